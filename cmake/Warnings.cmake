@@ -1,0 +1,12 @@
+# Project-wide compile settings, applied through one interface target so that the
+# engine, tools, tests and benchmarks are built alike.
+add_library(velmo_build_settings INTERFACE)
+target_compile_options(velmo_build_settings INTERFACE -Wall -Wextra)
+if(VELMO_WERROR)
+  target_compile_options(velmo_build_settings INTERFACE -Werror)
+endif()
+if(VELMO_SANITIZE)
+  target_compile_options(velmo_build_settings INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(velmo_build_settings INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/runtime/RefCounter.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zyn {
+
+// The engine's observer mechanism. Sinks are raw pointers carrying no reference; a sink
+// removes itself before it dies. A delivery holds the shared list alive, so a handler may
+// add or remove sinks or destroy the publisher while the event is being delivered.
+template <class Sink>
+class EventSourceT {
+public:
+    EventSourceT() : m_pData(new EventSourceImplData) {}
+    EventSourceT(const EventSourceT &) = delete;
+    EventSourceT & operator=(const EventSourceT &) = delete;
+
+    void AddSink(Sink & sink) const
+    {
+        if (!m_pData->firing) {
+            auto & sinks = m_pData->sinks;
+            sinks.erase(std::remove(sinks.begin(), sinks.end(), nullptr), sinks.end());
+        }
+        m_pData->sinks.push_back(&sink);
+    }
+
+    void RemoveSink(Sink & sink) const
+    {
+        auto & sinks = m_pData->sinks;
+        auto found = std::find(sinks.begin(), sinks.end(), &sink);
+        if (found != sinks.end()) {
+            *found = nullptr;
+        }
+    }
+
+    void BlockEvents(bool block) { m_pData->blocked = block; }
+    bool IsBlocked() const { return m_pData->blocked; }
+
+    void SetEventsTrap(Sink & sink) { m_pData->trap = &sink; }
+    void ReleaseEventsTrap(Sink & sink)
+    {
+        if (m_pData->trap == &sink) {
+            m_pData->trap = nullptr;
+        }
+    }
+
+    template <class... Params, class... Args>
+    void Signal(void (Sink::*handler)(Params...), Args &&... args) const
+    {
+        if (m_pData->blocked) {
+            return;
+        }
+        if (m_pData->trap) {
+            (m_pData->trap->*handler)(args...);
+            return;
+        }
+        RefCounterPtr<EventSourceImplData> data(m_pData.Get());
+        const bool wasFiring = data->firing;
+        data->firing = true;
+        const size_t count = data->sinks.size();
+        for (size_t i = 0; i < count; ++i) {
+            Sink * sink = data->sinks[i];
+            if (sink) {
+                (sink->*handler)(args...);
+            }
+        }
+        data->firing = wasFiring;
+    }
+
+private:
+    struct EventSourceImplData : RefCounter {
+        std::vector<Sink *> sinks;
+        bool blocked = false;
+        Sink * trap = nullptr;
+        bool firing = false;
+    };
+
+    RefCounterPtr<EventSourceImplData> m_pData;
+};
+
+} // namespace zyn

@@ -1,0 +1,30 @@
+#include "engine/runtime/FrameworkLog.h"
+
+namespace zyn {
+namespace {
+
+impl::FrameworkRecordWriter & RecordWriter()
+{
+    static impl::FrameworkRecordWriter s_Writer;
+    return s_Writer;
+}
+
+} // namespace
+
+void WriteFrameworkRecord(e_LogRecord type, const std::string & text)
+{
+    const impl::FrameworkRecordWriter & writer = RecordWriter();
+    if (writer) {
+        writer(type, text);
+    }
+}
+
+namespace impl {
+
+void SetFrameworkRecordWriter(FrameworkRecordWriter writer)
+{
+    RecordWriter() = std::move(writer);
+}
+
+} // namespace impl
+} // namespace zyn

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour of the project: "release" (optimised) or "sanitize"
+# (AddressSanitizer + UndefinedBehaviorSanitizer). Usage: scripts/build.sh [release|sanitize]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+flavour=${1:-release}
+case "$flavour" in
+  release)  options=(-DCMAKE_BUILD_TYPE=Release -DVELMO_SANITIZE=OFF) ;;
+  sanitize) options=(-DCMAKE_BUILD_TYPE=Debug -DVELMO_SANITIZE=ON -DVELMO_BUILD_BENCH=OFF) ;;
+  *) echo "build.sh: unknown flavour \"$flavour\" (release or sanitize)" >&2; exit 1 ;;
+esac
+
+cmake -S . -B "build/$flavour" -DVELMO_WERROR=ON "${options[@]}" >/dev/null
+cmake --build "build/$flavour" --parallel "$(nproc)"

@@ -1,0 +1,66 @@
+#include "engine/runtime/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace zyn {
+namespace {
+
+using Parts = std::vector<std::string>;
+
+TEST(StringUtilsTest, SplitKeepsEmptyPiecesAndTrims)
+{
+    Parts parts{"kept"};
+    SplitString(" a , b,,c ,", parts, ',');
+    EXPECT_EQ(parts, (Parts{"kept", "a", "b", "", "c", ""}));
+
+    Parts none;
+    SplitString("", none, ',');
+    EXPECT_TRUE(none.empty());
+    SplitString("   ", none, ',');
+    EXPECT_EQ(none, (Parts{""}));
+}
+
+TEST(StringUtilsTest, Trim)
+{
+    EXPECT_EQ(TrimString(" \t", " \t x y \t"), "x y");
+    EXPECT_EQ(TrimString(" ", "   "), "");
+    EXPECT_EQ(TrimString(" ", ""), "");
+}
+
+TEST(StringUtilsTest, ReplaceAll)
+{
+    struct Case {
+        const char * text;
+        const char * search;
+        const char * replacement;
+        const char * expected;
+    };
+    const Case cases[] = {
+        {"aXa", "a", "aa", "aaXaa"},
+        {"{br}{br}", "{br}", "\n", "\n\n"},
+        {"abc", "", "x", "abc"},
+        {"abc", "z", "x", "abc"},
+        {"aaa", "aa", "b", "ba"},
+    };
+    for (const Case & c : cases) {
+        std::string text = c.text;
+        ReplaceAll(text, c.search, c.replacement);
+        EXPECT_EQ(text, c.expected) << c.text << " / " << c.search;
+    }
+}
+
+TEST(StringUtilsTest, ToStringAndTolerance)
+{
+    EXPECT_EQ(ToString(-42), "-42");
+    EXPECT_EQ(ToString(INT_MIN), "-2147483648");
+    EXPECT_EQ(ToString(4294967295u), "4294967295");
+    EXPECT_EQ(ToString(18446744073709551615ull), "18446744073709551615");
+    EXPECT_TRUE(IsInsideTolerance(0.5f, 1.0));
+    EXPECT_FALSE(IsInsideTolerance(1.0f, 1.0));
+    EXPECT_FALSE(IsInsideTolerance(-1.0f, 1.0));
+}
+
+} // namespace
+} // namespace zyn
