@@ -11,7 +11,11 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=null
 
 ./scripts/build.sh release
-ctest --test-dir build/release --output-on-failure --parallel "$jobs"
+ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L unit
+# Integration tests open real windows and drive them with xdotool: give them an X
+# server of their own, one test at a time so that no test takes another's focus.
+env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build/release --output-on-failure -L integration
 
 ./scripts/build.sh sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
