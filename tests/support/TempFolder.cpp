@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace zyn::test {
 
@@ -42,15 +41,6 @@ void WriteFileBytes(const std::string & path, const std::string & bytes)
     if (!file) {
         throw std::runtime_error("cannot write " + path);
     }
-}
-
-int RunCommand(const std::string & command)
-{
-    const int status = std::system(command.c_str());
-    if (status == -1 || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
 }
 
 } // namespace zyn::test

@@ -26,7 +26,4 @@ private:
 std::string ReadFileBytes(const std::string & path);
 void WriteFileBytes(const std::string & path, const std::string & bytes);
 
-// Runs a shell command and returns its exit status (-1 when it could not run).
-int RunCommand(const std::string & command);
-
 } // namespace zyn::test
