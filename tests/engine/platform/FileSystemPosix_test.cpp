@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -63,8 +64,11 @@ std::vector<Listed> List(const std::string & path)
 // Runs the test body inside a folder, for relative paths.
 class WorkingFolder {
 public:
-    explicit WorkingFolder(const std::string & path) : m_Old(getcwd(nullptr, 0))
+    explicit WorkingFolder(const std::string & path)
     {
+        char buffer[PATH_MAX];
+        EXPECT_NE(::getcwd(buffer, sizeof(buffer)), nullptr);
+        m_Old = buffer;
         EXPECT_EQ(::chdir(path.c_str()), 0);
     }
     ~WorkingFolder()
