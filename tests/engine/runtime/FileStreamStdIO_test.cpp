@@ -56,6 +56,13 @@ TEST(FileStreamStdIOTest, WritesReadsAndMeasuresFiles)
     EXPECT_EQ(read, 6u);
     EXPECT_EQ(ThrownMessage([&] { input->ReadByte(); }),
         "Error reading stream \"" + path + "\". Unexpected end of stream.");
+
+    // A size from broken data is checked against the file's length before allocating.
+    input->SetPosition(10, RandomAccessOrigin::Begin);
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(ThrownMessage([&] { input->ReadBytes(0xFFFFFFF0u, bytes); }),
+        "Error reading stream \"" + path + "\". Unexpected end of stream.");
+    EXPECT_EQ(bytes, (std::vector<unsigned char>{'D', '!'}));
 }
 
 TEST(FileStreamStdIOTest, SystemFailuresCarryTheSystemText)

@@ -107,7 +107,8 @@ TEST(InputStreamTest, ReadAllReadsTheWholeSizeFromThePosition)
     stream->SetPosition(1, RandomAccessOrigin::Begin);
     std::vector<unsigned char> bytes;
     EXPECT_EQ(ThrownMessage([&] { stream->ReadAll(bytes); }), c_EndOfStream);
-    EXPECT_EQ(bytes, (std::vector<unsigned char>{'b', 'c', 'd'}));
+    // The vector keeps its size, filled as far as the data went.
+    EXPECT_EQ(bytes, (std::vector<unsigned char>{'b', 'c', 'd', 0}));
 }
 
 // Sizes come from files; a broken one must give the end-of-stream error, not a 4 GiB

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zyn {
@@ -103,7 +104,8 @@ TEST(ZlibStreamTest, InputDeliversTheDataAndThenNothing)
     RefCounterPtr<MemoryInputStream> again = new MemoryInputStream(packed.data(), static_cast<unsigned>(packed.size()), "src");
     ZlibStreamFactory::CreateInputStream(*again, 1200, zip);
     EXPECT_EQ(ThrownMessage([&] { zip->ReadAll(read); }), "Error reading stream \"src\". Unexpected end of stream.");
-    EXPECT_EQ(read, data);
+    ASSERT_EQ(read.size(), 1200u);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), read.begin()));
 }
 
 TEST(ZlibStreamTest, BrokenAndShortDataGiveTheirErrors)
