@@ -17,13 +17,13 @@ const char * LabelOf(e_LogRecord type)
 {
     switch (type) {
     case e_LogRecord::Info:
-        return "(Info) ";
+        return "(Info)";
     case e_LogRecord::Exception:
-        return "(Exception) ";
+        return "(Exception)";
     case e_LogRecord::Warning:
-        return "(Warning) ";
+        return "(Warning)";
     case e_LogRecord::Error:
-        return "(Error) ";
+        return "(Error)";
     }
     return "";
 }
@@ -38,11 +38,12 @@ std::string LocalTimeText()
     return std::string(text, size);
 }
 
-// Ends the line before, then writes the header of a record.
+// Ends the line before, then writes the header of a record. The label's blank is written
+// even without a label.
 void WriteHeader(DebugLogStream & stream, e_LogRecord type)
 {
     stream << "\n" << LocalTimeText() << " " << std::fixed << std::setprecision(6)
-           << SystemInfo::Instance().GetTime() << " " << LabelOf(type);
+           << SystemInfo::Instance().GetTime() << " " << LabelOf(type) << " ";
 }
 
 // Makes the services that the log uses until its end. Made before the log's own holder, they
