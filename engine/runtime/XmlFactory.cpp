@@ -9,6 +9,7 @@
 #include "engine/runtime/XmlDocument.h"
 #include "engine/runtime/XmlNestingCheck.h"
 #include "engine/runtime/XmlNode.h"
+#include "engine/runtime/XmlPrinter.h"
 
 namespace zyn {
 namespace {
@@ -116,9 +117,9 @@ std::string XmlFactory::Print(const XmlNode & root)
     if (!top->ToDocument()) {
         top = root.m_pElement;
     }
-    TiXmlPrinter printer;
+    impl::XmlPrinter printer;
     top->Accept(&printer);
-    return printer.Str();
+    return printer.Text();
 }
 
 } // namespace zyn

@@ -51,9 +51,7 @@ TEST(XmlFactoryTest, NewDocumentSavesWithDeclarationAndIndent)
                               "<settings>\n"
                               "    <a>\n"
                               "        <b>1 &lt; 2</b>\n"
-                              "        <c>\n"
-                              "            <![CDATA[x]]>\n"
-                              "        </c>\n"
+                              "        <c><![CDATA[x]]></c>\n"
                               "    </a>\n"
                               "</settings>\n");
 

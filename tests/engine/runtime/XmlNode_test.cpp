@@ -291,14 +291,17 @@ TEST(XmlNodeTest, CopyOfRootSharesTheDocument)
     EXPECT_THROW(SaveXml(inner), Exception);
 }
 
-TEST(XmlNodeTest, CDataKeepsTextExactlyThroughSaveAndLoad)
+TEST(XmlNodeTest, SavedTextsReadBack)
 {
     const auto root = NewRoot();
     const std::string text = "  a ]]> b <x> ]]]]>> ";
     root->SetString("c", text, true);
     root->SetString("p", " plain <x> & \"q\" ");
+    // Text that looks like a character reference stays text.
+    root->SetString("e", "&#x41; &#xZZ\n\tx");
     const auto reloaded = ParseXml(SaveXml(*root));
     EXPECT_EQ(reloaded->GetString("c", ""), text);
+    EXPECT_EQ(reloaded->GetString("e", ""), "&#x41; &#xZZ\n\tx");
     // Plain text is condensed on loading.
     EXPECT_EQ(reloaded->GetString("p", ""), "plain <x> & \"q\"");
 }
