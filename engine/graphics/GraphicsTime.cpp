@@ -1,6 +1,7 @@
 #include "engine/graphics/GraphicsTime.h"
 
-#include <chrono>
+#include "engine/runtime/SystemInfo.h"
+
 #include <utility>
 
 namespace zyn {
@@ -19,8 +20,7 @@ double GetGraphicsTime()
     if (TimeSource()) {
         return TimeSource()();
     }
-    using Seconds = std::chrono::duration<double>;
-    return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return SystemInfo::Instance().GetTime();
 }
 
 namespace impl {

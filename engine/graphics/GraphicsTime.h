@@ -4,13 +4,13 @@
 
 namespace zyn {
 
-// Monotonic seconds for frame timing and the profiler.
+// Monotonic seconds for frame timing and the profiler: the engine's system time.
 double GetGraphicsTime();
 
 namespace impl {
 
-// Replaces the time source (tests drive time by hand; the engine may route it to its system
-// information service). Null restores the monotonic clock.
+// Replaces the time source so that tests can drive time by hand; null restores the
+// system time.
 void SetGraphicsTimeSource(std::function<double()> source);
 
 } // namespace impl

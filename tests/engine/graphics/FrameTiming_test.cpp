@@ -1,6 +1,7 @@
 #include "engine/graphics/FrameTimeMeter.h"
 #include "engine/graphics/PerformanceProfiler.h"
 #include "engine/graphics/RendererTimer.h"
+#include "engine/runtime/SystemInfo.h"
 #include "support/ManualGraphicsTime.h"
 #include "support/RecordingFixture.h"
 
@@ -34,6 +35,14 @@ TEST(FrameTimeMeterTest, MedianOfTheLastThreeIntervalsCapped)
         }
         EXPECT_NEAR(frameTime, c.frameTime, 1e-6) << c.intervals.size() << " intervals ending " << c.intervals.back();
     }
+}
+
+TEST(GraphicsTimeTest, DefaultsToTheSystemTime)
+{
+    const double before = SystemInfo::Instance().GetTime();
+    const double now = GetGraphicsTime();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, SystemInfo::Instance().GetTime());
 }
 
 class ClockTest : public ::testing::Test {
