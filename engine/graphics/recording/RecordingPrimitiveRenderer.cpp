@@ -31,6 +31,10 @@ void RecordingPrimitiveRenderer::DrawQuads(unsigned first, unsigned count, const
     record.first = first;
     record.count = count;
     record.params = params;
+    record.texture1 = params.texture1.Get();
+    record.texture2 = params.texture2.Get();
+    record.params.texture1.Reset();
+    record.params.texture2.Reset();
     record.globalAlpha = m_Recorder.GetGlobalAlpha();
     const auto * begin = m_Buffer.data() + static_cast<std::size_t>(first) * GetVertexSize();
     record.vertices.assign(begin, begin + static_cast<std::size_t>(count) * GetVertexSize());

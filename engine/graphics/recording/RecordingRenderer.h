@@ -18,7 +18,11 @@ struct DrawRecord {
     unsigned vertexFormat = 0;
     unsigned first = 0;
     unsigned count = 0;
+    // The params without their textures: a record holds no texture reference, since every
+    // texture holds its renderer and the log would keep both alive.
     RenderingParams params;
+    const Texture * texture1 = nullptr;
+    const Texture * texture2 = nullptr;
     float globalAlpha = 1.0f;
     // The vertices drawn, as bytes of the vertex format.
     std::vector<unsigned char> vertices;

@@ -142,9 +142,10 @@ TEST_F(PrimitiveBatcherTest, AChangeOfStateFlushesInOrder)
     batcher->RenderQuads(quads.data(), 12, 4, tinted);
     const auto & draws = EndScene();
     ASSERT_EQ(draws.size(), 4u);
-    EXPECT_FALSE(draws[0].params.texture2);
-    EXPECT_EQ(draws[1].params.texture2, textureB);
-    EXPECT_FALSE(draws[2].params.texture2);
+    EXPECT_EQ(draws[0].texture2, nullptr);
+    EXPECT_EQ(draws[1].texture2, textureB.Get());
+    EXPECT_EQ(draws[1].texture1, textureA.Get());
+    EXPECT_EQ(draws[2].texture2, nullptr);
     EXPECT_EQ(draws[3].params.color.a, 128);
     for (const DrawRecord & draw : draws) {
         EXPECT_EQ(draw.count, 4u);
