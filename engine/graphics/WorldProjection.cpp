@@ -3,16 +3,6 @@
 #include "engine/graphics/GraphicsWindow.h"
 
 namespace zyn {
-namespace {
-
-RectT<float> WindowWorld(const GraphicsWindow & window)
-{
-    const PointT<int> size = window.GetVideoModeSize();
-    return RectT<float>(0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y));
-}
-
-} // namespace
-
 WorldProjection::WorldProjection(const WorldView & view) : m_View(view)
 {
     Subscribe();
@@ -23,7 +13,7 @@ WorldProjection::WorldProjection(const RectT<float> & world) : m_View(world)
     Subscribe();
 }
 
-WorldProjection::WorldProjection(const GraphicsWindow & window) : m_View(WindowWorld(window))
+WorldProjection::WorldProjection(const GraphicsWindow & window) : m_View(window)
 {
     Subscribe();
 }

@@ -1,5 +1,6 @@
 #include "engine/graphics/WorldView.h"
 
+#include "engine/graphics/GraphicsWindow.h"
 #include "engine/graphics/RectFunctions.h"
 
 #include <algorithm>
@@ -18,6 +19,12 @@ PointT<float> RectCenter(const RectT<float> & rect)
 WorldView::WorldView(const RectT<float> & world) : m_World(world)
 {
     SetViewWholeWorld();
+}
+
+WorldView::WorldView(const GraphicsWindow & window)
+    : WorldView(RectT<float>(PointT<float>(), PointT<float>(static_cast<float>(window.GetVideoModeSize().x),
+                                                            static_cast<float>(window.GetVideoModeSize().y))))
+{
 }
 
 WorldView::WorldView(const WorldView & other)

@@ -6,6 +6,7 @@
 
 namespace zyn {
 
+class GraphicsWindow;
 class WorldView;
 
 class WorldViewEventSink {
@@ -19,6 +20,8 @@ public:
 class WorldView : public EventSourceT<WorldViewEventSink> {
 public:
     explicit WorldView(const RectT<float> & world);
+    // The world (0, 0, width, height) of the window's current video mode.
+    explicit WorldView(const GraphicsWindow & window);
     // A copy has every field of the original but no sinks.
     WorldView(const WorldView & other);
     // Copies every field, keeps the sinks and signals the change.

@@ -195,8 +195,10 @@ TEST(CoordConvTest, ConvertsBetweenWindowAndWorldWithStripes)
 {
     RefCounterPtr<WorldProjection> projection(new WorldProjection(c_World));
     projection->GetViewport().SetRatioMode(e_ViewportRatio::Stripes);
-    impl::RecordingWindow window(PointT<int>(1280, 1024));
-    const CoordConv conv = projection->GetCoordConv(window);
+    RefCounterPtr<impl::RecordingWindow> window(new impl::RecordingWindow(PointT<int>(1280, 1024)));
+    RefCounterPtr<WorldProjection> windowSized(new WorldProjection(*window));
+    EXPECT_EQ(windowSized->GetViewRect(), RectT<float>(0, 0, 1280, 1024));
+    const CoordConv conv = projection->GetCoordConv(*window);
     EXPECT_EQ(conv.WindowToWorld(PointT<int>(0, 32)), PointT<float>(0, 0));
     EXPECT_EQ(conv.WindowToWorld(PointT<int>(640, 512)), PointT<float>(512, 384));
     EXPECT_EQ(conv.WorldToWindow(PointT<float>(1024, 768)), PointT<int>(1280, 992));
