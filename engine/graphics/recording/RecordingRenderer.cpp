@@ -1,64 +1,10 @@
 #include "engine/graphics/recording/RecordingRenderer.h"
 
-#include "engine/graphics/Image.h"
-#include "engine/graphics/recording/RecordingPrimitiveRenderer.h"
-#include "engine/graphics/recording/RecordingTexture.h"
+#include "engine/graphics/recording/RecordingRenderTarget.h"
 
 #include <utility>
 
 namespace zyn::impl {
-
-RecordingRenderTarget::RecordingRenderTarget(RecordingRenderer & renderer, bool keep, const PointT<int> & size)
-    : m_pTexture(new RecordingTexture(renderer, keep ? c_TextureKeepImages : 0, size, e_PixelType::RGBX8))
-{
-}
-
-PointT<int> RecordingRenderTarget::GetSize() const
-{
-    return m_pTexture->GetPieceSize(0);
-}
-
-e_PixelType RecordingRenderTarget::GetPixelType() const
-{
-    e_PixelType type = e_PixelType::RGBX8;
-    m_pTexture->GetPixelType(type);
-    return type;
-}
-
-void RecordingGraphicFactory::CreatePrimitiveRenderer(unsigned vertexCount, unsigned vertexSize, unsigned vertexFormat,
-                                                      RefCounterPtr<PrimitiveRenderer> & out)
-{
-    out = new RecordingPrimitiveRenderer(m_Renderer, vertexCount, vertexSize, vertexFormat);
-}
-
-PointT<int> RecordingGraphicFactory::GetWindowSize()
-{
-    return m_Renderer.GetWindow().GetVideoModeSize();
-}
-
-void RecordingGraphicFactory::CreateTexture(int traits, Image & image, const RectT<int> & rect,
-                                            RefCounterPtr<Texture> & out)
-{
-    out = new RecordingTexture(m_Renderer, traits, image, rect);
-}
-
-void RecordingGraphicFactory::CreateTexture(int traits, Image & image, unsigned frameCount,
-                                            RefCounterPtr<Texture> & out)
-{
-    out = new RecordingTexture(m_Renderer, traits, image, frameCount);
-}
-
-void RecordingGraphicFactory::CreateTexture(int traits, const PointT<int> & size, e_PixelType type,
-                                            RefCounterPtr<Texture> & out)
-{
-    out = new RecordingTexture(m_Renderer, traits, size, type);
-}
-
-void RecordingGraphicFactory::CreateTextureRenderTarget(bool keep, const PointT<int> & size,
-                                                        RefCounterPtr<TextureRenderTarget> & out)
-{
-    out = new RecordingRenderTarget(m_Renderer, keep, size);
-}
 
 RecordingRenderer::RecordingRenderer(GraphicsWindow & window)
     : Renderer(window), m_Factory(*this), m_pWindowTarget(new RecordingWindowTarget(window))

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/graphics/GraphicFactory.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/RenderingParams.h"
+#include "engine/graphics/recording/RecordingGraphicFactory.h"
 
 #include <string>
 #include <vector>
@@ -32,52 +32,6 @@ struct DrawRecord {
     {
         return reinterpret_cast<const Vertex *>(vertices.data())[index];
     }
-};
-
-// The window as a render target.
-class RecordingWindowTarget : public RenderTarget {
-public:
-    explicit RecordingWindowTarget(GraphicsWindow & window) : m_Window(window) {}
-    PointT<int> GetSize() const override { return m_Window.GetVideoModeSize(); }
-
-private:
-    GraphicsWindow & m_Window;
-};
-
-// A texture render target of the recording back end; a displayed frame makes it ready.
-class RecordingRenderTarget : public TextureRenderTarget {
-public:
-    RecordingRenderTarget(RecordingRenderer & renderer, bool keep, const PointT<int> & size);
-
-    PointT<int> GetSize() const override;
-    bool IsTextureReady() const override { return m_Ready; }
-    e_PixelType GetPixelType() const override;
-    Texture & GetTexture() override { return *m_pTexture; }
-    float GetTexelOffset() const override { return 0.0f; }
-
-    void MarkReady() { m_Ready = true; }
-
-private:
-    RefCounterPtr<Texture> m_pTexture;
-    bool m_Ready = false;
-};
-
-class RecordingGraphicFactory : public GraphicFactory {
-public:
-    explicit RecordingGraphicFactory(RecordingRenderer & renderer) : m_Renderer(renderer) {}
-
-    void CreatePrimitiveRenderer(unsigned vertexCount, unsigned vertexSize, unsigned vertexFormat,
-                                 RefCounterPtr<PrimitiveRenderer> & out) override;
-    unsigned GetMaxTextureSize() override { return 2048; }
-    PointT<int> GetWindowSize() override;
-    void CreateTexture(int traits, Image & image, const RectT<int> & rect, RefCounterPtr<Texture> & out) override;
-    void CreateTexture(int traits, Image & image, unsigned frameCount, RefCounterPtr<Texture> & out) override;
-    void CreateTexture(int traits, const PointT<int> & size, e_PixelType type, RefCounterPtr<Texture> & out) override;
-    void CreateTextureRenderTarget(bool keep, const PointT<int> & size,
-                                   RefCounterPtr<TextureRenderTarget> & out) override;
-
-private:
-    RecordingRenderer & m_Renderer;
 };
 
 // A complete back end in memory: textures keep their layout, primitive renderers keep their
