@@ -1,0 +1,22 @@
+#include "engine/graphics/Graphic.h"
+
+#include "engine/graphics/Renderer.h"
+
+namespace zyn {
+
+const RectPlacement & Graphic::Placement() const
+{
+    return m_pExternalPlacement ? *m_pExternalPlacement : m_Placement;
+}
+
+RectPlacement & Graphic::Placement()
+{
+    return m_pExternalPlacement ? *m_pExternalPlacement : m_Placement;
+}
+
+void Graphic::UpdateZPosition(Renderer & renderer)
+{
+    m_ZPosition = renderer.NextObjectZPosition();
+}
+
+} // namespace zyn
