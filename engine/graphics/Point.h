@@ -1,0 +1,20 @@
+#pragma once
+
+namespace zyn {
+
+// A 2D point or offset.
+template <class T>
+struct PointT {
+    T x = T();
+    T y = T();
+
+    PointT() = default;
+    PointT(T xValue, T yValue) : x(xValue), y(yValue) {}
+
+    PointT operator+(const PointT & other) const { return PointT(x + other.x, y + other.y); }
+    PointT operator-(const PointT & other) const { return PointT(x - other.x, y - other.y); }
+    bool operator==(const PointT & other) const { return x == other.x && y == other.y; }
+    bool operator!=(const PointT & other) const { return !(*this == other); }
+};
+
+} // namespace zyn
