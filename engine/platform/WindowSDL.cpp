@@ -1,6 +1,7 @@
 #include "engine/platform/WindowSDL.h"
 
 #include "engine/platform/MonitorSDL.h"
+#include "engine/platform/X11WindowClass.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
@@ -14,6 +15,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace zyn::impl {
 
@@ -113,22 +115,20 @@ WindowSDL::WindowSDL(const std::string & title, const VideoMode & mode, Monitor 
     m_pDefaultCursor = SDL_GetDefaultCursor();
     m_pShownCursor = m_pDefaultCursor;
     m_pSelectedCursor = m_pDefaultCursor;
-    // X11 takes the window's class from this hint when the window is created.
-    SDL_SetHint(SDL_HINT_APP_NAME, m_ClassName.c_str());
-
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (fullScreen) {
         m_pFullScreenMonitor = &monitor;
-        flags |= SDL_WINDOW_FULLSCREEN;
     }
     const int display = static_cast<int>(monitor.GetHandle());
     m_pWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-        SDL_WINDOWPOS_CENTERED_DISPLAY(display), std::max(1, mode.GetWidth()), std::max(1, mode.GetHeight()), flags);
+        SDL_WINDOWPOS_CENTERED_DISPLAY(display), std::max(1, mode.GetWidth()), std::max(1, mode.GetHeight()),
+        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!m_pWindow) {
         m_pFullScreenMonitor.Reset();
         ExceptionStream() << "Failed to create system window." << zyn::ExceptionStreamEnd;
     }
     Attach(m_pWindow);
+    SetX11WindowClass(m_pWindow, m_ClassName);
+    SDL_ShowWindow(m_pWindow);
     m_Title = title;
     if (fullScreen) {
         ApplyFullScreen(mode, monitor);
@@ -284,23 +284,36 @@ void WindowSDL::PlaceWindowed(const VideoMode & mode, const Monitor & monitor)
     const int left = (area.left + area.right) / 2 - mode.GetWidth() / 2;
     const int top = std::max(area.top, (area.top + area.bottom) / 2 - mode.GetHeight() / 2);
     SDL_SetWindowFullscreen(m_pWindow, 0);
+    SDL_SetWindowAlwaysOnTop(m_pWindow, SDL_FALSE);
+    SDL_SetWindowBordered(m_pWindow, SDL_TRUE);
     SDL_SetWindowSize(m_pWindow, mode.GetWidth(), mode.GetHeight());
     SDL_SetWindowPosition(m_pWindow, left, top);
 }
 
 void WindowSDL::ApplyFullScreen(const VideoMode & mode, const Monitor & monitor)
 {
-    SDL_DisplayMode wanted {};
-    wanted.w = mode.GetWidth();
-    wanted.h = mode.GetHeight();
-    SDL_DisplayMode closest;
-    const int display = static_cast<int>(monitor.GetHandle());
-    if (SDL_GetClosestDisplayMode(display, &wanted, &closest)) {
-        SDL_SetWindowDisplayMode(m_pWindow, &closest);
+    std::vector<VideoMode> modes;
+    monitor.GetVideoModes(modes);
+    const bool offered = std::any_of(modes.begin(), modes.end(), [&mode](const VideoMode & m) {
+        return m.GetWidth() == mode.GetWidth() && m.GetHeight() == mode.GetHeight();
+    });
+    if (offered) {
+        SDL_DisplayMode displayMode {};
+        displayMode.w = mode.GetWidth();
+        displayMode.h = mode.GetHeight();
+        SDL_SetWindowDisplayMode(m_pWindow, &displayMode);
+        SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN);
+        return;
     }
-    SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN);
-    // The drawable has the video mode's size whatever display mode the system could give.
+    // The display cannot take the mode: a borderless window of exactly the mode's size,
+    // above the others and centred on the monitor, keeps the drawable at the mode's size.
+    const RectT<int> bounds = monitor.GetBounds();
+    SDL_SetWindowFullscreen(m_pWindow, 0);
+    SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(m_pWindow, SDL_TRUE);
     SDL_SetWindowSize(m_pWindow, mode.GetWidth(), mode.GetHeight());
+    SDL_SetWindowPosition(m_pWindow, (bounds.left + bounds.right - mode.GetWidth()) / 2,
+        (bounds.top + bounds.bottom - mode.GetHeight()) / 2);
 }
 
 void WindowSDL::SetVideoMode(const VideoMode & mode, bool fullScreen)
