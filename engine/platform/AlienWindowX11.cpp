@@ -4,6 +4,7 @@
 #include "engine/runtime/ExceptionStream.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -40,6 +41,22 @@ bool IsChildWindow(std::uintptr_t handle)
     return known && parent != 0 && parent != root;
 }
 
+// SDL does not ask the server for the events of a window it did not create; asking on
+// SDL's own connection routes them through SDL's event queue.
+void SelectEvents(SDL_Window * window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    XSelectInput(info.info.x11.display, info.info.x11.window,
+        FocusChangeMask | EnterWindowMask | LeaveWindowMask | ExposureMask | ButtonPressMask | ButtonReleaseMask |
+            PointerMotionMask | KeyPressMask | KeyReleaseMask | PropertyChangeMask | StructureNotifyMask |
+            KeymapStateMask);
+    XFlush(info.info.x11.display);
+}
+
 } // namespace
 
 AlienWindowX11::AlienWindowX11(std::uintptr_t handle) : m_Host(handle)
@@ -62,6 +79,7 @@ AlienWindowX11::AlienWindowX11(std::uintptr_t handle) : m_Host(handle)
         ExceptionStream() << "Error creating alien window. " << SDL_GetError() << zyn::ExceptionStreamEnd;
     }
     Attach(window);
+    SelectEvents(window);
     Wrapped()[handle] = this;
     UpdateModeFromClient();
 }
