@@ -3,6 +3,8 @@
 #include "engine/runtime/Exception.h"
 #include "engine/shell/Desktop.h"
 
+#include "support/ExclusiveDisplay.h"
+
 // Before Xlib, whose macros would break gtest's.
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,7 @@ protected:
         if (!std::getenv("DISPLAY")) {
             GTEST_SKIP() << "needs an X server";
         }
+        m_Exclusive = std::make_unique<test::ExclusiveDisplay>();
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         Desktop::Instance();
         m_Display = XOpenDisplay(nullptr);
@@ -85,6 +89,7 @@ protected:
         return "no error";
     }
 
+    std::unique_ptr<test::ExclusiveDisplay> m_Exclusive;
     Display * m_Display = nullptr;
     ::Window m_Parent = 0;
     ::Window m_Child = 0;

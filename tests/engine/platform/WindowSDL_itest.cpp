@@ -2,6 +2,8 @@
 #include "engine/platform/WindowSDL.h"
 #include "engine/shell/Desktop.h"
 
+#include "support/ExclusiveDisplay.h"
+
 // Before SDL's window-manager header, whose Xlib macros would break gtest's.
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +68,7 @@ protected:
         if (!std::getenv("DISPLAY")) {
             GTEST_SKIP() << "needs an X server";
         }
+        m_Exclusive = std::make_unique<test::ExclusiveDisplay>();
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         Desktop::Instance();
         ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
@@ -91,6 +95,8 @@ protected:
         }
         return false;
     }
+
+    std::unique_ptr<test::ExclusiveDisplay> m_Exclusive;
 };
 
 TEST_F(WindowSDLX11Test, TheServerSeesTheTitleAndTheVideoModeSize)

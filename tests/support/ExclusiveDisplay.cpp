@@ -1,0 +1,32 @@
+#include "support/ExclusiveDisplay.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace zyn::test {
+
+ExclusiveDisplay::ExclusiveDisplay()
+{
+    const char * display = std::getenv("DISPLAY");
+    std::string path = "/tmp/velmo-display";
+    for (const char * c = display ? display : ""; *c; ++c) {
+        path += (*c == '/' || *c == ':') ? '_' : *c;
+    }
+    path += ".lock";
+    m_File = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_File >= 0) {
+        flock(m_File, LOCK_EX);
+    }
+}
+
+ExclusiveDisplay::~ExclusiveDisplay()
+{
+    if (m_File >= 0) {
+        close(m_File);
+    }
+}
+
+} // namespace zyn::test
