@@ -43,18 +43,29 @@ bool IsChildWindow(std::uintptr_t handle)
 
 // SDL does not ask the server for the events of a window it did not create; asking on
 // SDL's own connection routes them through SDL's event queue.
-void SelectEvents(SDL_Window * window)
+Display * DisplayOf(SDL_Window * window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
+}
+
+void SelectEvents(SDL_Window * window, std::uintptr_t handle)
+{
+    Display * display = DisplayOf(window);
+    if (!display) {
         return;
     }
-    XSelectInput(info.info.x11.display, info.info.x11.window,
+    XSelectInput(display, handle,
         FocusChangeMask | EnterWindowMask | LeaveWindowMask | ExposureMask | ButtonPressMask | ButtonReleaseMask |
             PointerMotionMask | KeyPressMask | KeyReleaseMask | PropertyChangeMask | StructureNotifyMask |
             KeymapStateMask);
-    XFlush(info.info.x11.display);
+    // Everything SDL asked of the host's window reaches the server while the window is
+    // certainly there.
+    XSync(display, False);
 }
 
 } // namespace
@@ -79,7 +90,7 @@ AlienWindowX11::AlienWindowX11(std::uintptr_t handle) : m_Host(handle)
         ExceptionStream() << "Error creating alien window. " << SDL_GetError() << zyn::ExceptionStreamEnd;
     }
     Attach(window);
-    SelectEvents(window);
+    SelectEvents(window, handle);
     Wrapped()[handle] = this;
     UpdateModeFromClient();
 }
@@ -87,8 +98,13 @@ AlienWindowX11::AlienWindowX11(std::uintptr_t handle) : m_Host(handle)
 AlienWindowX11::~AlienWindowX11()
 {
     Wrapped().erase(m_Host);
-    // SDL leaves a window it did not create to its owner.
+    // SDL leaves a window it did not create to its owner. What it still asks of the window
+    // is sent now, before the host may destroy it.
+    Display * display = DisplayOf(m_pWindow);
     SDL_DestroyWindow(m_pWindow);
+    if (display) {
+        XSync(display, False);
+    }
 }
 
 void AlienWindowX11::UpdateModeFromClient()

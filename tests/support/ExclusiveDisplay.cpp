@@ -1,10 +1,13 @@
 #include "support/ExclusiveDisplay.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace zyn::test {
 
@@ -20,10 +23,19 @@ ExclusiveDisplay::ExclusiveDisplay()
     if (m_File >= 0) {
         flock(m_File, LOCK_EX);
     }
+    for (int attempt = 0; attempt < 100 && !m_pConnection; ++attempt) {
+        m_pConnection = XOpenDisplay(nullptr);
+        if (!m_pConnection) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
 }
 
 ExclusiveDisplay::~ExclusiveDisplay()
 {
+    if (m_pConnection) {
+        XCloseDisplay(m_pConnection);
+    }
     if (m_File >= 0) {
         close(m_File);
     }

@@ -71,7 +71,7 @@ protected:
         m_Exclusive = std::make_unique<test::ExclusiveDisplay>();
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         Desktop::Instance();
-        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11") << SDL_GetError();
     }
 
     RefCounterPtr<Window> Create(const VideoMode & mode, bool fullScreen)
