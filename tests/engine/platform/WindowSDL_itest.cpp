@@ -182,6 +182,36 @@ TEST_F(WindowSDLX11Test, ClicksAndKeysArriveRescaledAndTranslated)
     window->GetMouseInput().GetEventSource().RemoveSink(input);
 }
 
+TEST_F(WindowSDLX11Test, NamedCursorsComeFromImagesElseFromTheSystem)
+{
+    char folder[] = "/tmp/velmo-cursors-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    ASSERT_EQ(RunCommand(std::string("convert -size 16x16 xc:red ") + folder + "/pointer.png"), "");
+    impl::WindowSDL::SetCursorFolder(folder);
+    const RefCounterPtr<Window> window = Create(VideoMode(320, 240, 32), false);
+
+    EXPECT_TRUE(window->SetCursorByName("Pointer"));
+    SDL_Cursor * image = SDL_GetCursor();
+    EXPECT_NE(image, SDL_GetDefaultCursor());
+    EXPECT_TRUE(window->SetCursorByName("hand"));
+    EXPECT_NE(SDL_GetCursor(), image);
+    EXPECT_FALSE(window->SetCursorByName("NoSuchCursor"));
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+    EXPECT_FALSE(window->SetCursorByName(""));
+    EXPECT_TRUE(window->SetCursorByName("POINTER"));
+    EXPECT_EQ(SDL_GetCursor(), image) << "a cursor is loaded once per name";
+
+    window->ShowSystemCursor(false);
+    EXPECT_FALSE(window->IsSystemCursorShown());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    window->ShowSystemCursor(true);
+    EXPECT_TRUE(window->IsSystemCursorShown());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+    impl::WindowSDL::SetCursorFolder("");
+    RunCommand(std::string("rm -r ") + folder);
+}
+
 TEST_F(WindowSDLX11Test, ASecondInstanceFindsTheFirstAndBringsItForward)
 {
     const std::string className = impl::WindowSDL::CreateClassName("Lock Test " + std::to_string(getpid()));

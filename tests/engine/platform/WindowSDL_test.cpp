@@ -40,6 +40,8 @@ public:
     }
     void OnWindowModeChanged(Window &, int change) override { log.push_back("changed " + std::to_string(change)); }
     void OnWindowWantToClose(Window &, bool value) override { log.push_back(std::string("close ") + (value ? "1" : "0")); }
+    void OnWindowWantToMaximize(Window &) override { log.push_back("maximize"); }
+    void OnDesktopChanged(Window &) override { log.push_back("desktop"); }
     void OnWindowActivityChanged(Window & window) override
     {
         log.push_back(std::string("active ") + (window.IsActive() ? "1" : "0"));
@@ -213,6 +215,26 @@ TEST_F(WindowSDLTest, AFailingListenerLeavesTheWindowReadyForTheNextChange)
     recorder.log.clear();
     window->SetVideoMode(VideoMode(640, 480, 32), false);
     EXPECT_EQ(recorder.log, (Events {"request 640x480x32 windowed", "changed 1"}));
+}
+
+TEST_F(WindowSDLTest, SystemRequestsAndCooperativeFullScreen)
+{
+    Dispatch(WindowEvent(SDL_WINDOWEVENT_MAXIMIZED));
+    SDL_Event display {};
+    display.type = SDL_DISPLAYEVENT;
+    ASSERT_TRUE(impl::WindowSDLBase::DispatchEvent(display));
+    // Display changes that the window's own mode change causes are not reported.
+    recorder.onRequest = [&display] { impl::WindowSDLBase::DispatchEvent(display); };
+    window->SetVideoMode(VideoMode(640, 480, 32), true);
+    recorder.onRequest = nullptr;
+
+    window->SetCooperativeMode(true);
+    window->SetCooperativeMode(true);
+    window->SetCooperativeMode(false);
+    window->SetCooperativeMode(false);
+    EXPECT_FALSE(window->IsCooperativeMode());
+    EXPECT_EQ(recorder.log, (Events {"maximize", "desktop", "request 640x480x32 full", "changed 3",
+                                "request 640x480x32 full", "request 640x480x32 full"}));
 }
 
 TEST_F(WindowSDLTest, TitlesRoundTrip)

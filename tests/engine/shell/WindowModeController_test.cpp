@@ -1,6 +1,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/shell/WindowModeController.h"
 
+#include "support/FakeWindow.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -25,38 +26,6 @@ public:
     RectT<int> bounds {0, 0, 1920, 1080};
 };
 
-class FakeWindow : public Window {
-public:
-    FakeWindow(const VideoMode & mode, bool fullScreen) : m_Mode(mode), m_FullScreen(fullScreen) {}
-
-    AccelerometerInput & GetAccelerometerInput() override { return m_Accelerometer; }
-    void * GetHandle() const override { return nullptr; }
-    void SetVideoMode(const VideoMode & mode, bool fullScreen) override
-    {
-        if (failModeChange) {
-            throw Exception("mode refused");
-        }
-        m_Mode = mode;
-        m_FullScreen = fullScreen;
-    }
-    VideoMode GetVideoMode() const override { return m_Mode; }
-    bool IsFullScreen() const override { return m_FullScreen; }
-    void SetTitle(const std::string &) override {}
-    std::string GetTitle() const override { return std::string(); }
-    void ShowSystemCursor(bool) override {}
-    bool IsSystemCursorShown() const override { return true; }
-    void SetCursorPosition(const PointT<int> &) override {}
-    bool SetCursorByName(const std::string &) override { return false; }
-    void Hide() override {}
-
-    bool failModeChange = false;
-
-private:
-    AccelerometerInput m_Accelerometer;
-    VideoMode m_Mode;
-    bool m_FullScreen;
-};
-
 class FakeDesktop : public Desktop {
 public:
     explicit FakeDesktop(FakeMonitor & monitor) : m_Monitor(monitor) {}
@@ -70,7 +39,7 @@ public:
         if (fullScreen && failFullScreen) {
             throw Exception("Failed to create system window.");
         }
-        window = new FakeWindow(mode, fullScreen);
+        window = new test::FakeWindow(mode, fullScreen);
     }
     void CreateAlienWindow(std::uintptr_t, RefCounterPtr<Window> &) override {}
 
@@ -204,12 +173,12 @@ TEST_F(WindowModeControllerTest, AFullScreenWindowThatCannotBeMadeIsMadeWindowed
 TEST_F(WindowModeControllerTest, RefusedModeChangesAnswerFalseAndKeepThePreferredMode)
 {
     const RefCounterPtr<WindowModeController> controller = Make(design, VideoMode(1680, 1050, 32), true);
-    static_cast<FakeWindow &>(controller->GetWindow()).failModeChange = true;
+    static_cast<test::FakeWindow &>(controller->GetWindow()).failModeChange = true;
     EXPECT_FALSE(controller->SetFullScreen(false));
     EXPECT_FALSE(controller->SetPreferredVideoMode(VideoMode(1280, 1024, 32), true));
     EXPECT_EQ(controller->GetPreferredVideoMode(), VideoMode(1680, 1050, 32));
 
-    static_cast<FakeWindow &>(controller->GetWindow()).failModeChange = false;
+    static_cast<test::FakeWindow &>(controller->GetWindow()).failModeChange = false;
     EXPECT_TRUE(controller->SetPreferredVideoMode(VideoMode(1280, 1024, 32), true));
     EXPECT_EQ(controller->GetWindow().GetVideoMode(), VideoMode(1280, 1024, 32));
     EXPECT_TRUE(controller->ToggleFullScreen());
