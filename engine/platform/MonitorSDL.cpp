@@ -55,9 +55,16 @@ void MonitorSDL::GetVideoModes(std::vector<VideoMode> & modes) const
             continue;
         }
         const VideoMode videoMode = ToVideoMode(mode);
-        if (std::find(modes.begin(), modes.end(), videoMode) == modes.end()) {
+        if (videoMode.GetWidth() > 0 && videoMode.GetHeight() > 0 &&
+            std::find(modes.begin(), modes.end(), videoMode) == modes.end()) {
             modes.push_back(videoMode);
         }
+    }
+    // Drivers without mode lists (the offscreen one lists a blank mode) can still show
+    // the mode they are in.
+    const VideoMode current = GetCurrentVideoMode();
+    if (modes.empty() && current.GetWidth() > 0 && current.GetHeight() > 0) {
+        modes.push_back(current);
     }
     std::stable_sort(modes.begin(), modes.end(), VideoModeLessCompare());
 }

@@ -243,6 +243,64 @@ TEST_F(WindowSDLTest, TitlesRoundTrip)
     EXPECT_EQ(window->GetTitle(), "Zw\xC3\xB6lf \xE6\x97\xA5");
 }
 
+TEST_F(WindowSDLTest, WindowsAreMadeForGL)
+{
+    EXPECT_TRUE(SDL_GetWindowFlags(static_cast<SDL_Window *>(window->GetHandle())) & SDL_WINDOW_OPENGL);
+}
+
+TEST_F(WindowSDLTest, MonitorsReportTheDisplayAndFallBackWhenItIsGone)
+{
+    // The offscreen display is 1024x768 with a 24-bit visual, which counts as 32 bits.
+    impl::MonitorSDL primary(0);
+    EXPECT_TRUE(primary.IsValid());
+    EXPECT_EQ(primary.GetCurrentVideoMode(), VideoMode(1024, 768, 32));
+    std::vector<VideoMode> modes;
+    primary.GetVideoModes(modes);
+    EXPECT_EQ(modes, (std::vector<VideoMode> {VideoMode(1024, 768, 32)}));
+    RectT<int> area;
+    primary.GetClientWorkArea(area);
+    EXPECT_EQ(area, RectT<int>(12, 32, 1012, 756));
+
+    impl::MonitorSDL gone(7);
+    EXPECT_FALSE(gone.IsValid());
+    EXPECT_EQ(gone.GetName(), "");
+    EXPECT_EQ(gone.GetCurrentVideoMode(), VideoMode());
+    gone.GetVideoModes(modes);
+    EXPECT_TRUE(modes.empty());
+    EXPECT_EQ(gone.GetBounds(), RectT<int>(0, 0, 640, 480));
+}
+
+class ForeignMonitor : public Monitor {
+public:
+    std::intptr_t GetHandle() const override { return 0; }
+    std::string GetName() const override { return "foreign"; }
+    bool IsValid() const override { return true; }
+    VideoMode GetCurrentVideoMode() const override { return VideoMode(); }
+    void GetVideoModes(std::vector<VideoMode> &) const override {}
+    void GetClientWorkArea(RectT<int> &) const override {}
+    RectT<int> GetBounds() const override { return RectT<int>(); }
+};
+
+TEST_F(WindowSDLTest, TheDesktopMakesWindowsOnlyOnItsOwnMonitors)
+{
+    RefCounterPtr<Window> made;
+    Desktop::Instance().CreateNewWindow(nullptr, VideoMode(320, 200, 32), false, false, "", made);
+    ASSERT_TRUE(made);
+    RefCounterPtr<Monitor> onMonitor;
+    Desktop::Instance().GetWindowMonitor(*made, onMonitor);
+    EXPECT_EQ(onMonitor->GetHandle(), 0) << "a null parent stands for the primary monitor";
+
+    RefCounterPtr<Monitor> foreign(new ForeignMonitor);
+    RefCounterPtr<Window> untouched = made;
+    try {
+        Desktop::Instance().CreateNewWindow(foreign.Get(), VideoMode(320, 200, 32), false, false, "", untouched);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception & e) {
+        EXPECT_EQ(e.GetErrorMessage(), "Invalid argument. Function DesktopSDL::CreateNewWindow(pParentMonitor).");
+    }
+    EXPECT_EQ(untouched, made);
+}
+
 TEST(WindowSDLClassName, BlanksBecomeUnderscores)
 {
     EXPECT_EQ(impl::WindowSDL::CreateClassName(""), "Velmocore-Window_");
