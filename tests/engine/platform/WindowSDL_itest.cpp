@@ -1,6 +1,7 @@
 #include "engine/platform/SingleInstanceLock.h"
 #include "engine/platform/WindowSDL.h"
 #include "engine/shell/Desktop.h"
+#include "engine/shell/WindowModeController.h"
 
 #include "support/ExclusiveDisplay.h"
 
@@ -180,6 +181,25 @@ TEST_F(WindowSDLX11Test, ClicksAndKeysArriveRescaledAndTranslated)
     RunCommand("xdotool key Num_Lock");
     window->GetKeyboardInput().GetEventSource().RemoveSink(input);
     window->GetMouseInput().GetEventSource().RemoveSink(input);
+}
+
+TEST_F(WindowSDLX11Test, TheControllerSizesTheWindowForTheDisplay)
+{
+    // The test server's one display mode is 1280x1024, with a work area of 1256x980 inside the frame.
+    RefCounterPtr<Monitor> monitor;
+    Desktop::Instance().GetPrimaryMonitor(monitor);
+    const RefCounterPtr<WindowModeController> controller(
+        new WindowModeController(DesignVideoModes(640, 1920, 480, 1200, 32), VideoMode(), *monitor, true, false));
+    Window & window = controller->GetWindow();
+    EXPECT_TRUE(window.IsFullScreen());
+    EXPECT_EQ(window.GetVideoMode(), VideoMode(1280, 1024, 32));
+
+    ASSERT_TRUE(controller->SetFullScreen(false));
+    PumpFor(200);
+    EXPECT_EQ(window.GetVideoMode(), VideoMode(1225, 980, 32));
+    const std::string info = RunCommand("xwininfo -id " + std::to_string(XWindowOf(window)));
+    EXPECT_NE(info.find("Width: 1225"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 980"), std::string::npos) << info;
 }
 
 TEST_F(WindowSDLX11Test, NamedCursorsComeFromImagesElseFromTheSystem)
