@@ -20,6 +20,9 @@ namespace impl {
 
 DesktopSDL::DesktopSDL()
 {
+    // Only a cooperative full-screen window gives way when it loses the focus; the window
+    // decides that itself.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     m_VideoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_VideoReady) {
         WriteFrameworkRecord(e_LogRecord::Warning, std::string("No video device: ") + SDL_GetError());

@@ -173,7 +173,6 @@ bool WindowSDL::HandleEvent(const SDL_Event & event)
 void WindowSDL::HandleWindowEvent(const SDL_Event & event)
 {
     switch (event.window.event) {
-    case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         Record("Window resized. Width: " + std::to_string(event.window.data1) +
                " Height: " + std::to_string(event.window.data2));
@@ -190,14 +189,14 @@ void WindowSDL::HandleWindowEvent(const SDL_Event & event)
         Signal(&WindowEventSink::OnWindowWantToMaximize, *this);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        Record("Window activated. Minimized: " + Flag(m_FullScreenMinimized) + " Action: 1");
+        Record("Window activated. Minimized: " + Flag(IsMinimized()) + " Action: 1");
         GetKeyboardInput().SetActive();
         SetActivated(true);
         FullScreenRestore();
         UpdateCursorClipping();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        Record("Window activated. Minimized: " + Flag(m_FullScreenMinimized) + " Action: 0");
+        Record("Window activated. Minimized: " + Flag(IsMinimized()) + " Action: 0");
         GetKeyboardInput().FireActivate(false);
         SetActivated(false);
         FullScreenMinimize();
@@ -216,6 +215,11 @@ void WindowSDL::HandleWindowEvent(const SDL_Event & event)
     default:
         break;
     }
+}
+
+bool WindowSDL::IsMinimized() const
+{
+    return (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
 void WindowSDL::SetActivated(bool activated)

@@ -45,6 +45,7 @@ public:
 private:
     void PlaceWindowed(const VideoMode & mode, const Monitor & monitor);
     void ApplyFullScreen(const VideoMode & mode, const Monitor & monitor);
+    bool IsMinimized() const;
     void SetActivated(bool activated);
     void FullScreenMinimize();
     void FullScreenRestore();
