@@ -195,6 +195,23 @@ TEST_F(WindowModeControllerTest, RecordsDescribeTheChoices)
     EXPECT_EQ(log.Records().back().second, "WindowModeController create window. FullScreen: 0 BestMode: 1770x996x32");
 }
 
+TEST_F(WindowModeControllerTest, ADriverForAnExistingWindowSubscribesToIt)
+{
+    RefCounterPtr<test::FakeWindow> window(new test::FakeWindow(VideoMode(300, 150, 32), false));
+    {
+        const RefCounterPtr<WindowModeController> controller(new WindowModeController(*window, desktop));
+        EXPECT_EQ(&controller->GetWindow(), window.Get());
+        EXPECT_EQ(log.Records().back().second,
+            "WindowModeController created by existed window. Monitor: fake (Primary: fake) VideoMode: 300x150x32 "
+            "FullScreen: 0 CooperativeMode: 0 WindowedDisplayMode: 1920x1080x32");
+        window->Signal(&WindowEventSink::OnDesktopChanged, *window);
+        EXPECT_EQ(window->GetVideoMode(), VideoMode(1280, 720, 32)) << "no design modes: the fallback mode";
+    }
+    window->SetVideoMode(VideoMode(200, 100, 32), false);
+    window->Signal(&WindowEventSink::OnDesktopChanged, *window);
+    EXPECT_EQ(window->GetVideoMode(), VideoMode(200, 100, 32)) << "the controller has unsubscribed";
+}
+
 TEST(DesktopMonitorChoice, FindsTheNamedMonitorElseThePrimary)
 {
     FakeMonitor monitor;
