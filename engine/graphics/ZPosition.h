@@ -18,6 +18,9 @@ struct ObjectZPosition {
     std::int32_t screen = 0;
     std::int32_t object = 0;
 
+    ObjectZPosition() = default;
+    ObjectZPosition(std::int32_t f, std::int32_t s, std::int32_t o) : frame(f), screen(s), object(o) {}
+
     bool IsNeverDrawn() const { return frame == -1 && screen == 0 && object == 0; }
 };
 
@@ -30,6 +33,8 @@ inline bool operator<(const ObjectZPosition & a, const ObjectZPosition & b)
 {
     return std::tie(a.frame, a.screen, a.object) < std::tie(b.frame, b.screen, b.object);
 }
+
+inline bool operator>(const ObjectZPosition & a, const ObjectZPosition & b) { return b < a; }
 
 inline bool operator==(const ScreenZPosition & a, const ScreenZPosition & b)
 {
