@@ -77,10 +77,14 @@ const DataPackageRecord * DataPackageReader::FindPackageRecord(const std::string
 {
     const std::string key = CreateRecordSearchKey(name);
     if (!HasExtension(key)) {
+        // The first "name.extension" in the same folder: a record below a folder named
+        // "name.something" is not a completion of the name.
         const std::string prefix = key + ".";
-        const auto candidate = m_SearchMap.lower_bound(prefix);
-        if (candidate != m_SearchMap.end() && candidate->first.compare(0, prefix.size(), prefix) == 0) {
-            return candidate->second;
+        for (auto candidate = m_SearchMap.lower_bound(prefix);
+             candidate != m_SearchMap.end() && candidate->first.compare(0, prefix.size(), prefix) == 0; ++candidate) {
+            if (candidate->first.find('/', prefix.size()) == std::string::npos) {
+                return candidate->second;
+            }
         }
     }
     const auto found = m_SearchMap.find(key);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zyn::test {
@@ -10,6 +11,11 @@ namespace zyn::test {
 // One record of a hand-made package; the optional fields override what the table would
 // normally say, to make damaged packages.
 struct PackageRecordSpec {
+    PackageRecordSpec(std::string name, std::string data, bool compressed)
+        : m_Name(std::move(name)), m_Data(std::move(data)), m_Compressed(compressed)
+    {
+    }
+
     std::string m_Name;
     std::string m_Data;
     bool m_Compressed = false;
