@@ -9,6 +9,8 @@ stored as clear ^ (P % 256) ^ key[P % 4], the key being the password's little-en
 
   zynpk.py list PACKAGE                         JSON of the header and every record
   zynpk.py pack FOLDER PACKAGE PASSWORD RESVER [VERSION]
+  zynpk.py verify PACKAGE FOLDER                checks the package holds exactly the folder's
+                                                visible files, compressed where they may be
 """
 import hashlib
 import json
@@ -94,9 +96,30 @@ def write_package(folder, path, password, resource_version, version=2):
         f.write(header + scramble(body, len(header), password))
 
 
+def verify_package(path, folder):
+    package = read_package(path)
+    names = [r["name"] for r in package["records"]]
+    expected = list_files(folder)
+    if sorted(names) != sorted(expected):
+        raise ValueError("records %s, files %s" % (names, expected))
+    for record in package["records"]:
+        with open(os.path.join(folder, record["name"]), "rb") as f:
+            data = f.read()
+        if record["unpacked"] != len(data) or record["sha256"] != hashlib.sha256(data).hexdigest():
+            raise ValueError("record %s differs from its file" % record["name"])
+        if record["compressed"] != can_be_compressed(record["name"]):
+            raise ValueError("record %s has the wrong compressed flag" % record["name"])
+        if not record["compressed"] and record["stored"] != len(data):
+            raise ValueError("stored record %s has a wrong stored size" % record["name"])
+    print("ok %d" % len(names))
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "list":
         print(json.dumps(read_package(argv[2]), indent=1, sort_keys=True))
+        return 0
+    if len(argv) == 4 and argv[1] == "verify":
+        verify_package(argv[2], argv[3])
         return 0
     if len(argv) in (6, 7) and argv[1] == "pack":
         write_package(argv[2], argv[3], int(argv[4]), int(argv[5]), int(argv[6]) if len(argv) == 7 else 2)
