@@ -10,8 +10,6 @@ DataPackageRecordStream::DataPackageRecordStream(DataPackageEncoderInputStream &
                                                  const DataPackageRecord & record)
     : m_pPackage(&package),
       m_Name(record.m_Name),
-      m_Compressed(record.m_Compressed),
-      m_UnpackedSize(record.m_UnpackedSize),
       m_Offset(record.m_Offset),
       m_StoredSize(record.m_StoredSize)
 {

@@ -29,8 +29,6 @@ public:
 private:
     RefCounterPtr<DataPackageEncoderInputStream> m_pPackage;
     std::string m_Name;
-    bool m_Compressed;
-    std::uint32_t m_UnpackedSize;
     std::uint32_t m_Offset;
     std::uint32_t m_StoredSize;
     std::uint32_t m_Position = 0;
