@@ -28,7 +28,10 @@ void DataPackageEncoderInputStream::ReadAt(std::uint32_t position, unsigned char
                                            unsigned & read)
 {
     MutexLock lock(m_Mutex);
-    m_pUnderlying->SetPosition(static_cast<int>(position), RandomAccessOrigin::Begin);
+    if (!m_PositionKnown || m_KnownPosition != position) {
+        m_PositionKnown = false;
+        m_pUnderlying->SetPosition(static_cast<int>(position), RandomAccessOrigin::Begin);
+    }
     ReadUnlocked(buffer, size, read);
 }
 
@@ -38,14 +41,18 @@ void DataPackageEncoderInputStream::ReadUnlocked(unsigned char * buffer, unsigne
     if (size == 0) {
         return;
     }
-    const std::uint32_t start = m_pUnderlying->GetPosition();
+    const std::uint32_t start = m_PositionKnown ? m_KnownPosition : m_pUnderlying->GetPosition();
+    m_PositionKnown = false;
     m_pUnderlying->Read(buffer, size, read);
     DataPackageFormat::Scramble(buffer, read, start, m_Password);
+    m_KnownPosition = start + read;
+    m_PositionKnown = true;
 }
 
 void DataPackageEncoderInputStream::SetPosition(int offset, RandomAccessOrigin origin)
 {
     MutexLock lock(m_Mutex);
+    m_PositionKnown = false;
     m_pUnderlying->SetPosition(offset, origin);
 }
 

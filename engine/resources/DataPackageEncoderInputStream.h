@@ -36,6 +36,10 @@ private:
     RefCounterPtr<InputRandomAccessStream> m_pUnderlying;
     std::uint32_t m_Password;
     mutable Mutex m_Mutex;
+    // Where the underlying stream stands after this stream's last read, so that a record read
+    // on from where it stopped costs no seek (a seek drops the file's read buffer).
+    std::uint32_t m_KnownPosition = 0;
+    bool m_PositionKnown = false;
 };
 
 } // namespace zyn::impl
