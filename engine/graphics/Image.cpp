@@ -192,6 +192,8 @@ void Image::Realloc(int width, int height, e_PixelType type, std::size_t size)
     m_Height = std::max(0, height);
     m_PixelType = type;
     m_Pixels.resize(size, 0);
+    // New contents: a copy decompressed from the old ones would be stale.
+    m_pDecompressed.Reset();
 }
 
 int Image::GetPixelSize(e_PixelType type)
