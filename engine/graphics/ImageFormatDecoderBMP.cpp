@@ -319,11 +319,11 @@ struct MaskChannel {
     {
         std::uint32_t v = pixel & mask;
         v = shift >= 0 ? v >> shift : v << -shift;
+        // Narrow channels repeat their bits downwards, so that a full channel is 255 wherever
+        // its mask lies.
         std::uint32_t result = v;
-        if (shift != 0 && bits < 8) {
-            for (int z = bits; z < 8; z += bits) {
-                result += v >> z;
-            }
+        for (int z = bits; z > 0 && z < 8; z += bits) {
+            result += v >> z;
         }
         return static_cast<std::uint8_t>(result > 255 ? 255 : result);
     }
@@ -446,8 +446,8 @@ void ImageFormatDecoderBMP::Decode(InputStream & source, Image & target)
         ExceptionStream() << "Failed to load image \"" << source.GetName() << "\". Reason: Out of memory."
                           << zyn::ExceptionStreamEnd;
     } catch (const Exception & e) {
-        ExceptionStream() << "Failed to load image \"" << source.GetName() << "\". Reason: " << e.GetErrorMessage()
-                          << "." << zyn::ExceptionStreamEnd;
+        ExceptionStream() << "Failed to load image \"" << source.GetName()
+                          << "\". Reason: " << WithoutFinalPeriod(e.GetErrorMessage()) << "." << zyn::ExceptionStreamEnd;
     }
     if (header.bottomUp) {
         ReverseRows(bmp, header.height);
