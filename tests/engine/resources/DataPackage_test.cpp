@@ -6,7 +6,8 @@
 
 #include "support/LogCapture.h"
 #include "support/PackageBytes.h"
-#include "support/ScratchFolder.h"
+#include "support/DataTree.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ using test::MakePackageBytes;
 using test::PackageRecordSpec;
 using test::PackageSpec;
 using test::ReadFileBytes;
-using test::ScratchFolder;
+using test::TempFolder;
 
 std::string MessageOf(const std::function<void()> & action)
 {
@@ -60,10 +61,10 @@ class DataPackageTest : public ::testing::Test {
 protected:
     std::string WritePackage(const PackageSpec & spec, const std::string & name = "data.pak")
     {
-        return m_Folder.Write(name, MakePackageBytes(spec));
+        return test::WriteTreeFile(m_Folder, name, MakePackageBytes(spec));
     }
 
-    ScratchFolder m_Folder;
+    TempFolder m_Folder;
 };
 
 TEST_F(DataPackageTest, LookupFoldsCaseAndCompletesNamesWithoutExtension)
@@ -227,13 +228,13 @@ TEST_F(DataPackageTest, CompressorPacksTheVisibleTreeDepthFirstAndExtractorResto
 {
     const std::string image = Pattern(70000, 3);
     const std::string text = Pattern(100000, 4);
-    m_Folder.Write("src/sub/deep/f.txt", text);
-    m_Folder.Write("src/b.png", image);
-    m_Folder.Write("src/a.xml", "<a/>");
-    m_Folder.Write("src/empty", "");
-    m_Folder.Write("src/.hidden", "no");
-    m_Folder.Write("src/.git/config", "no");
-    m_Folder.Write("src/sub/zz.ogg", "ogg");
+    test::WriteTreeFile(m_Folder, "src/sub/deep/f.txt", text);
+    test::WriteTreeFile(m_Folder, "src/b.png", image);
+    test::WriteTreeFile(m_Folder, "src/a.xml", "<a/>");
+    test::WriteTreeFile(m_Folder, "src/empty", "");
+    test::WriteTreeFile(m_Folder, "src/.hidden", "no");
+    test::WriteTreeFile(m_Folder, "src/.git/config", "no");
+    test::WriteTreeFile(m_Folder, "src/sub/zz.ogg", "ogg");
     const std::string package = m_Folder / "out/data.pak";
     std::filesystem::create_directories(m_Folder / "out");
 
@@ -287,8 +288,8 @@ TEST_F(DataPackageTest, EmptyFolderGivesAnEighteenBytePackage)
 
 TEST_F(DataPackageTest, FailedCompressionLeavesTheOldPackageWhole)
 {
-    const std::string package = m_Folder.Write("data.pak", "old package");
-    m_Folder.Write("src/a.txt", "a");
+    const std::string package = test::WriteTreeFile(m_Folder, "data.pak", "old package");
+    test::WriteTreeFile(m_Folder, "src/a.txt", "a");
     std::filesystem::create_symlink(m_Folder / "nowhere", m_Folder / "src/broken.txt");
     EXPECT_NE(MessageOf([&] { DataPackageCompressor(m_Folder / "src", package, nullptr).Compress(0); })
                   .find(m_Folder / "src/broken.txt"),
@@ -326,7 +327,7 @@ TEST_F(DataPackageTest, BadPackagesGiveExceptionsNamingThem)
     PackageSpec spec;
     spec.m_Records = {{"a.txt", Pattern(1000, 5), true}};
     const std::string whole = MakePackageBytes(spec);
-    const std::string truncated = m_Folder.Write("truncated.pak", whole.substr(0, whole.size() - 10));
+    const std::string truncated = test::WriteTreeFile(m_Folder, "truncated.pak", whole.substr(0, whole.size() - 10));
     EXPECT_EQ(MessageOf([&] { DataPackageExtractor(truncated, m_Folder / "t", nullptr).Extract(); }),
               "Data package record is damaged \"" + truncated + "\". Record \"a.txt\" lies outside the package.");
 }
