@@ -43,6 +43,25 @@ void CheckDeclaredSize(const std::vector<unsigned char> & bytes, const std::stri
     }
 }
 
+// libpgf leaves the plain channel buffers of an image without transform levels (a very
+// small picture) to nobody; this owner frees them.
+class PgfImage : public CPGFImage {
+public:
+    PgfImage() = default;
+    PgfImage(const PgfImage &) = delete;
+    PgfImage & operator=(const PgfImage &) = delete;
+    ~PgfImage()
+    {
+        if (m_header.nLevels != 0) {
+            return;
+        }
+        for (int i = 0; i < m_header.channels && i < MaxChannels; ++i) {
+            delete[] m_channel[i];
+            m_channel[i] = nullptr;
+        }
+    }
+};
+
 struct PgfLayout {
     e_PixelType type;
     int channelMap[4];
@@ -92,7 +111,7 @@ void ImageFormatDecoderPGF::Decode(InputStream & source, Image & target)
     PGFInputStream stream(*memory);
     int code = 0;
     try {
-        CPGFImage pgf;
+        PgfImage pgf;
         pgf.Open(&stream);
         pgf.Read(0);
         const int bitsPerPixel = pgf.BPP();
