@@ -16,6 +16,12 @@ const char * const c_Names[] = {"fuzz.png", "fuzz.jpg", "fuzz.bmp", "fuzz.pvr", 
 
 } // namespace
 
+// libpgf loses small blocks when it gives up on a broken file; that is libpgf's, not ours.
+extern "C" const char * __lsan_default_suppressions()
+{
+    return "leak:libpgf.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
 {
     static const bool s_Quiet = [] {

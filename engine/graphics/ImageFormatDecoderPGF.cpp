@@ -18,28 +18,59 @@ namespace impl {
 
 namespace {
 
-constexpr std::size_t c_SizeFieldsEnd = 16;
+constexpr std::size_t c_HeaderEnd = 24;
 
 std::uint32_t ReadU32(const unsigned char * p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// libpgf allocates its transform buffers from the header's sizes: refuse sizes that no
-// game picture has before it sees them. Anything else wrong with the header is libpgf's
-// to report.
-void CheckDeclaredSize(const std::vector<unsigned char> & bytes, const std::string & name)
+// The layouts this decoder reads: bits per pixel, channel count and the image modes that
+// libpgf decodes with that many channels.
+bool IsReadableLayout(int bitsPerPixel, int channels, int mode)
 {
-    if (bytes.size() < c_SizeFieldsEnd || std::memcmp(bytes.data(), "PGF", 3) != 0) {
+    switch (bitsPerPixel) {
+    case 8:
+        return channels == 1 && mode == ImageModeGrayScale;
+    case 16:
+        return channels == 2 && (mode == ImageModeDuotone || mode == ImageModeGray16);
+    case 24:
+        return channels == 3 && mode == ImageModeRGBColor;
+    case 32:
+        return channels == 4 && mode == ImageModeRGBA;
+    default:
+        return false;
+    }
+}
+
+// libpgf trusts its header: it allocates from the sizes and indexes its channel tables with
+// the channel count. Only headers this decoder can use reach it. A file too short for a
+// header, or without the PGF tag, is libpgf's to refuse.
+void CheckHeader(const std::vector<unsigned char> & bytes, const std::string & name)
+{
+    if (bytes.size() < c_HeaderEnd || std::memcmp(bytes.data(), "PGF", 3) != 0) {
         return;
     }
     const std::uint32_t width = ReadU32(bytes.data() + 8);
     const std::uint32_t height = ReadU32(bytes.data() + 12);
+    const int levels = bytes[16];
+    const int quality = bytes[17];
+    const int bitsPerPixel = bytes[18];
+    const int channels = bytes[19];
+    const int mode = bytes[20];
+    if (!IsReadableLayout(bitsPerPixel, channels, mode)) {
+        ExceptionStream() << "Failed to load image \"" << name << "\". Unsupported image format, channels: " << channels
+                          << ", bpp: " << bitsPerPixel << "." << zyn::ExceptionStreamEnd;
+    }
     const int maxSide = ImageFormatDecoderSTBI::c_MaxSide;
-    if (width > static_cast<std::uint32_t>(maxSide) || height > static_cast<std::uint32_t>(maxSide) ||
+    if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSide) ||
+        height > static_cast<std::uint32_t>(maxSide) ||
         static_cast<long long>(width) * height > ImageFormatDecoderSTBI::c_MaxPixels) {
-        ExceptionStream() << "Failed to load PGF image: " << name << ". Error: image too large (" << width << "x"
+        ExceptionStream() << "Failed to load PGF image: " << name << ". Error: unsupported size (" << width << "x"
                           << height << ")." << zyn::ExceptionStreamEnd;
+    }
+    if (levels > MaxLevel || quality > MaxQuality) {
+        ExceptionStream() << "Failed to load PGF image: " << name << ". Error: invalid header." << zyn::ExceptionStreamEnd;
     }
 }
 
@@ -105,7 +136,7 @@ void ImageFormatDecoderPGF::Decode(InputStream & source, Image & target)
     const std::string name = source.GetName();
     std::vector<unsigned char> bytes;
     source.ReadAll(bytes);
-    CheckDeclaredSize(bytes, name);
+    CheckHeader(bytes, name);
     RefCounterPtr<MemoryInputStream> memory(
         new MemoryInputStream(bytes.data(), static_cast<unsigned>(bytes.size()), name));
     PGFInputStream stream(*memory);
