@@ -18,7 +18,8 @@ namespace impl {
 
 namespace {
 
-constexpr std::size_t c_HeaderEnd = 24;
+// Bytes of the fixed header after the pre-header.
+constexpr std::size_t c_HeaderSize = 16;
 
 std::uint32_t ReadU32(const unsigned char * p)
 {
@@ -43,21 +44,32 @@ bool IsReadableLayout(int bitsPerPixel, int channels, int mode)
     }
 }
 
+[[noreturn]] void ThrowInvalidHeader(const std::string & name)
+{
+    ExceptionStream() << "Failed to load PGF image: " << name << ". Error: invalid header." << zyn::ExceptionStreamEnd;
+}
+
 // libpgf trusts its header: it allocates from the sizes and indexes its channel tables with
-// the channel count. Only headers this decoder can use reach it. A file too short for a
-// header, or without the PGF tag, is libpgf's to refuse.
+// the channel count. Only headers this decoder can use reach it. A file without the PGF tag
+// is libpgf's to refuse.
 void CheckHeader(const std::vector<unsigned char> & bytes, const std::string & name)
 {
-    if (bytes.size() < c_HeaderEnd || std::memcmp(bytes.data(), "PGF", 3) != 0) {
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "PGF", 3) != 0) {
         return;
     }
-    const std::uint32_t width = ReadU32(bytes.data() + 8);
-    const std::uint32_t height = ReadU32(bytes.data() + 12);
-    const int levels = bytes[16];
-    const int quality = bytes[17];
-    const int bitsPerPixel = bytes[18];
-    const int channels = bytes[19];
-    const int mode = bytes[20];
+    const int version = bytes[3];
+    // Before version 6 the header size field has 16 bits.
+    const std::size_t header = (version & Version6) ? 8 : 6;
+    if (!(version & Version2) || bytes.size() < header + c_HeaderSize) {
+        ThrowInvalidHeader(name);
+    }
+    const std::uint32_t width = ReadU32(bytes.data() + header);
+    const std::uint32_t height = ReadU32(bytes.data() + header + 4);
+    const int levels = bytes[header + 8];
+    const int quality = bytes[header + 9];
+    const int bitsPerPixel = bytes[header + 10];
+    const int channels = bytes[header + 11];
+    const int mode = bytes[header + 12];
     if (!IsReadableLayout(bitsPerPixel, channels, mode)) {
         ExceptionStream() << "Failed to load image \"" << name << "\". Unsupported image format, channels: " << channels
                           << ", bpp: " << bitsPerPixel << "." << zyn::ExceptionStreamEnd;
@@ -70,7 +82,7 @@ void CheckHeader(const std::vector<unsigned char> & bytes, const std::string & n
                           << height << ")." << zyn::ExceptionStreamEnd;
     }
     if (levels > MaxLevel || quality > MaxQuality) {
-        ExceptionStream() << "Failed to load PGF image: " << name << ". Error: invalid header." << zyn::ExceptionStreamEnd;
+        ThrowInvalidHeader(name);
     }
 }
 
