@@ -156,6 +156,14 @@ TEST_F(DataPackageTest, InflatedRecordMustMatchItsDeclaredSize)
     EXPECT_NE(test::ThrownMessage([&] { ReadRecord(*reader, "garbage.txt"); }).find("Error decompressing zip stream \"" + path +
                                                                            "/garbage.txt\". Zip error: "),
               std::string::npos);
+
+    // An empty record is checked too, when the extractor reads it.
+    PackageSpec notEmpty;
+    notEmpty.m_Records = {{"empty.txt", "not empty", true}};
+    notEmpty.m_Records[0].m_UnpackedSize = 0u;
+    const std::string emptyPath = WritePackage(notEmpty, "empty.pak");
+    EXPECT_EQ(test::ThrownMessage([&] { DataPackageExtractor(emptyPath, m_Folder / "out", nullptr).Extract(); }),
+              "Error decompressing zip stream \"" + emptyPath + "/empty.txt\". Data is longer than its declared size.");
 }
 
 TEST_F(DataPackageTest, RecordStreamsReadIndependentlyAndOutliveTheReader)
