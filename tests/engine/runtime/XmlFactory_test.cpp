@@ -96,6 +96,16 @@ TEST(XmlFactoryTest, ParseErrorsNameStreamLineAndColumn)
     EXPECT_EQ(kept, before);
 }
 
+// A document ends at its first zero byte; a UTF-8 sequence cut off by the end of the data
+// is an error (the fuzz target checks that reading never leaves the data).
+TEST(XmlFactoryTest, ReadingStopsAtTheEndOfTheData)
+{
+    EXPECT_THROW(ParseXml("<a>" + std::string(40, 'x') + "\xF4"), Exception);
+    EXPECT_THROW(ParseXml("<a b=\"" + std::string(40, 'x') + "\xF4"), Exception);
+    EXPECT_EQ(ParseXml(std::string("<a>b</a>\0<c>\xF4", 14))->GetString(), "b");
+    EXPECT_THROW(ParseXml(std::string("<a>\xF4\0</a>", 10)), Exception);
+}
+
 TEST(XmlFactoryTest, NestingDeeperThanTheLimitIsRefused)
 {
     const unsigned limit = XmlFactory::c_MaxDepth;
@@ -126,6 +136,48 @@ TEST(XmlFactoryTest, NestingLimitReadsMarkupAsTheParserDoes)
         const std::string name = open.substr(1, open.find_first_of(" \t>") - 1);
         EXPECT_NO_THROW(ParseXml(Nested(limit, open, "</" + name + ">"))) << level;
         EXPECT_NE(LoadError(Nested(limit + 1, open, "</" + name + ">")).find("nested deeper"), std::string::npos) << level;
+    }
+}
+
+std::string SaveReloaded(const std::string & saved)
+{
+    return SaveXml(*ParseXml(saved));
+}
+
+// Whatever a document holds once it is loaded (or set by code), its saved text loads
+// again. Bytes outside UTF-8 are saved as the Latin-1 characters of their values, after
+// which the text stays the same from one save to the next.
+TEST(XmlFactoryTest, SavedTextLoadsAgain)
+{
+    const std::string loaded[] = {
+        "<r a=\x16\x16\xCA\xBF\xF3 x='>'/>",
+        "<r>text \xF3\xC3 more<b>\x01</b></r>",
+        "<?xml version=?\xC4\xF5 x?><r/>",
+        "<?xml version='<r>' encoding=\"&amp;\"?><r/>",
+        "<r>&#x41;&#x1;<!DOCTYPE x><![CDATA[ \x02\xFF ]]></r>",
+    };
+    for (const std::string & text : loaded) {
+        const std::string saved = SaveReloaded(SaveXml(*ParseXml(text)));
+        EXPECT_EQ(SaveReloaded(saved), saved) << text;
+    }
+
+    struct Case {
+        std::string text;
+        std::string reloaded;
+    };
+    const Case cases[] = {
+        {"tab\tline\ncr\r\x01", "tab\tline\ncr\r\x01"},
+        {"\xC3\xA9\xF0\x9F\x98\x80", "\xC3\xA9\xF0\x9F\x98\x80"},
+        {"cut \xE2\x82", "cut \xC3\xA2\xC2\x82"},
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},
+    };
+    RefCounterPtr<XmlNode> root;
+    XmlFactory::CreateNewRoot("r", root);
+    for (const Case & c : cases) {
+        for (bool cdata : {false, true}) {
+            root->SetString(c.text, cdata);
+            EXPECT_EQ(ParseXml(SaveXml(*root))->GetString(), c.reloaded) << c.text;
+        }
     }
 }
 
