@@ -2,15 +2,13 @@
 
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/XmlNode.h"
+#include "support/TempFolder.h"
+#include "support/ThrownMessage.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zyn {
 namespace {
@@ -20,12 +18,7 @@ using test::SaveXml;
 
 std::string LoadError(const std::string & text, const std::string & name = "test.xml")
 {
-    try {
-        ParseXml(text, name);
-    } catch (const Exception & e) {
-        return e.GetErrorMessage();
-    }
-    return "no error";
+    return test::ThrownMessage([&] { ParseXml(text, name); });
 }
 
 std::string Nested(unsigned depth, const std::string & open, const std::string & close)
@@ -57,12 +50,8 @@ TEST(XmlFactoryTest, NewDocumentSavesWithDeclarationAndIndent)
 
     RefCounterPtr<XmlNode> child;
     root->GetExistingChild("a", child);
-    try {
-        SaveXml(*child);
-        FAIL();
-    } catch (const Exception & e) {
-        EXPECT_EQ(e.GetErrorMessage(), "Invalid argument. Function XmlFactory::SaveToStream(RootNode).");
-    }
+    EXPECT_EQ(test::ThrownMessage([&] { SaveXml(*child); }),
+              "Invalid argument. Function XmlFactory::SaveToStream(RootNode).");
 }
 
 TEST(XmlFactoryTest, LoadKeepsFirstElementAndAcceptsByteOrderMark)
@@ -181,23 +170,11 @@ TEST(XmlFactoryTest, SavedTextLoadsAgain)
     }
 }
 
-class XmlFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/xmlfiletest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_Folder + "'").c_str()); }
-
-    std::string m_Folder;
-};
-
-TEST_F(XmlFileTest, SaveReplacesTheFileWholeAndLoadsBack)
+TEST(XmlFileTest, SaveReplacesTheFileWholeAndLoadsBack)
 {
-    const std::string path = m_Folder + "/doc.xml";
-    std::ofstream(path) << "old content";
+    const test::TempFolder folder;
+    const std::string path = folder / "doc.xml";
+    test::WriteFileBytes(path, "old content");
     RefCounterPtr<XmlNode> root;
     XmlFactory::CreateNewRoot("doc", root);
     root->SetString("v", "\xC3\xA9t\xC3\xA9");
@@ -205,25 +182,18 @@ TEST_F(XmlFileTest, SaveReplacesTheFileWholeAndLoadsBack)
 
     struct stat info;
     EXPECT_NE(stat((path + ".tmp").c_str(), &info), 0);
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    EXPECT_EQ(content.str(), SaveXml(*root));
+    EXPECT_EQ(test::ReadFileBytes(path), SaveXml(*root));
 
     RefCounterPtr<XmlNode> loaded;
     XmlFactory::LoadFromFile(path, loaded);
     EXPECT_EQ(loaded->GetString("v", ""), "\xC3\xA9t\xC3\xA9");
 
     // A parse error names the file it came from.
-    std::ofstream(path, std::ios::trunc) << "<a>\n</b>";
-    try {
-        XmlFactory::LoadFromFile(path, loaded);
-        FAIL();
-    } catch (const Exception & e) {
-        EXPECT_NE(e.GetErrorMessage().find("Stream \"" + path + "\" at Line 2"), std::string::npos) << e.GetErrorMessage();
-    }
-    EXPECT_THROW(XmlFactory::LoadFromFile(m_Folder + "/missing.xml", loaded), Exception);
-    EXPECT_THROW(XmlFactory::SaveToFile(m_Folder + "/no/such/folder.xml", *root), Exception);
+    test::WriteFileBytes(path, "<a>\n</b>");
+    EXPECT_EQ(test::ThrownMessage([&] { XmlFactory::LoadFromFile(path, loaded); }),
+              "Error parsing XML. Stream \"" + path + "\" at Line 2, Column 1. Error reading end tag.");
+    EXPECT_THROW(XmlFactory::LoadFromFile(folder / "missing.xml", loaded), Exception);
+    EXPECT_THROW(XmlFactory::SaveToFile(folder / "no/such/folder.xml", *root), Exception);
 }
 
 } // namespace
