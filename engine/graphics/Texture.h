@@ -8,11 +8,24 @@
 #include "engine/graphics/TextureTraits.h"
 #include "engine/runtime/RefCounter.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zyn {
 
-struct TextureMemoryInfo;
+// What a texture takes of the device, for the renderer's memory accounting.
+struct TextureMemoryInfo {
+    // Device bytes of all the texture's surfaces.
+    std::int32_t memoryBytes = 0;
+    // Device bytes per texel; 0 for compressed formats.
+    std::int32_t texelSize = 0;
+    bool compressed = false;
+    // Device size of each piece's surface, in piece order.
+    std::vector<PointT<int>> textureSizes;
+    // Bytes per pixel of the source image's pixel type.
+    std::int32_t imagePixelSize = 0;
+};
 
 // An image (or an empty area) on the graphics device, cut into sheets (device textures)
 // and pieces (drawable areas). The back ends implement the queries.
@@ -43,6 +56,8 @@ public:
     void ConvertCoordinates(unsigned piece, const PointT<float> & in, PointT<float> & out) const;
 
 protected:
+    // Keeps the traits as given and builds no mask (textures that are not laid out from an image).
+    explicit Texture(int traits) : m_Traits(traits) {}
     // An empty texture keeps only the keep-images trait and has no mask.
     Texture(int traits, const PointT<int> & size, e_PixelType type);
     Texture(int traits, Image & image, unsigned frameCount);
