@@ -126,7 +126,7 @@ bool AlienWindowX11::HandleEvent(const SDL_Event & event)
         request.mode = m_Mode;
         try {
             Signal(&WindowEventSink::OnWindowChangeModeRequest, *this, request);
-            Signal(&WindowEventSink::OnWindowModeChanged, *this, WindowEventSink::c_ModeSizeChanged);
+            SignalModeChanged(WindowEventSink::c_ModeSizeChanged);
         } catch (const Exception &) {
             // The host's resize goes on whatever a listener thought of it.
         }

@@ -1,5 +1,6 @@
 #include "engine/platform/DirectoryFinderPosix.h"
 
+#include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/FilePath.h"
 
 #include <pwd.h>
@@ -131,11 +132,8 @@ std::string DirectoryFinderPosix::GetUserPicturesDirectory()
 
 std::string DirectoryFinderPosix::GetTempDirectory()
 {
-    // The application-data storage's default location: the program's folder and name.
-    const std::string root = GetApplicationDirectory() + "/" + GetApplicationName() + ".ApplicationData";
-    const std::string temp = root + "/Temp";
+    const std::string temp = ApplicationDataStorage::Instance().GetRootDirectory() + "/Temp";
     // Failures go unnoticed here; the caller's use of the folder reports them.
-    ::mkdir(root.c_str(), 0777);
     ::mkdir(temp.c_str(), 0777);
     return temp;
 }

@@ -346,7 +346,7 @@ void WindowSDL::SetVideoMode(const VideoMode & mode, bool fullScreen)
         PlaceWindowed(mode, *monitor);
         SDL_RaiseWindow(m_pWindow);
     }
-    Signal(&WindowEventSink::OnWindowModeChanged, *this, kind);
+    SignalModeChanged(kind);
     UpdateCursorClipping();
     SDL_SetWindowTitle(m_pWindow, m_Title.c_str());
 }

@@ -20,4 +20,16 @@ void Window::FireCustomMessage(const std::string & text)
     Signal(&WindowEventSink::OnWindowCustomMessage, *this, text);
 }
 
+PointT<int> Window::GetVideoModeSize() const
+{
+    const VideoMode mode = GetVideoMode();
+    return PointT<int>(mode.GetWidth(), mode.GetHeight());
+}
+
+void Window::SignalModeChanged(int change)
+{
+    Signal(&WindowEventSink::OnWindowModeChanged, *this, change);
+    SignalGraphicsModeChanged();
+}
+
 } // namespace zyn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsWindow.h"
 #include "engine/graphics/Point.h"
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/RefCounter.h"
@@ -47,8 +48,8 @@ public:
 };
 
 // The engine's abstract window: it owns the player's input devices and publishes window
-// events. Windows are made by the Desktop.
-class Window : public virtual RefCounter, public EventSourceT<WindowEventSink> {
+// events. Windows are made by the Desktop. The renderer draws into it as a GraphicsWindow.
+class Window : public GraphicsWindow, public EventSourceT<WindowEventSink> {
 public:
     Window();
     ~Window() override = default;
@@ -81,8 +82,12 @@ public:
 
     void FireCustomMessage(const std::string & text);
 
+    PointT<int> GetVideoModeSize() const override;
+
 protected:
     bool GetActiveOverride() const { return m_ActiveOverride; }
+    // Tells the window's listeners, then the graphics layer, that the video mode changed.
+    void SignalModeChanged(int change);
 
 private:
     KeyboardInput m_Keyboard;

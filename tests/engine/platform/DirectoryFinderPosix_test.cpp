@@ -1,5 +1,6 @@
 #include "engine/runtime/FileSystem.h"
 
+#include "support/ScopedDataLocation.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -96,13 +97,12 @@ TEST(DirectoryFinderTest, PicturesFromTheEnvironmentUserDirsOrHome)
 
 TEST(DirectoryFinderTest, TempIsMadeInTheApplicationDataFolder)
 {
+    test::ScopedDataLocation location(false);
     DirectoryFinder & finder = FileSystem::Instance().GetDirectoryFinder();
     const std::string temp = finder.GetTempDirectory();
-    const std::string root = finder.GetApplicationDirectory() + "/velmo_unit_tests.ApplicationData";
-    EXPECT_EQ(temp, root + "/Temp");
+    EXPECT_EQ(temp, location.GetPath() + "/Temp");
     EXPECT_TRUE(FileSystem::Instance().IsDirectory(temp));
     EXPECT_EQ(finder.GetTempDirectory(), temp);
-    FileSystem::Instance().RemoveFolder(root);
 }
 
 } // namespace

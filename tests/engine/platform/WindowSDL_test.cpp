@@ -207,6 +207,25 @@ TEST_F(WindowSDLTest, ModeChangesAnnounceThemselvesOnce)
     EXPECT_EQ(window->GetVideoMode(), VideoMode(1024, 768, 32));
 }
 
+// The renderer hears of a mode change through the window's graphics events, after the
+// window's own listeners, and already sees the new size.
+TEST_F(WindowSDLTest, ModeChangesReachTheGraphicsLayerWithTheNewSize)
+{
+    struct GraphicsRecorder : GraphicsWindowEventSink {
+        explicit GraphicsRecorder(Events & log) : log(log) {}
+        void OnGraphicsWindowModeChanged(GraphicsWindow & window) override
+        {
+            const PointT<int> size = window.GetVideoModeSize();
+            log.push_back("graphics " + std::to_string(size.x) + "x" + std::to_string(size.y));
+        }
+        Events & log;
+    } graphics(recorder.log);
+    window->GraphicsEvents().AddSink(graphics);
+    window->SetVideoMode(VideoMode(640, 480, 32), true);
+    window->GraphicsEvents().RemoveSink(graphics);
+    EXPECT_EQ(recorder.log, (Events {"request 640x480x32 full", "changed 3", "graphics 640x480"}));
+}
+
 TEST_F(WindowSDLTest, AFailingListenerLeavesTheWindowReadyForTheNextChange)
 {
     recorder.onRequest = [] { throw Exception("renderer refused"); };
