@@ -2,6 +2,8 @@
 
 #include "engine/runtime/Exception.h"
 
+#include <cstring>
+
 namespace zyn::test {
 
 std::string ThrownMessage(const std::function<void()> & action)
@@ -12,6 +14,11 @@ std::string ThrownMessage(const std::function<void()> & action)
         return e.GetErrorMessage();
     }
     return "(nothing thrown)";
+}
+
+std::string SystemText(int error)
+{
+    return std::string(std::strerror(error)) + ".";
 }
 
 } // namespace zyn::test

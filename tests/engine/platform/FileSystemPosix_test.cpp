@@ -18,13 +18,9 @@ namespace zyn {
 namespace {
 
 using test::ReadFileBytes;
+using test::SystemText;
 using test::ThrownMessage;
 using test::WriteFileBytes;
-
-std::string SystemText(int error)
-{
-    return std::string(std::strerror(error)) + ".";
-}
 
 bool IsFolder(const std::string & path)
 {

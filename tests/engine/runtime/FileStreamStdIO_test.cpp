@@ -15,12 +15,8 @@
 namespace zyn {
 namespace {
 
+using test::SystemText;
 using test::ThrownMessage;
-
-std::string SystemText(int error)
-{
-    return std::string(std::strerror(error)) + ".";
-}
 
 TEST(FileStreamStdIOTest, WritesReadsAndMeasuresFiles)
 {
