@@ -1,5 +1,7 @@
 #include "engine/runtime/FrameworkLog.h"
 
+#include "engine/runtime/DebugLog.h"
+
 namespace zyn {
 namespace {
 
@@ -17,6 +19,7 @@ void WriteFrameworkRecord(e_LogRecord type, const std::string & text)
     if (writer) {
         writer(type, text);
     }
+    GetFrameworkLogStream(type) << text;
 }
 
 namespace impl {

@@ -13,12 +13,13 @@ enum class e_LogRecord : int {
     Error = 3,
 };
 
-// Writes one record to the engine's own log stream.
+// Writes one whole record to the engine's own log stream (GetFrameworkLogStream).
 void WriteFrameworkRecord(e_LogRecord type, const std::string & text);
 
 namespace impl {
 
-// Where engine records go until the debug log takes them over; null drops them.
+// Also hands every record of WriteFrameworkRecord to the writer (null for none), whether or
+// not the log is enabled; tests observe the engine's records through it.
 using FrameworkRecordWriter = std::function<void(e_LogRecord, const std::string &)>;
 void SetFrameworkRecordWriter(FrameworkRecordWriter writer);
 

@@ -1,0 +1,229 @@
+#include "engine/platform/FileSystemPosix.h"
+
+#include "engine/platform/DirectoryEnumeratorPosix.h"
+#include "engine/runtime/CharConv.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FilePath.h"
+#include "engine/runtime/FileStreamStdIO.h"
+#include "engine/runtime/SafeFileSaver.h"
+#include "engine/runtime/StreamError.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace zyn::impl {
+namespace {
+
+[[noreturn]] void ThrowPathError(const std::string & lead, const std::string & path, int error)
+{
+    ThrowStreamError(lead, path, SystemErrorText(error));
+}
+
+[[noreturn]] void ThrowTwoPathError(const std::string & lead, const std::string & from, const std::string & to,
+    const std::string & detail)
+{
+    ExceptionStream() << lead << " from \"" << from << "\" to \"" << to << "\". " << detail << zyn::ExceptionStreamEnd;
+}
+
+bool GetLinkInfo(const std::string & path, struct stat & info)
+{
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+struct stat GetInfo(const std::string & path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        ThrowPathError("Error getting file or directory attributes", path, errno);
+    }
+    return info;
+}
+
+bool StartsWithNoCase(const std::string & text, const std::string & prefix)
+{
+    return text.size() >= prefix.size() && CharConv::ToLower(text.substr(0, prefix.size())) == prefix;
+}
+
+} // namespace
+
+bool FileSystemPosix::IsExist(const std::string & path)
+{
+    struct stat info {};
+    return GetLinkInfo(path, info);
+}
+
+bool FileSystemPosix::IsDirectory(const std::string & path)
+{
+    return S_ISDIR(GetInfo(path).st_mode);
+}
+
+bool FileSystemPosix::IsHidden(const std::string & path)
+{
+    struct stat info {};
+    if (!GetLinkInfo(path, info)) {
+        ThrowPathError("Error getting file or directory attributes", path, errno);
+    }
+    std::string name;
+    FilePath::SplitPath(path, nullptr, &name);
+    return !name.empty() && name[0] == '.';
+}
+
+std::string FileSystemPosix::FindExtension(const std::string & path, bool files, bool directories)
+{
+    if (!files && !directories) {
+        return "";
+    }
+    std::string folder;
+    std::string name;
+    FilePath::SplitPath(path, &folder, &name);
+    if (folder.empty() && !path.empty() && (path[0] == '/' || path[0] == '\\')) {
+        folder = "/";
+    }
+    std::vector<RefCounterPtr<DirectoryEntry>> entries;
+    if (!DirectoryEnumeratorPosix::List(folder.empty() ? "." : folder, entries)) {
+        return "";
+    }
+    // Names compare without regard to case, as resource names do; the listing order decides
+    // between names that differ only in case.
+    const std::string prefix = CharConv::ToLower(name) + ".";
+    for (const RefCounterPtr<DirectoryEntry> & entry : entries) {
+        const bool wanted = entry->m_IsDirectory ? directories : files;
+        if (wanted && StartsWithNoCase(entry->m_Name, prefix)) {
+            std::string extension;
+            FilePath::SplitName(entry->m_Name, nullptr, &extension);
+            return extension;
+        }
+    }
+    return "";
+}
+
+void FileSystemPosix::OpenInputStream(const std::string & path, RefCounterPtr<InputRandomAccessStream> & out)
+{
+    out = new FileStreamStdIO(path, "rb");
+}
+
+void FileSystemPosix::OpenOutputStream(const std::string & path, bool overwrite,
+    RefCounterPtr<OutputRandomAccessStream> & out)
+{
+    out = new FileStreamStdIO(path, overwrite ? "wb" : "ab");
+}
+
+void FileSystemPosix::RemoveFile(const std::string & path)
+{
+    if (IsExist(path) && ::unlink(path.c_str()) != 0) {
+        ThrowPathError("Error removing file", path, errno);
+    }
+}
+
+void FileSystemPosix::CreateFolder(const std::string & path)
+{
+    const auto createLevel = [this](const std::string & level) {
+        if (level.empty() || IsExist(level)) {
+            return;
+        }
+        // Another process may have made it meanwhile; that is as good as making it.
+        if (::mkdir(level.c_str(), 0777) != 0 && !(errno == EEXIST && IsDirectory(level))) {
+            ThrowPathError("Error creating directory", level, errno);
+        }
+    };
+    // The prefix before the first separator of an absolute path is empty and skipped.
+    for (std::size_t separator = path.find_first_of("/\\"); separator != std::string::npos;
+         separator = path.find_first_of("/\\", separator + 1)) {
+        createLevel(path.substr(0, separator));
+    }
+    createLevel(path);
+}
+
+void FileSystemPosix::RemoveFolder(const std::string & path)
+{
+    struct stat info {};
+    if (!GetLinkInfo(path, info)) {
+        return;
+    }
+    // A link to a folder goes, never what it points to.
+    if (S_ISLNK(info.st_mode)) {
+        RemoveFile(path);
+        return;
+    }
+    {
+        RefCounterPtr<DirectoryEnumerator> enumerator;
+        EnumerateFolder(path, enumerator);
+        RefCounterPtr<DirectoryEntry> entry;
+        while (enumerator->GetNext(entry)) {
+            struct stat entryInfo {};
+            if (GetLinkInfo(entry->m_Path, entryInfo) && S_ISDIR(entryInfo.st_mode)) {
+                RemoveFolder(entry->m_Path);
+            } else {
+                RemoveFile(entry->m_Path);
+            }
+        }
+    }
+    if (::rmdir(path.c_str()) != 0) {
+        ThrowPathError("Error removing directory", path, errno);
+    }
+}
+
+void FileSystemPosix::EnumerateFolder(const std::string & path, RefCounterPtr<DirectoryEnumerator> & out)
+{
+    out = new DirectoryEnumeratorPosix(path);
+}
+
+void FileSystemPosix::Move(const std::string & from, const std::string & to)
+{
+    // rename(2) would silently replace an existing target; a move never does.
+    int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && errno == EINVAL) {
+        // The file system cannot refuse replacing by itself.
+        if (IsExist(to)) {
+            errno = EEXIST;
+        } else {
+            result = std::rename(from.c_str(), to.c_str());
+        }
+    }
+    if (result == 0) {
+        return;
+    }
+    const int error = errno;
+    struct stat info {};
+    if (error == EXDEV && GetLinkInfo(from, info) && S_ISREG(info.st_mode)) {
+        // Across devices a file is copied and the original removed; folders are refused.
+        CopyFile(from, to, false);
+        RemoveFile(from);
+        return;
+    }
+    ThrowTwoPathError("Error moving file or directory", from, to, SystemErrorText(error));
+}
+
+void FileSystemPosix::CopyFile(const std::string & from, const std::string & to, bool overwrite)
+{
+    if (!overwrite && IsExist(to)) {
+        ThrowTwoPathError("Error copying file", from, to, SystemErrorText(EEXIST));
+    }
+    try {
+        RefCounterPtr<InputRandomAccessStream> source;
+        OpenInputStream(from, source);
+        // Written through the safe saver, so that a failed copy never leaves a half-written
+        // target in place of the old one.
+        SafeFileSaver::Save(to, [&source](OutputRandomAccessStream & target) {
+            std::vector<unsigned char> buffer(1u << 16);
+            unsigned read = 0;
+            do {
+                source->Read(buffer.data(), static_cast<unsigned>(buffer.size()), read);
+                if (read > 0) {
+                    target.Write(buffer.data(), read);
+                }
+            } while (read == buffer.size());
+        });
+    } catch (const QuitException &) {
+        throw;
+    } catch (const Exception & e) {
+        ThrowTwoPathError("Error copying file", from, to, e.GetErrorMessage());
+    }
+}
+
+} // namespace zyn::impl

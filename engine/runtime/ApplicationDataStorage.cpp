@@ -1,0 +1,88 @@
+#include "engine/runtime/ApplicationDataStorage.h"
+
+#include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/FrameworkLog.h"
+
+namespace zyn {
+namespace {
+
+bool IsSafeFolderName(const std::string & name)
+{
+    if (name.find_first_of("/\\:") != std::string::npos || name.find("..") != std::string::npos) {
+        return false;
+    }
+    for (const char c : name) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CheckFolderName(const std::string & name)
+{
+    if (!IsSafeFolderName(name)) {
+        ExceptionStream() << "Invalid folder name \"" << name << "\" for the application data location."
+                          << ExceptionStreamEnd;
+    }
+}
+
+} // namespace
+
+ApplicationDataStorage & ApplicationDataStorage::Instance()
+{
+    static FrameworkSingletonFactory s_Factory;
+    return s_Factory.Obtain<ApplicationDataStorage>();
+}
+
+ApplicationDataStorage::ApplicationDataStorage() : m_Location(CreateDefaultLocation())
+{
+}
+
+std::string ApplicationDataStorage::GetDataDirectory(const std::string & name) const
+{
+    return m_Location + "/" + name;
+}
+
+void ApplicationDataStorage::SetCustomLocation(const std::string & path)
+{
+    if (path == m_Location) {
+        return;
+    }
+    m_Location = path;
+    m_Events.Signal(&ApplicationDataStorageEventSink::OnApplicationDataLocationChanged, *this);
+    WriteFrameworkRecord(e_LogRecord::Info, "Application data storage location changed: " + path);
+}
+
+void ApplicationDataStorage::SetDefaultLocation()
+{
+    SetCustomLocation(CreateDefaultLocation());
+}
+
+void ApplicationDataStorage::SetSystemFriendlyLocation(const std::string & company, const std::string & name)
+{
+    SetCustomLocation(CreateSystemFriendlyLocation(company, name));
+}
+
+std::string ApplicationDataStorage::CreateDefaultLocation()
+{
+    DirectoryFinder & finder = FileSystem::Instance().GetDirectoryFinder();
+    return finder.GetApplicationDirectory() + "/" + finder.GetApplicationName() + ".ApplicationData";
+}
+
+std::string ApplicationDataStorage::CreateSystemFriendlyLocation(const std::string & company, const std::string & name)
+{
+    CheckFolderName(company);
+    CheckFolderName(name);
+    DirectoryFinder & finder = FileSystem::Instance().GetDirectoryFinder();
+    std::string base = finder.GetUserSavedGamesDirectory();
+    // Without a user folder the location would start at the file-system root.
+    if (base.empty()) {
+        base = finder.GetApplicationDirectory();
+    }
+    return base + "/" + company + "/" + (name.empty() ? finder.GetApplicationName() : name);
+}
+
+} // namespace zyn

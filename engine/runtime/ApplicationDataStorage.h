@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/runtime/EventSource.h"
+#include "engine/runtime/FrameworkSingleton.h"
+
+#include <string>
+
+namespace zyn {
+
+class ApplicationDataStorage;
+
+class ApplicationDataStorageEventSink {
+public:
+    virtual ~ApplicationDataStorageEventSink() = default;
+    virtual void OnApplicationDataLocationChanged(ApplicationDataStorage & storage) = 0;
+};
+
+// The one folder under which the engine writes everything: logs, the crash guard, player
+// data, the system data document and temporary files. It starts beside the program and is
+// moved to the user's data folder once the game's settings are known.
+class ApplicationDataStorage : public FrameworkSingleton {
+public:
+    static ApplicationDataStorage & Instance();
+
+    const EventSourceT<ApplicationDataStorageEventSink> & Events() const { return m_Events; }
+
+    std::string GetRootDirectory() const { return m_Location; }
+    // The location + "/" + name; no folder is created.
+    std::string GetDataDirectory(const std::string & name) const;
+
+    // Moves the location (no folder is created): the listeners hear of it first, then the
+    // record "Application data storage location changed: " is written at the new place.
+    void SetCustomLocation(const std::string & path);
+    void SetDefaultLocation();
+    void SetSystemFriendlyLocation(const std::string & company, const std::string & name);
+
+    // The program's folder + "/" + the program's name + ".ApplicationData".
+    static std::string CreateDefaultLocation();
+    // The user's data folder + "/" + company + "/" + name (the program's name when name is
+    // empty). Both names become folder names, so a name that could lead elsewhere (one
+    // holding "/", "\", "..", ":" or a control character) is refused with an Exception.
+    static std::string CreateSystemFriendlyLocation(const std::string & company, const std::string & name);
+
+private:
+    friend class zyn::FrameworkSingletonFactory;
+    ApplicationDataStorage();
+
+    EventSourceT<ApplicationDataStorageEventSink> m_Events;
+    std::string m_Location;
+};
+
+} // namespace zyn

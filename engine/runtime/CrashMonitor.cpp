@@ -1,0 +1,56 @@
+#include "engine/runtime/CrashMonitor.h"
+
+#include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/OutputStream.h"
+
+namespace zyn {
+
+CrashMonitor & CrashMonitor::Instance()
+{
+    static FrameworkSingletonFactory s_Factory;
+    return s_Factory.Obtain<CrashMonitor>();
+}
+
+std::string CrashMonitor::GetGuardFilePath()
+{
+    return ApplicationDataStorage::Instance().GetDataDirectory("ProgramData") + "/RunGuard";
+}
+
+void CrashMonitor::Start()
+{
+    if (m_Started) {
+        return;
+    }
+    m_Started = true;
+    WriteFrameworkRecord(e_LogRecord::Info, "Crash monitor starting.");
+    FileSystem & fileSystem = FileSystem::Instance();
+    const std::string path = GetGuardFilePath();
+    m_PreviousRunCrashed = fileSystem.IsExist(path);
+    fileSystem.CreateFolder(ApplicationDataStorage::Instance().GetDataDirectory("ProgramData"));
+    RefCounterPtr<OutputRandomAccessStream> guard;
+    fileSystem.OpenOutputStream(path, true, guard);
+    guard->WriteString("If you see this file then program is either running or stopped incorrectly.");
+    WriteFrameworkRecord(e_LogRecord::Info, std::string("Crash monitor started. Previous run crashed: ") +
+                                                (m_PreviousRunCrashed ? "1" : "0") + ".");
+}
+
+void CrashMonitor::Stop()
+{
+    if (!m_Started) {
+        return;
+    }
+    m_Started = false;
+    m_PreviousRunCrashed = false;
+    try {
+        FileSystem::Instance().RemoveFile(GetGuardFilePath());
+        WriteFrameworkRecord(e_LogRecord::Info, "Crash monitor stopped.");
+    } catch (const Exception & e) {
+        WriteFrameworkRecord(e_LogRecord::Warning,
+            "Crash monitor stopped, but guard file not deleted. Error: " + e.GetErrorMessage());
+    }
+}
+
+} // namespace zyn

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/runtime/FrameworkSingleton.h"
+
+#include <string>
+
+namespace zyn {
+
+// Keeps the guard file "ProgramData/RunGuard" in the application-data location while a game
+// runs. A guard file found at the start means that the previous run crashed or was killed.
+class CrashMonitor : public FrameworkSingleton {
+public:
+    static CrashMonitor & Instance();
+
+    // Notes whether a guard file is left over, then writes a fresh one. Throws when the
+    // guard file cannot be written.
+    void Start();
+    // Deletes the guard file; a failure is logged as a warning.
+    void Stop();
+
+    bool WasPreviousRunCrashed() const { return m_PreviousRunCrashed; }
+    bool IsStarted() const { return m_Started; }
+
+private:
+    friend class zyn::FrameworkSingletonFactory;
+    CrashMonitor() = default;
+
+    static std::string GetGuardFilePath();
+
+    bool m_Started = false;
+    bool m_PreviousRunCrashed = false;
+};
+
+} // namespace zyn

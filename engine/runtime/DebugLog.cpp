@@ -1,0 +1,168 @@
+#include "engine/runtime/DebugLog.h"
+
+#include "engine/platform/FaultHandler.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/SystemInfo.h"
+
+#include <ctime>
+#include <iomanip>
+
+namespace zyn {
+namespace {
+
+const char c_FrameworkStreamName[] = "zyn1-debug";
+
+const char * LabelOf(e_LogRecord type)
+{
+    switch (type) {
+    case e_LogRecord::Info:
+        return "(Info)";
+    case e_LogRecord::Exception:
+        return "(Exception)";
+    case e_LogRecord::Warning:
+        return "(Warning)";
+    case e_LogRecord::Error:
+        return "(Error)";
+    }
+    return "";
+}
+
+std::string LocalTimeText()
+{
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char text[50];
+    const size_t size = strftime(text, sizeof(text), "%m/%d/%y %H:%M:%S", &local);
+    return std::string(text, size);
+}
+
+// Ends the line before, then writes the header of a record. The label's blank is written
+// even without a label.
+void WriteHeader(DebugLogStream & stream, e_LogRecord type)
+{
+    stream << "\n" << LocalTimeText() << " " << std::fixed << std::setprecision(6)
+           << SystemInfo::Instance().GetTime() << " " << LabelOf(type) << " ";
+}
+
+// Makes the services that the log uses until its end. Made before the log's own holder, they
+// are destroyed after the log at process exit.
+bool MakeLogServices()
+{
+    SystemInfo::Instance();
+    FileSystem::Instance();
+    ApplicationDataStorage::Instance();
+    return true;
+}
+
+} // namespace
+
+DebugLog & DebugLog::Instance()
+{
+    static const bool s_ServicesMade = MakeLogServices();
+    static FrameworkSingletonFactory s_Factory;
+    (void)s_ServicesMade;
+    return s_Factory.Obtain<DebugLog>();
+}
+
+DebugLog::DebugLog()
+{
+    // Made first, these outlive the log, which uses them until its end.
+    MakeLogServices();
+    ApplicationDataStorage::Instance().Events().AddSink(*this);
+    UpdateFaultTargets();
+}
+
+DebugLog::~DebugLog()
+{
+    GetStream(c_FrameworkStreamName, e_LogRecord::Info, false) << "DebugLog stopped.";
+    CloseStreams();
+    ApplicationDataStorage::Instance().Events().RemoveSink(*this);
+    impl::FaultHandler::SetCrashDumpPath(std::string());
+}
+
+DebugLogStream & DebugLog::GetStream(const std::string & name, e_LogRecord type, bool console)
+{
+    if (!m_Enabled) {
+        return m_NullStream;
+    }
+    if (!m_GenerationChanged) {
+        ChangeGeneration();
+    }
+    auto found = m_Streams.find(name);
+    DebugLogStream & stream = found != m_Streams.end() ? *found->second : CreateStream(name, console);
+    WriteHeader(stream, type);
+    return stream;
+}
+
+std::string DebugLog::GetLogDirectory(e_LogGeneration generation) const
+{
+    return ApplicationDataStorage::Instance().GetDataDirectory("ProgramLog") +
+           (generation == e_LogGeneration::Current ? "/Current" : "/Previous");
+}
+
+void DebugLog::OnApplicationDataLocationChanged(ApplicationDataStorage &)
+{
+    CloseStreams();
+    UpdateFaultTargets();
+}
+
+void DebugLog::ChangeGeneration()
+{
+    // Set first, so that records written while moving the folders do not move them again.
+    m_GenerationChanged = true;
+    FileSystem & fileSystem = FileSystem::Instance();
+    try {
+        const std::string current = GetLogDirectory(e_LogGeneration::Current);
+        if (fileSystem.IsExist(current)) {
+            fileSystem.RemoveFolder(GetLogDirectory(e_LogGeneration::Previous));
+            fileSystem.Move(current, GetLogDirectory(e_LogGeneration::Previous));
+        } else {
+            fileSystem.RemoveFolder(ApplicationDataStorage::Instance().GetDataDirectory("ProgramLog"));
+        }
+    } catch (const Exception &) {
+        // The exception has logged itself; the log goes on in whatever folders there are.
+    }
+}
+
+DebugLogStream & DebugLog::CreateStream(const std::string & name, bool console)
+{
+    MutexLock lock(m_Mutex);
+    const std::string folder = GetLogDirectory(e_LogGeneration::Current);
+    try {
+        FileSystem::Instance().CreateFolder(folder);
+    } catch (const Exception &) {
+        // Opening the file fails in turn and the stream drops its records.
+    }
+    const std::string path = folder + "/" + name + ".log";
+    auto stream = std::make_unique<DebugLogStream>(path, console);
+    DebugLogStream & result = *stream;
+    m_Streams[name] = std::move(stream);
+    if (name == c_FrameworkStreamName) {
+        impl::FaultHandler::SetLogFilePath(path);
+    }
+    return result;
+}
+
+void DebugLog::CloseStreams()
+{
+    impl::FaultHandler::SetLogFilePath(std::string());
+    for (auto & entry : m_Streams) {
+        WriteHeader(*entry.second, e_LogRecord::Info);
+        *entry.second << "Log file closed.";
+    }
+    m_Streams.clear();
+}
+
+void DebugLog::UpdateFaultTargets()
+{
+    impl::FaultHandler::SetCrashDumpPath(GetLogDirectory(e_LogGeneration::Current) + "/crash.dmp");
+}
+
+DebugLogStream & GetFrameworkLogStream(e_LogRecord type)
+{
+    return DebugLog::Instance().GetStream(c_FrameworkStreamName, type, false);
+}
+
+} // namespace zyn

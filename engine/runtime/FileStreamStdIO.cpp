@@ -1,0 +1,144 @@
+#include "engine/runtime/FileStreamStdIO.h"
+
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/StreamError.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace zyn::impl {
+namespace {
+
+[[noreturn]] void ThrowSystemError(const std::string & lead, const std::string & name, int error,
+    const char * separator = " ")
+{
+    ThrowStreamError(lead, name, SystemErrorText(error), separator);
+}
+
+} // namespace
+
+FileStreamStdIO::FileStreamStdIO(const std::string & path, const std::string & mode) : m_Name(path)
+{
+    // Paths are UTF-8 on this system and go to it unchanged.
+    m_pFile = std::fopen(path.c_str(), mode.c_str());
+    if (!m_pFile) {
+        ThrowSystemError("Error opening stream", m_Name, errno);
+    }
+}
+
+FileStreamStdIO::~FileStreamStdIO()
+{
+    if (!m_pFile) {
+        return;
+    }
+    try {
+        Finish();
+        Close();
+    } catch (const Exception & e) {
+        WriteFrameworkRecord(e_LogRecord::Error, "File closed with an error: " + e.GetErrorMessage());
+        if (m_pFile) {
+            std::fclose(m_pFile);
+        }
+    }
+}
+
+std::FILE * FileStreamStdIO::Handle() const
+{
+    if (!m_pFile) {
+        Exception::ThrowInvalidCallException("FileStreamStdIO on a closed file");
+    }
+    return m_pFile;
+}
+
+void FileStreamStdIO::Read(unsigned char * buffer, unsigned size, unsigned & read)
+{
+    std::FILE * file = Handle();
+    errno = 0;
+    read = static_cast<unsigned>(std::fread(buffer, 1, size, file));
+    if (read < size && !std::feof(file)) {
+        ThrowSystemError("Error reading stream", m_Name, errno);
+    }
+}
+
+void FileStreamStdIO::Write(const unsigned char * data, unsigned size)
+{
+    std::FILE * file = Handle();
+    errno = 0;
+    if (std::fwrite(data, 1, size, file) != size) {
+        ThrowSystemError("Error writing stream", m_Name, errno);
+    }
+}
+
+void FileStreamStdIO::SetPosition(int offset, RandomAccessOrigin origin)
+{
+    int whence = SEEK_SET;
+    if (origin == RandomAccessOrigin::Current) {
+        whence = SEEK_CUR;
+    } else if (origin == RandomAccessOrigin::End) {
+        whence = SEEK_END;
+    }
+    if (std::fseek(Handle(), offset, whence) != 0) {
+        ThrowSystemError("Error setting stream position", m_Name, errno, "  ");
+    }
+}
+
+unsigned FileStreamStdIO::GetPosition() const
+{
+    const long position = std::ftell(Handle());
+    if (position < 0) {
+        ThrowSystemError("Error getting stream position", m_Name, errno, "  ");
+    }
+    if (static_cast<unsigned long>(position) > UINT_MAX) {
+        ThrowSystemError("Error getting stream position", m_Name, EOVERFLOW, "  ");
+    }
+    return static_cast<unsigned>(position);
+}
+
+unsigned FileStreamStdIO::GetSize() const
+{
+    const unsigned position = GetPosition();
+    std::FILE * file = Handle();
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        ThrowSystemError("Error setting stream position", m_Name, errno, "  ");
+    }
+    const unsigned size = GetPosition();
+    if (std::fseek(file, static_cast<long>(position), SEEK_SET) != 0) {
+        ThrowSystemError("Error setting stream position", m_Name, errno, "  ");
+    }
+    return size;
+}
+
+void FileStreamStdIO::Finish()
+{
+    std::FILE * file = Handle();
+    if (std::fflush(file) != 0) {
+        ThrowSystemError("Error writing stream", m_Name, errno);
+    }
+    // A write that failed inside the C library's buffer (and was perhaps only logged by a
+    // wrapper's destructor) leaves the error indicator set.
+    if (std::ferror(file)) {
+        ThrowSystemError("Error writing stream", m_Name, EIO);
+    }
+}
+
+void FileStreamStdIO::Sync()
+{
+    Finish();
+    if (::fsync(fileno(Handle())) != 0) {
+        ThrowSystemError("Error writing stream", m_Name, errno);
+    }
+}
+
+void FileStreamStdIO::Close()
+{
+    std::FILE * file = Handle();
+    m_pFile = nullptr;
+    if (std::fclose(file) != 0) {
+        ThrowSystemError("Error closing stream", m_Name, errno);
+    }
+}
+
+} // namespace zyn::impl

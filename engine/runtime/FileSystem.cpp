@@ -1,0 +1,97 @@
+#include "engine/runtime/FileSystem.h"
+
+#include "engine/platform/FileSystemPosix.h"
+#include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FilePath.h"
+#include "engine/runtime/FrameworkSingleton.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace zyn {
+namespace {
+
+// The absolute, link-free form of a path that may not exist yet: its longest existing
+// prefix resolved by the system, with the missing rest appended.
+std::string ResolvePath(const std::string & path)
+{
+    std::string head = path.empty() ? std::string(".") : path;
+    std::string tail;
+    for (;;) {
+        char resolved[PATH_MAX];
+        if (::realpath(head.c_str(), resolved)) {
+            return std::string(resolved) + tail;
+        }
+        if (head == "." || head == "/") {
+            return path;
+        }
+        std::string directory;
+        std::string name;
+        FilePath::SplitPath(head, &directory, &name);
+        tail = "/" + name + tail;
+        head = directory.empty() ? (head[0] == '/' ? "/" : ".") : directory;
+    }
+}
+
+bool IsInsideOrSame(const std::string & inner, const std::string & outer)
+{
+    if (inner.compare(0, outer.size(), outer) != 0) {
+        return false;
+    }
+    return inner.size() == outer.size() || inner[outer.size()] == '/' || outer == "/";
+}
+
+} // namespace
+
+FileSystem & FileSystem::Instance()
+{
+    static FrameworkSingletonFactory s_Factory;
+    return s_Factory.Obtain<impl::FileSystemPosix, FileSystem>();
+}
+
+void FileSystem::Copy(const std::string & from, const std::string & to, bool overwrite)
+{
+    if (IsDirectory(from)) {
+        // Copying a folder into itself would chase its own copies without end.
+        if (IsInsideOrSame(ResolvePath(to), ResolvePath(from))) {
+            ExceptionStream() << "Error copying file from \"" << from << "\" to \"" << to
+                              << "\". The target lies inside the source." << ExceptionStreamEnd;
+        }
+        CopyFolder(from, to, overwrite);
+        return;
+    }
+    std::string directory;
+    FilePath::SplitPath(to, &directory, nullptr);
+    if (!directory.empty()) {
+        CreateFolder(directory);
+    }
+    CopyFile(from, to, overwrite);
+}
+
+void FileSystem::CopyFolder(const std::string & from, const std::string & to, bool overwrite)
+{
+    CreateFolder(to);
+    RefCounterPtr<DirectoryEnumerator> enumerator;
+    EnumerateFolder(from, enumerator);
+    RefCounterPtr<DirectoryEntry> entry;
+    while (enumerator->GetNext(entry)) {
+        const std::string target = to + "/" + entry->m_Name;
+        if (IsDirectory(entry->m_Path)) {
+            CopyFolder(entry->m_Path, target, overwrite);
+            continue;
+        }
+        CopyFile(entry->m_Path, target, overwrite);
+    }
+}
+
+void OpenOutputFileStream(std::ofstream & stream, const std::string & path, std::ios_base::openmode mode)
+{
+    stream.open(path, mode | std::ios_base::out);
+    if (stream.is_open()) {
+        stream.clear();
+    } else {
+        stream.setstate(std::ios_base::failbit);
+    }
+}
+
+} // namespace zyn

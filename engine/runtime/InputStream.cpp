@@ -1,0 +1,128 @@
+#include "engine/runtime/InputStream.h"
+
+#include "engine/runtime/RandomAccessStream.h"
+#include "engine/runtime/StreamError.h"
+
+#include <algorithm>
+#include <new>
+
+namespace zyn {
+namespace {
+
+constexpr unsigned c_SkipPiece = 4096;
+// A read of a size taken from data that cannot be checked against the stream's length
+// allocates at most this much ahead of the bytes that actually arrived.
+constexpr unsigned c_GrowthStep = 1u << 20;
+
+[[noreturn]] void ThrowEndOfStream(InputStream & stream)
+{
+    impl::ThrowStreamError("Error reading stream", stream.GetName(), "Unexpected end of stream.");
+}
+
+template <class Container>
+void Resize(InputStream & stream, Container & container, std::size_t size, unsigned requested)
+{
+    try {
+        container.resize(size);
+    } catch (const std::bad_alloc &) {
+        impl::ThrowStreamError("Error reading stream", stream.GetName(),
+            "Data is too large to fit in memory (" + std::to_string(requested) + "b).");
+    }
+}
+
+template <class Container>
+unsigned char * DataOf(Container & container)
+{
+    return reinterpret_cast<unsigned char *>(&container[0]);
+}
+
+// Fills the container with size bytes. A size larger than what the stream can still deliver
+// must not become one huge allocation: random-access streams are checked against their
+// remaining length, other streams grow the buffer only as data arrives.
+template <class Container>
+void ReadInto(InputStream & stream, unsigned size, Container & container)
+{
+    if (size == 0) {
+        container.clear();
+        return;
+    }
+    RefCounterPtr<InputRandomAccessStream> randomAccess;
+    if (InputRandomAccessStream::Query(stream, randomAccess)) {
+        const unsigned position = stream.GetPosition();
+        const unsigned total = stream.GetSize();
+        const unsigned remaining = position < total ? total - position : 0;
+        if (size > remaining) {
+            Resize(stream, container, remaining, size);
+            if (remaining > 0) {
+                stream.Read(DataOf(container), remaining);
+            }
+            ThrowEndOfStream(stream);
+        }
+        Resize(stream, container, size, size);
+        stream.Read(DataOf(container), size);
+        return;
+    }
+    std::size_t filled = 0;
+    while (filled < size) {
+        const unsigned piece = std::min<unsigned>(size - static_cast<unsigned>(filled),
+            std::max<unsigned>(c_GrowthStep, static_cast<unsigned>(filled)));
+        Resize(stream, container, filled + piece, size);
+        unsigned read = 0;
+        stream.Read(DataOf(container) + filled, piece, read);
+        filled += read;
+        if (read < piece) {
+            Resize(stream, container, filled, size);
+            ThrowEndOfStream(stream);
+        }
+    }
+}
+
+} // namespace
+
+void InputStream::Read(unsigned char * buffer, unsigned size)
+{
+    unsigned read = 0;
+    Read(buffer, size, read);
+    if (read < size) {
+        ThrowEndOfStream(*this);
+    }
+}
+
+unsigned char InputStream::ReadByte()
+{
+    unsigned char value = 0;
+    Read(&value, 1);
+    return value;
+}
+
+void InputStream::ReadBytes(unsigned size, std::vector<unsigned char> & bytes)
+{
+    ReadInto(*this, size, bytes);
+}
+
+void InputStream::ReadString(unsigned size, std::string & text)
+{
+    ReadInto(*this, size, text);
+}
+
+void InputStream::ReadAll(std::vector<unsigned char> & bytes)
+{
+    ReadBytes(GetSize(), bytes);
+}
+
+void InputStream::ReadAll(std::string & text)
+{
+    ReadString(GetSize(), text);
+}
+
+void InputStream::Skip(unsigned count)
+{
+    std::vector<unsigned char> buffer(std::min(count, c_SkipPiece));
+    while (count > 0) {
+        const unsigned piece = std::min(count, c_SkipPiece);
+        Read(buffer.data(), piece);
+        count -= piece;
+    }
+}
+
+} // namespace zyn

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/runtime/Stream.h"
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+
+// A source of bytes. Implementations provide one read operation; exact reads, skipping and
+// whole-stream reads are built on it and throw Exception when the data ends early.
+class InputStream : public virtual Stream {
+public:
+    InputStream() = default;
+    InputStream(const InputStream &) = default;
+    InputStream & operator=(const InputStream &) = default;
+
+    // Stores up to size bytes and sets read to the count; fewer than size means the data
+    // ended. Errors of the medium are thrown, never reported as a short count.
+    virtual void Read(unsigned char * buffer, unsigned size, unsigned & read) = 0;
+
+    // Exact read: throws "Unexpected end of stream." when fewer than size bytes came.
+    void Read(unsigned char * buffer, unsigned size);
+    unsigned char ReadByte();
+    // Make the container exactly size long and fill it. A size taken from broken data never
+    // allocates more than the stream can still deliver: random-access streams are checked
+    // against their remaining bytes, others grow the buffer as the data arrives.
+    void ReadBytes(unsigned size, std::vector<unsigned char> & bytes);
+    void ReadString(unsigned size, std::string & text);
+    // ReadBytes/ReadString of GetSize() bytes from the current position.
+    void ReadAll(std::vector<unsigned char> & bytes);
+    void ReadAll(std::string & text);
+    // Reads and discards count bytes through a buffer of at most 4096 bytes; never seeks.
+    void Skip(unsigned count);
+};
+
+} // namespace zyn

@@ -1,0 +1,219 @@
+#include "engine/runtime/LuaMachine.h"
+
+#include "engine/runtime/Exception.h"
+
+#include <lua5.1/lua.hpp>
+
+#include <new>
+#include <utility>
+
+namespace zyn {
+namespace {
+
+const char c_ChunkName[] = "?";
+const char c_FunctionMetatable[] = "zyn.LuaFunction";
+const char c_NotAStringMessage[] = "(error object is not a string)";
+const char c_NothingToCallMessage[] = "attempt to call a nil value";
+// Registry field set when a function of the running script threw impl::QuitException.
+const char c_QuitRequestedKey[] = "zyn.QuitRequested";
+
+int CollectFunction(lua_State * state)
+{
+    static_cast<LuaFunction *>(lua_touserdata(state, 1))->~LuaFunction();
+    return 0;
+}
+
+enum class e_CallOutcome { Returned, Failed };
+
+// Runs the function with every C++ exception caught, so that the caller may raise the
+// Lua error with no C++ object left alive in its frame.
+e_CallOutcome CallCaught(lua_State * state, int & results, bool & quit)
+{
+    auto & function = *static_cast<LuaFunction *>(lua_touserdata(state, lua_upvalueindex(1)));
+    try {
+        results = function(state);
+        return e_CallOutcome::Returned;
+    } catch (const impl::QuitException &) {
+        quit = true;
+        lua_pushstring(state, "Quit requested.");
+    } catch (const Exception & e) {
+        lua_pushstring(state, e.GetErrorMessage().c_str());
+    } catch (const std::exception & e) {
+        lua_pushstring(state, e.what());
+    }
+    return e_CallOutcome::Failed;
+}
+
+int CallFunction(lua_State * state)
+{
+    int results = 0;
+    bool quit = false;
+    if (CallCaught(state, results, quit) == e_CallOutcome::Returned) {
+        return results;
+    }
+    if (quit) {
+        lua_pushboolean(state, 1);
+        lua_setfield(state, LUA_REGISTRYINDEX, c_QuitRequestedKey);
+    }
+    return lua_error(state);
+}
+
+} // namespace
+
+LuaMachine::LuaMachine() : m_State(luaL_newstate())
+{
+    if (!m_State) {
+        throw Exception("Lua initialization failed.");
+    }
+    lua_gc(m_State, LUA_GCSTOP, 0);
+    luaL_openlibs(m_State);
+    lua_gc(m_State, LUA_GCRESTART, 0);
+}
+
+LuaMachine::~LuaMachine()
+{
+    lua_close(m_State);
+}
+
+int LuaMachine::LoadScript(const std::string & script)
+{
+    return luaL_loadbuffer(m_State, script.data(), script.size(), c_ChunkName);
+}
+
+bool LuaMachine::Create(const std::string & script, RefCounterPtr<LuaMachine> & out, std::string * error)
+{
+    RefCounterPtr<LuaMachine> machine(new LuaMachine());
+    if (machine->LoadScript(script) != 0) {
+        if (error) {
+            *error = lua_tostring(machine->m_State, -1);
+        }
+        lua_pop(machine->m_State, 1);
+        return false;
+    }
+    out = machine;
+    return true;
+}
+
+bool LuaMachine::CheckSyntax(const std::string & script, std::string * error)
+{
+    RefCounterPtr<LuaMachine> machine;
+    return Create(script, machine, error);
+}
+
+void LuaMachine::PushFunction(lua_State * state, LuaFunction function)
+{
+    void * memory = lua_newuserdata(state, sizeof(LuaFunction));
+    new (memory) LuaFunction(std::move(function));
+    if (luaL_newmetatable(state, c_FunctionMetatable)) {
+        lua_pushcfunction(state, &CollectFunction);
+        lua_setfield(state, -2, "__gc");
+    }
+    lua_setmetatable(state, -2);
+    lua_pushcclosure(state, &CallFunction, 1);
+}
+
+void LuaMachine::RegisterFunction(const std::string & name, LuaFunction function)
+{
+    PushFunction(m_State, std::move(function));
+    lua_setglobal(m_State, name.c_str());
+}
+
+bool LuaMachine::TakeQuitRequest()
+{
+    lua_getfield(m_State, LUA_REGISTRYINDEX, c_QuitRequestedKey);
+    const bool requested = lua_toboolean(m_State, -1) != 0;
+    lua_pop(m_State, 1);
+    lua_pushnil(m_State);
+    lua_setfield(m_State, LUA_REGISTRYINDEX, c_QuitRequestedKey);
+    return requested;
+}
+
+bool LuaMachine::Execute(int results, std::string * error)
+{
+    if (m_Executing) {
+        return false;
+    }
+    // The script is consumed by its run; calling below an empty stack would corrupt the state.
+    if (lua_gettop(m_State) == 0) {
+        if (error) {
+            *error = c_NothingToCallMessage;
+        }
+        return false;
+    }
+    m_Executing = true;
+    const int status = lua_pcall(m_State, 0, results, 0);
+    m_Executing = false;
+    std::string message;
+    if (status != 0) {
+        // A script may raise any value; only strings and numbers have a text.
+        const char * text = lua_isstring(m_State, -1) ? lua_tostring(m_State, -1) : nullptr;
+        message = text ? text : c_NotAStringMessage;
+        lua_pop(m_State, 1);
+    }
+    if (TakeQuitRequest()) {
+        throw impl::QuitException();
+    }
+    if (status != 0 && error) {
+        *error = message;
+    }
+    return status == 0;
+}
+
+namespace {
+
+constexpr char c_SnippetMarker[] = "--[[snippet";
+constexpr size_t c_SnippetMarkerSize = sizeof(c_SnippetMarker) - 1;
+constexpr char c_Spacing[] = " \t\n";
+
+// The end of a snippet's body: the "]]" that closes more long brackets than were opened
+// after start, else the end of the text.
+size_t FindSnippetEnd(const std::string & script, size_t start)
+{
+    int depth = 0;
+    size_t i = start;
+    while (i + 1 < script.size()) {
+        if (script[i] == '[' && script[i + 1] == '[') {
+            ++depth;
+            i += 2;
+        } else if (script[i] == ']' && script[i + 1] == ']') {
+            if (depth == 0) {
+                return i;
+            }
+            --depth;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return script.size();
+}
+
+} // namespace
+
+bool ExtractLuaSnippet(const std::string & name, const std::string & script, std::string & snippet)
+{
+    size_t marker = script.find(c_SnippetMarker);
+    while (marker != std::string::npos) {
+        const size_t nameStart = script.find_first_not_of(c_Spacing, marker + c_SnippetMarkerSize);
+        if (nameStart == std::string::npos) {
+            return false;
+        }
+        size_t nameEnd = script.find_first_of(c_Spacing, nameStart);
+        if (nameEnd == std::string::npos) {
+            nameEnd = script.size();
+        }
+        std::string token = script.substr(nameStart, nameEnd - nameStart);
+        // A header line with a CR LF line end leaves the CR on the name.
+        if (!token.empty() && token.back() == '\r') {
+            token.pop_back();
+        }
+        if (token == name) {
+            snippet = script.substr(nameEnd, FindSnippetEnd(script, nameEnd) - nameEnd);
+            return true;
+        }
+        marker = script.find(c_SnippetMarker, nameStart + 1);
+    }
+    return false;
+}
+
+} // namespace zyn

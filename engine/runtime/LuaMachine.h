@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/runtime/RefCounter.h"
+
+#include <functional>
+#include <string>
+
+struct lua_State;
+
+namespace zyn {
+
+// A function that the engine offers to scripts. It may throw Exception: the script then sees
+// a Lua error with the message. impl::QuitException ends the script and is thrown again by
+// LuaMachine::Execute once the script has returned.
+using LuaFunction = std::function<int(lua_State *)>;
+
+// One Lua state with the standard libraries, holding one compiled script.
+class LuaMachine : public RefCounter {
+public:
+    ~LuaMachine() override;
+    LuaMachine(const LuaMachine &) = delete;
+    LuaMachine & operator=(const LuaMachine &) = delete;
+
+    // Compiles the script, which stays on the stack unrun. On a compile error stores the
+    // message in *error (when given), leaves out alone and returns false.
+    static bool Create(const std::string & script, RefCounterPtr<LuaMachine> & out, std::string * error);
+    // True when the script compiles; otherwise false with the compiler's message.
+    static bool CheckSyntax(const std::string & script, std::string * error);
+
+    // Pushes a Lua function that calls function with C++ exceptions kept on this side of Lua.
+    // Every C function given to Lua goes through here.
+    static void PushFunction(lua_State * state, LuaFunction function);
+    // Makes function the global name.
+    void RegisterFunction(const std::string & name, LuaFunction function);
+
+    // Runs the compiled script, leaving results values on the stack. False with the error
+    // message when it fails, or at once when called from inside the running script. Throws
+    // impl::QuitException when a function of the script asked to quit.
+    bool Execute(int results, std::string * error);
+    bool IsExecuting() const { return m_Executing; }
+
+    operator lua_State *() const { return m_State; }
+
+private:
+    LuaMachine();
+    int LoadScript(const std::string & script);
+
+    // Whether a function of the script threw impl::QuitException since the last call.
+    bool TakeQuitRequest();
+
+    lua_State * m_State;
+    bool m_Executing = false;
+};
+
+// Cuts the named snippet out of a script, where snippets sit in long comments that begin
+// "--[[snippet NAME". False, with snippet untouched, when there is no snippet of that name.
+bool ExtractLuaSnippet(const std::string & name, const std::string & script, std::string & snippet);
+
+} // namespace zyn

@@ -1,0 +1,31 @@
+#include "engine/runtime/MemoryInputStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zyn {
+
+MemoryInputStream::MemoryInputStream(const unsigned char * data, unsigned size, const std::string & name)
+    : m_pData(data), m_Size(size), m_Name(name)
+{
+}
+
+void MemoryInputStream::Read(unsigned char * buffer, unsigned size, unsigned & read)
+{
+    read = 0;
+    if (m_Position >= m_Size) {
+        return;
+    }
+    read = std::min(size, m_Size - m_Position);
+    if (read > 0) {
+        std::memcpy(buffer, m_pData + m_Position, read);
+    }
+    m_Position += read;
+}
+
+void MemoryInputStream::SetPosition(int offset, RandomAccessOrigin origin)
+{
+    m_Position = GetRealPosition(offset, origin);
+}
+
+} // namespace zyn

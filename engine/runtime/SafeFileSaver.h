@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/runtime/RandomAccessStream.h"
+
+#include <functional>
+#include <string>
+
+namespace zyn {
+
+// Saves a file so that a failure never leaves it half written: the writer fills "NAME.tmp"
+// in the same folder, which is flushed, synced to the device and renamed over NAME, and the
+// folder is synced. On any failure the temporary file is removed, the old file stays whole,
+// and an Exception names the file and the system's reason (an exception thrown by the writer
+// passes through unchanged). Every save of the system goes through here.
+//
+//   SafeFileSaver::Save(path, [&](OutputStream & out) { out.WriteString(text); });
+//
+// A writer that wraps the stream (a zlib stream) must Finish() its wrapper before returning.
+class SafeFileSaver {
+public:
+    using Writer = std::function<void(OutputRandomAccessStream &)>;
+
+    SafeFileSaver() = delete;
+
+    static void Save(const std::string & path, const Writer & writer);
+};
+
+} // namespace zyn

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/runtime/RefCounter.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zyn::impl {
+
+// The parsed tree shared by every XmlNode of one document. Nodes register the element
+// they stand for, so that destroying part of the tree never frees an element a live node
+// still points to: such subtrees are unlinked and kept until the document dies.
+class XmlDocument : public RefCounter {
+public:
+    explicit XmlDocument(const std::string & name);
+    ~XmlDocument() override;
+    XmlDocument(const XmlDocument &) = delete;
+    XmlDocument & operator=(const XmlDocument &) = delete;
+
+    TiXmlDocument & Tree() { return m_Tree; }
+
+    void RegisterNode(const TiXmlElement * element);
+    void UnregisterNode(const TiXmlElement * element);
+
+    // Takes the child out of its parent's list and destroys it with its subtree.
+    void DestroyChild(TiXmlNode & child);
+    void DestroyAllChildren(TiXmlNode & parent);
+
+private:
+    bool HasLiveNodeWithin(const TiXmlNode & subtree) const;
+
+    TiXmlDocument m_Tree;
+    std::unordered_map<const TiXmlElement *, int> m_LiveNodes;
+    std::vector<std::unique_ptr<TiXmlNode>> m_Detached;
+};
+
+} // namespace zyn::impl

@@ -1,0 +1,87 @@
+#include "engine/runtime/XmlFactory.h"
+
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/XmlDocument.h"
+#include "engine/runtime/XmlNestingCheck.h"
+#include "engine/runtime/XmlNode.h"
+
+namespace zyn {
+namespace {
+
+struct TextPosition {
+    int line = 1;
+    int column = 1;
+};
+
+// Line and column (from 1) of a byte offset; a UTF-8 character counts as one column.
+TextPosition PositionOf(const std::string & text, std::size_t offset)
+{
+    TextPosition position;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        const char c = text[i];
+        const bool crlf = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        if (c == '\n' || (c == '\r' && !crlf)) {
+            ++position.line;
+            position.column = 1;
+        } else if (!crlf && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++position.column;
+        }
+    }
+    return position;
+}
+
+[[noreturn]] void ThrowParseError(const std::string & name, TextPosition position, const std::string & description)
+{
+    ExceptionStream() << "Error parsing XML." << " Stream \"" << name << "\" at Line " << position.line
+                      << ", Column " << position.column << ". " << description << ExceptionStreamEnd;
+}
+
+} // namespace
+
+void XmlFactory::CreateNewRoot(const std::string & name, RefCounterPtr<XmlNode> & out)
+{
+    RefCounterPtr<impl::XmlDocument> document(new impl::XmlDocument(name));
+    TiXmlDocument & tree = document->Tree();
+    tree.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
+    auto * element = static_cast<TiXmlElement *>(tree.LinkEndChild(new TiXmlElement(name)));
+    out = new XmlNode(*document, *element);
+}
+
+void XmlFactory::Parse(const std::string & text, const std::string & name, RefCounterPtr<XmlNode> & out)
+{
+    const std::ptrdiff_t tooDeep = impl::FindTooDeepElement(text.c_str(), c_MaxDepth);
+    if (tooDeep >= 0) {
+        ThrowParseError(name, PositionOf(text, static_cast<std::size_t>(tooDeep)),
+                        "Elements nested deeper than " + std::to_string(c_MaxDepth) + " levels.");
+    }
+    RefCounterPtr<impl::XmlDocument> document(new impl::XmlDocument(name));
+    TiXmlDocument & tree = document->Tree();
+    tree.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // TinyXML reports a document without content as an error of its own; it is a document
+    // without a root like one holding only comments.
+    if (tree.Error() && tree.ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
+        ThrowParseError(name, TextPosition{tree.ErrorRow(), tree.ErrorCol()}, tree.ErrorDesc());
+    }
+    TiXmlElement * root = tree.RootElement();
+    if (!root) {
+        ExceptionStream() << "No root in XML stream \"" << name << "\"." << ExceptionStreamEnd;
+    }
+    out = new XmlNode(*document, *root);
+}
+
+std::string XmlFactory::Print(const XmlNode & root)
+{
+    const TiXmlNode * top = root.m_pElement;
+    while (top->Parent()) {
+        top = top->Parent();
+    }
+    if (!top->ToDocument()) {
+        top = root.m_pElement;
+    }
+    TiXmlPrinter printer;
+    top->Accept(&printer);
+    return printer.Str();
+}
+
+} // namespace zyn

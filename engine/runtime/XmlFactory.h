@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/runtime/RefCounter.h"
+
+#include <string>
+
+namespace zyn {
+
+class InputStream;
+class OutputStream;
+class XmlNode;
+
+// Makes, loads and saves whole XML documents. A failed load leaves out as it was.
+class XmlFactory {
+public:
+    // A document with the declaration and an empty root element of that name.
+    static void CreateNewRoot(const std::string & name, RefCounterPtr<XmlNode> & out);
+
+    static void LoadFromFile(const std::string & path, RefCounterPtr<XmlNode> & out);
+    static void LoadFromStream(InputStream & stream, RefCounterPtr<XmlNode> & out);
+
+    // The file is replaced whole or not at all.
+    static void SaveToFile(const std::string & path, const XmlNode & root);
+    // root must be a root node.
+    static void SaveToStream(OutputStream & stream, const XmlNode & root);
+
+    // Elements nested deeper than this are refused as a parse error.
+    static constexpr unsigned c_MaxDepth = 256;
+
+private:
+    static void Parse(const std::string & text, const std::string & name, RefCounterPtr<XmlNode> & out);
+    static std::string Print(const XmlNode & root);
+};
+
+} // namespace zyn

@@ -1,0 +1,183 @@
+#include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/CrashMonitor.h"
+#include "engine/runtime/DebugLog.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FileSystem.h"
+
+#include "support/LogCapture.h"
+#include "support/ScopedDataLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <regex>
+
+namespace zyn {
+namespace {
+
+// Points the user's data folder at a folder of the test for the lifetime of the object.
+class ScopedUserDataFolder {
+public:
+    explicit ScopedUserDataFolder(const std::string & path)
+    {
+        const char * old = std::getenv("XDG_DATA_HOME");
+        m_HadOld = old != nullptr;
+        m_Old = old ? old : "";
+        setenv("XDG_DATA_HOME", path.c_str(), 1);
+    }
+    ~ScopedUserDataFolder()
+    {
+        if (m_HadOld) {
+            setenv("XDG_DATA_HOME", m_Old.c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+    }
+
+private:
+    bool m_HadOld;
+    std::string m_Old;
+};
+
+std::string ProgramPath()
+{
+    char buffer[PATH_MAX];
+    const ssize_t size = readlink("/proc/self/exe", buffer, sizeof(buffer));
+    return std::string(buffer, size > 0 ? static_cast<size_t>(size) : 0);
+}
+
+class CountingSink : public ApplicationDataStorageEventSink {
+public:
+    void OnApplicationDataLocationChanged(ApplicationDataStorage & storage) override
+    {
+        locations.push_back(storage.GetRootDirectory());
+    }
+    std::vector<std::string> locations;
+};
+
+TEST(ApplicationDataStorageTest, LocationsAreBuiltFromTheProgramAndTheUserFolder)
+{
+    test::ScopedDataLocation location(false);
+    ScopedUserDataFolder user(location.GetPath() + "/xdg");
+    const std::string program = ProgramPath();
+    EXPECT_EQ(ApplicationDataStorage::CreateDefaultLocation(),
+              program.substr(0, program.rfind('/')) + "/velmo_unit_tests.ApplicationData");
+    EXPECT_EQ(ApplicationDataStorage::CreateSystemFriendlyLocation("Acme", "Brim"),
+              location.GetPath() + "/xdg/Acme/Brim");
+    EXPECT_EQ(ApplicationDataStorage::CreateSystemFriendlyLocation("Acme", ""),
+              location.GetPath() + "/xdg/Acme/velmo_unit_tests");
+    EXPECT_EQ(ApplicationDataStorage::Instance().GetDataDirectory("ProgramLog"), location.GetPath() + "/ProgramLog");
+}
+
+TEST(ApplicationDataStorageTest, NamesThatLeadElsewhereAreRefused)
+{
+    test::ScopedDataLocation location(false);
+    const std::string refused[] = {"/etc", "a/b", "a\\b", "..", "../up", "x..y", "C:", "tab\there",
+                                   std::string("nul\0x", 5), "del\x7f"};
+    for (const std::string & name : refused) {
+        EXPECT_THROW(ApplicationDataStorage::CreateSystemFriendlyLocation(name, "Game"), Exception) << name;
+        EXPECT_THROW(ApplicationDataStorage::Instance().SetSystemFriendlyLocation("Acme", name), Exception) << name;
+    }
+    EXPECT_EQ(ApplicationDataStorage::Instance().GetRootDirectory(), location.GetPath());
+    EXPECT_NO_THROW(ApplicationDataStorage::CreateSystemFriendlyLocation("Acme Games, Inc.", "Brim-lock 2 (HD)"));
+}
+
+TEST(ApplicationDataStorageTest, SettingTheSameLocationAgainChangesNothing)
+{
+    test::ScopedDataLocation location(false);
+    CountingSink sink;
+    ApplicationDataStorage & storage = ApplicationDataStorage::Instance();
+    storage.Events().AddSink(sink);
+    test::LogCapture log;
+    const std::string other = location.GetPath() + "/other";
+    storage.SetCustomLocation(other);
+    storage.SetCustomLocation(other);
+    storage.Events().RemoveSink(sink);
+    EXPECT_EQ(sink.locations, std::vector<std::string>{other});
+    ASSERT_EQ(log.Records().size(), 1u);
+    EXPECT_EQ(log.Records()[0].second, "Application data storage location changed: " + other);
+}
+
+// With the log enabled beside the program, the move to the user's folder writes the run's
+// first record, so the previous run's logs there become the previous generation.
+TEST(ApplicationDataStorageTest, FirstRecordOfARunLandsAtTheUserLocation)
+{
+    test::ScopedDataLocation location(false);
+    ScopedUserDataFolder user(location.GetPath() + "/xdg");
+    const std::string userLogs = location.GetPath() + "/xdg/Acme/Brim/ProgramLog";
+    FileSystem::Instance().CreateFolder(userLogs + "/Current");
+    test::WriteWholeFile(userLogs + "/Current/zyn1-debug.log", "last run");
+
+    DebugLog::Instance().Enable(true);
+    ApplicationDataStorage::Instance().SetSystemFriendlyLocation("Acme", "Brim");
+    WriteFrameworkRecord(e_LogRecord::Info, "second record");
+
+    EXPECT_FALSE(FileSystem::Instance().IsExist(location.GetPath() + "/ProgramLog"));
+    EXPECT_EQ(test::ReadWholeFile(userLogs + "/Previous/zyn1-debug.log"), "last run");
+    const std::string text = test::ReadWholeFile(userLogs + "/Current/zyn1-debug.log");
+    EXPECT_TRUE(std::regex_match(text, std::regex("\n[^\n]* \\(Info\\) Application data storage location changed: " +
+                                                  location.GetPath() + "/xdg/Acme/Brim\n[^\n]* second record")))
+        << text;
+}
+
+TEST(CrashMonitorTest, GuardFileTellsWhetherThePreviousRunEndedInOrder)
+{
+    test::ScopedDataLocation location(false);
+    const std::string guard = location.GetPath() + "/ProgramData/RunGuard";
+    {
+        test::LogCapture log;
+        CrashMonitor & monitor = CrashMonitor::Instance();
+        EXPECT_FALSE(monitor.IsStarted());
+        monitor.Start();
+        monitor.Start();
+        EXPECT_TRUE(monitor.IsStarted());
+        EXPECT_FALSE(monitor.WasPreviousRunCrashed());
+        EXPECT_EQ(test::ReadWholeFile(guard),
+                  "If you see this file then program is either running or stopped incorrectly.");
+        ASSERT_EQ(log.Records().size(), 2u);
+        EXPECT_EQ(log.Records()[0].second, "Crash monitor starting.");
+        EXPECT_EQ(log.Records()[1].second, "Crash monitor started. Previous run crashed: 0.");
+    }
+    // A run that never stopped the monitor leaves the guard behind.
+    FrameworkSingletonFactory::DeleteAllObjects();
+    ApplicationDataStorage::Instance().SetCustomLocation(location.GetPath());
+    test::LogCapture log;
+    CrashMonitor & monitor = CrashMonitor::Instance();
+    monitor.Start();
+    EXPECT_TRUE(monitor.WasPreviousRunCrashed());
+    monitor.Stop();
+    monitor.Stop();
+    EXPECT_FALSE(monitor.WasPreviousRunCrashed());
+    EXPECT_FALSE(monitor.IsStarted());
+    EXPECT_FALSE(FileSystem::Instance().IsExist(guard));
+    ASSERT_EQ(log.Records().size(), 3u);
+    EXPECT_EQ(log.Records()[1].second, "Crash monitor started. Previous run crashed: 1.");
+    EXPECT_EQ(log.Records()[2].second, "Crash monitor stopped.");
+}
+
+TEST(CrashMonitorTest, FailuresOfTheGuardFileAreReported)
+{
+    test::ScopedDataLocation location(false);
+    test::WriteWholeFile(location.GetPath() + "/ProgramData", "a file where the folder should be");
+    EXPECT_THROW(CrashMonitor::Instance().Start(), Exception);
+
+    FrameworkSingletonFactory::DeleteAllObjects();
+    ApplicationDataStorage::Instance().SetCustomLocation(location.GetPath() + "/fresh");
+    CrashMonitor::Instance().Start();
+    // A folder in place of the guard file cannot be removed as a file.
+    const std::string guard = location.GetPath() + "/fresh/ProgramData/RunGuard";
+    FileSystem::Instance().RemoveFile(guard);
+    FileSystem::Instance().CreateFolder(guard + "/inside");
+    test::LogCapture log;
+    CrashMonitor::Instance().Stop();
+    ASSERT_EQ(log.Count(e_LogRecord::Warning), 1u);
+    EXPECT_EQ(log.Records().back().second.rfind("Crash monitor stopped, but guard file not deleted. Error: ", 0), 0u)
+        << log.Records().back().second;
+}
+
+} // namespace
+} // namespace zyn

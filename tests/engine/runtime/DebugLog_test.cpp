@@ -1,0 +1,149 @@
+#include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/DebugLog.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/FrameworkSingleton.h"
+#include "engine/runtime/Profiler.h"
+
+#include "support/ScopedDataLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <regex>
+
+namespace zyn {
+namespace {
+
+const char c_Header[] = R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d \d+\.\d{6} )";
+
+bool Exists(const std::string & path)
+{
+    return FileSystem::Instance().IsExist(path);
+}
+
+TEST(DebugLogTest, OffWritesNothingAnywhere)
+{
+    test::ScopedDataLocation location(false);
+    GetFrameworkLogStream(e_LogRecord::Error) << "lost " << 5;
+    WriteFrameworkRecord(e_LogRecord::Info, "lost too");
+    EXPECT_FALSE(Exists(location.GetPath() + "/ProgramLog"));
+    EXPECT_FALSE(DebugLog::Instance().IsGenerationChanged());
+}
+
+TEST(DebugLogTest, RecordsHaveTheirLayout)
+{
+    test::ScopedDataLocation location(true);
+    GetFrameworkLogStream(e_LogRecord::Info) << "Game paused.";
+    GetFrameworkLogStream(e_LogRecord::Exception) << "Broken " << 1.5;
+    GetFrameworkLogStream(e_LogRecord::Warning) << std::string("careful");
+    WriteFrameworkRecord(e_LogRecord::Error, "bad");
+    GetFrameworkLogStream(static_cast<e_LogRecord>(7)) << "no label";
+    EXPECT_TRUE(DebugLog::Instance().IsGenerationChanged());
+
+    const std::string expected = std::string("\n") + c_Header + R"(\(Info\) Game paused\.)" + "\n" + c_Header +
+                                 R"(\(Exception\) Broken 1\.500000)" + "\n" + c_Header +
+                                 R"(\(Warning\) careful)" + "\n" + c_Header + R"(\(Error\) bad)" + "\n" +
+                                 c_Header + " no label";
+    const std::string text = test::ReadWholeFile(location.GetLogFilePath("zyn1-debug"));
+    EXPECT_TRUE(std::regex_match(text, std::regex(expected))) << text;
+}
+
+TEST(DebugLogTest, StreamsAreSeparateFilesAndMayEchoToTheConsole)
+{
+    test::ScopedDataLocation location(true);
+    testing::internal::CaptureStdout();
+    DebugLog::Instance().GetStream("sound-debug", e_LogRecord::Info, true) << "device opened";
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(std::regex_match(console, std::regex(std::string("\n") + c_Header + R"(\(Info\) device opened)")))
+        << console;
+    EXPECT_EQ(test::ReadWholeFile(location.GetLogFilePath("sound-debug")), console);
+    EXPECT_FALSE(Exists(location.GetLogFilePath("zyn1-debug")));
+}
+
+TEST(DebugLogTest, FirstRecordMovesThePreviousRunsLogs)
+{
+    test::ScopedDataLocation location(false);
+    const std::string root = location.GetPath() + "/ProgramLog";
+    FileSystem::Instance().CreateFolder(root + "/Current");
+    FileSystem::Instance().CreateFolder(root + "/Previous");
+    test::WriteWholeFile(root + "/Current/zyn1-debug.log", "last run");
+    test::WriteWholeFile(root + "/Current/crash.dmp", "dump");
+    test::WriteWholeFile(root + "/Previous/zyn1-debug.log", "run before last");
+
+    DebugLog::Instance().Enable(true);
+    DebugLog::Instance().GetStream("sound-debug", e_LogRecord::Info, false) << "this run";
+    EXPECT_EQ(test::ReadWholeFile(root + "/Previous/zyn1-debug.log"), "last run");
+    EXPECT_EQ(test::ReadWholeFile(root + "/Previous/crash.dmp"), "dump");
+    EXPECT_FALSE(Exists(root + "/Current/zyn1-debug.log"));
+    EXPECT_FALSE(Exists(root + "/Current/crash.dmp"));
+    EXPECT_TRUE(Exists(root + "/Current/sound-debug.log"));
+}
+
+TEST(DebugLogTest, ARunWithoutCurrentLogsDropsTheOldPrevious)
+{
+    test::ScopedDataLocation location(true);
+    const std::string root = location.GetPath() + "/ProgramLog";
+    FileSystem::Instance().CreateFolder(root + "/Previous");
+    test::WriteWholeFile(root + "/Previous/zyn1-debug.log", "old");
+    WriteFrameworkRecord(e_LogRecord::Info, "first");
+    EXPECT_FALSE(Exists(root + "/Previous"));
+    EXPECT_TRUE(Exists(root + "/Current/zyn1-debug.log"));
+}
+
+TEST(DebugLogTest, LocationChangeClosesStreamsAndReopensWithoutRotating)
+{
+    test::ScopedDataLocation location(true);
+    WriteFrameworkRecord(e_LogRecord::Info, "before");
+    DebugLog::Instance().GetStream("sound-debug", e_LogRecord::Info, false) << "sound before";
+
+    const std::string moved = location.GetPath() + "/moved";
+    FileSystem::Instance().CreateFolder(moved + "/ProgramLog/Current");
+    test::WriteWholeFile(moved + "/ProgramLog/Current/zyn1-debug.log", "stale");
+    ApplicationDataStorage::Instance().SetCustomLocation(moved);
+
+    const std::regex footer(std::string("[\\s\\S]*\n") + c_Header + R"(\(Info\) Log file closed\.)");
+    for (const char * stream : {"zyn1-debug", "sound-debug"}) {
+        const std::string text = test::ReadWholeFile(location.GetLogFilePath(stream));
+        EXPECT_TRUE(std::regex_match(text, footer)) << text;
+    }
+    const std::string reopened = test::ReadWholeFile(moved + "/ProgramLog/Current/zyn1-debug.log");
+    EXPECT_TRUE(std::regex_match(reopened, std::regex(std::string("\n") + c_Header +
+                                                      R"(\(Info\) Application data storage location changed: )" +
+                                                      moved)))
+        << reopened;
+    EXPECT_FALSE(Exists(moved + "/ProgramLog/Previous"));
+}
+
+TEST(DebugLogTest, OrderlyEndWritesTheStopRecordAndFooter)
+{
+    test::ScopedDataLocation location(true);
+    WriteFrameworkRecord(e_LogRecord::Info, "working");
+    FrameworkSingletonFactory::DeleteAllObjects();
+    const std::string text = test::ReadWholeFile(location.GetLogFilePath("zyn1-debug"));
+    EXPECT_TRUE(std::regex_match(text, std::regex(std::string("[\\s\\S]*\\(Info\\) working\n") + c_Header +
+                                                  R"(\(Info\) DebugLog stopped\.)" + "\n" + c_Header +
+                                                  R"(\(Info\) Log file closed\.)")))
+        << text;
+}
+
+TEST(ProfilerTest, PrintsStartEndAndInterimReports)
+{
+    testing::internal::CaptureStdout();
+    {
+        Profiler always("Load", 0);
+        always.InterReport("halfway");
+        EXPECT_GE(always.GetElapsedTime(), 0);
+    }
+    {
+        Profiler quiet("Fast", 1000);
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(std::regex_match(output, std::regex("===== Load START =====\n"
+                                                    "    halfway: \\d+\\.\\d ms\n"
+                                                    "===== Load: \\d+\\.\\d ms END =====\n")))
+        << output;
+    EXPECT_GT(Profiler::c_Correction, 0);
+}
+
+} // namespace
+} // namespace zyn

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace zyn::test {
+
+// Gives a test a fresh set of engine singletons whose application-data location is a new
+// temporary folder, with the debug log enabled or not. Afterwards every singleton is deleted
+// and the folder removed.
+class ScopedDataLocation {
+public:
+    explicit ScopedDataLocation(bool enableLog);
+    ~ScopedDataLocation();
+    ScopedDataLocation(const ScopedDataLocation &) = delete;
+    ScopedDataLocation & operator=(const ScopedDataLocation &) = delete;
+
+    // The temporary folder, which is also the data location.
+    const std::string & GetPath() const { return m_Path; }
+    // The current log folder's file of a stream ("zyn1-debug").
+    std::string GetLogFilePath(const std::string & stream) const;
+
+private:
+    std::string m_Path;
+};
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadWholeFile(const std::string & path);
+void WriteWholeFile(const std::string & path, const std::string & text);
+
+} // namespace zyn::test
