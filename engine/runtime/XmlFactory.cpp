@@ -2,9 +2,14 @@
 
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/InputStream.h"
+#include "engine/runtime/OutputStream.h"
+#include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/XmlDocument.h"
 #include "engine/runtime/XmlNestingCheck.h"
 #include "engine/runtime/XmlNode.h"
+#include "engine/runtime/XmlPrinter.h"
 
 namespace zyn {
 namespace {
@@ -48,6 +53,36 @@ void XmlFactory::CreateNewRoot(const std::string & name, RefCounterPtr<XmlNode> 
     out = new XmlNode(*document, *element);
 }
 
+void XmlFactory::LoadFromFile(const std::string & path, RefCounterPtr<XmlNode> & out)
+{
+    RefCounterPtr<InputRandomAccessStream> stream;
+    FileSystem::Instance().OpenInputStream(path, stream);
+    LoadFromStream(*stream, out);
+}
+
+void XmlFactory::LoadFromStream(InputStream & stream, RefCounterPtr<XmlNode> & out)
+{
+    std::string text;
+    stream.ReadString(stream.GetSize(), text);
+    Parse(text, stream.GetName(), out);
+}
+
+void XmlFactory::SaveToFile(const std::string & path, const XmlNode & root)
+{
+    SafeFileSaver::Save(path, [&root](OutputRandomAccessStream & stream) { SaveToStream(stream, root); });
+}
+
+void XmlFactory::SaveToStream(OutputStream & stream, const XmlNode & root)
+{
+    if (!root.IsRoot()) {
+        Exception::ThrowInvalidArgumentException("XmlFactory::SaveToStream(RootNode)");
+    }
+    const std::string text = Print(root);
+    if (!text.empty()) {
+        stream.Write(reinterpret_cast<const unsigned char *>(text.data()), static_cast<unsigned>(text.size()));
+    }
+}
+
 void XmlFactory::Parse(const std::string & text, const std::string & name, RefCounterPtr<XmlNode> & out)
 {
     const std::ptrdiff_t tooDeep = impl::FindTooDeepElement(text.c_str(), c_MaxDepth);
@@ -61,7 +96,10 @@ void XmlFactory::Parse(const std::string & text, const std::string & name, RefCo
     // TinyXML reports a document without content as an error of its own; it is a document
     // without a root like one holding only comments.
     if (tree.Error() && tree.ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
-        ThrowParseError(name, TextPosition{tree.ErrorRow(), tree.ErrorCol()}, tree.ErrorDesc());
+        // TinyXML has no position for errors found at the end of the data.
+        const bool atEnd = tree.ErrorRow() < 1;
+        ThrowParseError(name, atEnd ? PositionOf(text, text.size()) : TextPosition{tree.ErrorRow(), tree.ErrorCol()},
+                        tree.ErrorDesc());
     }
     TiXmlElement * root = tree.RootElement();
     if (!root) {
@@ -79,9 +117,9 @@ std::string XmlFactory::Print(const XmlNode & root)
     if (!top->ToDocument()) {
         top = root.m_pElement;
     }
-    TiXmlPrinter printer;
+    impl::XmlPrinter printer;
     top->Accept(&printer);
-    return printer.Str();
+    return printer.Text();
 }
 
 } // namespace zyn

@@ -264,6 +264,11 @@ void XmlNode::SetString(const XmlPath & path, const std::string & text, bool cda
     SetElementText(*m_Document, CreateChain(*m_pElement, path, true), text, cdata);
 }
 
+void XmlNode::SetString(const XmlPath & path, const char * text, bool cdata)
+{
+    SetString(path, std::string(text ? text : ""), cdata);
+}
+
 bool XmlNode::GetChild(const XmlPath & path, RefCounterPtr<XmlNode> & out) const
 {
     TiXmlElement * found = FindWithPlatform(path);

@@ -43,6 +43,8 @@ public:
     void SetString(const std::string & text, bool cdata = false);
     // The same for the element at the path, created where missing.
     void SetString(const XmlPath & path, const std::string & text, bool cdata = false);
+    // Without it, SetString("a", "text") would take "text" for the CDATA flag.
+    void SetString(const XmlPath & path, const char * text, bool cdata = false);
 
     bool GetChild(const XmlPath & path, RefCounterPtr<XmlNode> & out) const;
     void GetExistingChild(const XmlPath & path, RefCounterPtr<XmlNode> & out) const;

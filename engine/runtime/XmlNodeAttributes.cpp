@@ -9,6 +9,10 @@ XmlNodeAttributes::XmlNodeAttributes(impl::XmlDocument & document, const TiXmlEl
 {
 }
 
+XmlNodeAttributes::XmlNodeAttributes(const XmlNodeAttributes & other) = default;
+XmlNodeAttributes & XmlNodeAttributes::operator=(const XmlNodeAttributes & other) = default;
+XmlNodeAttributes::~XmlNodeAttributes() = default;
+
 bool XmlNodeAttributes::IsEmpty() const
 {
     return m_pElement->FirstAttribute() == nullptr;

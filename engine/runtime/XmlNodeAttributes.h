@@ -15,6 +15,10 @@ class XmlDocument;
 // Read access to the attributes of one element; keeps the element's document alive.
 class XmlNodeAttributes {
 public:
+    XmlNodeAttributes(const XmlNodeAttributes & other);
+    XmlNodeAttributes & operator=(const XmlNodeAttributes & other);
+    ~XmlNodeAttributes();
+
     bool IsEmpty() const;
     std::string GetString(const std::string & name, const std::string & defaultValue, bool * missing = nullptr) const;
 

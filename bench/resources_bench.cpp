@@ -1,0 +1,210 @@
+#include "engine/resources/DataPackageFormat.h"
+#include "engine/resources/DataPackageReader.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/RandomAccessStream.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zyn::impl::DataPackageRecord;
+namespace Format = zyn::impl::DataPackageFormat;
+
+const unsigned c_RecordSize = 4u << 20;
+
+// Files of one benchmark run, removed at the end of the process.
+class BenchFiles {
+public:
+    BenchFiles() : m_Prefix("/tmp/velmo-resources-bench-" + std::to_string(getpid())) {}
+    ~BenchFiles()
+    {
+        for (const std::string & path : m_Paths) {
+            std::remove(path.c_str());
+        }
+    }
+
+    std::string Write(const std::string & name, const std::vector<unsigned char> & bytes)
+    {
+        const std::string path = m_Prefix + "-" + name;
+        std::FILE * file = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        m_Paths.push_back(path);
+        return path;
+    }
+
+private:
+    std::string m_Prefix;
+    std::vector<std::string> m_Paths;
+};
+
+BenchFiles & Files()
+{
+    static BenchFiles s_Files;
+    return s_Files;
+}
+
+// Text-like bytes that zlib compresses to about a third.
+const std::vector<unsigned char> & RecordData()
+{
+    static const std::vector<unsigned char> s_Data = [] {
+        std::vector<unsigned char> data(c_RecordSize);
+        unsigned state = 12345;
+        for (unsigned char & byte : data) {
+            state = state * 214013 + 2531011;
+            byte = static_cast<unsigned char>('a' + ((state >> 16) % 16));
+        }
+        return data;
+    }();
+    return s_Data;
+}
+
+const std::vector<unsigned char> & CompressedData()
+{
+    static const std::vector<unsigned char> s_Compressed = [] {
+        const std::vector<unsigned char> & data = RecordData();
+        uLongf size = compressBound(static_cast<uLong>(data.size()));
+        std::vector<unsigned char> compressed(size);
+        compress(compressed.data(), &size, data.data(), static_cast<uLong>(data.size()));
+        compressed.resize(size);
+        return compressed;
+    }();
+    return s_Compressed;
+}
+
+// A package whose records carry the given stored bytes, laid out as the writer lays them out.
+std::string WritePackage(const std::string & name, std::vector<DataPackageRecord> records,
+                         const std::vector<std::vector<unsigned char>> & stored)
+{
+    const std::uint32_t password = 0x5EED1234;
+    Format::Header header;
+    header.m_Password = password;
+    std::vector<unsigned char> bytes(std::begin(Format::c_Magic), std::end(Format::c_Magic));
+    bytes.push_back(2);
+    Format::AppendUInt32(bytes, password);
+    Format::AppendUInt32(bytes, 0);
+    std::uint32_t position = static_cast<std::uint32_t>(Format::c_HeaderSize + Format::GetTableSize(records));
+    std::vector<unsigned char> table;
+    Format::AppendUInt32(table, static_cast<std::uint32_t>(records.size()));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].m_Offset = position;
+        records[i].m_StoredSize = static_cast<std::uint32_t>(stored[i].size());
+        position += records[i].m_StoredSize;
+        Format::AppendEntry(table, records[i]);
+    }
+    for (const std::vector<unsigned char> & data : stored) {
+        table.insert(table.end(), data.begin(), data.end());
+    }
+    Format::Scramble(table.data(), table.size(), Format::c_HeaderSize, password);
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    return Files().Write(name, bytes);
+}
+
+const std::string & ManyRecordsPackage()
+{
+    static const std::string s_Path = [] {
+        std::vector<DataPackageRecord> records(10000);
+        std::vector<std::vector<unsigned char>> stored(records.size(), std::vector<unsigned char>(16, 'x'));
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].m_Name = "images/level" + std::to_string(i / 100) + "/object" + std::to_string(i) + ".png";
+            records[i].m_UnpackedSize = 16;
+        }
+        return WritePackage("many.pak", records, stored);
+    }();
+    return s_Path;
+}
+
+const std::string & DataPackage()
+{
+    static const std::string s_Path = [] {
+        std::vector<DataPackageRecord> records(2);
+        records[0].m_Name = "stored.png";
+        records[0].m_UnpackedSize = c_RecordSize;
+        records[1].m_Name = "packed.xml";
+        records[1].m_Compressed = true;
+        records[1].m_UnpackedSize = c_RecordSize;
+        return WritePackage("data.pak", records, {RecordData(), CompressedData()});
+    }();
+    return s_Path;
+}
+
+void ReadInPieces(zyn::InputStream & stream, std::vector<unsigned char> & buffer)
+{
+    unsigned read = 0;
+    do {
+        stream.Read(buffer.data(), static_cast<unsigned>(buffer.size()), read);
+    } while (read == buffer.size());
+}
+
+void BM_OpenPackageOf10000Records(benchmark::State & state)
+{
+    const std::string & path = ManyRecordsPackage();
+    for (auto _ : state) {
+        zyn::RefCounterPtr<zyn::impl::DataPackageReader> reader = new zyn::impl::DataPackageReader(path);
+        benchmark::DoNotOptimize(reader->GetPackageRecordList().size());
+    }
+}
+BENCHMARK(BM_OpenPackageOf10000Records)->Unit(benchmark::kMillisecond);
+
+// Reads a whole record of 4 MiB in pieces of the given size.
+void ReadRecordBenchmark(benchmark::State & state, const char * name)
+{
+    zyn::RefCounterPtr<zyn::impl::DataPackageReader> reader = new zyn::impl::DataPackageReader(DataPackage());
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        zyn::RefCounterPtr<zyn::InputStream> stream;
+        reader->OpenRecordDataStream(name, stream);
+        ReadInPieces(*stream, buffer);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * c_RecordSize);
+}
+
+void BM_ReadStoredRecord(benchmark::State & state)
+{
+    ReadRecordBenchmark(state, "stored.png");
+}
+BENCHMARK(BM_ReadStoredRecord)->Arg(64)->Arg(4096)->Arg(1 << 20);
+
+void BM_ReadCompressedRecord(benchmark::State & state)
+{
+    ReadRecordBenchmark(state, "packed.xml");
+}
+BENCHMARK(BM_ReadCompressedRecord)->Arg(64)->Arg(4096)->Arg(1 << 20);
+
+// The same bytes from a loose file, for comparison with the stored record.
+void BM_ReadLooseFile(benchmark::State & state)
+{
+    static const std::string s_Path = Files().Write("loose.bin", RecordData());
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        zyn::RefCounterPtr<zyn::InputRandomAccessStream> stream;
+        zyn::FileSystem::Instance().OpenInputStream(s_Path, stream);
+        ReadInPieces(*stream, buffer);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * c_RecordSize);
+}
+BENCHMARK(BM_ReadLooseFile)->Arg(64)->Arg(4096)->Arg(1 << 20);
+
+// zlib's own inflate of the compressed record's bytes in memory, for comparison with the
+// compressed record.
+void BM_ZlibUncompress(benchmark::State & state)
+{
+    const std::vector<unsigned char> & compressed = CompressedData();
+    std::vector<unsigned char> output(c_RecordSize);
+    for (auto _ : state) {
+        uLongf size = c_RecordSize;
+        uncompress(output.data(), &size, compressed.data(), static_cast<uLong>(compressed.size()));
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * c_RecordSize);
+}
+BENCHMARK(BM_ZlibUncompress);
+
+} // namespace

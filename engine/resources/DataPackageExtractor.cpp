@@ -1,0 +1,93 @@
+#include "engine/resources/DataPackageExtractor.h"
+
+#include "engine/resources/DataPackageReader.h"
+#include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FilePath.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/SafeFileSaver.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zyn::impl {
+namespace {
+
+const unsigned c_CopyBufferSize = 64 * 1024;
+
+bool IsSafeRecordName(const std::string & name)
+{
+    if (name.empty() || name.front() == '/' || name.find_first_of(std::string("\\\0", 2)) != std::string::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = name.find('/', start);
+        if (name.compare(start, slash - start, "..") == 0) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            return true;
+        }
+        start = slash + 1;
+    }
+}
+
+} // namespace
+
+DataPackageExtractor::DataPackageExtractor(const std::string & packagePath, const std::string & folder,
+                                           DataPackageExtractorEventSink * sink)
+    : m_PackagePath(packagePath), m_Folder(folder), m_pSink(sink)
+{
+}
+
+void DataPackageExtractor::Extract()
+{
+    if (m_pSink != nullptr) {
+        m_pSink->OnStructureReading();
+    }
+    RefCounterPtr<DataPackageReader> package = new DataPackageReader(m_PackagePath);
+    for (const DataPackageRecord & record : package->GetPackageRecordList()) {
+        CheckRecordName(m_PackagePath, record.m_Name);
+    }
+    FileSystem::Instance().CreateFolder(m_Folder);
+    for (const DataPackageRecord & record : package->GetPackageRecordList()) {
+        if (m_pSink != nullptr) {
+            m_pSink->OnRecordExtracting(record.m_Name, record.m_Compressed);
+        }
+        ExtractRecord(*package, record);
+    }
+}
+
+void DataPackageExtractor::CheckRecordName(const std::string & packagePath, const std::string & name)
+{
+    if (!IsSafeRecordName(name)) {
+        ExceptionStream() << "Data package record name is unsafe \"" << packagePath << "\". Record \"" << name
+                          << "\" would be written outside the target folder." << zyn::ExceptionStreamEnd;
+    }
+}
+
+void DataPackageExtractor::ExtractRecord(const DataPackageReader & package, const DataPackageRecord & record)
+{
+    const std::string target = m_Folder + "/" + record.m_Name;
+    std::string folder;
+    FilePath::SplitPath(target, &folder, nullptr);
+    FileSystem::Instance().CreateFolder(folder);
+    RefCounterPtr<InputStream> source;
+    package.OpenRecordDataStream(record, source);
+    SafeFileSaver::Save(target, [&](OutputRandomAccessStream & file) {
+        std::vector<unsigned char> buffer(c_CopyBufferSize);
+        std::uint64_t copied = 0;
+        unsigned read = 0;
+        do {
+            source->Read(buffer.data(), c_CopyBufferSize, read);
+            file.Write(buffer.data(), read);
+            copied += read;
+        } while (read == c_CopyBufferSize);
+        if (copied != record.m_UnpackedSize) {
+            ExceptionStream() << "Error reading stream \"" << source->GetName() << "\". Unexpected end of stream."
+                              << zyn::ExceptionStreamEnd;
+        }
+    });
+}
+
+} // namespace zyn::impl

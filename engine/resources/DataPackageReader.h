@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/resources/DataPackageEncoderInputStream.h"
+#include "engine/resources/DataPackageRecord.h"
+#include "engine/runtime/InputStream.h"
+#include "engine/runtime/RefCounter.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zyn::impl {
+
+// One open data package: its header values and record table in memory, and a stream per
+// record on request. Record names are looked up without regard to letter case.
+class DataPackageReader : public RefCounter {
+public:
+    // Reads and checks the header and the whole record table; throws an Exception naming
+    // the package when it is not a valid package.
+    explicit DataPackageReader(const std::string & path);
+    ~DataPackageReader() override;
+
+    std::string GetPackagePath() const;
+    unsigned GetPackageSize() const;
+    std::uint32_t GetPackagePassword() const { return m_Password; }
+    std::uint32_t GetResourceVersion() const { return m_ResourceVersion; }
+    // In table order.
+    const std::vector<DataPackageRecord> & GetPackageRecordList() const { return m_Records; }
+
+    // False when no record has the name. A name without extension finds the alphabetically
+    // first record named like it with any extension, else a record of exactly that name.
+    // Compressed records come inflated; records of kinds that can be compressed come without
+    // random access either way; the others are random-access.
+    bool OpenRecordDataStream(const std::string & name, RefCounterPtr<InputStream> & out) const;
+    // The same for a record of the list.
+    void OpenRecordDataStream(const DataPackageRecord & record, RefCounterPtr<InputStream> & out) const;
+
+private:
+    const DataPackageRecord * FindPackageRecord(const std::string & name) const;
+    void CreateRecordSearchMap();
+    static std::string CreateRecordSearchKey(const std::string & name);
+
+    std::string m_Path;
+    RefCounterPtr<DataPackageEncoderInputStream> m_pStream;
+    std::uint32_t m_Password = 0;
+    std::uint32_t m_ResourceVersion = 0;
+    std::vector<DataPackageRecord> m_Records;
+    std::map<std::string, const DataPackageRecord *> m_SearchMap;
+};
+
+} // namespace zyn::impl

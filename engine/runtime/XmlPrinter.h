@@ -1,0 +1,35 @@
+#pragma once
+
+#include <tinyxml.h>
+
+#include <string>
+
+namespace zyn::impl {
+
+// Prints a document as TinyXML's printer does (four blanks of indent per level, a line
+// feed after each line), with two changes that keep saved texts intact:
+// - an element holding only text, CDATA sections included, is printed on one line, so
+//   that no indent is added to a CDATA text;
+// - "&" is always escaped; TinyXML's printer copies "&#x..." through, which changes the
+//   text on reading and may produce a file that is not well-formed.
+class XmlPrinter : public TiXmlVisitor {
+public:
+    const std::string & Text() const { return m_Text; }
+
+    bool VisitEnter(const TiXmlElement & element, const TiXmlAttribute * firstAttribute) override;
+    bool VisitExit(const TiXmlElement & element) override;
+    bool Visit(const TiXmlDeclaration & declaration) override;
+    bool Visit(const TiXmlText & text) override;
+    bool Visit(const TiXmlComment & comment) override;
+    bool Visit(const TiXmlUnknown & unknown) override;
+
+private:
+    void Indent();
+    void LineBreak();
+
+    std::string m_Text;
+    int m_Depth = 0;
+    bool m_Inline = false;
+};
+
+} // namespace zyn::impl

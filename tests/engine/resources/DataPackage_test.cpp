@@ -1,0 +1,335 @@
+#include "engine/resources/DataPackageCompressor.h"
+#include "engine/resources/DataPackageExtractor.h"
+#include "engine/resources/DataPackageReader.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/RandomAccessStream.h"
+
+#include "support/LogCapture.h"
+#include "support/PackageBytes.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zyn::impl {
+namespace {
+
+using test::MakePackageBytes;
+using test::PackageRecordSpec;
+using test::PackageSpec;
+using test::ReadFileBytes;
+using test::ScratchFolder;
+
+std::string MessageOf(const std::function<void()> & action)
+{
+    try {
+        action();
+    } catch (const Exception & e) {
+        return e.GetErrorMessage();
+    }
+    return "(nothing thrown)";
+}
+
+std::string ReadRecord(const DataPackageReader & reader, const std::string & name)
+{
+    RefCounterPtr<InputStream> stream;
+    if (!reader.OpenRecordDataStream(name, stream)) {
+        return "(absent)";
+    }
+    std::string text;
+    stream->ReadAll(text);
+    return text;
+}
+
+std::string Pattern(std::size_t size, unsigned seed)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 131 + seed * 7 + (i >> 9)) & 0xFF);
+    }
+    return bytes;
+}
+
+class DataPackageTest : public ::testing::Test {
+protected:
+    std::string WritePackage(const PackageSpec & spec, const std::string & name = "data.pak")
+    {
+        return m_Folder.Write(name, MakePackageBytes(spec));
+    }
+
+    ScratchFolder m_Folder;
+};
+
+TEST_F(DataPackageTest, LookupFoldsCaseAndCompletesNamesWithoutExtension)
+{
+    PackageSpec spec;
+    spec.m_ResourceVersion = 7;
+    spec.m_Records = {
+        {"images/Logo.png", "logo-png", false}, {"images/logo.bak", "logo-bak", true},
+        {"images/logo.aaa/inner.txt", "inner", true}, {"sounds/click", "click", true},
+        {"a/X.txt", "upper", true}, {"a/x.txt", "lower", true}, {"texts/ÄRGER.xml", "umlaut", true},
+    };
+    const std::string path = WritePackage(spec);
+    test::LogCapture log;
+    RefCounterPtr<DataPackageReader> reader = new DataPackageReader(path);
+    EXPECT_EQ(reader->GetResourceVersion(), 7u);
+    EXPECT_EQ(reader->GetPackagePassword(), spec.m_Password);
+    EXPECT_EQ(reader->GetPackagePath(), path);
+    EXPECT_EQ(reader->GetPackageSize(), std::filesystem::file_size(path));
+    EXPECT_EQ(reader->GetPackageRecordList().size(), 7u);
+
+    const struct {
+        const char * name;
+        const char * content;
+    } cases[] = {
+        {"IMAGES/LOGO.PNG", "logo-png"},
+        {"images/logo", "logo-bak"},  // the alphabetically first of images/logo.*
+        {"sounds/click", "click"},    // no extension and no sounds/click.*: the exact name
+        {"a/x.txt", "upper"},         // two names that differ in case: the first in the table
+        {"A/X.TXT", "upper"},
+        {"texts/ärger.XML", "umlaut"},
+        {"images/nothing", "(absent)"},
+        {"images", "(absent)"},
+    };
+    for (const auto & c : cases) {
+        EXPECT_EQ(ReadRecord(*reader, c.name), c.content) << c.name;
+    }
+
+    reader = nullptr;
+    std::vector<std::string> infos;
+    for (const auto & record : log.Records()) {
+        infos.push_back(record.second);
+    }
+    EXPECT_NE(std::find(infos.begin(), infos.end(), "Game data package opened. Path: " + path), infos.end());
+    EXPECT_EQ(infos.back(), "Game data package closed. Path: " + path);
+}
+
+TEST_F(DataPackageTest, RecordStreamsOfferRandomAccessOnlyForKindsNeverCompressed)
+{
+    PackageSpec spec;
+    spec.m_Records = {{"images/logo.png", "0123456789", false}, {"xml/plain.xml", "<plain/>", false},
+                      {"xml/packed.xml", "<packed/>", true}};
+    const std::string path = WritePackage(spec);
+    RefCounterPtr<DataPackageReader> reader = new DataPackageReader(path);
+
+    RefCounterPtr<InputStream> png;
+    ASSERT_TRUE(reader->OpenRecordDataStream("images/logo.png", png));
+    EXPECT_EQ(png->GetName(), path + "/images/logo.png");
+    InputRandomAccessStream & random = InputRandomAccessStream::Cast(*png);
+    random.SetPosition(0, RandomAccessOrigin::End);
+    EXPECT_EQ(random.GetPosition(), 10u);
+    unsigned char byte = 0;
+    unsigned read = 1;
+    png->Read(&byte, 1, read);
+    EXPECT_EQ(read, 0u);
+    random.SetPosition(-3, RandomAccessOrigin::Current);
+    EXPECT_EQ(png->ReadByte(), '7');
+    const std::string positionError =
+        "Error setting stream position \"" + path + "/images/logo.png\". Unexpected end of stream.";
+    EXPECT_EQ(MessageOf([&] { random.SetPosition(1, RandomAccessOrigin::End); }), positionError);
+    EXPECT_EQ(MessageOf([&] { random.SetPosition(-1, RandomAccessOrigin::Begin); }), positionError);
+    EXPECT_EQ(MessageOf([&] { random.SetPosition(-9, RandomAccessOrigin::Current); }), positionError);
+    EXPECT_EQ(random.GetPosition(), 8u);
+
+    for (const char * name : {"xml/plain.xml", "xml/packed.xml"}) {
+        RefCounterPtr<InputStream> xml;
+        ASSERT_TRUE(reader->OpenRecordDataStream(name, xml));
+        RefCounterPtr<InputRandomAccessStream> query;
+        EXPECT_FALSE(InputRandomAccessStream::Query(*xml, query)) << name;
+        EXPECT_EQ(xml->GetName(), path + "/" + name);
+    }
+    EXPECT_EQ(ReadRecord(*reader, "xml/packed.xml"), "<packed/>");
+}
+
+TEST_F(DataPackageTest, InflatedRecordMustMatchItsDeclaredSize)
+{
+    PackageSpec spec;
+    spec.m_Records = {{"short.txt", std::string(100, 's'), true}, {"long.txt", std::string(100, 'l'), true},
+                      {"garbage.txt", std::string(100, 'g'), true}};
+    spec.m_Records[0].m_UnpackedSize = 150u;
+    spec.m_Records[1].m_UnpackedSize = 60u;
+    spec.m_Records[2].m_StoredData = std::string(40, '\x7F');
+    const std::string path = WritePackage(spec);
+    RefCounterPtr<DataPackageReader> reader = new DataPackageReader(path);
+    EXPECT_EQ(MessageOf([&] { ReadRecord(*reader, "short.txt"); }),
+              "Error reading stream \"" + path + "/short.txt\". Unexpected end of stream.");
+    EXPECT_EQ(MessageOf([&] { ReadRecord(*reader, "long.txt"); }),
+              "Error decompressing zip stream \"" + path + "/long.txt\". Data is longer than its declared size.");
+    EXPECT_NE(MessageOf([&] { ReadRecord(*reader, "garbage.txt"); }).find("Error decompressing zip stream \"" + path +
+                                                                           "/garbage.txt\". Zip error: "),
+              std::string::npos);
+}
+
+TEST_F(DataPackageTest, RecordStreamsReadIndependentlyAndOutliveTheReader)
+{
+    const std::string first = Pattern(300000, 1);
+    const std::string second = Pattern(200000, 2);
+    PackageSpec spec;
+    spec.m_Records = {{"one.png", first, false}, {"two.txt", second, true}};
+    const std::string path = WritePackage(spec);
+    RefCounterPtr<InputStream> one;
+    RefCounterPtr<InputStream> two;
+    {
+        RefCounterPtr<DataPackageReader> reader = new DataPackageReader(path);
+        ASSERT_TRUE(reader->OpenRecordDataStream("one.png", one));
+        ASSERT_TRUE(reader->OpenRecordDataStream("two.txt", two));
+    }
+    // Alternate reads on one thread.
+    std::string a(1000, '\0');
+    std::string b(1000, '\0');
+    for (int i = 0; i < 5; ++i) {
+        one->Read(reinterpret_cast<unsigned char *>(&a[0]), 1000);
+        two->Read(reinterpret_cast<unsigned char *>(&b[0]), 1000);
+        EXPECT_EQ(a, first.substr(i * 1000, 1000));
+        EXPECT_EQ(b, second.substr(i * 1000, 1000));
+    }
+    // The rest from two threads at once.
+    auto readRest = [](InputStream & stream, std::size_t size, std::string & out) {
+        out.resize(size);
+        for (std::size_t done = 0; done < size; done += 777) {
+            const unsigned piece = static_cast<unsigned>(std::min<std::size_t>(777, size - done));
+            stream.Read(reinterpret_cast<unsigned char *>(&out[done]), piece);
+        }
+    };
+    std::string restOne;
+    std::string restTwo;
+    std::thread worker([&] { readRest(*one, first.size() - 5000, restOne); });
+    readRest(*two, second.size() - 5000, restTwo);
+    worker.join();
+    EXPECT_TRUE(restOne == first.substr(5000));
+    EXPECT_TRUE(restTwo == second.substr(5000));
+}
+
+class RecordingSink : public DataPackageCompressorEventSink, public DataPackageExtractorEventSink {
+public:
+    void OnStructureCreating() override { m_Events.push_back("creating"); }
+    void OnRecordCompressing(const std::string & name, bool compressed) override
+    {
+        m_Events.push_back((compressed ? "+" : "=") + name);
+    }
+    void OnStructureCompressing() override { m_Events.push_back("table"); }
+    void OnStructureReading() override { m_Events.push_back("reading"); }
+    void OnRecordExtracting(const std::string & name, bool compressed) override
+    {
+        m_Events.push_back((compressed ? "+" : "=") + name);
+    }
+
+    std::vector<std::string> m_Events;
+};
+
+TEST_F(DataPackageTest, CompressorPacksTheVisibleTreeDepthFirstAndExtractorRestoresIt)
+{
+    const std::string image = Pattern(70000, 3);
+    const std::string text = Pattern(100000, 4);
+    m_Folder.Write("src/sub/deep/f.txt", text);
+    m_Folder.Write("src/b.png", image);
+    m_Folder.Write("src/a.xml", "<a/>");
+    m_Folder.Write("src/empty", "");
+    m_Folder.Write("src/.hidden", "no");
+    m_Folder.Write("src/.git/config", "no");
+    m_Folder.Write("src/sub/zz.ogg", "ogg");
+    const std::string package = m_Folder / "out/data.pak";
+    std::filesystem::create_directories(m_Folder / "out");
+
+    RecordingSink packing;
+    DataPackageCompressor(m_Folder / "src", package, &packing).Compress(5);
+    const std::vector<std::string> expectedPacking = {"creating", "+a.xml",        "=b.png",   "+empty",
+                                                      "+sub/deep/f.txt", "=sub/zz.ogg", "table"};
+    EXPECT_EQ(packing.m_Events, expectedPacking);
+    EXPECT_FALSE(std::filesystem::exists(package + ".tmp"));
+
+    RefCounterPtr<DataPackageReader> reader = new DataPackageReader(package);
+    EXPECT_EQ(reader->GetResourceVersion(), 5u);
+    const std::vector<DataPackageRecord> & records = reader->GetPackageRecordList();
+    ASSERT_EQ(records.size(), 5u);
+    // Data follows the table directly, record after record.
+    std::uint32_t position = 14 + 4;
+    for (const DataPackageRecord & record : records) {
+        position += static_cast<std::uint32_t>(record.m_Name.size()) + 20;
+    }
+    for (const DataPackageRecord & record : records) {
+        EXPECT_EQ(record.m_Offset, position) << record.m_Name;
+        position += record.m_StoredSize;
+    }
+    EXPECT_EQ(position, reader->GetPackageSize());
+    EXPECT_EQ(records[2].m_UnpackedSize, 0u);
+    EXPECT_GT(records[2].m_StoredSize, 0u);  // a complete zlib stream of nothing
+    EXPECT_LT(records[3].m_StoredSize, text.size());
+    EXPECT_EQ(ReadRecord(*reader, "sub/deep/f.txt"), text);
+    EXPECT_EQ(ReadRecord(*reader, "B.PNG"), image);
+    EXPECT_EQ(ReadRecord(*reader, "empty"), "");
+
+    RecordingSink unpacking;
+    DataPackageExtractor(package, m_Folder / "new/nested/target", &unpacking).Extract();
+    EXPECT_EQ(unpacking.m_Events.front(), "reading");
+    EXPECT_EQ(unpacking.m_Events.size(), 6u);
+    EXPECT_EQ(ReadFileBytes(m_Folder / "new/nested/target/sub/deep/f.txt"), text);
+    EXPECT_EQ(ReadFileBytes(m_Folder / "new/nested/target/b.png"), image);
+    EXPECT_EQ(ReadFileBytes(m_Folder / "new/nested/target/empty"), "");
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "new/nested/target/.hidden"));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "new/nested/target/.git"));
+}
+
+TEST_F(DataPackageTest, EmptyFolderGivesAnEighteenBytePackage)
+{
+    std::filesystem::create_directories(m_Folder / "empty");
+    DataPackageCompressor(m_Folder / "empty", m_Folder / "empty.pak", nullptr).Compress(0);
+    EXPECT_EQ(std::filesystem::file_size(m_Folder / "empty.pak"), 18u);
+    RefCounterPtr<DataPackageReader> reader = new DataPackageReader(m_Folder / "empty.pak");
+    EXPECT_TRUE(reader->GetPackageRecordList().empty());
+}
+
+TEST_F(DataPackageTest, FailedCompressionLeavesTheOldPackageWhole)
+{
+    const std::string package = m_Folder.Write("data.pak", "old package");
+    m_Folder.Write("src/a.txt", "a");
+    std::filesystem::create_symlink(m_Folder / "nowhere", m_Folder / "src/broken.txt");
+    EXPECT_NE(MessageOf([&] { DataPackageCompressor(m_Folder / "src", package, nullptr).Compress(0); })
+                  .find(m_Folder / "src/broken.txt"),
+              std::string::npos);
+    EXPECT_EQ(ReadFileBytes(package), "old package");
+    EXPECT_FALSE(std::filesystem::exists(package + ".tmp"));
+}
+
+TEST_F(DataPackageTest, ExtractorRefusesNamesThatLeaveTheTargetBeforeCreatingAnything)
+{
+    for (const char * name : {"../evil.txt", "a/../../evil.txt", "..", "/tmp/evil.txt", "a\\..\\evil.txt", "",
+                              "a/.."}) {
+        PackageSpec spec;
+        spec.m_Records = {{"good.txt", "good", true}, {name, "evil", true}};
+        const std::string package = WritePackage(spec);
+        const std::string target = m_Folder / "target";
+        EXPECT_EQ(MessageOf([&] { DataPackageExtractor(package, target, nullptr).Extract(); }),
+                  "Data package record name is unsafe \"" + package + "\". Record \"" + name +
+                      "\" would be written outside the target folder.")
+            << name;
+        EXPECT_FALSE(std::filesystem::exists(target)) << name;
+    }
+    // Dots inside names are harmless.
+    PackageSpec dots;
+    dots.m_Records = {{"a/..b/c..txt", "ok", true}, {"a/./d.txt", "ok", true}};
+    DataPackageExtractor(WritePackage(dots), m_Folder / "dots", nullptr).Extract();
+    EXPECT_EQ(ReadFileBytes(m_Folder / "dots/a/..b/c..txt"), "ok");
+}
+
+TEST_F(DataPackageTest, BadPackagesGiveExceptionsNamingThem)
+{
+    const std::string missing = m_Folder / "missing.pak";
+    EXPECT_NE(MessageOf([&] { DataPackageReader reader(missing); }).find("Error opening stream \"" + missing + "\"."),
+              std::string::npos);
+    PackageSpec spec;
+    spec.m_Records = {{"a.txt", Pattern(1000, 5), true}};
+    const std::string whole = MakePackageBytes(spec);
+    const std::string truncated = m_Folder.Write("truncated.pak", whole.substr(0, whole.size() - 10));
+    EXPECT_EQ(MessageOf([&] { DataPackageExtractor(truncated, m_Folder / "t", nullptr).Extract(); }),
+              "Data package record is damaged \"" + truncated + "\". Record \"a.txt\" lies outside the package.");
+}
+
+} // namespace
+} // namespace zyn::impl

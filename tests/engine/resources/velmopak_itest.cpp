@@ -1,0 +1,208 @@
+// Runs the velmopak tool and an independent Python implementation of the package format
+// against each other.
+#include "engine/resources/DataPackageReader.h"
+#include "engine/runtime/Exception.h"
+
+#include "support/PackageBytes.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zyn::impl {
+namespace {
+
+using test::ReadFileBytes;
+using test::ScratchFolder;
+
+struct CommandResult {
+    int m_Status = -1;
+    std::string m_Out;
+    std::string m_Err;
+};
+
+std::string Quote(const std::string & text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string ToolPath()
+{
+    // The tests live in build/<flavour>/tests, the tool in build/<flavour>/tools/velmopak.
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "tools/velmopak/velmopak").string();
+}
+
+std::string PythonFormatPath()
+{
+    return (std::filesystem::path(__FILE__).parent_path() / "zynpk.py").string();
+}
+
+class VelmopakTest : public ::testing::Test {
+protected:
+    CommandResult Run(const std::string & command) const
+    {
+        const std::string out = m_Folder / "stdout.txt";
+        const std::string err = m_Folder / "stderr.txt";
+        const int status = std::system((command + " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null").c_str());
+        CommandResult result;
+        result.m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.m_Out = ReadFileBytes(out);
+        result.m_Err = ReadFileBytes(err);
+        return result;
+    }
+
+    CommandResult Velmopak(const std::vector<std::string> & args) const
+    {
+        std::string command = Quote(ToolPath());
+        for (const std::string & arg : args) {
+            command += " " + Quote(arg);
+        }
+        return Run(command);
+    }
+
+    CommandResult Python(const std::string & args) const { return Run("python3 " + Quote(PythonFormatPath()) + " " + args); }
+
+    // A tree with real images and sound, text, a name without extension, nested folders,
+    // hidden entries and two names that differ only in case.
+    std::string MakeTree() const
+    {
+        const std::string src = m_Folder / "src";
+        m_Folder.Write("src/xml/menu.xml", "<?xml version=\"1.0\"?>\n<menu><item id=\"1\"/></menu>\n");
+        m_Folder.Write("src/xml/Menu.XML", "<menu/>\n");
+        m_Folder.Write("src/readme", std::string(5000, 'r'));
+        m_Folder.Write("src/levels/one/two/deep.txt", "deep\n");
+        m_Folder.Write("src/.secret", "hidden");
+        m_Folder.Write("src/levels/.cache/x.bin", "hidden too");
+        std::filesystem::create_directories(src + "/images");
+        std::filesystem::create_directories(src + "/sounds");
+        EXPECT_EQ(Run("convert -size 40x30 gradient:red-blue " + Quote(src + "/images/Logo.png")).m_Status, 0);
+        EXPECT_EQ(Run("ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=0.2 -c:a libvorbis " +
+                      Quote(src + "/sounds/click.ogg"))
+                      .m_Status,
+                  0);
+        return src;
+    }
+
+    ScratchFolder m_Folder;
+};
+
+TEST_F(VelmopakTest, PackThenUnpackGivesBackTheTreeWithoutHiddenEntries)
+{
+    const std::string src = MakeTree();
+    const std::string package = m_Folder / "data.pak";
+    const CommandResult pack = Velmopak({"pack", src, package});
+    EXPECT_EQ(pack.m_Status, 0) << pack.m_Err;
+    EXPECT_EQ(pack.m_Out, "");  // no progress display when stdout is not a terminal
+    const CommandResult unpack = Velmopak({"unpack", package, m_Folder / "out"});
+    EXPECT_EQ(unpack.m_Status, 0) << unpack.m_Err;
+
+    const CommandResult diff = Run("diff -r " + Quote(src) + " " + Quote(m_Folder / "out"));
+    EXPECT_EQ(diff.m_Status, 1);
+    EXPECT_EQ(diff.m_Out, "Only in " + src + ": .secret\nOnly in " + src + "/levels: .cache\n");
+
+    const CommandResult list = Velmopak({"list", package});
+    EXPECT_EQ(list.m_Status, 0);
+    EXPECT_NE(list.m_Out.find("images/Logo.png\t"), std::string::npos);
+    EXPECT_NE(list.m_Out.find("\tstored\n"), std::string::npos);
+    EXPECT_NE(list.m_Out.find("readme\t"), std::string::npos);
+    const std::string readmeLine = list.m_Out.substr(list.m_Out.find("readme\t"));
+    EXPECT_EQ(readmeLine.substr(readmeLine.find('\t', 7), readmeLine.find('\n') - readmeLine.find('\t', 7)),
+              "\t5000\tcompressed");
+}
+
+TEST_F(VelmopakTest, PackagesCrossBetweenTheToolAndAnIndependentImplementation)
+{
+    const std::string src = MakeTree();
+    const std::string ours = m_Folder / "ours.pak";
+    ASSERT_EQ(Velmopak({"pack", src, ours}).m_Status, 0);
+    const CommandResult verify = Python("verify " + Quote(ours) + " " + Quote(src));
+    EXPECT_EQ(verify.m_Status, 0) << verify.m_Err;
+    EXPECT_EQ(verify.m_Out, "ok 6\n");
+
+    // The first table byte is the low byte of the record count, masked with 14 and K2.
+    const std::string raw = ReadFileBytes(ours);
+    ASSERT_GT(raw.size(), 14u);
+    const auto k2 = static_cast<unsigned char>(raw[8]);
+    EXPECT_EQ(static_cast<unsigned char>(raw[14]), 6 ^ 14 ^ k2);
+
+    for (const char * version : {"2", "1"}) {
+        const std::string theirs = m_Folder / (std::string("theirs") + version + ".pak");
+        ASSERT_EQ(Python("pack " + Quote(src) + " " + Quote(theirs) + " 3735928559 42 " + version).m_Status, 0);
+        RefCounterPtr<DataPackageReader> reader = new DataPackageReader(theirs);
+        EXPECT_EQ(reader->GetPackagePassword(), 3735928559u);
+        EXPECT_EQ(reader->GetResourceVersion(), std::string(version) == "2" ? 42u : 0u);
+        ASSERT_EQ(reader->GetPackageRecordList().size(), 6u);
+        for (const DataPackageRecord & record : reader->GetPackageRecordList()) {
+            // By record, not by name: Menu.XML and menu.xml share one key.
+            RefCounterPtr<InputStream> stream;
+            reader->OpenRecordDataStream(record, stream);
+            std::string bytes;
+            stream->ReadAll(bytes);
+            EXPECT_TRUE(bytes == ReadFileBytes(src + "/" + record.m_Name)) << record.m_Name;
+        }
+        const CommandResult unpack = Velmopak({"unpack", theirs, m_Folder / ("from" + std::string(version))});
+        EXPECT_EQ(unpack.m_Status, 0) << unpack.m_Err;
+        EXPECT_EQ(Run("diff -r -x '.*' " + Quote(src) + " " + Quote(m_Folder / ("from" + std::string(version)))).m_Status,
+                  0);
+    }
+}
+
+TEST_F(VelmopakTest, BadPackagesFailWithOneLineNamingTheFile)
+{
+    test::PackageSpec traversal;
+    traversal.m_Records = {{"ok.txt", "ok", true}, {"../escaped.txt", "evil", true}};
+    test::PackageSpec hugeCount;
+    hugeCount.m_Count = 0x40000000;
+    test::PackageSpec normal;
+    normal.m_Records = {{"a.txt", std::string(3000, 'a'), false}};
+    const std::string whole = test::MakePackageBytes(normal);
+    std::string badMagic = whole;
+    badMagic[0] = 'Z';
+
+    const std::string traversalPath = m_Folder.Write("traversal.pak", test::MakePackageBytes(traversal));
+    const std::string hugePath = m_Folder.Write("huge.pak", test::MakePackageBytes(hugeCount));
+    const std::string truncatedPath = m_Folder.Write("truncated.pak", whole.substr(0, 1000));
+    const std::string magicPath = m_Folder.Write("magic.pak", badMagic);
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"unpack", traversalPath, m_Folder / "t"},
+         "Data package record name is unsafe \"" + traversalPath +
+             "\". Record \"../escaped.txt\" would be written outside the target folder."},
+        {{"list", hugePath}, "Error reading stream \"" + hugePath + "\". Unexpected end of stream."},
+        {{"unpack", truncatedPath, m_Folder / "t"},
+         "Data package record is damaged \"" + truncatedPath + "\". Record \"a.txt\" lies outside the package."},
+        {{"list", magicPath}, "Specified stream is not a data package \"" + magicPath + "\"."},
+        {{"pack", m_Folder / "no-such-folder", m_Folder / "x.pak"}, m_Folder / "no-such-folder"},
+    };
+    for (const auto & c : cases) {
+        const CommandResult result = Velmopak(c.args);
+        EXPECT_EQ(result.m_Status, 1) << c.args[1];
+        EXPECT_EQ(result.m_Err.rfind("velmopak: ", 0), 0u) << result.m_Err;
+        EXPECT_NE(result.m_Err.find(c.error), std::string::npos) << result.m_Err;
+        EXPECT_EQ(std::count(result.m_Err.begin(), result.m_Err.end(), '\n'), 1) << result.m_Err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "t"));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "escaped.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "x.pak"));
+
+    const CommandResult usage = Velmopak({"frobnicate"});
+    EXPECT_EQ(usage.m_Status, 1);
+    EXPECT_EQ(usage.m_Err.rfind("usage: velmopak", 0), 0u);
+}
+
+} // namespace
+} // namespace zyn::impl
