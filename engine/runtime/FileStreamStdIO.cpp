@@ -57,7 +57,9 @@ void FileStreamStdIO::Read(unsigned char * buffer, unsigned size, unsigned & rea
 {
     std::FILE * file = Handle();
     errno = 0;
-    read = static_cast<unsigned>(std::fread(buffer, 1, size, file));
+    // A stream belongs to one thread at a time, so the C library's per-call lock is not needed;
+    // without it small reads cost a fraction.
+    read = static_cast<unsigned>(::fread_unlocked(buffer, 1, size, file));
     if (read < size && !std::feof(file)) {
         ThrowSystemError("Error reading stream", m_Name, errno);
     }
@@ -67,7 +69,7 @@ void FileStreamStdIO::Write(const unsigned char * data, unsigned size)
 {
     std::FILE * file = Handle();
     errno = 0;
-    if (std::fwrite(data, 1, size, file) != size) {
+    if (::fwrite_unlocked(data, 1, size, file) != size) {
         ThrowSystemError("Error writing stream", m_Name, errno);
     }
 }

@@ -37,8 +37,9 @@ unsigned char * DataOf(Container & container)
 }
 
 // Fills the container with size bytes. A size larger than what the stream can still deliver
-// must not become one huge allocation: random-access streams are checked against their
-// remaining length, other streams grow the buffer only as data arrives.
+// must not become one huge allocation: up to one growth step is allocated at once, beyond it
+// random-access streams are checked against their remaining length and other streams grow
+// the buffer only as data arrives.
 template <class Container>
 void ReadInto(InputStream & stream, unsigned size, Container & container)
 {
@@ -46,20 +47,24 @@ void ReadInto(InputStream & stream, unsigned size, Container & container)
         container.clear();
         return;
     }
+    if (size <= c_GrowthStep) {
+        Resize(stream, container, size, size);
+        stream.Read(DataOf(container), size);
+        return;
+    }
     RefCounterPtr<InputRandomAccessStream> randomAccess;
     if (InputRandomAccessStream::Query(stream, randomAccess)) {
         const unsigned position = stream.GetPosition();
         const unsigned total = stream.GetSize();
         const unsigned remaining = position < total ? total - position : 0;
-        if (size > remaining) {
-            Resize(stream, container, remaining, size);
-            if (remaining > 0) {
-                stream.Read(DataOf(container), remaining);
-            }
+        const unsigned available = std::min(size, remaining);
+        Resize(stream, container, available, size);
+        if (available > 0) {
+            stream.Read(DataOf(container), available);
+        }
+        if (available < size) {
             ThrowEndOfStream(stream);
         }
-        Resize(stream, container, size, size);
-        stream.Read(DataOf(container), size);
         return;
     }
     std::size_t filled = 0;

@@ -1,0 +1,110 @@
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/MemoryInputStream.h"
+#include "engine/runtime/SafeFileSaver.h"
+#include "engine/runtime/ZlibStreamFactory.h"
+
+#include "support/TempFolder.h"
+#include "support/ThrownMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace zyn {
+namespace {
+
+using test::ReadFileBytes;
+using test::ThrownMessage;
+using test::WriteFileBytes;
+
+std::string SystemText(int error)
+{
+    return std::string(std::strerror(error)) + ".";
+}
+
+class SafeFileSaverTest : public testing::Test {
+protected:
+    void ExpectOnlyTheOldFile()
+    {
+        EXPECT_EQ(ReadFileBytes(m_Path), m_Old);
+        EXPECT_FALSE(FileSystem::Instance().IsExist(m_Path + ".tmp"));
+    }
+
+    test::TempFolder m_Folder;
+    const std::string m_Path = m_Folder / "save.dat";
+    const std::string m_Old = std::string("old\0contents", 12);
+};
+
+TEST_F(SafeFileSaverTest, SavesNewAndReplacesOldFiles)
+{
+    SafeFileSaver::Save(m_Path, [](OutputStream & out) { out.WriteString("first"); });
+    EXPECT_EQ(ReadFileBytes(m_Path), "first");
+    SafeFileSaver::Save(m_Path, [](OutputRandomAccessStream & out) {
+        out.WriteString("second!");
+        out.SetPosition(0, RandomAccessOrigin::Begin);
+        out.WriteString("S");
+    });
+    EXPECT_EQ(ReadFileBytes(m_Path), "Second!");
+    EXPECT_FALSE(FileSystem::Instance().IsExist(m_Path + ".tmp"));
+    SafeFileSaver::Save(m_Path, [](OutputStream &) {});
+    EXPECT_EQ(ReadFileBytes(m_Path), "");
+}
+
+TEST_F(SafeFileSaverTest, AWriterFailingHalfWayLeavesTheOldFileWhole)
+{
+    WriteFileBytes(m_Path, m_Old);
+    const std::vector<unsigned char> block(1 << 20, 'n');
+    EXPECT_EQ(ThrownMessage([&] {
+        SafeFileSaver::Save(m_Path, [&](OutputStream & out) {
+            out.WriteBytes(block);
+            throw Exception("Error writing stream \"save.dat\". Simulated failure.");
+        });
+    }), "Error writing stream \"save.dat\". Simulated failure.");
+    ExpectOnlyTheOldFile();
+
+    // Foreign exceptions pass through as well.
+    EXPECT_THROW(SafeFileSaver::Save(m_Path, [](OutputStream &) { throw std::runtime_error("x"); }),
+        std::runtime_error);
+    ExpectOnlyTheOldFile();
+}
+
+TEST_F(SafeFileSaverTest, SystemFailuresNameTheFileAndTheReason)
+{
+    const std::string noFolder = m_Folder / "none/save.dat";
+    EXPECT_EQ(ThrownMessage([&] { SafeFileSaver::Save(noFolder, [](OutputStream &) {}); }),
+        "Error opening stream \"" + noFolder + ".tmp\". " + SystemText(ENOENT));
+
+    // A folder in the way: the rename fails after the data was written, and the temporary
+    // file goes.
+    FileSystem::Instance().CreateFolder(m_Path + "/inside");
+    EXPECT_EQ(ThrownMessage([&] { SafeFileSaver::Save(m_Path, [](OutputStream & out) { out.WriteString("x"); }); }),
+        "Error saving file \"" + m_Path + "\". " + SystemText(EISDIR));
+    EXPECT_FALSE(FileSystem::Instance().IsExist(m_Path + ".tmp"));
+    EXPECT_TRUE(FileSystem::Instance().IsDirectory(m_Path + "/inside"));
+}
+
+TEST_F(SafeFileSaverTest, CompressedContentsAreCompleteWhenTheWriterFinishesThem)
+{
+    WriteFileBytes(m_Path, m_Old);
+    const std::string text(50000, 'z');
+    SafeFileSaver::Save(m_Path, [&](OutputStream & out) {
+        RefCounterPtr<OutputStream> zip;
+        ZlibStreamFactory::CreateOutputStream(out, zip);
+        zip->WriteString(text);
+        zip->Finish();
+    });
+    const std::string packed = ReadFileBytes(m_Path);
+    RefCounterPtr<MemoryInputStream> source = new MemoryInputStream(
+        reinterpret_cast<const unsigned char *>(packed.data()), static_cast<unsigned>(packed.size()), "p");
+    RefCounterPtr<InputStream> unzip;
+    ZlibStreamFactory::CreateInputStream(*source, static_cast<unsigned>(text.size()), unzip);
+    std::string read;
+    unzip->ReadAll(read);
+    EXPECT_EQ(read, text);
+}
+
+} // namespace
+} // namespace zyn

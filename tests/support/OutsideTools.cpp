@@ -1,0 +1,38 @@
+#include "support/OutsideTools.h"
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace zyn::test {
+namespace {
+
+std::string Quote(const std::string & text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+} // namespace
+
+int RunCommand(const std::string & command)
+{
+    const int status = std::system(command.c_str());
+    if (status == -1 || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+int RunPython(const std::string & code, const std::vector<std::string> & arguments)
+{
+    std::string command = "python3 -c " + Quote(code);
+    for (const std::string & argument : arguments) {
+        command += " " + Quote(argument);
+    }
+    return RunCommand(command);
+}
+
+} // namespace zyn::test
