@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/PlatformId.h"
+#include "engine/resources/PlatformWildcard.h"
 
 #include <string>
 

@@ -39,13 +39,4 @@ std::string ScratchFolder::Write(const std::string & relative, const std::string
     return path.string();
 }
 
-std::string ReadFileBytes(const std::string & path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 } // namespace zyn::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <string>
 
 namespace zyn::test {
@@ -23,8 +25,5 @@ public:
 private:
     std::string m_Path;
 };
-
-// The whole content of a file; throws std::runtime_error when it cannot be read.
-std::string ReadFileBytes(const std::string & path);
 
 } // namespace zyn::test
