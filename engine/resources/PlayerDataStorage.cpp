@@ -46,7 +46,7 @@ void ReadDocumentFile(const std::string & path, std::vector<unsigned char> & byt
     stream->ReadAll(bytes);
 }
 
-void ParseCompressed(MemoryInputStream & stream, const std::string & name, RefCounterPtr<XmlNode> & root)
+void ParseCompressed(InputRandomAccessStream & stream, const std::string & name, RefCounterPtr<XmlNode> & root)
 {
     const unsigned char version = stream.ReadByte();
     if (version != c_Version) {
@@ -203,31 +203,34 @@ void PlayerDataStorage::ParseDocument(const std::vector<unsigned char> & bytes, 
     if (bytes.size() > std::numeric_limits<unsigned>::max()) {
         ExceptionStream() << "Player data \"" << name << "\" is too large." << ExceptionStreamEnd;
     }
-    MemoryInputStream stream(bytes.data(), static_cast<unsigned>(bytes.size()), name);
+    // Counted: the inflating stream holds a reference to its source.
+    RefCounterPtr<MemoryInputStream> stream(
+        new MemoryInputStream(bytes.data(), static_cast<unsigned>(bytes.size()), name));
     if (bytes.size() >= sizeof(c_Magic) && std::memcmp(bytes.data(), c_Magic, sizeof(c_Magic)) == 0) {
-        stream.SetPosition(sizeof(c_Magic), RandomAccessOrigin::Begin);
-        ParseCompressed(stream, name, root);
+        stream->SetPosition(sizeof(c_Magic), RandomAccessOrigin::Begin);
+        ParseCompressed(*stream, name, root);
         return;
     }
-    XmlFactory::LoadFromStream(stream, root);
+    XmlFactory::LoadFromStream(*stream, root);
 }
 
 void PlayerDataStorage::CompressDocument(const XmlNode & root, std::vector<unsigned char> & bytes)
 {
-    MemoryOutputStream text;
-    XmlFactory::SaveToStream(text, root);
-    const unsigned length = text.GetSize();
-    MemoryOutputStream packed;
-    packed.Write(c_Magic, sizeof(c_Magic));
-    packed.WriteByte(c_Version);
+    RefCounterPtr<MemoryOutputStream> text(new MemoryOutputStream());
+    XmlFactory::SaveToStream(*text, root);
+    const unsigned length = text->GetSize();
+    // Counted: the deflating stream holds a reference to its target.
+    RefCounterPtr<MemoryOutputStream> packed(new MemoryOutputStream());
+    packed->Write(c_Magic, sizeof(c_Magic));
+    packed->WriteByte(c_Version);
     for (int shift = 0; shift < 32; shift += 8) {
-        packed.WriteByte(static_cast<unsigned char>(length >> shift));
+        packed->WriteByte(static_cast<unsigned char>(length >> shift));
     }
     RefCounterPtr<OutputStream> deflating;
-    ZlibStreamFactory::CreateOutputStream(packed, deflating);
-    deflating->WriteBytes(text.GetData());
+    ZlibStreamFactory::CreateOutputStream(*packed, deflating);
+    deflating->WriteBytes(text->GetData());
     deflating->Finish();
-    bytes = packed.GetData();
+    bytes = packed->GetData();
 }
 
 void CheckRemovableFolder(const std::string & path)
