@@ -6,6 +6,7 @@
 #include "engine/runtime/MemoryOutputStream.h"
 
 #include "support/PackageBytes.h"
+#include "support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,6 @@ using test::PackageRecordSpec;
 using test::PackageSpec;
 
 const std::uint32_t c_Password = 0x44332211;  // K0 = 0x11, K1 = 0x22, K2 = 0x33, K3 = 0x44
-
-std::string MessageOf(const std::function<void()> & action)
-{
-    try {
-        action();
-    } catch (const Exception & e) {
-        return e.GetErrorMessage();
-    }
-    return "(nothing thrown)";
-}
 
 RefCounterPtr<MemoryInputStream> StreamOver(const std::string & bytes, const std::string & name = "pkg.pak")
 {
@@ -152,7 +143,7 @@ TEST(DataPackageFormatTest, BadHeadersAreRefusedNamingTheStream)
     };
     for (const auto & c : cases) {
         RefCounterPtr<MemoryInputStream> stream = StreamOver(c.bytes);
-        EXPECT_EQ(MessageOf([&] { DataPackageFormat::ReadHeader(*stream); }), c.message);
+        EXPECT_EQ(test::ThrownMessage([&] { DataPackageFormat::ReadHeader(*stream); }), c.message);
     }
 }
 
@@ -237,7 +228,7 @@ TEST(DataPackageFormatTest, DamagedTablesAreRefusedBeforeAllocating)
          "Data package record is damaged \"pkg.pak\". Record \"a.txt\" has a bad unpacked size."},
     };
     for (const auto & c : cases) {
-        EXPECT_EQ(MessageOf([&] { ReadTableOf(c.bytes); }), c.message);
+        EXPECT_EQ(test::ThrownMessage([&] { ReadTableOf(c.bytes); }), c.message);
     }
 }
 

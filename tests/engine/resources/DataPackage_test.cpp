@@ -6,7 +6,9 @@
 
 #include "support/LogCapture.h"
 #include "support/PackageBytes.h"
-#include "support/ScratchFolder.h"
+#include "support/ThrownMessage.h"
+#include "support/DataTree.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +26,7 @@ using test::MakePackageBytes;
 using test::PackageRecordSpec;
 using test::PackageSpec;
 using test::ReadFileBytes;
-using test::ScratchFolder;
-
-std::string MessageOf(const std::function<void()> & action)
-{
-    try {
-        action();
-    } catch (const Exception & e) {
-        return e.GetErrorMessage();
-    }
-    return "(nothing thrown)";
-}
+using test::TempFolder;
 
 std::string ReadRecord(const DataPackageReader & reader, const std::string & name)
 {
@@ -60,10 +52,10 @@ class DataPackageTest : public ::testing::Test {
 protected:
     std::string WritePackage(const PackageSpec & spec, const std::string & name = "data.pak")
     {
-        return m_Folder.Write(name, MakePackageBytes(spec));
+        return test::WriteTreeFile(m_Folder, name, MakePackageBytes(spec));
     }
 
-    ScratchFolder m_Folder;
+    TempFolder m_Folder;
 };
 
 TEST_F(DataPackageTest, LookupFoldsCaseAndCompletesNamesWithoutExtension)
@@ -132,9 +124,9 @@ TEST_F(DataPackageTest, RecordStreamsOfferRandomAccessOnlyForKindsNeverCompresse
     EXPECT_EQ(png->ReadByte(), '7');
     const std::string positionError =
         "Error setting stream position \"" + path + "/images/logo.png\". Unexpected end of stream.";
-    EXPECT_EQ(MessageOf([&] { random.SetPosition(1, RandomAccessOrigin::End); }), positionError);
-    EXPECT_EQ(MessageOf([&] { random.SetPosition(-1, RandomAccessOrigin::Begin); }), positionError);
-    EXPECT_EQ(MessageOf([&] { random.SetPosition(-9, RandomAccessOrigin::Current); }), positionError);
+    EXPECT_EQ(test::ThrownMessage([&] { random.SetPosition(1, RandomAccessOrigin::End); }), positionError);
+    EXPECT_EQ(test::ThrownMessage([&] { random.SetPosition(-1, RandomAccessOrigin::Begin); }), positionError);
+    EXPECT_EQ(test::ThrownMessage([&] { random.SetPosition(-9, RandomAccessOrigin::Current); }), positionError);
     EXPECT_EQ(random.GetPosition(), 8u);
 
     for (const char * name : {"xml/plain.xml", "xml/packed.xml"}) {
@@ -157,11 +149,11 @@ TEST_F(DataPackageTest, InflatedRecordMustMatchItsDeclaredSize)
     spec.m_Records[2].m_StoredData = std::string(40, '\x7F');
     const std::string path = WritePackage(spec);
     RefCounterPtr<DataPackageReader> reader = new DataPackageReader(path);
-    EXPECT_EQ(MessageOf([&] { ReadRecord(*reader, "short.txt"); }),
+    EXPECT_EQ(test::ThrownMessage([&] { ReadRecord(*reader, "short.txt"); }),
               "Error reading stream \"" + path + "/short.txt\". Unexpected end of stream.");
-    EXPECT_EQ(MessageOf([&] { ReadRecord(*reader, "long.txt"); }),
+    EXPECT_EQ(test::ThrownMessage([&] { ReadRecord(*reader, "long.txt"); }),
               "Error decompressing zip stream \"" + path + "/long.txt\". Data is longer than its declared size.");
-    EXPECT_NE(MessageOf([&] { ReadRecord(*reader, "garbage.txt"); }).find("Error decompressing zip stream \"" + path +
+    EXPECT_NE(test::ThrownMessage([&] { ReadRecord(*reader, "garbage.txt"); }).find("Error decompressing zip stream \"" + path +
                                                                            "/garbage.txt\". Zip error: "),
               std::string::npos);
 }
@@ -227,13 +219,13 @@ TEST_F(DataPackageTest, CompressorPacksTheVisibleTreeDepthFirstAndExtractorResto
 {
     const std::string image = Pattern(70000, 3);
     const std::string text = Pattern(100000, 4);
-    m_Folder.Write("src/sub/deep/f.txt", text);
-    m_Folder.Write("src/b.png", image);
-    m_Folder.Write("src/a.xml", "<a/>");
-    m_Folder.Write("src/empty", "");
-    m_Folder.Write("src/.hidden", "no");
-    m_Folder.Write("src/.git/config", "no");
-    m_Folder.Write("src/sub/zz.ogg", "ogg");
+    test::WriteTreeFile(m_Folder, "src/sub/deep/f.txt", text);
+    test::WriteTreeFile(m_Folder, "src/b.png", image);
+    test::WriteTreeFile(m_Folder, "src/a.xml", "<a/>");
+    test::WriteTreeFile(m_Folder, "src/empty", "");
+    test::WriteTreeFile(m_Folder, "src/.hidden", "no");
+    test::WriteTreeFile(m_Folder, "src/.git/config", "no");
+    test::WriteTreeFile(m_Folder, "src/sub/zz.ogg", "ogg");
     const std::string package = m_Folder / "out/data.pak";
     std::filesystem::create_directories(m_Folder / "out");
 
@@ -287,10 +279,10 @@ TEST_F(DataPackageTest, EmptyFolderGivesAnEighteenBytePackage)
 
 TEST_F(DataPackageTest, FailedCompressionLeavesTheOldPackageWhole)
 {
-    const std::string package = m_Folder.Write("data.pak", "old package");
-    m_Folder.Write("src/a.txt", "a");
+    const std::string package = test::WriteTreeFile(m_Folder, "data.pak", "old package");
+    test::WriteTreeFile(m_Folder, "src/a.txt", "a");
     std::filesystem::create_symlink(m_Folder / "nowhere", m_Folder / "src/broken.txt");
-    EXPECT_NE(MessageOf([&] { DataPackageCompressor(m_Folder / "src", package, nullptr).Compress(0); })
+    EXPECT_NE(test::ThrownMessage([&] { DataPackageCompressor(m_Folder / "src", package, nullptr).Compress(0); })
                   .find(m_Folder / "src/broken.txt"),
               std::string::npos);
     EXPECT_EQ(ReadFileBytes(package), "old package");
@@ -305,7 +297,7 @@ TEST_F(DataPackageTest, ExtractorRefusesNamesThatLeaveTheTargetBeforeCreatingAny
         spec.m_Records = {{"good.txt", "good", true}, {name, "evil", true}};
         const std::string package = WritePackage(spec);
         const std::string target = m_Folder / "target";
-        EXPECT_EQ(MessageOf([&] { DataPackageExtractor(package, target, nullptr).Extract(); }),
+        EXPECT_EQ(test::ThrownMessage([&] { DataPackageExtractor(package, target, nullptr).Extract(); }),
                   "Data package record name is unsafe \"" + package + "\". Record \"" + name +
                       "\" would be written outside the target folder.")
             << name;
@@ -321,13 +313,13 @@ TEST_F(DataPackageTest, ExtractorRefusesNamesThatLeaveTheTargetBeforeCreatingAny
 TEST_F(DataPackageTest, BadPackagesGiveExceptionsNamingThem)
 {
     const std::string missing = m_Folder / "missing.pak";
-    EXPECT_NE(MessageOf([&] { DataPackageReader reader(missing); }).find("Error opening stream \"" + missing + "\"."),
+    EXPECT_NE(test::ThrownMessage([&] { DataPackageReader reader(missing); }).find("Error opening stream \"" + missing + "\"."),
               std::string::npos);
     PackageSpec spec;
     spec.m_Records = {{"a.txt", Pattern(1000, 5), true}};
     const std::string whole = MakePackageBytes(spec);
-    const std::string truncated = m_Folder.Write("truncated.pak", whole.substr(0, whole.size() - 10));
-    EXPECT_EQ(MessageOf([&] { DataPackageExtractor(truncated, m_Folder / "t", nullptr).Extract(); }),
+    const std::string truncated = test::WriteTreeFile(m_Folder, "truncated.pak", whole.substr(0, whole.size() - 10));
+    EXPECT_EQ(test::ThrownMessage([&] { DataPackageExtractor(truncated, m_Folder / "t", nullptr).Extract(); }),
               "Data package record is damaged \"" + truncated + "\". Record \"a.txt\" lies outside the package.");
 }
 

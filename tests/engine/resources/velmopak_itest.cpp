@@ -4,7 +4,8 @@
 #include "engine/runtime/Exception.h"
 
 #include "support/PackageBytes.h"
-#include "support/ScratchFolder.h"
+#include "support/DataTree.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace zyn::impl {
 namespace {
 
 using test::ReadFileBytes;
-using test::ScratchFolder;
+using test::TempFolder;
 
 struct CommandResult {
     int m_Status = -1;
@@ -79,12 +80,12 @@ protected:
     std::string MakeTree() const
     {
         const std::string src = m_Folder / "src";
-        m_Folder.Write("src/xml/menu.xml", "<?xml version=\"1.0\"?>\n<menu><item id=\"1\"/></menu>\n");
-        m_Folder.Write("src/xml/Menu.XML", "<menu/>\n");
-        m_Folder.Write("src/readme", std::string(5000, 'r'));
-        m_Folder.Write("src/levels/one/two/deep.txt", "deep\n");
-        m_Folder.Write("src/.secret", "hidden");
-        m_Folder.Write("src/levels/.cache/x.bin", "hidden too");
+        test::WriteTreeFile(m_Folder, "src/xml/menu.xml", "<?xml version=\"1.0\"?>\n<menu><item id=\"1\"/></menu>\n");
+        test::WriteTreeFile(m_Folder, "src/xml/Menu.XML", "<menu/>\n");
+        test::WriteTreeFile(m_Folder, "src/readme", std::string(5000, 'r'));
+        test::WriteTreeFile(m_Folder, "src/levels/one/two/deep.txt", "deep\n");
+        test::WriteTreeFile(m_Folder, "src/.secret", "hidden");
+        test::WriteTreeFile(m_Folder, "src/levels/.cache/x.bin", "hidden too");
         std::filesystem::create_directories(src + "/images");
         std::filesystem::create_directories(src + "/sounds");
         EXPECT_EQ(Run("convert -size 40x30 gradient:red-blue " + Quote(src + "/images/Logo.png")).m_Status, 0);
@@ -95,7 +96,7 @@ protected:
         return src;
     }
 
-    ScratchFolder m_Folder;
+    TempFolder m_Folder;
 };
 
 TEST_F(VelmopakTest, PackThenUnpackGivesBackTheTreeWithoutHiddenEntries)
@@ -171,10 +172,10 @@ TEST_F(VelmopakTest, BadPackagesFailWithOneLineNamingTheFile)
     std::string badMagic = whole;
     badMagic[0] = 'Z';
 
-    const std::string traversalPath = m_Folder.Write("traversal.pak", test::MakePackageBytes(traversal));
-    const std::string hugePath = m_Folder.Write("huge.pak", test::MakePackageBytes(hugeCount));
-    const std::string truncatedPath = m_Folder.Write("truncated.pak", whole.substr(0, 1000));
-    const std::string magicPath = m_Folder.Write("magic.pak", badMagic);
+    const std::string traversalPath = test::WriteTreeFile(m_Folder, "traversal.pak", test::MakePackageBytes(traversal));
+    const std::string hugePath = test::WriteTreeFile(m_Folder, "huge.pak", test::MakePackageBytes(hugeCount));
+    const std::string truncatedPath = test::WriteTreeFile(m_Folder, "truncated.pak", whole.substr(0, 1000));
+    const std::string magicPath = test::WriteTreeFile(m_Folder, "magic.pak", badMagic);
     const struct {
         std::vector<std::string> args;
         std::string error;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/resources/DataResourceLoader.h"
+#include "engine/resources/ImageResourceLoader.h"
+#include "engine/resources/XmlResourceLoader.h"
+#include "engine/runtime/EventSource.h"
+#include "engine/runtime/FrameworkSingleton.h"
+#include "engine/runtime/Mutex.h"
+
+#include <memory>
+#include <string>
+
+namespace zyn {
+
+class ResourceLoader;
+class SettingsResourceLoader;
+
+class ResourceLoaderEventSink {
+public:
+    virtual ~ResourceLoaderEventSink() = default;
+    // Caches built on resources drop what they hold.
+    virtual void OnResourceLoaderCacheCleared(ResourceLoader & /*loader*/) {}
+};
+
+// The one way to the game's resources: knows the data directory and the language, and makes
+// the sub-loaders on first use. Clearing the cache drops every sub-loader with what it holds;
+// references to sub-loaders become invalid then, so callers fetch them again.
+class ResourceLoader : public FrameworkSingleton, public EventSourceT<ResourceLoaderEventSink> {
+public:
+    static ResourceLoader & Instance();
+
+    // Found on first use from "<program>.ResourceLoader.xml" or "ResourceLoader.xml" beside
+    // the program (element "DataDirectory", appended to the program's folder); else the
+    // program's folder.
+    std::string GetDataDirectory();
+    void SetDataDirectory(const std::string & directory);
+    std::string GetLanguageId() const { return m_LanguageId; }
+    void SetLanguageId(const std::string & languageId);
+
+    DataResourceLoader & Data();
+    XmlResourceLoader & Xml();
+    ImageResourceLoader & Image();
+    SettingsResourceLoader & Settings();
+
+    void ClearCache();
+
+private:
+    friend class zyn::FrameworkSingletonFactory;
+    ResourceLoader();
+    ~ResourceLoader() override;
+
+    void DeleteSubLoaders();
+    static std::string FindDefaultDataDirectory();
+    static std::string FindSettingsFile(const std::string & folder, const std::string & programName);
+    static bool ParseSettingsFile(const std::string & path, std::string & dataDirectory);
+
+    std::string m_DataDirectory;
+    std::string m_LanguageId;
+    std::unique_ptr<DataResourceLoader> m_pData;
+    std::unique_ptr<XmlResourceLoader> m_pXml;
+    std::unique_ptr<ImageResourceLoader> m_pImage;
+    std::unique_ptr<SettingsResourceLoader> m_pSettings;
+    Mutex m_Mutex;
+};
+
+} // namespace zyn
