@@ -1,6 +1,8 @@
 #include "engine/resources/TextResourceLoader.h"
 
+#include "engine/resources/ResourceLoader.h"
 #include "engine/resources/ResourceLocator.h"
+#include "engine/resources/XmlResourceLoader.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
@@ -10,8 +12,8 @@
 
 namespace zyn {
 
-TextResourceLoader::TextResourceLoader(const std::string & languageId, DocumentSource source)
-    : m_LanguageId(languageId), m_Source(std::move(source))
+TextResourceLoader::TextResourceLoader(const std::string & languageId, XmlResourceLoader & xml)
+    : m_LanguageId(languageId), m_Xml(xml)
 {
 }
 
@@ -27,7 +29,7 @@ TextResource & TextResourceLoader::Resource(const std::string & name)
     }
     const ResourceLocator locator("xml/text_" + name + ".xml");
     RefCounterPtr<XmlNode> root;
-    if (!m_Source(locator, root)) {
+    if (!m_Xml.LoadXmlFileEx(locator, root, false)) {
         Exception::ThrowResourceNotFoundException(locator.GetLocatorString());
     }
     std::unique_ptr<TextResource> resource(new TextResource(m_LanguageId, *root));
@@ -48,6 +50,16 @@ TextResource & TextResourceLoader::Framework()
         m_pFramework = &Resource("framework");
     }
     return *m_pFramework;
+}
+
+std::string GetFrameworkText(const std::string & key, bool * found)
+{
+    return ResourceLoader::Instance().Text().Framework().GetText(key, found);
+}
+
+std::string GetResourceText(const std::string & name, const std::string & key, bool * found)
+{
+    return ResourceLoader::Instance().Text().Resource(name).GetText(key, found);
 }
 
 } // namespace zyn

@@ -1,27 +1,21 @@
 #pragma once
 
 #include "engine/resources/TextResource.h"
-#include "engine/runtime/RefCounter.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace zyn {
 
-class ResourceLocator;
-class XmlNode;
+class XmlResourceLoader;
 
 // The text resources of one language, loaded on first use and kept: the resource NAME is
-// the document "xml/text_NAME.xml" of the game data. A failed load caches nothing.
+// the document "xml/text_NAME.xml" of the game data. A failed load caches nothing. Only
+// the tables stay in memory, not the documents.
 class TextResourceLoader {
 public:
-    // Loads the document of a locator into out and answers true, or answers false when
-    // there is none; parse errors are thrown.
-    using DocumentSource = std::function<bool(const ResourceLocator &, RefCounterPtr<XmlNode> &)>;
-
-    TextResourceLoader(const std::string & languageId, DocumentSource source);
+    TextResourceLoader(const std::string & languageId, XmlResourceLoader & xml);
     TextResourceLoader(const TextResourceLoader &) = delete;
     TextResourceLoader & operator=(const TextResourceLoader &) = delete;
 
@@ -35,10 +29,15 @@ public:
 
 private:
     std::string m_LanguageId;
-    DocumentSource m_Source;
+    XmlResourceLoader & m_Xml;
     TextResource * m_pProject = nullptr;
     TextResource * m_pFramework = nullptr;
     std::map<std::string, std::unique_ptr<TextResource>> m_Resources;
 };
+
+// A text of the framework's text resource ("xml/text_framework.xml"), or of the named one,
+// in the resource loader's language; a missing text gives "?" + key + "?".
+std::string GetFrameworkText(const std::string & key, bool * found = nullptr);
+std::string GetResourceText(const std::string & name, const std::string & key, bool * found = nullptr);
 
 } // namespace zyn
