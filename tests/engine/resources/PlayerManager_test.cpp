@@ -6,6 +6,7 @@
 #include "engine/runtime/GuidFactory.h"
 
 #include "support/ScopedDataLocation.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -273,29 +273,6 @@ TEST_F(PlayerManagerTest, AMovedDataLocationReloadsTheList)
     EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Ann"});
 }
 
-class ScopedHome {
-public:
-    explicit ScopedHome(const std::string & home)
-    {
-        const char * old = std::getenv("HOME");
-        m_Had = old != nullptr;
-        m_Old = old ? old : "";
-        setenv("HOME", home.c_str(), 1);
-    }
-    ~ScopedHome()
-    {
-        if (m_Had) {
-            setenv("HOME", m_Old.c_str(), 1);
-        } else {
-            unsetenv("HOME");
-        }
-    }
-
-private:
-    bool m_Had = false;
-    std::string m_Old;
-};
-
 TEST_F(PlayerManagerTest, AUserDataFolderThatIsOrHoldsTheHomeFolderIsNeverDeleted)
 {
     PlayerManager & manager = PlayerManager::Instance();
@@ -304,13 +281,13 @@ TEST_F(PlayerManagerTest, AUserDataFolderThatIsOrHoldsTheHomeFolderIsNeverDelete
     for (const std::string & home : {UserData(), UserData() + "/./", UserData() + "/me"}) {
         SCOPED_TRACE(home);
         FileSystem::Instance().CreateFolder(UserData() + "/me");
-        ScopedHome scoped(home);
+        test::ScopedEnvironment scoped("HOME", home.c_str());
         EXPECT_NE(ThrownMessage([&] { manager.RemoveAllPlayers(); }).find("Refusing to delete the folder"),
             std::string::npos);
         EXPECT_TRUE(FileSystem::Instance().IsExist(ListPath()));
     }
     EXPECT_NE(ThrownMessage([] { CheckRemovableFolder("/"); }).find("Refusing"), std::string::npos);
-    ScopedHome elsewhere(m_Location.GetPath() + "/home");
+    test::ScopedEnvironment elsewhere("HOME", (m_Location.GetPath() + "/home").c_str());
     manager.RemoveAllPlayers();
     EXPECT_FALSE(FileSystem::Instance().IsExist(UserData()));
 }
