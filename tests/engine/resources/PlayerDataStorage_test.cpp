@@ -121,15 +121,20 @@ TEST_F(PlayerDataStorageTest, BrokenDocumentsThrowNamingTheFile)
 
 TEST_F(PlayerDataStorageTest, DamagedDocumentsAreMovedAsideAndUnreadableOnesKept)
 {
-    WriteDocument("broken", "not xml at all");
+    PlayerManager::Instance().SetDataCompression(true);
+    SaveValue("whole", "v");
+    const std::string packed = ReadWholeFile(PathOf("whole"));
     e_PlayerDataLoad result = e_PlayerDataLoad::Loaded;
-    PlayerDataWriter writer(Storage(), "broken", result);
-    EXPECT_EQ(result, e_PlayerDataLoad::Damaged);
-    EXPECT_EQ(writer.Xml().GetName(), "broken");
-    EXPECT_FALSE(Storage().IsExist("broken"));
-    EXPECT_EQ(ReadWholeFile(PathOf("broken") + ".bad"), "not xml at all");
-    writer.Save();
-    EXPECT_TRUE(Storage().IsExist("broken"));
+    for (const std::string & bytes : {std::string("not xml at all"), packed.substr(0, packed.size() - 8)}) {
+        WriteDocument("broken", bytes);
+        PlayerDataWriter writer(Storage(), "broken", result);
+        EXPECT_EQ(result, e_PlayerDataLoad::Damaged);
+        EXPECT_EQ(writer.Xml().GetName(), "broken");
+        EXPECT_FALSE(Storage().IsExist("broken"));
+        EXPECT_EQ(ReadWholeFile(PathOf("broken") + ".bad"), bytes);
+        writer.Save();
+        EXPECT_TRUE(Storage().IsExist("broken"));
+    }
 
     // A folder in the document's place cannot be read: it stays, and is never replaced.
     FileSystem::Instance().CreateFolder(PathOf("locked"));
