@@ -90,13 +90,16 @@ TEST_F(TextResourceTest, ResourcesAreCachedByNameWithoutCaseAndFailuresAreNot)
 TEST_F(TextResourceTest, TextFilesNestedBeyondTheXmlLimitAreRefused)
 {
     ResourceLoader::Instance().SetLanguageId("EN");
-    std::string open;
-    std::string close;
-    for (int i = 0; i < 100000; ++i) {
-        open += "<k>";
-        close = "</k>" + close;
+    std::string body;
+    const int depth = 100000;
+    for (int i = 0; i < depth; ++i) {
+        body += "<k>";
     }
-    m_Data.Write("xml/text_deep.xml", TextDocument(open + "<EN>x</EN>" + close));
+    body += "<EN>x</EN>";
+    for (int i = 0; i < depth; ++i) {
+        body += "</k>";
+    }
+    m_Data.Write("xml/text_deep.xml", TextDocument(body));
     EXPECT_NE(ThrownMessage([] { GetResourceText("deep", "k"); }).find("Error parsing XML."), std::string::npos);
 }
 
