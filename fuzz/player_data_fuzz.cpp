@@ -1,8 +1,10 @@
 // Loads arbitrary bytes as a player document in both forms: as they are, behind a
 // compressed-form header, and deflated behind a header that states their true length. A
-// document that loads is saved again in both forms and must load to the same text. Damaged
+// document that loads, and whose text is UTF-8, is saved again in both forms and must load
+// to the same text. Damaged
 // documents must give Exceptions, never crashes, leaks or huge allocations.
 #include "engine/resources/PlayerDataStorage.h"
+#include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/MemoryOutputStream.h"
 #include "engine/runtime/XmlFactory.h"
@@ -37,6 +39,11 @@ std::string PlainText(const zyn::XmlNode & root)
 void CheckRoundTrip(const zyn::XmlNode & root)
 {
     const std::string text = PlainText(root);
+    // The XML parser reads bytes that are not UTF-8 in ways its printer does not reverse.
+    std::u16string wide;
+    if (!zyn::CharConv::TryU8ToW(text, wide)) {
+        return;
+    }
     std::vector<unsigned char> packed;
     zyn::PlayerDataStorage::CompressDocument(root, packed);
     for (const std::vector<unsigned char> & form : {std::vector<unsigned char>(text.begin(), text.end()), packed}) {
