@@ -34,6 +34,7 @@ bool s_Installed = false;
 struct sigaction s_PreviousActions[c_SignalCount];
 alignas(16) char s_AlternateStack[64 * 1024];
 
+// A path too long for the buffer is dropped whole: a cut path would name another file.
 void CopyPath(char (&target)[c_PathSize], const std::string & path)
 {
     const size_t size = path.size() < c_PathSize ? path.size() : 0;

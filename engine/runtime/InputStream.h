@@ -22,9 +22,10 @@ public:
     // Exact read: throws "Unexpected end of stream." when fewer than size bytes came.
     void Read(unsigned char * buffer, unsigned size);
     unsigned char ReadByte();
-    // Make the container exactly size long and fill it. A size taken from broken data never
-    // allocates more than the stream can still deliver: random-access streams are checked
-    // against their remaining bytes, others grow the buffer as the data arrives.
+    // Make the container exactly size long and fill it. A size taken from broken data does not
+    // allocate much more than the stream can still deliver: beyond 1 MiB, random-access streams
+    // are checked against their remaining bytes and others grow the buffer as data arrives.
+    // A failed read leaves the container filled as far as the data went.
     void ReadBytes(unsigned size, std::vector<unsigned char> & bytes);
     void ReadString(unsigned size, std::string & text);
     // ReadBytes/ReadString of GetSize() bytes from the current position.

@@ -23,37 +23,40 @@ int CollectFunction(lua_State * state)
     return 0;
 }
 
-enum class e_CallOutcome { Returned, Failed };
-
-// Runs the function with every C++ exception caught, so that the caller may raise the
-// Lua error with no C++ object left alive in its frame.
-e_CallOutcome CallCaught(lua_State * state, int & results, bool & quit)
+// Runs the function with every C++ exception caught; false with the message when one was.
+bool CallCaught(lua_State * state, int & results, std::string & message, bool & quit)
 {
     auto & function = *static_cast<LuaFunction *>(lua_touserdata(state, lua_upvalueindex(1)));
     try {
         results = function(state);
-        return e_CallOutcome::Returned;
+        return true;
     } catch (const impl::QuitException &) {
         quit = true;
-        lua_pushstring(state, "Quit requested.");
+        message = "Quit requested.";
     } catch (const Exception & e) {
-        lua_pushstring(state, e.GetErrorMessage().c_str());
+        message = e.GetErrorMessage();
     } catch (const std::exception & e) {
-        lua_pushstring(state, e.what());
+        message = e.what();
     }
-    return e_CallOutcome::Failed;
+    return false;
 }
 
+// Lua raises errors with longjmp, which must not pass a C++ frame that is being unwound or
+// that holds objects to destroy: the error is raised only after the call's scope has ended.
 int CallFunction(lua_State * state)
 {
     int results = 0;
-    bool quit = false;
-    if (CallCaught(state, results, quit) == e_CallOutcome::Returned) {
-        return results;
-    }
-    if (quit) {
-        lua_pushboolean(state, 1);
-        lua_setfield(state, LUA_REGISTRYINDEX, c_QuitRequestedKey);
+    {
+        std::string message;
+        bool quit = false;
+        if (CallCaught(state, results, message, quit)) {
+            return results;
+        }
+        if (quit) {
+            lua_pushboolean(state, 1);
+            lua_setfield(state, LUA_REGISTRYINDEX, c_QuitRequestedKey);
+        }
+        lua_pushlstring(state, message.data(), message.size());
     }
     return lua_error(state);
 }

@@ -5,6 +5,7 @@
 #include "engine/runtime/StreamError.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,6 +40,19 @@ void SyncFolder(const std::string & path)
     }
 }
 
+// The replacement keeps the access rights of the file it replaces (a private file stays
+// private).
+void KeepPermissions(const std::string & path, const std::string & temporary)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return;
+    }
+    if (::chmod(temporary.c_str(), info.st_mode & 07777) != 0) {
+        impl::ThrowStreamError("Error saving file", path, impl::SystemErrorText(errno));
+    }
+}
+
 } // namespace
 
 void SafeFileSaver::Save(const std::string & path, const Writer & writer)
@@ -46,6 +60,7 @@ void SafeFileSaver::Save(const std::string & path, const Writer & writer)
     const std::string temporary = path + ".tmp";
     try {
         RefCounterPtr<impl::FileStreamStdIO> stream = new impl::FileStreamStdIO(temporary, "wb");
+        KeepPermissions(path, temporary);
         writer(*stream);
         stream->Sync();
         stream->Close();

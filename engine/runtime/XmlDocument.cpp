@@ -81,7 +81,8 @@ void XmlDocument::DestroyChild(TiXmlNode & child)
     if (!parent) {
         return;
     }
-    if (!HasLiveNodeWithin(child)) {
+    // Only elements have nodes standing for them, and only elements hold elements.
+    if (!child.ToElement() || !HasLiveNodeWithin(child)) {
         parent->RemoveChild(&child);
         return;
     }

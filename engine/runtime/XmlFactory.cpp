@@ -85,20 +85,25 @@ void XmlFactory::SaveToStream(OutputStream & stream, const XmlNode & root)
 
 void XmlFactory::Parse(const std::string & text, const std::string & name, RefCounterPtr<XmlNode> & out)
 {
-    const std::ptrdiff_t tooDeep = impl::FindTooDeepElement(text.c_str(), c_MaxDepth);
+    // The document ends at the first zero byte. TinyXML steps over a whole UTF-8 sequence at a
+    // time, also over the terminator after a cut-off one: zero bytes after the data keep it
+    // inside the buffer.
+    const std::string xml = text.substr(0, text.find('\0'));
+    const std::string buffer = xml + std::string(4, '\0');
+    const std::ptrdiff_t tooDeep = impl::FindTooDeepElement(buffer.c_str(), c_MaxDepth);
     if (tooDeep >= 0) {
-        ThrowParseError(name, PositionOf(text, static_cast<std::size_t>(tooDeep)),
+        ThrowParseError(name, PositionOf(xml, static_cast<std::size_t>(tooDeep)),
                         "Elements nested deeper than " + std::to_string(c_MaxDepth) + " levels.");
     }
     RefCounterPtr<impl::XmlDocument> document(new impl::XmlDocument(name));
     TiXmlDocument & tree = document->Tree();
-    tree.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    tree.Parse(buffer.c_str(), nullptr, TIXML_ENCODING_UTF8);
     // TinyXML reports a document without content as an error of its own; it is a document
     // without a root like one holding only comments.
     if (tree.Error() && tree.ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
         // TinyXML has no position for errors found at the end of the data.
         const bool atEnd = tree.ErrorRow() < 1;
-        ThrowParseError(name, atEnd ? PositionOf(text, text.size()) : TextPosition{tree.ErrorRow(), tree.ErrorCol()},
+        ThrowParseError(name, atEnd ? PositionOf(xml, xml.size()) : TextPosition{tree.ErrorRow(), tree.ErrorCol()},
                         tree.ErrorDesc());
     }
     TiXmlElement * root = tree.RootElement();

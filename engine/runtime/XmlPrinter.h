@@ -11,7 +11,9 @@ namespace zyn::impl {
 // - an element holding only text, CDATA sections included, is printed on one line, so
 //   that no indent is added to a CDATA text;
 // - "&" is always escaped; TinyXML's printer copies "&#x..." through, which changes the
-//   text on reading and may produce a file that is not well-formed.
+//   text on reading and may produce a file that is not well-formed;
+// - controls and bytes that are not well-formed UTF-8 are written as character references,
+//   also inside CDATA texts, since the parser would otherwise misread them.
 class XmlPrinter : public TiXmlVisitor {
 public:
     const std::string & Text() const { return m_Text; }

@@ -1,5 +1,6 @@
 #include "engine/runtime/XmlValue.h"
 
+#include "engine/runtime/GuidFactory.h"
 #include "engine/runtime/StringUtils.h"
 
 #include <charconv>
@@ -88,6 +89,11 @@ std::string ToXml(const Color & value)
     return stream.str();
 }
 
+std::string ToXml(const Guid & value)
+{
+    return GuidFactory::Instance().GuidToString(value);
+}
+
 bool FromXml(const std::string & text, std::string & value)
 {
     value = text;
@@ -138,6 +144,11 @@ bool FromXml(const std::string & text, Color & value)
         value = Color(packed >> 24 & 0xFF, packed >> 16 & 0xFF, packed >> 8 & 0xFF, packed & 0xFF);
     }
     return true;
+}
+
+bool FromXml(const std::string & text, Guid & value)
+{
+    return GuidFactory::Instance().StringToGuid(text, value);
 }
 
 bool FromXml(const std::string & text, PointT<float> & value)

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Point.h"
+#include "engine/runtime/Guid.h"
 #include "engine/runtime/XmlNode.h"
 
 #include <string>
@@ -24,6 +25,8 @@ std::string ToXml(double value);
 std::string ToXml(bool value);
 // Eight lower-case hexadecimal digits RRGGBBAA.
 std::string ToXml(const Color & value);
+// The identifier's text form of the GUID factory.
+std::string ToXml(const Guid & value);
 
 bool FromXml(const std::string & text, std::string & value);
 // Numbers are read as a stream reads them: leading blanks skipped, reading stops at the
@@ -36,6 +39,8 @@ bool FromXml(const std::string & text, double & value);
 bool FromXml(const std::string & text, bool & value);
 // Exactly six (RRGGBB, opaque) or eight (RRGGBBAA) hexadecimal digits.
 bool FromXml(const std::string & text, Color & value);
+// What the GUID factory reads as an identifier.
+bool FromXml(const std::string & text, Guid & value);
 // "x, y"; x is already stored when only y cannot be read.
 bool FromXml(const std::string & text, PointT<float> & value);
 

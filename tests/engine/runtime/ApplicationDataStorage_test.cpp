@@ -3,6 +3,8 @@
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
+#include "engine/runtime/SystemDataStorage.h"
+#include "engine/runtime/XmlNode.h"
 
 #include "support/LogCapture.h"
 #include "support/ScopedDataLocation.h"
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 
@@ -48,6 +51,21 @@ std::string ProgramPath()
     char buffer[PATH_MAX];
     const ssize_t size = readlink("/proc/self/exe", buffer, sizeof(buffer));
     return std::string(buffer, size > 0 ? static_cast<size_t>(size) : 0);
+}
+
+// The output of a Python program given one argument.
+std::string RunPython(const std::string & program, const std::string & argument)
+{
+    const std::string command = "python3 -c \"" + program + "\" '" + argument + "'";
+    FILE * pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[256];
+    size_t size;
+    while ((size = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
+        output.append(buffer, size);
+    }
+    pclose(pipe);
+    return output;
 }
 
 class CountingSink : public ApplicationDataStorageEventSink {
@@ -122,6 +140,42 @@ TEST(ApplicationDataStorageTest, FirstRecordOfARunLandsAtTheUserLocation)
     EXPECT_TRUE(std::regex_match(text, std::regex("\n[^\n]* \\(Info\\) Application data storage location changed: " +
                                                   location.GetPath() + "/xdg/Acme/Brim\n[^\n]* second record")))
         << text;
+}
+
+TEST(SystemDataStorageTest, StartsEmptyFromABrokenFileAndSaveReplacesIt)
+{
+    test::ScopedDataLocation location(false);
+    const std::string path = SystemDataStorage::GetDataFilePath();
+    EXPECT_EQ(path, location.GetPath() + "/ProgramData/system.dat");
+    FileSystem::Instance().CreateFolder(location.GetPath() + "/ProgramData");
+    test::WriteWholeFile(path, "<system><DXMiddleBufferDisabled>1</DX");
+
+    SystemDataStorage & storage = SystemDataStorage::Instance();
+    EXPECT_EQ(storage.Xml().GetName(), "system");
+    EXPECT_EQ(storage.Xml().GetChildrenCount(true), 0u);
+    storage.Xml().SetString("DXMiddleBufferDisabled", "1");
+    storage.Save();
+
+    EXPECT_EQ(RunPython("import sys, xml.etree.ElementTree as E; r = E.parse(sys.argv[1]).getroot(); "
+                        "print(r.tag, r.find('DXMiddleBufferDisabled').text)",
+                        path),
+              "system 1\n");
+
+    // Read once: later changes of location do not reload it, and saving follows the location.
+    FrameworkSingletonFactory::DeleteAllObjects();
+    ApplicationDataStorage::Instance().SetCustomLocation(location.GetPath());
+    EXPECT_EQ(SystemDataStorage::Instance().Xml().GetString("DXMiddleBufferDisabled", ""), "1");
+    ApplicationDataStorage::Instance().SetCustomLocation(location.GetPath() + "/moved");
+    EXPECT_EQ(SystemDataStorage::Instance().Xml().GetString("DXMiddleBufferDisabled", ""), "1");
+    SystemDataStorage::Instance().Save();
+    EXPECT_TRUE(FileSystem::Instance().IsExist(location.GetPath() + "/moved/ProgramData/system.dat"));
+}
+
+TEST(SystemDataStorageTest, SaveToAnUnwritablePlaceFailsQuietly)
+{
+    test::ScopedDataLocation location(false);
+    test::WriteWholeFile(location.GetPath() + "/ProgramData", "a file where the folder should be");
+    EXPECT_NO_THROW(SystemDataStorage::Instance().Save());
 }
 
 TEST(CrashMonitorTest, GuardFileTellsWhetherThePreviousRunEndedInOrder)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -51,6 +53,13 @@ TEST_F(SafeFileSaverTest, SavesNewAndReplacesOldFiles)
     EXPECT_FALSE(FileSystem::Instance().IsExist(m_Path + ".tmp"));
     SafeFileSaver::Save(m_Path, [](OutputStream &) {});
     EXPECT_EQ(ReadFileBytes(m_Path), "");
+
+    // A private file stays private.
+    ASSERT_EQ(::chmod(m_Path.c_str(), 0600), 0);
+    SafeFileSaver::Save(m_Path, [](OutputStream & out) { out.WriteString("secret"); });
+    struct stat info {};
+    ASSERT_EQ(::stat(m_Path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST_F(SafeFileSaverTest, AWriterFailingHalfWayLeavesTheOldFileWhole)

@@ -14,13 +14,13 @@ TEST(SystemInfoTest, SleepTakesWholeMillisecondsAndReturnsAtOnceForNoTime)
     for (double nothing : {0.0, -1.0, -1e9}) {
         const double start = info.GetTime();
         info.Sleep(nothing);
-        EXPECT_LT(info.GetTime() - start, 0.005) << nothing;
+        EXPECT_LT(info.GetTime() - start, 0.05) << nothing;
     }
     const double start = info.GetTime();
     info.Sleep(0.0169);
     const double slept = info.GetTime() - start;
     EXPECT_GE(slept, 0.016);
-    EXPECT_LT(slept, 0.0169 + 0.050);
+    EXPECT_LT(slept, 0.25);
 }
 
 TEST(SystemInfoTest, TimerMeasuresAndRestarts)

@@ -2,15 +2,13 @@
 
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/XmlNode.h"
+#include "support/TempFolder.h"
+#include "support/ThrownMessage.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zyn {
 namespace {
@@ -20,12 +18,7 @@ using test::SaveXml;
 
 std::string LoadError(const std::string & text, const std::string & name = "test.xml")
 {
-    try {
-        ParseXml(text, name);
-    } catch (const Exception & e) {
-        return e.GetErrorMessage();
-    }
-    return "no error";
+    return test::ThrownMessage([&] { ParseXml(text, name); });
 }
 
 std::string Nested(unsigned depth, const std::string & open, const std::string & close)
@@ -57,12 +50,8 @@ TEST(XmlFactoryTest, NewDocumentSavesWithDeclarationAndIndent)
 
     RefCounterPtr<XmlNode> child;
     root->GetExistingChild("a", child);
-    try {
-        SaveXml(*child);
-        FAIL();
-    } catch (const Exception & e) {
-        EXPECT_EQ(e.GetErrorMessage(), "Invalid argument. Function XmlFactory::SaveToStream(RootNode).");
-    }
+    EXPECT_EQ(test::ThrownMessage([&] { SaveXml(*child); }),
+              "Invalid argument. Function XmlFactory::SaveToStream(RootNode).");
 }
 
 TEST(XmlFactoryTest, LoadKeepsFirstElementAndAcceptsByteOrderMark)
@@ -94,6 +83,16 @@ TEST(XmlFactoryTest, ParseErrorsNameStreamLineAndColumn)
     const RefCounterPtr<XmlNode> before = kept;
     EXPECT_EQ(LoadError("<broken"), "Error parsing XML. Stream \"test.xml\" at Line 1, Column 2. Failed to read Element name");
     EXPECT_EQ(kept, before);
+}
+
+// A document ends at its first zero byte; a UTF-8 sequence cut off by the end of the data
+// is an error (the fuzz target checks that reading never leaves the data).
+TEST(XmlFactoryTest, ReadingStopsAtTheEndOfTheData)
+{
+    EXPECT_THROW(ParseXml("<a>" + std::string(40, 'x') + "\xF4"), Exception);
+    EXPECT_THROW(ParseXml("<a b=\"" + std::string(40, 'x') + "\xF4"), Exception);
+    EXPECT_EQ(ParseXml(std::string("<a>b</a>\0<c>\xF4", 14))->GetString(), "b");
+    EXPECT_THROW(ParseXml(std::string("<a>\xF4\0</a>", 10)), Exception);
 }
 
 TEST(XmlFactoryTest, NestingDeeperThanTheLimitIsRefused)
@@ -129,23 +128,53 @@ TEST(XmlFactoryTest, NestingLimitReadsMarkupAsTheParserDoes)
     }
 }
 
-class XmlFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/xmlfiletest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_Folder + "'").c_str()); }
-
-    std::string m_Folder;
-};
-
-TEST_F(XmlFileTest, SaveReplacesTheFileWholeAndLoadsBack)
+std::string SaveReloaded(const std::string & saved)
 {
-    const std::string path = m_Folder + "/doc.xml";
-    std::ofstream(path) << "old content";
+    return SaveXml(*ParseXml(saved));
+}
+
+// Whatever a document holds once it is loaded (or set by code), its saved text loads
+// again. Bytes outside UTF-8 are saved as the Latin-1 characters of their values, after
+// which the text stays the same from one save to the next.
+TEST(XmlFactoryTest, SavedTextLoadsAgain)
+{
+    const std::string loaded[] = {
+        "<r a=\x16\x16\xCA\xBF\xF3 x='>'/>",
+        "<r>text \xF3\xC3 more<b>\x01</b></r>",
+        "<?xml version=?\xC4\xF5 x?><r/>",
+        "<?xml version='<r>' encoding=\"&amp;\"?><r/>",
+        "<r>&#x41;&#x1;<!DOCTYPE x><![CDATA[ \x02\xFF ]]></r>",
+    };
+    for (const std::string & text : loaded) {
+        const std::string saved = SaveReloaded(SaveXml(*ParseXml(text)));
+        EXPECT_EQ(SaveReloaded(saved), saved) << text;
+    }
+
+    struct Case {
+        std::string text;
+        std::string reloaded;
+    };
+    const Case cases[] = {
+        {"tab\tline\ncr\r\x01", "tab\tline\ncr\r\x01"},
+        {"\xC3\xA9\xF0\x9F\x98\x80", "\xC3\xA9\xF0\x9F\x98\x80"},
+        {"cut \xE2\x82", "cut \xC3\xA2\xC2\x82"},
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},
+    };
+    RefCounterPtr<XmlNode> root;
+    XmlFactory::CreateNewRoot("r", root);
+    for (const Case & c : cases) {
+        for (bool cdata : {false, true}) {
+            root->SetString(c.text, cdata);
+            EXPECT_EQ(ParseXml(SaveXml(*root))->GetString(), c.reloaded) << c.text;
+        }
+    }
+}
+
+TEST(XmlFileTest, SaveReplacesTheFileWholeAndLoadsBack)
+{
+    const test::TempFolder folder;
+    const std::string path = folder / "doc.xml";
+    test::WriteFileBytes(path, "old content");
     RefCounterPtr<XmlNode> root;
     XmlFactory::CreateNewRoot("doc", root);
     root->SetString("v", "\xC3\xA9t\xC3\xA9");
@@ -153,25 +182,18 @@ TEST_F(XmlFileTest, SaveReplacesTheFileWholeAndLoadsBack)
 
     struct stat info;
     EXPECT_NE(stat((path + ".tmp").c_str(), &info), 0);
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    EXPECT_EQ(content.str(), SaveXml(*root));
+    EXPECT_EQ(test::ReadFileBytes(path), SaveXml(*root));
 
     RefCounterPtr<XmlNode> loaded;
     XmlFactory::LoadFromFile(path, loaded);
     EXPECT_EQ(loaded->GetString("v", ""), "\xC3\xA9t\xC3\xA9");
 
     // A parse error names the file it came from.
-    std::ofstream(path, std::ios::trunc) << "<a>\n</b>";
-    try {
-        XmlFactory::LoadFromFile(path, loaded);
-        FAIL();
-    } catch (const Exception & e) {
-        EXPECT_NE(e.GetErrorMessage().find("Stream \"" + path + "\" at Line 2"), std::string::npos) << e.GetErrorMessage();
-    }
-    EXPECT_THROW(XmlFactory::LoadFromFile(m_Folder + "/missing.xml", loaded), Exception);
-    EXPECT_THROW(XmlFactory::SaveToFile(m_Folder + "/no/such/folder.xml", *root), Exception);
+    test::WriteFileBytes(path, "<a>\n</b>");
+    EXPECT_EQ(test::ThrownMessage([&] { XmlFactory::LoadFromFile(path, loaded); }),
+              "Error parsing XML. Stream \"" + path + "\" at Line 2, Column 1. Error reading end tag.");
+    EXPECT_THROW(XmlFactory::LoadFromFile(folder / "missing.xml", loaded), Exception);
+    EXPECT_THROW(XmlFactory::SaveToFile(folder / "no/such/folder.xml", *root), Exception);
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -38,22 +38,14 @@ std::string RunCommand(const std::string & command, int & status)
 
 class XmlInteropTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/xmlinterop.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_Folder + "'").c_str()); }
-
     std::string Write(const std::string & name, const std::string & text)
     {
-        const std::string path = m_Folder + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
+        const std::string path = m_Folder / name;
+        test::WriteFileBytes(path, text);
         return path;
     }
 
-    std::string m_Folder;
+    const test::TempFolder m_Folder;
 };
 
 // Compares the texts of the elements below "texts", as Python's ElementTree reads them,
@@ -84,7 +76,7 @@ TEST_F(XmlInteropTest, SavedDocumentsAreWellFormedAndReadTheSameElsewhere)
     };
     RefCounterPtr<XmlNode> root;
     XmlFactory::CreateNewRoot("doc", root);
-    const std::string expected = m_Folder + "/expected";
+    const std::string expected = m_Folder / "expected";
     ASSERT_EQ(mkdir(expected.c_str(), 0700), 0);
     for (const auto & [name, text] : texts) {
         root->SetString("texts/" + name, text.first, text.second);
@@ -92,7 +84,7 @@ TEST_F(XmlInteropTest, SavedDocumentsAreWellFormedAndReadTheSameElsewhere)
     }
     RefCounterPtr<XmlNode> attributed;
     root->AddChild("attributed", attributed);
-    const std::string path = m_Folder + "/saved.xml";
+    const std::string path = m_Folder / "saved.xml";
     XmlFactory::SaveToFile(path, *root);
 
     int status = 0;

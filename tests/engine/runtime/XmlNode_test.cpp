@@ -3,6 +3,7 @@
 #include "engine/resources/PlatformWildcard.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/XmlFactory.h"
+#include "support/ThrownMessage.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -151,13 +152,8 @@ TEST(XmlNodeTest, MissingChildErrors)
     const auto root = ParseXml("<r><a/></r>");
     RefCounterPtr<XmlNode> a;
     root->GetExistingChild("a", a);
-    const std::string expected = "XML node error: r/a. Missing or invalid child: b/c";
-    try {
-        a->GetExistingString("b/c");
-        FAIL();
-    } catch (const Exception & e) {
-        EXPECT_EQ(e.GetErrorMessage(), expected);
-    }
+    EXPECT_EQ(test::ThrownMessage([&] { a->GetExistingString("b/c"); }),
+              "XML node error: r/a. Missing or invalid child: b/c");
     RefCounterPtr<XmlNode> out;
     EXPECT_THROW(a->GetExistingChild("b/c", out), Exception);
     EXPECT_FALSE(out);

@@ -143,6 +143,18 @@ TEST(XmlValueTest, Colours)
     }
 }
 
+TEST(XmlValueTest, Guids)
+{
+    const unsigned char bytes[16] = {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde, 0xf0, 0, 1, 2, 3, 4, 5, 6, 0xff};
+    const Guid guid(bytes, sizeof(bytes));
+    EXPECT_EQ(ToXml(guid), "12345678-9ABC-DEF0-0001-0203040506FF");
+    Guid read;
+    EXPECT_TRUE(FromXml("12345678-9abc-def0-0001-0203040506ff", read));
+    EXPECT_EQ(read, guid);
+    EXPECT_FALSE(FromXml("12345678-9abc-def0-0001-0203040506f", read));
+    EXPECT_EQ(read, guid);
+}
+
 TEST(XmlValueTest, Points)
 {
     PointT<float> point(9, 9);
