@@ -275,10 +275,8 @@ void DecodePalette(BmpReader & in, const BmpHeader & h, DecodedBmp & out)
             continue;
         }
         for (int x = 0; x < h.width; ++x) {
-            unsigned index = row[x];
-            if (h.bitsPerPixel == 4) {
-                index = (x & 1) ? (row[x / 2] & 0xF) : (row[x / 2] >> 4);
-            }
+            const unsigned index =
+                h.bitsPerPixel == 8 ? row[x] : ((x & 1) ? (row[x / 2] & 0xF) : (row[x / 2] >> 4));
             const Color c = entry(index);
             if (out.bytesPerPixel == 1) {
                 *o++ = c.r;

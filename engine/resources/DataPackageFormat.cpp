@@ -159,10 +159,12 @@ std::vector<DataPackageRecord> ReadTable(InputStream & scrambled, std::uint64_t 
     if (fixedPart > tableSpace - c_CountSize) {
         ThrowEndOfStream(scrambled);
     }
-    std::vector<DataPackageRecord> records(count);
-    for (std::size_t index = 0; index < records.size(); ++index) {
-        DataPackageRecord & record = records[index];
-        const std::uint64_t hint = (records.size() - index) * (c_EntryFixedSize + c_NameLengthGuess);
+    // The count was checked against the package's size, so this stays in proportion to it.
+    std::vector<DataPackageRecord> records;
+    records.reserve(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        DataPackageRecord & record = records.emplace_back();
+        const std::uint64_t hint = std::uint64_t(count - index) * (c_EntryFixedSize + c_NameLengthGuess);
         const std::uint32_t nameLength = DecodeUInt32(table.Take(4, hint));
         const unsigned char * name = table.Take(nameLength, hint);
         record.m_Name.assign(reinterpret_cast<const char *>(name), nameLength);

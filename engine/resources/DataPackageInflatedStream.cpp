@@ -17,18 +17,21 @@ void DataPackageInflatedStream::Read(unsigned char * buffer, unsigned size, unsi
 {
     read = 0;
     const unsigned wanted = std::min<std::uint32_t>(size, m_UnpackedSize - m_Delivered);
-    if (wanted == 0) {
-        return;
+    if (wanted > 0) {
+        m_pInflater->Read(buffer, wanted, read);
+        m_Delivered += read;
     }
-    m_pInflater->Read(buffer, wanted, read);
-    m_Delivered += read;
-    if (m_Delivered == m_UnpackedSize) {
+    if (size > 0 && m_Delivered == m_UnpackedSize) {
         CheckNothingFollows();
     }
 }
 
 void DataPackageInflatedStream::CheckNothingFollows()
 {
+    if (m_CheckedEnd) {
+        return;
+    }
+    m_CheckedEnd = true;
     unsigned char extra = 0;
     unsigned read = 0;
     m_pInflater->Read(&extra, 1, read);

@@ -28,6 +28,7 @@ private:
     RefCounterPtr<InputStream> m_pInflater;
     std::uint32_t m_UnpackedSize;
     std::uint32_t m_Delivered = 0;
+    bool m_CheckedEnd = false;
 };
 
 } // namespace zyn::impl

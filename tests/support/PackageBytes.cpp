@@ -28,22 +28,22 @@ std::string ZlibCompress(const std::string & data)
     return result;
 }
 
-std::string MakePackageBytes(const PackageSpec & spec)
+std::string MakePackageBytes(const PackageLayout & layout)
 {
     std::string header = "zynpk";
-    header.push_back(static_cast<char>(spec.m_Version));
-    Put32(header, spec.m_Password);
-    if (spec.m_Version >= 2) {
-        Put32(header, spec.m_ResourceVersion);
+    header.push_back(static_cast<char>(layout.m_Version));
+    Put32(header, layout.m_Password);
+    if (layout.m_Version >= 2) {
+        Put32(header, layout.m_ResourceVersion);
     }
     std::size_t tableSize = 4;
-    for (const PackageRecordSpec & record : spec.m_Records) {
+    for (const PackageRecordLayout & record : layout.m_Records) {
         tableSize += record.m_Name.size() + 20;
     }
     std::string table;
     std::string data;
-    Put32(table, spec.m_Count.value_or(static_cast<std::uint32_t>(spec.m_Records.size())));
-    for (const PackageRecordSpec & record : spec.m_Records) {
+    Put32(table, layout.m_Count.value_or(static_cast<std::uint32_t>(layout.m_Records.size())));
+    for (const PackageRecordLayout & record : layout.m_Records) {
         const std::string stored =
             record.m_Compressed ? record.m_StoredData.value_or(ZlibCompress(record.m_Data)) : record.m_Data;
         const auto offset = static_cast<std::uint32_t>(header.size() + tableSize + data.size());
@@ -57,8 +57,8 @@ std::string MakePackageBytes(const PackageSpec & spec)
     }
     std::string body = table + data;
     const unsigned char key[4] = {
-        static_cast<unsigned char>(spec.m_Password), static_cast<unsigned char>(spec.m_Password >> 8),
-        static_cast<unsigned char>(spec.m_Password >> 16), static_cast<unsigned char>(spec.m_Password >> 24)};
+        static_cast<unsigned char>(layout.m_Password), static_cast<unsigned char>(layout.m_Password >> 8),
+        static_cast<unsigned char>(layout.m_Password >> 16), static_cast<unsigned char>(layout.m_Password >> 24)};
     for (std::size_t i = 0; i < body.size(); ++i) {
         const std::size_t position = header.size() + i;
         body[i] = static_cast<char>(static_cast<unsigned char>(body[i]) ^ (position % 256) ^ key[position % 4]);

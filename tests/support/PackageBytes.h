@@ -10,8 +10,8 @@ namespace zyn::test {
 
 // One record of a hand-made package; the optional fields override what the table would
 // normally say, to make damaged packages.
-struct PackageRecordSpec {
-    PackageRecordSpec(std::string name, std::string data, bool compressed)
+struct PackageRecordLayout {
+    PackageRecordLayout(std::string name, std::string data, bool compressed)
         : m_Name(std::move(name)), m_Data(std::move(data)), m_Compressed(compressed)
     {
     }
@@ -26,17 +26,17 @@ struct PackageRecordSpec {
     std::optional<std::string> m_StoredData;
 };
 
-struct PackageSpec {
+struct PackageLayout {
     unsigned m_Version = 2;
     std::uint32_t m_Password = 0x44332211;
     std::uint32_t m_ResourceVersion = 0;
-    std::vector<PackageRecordSpec> m_Records;
+    std::vector<PackageRecordLayout> m_Records;
     // When set, the record count written instead of the number of records.
     std::optional<std::uint32_t> m_Count;
 };
 
 // The bytes of a package built as the format describes, independently of the engine's writer.
-std::string MakePackageBytes(const PackageSpec & spec);
+std::string MakePackageBytes(const PackageLayout & layout);
 
 // zlib's compress() of the data.
 std::string ZlibCompress(const std::string & data);

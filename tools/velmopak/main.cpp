@@ -27,7 +27,10 @@ const char c_Usage[] = "usage: velmopak pack FOLDER PACKAGE | list PACKAGE | unp
 class ProgressLine : public zyn::impl::DataPackageCompressorEventSink,
                      public zyn::impl::DataPackageExtractorEventSink {
 public:
-    explicit ProgressLine(const char * verb) : m_Verb(verb), m_Enabled(isatty(STDOUT_FILENO) == 1) {}
+    ProgressLine(const char * working, const char * done)
+        : m_Working(working), m_DoneVerb(done), m_Enabled(isatty(STDOUT_FILENO) == 1)
+    {
+    }
     // Clears the line, so that an error that follows stands alone.
     ~ProgressLine() override
     {
@@ -41,7 +44,7 @@ public:
     {
         m_Done = true;
         if (m_Enabled) {
-            std::printf("\r\033[K%s %u records\n", m_Verb, m_Count);
+            std::printf("\r\033[K%s %u records\n", m_DoneVerb, m_Count);
         }
     }
 
@@ -53,12 +56,13 @@ private:
     {
         ++m_Count;
         if (m_Enabled) {
-            std::printf("\r\033[K%s %u: %s", m_Verb, m_Count, name.c_str());
+            std::printf("\r\033[K%s %u: %s", m_Working, m_Count, name.c_str());
             std::fflush(stdout);
         }
     }
 
-    const char * m_Verb;
+    const char * m_Working;
+    const char * m_DoneVerb;
     bool m_Enabled;
     unsigned m_Count = 0;
     bool m_Done = false;
@@ -76,7 +80,7 @@ void List(const std::string & packagePath)
 int Run(const std::vector<std::string> & args)
 {
     if (args.size() == 3 && args[0] == "pack") {
-        ProgressLine progress("packed");
+        ProgressLine progress("packing", "packed");
         zyn::impl::DataPackageCompressor(args[1], args[2], &progress).Compress(0);
         progress.Done();
         return 0;
@@ -86,7 +90,7 @@ int Run(const std::vector<std::string> & args)
         return 0;
     }
     if (args.size() == 3 && args[0] == "unpack") {
-        ProgressLine progress("unpacked");
+        ProgressLine progress("unpacking", "unpacked");
         zyn::impl::DataPackageExtractor(args[1], args[2], &progress).Extract();
         progress.Done();
         return 0;

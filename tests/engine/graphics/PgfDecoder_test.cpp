@@ -99,7 +99,7 @@ TEST(PgfDecoderTest, RefusedFiles)
     Bytes huge = WritePgf(4, 4, 24, 3, ImageModeRGBColor, Pattern(4 * 4 * 3), map);
     huge[10] = 0x10;
     EXPECT_EQ(test::MessageOf([&] { Load(huge, "huge.pgf"); }),
-              "Failed to load PGF image: huge.pgf. Error: image too large (1048580x4).");
+              "Failed to load PGF image: huge.pgf. Error: unsupported size (1048580x4).");
 }
 
 } // namespace

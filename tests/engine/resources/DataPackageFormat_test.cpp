@@ -18,8 +18,8 @@ namespace zyn::impl {
 namespace {
 
 using test::MakePackageBytes;
-using test::PackageRecordSpec;
-using test::PackageSpec;
+using test::PackageRecordLayout;
+using test::PackageLayout;
 
 const std::uint32_t c_Password = 0x44332211;  // K0 = 0x11, K1 = 0x22, K2 = 0x33, K3 = 0x44
 
@@ -106,10 +106,10 @@ TEST(DataPackageFormatTest, CompressibleKindsAreDecidedByExtensionWithoutCase)
 TEST(DataPackageFormatTest, HeaderOfEveryVersion)
 {
     for (unsigned version : {0u, 1u, 2u}) {
-        PackageSpec spec;
-        spec.m_Version = version;
-        spec.m_ResourceVersion = 7;
-        const std::string bytes = MakePackageBytes(spec);
+        PackageLayout layout;
+        layout.m_Version = version;
+        layout.m_ResourceVersion = 7;
+        const std::string bytes = MakePackageBytes(layout);
         RefCounterPtr<MemoryInputStream> stream = StreamOver(bytes);
         const DataPackageFormat::Header header = DataPackageFormat::ReadHeader(*stream);
         EXPECT_EQ(header.m_Version, version);
@@ -127,7 +127,7 @@ TEST(DataPackageFormatTest, HeaderOfEveryVersion)
 
 TEST(DataPackageFormatTest, BadHeadersAreRefusedNamingTheStream)
 {
-    const std::string good = MakePackageBytes(PackageSpec());
+    const std::string good = MakePackageBytes(PackageLayout());
     std::string otherCase = good;
     otherCase[4] = 'K';
     std::string version3 = good;
@@ -157,10 +157,10 @@ std::vector<DataPackageRecord> ReadTableOf(const std::string & bytes)
 
 TEST(DataPackageFormatTest, TableIsReadWithEveryField)
 {
-    PackageSpec spec;
-    spec.m_Version = 1;
-    spec.m_Records = {{"xml/menu.xml", "<menu/>", true}, {"", "", false}, {"images/Logo.png", "PNGDATA", false}};
-    const std::vector<DataPackageRecord> records = ReadTableOf(MakePackageBytes(spec));
+    PackageLayout layout;
+    layout.m_Version = 1;
+    layout.m_Records = {{"xml/menu.xml", "<menu/>", true}, {"", "", false}, {"images/Logo.png", "PNGDATA", false}};
+    const std::vector<DataPackageRecord> records = ReadTableOf(MakePackageBytes(layout));
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].m_Name, "xml/menu.xml");
     EXPECT_TRUE(records[0].m_Compressed);
@@ -173,7 +173,7 @@ TEST(DataPackageFormatTest, TableIsReadWithEveryField)
     EXPECT_EQ(records[2].m_Offset, records[0].m_Offset + records[0].m_StoredSize);
 
     // A table far larger than one block of the first guess still comes out whole.
-    PackageSpec many;
+    PackageLayout many;
     for (int i = 0; i < 300; ++i) {
         many.m_Records.emplace_back("long/" + std::string(static_cast<std::size_t>(i), 'n') + ".txt", "x", false);
     }
@@ -185,9 +185,9 @@ TEST(DataPackageFormatTest, TableIsReadWithEveryField)
 TEST(DataPackageFormatTest, DamagedTablesAreRefusedBeforeAllocating)
 {
     const std::string endOfStream = "Error reading stream \"pkg.pak\". Unexpected end of stream.";
-    PackageSpec hugeCount;
+    PackageLayout hugeCount;
     hugeCount.m_Count = 0xFFFFFFFF;
-    PackageSpec hugeName;
+    PackageLayout hugeName;
     hugeName.m_Records = {{"a.txt", "abc", false}};
     std::string hugeNameBytes = MakePackageBytes(hugeName);
     // Name length 0xFFFFFFF0 in place of 5 (the field sits at offset 18, scrambled).
@@ -197,19 +197,19 @@ TEST(DataPackageFormatTest, DamagedTablesAreRefusedBeforeAllocating)
         DataPackageFormat::Scramble(&byte, 1, 18 + i, c_Password);
         hugeNameBytes[18 + i] = static_cast<char>(byte);
     }
-    PackageSpec outside;
+    PackageLayout outside;
     outside.m_Records = {{"a.txt", "abc", false}};
     outside.m_Records[0].m_Offset = 0xFFFFFFF0u;
-    PackageSpec tooLong;
+    PackageLayout tooLong;
     tooLong.m_Records = {{"a.txt", "abc", false}};
     tooLong.m_Records[0].m_StoredSize = 4000u;
-    PackageSpec storedSizeMismatch;
+    PackageLayout storedSizeMismatch;
     storedSizeMismatch.m_Records = {{"a.txt", "abc", false}};
     storedSizeMismatch.m_Records[0].m_UnpackedSize = 1000000u;
-    PackageSpec inflateBomb;
+    PackageLayout inflateBomb;
     inflateBomb.m_Records = {{"a.txt", "abc", true}};
     inflateBomb.m_Records[0].m_UnpackedSize = 0x7FFFFFFFu;
-    PackageSpec cutEntry;
+    PackageLayout cutEntry;
     cutEntry.m_Records = {{"a.txt", "abc", false}};
 
     const struct {
@@ -219,7 +219,7 @@ TEST(DataPackageFormatTest, DamagedTablesAreRefusedBeforeAllocating)
         {MakePackageBytes(hugeCount), endOfStream},
         {hugeNameBytes, endOfStream},
         {MakePackageBytes(cutEntry).substr(0, 14 + 4 + 4 + 5 + 10), endOfStream},
-        {MakePackageBytes(PackageSpec()).substr(0, 16), endOfStream},
+        {MakePackageBytes(PackageLayout()).substr(0, 16), endOfStream},
         {MakePackageBytes(outside), "Data package record is damaged \"pkg.pak\". Record \"a.txt\" lies outside the package."},
         {MakePackageBytes(tooLong), "Data package record is damaged \"pkg.pak\". Record \"a.txt\" lies outside the package."},
         {MakePackageBytes(storedSizeMismatch),

@@ -23,8 +23,8 @@ namespace zyn::impl {
 namespace {
 
 using test::MakePackageBytes;
-using test::PackageRecordSpec;
-using test::PackageSpec;
+using test::PackageRecordLayout;
+using test::PackageLayout;
 using test::ReadFileBytes;
 using test::TempFolder;
 
@@ -50,9 +50,9 @@ std::string Pattern(std::size_t size, unsigned seed)
 
 class DataPackageTest : public ::testing::Test {
 protected:
-    std::string WritePackage(const PackageSpec & spec, const std::string & name = "data.pak")
+    std::string WritePackage(const PackageLayout & layout, const std::string & name = "data.pak")
     {
-        return test::WriteTreeFile(m_Folder, name, MakePackageBytes(spec));
+        return test::WriteTreeFile(m_Folder, name, MakePackageBytes(layout));
     }
 
     TempFolder m_Folder;
@@ -60,18 +60,18 @@ protected:
 
 TEST_F(DataPackageTest, LookupFoldsCaseAndCompletesNamesWithoutExtension)
 {
-    PackageSpec spec;
-    spec.m_ResourceVersion = 7;
-    spec.m_Records = {
+    PackageLayout layout;
+    layout.m_ResourceVersion = 7;
+    layout.m_Records = {
         {"images/Logo.png", "logo-png", false}, {"images/logo.bak", "logo-bak", true},
         {"images/logo.aaa/inner.txt", "inner", true}, {"sounds/click", "click", true},
         {"a/X.txt", "upper", true}, {"a/x.txt", "lower", true}, {"texts/ÄRGER.xml", "umlaut", true},
     };
-    const std::string path = WritePackage(spec);
+    const std::string path = WritePackage(layout);
     test::LogCapture log;
     RefCounterPtr<DataPackageReader> reader = new DataPackageReader(path);
     EXPECT_EQ(reader->GetResourceVersion(), 7u);
-    EXPECT_EQ(reader->GetPackagePassword(), spec.m_Password);
+    EXPECT_EQ(reader->GetPackagePassword(), layout.m_Password);
     EXPECT_EQ(reader->GetPackagePath(), path);
     EXPECT_EQ(reader->GetPackageSize(), std::filesystem::file_size(path));
     EXPECT_EQ(reader->GetPackageRecordList().size(), 7u);
@@ -104,10 +104,10 @@ TEST_F(DataPackageTest, LookupFoldsCaseAndCompletesNamesWithoutExtension)
 
 TEST_F(DataPackageTest, RecordStreamsOfferRandomAccessOnlyForKindsNeverCompressed)
 {
-    PackageSpec spec;
-    spec.m_Records = {{"images/logo.png", "0123456789", false}, {"xml/plain.xml", "<plain/>", false},
+    PackageLayout layout;
+    layout.m_Records = {{"images/logo.png", "0123456789", false}, {"xml/plain.xml", "<plain/>", false},
                       {"xml/packed.xml", "<packed/>", true}};
-    const std::string path = WritePackage(spec);
+    const std::string path = WritePackage(layout);
     RefCounterPtr<DataPackageReader> reader = new DataPackageReader(path);
 
     RefCounterPtr<InputStream> png;
@@ -141,13 +141,13 @@ TEST_F(DataPackageTest, RecordStreamsOfferRandomAccessOnlyForKindsNeverCompresse
 
 TEST_F(DataPackageTest, InflatedRecordMustMatchItsDeclaredSize)
 {
-    PackageSpec spec;
-    spec.m_Records = {{"short.txt", std::string(100, 's'), true}, {"long.txt", std::string(100, 'l'), true},
+    PackageLayout layout;
+    layout.m_Records = {{"short.txt", std::string(100, 's'), true}, {"long.txt", std::string(100, 'l'), true},
                       {"garbage.txt", std::string(100, 'g'), true}};
-    spec.m_Records[0].m_UnpackedSize = 150u;
-    spec.m_Records[1].m_UnpackedSize = 60u;
-    spec.m_Records[2].m_StoredData = std::string(40, '\x7F');
-    const std::string path = WritePackage(spec);
+    layout.m_Records[0].m_UnpackedSize = 150u;
+    layout.m_Records[1].m_UnpackedSize = 60u;
+    layout.m_Records[2].m_StoredData = std::string(40, '\x7F');
+    const std::string path = WritePackage(layout);
     RefCounterPtr<DataPackageReader> reader = new DataPackageReader(path);
     EXPECT_EQ(test::ThrownMessage([&] { ReadRecord(*reader, "short.txt"); }),
               "Error reading stream \"" + path + "/short.txt\". Unexpected end of stream.");
@@ -156,15 +156,23 @@ TEST_F(DataPackageTest, InflatedRecordMustMatchItsDeclaredSize)
     EXPECT_NE(test::ThrownMessage([&] { ReadRecord(*reader, "garbage.txt"); }).find("Error decompressing zip stream \"" + path +
                                                                            "/garbage.txt\". Zip error: "),
               std::string::npos);
+
+    // An empty record is checked too, when the extractor reads it.
+    PackageLayout notEmpty;
+    notEmpty.m_Records = {{"empty.txt", "not empty", true}};
+    notEmpty.m_Records[0].m_UnpackedSize = 0u;
+    const std::string emptyPath = WritePackage(notEmpty, "empty.pak");
+    EXPECT_EQ(test::ThrownMessage([&] { DataPackageExtractor(emptyPath, m_Folder / "out", nullptr).Extract(); }),
+              "Error decompressing zip stream \"" + emptyPath + "/empty.txt\". Data is longer than its declared size.");
 }
 
 TEST_F(DataPackageTest, RecordStreamsReadIndependentlyAndOutliveTheReader)
 {
     const std::string first = Pattern(300000, 1);
     const std::string second = Pattern(200000, 2);
-    PackageSpec spec;
-    spec.m_Records = {{"one.png", first, false}, {"two.txt", second, true}};
-    const std::string path = WritePackage(spec);
+    PackageLayout layout;
+    layout.m_Records = {{"one.png", first, false}, {"two.txt", second, true}};
+    const std::string path = WritePackage(layout);
     RefCounterPtr<InputStream> one;
     RefCounterPtr<InputStream> two;
     {
@@ -293,9 +301,9 @@ TEST_F(DataPackageTest, ExtractorRefusesNamesThatLeaveTheTargetBeforeCreatingAny
 {
     for (const char * name : {"../evil.txt", "a/../../evil.txt", "..", "/tmp/evil.txt", "a\\..\\evil.txt", "",
                               "a/.."}) {
-        PackageSpec spec;
-        spec.m_Records = {{"good.txt", "good", true}, {name, "evil", true}};
-        const std::string package = WritePackage(spec);
+        PackageLayout layout;
+        layout.m_Records = {{"good.txt", "good", true}, {name, "evil", true}};
+        const std::string package = WritePackage(layout);
         const std::string target = m_Folder / "target";
         EXPECT_EQ(test::ThrownMessage([&] { DataPackageExtractor(package, target, nullptr).Extract(); }),
                   "Data package record name is unsafe \"" + package + "\". Record \"" + name +
@@ -304,7 +312,7 @@ TEST_F(DataPackageTest, ExtractorRefusesNamesThatLeaveTheTargetBeforeCreatingAny
         EXPECT_FALSE(std::filesystem::exists(target)) << name;
     }
     // Dots inside names are harmless.
-    PackageSpec dots;
+    PackageLayout dots;
     dots.m_Records = {{"a/..b/c..txt", "ok", true}, {"a/./d.txt", "ok", true}};
     DataPackageExtractor(WritePackage(dots), m_Folder / "dots", nullptr).Extract();
     EXPECT_EQ(ReadFileBytes(m_Folder / "dots/a/..b/c..txt"), "ok");
@@ -315,9 +323,9 @@ TEST_F(DataPackageTest, BadPackagesGiveExceptionsNamingThem)
     const std::string missing = m_Folder / "missing.pak";
     EXPECT_NE(test::ThrownMessage([&] { DataPackageReader reader(missing); }).find("Error opening stream \"" + missing + "\"."),
               std::string::npos);
-    PackageSpec spec;
-    spec.m_Records = {{"a.txt", Pattern(1000, 5), true}};
-    const std::string whole = MakePackageBytes(spec);
+    PackageLayout layout;
+    layout.m_Records = {{"a.txt", Pattern(1000, 5), true}};
+    const std::string whole = MakePackageBytes(layout);
     const std::string truncated = test::WriteTreeFile(m_Folder, "truncated.pak", whole.substr(0, whole.size() - 10));
     EXPECT_EQ(test::ThrownMessage([&] { DataPackageExtractor(truncated, m_Folder / "t", nullptr).Extract(); }),
               "Data package record is damaged \"" + truncated + "\". Record \"a.txt\" lies outside the package.");

@@ -16,7 +16,7 @@
 namespace zyn {
 namespace {
 
-using test::PackageSpec;
+using test::PackageLayout;
 using test::TempFolder;
 using test::WriteTreeFile;
 
@@ -29,12 +29,12 @@ public:
         return WriteTreeFile(m_Data, "GameData/" + relative, bytes);
     }
 
-    void Package(const std::string & name, const std::vector<test::PackageRecordSpec> & records, unsigned resourceVersion = 0)
+    void Package(const std::string & name, const std::vector<test::PackageRecordLayout> & records, unsigned resourceVersion = 0)
     {
-        PackageSpec spec;
-        spec.m_Records = records;
-        spec.m_ResourceVersion = resourceVersion;
-        WriteTreeFile(m_Data, name, test::MakePackageBytes(spec));
+        PackageLayout layout;
+        layout.m_Records = records;
+        layout.m_ResourceVersion = resourceVersion;
+        WriteTreeFile(m_Data, name, test::MakePackageBytes(layout));
     }
 
     // The content found for the locator, or "(absent)".
@@ -175,7 +175,7 @@ TEST_F(DataResourceLoaderTest, ResourceVersionSources)
         {"unparsable text, then packages", [](DataResourceLoaderTest & t) {
              t.Loose("res_version.txt", "abc");
              t.Package("a.pak", {}, 7);
-             PackageSpec old;
+             PackageLayout old;
              old.m_Version = 1;
              WriteTreeFile(t.m_Data, "b.PAK", test::MakePackageBytes(old));
          }, 7},

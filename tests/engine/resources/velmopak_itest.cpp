@@ -162,11 +162,11 @@ TEST_F(VelmopakTest, PackagesCrossBetweenTheToolAndAnIndependentImplementation)
 
 TEST_F(VelmopakTest, BadPackagesFailWithOneLineNamingTheFile)
 {
-    test::PackageSpec traversal;
+    test::PackageLayout traversal;
     traversal.m_Records = {{"ok.txt", "ok", true}, {"../escaped.txt", "evil", true}};
-    test::PackageSpec hugeCount;
+    test::PackageLayout hugeCount;
     hugeCount.m_Count = 0x40000000;
-    test::PackageSpec normal;
+    test::PackageLayout normal;
     normal.m_Records = {{"a.txt", std::string(3000, 'a'), false}};
     const std::string whole = test::MakePackageBytes(normal);
     std::string badMagic = whole;
