@@ -15,14 +15,14 @@ namespace zyn {
 
 // A pixel buffer in system memory. Uncompressed images hold their rows top to bottom,
 // tightly packed; compressed ones hold whatever block data their creator sized them for.
-class Image : public RefCounter {
+class Image : public virtual RefCounter {
 public:
     Image() = default;
     Image(int width, int height, e_PixelType type);
     Image(int width, int height, e_PixelType type, std::size_t size);
     // Copies share the decompressed copy.
-    Image(const Image & other);
-    Image & operator=(const Image & other);
+    Image(const Image & other) = default;
+    Image & operator=(const Image & other) = default;
 
     // Negative sizes are stored as 0; existing bytes are kept, new ones are 0.
     void Realloc(int width, int height, e_PixelType type);
@@ -95,9 +95,9 @@ private:
     mutable RefCounterPtr<Image> m_pDecompressed;
 };
 
-// A new image of rect's size and the source's type holding that part of the source. A
-// compressed source, or a rectangle outside it, gives an image without bytes.
-void CreateSubImage(const Image & source, const RectT<int> & rect, RefCounterPtr<Image> & out);
+// A new image of rect's size and the source's type holding that part of the source; false
+// (the new image left blank) when CopyPixels refuses the copy.
+bool CreateSubImage(const Image & source, const RectT<int> & rect, RefCounterPtr<Image> & out);
 // A new image of rect's size in type, converted from the source row by row; throws the
 // not-implemented exception for pairs of layouts it cannot convert.
 void ConvertPixelType(const Image & source, const RectT<int> & rect, e_PixelType type, RefCounterPtr<Image> & out);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/graphics/Image.h"
+#include "engine/graphics/PixelType.h"
 #include "engine/graphics/Point.h"
 #include "engine/graphics/Rect.h"
+#include "engine/graphics/TextureMask.h"
+#include "engine/graphics/TextureTraits.h"
 #include "engine/runtime/RefCounter.h"
 
 #include <cstdint>
@@ -9,16 +13,6 @@
 #include <vector>
 
 namespace zyn {
-
-class Image;
-enum class e_PixelType : int;
-
-// Texture traits: a bit set passed to every texture creation.
-constexpr int c_TextureUseCompression = 1;
-constexpr int c_TextureLeaveBlankAreas = 2;
-constexpr int c_TextureWithOpaqueMask = 4;
-// The texture keeps the source image of each sheet so its pixels can be read back.
-constexpr int c_TextureKeepImages = 8;
 
 // What a texture takes of the device, for the renderer's memory accounting.
 struct TextureMemoryInfo {
@@ -33,35 +27,43 @@ struct TextureMemoryInfo {
     std::int32_t imagePixelSize = 0;
 };
 
-// An image (or an empty area) uploaded to the device, cut into pieces that the device can
-// hold. Back-end textures report their construction and destruction to their renderer.
+// An image (or an empty area) on the graphics device, cut into sheets (device textures)
+// and pieces (drawable areas). The back ends implement the queries.
 class Texture : public virtual RefCounter {
 public:
-    int GetTraits() const { return m_Traits; }
-
     virtual unsigned GetPieceCount() const = 0;
-    // Size of the piece's (trimmed) area inside its sheet.
+    // The trimmed size of the piece's area inside its sheet.
     virtual PointT<int> GetPieceSize(unsigned piece) const = 0;
-    // The rectangle the creator asked for, relative to the trimmed area's top-left corner.
+    // The requested frame relative to the trimmed area: full frame size, left and top 0 or negative.
     virtual RectT<int> GetPieceRect(unsigned piece) const = 0;
-    // The source image's name.
     virtual std::string GetName() const = 0;
     virtual void GetMemoryInfo(TextureMemoryInfo & info) const = 0;
     virtual bool UpdatePiece(unsigned piece, const Image & source, const PointT<int> & position) = 0;
-    // The empty area (0, 0, 0, 0) means the whole piece.
-    virtual bool GetTextureImage(unsigned piece, RefCounterPtr<Image> & image, const RectT<int> & area) = 0;
+    // The empty rectangle (0, 0, 0, 0) reads the whole piece.
+    virtual bool GetTextureImage(unsigned piece, RefCounterPtr<Image> & out, const RectT<int> & area) = 0;
     virtual bool GetPixelType(e_PixelType & type) const = 0;
-    // Size of the piece's sheet (the device texture).
+    // The size of the piece's sheet.
     virtual PointT<int> GetPieceTextureSize(unsigned piece) const = 0;
 
+    int GetTraits() const { return m_Traits; }
+    // Null unless the traits asked for an opaque mask.
+    TextureMask * GetOpaqueMask() const { return m_pOpaqueMask.Get(); }
     int GetUserWidth() const { return GetPieceRect(0).GetWidth(); }
     int GetUserHeight() const { return GetPieceRect(0).GetHeight(); }
 
+    // From frame pixels of a piece to texture coordinates of its sheet.
+    void ConvertCoordinates(unsigned piece, const RectT<float> & in, RectT<float> & out) const;
+    void ConvertCoordinates(unsigned piece, const PointT<float> & in, PointT<float> & out) const;
+
 protected:
-    explicit Texture(int traits) : m_Traits(traits) {}
+    // An empty texture keeps only the keep-images trait and has no mask.
+    Texture(int traits, const PointT<int> & size, e_PixelType type);
+    Texture(int traits, Image & image, unsigned frameCount);
+    Texture(int traits, Image & image, const RectT<int> & rect);
 
 private:
-    int m_Traits;
+    int m_Traits = 0;
+    RefCounterPtr<TextureMask> m_pOpaqueMask;
 };
 
 } // namespace zyn

@@ -1,0 +1,193 @@
+// Decoding speed of the engine's image loader beside plain stb_image on the same files,
+// and block decompression. Throughput counts the bytes of the encoded input.
+#include "engine/graphics/Image.h"
+#include "engine/graphics/ImageLoader.h"
+#include "engine/graphics/ImageSaver.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/MemoryInputStream.h"
+#include "engine/runtime/MemoryOutputStream.h"
+
+#include <benchmark/benchmark.h>
+#include <stb/stb_image.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int c_Side = 2048;
+
+void Put32(Bytes & b, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) {
+        b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+}
+
+void PutBigEndian32(Bytes & b, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        b.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+}
+
+// A photograph-like picture: smooth gradients with a little noise.
+zyn::RefCounterPtr<zyn::Image> MakePicture()
+{
+    zyn::RefCounterPtr<zyn::Image> image(new zyn::Image(c_Side, c_Side, zyn::e_PixelType::RGB8));
+    std::uint32_t noise = 12345;
+    std::uint8_t * p = image->GetPixels();
+    for (int y = 0; y < c_Side; ++y) {
+        for (int x = 0; x < c_Side; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int n = static_cast<int>((noise >> 16) & 7);
+            *p++ = static_cast<std::uint8_t>((x / 8 + n) & 0xFF);
+            *p++ = static_cast<std::uint8_t>((y / 8 + n) & 0xFF);
+            *p++ = static_cast<std::uint8_t>(((x + y) / 16 + n) & 0xFF);
+        }
+    }
+    return image;
+}
+
+Bytes EncodePng(const zyn::Image & image)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(image.GetPitch());
+    Bytes raw;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        raw.push_back(0);
+        const std::uint8_t * row = image.GetPixels() + rowBytes * y;
+        raw.insert(raw.end(), row, row + rowBytes);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(packedSize);
+    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6);
+    packed.resize(packedSize);
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char * type, const Bytes & data) {
+        PutBigEndian32(png, static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        PutBigEndian32(png, crc32(0, png.data() + start, static_cast<uInt>(png.size() - start)));
+    };
+    Bytes header;
+    PutBigEndian32(header, static_cast<std::uint32_t>(image.GetWidth()));
+    PutBigEndian32(header, static_cast<std::uint32_t>(image.GetHeight()));
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", packed);
+    chunk("IEND", Bytes());
+    return png;
+}
+
+Bytes EncodeJpeg(const zyn::Image & image)
+{
+    zyn::RefCounterPtr<zyn::MemoryOutputStream> out(new zyn::MemoryOutputStream("bench.jpg"));
+    zyn::ImageSaver::Instance().SaveImageToStream(*out, image, zyn::e_ImageEncoderId::Jpeg, 90);
+    return out->GetData();
+}
+
+// A 24-bit bottom-up bitmap.
+Bytes EncodeBmp(const zyn::Image & image)
+{
+    const std::uint32_t rowBytes = static_cast<std::uint32_t>(image.GetWidth() * 3 + 3) / 4 * 4;
+    Bytes bmp = {'B', 'M'};
+    Put32(bmp, 54 + rowBytes * image.GetHeight());
+    Put32(bmp, 0);
+    Put32(bmp, 54);
+    Put32(bmp, 40);
+    Put32(bmp, static_cast<std::uint32_t>(image.GetWidth()));
+    Put32(bmp, static_cast<std::uint32_t>(image.GetHeight()));
+    Put32(bmp, 1 | (24 << 16));
+    for (int i = 0; i < 6; ++i) {
+        Put32(bmp, 0);
+    }
+    for (int y = image.GetHeight() - 1; y >= 0; --y) {
+        const std::uint8_t * p = image.GetPixels() + static_cast<std::size_t>(image.GetPitch()) * y;
+        for (int x = 0; x < image.GetWidth(); ++x, p += 3) {
+            bmp.insert(bmp.end(), {p[2], p[1], p[0]});
+        }
+        bmp.resize(bmp.size() + rowBytes - image.GetWidth() * 3, 0);
+    }
+    return bmp;
+}
+
+struct Files {
+    Bytes png;
+    Bytes jpeg;
+    Bytes bmp;
+};
+
+const Files & GetFiles()
+{
+    static const Files s_Files = [] {
+        zyn::impl::SetFrameworkRecordWriter(nullptr);
+        zyn::RefCounterPtr<zyn::Image> picture = MakePicture();
+        return Files{EncodePng(*picture), EncodeJpeg(*picture), EncodeBmp(*picture)};
+    }();
+    return s_Files;
+}
+
+void DecodeWithLoader(benchmark::State & state, const Bytes & file, const char * name)
+{
+    zyn::RefCounterPtr<zyn::Image> image(new zyn::Image());
+    for (auto _ : state) {
+        zyn::RefCounterPtr<zyn::MemoryInputStream> stream(
+            new zyn::MemoryInputStream(file.data(), static_cast<unsigned>(file.size()), name));
+        zyn::ImageLoader::Instance().LoadImageFromStream(*stream, *image);
+        benchmark::DoNotOptimize(image->GetPixels());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+
+void DecodeWithStbi(benchmark::State & state, const Bytes & file)
+{
+    for (auto _ : state) {
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        stbi_uc * pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height,
+                                                 &channels, 0);
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+
+void BM_LoaderPng(benchmark::State & state) { DecodeWithLoader(state, GetFiles().png, "bench.png"); }
+void BM_StbiPng(benchmark::State & state) { DecodeWithStbi(state, GetFiles().png); }
+void BM_LoaderJpeg(benchmark::State & state) { DecodeWithLoader(state, GetFiles().jpeg, "bench.jpg"); }
+void BM_StbiJpeg(benchmark::State & state) { DecodeWithStbi(state, GetFiles().jpeg); }
+void BM_LoaderBmp(benchmark::State & state) { DecodeWithLoader(state, GetFiles().bmp, "bench.bmp"); }
+
+BENCHMARK(BM_LoaderPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StbiPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StbiJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderBmp)->Unit(benchmark::kMillisecond);
+
+// Decompression of 2048 x 2048 DXT5 blocks; Realloc drops the cached result each time.
+void BM_DecompressDxt5(benchmark::State & state)
+{
+    const std::size_t size = static_cast<std::size_t>(c_Side / 4) * (c_Side / 4) * 16;
+    zyn::Image image(c_Side, c_Side, zyn::e_PixelType::DXT5, size);
+    std::uint32_t seed = 7;
+    for (std::size_t i = 0; i < size; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        image.GetPixels()[i] = static_cast<std::uint8_t>(seed >> 24);
+    }
+    for (auto _ : state) {
+        image.Realloc(c_Side, c_Side, zyn::e_PixelType::DXT5, size);
+        zyn::RefCounterPtr<zyn::Image> plain;
+        image.GetDecompressedImage(plain);
+        benchmark::DoNotOptimize(plain->GetPixels());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_DecompressDxt5)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace zyn {
+
+class Image;
+class InputStream;
+class OutputStream;
+
+namespace impl {
+
+// A nested failure text ready to be followed by the decoder's own closing period.
+inline std::string WithoutFinalPeriod(const std::string & text)
+{
+    return !text.empty() && text.back() == '.' ? text.substr(0, text.size() - 1) : text;
+}
+
+// One image file format the loader can read.
+class ImageFormatDecoder {
+public:
+    virtual ~ImageFormatDecoder() = default;
+    // extension is already lower-case.
+    virtual bool IsAcceptable(const std::string & extension) = 0;
+    virtual void Decode(InputStream & source, Image & target) = 0;
+};
+
+// One image file format the saver can write. A negative quality is the encoder's default.
+class ImageFormatEncoder {
+public:
+    virtual ~ImageFormatEncoder() = default;
+    virtual void Encode(OutputStream & target, const Image & source, int quality) = 0;
+};
+
+} // namespace impl
+} // namespace zyn

@@ -1,0 +1,48 @@
+// Feeds arbitrary bytes to every image decoder, chosen by extension as the loader does, and
+// decompresses what comes out. Decoding may fail with an engine exception; it must never
+// crash or allocate without bound.
+#include "engine/graphics/Image.h"
+#include "engine/graphics/ImageLoader.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/MemoryInputStream.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+const char * const c_Names[] = {"fuzz.png", "fuzz.jpg", "fuzz.bmp", "fuzz.pvr", "fuzz.pgf", "fuzz"};
+
+} // namespace
+
+// libpgf loses small blocks when it gives up on a broken file; that is libpgf's, not ours.
+extern "C" const char * __lsan_default_suppressions()
+{
+    return "leak:libpgf.so\n";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
+{
+    static const bool s_Quiet = [] {
+        zyn::impl::SetFrameworkRecordWriter(nullptr);
+        return true;
+    }();
+    (void)s_Quiet;
+    if (size < 1) {
+        return 0;
+    }
+    // The first byte picks the format; the rest is the file.
+    const char * name = c_Names[data[0] % (sizeof(c_Names) / sizeof(c_Names[0]))];
+    zyn::RefCounterPtr<zyn::MemoryInputStream> stream(
+        new zyn::MemoryInputStream(data + 1, static_cast<unsigned>(size - 1), name));
+    zyn::RefCounterPtr<zyn::Image> image(new zyn::Image());
+    try {
+        zyn::ImageLoader::Instance().LoadImageFromStream(*stream, *image);
+        zyn::RefCounterPtr<zyn::Image> plain;
+        image->GetDecompressedImage(plain);
+        plain->FindNonEmptyPixels(plain->GetRect(), 0);
+    } catch (const zyn::Exception &) {
+    }
+    return 0;
+}

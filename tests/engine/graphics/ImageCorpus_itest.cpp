@@ -1,0 +1,310 @@
+// Decodes pictures made by ImageMagick and compares them with ImageMagick's own decoding.
+#include "engine/graphics/Image.h"
+#include "engine/graphics/ImageLoader.h"
+#include "engine/graphics/ImageSaver.h"
+#include "engine/graphics/ImageTestSupport.h"
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int c_Width = 13;
+constexpr int c_Height = 7;
+
+std::string RunCommand(const std::string & command)
+{
+    std::string output;
+    FILE * pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return output;
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
+        output.append(buffer, got);
+    }
+    pclose(pipe);
+    return output;
+}
+
+Bytes ReadFile(const std::string & path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string & path, const Bytes & bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::uint32_t Get32(const Bytes & b, std::size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+void Set32(Bytes & b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) {
+        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+}
+
+// ImageMagick writes bit-field bitmaps with the 124-byte header; the first 108 bytes of it
+// are the version-4 header, which is what the engine's files use.
+void ToVersion4Header(const std::string & path)
+{
+    Bytes b = ReadFile(path);
+    ASSERT_EQ(Get32(b, 14), 124u);
+    b.erase(b.begin() + 14 + 108, b.begin() + 14 + 124);
+    Set32(b, 14, 108);
+    Set32(b, 10, Get32(b, 10) - 16);
+    Set32(b, 2, static_cast<std::uint32_t>(b.size()));
+    WriteFile(path, b);
+}
+
+class ImageCorpusTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/velmo-corpus-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_Folder = folder;
+        // A picture with every channel varying, and some translucent pixels.
+        Bytes rgba;
+        for (int y = 0; y < c_Height; ++y) {
+            for (int x = 0; x < c_Width; ++x) {
+                rgba.push_back(static_cast<std::uint8_t>(x * 19 + y * 7));
+                rgba.push_back(static_cast<std::uint8_t>(x * 5 + y * 31));
+                rgba.push_back(static_cast<std::uint8_t>(x * y * 11));
+                rgba.push_back(static_cast<std::uint8_t>((x + y) % 5 ? 255 : x * 20));
+            }
+        }
+        WriteFile(Path("src.rgba"), rgba);
+        Convert("-size 13x7 -depth 8 rgba:" + Path("src.rgba"), Path("src.png"));
+    }
+
+    void TearDown() override { RunCommand("rm -rf '" + m_Folder + "'"); }
+
+    std::string Path(const std::string & name) const { return m_Folder + "/" + name; }
+
+    void Convert(const std::string & arguments, const std::string & target) const
+    {
+        RunCommand("convert " + arguments + " '" + target + "' 2>&1");
+    }
+
+    // ImageMagick's decoding as 8-bit RGBA.
+    Bytes Reference(const std::string & path) const
+    {
+        const std::string out = RunCommand("convert '" + path + "' -depth 8 rgba:-");
+        return Bytes(out.begin(), out.end());
+    }
+
+    RefCounterPtr<Image> Load(const std::string & path) const
+    {
+        RefCounterPtr<Image> image(new Image());
+        ImageLoader::Instance().LoadImageFromFile(path, *image);
+        return image;
+    }
+
+    // The largest channel difference against ImageMagick; alpha counts only for layouts
+    // that carry it.
+    int Difference(const std::string & path, const Image & decoded) const
+    {
+        const Bytes reference = Reference(path);
+        EXPECT_EQ(reference.size(), static_cast<std::size_t>(decoded.GetWidth()) * decoded.GetHeight() * 4);
+        RefCounterPtr<Image> plain;
+        decoded.GetDecompressedImage(plain);
+        const e_PixelType type = decoded.GetPixelType();
+        const bool alpha = type == e_PixelType::RGBA8 || type == e_PixelType::LuminanceAlpha;
+        int worst = 0;
+        for (int y = 0; y < decoded.GetHeight(); ++y) {
+            for (int x = 0; x < decoded.GetWidth(); ++x) {
+                const std::uint8_t * r = reference.data() + 4 * (y * decoded.GetWidth() + x);
+                const Color c = plain->GetPixelColor(PointT<int>(x, y));
+                const int channels[] = {c.r - r[0], c.g - r[1], c.b - r[2], alpha ? c.a - r[3] : 0};
+                for (int d : channels) {
+                    worst = std::max(worst, std::abs(d));
+                }
+            }
+        }
+        return worst;
+    }
+
+    std::string m_Folder;
+};
+
+TEST_F(ImageCorpusTest, BitmapsDecodeLikeImageMagick)
+{
+    test::LogCapture log;
+    struct Case {
+        const char * name;
+        const char * arguments;
+        bool version4;
+        e_PixelType type;
+    };
+    const Case cases[] = {
+        {"b1.bmp", "-type bilevel BMP3:", false, e_PixelType::BW1},
+        {"b4.bmp", "-colors 8 -type Palette -compress None BMP3:", false, e_PixelType::RGBX8},
+        {"b8.bmp", "-colors 40 -type Palette -compress None BMP3:", false, e_PixelType::RGBX8},
+        {"g4.bmp", "-colorspace gray -colors 12 -type Palette -compress None BMP3:", false, e_PixelType::Luminance},
+        {"g8.bmp", "-colorspace gray -colors 200 -type Palette -compress None BMP3:", false, e_PixelType::Luminance},
+        {"t24.bmp", "-alpha off BMP3:", false, e_PixelType::RGBX8},
+        {"t32.bmp", "-define bmp3:alpha=true BMP3:", false, e_PixelType::RGBX8},
+        {"a32.bmp", "-define bmp:format=bmp4 BMP:", true, e_PixelType::RGBA8},
+        {"os2p.bmp", "-colors 40 -type Palette BMP2:", false, e_PixelType::RGBX8},
+        {"os2t.bmp", "-alpha off BMP2:", false, e_PixelType::RGBX8},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string arguments = c.arguments;
+        const std::string prefix = arguments.substr(arguments.rfind(' ') + 1);
+        const std::string options = arguments.substr(0, arguments.rfind(' '));
+        Convert("'" + Path("src.png") + "' " + options, prefix + Path(c.name));
+        if (c.version4) {
+            ToVersion4Header(Path(c.name));
+        }
+        RefCounterPtr<Image> image = Load(Path(c.name));
+        EXPECT_EQ(image->GetPixelType(), c.type);
+        EXPECT_EQ(image->GetSize(), PointT<int>(c_Width, c_Height));
+        EXPECT_EQ(Difference(Path(c.name), *image), 0);
+    }
+}
+
+TEST_F(ImageCorpusTest, SixteenBitBitmaps)
+{
+    test::LogCapture log;
+    Convert("'" + Path("src.png") + "' -alpha off -define bmp:subtype=RGB565 -define bmp:format=bmp4",
+            "BMP:" + Path("565.bmp"));
+    ToVersion4Header(Path("565.bmp"));
+    RefCounterPtr<Image> image = Load(Path("565.bmp"));
+    ASSERT_EQ(image->GetPixelType(), e_PixelType::RGB565);
+    const Bytes reference = Reference(Path("565.bmp"));
+    for (int i = 0; i < c_Width * c_Height; ++i) {
+        const std::uint16_t v = static_cast<std::uint16_t>(image->GetPixels()[2 * i] | (image->GetPixels()[2 * i + 1] << 8));
+        const std::uint8_t * r = reference.data() + 4 * i;
+        ASSERT_EQ(v >> 11, (r[0] * 31 + 127) / 255) << i;
+        ASSERT_EQ((v >> 5) & 63, (r[1] * 63 + 127) / 255) << i;
+        ASSERT_EQ(v & 31, (r[2] * 31 + 127) / 255) << i;
+    }
+
+    Convert("'" + Path("src.png") + "' -alpha off -define bmp:subtype=RGB555 -define bmp:format=bmp4",
+            "BMP:" + Path("555.bmp"));
+    ToVersion4Header(Path("555.bmp"));
+    EXPECT_EQ(test::MessageOf([&] { Load(Path("555.bmp")); }),
+              "Failed to load image \"" + Path("555.bmp") + "\". Unsupported pixel size: 2.");
+    Convert("'" + Path("src.png") + "' -colors 40 -type Palette -compress RLE", "BMP3:" + Path("rle.bmp"));
+    EXPECT_EQ(test::MessageOf([&] { Load(Path("rle.bmp")); }),
+              "Failed to load image \"" + Path("rle.bmp") + "\". Reason: BMP type not supported: RLE.");
+}
+
+TEST_F(ImageCorpusTest, PngAndJpegDecodeLikeImageMagick)
+{
+    test::LogCapture log;
+    struct Case {
+        const char * name;
+        const char * arguments;
+        e_PixelType type;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"grey.png", "-colorspace gray -alpha off -define png:color-type=0 PNG:", e_PixelType::Luminance, 0},
+        {"greyalpha.png", "-colorspace gray -define png:color-type=4 PNG:", e_PixelType::LuminanceAlpha, 0},
+        {"palette.png", "-alpha off -colors 30 PNG8:", e_PixelType::RGB8, 0},
+        {"rgba16.png", "-depth 16 PNG64:", e_PixelType::RGBA8, 0},
+        {"rgb16.png", "-alpha off -depth 16 PNG48:", e_PixelType::RGB8, 0},
+        // Two JPEG decoders agree only within their rounding of colour conversion and
+        // chroma upsampling.
+        {"base.jpg", "-alpha off -quality 90 JPEG:", e_PixelType::RGB8, 12},
+        {"prog.jpg", "-alpha off -quality 90 -interlace Plane JPEG:", e_PixelType::RGB8, 12},
+        {"grey.jpg", "-alpha off -colorspace gray -interlace Plane JPEG:", e_PixelType::Luminance, 2},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string arguments = c.arguments;
+        const std::string prefix = arguments.substr(arguments.rfind(' ') + 1);
+        const std::string options = arguments.substr(0, arguments.rfind(' '));
+        Convert("'" + Path("src.png") + "' " + options, prefix + Path(c.name));
+        RefCounterPtr<Image> image = Load(Path(c.name));
+        EXPECT_EQ(image->GetPixelType(), c.type);
+        EXPECT_LE(Difference(Path(c.name), *image), c.tolerance);
+    }
+}
+
+// DDS files hold the blocks after a 128-byte header (its four-character code at 84).
+// ImageMagick writes DXT1 and DXT5; the DXT3 file is its DXT5 file with explicit alpha
+// put in place of the interpolated alpha of every block.
+TEST_F(ImageCorpusTest, DxtBlocksDecodeLikeImageMagick)
+{
+    Convert("-size 13x7 -depth 8 rgba:" + Path("src.rgba") + " -resize 16x8!", Path("src16.png"));
+    for (const char * compression : {"dxt1", "dxt5"}) {
+        Convert("'" + Path("src16.png") + "' -define dds:compression=" + compression + " -define dds:mipmaps=0",
+                "DDS:" + Path(std::string(compression) + ".dds"));
+    }
+    Bytes dxt3 = ReadFile(Path("dxt5.dds"));
+    ASSERT_EQ(dxt3.size(), 128u + 8 * 16);
+    dxt3[87] = '3';
+    for (std::size_t block = 128; block < dxt3.size(); block += 16) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            dxt3[block + i] = static_cast<std::uint8_t>(block * 3 + i * 0x35);
+        }
+    }
+    WriteFile(Path("dxt3.dds"), dxt3);
+
+    struct Case {
+        const char * name;
+        const char * fourCC;
+        e_PixelType type;
+    };
+    for (const Case & c : {Case{"dxt1.dds", "DXT1", e_PixelType::DXT1}, Case{"dxt3.dds", "DXT3", e_PixelType::DXT3},
+                           Case{"dxt5.dds", "DXT5", e_PixelType::DXT5}}) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = ReadFile(Path(c.name));
+        const std::size_t size = 4 * 2 * Image::GetPixelBlockSize(c.type);
+        ASSERT_EQ(file.size(), 128 + size);
+        ASSERT_EQ(std::string(file.begin() + 84, file.begin() + 88), c.fourCC);
+        Image image(16, 8, c.type, size);
+        std::copy(file.begin() + 128, file.end(), image.GetPixels());
+        RefCounterPtr<Image> plain;
+        image.GetDecompressedImage(plain);
+        EXPECT_EQ(Difference(Path(c.name), *plain), 0);
+    }
+}
+
+TEST_F(ImageCorpusTest, SavedJpegReadsBackInImageMagick)
+{
+    test::LogCapture log;
+    RefCounterPtr<Image> converted;
+    // A smooth picture: JPEG's quality is measured on what it is made for.
+    Convert("-size 64x48 gradient:#204080-#e0c020", Path("smooth.png"));
+    RefCounterPtr<Image> smooth = Load(Path("smooth.png"));
+    ImageSaver::Instance().SaveImageToFile(Path("smooth.jpg"), *smooth, e_ImageEncoderId::Jpeg);
+    const std::string psnr = RunCommand("compare -metric PSNR '" + Path("smooth.png") + "' '" + Path("smooth.jpg") + "' null: 2>&1");
+    EXPECT_GT(std::atof(psnr.c_str()), 35.0) << psnr;
+    EXPECT_EQ(RunCommand("identify -format %[colorspace] '" + Path("smooth.jpg") + "'"), "sRGB");
+
+    for (e_PixelType type : {e_PixelType::Luminance, e_PixelType::LuminanceAlpha}) {
+        SCOPED_TRACE(PixelTypeToString(type));
+        ConvertPixelType(*smooth, smooth->GetRect(), type, converted);
+        ImageSaver::Instance().SaveImageToFile(Path("grey.jpg"), *converted, e_ImageEncoderId::Jpeg);
+        EXPECT_EQ(RunCommand("identify -format %[colorspace] '" + Path("grey.jpg") + "'"), "Gray");
+        EXPECT_EQ(RunCommand("identify -format %[channels] '" + Path("grey.jpg") + "'"), "gray");
+    }
+}
+
+} // namespace
+} // namespace zyn
