@@ -23,6 +23,8 @@ velmo_pkg(squish libsquish)
 velmo_pkg(openal openal)
 velmo_pkg(gl gl)
 velmo_pkg(egl egl)
+# Xlib: alien windows of host programs and the single-instance hand-over.
+velmo_pkg(x11 x11)
 
 # stb_image is header-only in Debian.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
@@ -36,4 +38,4 @@ add_library(velmo_engine_deps INTERFACE)
 target_link_libraries(velmo_engine_deps INTERFACE
   velmo::sdl2 velmo::lua velmo::zlib velmo::tinyxml velmo::jpeg velmo::pgf
   velmo::ogg velmo::vorbis velmo::theora velmo::curl velmo::glew velmo::squish
-  velmo::openal velmo::gl velmo::egl velmo::stb ${CMAKE_DL_LIBS})
+  velmo::openal velmo::gl velmo::egl velmo::x11 velmo::stb ${CMAKE_DL_LIBS})

@@ -1,0 +1,415 @@
+#include "engine/platform/WindowSDL.h"
+
+#include "engine/platform/MonitorSDL.h"
+#include "engine/platform/X11WindowClass.h"
+#include "engine/runtime/CharConv.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/shell/Desktop.h"
+
+#include <SDL2/SDL.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace zyn::impl {
+
+namespace {
+
+std::string & GameTitle()
+{
+    static std::string s_Title;
+    return s_Title;
+}
+
+std::string & CursorFolder()
+{
+    static std::string s_Folder;
+    return s_Folder;
+}
+
+void Record(const std::string & text)
+{
+    WriteFrameworkRecord(e_LogRecord::Info, text);
+}
+
+std::string Flag(bool value)
+{
+    return value ? "1" : "0";
+}
+
+// Clears a flag on every way out of a scope, exceptions included.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool & flag) : m_Flag(flag) { m_Flag = true; }
+    ~FlagGuard() { m_Flag = false; }
+    FlagGuard(const FlagGuard &) = delete;
+    FlagGuard & operator=(const FlagGuard &) = delete;
+
+private:
+    bool & m_Flag;
+};
+
+struct SystemCursorName {
+    const char * name;
+    SDL_SystemCursor cursor;
+};
+
+const SystemCursorName c_SystemCursors[] = {
+    {"HAND", SDL_SYSTEM_CURSOR_HAND}, {"IBEAM", SDL_SYSTEM_CURSOR_IBEAM}, {"WAIT", SDL_SYSTEM_CURSOR_WAIT},
+    {"CROSS", SDL_SYSTEM_CURSOR_CROSSHAIR}, {"CROSSHAIR", SDL_SYSTEM_CURSOR_CROSSHAIR},
+    {"WAITARROW", SDL_SYSTEM_CURSOR_WAITARROW}, {"SIZENWSE", SDL_SYSTEM_CURSOR_SIZENWSE},
+    {"SIZENESW", SDL_SYSTEM_CURSOR_SIZENESW}, {"SIZEWE", SDL_SYSTEM_CURSOR_SIZEWE},
+    {"SIZENS", SDL_SYSTEM_CURSOR_SIZENS}, {"SIZEALL", SDL_SYSTEM_CURSOR_SIZEALL}, {"NO", SDL_SYSTEM_CURSOR_NO},
+};
+
+SDL_Cursor * LoadCursorImage(const std::string & path)
+{
+    int width = 0, height = 0, channels = 0;
+    stbi_uc * pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        return nullptr;
+    }
+    SDL_Surface * surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    SDL_Cursor * cursor = surface ? SDL_CreateColorCursor(surface, 0, 0) : nullptr;
+    SDL_FreeSurface(surface);
+    stbi_image_free(pixels);
+    return cursor;
+}
+
+} // namespace
+
+std::string WindowSDL::CreateClassName(const std::string & gameTitle)
+{
+    std::string name = "Velmocore-Window " + gameTitle;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
+void WindowSDL::SetGameTitle(const std::string & title)
+{
+    GameTitle() = title;
+}
+
+std::string WindowSDL::CreateClassName()
+{
+    return CreateClassName(GameTitle());
+}
+
+void WindowSDL::SetCursorFolder(const std::string & folder)
+{
+    CursorFolder() = folder;
+}
+
+WindowSDL::WindowSDL(const std::string & title, const VideoMode & mode, Monitor & monitor, bool fullScreen,
+    bool cooperative, const std::string & className)
+    : m_ClassName(className), m_CooperativeCount(cooperative ? 1 : 0)
+{
+    m_Mode = mode;
+    m_pDefaultCursor = SDL_GetDefaultCursor();
+    m_pShownCursor = m_pDefaultCursor;
+    m_pSelectedCursor = m_pDefaultCursor;
+    if (fullScreen) {
+        m_pFullScreenMonitor = &monitor;
+    }
+    const int display = static_cast<int>(monitor.GetHandle());
+    m_pWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+        SDL_WINDOWPOS_CENTERED_DISPLAY(display), std::max(1, mode.GetWidth()), std::max(1, mode.GetHeight()),
+        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!m_pWindow) {
+        m_pFullScreenMonitor.Reset();
+        ExceptionStream() << "Failed to create system window." << zyn::ExceptionStreamEnd;
+    }
+    Attach(m_pWindow);
+    SetX11WindowClass(m_pWindow, m_ClassName);
+    SDL_ShowWindow(m_pWindow);
+    m_Title = title;
+    if (fullScreen) {
+        ApplyFullScreen(mode, monitor);
+    } else {
+        PlaceWindowed(mode, monitor);
+    }
+    UpdateCursorClipping();
+}
+
+WindowSDL::~WindowSDL()
+{
+    m_pFullScreenMonitor.Reset();
+    if (SDL_GetCursor() != m_pDefaultCursor) {
+        SDL_SetCursor(m_pDefaultCursor);
+    }
+    // Each loaded cursor once: a failed name shares the arrow, which SDL owns.
+    for (const auto & named : m_NamedCursors) {
+        if (named.second != m_pDefaultCursor) {
+            SDL_FreeCursor(named.second);
+        }
+    }
+    SDL_SetWindowGrab(m_pWindow, SDL_FALSE);
+    SDL_DestroyWindow(m_pWindow);
+}
+
+bool WindowSDL::HandleEvent(const SDL_Event & event)
+{
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event);
+        return event.window.event == SDL_WINDOWEVENT_CLOSE || event.window.event == SDL_WINDOWEVENT_EXPOSED;
+    case SDL_DISPLAYEVENT:
+        if (!m_ChangingMode) {
+            Signal(&WindowEventSink::OnDesktopChanged, *this);
+        }
+        return false;
+    default:
+        return WindowSDLBase::HandleEvent(event);
+    }
+}
+
+void WindowSDL::HandleWindowEvent(const SDL_Event & event)
+{
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        Record("Window resized. Width: " + std::to_string(event.window.data1) +
+               " Height: " + std::to_string(event.window.data2));
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        Record("Window minimized. From fullscreen: " + Flag(m_FullScreenMinimized));
+        SetActivated(false);
+        FullScreenMinimize();
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        Record("Window want to maximize.");
+        // The size belongs to the video mode; maximising is only a request to the game.
+        SDL_RestoreWindow(m_pWindow);
+        Signal(&WindowEventSink::OnWindowWantToMaximize, *this);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Record("Window activated. Minimized: " + Flag(m_FullScreenMinimized) + " Action: 1");
+        GetKeyboardInput().SetActive();
+        SetActivated(true);
+        FullScreenRestore();
+        UpdateCursorClipping();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Record("Window activated. Minimized: " + Flag(m_FullScreenMinimized) + " Action: 0");
+        GetKeyboardInput().FireActivate(false);
+        SetActivated(false);
+        FullScreenMinimize();
+        UpdateCursorClipping();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        Signal(&WindowEventSink::OnWindowDrawContent, *this);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        Record("Window want to close.");
+        Signal(&WindowEventSink::OnWindowWantToClose, *this, true);
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        GetMouseInput().FireMouseLeave();
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowSDL::SetActivated(bool activated)
+{
+    if (activated == m_Activated) {
+        return;
+    }
+    const bool wasActive = IsActive();
+    m_Activated = activated;
+    Record("Window activity changed: " + Flag(activated));
+    if (IsActive() != wasActive) {
+        Signal(&WindowEventSink::OnWindowActivityChanged, *this);
+    }
+}
+
+void WindowSDL::FireModeRequest(const VideoMode & mode, bool fullScreen)
+{
+    WindowEventSink::VideoModeEvent request;
+    request.mode = mode;
+    request.fullScreen = fullScreen;
+    request.cooperativeMode = IsCooperativeMode();
+    Signal(&WindowEventSink::OnWindowChangeModeRequest, *this, request);
+}
+
+void WindowSDL::FullScreenMinimize()
+{
+    if (!IsFullScreen() || !IsCooperativeMode() || m_FullScreenMinimized) {
+        return;
+    }
+    Record("Window fullscreen minimizing.");
+    m_FullScreenMinimized = true;
+    SDL_MinimizeWindow(m_pWindow);
+    Record("Window fullscreen minimized.");
+}
+
+void WindowSDL::FullScreenRestore()
+{
+    if (!IsFullScreen() || !IsCooperativeMode() || !m_FullScreenMinimized) {
+        return;
+    }
+    Record("Window restoring from fullscreen minimized.");
+    m_FullScreenMinimized = false;
+    SDL_RestoreWindow(m_pWindow);
+    FireModeRequest(m_Mode, IsFullScreen());
+    Record("Window restored from fullscreen minimized.");
+}
+
+void WindowSDL::UpdateCursorClipping()
+{
+    SDL_SetWindowGrab(m_pWindow, IsFullScreen() && m_Activated ? SDL_TRUE : SDL_FALSE);
+}
+
+void WindowSDL::SetCooperativeMode(bool cooperative)
+{
+    const bool was = IsCooperativeMode();
+    m_CooperativeCount += cooperative ? 1 : -1;
+    if (IsCooperativeMode() != was && IsFullScreen()) {
+        FireModeRequest(m_Mode, true);
+    }
+}
+
+void WindowSDL::PlaceWindowed(const VideoMode & mode, const Monitor & monitor)
+{
+    RectT<int> area;
+    monitor.GetClientWorkArea(area);
+    const int left = (area.left + area.right) / 2 - mode.GetWidth() / 2;
+    const int top = std::max(area.top, (area.top + area.bottom) / 2 - mode.GetHeight() / 2);
+    SDL_SetWindowFullscreen(m_pWindow, 0);
+    SDL_SetWindowAlwaysOnTop(m_pWindow, SDL_FALSE);
+    SDL_SetWindowBordered(m_pWindow, SDL_TRUE);
+    SDL_SetWindowSize(m_pWindow, mode.GetWidth(), mode.GetHeight());
+    SDL_SetWindowPosition(m_pWindow, left, top);
+}
+
+void WindowSDL::ApplyFullScreen(const VideoMode & mode, const Monitor & monitor)
+{
+    std::vector<VideoMode> modes;
+    monitor.GetVideoModes(modes);
+    const bool offered = std::any_of(modes.begin(), modes.end(), [&mode](const VideoMode & m) {
+        return m.GetWidth() == mode.GetWidth() && m.GetHeight() == mode.GetHeight();
+    });
+    if (offered) {
+        SDL_DisplayMode displayMode {};
+        displayMode.w = mode.GetWidth();
+        displayMode.h = mode.GetHeight();
+        SDL_SetWindowDisplayMode(m_pWindow, &displayMode);
+        SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN);
+        return;
+    }
+    // The display cannot take the mode: a borderless window of exactly the mode's size,
+    // above the others and centred on the monitor, keeps the drawable at the mode's size.
+    const RectT<int> bounds = monitor.GetBounds();
+    SDL_SetWindowFullscreen(m_pWindow, 0);
+    SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(m_pWindow, SDL_TRUE);
+    SDL_SetWindowSize(m_pWindow, mode.GetWidth(), mode.GetHeight());
+    SDL_SetWindowPosition(m_pWindow, (bounds.left + bounds.right - mode.GetWidth()) / 2,
+        (bounds.top + bounds.bottom - mode.GetHeight()) / 2);
+}
+
+void WindowSDL::SetVideoMode(const VideoMode & mode, bool fullScreen)
+{
+    if ((mode == m_Mode && fullScreen == IsFullScreen()) || m_ChangingMode) {
+        return;
+    }
+    FlagGuard changing(m_ChangingMode);
+    FireModeRequest(mode, fullScreen);
+    int kind = WindowEventSink::c_ModeSizeChanged;
+    if (fullScreen != IsFullScreen()) {
+        kind = WindowEventSink::c_ModeFullScreenChanged;
+        if (fullScreen) {
+            Desktop::Instance().GetWindowMonitor(*this, m_pFullScreenMonitor);
+        } else {
+            m_pFullScreenMonitor.Reset();
+        }
+    }
+    m_Mode = mode;
+    // The drawable takes its new size before the listeners hear of the change.
+    if (fullScreen) {
+        ApplyFullScreen(mode, *m_pFullScreenMonitor);
+    } else {
+        RefCounterPtr<Monitor> monitor;
+        Desktop::Instance().GetWindowMonitor(*this, monitor);
+        PlaceWindowed(mode, *monitor);
+        SDL_RaiseWindow(m_pWindow);
+    }
+    Signal(&WindowEventSink::OnWindowModeChanged, *this, kind);
+    UpdateCursorClipping();
+    SDL_SetWindowTitle(m_pWindow, m_Title.c_str());
+}
+
+void WindowSDL::SetTitle(const std::string & title)
+{
+    m_Title = title;
+    SDL_SetWindowTitle(m_pWindow, title.c_str());
+    Signal(&WindowEventSink::OnWindowTitleChanged, *this);
+}
+
+void WindowSDL::ShowSystemCursor(bool show)
+{
+    SDL_Cursor * shown = show ? m_pSelectedCursor : nullptr;
+    if (shown == m_pShownCursor) {
+        return;
+    }
+    m_pShownCursor = shown;
+    if (shown) {
+        SDL_SetCursor(shown);
+    }
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+SDL_Cursor * WindowSDL::LoadCursor(const std::string & upperName) const
+{
+    if (!CursorFolder().empty()) {
+        for (const std::string & name : {upperName, CharConv::ToLower(upperName)}) {
+            for (const char * extension : {".png", ".bmp"}) {
+                if (SDL_Cursor * cursor = LoadCursorImage(CursorFolder() + "/" + name + extension)) {
+                    return cursor;
+                }
+            }
+        }
+    }
+    for (const SystemCursorName & system : c_SystemCursors) {
+        if (upperName == system.name) {
+            if (SDL_Cursor * cursor = SDL_CreateSystemCursor(system.cursor)) {
+                return cursor;
+            }
+        }
+    }
+    return m_pDefaultCursor;
+}
+
+bool WindowSDL::SetCursorByName(const std::string & name)
+{
+    const std::string upperName = CharConv::ToUpper(name);
+    SDL_Cursor * cursor = m_pDefaultCursor;
+    if (!upperName.empty()) {
+        auto found = m_NamedCursors.find(upperName);
+        if (found == m_NamedCursors.end()) {
+            found = m_NamedCursors.emplace(upperName, LoadCursor(upperName)).first;
+        }
+        cursor = found->second;
+    }
+    m_pSelectedCursor = cursor;
+    if (m_pShownCursor && m_pShownCursor != cursor) {
+        m_pShownCursor = cursor;
+        SDL_SetCursor(cursor);
+    }
+    return cursor != m_pDefaultCursor;
+}
+
+void WindowSDL::Hide()
+{
+    SDL_HideWindow(m_pWindow);
+}
+
+} // namespace zyn::impl

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/shell/Monitor.h"
+#include "engine/platform/WindowSDLBase.h"
+
+#include <map>
+#include <string>
+
+struct SDL_Cursor;
+
+namespace zyn::impl {
+
+// The engine's own top-level window on SDL. Every window is created GL-capable so that a
+// GL context can be made on it later. In full screen the drawable has exactly the video
+// mode's size.
+class WindowSDL : public WindowSDLBase {
+public:
+    WindowSDL(const std::string & title, const VideoMode & mode, Monitor & monitor, bool fullScreen,
+        bool cooperative, const std::string & className);
+    ~WindowSDL() override;
+
+    // "Velmocore-Window " and the game title, every blank turned into "_".
+    static std::string CreateClassName(const std::string & gameTitle);
+    // The game title that names the window class (the framework setting "GameTitle").
+    static void SetGameTitle(const std::string & title);
+    static std::string CreateClassName();
+    // Where cursor images are looked for by name ("NAME.png", "NAME.bmp").
+    static void SetCursorFolder(const std::string & folder);
+
+    bool HandleEvent(const SDL_Event & event) override;
+
+    const std::string & GetClassName() const { return m_ClassName; }
+
+    void SetVideoMode(const VideoMode & mode, bool fullScreen) override;
+    bool IsFullScreen() const override { return static_cast<bool>(m_pFullScreenMonitor); }
+    void SetCooperativeMode(bool cooperative) override;
+    bool IsCooperativeMode() const override { return m_CooperativeCount > 0; }
+    void SetTitle(const std::string & title) override;
+    bool IsActive() const override { return m_Activated && GetActiveOverride(); }
+    void ShowSystemCursor(bool show) override;
+    bool IsSystemCursorShown() const override { return m_pShownCursor != nullptr; }
+    bool SetCursorByName(const std::string & name) override;
+    void Hide() override;
+
+private:
+    void PlaceWindowed(const VideoMode & mode, const Monitor & monitor);
+    void ApplyFullScreen(const VideoMode & mode, const Monitor & monitor);
+    void SetActivated(bool activated);
+    void FullScreenMinimize();
+    void FullScreenRestore();
+    void UpdateCursorClipping();
+    void HandleWindowEvent(const SDL_Event & event);
+    SDL_Cursor * LoadCursor(const std::string & upperName) const;
+    void FireModeRequest(const VideoMode & mode, bool fullScreen);
+
+    std::string m_ClassName;
+    std::string m_Title;
+    RefCounterPtr<Monitor> m_pFullScreenMonitor;
+    bool m_Activated = false;
+    bool m_FullScreenMinimized = false;
+    SDL_Cursor * m_pDefaultCursor = nullptr;
+    SDL_Cursor * m_pShownCursor = nullptr;
+    SDL_Cursor * m_pSelectedCursor = nullptr;
+    std::map<std::string, SDL_Cursor *> m_NamedCursors;
+    int m_CooperativeCount = 0;
+    bool m_ChangingMode = false;
+};
+
+} // namespace zyn::impl

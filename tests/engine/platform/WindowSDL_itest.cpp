@@ -1,0 +1,234 @@
+#include "engine/platform/SingleInstanceLock.h"
+#include "engine/platform/WindowSDL.h"
+#include "engine/shell/Desktop.h"
+
+#include "support/ExclusiveDisplay.h"
+
+// Before SDL's window-manager header, whose Xlib macros would break gtest's.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+std::string RunCommand(const std::string & command)
+{
+    std::string output;
+    FILE * pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        return output;
+    }
+    char buffer[256];
+    while (fgets(buffer, sizeof(buffer), pipe)) {
+        output += buffer;
+    }
+    pclose(pipe);
+    return output;
+}
+
+unsigned long XWindowOf(const Window & window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(static_cast<SDL_Window *>(window.GetHandle()), &info) || info.subsystem != SDL_SYSWM_X11) {
+        return 0;
+    }
+    return info.info.x11.window;
+}
+
+class InputLog : public KeyboardInputEventSink, public MouseInputEventSink {
+public:
+    void OnKeyDown(KeyboardInput &, e_Key key) override { log.push_back("down " + KeyboardInput::GetKeyName(key)); }
+    void OnInputText(KeyboardInput &, char16_t ch) override { log.push_back("text " + std::to_string(ch)); }
+    void OnMouseButtonDown(MouseInput &, const MouseInputButtonEvent & e) override
+    {
+        const PointT<int> & p = e.GetHitTestInfo().GetMousePosition();
+        log.push_back("press " + MouseInput::GetButtonName(e.GetButton()) + " " + std::to_string(p.x) + "," +
+                      std::to_string(p.y));
+    }
+
+    std::vector<std::string> log;
+};
+
+// Real windows on the X server of the test run (xvfb-run).
+class WindowSDLX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY")) {
+            GTEST_SKIP() << "needs an X server";
+        }
+        m_Exclusive = std::make_unique<test::ExclusiveDisplay>();
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        Desktop::Instance();
+        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11") << SDL_GetError();
+    }
+
+    RefCounterPtr<Window> Create(const VideoMode & mode, bool fullScreen)
+    {
+        RefCounterPtr<Window> window;
+        Desktop::Instance().CreateNewWindow(nullptr, mode, fullScreen, false, "", window);
+        PumpFor(200);
+        return window;
+    }
+
+    // Delivers events for a while, or until the condition holds.
+    static bool PumpFor(int milliseconds, const std::function<bool()> & done = nullptr)
+    {
+        const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(milliseconds);
+        while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
+            impl::WindowSDLBase::PumpEvents();
+            if (done && done()) {
+                return true;
+            }
+            SDL_Delay(10);
+        }
+        return false;
+    }
+
+    std::unique_ptr<test::ExclusiveDisplay> m_Exclusive;
+};
+
+TEST_F(WindowSDLX11Test, TheServerSeesTheTitleAndTheVideoModeSize)
+{
+    const RefCounterPtr<Window> window = Create(VideoMode(640, 480, 32), false);
+    window->SetTitle("Brimlock \xC3\xA9t\xC3\xA9");
+    PumpFor(100);
+    const std::string id = std::to_string(XWindowOf(*window));
+    EXPECT_NE(RunCommand("xprop -id " + id + " _NET_WM_NAME").find("\"Brimlock \xC3\xA9t\xC3\xA9\""), std::string::npos);
+    EXPECT_NE(RunCommand("xprop -id " + id + " WM_NAME").find("Brimlock"), std::string::npos);
+    const std::string info = RunCommand("xwininfo -id " + id);
+    EXPECT_NE(info.find("Width: 640"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 480"), std::string::npos) << info;
+    EXPECT_NE(RunCommand("xprop -id " + id + " WM_CLASS").find("Velmocore-Window_"), std::string::npos);
+}
+
+TEST_F(WindowSDLX11Test, FullScreenDrawableHasTheVideoModeSize)
+{
+    const RefCounterPtr<Window> window = Create(VideoMode(800, 600, 32), true);
+    EXPECT_TRUE(window->IsFullScreen());
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window *>(window->GetHandle()), &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    const std::string info = RunCommand("xwininfo -id " + std::to_string(XWindowOf(*window)));
+    EXPECT_NE(info.find("Width: 800"), std::string::npos) << info;
+
+    // A mode the display offers is taken as the display's mode.
+    window->SetVideoMode(VideoMode(1280, 1024, 32), true);
+    PumpFor(100);
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window *>(window->GetHandle()), &width, &height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 1024);
+    EXPECT_TRUE(SDL_GetWindowFlags(static_cast<SDL_Window *>(window->GetHandle())) & SDL_WINDOW_FULLSCREEN);
+
+    window->SetVideoMode(VideoMode(640, 480, 32), false);
+    PumpFor(100);
+    EXPECT_FALSE(window->IsFullScreen());
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window *>(window->GetHandle()), &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+}
+
+TEST_F(WindowSDLX11Test, ClicksAndKeysArriveRescaledAndTranslated)
+{
+    const RefCounterPtr<Window> window = Create(VideoMode(400, 300, 32), false);
+    InputLog input;
+    window->GetKeyboardInput().GetEventSource().AddSink(input);
+    window->GetMouseInput().GetEventSource().AddSink(input);
+    const std::string id = std::to_string(XWindowOf(*window));
+    // The client area grows to twice the mode: positions come back at half.
+    RunCommand("xdotool windowsize --sync " + id + " 800 600 windowfocus --sync " + id);
+    PumpFor(200);
+
+    RunCommand("xdotool mousemove --window " + id + " 200 100 click 1");
+    EXPECT_TRUE(PumpFor(2000, [&] { return !input.log.empty() && input.log.back().rfind("press", 0) == 0; }));
+    ASSERT_FALSE(input.log.empty());
+    EXPECT_EQ(input.log.back(), "press Left 100,50");
+
+    using Log = std::vector<std::string>;
+    const auto keys = [&](const std::string & names, size_t expected) {
+        input.log.clear();
+        RunCommand("xdotool key " + names);
+        PumpFor(2000, [&] { return input.log.size() >= expected; });
+        // xdotool maps keys the server's keymap lacks onto spare key codes, and SDL then
+        // reports the held modifier again while it reconciles the keymap.
+        Log log = input.log;
+        log.erase(std::unique(log.begin(), log.end()), log.end());
+        return log;
+    };
+    EXPECT_EQ(keys("KP_Home Home KP_Enter Alt_R Control_R F9 a", 7),
+        (Log {"down Numpad7", "down Home", "down NumpadReturn", "down VirtualReturn", "down Alt", "down Control",
+            "down A", "text 97"}));
+    // With Num Lock on the keypad still gives keypad codes and the arrows navigation codes.
+    ASSERT_FALSE(SDL_GetModState() & KMOD_NUM);
+    RunCommand("xdotool key Num_Lock");
+    PumpFor(2000, [] { return (SDL_GetModState() & KMOD_NUM) != 0; });
+    ASSERT_TRUE(SDL_GetModState() & KMOD_NUM);
+    EXPECT_EQ(keys("KP_7 Home KP_Decimal Delete", 6), (Log {"down Numpad7", "text 55", "down Home",
+                                                             "down NumpadDecimal", "text 46", "down Delete"}));
+    RunCommand("xdotool key Num_Lock");
+    window->GetKeyboardInput().GetEventSource().RemoveSink(input);
+    window->GetMouseInput().GetEventSource().RemoveSink(input);
+}
+
+TEST_F(WindowSDLX11Test, NamedCursorsComeFromImagesElseFromTheSystem)
+{
+    char folder[] = "/tmp/velmo-cursors-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    ASSERT_EQ(RunCommand(std::string("convert -size 16x16 xc:red ") + folder + "/pointer.png"), "");
+    impl::WindowSDL::SetCursorFolder(folder);
+    const RefCounterPtr<Window> window = Create(VideoMode(320, 240, 32), false);
+
+    EXPECT_TRUE(window->SetCursorByName("Pointer"));
+    SDL_Cursor * image = SDL_GetCursor();
+    EXPECT_NE(image, SDL_GetDefaultCursor());
+    EXPECT_TRUE(window->SetCursorByName("hand"));
+    EXPECT_NE(SDL_GetCursor(), image);
+    EXPECT_FALSE(window->SetCursorByName("NoSuchCursor"));
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+    EXPECT_FALSE(window->SetCursorByName(""));
+    EXPECT_TRUE(window->SetCursorByName("POINTER"));
+    EXPECT_EQ(SDL_GetCursor(), image) << "a cursor is loaded once per name";
+
+    window->ShowSystemCursor(false);
+    EXPECT_FALSE(window->IsSystemCursorShown());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    window->ShowSystemCursor(true);
+    EXPECT_TRUE(window->IsSystemCursorShown());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+    impl::WindowSDL::SetCursorFolder("");
+    RunCommand(std::string("rm -r ") + folder);
+}
+
+TEST_F(WindowSDLX11Test, ASecondInstanceFindsTheFirstAndBringsItForward)
+{
+    const std::string className = impl::WindowSDL::CreateClassName("Lock Test " + std::to_string(getpid()));
+    impl::SingleInstanceLock first(className);
+    ASSERT_TRUE(first.IsAcquired());
+    const RefCounterPtr<Window> window = Create(VideoMode(320, 240, 32), false);
+    first.PublishWindow(*window);
+    RunCommand("xdotool windowfocus --sync $(xdotool getactivewindow 2>/dev/null || echo " +
+        std::to_string(XWindowOf(*window)) + ")");
+    const RefCounterPtr<Window> other = Create(VideoMode(200, 100, 32), false);
+    RunCommand("xdotool windowfocus --sync " + std::to_string(XWindowOf(*other)));
+
+    impl::SingleInstanceLock second(className);
+    EXPECT_FALSE(second.IsAcquired());
+    EXPECT_TRUE(second.ActivateRunningInstance());
+    EXPECT_EQ(RunCommand("xdotool getwindowfocus"), std::to_string(XWindowOf(*window)) + "\n");
+}
+
+} // namespace
+} // namespace zyn

@@ -1,0 +1,254 @@
+#include "engine/platform/MonitorSDL.h"
+#include "engine/platform/WindowSDL.h"
+#include "engine/runtime/Exception.h"
+#include "engine/shell/Desktop.h"
+
+#include "support/LogCapture.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// A window whose client area has whatever size the test says.
+class SizedWindow : public impl::WindowSDL {
+public:
+    SizedWindow(const VideoMode & mode, Monitor & monitor)
+        : impl::WindowSDL("test", mode, monitor, false, false, "Velmocore-Window_test") {}
+
+    PointT<int> clientSize {0, 0};
+
+protected:
+    PointT<int> GetClientSize() const override { return clientSize; }
+};
+
+class WindowRecorder : public WindowEventSink, public KeyboardInputEventSink, public MouseInputEventSink {
+public:
+    void OnWindowChangeModeRequest(Window &, const VideoModeEvent & e) override
+    {
+        log.push_back("request " + e.mode.CreateDisplayString() + (e.fullScreen ? " full" : " windowed"));
+        if (onRequest) {
+            onRequest();
+        }
+    }
+    void OnWindowModeChanged(Window &, int change) override { log.push_back("changed " + std::to_string(change)); }
+    void OnWindowWantToClose(Window &, bool value) override { log.push_back(std::string("close ") + (value ? "1" : "0")); }
+    void OnWindowWantToMaximize(Window &) override { log.push_back("maximize"); }
+    void OnDesktopChanged(Window &) override { log.push_back("desktop"); }
+    void OnWindowActivityChanged(Window & window) override
+    {
+        log.push_back(std::string("active ") + (window.IsActive() ? "1" : "0"));
+    }
+    void OnKeyDown(KeyboardInput &, e_Key key) override { log.push_back("down " + KeyboardInput::GetKeyName(key)); }
+    void OnKeyUp(KeyboardInput &, e_Key key) override { log.push_back("up " + KeyboardInput::GetKeyName(key)); }
+    void OnInputText(KeyboardInput &, char16_t ch) override { log.push_back("text " + std::to_string(ch)); }
+    void OnMouseButtonDown(MouseInput &, const MouseInputButtonEvent & e) override
+    {
+        const PointT<int> & p = e.GetHitTestInfo().GetMousePosition();
+        log.push_back("press " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+    void OnMouseMove(MouseInput &, const MouseHitTestInfo & info) override
+    {
+        log.push_back("move " + std::to_string(info.GetMousePosition().x) + "," +
+                      std::to_string(info.GetMousePosition().y));
+    }
+
+    Events log;
+    std::function<void()> onRequest;
+};
+
+class WindowSDLTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Unit tests never need a display.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        Desktop::Instance();
+    }
+
+    WindowSDLTest()
+    {
+        monitor = new impl::MonitorSDL(0);
+        window = new SizedWindow(VideoMode(800, 600, 32), *monitor);
+        window->clientSize = PointT<int>(800, 600);
+        window->AddSink(recorder);
+        window->GetKeyboardInput().GetEventSource().AddSink(recorder);
+        window->GetMouseInput().GetEventSource().AddSink(recorder);
+    }
+    ~WindowSDLTest() override
+    {
+        window->RemoveSink(recorder);
+        window->GetKeyboardInput().GetEventSource().RemoveSink(recorder);
+        window->GetMouseInput().GetEventSource().RemoveSink(recorder);
+    }
+
+    SDL_Event WindowEvent(Uint8 kind) const
+    {
+        SDL_Event event {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window->GetWindowId();
+        event.window.event = kind;
+        return event;
+    }
+    SDL_Event Key(Uint32 type, SDL_Scancode scanCode, bool repeat = false) const
+    {
+        SDL_Event event {};
+        event.type = type;
+        event.key.windowID = window->GetWindowId();
+        event.key.keysym.scancode = scanCode;
+        event.key.repeat = repeat ? 1 : 0;
+        return event;
+    }
+    SDL_Event Text(const char * text) const
+    {
+        SDL_Event event {};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = window->GetWindowId();
+        SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+        return event;
+    }
+    SDL_Event Button(int x, int y) const
+    {
+        SDL_Event event {};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.windowID = window->GetWindowId();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        return event;
+    }
+    SDL_Event Motion(int x, int y) const
+    {
+        SDL_Event event {};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = window->GetWindowId();
+        event.motion.x = x;
+        event.motion.y = y;
+        return event;
+    }
+    void Dispatch(const SDL_Event & event) { ASSERT_TRUE(impl::WindowSDLBase::DispatchEvent(event)); }
+
+    test::LogCapture records;
+    RefCounterPtr<Monitor> monitor;
+    RefCounterPtr<SizedWindow> window;
+    WindowRecorder recorder;
+};
+
+TEST_F(WindowSDLTest, MousePositionsAreRescaledToTheVideoMode)
+{
+    window->clientSize = PointT<int>(1600, 1200);
+    Dispatch(Button(400, 300));
+    EXPECT_EQ(window->GetMouseInput().GetMousePosition(), PointT<int>(200, 150));
+    EXPECT_EQ(recorder.log, (Events {"press 200,150"})) << "entering by a click fires no move";
+
+    // Positions outside the client area stay signed.
+    Dispatch(Motion(-10, 2400));
+    EXPECT_EQ(recorder.log.back(), "move -5,1200");
+
+    // A minimised window has no client area: positions pass unscaled.
+    window->clientSize = PointT<int>(0, 0);
+    Dispatch(Motion(30, 40));
+    EXPECT_EQ(recorder.log.back(), "move 30,40");
+}
+
+TEST_F(WindowSDLTest, ActivationFocusAndCloseRequests)
+{
+    Dispatch(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(window->IsActive());
+    window->SetActiveOverride(false);
+    EXPECT_FALSE(window->IsActive());
+    window->SetActiveOverride(true);
+
+    Dispatch(Key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT));
+    Dispatch(Key(SDL_KEYDOWN, SDL_SCANCODE_A));
+    Dispatch(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(window->IsActive());
+    EXPECT_FALSE(window->GetKeyboardInput().IsActive());
+    Dispatch(Key(SDL_KEYDOWN, SDL_SCANCODE_B));
+
+    Dispatch(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_NE(SDL_GetWindowFromID(window->GetWindowId()), nullptr) << "closing is left to the listeners";
+    EXPECT_EQ(recorder.log, (Events {"active 1", "active 0", "active 1", "down Shift", "down A", "up A", "up Shift",
+                                "active 0", "close 1"}));
+}
+
+TEST_F(WindowSDLTest, KeysAndTextFromSDL)
+{
+    Dispatch(Key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER));
+    Dispatch(Key(SDL_KEYDOWN, SDL_SCANCODE_F9));
+    Dispatch(Key(SDL_KEYUP, SDL_SCANCODE_KP_ENTER));
+    Dispatch(Text("a\xC3\xA9\xF0\x9F\x98\x80"));
+    window->GetKeyboardInput().EnableKeyRepeat(false);
+    Dispatch(Key(SDL_KEYDOWN, SDL_SCANCODE_X, true));
+    Dispatch(Text("x"));
+    EXPECT_EQ(recorder.log, (Events {"down NumpadReturn", "down VirtualReturn", "up NumpadReturn", "up VirtualReturn",
+                                "text 97", "text 233", "text 55357", "text 56832"}));
+}
+
+TEST_F(WindowSDLTest, ModeChangesAnnounceThemselvesOnce)
+{
+    window->SetVideoMode(VideoMode(800, 600, 32), false);
+    EXPECT_TRUE(recorder.log.empty());
+
+    recorder.onRequest = [this] { window->SetVideoMode(VideoMode(320, 200, 32), false); };
+    window->SetVideoMode(VideoMode(640, 480, 32), true);
+    EXPECT_TRUE(window->IsFullScreen());
+    window->SetVideoMode(VideoMode(1024, 768, 32), true);
+    window->SetVideoMode(VideoMode(1024, 768, 32), false);
+    EXPECT_EQ(recorder.log, (Events {"request 640x480x32 full", "changed 3", "request 1024x768x32 full", "changed 1",
+                                "request 1024x768x32 windowed", "changed 3"}));
+    EXPECT_EQ(window->GetVideoMode(), VideoMode(1024, 768, 32));
+}
+
+TEST_F(WindowSDLTest, AFailingListenerLeavesTheWindowReadyForTheNextChange)
+{
+    recorder.onRequest = [] { throw Exception("renderer refused"); };
+    EXPECT_THROW(window->SetVideoMode(VideoMode(640, 480, 32), false), Exception);
+    recorder.onRequest = nullptr;
+    recorder.log.clear();
+    window->SetVideoMode(VideoMode(640, 480, 32), false);
+    EXPECT_EQ(recorder.log, (Events {"request 640x480x32 windowed", "changed 1"}));
+}
+
+TEST_F(WindowSDLTest, SystemRequestsAndCooperativeFullScreen)
+{
+    Dispatch(WindowEvent(SDL_WINDOWEVENT_MAXIMIZED));
+    SDL_Event display {};
+    display.type = SDL_DISPLAYEVENT;
+    ASSERT_TRUE(impl::WindowSDLBase::DispatchEvent(display));
+    // Display changes that the window's own mode change causes are not reported.
+    recorder.onRequest = [&display] { impl::WindowSDLBase::DispatchEvent(display); };
+    window->SetVideoMode(VideoMode(640, 480, 32), true);
+    recorder.onRequest = nullptr;
+
+    window->SetCooperativeMode(true);
+    window->SetCooperativeMode(true);
+    window->SetCooperativeMode(false);
+    window->SetCooperativeMode(false);
+    EXPECT_FALSE(window->IsCooperativeMode());
+    EXPECT_EQ(recorder.log, (Events {"maximize", "desktop", "request 640x480x32 full", "changed 3",
+                                "request 640x480x32 full", "request 640x480x32 full"}));
+}
+
+TEST_F(WindowSDLTest, TitlesRoundTrip)
+{
+    window->SetTitle("Zw\xC3\xB6lf \xE6\x97\xA5");
+    EXPECT_EQ(window->GetTitle(), "Zw\xC3\xB6lf \xE6\x97\xA5");
+}
+
+TEST(WindowSDLClassName, BlanksBecomeUnderscores)
+{
+    EXPECT_EQ(impl::WindowSDL::CreateClassName(""), "Velmocore-Window_");
+    EXPECT_EQ(impl::WindowSDL::CreateClassName("Dark Manor"), "Velmocore-Window_Dark_Manor");
+    EXPECT_EQ(impl::WindowSDL::CreateClassName(" a  b"), "Velmocore-Window__a__b");
+}
+
+} // namespace
+} // namespace zyn

@@ -1,0 +1,44 @@
+#include "support/ExclusiveDisplay.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace zyn::test {
+
+ExclusiveDisplay::ExclusiveDisplay()
+{
+    const char * display = std::getenv("DISPLAY");
+    std::string path = "/tmp/velmo-display";
+    for (const char * c = display ? display : ""; *c; ++c) {
+        path += (*c == '/' || *c == ':') ? '_' : *c;
+    }
+    path += ".lock";
+    m_File = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_File >= 0) {
+        flock(m_File, LOCK_EX);
+    }
+    for (int attempt = 0; attempt < 100 && !m_pConnection; ++attempt) {
+        m_pConnection = XOpenDisplay(nullptr);
+        if (!m_pConnection) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+}
+
+ExclusiveDisplay::~ExclusiveDisplay()
+{
+    if (m_pConnection) {
+        XCloseDisplay(m_pConnection);
+    }
+    if (m_File >= 0) {
+        close(m_File);
+    }
+}
+
+} // namespace zyn::test
