@@ -2,6 +2,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/PrimitiveRenderer.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureTraits.h"
 #include "engine/graphics/VertexFormat.h"
 #include "engine/graphics/gl/GLTexture.h"
@@ -270,6 +271,7 @@ TEST_F(GLRendererTest, ARenderTargetCopiedIntoItsTextureIsDrawnUpright)
     RefCounterPtr<Image> scene;
     gl.ReadScreen(scene);
     gl.renderer->EndScene();
+    EXPECT_EQ(scene->GetPixelColor(PointT<int>(5, 5)), Color::Red()) << "the window is drawn upright again";
     for (const PointT<int> & p : {PointT<int>(5, 5), PointT<int>(c_Size - 5, 5), PointT<int>(5, c_Size - 5),
                                   PointT<int>(c_Size - 5, c_Size - 5)}) {
         EXPECT_EQ(copied->GetPixelColor(p), scene->GetPixelColor(p)) << p.x << "," << p.y;
@@ -282,6 +284,34 @@ TEST_F(GLRendererTest, ARenderTargetIsLimitedToTheBackBuffer)
     RefCounterPtr<TextureRenderTarget> target;
     gl.renderer->GetGraphicFactory().CreateTextureRenderTarget(false, PointT<int>(4 * c_Size, c_Size / 2), target);
     EXPECT_EQ(target->GetSize(), PointT<int>(c_Size, c_Size / 2));
+}
+
+TEST_F(GLRendererTest, AClippedStripOfASpriteShowsItsFrame)
+{
+    VELMO_REQUIRE_GL(gl);
+    const Color frames[3] = {Color::Red(), Color::Green(), Color::Blue()};
+    RefCounterPtr<Image> strip = new Image(120, 20, e_PixelType::RGBA8);
+    for (int x = 0; x < 120; ++x) {
+        for (int y = 0; y < 20; ++y) {
+            std::memcpy(strip->GetPixels(PointT<int>(x, y)), &frames[x / 40], sizeof(Color));
+        }
+    }
+    RefCounterPtr<Sprite> sprite;
+    CreateSprite(*gl.renderer, c_TextureLeaveBlankAreas, *strip, 3u, sprite);
+    sprite->Placement().SetPosition(30, 40, e_ValueTerm::Term0);
+    sprite->SetClipRect(RectT<int>(10, 0, 20, 20));
+    ASSERT_TRUE(gl.renderer->BeginScene());
+    for (unsigned frame = 0; frame < 3; ++frame) {
+        gl.renderer->Clear(Color::Black());
+        sprite->SetFrame(static_cast<float>(frame));
+        sprite->Render();
+        gl.renderer->EndScene();
+        EXPECT_EQ(gl.ReadPixel(45, 50), frames[frame]) << "frame " << frame;
+        EXPECT_EQ(gl.ReadPixel(38, 50), Color::Black()) << "left of the strip";
+        EXPECT_EQ(gl.ReadPixel(51, 50), Color::Black()) << "right of the strip";
+        gl.renderer->BeginScene();
+    }
+    gl.renderer->EndScene();
 }
 
 TEST_F(GLRendererTest, TheDeviceReportNamesDriverAndTargets)
