@@ -21,7 +21,10 @@ class Sprite::RendererEntry {
 public:
     static RendererEntry & Acquire(Renderer & renderer)
     {
-        std::unique_ptr<RendererEntry> & entry = Table()[&renderer];
+        if (!s_pTable) {
+            s_pTable = new Table();
+        }
+        std::unique_ptr<RendererEntry> & entry = (*s_pTable)[&renderer];
         if (!entry) {
             entry.reset(new RendererEntry(renderer));
         }
@@ -34,8 +37,11 @@ public:
         if (--m_UseCount != 0) {
             return;
         }
-        auto & table = Table();
-        table.erase(m_pRenderer);
+        s_pTable->erase(m_pRenderer);
+        if (s_pTable->empty()) {
+            delete s_pTable;
+            s_pTable = nullptr;
+        }
     }
 
     PrimitiveBatcher & GetBatcher() const { return *m_pBatcher; }
@@ -49,17 +55,18 @@ private:
                                                              m_pCrossFade);
     }
 
-    static std::map<Renderer *, std::unique_ptr<RendererEntry>> & Table()
-    {
-        static std::map<Renderer *, std::unique_ptr<RendererEntry>> s_Table;
-        return s_Table;
-    }
+    using Table = std::map<Renderer *, std::unique_ptr<RendererEntry>>;
+    // Lives exactly while sprites exist, so that sprites held by static objects may die
+    // after the other statics.
+    static Table * s_pTable;
 
     Renderer * m_pRenderer;
     unsigned m_UseCount = 0;
     RefCounterPtr<PrimitiveBatcher> m_pBatcher;
     RefCounterPtr<PrimitiveRenderer> m_pCrossFade;
 };
+
+Sprite::RendererEntry::Table * Sprite::RendererEntry::s_pTable = nullptr;
 
 namespace {
 
