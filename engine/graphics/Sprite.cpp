@@ -1,6 +1,5 @@
 #include "engine/graphics/Sprite.h"
 
-#include "engine/graphics/CapableGraphicStaticImpl.h"
 #include "engine/graphics/GraphicFactory.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageLoader.h"
@@ -75,15 +74,6 @@ bool IsEmptyRect(const RectT<int> & r)
     return r == RectT<int>();
 }
 
-// -1, 0 or 1: scales of about zero collapse the placement.
-float ScaleSign(float scale)
-{
-    if (scale < -0.00001f) {
-        return -1.0f;
-    }
-    return scale > 0.00001f ? 1.0f : 0.0f;
-}
-
 RectT<int> Cut(const RectT<int> & r, const RectT<int> & by)
 {
     RectT<int> out;
@@ -105,11 +95,6 @@ Sprite::Sprite(Renderer & renderer, Texture & texture, const RectT<int> & source
       m_Tint(Color::White()),
       m_pEntry(&RendererEntry::Acquire(renderer))
 {
-    for (std::size_t i = 0; i < c_ValueTermCount; ++i) {
-        m_Scaling[i] = PointT<float>(1.0f, 1.0f);
-        m_Alpha[i] = 1.0f;
-        m_Angle[i] = 0.0f;
-    }
     const RectT<int> firstFrame = texture.GetPieceRect(0);
     m_ClipRect = RectT<int>(0, 0, firstFrame.GetWidth(), firstFrame.GetHeight());
     ApplyTexture(texture, source, frame);
@@ -125,17 +110,13 @@ Sprite::Sprite(const Sprite & other)
       m_Params(other.m_Params),
       m_RotationCenter(other.m_RotationCenter),
       m_Tint(other.m_Tint),
+      m_Terms(other.m_Terms),
       m_FramePosition(other.m_FramePosition),
       m_FrameIndex(other.m_FrameIndex),
       m_pEntry(&RendererEntry::Acquire(*other.m_pRenderer)),
       m_QuadRect(other.m_QuadRect),
       m_CoordRect(other.m_CoordRect)
 {
-    for (std::size_t i = 0; i < c_ValueTermCount; ++i) {
-        m_Scaling[i] = other.m_Scaling[i];
-        m_Alpha[i] = other.m_Alpha[i];
-        m_Angle[i] = other.m_Angle[i];
-    }
     Placement() = other.Placement();
 }
 
@@ -222,42 +203,20 @@ void Sprite::SetFrame(float frame)
 
 void Sprite::SetScaling(float x, float y, e_ValueTerm term)
 {
-    if (IsStoredValueTerm(term)) {
-        m_Scaling[static_cast<int>(term)] = PointT<float>(x, y);
-    }
-    m_Params.modelView.SetScaling(MultiplyValueTerms(m_Scaling));
-}
-
-PointT<float> Sprite::GetScaling(e_ValueTerm term) const
-{
-    return IsStoredValueTerm(term) ? m_Scaling[static_cast<int>(term)] : MultiplyValueTerms(m_Scaling);
+    m_Terms.SetScaling(x, y, term);
+    m_Params.modelView.SetScaling(m_Terms.GetScaling(e_ValueTerm::Combined));
 }
 
 void Sprite::SetRotationAngle(float angle, e_ValueTerm term)
 {
-    if (IsStoredValueTerm(term)) {
-        m_Angle[static_cast<int>(term)] = angle;
-    }
-    const float combined = SumValueTerms(m_Angle);
-    m_Params.modelView.SetRotationAngle(combined > -0.001f && combined < 0.001f ? 0.0f : combined);
-}
-
-float Sprite::GetRotationAngle(e_ValueTerm term) const
-{
-    return IsStoredValueTerm(term) ? m_Angle[static_cast<int>(term)] : SumValueTerms(m_Angle);
+    m_Terms.SetRotationAngle(angle, term);
+    m_Params.modelView.SetRotationAngle(m_Terms.GetEffectiveAngle());
 }
 
 void Sprite::SetAlpha(float alpha, e_ValueTerm term)
 {
-    if (IsStoredValueTerm(term)) {
-        m_Alpha[static_cast<int>(term)] = ClampAlphaTerm(alpha);
-    }
+    m_Terms.SetAlpha(alpha, term);
     UpdateSentColor();
-}
-
-float Sprite::GetAlpha(e_ValueTerm term) const
-{
-    return IsStoredValueTerm(term) ? m_Alpha[static_cast<int>(term)] : MultiplyValueTerms(m_Alpha);
 }
 
 void Sprite::SetColor(const Color & color, e_EnvColorMode mode)
@@ -270,7 +229,7 @@ void Sprite::SetColor(const Color & color, e_EnvColorMode mode)
 void Sprite::UpdateSentColor()
 {
     m_Params.color = m_Tint;
-    m_Params.color.a = static_cast<std::uint8_t>(MultiplyValueTerms(m_Alpha) * m_Tint.a);
+    m_Params.color.a = static_cast<std::uint8_t>(m_Terms.GetAlpha(e_ValueTerm::Combined) * m_Tint.a);
 }
 
 void Sprite::SetDrawBlendMode(e_BlendOp op, e_Blend source, e_Blend destination)
@@ -295,17 +254,12 @@ void Sprite::GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destin
 
 RectT<float> Sprite::GetPlacementRect(bool full) const
 {
-    const PointT<float> scaling = MultiplyValueTerms(m_Scaling);
-    const float width = ScaleSign(scaling.x) * static_cast<float>(GetWidth());
-    const float height = ScaleSign(scaling.y) * static_cast<float>(GetHeight());
-    return Placement().GetRect(width, height, full);
+    return m_Terms.GetPlacementRect(Placement(), static_cast<float>(GetWidth()), static_cast<float>(GetHeight()), full);
 }
 
 RectT<float> Sprite::GetScaledRect(bool full) const
 {
-    const PointT<float> scaling = MultiplyValueTerms(m_Scaling);
-    return Placement().GetRect(std::fabs(scaling.x) * static_cast<float>(GetWidth()),
-                               std::fabs(scaling.y) * static_cast<float>(GetHeight()), full);
+    return m_Terms.GetScaledRect(Placement(), static_cast<float>(GetWidth()), static_cast<float>(GetHeight()), full);
 }
 
 bool Sprite::PrepareDraw(PointT<float> & topLeft)
@@ -322,13 +276,8 @@ bool Sprite::PrepareDraw(PointT<float> & topLeft)
             return false;
         }
     }
-    const auto width = static_cast<float>(GetWidth());
-    const auto height = static_cast<float>(GetHeight());
-    PointT<float> anchor;
-    Placement().GetCensoredPlacement(width, height, anchor, topLeft);
-    m_Params.modelView.SetScalingPosition(anchor);
-    m_Params.modelView.SetRotationCenter(
-        PointT<float>(topLeft.x + m_RotationCenter.x * width, topLeft.y + m_RotationCenter.y * height));
+    topLeft = PlaceModelView(Placement(), static_cast<float>(GetWidth()), static_cast<float>(GetHeight()),
+                             m_RotationCenter, m_Params.modelView);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/graphics/PrimitiveRenderer.h"
 #include "engine/graphics/RenderingParams.h"
 #include "engine/graphics/SpriteBase.h"
+#include "engine/graphics/SpriteTerms.h"
 #include "engine/graphics/Texture.h"
 
 #include <string>
@@ -47,13 +48,13 @@ public:
     void GetTextureRects(RectT<float> & quad, RectT<float> & coords) const;
 
     void SetScaling(float x, float y, e_ValueTerm term) override;
-    PointT<float> GetScaling(e_ValueTerm term) const override;
+    PointT<float> GetScaling(e_ValueTerm term) const override { return m_Terms.GetScaling(term); }
     void SetRotationCenter(float x, float y) override { m_RotationCenter = PointT<float>(x, y); }
     PointT<float> GetRotationCenter() const override { return m_RotationCenter; }
     void SetRotationAngle(float angle, e_ValueTerm term) override;
-    float GetRotationAngle(e_ValueTerm term) const override;
+    float GetRotationAngle(e_ValueTerm term) const override { return m_Terms.GetRotationAngle(term); }
     void SetAlpha(float alpha, e_ValueTerm term) override;
-    float GetAlpha(e_ValueTerm term) const override;
+    float GetAlpha(e_ValueTerm term) const override { return m_Terms.GetAlpha(term); }
     void SetColor(const Color & color, e_EnvColorMode mode) override;
     Color GetColor() const override { return m_Tint; }
     e_EnvColorMode GetColorMode() const override { return m_Params.colorMode; }
@@ -94,9 +95,7 @@ private:
     RenderingParams m_Params;
     PointT<float> m_RotationCenter;
     Color m_Tint;
-    PointT<float> m_Scaling[c_ValueTermCount];
-    float m_Alpha[c_ValueTermCount];
-    float m_Angle[c_ValueTermCount];
+    SpriteTerms m_Terms;
     float m_FramePosition = 0.0f;
     unsigned m_FrameIndex = 0;
     RendererEntry * m_pEntry;
