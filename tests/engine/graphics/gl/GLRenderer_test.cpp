@@ -3,6 +3,7 @@
 #include "engine/graphics/PrimitiveRenderer.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteBlend.h"
 #include "engine/graphics/TextureTraits.h"
 #include "engine/graphics/VertexFormat.h"
 #include "engine/graphics/gl/GLTexture.h"
@@ -312,6 +313,34 @@ TEST_F(GLRendererTest, AClippedStripOfASpriteShowsItsFrame)
         gl.renderer->BeginScene();
     }
     gl.renderer->EndScene();
+}
+
+TEST_F(GLRendererTest, ABlendOfTwoImagesFadesAlsoWhereOnlyOneHasPixels)
+{
+    VELMO_REQUIRE_GL(gl);
+    RefCounterPtr<Image> redImage = SolidImage(16, 16, Color::Red());
+    RefCounterPtr<Image> blueImage = SolidImage(16, 16, Color::Blue());
+    BlendSourceRect red{RectT<int>(0, 0, 16, 16), RectT<float>(0, 0, 1, 1), MakeTexture(*gl.renderer, *redImage), 0};
+    BlendSourceRect blue{RectT<int>(8, 0, 24, 16), RectT<float>(0, 0, 1, 1), MakeTexture(*gl.renderer, *blueImage), 0};
+    SpriteBlend blend(*gl.renderer, RectT<int>(0, 0, 24, 16), {red}, {blue});
+    const struct {
+        float factor;
+        Color onlyFirst;
+        Color both;
+        Color onlySecond;
+    } cases[] = {{0.0f, Color(255, 0, 0, 255), Color(255, 0, 0, 255), Color::Black()},
+                 {1.0f, Color::Black(), Color(0, 0, 255, 255), Color(0, 0, 255, 255)},
+                 {0.5f, Color(127, 0, 0, 255), Color(127, 0, 127, 255), Color(0, 0, 127, 255)}};
+    for (const auto & c : cases) {
+        ASSERT_TRUE(gl.renderer->BeginScene());
+        gl.renderer->Clear(Color::Black());
+        blend.SetBlendFactor(c.factor);
+        blend.Render();
+        gl.renderer->EndScene();
+        EXPECT_PRED3(Near, gl.ReadPixel(4, 8), c.onlyFirst, 2) << c.factor << " " << Text(gl.ReadPixel(4, 8));
+        EXPECT_PRED3(Near, gl.ReadPixel(12, 8), c.both, 2) << c.factor << " " << Text(gl.ReadPixel(12, 8));
+        EXPECT_PRED3(Near, gl.ReadPixel(20, 8), c.onlySecond, 2) << c.factor << " " << Text(gl.ReadPixel(20, 8));
+    }
 }
 
 TEST_F(GLRendererTest, TheDeviceReportNamesDriverAndTargets)
