@@ -81,7 +81,8 @@ void CheckHeader(const std::vector<unsigned char> & bytes, const std::string & n
         ExceptionStream() << "Failed to load PGF image: " << name << ". Error: unsupported size (" << width << "x"
                           << height << ")." << zyn::ExceptionStreamEnd;
     }
-    if (levels > MaxLevel || quality > MaxQuality) {
+    // libpgf cannot read regions of interest from a picture without transform levels.
+    if (levels > MaxLevel || quality > MaxQuality || (levels == 0 && (version & PGFROI))) {
         ThrowInvalidHeader(name);
     }
 }

@@ -5,12 +5,35 @@
 #include "engine/runtime/InputStream.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+namespace {
+
+// No single block of stb's is larger than a decoded picture of the largest accepted size
+// at 16 bits per channel; broken compressed data cannot make it grow without bound.
+constexpr std::size_t c_MaxAllocation = static_cast<std::size_t>(zyn::impl::ImageFormatDecoderSTBI::c_MaxPixels) * 8 +
+                                        (std::size_t(1) << 20);
+
+void * CappedMalloc(std::size_t size)
+{
+    return size > c_MaxAllocation ? nullptr : std::malloc(size);
+}
+
+void * CappedRealloc(void * block, std::size_t size)
+{
+    return size > c_MaxAllocation ? nullptr : std::realloc(block, size);
+}
+
+} // namespace
+
 // The one place that compiles stb_image. Only the formats this decoder stands for are built,
-// and stb itself refuses sides beyond the decoder's limit.
+// stb itself refuses sides beyond the decoder's limit, and its allocations are capped.
+#define STBI_MALLOC(size) CappedMalloc(size)
+#define STBI_REALLOC(block, size) CappedRealloc(block, size)
+#define STBI_FREE(block) std::free(block)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG

@@ -2,7 +2,7 @@
 
 namespace zyn {
 
-Texture::Texture(int traits, const PointT<int> &, e_PixelType) : m_Traits(traits & c_TextureKeepSourceImages)
+Texture::Texture(int traits, const PointT<int> &, e_PixelType) : m_Traits(traits & c_TextureKeepImages)
 {
 }
 

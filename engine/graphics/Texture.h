@@ -56,6 +56,8 @@ public:
     void ConvertCoordinates(unsigned piece, const PointT<float> & in, PointT<float> & out) const;
 
 protected:
+    // Keeps the traits as given and builds no mask (textures that are not laid out from an image).
+    explicit Texture(int traits) : m_Traits(traits) {}
     // An empty texture keeps only the keep-images trait and has no mask.
     Texture(int traits, const PointT<int> & size, e_PixelType type);
     Texture(int traits, Image & image, unsigned frameCount);

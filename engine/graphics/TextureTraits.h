@@ -10,7 +10,7 @@ constexpr int c_TextureLeaveBlankAreas = 2;
 // Build a TextureMask for hit tests.
 constexpr int c_TextureWithOpaqueMask = 4;
 // Keep the source image of each sheet after the upload, so its pixels can be read back.
-constexpr int c_TextureKeepSourceImages = 8;
+constexpr int c_TextureKeepImages = 8;
 
 constexpr int MakeTextureTraits(bool useCompression, bool leaveBlankAreas, bool withOpaqueMask)
 {

@@ -17,10 +17,25 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// libpgf leaves the plain channel buffers of a picture too small for transform levels to
+// nobody, when writing as when reading.
+class PgfWriter : public CPGFImage {
+public:
+    ~PgfWriter()
+    {
+        if (m_header.nLevels != 0) {
+            return;
+        }
+        for (int i = 0; i < m_header.channels; ++i) {
+            delete[] m_channel[i];
+        }
+    }
+};
+
 // A lossless PGF written by libpgf from interleaved pixels.
 Bytes WritePgf(int width, int height, int bitsPerPixel, int channels, int mode, Bytes pixels, int * channelMap)
 {
-    CPGFImage pgf;
+    PgfWriter pgf;
     PGFHeader header;
     header.width = static_cast<UINT32>(width);
     header.height = static_cast<UINT32>(height);
