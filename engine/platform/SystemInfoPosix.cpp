@@ -110,6 +110,11 @@ std::string SystemInfoPosix::LanguageOfLocale(const std::string & locale)
     for (char & c : result) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
+    // Brazilian Portuguese has a language of its own in the game's language table.
+    const std::string territory = locale.substr(language.size(), 3);
+    if (result == "PT" && territory == "_BR") {
+        result += "B";
+    }
     return result;
 }
 

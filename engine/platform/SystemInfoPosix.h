@@ -18,7 +18,8 @@ public:
     int GetScreenDpi() override;
 
     // The language part of a locale name such as "de_DE.UTF-8", upper-cased to two
-    // letters; empty for the "C" and "POSIX" locales and for an empty name.
+    // letters ("PTB" for Brazilian Portuguese, "pt_BR"); empty for the "C" and "POSIX"
+    // locales and for an empty name.
     static std::string LanguageOfLocale(const std::string & locale);
 
 private:

@@ -56,6 +56,7 @@ void ResourceLoader::SetLanguageId(const std::string & languageId)
     }
     m_LanguageId = languageId;
     WriteFrameworkRecord(e_LogRecord::Info, "ResourceLoader language id changed: " + languageId);
+    m_pText.reset();
     if (m_pData) {
         m_pData->SetLanguageId(languageId);
     }
@@ -94,6 +95,14 @@ SettingsResourceLoader & ResourceLoader::Settings()
     return *m_pSettings;
 }
 
+TextResourceLoader & ResourceLoader::Text()
+{
+    if (!m_pText) {
+        m_pText = std::make_unique<TextResourceLoader>(m_LanguageId, Xml());
+    }
+    return *m_pText;
+}
+
 void ResourceLoader::ClearCache()
 {
     MutexLock lock(m_Mutex);
@@ -106,6 +115,7 @@ void ResourceLoader::ClearCache()
 void ResourceLoader::DeleteSubLoaders()
 {
     // Users first, the loaders they read through last.
+    m_pText.reset();
     m_pImage.reset();
     m_pSettings.reset();
     m_pXml.reset();

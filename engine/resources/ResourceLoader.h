@@ -2,6 +2,7 @@
 
 #include "engine/resources/DataResourceLoader.h"
 #include "engine/resources/ImageResourceLoader.h"
+#include "engine/resources/TextResourceLoader.h"
 #include "engine/resources/XmlResourceLoader.h"
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/FrameworkSingleton.h"
@@ -41,6 +42,8 @@ public:
     XmlResourceLoader & Xml();
     ImageResourceLoader & Image();
     SettingsResourceLoader & Settings();
+    // The texts of the current language; a change of language drops them.
+    TextResourceLoader & Text();
 
     void ClearCache();
 
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<XmlResourceLoader> m_pXml;
     std::unique_ptr<ImageResourceLoader> m_pImage;
     std::unique_ptr<SettingsResourceLoader> m_pSettings;
+    std::unique_ptr<TextResourceLoader> m_pText;
     Mutex m_Mutex;
 };
 

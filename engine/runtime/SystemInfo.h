@@ -18,7 +18,8 @@ public:
     virtual void Sleep(double seconds) = 0;
     virtual std::string GetOSInfo() = 0;
     virtual std::string GetHardwareInfo() = 0;
-    // Two upper-case letters of the user's language ("EN", "DE"), empty when unknown.
+    // Two upper-case letters of the user's language ("EN", "DE"; "PTB" for Brazilian
+    // Portuguese), empty when unknown.
     virtual std::string GetUserLanguage() = 0;
     // Told the name of the game language whenever it changes.
     virtual void SetSystemLanguage(const std::string & name) = 0;

@@ -40,7 +40,7 @@ TEST(SystemInfoTest, UserLanguageComesFromTheMessagesLocale)
     };
     const Case cases[] = {
         {"de_DE.UTF-8", "DE"}, {"en_US", "EN"}, {"fr", "FR"}, {"sr@latin", "SR"}, {"C", ""},
-        {"C.UTF-8", ""},       {"POSIX", ""},   {"", ""},
+        {"C.UTF-8", ""},       {"POSIX", ""},   {"", ""},          {"pt_BR.UTF-8", "PTB"}, {"pt_PT", "PT"},
     };
     for (const Case & c : cases) {
         EXPECT_EQ(impl::SystemInfoPosix::LanguageOfLocale(c.locale), c.language) << c.locale;

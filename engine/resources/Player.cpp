@@ -1,0 +1,16 @@
+#include "engine/resources/Player.h"
+
+#include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/StringUtils.h"
+
+namespace zyn {
+
+Player::Player(const Guid & id, const std::string & name)
+    : m_Id(id), m_Name(TrimString(" ", name)), m_DataStorage(*this)
+{
+    if (m_Name.empty()) {
+        ExceptionStream() << "Error creating new player with empty name." << ExceptionStreamEnd;
+    }
+}
+
+} // namespace zyn

@@ -1,0 +1,269 @@
+#include "engine/resources/PlayerDataStorage.h"
+
+#include "engine/resources/Player.h"
+#include "engine/resources/PlayerManager.h"
+#include "engine/runtime/CharConv.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/GuidFactory.h"
+#include "engine/runtime/MemoryInputStream.h"
+#include "engine/runtime/MemoryOutputStream.h"
+#include "engine/runtime/SafeFileSaver.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
+#include "engine/runtime/ZlibStreamFactory.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace zyn {
+namespace {
+
+const unsigned char c_Magic[5] = {'z', 'y', 'n', 'p', 'd'};
+constexpr unsigned char c_Version = 1;
+// Deflate cannot expand data by more than this factor, so a longer stated length is a lie.
+constexpr std::uint64_t c_MaxInflateRatio = 1032;
+
+void CheckDocumentName(const std::string & name)
+{
+    if (name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+        ExceptionStream() << "Invalid player data name \"" << name << "\"." << ExceptionStreamEnd;
+    }
+}
+
+// The file's bytes; every failure here is one of the system, not of the document.
+void ReadDocumentFile(const std::string & path, std::vector<unsigned char> & bytes)
+{
+    RefCounterPtr<InputRandomAccessStream> stream;
+    FileSystem::Instance().OpenInputStream(path, stream);
+    stream->ReadAll(bytes);
+}
+
+// Player documents are written as UTF-8 only. Anything else is refused before the XML
+// parser sees it, as the parser can read past the end of text that is not UTF-8.
+void ParseText(const std::string & text, const std::string & name, RefCounterPtr<XmlNode> & root)
+{
+    std::u16string wide;
+    if (!CharConv::TryU8ToW(text, wide)) {
+        ExceptionStream() << "Damaged player data \"" << name << "\": the text is not UTF-8." << ExceptionStreamEnd;
+    }
+    RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
+        reinterpret_cast<const unsigned char *>(text.data()), static_cast<unsigned>(text.size()), name));
+    XmlFactory::LoadFromStream(*stream, root);
+}
+
+void ParseCompressed(InputRandomAccessStream & stream, const std::string & name, RefCounterPtr<XmlNode> & root)
+{
+    const unsigned char version = stream.ReadByte();
+    if (version != c_Version) {
+        ExceptionStream() << "Unsupported player data format version \"" << name << "\". Version="
+                          << static_cast<unsigned>(version) << "." << ExceptionStreamEnd;
+    }
+    unsigned char field[4];
+    stream.Read(field, sizeof(field));
+    const unsigned length = field[0] | (field[1] << 8) | (field[2] << 16) | (static_cast<unsigned>(field[3]) << 24);
+    const std::uint64_t packed = stream.GetSize() - stream.GetPosition();
+    if (length > packed * c_MaxInflateRatio) {
+        ExceptionStream() << "Damaged player data \"" << name << "\": the length " << length
+                          << " does not fit the file." << ExceptionStreamEnd;
+    }
+    RefCounterPtr<InputStream> inflated;
+    ZlibStreamFactory::CreateInputStream(stream, length, inflated);
+    std::string text;
+    inflated->ReadString(length, text);
+    ParseText(text, name, root);
+}
+
+std::string ResolvedPath(const std::string & path)
+{
+    char * resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        return std::string();
+    }
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+std::string HomeFolder()
+{
+    const char * home = std::getenv("HOME");
+    if (home && *home) {
+        return home;
+    }
+    const passwd * entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+} // namespace
+
+PlayerDataStorage::PlayerDataStorage(Player & player) : m_pPlayer(&player)
+{
+}
+
+std::string PlayerDataStorage::GetDataDirectory() const
+{
+    return PlayerManager::Instance().GetDataDirectory() + "/" + GuidFactory::Instance().GuidToString(m_pPlayer->GetId());
+}
+
+std::string PlayerDataStorage::GetDataFilePath(const std::string & name) const
+{
+    CheckDocumentName(name);
+    return GetDataDirectory() + "/" + name + ".dat";
+}
+
+bool PlayerDataStorage::IsExist(const std::string & name) const
+{
+    return FileSystem::Instance().IsExist(GetDataFilePath(name));
+}
+
+void PlayerDataStorage::Load(const std::string & name, RefCounterPtr<XmlNode> & root) const
+{
+    const std::string path = GetDataFilePath(name);
+    std::vector<unsigned char> bytes;
+    ReadDocumentFile(path, bytes);
+    ParseDocument(bytes, path, root);
+}
+
+void PlayerDataStorage::LoadOrCreate(const std::string & name, RefCounterPtr<XmlNode> & root) const
+{
+    if (IsExist(name)) {
+        Load(name, root);
+    } else {
+        XmlFactory::CreateNewRoot(name, root);
+    }
+}
+
+e_PlayerDataLoad PlayerDataStorage::LoadOrRecover(const std::string & name, RefCounterPtr<XmlNode> & root) const
+{
+    const std::string path = GetDataFilePath(name);
+    XmlFactory::CreateNewRoot(name, root);
+    if (!FileSystem::Instance().IsExist(path)) {
+        return e_PlayerDataLoad::Missing;
+    }
+    std::vector<unsigned char> bytes;
+    try {
+        ReadDocumentFile(path, bytes);
+    } catch (const Exception & e) {
+        WriteFrameworkRecord(e_LogRecord::Error, "Player data \"" + path +
+                                                     "\" could not be read; defaults are used for this run. " +
+                                                     e.GetErrorMessage());
+        return e_PlayerDataLoad::Unreadable;
+    }
+    try {
+        ParseDocument(bytes, path, root);
+        return e_PlayerDataLoad::Loaded;
+    } catch (const Exception & e) {
+        XmlFactory::CreateNewRoot(name, root);
+        const std::string aside = path + ".bad";
+        WriteFrameworkRecord(e_LogRecord::Error,
+            "Player data \"" + path + "\" is damaged and is moved to \"" + aside + "\". " + e.GetErrorMessage());
+        try {
+            FileSystem::Instance().RemoveFile(aside);
+            FileSystem::Instance().Move(path, aside);
+        } catch (const Exception &) {
+            // The failure is logged; the damaged file stays where it is.
+        }
+        return e_PlayerDataLoad::Damaged;
+    }
+}
+
+void PlayerDataStorage::Save(XmlNode & root, const std::string & name)
+{
+    const std::string path = GetDataFilePath(name);
+    FileSystem::Instance().CreateFolder(GetDataDirectory());
+    if (!PlayerManager::Instance().GetDataCompression()) {
+        XmlFactory::SaveToFile(path, root);
+        return;
+    }
+    std::vector<unsigned char> bytes;
+    CompressDocument(root, bytes);
+    SafeFileSaver::Save(path, [&bytes](OutputRandomAccessStream & out) { out.WriteBytes(bytes); });
+}
+
+void PlayerDataStorage::Remove(const std::string & name)
+{
+    FileSystem::Instance().RemoveFile(GetDataFilePath(name));
+}
+
+void PlayerDataStorage::Rename(const std::string & from, const std::string & to)
+{
+    const std::string source = GetDataFilePath(from);
+    const std::string target = GetDataFilePath(to);
+    FileSystem & fileSystem = FileSystem::Instance();
+    if (!fileSystem.IsExist(source)) {
+        return;
+    }
+    fileSystem.RemoveFile(target);
+    fileSystem.Move(source, target);
+}
+
+void PlayerDataStorage::RemoveAll()
+{
+    const std::string folder = GetDataDirectory();
+    CheckRemovableFolder(folder);
+    FileSystem::Instance().RemoveFolder(folder);
+}
+
+void PlayerDataStorage::ParseDocument(const std::vector<unsigned char> & bytes, const std::string & name,
+    RefCounterPtr<XmlNode> & root)
+{
+    if (bytes.size() > std::numeric_limits<unsigned>::max()) {
+        ExceptionStream() << "Player data \"" << name << "\" is too large." << ExceptionStreamEnd;
+    }
+    if (bytes.size() < sizeof(c_Magic) || std::memcmp(bytes.data(), c_Magic, sizeof(c_Magic)) != 0) {
+        ParseText(std::string(bytes.begin(), bytes.end()), name, root);
+        return;
+    }
+    // Counted: the inflating stream holds a reference to its source.
+    RefCounterPtr<MemoryInputStream> stream(
+        new MemoryInputStream(bytes.data(), static_cast<unsigned>(bytes.size()), name));
+    stream->SetPosition(sizeof(c_Magic), RandomAccessOrigin::Begin);
+    ParseCompressed(*stream, name, root);
+}
+
+void PlayerDataStorage::CompressDocument(const XmlNode & root, std::vector<unsigned char> & bytes)
+{
+    RefCounterPtr<MemoryOutputStream> text(new MemoryOutputStream());
+    XmlFactory::SaveToStream(*text, root);
+    const unsigned length = text->GetSize();
+    // Counted: the deflating stream holds a reference to its target.
+    RefCounterPtr<MemoryOutputStream> packed(new MemoryOutputStream());
+    packed->Write(c_Magic, sizeof(c_Magic));
+    packed->WriteByte(c_Version);
+    for (int shift = 0; shift < 32; shift += 8) {
+        packed->WriteByte(static_cast<unsigned char>(length >> shift));
+    }
+    RefCounterPtr<OutputStream> deflating;
+    ZlibStreamFactory::CreateOutputStream(*packed, deflating);
+    deflating->WriteBytes(text->GetData());
+    deflating->Finish();
+    bytes = packed->GetData();
+}
+
+void CheckRemovableFolder(const std::string & path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
+        // Nothing there, or a link, which is removed without following it.
+        return;
+    }
+    const std::string folder = ResolvedPath(path);
+    const std::string home = ResolvedPath(HomeFolder());
+    // A folder that cannot be resolved is refused as well: it cannot be shown to be safe.
+    const bool holdsHome = !home.empty() && (home == folder || home.rfind(folder + "/", 0) == 0);
+    if (folder.empty() || folder == "/" || holdsHome) {
+        ExceptionStream() << "Refusing to delete the folder \"" << path << "\": it resolves to \"" << folder
+                          << "\", which holds the user's own files." << ExceptionStreamEnd;
+    }
+}
+
+} // namespace zyn

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/runtime/RefCounter.h"
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+
+class Player;
+class XmlNode;
+
+// How a document was obtained when damage is recovered from instead of thrown.
+enum class e_PlayerDataLoad : int {
+    Loaded = 0,
+    // No document of that name: an empty one stands in.
+    Missing = 1,
+    // The file could not be read (a system error): it is kept as it is, and an empty
+    // document stands in for this run.
+    Unreadable = 2,
+    // The file was read but is not a player document: it was moved aside to its file name
+    // followed by ".bad", and an empty document stands in.
+    Damaged = 3,
+};
+
+// The folder of one player's named XML documents: user data folder/player id/NAME.dat.
+// A document is plain XML, or, while player data compression is on, "zynpd", the version
+// byte 1, the XML length (32-bit little-endian) and the zlib-compressed XML. Loading accepts
+// both forms. Every save replaces the file whole or not at all.
+//
+// Document names become file names, so a name that holds "/", "\" or ".." is refused with
+// an Exception: no document lies outside the player's folder.
+class PlayerDataStorage {
+public:
+    explicit PlayerDataStorage(Player & player);
+    PlayerDataStorage(const PlayerDataStorage &) = delete;
+    PlayerDataStorage & operator=(const PlayerDataStorage &) = delete;
+
+    std::string GetDataDirectory() const;
+    std::string GetDataFilePath(const std::string & name) const;
+
+    bool IsExist(const std::string & name) const;
+    // Throws when the file is missing, cannot be read or is not a player document.
+    void Load(const std::string & name, RefCounterPtr<XmlNode> & root) const;
+    // The document, or an empty one whose root element is named like the document when
+    // there is none; throws when the file exists but cannot be loaded.
+    void LoadOrCreate(const std::string & name, RefCounterPtr<XmlNode> & root) const;
+    // Never throws for a missing, unreadable or damaged document: root becomes an empty
+    // document whose root element is named like the document (see e_PlayerDataLoad).
+    e_PlayerDataLoad LoadOrRecover(const std::string & name, RefCounterPtr<XmlNode> & root) const;
+    // root must be a root node. Creates the player folder when needed.
+    void Save(XmlNode & root, const std::string & name);
+    // A missing document is no error.
+    void Remove(const std::string & name);
+    // When from exists, it replaces to; otherwise nothing happens.
+    void Rename(const std::string & from, const std::string & to);
+    // Deletes the player folder with everything in it; links inside are removed, never
+    // followed.
+    void RemoveAll();
+
+    // The XML of a document file's bytes in either form; the name goes into error texts.
+    static void ParseDocument(const std::vector<unsigned char> & bytes, const std::string & name,
+        RefCounterPtr<XmlNode> & root);
+    // The bytes of a document file in the compressed form.
+    static void CompressDocument(const XmlNode & root, std::vector<unsigned char> & bytes);
+
+private:
+    Player * m_pPlayer;
+};
+
+// Throws when the folder resolves to the root folder, to the user's home folder or to a
+// folder that holds it: a tree that must never be deleted whole.
+void CheckRemovableFolder(const std::string & path);
+
+} // namespace zyn

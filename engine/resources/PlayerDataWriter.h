@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/resources/PlayerDataStorage.h"
+#include "engine/runtime/RefCounter.h"
+#include "engine/runtime/XmlNode.h"
+
+#include <string>
+
+namespace zyn {
+
+// One player document opened for change. A missing document starts as an empty root
+// element named like the document. Nothing is written unless Save is called. Copies share
+// the XML tree.
+class PlayerDataWriter {
+public:
+    // Throws when the document exists but cannot be loaded.
+    PlayerDataWriter(PlayerDataStorage & storage, const std::string & name);
+    // Recovers from a document that cannot be loaded (PlayerDataStorage::LoadOrRecover)
+    // and stores how the document was obtained.
+    PlayerDataWriter(PlayerDataStorage & storage, const std::string & name, e_PlayerDataLoad & result);
+
+    XmlNode & Xml() { return *m_pRoot; }
+    // Writes the document. A writer whose file could not be read refuses with an Exception,
+    // so that its stand-in never replaces a file that may still be whole.
+    void Save();
+
+private:
+    PlayerDataStorage * m_pStorage;
+    std::string m_Name;
+    RefCounterPtr<XmlNode> m_pRoot;
+    bool m_Unreadable = false;
+};
+
+} // namespace zyn

@@ -1,0 +1,297 @@
+#include "engine/resources/PlayerManager.h"
+
+#include "engine/runtime/CharConv.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/GuidFactory.h"
+#include "engine/runtime/StringUtils.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
+
+#include <algorithm>
+
+namespace zyn {
+namespace {
+
+const char c_SettingsFileName[] = "PlayerManager.xml";
+
+std::string IdText(const Guid & id)
+{
+    return GuidFactory::Instance().GuidToString(id);
+}
+
+// Missing or unparsable text gives the all-zero id.
+Guid ReadId(const XmlNode & node, const char * path)
+{
+    Guid id;
+    GuidFactory::Instance().StringToGuid(node.GetString(path, std::string()), id);
+    return id;
+}
+
+// Keeps a copy of a broken list file beside it, so that nothing is lost when the list is
+// written again. A failure is already logged by the file system and changes nothing else.
+void KeepDamagedCopy(const std::string & path)
+{
+    try {
+        FileSystem::Instance().CopyFile(path, path + ".bad", true);
+    } catch (const Exception &) {
+    }
+}
+
+} // namespace
+
+PlayerManager & PlayerManager::Instance()
+{
+    static FrameworkSingletonFactory s_Factory;
+    return s_Factory.Obtain<PlayerManager>();
+}
+
+PlayerManager::PlayerManager() : m_pDefaultPlayer(new Player(Guid(), "Default"))
+{
+    LoadSettingsFile();
+    WriteFrameworkRecord(e_LogRecord::Info,
+        "Active player: " + m_pActivePlayer->GetName() + " Id: " + IdText(m_pActivePlayer->GetId()));
+    ApplicationDataStorage::Instance().Events().AddSink(*this);
+}
+
+PlayerManager::~PlayerManager()
+{
+    ApplicationDataStorage::Instance().Events().RemoveSink(*this);
+}
+
+std::string PlayerManager::GetDataDirectory() const
+{
+    return ApplicationDataStorage::Instance().GetDataDirectory("UserData");
+}
+
+void PlayerManager::SetDataCompression(bool compression)
+{
+    m_DataCompression = compression;
+    WriteFrameworkRecord(e_LogRecord::Info, std::string("Player data compression changed: ") + (compression ? "1" : "0"));
+}
+
+void PlayerManager::SetActivePlayer(Player & player)
+{
+    if (&player == m_pActivePlayer.Get()) {
+        return;
+    }
+    RefCounterPtr<Player> previous = m_pActivePlayer;
+    m_pActivePlayer = &player;
+    LogPlayer("Active player changed.", player);
+    SaveSettingsFile();
+    Signal(&PlayerManagerEventSink::OnActivePlayerChanged, *this, previous);
+}
+
+void PlayerManager::GetAllPlayers(bool withDefault, std::vector<RefCounterPtr<Player>> & out) const
+{
+    out = m_Players;
+    if (withDefault) {
+        out.push_back(m_pDefaultPlayer);
+    }
+}
+
+bool PlayerManager::GetPlayer(const Guid & id, RefCounterPtr<Player> & out) const
+{
+    return GetPlayer(&id, nullptr, out);
+}
+
+bool PlayerManager::GetPlayer(const std::string & name, RefCounterPtr<Player> & out) const
+{
+    const std::string trimmed = TrimString(" ", name);
+    return GetPlayer(nullptr, &trimmed, out);
+}
+
+bool PlayerManager::GetPlayer(const Guid * id, const std::string * name, RefCounterPtr<Player> & out) const
+{
+    const std::string lowerName = name ? CharConv::ToLower(*name) : std::string();
+    auto matches = [&](const Player & player) {
+        return (id && player.GetId() == *id) || (name && CharConv::ToLower(player.GetName()) == lowerName);
+    };
+    for (const RefCounterPtr<Player> & player : m_Players) {
+        if (matches(*player)) {
+            out = player;
+            return true;
+        }
+    }
+    if (matches(*m_pDefaultPlayer)) {
+        out = m_pDefaultPlayer;
+        return true;
+    }
+    return false;
+}
+
+void PlayerManager::CreateNewPlayer(const std::string & name, RefCounterPtr<Player> & out)
+{
+    RefCounterPtr<Player> existing;
+    if (GetPlayer(name, existing)) {
+        ExceptionStream() << "Error creating new player. Player with specified name already exist."
+                          << " Name = \"" << name << "\"." << ExceptionStreamEnd;
+    }
+    RefCounterPtr<Player> player(new Player(GuidFactory::Instance().CreateGuid(), name));
+    out = player;
+    if (m_pActivePlayer == m_pDefaultPlayer) {
+        player->SetLeftHanded(m_pDefaultPlayer->IsLeftHanded());
+    }
+    m_Players.push_back(player);
+    LogPlayer("New player created.", *player);
+    SaveSettingsFile();
+    Signal(&PlayerManagerEventSink::OnPlayerCreated, *this, player);
+}
+
+void PlayerManager::RemovePlayer(Player & player)
+{
+    if (player.IsDefault()) {
+        ExceptionStream() << "Error removing player. Default player can not be removed." << ExceptionStreamEnd;
+    }
+    // The list may hold the last reference.
+    RefCounterPtr<Player> held(&player);
+    if (held == m_pActivePlayer) {
+        SetActivePlayer(*m_pDefaultPlayer);
+    }
+    m_Players.erase(std::remove(m_Players.begin(), m_Players.end(), held), m_Players.end());
+    held->DataStorage().RemoveAll();
+    LogPlayer("Player removed.", *held);
+    SaveSettingsFile();
+    Signal(&PlayerManagerEventSink::OnPlayerRemoved, *this, held);
+}
+
+void PlayerManager::RemovePlayers(const std::vector<RefCounterPtr<Player>> & players)
+{
+    for (const RefCounterPtr<Player> & player : players) {
+        RemovePlayer(*player);
+    }
+}
+
+void PlayerManager::RemoveAllPlayers()
+{
+    if (m_pActivePlayer != m_pDefaultPlayer) {
+        SetActivePlayer(*m_pDefaultPlayer);
+    }
+    const std::string folder = GetDataDirectory();
+    CheckRemovableFolder(folder);
+    FileSystem::Instance().RemoveFolder(folder);
+    const std::vector<RefCounterPtr<Player>> removed = m_Players;
+    for (const RefCounterPtr<Player> & player : removed) {
+        Signal(&PlayerManagerEventSink::OnPlayerRemoved, *this, player);
+    }
+    m_Players.clear();
+    WriteFrameworkRecord(e_LogRecord::Info, "All players removed. All settings dropped.");
+}
+
+void PlayerManager::OnApplicationDataLocationChanged(ApplicationDataStorage &)
+{
+    LoadSettingsFile();
+    Signal(&PlayerManagerEventSink::OnPlayerManagerReloaded, *this);
+}
+
+void PlayerManager::LoadSettingsFile()
+{
+    m_Corrupted = false;
+    m_Players.clear();
+    m_pActivePlayer = m_pDefaultPlayer;
+    const std::string path = GetSettingsFilePath();
+    FileSystem & fileSystem = FileSystem::Instance();
+    if (!fileSystem.IsExist(path)) {
+        return;
+    }
+    RefCounterPtr<XmlNode> root;
+    try {
+        XmlFactory::LoadFromFile(path, root);
+    } catch (const Exception &) {
+        m_Corrupted = true;
+    }
+    if (m_Corrupted) {
+        // The file stays untouched, but the next change of the list will replace it.
+        KeepDamagedCopy(path);
+        return;
+    }
+    RefCounterPtr<XmlNode> players;
+    if (root->GetChild("Players", players)) {
+        for (RefCounterPtr<XmlNode> node = players->GetFirstChild(); node; node = node->GetNextSibling()) {
+            if (node->GetName() != "Player") {
+                continue;
+            }
+            RefCounterPtr<Player> player;
+            try {
+                LoadPlayer(*node, player);
+            } catch (const Exception &) {
+                m_Corrupted = true;
+                continue;
+            }
+            RefCounterPtr<Player> known;
+            if (!GetPlayer(player->GetId(), known)) {
+                m_Players.push_back(player);
+            }
+        }
+    }
+    RefCounterPtr<Player> active;
+    if (GetPlayer(ReadId(*root, "ActivePlayer"), active)) {
+        m_pActivePlayer = active;
+    }
+    if (m_pActivePlayer == m_pDefaultPlayer && !m_Players.empty()) {
+        m_pActivePlayer = m_Players.front();
+    }
+    if (m_Corrupted) {
+        KeepDamagedCopy(path);
+        SaveSettingsFile();
+    }
+}
+
+void PlayerManager::SaveSettingsFile()
+{
+    RefCounterPtr<XmlNode> root;
+    XmlFactory::CreateNewRoot("PlayerManager", root);
+    RefCounterPtr<XmlNode> players;
+    root->AddChild("Players", players);
+    for (const RefCounterPtr<Player> & player : m_Players) {
+        RefCounterPtr<XmlNode> node;
+        players->AddChild("Player", node);
+        SavePlayer(*player, *node);
+    }
+    root->SetString("ActivePlayer", IdText(m_pActivePlayer->GetId()));
+    FileSystem::Instance().CreateFolder(GetDataDirectory());
+    XmlFactory::SaveToFile(GetSettingsFilePath(), *root);
+}
+
+void PlayerManager::LoadPlayer(const XmlNode & node, RefCounterPtr<Player> & out)
+{
+    const Guid id = ReadId(node, "Id");
+    if (id == Guid()) {
+        node.ThrowInvalidChildException("Id");
+    }
+    const std::string name = node.GetString("Name", std::string());
+    if (name.empty()) {
+        node.ThrowInvalidChildException("Name");
+    }
+    out = new Player(id, name);
+}
+
+void PlayerManager::SavePlayer(const Player & player, XmlNode & node)
+{
+    node.SetString("Id", IdText(player.GetId()));
+    node.SetString("Name", player.GetName());
+}
+
+std::string PlayerManager::GetSettingsFilePath() const
+{
+    return GetDataDirectory() + "/" + c_SettingsFileName;
+}
+
+void PlayerManager::LogPlayer(const std::string & event, const Player & player) const
+{
+    WriteFrameworkRecord(e_LogRecord::Info, event + " Name: " + player.GetName() + " Id: " + IdText(player.GetId()));
+}
+
+PlayerDataStorage & ActivePlayerDataStorage()
+{
+    return PlayerManager::Instance().GetActivePlayer().DataStorage();
+}
+
+PlayerDataStorage & DefaultPlayerDataStorage()
+{
+    return PlayerManager::Instance().GetDefaultPlayer().DataStorage();
+}
+
+} // namespace zyn

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/resources/Player.h"
+#include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/EventSource.h"
+#include "engine/runtime/FrameworkSingleton.h"
+#include "engine/runtime/Guid.h"
+#include "engine/runtime/RefCounter.h"
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+
+class PlayerManager;
+class XmlNode;
+
+class PlayerManagerEventSink {
+public:
+    virtual ~PlayerManagerEventSink() = default;
+    virtual void OnPlayerManagerReloaded(PlayerManager &) {}
+    // previous is the player that was active before the change.
+    virtual void OnActivePlayerChanged(PlayerManager &, RefCounterPtr<Player> /*previous*/) {}
+    virtual void OnPlayerCreated(PlayerManager &, RefCounterPtr<Player> /*player*/) {}
+    virtual void OnPlayerRemoved(PlayerManager &, RefCounterPtr<Player> /*player*/) {}
+};
+
+// The player profiles: the built-in player "Default" (all-zero id, never removed), the
+// players the user created and the active player. The list lives in "PlayerManager.xml"
+// in the user data folder and is written at every change. A broken list file never
+// throws: the corrupted flag is set, what could be read stays in use, and a copy of the
+// file is kept beside it as "PlayerManager.xml.bad" before anything replaces it.
+class PlayerManager : public FrameworkSingleton,
+                      public EventSourceT<PlayerManagerEventSink>,
+                      public ApplicationDataStorageEventSink {
+public:
+    static PlayerManager & Instance();
+
+    // The folder "UserData" of the application data storage.
+    std::string GetDataDirectory() const;
+
+    bool GetDataCompression() const { return m_DataCompression; }
+    void SetDataCompression(bool compression);
+
+    bool IsCorrupted() const { return m_Corrupted; }
+
+    Player & GetDefaultPlayer() const { return *m_pDefaultPlayer; }
+    Player & GetActivePlayer() const { return *m_pActivePlayer; }
+    void SetActivePlayer(Player & player);
+
+    // The created players, followed by the default player when withDefault is set.
+    void GetAllPlayers(bool withDefault, std::vector<RefCounterPtr<Player>> & out) const;
+    bool GetPlayer(const Guid & id, RefCounterPtr<Player> & out) const;
+    // Names compare trimmed and without regard to letter case.
+    bool GetPlayer(const std::string & name, RefCounterPtr<Player> & out) const;
+
+    // Throws for an empty name or a name in use (the default player's included). The new
+    // player does not become active.
+    void CreateNewPlayer(const std::string & name, RefCounterPtr<Player> & out);
+    // Deletes the player's folder too. Throws for the default player.
+    void RemovePlayer(Player & player);
+    void RemovePlayers(const std::vector<RefCounterPtr<Player>> & players);
+    // Deletes the whole user data folder. The list file is written again at the next change.
+    void RemoveAllPlayers();
+
+private:
+    friend class zyn::FrameworkSingletonFactory;
+    PlayerManager();
+    ~PlayerManager() override;
+
+    void OnApplicationDataLocationChanged(ApplicationDataStorage & storage) override;
+
+    void LoadSettingsFile();
+    void SaveSettingsFile();
+    void LoadPlayer(const XmlNode & node, RefCounterPtr<Player> & out);
+    void SavePlayer(const Player & player, XmlNode & node);
+    bool GetPlayer(const Guid * id, const std::string * name, RefCounterPtr<Player> & out) const;
+    std::string GetSettingsFilePath() const;
+    void LogPlayer(const std::string & event, const Player & player) const;
+
+    bool m_DataCompression = false;
+    bool m_Corrupted = false;
+    RefCounterPtr<Player> m_pDefaultPlayer;
+    RefCounterPtr<Player> m_pActivePlayer;
+    std::vector<RefCounterPtr<Player>> m_Players;
+};
+
+// The data storage of the active player, and of the default player (data shared by all).
+PlayerDataStorage & ActivePlayerDataStorage();
+PlayerDataStorage & DefaultPlayerDataStorage();
+
+} // namespace zyn

@@ -1,0 +1,296 @@
+#include "engine/resources/PlayerDataWriter.h"
+#include "engine/resources/PlayerManager.h"
+#include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/FrameworkSingleton.h"
+#include "engine/runtime/GuidFactory.h"
+
+#include "support/ScopedDataLocation.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ThrownMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using test::ReadWholeFile;
+using test::ThrownMessage;
+using test::WriteWholeFile;
+
+const char c_AnnId[] = "11111111-2222-3333-4444-555555555555";
+const char c_BobId[] = "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE";
+
+std::string PlayerEntry(const std::string & id, const std::string & name)
+{
+    return "<Player><Id>" + id + "</Id><Name>" + name + "</Name></Player>";
+}
+
+std::string ListFile(const std::string & players, const std::string & active)
+{
+    return "<?xml version=\"1.0\"?><PlayerManager><Players>" + players + "</Players><ActivePlayer>" + active +
+           "</ActivePlayer></PlayerManager>";
+}
+
+std::vector<std::string> Names(const std::vector<RefCounterPtr<Player>> & players)
+{
+    std::vector<std::string> names;
+    for (const RefCounterPtr<Player> & player : players) {
+        names.push_back(player->GetName());
+    }
+    return names;
+}
+
+std::vector<std::string> ListedNames(bool withDefault)
+{
+    std::vector<RefCounterPtr<Player>> players;
+    PlayerManager::Instance().GetAllPlayers(withDefault, players);
+    return Names(players);
+}
+
+class Recorder : public PlayerManagerEventSink {
+public:
+    Recorder() { PlayerManager::Instance().AddSink(*this); }
+    ~Recorder() override { PlayerManager::Instance().RemoveSink(*this); }
+
+    void OnPlayerManagerReloaded(PlayerManager &) override { m_Events.push_back("reloaded"); }
+    void OnActivePlayerChanged(PlayerManager & manager, RefCounterPtr<Player> previous) override
+    {
+        m_Events.push_back("active " + previous->GetName() + ">" + manager.GetActivePlayer().GetName());
+    }
+    void OnPlayerCreated(PlayerManager &, RefCounterPtr<Player> player) override
+    {
+        m_Events.push_back("created " + player->GetName());
+    }
+    void OnPlayerRemoved(PlayerManager &, RefCounterPtr<Player> player) override
+    {
+        m_Events.push_back("removed " + player->GetName());
+    }
+
+    std::vector<std::string> m_Events;
+};
+
+class PlayerManagerTest : public testing::Test {
+protected:
+    std::string UserData() const { return m_Location.GetPath() + "/UserData"; }
+    std::string ListPath() const { return UserData() + "/PlayerManager.xml"; }
+
+    void WriteList(const std::string & text)
+    {
+        FileSystem::Instance().CreateFolder(UserData());
+        WriteWholeFile(ListPath(), text);
+    }
+
+    // What the next process would see: fresh singletons at the same location.
+    void Restart()
+    {
+        FrameworkSingletonFactory::DeleteAllObjects();
+        ApplicationDataStorage::Instance().SetCustomLocation(m_Location.GetPath());
+    }
+
+    test::ScopedDataLocation m_Location{false};
+};
+
+TEST_F(PlayerManagerTest, WithoutAListOnlyTheDefaultPlayerIsActiveAndNothingIsWritten)
+{
+    PlayerManager & manager = PlayerManager::Instance();
+    EXPECT_TRUE(manager.GetActivePlayer().IsDefault());
+    EXPECT_EQ(manager.GetDefaultPlayer().GetName(), "Default");
+    EXPECT_EQ(ListedNames(false), std::vector<std::string>());
+    EXPECT_FALSE(manager.IsCorrupted());
+    EXPECT_FALSE(FileSystem::Instance().IsExist(ListPath()));
+    EXPECT_EQ(manager.GetDefaultPlayer().DataStorage().GetDataDirectory(),
+        UserData() + "/00000000-0000-0000-0000-000000000000");
+}
+
+TEST_F(PlayerManagerTest, PlayersTheirActiveChoiceAndDocumentsSurviveARestart)
+{
+    {
+        PlayerManager & manager = PlayerManager::Instance();
+        RefCounterPtr<Player> ann;
+        RefCounterPtr<Player> bob;
+        manager.CreateNewPlayer("  Ann  ", ann);
+        manager.CreateNewPlayer("Bob", bob);
+        manager.SetActivePlayer(*bob);
+        PlayerDataWriter writer(bob->DataStorage(), "framework");
+        writer.Xml().SetString("Language", "DE");
+        writer.Save();
+    }
+    const std::string listed = ReadWholeFile(ListPath());
+    EXPECT_LT(listed.find("<Players>"), listed.find("<ActivePlayer>")) << listed;
+
+    Restart();
+    PlayerManager & manager = PlayerManager::Instance();
+    EXPECT_EQ(ListedNames(true), (std::vector<std::string>{"Ann", "Bob", "Default"}));
+    EXPECT_EQ(manager.GetActivePlayer().GetName(), "Bob");
+    EXPECT_FALSE(manager.IsCorrupted());
+    PlayerDataWriter writer(manager.GetActivePlayer().DataStorage(), "framework");
+    EXPECT_EQ(writer.Xml().GetString("Language", ""), "DE");
+    RefCounterPtr<Player> found;
+    ASSERT_TRUE(manager.GetPlayer(std::string(" ANN "), found));
+    EXPECT_EQ(found->GetName(), "Ann");
+    ASSERT_TRUE(manager.GetPlayer(found->GetId(), found));
+    EXPECT_EQ(found->GetName(), "Ann");
+}
+
+TEST_F(PlayerManagerTest, NamesInUseOrEmptyAreRefused)
+{
+    PlayerManager & manager = PlayerManager::Instance();
+    RefCounterPtr<Player> player;
+    manager.CreateNewPlayer("Ann", player);
+    EXPECT_EQ(ThrownMessage([&] { manager.CreateNewPlayer("ann", player); }),
+        "Error creating new player. Player with specified name already exist. Name = \"ann\".");
+    EXPECT_EQ(ThrownMessage([&] { manager.CreateNewPlayer("default", player); }),
+        "Error creating new player. Player with specified name already exist. Name = \"default\".");
+    EXPECT_EQ(ThrownMessage([&] { manager.CreateNewPlayer("   ", player); }),
+        "Error creating new player with empty name.");
+    EXPECT_EQ(ThrownMessage([&] { manager.RemovePlayer(manager.GetDefaultPlayer()); }),
+        "Error removing player. Default player can not be removed.");
+    EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Ann"});
+}
+
+TEST_F(PlayerManagerTest, ListFilesLoadTheirSoundEntries)
+{
+    struct Case {
+        const char * what;
+        std::string file;
+        std::vector<std::string> players;
+        const char * active;
+        bool corrupted;
+    };
+    const std::string ann = PlayerEntry(c_AnnId, "Ann");
+    const std::string bob = PlayerEntry(c_BobId, "Bob");
+    const Case cases[] = {
+        {"unknown active id", ListFile(ann + bob, "99999999-2222-3333-4444-555555555555"), {"Ann", "Bob"}, "Ann", false},
+        {"active id in lower case", ListFile(ann + bob, "aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee"), {"Ann", "Bob"}, "Bob",
+            false},
+        {"same id twice", ListFile(ann + PlayerEntry(c_AnnId, "Other"), c_AnnId), {"Ann"}, "Ann", false},
+        {"empty name", ListFile(PlayerEntry(c_AnnId, "") + bob, c_BobId), {"Bob"}, "Bob", true},
+        {"blank name", ListFile(PlayerEntry(c_AnnId, "  ") + bob, c_BobId), {"Bob"}, "Bob", true},
+        {"zero id", ListFile(PlayerEntry("00000000-0000-0000-0000-000000000000", "Zed") + bob, c_BobId), {"Bob"},
+            "Bob", true},
+        {"other elements", ListFile("<Guest/>" + bob, c_BobId), {"Bob"}, "Bob", false},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        FileSystem::Instance().RemoveFolder(UserData());
+        WriteList(c.file);
+        PlayerManager & manager = PlayerManager::Instance();
+        EXPECT_EQ(ListedNames(false), c.players);
+        EXPECT_EQ(manager.GetActivePlayer().GetName(), c.active);
+        EXPECT_EQ(manager.IsCorrupted(), c.corrupted);
+        // A list with broken entries is written again without them; the original is kept.
+        EXPECT_EQ(ReadWholeFile(ListPath()) != c.file, c.corrupted);
+        EXPECT_EQ(FileSystem::Instance().IsExist(ListPath() + ".bad"), c.corrupted);
+    }
+}
+
+TEST_F(PlayerManagerTest, ABrokenListKeepsEveryFileAndStartsWithTheDefaultPlayer)
+{
+    const std::string whole = ListFile(PlayerEntry(c_AnnId, "Ann") + PlayerEntry(c_BobId, "Bob"), c_BobId);
+    const std::string truncated = whole.substr(0, whole.size() / 2);
+    WriteList(truncated);
+    FileSystem::Instance().CreateFolder(UserData() + "/" + c_AnnId);
+    WriteWholeFile(UserData() + "/" + c_AnnId + "/framework.dat", "<framework/>");
+
+    PlayerManager & manager = PlayerManager::Instance();
+    EXPECT_TRUE(manager.IsCorrupted());
+    EXPECT_TRUE(manager.GetActivePlayer().IsDefault());
+    EXPECT_EQ(ListedNames(false), std::vector<std::string>());
+    EXPECT_EQ(ReadWholeFile(ListPath()), truncated);
+
+    // The next change replaces the list, but a copy of the broken one stays.
+    RefCounterPtr<Player> player;
+    manager.CreateNewPlayer("Cid", player);
+    EXPECT_EQ(ReadWholeFile(ListPath() + ".bad"), truncated);
+    EXPECT_EQ(ReadWholeFile(UserData() + "/" + c_AnnId + "/framework.dat"), "<framework/>");
+}
+
+TEST_F(PlayerManagerTest, ChangesAreSignalledInOrderAndRemovingDeletesOnlyThePlayersFolder)
+{
+    PlayerManager & manager = PlayerManager::Instance();
+    Recorder recorder;
+    RefCounterPtr<Player> ann;
+    RefCounterPtr<Player> bob;
+    manager.CreateNewPlayer("Ann", ann);
+    manager.CreateNewPlayer("Bob", bob);
+    manager.SetActivePlayer(*ann);
+    manager.SetActivePlayer(*ann);
+
+    PlayerDataWriter writer(ann->DataStorage(), "framework");
+    writer.Save();
+    const std::string outside = m_Location.GetPath() + "/outside";
+    FileSystem::Instance().CreateFolder(outside);
+    WriteWholeFile(outside + "/keep.txt", "keep");
+    ASSERT_EQ(::symlink(outside.c_str(), (ann->DataStorage().GetDataDirectory() + "/link").c_str()), 0);
+
+    manager.RemovePlayer(*ann);
+    EXPECT_EQ(recorder.m_Events, (std::vector<std::string>{"created Ann", "created Bob", "active Default>Ann",
+                                      "active Ann>Default", "removed Ann"}));
+    EXPECT_FALSE(FileSystem::Instance().IsExist(ann->DataStorage().GetDataDirectory()));
+    EXPECT_EQ(ReadWholeFile(outside + "/keep.txt"), "keep");
+    EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Bob"});
+    EXPECT_EQ(ann->GetName(), "Ann");
+
+    recorder.m_Events.clear();
+    manager.SetActivePlayer(*bob);
+    manager.RemoveAllPlayers();
+    EXPECT_EQ(recorder.m_Events, (std::vector<std::string>{"active Default>Bob", "active Bob>Default", "removed Bob"}));
+    EXPECT_FALSE(FileSystem::Instance().IsExist(UserData()));
+    EXPECT_EQ(ListedNames(true), std::vector<std::string>{"Default"});
+}
+
+TEST_F(PlayerManagerTest, TheFirstPlayerInheritsTheDefaultPlayersHand)
+{
+    PlayerManager & manager = PlayerManager::Instance();
+    manager.GetDefaultPlayer().SetLeftHanded(true);
+    RefCounterPtr<Player> ann;
+    manager.CreateNewPlayer("Ann", ann);
+    EXPECT_TRUE(ann->IsLeftHanded());
+    manager.SetActivePlayer(*ann);
+    RefCounterPtr<Player> bob;
+    manager.CreateNewPlayer("Bob", bob);
+    EXPECT_FALSE(bob->IsLeftHanded());
+}
+
+TEST_F(PlayerManagerTest, AMovedDataLocationReloadsTheList)
+{
+    PlayerManager & manager = PlayerManager::Instance();
+    RefCounterPtr<Player> ann;
+    manager.CreateNewPlayer("Ann", ann);
+    Recorder recorder;
+    ApplicationDataStorage::Instance().SetCustomLocation(m_Location.GetPath() + "/elsewhere");
+    EXPECT_EQ(recorder.m_Events, std::vector<std::string>{"reloaded"});
+    EXPECT_EQ(ListedNames(false), std::vector<std::string>());
+    ApplicationDataStorage::Instance().SetCustomLocation(m_Location.GetPath());
+    EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Ann"});
+}
+
+TEST_F(PlayerManagerTest, AUserDataFolderThatIsOrHoldsTheHomeFolderIsNeverDeleted)
+{
+    PlayerManager & manager = PlayerManager::Instance();
+    RefCounterPtr<Player> ann;
+    manager.CreateNewPlayer("Ann", ann);
+    for (const std::string & home : {UserData(), UserData() + "/./", UserData() + "/me"}) {
+        SCOPED_TRACE(home);
+        FileSystem::Instance().CreateFolder(UserData() + "/me");
+        test::ScopedEnvironment scoped("HOME", home.c_str());
+        EXPECT_NE(ThrownMessage([&] { manager.RemoveAllPlayers(); }).find("Refusing to delete the folder"),
+            std::string::npos);
+        EXPECT_TRUE(FileSystem::Instance().IsExist(ListPath()));
+    }
+    EXPECT_NE(ThrownMessage([] { CheckRemovableFolder("/"); }).find("Refusing"), std::string::npos);
+    test::ScopedEnvironment elsewhere("HOME", (m_Location.GetPath() + "/home").c_str());
+    manager.RemoveAllPlayers();
+    EXPECT_FALSE(FileSystem::Instance().IsExist(UserData()));
+}
+
+} // namespace
+} // namespace zyn
