@@ -21,7 +21,7 @@ PointT<int> LimitToBackBuffer(GLRenderer & renderer, const PointT<int> & size)
 
 GLTextureRenderTarget::GLTextureRenderTarget(GLRenderer & renderer, bool keep, const PointT<int> & size)
     : m_pRenderer(&renderer),
-      m_pTexture(new GLTexture(renderer, keep ? c_TextureKeepSourceImages : 0, LimitToBackBuffer(renderer, size),
+      m_pTexture(new GLTexture(renderer, keep ? c_TextureKeepImages : 0, LimitToBackBuffer(renderer, size),
                                e_PixelType::RGBX8))
 {
 }

@@ -7,7 +7,7 @@
 namespace zyn::impl {
 
 RecordingRenderTarget::RecordingRenderTarget(RecordingRenderer & renderer, bool keep, const PointT<int> & size)
-    : m_pTexture(new RecordingTexture(renderer, keep ? c_TextureKeepSourceImages : 0, size, e_PixelType::RGBX8))
+    : m_pTexture(new RecordingTexture(renderer, keep ? c_TextureKeepImages : 0, size, e_PixelType::RGBX8))
 {
 }
 
