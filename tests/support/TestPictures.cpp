@@ -25,17 +25,22 @@ void Put32(std::string & out, std::uint32_t v)
 std::string BmpBytes(const Image & image)
 {
     const std::uint32_t pixelBytes = static_cast<std::uint32_t>(image.GetWidth() * image.GetHeight() * 4);
+    // Bit fields in a 56-byte header, so that the alpha channel is read.
     std::string out = "BM";
-    Put32(out, 54 + pixelBytes);
+    Put32(out, 70 + pixelBytes);
     Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
+    Put32(out, 70);
+    Put32(out, 56);
     Put32(out, static_cast<std::uint32_t>(image.GetWidth()));
     Put32(out, static_cast<std::uint32_t>(image.GetHeight()));
     Put16(out, 1);
     Put16(out, 32);
-    for (int i = 0; i < 6; ++i) {
+    Put32(out, 3);
+    for (int i = 0; i < 5; ++i) {
         Put32(out, 0);
+    }
+    for (const std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) {
+        Put32(out, mask);
     }
     for (int y = image.GetHeight() - 1; y >= 0; --y) {
         for (int x = 0; x < image.GetWidth(); ++x) {

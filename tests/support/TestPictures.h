@@ -9,7 +9,7 @@ namespace zyn::test {
 
 class GameDataFolder;
 
-// The bytes of a 32-bit bitmap file of an RGBA8 image.
+// The bytes of a 32-bit bitmap file of an RGBA8 image, alpha included.
 std::string BmpBytes(const Image & image);
 
 // An RGBA8 image of one colour.
