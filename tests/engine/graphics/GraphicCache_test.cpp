@@ -1,3 +1,4 @@
+#include "engine/graphics/AtlasLoader.h"
 #include "engine/graphics/GraphicCache.h"
 #include "engine/graphics/ImageTilesLoaderFromCache.h"
 #include "engine/graphics/Sprite.h"
@@ -178,6 +179,29 @@ TEST_F(GraphicCacheTest, TilesLoaderTakesAKnownSizeWithoutDecoding)
     third.CreateTileSprite(RectT<int>(0, 0, 16, 16), 0, again);
     EXPECT_FALSE(third.GetSourceImage());
     EXPECT_EQ(&again->GetTexture(), &tile->GetTexture());
+}
+
+TEST_F(GraphicCacheTest, AtlasLoadersKeepBlankAreasAndFallBackToThePlaceholder)
+{
+    RefCounterPtr<Image> transparent = test::MakeFilled(64, 32, Color(0, 0, 0, 0));
+    transparent->GetPixels(PointT<int>(40, 10))[3] = 255;
+    m_Data.Write("gfx/hall/atlas007.bmp", test::BmpBytes(*transparent));
+    AtlasLoaderDefaultImpl direct(*m_Setup.renderer, "gfx/hall/atlas");
+    AtlasLoaderFromCache cached(m_Cache, "gfx/hall/atlas");
+    for (const AtlasLoader * loader : {static_cast<const AtlasLoader *>(&direct), static_cast<const AtlasLoader *>(&cached)}) {
+        RefCounterPtr<Texture> texture;
+        RefCounterPtr<Image> image;
+        loader->LoadAtlas(7, 0, texture, &image);
+        // Untrimmed, so that atlas pixel positions stay valid.
+        EXPECT_EQ(texture->GetPieceRect(0), RectT<int>(0, 0, 64, 32));
+        EXPECT_NE(texture->GetTraits() & c_TextureLeaveBlankAreas, 0);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->GetWidth(), 64);
+        loader->LoadAtlas(8, 0, texture, nullptr);
+        EXPECT_EQ(texture->GetUserWidth(), 100);
+    }
+    RefCounterPtr<Texture> found;
+    EXPECT_TRUE(m_Cache.GetCachedTexture(c_TextureLeaveBlankAreas, "gfx/hall/atlas007", 1u, found));
 }
 
 } // namespace
