@@ -24,7 +24,8 @@ constexpr int c_Height = 768;
 constexpr unsigned c_TextureCount = 8;
 
 // A GL renderer on an offscreen window and sprites of 32 x 32 pixels spread over the
-// window, drawn from c_TextureCount textures.
+// window, drawn from c_TextureCount textures. Made for each run, so that it dies before the
+// engine's singletons do.
 class GLScene {
 public:
     GLScene()
@@ -89,25 +90,19 @@ private:
     std::vector<RefCounterPtr<Sprite>> m_Sprites;
 };
 
-GLScene & Scene()
-{
-    // The desktop (SDL's video subsystem) must outlive the scene's window and context.
-    Desktop::Instance();
-    static GLScene s_Scene;
-    return s_Scene;
-}
-
 // Whole frames, presented: the counter "sprites_per_16.7ms" is how many sprites fit into
 // one frame at 60 Hz. Arguments: sprites per frame, sprites per texture run.
 void BM_GLSpritesPerFrame(benchmark::State & state)
 {
-    GLScene & scene = Scene();
+    GLScene scene;
     if (!scene.IsReady()) {
         state.SkipWithError("no OpenGL context");
         return;
     }
     const auto count = static_cast<unsigned>(state.range(0));
     scene.MakeSprites(count, static_cast<unsigned>(state.range(1)));
+    // The driver compiles its shaders on the first frames of a context.
+    scene.DrawFrame(true);
     for (auto _ : state) {
         scene.DrawFrame(true);
     }
@@ -120,12 +115,13 @@ BENCHMARK(BM_GLSpritesPerFrame)->Args({1000, 1000})->Args({5000, 5000})->Args({5
 // The main thread's CPU time for 10,000 sprites through the batcher into GL (no present).
 void BM_GLTenThousandSpritesCpu(benchmark::State & state)
 {
-    GLScene & scene = Scene();
+    GLScene scene;
     if (!scene.IsReady()) {
         state.SkipWithError("no OpenGL context");
         return;
     }
     scene.MakeSprites(10000, static_cast<unsigned>(state.range(0)));
+    scene.DrawFrame(true);
     for (auto _ : state) {
         scene.DrawFrame(false);
     }

@@ -3,6 +3,7 @@
 #include "engine/graphics/PrimitiveRenderer.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteBlend.h"
 #include "engine/graphics/TextureTraits.h"
 #include "engine/graphics/VertexFormat.h"
 #include "engine/graphics/gl/GLTexture.h"
@@ -311,6 +312,87 @@ TEST_F(GLRendererTest, AClippedStripOfASpriteShowsItsFrame)
         EXPECT_EQ(gl.ReadPixel(51, 50), Color::Black()) << "right of the strip";
         gl.renderer->BeginScene();
     }
+    gl.renderer->EndScene();
+}
+
+TEST_F(GLRendererTest, ABlendOfTwoImagesFadesAlsoWhereOnlyOneHasPixels)
+{
+    VELMO_REQUIRE_GL(gl);
+    RefCounterPtr<Image> redImage = SolidImage(16, 16, Color::Red());
+    RefCounterPtr<Image> blueImage = SolidImage(16, 16, Color::Blue());
+    BlendSourceRect red{RectT<int>(0, 0, 16, 16), RectT<float>(0, 0, 1, 1), MakeTexture(*gl.renderer, *redImage), 0};
+    BlendSourceRect blue{RectT<int>(8, 0, 24, 16), RectT<float>(0, 0, 1, 1), MakeTexture(*gl.renderer, *blueImage), 0};
+    SpriteBlend blend(*gl.renderer, RectT<int>(0, 0, 24, 16), {red}, {blue});
+    const struct {
+        float factor;
+        Color onlyFirst;
+        Color both;
+        Color onlySecond;
+    } cases[] = {{0.0f, Color(255, 0, 0, 255), Color(255, 0, 0, 255), Color::Black()},
+                 {1.0f, Color::Black(), Color(0, 0, 255, 255), Color(0, 0, 255, 255)},
+                 {0.5f, Color(127, 0, 0, 255), Color(127, 0, 127, 255), Color(0, 0, 127, 255)}};
+    for (const auto & c : cases) {
+        ASSERT_TRUE(gl.renderer->BeginScene());
+        gl.renderer->Clear(Color::Black());
+        blend.SetBlendFactor(c.factor);
+        blend.Render();
+        gl.renderer->EndScene();
+        EXPECT_PRED3(Near, gl.ReadPixel(4, 8), c.onlyFirst, 2) << c.factor << " " << Text(gl.ReadPixel(4, 8));
+        EXPECT_PRED3(Near, gl.ReadPixel(12, 8), c.both, 2) << c.factor << " " << Text(gl.ReadPixel(12, 8));
+        EXPECT_PRED3(Near, gl.ReadPixel(20, 8), c.onlySecond, 2) << c.factor << " " << Text(gl.ReadPixel(20, 8));
+    }
+}
+
+TEST_F(GLRendererTest, CompressedImagesUploadWholeAndDoNotReadBack)
+{
+    VELMO_REQUIRE_GL(gl);
+    // An 8 x 8 DXT1 image: four blocks of one colour each.
+    RefCounterPtr<Image> image = new Image(8, 8, e_PixelType::DXT1, 32);
+    ASSERT_EQ(image->GetPixelsBufferSize(), 32u);
+    for (int block = 0; block < 4; ++block) {
+        const unsigned char bytes[8] = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}; // pure red
+        std::memcpy(image->GetPixels() + 8 * block, bytes, sizeof(bytes));
+    }
+    image->SetImageName("red.dds");
+    RefCounterPtr<Texture> texture;
+    gl.renderer->GetGraphicFactory().CreateTexture(0, *image, image->GetRect(), texture);
+    e_PixelType type = e_PixelType::RGBA8;
+    EXPECT_TRUE(texture->GetPixelType(type));
+    EXPECT_EQ(type, e_PixelType::DXT1);
+    RefCounterPtr<Image> back;
+    EXPECT_FALSE(texture->GetTextureImage(0, back, RectT<int>()));
+
+    ASSERT_TRUE(gl.renderer->BeginScene());
+    gl.renderer->Clear(Color::Black());
+    RenderingParams params;
+    params.texture1 = texture;
+    DrawQuad(RectT<float>(0, 0, 8, 8), params);
+    EXPECT_EQ(gl.ReadPixel(4, 4), Color::Red());
+    gl.renderer->EndScene();
+
+    TextureMemoryInfo info;
+    texture->GetMemoryInfo(info);
+    if (info.compressed) {
+        EXPECT_EQ(info.texelSize, 0);
+        EXPECT_EQ(info.memoryBytes, 32);
+    }
+    EXPECT_EQ(info.imagePixelSize, 0);
+}
+
+TEST_F(GLRendererTest, AVideoModeChangeMovesTheViewport)
+{
+    VELMO_REQUIRE_GL(gl);
+    gl.window->SetVideoMode(VideoMode(c_Size / 2, c_Size / 2, 32), false);
+    ASSERT_EQ(gl.renderer->GetBackBufferSize(), PointT<int>(c_Size / 2, c_Size / 2));
+    ASSERT_TRUE(gl.renderer->BeginScene());
+    gl.renderer->Clear(Color::Black());
+    RefCounterPtr<Image> whiteImage = SolidImage(4, 4, Color::White());
+    RenderingParams params;
+    params.texture1 = MakeTexture(*gl.renderer, *whiteImage);
+    // The top-left corner of the new world lands at the top-left of the smaller frame buffer.
+    DrawQuad(RectT<float>(0, 0, 8, 8), params);
+    EXPECT_EQ(gl.ReadPixel(4, 4), Color::White());
+    EXPECT_EQ(gl.ReadPixel(4, 12), Color::Black());
     gl.renderer->EndScene();
 }
 
