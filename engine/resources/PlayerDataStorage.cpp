@@ -2,7 +2,6 @@
 
 #include "engine/resources/Player.h"
 #include "engine/resources/PlayerManager.h"
-#include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
@@ -47,19 +46,6 @@ void ReadDocumentFile(const std::string & path, std::vector<unsigned char> & byt
     stream->ReadAll(bytes);
 }
 
-// Player documents are written as UTF-8 only. Anything else is refused before the XML
-// parser sees it, as the parser can read past the end of text that is not UTF-8.
-void ParseText(const std::string & text, const std::string & name, RefCounterPtr<XmlNode> & root)
-{
-    std::u16string wide;
-    if (!CharConv::TryU8ToW(text, wide)) {
-        ExceptionStream() << "Damaged player data \"" << name << "\": the text is not UTF-8." << ExceptionStreamEnd;
-    }
-    RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
-        reinterpret_cast<const unsigned char *>(text.data()), static_cast<unsigned>(text.size()), name));
-    XmlFactory::LoadFromStream(*stream, root);
-}
-
 void ParseCompressed(InputRandomAccessStream & stream, const std::string & name, RefCounterPtr<XmlNode> & root)
 {
     const unsigned char version = stream.ReadByte();
@@ -77,9 +63,7 @@ void ParseCompressed(InputRandomAccessStream & stream, const std::string & name,
     }
     RefCounterPtr<InputStream> inflated;
     ZlibStreamFactory::CreateInputStream(stream, length, inflated);
-    std::string text;
-    inflated->ReadString(length, text);
-    ParseText(text, name, root);
+    XmlFactory::LoadFromStream(*inflated, root);
 }
 
 std::string ResolvedPath(const std::string & path)
@@ -219,13 +203,13 @@ void PlayerDataStorage::ParseDocument(const std::vector<unsigned char> & bytes, 
     if (bytes.size() > std::numeric_limits<unsigned>::max()) {
         ExceptionStream() << "Player data \"" << name << "\" is too large." << ExceptionStreamEnd;
     }
-    if (bytes.size() < sizeof(c_Magic) || std::memcmp(bytes.data(), c_Magic, sizeof(c_Magic)) != 0) {
-        ParseText(std::string(bytes.begin(), bytes.end()), name, root);
-        return;
-    }
     // Counted: the inflating stream holds a reference to its source.
     RefCounterPtr<MemoryInputStream> stream(
         new MemoryInputStream(bytes.data(), static_cast<unsigned>(bytes.size()), name));
+    if (bytes.size() < sizeof(c_Magic) || std::memcmp(bytes.data(), c_Magic, sizeof(c_Magic)) != 0) {
+        XmlFactory::LoadFromStream(*stream, root);
+        return;
+    }
     stream->SetPosition(sizeof(c_Magic), RandomAccessOrigin::Begin);
     ParseCompressed(*stream, name, root);
 }

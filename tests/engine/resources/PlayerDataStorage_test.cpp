@@ -106,7 +106,6 @@ TEST_F(PlayerDataStorageTest, BrokenDocumentsThrowNamingTheFile)
         {"truncated header", std::string("zynpd\1\5", 7), "Unexpected end of stream."},
         {"length beyond any inflation", std::string("zynpd\1\xff\xff\xff\x7f\x78\x9c", 12), "does not fit the file"},
         {"damaged zlib data", std::string("zynpd\1\4\0\0\0garbage!", 17), "zip"},
-        {"text that is not UTF-8", "<a>\xC4\xFF</a>", "is not UTF-8"},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.what);
