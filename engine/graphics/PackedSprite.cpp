@@ -293,7 +293,7 @@ void GetBlendSourceRects(const PackedSprite & sprite, RectT<int> & rect, std::ve
         }
         for (const PackedImageRect & r : rects.GetRects(index)) {
             BlendSourceRect blend;
-            sprite.CutRect(r, *entry.texture, blend.rect, blend.textureCoords);
+            sprite.CutRect(r, *entry.texture, blend.rect, blend.coords);
             blend.texture = entry.texture;
             out.push_back(blend);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/graphics/AtlasLoader.h"
-#include "engine/graphics/BlendSourceRect.h"
+#include "engine/graphics/SpriteBlend.h"
 #include "engine/graphics/ImageMask.h"
 #include "engine/graphics/PackedImageRects.h"
 #include "engine/graphics/RenderingParams.h"

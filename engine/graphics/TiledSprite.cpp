@@ -319,7 +319,7 @@ void GetBlendSourceRects(const TiledSprite & sprite, RectT<int> & rect, std::vec
     for (const RefCounterPtr<Sprite> & tile : sprite.GetTiles()) {
         RectT<float> quad;
         BlendSourceRect entry;
-        tile->GetTextureRects(quad, entry.textureCoords);
+        tile->GetTextureRects(quad, entry.coords);
         const PointT<float> & offset = tile->Placement().GetPositionTerm(e_ValueTerm::Term0);
         const int left = RoundHalfUp(quad.left + offset.x);
         const int top = RoundHalfUp(quad.top + offset.y);

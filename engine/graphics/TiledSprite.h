@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/BlendSourceRect.h"
+#include "engine/graphics/SpriteBlend.h"
 #include "engine/graphics/ImageMask.h"
 #include "engine/graphics/ImageTilesLoader.h"
 #include "engine/graphics/Sprite.h"

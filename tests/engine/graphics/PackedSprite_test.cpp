@@ -162,5 +162,25 @@ TEST_F(PackedSpriteTest, TheMaskReadsTheAtlasPixelsUnderEachRectangle)
     EXPECT_TRUE(Make("10 10 0")->GetOpaqueMask(mask));
 }
 
+TEST_F(PackedSpriteTest, BlendSourcesCrossFadeTwoPackedPictures)
+{
+    const RefCounterPtr<PackedSprite> first = Make(c_TwoAtlases);
+    first->SetClipRect(RectT<int>(0, 0, 200, 200));
+    RectT<int> size;
+    std::vector<BlendSourceRect> a;
+    GetBlendSourceRects(*first, size, a);
+    EXPECT_EQ(size, RectT<int>(0, 0, 300, 200));
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].rect, RectT<int>(0, 0, 150, 200));
+    EXPECT_EQ(a[1].rect, RectT<int>(150, 0, 200, 200));
+    EXPECT_FLOAT_EQ(a[1].coords.right, 50.0f / 256.0f);
+    EXPECT_EQ(a[1].texture, first->GetAtlasEntries()[2].texture);
+
+    std::vector<BlendSourceRect> b;
+    GetBlendSourceRects(*Make("300 200 1 (0 1 (0 0 0 200 0 200 1))"), size, b);
+    const SpriteBlend blend(*m_Setup.renderer, size, a, b);
+    EXPECT_EQ(blend.GetQuadCount(true), 2u);
+}
+
 } // namespace
 } // namespace zyn
