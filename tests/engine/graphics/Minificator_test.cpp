@@ -1,4 +1,6 @@
 #include "engine/graphics/Minificator.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/SnapShoter.h"
 
 #include "support/RecordingFixture.h"
@@ -61,12 +63,20 @@ TEST(MinificatorTest, ResultsThatCannotBeMadeAreRefused)
 
 class Scene : public SnapShotObject {
 public:
-    explicit Scene(const RectT<float> & world) : m_View(world) {}
+    Scene(Renderer & renderer, const RectT<float> & world) : m_Renderer(renderer), m_View(world) {}
     const WorldView & GetSnapShotView() override { return m_View; }
-    void RenderSnapShot() override { ++m_Renders; }
+    void RenderSnapShot() override
+    {
+        ++m_Renders;
+        m_TargetSize = m_Renderer.GetRenderTarget()->GetSize();
+        m_Renderer.GetMapRects(&m_World, nullptr);
+    }
 
+    Renderer & m_Renderer;
     WorldView m_View;
     int m_Renders = 0;
+    PointT<int> m_TargetSize;
+    RectT<float> m_World;
 };
 
 TEST(SnapShoterTest, AnUnreadableTileFailsAndRestoresTheRenderer)
@@ -74,13 +84,25 @@ TEST(SnapShoterTest, AnUnreadableTileFailsAndRestoresTheRenderer)
     test::RecordingSetup setup;
     RenderTarget * target = setup.renderer->GetRenderTarget();
     WorldProjection * projection = &setup.renderer->GetWorldProjection();
-    Scene scene(RectT<float>(0, 0, 600, 300));
+    Scene scene(*setup.renderer, RectT<float>(0, 0, 600, 300));
     SnapShoter shoter(*setup.renderer);
     // Recording textures cannot be read back.
     EXPECT_EQ(test::ThrownMessage([&] { shoter.CreateImage(scene); }), "Failed to create snapshot.");
     EXPECT_EQ(scene.m_Renders, 1);
     EXPECT_EQ(setup.renderer->GetRenderTarget(), target);
     EXPECT_EQ(&setup.renderer->GetWorldProjection(), projection);
+    // The first tile shows the first 512 columns of the world, one pixel a unit.
+    EXPECT_EQ(scene.m_TargetSize, PointT<int>(512, 300));
+    EXPECT_EQ(scene.m_World, RectT<float>(0, 0, 512, 300));
+}
+
+TEST(SnapShoterTest, TilesAreNeverLargerThanTheWindow)
+{
+    test::RecordingSetup setup(PointT<int>(300, 200));
+    Scene scene(*setup.renderer, RectT<float>(100, 50, 700, 350));
+    EXPECT_EQ(test::ThrownMessage([&] { SnapShoter(*setup.renderer).CreateImage(scene); }), "Failed to create snapshot.");
+    EXPECT_EQ(scene.m_TargetSize, PointT<int>(300, 200));
+    EXPECT_EQ(scene.m_World, RectT<float>(100, 50, 400, 250));
 }
 
 } // namespace
