@@ -279,12 +279,24 @@ TEST_F(GLRendererTest, ARenderTargetCopiedIntoItsTextureIsDrawnUpright)
     }
 }
 
-TEST_F(GLRendererTest, ARenderTargetIsLimitedToTheBackBuffer)
+TEST_F(GLRendererTest, ARenderTargetIsLimitedToTheBackBufferAndClearedAlone)
 {
     VELMO_REQUIRE_GL(gl);
     RefCounterPtr<TextureRenderTarget> target;
     gl.renderer->GetGraphicFactory().CreateTextureRenderTarget(false, PointT<int>(4 * c_Size, c_Size / 2), target);
     EXPECT_EQ(target->GetSize(), PointT<int>(c_Size, c_Size / 2));
+
+    ASSERT_TRUE(gl.renderer->BeginScene());
+    gl.renderer->Clear(Color::Green());
+    gl.renderer->SetRenderTarget(target.Get());
+    gl.renderer->Clear(Color::Red());
+    // The target takes the lower half of the back buffer; the upper half is the window's.
+    EXPECT_EQ(gl.ReadPixel(5, c_Size - 5), Color::Red());
+    EXPECT_EQ(gl.ReadPixel(5, 5), Color::Green());
+    gl.renderer->EndScene();
+    gl.renderer->Display();
+    EXPECT_TRUE(target->IsTextureReady());
+    gl.renderer->SetRenderTarget(nullptr);
 }
 
 TEST_F(GLRendererTest, AClippedStripOfASpriteShowsItsFrame)
