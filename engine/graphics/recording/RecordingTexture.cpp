@@ -5,15 +5,17 @@
 
 namespace zyn::impl {
 
-RecordingTexture::RecordingTexture(Renderer & renderer, int traits, const Image & image, const RectT<int> & rect)
-    : Texture(traits), m_pRenderer(&renderer), m_Name(image.GetImageName()), m_PixelType(image.GetPixelType())
+RecordingTexture::RecordingTexture(Renderer & renderer, int traits, Image & image, const RectT<int> & rect)
+    : Texture(traits, image, rect), m_pRenderer(&renderer), m_Name(image.GetImageName()),
+      m_PixelType(image.GetPixelType())
 {
     m_PieceSizes.push_back(rect.GetSize());
     Created();
 }
 
-RecordingTexture::RecordingTexture(Renderer & renderer, int traits, const Image & image, unsigned frameCount)
-    : Texture(traits), m_pRenderer(&renderer), m_Name(image.GetImageName()), m_PixelType(image.GetPixelType())
+RecordingTexture::RecordingTexture(Renderer & renderer, int traits, Image & image, unsigned frameCount)
+    : Texture(traits, image, frameCount), m_pRenderer(&renderer), m_Name(image.GetImageName()),
+      m_PixelType(image.GetPixelType())
 {
     const unsigned frames = frameCount == 0 ? 1 : frameCount;
     const PointT<int> frameSize(image.GetWidth() / static_cast<int>(frames), image.GetHeight());
@@ -22,7 +24,7 @@ RecordingTexture::RecordingTexture(Renderer & renderer, int traits, const Image 
 }
 
 RecordingTexture::RecordingTexture(Renderer & renderer, int traits, const PointT<int> & size, e_PixelType type)
-    : Texture(traits & c_TextureKeepImages), m_pRenderer(&renderer), m_PixelType(type)
+    : Texture(traits, size, type), m_pRenderer(&renderer), m_PixelType(type)
 {
     m_PieceSizes.push_back(size);
     Created();

@@ -18,8 +18,8 @@ namespace zyn::impl {
 // creation and destruction to the renderer like every back-end texture.
 class RecordingTexture : public Texture {
 public:
-    RecordingTexture(Renderer & renderer, int traits, const Image & image, const RectT<int> & rect);
-    RecordingTexture(Renderer & renderer, int traits, const Image & image, unsigned frameCount);
+    RecordingTexture(Renderer & renderer, int traits, Image & image, const RectT<int> & rect);
+    RecordingTexture(Renderer & renderer, int traits, Image & image, unsigned frameCount);
     RecordingTexture(Renderer & renderer, int traits, const PointT<int> & size, e_PixelType type);
     ~RecordingTexture() override;
 
