@@ -37,4 +37,21 @@ void Texture::ConvertCoordinates(unsigned piece, const RectT<float> & in, RectT<
     out = RectT<float>(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
 }
 
+unsigned Texture::s_SingleHolderCount = 0;
+
+int Texture::Release() const
+{
+    const int left = RefCounter::Release();
+    if (left == 1) {
+        ++s_SingleHolderCount;
+    }
+    return left;
+}
+
+void Texture::SetOpaqueMask(TextureMask & mask)
+{
+    m_pOpaqueMask = &mask;
+    m_Traits |= c_TextureWithOpaqueMask;
+}
+
 } // namespace zyn

@@ -48,6 +48,15 @@ public:
     int GetTraits() const { return m_Traits; }
     // Null unless the traits asked for an opaque mask.
     TextureMask * GetOpaqueMask() const { return m_pOpaqueMask.Get(); }
+    // Gives a texture made without a mask the one a later user asks for; the traits gain
+    // WithOpaqueMask.
+    void SetOpaqueMask(TextureMask & mask);
+
+    // Counts the releases that left any texture with a single reference. A cache holds one
+    // reference to each of its textures, so while this stands still none of them can have
+    // lost its last user, and a cache may skip its sweep.
+    static unsigned GetSingleHolderCount() { return s_SingleHolderCount; }
+    int Release() const override;
     int GetUserWidth() const { return GetPieceRect(0).GetWidth(); }
     int GetUserHeight() const { return GetPieceRect(0).GetHeight(); }
 
@@ -64,6 +73,7 @@ protected:
 private:
     int m_Traits = 0;
     RefCounterPtr<TextureMask> m_pOpaqueMask;
+    static unsigned s_SingleHolderCount;
 };
 
 } // namespace zyn

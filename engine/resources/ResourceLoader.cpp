@@ -103,6 +103,14 @@ TextResourceLoader & ResourceLoader::Text()
     return *m_pText;
 }
 
+AtlasResourceLoader & ResourceLoader::Atlas()
+{
+    if (!m_pAtlas) {
+        m_pAtlas = std::make_unique<AtlasResourceLoader>(Xml());
+    }
+    return *m_pAtlas;
+}
+
 void ResourceLoader::ClearCache()
 {
     MutexLock lock(m_Mutex);
@@ -116,6 +124,7 @@ void ResourceLoader::DeleteSubLoaders()
 {
     // Users first, the loaders they read through last.
     m_pText.reset();
+    m_pAtlas.reset();
     m_pImage.reset();
     m_pSettings.reset();
     m_pXml.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/resources/AtlasResourceLoader.h"
 #include "engine/resources/DataResourceLoader.h"
 #include "engine/resources/ImageResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
@@ -44,6 +45,8 @@ public:
     SettingsResourceLoader & Settings();
     // The texts of the current language; a change of language drops them.
     TextResourceLoader & Text();
+    // The sprite atlases, kept until the cache is cleared; a language change keeps them.
+    AtlasResourceLoader & Atlas();
 
     void ClearCache();
 
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<ImageResourceLoader> m_pImage;
     std::unique_ptr<SettingsResourceLoader> m_pSettings;
     std::unique_ptr<TextResourceLoader> m_pText;
+    std::unique_ptr<AtlasResourceLoader> m_pAtlas;
     Mutex m_Mutex;
 };
 

@@ -1,0 +1,297 @@
+#include "engine/graphics/BitmapFont.h"
+#include "engine/graphics/BitmapFontDescription.h"
+#include "engine/graphics/BitmapFontDrawer.h"
+#include "engine/graphics/BitmapFontImpl.h"
+#include "engine/graphics/VertexFormat.h"
+#include "engine/resources/ResourceLoader.h"
+
+#include "support/ThrownMessage.h"
+
+#include "FontFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using test::ThrownMessage;
+
+const std::string c_Lists = "Define WidthList ( 10, 9, 5 )\n"
+                            "Define RectList ( (0,0,10,16), (10,0,9,16), (19,0,5,16) )\n"
+                            "Define OffsetList ( (0,0), (1,2), (0,0) )\n";
+
+TEST(BitmapFontDescriptionTest, TheGrammarReadsListsInAnyOrder)
+{
+    std::vector<impl::BitmapChar> chars;
+    long long position = 0;
+    const std::string text = "comment words (\n Define CharList ( 'A', 'B' ')' ) ignored\n"
+                             "Define Unknown ( 1 2 3 )\n"
+                             "Define OffsetList ( (0,0), (1,2), (0,0) )\n"
+                             "Define WidthList(1,1,1)\n"
+                             "Define RectList ( (0,0,10,16), (10,0,9,16), (19,0,5,16), (99,99,1,1) )\n"
+                             "Define WidthList ( 10 , 9 ,5 )";
+    ASSERT_TRUE(ParseBitmapFontDescription(text, chars, position)) << position;
+    ASSERT_EQ(chars.size(), 3u);
+    EXPECT_EQ(chars[0].code, u'A');
+    EXPECT_EQ(chars[2].code, u')');
+    EXPECT_EQ(chars[1].advance, 9);
+    EXPECT_EQ(chars[1].rect, RectT<int>(10, 0, 19, 16));
+    EXPECT_EQ(chars[1].offset, PointT<float>(1, 2));
+    EXPECT_EQ(chars[2].imageIndex, 0);
+
+    ASSERT_TRUE(ParseBitmapFontDescription("Define CharList ( ''' ' ' '\xC3\xA9' )" + c_Lists, chars, position));
+    EXPECT_EQ(chars[0].code, u'\'');
+    EXPECT_EQ(chars[1].code, u' ');
+    EXPECT_EQ(chars[2].code, u'\u00E9');
+}
+
+TEST(BitmapFontDescriptionTest, ViolationsFailWithTheirPosition)
+{
+    const std::string charList = "Define CharList ( 'A' 'B' ' ' )\n";
+    const std::string cases[] = {
+        "CharList ( 'A' )" + c_Lists,
+        "Define WidthList ( 1 ) " + charList + c_Lists,
+        charList + "Define WidthList ( 10, 9, 5 ) Define RectList ( (0,0,1,1), (0,0,1,1), (0,0,1,1) )",
+        charList + "Define WidthList ( 10, 9, 5, 4 )" + c_Lists.substr(c_Lists.find("Define Rect")),
+        charList + "Define WidthList ( 10, 9 )" + c_Lists.substr(c_Lists.find("Define Rect")),
+        charList + "Define WidthList ( 10, x, 5 )" + c_Lists.substr(c_Lists.find("Define Rect")),
+        charList + "Define RectList ( (0,0,1,1), (0,0,1) )" + c_Lists,
+        "Define CharList ( )" + c_Lists,
+        "Define CharList ( 'AB' )" + c_Lists,
+        "Define CharList ( 'A' " ,
+        "Define CharList ( '\xF0\x9F\x98\x80' )" + c_Lists,
+        "",
+    };
+    for (const std::string & text : cases) {
+        std::vector<impl::BitmapChar> chars;
+        long long position = 0;
+        EXPECT_FALSE(ParseBitmapFontDescription(text, chars, position)) << text;
+    }
+    std::vector<impl::BitmapChar> chars;
+    long long position = 0;
+    EXPECT_FALSE(ParseBitmapFontDescription(charList + "Define WidthList ( 10, x, 5 )", chars, position));
+    EXPECT_EQ(position, static_cast<long long>(charList.size() + std::string("Define WidthList ( 10, ").size()));
+    EXPECT_FALSE(ParseBitmapFontDescription(charList + "Define WidthList ( 10, 9, 5 )", chars, position));
+    EXPECT_EQ(position, -1);
+}
+
+TEST(BitmapFontDescriptionTest, FontSpecsGiveANameAndAColour)
+{
+    struct Case {
+        const char * spec;
+        const char * name;
+        Color color;
+    };
+    const Case cases[] = {
+        {"Menu", "Menu", Color::White()},
+        {"Menu , FF0000", "Menu", Color(255, 0, 0, 255)},
+        {"Menu,00FF0080", "Menu", Color(0, 255, 0, 128)},
+        {"Menu,xyz", "Menu", Color::White()},
+        {"Menu,FF0000,extra", "Menu", Color(255, 0, 0, 255)},
+    };
+    for (const Case & c : cases) {
+        std::string name;
+        Color color;
+        ParseFontSpec(c.spec, name, color);
+        EXPECT_EQ(name, c.name) << c.spec;
+        EXPECT_EQ(color, c.color) << c.spec;
+    }
+}
+
+class BitmapFontTest : public test::FontFixture {
+protected:
+    // A font of the given characters (code, advance, rectangle) over a picture.
+    std::unique_ptr<impl::BitmapFontImpl> MakeData(std::vector<impl::BitmapChar> chars, int width, int height)
+    {
+        RefCounterPtr<Image> picture = test::MakeFilled(width, height, Color::White());
+        return std::make_unique<impl::BitmapFontImpl>(*m_Setup.renderer, "test/font", std::move(chars), *picture);
+    }
+
+    static impl::BitmapChar Char(char16_t code, int advance, const RectT<int> & rect)
+    {
+        impl::BitmapChar c;
+        c.code = code;
+        c.imageIndex = 0;
+        c.advance = advance;
+        c.rect = rect;
+        return c;
+    }
+};
+
+TEST_F(BitmapFontTest, FontsOfOneNameShareTheirDataWithTheirOwnColours)
+{
+    test::WriteFixedFont(m_Data, "gfx/project/fonts/Menu", "AB");
+    RefCounterPtr<BitmapFont> plain;
+    RefCounterPtr<BitmapFont> red;
+    m_Fonts.GetFont("Menu", plain);
+    m_Fonts.GetFont("Menu , FF0000", red);
+    EXPECT_NE(plain, red);
+    EXPECT_EQ(plain->GetFontId(), red->GetFontId());
+    EXPECT_NE(plain->GetFontId(), m_pFont->GetFontId());
+    EXPECT_EQ(plain->GetColor(), Color::White());
+    EXPECT_EQ(red->GetColor(), Color(255, 0, 0, 255));
+    EXPECT_EQ(plain->GetFontName(), "gfx/project/fonts/Menu");
+    RefCounterPtr<BitmapFontDrawer> drawer;
+    red->CreateFontDrawer(PointT<float>(), drawer);
+    EXPECT_EQ(drawer->GetColor(), Color(255, 0, 0, 255));
+    EXPECT_EQ(drawer->GetSprites().front()->GetColor(), Color(255, 0, 0, 255));
+
+    impl::BitmapFontImplManager & manager = m_Fonts.GetImplManager();
+    EXPECT_EQ(manager.GetLoadedCount(), 2u);
+    plain.Reset();
+    m_Fonts.ClearCache();
+    EXPECT_EQ(manager.GetLoadedCount(), 2u);
+    drawer.Reset();
+    red.Reset();
+    m_Fonts.ClearCache();
+    EXPECT_EQ(manager.GetLoadedCount(), 1u);
+}
+
+TEST_F(BitmapFontTest, NamesResolveThroughTheFontFoldersAndTheLanguageSubstitution)
+{
+    test::WriteFixedFont(m_Data, "gfx/framework/fonts/Menu", "F");
+    RefCounterPtr<BitmapFont> font;
+    m_Fonts.GetFont("Menu", font);
+    EXPECT_EQ(font->GetFontName(), "gfx/framework/fonts/Menu");
+
+    m_Data.Write("xml/framework.xml",
+                 "<framework><FontSubstitution><RU>cyrillic</RU></FontSubstitution></framework>");
+    ResourceLoader::Instance().ClearCache();
+    ResourceLoader::Instance().SetLanguageId("RU");
+    EXPECT_EQ(impl::BitmapFontImplManager::ResolveFontPath("Menu"), "gfx/framework/fonts/Menu");
+    test::WriteFixedFont(m_Data, "gfx/project/fonts/cyrillic/Menu", "C");
+    EXPECT_EQ(impl::BitmapFontImplManager::ResolveFontPath("Menu"), "gfx/project/fonts/cyrillic/Menu");
+    EXPECT_EQ(impl::BitmapFontImplManager::ResolveFontPath("gfx/fonts/Fixed"), "gfx/fonts/Fixed");
+
+    EXPECT_EQ(ThrownMessage([&] { m_Fonts.GetFont("Nothing", font); }), "Bitmap font does not exist: Nothing.");
+    m_Data.Write("gfx/project/fonts/Lonely.bmp", test::BmpBytes(*test::MakeFilled(2, 2, Color::White())));
+    EXPECT_EQ(ThrownMessage([&] { m_Fonts.GetFont("Lonely", font); }),
+              "Bitmap font txt file does not exist: gfx/project/fonts/Lonely.txt.");
+}
+
+TEST_F(BitmapFontTest, BrokenFontsFailWithTheFileName)
+{
+    RefCounterPtr<BitmapFont> font;
+    m_Data.Write("gfx/fonts/Broken.txt", "Define CharList ( 'A' ) Define WidthList ( 1 )");
+    m_Data.Write("gfx/fonts/Broken_.bmp", test::BmpBytes(*test::MakeFilled(10, 10, Color::White())));
+    EXPECT_EQ(ThrownMessage([&] { m_Fonts.GetFont("gfx/fonts/Broken", font); }),
+              "Invalid bitmap font txt file: gfx/fonts/Broken. Failed at position: -1.");
+
+    const std::string valid = "\xEF\xBB\xBF" "Define CharList ( 'A' ) Define WidthList ( 4 ) "
+                              "Define OffsetList ( (0,0) ) Define RectList ";
+    m_Data.Write("gfx/fonts/Outside.txt", valid + "( (8,0,4,10) )");
+    m_Data.Write("gfx/fonts/Outside_.bmp", test::BmpBytes(*test::MakeFilled(10, 10, Color::White())));
+    m_Data.Write("gfx/fonts/Negative.txt", valid + "( (4,0,-2,10) )");
+    m_Data.Write("gfx/fonts/_Negative.bmp", test::BmpBytes(*test::MakeFilled(10, 10, Color::White())));
+    m_Data.Write("gfx/fonts/NoPicture.txt", valid + "( (0,0,4,10) )");
+    const std::pair<const char *, const char *> cases[] = {
+        {"gfx/fonts/Outside", "A character rectangle lies outside the font picture."},
+        {"gfx/fonts/Negative", "A character rectangle lies outside the font picture."},
+        {"gfx/fonts/NoPicture", "The font picture does not exist."},
+    };
+    for (const auto & c : cases) {
+        EXPECT_EQ(ThrownMessage([&] { m_Fonts.GetFont(c.first, font); }),
+                  std::string("Invalid bitmap font txt file: ") + c.first + ". " + c.second);
+    }
+    EXPECT_EQ(m_Fonts.GetImplManager().GetLoadedCount(), 1u);
+
+    // A picture without height, and a character wider than any font texture.
+    EXPECT_EQ(ThrownMessage([&] { MakeData({Char(u'A', 1, RectT<int>(0, 0, 0, 0))}, 4, 0); }),
+              "Invalid bitmap font txt file: test/font. The font picture has no height.");
+    EXPECT_EQ(ThrownMessage([&] { MakeData({Char(u'A', 1, RectT<int>(0, 0, 1500, 20))}, 1500, 20); }),
+              "Invalid bitmap font txt file: test/font. A character is wider than the font texture.");
+}
+
+TEST_F(BitmapFontTest, ALongPictureIsRepackedIntoRowsOfOneTexture)
+{
+    EXPECT_EQ(impl::BitmapFontImpl::GetRepackWidth(3000, 20), 512);
+    EXPECT_EQ(impl::BitmapFontImpl::GetRepackWidth(20000, 20), 1024);
+    EXPECT_EQ(impl::BitmapFontImpl::GetRepackWidth(100, 700), 1024);
+    EXPECT_EQ(impl::BitmapFontImpl::GetRepackWidth(100, 1500), 2048);
+    std::vector<impl::BitmapChar> chars;
+    for (int i = 0; i < 30; ++i) {
+        chars.push_back(Char(static_cast<char16_t>(u'A' + i), 100, RectT<int>(i * 100, 0, i * 100 + 100, 20)));
+    }
+    const auto data = MakeData(chars, 3000, 20);
+    ASSERT_EQ(data->GetTextures().size(), 1u);
+    EXPECT_EQ(data->GetTextures()[0]->GetUserWidth(), 512);
+    EXPECT_EQ(data->GetTextures()[0]->GetUserHeight(), 128);
+    EXPECT_EQ(data->FindChar(u'A')->rect, RectT<int>(0, 0, 100, 20));
+    EXPECT_EQ(data->FindChar(u'F')->rect, RectT<int>(0, 20, 100, 40));
+    EXPECT_EQ(data->FindChar(u'A' + 29)->rect, RectT<int>(400, 100, 500, 120));
+
+    // More rows than one texture holds continue in the next texture.
+    std::vector<impl::BitmapChar> tall;
+    for (int i = 0; i < 3; ++i) {
+        tall.push_back(Char(static_cast<char16_t>(u'a' + i), 10, RectT<int>(i * 600, 0, i * 600 + 600, 400)));
+    }
+    const auto split = MakeData(tall, 1800, 400);
+    ASSERT_EQ(split->GetTextures().size(), 2u);
+    EXPECT_EQ(split->GetTextures()[0]->GetUserHeight(), 1024);
+    EXPECT_EQ(split->FindChar(u'b')->rect, RectT<int>(0, 400, 600, 800));
+    EXPECT_EQ(split->FindChar(u'c')->imageIndex, 1);
+    EXPECT_EQ(split->FindChar(u'c')->rect, RectT<int>(0, 0, 600, 400));
+}
+
+TEST_F(BitmapFontTest, TheSpaceAndTheLineBreakAreAlwaysThere)
+{
+    const auto data = MakeData({Char(u'B', 20, RectT<int>(0, 0, 8, 16)), Char(u'A', 12, RectT<int>(8, 0, 16, 16))}, 16, 16);
+    ASSERT_EQ(data->GetChars().size(), 4u);
+    EXPECT_EQ(data->GetChars()[0].code, u'\n');
+    EXPECT_EQ(data->GetChars()[1].code, u' ');
+    EXPECT_EQ(data->GetChars()[2].code, u'A');
+    EXPECT_EQ(data->GetSpaceChar().advance, 10);
+    EXPECT_EQ(data->GetSpaceChar().imageIndex, -1);
+    EXPECT_EQ(data->FindChar(u'\n')->advance, 10);
+    EXPECT_EQ(&data->GetDisplayChar(u'Z'), &data->GetSpaceChar());
+}
+
+TEST_F(BitmapFontTest, MeasuringAddsTheCharOffsets)
+{
+    test::WriteFixedFont(m_Data, "gfx/fonts/Few", "*AB");
+    m_Data.Write("gfx/fonts/Few.txt", "Define CharList ( '*' 'A' 'B' ) Define WidthList ( 7, 10, 9 ) "
+                                      "Define RectList ( (0,0,8,16), (10,0,8,16), (20,0,8,16) ) "
+                                      "Define OffsetList ( (0,0), (0,0), (1,1) )");
+    m_Data.Write("gfx/fonts/Few_.bmp", test::BmpBytes(*test::MakeFilled(30, 16, Color::White())));
+    RefCounterPtr<BitmapFont> font;
+    m_Fonts.GetFont("gfx/fonts/Few", font);
+    RefCounterPtr<BitmapFontDrawer> drawer;
+    font->CreateFontDrawer(PointT<float>(2, 3), drawer);
+    PointT<float> size;
+    drawer->MeasureString("AB", size);
+    EXPECT_EQ(size, PointT<float>(21, 19));
+    drawer->MeasureString("", size);
+    EXPECT_EQ(size, PointT<float>(0, 19));
+    EXPECT_EQ(drawer->GetFontHeight(), 19.0f);
+    EXPECT_TRUE(font->IsCharAvailable(u' '));
+    EXPECT_FALSE(font->IsCharAvailable(u'?'));
+    EXPECT_EQ(Chars(drawer->ConvertString("A?B")), "A*B");
+    EXPECT_EQ(drawer->ConvertString("x")[0]->advance, 7);
+
+    // Drawing puts each character's picture at the pen plus its offset.
+    ASSERT_TRUE(m_Setup.renderer->BeginScene());
+    drawer->RenderString("AB", PointT<float>(100, 50));
+    m_Setup.renderer->EndScene();
+    std::vector<float> lefts;
+    for (const impl::DrawRecord & record : m_Setup.renderer->GetDrawLog()) {
+        for (unsigned q = 0; q < record.count; q += 4) {
+            lefts.push_back(record.VertexAt<SpriteVertex>(q + 1).x);
+            EXPECT_EQ(record.VertexAt<SpriteVertex>(q + 2).x - record.VertexAt<SpriteVertex>(q + 1).x, 8.0f);
+        }
+    }
+    EXPECT_EQ(lefts, (std::vector<float>{100.0f, 113.0f}));
+}
+
+TEST_F(BitmapFontTest, AllCharsAreListedInGroups)
+{
+    test::WriteFixedFont(m_Data, "gfx/fonts/Ten", "jihgfedcba ");
+    RefCounterPtr<BitmapFont> font;
+    m_Fonts.GetFont("gfx/fonts/Ten", font);
+    EXPECT_EQ(font->GetAllCharsString(), "\n abcdefgh ij");
+}
+
+} // namespace
+} // namespace zyn

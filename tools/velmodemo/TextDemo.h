@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/graphics/BitmapFont.h"
+#include "engine/graphics/GraphicCache.h"
+#include "engine/graphics/PackedSprite.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/Text.h"
+#include "engine/graphics/TiledSprite.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zyn::demo {
+
+// A screen of text and pictures for an 800 x 600 window: a packed picture loaded through the
+// graphic cache, a scrolling tiled strip, sprites, and texts in two bitmap fonts with colour
+// tags, wrapping and alignment, one typing itself out. Its fonts and atlas are written into
+// a temporary data folder, which becomes the resource loader's data directory while the
+// scene lives.
+class TextDemoScene {
+public:
+    explicit TextDemoScene(Renderer & renderer);
+    ~TextDemoScene();
+    TextDemoScene(const TextDemoScene &) = delete;
+    TextDemoScene & operator=(const TextDemoScene &) = delete;
+
+    void Step(float dt);
+    // Draws inside BeginScene / EndScene.
+    void Draw();
+
+private:
+    Renderer & m_Renderer;
+    std::string m_Folder;
+    std::string m_PreviousDataDirectory;
+    std::unique_ptr<GraphicCache> m_pCache;
+    std::unique_ptr<BitmapFontManager> m_pFonts;
+    RefCounterPtr<PackedImageRects> m_pRects;
+    RefCounterPtr<PackedSprite> m_pPacked;
+    RefCounterPtr<TiledSprite> m_pStrip;
+    std::vector<RefCounterPtr<Sprite>> m_Sprites;
+    RefCounterPtr<Text> m_pTitle;
+    RefCounterPtr<Text> m_pBody;
+    RefCounterPtr<Text> m_pTyping;
+    float m_Time = 0.0f;
+};
+
+} // namespace zyn::demo
