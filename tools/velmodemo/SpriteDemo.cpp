@@ -1,5 +1,7 @@
 #include "SpriteDemo.h"
 
+#include "TextDemo.h"
+
 #include "engine/graphics/AnimateTraveling.h"
 #include "engine/graphics/FillRect.h"
 #include "engine/graphics/GraphicFactory.h"
@@ -96,9 +98,9 @@ RefCounterPtr<Image> MakeGradient(int width, int height, const Color & from, con
     return image;
 }
 
-class DemoScene {
+class SpriteDemoScene : public DemoScreen {
 public:
-    explicit DemoScene(Renderer & renderer)
+    explicit SpriteDemoScene(Renderer & renderer)
         : m_Renderer(renderer),
           m_Panel(renderer, 760, 80, Color(20, 30, 50, 200)),
           m_Travel(e_TravelMode::TwoWayCycle, PointT<float>(60, 200), 240.0f,
@@ -123,7 +125,7 @@ public:
         m_Panel.Placement().SetPosition(20, 510, e_ValueTerm::Term0);
     }
 
-    void Step(float dt)
+    void Step(float dt) override
     {
         m_Time += dt;
         m_pStripAnimation->Animate(dt);
@@ -132,7 +134,7 @@ public:
         MakeProgressBar(e_ProgressBarDirection::LeftToRight, std::fmod(m_Time / 4.0f, 1.0f), *m_pBar);
     }
 
-    void Draw()
+    void Draw() override
     {
         m_Renderer.Clear(Color(24, 28, 40, 255));
         m_pStrip->Render();
@@ -164,7 +166,7 @@ public:
     bool closed = false;
 };
 
-void DrawFrame(Renderer & renderer, DemoScene & scene)
+void DrawFrame(Renderer & renderer, DemoScreen & scene)
 {
     if (renderer.BeginScene()) {
         scene.Draw();
@@ -174,7 +176,7 @@ void DrawFrame(Renderer & renderer, DemoScene & scene)
 }
 
 // Draws the scene once more into a texture target and saves what it copied.
-void SaveScreenshot(Renderer & renderer, DemoScene & scene, const std::string & path)
+void SaveScreenshot(Renderer & renderer, DemoScreen & scene, const std::string & path)
 {
     RefCounterPtr<TextureRenderTarget> target;
     renderer.GetGraphicFactory().CreateTextureRenderTarget(false, PointT<int>(c_Width, c_Height), target);
@@ -186,6 +188,29 @@ void SaveScreenshot(Renderer & renderer, DemoScene & scene, const std::string & 
         ExceptionStream() << "The screenshot could not be read back." << zyn::ExceptionStreamEnd;
     }
     ImageSaver::Instance().SaveImageToFile(path, *image, e_ImageEncoderId::Jpeg);
+}
+
+// Shows one screen: a fixed number of frames offscreen, else until its time is up or the
+// window is closed.
+void ShowScreen(Renderer & renderer, DemoScreen & screen, bool headless, const CloseWatcher & watcher,
+                const SpriteDemoOptions & options)
+{
+    if (headless) {
+        for (int frame = 0; frame < options.headlessFrames; ++frame) {
+            screen.Step(c_FrameTime);
+            DrawFrame(renderer, screen);
+        }
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (!watcher.closed && std::chrono::duration<float>(last - start).count() < options.displaySeconds) {
+        impl::WindowSDLBase::PumpEvents();
+        const auto now = std::chrono::steady_clock::now();
+        screen.Step(std::chrono::duration<float>(now - last).count());
+        last = now;
+        DrawFrame(renderer, screen);
+    }
 }
 
 } // namespace
@@ -209,31 +234,20 @@ int RunSpriteDemo(std::ostream & out, const SpriteDemoOptions & options)
         RendererFactory::Instance().CreateRenderer(*window, {e_RendererTrait::OpenGL}, renderer);
         out << "  renderer: " << renderer->GetName() << (headless ? " (offscreen)" : "") << "\n";
         renderer->SetVSync(!headless);
+        CloseWatcher watcher;
+        window->AddSink(watcher);
         {
-            DemoScene scene(*renderer);
-            CloseWatcher watcher;
-            window->AddSink(watcher);
-            if (headless) {
-                for (int frame = 0; frame < options.headlessFrames; ++frame) {
-                    scene.Step(c_FrameTime);
-                    DrawFrame(*renderer, scene);
-                }
-            } else {
-                const auto start = std::chrono::steady_clock::now();
-                auto last = start;
-                while (!watcher.closed &&
-                       std::chrono::duration<float>(last - start).count() < options.displaySeconds) {
-                    impl::WindowSDLBase::PumpEvents();
-                    const auto now = std::chrono::steady_clock::now();
-                    scene.Step(std::chrono::duration<float>(now - last).count());
-                    last = now;
-                    DrawFrame(*renderer, scene);
-                }
-            }
-            window->RemoveSink(watcher);
-            SaveScreenshot(*renderer, scene, options.screenshotPath);
+            SpriteDemoScene sprites(*renderer);
+            ShowScreen(*renderer, sprites, headless, watcher, options);
+            SaveScreenshot(*renderer, sprites, options.spritesScreenshotPath);
         }
-        out << "  screenshot: " << options.screenshotPath << "\n";
+        {
+            TextDemoScene text(*renderer);
+            ShowScreen(*renderer, text, headless, watcher, options);
+            SaveScreenshot(*renderer, text, options.textScreenshotPath);
+        }
+        window->RemoveSink(watcher);
+        out << "  screenshots: " << options.spritesScreenshotPath << ", " << options.textScreenshotPath << "\n";
         return 0;
     } catch (const Exception & e) {
         out << "  sprite demo failed: " << e.what() << "\n";

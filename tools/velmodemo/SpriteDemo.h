@@ -6,18 +6,20 @@
 namespace zyn::demo {
 
 struct SpriteDemoOptions {
-    // Frames drawn without a display; the screenshot is taken after the last one.
+    // Frames drawn of each screen without a display; its screenshot follows the last one.
     int headlessFrames = 120;
-    // How long the window stays open on a display, unless closed earlier.
-    float displaySeconds = 10.0f;
-    // Where the last frame goes, as JPEG.
-    std::string screenshotPath = "velmodemo_sprites.jpg";
+    // How long each screen is shown on a display, unless the window is closed earlier.
+    float displaySeconds = 6.0f;
+    // Where the last frame of each screen goes, as JPEG.
+    std::string spritesScreenshotPath = "velmodemo_sprites.jpg";
+    std::string textScreenshotPath = "velmodemo_text.jpg";
 };
 
-// Opens an 800 x 600 window with the OpenGL renderer and shows animated, travelling,
-// rotating and cross-fading sprites, a progress bar and filled rectangles. Without a display
-// (no DISPLAY, or SDL_VIDEODRIVER=offscreen) it draws a fixed number of frames offscreen.
-// Either way the last frame is written to the screenshot path. Answers the exit code.
+// Opens an 800 x 600 window with the OpenGL renderer and shows two screens in turn: animated,
+// travelling, rotating and cross-fading sprites with a progress bar; then a packed picture, a
+// tiled strip and text in two bitmap fonts. Without a display (no DISPLAY, or
+// SDL_VIDEODRIVER=offscreen) it draws a fixed number of frames offscreen. Either way the last
+// frame of each screen is written to its screenshot path. Answers the exit code.
 int RunSpriteDemo(std::ostream & out, const SpriteDemoOptions & options = SpriteDemoOptions());
 
 } // namespace zyn::demo

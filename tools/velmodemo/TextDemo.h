@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DemoScreen.h"
+
 #include "engine/graphics/BitmapFont.h"
 #include "engine/graphics/GraphicCache.h"
 #include "engine/graphics/PackedSprite.h"
@@ -18,16 +20,15 @@ namespace zyn::demo {
 // tags, wrapping and alignment, one typing itself out. Its fonts and atlas are written into
 // a temporary data folder, which becomes the resource loader's data directory while the
 // scene lives.
-class TextDemoScene {
+class TextDemoScene : public DemoScreen {
 public:
     explicit TextDemoScene(Renderer & renderer);
-    ~TextDemoScene();
+    ~TextDemoScene() override;
     TextDemoScene(const TextDemoScene &) = delete;
     TextDemoScene & operator=(const TextDemoScene &) = delete;
 
-    void Step(float dt);
-    // Draws inside BeginScene / EndScene.
-    void Draw();
+    void Step(float dt) override;
+    void Draw() override;
 
 private:
     Renderer & m_Renderer;
