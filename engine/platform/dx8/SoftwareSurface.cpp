@@ -2,6 +2,8 @@
 
 #include "engine/platform/dx8/Texels.h"
 
+#include <algorithm>
+
 namespace zyn::impl::dx8 {
 
 SoftwareSurface::SoftwareSurface(ResourceRegistry & registry, e_Format format, unsigned width, unsigned height,
@@ -53,6 +55,10 @@ Result SoftwareSurface::LockRect(LockedRect & locked, const RectT<int> * rect, u
     m_Locked = true;
     if ((flags & c_LockReadOnly) == 0) {
         m_TexelsValid = false;
+    }
+    if (flags & c_LockDiscard) {
+        // Discarded contents are undefined: show it, so that nobody relies on them.
+        std::fill(m_Bits.begin(), m_Bits.end(), std::uint8_t(0));
     }
     locked.pitch = m_Pitch;
     locked.bits = m_Bits.data() + static_cast<std::ptrdiff_t>(r.top / side) * m_Pitch +

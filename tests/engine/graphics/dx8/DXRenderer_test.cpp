@@ -79,6 +79,31 @@ TEST(DXRendererTest, PresentParametersFollowWindowModeMiddleBufferAndVSync)
     }
 }
 
+TEST(DXRendererTest, AModeChangeRequestResetsTheDeviceBeforeTheWindowChanges)
+{
+    DXTestSetup setup;
+    setup.CreateRenderer();
+    WindowEventSink::VideoModeEvent request;
+    request.mode = VideoMode(1024, 768, 32);
+    request.fullScreen = true;
+    setup.window->Signal(&WindowEventSink::OnWindowChangeModeRequest, *setup.window, request);
+    const PresentParameters & params = setup.Renderer().GetPresentParameters();
+    EXPECT_FALSE(params.windowed);
+    EXPECT_EQ(params.backBufferWidth, 1920u);
+    auto * target = dynamic_cast<impl::DXWindowRenderTarget *>(setup.Renderer().GetRenderTarget());
+    ASSERT_NE(target, nullptr);
+    SurfaceDesc desc;
+    ASSERT_NE(target->GetMiddleTexture(), nullptr);
+    target->GetMiddleTexture()->GetLevelDesc(0, desc);
+    EXPECT_EQ(desc.width, 1024u);
+    EXPECT_EQ(desc.height, 768u);
+    request.fullScreen = false;
+    setup.window->Signal(&WindowEventSink::OnWindowChangeModeRequest, *setup.window, request);
+    EXPECT_TRUE(params.windowed);
+    EXPECT_EQ(params.backBufferWidth, 1024u);
+    EXPECT_EQ(target->GetMiddleTexture(), nullptr);
+}
+
 TEST(DXRendererTest, TheMiddleBufferIsStretchedOverTheDesktopSizedBackBuffer)
 {
     DXTestSetup setup(VideoMode(800, 600, 32), true);
