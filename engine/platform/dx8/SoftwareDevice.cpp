@@ -202,19 +202,34 @@ void SoftwareDevice::ShowInWindow()
     if (!window) {
         return;
     }
+    // The picture is made in memory: a plain framebuffer, not one drawn through GL textures.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface * screen = SDL_GetWindowSurface(window);
-    if (!screen) {
+    if (!screen || screen->w <= 0 || screen->h <= 0) {
         return;
     }
-    SDL_Surface * image = SDL_CreateRGBSurfaceWithFormatFrom(
-        m_Presented.data(), m_PresentedSize.x, m_PresentedSize.y, 32, m_PresentedSize.x * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!image) {
+    // A back buffer of another size than the window is stretched over it.
+    const std::uint32_t * rows = m_Presented.data();
+    std::vector<std::uint32_t> stretched;
+    if (screen->w != m_PresentedSize.x || screen->h != m_PresentedSize.y) {
+        stretched.resize(static_cast<std::size_t>(screen->w) * screen->h);
+        for (int y = 0; y < screen->h; ++y) {
+            const std::uint32_t * from = m_Presented.data() +
+                                         static_cast<std::size_t>(y * m_PresentedSize.y / screen->h) * m_PresentedSize.x;
+            for (int x = 0; x < screen->w; ++x) {
+                stretched[static_cast<std::size_t>(y) * screen->w + x] = from[x * m_PresentedSize.x / screen->w];
+            }
+        }
+        rows = stretched.data();
+    }
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) {
         return;
     }
-    SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
-    // A windowed back buffer of another size than the window is stretched over it.
-    SDL_BlitScaled(image, nullptr, screen, nullptr);
-    SDL_FreeSurface(image);
+    SDL_ConvertPixels(screen->w, screen->h, SDL_PIXELFORMAT_ARGB8888, rows, screen->w * 4, screen->format->format,
+                      screen->pixels, screen->pitch);
+    if (SDL_MUSTLOCK(screen)) {
+        SDL_UnlockSurface(screen);
+    }
     SDL_UpdateWindowSurface(window);
 }
 
