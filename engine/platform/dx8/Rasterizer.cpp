@@ -136,6 +136,14 @@ inline int BlendFactor(e_BlendFactor factor, const int src[4], const int dst[4],
 
 void Blend(const RasterState & state, const int src[4], int dst[4])
 {
+    if (state.srcBlend == e_BlendFactor::SrcAlpha && state.destBlend == e_BlendFactor::InvSrcAlpha &&
+        state.blendOp == e_BlendOp::Add) {
+        // The engine's ordinary drawing mode, without the general factor lookups.
+        for (int i = 0; i < 4; ++i) {
+            dst[i] = std::min(255, Mul255(src[i], src[3]) + Mul255(dst[i], 255 - src[3]));
+        }
+        return;
+    }
     for (int i = 0; i < 4; ++i) {
         const int s = Mul255(src[i], BlendFactor(state.srcBlend, src, dst, i));
         const int d = Mul255(dst[i], BlendFactor(state.destBlend, src, dst, i));
@@ -289,24 +297,34 @@ void Attributes(const RasterVertex & v, float out[c_Attributes])
 void WritePixel(SoftwareSurface & target, const RasterState & state, int x, int y, const int color[4])
 {
     const e_Format format = target.GetFormat();
+    const bool wide = format == e_Format::A8R8G8B8 || format == e_Format::X8R8G8B8;
     std::uint8_t * p = target.GetBits() + static_cast<std::ptrdiff_t>(y) * target.GetPitch() +
-                       static_cast<std::ptrdiff_t>(x) * FormatBlockBytes(format);
+                       static_cast<std::ptrdiff_t>(x) * (wide ? 4 : FormatBlockBytes(format));
     int dst[4];
     if (state.blend) {
-        Unpack(ReadTexel(format, p), dst);
+        std::uint32_t old = 0;
+        if (wide) {
+            std::memcpy(&old, p, sizeof(old));
+            if (format == e_Format::X8R8G8B8) {
+                old |= 0xFF000000u;
+            }
+        } else {
+            old = ReadTexel(format, p);
+        }
+        Unpack(old, dst);
         Blend(state, color, dst);
     } else {
         std::memcpy(dst, color, sizeof(Channels));
     }
-    if (format == e_Format::A8R8G8B8 || format == e_Format::X8R8G8B8) {
-        if (format == e_Format::X8R8G8B8) {
-            dst[3] = 255;
-        }
-        const std::uint32_t packed = Pack(dst);
-        std::memcpy(p, &packed, sizeof(packed));
+    if (!wide) {
+        WriteTexel(format, p, Pack(dst));
         return;
     }
-    WriteTexel(format, p, Pack(dst));
+    if (format == e_Format::X8R8G8B8) {
+        dst[3] = 255;
+    }
+    const std::uint32_t packed = Pack(dst);
+    std::memcpy(p, &packed, sizeof(packed));
 }
 
 } // namespace
@@ -354,26 +372,40 @@ void RasterizeTriangle(const RasterState & state, const RasterVertex & a, const 
     Attributes(b, vb);
     Attributes(c, vc);
 
+    // Every attribute as a plane over the screen: value = base + dx * x + dy * y.
+    float base[c_Attributes];
+    float dx[c_Attributes];
+    float dy[c_Attributes];
+    for (int i = 0; i < c_Attributes; ++i) {
+        base[i] = (e0.c * va[i] + e1.c * vb[i] + e2.c * vc[i]) / area;
+        dx[i] = (e0.a * va[i] + e1.a * vb[i] + e2.a * vc[i]) / area;
+        dy[i] = (e0.b * va[i] + e1.b * vb[i] + e2.b * vc[i]) / area;
+    }
+
     const PixelPipeline pipeline(state);
     SoftwareSurface & target = *state.target;
     for (int y = top; y <= bottom; ++y) {
         const float fy = static_cast<float>(y);
+        float row[c_Attributes];
+        for (int i = 0; i < c_Attributes; ++i) {
+            row[i] = base[i] + dy[i] * fy;
+        }
+        bool entered = false;
         for (int x = left; x <= right; ++x) {
             // Evaluated afresh at every pixel so that neighbouring triangles agree exactly
             // on their shared edge.
             const float fx = static_cast<float>(x);
-            const float w0 = e0.At(fx, fy);
-            const float w1 = e1.At(fx, fy);
-            const float w2 = e2.At(fx, fy);
-            if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) {
+            if (!e0.Inside(e0.At(fx, fy)) || !e1.Inside(e1.At(fx, fy)) || !e2.Inside(e2.At(fx, fy))) {
+                // A triangle's row is one run of pixels.
+                if (entered) {
+                    break;
+                }
                 continue;
             }
-            const float la = w0 / area;
-            const float lb = w1 / area;
-            const float lc = w2 / area;
+            entered = true;
             float values[c_Attributes];
             for (int i = 0; i < c_Attributes; ++i) {
-                values[i] = la * va[i] + lb * vb[i] + lc * vc[i];
+                values[i] = row[i] + dx[i] * fx;
             }
             PixelInputs in;
             for (int i = 0; i < 4; ++i) {
