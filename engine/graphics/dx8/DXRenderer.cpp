@@ -244,6 +244,9 @@ void DXRenderer::ResetDevice(const VideoMode & mode, bool fullScreen, bool coope
         UpdateTransform();
         m_FirstFailedReset = -1.0;
         ActivateTarget(mode);
+        // Activating sets a new device render target, which takes the whole target as its
+        // viewport: the projection's viewport comes back on top.
+        UpdateViewport();
         return;
     }
     if (!notReset) {

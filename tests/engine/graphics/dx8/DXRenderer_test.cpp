@@ -3,6 +3,7 @@
 #include "engine/graphics/PrimitiveRenderer.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/RendererFactory.h"
+#include "engine/graphics/WorldProjection.h"
 #include "engine/graphics/dx8/DXWindowRenderTarget.h"
 #include "engine/runtime/SystemDataStorage.h"
 #include "engine/runtime/XmlNode.h"
@@ -102,6 +103,26 @@ TEST(DXRendererTest, AModeChangeRequestResetsTheDeviceBeforeTheWindowChanges)
     EXPECT_TRUE(params.windowed);
     EXPECT_EQ(params.backBufferWidth, 1024u);
     EXPECT_EQ(target->GetMiddleTexture(), nullptr);
+}
+
+TEST(DXRendererTest, AResetKeepsTheProjectionsViewport)
+{
+    DXTestSetup setup(VideoMode(800, 600, 32), true);
+    setup.CreateRenderer();
+    RefCounterPtr<WorldProjection> projection(new WorldProjection(RectT<float>(0, 0, 400, 300)));
+    projection->GetViewport().SetViewport(RectT<float>(0.25f, 0.25f, 0.75f, 0.75f));
+    setup.Renderer().SetWorldProjection(projection.Get());
+    auto expectQuarter = [&] {
+        const impl::dx8::Viewport & viewport = setup.Device().GetViewport();
+        EXPECT_EQ(viewport.x, 200u);
+        EXPECT_EQ(viewport.y, 150u);
+        EXPECT_EQ(viewport.width, 400u);
+        EXPECT_EQ(viewport.height, 300u);
+    };
+    expectQuarter();
+    setup.Renderer().SetVSync(true);
+    expectQuarter();
+    setup.Renderer().SetWorldProjection(nullptr);
 }
 
 TEST(DXRendererTest, TheMiddleBufferIsStretchedOverTheDesktopSizedBackBuffer)
