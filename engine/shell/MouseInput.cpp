@@ -4,7 +4,7 @@ namespace zyn {
 
 void MouseHitTestInfo::SetHitTest(const ObjectZPosition & z, const std::string & name, const std::string & type)
 {
-    if (z > m_Z) {
+    if (m_Z < z) {
         m_Z = z;
     }
     m_Name = name;

@@ -126,8 +126,8 @@ TEST(MouseInputOrder, EveryListenerIsAskedForHitsBeforeAnyHearsTheClick)
     MouseInput mouse;
     Events log;
     // The first reports the higher object; the kept z position stays the first one's.
-    MouseRecorder first(log, "a", ObjectZPosition(1, 2, 9));
-    MouseRecorder second(log, "b", ObjectZPosition(1, 2, 3));
+    MouseRecorder first(log, "a", ObjectZPosition{1, 2, 9});
+    MouseRecorder second(log, "b", ObjectZPosition{1, 2, 3});
     mouse.GetEventSource().AddSink(first);
     mouse.GetEventSource().AddSink(second);
     const bool none[3] = {};
@@ -136,7 +136,7 @@ TEST(MouseInputOrder, EveryListenerIsAskedForHitsBeforeAnyHearsTheClick)
 
     mouse.FireMouseButtonDown(e_MouseButton::Left);
     EXPECT_EQ(log, (Events {"a:hit", "b:hit", "a:down Left 4,4 b", "b:down Left 4,4 b"}));
-    EXPECT_EQ(mouse.HitTest(PointT<int>(4, 4)), ObjectZPosition(1, 2, 9));
+    EXPECT_EQ(mouse.HitTest(PointT<int>(4, 4)), (ObjectZPosition{1, 2, 9}));
     mouse.GetEventSource().RemoveSink(first);
     mouse.GetEventSource().RemoveSink(second);
 }
@@ -150,7 +150,7 @@ TEST(MouseInputFilter, AFilterSilencesOnlyThePublicSource)
 {
     MouseInput mouse;
     Events publicLog, protectedLog;
-    MouseRecorder publicSink(publicLog, "", ObjectZPosition(0, 0, 5));
+    MouseRecorder publicSink(publicLog, "", ObjectZPosition{0, 0, 5});
     MouseRecorder protectedSink(protectedLog);
     mouse.GetEventSource().AddSink(publicSink);
     mouse.GetProtectedEventSource().AddSink(protectedSink);
@@ -192,7 +192,7 @@ public:
     void OnTouchHitTest(TouchInput &, MouseHitTestInfo * info) override
     {
         log.push_back("hit " + Text(info->GetMousePosition()));
-        info->SetHitTest(ObjectZPosition(0, 0, 1), "obj" + std::to_string(info->GetMousePosition().x), "");
+        info->SetHitTest(ObjectZPosition{0, 0, 1}, "obj" + std::to_string(info->GetMousePosition().x), "");
     }
 
     Events log;

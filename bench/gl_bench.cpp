@@ -1,0 +1,132 @@
+// OpenGL back end on Mesa under SDL's offscreen driver (EGL, no X server).
+#include "engine/graphics/GraphicFactory.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/TextureTraits.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/WindowGraphicsAdapter.h"
+#include "engine/graphics/gl/GLRenderer.h"
+#include "engine/platform/Random.h"
+#include "engine/runtime/Exception.h"
+#include "engine/shell/Desktop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace zyn;
+
+constexpr int c_Width = 1024;
+constexpr int c_Height = 768;
+constexpr unsigned c_TextureCount = 8;
+
+// A GL renderer on an offscreen window and sprites of 32 x 32 pixels spread over the
+// window, drawn from c_TextureCount textures. Made for each run, so that it dies before the
+// engine's singletons do.
+class GLScene {
+public:
+    GLScene()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        try {
+            Desktop::Instance().CreateNewWindow(nullptr, VideoMode(c_Width, c_Height, 32), false, false, "bench",
+                                                m_pWindow);
+            if (!m_pWindow) {
+                return;
+            }
+            m_pGraphicsWindow = new WindowGraphicsAdapter(*m_pWindow);
+            m_pRenderer = new impl::GLRenderer(*m_pGraphicsWindow);
+        } catch (const Exception &) {
+            m_pRenderer.Reset();
+        }
+    }
+
+    bool IsReady() const { return static_cast<bool>(m_pRenderer); }
+
+    // count sprites; textures alternate every `run` sprites, so runs of equal textures batch.
+    void MakeSprites(unsigned count, unsigned run)
+    {
+        m_Sprites.clear();
+        if (m_Textures.empty()) {
+            for (unsigned t = 0; t < c_TextureCount; ++t) {
+                RefCounterPtr<Image> image = new Image(32, 32, e_PixelType::RGBA8);
+                image->FillRandom();
+                RefCounterPtr<Texture> texture;
+                m_pRenderer->GetGraphicFactory().CreateTexture(c_TextureLeaveBlankAreas, *image, image->GetRect(),
+                                                               texture);
+                m_Textures.push_back(texture);
+            }
+        }
+        Random::Seed(3);
+        for (unsigned i = 0; i < count; ++i) {
+            RefCounterPtr<Sprite> sprite = new Sprite(*m_pRenderer, *m_Textures[(i / run) % c_TextureCount]);
+            sprite->Placement().SetPosition(static_cast<float>(Random::Next() % (c_Width - 32)),
+                                            static_cast<float>(Random::Next() % (c_Height - 32)), e_ValueTerm::Term0);
+            m_Sprites.push_back(sprite);
+        }
+    }
+
+    void DrawFrame(bool present)
+    {
+        m_pRenderer->BeginScene();
+        m_pRenderer->Clear(Color::Black());
+        for (const RefCounterPtr<Sprite> & sprite : m_Sprites) {
+            sprite->Render();
+        }
+        m_pRenderer->EndScene();
+        if (present) {
+            m_pRenderer->Display();
+        }
+    }
+
+private:
+    RefCounterPtr<Window> m_pWindow;
+    RefCounterPtr<WindowGraphicsAdapter> m_pGraphicsWindow;
+    RefCounterPtr<impl::GLRenderer> m_pRenderer;
+    std::vector<RefCounterPtr<Texture>> m_Textures;
+    std::vector<RefCounterPtr<Sprite>> m_Sprites;
+};
+
+// Whole frames, presented: the counter "sprites_per_16.7ms" is how many sprites fit into
+// one frame at 60 Hz. Arguments: sprites per frame, sprites per texture run.
+void BM_GLSpritesPerFrame(benchmark::State & state)
+{
+    GLScene scene;
+    if (!scene.IsReady()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    const auto count = static_cast<unsigned>(state.range(0));
+    scene.MakeSprites(count, static_cast<unsigned>(state.range(1)));
+    // The driver compiles its shaders on the first frames of a context.
+    scene.DrawFrame(true);
+    for (auto _ : state) {
+        scene.DrawFrame(true);
+    }
+    state.counters["sprites_per_16.7ms"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()) * 0.0167,
+                           benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GLSpritesPerFrame)->Args({1000, 1000})->Args({5000, 5000})->Args({5000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The main thread's CPU time for 10,000 sprites through the batcher into GL (no present).
+void BM_GLTenThousandSpritesCpu(benchmark::State & state)
+{
+    GLScene scene;
+    if (!scene.IsReady()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    scene.MakeSprites(10000, static_cast<unsigned>(state.range(0)));
+    scene.DrawFrame(true);
+    for (auto _ : state) {
+        scene.DrawFrame(false);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10000);
+}
+BENCHMARK(BM_GLTenThousandSpritesCpu)->Arg(10000)->Arg(100)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/graphics/Point.h"
+#include "engine/graphics/SpriteAnimator.h"
+
+namespace zyn::impl {
+
+// Plays the frames at a rate, once or looping with a random pause between loops.
+class SpriteFrameAnimator : public SpriteAnimator {
+public:
+    void SetFrameRate(float rate) { m_Rate = rate; }
+    float GetFrameRate() const { return m_Rate; }
+    void SetLoop(bool loop, float shortestPause, float longestPause);
+    bool GetLoop() const { return m_Loop; }
+    float GetShortestPause() const { return m_ShortestPause; }
+    float GetLongestPause() const { return m_LongestPause; }
+
+    void Init(Sprite & sprite) override;
+    void Reset(Sprite & sprite) override;
+    bool IsOver() const override { return m_Rate == 0.0f || (!m_Loop && m_Pausing); }
+    void Animate(Sprite & sprite, float dt) override;
+
+private:
+    float m_Rate = 0.0f;
+    float m_StartFrame = 0.0f;
+    bool m_Pausing = false;
+    bool m_Loop = true;
+    float m_ShortestPause = 0.0f;
+    float m_LongestPause = 0.0f;
+    float m_RemainingPause = 0.0f;
+};
+
+// Moves position term 0 at a constant speed (world units per second); never over.
+class SpritePositionAnimator : public SpriteAnimator {
+public:
+    void SetSpeed(const PointT<float> & speed) { m_Speed = speed; }
+    const PointT<float> & GetSpeed() const { return m_Speed; }
+
+    void Init(Sprite &) override {}
+    void Reset(Sprite &) override {}
+    bool IsOver() const override { return false; }
+    void Animate(Sprite & sprite, float dt) override;
+
+private:
+    PointT<float> m_Speed;
+};
+
+// Multiplies scaling term 0 by speed per second; never over.
+class SpriteScalingAnimator : public SpriteAnimator {
+public:
+    void SetSpeed(const PointT<float> & speed) { m_Speed = speed; }
+    const PointT<float> & GetSpeed() const { return m_Speed; }
+
+    void Init(Sprite &) override {}
+    void Reset(Sprite &) override {}
+    bool IsOver() const override { return false; }
+    void Animate(Sprite & sprite, float dt) override;
+
+private:
+    PointT<float> m_Speed;
+};
+
+// Turns rotation term 0 at degrees per second.
+class SpriteRotationAnimator : public SpriteAnimator {
+public:
+    void SetSpeed(float speed) { m_Speed = speed; }
+    float GetSpeed() const { return m_Speed; }
+
+    void Init(Sprite & sprite) override;
+    void Reset(Sprite & sprite) override;
+    bool IsOver() const override { return true; }
+    void Animate(Sprite & sprite, float dt) override;
+
+private:
+    float m_Speed = 0.0f;
+    float m_StartAngle = 0.0f;
+};
+
+// Changes alpha term 0 by speed per second.
+class SpriteTransparencyAnimator : public SpriteAnimator {
+public:
+    void SetSpeed(float speed) { m_Speed = speed; }
+    float GetSpeed() const { return m_Speed; }
+
+    void Init(Sprite & sprite) override;
+    void Reset(Sprite & sprite) override;
+    bool IsOver() const override { return true; }
+    void Animate(Sprite & sprite, float dt) override;
+
+private:
+    float m_Speed = 0.0f;
+    float m_StartAlpha = 1.0f;
+};
+
+} // namespace zyn::impl

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/graphics/GraphicFactory.h"
+
+namespace zyn::impl {
+
+class GLRenderer;
+
+// The OpenGL renderer's device objects.
+class GLGraphicFactory : public GraphicFactory {
+public:
+    explicit GLGraphicFactory(GLRenderer & renderer) : m_Renderer(renderer) {}
+
+    void CreatePrimitiveRenderer(unsigned vertexCount, unsigned vertexSize, unsigned vertexFormat,
+                                 RefCounterPtr<PrimitiveRenderer> & out) override;
+    unsigned GetMaxTextureSize() override;
+    PointT<int> GetWindowSize() override;
+    void CreateTexture(int traits, Image & image, const RectT<int> & rect, RefCounterPtr<Texture> & out) override;
+    void CreateTexture(int traits, Image & image, unsigned frameCount, RefCounterPtr<Texture> & out) override;
+    void CreateTexture(int traits, const PointT<int> & size, e_PixelType type, RefCounterPtr<Texture> & out) override;
+    void CreateTextureRenderTarget(bool keep, const PointT<int> & size,
+                                   RefCounterPtr<TextureRenderTarget> & out) override;
+
+private:
+    GLRenderer & m_Renderer;
+};
+
+} // namespace zyn::impl

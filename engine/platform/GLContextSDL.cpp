@@ -1,0 +1,72 @@
+#include "engine/platform/GLContextSDL.h"
+
+#include "engine/runtime/ExceptionStream.h"
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+
+namespace zyn::impl {
+
+GLContextSDL::GLContextSDL(SDL_Window * window) : m_pWindow(window)
+{
+    if (window) {
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        m_Context = SDL_GL_CreateContext(window);
+    }
+    if (!m_Context) {
+        ExceptionStream() << "Failed to create OpenGL context for this window." << zyn::ExceptionStreamEnd;
+    }
+}
+
+GLContextSDL::~GLContextSDL()
+{
+    if (SDL_GL_GetCurrentContext() == m_Context) {
+        SDL_GL_MakeCurrent(m_pWindow, nullptr);
+    }
+    SDL_GL_DeleteContext(m_Context);
+}
+
+bool GLContextSDL::MakeCurrent()
+{
+    if (SDL_GL_GetCurrentContext() == m_Context && SDL_GL_GetCurrentWindow() == m_pWindow) {
+        return true;
+    }
+    return SDL_GL_MakeCurrent(m_pWindow, m_Context) == 0;
+}
+
+void GLContextSDL::Swap()
+{
+    if (MakeCurrent()) {
+        SDL_GL_SwapWindow(m_pWindow);
+    }
+}
+
+void GLContextSDL::SetVSync(bool vsync)
+{
+    if (MakeCurrent()) {
+        SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    }
+}
+
+PointT<int> GLContextSDL::GetDrawableSize() const
+{
+    PointT<int> size;
+    SDL_GL_GetDrawableSize(m_pWindow, &size.x, &size.y);
+    return size;
+}
+
+bool GLContextSDL::InitEntryPoints()
+{
+    if (!MakeCurrent()) {
+        return false;
+    }
+    const GLenum result = glewInit();
+    return result == GLEW_OK || (result == GLEW_ERROR_NO_GLX_DISPLAY && GLEW_VERSION_1_1);
+}
+
+} // namespace zyn::impl

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/graphics/Point.h"
+
+struct SDL_Window;
+
+namespace zyn::impl {
+
+// An OpenGL context on an SDL window: GLX under X11, EGL under SDL's offscreen driver. The
+// context has a double-buffered RGB frame buffer without depth or stencil. SDL keeps a
+// context across full-screen changes of its window, so one context serves the window's life.
+class GLContextSDL {
+public:
+    // Throws "Failed to create OpenGL context for this window." when SDL cannot make one.
+    explicit GLContextSDL(SDL_Window * window);
+    GLContextSDL(const GLContextSDL &) = delete;
+    GLContextSDL & operator=(const GLContextSDL &) = delete;
+    ~GLContextSDL();
+
+    // Makes the context current unless it already is; false when that failed.
+    bool MakeCurrent();
+    // Shows the back buffer.
+    void Swap();
+    // Vertical sync through SDL; a driver that refuses it is left as it is.
+    void SetVSync(bool vsync);
+    // The size of the window's frame buffer in pixels.
+    PointT<int> GetDrawableSize() const;
+
+    // Loads the OpenGL entry points with the context current; false when GLEW failed.
+    // Debian's GLEW is built for GLX: under EGL it answers "no GLX display" after loading
+    // the entry points, which counts as success.
+    bool InitEntryPoints();
+
+private:
+    SDL_Window * m_pWindow;
+    void * m_Context = nullptr;
+};
+
+} // namespace zyn::impl

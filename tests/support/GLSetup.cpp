@@ -1,0 +1,85 @@
+#include "support/GLSetup.h"
+
+#include "engine/platform/MonitorSDL.h"
+#include "engine/platform/WindowSDL.h"
+#include "engine/runtime/Exception.h"
+#include "engine/shell/Desktop.h"
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace zyn::test {
+namespace {
+
+// Mesa's drivers keep allocations of their shader compiler and of every context until the
+// process ends, in libraries they load and unload themselves: the leak checker ignores what
+// is allocated while a GL setup lives.
+void IgnoreDriverAllocations(bool ignore)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    if (ignore) {
+        __lsan_disable();
+    } else {
+        __lsan_enable();
+    }
+#else
+    static_cast<void>(ignore);
+#endif
+}
+
+} // namespace
+
+GLSetup::GLSetup(const PointT<int> & size, bool headless)
+{
+    if (headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    IgnoreDriverAllocations(true);
+    try {
+        Desktop::Instance();
+        monitor = new impl::MonitorSDL(0);
+        window = new impl::WindowSDL("GL test", VideoMode(size.x, size.y, 32), *monitor, false, false,
+                                     "Velmocore-Window_gl_test");
+        graphicsWindow = new WindowGraphicsAdapter(*window);
+        renderer = new impl::GLRenderer(*graphicsWindow);
+    } catch (const Exception & e) {
+        m_Error = e.what();
+        renderer.Reset();
+    }
+}
+
+GLSetup::~GLSetup()
+{
+    renderer.Reset();
+    graphicsWindow.Reset();
+    window.Reset();
+    IgnoreDriverAllocations(false);
+}
+
+Color GLSetup::ReadPixel(int x, int y) const
+{
+    renderer->MakeCurrent();
+    const int height = renderer->GetBackBufferSize().y;
+    Color color;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &color);
+    return color;
+}
+
+void GLSetup::ReadScreen(RefCounterPtr<Image> & out) const
+{
+    renderer->MakeCurrent();
+    const PointT<int> size = renderer->GetBackBufferSize();
+    out = new Image(size.x, size.y, e_PixelType::RGBA8);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out->GetPixels());
+    out->FlipVertical();
+}
+
+} // namespace zyn::test
