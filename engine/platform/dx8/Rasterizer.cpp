@@ -265,22 +265,45 @@ private:
     int m_Factor[4];
 };
 
-// An edge's value at a point is positive on the triangle's inside.
+// Vertex positions snap to 1/256 pixel, and edges are evaluated exactly in integers: two
+// triangles that share an edge then agree on every pixel centre that lies on it.
+constexpr double c_Subpixels = 256.0;
+constexpr double c_PositionLimit = 1 << 22;
+
+struct FixedPoint {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
+FixedPoint Snap(const RasterVertex & v)
+{
+    auto snap = [](float value) {
+        const double limited = std::min(c_PositionLimit, std::max(-c_PositionLimit, static_cast<double>(value)));
+        return static_cast<std::int64_t>(std::llround(limited * c_Subpixels));
+    };
+    return FixedPoint{snap(v.x), snap(v.y)};
+}
+
+// Positive on the inside of a clockwise (on screen) triangle.
 struct Edge {
-    float a = 0.0f;
-    float b = 0.0f;
-    float c = 0.0f;
+    std::int64_t a = 0;
+    std::int64_t b = 0;
+    FixedPoint p;
     bool topLeft = false;
 
-    Edge(const RasterVertex & p, const RasterVertex & q)
+    Edge(const FixedPoint & from, const FixedPoint & to) : a(-(to.y - from.y)), b(to.x - from.x), p(from)
     {
-        a = -(q.y - p.y);
-        b = q.x - p.x;
-        c = -(a * p.x + b * p.y);
-        topLeft = (q.y == p.y && q.x > p.x) || q.y < p.y;
+        topLeft = (to.y == from.y && to.x > from.x) || to.y < from.y;
     }
-    float At(float x, float y) const { return a * x + b * y + c; }
-    bool Inside(float value) const { return value > 0.0f || (value == 0.0f && topLeft); }
+    std::int64_t At(int x, int y) const
+    {
+        return a * (static_cast<std::int64_t>(x) * 256 - p.x) + b * (static_cast<std::int64_t>(y) * 256 - p.y);
+    }
+    bool Inside(std::int64_t value) const { return value > 0 || (value == 0 && topLeft); }
+    // The edge in pixel units: value = A x + B y + C.
+    double A() const { return static_cast<double>(a) * c_Subpixels; }
+    double B() const { return static_cast<double>(b) * c_Subpixels; }
+    double C() const { return -(static_cast<double>(a) * static_cast<double>(p.x) + static_cast<double>(b) * static_cast<double>(p.y)); }
 };
 
 constexpr int c_Attributes = 8;
@@ -332,17 +355,23 @@ void WritePixel(SoftwareSurface & target, const RasterState & state, int x, int 
 void RasterizeTriangle(const RasterState & state, const RasterVertex & a, const RasterVertex & b0,
                        const RasterVertex & c0)
 {
-    if (!state.target || IsDxtFormat(state.target->GetFormat())) {
+    if (!state.target || IsDxtFormat(state.target->GetFormat()) || !std::isfinite(a.x + a.y + b0.x + b0.y + c0.x + c0.y)) {
         return;
     }
-    float area = (b0.x - a.x) * (c0.y - a.y) - (b0.y - a.y) * (c0.x - a.x);
-    if (area == 0.0f || !std::isfinite(area)) {
+    const FixedPoint pa = Snap(a);
+    FixedPoint pb = Snap(b0);
+    FixedPoint pc = Snap(c0);
+    std::int64_t area = (pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x);
+    if (area == 0) {
         return;
     }
-    const bool flip = area < 0.0f;
+    const bool flip = area < 0;
     const RasterVertex & b = flip ? c0 : b0;
     const RasterVertex & c = flip ? b0 : c0;
-    area = std::fabs(area);
+    if (flip) {
+        std::swap(pb, pc);
+        area = -area;
+    }
 
     const RectT<int> bounds(0, 0, static_cast<int>(state.target->GetWidth()),
                             static_cast<int>(state.target->GetHeight()));
@@ -350,21 +379,21 @@ void RasterizeTriangle(const RasterState & state, const RasterVertex & a, const 
     if (!state.clip.Intersect(bounds, clip)) {
         return;
     }
-    const float minX = std::min({a.x, b.x, c.x});
-    const float maxX = std::max({a.x, b.x, c.x});
-    const float minY = std::min({a.y, b.y, c.y});
-    const float maxY = std::max({a.y, b.y, c.y});
-    const int left = std::max(clip.left, static_cast<int>(std::ceil(std::max(minX, -1e6f))));
-    const int right = std::min(clip.right - 1, static_cast<int>(std::floor(std::min(maxX, 1e6f))));
-    const int top = std::max(clip.top, static_cast<int>(std::ceil(std::max(minY, -1e6f))));
-    const int bottom = std::min(clip.bottom - 1, static_cast<int>(std::floor(std::min(maxY, 1e6f))));
+    const double minX = static_cast<double>(std::min({pa.x, pb.x, pc.x})) / c_Subpixels;
+    const double maxX = static_cast<double>(std::max({pa.x, pb.x, pc.x})) / c_Subpixels;
+    const double minY = static_cast<double>(std::min({pa.y, pb.y, pc.y})) / c_Subpixels;
+    const double maxY = static_cast<double>(std::max({pa.y, pb.y, pc.y})) / c_Subpixels;
+    const int left = std::max(clip.left, static_cast<int>(std::ceil(minX)));
+    const int right = std::min(clip.right - 1, static_cast<int>(std::floor(maxX)));
+    const int top = std::max(clip.top, static_cast<int>(std::ceil(minY)));
+    const int bottom = std::min(clip.bottom - 1, static_cast<int>(std::floor(maxY)));
     if (left > right || top > bottom) {
         return;
     }
 
-    const Edge e0(b, c);
-    const Edge e1(c, a);
-    const Edge e2(a, b);
+    const Edge e0(pb, pc);
+    const Edge e1(pc, pa);
+    const Edge e2(pa, pb);
     float va[c_Attributes];
     float vb[c_Attributes];
     float vc[c_Attributes];
@@ -373,13 +402,14 @@ void RasterizeTriangle(const RasterState & state, const RasterVertex & a, const 
     Attributes(c, vc);
 
     // Every attribute as a plane over the screen: value = base + dx * x + dy * y.
+    const double fullArea = static_cast<double>(area);
     float base[c_Attributes];
     float dx[c_Attributes];
     float dy[c_Attributes];
     for (int i = 0; i < c_Attributes; ++i) {
-        base[i] = (e0.c * va[i] + e1.c * vb[i] + e2.c * vc[i]) / area;
-        dx[i] = (e0.a * va[i] + e1.a * vb[i] + e2.a * vc[i]) / area;
-        dy[i] = (e0.b * va[i] + e1.b * vb[i] + e2.b * vc[i]) / area;
+        base[i] = static_cast<float>((e0.C() * va[i] + e1.C() * vb[i] + e2.C() * vc[i]) / fullArea);
+        dx[i] = static_cast<float>((e0.A() * va[i] + e1.A() * vb[i] + e2.A() * vc[i]) / fullArea);
+        dy[i] = static_cast<float>((e0.B() * va[i] + e1.B() * vb[i] + e2.B() * vc[i]) / fullArea);
     }
 
     const PixelPipeline pipeline(state);
@@ -392,10 +422,7 @@ void RasterizeTriangle(const RasterState & state, const RasterVertex & a, const 
         }
         bool entered = false;
         for (int x = left; x <= right; ++x) {
-            // Evaluated afresh at every pixel so that neighbouring triangles agree exactly
-            // on their shared edge.
-            const float fx = static_cast<float>(x);
-            if (!e0.Inside(e0.At(fx, fy)) || !e1.Inside(e1.At(fx, fy)) || !e2.Inside(e2.At(fx, fy))) {
+            if (!e0.Inside(e0.At(x, y)) || !e1.Inside(e1.At(x, y)) || !e2.Inside(e2.At(x, y))) {
                 // A triangle's row is one run of pixels.
                 if (entered) {
                     break;
@@ -403,6 +430,7 @@ void RasterizeTriangle(const RasterState & state, const RasterVertex & a, const 
                 continue;
             }
             entered = true;
+            const float fx = static_cast<float>(x);
             float values[c_Attributes];
             for (int i = 0; i < c_Attributes; ++i) {
                 values[i] = row[i] + dx[i] * fx;

@@ -1,6 +1,5 @@
 #include "engine/graphics/GraphicFactory.h"
-#include "engine/graphics/ImageLoader.h"
-#include "engine/graphics/PrimitiveRenderer.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureTraits.h"
 #include "engine/graphics/dx8/DXRenderer.h"
 #include "engine/shell/Desktop.h"
@@ -18,94 +17,43 @@
 namespace zyn::test {
 namespace {
 
-struct Placed {
-    RefCounterPtr<Texture> texture;
-    unsigned piece;
-    PointT<float> at;
-};
-
-// Sprites drawn as the engine's sprites are: the piece's frame at a position, default
-// blending and linear filtering, over a cleared window.
-void DrawScene(impl::DXRenderer & renderer, const Color & background, const std::vector<Placed> & sprites)
+// The scene of the OpenGL window test, drawn with the same sprites through this back end and
+// compared with the same reference composed by ImageMagick (tests/data/gl/README.md).
+TEST(DXSceneTest, TheOpenGLSpriteSceneMatchesImageMagicksComposition)
 {
-    RefCounterPtr<PrimitiveRenderer> primitives;
-    renderer.GetGraphicFactory().CreatePrimitiveRenderer(4, sizeof(SpriteVertex), c_SpriteVertexFormat, primitives);
-    ASSERT_TRUE(renderer.BeginScene());
-    renderer.Clear(background);
-    for (const Placed & sprite : sprites) {
-        const RectT<int> frame = sprite.texture->GetPieceRect(sprite.piece);
-        RectT<float> uv;
-        sprite.texture->ConvertCoordinates(sprite.piece,
-                                           RectT<float>(0, 0, static_cast<float>(frame.GetWidth()),
-                                                        static_cast<float>(frame.GetHeight())),
-                                           uv);
-        const float x0 = sprite.at.x;
-        const float y0 = sprite.at.y;
-        const float x1 = x0 + static_cast<float>(frame.GetWidth());
-        const float y1 = y0 + static_cast<float>(frame.GetHeight());
-        SpriteVertex quad[4] = {{x0, y0, 0, uv.left, uv.top},
-                                {x1, y0, 0, uv.right, uv.top},
-                                {x1, y1, 0, uv.right, uv.bottom},
-                                {x0, y1, 0, uv.left, uv.bottom}};
-        RenderingParams params;
-        params.texture1 = sprite.texture;
-        params.texture1Piece = sprite.piece;
-        primitives->PrepareVertices(quad, 4, params, c_ColorOrderRGBA);
-        std::memcpy(primitives->LockVertices(0, 4, false), quad, sizeof(quad));
-        primitives->UnlockVertices();
-        primitives->RenderPrimitives(0, 4, params);
-    }
-    renderer.EndScene();
-    renderer.Display();
-}
-
-// The scene of the OpenGL window test, with its reference composed by ImageMagick: a ball at
-// two places and the second frame of a strip, over a dark blue-grey.
-TEST(DXSceneTest, ASpriteSceneMatchesImageMagicksComposition)
-{
-    TempFolder folder;
-    const std::string ball = folder / "ball.png";
-    const std::string frames = folder / "frames.png";
-    const std::string reference = folder / "reference.png";
-    ASSERT_EQ(RunCommand("convert -size 64x64 xc:none -fill 'rgb(255,200,0)' -draw 'circle 32,32 32,4' " + ball), 0);
-    ASSERT_EQ(RunCommand("convert -size 48x32 xc:red xc:lime xc:blue +append +repage " + frames), 0);
-    ASSERT_EQ(RunCommand("convert -size 320x240 xc:'rgb(32,48,64)' " + ball + " -geometry +20+30 -composite \\( " +
-                         frames + " -crop 48x32+48+0 +repage \\) -geometry +150+60 -composite " + ball +
-                         " -geometry +200+150 -composite -depth 8 -type TrueColor " + reference),
-              0);
-
+    const std::string data = std::string(VELMO_TEST_DATA_DIR) + "/gl/";
     DXTestSetup setup(VideoMode(320, 240, 32));
     setup.CreateRenderer();
-    RefCounterPtr<Image> ballImage(new Image());
-    RefCounterPtr<Image> framesImage(new Image());
-    RefCounterPtr<Image> expected(new Image());
-    ImageLoader::Instance().LoadImageFromFile(ball, *ballImage);
-    ImageLoader::Instance().LoadImageFromFile(frames, *framesImage);
-    ImageLoader::Instance().LoadImageFromFile(reference, *expected);
-    RefCounterPtr<Texture> ballTexture;
-    RefCounterPtr<Texture> framesTexture;
-    GraphicFactory & factory = setup.Renderer().GetGraphicFactory();
-    factory.CreateTexture(c_TextureLeaveBlankAreas, *ballImage, ballImage->GetRect(), ballTexture);
-    factory.CreateTexture(c_TextureLeaveBlankAreas, *framesImage, 3u, framesTexture);
-    DrawScene(setup.Renderer(), Color(32, 48, 64, 255),
-              {{ballTexture, 0, PointT<float>(20, 30)},
-               {framesTexture, 1, PointT<float>(150, 60)},
-               {ballTexture, 0, PointT<float>(200, 150)}});
+    impl::DXRenderer & renderer = setup.Renderer();
+    RefCounterPtr<Sprite> ball;
+    RefCounterPtr<Sprite> frames;
+    CreateSprite(renderer, 0, data + "ball.png", ball);
+    CreateSprite(renderer, 0, data + "frames.png", 3u, frames);
+    frames->SetFrame(1);
+    frames->Placement().SetPosition(150, 60, e_ValueTerm::Term0);
+    RefCounterPtr<Sprite> secondBall = new Sprite(*ball);
+    ball->Placement().SetPosition(20, 30, e_ValueTerm::Term0);
+    secondBall->Placement().SetPosition(200, 150, e_ValueTerm::Term0);
+    ASSERT_TRUE(renderer.BeginScene());
+    renderer.Clear(Color(32, 48, 64, 255));
+    ball->Render();
+    frames->Render();
+    secondBall->Render();
+    renderer.EndScene();
+    renderer.Display();
 
-    int worst = 0;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            const Color want = expected->GetPixelColor(PointT<int>(x, y));
-            const std::uint32_t got = setup.Presented(x, y);
-            const int channels[3][2] = {{want.r, static_cast<int>((got >> 16) & 0xFF)},
-                                        {want.g, static_cast<int>((got >> 8) & 0xFF)},
-                                        {want.b, static_cast<int>(got & 0xFF)}};
-            for (const auto & channel : channels) {
-                worst = std::max(worst, std::abs(channel[0] - channel[1]));
-            }
-        }
-    }
-    EXPECT_LE(worst, 2);
+    TempFolder folder;
+    const std::vector<std::uint32_t> & image = setup.Device().GetPresentedImage();
+    WriteFileBytes(folder / "screen.bgra",
+                   std::string(reinterpret_cast<const char *>(image.data()), image.size() * sizeof(std::uint32_t)));
+    ASSERT_EQ(RunCommand("convert -size 320x240 -depth 8 bgra:" + (folder / "screen.bgra") + " -alpha off " +
+                         (folder / "screen.png")),
+              0);
+    // Edge pixels of the ball are blended by both sides with their own rounding.
+    EXPECT_EQ(RunCommand("compare -metric AE -fuzz 2% " + (folder / "screen.png") + " " + data +
+                         "scene_reference.png null: 2>" + (folder / "differing")),
+              0)
+        << "differing pixels: " << ReadFileBytes(folder / "differing");
     EXPECT_EQ(setup.Presented(100, 60), 0xFF203040u);
     EXPECT_EQ(setup.Presented(170, 70), 0xFF00FF00u);
     EXPECT_EQ(setup.Presented(52, 62), 0xFFFFC800u);
