@@ -1,0 +1,606 @@
+#include "engine/platform/dx8/SoftwareDevice.h"
+
+#include "engine/platform/dx8/Rasterizer.h"
+#include "engine/platform/dx8/Texels.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace zyn::impl::dx8 {
+namespace {
+
+constexpr unsigned c_FloatBytes = 4;
+
+unsigned TextureSets(unsigned fvf)
+{
+    if (fvf & c_FvfTex2) {
+        return 2;
+    }
+    return (fvf & c_FvfTex1) ? 1 : 0;
+}
+
+unsigned VertexBytes(unsigned fvf)
+{
+    return ((fvf & c_FvfXyz) ? 3 * c_FloatBytes : 0) + ((fvf & c_FvfDiffuse) ? 4 : 0) + TextureSets(fvf) * 8;
+}
+
+float ReadFloat(const std::uint8_t * p)
+{
+    float value = 0.0f;
+    std::memcpy(&value, p, sizeof(value));
+    return value;
+}
+
+} // namespace
+
+SoftwareDevice::SoftwareDevice(const Caps & caps, unsigned textureMemory, const PresentParameters & params)
+    : m_pRegistry(new ResourceRegistry()), m_Caps(caps), m_TextureMemory(textureMemory), m_Params(params)
+{
+    CreateBackBuffer();
+    SetDefaultStates();
+}
+
+SoftwareDevice::~SoftwareDevice() = default;
+
+void SoftwareDevice::CreateBackBuffer()
+{
+    const e_Format format = m_Params.backBufferFormat == e_Format::Unknown ? e_Format::X8R8G8B8
+                                                                              : m_Params.backBufferFormat;
+    m_pBackBuffer = new SoftwareSurface(*m_pRegistry, format, std::max(1u, m_Params.backBufferWidth),
+                                        std::max(1u, m_Params.backBufferHeight), c_UsageRenderTarget,
+                                        e_Pool::Managed, e_ResourceType::Surface);
+}
+
+void SoftwareDevice::SetDefaultStates()
+{
+    std::fill(std::begin(m_RenderStates), std::end(m_RenderStates), 0u);
+    m_RenderStates[static_cast<int>(e_RenderState::ZEnable)] = 1;
+    m_RenderStates[static_cast<int>(e_RenderState::Lighting)] = 1;
+    m_RenderStates[static_cast<int>(e_RenderState::CullMode)] = static_cast<unsigned>(e_Cull::CounterClockwise);
+    m_RenderStates[static_cast<int>(e_RenderState::SrcBlend)] = static_cast<unsigned>(e_BlendFactor::One);
+    m_RenderStates[static_cast<int>(e_RenderState::DestBlend)] = static_cast<unsigned>(e_BlendFactor::Zero);
+    m_RenderStates[static_cast<int>(e_RenderState::BlendOp)] = static_cast<unsigned>(e_BlendOp::Add);
+    m_RenderStates[static_cast<int>(e_RenderState::TextureFactor)] = 0xFFFFFFFFu;
+    for (int s = 0; s < c_StageCount; ++s) {
+        unsigned * states = m_StageStates[s];
+        states[static_cast<int>(e_StageState::ColorOp)] =
+            static_cast<unsigned>(s == 0 ? e_TextureOp::Modulate : e_TextureOp::Disable);
+        states[static_cast<int>(e_StageState::ColorArg1)] = static_cast<unsigned>(e_TextureArg::Texture);
+        states[static_cast<int>(e_StageState::ColorArg2)] = static_cast<unsigned>(e_TextureArg::Current);
+        states[static_cast<int>(e_StageState::AlphaOp)] =
+            static_cast<unsigned>(s == 0 ? e_TextureOp::SelectArg1 : e_TextureOp::Disable);
+        states[static_cast<int>(e_StageState::AlphaArg1)] = static_cast<unsigned>(e_TextureArg::Texture);
+        states[static_cast<int>(e_StageState::AlphaArg2)] = static_cast<unsigned>(e_TextureArg::Current);
+        states[static_cast<int>(e_StageState::MinFilter)] = static_cast<unsigned>(e_Filter::Point);
+        states[static_cast<int>(e_StageState::MagFilter)] = static_cast<unsigned>(e_Filter::Point);
+        states[static_cast<int>(e_StageState::AddressU)] = static_cast<unsigned>(e_Address::Wrap);
+        states[static_cast<int>(e_StageState::AddressV)] = static_cast<unsigned>(e_Address::Wrap);
+    }
+    for (Matrix & m : m_Transforms) {
+        m = Matrix::Identity();
+    }
+    m_Viewport = Viewport();
+    m_Viewport.width = m_pBackBuffer->GetWidth();
+    m_Viewport.height = m_pBackBuffer->GetHeight();
+    m_PixelShader = 0;
+}
+
+void SoftwareDevice::UnbindAll()
+{
+    m_pRenderTarget.Reset();
+    for (RefCounterPtr<SoftwareTexture> & texture : m_pTextures) {
+        texture.Reset();
+    }
+    m_pStream.Reset();
+    m_pIndices.Reset();
+}
+
+Result SoftwareDevice::Reset(PresentParameters & params)
+{
+    if (m_ScriptedReset != c_Ok) {
+        return m_ScriptedReset;
+    }
+    UnbindAll();
+    if (m_pRegistry->GetDefaultPoolCount() != 0) {
+        return c_InvalidCall;
+    }
+    m_Params = params;
+    CreateBackBuffer();
+    m_pRenderTarget = m_pBackBuffer;
+    SetDefaultStates();
+    m_InScene = false;
+    m_CooperativeLevel = c_Ok;
+    return c_Ok;
+}
+
+Result SoftwareDevice::GetDeviceCaps(Caps & caps) const
+{
+    caps = m_Caps;
+    return c_Ok;
+}
+
+Result SoftwareDevice::BeginScene()
+{
+    if (m_InScene) {
+        return c_InvalidCall;
+    }
+    m_InScene = true;
+    return c_Ok;
+}
+
+Result SoftwareDevice::EndScene()
+{
+    if (!m_InScene) {
+        return c_InvalidCall;
+    }
+    m_InScene = false;
+    return c_Ok;
+}
+
+Result SoftwareDevice::Clear(unsigned count, const RectT<int> * rects, unsigned flags, std::uint32_t argb, float,
+                             unsigned)
+{
+    if (m_CooperativeLevel != c_Ok || (flags & c_ClearTarget) == 0) {
+        return m_CooperativeLevel;
+    }
+    RefCounterPtr<SoftwareSurface> target;
+    GetRenderTarget(target);
+    const RectT<int> viewport(static_cast<int>(m_Viewport.x), static_cast<int>(m_Viewport.y),
+                              static_cast<int>(m_Viewport.x + m_Viewport.width),
+                              static_cast<int>(m_Viewport.y + m_Viewport.height));
+    const RectT<int> whole(0, 0, static_cast<int>(target->GetWidth()), static_cast<int>(target->GetHeight()));
+    std::vector<RectT<int>> areas;
+    if (count == 0 || !rects) {
+        areas.push_back(viewport);
+    } else {
+        areas.assign(rects, rects + count);
+    }
+    const unsigned texelBytes = FormatBlockBytes(target->GetFormat());
+    std::uint8_t texel[4] = {};
+    WriteTexel(target->GetFormat(), texel, argb);
+    for (const RectT<int> & area : areas) {
+        RectT<int> inViewport;
+        RectT<int> r;
+        if (!area.Intersect(viewport, inViewport) || !inViewport.Intersect(whole, r)) {
+            continue;
+        }
+        for (int y = r.top; y < r.bottom; ++y) {
+            std::uint8_t * p = target->GetBits() + static_cast<std::ptrdiff_t>(y) * target->GetPitch() +
+                               static_cast<std::ptrdiff_t>(r.left) * texelBytes;
+            for (int x = r.left; x < r.right; ++x, p += texelBytes) {
+                std::memcpy(p, texel, texelBytes);
+            }
+        }
+    }
+    target->MarkChanged();
+    return c_Ok;
+}
+
+Result SoftwareDevice::Present(const RectT<int> * source, const RectT<int> * destination, void * window,
+                               const void * dirty)
+{
+    if (source || destination || window || dirty || m_InScene) {
+        return c_InvalidCall;
+    }
+    if (m_CooperativeLevel != c_Ok) {
+        return m_CooperativeLevel;
+    }
+    const SoftwareSurface & back = *m_pBackBuffer;
+    m_PresentedSize = PointT<int>(static_cast<int>(back.GetWidth()), static_cast<int>(back.GetHeight()));
+    const std::uint32_t * texels = back.GetTexels();
+    m_Presented.assign(texels, texels + static_cast<std::size_t>(back.GetWidth()) * back.GetHeight());
+    ++m_PresentCount;
+    ShowInWindow();
+    return c_Ok;
+}
+
+void SoftwareDevice::ShowInWindow()
+{
+    auto * window = static_cast<SDL_Window *>(m_Params.deviceWindow);
+    if (!window) {
+        return;
+    }
+    // The picture is made in memory: a plain framebuffer, not one drawn through GL textures.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface * screen = SDL_GetWindowSurface(window);
+    if (!screen || screen->w <= 0 || screen->h <= 0) {
+        return;
+    }
+    // A back buffer of another size than the window is stretched over it.
+    const std::uint32_t * rows = m_Presented.data();
+    std::vector<std::uint32_t> stretched;
+    if (screen->w != m_PresentedSize.x || screen->h != m_PresentedSize.y) {
+        stretched.resize(static_cast<std::size_t>(screen->w) * screen->h);
+        for (int y = 0; y < screen->h; ++y) {
+            const std::uint32_t * from = m_Presented.data() +
+                                         static_cast<std::size_t>(y * m_PresentedSize.y / screen->h) * m_PresentedSize.x;
+            for (int x = 0; x < screen->w; ++x) {
+                stretched[static_cast<std::size_t>(y) * screen->w + x] = from[x * m_PresentedSize.x / screen->w];
+            }
+        }
+        rows = stretched.data();
+    }
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) {
+        return;
+    }
+    SDL_ConvertPixels(screen->w, screen->h, SDL_PIXELFORMAT_ARGB8888, rows, screen->w * 4, screen->format->format,
+                      screen->pixels, screen->pitch);
+    if (SDL_MUSTLOCK(screen)) {
+        SDL_UnlockSurface(screen);
+    }
+    SDL_UpdateWindowSurface(window);
+}
+
+Result SoftwareDevice::SetRenderState(e_RenderState state, unsigned value)
+{
+    if (static_cast<int>(state) < 0 || state >= e_RenderState::Count) {
+        return c_InvalidCall;
+    }
+    m_RenderStates[static_cast<int>(state)] = value;
+    return c_Ok;
+}
+
+unsigned SoftwareDevice::GetRenderState(e_RenderState state) const
+{
+    return m_RenderStates[static_cast<int>(state)];
+}
+
+Result SoftwareDevice::SetTextureStageState(unsigned stage, e_StageState state, unsigned value)
+{
+    if (stage >= static_cast<unsigned>(c_StageCount) || state >= e_StageState::Count) {
+        return c_InvalidCall;
+    }
+    m_StageStates[stage][static_cast<int>(state)] = value;
+    return c_Ok;
+}
+
+unsigned SoftwareDevice::GetTextureStageState(unsigned stage, e_StageState state) const
+{
+    return m_StageStates[stage][static_cast<int>(state)];
+}
+
+Result SoftwareDevice::SetTexture(unsigned stage, SoftwareTexture * texture)
+{
+    if (stage >= static_cast<unsigned>(c_StageCount)) {
+        return c_InvalidCall;
+    }
+    m_pTextures[stage] = texture;
+    return c_Ok;
+}
+
+SoftwareTexture * SoftwareDevice::GetTexture(unsigned stage) const
+{
+    return stage < static_cast<unsigned>(c_StageCount) ? m_pTextures[stage].Get() : nullptr;
+}
+
+Result SoftwareDevice::SetViewport(const Viewport & viewport)
+{
+    RefCounterPtr<SoftwareSurface> target;
+    GetRenderTarget(target);
+    if (viewport.x + viewport.width > target->GetWidth() || viewport.y + viewport.height > target->GetHeight()) {
+        return c_InvalidCall;
+    }
+    m_Viewport = viewport;
+    return c_Ok;
+}
+
+Result SoftwareDevice::SetTransform(e_Transform type, const Matrix & matrix)
+{
+    m_Transforms[static_cast<int>(type)] = matrix;
+    return c_Ok;
+}
+
+const Matrix & SoftwareDevice::GetTransform(e_Transform type) const
+{
+    return m_Transforms[static_cast<int>(type)];
+}
+
+Result SoftwareDevice::CreateVertexBuffer(unsigned length, unsigned usage, unsigned fvf, e_Pool pool,
+                                          RefCounterPtr<SoftwareBuffer> & out)
+{
+    out.Reset();
+    if (length == 0) {
+        return c_InvalidCall;
+    }
+    out = new SoftwareBuffer(*m_pRegistry, e_ResourceType::VertexBuffer, length, usage, fvf, pool);
+    return c_Ok;
+}
+
+Result SoftwareDevice::CreateIndexBuffer(unsigned length, unsigned usage, e_Format, e_Pool pool,
+                                         RefCounterPtr<SoftwareBuffer> & out)
+{
+    out.Reset();
+    if (length == 0) {
+        return c_InvalidCall;
+    }
+    out = new SoftwareBuffer(*m_pRegistry, e_ResourceType::IndexBuffer, length, usage, 0, pool);
+    return c_Ok;
+}
+
+Result SoftwareDevice::CreateTexture(unsigned width, unsigned height, unsigned levels, unsigned usage,
+                                     e_Format format, e_Pool pool, RefCounterPtr<SoftwareTexture> & out)
+{
+    out.Reset();
+    const bool pow2 = (m_Caps.textureCaps & c_TextureCapsPow2) != 0;
+    const auto isPow2 = [](unsigned v) { return (v & (v - 1)) == 0; };
+    if (width == 0 || height == 0 || width > m_Caps.maxTextureWidth || height > m_Caps.maxTextureHeight ||
+        format == e_Format::Unknown || ((usage & c_UsageRenderTarget) != 0 && pool != e_Pool::Default) ||
+        (IsDxtFormat(format) && (width % 4 != 0 || height % 4 != 0))) {
+        return c_InvalidCall;
+    }
+    if (pow2 && !(isPow2(width) && isPow2(height)) &&
+        (m_Caps.textureCaps & c_TextureCapsNonPow2Conditional) == 0) {
+        return c_InvalidCall;
+    }
+    out = new SoftwareTexture(*m_pRegistry, width, height, levels, usage, format, pool);
+    return c_Ok;
+}
+
+Result SoftwareDevice::SetStreamSource(unsigned stream, SoftwareBuffer * buffer, unsigned stride)
+{
+    if (stream != 0 || (buffer && buffer->GetType() != e_ResourceType::VertexBuffer)) {
+        return c_InvalidCall;
+    }
+    m_pStream = buffer;
+    m_Stride = stride;
+    return c_Ok;
+}
+
+Result SoftwareDevice::SetVertexShader(unsigned fvf)
+{
+    m_Fvf = fvf;
+    return c_Ok;
+}
+
+Result SoftwareDevice::SetIndices(SoftwareBuffer * buffer, unsigned baseVertex)
+{
+    if (buffer && buffer->GetType() != e_ResourceType::IndexBuffer) {
+        return c_InvalidCall;
+    }
+    m_pIndices = buffer;
+    m_BaseVertex = baseVertex;
+    return c_Ok;
+}
+
+Result SoftwareDevice::DrawIndexedPrimitive(e_Primitive type, unsigned minIndex, unsigned vertexCount,
+                                            unsigned startIndex, unsigned primitiveCount)
+{
+    if (!m_pIndices) {
+        return c_InvalidCall;
+    }
+    const unsigned count = type == e_Primitive::TriangleList ? primitiveCount * 3 : primitiveCount + 2;
+    if ((startIndex + count) * 2 > m_pIndices->GetLength()) {
+        return c_InvalidCall;
+    }
+    std::vector<unsigned> indices(count);
+    const std::uint8_t * data = m_pIndices->GetData() + static_cast<std::size_t>(startIndex) * 2;
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned index = data[2 * i] | (data[2 * i + 1] << 8);
+        if (index < minIndex || index >= minIndex + vertexCount) {
+            return c_InvalidCall;
+        }
+        indices[i] = index;
+    }
+    return Draw(type, m_BaseVertex, indices);
+}
+
+Result SoftwareDevice::DrawPrimitive(e_Primitive type, unsigned startVertex, unsigned primitiveCount)
+{
+    const unsigned count = type == e_Primitive::TriangleList ? primitiveCount * 3 : primitiveCount + 2;
+    std::vector<unsigned> indices(count);
+    for (unsigned i = 0; i < count; ++i) {
+        indices[i] = i;
+    }
+    return Draw(type, startVertex, indices);
+}
+
+Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::vector<unsigned> & indices)
+{
+    if (!m_InScene || !m_pStream || (m_Fvf & c_FvfXyz) == 0 || m_Stride < VertexBytes(m_Fvf)) {
+        return c_InvalidCall;
+    }
+    if (m_CooperativeLevel != c_Ok) {
+        // A lost device swallows draws.
+        return c_Ok;
+    }
+    RefCounterPtr<SoftwareSurface> target;
+    GetRenderTarget(target);
+    RasterState state;
+    state.target = target.Get();
+    state.clip = RectT<int>(static_cast<int>(m_Viewport.x), static_cast<int>(m_Viewport.y),
+                            static_cast<int>(m_Viewport.x + m_Viewport.width),
+                            static_cast<int>(m_Viewport.y + m_Viewport.height));
+    state.textureFactor = GetRenderState(e_RenderState::TextureFactor);
+    state.blend = GetRenderState(e_RenderState::AlphaBlendEnable) != 0;
+    state.srcBlend = static_cast<e_BlendFactor>(GetRenderState(e_RenderState::SrcBlend));
+    state.destBlend = static_cast<e_BlendFactor>(GetRenderState(e_RenderState::DestBlend));
+    state.blendOp = static_cast<e_BlendOp>(GetRenderState(e_RenderState::BlendOp));
+    const auto shader = m_Shaders.find(m_PixelShader);
+    state.shader = shader == m_Shaders.end() ? nullptr : &shader->second;
+    for (int s = 0; s < c_StageCount; ++s) {
+        const unsigned * states = m_StageStates[s];
+        RasterStage & stage = state.stages[s];
+        stage.texture = m_pTextures[s] ? &m_pTextures[s]->GetTop() : nullptr;
+        stage.colorOp = static_cast<e_TextureOp>(states[static_cast<int>(e_StageState::ColorOp)]);
+        stage.colorArg1 = static_cast<e_TextureArg>(states[static_cast<int>(e_StageState::ColorArg1)]);
+        stage.colorArg2 = static_cast<e_TextureArg>(states[static_cast<int>(e_StageState::ColorArg2)]);
+        stage.alphaOp = static_cast<e_TextureOp>(states[static_cast<int>(e_StageState::AlphaOp)]);
+        stage.alphaArg1 = static_cast<e_TextureArg>(states[static_cast<int>(e_StageState::AlphaArg1)]);
+        stage.alphaArg2 = static_cast<e_TextureArg>(states[static_cast<int>(e_StageState::AlphaArg2)]);
+        stage.linear = states[static_cast<int>(e_StageState::MagFilter)] == static_cast<unsigned>(e_Filter::Linear);
+        stage.clampU = states[static_cast<int>(e_StageState::AddressU)] == static_cast<unsigned>(e_Address::Clamp);
+        stage.clampV = states[static_cast<int>(e_StageState::AddressV)] == static_cast<unsigned>(e_Address::Clamp);
+        stage.coordSet = static_cast<unsigned>(s);
+    }
+    for (const RasterStage & stage : state.stages) {
+        // Sampling the surface being drawn gives no defined picture.
+        if (stage.texture == state.target) {
+            return c_InvalidCall;
+        }
+    }
+
+    const Matrix transform =
+        m_Transforms[static_cast<int>(e_Transform::World)] * m_Transforms[static_cast<int>(e_Transform::View)] *
+        m_Transforms[static_cast<int>(e_Transform::Projection)];
+    const unsigned sets = TextureSets(m_Fvf);
+    const unsigned vertexTotal = m_pStream->GetLength() / m_Stride;
+    const auto fetch = [&](unsigned index, RasterVertex & v) {
+        const std::uint8_t * p = m_pStream->GetData() + static_cast<std::size_t>(index) * m_Stride;
+        const float x = ReadFloat(p);
+        const float y = ReadFloat(p + 4);
+        const float z = ReadFloat(p + 8);
+        p += 12;
+        const float * m0 = transform.m[0];
+        const float * m1 = transform.m[1];
+        const float * m2 = transform.m[2];
+        const float * m3 = transform.m[3];
+        const float cx = x * m0[0] + y * m1[0] + z * m2[0] + m3[0];
+        const float cy = x * m0[1] + y * m1[1] + z * m2[1] + m3[1];
+        const float cw = x * m0[3] + y * m1[3] + z * m2[3] + m3[3];
+        const float w = cw == 0.0f ? 1.0f : cw;
+        v.x = static_cast<float>(m_Viewport.x) + (cx / w + 1.0f) * 0.5f * static_cast<float>(m_Viewport.width);
+        v.y = static_cast<float>(m_Viewport.y) + (1.0f - cy / w) * 0.5f * static_cast<float>(m_Viewport.height);
+        if (m_Fvf & c_FvfDiffuse) {
+            // Stored as 0xAARRGGBB: blue, green, red, alpha in memory.
+            v.color[0] = p[2];
+            v.color[1] = p[1];
+            v.color[2] = p[0];
+            v.color[3] = p[3];
+            p += 4;
+        }
+        for (unsigned set = 0; set < sets; ++set, p += 8) {
+            v.uv[set][0] = ReadFloat(p);
+            v.uv[set][1] = ReadFloat(p + 4);
+        }
+        if (sets == 1) {
+            v.uv[1][0] = v.uv[0][0];
+            v.uv[1][1] = v.uv[0][1];
+        }
+    };
+    const auto cull = static_cast<e_Cull>(GetRenderState(e_RenderState::CullMode));
+    RasterVertex v[3];
+    const std::size_t step = type == e_Primitive::TriangleList ? 3 : 1;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += step) {
+        for (int k = 0; k < 3; ++k) {
+            const unsigned index = baseVertex + indices[i + k];
+            if (index >= vertexTotal) {
+                return c_InvalidCall;
+            }
+            fetch(index, v[k]);
+        }
+        // Every other triangle of a strip runs the other way round.
+        if (type == e_Primitive::TriangleStrip && (i % 2) == 1) {
+            std::swap(v[1], v[2]);
+        }
+        const float area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
+        // On screen (y down) a positive area runs clockwise.
+        if ((cull == e_Cull::Clockwise && area > 0.0f) || (cull == e_Cull::CounterClockwise && area < 0.0f)) {
+            continue;
+        }
+        RasterizeTriangle(state, v[0], v[1], v[2]);
+    }
+    ++m_DrawCount;
+    return c_Ok;
+}
+
+Result SoftwareDevice::GetBackBuffer(unsigned index, e_BackBuffer, RefCounterPtr<SoftwareSurface> & out)
+{
+    out.Reset();
+    if (index != 0) {
+        return c_InvalidCall;
+    }
+    out = m_pBackBuffer;
+    return c_Ok;
+}
+
+Result SoftwareDevice::SetRenderTarget(SoftwareSurface * target, SoftwareSurface *)
+{
+    SurfaceDesc desc;
+    if (target && (target->GetDesc(desc), (desc.usage & c_UsageRenderTarget) == 0)) {
+        return c_InvalidCall;
+    }
+    m_pRenderTarget = target;
+    RefCounterPtr<SoftwareSurface> current;
+    GetRenderTarget(current);
+    m_Viewport = Viewport();
+    m_Viewport.width = current->GetWidth();
+    m_Viewport.height = current->GetHeight();
+    return c_Ok;
+}
+
+Result SoftwareDevice::GetRenderTarget(RefCounterPtr<SoftwareSurface> & out) const
+{
+    out = m_pRenderTarget ? m_pRenderTarget : m_pBackBuffer;
+    return c_Ok;
+}
+
+Result SoftwareDevice::CopyRects(SoftwareSurface * source, const RectT<int> * rects, unsigned count,
+                                 SoftwareSurface * destination, const PointT<int> * points)
+{
+    if (!source || !destination || source == destination || source->GetFormat() != destination->GetFormat() ||
+        IsDxtFormat(source->GetFormat())) {
+        return c_InvalidCall;
+    }
+    const RectT<int> whole(0, 0, static_cast<int>(source->GetWidth()), static_cast<int>(source->GetHeight()));
+    const RectT<int> target(0, 0, static_cast<int>(destination->GetWidth()),
+                            static_cast<int>(destination->GetHeight()));
+    const unsigned n = rects ? count : 1;
+    const unsigned texelBytes = FormatBlockBytes(source->GetFormat());
+    for (unsigned i = 0; i < n; ++i) {
+        const RectT<int> r = rects ? rects[i] : whole;
+        const PointT<int> at = points ? points[i] : PointT<int>(r.left, r.top);
+        const RectT<int> placed(at.x, at.y, at.x + r.GetWidth(), at.y + r.GetHeight());
+        RectT<int> inside;
+        RectT<int> placedInside;
+        if (r.IsEmpty() || !r.Intersect(whole, inside) || inside != r || !placed.Intersect(target, placedInside) ||
+            placedInside != placed) {
+            return c_InvalidCall;
+        }
+        for (int y = 0; y < r.GetHeight(); ++y) {
+            const std::uint8_t * from = source->GetBits() + static_cast<std::ptrdiff_t>(r.top + y) * source->GetPitch() +
+                                        static_cast<std::ptrdiff_t>(r.left) * texelBytes;
+            std::uint8_t * to = destination->GetBits() +
+                                static_cast<std::ptrdiff_t>(at.y + y) * destination->GetPitch() +
+                                static_cast<std::ptrdiff_t>(at.x) * texelBytes;
+            std::memcpy(to, from, static_cast<std::size_t>(r.GetWidth()) * texelBytes);
+        }
+    }
+    destination->MarkChanged();
+    return c_Ok;
+}
+
+Result SoftwareDevice::CreatePixelShader(const std::uint32_t * tokens, std::size_t count, unsigned & handle)
+{
+    handle = 0;
+    PixelShaderProgram program;
+    if (!tokens || Failed(PixelShaderProgram::Decode(std::vector<std::uint32_t>(tokens, tokens + count), program))) {
+        return c_InvalidCall;
+    }
+    handle = m_NextShader++;
+    m_Shaders.emplace(handle, program);
+    return c_Ok;
+}
+
+Result SoftwareDevice::SetPixelShader(unsigned handle)
+{
+    if (handle != 0 && m_Shaders.count(handle) == 0) {
+        return c_InvalidCall;
+    }
+    m_PixelShader = handle;
+    return c_Ok;
+}
+
+Result SoftwareDevice::DeletePixelShader(unsigned handle)
+{
+    if (m_Shaders.erase(handle) == 0) {
+        return c_InvalidCall;
+    }
+    if (m_PixelShader == handle) {
+        m_PixelShader = 0;
+    }
+    return c_Ok;
+}
+
+} // namespace zyn::impl::dx8
