@@ -12,6 +12,7 @@
 #include "engine/graphics/RendererFactory.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteAnimation.h"
+#include "engine/graphics/dx8/DXRenderer.h"
 #include "engine/graphics/gl/GLRenderer.h"
 #include "engine/platform/WindowSDLBase.h"
 #include "engine/runtime/Exception.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <set>
 
 namespace zyn::demo {
 namespace {
@@ -230,8 +232,13 @@ int RunSpriteDemo(std::ostream & out, const SpriteDemoOptions & options)
             return 1;
         }
         impl::GLRenderer::Register();
+        impl::DXRenderer::Register();
         RefCounterPtr<Renderer> renderer;
-        RendererFactory::Instance().CreateRenderer(*window, {e_RendererTrait::OpenGL}, renderer);
+        std::set<e_RendererTrait> traits;
+        if (options.useGL) {
+            traits.insert(e_RendererTrait::OpenGL);
+        }
+        RendererFactory::Instance().CreateRenderer(*window, traits, renderer);
         out << "  renderer: " << renderer->GetName() << (headless ? " (offscreen)" : "") << "\n";
         renderer->SetVSync(!headless);
         CloseWatcher watcher;

@@ -6,6 +6,8 @@
 namespace zyn::demo {
 
 struct SpriteDemoOptions {
+    // The OpenGL back end, else the Direct3D-style one over the software device.
+    bool useGL = true;
     // Frames drawn of each screen without a display; its screenshot follows the last one.
     int headlessFrames = 120;
     // How long each screen is shown on a display, unless the window is closed earlier.

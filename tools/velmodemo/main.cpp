@@ -1,6 +1,7 @@
 // The engine's demonstration: starts the runtime environment the way the game will, reports
 // what it found, and shows a screen of sprites through the OpenGL renderer. It reads the
-// game's switches ("debug", "lowperformance").
+// game's switches ("debug", "lowperformance") and "-renderer=dx8", which draws through the
+// Direct3D-style back end instead of OpenGL.
 #include "SpriteDemo.h"
 
 #include "engine/runtime/CommandLineParser.h"
@@ -19,11 +20,16 @@ const char * YesNo(bool value)
 // Runs the sprite screen under the engine's fault guard, as the game runs its loop.
 class SpriteDemoRun : public zyn::UnsafeFunction {
 public:
+    explicit SpriteDemoRun(const zyn::demo::SpriteDemoOptions & options) : m_Options(options) {}
+
     zyn::e_FunctionExitResult Run() override
     {
-        return zyn::demo::RunSpriteDemo(std::cout) == 0 ? zyn::e_FunctionExitResult::Success
+        return zyn::demo::RunSpriteDemo(std::cout, m_Options) == 0 ? zyn::e_FunctionExitResult::Success
                                                          : zyn::e_FunctionExitResult::Failed;
     }
+
+private:
+    zyn::demo::SpriteDemoOptions m_Options;
 };
 
 } // namespace
@@ -33,6 +39,7 @@ int main(int argc, char * argv[])
     zyn::CommandLineParser parser;
     zyn::CommandLineOption debug(parser, "debug", false);
     zyn::CommandLineOption lowPerformance(parser, "lowperformance", false);
+    zyn::CommandLineOption renderer(parser, "renderer", true);
     parser.ParseCommandLine(argc, argv);
 
     zyn::RuntimeEnvironment::Init(debug.IsSpecified(), lowPerformance.IsSpecified());
@@ -44,7 +51,9 @@ int main(int argc, char * argv[])
               << "Hardware: " << system.GetHardwareInfo() << "\n"
               << "User language: " << system.GetUserLanguage() << "\n";
 
-    SpriteDemoRun run;
+    zyn::demo::SpriteDemoOptions options;
+    options.useGL = renderer.GetValue() != "dx8";
+    SpriteDemoRun run(options);
     const zyn::e_FunctionExitResult result = zyn::RuntimeEnvironment::SafeRun(run);
     zyn::RuntimeEnvironment::Shutdown();
     return result == zyn::e_FunctionExitResult::Success ? 0 : 1;
