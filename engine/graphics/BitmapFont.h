@@ -38,7 +38,7 @@ private:
     Color m_Color;
 };
 
-// Hands out fonts by specification ("Name" or "Name,RRGGBB"), loading each font's data once.
+// Hands out fonts by their spec ("Name" or "Name,RRGGBB"), loading each font's data once.
 class BitmapFontManager {
 public:
     explicit BitmapFontManager(Renderer & renderer);
