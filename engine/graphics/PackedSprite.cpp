@@ -10,9 +10,7 @@ PackedSprite::PackedSprite(Renderer & renderer, PackedImageRects & rects, AtlasL
     : m_pRenderer(&renderer),
       m_pBatcher(new SharedBatcher(renderer, c_SpriteVertexFormat)),
       m_pRects(&rects),
-      m_ClipRect(0, 0, rects.GetImageWidth(), rects.GetImageHeight()),
-      m_Params(e_Interpolation::Linear),
-      m_RotationCenter(0.5f, 0.5f)
+      m_ClipRect(0, 0, rects.GetImageWidth(), rects.GetImageHeight())
 {
     CreateAtlases(rects, loader, traits, keepSourceImages);
     PrepareVertices(rects, m_ClipRect);
@@ -20,16 +18,12 @@ PackedSprite::PackedSprite(Renderer & renderer, PackedImageRects & rects, AtlasL
 
 PackedSprite::PackedSprite(const PackedSprite & other)
     : VirtualRefCounter(),
-      SpriteBase(other),
+      CapableSprite(other),
       m_pRenderer(other.m_pRenderer),
       m_pBatcher(new SharedBatcher(*other.m_pRenderer, c_SpriteVertexFormat)),
       m_pRects(other.m_pRects),
       m_ClipRect(other.m_ClipRect),
-      m_Entries(other.m_Entries),
-      m_Params(other.m_Params),
-      m_RotationCenter(other.m_RotationCenter),
-      m_Color(other.m_Color),
-      m_Terms(other.m_Terms)
+      m_Entries(other.m_Entries)
 {
 }
 
@@ -38,16 +32,12 @@ PackedSprite & PackedSprite::operator=(const PackedSprite & other)
     if (this == &other) {
         return *this;
     }
-    SpriteBase::operator=(other);
+    CapableSprite::operator=(other);
     m_pRenderer = other.m_pRenderer;
     m_pBatcher.reset(new SharedBatcher(*m_pRenderer, c_SpriteVertexFormat));
     m_pRects = other.m_pRects;
     m_ClipRect = other.m_ClipRect;
     m_Entries = other.m_Entries;
-    m_Params = other.m_Params;
-    m_RotationCenter = other.m_RotationCenter;
-    m_Color = other.m_Color;
-    m_Terms = other.m_Terms;
     return *this;
 }
 
@@ -105,16 +95,6 @@ void PackedSprite::PrepareVertices(const PackedImageRects & rects, const RectT<i
     }
 }
 
-RectT<float> PackedSprite::GetScaledRect(bool full) const
-{
-    return m_Terms.GetScaledRect(Placement(), static_cast<float>(GetWidth()), static_cast<float>(GetHeight()), full);
-}
-
-RectT<float> PackedSprite::GetPlacementRect(bool full) const
-{
-    return m_Terms.GetPlacementRect(Placement(), static_cast<float>(GetWidth()), static_cast<float>(GetHeight()), full);
-}
-
 void PackedSprite::GetPackedSource(RefCounterPtr<PackedImageRects> * rects,
                                    std::vector<RefCounterPtr<Image>> * images) const
 {
@@ -139,57 +119,6 @@ void PackedSprite::ReleaseSourceImages()
 {
     for (AtlasEntry & entry : m_Entries) {
         entry.image.Reset();
-    }
-}
-
-void PackedSprite::SetScaling(float x, float y, e_ValueTerm term)
-{
-    m_Terms.SetScaling(x, y, term);
-    m_Params.modelView.SetScaling(m_Terms.GetScaling(e_ValueTerm::Combined));
-}
-
-void PackedSprite::SetRotationAngle(float angle, e_ValueTerm term)
-{
-    m_Terms.SetRotationAngle(angle, term);
-    m_Params.modelView.SetRotationAngle(m_Terms.GetEffectiveAngle());
-}
-
-void PackedSprite::SetAlpha(float alpha, e_ValueTerm term)
-{
-    m_Terms.SetAlpha(alpha, term);
-    UpdateRenderingAlpha();
-}
-
-void PackedSprite::SetColor(const Color & color, e_EnvColorMode mode)
-{
-    m_Color = color;
-    m_Params.color = color;
-    m_Params.colorMode = mode;
-    UpdateRenderingAlpha();
-}
-
-void PackedSprite::UpdateRenderingAlpha()
-{
-    m_Params.color.a = static_cast<std::uint8_t>(m_Color.a * m_Terms.GetAlpha(e_ValueTerm::Combined));
-}
-
-void PackedSprite::SetDrawBlendMode(e_BlendOp op, e_Blend source, e_Blend destination)
-{
-    m_Params.blendOp = op;
-    m_Params.srcBlend = source;
-    m_Params.destBlend = destination;
-}
-
-void PackedSprite::GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destination) const
-{
-    if (op) {
-        *op = m_Params.blendOp;
-    }
-    if (source) {
-        *source = m_Params.srcBlend;
-    }
-    if (destination) {
-        *destination = m_Params.destBlend;
     }
 }
 

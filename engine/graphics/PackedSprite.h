@@ -1,13 +1,11 @@
 #pragma once
 
 #include "engine/graphics/AtlasLoader.h"
+#include "engine/graphics/CapableSprite.h"
 #include "engine/graphics/SpriteBlend.h"
 #include "engine/graphics/ImageMask.h"
 #include "engine/graphics/PackedImageRects.h"
-#include "engine/graphics/RenderingParams.h"
 #include "engine/graphics/SharedBatcher.h"
-#include "engine/graphics/SpriteBase.h"
-#include "engine/graphics/SpriteTerms.h"
 #include "engine/graphics/VertexFormat.h"
 
 #include <memory>
@@ -21,7 +19,7 @@ class Renderer;
 // and for each atlas a list of quads, prepared once, reassembles the picture. Each frame
 // only moves the quads to the placement and culls them against the visible area, so all
 // quads of an atlas go to the batcher in one call.
-class PackedSprite : public SpriteBase {
+class PackedSprite : public CapableSprite {
 public:
     // traits are the atlas textures' (screens pass WithOpaqueMask when they hit-test).
     // Loading errors of the atlas loader propagate.
@@ -30,29 +28,11 @@ public:
     PackedSprite(const PackedSprite & other);
     PackedSprite & operator=(const PackedSprite & other);
 
-    RectT<float> GetScaledRect(bool full) const;
     // rects, when not null, receives the rectangles; images, when not null, receives each
     // kept atlas image at its atlas number (grown with nulls as needed).
     void GetPackedSource(RefCounterPtr<PackedImageRects> * rects, std::vector<RefCounterPtr<Image>> * images) const;
     void ReleaseSourceImages();
 
-    RectT<float> GetPlacementRect(bool full) const override;
-    void SetScaling(float x, float y, e_ValueTerm term) override;
-    PointT<float> GetScaling(e_ValueTerm term) const override { return m_Terms.GetScaling(term); }
-    void SetRotationCenter(float x, float y) override { m_RotationCenter = PointT<float>(x, y); }
-    PointT<float> GetRotationCenter() const override { return m_RotationCenter; }
-    void SetRotationAngle(float angle, e_ValueTerm term) override;
-    float GetRotationAngle(e_ValueTerm term) const override { return m_Terms.GetRotationAngle(term); }
-    void SetAlpha(float alpha, e_ValueTerm term) override;
-    float GetAlpha(e_ValueTerm term) const override { return m_Terms.GetAlpha(term); }
-    void SetColor(const Color & color, e_EnvColorMode mode) override;
-    Color GetColor() const override { return m_Color; }
-    e_EnvColorMode GetColorMode() const override { return m_Params.colorMode; }
-    void SetDrawBlendMode(e_BlendOp op, e_Blend source, e_Blend destination) override;
-    void GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destination) const override;
-    void SetInterpolation(e_Interpolation interpolation) override { m_Params.interpolation = interpolation; }
-    e_Interpolation GetInterpolation() const override { return m_Params.interpolation; }
-    const RenderingParams & GetRenderingParams() const { return m_Params; }
     void Render() override;
 
     int GetWidth() const override { return m_pRects->GetImageWidth(); }
@@ -87,7 +67,6 @@ private:
     void PrepareVertices(const PackedImageRects & rects, const RectT<int> & clip);
     // The picture area of a rectangle cut to the clip, and its texture coordinates.
     void CutRect(const PackedImageRect & r, const Texture & texture, RectT<int> & area, RectT<float> & coords) const;
-    void UpdateRenderingAlpha();
     void GetViewArea(RectT<float> & area);
     static bool IsInViewArea(const RectT<float> & area, const RectT<float> & rect);
     static bool IsInViewArea(const RectT<float> & area, const SpriteVertex * quad);
@@ -97,10 +76,6 @@ private:
     RefCounterPtr<PackedImageRects> m_pRects;
     RectT<int> m_ClipRect;
     std::vector<AtlasEntry> m_Entries;
-    RenderingParams m_Params;
-    PointT<float> m_RotationCenter;
-    Color m_Color = Color::White();
-    SpriteTerms m_Terms;
 
     friend void GetBlendSourceRects(const PackedSprite & sprite, RectT<int> & rect, std::vector<BlendSourceRect> & out);
 };

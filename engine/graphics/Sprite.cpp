@@ -91,8 +91,6 @@ RectT<float> ToFloat(const RectT<int> & r)
 
 Sprite::Sprite(Renderer & renderer, Texture & texture, const RectT<int> & source, const RectT<int> & frame)
     : m_pRenderer(&renderer),
-      m_RotationCenter(0.5f, 0.5f),
-      m_Tint(Color::White()),
       m_pEntry(&RendererEntry::Acquire(renderer))
 {
     const RectT<int> firstFrame = texture.GetPieceRect(0);
@@ -102,21 +100,18 @@ Sprite::Sprite(Renderer & renderer, Texture & texture, const RectT<int> & source
 
 Sprite::Sprite(const Sprite & other)
     : VirtualRefCounter(),
-      SpriteBase(),
+      CapableSprite(),
       m_pRenderer(other.m_pRenderer),
       m_SourceRect(other.m_SourceRect),
       m_FrameRect(other.m_FrameRect),
       m_ClipRect(other.m_ClipRect),
-      m_Params(other.m_Params),
-      m_RotationCenter(other.m_RotationCenter),
-      m_Tint(other.m_Tint),
-      m_Terms(other.m_Terms),
       m_FramePosition(other.m_FramePosition),
       m_FrameIndex(other.m_FrameIndex),
       m_pEntry(&RendererEntry::Acquire(*other.m_pRenderer)),
       m_QuadRect(other.m_QuadRect),
       m_CoordRect(other.m_CoordRect)
 {
+    CopyCapabilities(other);
     Placement() = other.Placement();
 }
 
@@ -199,67 +194,6 @@ void Sprite::SetFrame(float frame)
         m_FrameIndex = index;
         UpdateRects();
     }
-}
-
-void Sprite::SetScaling(float x, float y, e_ValueTerm term)
-{
-    m_Terms.SetScaling(x, y, term);
-    m_Params.modelView.SetScaling(m_Terms.GetScaling(e_ValueTerm::Combined));
-}
-
-void Sprite::SetRotationAngle(float angle, e_ValueTerm term)
-{
-    m_Terms.SetRotationAngle(angle, term);
-    m_Params.modelView.SetRotationAngle(m_Terms.GetEffectiveAngle());
-}
-
-void Sprite::SetAlpha(float alpha, e_ValueTerm term)
-{
-    m_Terms.SetAlpha(alpha, term);
-    UpdateSentColor();
-}
-
-void Sprite::SetColor(const Color & color, e_EnvColorMode mode)
-{
-    m_Tint = color;
-    m_Params.colorMode = mode;
-    UpdateSentColor();
-}
-
-void Sprite::UpdateSentColor()
-{
-    m_Params.color = m_Tint;
-    m_Params.color.a = static_cast<std::uint8_t>(m_Terms.GetAlpha(e_ValueTerm::Combined) * m_Tint.a);
-}
-
-void Sprite::SetDrawBlendMode(e_BlendOp op, e_Blend source, e_Blend destination)
-{
-    m_Params.blendOp = op;
-    m_Params.srcBlend = source;
-    m_Params.destBlend = destination;
-}
-
-void Sprite::GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destination) const
-{
-    if (op) {
-        *op = m_Params.blendOp;
-    }
-    if (source) {
-        *source = m_Params.srcBlend;
-    }
-    if (destination) {
-        *destination = m_Params.destBlend;
-    }
-}
-
-RectT<float> Sprite::GetPlacementRect(bool full) const
-{
-    return m_Terms.GetPlacementRect(Placement(), static_cast<float>(GetWidth()), static_cast<float>(GetHeight()), full);
-}
-
-RectT<float> Sprite::GetScaledRect(bool full) const
-{
-    return m_Terms.GetScaledRect(Placement(), static_cast<float>(GetWidth()), static_cast<float>(GetHeight()), full);
 }
 
 bool Sprite::PrepareDraw(PointT<float> & topLeft)

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "engine/graphics/CapableSprite.h"
 #include "engine/graphics/PrimitiveBatcher.h"
 #include "engine/graphics/PrimitiveRenderer.h"
-#include "engine/graphics/RenderingParams.h"
-#include "engine/graphics/SpriteBase.h"
-#include "engine/graphics/SpriteTerms.h"
 #include "engine/graphics/Texture.h"
 
 #include <string>
@@ -17,7 +15,7 @@ class Renderer;
 // One frame of a texture drawn as a textured quad through the renderer's sprite batcher,
 // with placement, scaling, rotation, alpha, tint and blending. The frames are the texture's
 // pieces. The renderer must outlive its sprites.
-class Sprite : public SpriteBase {
+class Sprite : public CapableSprite {
 public:
     // An all-zero source rectangle means the whole first frame; an all-zero frame rectangle
     // means the source rectangle.
@@ -47,29 +45,6 @@ public:
     // The current frame's quad (sprite pixels) and texture coordinates.
     void GetTextureRects(RectT<float> & quad, RectT<float> & coords) const;
 
-    void SetScaling(float x, float y, e_ValueTerm term) override;
-    PointT<float> GetScaling(e_ValueTerm term) const override { return m_Terms.GetScaling(term); }
-    void SetRotationCenter(float x, float y) override { m_RotationCenter = PointT<float>(x, y); }
-    PointT<float> GetRotationCenter() const override { return m_RotationCenter; }
-    void SetRotationAngle(float angle, e_ValueTerm term) override;
-    float GetRotationAngle(e_ValueTerm term) const override { return m_Terms.GetRotationAngle(term); }
-    void SetAlpha(float alpha, e_ValueTerm term) override;
-    float GetAlpha(e_ValueTerm term) const override { return m_Terms.GetAlpha(term); }
-    void SetColor(const Color & color, e_EnvColorMode mode) override;
-    Color GetColor() const override { return m_Tint; }
-    e_EnvColorMode GetColorMode() const override { return m_Params.colorMode; }
-    void SetDrawBlendMode(e_BlendOp op, e_Blend source, e_Blend destination) override;
-    void GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destination) const override;
-    void SetInterpolation(e_Interpolation interpolation) override { m_Params.interpolation = interpolation; }
-    e_Interpolation GetInterpolation() const override { return m_Params.interpolation; }
-    // The colour the draws send: the tint with its alpha weighed by the combined alpha.
-    const RenderingParams & GetRenderingParams() const { return m_Params; }
-
-    // The placement's rectangle for the frame's size, mirrored for a negative scale and
-    // collapsed for a scale of about zero.
-    RectT<float> GetPlacementRect(bool full) const override;
-    // The area the scaled sprite covers.
-    RectT<float> GetScaledRect(bool full) const;
     // Culled when unrotated, unmirrored and outside the visible world.
     void Render() override;
     // One quad of this sprite's texel x (1 - factor) + the other's current frame x factor.
@@ -83,7 +58,6 @@ private:
     // The rectangles of frame of texture through this sprite's source, frame and clip.
     void ComputeTextureRects(const Texture & texture, unsigned frame, RectT<float> & quad,
                              RectT<float> & coords) const;
-    void UpdateSentColor();
     // Stamps, culls and places; false when the sprite is culled. topLeft receives the
     // corner the quad is drawn from.
     bool PrepareDraw(PointT<float> & topLeft);
@@ -92,10 +66,6 @@ private:
     RectT<int> m_SourceRect;
     RectT<int> m_FrameRect;
     RectT<int> m_ClipRect;
-    RenderingParams m_Params;
-    PointT<float> m_RotationCenter;
-    Color m_Tint;
-    SpriteTerms m_Terms;
     float m_FramePosition = 0.0f;
     unsigned m_FrameIndex = 0;
     RendererEntry * m_pEntry;

@@ -145,6 +145,37 @@ TEST_F(SpriteTest, ACopyTakesTheEffectivePlacementAndAFreshStamp)
     EXPECT_EQ(&copy->GetTexture(), &sprite->GetTexture());
 }
 
+TEST_F(SpriteTest, ACopyKeepsEveryCapability)
+{
+    RefCounterPtr<Sprite> sprite = MakeSprite(8, 8);
+    sprite->SetColor(Color(10, 20, 30, 200), e_EnvColorMode::Add);
+    sprite->SetAlpha(0.5f, e_ValueTerm::Term1);
+    sprite->SetScaling(2, 3, e_ValueTerm::Term2);
+    sprite->SetRotationAngle(15, e_ValueTerm::Term0);
+    sprite->SetRotationCenter(0.25f, 0.75f);
+    sprite->SetDrawBlendMode(e_BlendOp::Subtract, e_Blend::One, e_Blend::DestColor);
+    sprite->SetInterpolation(e_Interpolation::Nearest);
+
+    RefCounterPtr<Sprite> copy = new Sprite(*sprite);
+    EXPECT_EQ(copy->GetColor(), Color(10, 20, 30, 200));
+    EXPECT_EQ(copy->GetColorMode(), e_EnvColorMode::Add);
+    EXPECT_EQ(copy->GetRenderingParams().color, Color(10, 20, 30, 100));
+    EXPECT_EQ(copy->GetAlpha(e_ValueTerm::Term1), 0.5f);
+    EXPECT_EQ(copy->GetScaling(e_ValueTerm::Term2), PointT<float>(2, 3));
+    EXPECT_EQ(copy->GetRenderingParams().modelView.GetScaling(), PointT<float>(2, 3));
+    EXPECT_EQ(copy->GetRotationAngle(e_ValueTerm::Term0), 15.0f);
+    EXPECT_EQ(copy->GetRenderingParams().modelView.GetRotationAngle(), 15.0f);
+    EXPECT_EQ(copy->GetRotationCenter(), PointT<float>(0.25f, 0.75f));
+    e_BlendOp op = e_BlendOp::None;
+    e_Blend source = e_Blend::Zero;
+    e_Blend destination = e_Blend::Zero;
+    copy->GetDrawBlendMode(&op, &source, &destination);
+    EXPECT_EQ(op, e_BlendOp::Subtract);
+    EXPECT_EQ(source, e_Blend::One);
+    EXPECT_EQ(destination, e_Blend::DestColor);
+    EXPECT_EQ(copy->GetInterpolation(), e_Interpolation::Nearest);
+}
+
 TEST_F(SpriteTest, ProgressBarsMoveTheClipRectangle)
 {
     RefCounterPtr<Sprite> wide = MakeSprite(200, 10);
