@@ -30,8 +30,9 @@ private:
     float m_RemainingPause = 0.0f;
 };
 
-// Moves position term 0 at a constant speed (world units per second); never over.
-class SpritePositionAnimator : public SpriteAnimator {
+// Changes one two-dimensional aspect at a steady speed without end: there is no state to
+// remember or restore, and it is never over.
+class SpriteSteadyAnimator : public SpriteAnimator {
 public:
     void SetSpeed(const PointT<float> & speed) { m_Speed = speed; }
     const PointT<float> & GetSpeed() const { return m_Speed; }
@@ -39,25 +40,21 @@ public:
     void Init(Sprite &) override {}
     void Reset(Sprite &) override {}
     bool IsOver() const override { return false; }
-    void Animate(Sprite & sprite, float dt) override;
 
-private:
+protected:
     PointT<float> m_Speed;
 };
 
-// Multiplies scaling term 0 by speed per second; never over.
-class SpriteScalingAnimator : public SpriteAnimator {
+// Moves position term 0 at a constant speed (world units per second).
+class SpritePositionAnimator : public SpriteSteadyAnimator {
 public:
-    void SetSpeed(const PointT<float> & speed) { m_Speed = speed; }
-    const PointT<float> & GetSpeed() const { return m_Speed; }
-
-    void Init(Sprite &) override {}
-    void Reset(Sprite &) override {}
-    bool IsOver() const override { return false; }
     void Animate(Sprite & sprite, float dt) override;
+};
 
-private:
-    PointT<float> m_Speed;
+// Multiplies scaling term 0 by speed per second.
+class SpriteScalingAnimator : public SpriteSteadyAnimator {
+public:
+    void Animate(Sprite & sprite, float dt) override;
 };
 
 // Turns rotation term 0 at degrees per second.
