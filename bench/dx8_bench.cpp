@@ -1,5 +1,6 @@
 // The Direct3D-style back end on the software device, in an SDL window of the offscreen
 // driver (presented through the window surface).
+#include "bench/OffscreenScene.h"
 #include "engine/graphics/GraphicFactory.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/PrimitiveBatcher.h"
@@ -7,12 +8,9 @@
 #include "engine/graphics/VertexFormat.h"
 #include "engine/graphics/dx8/DXRenderer.h"
 #include "engine/platform/Random.h"
-#include "engine/runtime/Exception.h"
-#include "engine/shell/Desktop.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -30,20 +28,15 @@ class DXScene {
 public:
     DXScene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        try {
-            Desktop::Instance().CreateNewWindow(nullptr, VideoMode(c_Width, c_Height, 32), false, false, "bench",
-                                                m_pWindow);
-            if (!m_pWindow) {
-                return;
-            }
-            m_pRenderer = new impl::DXRenderer(*m_pWindow);
+        const bool opened = bench::OpenOffscreenScene(c_Width, c_Height, m_pWindow, [this](Window & window) {
+            m_pRenderer = new impl::DXRenderer(window);
             m_pBatcher = new PrimitiveBatcher(*m_pRenderer, sizeof(SpriteVertex), c_SpriteVertexFormat);
             m_pBackground = MakeTexture(c_Width, c_Height);
             for (unsigned t = 0; t < c_TextureCount; ++t) {
                 m_Textures.push_back(MakeTexture(c_SpriteSide, c_SpriteSide));
             }
-        } catch (const Exception &) {
+        });
+        if (!opened) {
             m_pRenderer.Reset();
         }
     }

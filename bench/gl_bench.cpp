@@ -1,16 +1,14 @@
 // OpenGL back end on Mesa under SDL's offscreen driver (EGL, no X server).
+#include "bench/OffscreenScene.h"
 #include "engine/graphics/GraphicFactory.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/TextureTraits.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/gl/GLRenderer.h"
 #include "engine/platform/Random.h"
-#include "engine/runtime/Exception.h"
-#include "engine/shell/Desktop.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -29,15 +27,10 @@ class GLScene {
 public:
     GLScene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        try {
-            Desktop::Instance().CreateNewWindow(nullptr, VideoMode(c_Width, c_Height, 32), false, false, "bench",
-                                                m_pWindow);
-            if (!m_pWindow) {
-                return;
-            }
-            m_pRenderer = new impl::GLRenderer(*m_pWindow);
-        } catch (const Exception &) {
+        const bool opened = bench::OpenOffscreenScene(c_Width, c_Height, m_pWindow, [this](Window & window) {
+            m_pRenderer = new impl::GLRenderer(window);
+        });
+        if (!opened) {
             m_pRenderer.Reset();
         }
     }
