@@ -27,14 +27,20 @@ void CopyParameters(const CapableGraphic & source, CapableGraphic & target)
 
 void GetDefaultDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destination)
 {
-    if (op) {
-        *op = c_DefaultBlendOp;
+    WriteDrawBlendMode(c_DefaultBlendOp, c_DefaultSrcBlend, c_DefaultDestBlend, op, source, destination);
+}
+
+void WriteDrawBlendMode(e_BlendOp op, e_Blend source, e_Blend destination, e_BlendOp * opOut, e_Blend * sourceOut,
+                        e_Blend * destinationOut)
+{
+    if (opOut) {
+        *opOut = op;
     }
-    if (source) {
-        *source = c_DefaultSrcBlend;
+    if (sourceOut) {
+        *sourceOut = source;
     }
-    if (destination) {
-        *destination = c_DefaultDestBlend;
+    if (destinationOut) {
+        *destinationOut = destination;
     }
 }
 

@@ -43,4 +43,8 @@ void CopyParameters(const CapableGraphic & source, CapableGraphic & target);
 // Writes the default blend mode (1, 4, 5) to the non-null out-pointers.
 void GetDefaultDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destination);
 
+// Writes op, source and destination to the non-null out-pointers, as GetDrawBlendMode answers.
+void WriteDrawBlendMode(e_BlendOp op, e_Blend source, e_Blend destination, e_BlendOp * opOut, e_Blend * sourceOut,
+                        e_Blend * destinationOut);
+
 } // namespace zyn

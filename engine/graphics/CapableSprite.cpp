@@ -50,15 +50,7 @@ void CapableSprite::SetDrawBlendMode(e_BlendOp op, e_Blend source, e_Blend desti
 
 void CapableSprite::GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destination) const
 {
-    if (op) {
-        *op = m_Params.blendOp;
-    }
-    if (source) {
-        *source = m_Params.srcBlend;
-    }
-    if (destination) {
-        *destination = m_Params.destBlend;
-    }
+    WriteDrawBlendMode(m_Params.blendOp, m_Params.srcBlend, m_Params.destBlend, op, source, destination);
 }
 
 RectT<float> CapableSprite::GetPlacementRect(bool full) const

@@ -174,15 +174,7 @@ void SpriteBlend::SetDrawBlendMode(e_BlendOp op, e_Blend, e_Blend destination)
 
 void SpriteBlend::GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destination) const
 {
-    if (op) {
-        *op = m_Params.blendOp;
-    }
-    if (source) {
-        *source = m_Params.srcBlend;
-    }
-    if (destination) {
-        *destination = m_Params.destBlend;
-    }
+    WriteDrawBlendMode(m_Params.blendOp, m_Params.srcBlend, m_Params.destBlend, op, source, destination);
 }
 
 RectT<float> SpriteBlend::GetPlacementRect(bool full) const
