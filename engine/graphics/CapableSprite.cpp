@@ -10,18 +10,6 @@ void CapableSprite::CopyCapabilities(const CapableSprite & other)
     m_Tint = other.m_Tint;
 }
 
-void CapableSprite::SetScaling(float x, float y, e_ValueTerm term)
-{
-    m_Terms.SetScaling(x, y, term);
-    m_Params.modelView.SetScaling(m_Terms.GetScaling(e_ValueTerm::Combined));
-}
-
-void CapableSprite::SetRotationAngle(float angle, e_ValueTerm term)
-{
-    m_Terms.SetRotationAngle(angle, term);
-    m_Params.modelView.SetRotationAngle(m_Terms.GetEffectiveAngle());
-}
-
 void CapableSprite::SetAlpha(float alpha, e_ValueTerm term)
 {
     m_Terms.SetAlpha(alpha, term);
@@ -46,11 +34,6 @@ void CapableSprite::SetDrawBlendMode(e_BlendOp op, e_Blend source, e_Blend desti
     m_Params.blendOp = op;
     m_Params.srcBlend = source;
     m_Params.destBlend = destination;
-}
-
-void CapableSprite::GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destination) const
-{
-    WriteDrawBlendMode(m_Params.blendOp, m_Params.srcBlend, m_Params.destBlend, op, source, destination);
 }
 
 RectT<float> CapableSprite::GetPlacementRect(bool full) const

@@ -60,8 +60,7 @@ SpriteBlend::SpriteBlend(Renderer & renderer, const RectT<int> & size, const std
     : m_Renderer(renderer),
       m_Size(size),
       m_OneTextureBatcher(renderer, c_SpriteVertexFormat),
-      m_TwoTextureBatcher(renderer, c_CrossFadeVertexFormat),
-      m_RotationCenter(0.5f, 0.5f)
+      m_TwoTextureBatcher(renderer, c_CrossFadeVertexFormat)
 {
     m_Params.srcBlend = e_Blend::One;
     for (const BlendSourceRect & a : first) {
@@ -147,18 +146,6 @@ unsigned SpriteBlend::GetQuadCount(bool twoTextures) const
     return static_cast<unsigned>(vertices / 4);
 }
 
-void SpriteBlend::SetScaling(float x, float y, e_ValueTerm term)
-{
-    m_Terms.SetScaling(x, y, term);
-    m_Params.modelView.SetScaling(m_Terms.GetScaling(e_ValueTerm::Combined));
-}
-
-void SpriteBlend::SetRotationAngle(float angle, e_ValueTerm term)
-{
-    m_Terms.SetRotationAngle(angle, term);
-    m_Params.modelView.SetRotationAngle(m_Terms.GetEffectiveAngle());
-}
-
 void SpriteBlend::SetAlpha(float alpha, e_ValueTerm term)
 {
     m_Terms.SetAlpha(alpha, term);
@@ -170,11 +157,6 @@ void SpriteBlend::SetDrawBlendMode(e_BlendOp op, e_Blend, e_Blend destination)
 {
     m_Params.blendOp = op;
     m_Params.destBlend = destination;
-}
-
-void SpriteBlend::GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destination) const
-{
-    WriteDrawBlendMode(m_Params.blendOp, m_Params.srcBlend, m_Params.destBlend, op, source, destination);
 }
 
 RectT<float> SpriteBlend::GetPlacementRect(bool full) const

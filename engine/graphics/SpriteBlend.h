@@ -1,9 +1,8 @@
 #pragma once
 
 #include "engine/graphics/CapableGraphic.h"
-#include "engine/graphics/RenderingParams.h"
+#include "engine/graphics/ParamsGraphic.h"
 #include "engine/graphics/SharedBatcher.h"
-#include "engine/graphics/SpriteTerms.h"
 #include "engine/graphics/VertexFormat.h"
 
 #include <map>
@@ -27,7 +26,7 @@ struct BlendSourceRect {
 // Cross-fades two whole images that are each made of many textured rectangles. The
 // rectangles are cut once, into parts where both images overlap (two-texture quads) and
 // parts where only one has pixels; a blend factor of 0 shows the first image, 1 the second.
-class SpriteBlend : public CapableGraphic {
+class SpriteBlend : public ParamsGraphic<CapableGraphic> {
 public:
     SpriteBlend(Renderer & renderer, const RectT<int> & size, const std::vector<BlendSourceRect> & first,
                 std::vector<BlendSourceRect> second);
@@ -44,24 +43,14 @@ public:
     // How many quads of one or two textures were cut.
     unsigned GetQuadCount(bool twoTextures) const;
 
-    void SetScaling(float x, float y, e_ValueTerm term) override;
-    PointT<float> GetScaling(e_ValueTerm term) const override { return m_Terms.GetScaling(term); }
-    void SetRotationCenter(float x, float y) override { m_RotationCenter = PointT<float>(x, y); }
-    PointT<float> GetRotationCenter() const override { return m_RotationCenter; }
-    void SetRotationAngle(float angle, e_ValueTerm term) override;
-    float GetRotationAngle(e_ValueTerm term) const override { return m_Terms.GetRotationAngle(term); }
     // The sent colour becomes a premultiplied white of the combined alpha.
     void SetAlpha(float alpha, e_ValueTerm term) override;
-    float GetAlpha(e_ValueTerm term) const override { return m_Terms.GetAlpha(term); }
     // Ignored: the blend has no tint.
     void SetColor(const Color &, e_EnvColorMode) override {}
     Color GetColor() const override { return Color::White(); }
     e_EnvColorMode GetColorMode() const override { return e_EnvColorMode::Multiply; }
     // The source factor stays one: the colours are premultiplied.
     void SetDrawBlendMode(e_BlendOp op, e_Blend source, e_Blend destination) override;
-    void GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destination) const override;
-    void SetInterpolation(e_Interpolation interpolation) override { m_Params.interpolation = interpolation; }
-    e_Interpolation GetInterpolation() const override { return m_Params.interpolation; }
     RectT<float> GetPlacementRect(bool full) const override;
     void Render() override;
 
@@ -89,9 +78,6 @@ private:
     RectT<int> m_Size;
     SharedBatcher m_OneTextureBatcher;
     SharedBatcher m_TwoTextureBatcher;
-    RenderingParams m_Params;
-    PointT<float> m_RotationCenter;
-    SpriteTerms m_Terms;
 };
 
 } // namespace zyn
