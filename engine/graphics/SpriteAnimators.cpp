@@ -78,13 +78,13 @@ void SpriteScalingAnimator::Animate(Sprite & sprite, float dt)
 
 void SpriteRotationAnimator::Init(Sprite & sprite)
 {
-    m_StartAngle = std::fmod(sprite.GetRotationAngle(e_ValueTerm::Combined), 360.0f);
-    sprite.SetRotationAngle(m_StartAngle, e_ValueTerm::Term0);
+    m_Start = std::fmod(sprite.GetRotationAngle(e_ValueTerm::Combined), 360.0f);
+    sprite.SetRotationAngle(m_Start, e_ValueTerm::Term0);
 }
 
 void SpriteRotationAnimator::Reset(Sprite & sprite)
 {
-    sprite.SetRotationAngle(m_StartAngle, e_ValueTerm::Term0);
+    sprite.SetRotationAngle(m_Start, e_ValueTerm::Term0);
 }
 
 void SpriteRotationAnimator::Animate(Sprite & sprite, float dt)
@@ -95,12 +95,12 @@ void SpriteRotationAnimator::Animate(Sprite & sprite, float dt)
 
 void SpriteTransparencyAnimator::Init(Sprite & sprite)
 {
-    m_StartAlpha = sprite.GetAlpha(e_ValueTerm::Combined);
+    m_Start = sprite.GetAlpha(e_ValueTerm::Combined);
 }
 
 void SpriteTransparencyAnimator::Reset(Sprite & sprite)
 {
-    sprite.SetAlpha(m_StartAlpha, e_ValueTerm::Term0);
+    sprite.SetAlpha(m_Start, e_ValueTerm::Term0);
 }
 
 void SpriteTransparencyAnimator::Animate(Sprite & sprite, float dt)

@@ -57,36 +57,40 @@ public:
     void Animate(Sprite & sprite, float dt) override;
 };
 
-// Turns rotation term 0 at degrees per second.
-class SpriteRotationAnimator : public SpriteAnimator {
+// Changes one term-0 value at a speed per second and puts back the value Init remembered;
+// always over, so that it never holds up the end of an animation.
+class SpriteTermAnimator : public SpriteAnimator {
 public:
     void SetSpeed(float speed) { m_Speed = speed; }
     float GetSpeed() const { return m_Speed; }
 
+    bool IsOver() const override { return true; }
+
+protected:
+    explicit SpriteTermAnimator(float start) : m_Start(start) {}
+
+    float m_Speed = 0.0f;
+    float m_Start;
+};
+
+// Turns rotation term 0 at degrees per second.
+class SpriteRotationAnimator : public SpriteTermAnimator {
+public:
+    SpriteRotationAnimator() : SpriteTermAnimator(0.0f) {}
+
     void Init(Sprite & sprite) override;
     void Reset(Sprite & sprite) override;
-    bool IsOver() const override { return true; }
     void Animate(Sprite & sprite, float dt) override;
-
-private:
-    float m_Speed = 0.0f;
-    float m_StartAngle = 0.0f;
 };
 
 // Changes alpha term 0 by speed per second.
-class SpriteTransparencyAnimator : public SpriteAnimator {
+class SpriteTransparencyAnimator : public SpriteTermAnimator {
 public:
-    void SetSpeed(float speed) { m_Speed = speed; }
-    float GetSpeed() const { return m_Speed; }
+    SpriteTransparencyAnimator() : SpriteTermAnimator(1.0f) {}
 
     void Init(Sprite & sprite) override;
     void Reset(Sprite & sprite) override;
-    bool IsOver() const override { return true; }
     void Animate(Sprite & sprite, float dt) override;
-
-private:
-    float m_Speed = 0.0f;
-    float m_StartAlpha = 1.0f;
 };
 
 } // namespace zyn::impl
