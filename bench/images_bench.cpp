@@ -6,10 +6,10 @@
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/MemoryOutputStream.h"
+#include "support/PngBytes.h"
 
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -25,13 +25,6 @@ void Put32(Bytes & b, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i) {
         b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
-
-void PutBigEndian32(Bytes & b, std::uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        b.push_back(static_cast<std::uint8_t>(v >> shift));
     }
 }
 
@@ -55,33 +48,14 @@ zyn::RefCounterPtr<zyn::Image> MakePicture()
 
 Bytes EncodePng(const zyn::Image & image)
 {
-    const std::size_t rowBytes = static_cast<std::size_t>(image.GetPitch());
-    Bytes raw;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.GetWidth()) * 3;
+    const std::size_t pitch = static_cast<std::size_t>(image.GetPitch());
+    Bytes pixels;
     for (int y = 0; y < image.GetHeight(); ++y) {
-        raw.push_back(0);
-        const std::uint8_t * row = image.GetPixels() + rowBytes * y;
-        raw.insert(raw.end(), row, row + rowBytes);
+        const std::uint8_t * row = image.GetPixels() + pitch * static_cast<std::size_t>(y);
+        pixels.insert(pixels.end(), row, row + rowBytes);
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    Bytes packed(packedSize);
-    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6);
-    packed.resize(packedSize);
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto chunk = [&](const char * type, const Bytes & data) {
-        PutBigEndian32(png, static_cast<std::uint32_t>(data.size()));
-        const std::size_t start = png.size();
-        png.insert(png.end(), type, type + 4);
-        png.insert(png.end(), data.begin(), data.end());
-        PutBigEndian32(png, crc32(0, png.data() + start, static_cast<uInt>(png.size() - start)));
-    };
-    Bytes header;
-    PutBigEndian32(header, static_cast<std::uint32_t>(image.GetWidth()));
-    PutBigEndian32(header, static_cast<std::uint32_t>(image.GetHeight()));
-    header.insert(header.end(), {8, 2, 0, 0, 0});
-    chunk("IHDR", header);
-    chunk("IDAT", packed);
-    chunk("IEND", Bytes());
-    return png;
+    return zyn::test::EncodePng(image.GetWidth(), image.GetHeight(), 2, pixels);
 }
 
 Bytes EncodeJpeg(const zyn::Image & image)

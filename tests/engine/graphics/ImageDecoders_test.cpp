@@ -4,10 +4,9 @@
 #include "engine/runtime/MemoryInputStream.h"
 
 #include "support/LogCapture.h"
+#include "support/PngBytes.h"
 
 #include <gtest/gtest.h>
-
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -31,13 +30,6 @@ void Put32(Bytes & b, std::uint32_t v)
     Put16(b, v >> 16);
 }
 
-void PutBigEndian32(Bytes & b, std::uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        b.push_back(static_cast<std::uint8_t>(v >> shift));
-    }
-}
-
 // Decodes bytes as a file of the given name through the loader.
 RefCounterPtr<Image> Load(const Bytes & bytes, const std::string & name)
 {
@@ -56,32 +48,7 @@ std::string LoadError(const Bytes & bytes, const std::string & name)
 // A minimal PNG of 8-bit grey pixels.
 Bytes MakeGreyPng(int width, int height, const Bytes & pixels)
 {
-    Bytes raw;
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        raw.insert(raw.end(), pixels.begin() + y * width, pixels.begin() + (y + 1) * width);
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    Bytes packed(packedSize);
-    compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()));
-    packed.resize(packedSize);
-
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto chunk = [&](const char * type, const Bytes & data) {
-        PutBigEndian32(png, static_cast<std::uint32_t>(data.size()));
-        const std::size_t start = png.size();
-        png.insert(png.end(), type, type + 4);
-        png.insert(png.end(), data.begin(), data.end());
-        PutBigEndian32(png, crc32(0, png.data() + start, static_cast<uInt>(png.size() - start)));
-    };
-    Bytes header;
-    PutBigEndian32(header, static_cast<std::uint32_t>(width));
-    PutBigEndian32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 0, 0, 0, 0});
-    chunk("IHDR", header);
-    chunk("IDAT", packed);
-    chunk("IEND", Bytes());
-    return png;
+    return test::EncodePng(width, height, 0, pixels);
 }
 
 TEST(ImageLoaderTest, DecoderIsChosenByExtension)
