@@ -1,19 +1,15 @@
 #include "engine/platform/AlienWindowX11.h"
-#include "engine/platform/WindowSDLBase.h"
 #include "engine/runtime/Exception.h"
 #include "engine/shell/Desktop.h"
 
-#include "support/ExclusiveDisplay.h"
+#include "support/X11WindowTest.h"
 
 // Before Xlib, whose macros would break gtest's.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,16 +33,14 @@ public:
 };
 
 // A host program of our own: a top-level window with a child, on a connection of its own.
-class AlienWindowTest : public ::testing::Test {
+class AlienWindowTest : public test::X11WindowTest {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "needs an X server";
+        X11WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        m_Exclusive = std::make_unique<test::ExclusiveDisplay>();
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-        Desktop::Instance();
         m_Display = XOpenDisplay(nullptr);
         ASSERT_NE(m_Display, nullptr);
         const int screen = DefaultScreen(m_Display);
@@ -69,15 +63,6 @@ protected:
         }
     }
 
-    static void Pump(int milliseconds)
-    {
-        const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(milliseconds);
-        while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
-            impl::WindowSDLBase::PumpEvents();
-            SDL_Delay(10);
-        }
-    }
-
     static std::string ErrorOfWrapping(::Window handle)
     {
         try {
@@ -89,7 +74,6 @@ protected:
         return "no error";
     }
 
-    std::unique_ptr<test::ExclusiveDisplay> m_Exclusive;
     Display * m_Display = nullptr;
     ::Window m_Parent = 0;
     ::Window m_Child = 0;
@@ -104,12 +88,12 @@ TEST_F(AlienWindowTest, FollowsTheHostsSizeAndFeedsTheMouse)
     ModeLog log;
     window->AddSink(log);
     window->GetMouseInput().GetEventSource().AddSink(log);
-    Pump(100);
+    PumpFor(100);
     log.log.clear();
 
     XResizeWindow(m_Display, m_Child, 300, 150);
     XSync(m_Display, False);
-    Pump(300);
+    PumpFor(300);
     EXPECT_EQ(log.log, (std::vector<std::string> {"request 300x150x32 windowed", "changed 1"}));
     EXPECT_EQ(window->GetVideoMode(), VideoMode(300, 150, 32));
     // The host's own handling still hears of the resize.
@@ -122,7 +106,7 @@ TEST_F(AlienWindowTest, FollowsTheHostsSizeAndFeedsTheMouse)
 
     log.log.clear();
     std::system(("xdotool mousemove --window " + std::to_string(m_Child) + " 30 40 click 1").c_str());
-    Pump(300);
+    PumpFor(300);
     EXPECT_EQ(log.log, (std::vector<std::string> {"press 30,40"}));
 
     window->SetVideoMode(VideoMode(640, 480, 32), true);

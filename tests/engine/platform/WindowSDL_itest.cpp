@@ -3,7 +3,7 @@
 #include "engine/shell/Desktop.h"
 #include "engine/shell/WindowModeController.h"
 
-#include "support/ExclusiveDisplay.h"
+#include "support/X11WindowTest.h"
 
 // Before SDL's window-manager header, whose Xlib macros would break gtest's.
 #include <gtest/gtest.h>
@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,19 +60,8 @@ public:
 };
 
 // Real windows on the X server of the test run (xvfb-run).
-class WindowSDLX11Test : public ::testing::Test {
+class WindowSDLX11Test : public test::X11WindowTest {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "needs an X server";
-        }
-        m_Exclusive = std::make_unique<test::ExclusiveDisplay>();
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-        Desktop::Instance();
-        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11") << SDL_GetError();
-    }
-
     RefCounterPtr<Window> Create(const VideoMode & mode, bool fullScreen)
     {
         RefCounterPtr<Window> window;
@@ -83,21 +70,6 @@ protected:
         return window;
     }
 
-    // Delivers events for a while, or until the condition holds.
-    static bool PumpFor(int milliseconds, const std::function<bool()> & done = nullptr)
-    {
-        const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(milliseconds);
-        while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
-            impl::WindowSDLBase::PumpEvents();
-            if (done && done()) {
-                return true;
-            }
-            SDL_Delay(10);
-        }
-        return false;
-    }
-
-    std::unique_ptr<test::ExclusiveDisplay> m_Exclusive;
 };
 
 TEST_F(WindowSDLX11Test, TheServerSeesTheTitleAndTheVideoModeSize)
