@@ -72,18 +72,17 @@ void Grow(zyn::RectT<float> & rect, const zyn::RectT<float> & other)
 }
 
 // The child "Group" of an extension element that has exactly the name; the first one wins.
-const zyn::XmlNode * FindExtension(const zyn::XmlNode * extension, const std::string & name,
-                                   zyn::RefCounterPtr<zyn::XmlNode> & holder)
+zyn::RefCounterPtr<zyn::XmlNode> FindExtension(const zyn::XmlNode * extension, const std::string & name)
 {
     if (!extension) {
-        return nullptr;
+        return zyn::RefCounterPtr<zyn::XmlNode>();
     }
-    for (holder = extension->GetFirstChild(); holder; holder = holder->GetNextSibling()) {
-        if (holder->GetName() == "Group" && holder->GetString("Name", std::string()) == name) {
-            return holder.Get();
+    for (auto group = extension->GetFirstChild(); group; group = group->GetNextSibling()) {
+        if (group->GetName() == "Group" && group->GetString("Name", std::string()) == name) {
+            return group;
         }
     }
-    return nullptr;
+    return zyn::RefCounterPtr<zyn::XmlNode>();
 }
 
 } // namespace
@@ -106,10 +105,9 @@ LocLayer::LocLayer(const zyn::XmlNode & element, const zyn::XmlNode * extension)
         if (child->GetName() != "Group") {
             continue;
         }
-        zyn::RefCounterPtr<zyn::XmlNode> holder;
-        const zyn::XmlNode * childExtension =
-            FindExtension(extension, child->GetString("Name", std::string()), holder);
-        zyn::RefCounterPtr<LocLayer> layer = new LocLayer(*child, childExtension);
+        const zyn::RefCounterPtr<zyn::XmlNode> childExtension =
+            FindExtension(extension, child->GetString("Name", std::string()));
+        zyn::RefCounterPtr<LocLayer> layer = new LocLayer(*child, childExtension.Get());
         AddChild(*layer);
     }
     if (extension) {
