@@ -15,6 +15,9 @@ TEST(LocationFixturesTest, XmllintAcceptsEveryDocument)
     for (const std::string & path : data.WrittenFiles()) {
         EXPECT_EQ(zyn::test::RunCommand("xmllint --noout '" + path + "'"), 0) << path;
     }
+    // The checker does refuse a document that is not well-formed.
+    data.WriteDocument("xml/locations/torn.xml", "<Location><Group></Location>");
+    EXPECT_NE(zyn::test::RunCommand("xmllint --noout '" + data.WrittenFiles().back() + "' 2>/dev/null"), 0);
 }
 
 } // namespace
