@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/resources/AtlasResourceLoader.h"
+#include "engine/graphics/pictures/ImageResourceLoader.h"
+#include "engine/graphics/sprites/AtlasResourceLoader.h"
 #include "engine/resources/DataResourceLoader.h"
-#include "engine/resources/ImageResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/resources/XmlResourceLoader.h"
 #include "engine/runtime/EventSource.h"

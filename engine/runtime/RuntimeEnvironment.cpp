@@ -1,10 +1,10 @@
 #include "engine/runtime/RuntimeEnvironment.h"
 
 #include "engine/platform/FaultHandler.h"
-#include "engine/platform/Random.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"
+#include "engine/runtime/Random.h"
 #include "engine/runtime/SystemInfo.h"
 
 #include <ctime>

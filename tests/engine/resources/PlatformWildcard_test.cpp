@@ -1,4 +1,4 @@
-#include "engine/resources/PlatformWildcard.h"
+#include "engine/runtime/PlatformWildcard.h"
 
 #include <gtest/gtest.h>
 
