@@ -1,5 +1,6 @@
 #include "engine/graphics/fonts/BitmapFontImpl.h"
 
+#include "engine/graphics/pictures/ImageResourceLoader.h"
 #include "engine/graphics/renderer/GraphicFactory.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/resources/ResourceLoader.h"

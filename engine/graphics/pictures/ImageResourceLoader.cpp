@@ -11,6 +11,14 @@ const int c_PlaceholderSize = 100;
 
 } // namespace
 
+ImageResourceLoader & ResourceLoader::Image()
+{
+    if (!m_pImage) {
+        m_pImage = std::make_unique<ImageResourceLoader>(Data());
+    }
+    return static_cast<ImageResourceLoader &>(*m_pImage);
+}
+
 ImageResourceLoader::ImageResourceLoader(DataResourceLoader & data) : m_Data(data)
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/pictures/Image.h"
+#include "engine/resources/ResourceLoader.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/runtime/RefCounter.h"
 
@@ -9,7 +10,7 @@ namespace zyn {
 class DataResourceLoader;
 
 // Loads and decodes images of the game data.
-class ImageResourceLoader {
+class ImageResourceLoader : public ResourceLoader::UpperLoader {
 public:
     explicit ImageResourceLoader(DataResourceLoader & data);
 

@@ -1,5 +1,6 @@
 #include "engine/graphics/sprites/AtlasLoader.h"
 
+#include "engine/graphics/pictures/ImageResourceLoader.h"
 #include "engine/graphics/renderer/GraphicFactory.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/textures/TextureTraits.h"

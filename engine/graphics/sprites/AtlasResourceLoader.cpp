@@ -5,6 +5,14 @@
 
 namespace zyn {
 
+AtlasResourceLoader & ResourceLoader::Atlas()
+{
+    if (!m_pAtlas) {
+        m_pAtlas = std::make_unique<AtlasResourceLoader>(Xml());
+    }
+    return static_cast<AtlasResourceLoader &>(*m_pAtlas);
+}
+
 void AtlasResourceLoader::GetSpriteAtlas(const std::string & imageName, RefCounterPtr<SpriteAtlas> & out)
 {
     RefCounterPtr<SpriteAtlas> & entry = m_Atlases[imageName];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/sprites/SpriteAtlas.h"
+#include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/RefCounter.h"
 
 #include <map>
@@ -12,7 +13,7 @@ class XmlResourceLoader;
 
 // Sprite atlases by image name, each read once from "IMAGE_atlas.xml" (node "TextureAtlas")
 // and kept until the resource loader's cache is cleared.
-class AtlasResourceLoader {
+class AtlasResourceLoader : public ResourceLoader::UpperLoader {
 public:
     explicit AtlasResourceLoader(XmlResourceLoader & xml) : m_Xml(xml) {}
 

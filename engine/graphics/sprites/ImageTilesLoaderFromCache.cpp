@@ -1,5 +1,6 @@
 #include "engine/graphics/sprites/ImageTilesLoaderFromCache.h"
 
+#include "engine/graphics/pictures/ImageResourceLoader.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/textures/GraphicCache.h"
 #include "engine/graphics/textures/TextureTraits.h"

@@ -1,5 +1,6 @@
 #include "engine/graphics/textures/GraphicCache.h"
 
+#include "engine/graphics/pictures/ImageResourceLoader.h"
 #include "engine/graphics/renderer/GraphicFactory.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/sprites/Sprite.h"

@@ -1,3 +1,4 @@
+#include "engine/graphics/sprites/AtlasResourceLoader.h"
 #include "engine/graphics/sprites/SpriteAtlas.h"
 #include "engine/resources/ResourceLoader.h"
 
