@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/Rect.h"
 #include "engine/runtime/EventSource.h"
+#include "engine/runtime/Rect.h"
 #include "engine/runtime/RefCounter.h"
 #include "game/locations/LocLayerEventSink.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/Point.h"
+#include "engine/runtime/Point.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/runtime/XmlNode.h"
 

@@ -1,6 +1,6 @@
 #include "support/LocationXml.h"
 
-#include "engine/graphics/Rect.h"
+#include "engine/runtime/Rect.h"
 #include "engine/runtime/StringUtils.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
