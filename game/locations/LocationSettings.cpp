@@ -100,8 +100,12 @@ bool LocationSettings::IsZoomEnabled() const
 bool LocationSettings::IsNightMode() const
 {
     zyn::RefCounterPtr<zyn::XmlNode> node;
+    if (!GetChild("NightMode", node)) {
+        return false;
+    }
     bool night = false;
-    return GetChild("NightMode", node) && zyn::FromXml(node->GetString(), night) && night;
+    zyn::FromXml(node->GetString(), night);
+    return night;
 }
 
 bool LocationSettings::GetLevelExpirationTime(int taskType, int & seconds) const
