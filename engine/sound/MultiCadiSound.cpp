@@ -66,6 +66,15 @@ void MultiCadiSound::StartCurrent()
     }
 }
 
+void MultiCadiSound::ForBothPlayers(void (AudioPlayer::*action)())
+{
+    for (const RefCounterPtr<AudioPlayer> & player : {m_pCurrent, m_pPrevious}) {
+        if (player) {
+            (player.Get()->*action)();
+        }
+    }
+}
+
 void MultiCadiSound::Play()
 {
     // A file that still plays out after a failed successor is resumed, not restarted.
@@ -74,34 +83,19 @@ void MultiCadiSound::Play()
         StartCurrent();
         ApplyVolumes();
     }
-    if (m_pCurrent) {
-        m_pCurrent->Play();
-    }
-    if (m_pPrevious) {
-        m_pPrevious->Play();
-    }
+    ForBothPlayers(&AudioPlayer::Play);
     m_Playing = true;
 }
 
 void MultiCadiSound::Pause()
 {
-    if (m_pCurrent) {
-        m_pCurrent->Pause();
-    }
-    if (m_pPrevious) {
-        m_pPrevious->Pause();
-    }
+    ForBothPlayers(&AudioPlayer::Pause);
     m_Playing = false;
 }
 
 void MultiCadiSound::Stop()
 {
-    if (m_pCurrent) {
-        m_pCurrent->Stop();
-    }
-    if (m_pPrevious) {
-        m_pPrevious->Stop();
-    }
+    ForBothPlayers(&AudioPlayer::Stop);
     m_pCurrent.Reset();
     m_pPrevious.Reset();
     m_Index = static_cast<int>(m_Files.size());

@@ -38,6 +38,8 @@ private:
     void SwitchToNext();
     void UpdatePrevious();
     void ApplyVolumes();
+    // Calls the operation on the current and the previous player, where they exist.
+    void ForBothPlayers(void (AudioPlayer::*action)());
 
     RefCounterPtr<AudioFactory> m_pFactory;
     std::vector<std::string> m_Files;
