@@ -70,13 +70,14 @@ void CadiSoundEngine::StopSound(const std::string & event, bool fadeOut)
     }
 }
 
-void CadiSoundEngine::StopAllSounds(bool fadeOut)
+void CadiSoundEngine::StopAllSounds(bool)
 {
     std::vector<RefCounterPtr<CadiSound>> cues;
     cues.swap(m_Running);
     m_Paused.clear();
+    // Out of the list no update would fade a cue, so every cue stops at once.
     for (const RefCounterPtr<CadiSound> & cue : cues) {
-        cue->Stop(fadeOut);
+        cue->Stop(false);
     }
 }
 

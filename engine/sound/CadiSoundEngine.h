@@ -38,7 +38,8 @@ public:
     CadiSound * StartSound(const std::string & event, bool fadeIn);
     // Stops every running cue of the event; they leave the list at the next update.
     void StopSound(const std::string & event, bool fadeOut);
-    // Takes every cue out of the running list at once and stops it.
+    // Takes every cue out of the running list and stops it at once: no update would reach
+    // a cue fading out of the list, so a fade is not kept.
     void StopAllSounds(bool fadeOut);
 
     // The running cues that match; without includeFinishing only those neither fading out

@@ -19,11 +19,11 @@ struct MemoryCursor {
 size_t ReadBytes(void * buffer, size_t size, size_t count, void * source)
 {
     auto & state = *static_cast<MemoryCursor *>(source);
-    if (size == 0) {
+    const std::size_t left = state.bytes->size() - state.position;
+    const std::size_t items = size == 0 ? 0 : std::min(count, left / size);
+    if (items == 0) {
         return 0;
     }
-    const std::size_t left = state.bytes->size() - state.position;
-    const std::size_t items = std::min(count, left / size);
     std::memcpy(buffer, state.bytes->data() + state.position, items * size);
     state.position += items * size;
     return items;

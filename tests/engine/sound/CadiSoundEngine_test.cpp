@@ -173,6 +173,17 @@ TEST_F(CadiSoundEngineTest, CueEndingWhileInactiveIsNotResumed)
     EXPECT_FALSE(click.playing);
 }
 
+TEST_F(CadiSoundEngineTest, StopAllSoundsStopsAtOnceEvenWhenAskedToFade)
+{
+    const RefCounterPtr<CadiSound> wind = &Start("Wind");
+    m_Window->SetActiveOverride(false);
+    m_pEngine->StopAllSounds(true);
+    EXPECT_TRUE(wind->IsFinished());
+    EXPECT_EQ(m_Stops.stopped, std::vector<std::string>{"Wind"});
+    m_Window->SetActiveOverride(true);
+    EXPECT_FALSE(Player("wind.ogg").playing);
+}
+
 TEST_F(CadiSoundEngineTest, DisablingSoundStopsEverythingAndEnablingRestartsNothing)
 {
     Start("Wind");
