@@ -1,7 +1,7 @@
 #include "engine/sound/MultiCadiSound.h"
 
-#include "engine/platform/Random.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/Random.h"
 #include "engine/sound/SimpleCadiSound.h"
 #include "engine/sound/SoundLog.h"
 

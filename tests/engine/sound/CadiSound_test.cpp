@@ -1,6 +1,6 @@
-#include "engine/platform/Random.h"
 #include "engine/resources/LocaleWildcard.h"
 #include "engine/runtime/DebugLog.h"
+#include "engine/runtime/Random.h"
 #include "engine/sound/CadiSound.h"
 #include "engine/sound/CadiSoundFactory.h"
 #include "engine/sound/MultiCadiSound.h"
