@@ -54,26 +54,24 @@ public:
     double Now() const { return static_cast<double>(FileSize(m_Folder + "/out.wav")) / c_BytesPerSecond; }
     void Mark(const std::string & name) { m_Marks << name << ' ' << FileSize(m_Folder + "/out.wav") << std::endl; }
 
-    // Runs frames at the pace of the output for the given seconds, each frame advancing by
-    // the output time that passed.
+    // Runs 60 frames a second of output time for the given seconds. A child that fell
+    // behind the output (a busy machine) catches up with several frames at once, so that
+    // fades keep their pace.
     void RunFrames(double seconds)
     {
+        constexpr double c_Frame = 1.0 / 60.0;
         const double end = Now() + seconds;
-        double last = Now();
-        while (last < end) {
-            const double now = WaitFor(last + 1.0 / 60.0);
-            test::FireSuperCalcScene(static_cast<float>(now - last));
-            last = now;
+        for (double frame = Now(); frame < end; frame += c_Frame) {
+            WaitFor(frame + c_Frame);
+            test::FireSuperCalcScene(static_cast<float>(c_Frame));
         }
     }
 
-    double WaitFor(double time) const
+    void WaitFor(double time) const
     {
-        double now = Now();
-        for (; now < time; now = Now()) {
+        while (Now() < time) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return now;
     }
 
     CadiSoundEngine & Engine() { return *m_pEngine; }
