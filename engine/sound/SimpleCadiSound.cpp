@@ -14,7 +14,7 @@ RefCounterPtr<AudioPlayer> CreateCuePlayer(AudioFactory & factory, const std::st
 }
 
 SimpleCadiSound::SimpleCadiSound(AudioFactory & factory, const std::string & fileName, float eventVolume, bool loop)
-    : m_pPlayer(CreateCuePlayer(factory, fileName)), m_FileName(fileName), m_EventVolume(eventVolume)
+    : m_pPlayer(CreateCuePlayer(factory, fileName)), m_EventVolume(eventVolume)
 {
     m_pPlayer->SetLoop(loop);
     m_pPlayer->SetVolume(m_EventVolume);

@@ -22,7 +22,6 @@ public:
 
 private:
     RefCounterPtr<AudioPlayer> m_pPlayer;
-    std::string m_FileName;
     float m_EventVolume;
     bool m_Playing = false;
 };
