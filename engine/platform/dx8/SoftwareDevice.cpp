@@ -1,17 +1,23 @@
 #include "engine/platform/dx8/SoftwareDevice.h"
 
+#include "engine/platform/dx8/RasterWorkers.h"
 #include "engine/platform/dx8/Rasterizer.h"
+#include "engine/platform/dx8/SpanKernels.h"
 #include "engine/platform/dx8/Texels.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace zyn::impl::dx8 {
 namespace {
 
 constexpr unsigned c_FloatBytes = 4;
+// Threads that fill a frame unless told otherwise: a few are enough for full frames, and
+// the game has other work for the rest of the processor.
+constexpr unsigned c_DefaultRasterThreads = 4;
 
 unsigned TextureSets(unsigned fvf)
 {
@@ -36,13 +42,25 @@ float ReadFloat(const std::uint8_t * p)
 } // namespace
 
 SoftwareDevice::SoftwareDevice(const Caps & caps, unsigned textureMemory, const PresentParameters & params)
-    : m_pRegistry(new ResourceRegistry()), m_Caps(caps), m_TextureMemory(textureMemory), m_Params(params)
+    : m_pRegistry(new ResourceRegistry()), m_Caps(caps), m_TextureMemory(textureMemory), m_Params(params),
+      m_pKernels(&GetSpanKernels())
 {
+    SetRasterThreads(std::min(c_DefaultRasterThreads, std::max(1u, std::thread::hardware_concurrency())));
     CreateBackBuffer();
     SetDefaultStates();
 }
 
 SoftwareDevice::~SoftwareDevice() = default;
+
+void SoftwareDevice::SetRasterThreads(unsigned threads)
+{
+    m_pWorkers = std::make_unique<RasterWorkers>(std::max(1u, threads));
+}
+
+unsigned SoftwareDevice::GetRasterThreads() const
+{
+    return m_pWorkers->GetThreadCount();
+}
 
 void SoftwareDevice::CreateBackBuffer()
 {
@@ -480,12 +498,16 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         }
     };
     const auto cull = static_cast<e_Cull>(GetRenderState(e_RenderState::CullMode));
+    std::vector<RasterVertex> & triangles = m_Triangles;
+    triangles.clear();
     RasterVertex v[3];
     const std::size_t step = type == e_Primitive::TriangleList ? 3 : 1;
     for (std::size_t i = 0; i + 2 < indices.size(); i += step) {
         for (int k = 0; k < 3; ++k) {
             const unsigned index = baseVertex + indices[i + k];
             if (index >= vertexTotal) {
+                // The triangles before the bad index are drawn.
+                RasterizeTriangles(state, triangles, *m_pKernels, *m_pWorkers);
                 return c_InvalidCall;
             }
             fetch(index, v[k]);
@@ -499,8 +521,9 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         if ((cull == e_Cull::Clockwise && area > 0.0f) || (cull == e_Cull::CounterClockwise && area < 0.0f)) {
             continue;
         }
-        RasterizeTriangle(state, v[0], v[1], v[2]);
+        triangles.insert(triangles.end(), v, v + 3);
     }
+    RasterizeTriangles(state, triangles, *m_pKernels, *m_pWorkers);
     ++m_DrawCount;
     return c_Ok;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/platform/dx8/DeviceTypes.h"
 #include "engine/platform/dx8/PixelShaderProgram.h"
+#include "engine/platform/dx8/RasterState.h"
 #include "engine/platform/dx8/ResourceRegistry.h"
 #include "engine/platform/dx8/SoftwareBuffer.h"
 #include "engine/platform/dx8/SoftwareSurface.h"
@@ -10,9 +11,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace zyn::impl::dx8 {
+
+class RasterWorkers;
+struct SpanKernels;
 
 // A graphics device that draws in memory: resources, states and draws as the engine's
 // Direct3D-style back end uses them. Present shows the back buffer in the SDL window given
@@ -86,6 +91,10 @@ public:
     unsigned GetDrawCount() const { return m_DrawCount; }
     int GetLiveDefaultPoolCount() const { return m_pRegistry->GetDefaultPoolCount(); }
 
+    // Threads that fill large draws, the caller's included; the picture is the same for any count.
+    void SetRasterThreads(unsigned threads);
+    unsigned GetRasterThreads() const;
+
     // Scripting: the cooperative level from now on, and what Reset answers (Ok: succeed).
     void ScriptCooperativeLevel(Result level) { m_CooperativeLevel = level; }
     void ScriptResetResult(Result result) { m_ScriptedReset = result; }
@@ -126,6 +135,11 @@ private:
     PointT<int> m_PresentedSize;
     unsigned m_PresentCount = 0;
     unsigned m_DrawCount = 0;
+
+    const SpanKernels * m_pKernels;
+    std::unique_ptr<RasterWorkers> m_pWorkers;
+    // The triangles of the current draw, kept to reuse the memory.
+    std::vector<RasterVertex> m_Triangles;
 };
 
 } // namespace zyn::impl::dx8
