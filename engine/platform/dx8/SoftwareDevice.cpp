@@ -187,6 +187,12 @@ Result SoftwareDevice::Clear(unsigned count, const RectT<int> * rects, unsigned 
         for (int y = r.top; y < r.bottom; ++y) {
             std::uint8_t * p = target->GetBits() + static_cast<std::ptrdiff_t>(y) * target->GetPitch() +
                                static_cast<std::ptrdiff_t>(r.left) * texelBytes;
+            if (texelBytes == 4) {
+                std::uint32_t word = 0;
+                std::memcpy(&word, texel, sizeof(word));
+                std::fill_n(reinterpret_cast<std::uint32_t *>(p), r.right - r.left, word);
+                continue;
+            }
             for (int x = r.left; x < r.right; ++x, p += texelBytes) {
                 std::memcpy(p, texel, texelBytes);
             }

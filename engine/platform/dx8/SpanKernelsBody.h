@@ -79,67 +79,150 @@ void FetchPoint(const SpanTexture & texture, const SpanCoords & coords, int x, i
     }
 }
 
-// One bilinear texel: the horizontal pairs with integer multiply-adds, the
-// vertical mix in floats, which hold every intermediate sum exactly (all stay
-// below 2^24).
-inline std::uint32_t Bilinear(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11, int wx,
-                              __m128 wyPair)
+// The texels at columns x0 and x1 of a row, in the low two words.
+inline __m128i TexelPair(const std::uint32_t * row, int x0, int x1)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i weightsX = _mm_set1_epi32(wx << 16 | (256 - wx));
-    const __m128i top = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c00)),
-                                                                           _mm_cvtsi32_si128(static_cast<int>(c10))),
-                                                         zero),
-                                       weightsX);
-    const __m128i bottom = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c01)),
-                                                                              _mm_cvtsi32_si128(static_cast<int>(c11))),
-                                                            zero),
-                                          weightsX);
-    const __m128 topWeight = _mm_shuffle_ps(wyPair, wyPair, 0x00);
-    const __m128 bottomWeight = _mm_shuffle_ps(wyPair, wyPair, 0x55);
-    const __m128 sum = _mm_add_ps(
-        _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(top), topWeight), _mm_mul_ps(_mm_cvtepi32_ps(bottom), bottomWeight)),
-        _mm_set1_ps(32768.0f));
-    const __m128i channels = _mm_srli_epi32(_mm_cvttps_epi32(sum), 16);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(channels, zero), zero)));
+    if (x1 == x0 + 1) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + x0));
+    }
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[x0])),
+                              _mm_cvtsi32_si128(static_cast<int>(row[x1])));
 }
 
-void FetchLinear(const SpanTexture & texture, const SpanCoords & coords, int x, int count, std::uint32_t * out)
-{
-    const __m128 width = _mm_set1_ps(static_cast<float>(texture.u.size));
-    const __m128 height = _mm_set1_ps(static_cast<float>(texture.v.size));
-    const __m128 rowU = _mm_set1_ps(coords.rowU);
-    const __m128 rowV = _mm_set1_ps(coords.rowV);
-    const __m128 dxU = _mm_set1_ps(coords.dxU);
-    const __m128 dxV = _mm_set1_ps(coords.dxV);
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 steps = _mm_set1_ps(256.0f);
-    const __m128i one = _mm_set1_epi32(1);
+// Where and how four neighbouring texels of four pixels mix: columns, rows, the
+// horizontal weights as 16-bit pairs (256 - wx, wx) and the vertical ones as floats.
+struct LinearTaps {
     alignas(16) int x0[4];
     alignas(16) int x1[4];
     alignas(16) int y0[4];
     alignas(16) int y1[4];
-    alignas(16) int wx[4];
-    alignas(16) float wy[4];
-    for (int i = 0; i < count; i += 4) {
-        const __m128 fx = Columns(x + i);
-        const __m128 u = _mm_sub_ps(_mm_mul_ps(_mm_add_ps(rowU, _mm_mul_ps(dxU, fx)), width), half);
-        const __m128 v = _mm_sub_ps(_mm_mul_ps(_mm_add_ps(rowV, _mm_mul_ps(dxV, fx)), height), half);
-        const __m128i floorU = FloorToInt(u);
-        const __m128i floorV = FloorToInt(v);
-        _mm_store_si128(reinterpret_cast<__m128i *>(wx),
-                        _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, _mm_cvtepi32_ps(floorU)), steps)));
-        _mm_store_ps(wy, _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(floorV)), steps))));
-        _mm_store_si128(reinterpret_cast<__m128i *>(x0), Address(floorU, texture.u));
-        _mm_store_si128(reinterpret_cast<__m128i *>(x1), Address(_mm_add_epi32(floorU, one), texture.u));
-        _mm_store_si128(reinterpret_cast<__m128i *>(y0), Address(floorV, texture.v));
-        _mm_store_si128(reinterpret_cast<__m128i *>(y1), Address(_mm_add_epi32(floorV, one), texture.v));
-        for (int k = 0; k < 4; ++k) {
-            const std::uint32_t * top = texture.texels + static_cast<std::ptrdiff_t>(y0[k]) * texture.u.size;
-            const std::uint32_t * bottom = texture.texels + static_cast<std::ptrdiff_t>(y1[k]) * texture.u.size;
-            const __m128 wyPair = _mm_setr_ps(256.0f - wy[k], wy[k], 0.0f, 0.0f);
-            out[i + k] = Bilinear(top[x0[k]], top[x1[k]], bottom[x0[k]], bottom[x1[k]], wx[k], wyPair);
+    alignas(16) int weightsX[4];
+    alignas(16) float weightTop[4];
+    alignas(16) float weightBottom[4];
+};
+
+struct LinearSetUp {
+    LinearSetUp(const SpanTexture & texture, const SpanCoords & coords, int x)
+        : width(_mm_set1_ps(static_cast<float>(texture.u.size))),
+          height(_mm_set1_ps(static_cast<float>(texture.v.size))), rowU(_mm_set1_ps(coords.rowU)),
+          rowV(_mm_set1_ps(coords.rowV)), dxU(_mm_set1_ps(coords.dxU)), dxV(_mm_set1_ps(coords.dxV)),
+          sameRows(coords.dxV == 0.0f), firstColumn(x)
+    {
+    }
+
+    // The interpreter's arithmetic, four pixels at a time: u * width - 0.5, its floor and
+    // the fraction in 256ths, likewise for v.
+    void Taps(const SpanTexture & texture, int x, LinearTaps & taps) const
+    {
+        const __m128 fx = Columns(x);
+        __m128i floorU;
+        const __m128i wx = Weights(_mm_add_ps(rowU, _mm_mul_ps(dxU, fx)), width, floorU);
+        _mm_store_si128(reinterpret_cast<__m128i *>(taps.weightsX),
+                        _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(_mm_set1_epi32(256), wx)));
+        _mm_store_si128(reinterpret_cast<__m128i *>(taps.x0), Address(floorU, texture.u));
+        _mm_store_si128(reinterpret_cast<__m128i *>(taps.x1), Address(_mm_add_epi32(floorU, One()), texture.u));
+        // Rows along which v does not change keep the first group's rows and weights.
+        if (sameRows && x != firstColumn) {
+            return;
         }
+        __m128i floorV;
+        const __m128 wy = _mm_cvtepi32_ps(Weights(_mm_add_ps(rowV, _mm_mul_ps(dxV, fx)), height, floorV));
+        _mm_store_ps(taps.weightTop, _mm_sub_ps(_mm_set1_ps(256.0f), wy));
+        _mm_store_ps(taps.weightBottom, wy);
+        _mm_store_si128(reinterpret_cast<__m128i *>(taps.y0), Address(floorV, texture.v));
+        _mm_store_si128(reinterpret_cast<__m128i *>(taps.y1), Address(_mm_add_epi32(floorV, One()), texture.v));
+    }
+
+    static __m128i One() { return _mm_set1_epi32(1); }
+
+    static __m128i Weights(__m128 coordinate, __m128 size, __m128i & floor)
+    {
+        const __m128 texel = _mm_sub_ps(_mm_mul_ps(coordinate, size), _mm_set1_ps(0.5f));
+        floor = FloorToInt(texel);
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(texel, _mm_cvtepi32_ps(floor)), _mm_set1_ps(256.0f)));
+    }
+
+    __m128 width;
+    __m128 height;
+    __m128 rowU;
+    __m128 rowV;
+    __m128 dxU;
+    __m128 dxV;
+    // v + 0 * x is v for every x.
+    bool sameRows;
+    int firstColumn;
+};
+
+// The horizontal pairs mix with integer multiply-adds, the rows in floats, which hold
+// every intermediate sum exactly (all stay below 2^24); one rounding at the end, as in
+// the interpreter.
+#if defined(__AVX2__)
+// Pixels k and k + 1 of a group at once.
+inline void BilinearPair(const SpanTexture & texture, const LinearTaps & taps, int k, std::uint32_t * out)
+{
+    const auto rows = [&](const int * y, const __m128i & shuffle) {
+        const std::uint32_t * first = texture.texels + static_cast<std::ptrdiff_t>(y[k]) * texture.u.size;
+        const std::uint32_t * second = texture.texels + static_cast<std::ptrdiff_t>(y[k + 1]) * texture.u.size;
+        const __m128i pairs = _mm_unpacklo_epi64(TexelPair(first, taps.x0[k], taps.x1[k]),
+                                                 TexelPair(second, taps.x0[k + 1], taps.x1[k + 1]));
+        return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(pairs, shuffle));
+    };
+    const __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    // Lanes 0-3 take the value for pixel k, lanes 4-7 the one for pixel k + 1.
+    const auto spreadPair = [&](const void * values) {
+        return _mm256_permutevar8x32_epi32(
+            _mm256_castsi128_si256(_mm_loadl_epi64(static_cast<const __m128i *>(values))), spread);
+    };
+    const __m256i weightsX = spreadPair(taps.weightsX + k);
+    const __m256 weightTop = _mm256_castsi256_ps(spreadPair(taps.weightTop + k));
+    const __m256 weightBottom = _mm256_castsi256_ps(spreadPair(taps.weightBottom + k));
+    const __m256i top = _mm256_madd_epi16(rows(taps.y0, interleave), weightsX);
+    const __m256i bottom = _mm256_madd_epi16(rows(taps.y1, interleave), weightsX);
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(top), weightTop),
+                                                   _mm256_mul_ps(_mm256_cvtepi32_ps(bottom), weightBottom)),
+                                     _mm256_set1_ps(32768.0f));
+    const __m256i channels = _mm256_srli_epi32(_mm256_cvttps_epi32(sum), 16);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(channels, zero), zero);
+    out[k] = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 0));
+    out[k + 1] = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 4));
+}
+
+inline void BilinearGroup(const SpanTexture & texture, const LinearTaps & taps, std::uint32_t * out)
+{
+    BilinearPair(texture, taps, 0, out);
+    BilinearPair(texture, taps, 2, out);
+}
+#else
+inline void BilinearGroup(const SpanTexture & texture, const LinearTaps & taps, std::uint32_t * out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+        const __m128i weightsX = _mm_set1_epi32(taps.weightsX[k]);
+        const auto row = [&](int y) {
+            const __m128i pair =
+                TexelPair(texture.texels + static_cast<std::ptrdiff_t>(y) * texture.u.size, taps.x0[k], taps.x1[k]);
+            const __m128i interleaved = _mm_unpacklo_epi8(pair, _mm_srli_si128(pair, 4));
+            return _mm_madd_epi16(_mm_unpacklo_epi8(interleaved, zero), weightsX);
+        };
+        const __m128 sum = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(row(taps.y0[k])), _mm_set1_ps(taps.weightTop[k])),
+                       _mm_mul_ps(_mm_cvtepi32_ps(row(taps.y1[k])), _mm_set1_ps(taps.weightBottom[k]))),
+            _mm_set1_ps(32768.0f));
+        const __m128i channels = _mm_srli_epi32(_mm_cvttps_epi32(sum), 16);
+        out[k] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(channels, zero), zero)));
+    }
+}
+#endif
+
+void FetchLinear(const SpanTexture & texture, const SpanCoords & coords, int x, int count, std::uint32_t * out)
+{
+    const LinearSetUp setUp(texture, coords, x);
+    LinearTaps taps;
+    for (int i = 0; i < count; i += 4) {
+        setUp.Taps(texture, x + i, taps);
+        BilinearGroup(texture, taps, out + i);
     }
 }
 
