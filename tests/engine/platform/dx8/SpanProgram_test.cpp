@@ -34,9 +34,10 @@ protected:
         return surface;
     }
 
-    // Random planes: colours within and beyond 0..255, texture coordinates a
-    // little outside 0..1 so that the addressing modes matter.
-    AttributePlanes Planes(bool varyingColour)
+    // Random planes: colours within and beyond 0..255, texture coordinates a little outside
+    // 0..1 so that the addressing modes matter, v constant along rows where asked (as for
+    // sprites that are not rotated).
+    AttributePlanes Planes(bool varyingColour, bool flatRows)
     {
         std::uniform_real_distribution<float> colour(-40.0f, 300.0f);
         std::uniform_real_distribution<float> slope(-6.0f, 6.0f);
@@ -52,6 +53,9 @@ protected:
             planes.base[i] = coordinate(random);
             planes.dx[i] = step(random);
             planes.dy[i] = step(random);
+        }
+        if (flatRows) {
+            planes.dx[5] = planes.dx[7] = 0.0f;
         }
         return planes;
     }
@@ -75,7 +79,7 @@ protected:
             const PixelPipeline pipeline(reference);
             std::uniform_int_distribution<int> column(0, c_Side - 1);
             for (int y = 0; y < c_Side; ++y) {
-                const AttributePlanes planes = Planes(y % 2 == 0);
+                const AttributePlanes planes = Planes(y % 2 == 0, y % 3 == 0);
                 int left = column(random);
                 int right = column(random);
                 if (left > right) {
