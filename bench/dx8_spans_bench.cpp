@@ -19,7 +19,9 @@ using namespace zyn::impl::dx8;
 
 constexpr int c_Width = 1024;
 constexpr int c_Height = 768;
-constexpr int c_TextureSide = 64;
+// A background-sized texture, so that the rows stay inside it as a sprite's or a
+// background's do.
+constexpr int c_TextureSide = 1024;
 
 enum e_Span : int { BlendedBilinear, BlendedPoint, OpaqueCopy, UntexturedColour, AdditiveTinted };
 
@@ -79,8 +81,8 @@ void BM_SpanFunctions(benchmark::State & state)
         state.SkipWithError("the span is not specialised");
         return;
     }
-    // The texture stretched a little, so that bilinear weights vary from pixel to
-    // pixel.
+    // The texture a little magnified and shifted by a fraction of a texel, so that the
+    // bilinear weights vary from pixel to pixel.
     AttributePlanes planes;
     std::fill(planes.base, planes.base + 4, 255.0f);
     planes.dx[4] = 0.9f / c_TextureSide;

@@ -99,6 +99,13 @@ struct LinearTaps {
     alignas(16) int weightsX[4];
     alignas(16) float weightTop[4];
     alignas(16) float weightBottom[4];
+#if defined(__AVX2__)
+    // Where the top-left and bottom-left texels lie, and whether every right neighbour
+    // follows its left one in memory.
+    alignas(16) int top[4];
+    alignas(16) int bottom[4];
+    bool adjacent;
+#endif
 };
 
 struct LinearSetUp {
@@ -133,6 +140,21 @@ struct LinearSetUp {
         _mm_store_si128(reinterpret_cast<__m128i *>(taps.y1), Address(_mm_add_epi32(floorV, One()), texture.v));
     }
 
+#if defined(__AVX2__)
+    void Indices(const SpanTexture & texture, LinearTaps & taps) const
+    {
+        const __m128i width = _mm_set1_epi32(texture.u.size);
+        const __m128i x0 = _mm_load_si128(reinterpret_cast<const __m128i *>(taps.x0));
+        const __m128i x1 = _mm_load_si128(reinterpret_cast<const __m128i *>(taps.x1));
+        const auto rowStart = [&](const int * y) {
+            return _mm_add_epi32(_mm_mullo_epi32(_mm_load_si128(reinterpret_cast<const __m128i *>(y)), width), x0);
+        };
+        _mm_store_si128(reinterpret_cast<__m128i *>(taps.top), rowStart(taps.y0));
+        _mm_store_si128(reinterpret_cast<__m128i *>(taps.bottom), rowStart(taps.y1));
+        taps.adjacent = _mm_movemask_epi8(_mm_cmpeq_epi32(x1, _mm_add_epi32(x0, One()))) == 0xFFFF;
+    }
+#endif
+
     static __m128i One() { return _mm_set1_epi32(1); }
 
     static __m128i Weights(__m128 coordinate, __m128 size, __m128i & floor)
@@ -157,42 +179,52 @@ struct LinearSetUp {
 // every intermediate sum exactly (all stay below 2^24); one rounding at the end, as in
 // the interpreter.
 #if defined(__AVX2__)
-// Pixels k and k + 1 of a group at once.
-inline void BilinearPair(const SpanTexture & texture, const LinearTaps & taps, int k, std::uint32_t * out)
+// Pixels k and k + 1 of a group at once: their channels as 32-bit lanes, pixel k in the
+// low half.
+inline __m256i BilinearPair(const SpanTexture & texture, const LinearTaps & taps, int k, const __m256i & weightsX,
+                            const __m256 & weightTop, const __m256 & weightBottom)
 {
-    const auto rows = [&](const int * y, const __m128i & shuffle) {
+    const auto pairs = [&](const int * start, const int * y) {
+        if (taps.adjacent) {
+            const __m128d first = _mm_castsi128_pd(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(texture.texels + start[k])));
+            return _mm_castpd_si128(
+                _mm_loadh_pd(first, reinterpret_cast<const double *>(texture.texels + start[k + 1])));
+        }
         const std::uint32_t * first = texture.texels + static_cast<std::ptrdiff_t>(y[k]) * texture.u.size;
         const std::uint32_t * second = texture.texels + static_cast<std::ptrdiff_t>(y[k + 1]) * texture.u.size;
-        const __m128i pairs = _mm_unpacklo_epi64(TexelPair(first, taps.x0[k], taps.x1[k]),
-                                                 TexelPair(second, taps.x0[k + 1], taps.x1[k + 1]));
-        return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(pairs, shuffle));
+        return _mm_unpacklo_epi64(TexelPair(first, taps.x0[k], taps.x1[k]),
+                                  TexelPair(second, taps.x0[k + 1], taps.x1[k + 1]));
     };
     const __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
-    // Lanes 0-3 take the value for pixel k, lanes 4-7 the one for pixel k + 1.
-    const auto spreadPair = [&](const void * values) {
-        return _mm256_permutevar8x32_epi32(
-            _mm256_castsi128_si256(_mm_loadl_epi64(static_cast<const __m128i *>(values))), spread);
+    const auto mix = [&](const int * start, const int * y) {
+        return _mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_shuffle_epi8(pairs(start, y), interleave)), weightsX);
     };
-    const __m256i weightsX = spreadPair(taps.weightsX + k);
-    const __m256 weightTop = _mm256_castsi256_ps(spreadPair(taps.weightTop + k));
-    const __m256 weightBottom = _mm256_castsi256_ps(spreadPair(taps.weightBottom + k));
-    const __m256i top = _mm256_madd_epi16(rows(taps.y0, interleave), weightsX);
-    const __m256i bottom = _mm256_madd_epi16(rows(taps.y1, interleave), weightsX);
-    const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(top), weightTop),
-                                                   _mm256_mul_ps(_mm256_cvtepi32_ps(bottom), weightBottom)),
-                                     _mm256_set1_ps(32768.0f));
-    const __m256i channels = _mm256_srli_epi32(_mm256_cvttps_epi32(sum), 16);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(channels, zero), zero);
-    out[k] = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 0));
-    out[k + 1] = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 4));
+    const __m256 sum = _mm256_add_ps(
+        _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(mix(taps.top, taps.y0)), weightTop),
+                      _mm256_mul_ps(_mm256_cvtepi32_ps(mix(taps.bottom, taps.y1)), weightBottom)),
+        _mm256_set1_ps(32768.0f));
+    return _mm256_srli_epi32(_mm256_cvttps_epi32(sum), 16);
 }
 
 inline void BilinearGroup(const SpanTexture & texture, const LinearTaps & taps, std::uint32_t * out)
 {
-    BilinearPair(texture, taps, 0, out);
-    BilinearPair(texture, taps, 2, out);
+    // Lanes 0-3 take the value of the pair's first pixel, lanes 4-7 the second's.
+    const auto spread = [](const void * values, int first) {
+        const __m256i all = _mm256_castsi128_si256(_mm_load_si128(static_cast<const __m128i *>(values)));
+        return _mm256_permutevar8x32_epi32(all, _mm256_setr_epi32(first, first, first, first, first + 1,
+                                                                  first + 1, first + 1, first + 1));
+    };
+    const __m256i low = BilinearPair(texture, taps, 0, spread(taps.weightsX, 0),
+                                     _mm256_castsi256_ps(spread(taps.weightTop, 0)),
+                                     _mm256_castsi256_ps(spread(taps.weightBottom, 0)));
+    const __m256i high = BilinearPair(texture, taps, 2, spread(taps.weightsX, 2),
+                                      _mm256_castsi256_ps(spread(taps.weightTop, 2)),
+                                      _mm256_castsi256_ps(spread(taps.weightBottom, 2)));
+    // Bytes of pixels 0, 2 in the low half, 1, 3 in the high one: put them in order.
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(low, high), _mm256_setzero_si256());
+    const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm256_castsi256_si128(ordered));
 }
 #else
 inline void BilinearGroup(const SpanTexture & texture, const LinearTaps & taps, std::uint32_t * out)
@@ -219,9 +251,12 @@ inline void BilinearGroup(const SpanTexture & texture, const LinearTaps & taps, 
 void FetchLinear(const SpanTexture & texture, const SpanCoords & coords, int x, int count, std::uint32_t * out)
 {
     const LinearSetUp setUp(texture, coords, x);
-    LinearTaps taps;
+    LinearTaps taps = {};
     for (int i = 0; i < count; i += 4) {
         setUp.Taps(texture, x + i, taps);
+#if defined(__AVX2__)
+        setUp.Indices(texture, taps);
+#endif
         BilinearGroup(texture, taps, out + i);
     }
 }
