@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -41,6 +42,16 @@ void MakeScene(RendererScene & scene, int which)
     }
 }
 
+double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// The counter process_cpu_ms is the processor time of all the process's threads per frame:
+// on a busy machine, where the workers wait for a processor, it and the main thread's
+// time show what the frame costs.
 void RunFrames(benchmark::State & state, RendererScene & scene)
 {
     if (!scene.IsReady()) {
@@ -50,10 +61,13 @@ void RunFrames(benchmark::State & state, RendererScene & scene)
     MakeScene(scene, static_cast<int>(state.range(0)));
     // The first frames build caches and, on GL, compile the driver's shaders.
     scene.DrawFrame();
+    const double cpuStart = ProcessCpuMilliseconds();
     for (auto _ : state) {
         scene.DrawFrame();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["process_cpu_ms"] = (ProcessCpuMilliseconds() - cpuStart) / frames;
 }
 
 // Presented frames of the software device: range(0) the scene, range(1) the

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 namespace zyn::impl::dx8 {
 namespace {
@@ -308,21 +310,17 @@ void FillRows(const Primitive & primitive, const SpanProgram & program, int firs
     }
 }
 
-} // namespace
+// A draw set up for filling: its span program and its primitives.
+struct PreparedDraw {
+    PreparedDraw(const RasterDraw & draw, const SpanKernels & kernels) : program(draw.state, kernels) {}
 
-void RasterizeTriangles(const RasterState & state, const std::vector<RasterVertex> & vertices,
-                        const SpanKernels & kernels, RasterWorkers & workers)
-{
-    if (!state.target || IsDxtFormat(state.target->GetFormat())) {
-        return;
-    }
-    const RectT<int> bounds(0, 0, static_cast<int>(state.target->GetWidth()),
-                            static_cast<int>(state.target->GetHeight()));
-    RectT<int> clip;
-    if (!state.clip.Intersect(bounds, clip)) {
-        return;
-    }
+    SpanProgram program;
     std::vector<Primitive> primitives;
+};
+
+void SetUpPrimitives(const RasterDraw & draw, const RectT<int> & clip, std::vector<Primitive> & out)
+{
+    const std::vector<RasterVertex> & vertices = draw.vertices;
     const std::size_t triangles = vertices.size() / 3;
     for (std::size_t t = 0; t < triangles; ++t) {
         Primitive primitive;
@@ -333,35 +331,63 @@ void RasterizeTriangles(const RasterState & state, const std::vector<RasterVerte
             continue;
         }
         if (primitive.top <= primitive.bottom) {
-            primitives.push_back(primitive);
+            out.push_back(primitive);
         }
     }
-    if (primitives.empty()) {
-        return;
-    }
-    const SpanProgram program(state, kernels);
+}
+
+} // namespace
+
+void RasterizeDraws(const std::vector<const RasterDraw *> & draws, const SpanKernels & kernels,
+                    RasterWorkers & workers)
+{
+    std::vector<std::unique_ptr<PreparedDraw>> prepared;
+    SoftwareSurface * target = nullptr;
     std::int64_t pixels = 0;
-    int top = clip.bottom;
-    int bottom = clip.top;
-    for (const Primitive & primitive : primitives) {
-        pixels +=
-            static_cast<std::int64_t>(primitive.right - primitive.left + 1) * (primitive.bottom - primitive.top + 1);
-        top = std::min(top, primitive.top);
-        bottom = std::max(bottom, primitive.bottom);
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min();
+    for (const RasterDraw * draw : draws) {
+        const RasterState & state = draw->state;
+        if (!state.target || IsDxtFormat(state.target->GetFormat())) {
+            continue;
+        }
+        const RectT<int> bounds(0, 0, static_cast<int>(state.target->GetWidth()),
+                                static_cast<int>(state.target->GetHeight()));
+        RectT<int> clip;
+        if (!state.clip.Intersect(bounds, clip)) {
+            continue;
+        }
+        auto next = std::make_unique<PreparedDraw>(*draw, kernels);
+        SetUpPrimitives(*draw, clip, next->primitives);
+        for (const Primitive & primitive : next->primitives) {
+            pixels += static_cast<std::int64_t>(primitive.right - primitive.left + 1) *
+                      (primitive.bottom - primitive.top + 1);
+            top = std::min(top, primitive.top);
+            bottom = std::max(bottom, primitive.bottom);
+        }
+        if (!next->primitives.empty()) {
+            target = state.target;
+            prepared.push_back(std::move(next));
+        }
+    }
+    if (prepared.empty()) {
+        return;
     }
     const int bands = pixels < c_ParallelPixels ? 1 : (bottom - top) / c_BandRows + 1;
     workers.Run(bands, [&](int band) {
         const int first = bands == 1 ? top : top + band * c_BandRows;
         const int last = bands == 1 ? bottom : std::min(bottom, first + c_BandRows - 1);
-        for (const Primitive & primitive : primitives) {
-            const int from = std::max(first, primitive.top);
-            const int to = std::min(last, primitive.bottom);
-            if (from <= to) {
-                FillRows(primitive, program, from, to);
+        for (const std::unique_ptr<PreparedDraw> & draw : prepared) {
+            for (const Primitive & primitive : draw->primitives) {
+                const int from = std::max(first, primitive.top);
+                const int to = std::min(last, primitive.bottom);
+                if (from <= to) {
+                    FillRows(primitive, draw->program, from, to);
+                }
             }
         }
     });
-    state.target->MarkChanged();
+    target->MarkChanged();
 }
 
 } // namespace zyn::impl::dx8

@@ -46,11 +46,16 @@ SoftwareDevice::SoftwareDevice(const Caps & caps, unsigned textureMemory, const 
       m_pKernels(&GetSpanKernels())
 {
     SetRasterThreads(std::min(c_DefaultRasterThreads, std::max(1u, std::thread::hardware_concurrency())));
+    m_pRegistry->SetPendingWork([this] { FinishDraws(); });
     CreateBackBuffer();
     SetDefaultStates();
 }
 
-SoftwareDevice::~SoftwareDevice() = default;
+SoftwareDevice::~SoftwareDevice()
+{
+    // Resources may outlive the device; its queued draws go with it.
+    m_pRegistry->SetPendingWork(nullptr);
+}
 
 void SoftwareDevice::SetRasterThreads(unsigned threads)
 {
@@ -120,6 +125,7 @@ Result SoftwareDevice::Reset(PresentParameters & params)
     if (m_ScriptedReset != c_Ok) {
         return m_ScriptedReset;
     }
+    m_pRegistry->FinishPendingWork();
     UnbindAll();
     if (m_pRegistry->GetDefaultPoolCount() != 0) {
         return c_InvalidCall;
@@ -163,6 +169,7 @@ Result SoftwareDevice::Clear(unsigned count, const RectT<int> * rects, unsigned 
     if (m_CooperativeLevel != c_Ok || (flags & c_ClearTarget) == 0) {
         return m_CooperativeLevel;
     }
+    m_pRegistry->FinishPendingWork();
     RefCounterPtr<SoftwareSurface> target;
     GetRenderTarget(target);
     const RectT<int> viewport(static_cast<int>(m_Viewport.x), static_cast<int>(m_Viewport.y),
@@ -211,6 +218,7 @@ Result SoftwareDevice::Present(const RectT<int> * source, const RectT<int> * des
     if (m_CooperativeLevel != c_Ok) {
         return m_CooperativeLevel;
     }
+    m_pRegistry->FinishPendingWork();
     const SoftwareSurface & back = *m_pBackBuffer;
     m_PresentedSize = PointT<int>(static_cast<int>(back.GetWidth()), static_cast<int>(back.GetHeight()));
     const std::uint32_t * texels = back.GetTexels();
@@ -429,10 +437,10 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         // A lost device swallows draws.
         return c_Ok;
     }
-    RefCounterPtr<SoftwareSurface> target;
-    GetRenderTarget(target);
-    RasterState state;
-    state.target = target.Get();
+    auto queued = std::make_unique<QueuedDraw>();
+    GetRenderTarget(queued->target);
+    RasterState & state = queued->draw.state;
+    state.target = queued->target.Get();
     state.clip = RectT<int>(static_cast<int>(m_Viewport.x), static_cast<int>(m_Viewport.y),
                             static_cast<int>(m_Viewport.x + m_Viewport.width),
                             static_cast<int>(m_Viewport.y + m_Viewport.height));
@@ -442,10 +450,14 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
     state.destBlend = static_cast<e_BlendFactor>(GetRenderState(e_RenderState::DestBlend));
     state.blendOp = static_cast<e_BlendOp>(GetRenderState(e_RenderState::BlendOp));
     const auto shader = m_Shaders.find(m_PixelShader);
-    state.shader = shader == m_Shaders.end() ? nullptr : &shader->second;
+    if (shader != m_Shaders.end()) {
+        queued->shader = std::make_unique<PixelShaderProgram>(shader->second);
+        state.shader = queued->shader.get();
+    }
     for (int s = 0; s < c_StageCount; ++s) {
         const unsigned * states = m_StageStates[s];
         RasterStage & stage = state.stages[s];
+        queued->textures[s] = m_pTextures[s];
         stage.texture = m_pTextures[s] ? &m_pTextures[s]->GetTop() : nullptr;
         stage.colorOp = static_cast<e_TextureOp>(states[static_cast<int>(e_StageState::ColorOp)]);
         stage.colorArg1 = static_cast<e_TextureArg>(states[static_cast<int>(e_StageState::ColorArg1)]);
@@ -504,8 +516,7 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         }
     };
     const auto cull = static_cast<e_Cull>(GetRenderState(e_RenderState::CullMode));
-    std::vector<RasterVertex> & triangles = m_Triangles;
-    triangles.clear();
+    std::vector<RasterVertex> & triangles = queued->draw.vertices;
     RasterVertex v[3];
     const std::size_t step = type == e_Primitive::TriangleList ? 3 : 1;
     for (std::size_t i = 0; i + 2 < indices.size(); i += step) {
@@ -513,7 +524,7 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
             const unsigned index = baseVertex + indices[i + k];
             if (index >= vertexTotal) {
                 // The triangles before the bad index are drawn.
-                RasterizeTriangles(state, triangles, *m_pKernels, *m_pWorkers);
+                Queue(std::move(queued));
                 return c_InvalidCall;
             }
             fetch(index, v[k]);
@@ -529,9 +540,31 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         }
         triangles.insert(triangles.end(), v, v + 3);
     }
-    RasterizeTriangles(state, triangles, *m_pKernels, *m_pWorkers);
+    Queue(std::move(queued));
     ++m_DrawCount;
     return c_Ok;
+}
+
+void SoftwareDevice::Queue(std::unique_ptr<QueuedDraw> draw)
+{
+    // The draws filled together share their target.
+    if (!m_Queue.empty() && m_Queue.back()->target != draw->target) {
+        m_pRegistry->FinishPendingWork();
+    }
+    m_Queue.push_back(std::move(draw));
+}
+
+void SoftwareDevice::FinishDraws()
+{
+    if (m_Queue.empty()) {
+        return;
+    }
+    std::vector<const RasterDraw *> draws;
+    for (const std::unique_ptr<QueuedDraw> & queued : m_Queue) {
+        draws.push_back(&queued->draw);
+    }
+    RasterizeDraws(draws, *m_pKernels, *m_pWorkers);
+    m_Queue.clear();
 }
 
 Result SoftwareDevice::GetBackBuffer(unsigned index, e_BackBuffer, RefCounterPtr<SoftwareSurface> & out)
@@ -546,6 +579,7 @@ Result SoftwareDevice::GetBackBuffer(unsigned index, e_BackBuffer, RefCounterPtr
 
 Result SoftwareDevice::SetRenderTarget(SoftwareSurface * target, SoftwareSurface *)
 {
+    m_pRegistry->FinishPendingWork();
     SurfaceDesc desc;
     if (target && (target->GetDesc(desc), (desc.usage & c_UsageRenderTarget) == 0)) {
         return c_InvalidCall;
@@ -572,6 +606,7 @@ Result SoftwareDevice::CopyRects(SoftwareSurface * source, const RectT<int> * re
         IsDxtFormat(source->GetFormat())) {
         return c_InvalidCall;
     }
+    m_pRegistry->FinishPendingWork();
     const RectT<int> whole(0, 0, static_cast<int>(source->GetWidth()), static_cast<int>(source->GetHeight()));
     const RectT<int> target(0, 0, static_cast<int>(destination->GetWidth()),
                             static_cast<int>(destination->GetHeight()));

@@ -2,7 +2,7 @@
 
 #include "engine/platform/dx8/DeviceTypes.h"
 #include "engine/platform/dx8/PixelShaderProgram.h"
-#include "engine/platform/dx8/RasterState.h"
+#include "engine/platform/dx8/Rasterizer.h"
 #include "engine/platform/dx8/ResourceRegistry.h"
 #include "engine/platform/dx8/SoftwareBuffer.h"
 #include "engine/platform/dx8/SoftwareSurface.h"
@@ -136,10 +136,24 @@ private:
     unsigned m_PresentCount = 0;
     unsigned m_DrawCount = 0;
 
+    // A draw waiting to be filled, with what it reads kept alive.
+    struct QueuedDraw {
+        RasterDraw draw;
+        RefCounterPtr<SoftwareSurface> target;
+        RefCounterPtr<SoftwareTexture> textures[c_StageCount];
+        std::unique_ptr<PixelShaderProgram> shader;
+    };
+
+    void Queue(std::unique_ptr<QueuedDraw> draw);
+    // Fills the queued draws; the resources' registry calls it before a surface is read or
+    // changed, and so does the device before it clears, copies, presents or changes target.
+    void FinishDraws();
+
     const SpanKernels * m_pKernels;
     std::unique_ptr<RasterWorkers> m_pWorkers;
-    // The triangles of the current draw, kept to reuse the memory.
-    std::vector<RasterVertex> m_Triangles;
+    // Draws are queued and filled together, so that many small ones can be spread over
+    // the workers.
+    std::vector<std::unique_ptr<QueuedDraw>> m_Queue;
 };
 
 } // namespace zyn::impl::dx8

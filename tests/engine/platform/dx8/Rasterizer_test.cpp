@@ -41,8 +41,9 @@ protected:
 
     void Fill(SoftwareSurface & target, const std::vector<RasterVertex> & vertices)
     {
-        state.target = &target;
-        RasterizeTriangles(state, vertices, GetSpanKernels(), workers);
+        RasterDraw draw{state, vertices};
+        draw.state.target = &target;
+        RasterizeDraws({&draw}, GetSpanKernels(), workers);
     }
 
     static RasterVertex Vertex(float x, float y)
