@@ -1,11 +1,11 @@
 // The software device's span functions on their own: whole 1024-pixel rows of a
 // 1024 x 768 target, the counter ns_per_pixel the time of one pixel on one
 // thread.
-#include "engine/platform/Random.h"
 #include "engine/platform/dx8/ResourceRegistry.h"
 #include "engine/platform/dx8/SoftwareSurface.h"
 #include "engine/platform/dx8/SpanKernels.h"
 #include "engine/platform/dx8/SpanProgram.h"
+#include "engine/runtime/Random.h"
 #include "support/RasterStages.h"
 
 #include <benchmark/benchmark.h>
