@@ -64,12 +64,13 @@ protected:
     // the interpreter, and compares them.
     void ExpectInterpreterBits(RasterState state, bool specialised, const std::string & what)
     {
+        const e_Format format = state.target->GetFormat();
         for (const SpanKernels * kernels : {&GetSse2SpanKernels(), GetAvx2SpanKernels()}) {
             if (!kernels) {
                 continue;
             }
-            const auto viaProgram = Surface(state.target->GetFormat(), c_Side, c_Side);
-            const auto viaInterpreter = Surface(state.target->GetFormat(), c_Side, c_Side);
+            const auto viaProgram = Surface(format, c_Side, c_Side);
+            const auto viaInterpreter = Surface(format, c_Side, c_Side);
             std::copy(viaProgram->GetBits(), viaProgram->GetBits() + c_Side * c_Side * 4, viaInterpreter->GetBits());
             state.target = viaProgram.Get();
             const SpanProgram program(state, *kernels);
