@@ -1,5 +1,6 @@
 #include "support/ScreenSetup.h"
 
+#include "engine/graphics/Renderer.h"
 #include "engine/screens/ScreenTransition.h"
 
 namespace zyn::test {
@@ -63,6 +64,7 @@ void ProbeScreen::CalcScene()
 void ProbeScreen::RenderScene()
 {
     Screen::RenderScene();
+    drawnOffsets.push_back(GetRenderer().GetOffset());
     m_pRect->Render();
 }
 

@@ -48,6 +48,8 @@ public:
     bool IsTransparent() const override { return !m_Opaque; }
 
     std::vector<std::string> keys;
+    // The renderer's offset at each drawing.
+    std::vector<PointT<float>> drawnOffsets;
 
 protected:
     void OnInitScreenLoop(bool continued) override;
