@@ -63,6 +63,11 @@ RefCounterPtr<ScreenTransition> TransitionSequence::MakeTransition(Screen & scre
 
 void TransitionSequence::AddNode(ScreenTransition * transition, RefCounterPtr<TransitionTrigger> trigger)
 {
+    // The events of a screen that the head holds come through the new node from now on, so
+    // that listeners do not hear them twice while both nodes live.
+    if (m_pHead && &m_pHead->GetTransition().GetScreen() == &transition->GetScreen()) {
+        m_pHead->RemoveSink(m_Relay);
+    }
     m_pHead = new TransitionNode(transition, m_pHead.Get(), trigger.Get());
     m_pHead->AddSink(m_Relay);
 }
