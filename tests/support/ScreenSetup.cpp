@@ -20,11 +20,10 @@ ScreenSetup::ScreenSetup(const PointT<int> & size)
 {
 }
 
-void ScreenSetup::AdvanceClocks(float dt) const
+void AdvanceClocks(const Renderer & renderer, float dt)
 {
-    for (const RefCounterPtr<RendererClock> & clock : renderer->GetClocks()) {
+    for (const RefCounterPtr<RendererClock> & clock : renderer.GetClocks()) {
         clock->SetFrameTime(dt);
-        // A new or resumed clock skips its first step: take it, so every clock moves by dt.
         if (clock->GetTimeDelta() != dt && !clock->IsTimePaused()) {
             clock->SetFrameTime(dt);
         }

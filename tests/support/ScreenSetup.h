@@ -12,12 +12,15 @@
 
 namespace zyn::test {
 
+// Advances every clock of the renderer by dt, as a displayed frame of that length would;
+// clocks that would skip this step (new or just resumed) take it all the same.
+void AdvanceClocks(const Renderer & renderer, float dt);
+
 // A game context on a recording renderer over a window without a system window.
 struct ScreenSetup {
     explicit ScreenSetup(const PointT<int> & size = PointT<int>(800, 600));
 
-    // Advances every clock of the renderer by dt, as a displayed frame of that length would.
-    void AdvanceClocks(float dt) const;
+    void AdvanceClocks(float dt) const { test::AdvanceClocks(*renderer, dt); }
     // The colours of the draws recorded since the last call, in order; clears the log.
     std::vector<Color> TakeDrawnColors() const;
 
