@@ -64,30 +64,30 @@ TransitionNode * TransitionNode::FindReady()
     return const_cast<TransitionNode *>(static_cast<const TransitionNode *>(this)->FindReady());
 }
 
-void TransitionNode::RenderOffscreen()
-{
-    TransitionNode * ready = FindReady();
-    if (!ready) {
-        return;
-    }
-    if (ready->m_pPrevious) {
-        ready->m_pPrevious->RenderOffscreen();
-    }
-    ready->m_pTransition->GetScreen().RenderOffscreen();
-}
-
-void TransitionNode::RenderScene()
+template <class Visit>
+void TransitionNode::VisitReadyOldestFirst(Visit visit)
 {
     TransitionNode * ready = FindReady();
     if (!ready) {
         return;
     }
     // The older nodes lie below: seen through a transparent transition, and covered by an
-    // opaque one in the single frame before its calculation lets them go.
+    // opaque one in the single frame before its calculation lets them go. A ready node's
+    // older nodes are all ready.
     if (ready->m_pPrevious) {
-        ready->m_pPrevious->RenderScene();
+        ready->m_pPrevious->VisitReadyOldestFirst(visit);
     }
-    ready->m_pTransition->RenderScene();
+    visit(*ready);
+}
+
+void TransitionNode::RenderOffscreen()
+{
+    VisitReadyOldestFirst([](TransitionNode & node) { node.m_pTransition->GetScreen().RenderOffscreen(); });
+}
+
+void TransitionNode::RenderScene()
+{
+    VisitReadyOldestFirst([](TransitionNode & node) { node.m_pTransition->RenderScene(); });
 }
 
 void TransitionNode::OnScreenRecreate(Screen & old, Screen * replacement)

@@ -36,6 +36,9 @@ private:
     // This node or the newest older one that is ready; null when none is.
     const TransitionNode * FindReady() const;
     TransitionNode * FindReady();
+    // Visits the newest ready node and every older one, oldest first.
+    template <class Visit>
+    void VisitReadyOldestFirst(Visit visit);
 
     RefCounterPtr<ScreenTransition> m_pTransition;
     RefCounterPtr<TransitionNode> m_pPrevious;
