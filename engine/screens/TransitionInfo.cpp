@@ -40,8 +40,8 @@ void TransitionInfo::Load(const SettingsNode & node)
 void TransitionInfo::Load(const SettingsNode & node, e_Transition which)
 {
     RefCounterPtr<SettingsNode> child;
-    const char * specific = which == e_Transition::Close ? "CloseTransition" : "OpenTransition";
-    if (node.GetChild(specific, false, child) || node.GetChild("Transition", false, child)) {
+    const char * own = which == e_Transition::Close ? "CloseTransition" : "OpenTransition";
+    if (node.GetChild(own, false, child) || node.GetChild("Transition", false, child)) {
         Load(*child);
     }
 }

@@ -91,7 +91,7 @@ TEST_F(TransitionTest, TypeTextsSelectEffectsWithoutRegardToCase)
     EXPECT_EQ(timed.GetDuration(), 0.75f);
 }
 
-TEST_F(TransitionTest, AScreenNodesSpecificTransitionWinsOverTheCommonOne)
+TEST_F(TransitionTest, AScreenNodesOpenOrCloseTransitionWinsOverTheCommonOne)
 {
     RefCounterPtr<SettingsNode> screen = SettingsOf("<S><Transition><Type>Fade</Type></Transition>"
                                                     "<CloseTransition><Type>MoveLeft</Type></CloseTransition></S>");
