@@ -44,6 +44,8 @@ TEST_F(ScreenListTest, ARecreatedScreenHeldByThreeHoldersLeavesAllThreeOnTheRepl
 {
     RefCounterPtr<test::ProbeScreen> probe = MakeProbe("A");
     probe->SetActive(true);
+    probe->InitScreenLoop(false);
+    probe->SetModal(true);
     ScreenRefCounterPtr<Screen> first(probe.Get());
     ScreenRefCounterPtr<test::ProbeScreen> second(probe.Get());
     ScreenRefCounterPtr<Screen> third(second);
@@ -57,7 +59,11 @@ TEST_F(ScreenListTest, ARecreatedScreenHeldByThreeHoldersLeavesAllThreeOnTheRepl
     EXPECT_EQ(second.Get(), replacement);
     EXPECT_EQ(third.Get(), replacement);
     EXPECT_EQ(second->GetName(), "A'");
+    // The loop that ran on the old screen runs on the replacement, modal as before.
     EXPECT_TRUE(replacement->IsActive());
+    EXPECT_TRUE(replacement->IsScreenLoopRunning());
+    EXPECT_TRUE(replacement->IsModal());
+    EXPECT_EQ(second->GetCalcCount(), 1);
     // The three holders are its only references; the old screen went with their moves.
     EXPECT_EQ(CountOf(*replacement), 3);
 
