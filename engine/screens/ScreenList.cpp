@@ -116,8 +116,9 @@ void ScreenList::Recreate(ProgressInfo progress)
 
 void ScreenList::CalcScene()
 {
-    // A child's calculation may calculate this list again (a nested loop): that one works on
-    // a snapshot of its own.
+    // A child's calculation may let go of this list's last holder, or calculate the list
+    // again (a nested loop), which then works on a snapshot of its own.
+    RefCounterPtr<ScreenList> self(this);
     std::vector<ScreenRefCounterPtr<Screen>> nested;
     std::vector<ScreenRefCounterPtr<Screen>> & snapshot = m_Calculating ? nested : m_Snapshot;
     const bool wasCalculating = m_Calculating;
