@@ -1,4 +1,4 @@
-#include "engine/graphics/FillRect.h"
+#include "engine/graphics/drawables/FillRect.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/screens/CompositeScreen.h"
 #include "engine/screens/GameContext.h"

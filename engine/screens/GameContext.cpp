@@ -1,9 +1,9 @@
 #include "engine/screens/GameContext.h"
 
-#include "engine/graphics/BitmapFont.h"
-#include "engine/graphics/GraphicCache.h"
-#include "engine/graphics/Renderer.h"
-#include "engine/graphics/WorldProjection.h"
+#include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/renderer/Renderer.h"
+#include "engine/graphics/textures/GraphicCache.h"
+#include "engine/graphics/view/WorldProjection.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/RuntimeEnvironment.h"
 #include "engine/shell/Window.h"

@@ -1,7 +1,7 @@
 #include "engine/screens/Screen.h"
 
-#include "engine/graphics/Renderer.h"
-#include "engine/graphics/WorldProjection.h"
+#include "engine/graphics/renderer/Renderer.h"
+#include "engine/graphics/view/WorldProjection.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenTransition.h"
 #include "engine/shell/Window.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/graphics/CoordConv.h"
-#include "engine/graphics/Rect.h"
-#include "engine/graphics/RendererClock.h"
-#include "engine/graphics/ZPosition.h"
+#include "engine/graphics/timing/RendererClock.h"
+#include "engine/graphics/view/CoordConv.h"
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/ProgressInfo.h"
+#include "engine/runtime/Rect.h"
 #include "engine/runtime/RefCounter.h"
+#include "engine/runtime/ZPosition.h"
 #include "engine/screens/ScreenEventSink.h"
 #include "engine/screens/ScreenPtrEventSink.h"
 #include "engine/screens/TransitionInfo.h"

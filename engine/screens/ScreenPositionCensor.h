@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/RectPlacement.h"
+#include "engine/graphics/view/RectPlacement.h"
 
 namespace zyn {
 

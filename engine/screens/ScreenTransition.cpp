@@ -1,6 +1,6 @@
 #include "engine/screens/ScreenTransition.h"
 
-#include "engine/graphics/Renderer.h"
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/screens/Screen.h"
 
 namespace zyn {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/RendererClock.h"
+#include "engine/graphics/timing/RendererClock.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 

@@ -1,9 +1,9 @@
 #include "engine/screens/ScreenTransitionColorFade.h"
 
-#include "engine/graphics/GraphicFactory.h"
-#include "engine/graphics/RenderTarget.h"
-#include "engine/graphics/Renderer.h"
-#include "engine/graphics/VertexFormat.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/renderer/RenderTarget.h"
+#include "engine/graphics/renderer/Renderer.h"
+#include "engine/graphics/renderer/VertexFormat.h"
 
 #include <cstring>
 

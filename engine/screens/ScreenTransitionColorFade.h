@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/Color.h"
-#include "engine/graphics/PrimitiveRenderer.h"
-#include "engine/graphics/RenderingParams.h"
+#include "engine/graphics/renderer/PrimitiveRenderer.h"
+#include "engine/graphics/renderer/RenderingParams.h"
+#include "engine/runtime/Color.h"
 #include "engine/screens/ScreenTransitionImpl.h"
 
 namespace zyn {

@@ -1,6 +1,6 @@
 #include "engine/screens/ScreenTransitionFade.h"
 
-#include "engine/graphics/Renderer.h"
+#include "engine/graphics/renderer/Renderer.h"
 
 namespace zyn {
 

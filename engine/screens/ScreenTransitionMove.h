@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/Point.h"
+#include "engine/runtime/Point.h"
 #include "engine/screens/ScreenTransitionImpl.h"
 
 namespace zyn {

@@ -1,6 +1,6 @@
 #include "support/ScreenSetup.h"
 
-#include "engine/graphics/Renderer.h"
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/screens/ScreenTransition.h"
 
 namespace zyn::test {

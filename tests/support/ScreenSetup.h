@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/FillRect.h"
+#include "engine/graphics/drawables/FillRect.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/Screen.h"
