@@ -7,6 +7,8 @@
 
 #include "support/FakeWindow.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -102,6 +104,18 @@ private:
     void Write(Screen & screen, const std::string & event);
 
     std::vector<std::string> & m_Log;
+};
+
+// Tests of screens on one setup, with probes that write to one shared log.
+class ScreenTestBase : public ::testing::Test {
+protected:
+    RefCounterPtr<ProbeScreen> MakeProbe(const std::string & name)
+    {
+        return RefCounterPtr<ProbeScreen>(new ProbeScreen(*setup.context, name, &log));
+    }
+
+    ScreenSetup setup;
+    std::vector<std::string> log;
 };
 
 } // namespace zyn::test

@@ -17,16 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class ScreenListTest : public ::testing::Test {
-protected:
-    RefCounterPtr<test::ProbeScreen> MakeProbe(const std::string & name)
-    {
-        return RefCounterPtr<test::ProbeScreen>(new test::ProbeScreen(*setup.context, name, &log));
-    }
-
-    test::ScreenSetup setup;
-    std::vector<std::string> log;
-};
+using ScreenListTest = test::ScreenTestBase;
 
 // A screen's reference count, read without changing it.
 int CountOf(const Screen & screen)

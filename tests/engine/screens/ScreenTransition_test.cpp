@@ -30,12 +30,8 @@ RefCounterPtr<SettingsNode> SettingsOf(const std::string & xml)
     return new SettingsNode(SettingsNode::DataNodes{test::ParseXml(xml)}, nullptr);
 }
 
-class TransitionTest : public ::testing::Test {
+class TransitionTest : public test::ScreenTestBase {
 protected:
-    RefCounterPtr<test::ProbeScreen> MakeProbe(const std::string & name)
-    {
-        return RefCounterPtr<test::ProbeScreen>(new test::ProbeScreen(*setup.context, name, &log));
-    }
     // Calculates the transition count times at a steady clock step of dt; returns the
     // progress after each calculation and the number of the calculation in which the screen
     // heard of the end (0: not yet).
@@ -56,9 +52,6 @@ protected:
         }
         return overIn;
     }
-
-    test::ScreenSetup setup;
-    std::vector<std::string> log;
 };
 
 TEST_F(TransitionTest, TypeTextsSelectEffectsWithoutRegardToCase)

@@ -17,16 +17,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public test::ScreenTestBase {
 protected:
-    RefCounterPtr<test::ProbeScreen> MakeProbe(const std::string & name)
-    {
-        return RefCounterPtr<test::ProbeScreen>(new test::ProbeScreen(*setup.context, name, &log));
-    }
     void PressKey() { setup.window->GetKeyboardInput().FireKeyDown(e_Key::A, false); }
-
-    test::ScreenSetup setup;
-    std::vector<std::string> log;
 };
 
 TEST_F(ScreenTest, ANewScreenHearsNoInputAndItsClockStandsUntilItIsActivated)
