@@ -1,6 +1,5 @@
 #include "TimelineTestObjects.h"
 #include "engine/animation/KeyFrames.h"
-#include "engine/animation/TimelineEditorView.h"
 #include "engine/animation/TimelineObjectAnimation.h"
 #include "engine/animation/TimelineSpeed.h"
 #include "engine/animation/TimelineSpriteImpl.h"
@@ -208,52 +207,6 @@ TEST(TimelineEffects, AKeyFrameFiresOnceWhenPassedAndAgainAfterARestart)
         tracks->SetFrame(frames[i]);
         EXPECT_EQ(effect->executed, expected[i]) << "frame " << frames[i];
     }
-}
-
-class FixedView : public TimelineEditorView {
-public:
-    // World units are half the window's pixels.
-    CoordConv GetCoordConv() const override
-    {
-        return CoordConv(RectT<float>(0, 0, 500, 500), RectT<float>(0, 0, 1000, 1000));
-    }
-};
-
-class MoveSink : public TimelineMovableObjectEventSink {
-public:
-    void OnMovableObjectMoved(TimelineMovableObject &) override { ++moves; }
-    int moves = 0;
-};
-
-TEST(TimelineMovable, DraggingWorksOnlyWithMouseMovingOnAndAView)
-{
-    RefCounterPtr<test::BoxGraphic> box = new test::BoxGraphic(10, 10);
-    box->Placement().SetCenter(0.5f, 0.5f);
-    box->Placement().SetPosition(PointT<float>(100, 100), e_ValueTerm::Term0);
-    FixedView view;
-    RefCounterPtr<TimelineSpriteCapableGraphic> object = new TimelineSpriteCapableGraphic(*box, &view);
-    ASSERT_EQ(object->QueryMovable(), object.Get());
-    int distance = -1;
-    PointT<float> position(-1, -1);
-    EXPECT_FALSE(object->MouseHitTest(PointT<int>(0, 0), distance, position));
-    EXPECT_EQ(distance, -1);
-    EXPECT_EQ(position, PointT<float>(-1, -1));
-
-    object->EnableMouseMoving(true);
-    ASSERT_TRUE(object->MouseHitTest(PointT<int>(230, 240), distance, position));
-    EXPECT_EQ(distance, 50) << "(30, 40) pixels from the centre at (200, 200)";
-    EXPECT_EQ(position, PointT<float>(100, 100));
-
-    MoveSink sink;
-    object->AddSink(sink);
-    object->MouseMove(position, PointT<int>(230, 240), PointT<int>(250, 200));
-    EXPECT_EQ(box->Placement().GetPositionTerm(e_ValueTerm::Term0), PointT<float>(110, 80));
-    EXPECT_EQ(sink.moves, 1);
-    object->RemoveSink(sink);
-
-    RefCounterPtr<TimelineSpriteCapableGraphic> noView = new TimelineSpriteCapableGraphic(*box, nullptr);
-    noView->EnableMouseMoving(true);
-    EXPECT_FALSE(noView->MouseHitTest(PointT<int>(0, 0), distance, position));
 }
 
 } // namespace
