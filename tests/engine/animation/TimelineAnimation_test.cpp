@@ -233,7 +233,8 @@ TEST(TimelineTracks, InsertRemoveFindAndValueChanges)
     EXPECT_FLOAT_EQ(box.box->GetRotationAngle(e_ValueTerm::Term1), 70) << "a destroyed set no longer listens";
 
     RefCounterPtr<TimelineObjectAnimation> other = new TimelineObjectAnimation(e_ValueTerm::Term1, *box.sprite);
-    other->InsertKeyFrame(*new PivotKeyFrame(0, PointT<float>(1, 1)));
+    RefCounterPtr<PivotKeyFrame> pivot = new PivotKeyFrame(0, PointT<float>(1, 1));
+    other->InsertKeyFrame(*pivot);
     EXPECT_TRUE(other->GetKeyFrames(e_KeyFrameType::Pivot).empty()) << "a capable graphic has no pivot";
 }
 
