@@ -7,7 +7,7 @@
 #include "engine/animation/TimelineAnimation.h"
 #include "engine/animation/TimelineEffect.h"
 #include "engine/animation/TimelineSpriteImpl.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/pictures/Image.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/graphics/recording/RecordingWindow.h"
 #include "engine/runtime/Exception.h"

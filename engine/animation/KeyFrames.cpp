@@ -3,7 +3,7 @@
 #include "engine/animation/TimelineSpeed.h"
 #include "engine/animation/TimelineSprite.h"
 #include "engine/animation/TimelineXml.h"
-#include "engine/graphics/CapableGraphic.h"
+#include "engine/graphics/drawables/CapableGraphic.h"
 #include "engine/runtime/XmlNode.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/animation/KeyFrame.h"
 #include "engine/animation/TimelineEffect.h"
 #include "engine/animation/TimelineXml.h"
-#include "engine/graphics/Point.h"
+#include "engine/runtime/Point.h"
 
 #include <vector>
 

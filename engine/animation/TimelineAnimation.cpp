@@ -3,7 +3,7 @@
 #include "engine/animation/KeyFrames.h"
 #include "engine/animation/TimelineEffect.h"
 #include "engine/animation/TimelineSprite.h"
-#include "engine/graphics/RandomInRange.h"
+#include "engine/graphics/view/RandomInRange.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlValue.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/CoordConv.h"
+#include "engine/graphics/view/CoordConv.h"
 
 namespace zyn {
 

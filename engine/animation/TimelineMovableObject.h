@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/Point.h"
 #include "engine/runtime/EventSource.h"
+#include "engine/runtime/Point.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "engine/animation/TimelineSprite.h"
 
-#include "engine/graphics/CapableGraphic.h"
-#include "engine/graphics/FillRect.h"
+#include "engine/graphics/drawables/CapableGraphic.h"
+#include "engine/graphics/drawables/FillRect.h"
 
 namespace zyn {
 

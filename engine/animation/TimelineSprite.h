@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/TimelineObject.h"
-#include "engine/graphics/Point.h"
+#include "engine/runtime/Point.h"
 
 namespace zyn {
 

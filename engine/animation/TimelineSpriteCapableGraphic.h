@@ -2,7 +2,7 @@
 
 #include "engine/animation/TimelineMovableObject.h"
 #include "engine/animation/TimelineSprite.h"
-#include "engine/graphics/CapableGraphic.h"
+#include "engine/graphics/drawables/CapableGraphic.h"
 
 namespace zyn {
 

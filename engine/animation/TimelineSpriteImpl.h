@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/TimelineSpriteCapableGraphic.h"
-#include "engine/graphics/Sprite.h"
+#include "engine/graphics/sprites/Sprite.h"
 
 namespace zyn {
 

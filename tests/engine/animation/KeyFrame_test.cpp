@@ -3,7 +3,7 @@
 #include "engine/animation/TimelineObjectAnimation.h"
 #include "engine/animation/TimelineSpeed.h"
 #include "engine/animation/TimelineSpriteImpl.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/pictures/Image.h"
 #include "support/RecordingFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "TimelineTestObjects.h"
 #include "engine/animation/KeyFrames.h"
 #include "engine/animation/TimelineAnimation.h"
-#include "engine/platform/Random.h"
+#include "engine/runtime/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "TimelineTestObjects.h"
 #include "engine/animation/TimelineAnimation.h"
 #include "engine/animation/TimelineSpriteImpl.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/VertexFormat.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/VertexFormat.h"
 #include "support/RecordingFixture.h"
 #include "support/XmlText.h"
 

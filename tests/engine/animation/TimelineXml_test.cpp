@@ -2,7 +2,7 @@
 #include "engine/animation/KeyFrames.h"
 #include "engine/animation/TimelineAnimation.h"
 #include "engine/animation/TimelineSpriteImpl.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/pictures/Image.h"
 #include "engine/runtime/XmlFactory.h"
 #include "support/LogCapture.h"
 #include "support/RecordingFixture.h"
