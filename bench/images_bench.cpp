@@ -1,8 +1,8 @@
 // Decoding speed of the engine's image loader beside plain stb_image on the same files,
 // and block decompression. Throughput counts the bytes of the encoded input.
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageLoader.h"
-#include "engine/graphics/ImageSaver.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/pictures/ImageLoader.h"
+#include "engine/graphics/pictures/ImageSaver.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/MemoryOutputStream.h"
