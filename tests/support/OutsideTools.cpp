@@ -1,5 +1,6 @@
 #include "support/OutsideTools.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
 
@@ -24,6 +25,22 @@ int RunCommand(const std::string & command)
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+std::string CommandOutput(const std::string & command)
+{
+    std::string output;
+    FILE * pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return output;
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
+        output.append(buffer, got);
+    }
+    pclose(pipe);
+    return output;
 }
 
 int RunPython(const std::string & code, const std::vector<std::string> & arguments)

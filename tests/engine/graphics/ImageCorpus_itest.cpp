@@ -5,10 +5,10 @@
 #include "engine/graphics/pictures/ImageSaver.h"
 
 #include "support/LogCapture.h"
+#include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -23,22 +23,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int c_Width = 13;
 constexpr int c_Height = 7;
-
-std::string RunCommand(const std::string & command)
-{
-    std::string output;
-    FILE * pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return output;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    pclose(pipe);
-    return output;
-}
 
 Bytes ReadFile(const std::string & path)
 {
@@ -131,19 +115,19 @@ protected:
         Convert("-size 13x7 -depth 8 rgba:" + Path("src.rgba"), Path("src.png"));
     }
 
-    void TearDown() override { RunCommand("rm -rf '" + m_Folder + "'"); }
+    void TearDown() override { test::CommandOutput("rm -rf '" + m_Folder + "'"); }
 
     std::string Path(const std::string & name) const { return m_Folder + "/" + name; }
 
     void Convert(const std::string & arguments, const std::string & target) const
     {
-        RunCommand("convert " + arguments + " '" + target + "' 2>&1");
+        test::CommandOutput("convert " + arguments + " '" + target + "' 2>&1");
     }
 
     // ImageMagick's decoding as 8-bit RGBA.
     Bytes Reference(const std::string & path) const
     {
-        const std::string out = RunCommand("convert '" + path + "' -depth 8 rgba:-");
+        const std::string out = test::CommandOutput("convert '" + path + "' -depth 8 rgba:-");
         return Bytes(out.begin(), out.end());
     }
 
@@ -353,16 +337,16 @@ TEST_F(ImageCorpusTest, SavedJpegReadsBackInImageMagick)
     Convert("-size 64x48 gradient:#204080-#e0c020", Path("smooth.png"));
     RefCounterPtr<Image> smooth = Load(Path("smooth.png"));
     ImageSaver::Instance().SaveImageToFile(Path("smooth.jpg"), *smooth, e_ImageEncoderId::Jpeg);
-    const std::string psnr = RunCommand("compare -metric PSNR '" + Path("smooth.png") + "' '" + Path("smooth.jpg") + "' null: 2>&1");
+    const std::string psnr = test::CommandOutput("compare -metric PSNR '" + Path("smooth.png") + "' '" + Path("smooth.jpg") + "' null: 2>&1");
     EXPECT_GT(std::atof(psnr.c_str()), 35.0) << psnr;
-    EXPECT_EQ(RunCommand("identify -format %[colorspace] '" + Path("smooth.jpg") + "'"), "sRGB");
+    EXPECT_EQ(test::CommandOutput("identify -format %[colorspace] '" + Path("smooth.jpg") + "'"), "sRGB");
 
     for (e_PixelType type : {e_PixelType::Luminance, e_PixelType::LuminanceAlpha}) {
         SCOPED_TRACE(PixelTypeToString(type));
         ConvertPixelType(*smooth, smooth->GetRect(), type, converted);
         ImageSaver::Instance().SaveImageToFile(Path("grey.jpg"), *converted, e_ImageEncoderId::Jpeg);
-        EXPECT_EQ(RunCommand("identify -format %[colorspace] '" + Path("grey.jpg") + "'"), "Gray");
-        EXPECT_EQ(RunCommand("identify -format %[channels] '" + Path("grey.jpg") + "'"), "gray");
+        EXPECT_EQ(test::CommandOutput("identify -format %[colorspace] '" + Path("grey.jpg") + "'"), "Gray");
+        EXPECT_EQ(test::CommandOutput("identify -format %[channels] '" + Path("grey.jpg") + "'"), "gray");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/resources/ResourceLoader.h"
 
 #include "support/DataTree.h"
+#include "support/OutsideTools.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/X11WindowTest.h"
@@ -17,7 +18,6 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,17 +27,7 @@ namespace {
 
 std::string RunCommand(const std::string & command)
 {
-    std::string output;
-    FILE * pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return output;
-    }
-    char buffer[256];
-    while (fgets(buffer, sizeof(buffer), pipe)) {
-        output += buffer;
-    }
-    pclose(pipe);
-    return output;
+    return test::CommandOutput(command + " 2>&1");
 }
 
 unsigned long XWindowOf(const Window & window)

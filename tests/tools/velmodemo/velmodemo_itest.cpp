@@ -1,9 +1,9 @@
 // Runs the demonstration program headless and reads what it reports.
+#include "support/OutsideTools.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -20,19 +20,8 @@ std::string DemoPath()
 // The program's standard output, run in the folder (where it writes its screenshots).
 std::string RunDemo(const std::string & folder, const std::string & arguments)
 {
-    const std::string command =
-        "cd '" + folder + "' && SDL_VIDEODRIVER=offscreen '" + DemoPath() + "' " + arguments + " 2>/dev/null";
-    std::string output;
-    FILE * pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return output;
-    }
-    char buffer[512];
-    while (fgets(buffer, sizeof(buffer), pipe)) {
-        output += buffer;
-    }
-    pclose(pipe);
-    return output;
+    return test::CommandOutput("cd '" + folder + "' && SDL_VIDEODRIVER=offscreen '" + DemoPath() + "' " + arguments +
+                               " 2>/dev/null");
 }
 
 // The game's switches count with a value after "=" or ":", which is not read.
