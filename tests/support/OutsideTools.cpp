@@ -30,17 +30,21 @@ int RunCommand(const std::string & command)
 std::string CommandOutput(const std::string & command)
 {
     std::string output;
-    FILE * pipe = popen(command.c_str(), "r");
+    FILE * pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) {
         return output;
     }
     char buffer[4096];
-    std::size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        output.append(buffer, got);
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, count);
     }
     pclose(pipe);
     return output;
+}
+
+std::string StandardOutput(const std::string & command)
+{
+    return CommandOutput("( { " + command + "; } 2>/dev/null )");
 }
 
 int RunPython(const std::string & code, const std::vector<std::string> & arguments)

@@ -115,19 +115,19 @@ protected:
         Convert("-size 13x7 -depth 8 rgba:" + Path("src.rgba"), Path("src.png"));
     }
 
-    void TearDown() override { test::CommandOutput("rm -rf '" + m_Folder + "'"); }
+    void TearDown() override { test::StandardOutput("rm -rf '" + m_Folder + "'"); }
 
     std::string Path(const std::string & name) const { return m_Folder + "/" + name; }
 
     void Convert(const std::string & arguments, const std::string & target) const
     {
-        test::CommandOutput("convert " + arguments + " '" + target + "' 2>&1");
+        test::StandardOutput("convert " + arguments + " '" + target + "' 2>&1");
     }
 
     // ImageMagick's decoding as 8-bit RGBA.
     Bytes Reference(const std::string & path) const
     {
-        const std::string out = test::CommandOutput("convert '" + path + "' -depth 8 rgba:-");
+        const std::string out = test::StandardOutput("convert '" + path + "' -depth 8 rgba:-");
         return Bytes(out.begin(), out.end());
     }
 
@@ -337,16 +337,16 @@ TEST_F(ImageCorpusTest, SavedJpegReadsBackInImageMagick)
     Convert("-size 64x48 gradient:#204080-#e0c020", Path("smooth.png"));
     RefCounterPtr<Image> smooth = Load(Path("smooth.png"));
     ImageSaver::Instance().SaveImageToFile(Path("smooth.jpg"), *smooth, e_ImageEncoderId::Jpeg);
-    const std::string psnr = test::CommandOutput("compare -metric PSNR '" + Path("smooth.png") + "' '" + Path("smooth.jpg") + "' null: 2>&1");
+    const std::string psnr = test::StandardOutput("compare -metric PSNR '" + Path("smooth.png") + "' '" + Path("smooth.jpg") + "' null: 2>&1");
     EXPECT_GT(std::atof(psnr.c_str()), 35.0) << psnr;
-    EXPECT_EQ(test::CommandOutput("identify -format %[colorspace] '" + Path("smooth.jpg") + "'"), "sRGB");
+    EXPECT_EQ(test::StandardOutput("identify -format %[colorspace] '" + Path("smooth.jpg") + "'"), "sRGB");
 
     for (e_PixelType type : {e_PixelType::Luminance, e_PixelType::LuminanceAlpha}) {
         SCOPED_TRACE(PixelTypeToString(type));
         ConvertPixelType(*smooth, smooth->GetRect(), type, converted);
         ImageSaver::Instance().SaveImageToFile(Path("grey.jpg"), *converted, e_ImageEncoderId::Jpeg);
-        EXPECT_EQ(test::CommandOutput("identify -format %[colorspace] '" + Path("grey.jpg") + "'"), "Gray");
-        EXPECT_EQ(test::CommandOutput("identify -format %[channels] '" + Path("grey.jpg") + "'"), "gray");
+        EXPECT_EQ(test::StandardOutput("identify -format %[colorspace] '" + Path("grey.jpg") + "'"), "Gray");
+        EXPECT_EQ(test::StandardOutput("identify -format %[channels] '" + Path("grey.jpg") + "'"), "gray");
     }
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 std::string RunCommand(const std::string & command)
 {
-    return test::CommandOutput(command + " 2>&1");
+    return test::CommandOutput(command);
 }
 
 unsigned long XWindowOf(const Window & window)

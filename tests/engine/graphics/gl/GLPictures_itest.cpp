@@ -30,17 +30,17 @@
 namespace zyn {
 namespace {
 
-using test::CommandOutput;
+using test::StandardOutput;
 using test::RunCommand;
 
 // ImageMagick's own decoding of a picture, as RGBA8.
 RefCounterPtr<Image> Decode(const std::string & path)
 {
-    const std::string size = CommandOutput("identify -format '%w %h' '" + path + "'");
+    const std::string size = StandardOutput("identify -format '%w %h' '" + path + "'");
     int width = 0;
     int height = 0;
     std::istringstream(size) >> width >> height;
-    const std::string bytes = CommandOutput("convert '" + path + "' -depth 8 rgba:-");
+    const std::string bytes = StandardOutput("convert '" + path + "' -depth 8 rgba:-");
     RefCounterPtr<Image> image(new Image(width, height, e_PixelType::RGBA8));
     if (width > 0 && bytes.size() == static_cast<std::size_t>(width) * height * 4) {
         std::copy(bytes.begin(), bytes.end(), image->GetPixels());
@@ -251,8 +251,8 @@ TEST_F(GLPicturesTest, ALineOfTextMatchesItsGlyphsSideBySide)
 {
     VELMO_REQUIRE_GL(m_Gl);
     std::string fontName = "DejaVu-Sans";
-    if (CommandOutput("convert -list font | grep -c 'Font: DejaVu-Sans$'").find('0') == 0) {
-        fontName = TrimString(" \n", CommandOutput("convert -list font | sed -n 's/^ *Font: //p' | head -1"));
+    if (StandardOutput("convert -list font | grep -c 'Font: DejaVu-Sans$'").find('0') == 0) {
+        fontName = TrimString(" \n", StandardOutput("convert -list font | sed -n 's/^ *Font: //p' | head -1"));
     }
     if (fontName.empty()) {
         GTEST_SKIP() << "ImageMagick knows no font";
@@ -264,7 +264,7 @@ TEST_F(GLPicturesTest, ALineOfTextMatchesItsGlyphsSideBySide)
         ASSERT_EQ(RunCommand("convert -background none -fill white -font '" + fontName + "' -pointsize 20 label:'" +
                              std::string(1, chars[i]) + "' 'PNG32:" + glyph + "'"),
                   0);
-        widths += CommandOutput("identify -format '%w %h ' '" + glyph + "'");
+        widths += StandardOutput("identify -format '%w %h ' '" + glyph + "'");
     }
     const std::string strip = MakePicture("strip.png", "'" + m_Files.Path() + "'/glyph1*.png -background none +append");
     std::istringstream sizes(widths);
