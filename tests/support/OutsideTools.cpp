@@ -42,6 +42,11 @@ std::string CommandOutput(const std::string & command)
     return output;
 }
 
+std::string StandardOutput(const std::string & command)
+{
+    return CommandOutput("( { " + command + "; } 2>/dev/null )");
+}
+
 int RunPython(const std::string & code, const std::vector<std::string> & arguments)
 {
     std::string command = "python3 -c " + Quote(code);
