@@ -3,9 +3,15 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
+# The installed package names the same libraries: pkg-config modules for velmocore.pc,
+# and the libraries found here for the static library's CMake target.
+set(VELMO_PKG_MODULES "")
+set(VELMO_PKG_LIBRARIES "")
 function(velmo_pkg name module)
   pkg_check_modules(${name} REQUIRED IMPORTED_TARGET GLOBAL ${module})
   add_library(velmo::${name} ALIAS PkgConfig::${name})
+  set(VELMO_PKG_MODULES ${VELMO_PKG_MODULES} ${module} PARENT_SCOPE)
+  set(VELMO_PKG_LIBRARIES ${VELMO_PKG_LIBRARIES} ${${name}_LINK_LIBRARIES} PARENT_SCOPE)
 endfunction()
 
 velmo_pkg(sdl2 sdl2)

@@ -57,7 +57,7 @@ void KeepPermissions(const std::string & path, const std::string & temporary)
 
 void SafeFileSaver::Save(const std::string & path, const Writer & writer)
 {
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = path + c_TemporarySuffix;
     try {
         RefCounterPtr<impl::FileStreamStdIO> stream = new impl::FileStreamStdIO(temporary, "wb");
         KeepPermissions(path, temporary);

@@ -20,6 +20,9 @@ class SafeFileSaver {
 public:
     using Writer = std::function<void(OutputRandomAccessStream &)>;
 
+    // Appended to NAME for the temporary file.
+    static constexpr const char * c_TemporarySuffix = ".tmp";
+
     SafeFileSaver() = delete;
 
     static void Save(const std::string & path, const Writer & writer);

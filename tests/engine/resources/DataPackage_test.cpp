@@ -285,6 +285,19 @@ TEST_F(DataPackageTest, EmptyFolderGivesAnEighteenBytePackage)
     EXPECT_TRUE(reader->GetPackageRecordList().empty());
 }
 
+TEST_F(DataPackageTest, APackageInsideItsFolderNeverPacksItselfOrItsTemporaryFile)
+{
+    test::WriteTreeFile(m_Folder, "src/a.txt", "a");
+    test::WriteTreeFile(m_Folder, "src/data.pak.tmp", "left over by a crash");
+    // The same package named two ways, the second time over the first one's file.
+    for (const std::string & package : {m_Folder / "src/data.pak", m_Folder / "src/../src/./data.pak"}) {
+        DataPackageCompressor(m_Folder / "src", package, nullptr).Compress(0);
+        RefCounterPtr<DataPackageReader> reader = new DataPackageReader(package);
+        ASSERT_EQ(reader->GetPackageRecordList().size(), 1u) << package;
+        EXPECT_EQ(reader->GetPackageRecordList().front().m_Name, "a.txt");
+    }
+}
+
 TEST_F(DataPackageTest, FailedCompressionLeavesTheOldPackageWhole)
 {
     const std::string package = test::WriteTreeFile(m_Folder, "data.pak", "old package");

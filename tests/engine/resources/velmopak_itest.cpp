@@ -5,6 +5,7 @@
 
 #include "support/PackageBytes.h"
 #include "support/DataTree.h"
+#include "support/OutsideTools.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ namespace zyn::impl {
 namespace {
 
 using test::ReadFileBytes;
+using test::QuoteForShell;
 using test::TempFolder;
 
 struct CommandResult {
@@ -28,15 +30,6 @@ struct CommandResult {
     std::string m_Out;
     std::string m_Err;
 };
-
-std::string Quote(const std::string & text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
 
 std::string ToolPath()
 {
@@ -56,7 +49,7 @@ protected:
     {
         const std::string out = m_Folder / "stdout.txt";
         const std::string err = m_Folder / "stderr.txt";
-        const int status = std::system((command + " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null").c_str());
+        const int status = std::system((command + " >" + QuoteForShell(out) + " 2>" + QuoteForShell(err) + " </dev/null").c_str());
         CommandResult result;
         result.m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.m_Out = ReadFileBytes(out);
@@ -66,14 +59,14 @@ protected:
 
     CommandResult Velmopak(const std::vector<std::string> & args) const
     {
-        std::string command = Quote(ToolPath());
+        std::string command = QuoteForShell(ToolPath());
         for (const std::string & arg : args) {
-            command += " " + Quote(arg);
+            command += " " + QuoteForShell(arg);
         }
         return Run(command);
     }
 
-    CommandResult Python(const std::string & args) const { return Run("python3 " + Quote(PythonFormatPath()) + " " + args); }
+    CommandResult Python(const std::string & args) const { return Run("python3 " + QuoteForShell(PythonFormatPath()) + " " + args); }
 
     // A tree with real images and sound, text, a name without extension, nested folders,
     // hidden entries and two names that differ only in case.
@@ -88,9 +81,9 @@ protected:
         test::WriteTreeFile(m_Folder, "src/levels/.cache/x.bin", "hidden too");
         std::filesystem::create_directories(src + "/images");
         std::filesystem::create_directories(src + "/sounds");
-        EXPECT_EQ(Run("convert -size 40x30 gradient:red-blue " + Quote(src + "/images/Logo.png")).m_Status, 0);
+        EXPECT_EQ(Run("convert -size 40x30 gradient:red-blue " + QuoteForShell(src + "/images/Logo.png")).m_Status, 0);
         EXPECT_EQ(Run("ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=0.2 -c:a libvorbis " +
-                      Quote(src + "/sounds/click.ogg"))
+                      QuoteForShell(src + "/sounds/click.ogg"))
                       .m_Status,
                   0);
         return src;
@@ -109,7 +102,7 @@ TEST_F(VelmopakTest, PackThenUnpackGivesBackTheTreeWithoutHiddenEntries)
     const CommandResult unpack = Velmopak({"unpack", package, m_Folder / "out"});
     EXPECT_EQ(unpack.m_Status, 0) << unpack.m_Err;
 
-    const CommandResult diff = Run("diff -r " + Quote(src) + " " + Quote(m_Folder / "out"));
+    const CommandResult diff = Run("diff -r " + QuoteForShell(src) + " " + QuoteForShell(m_Folder / "out"));
     EXPECT_EQ(diff.m_Status, 1);
     EXPECT_EQ(diff.m_Out, "Only in " + src + ": .secret\nOnly in " + src + "/levels: .cache\n");
 
@@ -128,7 +121,7 @@ TEST_F(VelmopakTest, PackagesCrossBetweenTheToolAndAnIndependentImplementation)
     const std::string src = MakeTree();
     const std::string ours = m_Folder / "ours.pak";
     ASSERT_EQ(Velmopak({"pack", src, ours}).m_Status, 0);
-    const CommandResult verify = Python("verify " + Quote(ours) + " " + Quote(src));
+    const CommandResult verify = Python("verify " + QuoteForShell(ours) + " " + QuoteForShell(src));
     EXPECT_EQ(verify.m_Status, 0) << verify.m_Err;
     EXPECT_EQ(verify.m_Out, "ok 6\n");
 
@@ -140,7 +133,7 @@ TEST_F(VelmopakTest, PackagesCrossBetweenTheToolAndAnIndependentImplementation)
 
     for (const char * version : {"2", "1"}) {
         const std::string theirs = m_Folder / (std::string("theirs") + version + ".pak");
-        ASSERT_EQ(Python("pack " + Quote(src) + " " + Quote(theirs) + " 3735928559 42 " + version).m_Status, 0);
+        ASSERT_EQ(Python("pack " + QuoteForShell(src) + " " + QuoteForShell(theirs) + " 3735928559 42 " + version).m_Status, 0);
         RefCounterPtr<DataPackageReader> reader = new DataPackageReader(theirs);
         EXPECT_EQ(reader->GetPackagePassword(), 3735928559u);
         EXPECT_EQ(reader->GetResourceVersion(), std::string(version) == "2" ? 42u : 0u);
@@ -155,7 +148,7 @@ TEST_F(VelmopakTest, PackagesCrossBetweenTheToolAndAnIndependentImplementation)
         }
         const CommandResult unpack = Velmopak({"unpack", theirs, m_Folder / ("from" + std::string(version))});
         EXPECT_EQ(unpack.m_Status, 0) << unpack.m_Err;
-        EXPECT_EQ(Run("diff -r -x '.*' " + Quote(src) + " " + Quote(m_Folder / ("from" + std::string(version)))).m_Status,
+        EXPECT_EQ(Run("diff -r -x '.*' " + QuoteForShell(src) + " " + QuoteForShell(m_Folder / ("from" + std::string(version)))).m_Status,
                   0);
     }
 }
@@ -199,10 +192,49 @@ TEST_F(VelmopakTest, BadPackagesFailWithOneLineNamingTheFile)
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "t"));
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "escaped.txt"));
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "x.pak"));
+}
 
-    const CommandResult usage = Velmopak({"frobnicate"});
-    EXPECT_EQ(usage.m_Status, 1);
-    EXPECT_EQ(usage.m_Err.rfind("usage: velmopak", 0), 0u);
+TEST_F(VelmopakTest, FollowsTheConventionsOfCommandLineTools)
+{
+    for (const char * help : {"--help", "-h"}) {
+        const CommandResult result = Velmopak({help});
+        EXPECT_EQ(result.m_Status, 0) << help;
+        EXPECT_EQ(result.m_Out.rfind("usage: velmopak pack FOLDER PACKAGE", 0), 0u) << result.m_Out;
+        EXPECT_EQ(result.m_Err, "") << help;
+    }
+    const CommandResult version = Velmopak({"--version"});
+    EXPECT_EQ(version.m_Status, 0);
+    EXPECT_EQ(version.m_Out, "velmopak " VELMO_VERSION "\n");
+
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } misuses[] = {
+        {{}, "no command given"},
+        {{"frob"}, "unknown command \"frob\""},
+        {{"--frob"}, "unknown option \"--frob\""},
+        {{"pack", "only-a-folder"}, "pack takes FOLDER PACKAGE"},
+        {{"list", "a.pak", "extra"}, "list takes PACKAGE"},
+    };
+    for (const auto & misuse : misuses) {
+        const CommandResult result = Velmopak(misuse.args);
+        EXPECT_EQ(result.m_Status, 2) << misuse.error;
+        EXPECT_EQ(result.m_Out, "") << misuse.error;
+        EXPECT_EQ(result.m_Err.rfind("velmopak: " + misuse.error + "\nusage: velmopak", 0), 0u) << result.m_Err;
+    }
+}
+
+TEST_F(VelmopakTest, PackingIntoTheFolderItselfLeavesThePackageOut)
+{
+    test::WriteTreeFile(m_Folder, "src/a.txt", "a");
+    const std::string package = m_Folder / "src/data.pak";
+    ASSERT_EQ(Velmopak({"pack", m_Folder / "src", package}).m_Status, 0);
+    const CommandResult again = Velmopak({"pack", m_Folder / "src", package});
+    EXPECT_EQ(again.m_Status, 0) << again.m_Err;
+    const CommandResult list = Velmopak({"list", package});
+    EXPECT_EQ(list.m_Status, 0);
+    EXPECT_EQ(list.m_Out.substr(0, list.m_Out.find('\t')), "a.txt");
+    EXPECT_EQ(std::count(list.m_Out.begin(), list.m_Out.end(), '\n'), 1) << list.m_Out;
 }
 
 } // namespace
