@@ -81,9 +81,17 @@ void CheckHeader(const std::vector<unsigned char> & bytes, const std::string & n
         ExceptionStream() << "Failed to load PGF image: " << name << ". Error: unsupported size (" << width << "x"
                           << height << ")." << zyn::ExceptionStreamEnd;
     }
-    // libpgf cannot read regions of interest from a picture without transform levels.
-    if (levels > MaxLevel || quality > MaxQuality || (levels == 0 && (version & PGFROI))) {
+    // Every transform level halves the sides; libpgf's encoder never uses more levels than the
+    // shorter side can be halved, and its decoder reads and writes past zero-sized subbands
+    // when a header claims more.
+    const std::uint32_t shorter = width < height ? width : height;
+    if (levels > MaxLevel || quality > MaxQuality || (std::uint64_t(1) << levels) > shorter) {
         ThrowInvalidHeader(name);
+    }
+    // The engine decodes whole pictures only; libpgf trusts the region headers of such files.
+    if (version & PGFROI) {
+        ExceptionStream() << "Failed to load PGF image: " << name << ". Error: regions of interest are not supported."
+                          << zyn::ExceptionStreamEnd;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/resources/DataPackageEncoderOutputStream.h"
 #include "engine/resources/DataPackageFormat.h"
+#include "engine/resources/DataPackageReader.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/SafeFileSaver.h"
@@ -69,6 +70,7 @@ void DataPackageCompressor::Compress(std::uint32_t resourceVersion)
     // folder cannot become one of its own records.
     std::vector<DataPackageRecord> records;
     CreatePackageStructure(m_Folder, 0, records);
+    DataPackageReader::CheckNamesUnique(m_PackagePath, records);
     const std::uint64_t tableSize = DataPackageFormat::GetTableSize(records);
     if (DataPackageFormat::c_HeaderSize + tableSize > c_MaxPackagePosition) {
         ThrowTooLarge(m_PackagePath, records.empty() ? std::string() : records.back().m_Name);
