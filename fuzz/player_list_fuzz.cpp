@@ -7,6 +7,7 @@
 #include "engine/resources/PlayerManager.h"
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/GuidFactory.h"
 
 #include <set>
 

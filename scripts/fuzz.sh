@@ -28,7 +28,9 @@ done
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BUILD_FUZZ=ON \
   -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${all_targets[@]}" velmopak >/dev/null
+tools=()
+[ "$mode" = run ] && tools=(velmopak)
+cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${all_targets[@]}" "${tools[@]}" >/dev/null
 
 # The corpus and dictionary of a target: fuzz/corpus/NAME and fuzz/dict/NAME.dict, where NAME
 # is the target without "_fuzz"; the readers of XML documents share one dictionary.

@@ -20,3 +20,6 @@ env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
 ./scripts/build.sh sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -L unit
+
+# Every fuzz target once over its corpus, the inputs that once broke the engine among them.
+FUZZ_BUILD_JOBS=$jobs ./scripts/fuzz.sh check

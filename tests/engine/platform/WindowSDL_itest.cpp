@@ -3,6 +3,8 @@
 #include "engine/shell/Desktop.h"
 #include "engine/shell/WindowModeController.h"
 
+#include "support/FuzzCorpus.h"
+#include "support/TempFolder.h"
 #include "support/X11WindowTest.h"
 
 // Before SDL's window-manager header, whose Xlib macros would break gtest's.
@@ -179,8 +181,11 @@ TEST_F(WindowSDLX11Test, NamedCursorsComeFromImagesElseFromTheSystem)
     char folder[] = "/tmp/velmo-cursors-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     ASSERT_EQ(RunCommand(std::string("convert -size 16x16 xc:red ") + folder + "/pointer.png"), "");
+    // Cursor pictures pass the engine's own decoders: a GIF named ".png" is no cursor.
+    test::WriteFileBytes(std::string(folder) + "/gif.png", test::ReadCorpusFile("image/cursor-gif-named-png.png"));
     impl::WindowSDL::SetCursorFolder(folder);
     const RefCounterPtr<Window> window = Create(VideoMode(320, 240, 32), false);
+    EXPECT_FALSE(window->SetCursorByName("gif"));
 
     EXPECT_TRUE(window->SetCursorByName("Pointer"));
     SDL_Cursor * image = SDL_GetCursor();
