@@ -1,13 +1,13 @@
 // The Direct3D-style back end on the software device, in an SDL window of the offscreen
 // driver (presented through the window surface).
 #include "bench/OffscreenScene.h"
-#include "engine/graphics/GraphicFactory.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/PrimitiveBatcher.h"
-#include "engine/graphics/TextureTraits.h"
-#include "engine/graphics/VertexFormat.h"
 #include "engine/graphics/dx8/DXRenderer.h"
-#include "engine/platform/Random.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/renderer/PrimitiveBatcher.h"
+#include "engine/graphics/renderer/VertexFormat.h"
+#include "engine/graphics/textures/TextureTraits.h"
+#include "engine/runtime/Random.h"
 
 #include <benchmark/benchmark.h>
 

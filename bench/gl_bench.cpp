@@ -1,11 +1,11 @@
 // OpenGL back end on Mesa under SDL's offscreen driver (EGL, no X server).
 #include "bench/OffscreenScene.h"
-#include "engine/graphics/GraphicFactory.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/TextureTraits.h"
-#include "engine/graphics/Sprite.h"
 #include "engine/graphics/gl/GLRenderer.h"
-#include "engine/platform/Random.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/textures/TextureTraits.h"
+#include "engine/runtime/Random.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
-#include "engine/graphics/GraphicFactory.h"
-#include "engine/graphics/PixelType.h"
-#include "engine/graphics/SharedBatcher.h"
-#include "engine/graphics/Texture.h"
-#include "engine/graphics/VertexFormat.h"
+#include "engine/graphics/pictures/PixelType.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/graphics/recording/RecordingWindow.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/renderer/SharedBatcher.h"
+#include "engine/graphics/renderer/VertexFormat.h"
+#include "engine/graphics/textures/Texture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // files, and block decompression. Decoding reports megapixels per second ("MPix/s"; its
 // inverse is the time per megapixel) beside the bytes of the encoded input. convert runs as
 // a process of its own, start-up included, writing raw pixels to /dev/null.
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageLoader.h"
-#include "engine/graphics/ImageSaver.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/pictures/ImageLoader.h"
+#include "engine/graphics/pictures/ImageSaver.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/MemoryOutputStream.h"

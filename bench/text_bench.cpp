@@ -1,21 +1,21 @@
 // Text layout, texture loading through the graphic cache, and the draw calls of a busy
 // screen, on the recording back end (draw calls are the batcher's business, not the
 // device's).
-#include "engine/graphics/BitmapFont.h"
-#include "engine/graphics/GraphicCache.h"
-#include "engine/graphics/GraphicFactory.h"
-#include "engine/graphics/ImageSaver.h"
-#include "engine/graphics/PackedSprite.h"
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/Text.h"
-#include "engine/graphics/TextureTraits.h"
+#include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/fonts/Text.h"
+#include "engine/graphics/pictures/ImageSaver.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/graphics/recording/RecordingWindow.h"
-#include "engine/platform/Random.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/sprites/PackedSprite.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/textures/GraphicCache.h"
+#include "engine/graphics/textures/TextureTraits.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"
+#include "engine/runtime/Random.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,8 @@
 // never crash or overflow; every kept rectangle is a rectangle.
 #include "FuzzSupport.h"
 
-#include "engine/graphics/SpriteAtlas.h"
+#include "engine/graphics/sprites/AtlasResourceLoader.h"
+#include "engine/graphics/sprites/SpriteAtlas.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/Exception.h"
 

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a bitmap font description and, when it reads, lays its
 // characters into font textures of a recording renderer: a description may fail, never
 // crash or read outside the font picture.
-#include "engine/graphics/BitmapFontDescription.h"
-#include "engine/graphics/BitmapFontImpl.h"
+#include "engine/graphics/fonts/BitmapFontDescription.h"
+#include "engine/graphics/fonts/BitmapFontImpl.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/graphics/recording/RecordingWindow.h"
 #include "engine/runtime/Exception.h"

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to every image decoder in turn, chosen by extension as the loader
 // does (so that a file is a regression input as it is), and decompresses what comes out.
 // Decoding may fail with an engine exception; it must never crash or allocate without bound.
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageLoader.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/pictures/ImageLoader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/MemoryInputStream.h"

@@ -1,6 +1,6 @@
 // Reads arbitrary text as a packed-rectangle list. A text that reads must write a text that
 // reads back to the same rectangles and writes the same text again.
-#include "engine/graphics/PackedImageRects.h"
+#include "engine/graphics/sprites/PackedImageRects.h"
 #include "engine/runtime/Exception.h"
 
 #include <cstdint>

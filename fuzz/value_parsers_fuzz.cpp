@@ -3,11 +3,11 @@
 // and resource locators. Each may refuse the text, never crash.
 #include "FuzzSupport.h"
 
-#include "engine/graphics/Color.h"
-#include "engine/graphics/CoordParser.h"
+#include "engine/graphics/view/CoordParser.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/resources/TextMacros.h"
 #include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/Color.h"
 #include "engine/runtime/CommandLineParser.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/GuidFactory.h"

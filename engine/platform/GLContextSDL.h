@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/Point.h"
+#include "engine/runtime/Point.h"
 
 struct SDL_Window;
 

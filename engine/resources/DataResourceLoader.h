@@ -2,10 +2,10 @@
 
 #include "engine/resources/DataPackageReader.h"
 #include "engine/resources/LooseFileFinder.h"
-#include "engine/resources/PlatformWildcard.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/runtime/InputStream.h"
 #include "engine/runtime/Mutex.h"
+#include "engine/runtime/PlatformWildcard.h"
 #include "engine/runtime/RandomAccessStream.h"
 #include "engine/runtime/RefCounter.h"
 

@@ -79,14 +79,6 @@ XmlResourceLoader & ResourceLoader::Xml()
     return *m_pXml;
 }
 
-ImageResourceLoader & ResourceLoader::Image()
-{
-    if (!m_pImage) {
-        m_pImage = std::make_unique<ImageResourceLoader>(Data());
-    }
-    return *m_pImage;
-}
-
 SettingsResourceLoader & ResourceLoader::Settings()
 {
     if (!m_pSettings) {
@@ -101,14 +93,6 @@ TextResourceLoader & ResourceLoader::Text()
         m_pText = std::make_unique<TextResourceLoader>(m_LanguageId, Xml());
     }
     return *m_pText;
-}
-
-AtlasResourceLoader & ResourceLoader::Atlas()
-{
-    if (!m_pAtlas) {
-        m_pAtlas = std::make_unique<AtlasResourceLoader>(Xml());
-    }
-    return *m_pAtlas;
 }
 
 void ResourceLoader::ClearCache()

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/resources/AtlasResourceLoader.h"
 #include "engine/resources/DataResourceLoader.h"
-#include "engine/resources/ImageResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/resources/XmlResourceLoader.h"
 #include "engine/runtime/EventSource.h"
@@ -14,6 +12,8 @@
 
 namespace zyn {
 
+class AtlasResourceLoader;
+class ImageResourceLoader;
 class ResourceLoader;
 class SettingsResourceLoader;
 
@@ -29,6 +29,13 @@ public:
 // references to sub-loaders become invalid then, so callers fetch them again.
 class ResourceLoader : public FrameworkSingleton, public EventSourceT<ResourceLoaderEventSink> {
 public:
+    // A sub-loader of a higher layer (pictures, atlases), held here only to be dropped with the
+    // cache: resources includes nothing of graphics, so graphics defines Image() and Atlas().
+    class UpperLoader {
+    public:
+        virtual ~UpperLoader() = default;
+    };
+
     static ResourceLoader & Instance();
 
     // Found on first use from "<program>.ResourceLoader.xml" or "ResourceLoader.xml" beside
@@ -64,10 +71,10 @@ private:
     std::string m_LanguageId;
     std::unique_ptr<DataResourceLoader> m_pData;
     std::unique_ptr<XmlResourceLoader> m_pXml;
-    std::unique_ptr<ImageResourceLoader> m_pImage;
+    std::unique_ptr<UpperLoader> m_pImage;
     std::unique_ptr<SettingsResourceLoader> m_pSettings;
     std::unique_ptr<TextResourceLoader> m_pText;
-    std::unique_ptr<AtlasResourceLoader> m_pAtlas;
+    std::unique_ptr<UpperLoader> m_pAtlas;
     Mutex m_Mutex;
 };
 

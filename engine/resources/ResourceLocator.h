@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/PlatformWildcard.h"
+#include "engine/runtime/PlatformWildcard.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "engine/resources/SettingsNodeFallback.h"
 
-#include "engine/resources/PlatformWildcard.h"
+#include "engine/runtime/PlatformWildcard.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "engine/resources/TextResource.h"
 
-#include "engine/resources/PlatformWildcard.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/PlatformWildcard.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 

@@ -1,8 +1,8 @@
 #include "engine/runtime/DebugLog.h"
 
-#include "engine/platform/FaultHandler.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
+#include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/SystemInfo.h"
 
 #include <ctime>
@@ -79,7 +79,7 @@ DebugLog::~DebugLog()
     GetStream(c_FrameworkStreamName, e_LogRecord::Info, false) << "DebugLog stopped.";
     CloseStreams();
     ApplicationDataStorage::Instance().Events().RemoveSink(*this);
-    impl::FaultHandler::SetCrashDumpPath(std::string());
+    PlatformServices::Get().setCrashDumpFile(std::string());
 }
 
 DebugLogStream & DebugLog::GetStream(const std::string & name, e_LogRecord type, bool console)
@@ -140,14 +140,14 @@ DebugLogStream & DebugLog::CreateStream(const std::string & name, bool console)
     DebugLogStream & result = *stream;
     m_Streams[name] = std::move(stream);
     if (name == c_FrameworkStreamName) {
-        impl::FaultHandler::SetLogFilePath(path);
+        PlatformServices::Get().setFaultLogFile(path);
     }
     return result;
 }
 
 void DebugLog::CloseStreams()
 {
-    impl::FaultHandler::SetLogFilePath(std::string());
+    PlatformServices::Get().setFaultLogFile(std::string());
     for (auto & entry : m_Streams) {
         WriteHeader(*entry.second, e_LogRecord::Info);
         *entry.second << "Log file closed.";
@@ -157,7 +157,7 @@ void DebugLog::CloseStreams()
 
 void DebugLog::UpdateFaultTargets()
 {
-    impl::FaultHandler::SetCrashDumpPath(GetLogDirectory(e_LogGeneration::Current) + "/crash.dmp");
+    PlatformServices::Get().setCrashDumpFile(GetLogDirectory(e_LogGeneration::Current) + "/crash.dmp");
 }
 
 DebugLogStream & GetFrameworkLogStream(e_LogRecord type)

@@ -1,8 +1,8 @@
 #include "engine/runtime/Exception.h"
 
-#include "engine/platform/MessageBox.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/PlatformServices.h"
 
 namespace zyn {
 
@@ -13,7 +13,7 @@ Exception::Exception(const std::string & message) : m_Message(message)
 
 void Exception::ReportError() const
 {
-    MessageBox::Show("ZYN1 Exception", m_Message, e_MessageBoxIcon::Error, e_MessageBoxButtons::Ok);
+    PlatformServices::Get().showError("ZYN1 Exception", m_Message);
 }
 
 void Exception::ThrowInvalidCallException(const std::string & name)

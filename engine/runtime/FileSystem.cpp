@@ -1,9 +1,8 @@
 #include "engine/runtime/FileSystem.h"
 
-#include "engine/platform/FileSystemPosix.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
-#include "engine/runtime/FrameworkSingleton.h"
+#include "engine/runtime/PlatformServices.h"
 
 #include <climits>
 #include <cstdlib>
@@ -45,8 +44,7 @@ bool IsInsideOrSame(const std::string & inner, const std::string & outer)
 
 FileSystem & FileSystem::Instance()
 {
-    static FrameworkSingletonFactory s_Factory;
-    return s_Factory.Obtain<impl::FileSystemPosix, FileSystem>();
+    return PlatformServices::Get().fileSystem();
 }
 
 void FileSystem::Copy(const std::string & from, const std::string & to, bool overwrite)

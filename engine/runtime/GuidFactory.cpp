@@ -1,13 +1,12 @@
 #include "engine/runtime/GuidFactory.h"
 
-#include "engine/platform/GuidFactoryPosix.h"
+#include "engine/runtime/PlatformServices.h"
 
 namespace zyn {
 
 GuidFactory & GuidFactory::Instance()
 {
-    static FrameworkSingletonFactory s_Factory;
-    return s_Factory.Obtain<impl::GuidFactoryPosix, GuidFactory>();
+    return PlatformServices::Get().guidFactory();
 }
 
 } // namespace zyn

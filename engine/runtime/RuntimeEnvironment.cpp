@@ -1,10 +1,10 @@
 #include "engine/runtime/RuntimeEnvironment.h"
 
-#include "engine/platform/FaultHandler.h"
-#include "engine/platform/Random.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"
+#include "engine/runtime/PlatformServices.h"
+#include "engine/runtime/Random.h"
 #include "engine/runtime/SystemInfo.h"
 
 #include <ctime>
@@ -52,7 +52,7 @@ e_FunctionExitResult RuntimeEnvironment::UnsafeRun(UnsafeFunction & function)
 {
     e_FunctionExitResult result;
     {
-        impl::FaultHandler::ReportScope guard;
+        const auto scope = PlatformServices::Get().reportFaults();
         result = function.Run();
     }
     WriteFrameworkRecord(e_LogRecord::Info, "UnsafeRun called successfully.");
@@ -62,12 +62,12 @@ e_FunctionExitResult RuntimeEnvironment::UnsafeRun(UnsafeFunction & function)
 void RuntimeEnvironment::Shutdown()
 {
     DestroyStaticVariables();
-    impl::FaultHandler::InstallSilentEnd();
+    PlatformServices::Get().endSilentlyOnFault();
 }
 
 void RuntimeEnvironment::DestroyStaticVariables()
 {
-    impl::FaultHandler::ExitScope guard(c_ShutdownFaultExitCode);
+    const auto scope = PlatformServices::Get().exitOnFault(c_ShutdownFaultExitCode);
     WriteFrameworkRecord(e_LogRecord::Info,
         "RuntimeEnvironment shutdown. All framework object will be destroyed now.");
     FrameworkSingletonFactory::DeleteAllObjects();

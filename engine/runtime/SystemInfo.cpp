@@ -1,13 +1,12 @@
 #include "engine/runtime/SystemInfo.h"
 
-#include "engine/platform/SystemInfoPosix.h"
+#include "engine/runtime/PlatformServices.h"
 
 namespace zyn {
 
 SystemInfo & SystemInfo::Instance()
 {
-    static FrameworkSingletonFactory s_Factory;
-    return s_Factory.Obtain<impl::SystemInfoPosix, SystemInfo>();
+    return PlatformServices::Get().systemInfo();
 }
 
 } // namespace zyn

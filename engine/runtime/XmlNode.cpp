@@ -1,7 +1,7 @@
 #include "engine/runtime/XmlNode.h"
 
-#include "engine/resources/PlatformWildcard.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/PlatformWildcard.h"
 #include "engine/runtime/XmlDocument.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/Color.h"
-#include "engine/graphics/Point.h"
+#include "engine/runtime/Color.h"
 #include "engine/runtime/Guid.h"
+#include "engine/runtime/Point.h"
 #include "engine/runtime/XmlNode.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/ZPosition.h"
-#include "engine/graphics/Point.h"
 #include "engine/runtime/EventSource.h"
+#include "engine/runtime/Point.h"
+#include "engine/runtime/ZPosition.h"
 
 #include <string>
 

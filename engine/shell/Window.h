@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/GraphicsWindow.h"
-#include "engine/graphics/Point.h"
+#include "engine/graphics/renderer/GraphicsWindow.h"
 #include "engine/runtime/EventSource.h"
+#include "engine/runtime/Point.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/shell/AccelerometerInput.h"
 #include "engine/shell/KeyboardInput.h"

@@ -1,8 +1,10 @@
 // Every hostile input kept among the fuzz corpora goes through the engine's own path to a
 // clean error that names the file, or to a correct load; the sanitize build runs these under
 // AddressSanitizer and UndefinedBehaviorSanitizer.
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageLoader.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/pictures/ImageLoader.h"
+#include "engine/graphics/pictures/ImageResourceLoader.h"
+#include "engine/graphics/sprites/AtlasResourceLoader.h"
 #include "engine/resources/DataPackageExtractor.h"
 #include "engine/resources/DataPackageReader.h"
 #include "engine/resources/PlayerDataStorage.h"

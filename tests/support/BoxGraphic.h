@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/CapableGraphicStaticImpl.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/graphics/drawables/CapableGraphicStaticImpl.h"
+#include "engine/graphics/renderer/Renderer.h"
 
 namespace zyn::test {
 

@@ -1,7 +1,7 @@
 #include "support/DXTestSetup.h"
 
-#include "engine/graphics/GraphicFactory.h"
-#include "engine/graphics/PrimitiveRenderer.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/renderer/PrimitiveRenderer.h"
 
 #include <cstring>
 

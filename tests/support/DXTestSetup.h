@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/graphics/Image.h"
-#include "engine/graphics/RenderingParams.h"
-#include "engine/graphics/VertexFormat.h"
 #include "engine/graphics/dx8/DXRenderer.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/RenderingParams.h"
+#include "engine/graphics/renderer/VertexFormat.h"
 #include "engine/platform/dx8/SoftwareDirect3D.h"
 #include "support/FakeWindow.h"
 #include "support/ManualGraphicsTime.h"

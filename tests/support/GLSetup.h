@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/Color.h"
-#include "engine/graphics/Image.h"
 #include "engine/graphics/gl/GLRenderer.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/runtime/Color.h"
 #include "engine/shell/Monitor.h"
 #include "engine/shell/Window.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/GraphicsTime.h"
+#include "engine/graphics/timing/GraphicsTime.h"
 
 namespace zyn::test {
 

@@ -1,7 +1,7 @@
 #include "TextDemo.h"
 
-#include "engine/graphics/ImageTilesLoaderFromCache.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/graphics/renderer/Renderer.h"
+#include "engine/graphics/sprites/ImageTilesLoaderFromCache.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/FileSystem.h"
 

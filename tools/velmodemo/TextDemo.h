@@ -2,12 +2,12 @@
 
 #include "DemoScreen.h"
 
-#include "engine/graphics/BitmapFont.h"
-#include "engine/graphics/GraphicCache.h"
-#include "engine/graphics/PackedSprite.h"
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/Text.h"
-#include "engine/graphics/TiledSprite.h"
+#include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/fonts/Text.h"
+#include "engine/graphics/sprites/PackedSprite.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/sprites/TiledSprite.h"
+#include "engine/graphics/textures/GraphicCache.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/FragmentShader.h"
+#include "engine/graphics/renderer/FragmentShader.h"
 #include "engine/platform/dx8/SoftwareDevice.h"
 
 namespace zyn::impl {

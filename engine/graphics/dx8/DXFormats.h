@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/PixelType.h"
+#include "engine/graphics/pictures/PixelType.h"
 #include "engine/platform/dx8/DeviceTypes.h"
 
 namespace zyn::impl {

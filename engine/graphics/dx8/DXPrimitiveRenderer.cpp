@@ -1,8 +1,8 @@
 #include "engine/graphics/dx8/DXPrimitiveRenderer.h"
 
-#include "engine/graphics/VertexFormat.h"
 #include "engine/graphics/dx8/DXRenderer.h"
 #include "engine/graphics/dx8/DXTexture.h"
+#include "engine/graphics/renderer/VertexFormat.h"
 #include "engine/runtime/Exception.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/PrimitiveRenderer.h"
 #include "engine/graphics/dx8/DXRendererEventSink.h"
+#include "engine/graphics/renderer/PrimitiveRenderer.h"
 #include "engine/platform/dx8/SoftwareBuffer.h"
 
 namespace zyn::impl {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/Renderer.h"
 #include "engine/graphics/dx8/DXGraphicFactory.h"
 #include "engine/graphics/dx8/DXRendererEventSink.h"
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/platform/dx8/SoftwareDevice.h"
 #include "engine/platform/dx8/SoftwareDirect3D.h"
 #include "engine/runtime/EventSource.h"

@@ -1,9 +1,9 @@
 #include "engine/graphics/dx8/DXTexture.h"
 
-#include "engine/graphics/Image.h"
-#include "engine/graphics/TextureTraits.h"
 #include "engine/graphics/dx8/DXFormats.h"
 #include "engine/graphics/dx8/DXRenderer.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/textures/TextureTraits.h"
 #include "engine/platform/dx8/DeviceHelpers.h"
 #include "engine/platform/dx8/Texels.h"
 #include "engine/runtime/Exception.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/Texture.h"
-#include "engine/graphics/TextureLayout.h"
 #include "engine/graphics/dx8/DXRendererEventSink.h"
+#include "engine/graphics/textures/Texture.h"
+#include "engine/graphics/textures/TextureLayout.h"
 #include "engine/platform/dx8/SoftwareTexture.h"
 
 #include <string>

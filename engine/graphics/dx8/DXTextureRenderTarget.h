@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/graphics/PixelType.h"
-#include "engine/graphics/RenderTarget.h"
-#include "engine/graphics/Texture.h"
 #include "engine/graphics/dx8/DXRenderTarget.h"
+#include "engine/graphics/pictures/PixelType.h"
+#include "engine/graphics/renderer/RenderTarget.h"
+#include "engine/graphics/textures/Texture.h"
 
 namespace zyn::impl {
 

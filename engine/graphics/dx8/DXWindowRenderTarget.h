@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/dx8/DXRenderTarget.h"
 #include "engine/graphics/dx8/DXRendererEventSink.h"
+#include "engine/graphics/renderer/RenderTarget.h"
 #include "engine/platform/dx8/SoftwareBuffer.h"
 #include "engine/platform/dx8/SoftwareTexture.h"
 

@@ -1,8 +1,8 @@
 #include "engine/graphics/gl/GLPrimitiveRenderer.h"
 
-#include "engine/graphics/VertexFormat.h"
 #include "engine/graphics/gl/GLRenderer.h"
 #include "engine/graphics/gl/GLTexture.h"
+#include "engine/graphics/renderer/VertexFormat.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/PrimitiveRenderer.h"
 #include "engine/graphics/gl/GLTextureTargetInfo.h"
+#include "engine/graphics/renderer/PrimitiveRenderer.h"
 
 #include <vector>
 

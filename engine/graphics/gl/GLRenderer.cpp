@@ -1,11 +1,11 @@
 #include "engine/graphics/gl/GLRenderer.h"
 
-#include "engine/graphics/RendererFactory.h"
 #include "engine/graphics/gl/GLRenderTarget.h"
 #include "engine/graphics/gl/GLWindowRenderTarget.h"
+#include "engine/graphics/renderer/RendererFactory.h"
 #include "engine/platform/GLContextSDL.h"
-#include "engine/platform/Random.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/Random.h"
 
 #include <cmath>
 #include <cstring>

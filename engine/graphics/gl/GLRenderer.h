@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/Renderer.h"
 #include "engine/graphics/gl/GLGraphicFactory.h"
 #include "engine/graphics/gl/GLTextureTargetInfo.h"
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/shell/Window.h"
 
 #include <memory>

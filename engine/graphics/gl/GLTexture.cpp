@@ -1,9 +1,9 @@
 #include "engine/graphics/gl/GLTexture.h"
 
-#include "engine/graphics/Image.h"
-#include "engine/graphics/PixelType.h"
-#include "engine/graphics/TextureTraits.h"
 #include "engine/graphics/gl/GLRenderer.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/pictures/PixelType.h"
+#include "engine/graphics/textures/TextureTraits.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/graphics/DrawModes.h"
-#include "engine/graphics/Texture.h"
-#include "engine/graphics/TextureLayout.h"
 #include "engine/graphics/gl/GLTextureTargetInfo.h"
+#include "engine/graphics/renderer/DrawModes.h"
+#include "engine/graphics/textures/Texture.h"
+#include "engine/graphics/textures/TextureLayout.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/gl/GLRenderTarget.h"
+#include "engine/graphics/renderer/RenderTarget.h"
 
 namespace zyn::impl {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/GraphicFactory.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
 
 namespace zyn::impl {
 

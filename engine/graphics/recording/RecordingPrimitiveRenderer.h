@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/PrimitiveRenderer.h"
+#include "engine/graphics/renderer/PrimitiveRenderer.h"
 
 #include <vector>
 

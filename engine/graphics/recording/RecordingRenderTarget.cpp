@@ -1,6 +1,6 @@
 #include "engine/graphics/recording/RecordingRenderTarget.h"
 
-#include "engine/graphics/PixelType.h"
+#include "engine/graphics/pictures/PixelType.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/graphics/recording/RecordingTexture.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/GraphicsWindow.h"
-#include "engine/graphics/RenderTarget.h"
-#include "engine/graphics/Texture.h"
+#include "engine/graphics/renderer/GraphicsWindow.h"
+#include "engine/graphics/renderer/RenderTarget.h"
+#include "engine/graphics/textures/Texture.h"
 
 namespace zyn::impl {
 

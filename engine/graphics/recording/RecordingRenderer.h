@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/graphics/RenderTarget.h"
-#include "engine/graphics/Renderer.h"
-#include "engine/graphics/RenderingParams.h"
 #include "engine/graphics/recording/RecordingGraphicFactory.h"
+#include "engine/graphics/renderer/RenderTarget.h"
+#include "engine/graphics/renderer/Renderer.h"
+#include "engine/graphics/renderer/RenderingParams.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/graphics/recording/RecordingTexture.h"
 
-#include "engine/graphics/Image.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/Renderer.h"
 
 namespace zyn::impl {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/PixelType.h"
-#include "engine/graphics/Texture.h"
+#include "engine/graphics/pictures/PixelType.h"
+#include "engine/graphics/textures/Texture.h"
 
 #include <string>
 #include <vector>

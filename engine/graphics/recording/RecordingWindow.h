@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/GraphicsWindow.h"
+#include "engine/graphics/renderer/GraphicsWindow.h"
 
 namespace zyn::impl {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/Rect.h"
+#include "engine/runtime/Rect.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "engine/graphics/BitmapFont.h"
-#include "engine/graphics/BitmapFontDescription.h"
-#include "engine/graphics/BitmapFontDrawer.h"
-#include "engine/graphics/BitmapFontImpl.h"
-#include "engine/graphics/VertexFormat.h"
+#include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/fonts/BitmapFontDescription.h"
+#include "engine/graphics/fonts/BitmapFontDrawer.h"
+#include "engine/graphics/fonts/BitmapFontImpl.h"
+#include "engine/graphics/renderer/VertexFormat.h"
 #include "engine/resources/ResourceLoader.h"
 
 #include "support/ThrownMessage.h"

@@ -1,6 +1,6 @@
-#include "engine/graphics/CoordParser.h"
-#include "engine/graphics/RandomInRange.h"
-#include "engine/platform/Random.h"
+#include "engine/graphics/view/CoordParser.h"
+#include "engine/graphics/view/RandomInRange.h"
+#include "engine/runtime/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/BitmapFont.h"
-#include "engine/graphics/BitmapFontDrawer.h"
+#include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/fonts/BitmapFontDrawer.h"
 
 #include "support/GameDataFolder.h"
 #include "support/RecordingFixture.h"

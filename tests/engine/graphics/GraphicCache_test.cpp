@@ -1,8 +1,8 @@
-#include "engine/graphics/AtlasLoader.h"
-#include "engine/graphics/GraphicCache.h"
-#include "engine/graphics/ImageTilesLoaderFromCache.h"
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/TextureTraits.h"
+#include "engine/graphics/sprites/AtlasLoader.h"
+#include "engine/graphics/sprites/ImageTilesLoaderFromCache.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/textures/GraphicCache.h"
+#include "engine/graphics/textures/TextureTraits.h"
 #include "engine/resources/Locale.h"
 #include "engine/resources/ResourceLoader.h"
 

@@ -1,8 +1,8 @@
-#include "engine/graphics/CapableGraphicComposition.h"
-#include "engine/graphics/CapableGraphicStaticImpl.h"
-#include "engine/graphics/DummyCapableGraphic.h"
-#include "engine/graphics/GraphicRelay.h"
-#include "engine/graphics/PseudoCapableGraphic.h"
+#include "engine/graphics/drawables/CapableGraphicComposition.h"
+#include "engine/graphics/drawables/CapableGraphicStaticImpl.h"
+#include "engine/graphics/drawables/DummyCapableGraphic.h"
+#include "engine/graphics/drawables/GraphicRelay.h"
+#include "engine/graphics/drawables/PseudoCapableGraphic.h"
 #include "support/BoxGraphic.h"
 
 #include <gtest/gtest.h>

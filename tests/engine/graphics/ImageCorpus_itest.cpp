@@ -1,8 +1,8 @@
 // Decodes pictures made by ImageMagick and compares them with ImageMagick's own decoding.
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageLoader.h"
-#include "engine/graphics/ImageSaver.h"
 #include "engine/graphics/ImageTestSupport.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/pictures/ImageLoader.h"
+#include "engine/graphics/pictures/ImageSaver.h"
 
 #include "support/LogCapture.h"
 

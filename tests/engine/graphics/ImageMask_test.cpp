@@ -1,8 +1,8 @@
-#include "engine/graphics/ImageBitMask.h"
-#include "engine/graphics/ImageMaskByImage.h"
 #include "engine/graphics/ImageTestSupport.h"
-#include "engine/graphics/Texture.h"
-#include "engine/graphics/TextureMask.h"
+#include "engine/graphics/pictures/ImageBitMask.h"
+#include "engine/graphics/pictures/ImageMaskByImage.h"
+#include "engine/graphics/textures/Texture.h"
+#include "engine/graphics/textures/TextureMask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/Image.h"
+#include "engine/graphics/pictures/Image.h"
 #include "engine/runtime/Exception.h"
 
 #include <functional>

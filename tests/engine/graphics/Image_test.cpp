@@ -1,4 +1,4 @@
-#include "engine/graphics/Image.h"
+#include "engine/graphics/pictures/Image.h"
 
 #include "engine/graphics/ImageTestSupport.h"
 #include "support/LogCapture.h"

@@ -1,7 +1,7 @@
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageLoader.h"
-#include "engine/graphics/ImageSaver.h"
 #include "engine/graphics/ImageTestSupport.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/pictures/ImageLoader.h"
+#include "engine/graphics/pictures/ImageSaver.h"
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/MemoryOutputStream.h"
 

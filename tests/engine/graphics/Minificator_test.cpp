@@ -1,7 +1,7 @@
-#include "engine/graphics/Minificator.h"
-#include "engine/graphics/RenderTarget.h"
-#include "engine/graphics/Renderer.h"
-#include "engine/graphics/SnapShoter.h"
+#include "engine/graphics/pictures/Minificator.h"
+#include "engine/graphics/renderer/RenderTarget.h"
+#include "engine/graphics/renderer/Renderer.h"
+#include "engine/graphics/renderer/SnapShoter.h"
 
 #include "support/RecordingFixture.h"
 #include "support/ThrownMessage.h"

@@ -1,5 +1,5 @@
-#include "engine/graphics/AtlasLoader.h"
-#include "engine/graphics/PackedImageRects.h"
+#include "engine/graphics/sprites/AtlasLoader.h"
+#include "engine/graphics/sprites/PackedImageRects.h"
 
 #include "support/ThrownMessage.h"
 

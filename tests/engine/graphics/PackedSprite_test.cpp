@@ -1,6 +1,6 @@
-#include "engine/graphics/GraphicFactory.h"
-#include "engine/graphics/PackedSprite.h"
-#include "engine/graphics/TextureTraits.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/sprites/PackedSprite.h"
+#include "engine/graphics/textures/TextureTraits.h"
 
 #include "support/RecordingFixture.h"
 #include "support/TestPictures.h"

@@ -1,6 +1,6 @@
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageLoader.h"
 #include "engine/graphics/ImageTestSupport.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/pictures/ImageLoader.h"
 #include "engine/runtime/MemoryInputStream.h"
 
 #include "support/LogCapture.h"

@@ -1,9 +1,9 @@
-#include "engine/graphics/GraphicFactory.h"
-#include "engine/graphics/PixelType.h"
-#include "engine/graphics/PrimitiveBatcher.h"
-#include "engine/graphics/SharedBatcher.h"
-#include "engine/graphics/VertexFormat.h"
+#include "engine/graphics/pictures/PixelType.h"
 #include "engine/graphics/recording/RecordingPrimitiveRenderer.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/renderer/PrimitiveBatcher.h"
+#include "engine/graphics/renderer/SharedBatcher.h"
+#include "engine/graphics/renderer/VertexFormat.h"
 #include "support/RecordingFixture.h"
 
 #include <gtest/gtest.h>

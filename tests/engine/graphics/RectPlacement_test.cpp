@@ -1,6 +1,6 @@
-#include "engine/graphics/GraphicPosPositionCensor.h"
-#include "engine/graphics/GraphicRectPositionCensor.h"
-#include "engine/graphics/RectPlacement.h"
+#include "engine/graphics/drawables/GraphicPosPositionCensor.h"
+#include "engine/graphics/drawables/GraphicRectPositionCensor.h"
+#include "engine/graphics/view/RectPlacement.h"
 #include "support/BoxGraphic.h"
 
 #include <gtest/gtest.h>

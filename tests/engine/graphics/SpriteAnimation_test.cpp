@@ -1,8 +1,8 @@
-#include "engine/graphics/AnimateTraveling.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/SpriteAnimation.h"
-#include "engine/platform/Random.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/sprites/AnimateTraveling.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/sprites/SpriteAnimation.h"
+#include "engine/runtime/Random.h"
 #include "support/RecordingFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-#include "engine/graphics/SpriteAtlas.h"
+#include "engine/graphics/sprites/AtlasResourceLoader.h"
+#include "engine/graphics/sprites/SpriteAtlas.h"
 #include "engine/resources/ResourceLoader.h"
 
 #include "support/GameDataFolder.h"

@@ -1,5 +1,5 @@
-#include "engine/graphics/GraphicFactory.h"
-#include "engine/graphics/SpriteBlend.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/sprites/SpriteBlend.h"
 #include "support/RecordingFixture.h"
 
 #include <gtest/gtest.h>

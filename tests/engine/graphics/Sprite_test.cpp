@@ -1,9 +1,9 @@
-#include "engine/graphics/FillRect.h"
-#include "engine/graphics/GraphicFactory.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ProgressBar.h"
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/VertexFormat.h"
+#include "engine/graphics/drawables/FillRect.h"
+#include "engine/graphics/drawables/ProgressBar.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/renderer/VertexFormat.h"
+#include "engine/graphics/sprites/Sprite.h"
 #include "support/RecordingFixture.h"
 
 #include <gtest/gtest.h>

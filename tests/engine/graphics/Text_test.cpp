@@ -1,4 +1,4 @@
-#include "engine/graphics/Text.h"
+#include "engine/graphics/fonts/Text.h"
 
 #include "engine/resources/PlayerManager.h"
 #include "engine/resources/ResourceLoader.h"

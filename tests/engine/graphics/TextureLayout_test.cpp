@@ -1,6 +1,6 @@
 #include "engine/graphics/ImageTestSupport.h"
-#include "engine/graphics/TextureLayout.h"
-#include "engine/graphics/TextureTraits.h"
+#include "engine/graphics/textures/TextureLayout.h"
+#include "engine/graphics/textures/TextureTraits.h"
 
 #include "support/LogCapture.h"
 

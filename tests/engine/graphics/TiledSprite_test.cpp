@@ -1,6 +1,6 @@
-#include "engine/graphics/TiledSprite.h"
-#include "engine/graphics/TextureTraits.h"
-#include "engine/graphics/VertexFormat.h"
+#include "engine/graphics/renderer/VertexFormat.h"
+#include "engine/graphics/sprites/TiledSprite.h"
+#include "engine/graphics/textures/TextureTraits.h"
 
 #include "support/RecordingFixture.h"
 #include "support/TestPictures.h"

@@ -1,6 +1,6 @@
-#include "engine/graphics/RectFunctions.h"
-#include "engine/graphics/WorldProjection.h"
 #include "engine/graphics/recording/RecordingWindow.h"
+#include "engine/graphics/view/RectFunctions.h"
+#include "engine/graphics/view/WorldProjection.h"
 
 #include <gtest/gtest.h>
 

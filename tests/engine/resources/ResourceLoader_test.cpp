@@ -1,3 +1,4 @@
+#include "engine/graphics/pictures/ImageResourceLoader.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/Exception.h"

@@ -1,6 +1,6 @@
-#include "engine/resources/PlatformWildcard.h"
 #include "engine/resources/SettingsNode.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/PlatformWildcard.h"
 
 #include "support/ThrownMessage.h"
 #include "support/XmlText.h"

@@ -1,6 +1,6 @@
-#include "engine/resources/PlatformWildcard.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
+#include "engine/runtime/PlatformWildcard.h"
 
 #include "support/GameDataFolder.h"
 #include "support/ThrownMessage.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/Random.h"
+#include "engine/runtime/Random.h"
 #include "engine/runtime/RuntimeEnvironment.h"
 
 #include "support/LogCapture.h"

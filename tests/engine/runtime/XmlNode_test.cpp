@@ -1,7 +1,7 @@
 #include "engine/runtime/XmlNode.h"
 
-#include "engine/resources/PlatformWildcard.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/PlatformWildcard.h"
 #include "engine/runtime/XmlFactory.h"
 #include "support/ThrownMessage.h"
 #include "support/XmlText.h"

@@ -1,5 +1,5 @@
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/TextureTraits.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/textures/TextureTraits.h"
 
 #include "support/ExclusiveDisplay.h"
 #include "support/GLSetup.h"

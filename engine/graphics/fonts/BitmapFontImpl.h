@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/graphics/fonts/BitmapFontDescription.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/textures/Texture.h"
+#include "engine/runtime/RefCounter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zyn {
+
+class Renderer;
+
+namespace impl {
+
+// The loaded data of one font: its characters sorted by code and its picture repacked into
+// power-of-two textures.
+class BitmapFontImpl {
+public:
+    // Loads path + ".txt" and the font picture "path_" (else "_name" in the same folder).
+    // Throws for a missing or malformed description, a missing picture, and characters that
+    // the picture cannot hold.
+    static std::unique_ptr<BitmapFontImpl> Load(Renderer & renderer, const std::string & path);
+    // From characters in list order (rectangles in the picture) and the font picture.
+    BitmapFontImpl(Renderer & renderer, const std::string & path, std::vector<BitmapChar> chars, const Image & picture);
+    BitmapFontImpl(const BitmapFontImpl &) = delete;
+    BitmapFontImpl & operator=(const BitmapFontImpl &) = delete;
+
+    const std::string & GetPath() const { return m_Path; }
+    Renderer & GetRenderer() const { return *m_pRenderer; }
+    float GetLineHeight() const { return m_LineHeight; }
+    const std::vector<RefCounterPtr<Texture>> & GetTextures() const { return m_Textures; }
+    const std::vector<BitmapChar> & GetChars() const { return m_Chars; }
+    // The character of the code, or null.
+    const BitmapChar * FindChar(char16_t code) const;
+    // The character that shows code: itself, else the first of "?*%#-" the font has, else the
+    // space.
+    const BitmapChar & GetDisplayChar(char16_t code) const;
+    const BitmapChar & GetSpaceChar() const { return m_Space; }
+
+    // Texture sides, images and the characters' places in them for a picture of the given
+    // size: rows of at most the texture width, as many rows a texture as fit.
+    static int GetRepackWidth(int pictureWidth, int lineHeight);
+
+private:
+    void Repack(const Image & picture);
+    void Complete();
+    [[noreturn]] void Fail(const std::string & reason) const;
+
+    RefCounterPtr<Renderer> m_pRenderer;
+    std::string m_Path;
+    std::vector<BitmapChar> m_Chars;
+    BitmapChar m_Space;
+    float m_LineHeight = 0.0f;
+    std::vector<RefCounterPtr<Texture>> m_Textures;
+};
+
+// The loaded fonts by resolved path (lower case), each with the number of fonts using it.
+class BitmapFontImplManager : public virtual RefCounter {
+public:
+    explicit BitmapFontImplManager(Renderer & renderer) : m_pRenderer(&renderer) {}
+
+    Renderer & GetRenderer() const { return *m_pRenderer; }
+    // The data of a font name, loaded on first use; counts one more user.
+    BitmapFontImpl & Acquire(const std::string & name);
+    // One more (AddUser) or one fewer (RemoveUser) user of loaded data.
+    void AddUser(const BitmapFontImpl & font) { ChangeUsers(font, 1); }
+    void RemoveUser(const BitmapFontImpl & font) { ChangeUsers(font, -1); }
+    // Deletes the data that no font uses.
+    void ReleaseUnused();
+    std::size_t GetLoadedCount() const { return m_Entries.size(); }
+
+    // The path of a font name: its own folder, else the project's and then the framework's
+    // fonts folder, each with the language's substitution folder first.
+    static std::string ResolveFontPath(const std::string & name);
+
+private:
+    struct Entry {
+        std::string key;
+        int users = 0;
+        std::unique_ptr<BitmapFontImpl> font;
+    };
+
+    void ChangeUsers(const BitmapFontImpl & font, int change);
+
+    RefCounterPtr<Renderer> m_pRenderer;
+    std::vector<Entry> m_Entries;
+};
+
+} // namespace impl
+
+} // namespace zyn

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/graphics/pictures/ImageFormatDecoder.h"
+#include "engine/runtime/FrameworkSingleton.h"
+
+namespace zyn {
+namespace impl {
+
+// PNG and JPEG through stb_image.
+class ImageFormatDecoderSTBI : public FrameworkSingleton, public ImageFormatDecoder {
+public:
+    static ImageFormatDecoderSTBI & Instance();
+    bool IsAcceptable(const std::string & extension) override;
+    void Decode(InputStream & source, Image & target) override;
+
+    // Images with more pixels, or a longer side, are refused before they are decoded.
+    static constexpr int c_MaxSide = 16384;
+    static constexpr long long c_MaxPixels = 64LL * 1024 * 1024;
+
+private:
+    friend class zyn::FrameworkSingletonFactory;
+    ImageFormatDecoderSTBI() = default;
+};
+
+} // namespace impl
+} // namespace zyn

@@ -1,0 +1,34 @@
+#include "engine/graphics/timing/GraphicsTime.h"
+
+#include "engine/runtime/SystemInfo.h"
+
+#include <utility>
+
+namespace zyn {
+namespace {
+
+std::function<double()> & TimeSource()
+{
+    static std::function<double()> s_Source;
+    return s_Source;
+}
+
+} // namespace
+
+double GetGraphicsTime()
+{
+    if (TimeSource()) {
+        return TimeSource()();
+    }
+    return SystemInfo::Instance().GetTime();
+}
+
+namespace impl {
+
+void SetGraphicsTimeSource(std::function<double()> source)
+{
+    TimeSource() = std::move(source);
+}
+
+} // namespace impl
+} // namespace zyn

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/graphics/view/CoordConv.h"
+#include "engine/graphics/view/Viewport.h"
+#include "engine/graphics/view/WorldView.h"
+#include "engine/runtime/EventSource.h"
+#include "engine/runtime/RefCounter.h"
+
+#include <string>
+
+namespace zyn {
+
+class GraphicsWindow;
+class WorldProjection;
+
+class WorldProjectionEventSink {
+public:
+    virtual ~WorldProjectionEventSink() = default;
+    // flags: c_ProjectionViewChanged and/or c_ProjectionViewportChanged.
+    virtual void OnWorldProjectionChanged(WorldProjection &, unsigned) {}
+};
+
+constexpr unsigned c_ProjectionViewChanged = 1;
+constexpr unsigned c_ProjectionViewportChanged = 2;
+
+// The values of the framework settings node "GameWorld" that a projection is built from.
+struct GameWorldSettings {
+    float width = 1024.0f;
+    float height = 768.0f;
+    // "KeepAspectRatio"; empty or unknown means "scale".
+    std::string keepAspectRatio;
+    // Whether the node has the child "AspectRatioParams"; only then do the four values
+    // below replace the viewport's window-mode defaults.
+    bool hasAspectRatioParams = false;
+    bool limitViewToWindowDifference = true;
+    float maxViewToWindowSizeDifX = 0.3f;
+    float maxViewToWindowSizeDifY = 0.2f;
+    std::string fallbackAspectRatio = "cut";
+};
+
+// Ties world units to the window: the view says which part of the world is visible, the
+// viewport where it is shown. The last mapping is cached per window size until the view,
+// the viewport or a parent projection changes.
+class WorldProjection : public virtual RefCounter,
+                        public EventSourceT<WorldProjectionEventSink>,
+                        private WorldViewEventSink,
+                        private ViewportEventSink,
+                        private WorldProjectionEventSink {
+public:
+    explicit WorldProjection(const WorldView & view);
+    explicit WorldProjection(const RectT<float> & world);
+    // The window-sized world.
+    explicit WorldProjection(const GraphicsWindow & window);
+    explicit WorldProjection(const GameWorldSettings & settings);
+    // Copies view and viewport, the parent reference included; no sinks.
+    WorldProjection(const WorldProjection & other);
+    WorldProjection & operator=(const WorldProjection &) = delete;
+    ~WorldProjection() override;
+
+    const WorldView & GetWorldView() const { return m_View; }
+    WorldView & GetWorldView() { return m_View; }
+    const Viewport & GetViewport() const { return m_Viewport; }
+    Viewport & GetViewport() { return m_Viewport; }
+    const RectT<float> & GetWorldRect() const { return m_View.GetWorldRect(); }
+    RectT<float> GetViewRect() const { return m_View.GetViewRect(); }
+
+    // After a failure the outputs hold the rectangles of the last success, or zeros.
+    bool GetMapRects(const PointT<int> & windowSize, RectT<float> * world, RectT<float> * window);
+    // The mapping for the window's video-mode size; the unit converter when there is none.
+    CoordConv GetCoordConv(const GraphicsWindow & window);
+    CoordConv GetCoordConv(const PointT<int> & windowSize);
+
+private:
+    void Subscribe();
+    void FollowParent();
+    void Changed(unsigned flags);
+    void OnWorldViewChanged(WorldView &) override;
+    void OnViewportChanged(Viewport &) override;
+    void OnWorldProjectionChanged(WorldProjection &, unsigned) override;
+
+    WorldView m_View;
+    Viewport m_Viewport;
+    PointT<int> m_CachedSize;
+    RectT<float> m_CachedWorld;
+    RectT<float> m_CachedWindow;
+    // The parent this projection listens to; the viewport holds the reference.
+    WorldProjection * m_pListenedParent = nullptr;
+};
+
+// A copy of parent that shows exactly the clip rectangle of the parent's world at the place
+// where the parent shows it.
+void MakeClipProjection(WorldProjection & parent, const RectT<float> & clip, RefCounterPtr<WorldProjection> & out);
+
+} // namespace zyn

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace zyn {
+
+class FileSystem;
+class GuidFactory;
+class SystemInfo;
+
+// What runtime needs of the operating system. runtime cannot pick the implementations itself
+// without including the layer above it, so engine/platform registers them when the library is
+// loaded, as the rendering back ends register with RendererFactory, and runtime reaches them
+// through here.
+class PlatformServices {
+public:
+    // Undoes a change of the fault handling when it ends.
+    class FaultScope {
+    public:
+        virtual ~FaultScope() = default;
+    };
+
+    struct Entries {
+        FileSystem & (*fileSystem)() = nullptr;
+        SystemInfo & (*systemInfo)() = nullptr;
+        GuidFactory & (*guidFactory)() = nullptr;
+        // The engine log file that fault records are appended to; empty while no log is open.
+        void (*setFaultLogFile)(const std::string & path) = nullptr;
+        // The crash report written on a fault; empty for none.
+        void (*setCrashDumpFile)(const std::string & path) = nullptr;
+        // Ends the process silently on any fault from now on.
+        void (*endSilentlyOnFault)() = nullptr;
+        // Faults while the scope lives are recorded in the log and a crash report.
+        std::unique_ptr<FaultScope> (*reportFaults)() = nullptr;
+        // Faults while the scope lives end the process at once with the exit code.
+        std::unique_ptr<FaultScope> (*exitOnFault)(int exitCode) = nullptr;
+        // An error shown to the person at the machine, where there is one.
+        void (*showError)(const std::string & caption, const std::string & text) = nullptr;
+    };
+
+    static void Register(const Entries & entries);
+    // Throws std::logic_error when no platform layer has registered: the program was linked
+    // without engine/platform.
+    static const Entries & Get();
+};
+
+} // namespace zyn
