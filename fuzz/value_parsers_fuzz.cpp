@@ -108,8 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
     ParseCoordinates(text);
     ParseXmlValues(text);
     ParseCommandLine(text);
-    ParseLocator(text);
     try {
+        // A valid locator may lose its validity when localised or made platform-independent
+        // ("a/{os}/b" becomes "a//b"): that is refused with an exception, as any bad locator.
+        ParseLocator(text);
         const zyn::XmlPath path(text);
         path.String();
         const std::size_t comma = text.find(',');
