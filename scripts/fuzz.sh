@@ -76,6 +76,7 @@ for spec in "gray:png:-colorspace Gray" "rgba:png:-alpha set -channel A -evaluat
 done
 "$build/tools/velmopak/velmopak" pack fuzz/corpus/xml "$seeds/package/xml.pak" >/dev/null
 
+failed=()
 for target in "${targets[@]}"; do
   name=${target%_fuzz}
   mkdir -p "$build/corpus/$name"
@@ -85,8 +86,16 @@ for target in "${targets[@]}"; do
     package|package_extractor) extra=("$seeds/package") ;;
   esac
   echo "== $target: $minutes min on $workers workers"
+  # A crash ends this target only; the others still run.
   # shellcheck disable=SC2046
-  "$build/fuzz/$target" -fork="$workers" -max_total_time=$((minutes * 60)) -rss_limit_mb=2048 -timeout=25 \
-    -artifact_prefix="$build/crashes/$name-" $(dict_of "$target") \
-    "$build/corpus/$name" "$(corpus_of "$target")" "${extra[@]}" 2>&1 | tee "$build/$name.log" | grep -E "^#|INFO: fork|DONE|ERROR|SUMMARY" | tail -n 3
+  if ! "$build/fuzz/$target" -fork="$workers" -max_total_time=$((minutes * 60)) -rss_limit_mb=2048 -timeout=25 \
+      -artifact_prefix="$build/crashes/$name-" $(dict_of "$target") \
+      "$build/corpus/$name" "$(corpus_of "$target")" "${extra[@]}" >"$build/$name.log" 2>&1; then
+    failed+=("$target")
+  fi
+  grep -E "^#[0-9]+: cov|ERROR|SUMMARY" "$build/$name.log" | tail -n 2
 done
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzz.sh: crashes in ${failed[*]} (inputs in $build/crashes/)" >&2
+  exit 1
+fi
