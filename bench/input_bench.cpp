@@ -1,43 +1,11 @@
 #include "engine/shell/MouseInput.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-
-// Counts the heap allocations of the whole program, so that a benchmark can report how
-// many a delivery makes.
-std::atomic<long long> g_Allocations {0};
-
-} // namespace
-
-// The replacements pair malloc with free; seen inlined, the compiler would take every
-// delete in this file for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void * operator new(std::size_t size)
-{
-    ++g_Allocations;
-    if (void * memory = std::malloc(size ? size : 1)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void * memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void * memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -68,11 +36,11 @@ void BM_MouseMoveThroughRelays(benchmark::State & state)
     mouse.FireMouseEnter(zyn::PointT<int>(0, 0), none);
 
     int x = 0;
-    const long long before = g_Allocations;
+    const long long before = zyn::bench::AllocationCount();
     for (auto _ : state) {
         mouse.FireMouseMove(zyn::PointT<int>(++x & 1023, 300));
     }
-    const long long allocations = g_Allocations - before;
+    const long long allocations = zyn::bench::AllocationCount() - before;
     state.counters["allocs_per_event"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());

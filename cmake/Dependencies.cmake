@@ -17,6 +17,9 @@ velmo_pkg(png libpng)
 velmo_pkg(pgf libpgf)
 velmo_pkg(ogg ogg)
 velmo_pkg(vorbis vorbis)
+velmo_pkg(vorbisfile vorbisfile)
+# Tests encode their own Ogg Vorbis sounds.
+velmo_pkg(vorbisenc vorbisenc)
 velmo_pkg(theora theoradec)
 velmo_pkg(curl libcurl)
 velmo_pkg(glew glew)
@@ -32,5 +35,5 @@ velmo_pkg(x11 x11)
 add_library(velmo_engine_deps INTERFACE)
 target_link_libraries(velmo_engine_deps INTERFACE
   velmo::sdl2 velmo::lua velmo::zlib velmo::tinyxml velmo::jpeg velmo::png velmo::pgf
-  velmo::ogg velmo::vorbis velmo::theora velmo::curl velmo::glew velmo::squish
+  velmo::ogg velmo::vorbis velmo::vorbisfile velmo::theora velmo::curl velmo::glew velmo::squish
   velmo::openal velmo::gl velmo::egl velmo::x11 ${CMAKE_DL_LIBS})

@@ -34,7 +34,12 @@ cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${all
 
 # The corpus and dictionary of a target: fuzz/corpus/NAME and fuzz/dict/NAME.dict, where NAME
 # is the target without "_fuzz"; the readers of XML documents share one dictionary.
-corpus_of() { echo "fuzz/corpus/${1%_fuzz}"; }
+# A target whose seeds are all made by a script has no corpus folder: it gets an empty one.
+corpus_of() {
+  local folder="fuzz/corpus/${1%_fuzz}"
+  [ -d "$folder" ] || { folder="$build/empty-corpus"; mkdir -p "$folder"; }
+  echo "$folder"
+}
 dict_of() {
   local name=${1%_fuzz}
   case "$name" in
@@ -84,6 +89,7 @@ for target in "${targets[@]}"; do
   case "$name" in
     image) extra=("$seeds/image") ;;
     package|package_extractor) extra=("$seeds/package") ;;
+    ogg_decoder) mkdir -p "$seeds/ogg" && fuzz/make_ogg_seeds.sh "$seeds/ogg" >/dev/null && extra=("$seeds/ogg") ;;
   esac
   echo "== $target: $minutes min on $workers workers"
   # A crash ends this target only; the others still run.

@@ -32,7 +32,7 @@ public:
 
     // Starts a record: "MM/DD/YY HH:MM:SS seconds (Label) " on a new line; the caller
     // writes the record's text into the returned stream.
-    DebugLogStream & GetStream(const std::string & name, e_LogRecord type, bool console);
+    DebugLogStream & GetStream(const std::string & name, e_LogRecord type, bool console = false);
     std::string GetLogDirectory(e_LogGeneration generation) const;
 
     void OnApplicationDataLocationChanged(ApplicationDataStorage & storage) override;

@@ -14,7 +14,9 @@ template <class Sink>
 class EventSourceT {
 public:
     EventSourceT() : m_pData(new EventSourceImplData) {}
-    EventSourceT(const EventSourceT &) = delete;
+    // A copy shares the sink list of its original: a copied publisher reaches the same
+    // listeners.
+    EventSourceT(const EventSourceT & other) : m_pData(other.m_pData) {}
     EventSourceT & operator=(const EventSourceT &) = delete;
 
     void AddSink(Sink & sink) const

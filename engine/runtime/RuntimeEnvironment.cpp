@@ -25,6 +25,7 @@ RuntimeEnvironment::OtherInstanceActivator & Activator()
 
 bool RuntimeEnvironment::s_DebugMode = false;
 bool RuntimeEnvironment::s_LowPerformance = false;
+bool RuntimeEnvironment::s_BreakOnMemoryAlloc = false;
 
 void RuntimeEnvironment::Init(bool debugMode, bool lowPerformance)
 {

@@ -29,6 +29,12 @@ public:
     static bool IsDebugMode() { return s_DebugMode; }
     static bool IsLowPerformance() { return s_LowPerformance; }
 
+    // A debugging switch that drawing code sets around passes that must not allocate. There
+    // is no debug heap to break into on this platform: the switch is remembered for
+    // allocation counters and debuggers to read.
+    static void BreakOnMemoryAlloc(bool on) { s_BreakOnMemoryAlloc = on; }
+    static bool IsBreakingOnMemoryAlloc() { return s_BreakOnMemoryAlloc; }
+
     // Runs the function; a fault inside it (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes
     // two error records and the crash report "crash.dmp" into the current log folder and then
     // ends the process by the signal.
@@ -53,6 +59,7 @@ private:
 
     static bool s_DebugMode;
     static bool s_LowPerformance;
+    static bool s_BreakOnMemoryAlloc;
 };
 
 } // namespace zyn

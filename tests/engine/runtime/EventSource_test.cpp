@@ -169,5 +169,20 @@ TEST(EventSourceTest, RelayForwardsAndItsBlockCutsOnlyItsListeners)
     EXPECT_EQ(log, (Log{"behind:1", "direct:1", "direct:2"}));
 }
 
+TEST(EventSourceTest, ACopiedSourceSharesTheListOfItsOriginal)
+{
+    Log log;
+    RecordingSink first(log, "a");
+    RecordingSink second(log, "b");
+    EventSourceT<TestSink> original;
+    original.AddSink(first);
+    EventSourceT<TestSink> copy(original);
+    copy.AddSink(second);
+    original.Signal(&TestSink::OnEvent, 1);
+    copy.RemoveSink(first);
+    copy.Signal(&TestSink::OnEvent, 2);
+    EXPECT_EQ(log, (Log{"a:1", "b:1", "b:2"}));
+}
+
 } // namespace
 } // namespace zyn
