@@ -37,6 +37,9 @@ step "sanitize build" ./scripts/build.sh sanitize
 step "sanitize unit tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
   ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -L unit
 
+# Every fuzz target once over its corpus, the inputs that once broke the engine among them.
+step "fuzz corpora" env FUZZ_BUILD_JOBS="$jobs" ./scripts/fuzz.sh check
+
 echo "== step times"
 printf '%s\n' "${times[@]}"
 printf '%-24s %5d s\n' total "$SECONDS"

@@ -2,6 +2,7 @@
 
 #include "engine/resources/DataPackageEncoderOutputStream.h"
 #include "engine/resources/DataPackageFormat.h"
+#include "engine/resources/DataPackageReader.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/SafeFileSaver.h"
@@ -79,6 +80,7 @@ void DataPackageCompressor::Compress(std::uint32_t resourceVersion)
     // older one) never becomes one of its own records.
     std::vector<DataPackageRecord> records;
     CreatePackageStructure(m_Folder, 0, records);
+    DataPackageReader::CheckNamesUnique(m_PackagePath, records);
     const std::uint64_t tableSize = DataPackageFormat::GetTableSize(records);
     if (DataPackageFormat::c_HeaderSize + tableSize > c_MaxPackagePosition) {
         ThrowTooLarge(m_PackagePath, records.empty() ? std::string() : records.back().m_Name);
@@ -164,7 +166,8 @@ void DataPackageCompressor::CreatePackageStructure(const std::string & folder, u
 bool DataPackageCompressor::IsOwnOutput(const std::string & path) const
 {
     const std::string resolved = ResolvePath(path);
-    return resolved == m_ResolvedPackagePath || resolved == m_ResolvedPackagePath + SafeFileSaver::c_TemporarySuffix;
+    const std::string temporaries = m_ResolvedPackagePath + SafeFileSaver::c_TemporaryMark;
+    return resolved == m_ResolvedPackagePath || resolved.compare(0, temporaries.size(), temporaries) == 0;
 }
 
 std::string DataPackageCompressor::CreateDataRecordName(const std::string & path, unsigned depth)

@@ -68,13 +68,12 @@ protected:
 
     CommandResult Python(const std::string & args) const { return Run("python3 " + QuoteForShell(PythonFormatPath()) + " " + args); }
 
-    // A tree with real images and sound, text, a name without extension, nested folders,
-    // hidden entries and two names that differ only in case.
+    // A tree with real images and sound, text, a name without extension, nested folders and
+    // hidden entries.
     std::string MakeTree() const
     {
         const std::string src = m_Folder / "src";
         test::WriteTreeFile(m_Folder, "src/xml/menu.xml", "<?xml version=\"1.0\"?>\n<menu><item id=\"1\"/></menu>\n");
-        test::WriteTreeFile(m_Folder, "src/xml/Menu.XML", "<menu/>\n");
         test::WriteTreeFile(m_Folder, "src/readme", std::string(5000, 'r'));
         test::WriteTreeFile(m_Folder, "src/levels/one/two/deep.txt", "deep\n");
         test::WriteTreeFile(m_Folder, "src/.secret", "hidden");
@@ -123,13 +122,13 @@ TEST_F(VelmopakTest, PackagesCrossBetweenTheToolAndAnIndependentImplementation)
     ASSERT_EQ(Velmopak({"pack", src, ours}).m_Status, 0);
     const CommandResult verify = Python("verify " + QuoteForShell(ours) + " " + QuoteForShell(src));
     EXPECT_EQ(verify.m_Status, 0) << verify.m_Err;
-    EXPECT_EQ(verify.m_Out, "ok 6\n");
+    EXPECT_EQ(verify.m_Out, "ok 5\n");
 
     // The first table byte is the low byte of the record count, masked with 14 and K2.
     const std::string raw = ReadFileBytes(ours);
     ASSERT_GT(raw.size(), 14u);
     const auto k2 = static_cast<unsigned char>(raw[8]);
-    EXPECT_EQ(static_cast<unsigned char>(raw[14]), 6 ^ 14 ^ k2);
+    EXPECT_EQ(static_cast<unsigned char>(raw[14]), 5 ^ 14 ^ k2);
 
     for (const char * version : {"2", "1"}) {
         const std::string theirs = m_Folder / (std::string("theirs") + version + ".pak");
@@ -137,9 +136,8 @@ TEST_F(VelmopakTest, PackagesCrossBetweenTheToolAndAnIndependentImplementation)
         RefCounterPtr<DataPackageReader> reader = new DataPackageReader(theirs);
         EXPECT_EQ(reader->GetPackagePassword(), 3735928559u);
         EXPECT_EQ(reader->GetResourceVersion(), std::string(version) == "2" ? 42u : 0u);
-        ASSERT_EQ(reader->GetPackageRecordList().size(), 6u);
+        ASSERT_EQ(reader->GetPackageRecordList().size(), 5u);
         for (const DataPackageRecord & record : reader->GetPackageRecordList()) {
-            // By record, not by name: Menu.XML and menu.xml share one key.
             RefCounterPtr<InputStream> stream;
             reader->OpenRecordDataStream(record, stream);
             std::string bytes;
@@ -169,6 +167,9 @@ TEST_F(VelmopakTest, BadPackagesFailWithOneLineNamingTheFile)
     const std::string hugePath = test::WriteTreeFile(m_Folder, "huge.pak", test::MakePackageBytes(hugeCount));
     const std::string truncatedPath = test::WriteTreeFile(m_Folder, "truncated.pak", whole.substr(0, 1000));
     const std::string magicPath = test::WriteTreeFile(m_Folder, "magic.pak", badMagic);
+    // Two names that one locator finds would make a package that no reader opens.
+    test::WriteTreeFile(m_Folder, "twins/xml/menu.xml", "<menu/>\n");
+    test::WriteTreeFile(m_Folder, "twins/xml/Menu.XML", "<menu/>\n");
     const struct {
         std::vector<std::string> args;
         std::string error;
@@ -181,6 +182,8 @@ TEST_F(VelmopakTest, BadPackagesFailWithOneLineNamingTheFile)
          "Data package record is damaged \"" + truncatedPath + "\". Record \"a.txt\" lies outside the package."},
         {{"list", magicPath}, "Specified stream is not a data package \"" + magicPath + "\"."},
         {{"pack", m_Folder / "no-such-folder", m_Folder / "x.pak"}, m_Folder / "no-such-folder"},
+        {{"pack", m_Folder / "twins", m_Folder / "twins.pak"},
+         "Data package has two records of one name \"" + m_Folder / "twins.pak" + "\". Record \""},
     };
     for (const auto & c : cases) {
         const CommandResult result = Velmopak(c.args);
@@ -192,6 +195,7 @@ TEST_F(VelmopakTest, BadPackagesFailWithOneLineNamingTheFile)
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "t"));
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "escaped.txt"));
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "x.pak"));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "twins.pak"));
 }
 
 TEST_F(VelmopakTest, FollowsTheConventionsOfCommandLineTools)
