@@ -28,7 +28,7 @@ const unsigned char c_PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, 
 
 [[noreturn]] void ThrowLoadError(const std::string & name, const std::string & reason)
 {
-    ExceptionStream() << "Failed to load image \"" << name << "\". Reason: " << WithoutFinalPeriod(reason) << "."
+    ExceptionStream() << "Failed to load image \"" << name << "\". Reason: " << reason << "."
                       << zyn::ExceptionStreamEnd;
 }
 

@@ -300,7 +300,7 @@ TEST_F(DataPackageTest, EmptyFolderGivesAnEighteenBytePackage)
 TEST_F(DataPackageTest, APackageInsideItsFolderNeverPacksItselfOrItsTemporaryFile)
 {
     test::WriteTreeFile(m_Folder, "src/a.txt", "a");
-    test::WriteTreeFile(m_Folder, "src/data.pak.tmp", "left over by a crash");
+    test::WriteTreeFile(m_Folder, "src/data.pak.tmp-x1Y2z3", "left over by a crash");
     // The same package named two ways, the second time over the first one's file.
     for (const std::string & package : {m_Folder / "src/data.pak", m_Folder / "src/../src/./data.pak"}) {
         DataPackageCompressor(m_Folder / "src", package, nullptr).Compress(0);
@@ -319,7 +319,9 @@ TEST_F(DataPackageTest, FailedCompressionLeavesTheOldPackageWhole)
                   .find(m_Folder / "src/broken.txt"),
               std::string::npos);
     EXPECT_EQ(ReadFileBytes(package), "old package");
-    EXPECT_FALSE(std::filesystem::exists(package + ".tmp"));
+    for (const auto & entry : std::filesystem::directory_iterator(m_Folder.Path())) {
+        EXPECT_NE(entry.path().filename().string().rfind("data.pak.tmp", 0), 0u) << entry.path();
+    }
 }
 
 TEST_F(DataPackageTest, ExtractorRefusesNamesThatLeaveTheTargetBeforeCreatingAnything)
