@@ -7,13 +7,15 @@
 
 namespace zyn::bench {
 
-// Opens a window of width x height on SDL's offscreen driver and hands it to setUp, which
-// makes the scene's renderer and resources. False when there is no window or the engine
-// throws on the way, so that a benchmark can skip instead of failing.
+// Opens a window of width x height on SDL's offscreen driver (or the one SDL_VIDEODRIVER
+// names) and hands it to setUp, which makes the scene's renderer and resources. False when
+// there is no window or the engine throws on the way, so that a benchmark can skip instead
+// of failing.
 template <class SetUp>
 bool OpenOffscreenScene(int width, int height, RefCounterPtr<Window> & window, SetUp setUp)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // A driver chosen by the caller (x11 under xvfb-run) is kept.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     try {
         Desktop::Instance().CreateNewWindow(nullptr, VideoMode(width, height, 32), false, false, "bench", window);
         if (!window) {

@@ -100,23 +100,30 @@ void BM_GLSpritesPerFrame(benchmark::State & state)
         benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()) * 0.0167,
                            benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GLSpritesPerFrame)->Args({1000, 1000})->Args({5000, 5000})->Args({5000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GLSpritesPerFrame)->Args({1000, 1000})->Args({5000, 5000})->Args({5000, 1})->Args({30000, 30000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The main thread's CPU time for 10,000 sprites through the batcher into GL (no present).
-void BM_GLTenThousandSpritesCpu(benchmark::State & state)
+// The main thread's CPU time for range(0) sprites through the batcher into GL (no present),
+// textures changing every range(1) sprites.
+void BM_GLSpritesMainThread(benchmark::State & state)
 {
     GLScene scene;
     if (!scene.IsReady()) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    scene.MakeSprites(10000, static_cast<unsigned>(state.range(0)));
+    const auto count = static_cast<unsigned>(state.range(0));
+    scene.MakeSprites(count, static_cast<unsigned>(state.range(1)));
     scene.DrawFrame(true);
     for (auto _ : state) {
         scene.DrawFrame(false);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10000);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
 }
-BENCHMARK(BM_GLTenThousandSpritesCpu)->Arg(10000)->Arg(100)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLSpritesMainThread)
+    ->Args({10000, 10000})
+    ->Args({10000, 100})
+    ->Args({10000, 1})
+    ->Args({30000, 30000})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

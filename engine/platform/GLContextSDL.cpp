@@ -4,11 +4,22 @@
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 namespace zyn::impl {
+namespace {
+
+// The driver allocates and frees large blocks for every draw's upload. With the C library's
+// default, freeing them trims the heap and the next draw faults the pages in again, which
+// cost the main thread most of its frame time in the sprite scene; a high trim threshold
+// keeps the memory for reuse.
+constexpr int c_HeapTrimThreshold = 128 << 20;
+
+} // namespace
 
 GLContextSDL::GLContextSDL(SDL_Window * window) : m_pWindow(window)
 {
+    mallopt(M_TRIM_THRESHOLD, c_HeapTrimThreshold);
     if (window) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

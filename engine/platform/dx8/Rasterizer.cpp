@@ -1,274 +1,27 @@
 #include "engine/platform/dx8/Rasterizer.h"
 
-#include "engine/platform/dx8/PixelShaderProgram.h"
+#include "engine/platform/dx8/RasterWorkers.h"
 #include "engine/platform/dx8/SoftwareSurface.h"
-#include "engine/platform/dx8/Texels.h"
+#include "engine/platform/dx8/SpanProgram.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 namespace zyn::impl::dx8 {
 namespace {
 
-// Channels in the order red, green, blue, alpha, 0..255.
-using Channels = int[4];
-
-inline int Mul255(int a, int b)
-{
-    const int t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-inline void Unpack(std::uint32_t argb, int out[4])
-{
-    out[0] = static_cast<int>((argb >> 16) & 0xFF);
-    out[1] = static_cast<int>((argb >> 8) & 0xFF);
-    out[2] = static_cast<int>(argb & 0xFF);
-    out[3] = static_cast<int>(argb >> 24);
-}
-
-inline std::uint32_t Pack(const int c[4])
-{
-    return static_cast<std::uint32_t>(c[3]) << 24 | static_cast<std::uint32_t>(c[0]) << 16 |
-           static_cast<std::uint32_t>(c[1]) << 8 | static_cast<std::uint32_t>(c[2]);
-}
-
-inline int Address(int i, int size, bool clamp)
-{
-    if (clamp) {
-        return std::min(std::max(i, 0), size - 1);
-    }
-    const int m = i % size;
-    return m < 0 ? m + size : m;
-}
-
-// A stage's texture ready for sampling.
-struct Sampler {
-    const std::uint32_t * texels = nullptr;
-    int width = 0;
-    int height = 0;
-    bool linear = false;
-    bool clampU = false;
-    bool clampV = false;
-
-    void Sample(float u, float v, int out[4]) const
-    {
-        if (!linear) {
-            const int x = Address(static_cast<int>(std::floor(u * static_cast<float>(width))), width, clampU);
-            const int y = Address(static_cast<int>(std::floor(v * static_cast<float>(height))), height, clampV);
-            Unpack(texels[static_cast<std::size_t>(y) * width + x], out);
-            return;
-        }
-        const float fx = u * static_cast<float>(width) - 0.5f;
-        const float fy = v * static_cast<float>(height) - 0.5f;
-        const float floorX = std::floor(fx);
-        const float floorY = std::floor(fy);
-        const int wx = static_cast<int>((fx - floorX) * 256.0f);
-        const int wy = static_cast<int>((fy - floorY) * 256.0f);
-        const int x0 = Address(static_cast<int>(floorX), width, clampU);
-        const int x1 = Address(static_cast<int>(floorX) + 1, width, clampU);
-        const int y0 = Address(static_cast<int>(floorY), height, clampV);
-        const int y1 = Address(static_cast<int>(floorY) + 1, height, clampV);
-        int c00[4];
-        int c10[4];
-        int c01[4];
-        int c11[4];
-        Unpack(texels[static_cast<std::size_t>(y0) * width + x0], c00);
-        Unpack(texels[static_cast<std::size_t>(y0) * width + x1], c10);
-        Unpack(texels[static_cast<std::size_t>(y1) * width + x0], c01);
-        Unpack(texels[static_cast<std::size_t>(y1) * width + x1], c11);
-        for (int i = 0; i < 4; ++i) {
-            const int top = c00[i] * (256 - wx) + c10[i] * wx;
-            const int bottom = c01[i] * (256 - wx) + c11[i] * wx;
-            out[i] = (top * (256 - wy) + bottom * wy + 32768) >> 16;
-        }
-    }
-};
-
-inline int Combine(e_TextureOp op, int a, int b, int factorAlpha)
-{
-    switch (op) {
-    case e_TextureOp::SelectArg1:
-        return a;
-    case e_TextureOp::SelectArg2:
-        return b;
-    case e_TextureOp::Modulate:
-        return Mul255(a, b);
-    case e_TextureOp::Add:
-        return std::min(255, a + b);
-    case e_TextureOp::BlendFactorAlpha:
-        return Mul255(a, factorAlpha) + Mul255(b, 255 - factorAlpha);
-    default:
-        return a;
-    }
-}
-
-inline int BlendFactor(e_BlendFactor factor, const int src[4], const int dst[4], int channel)
-{
-    switch (factor) {
-    case e_BlendFactor::Zero:
-        return 0;
-    case e_BlendFactor::One:
-        return 255;
-    case e_BlendFactor::SrcColor:
-        return src[channel];
-    case e_BlendFactor::InvSrcColor:
-        return 255 - src[channel];
-    case e_BlendFactor::SrcAlpha:
-        return src[3];
-    case e_BlendFactor::InvSrcAlpha:
-        return 255 - src[3];
-    case e_BlendFactor::DestAlpha:
-        return dst[3];
-    case e_BlendFactor::InvDestAlpha:
-        return 255 - dst[3];
-    case e_BlendFactor::DestColor:
-        return dst[channel];
-    case e_BlendFactor::InvDestColor:
-        return 255 - dst[channel];
-    case e_BlendFactor::SrcAlphaSat:
-        return channel == 3 ? 255 : std::min(src[3], 255 - dst[3]);
-    default:
-        return 0;
-    }
-}
-
-void Blend(const RasterState & state, const int src[4], int dst[4])
-{
-    if (state.srcBlend == e_BlendFactor::SrcAlpha && state.destBlend == e_BlendFactor::InvSrcAlpha &&
-        state.blendOp == e_BlendOp::Add) {
-        // The engine's ordinary drawing mode, without the general factor lookups.
-        for (int i = 0; i < 4; ++i) {
-            dst[i] = std::min(255, Mul255(src[i], src[3]) + Mul255(dst[i], 255 - src[3]));
-        }
-        return;
-    }
-    for (int i = 0; i < 4; ++i) {
-        const int s = Mul255(src[i], BlendFactor(state.srcBlend, src, dst, i));
-        const int d = Mul255(dst[i], BlendFactor(state.destBlend, src, dst, i));
-        int value = s + d;
-        if (state.blendOp == e_BlendOp::Subtract) {
-            value = s - d;
-        } else if (state.blendOp == e_BlendOp::RevSubtract) {
-            value = d - s;
-        }
-        dst[i] = std::min(255, std::max(0, value));
-    }
-}
-
-struct PixelInputs {
-    int diffuse[4];
-    float uv[2][2];
-};
-
-class PixelPipeline {
-public:
-    explicit PixelPipeline(const RasterState & state) : m_State(state)
-    {
-        Unpack(state.textureFactor, m_Factor);
-        for (int s = 0; s < c_StageCount; ++s) {
-            const RasterStage & stage = state.stages[s];
-            if (!stage.texture) {
-                continue;
-            }
-            Sampler & sampler = m_Samplers[s];
-            sampler.texels = stage.texture->GetTexels();
-            sampler.width = static_cast<int>(stage.texture->GetWidth());
-            sampler.height = static_cast<int>(stage.texture->GetHeight());
-            sampler.linear = stage.linear;
-            sampler.clampU = stage.clampU;
-            sampler.clampV = stage.clampV;
-        }
-    }
-
-    void Shade(const PixelInputs & in, int out[4]) const
-    {
-        if (m_State.shader) {
-            RunShader(in, out);
-            return;
-        }
-        std::memcpy(out, in.diffuse, sizeof(Channels));
-        for (int s = 0; s < c_StageCount; ++s) {
-            const RasterStage & stage = m_State.stages[s];
-            if (stage.colorOp == e_TextureOp::Disable) {
-                break;
-            }
-            int texel[4] = {255, 255, 255, 255};
-            SampleStage(s, in, texel);
-            const int * c1 = Arg(stage.colorArg1, in.diffuse, out, texel);
-            const int * c2 = Arg(stage.colorArg2, in.diffuse, out, texel);
-            int result[4];
-            for (int i = 0; i < 3; ++i) {
-                result[i] = Combine(stage.colorOp, c1[i], c2[i], m_Factor[3]);
-            }
-            result[3] = out[3];
-            if (stage.alphaOp != e_TextureOp::Disable) {
-                const int * a1 = Arg(stage.alphaArg1, in.diffuse, out, texel);
-                const int * a2 = Arg(stage.alphaArg2, in.diffuse, out, texel);
-                result[3] = Combine(stage.alphaOp, a1[3], a2[3], m_Factor[3]);
-            }
-            std::memcpy(out, result, sizeof(Channels));
-        }
-    }
-
-private:
-    const int * Arg(e_TextureArg arg, const int * diffuse, const int * current, const int * texel) const
-    {
-        switch (arg) {
-        case e_TextureArg::Diffuse:
-            return diffuse;
-        case e_TextureArg::Texture:
-            return texel;
-        case e_TextureArg::TFactor:
-            return m_Factor;
-        default:
-            return current;
-        }
-    }
-
-    void SampleStage(int s, const PixelInputs & in, int texel[4]) const
-    {
-        const Sampler & sampler = m_Samplers[s];
-        if (!sampler.texels) {
-            return;
-        }
-        const unsigned set = std::min(m_State.stages[s].coordSet, 1u);
-        sampler.Sample(in.uv[set][0], in.uv[set][1], texel);
-    }
-
-    void RunShader(const PixelInputs & in, int out[4]) const
-    {
-        float textures[c_StageCount][4] = {};
-        for (int s = 0; s < c_StageCount; ++s) {
-            int texel[4] = {0, 0, 0, 0};
-            if ((m_State.shader->GetSampledStages() & (1u << s)) != 0) {
-                SampleStage(s, in, texel);
-            }
-            for (int i = 0; i < 4; ++i) {
-                textures[s][i] = static_cast<float>(texel[i]) / 255.0f;
-            }
-        }
-        float diffuse[4];
-        for (int i = 0; i < 4; ++i) {
-            diffuse[i] = static_cast<float>(in.diffuse[i]) / 255.0f;
-        }
-        float result[4];
-        m_State.shader->Run(textures, diffuse, result);
-        for (int i = 0; i < 4; ++i) {
-            out[i] = static_cast<int>(result[i] * 255.0f + 0.5f);
-        }
-    }
-
-    const RasterState & m_State;
-    Sampler m_Samplers[c_StageCount];
-    int m_Factor[4];
-};
-
-// Vertex positions snap to 1/256 pixel, and edges are evaluated exactly in integers: two
-// triangles that share an edge then agree on every pixel centre that lies on it.
-constexpr double c_Subpixels = 256.0;
+// Vertex positions snap to 1/256 pixel, and edges are evaluated exactly in
+// integers: two triangles that share an edge then agree on every pixel centre
+// that lies on it.
+constexpr std::int64_t c_Subpixels = 256;
 constexpr double c_PositionLimit = 1 << 22;
+// Rows per band, and the least pixels a draw covers before it is spread over
+// the workers.
+constexpr int c_BandRows = 16;
+constexpr std::int64_t c_ParallelPixels = 16384;
 
 struct FixedPoint {
     std::int64_t x = 0;
@@ -279,9 +32,15 @@ FixedPoint Snap(const RasterVertex & v)
 {
     auto snap = [](float value) {
         const double limited = std::min(c_PositionLimit, std::max(-c_PositionLimit, static_cast<double>(value)));
-        return static_cast<std::int64_t>(std::llround(limited * c_Subpixels));
+        return static_cast<std::int64_t>(std::llround(limited * static_cast<double>(c_Subpixels)));
     };
     return FixedPoint{snap(v.x), snap(v.y)};
+}
+
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d)
+{
+    const std::int64_t q = n / d;
+    return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
 }
 
 // Positive on the inside of a clockwise (on screen) triangle.
@@ -291,22 +50,95 @@ struct Edge {
     FixedPoint p;
     bool topLeft = false;
 
+    Edge() = default;
     Edge(const FixedPoint & from, const FixedPoint & to) : a(-(to.y - from.y)), b(to.x - from.x), p(from)
     {
         topLeft = (to.y == from.y && to.x > from.x) || to.y < from.y;
     }
-    std::int64_t At(int x, int y) const
-    {
-        return a * (static_cast<std::int64_t>(x) * 256 - p.x) + b * (static_cast<std::int64_t>(y) * 256 - p.y);
-    }
-    bool Inside(std::int64_t value) const { return value > 0 || (value == 0 && topLeft); }
     // The edge in pixel units: value = A x + B y + C.
     double A() const { return static_cast<double>(a) * c_Subpixels; }
     double B() const { return static_cast<double>(b) * c_Subpixels; }
-    double C() const { return -(static_cast<double>(a) * static_cast<double>(p.x) + static_cast<double>(b) * static_cast<double>(p.y)); }
+    double C() const
+    {
+        return -(static_cast<double>(a) * static_cast<double>(p.x) + static_cast<double>(b) * static_cast<double>(p.y));
+    }
 };
 
-constexpr int c_Attributes = 8;
+// The columns one edge lets through, row after row. A pixel (x, y) is inside
+// when 256 a x >= n(y), n(y) = t - b (256 y - p.y) + a p.x, t 0 on top and left
+// edges and 1 elsewhere; n falls by 256 b a row. The bound floor(m / d) is
+// stepped with its remainder, so that it stays exact.
+class EdgeWalk {
+public:
+    EdgeWalk(const Edge & edge, int y)
+    {
+        const std::int64_t t = edge.topLeft ? 0 : 1;
+        const std::int64_t n = t - edge.b * (static_cast<std::int64_t>(y) * c_Subpixels - edge.p.y) + edge.a * edge.p.x;
+        const std::int64_t scale = edge.a * c_Subpixels;
+        const std::int64_t fall = edge.b * c_Subpixels;
+        if (scale > 0) {
+            // x >= ceil(n / scale)
+            m_Kind = e_Kind::Lower;
+            Start(n + scale - 1, scale, -fall);
+        } else if (scale < 0) {
+            // x <= floor(n / scale) = floor(-n / -scale)
+            m_Kind = e_Kind::Upper;
+            Start(-n, -scale, fall);
+        } else {
+            // Inside on the whole row when n <= 0.
+            m_Kind = e_Kind::Row;
+            m_Quotient = n;
+            m_QuotientStep = -fall;
+        }
+    }
+
+    // Narrows [left, right] to the edge's inside on the current row.
+    void Limit(std::int64_t & left, std::int64_t & right) const
+    {
+        switch (m_Kind) {
+        case e_Kind::Lower:
+            left = std::max(left, m_Quotient);
+            break;
+        case e_Kind::Upper:
+            right = std::min(right, m_Quotient);
+            break;
+        case e_Kind::Row:
+            if (m_Quotient > 0) {
+                right = left - 1;
+            }
+            break;
+        }
+    }
+
+    void NextRow()
+    {
+        m_Quotient += m_QuotientStep;
+        m_Remainder += m_RemainderStep;
+        if (m_Remainder >= m_Divisor) {
+            ++m_Quotient;
+            m_Remainder -= m_Divisor;
+        }
+    }
+
+private:
+    enum class e_Kind { Lower, Upper, Row };
+
+    void Start(std::int64_t m, std::int64_t divisor, std::int64_t step)
+    {
+        m_Divisor = divisor;
+        m_Quotient = FloorDiv(m, divisor);
+        m_Remainder = m - m_Quotient * divisor;
+        m_QuotientStep = FloorDiv(step, divisor);
+        m_RemainderStep = step - m_QuotientStep * divisor;
+    }
+
+    e_Kind m_Kind = e_Kind::Row;
+    std::int64_t m_Divisor = 1;
+    std::int64_t m_Quotient = 0;
+    std::int64_t m_Remainder = 0;
+    std::int64_t m_QuotientStep = 0;
+    std::int64_t m_RemainderStep = 0;
+};
 
 void Attributes(const RasterVertex & v, float out[c_Attributes])
 {
@@ -317,53 +149,32 @@ void Attributes(const RasterVertex & v, float out[c_Attributes])
     out[7] = v.uv[1][1];
 }
 
-void WritePixel(SoftwareSurface & target, const RasterState & state, int x, int y, const int color[4])
-{
-    const e_Format format = target.GetFormat();
-    const bool wide = format == e_Format::A8R8G8B8 || format == e_Format::X8R8G8B8;
-    std::uint8_t * p = target.GetBits() + static_cast<std::ptrdiff_t>(y) * target.GetPitch() +
-                       static_cast<std::ptrdiff_t>(x) * (wide ? 4 : FormatBlockBytes(format));
-    int dst[4];
-    if (state.blend) {
-        std::uint32_t old = 0;
-        if (wide) {
-            std::memcpy(&old, p, sizeof(old));
-            if (format == e_Format::X8R8G8B8) {
-                old |= 0xFF000000u;
-            }
-        } else {
-            old = ReadTexel(format, p);
-        }
-        Unpack(old, dst);
-        Blend(state, color, dst);
-    } else {
-        std::memcpy(dst, color, sizeof(Channels));
-    }
-    if (!wide) {
-        WriteTexel(format, p, Pack(dst));
-        return;
-    }
-    if (format == e_Format::X8R8G8B8) {
-        dst[3] = 255;
-    }
-    const std::uint32_t packed = Pack(dst);
-    std::memcpy(p, &packed, sizeof(packed));
-}
+// A triangle or a screen-aligned rectangle, set up for filling rows.
+struct Primitive {
+    AttributePlanes planes;
+    int top = 0;
+    int bottom = -1;
+    int left = 0;
+    int right = -1;
+    // A rectangle's rows all run from left to right.
+    bool rectangle = false;
+    Edge edges[3];
+};
 
-} // namespace
-
-void RasterizeTriangle(const RasterState & state, const RasterVertex & a, const RasterVertex & b0,
-                       const RasterVertex & c0)
+// Planes and edges of the triangle a, b, c; false when it has no area or misses
+// the clip.
+bool SetUpTriangle(const RectT<int> & clip, const RasterVertex & a, const RasterVertex & b0, const RasterVertex & c0,
+                   Primitive & out)
 {
-    if (!state.target || IsDxtFormat(state.target->GetFormat()) || !std::isfinite(a.x + a.y + b0.x + b0.y + c0.x + c0.y)) {
-        return;
+    if (!std::isfinite(a.x + a.y + b0.x + b0.y + c0.x + c0.y)) {
+        return false;
     }
     const FixedPoint pa = Snap(a);
     FixedPoint pb = Snap(b0);
     FixedPoint pc = Snap(c0);
     std::int64_t area = (pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x);
     if (area == 0) {
-        return;
+        return false;
     }
     const bool flip = area < 0;
     const RasterVertex & b = flip ? c0 : b0;
@@ -372,83 +183,211 @@ void RasterizeTriangle(const RasterState & state, const RasterVertex & a, const 
         std::swap(pb, pc);
         area = -area;
     }
-
-    const RectT<int> bounds(0, 0, static_cast<int>(state.target->GetWidth()),
-                            static_cast<int>(state.target->GetHeight()));
-    RectT<int> clip;
-    if (!state.clip.Intersect(bounds, clip)) {
-        return;
+    const double sub = static_cast<double>(c_Subpixels);
+    const double minX = static_cast<double>(std::min({pa.x, pb.x, pc.x})) / sub;
+    const double maxX = static_cast<double>(std::max({pa.x, pb.x, pc.x})) / sub;
+    const double minY = static_cast<double>(std::min({pa.y, pb.y, pc.y})) / sub;
+    const double maxY = static_cast<double>(std::max({pa.y, pb.y, pc.y})) / sub;
+    out.left = std::max(clip.left, static_cast<int>(std::ceil(minX)));
+    out.right = std::min(clip.right - 1, static_cast<int>(std::floor(maxX)));
+    out.top = std::max(clip.top, static_cast<int>(std::ceil(minY)));
+    out.bottom = std::min(clip.bottom - 1, static_cast<int>(std::floor(maxY)));
+    if (out.left > out.right || out.top > out.bottom) {
+        return false;
     }
-    const double minX = static_cast<double>(std::min({pa.x, pb.x, pc.x})) / c_Subpixels;
-    const double maxX = static_cast<double>(std::max({pa.x, pb.x, pc.x})) / c_Subpixels;
-    const double minY = static_cast<double>(std::min({pa.y, pb.y, pc.y})) / c_Subpixels;
-    const double maxY = static_cast<double>(std::max({pa.y, pb.y, pc.y})) / c_Subpixels;
-    const int left = std::max(clip.left, static_cast<int>(std::ceil(minX)));
-    const int right = std::min(clip.right - 1, static_cast<int>(std::floor(maxX)));
-    const int top = std::max(clip.top, static_cast<int>(std::ceil(minY)));
-    const int bottom = std::min(clip.bottom - 1, static_cast<int>(std::floor(maxY)));
-    if (left > right || top > bottom) {
-        return;
-    }
-
-    const Edge e0(pb, pc);
-    const Edge e1(pc, pa);
-    const Edge e2(pa, pb);
+    out.edges[0] = Edge(pb, pc);
+    out.edges[1] = Edge(pc, pa);
+    out.edges[2] = Edge(pa, pb);
     float va[c_Attributes];
     float vb[c_Attributes];
     float vc[c_Attributes];
     Attributes(a, va);
     Attributes(b, vb);
     Attributes(c, vc);
-
-    // Every attribute as a plane over the screen: value = base + dx * x + dy * y.
+    const Edge * e = out.edges;
     const double fullArea = static_cast<double>(area);
-    float base[c_Attributes];
-    float dx[c_Attributes];
-    float dy[c_Attributes];
     for (int i = 0; i < c_Attributes; ++i) {
-        base[i] = static_cast<float>((e0.C() * va[i] + e1.C() * vb[i] + e2.C() * vc[i]) / fullArea);
-        dx[i] = static_cast<float>((e0.A() * va[i] + e1.A() * vb[i] + e2.A() * vc[i]) / fullArea);
-        dy[i] = static_cast<float>((e0.B() * va[i] + e1.B() * vb[i] + e2.B() * vc[i]) / fullArea);
+        out.planes.base[i] = static_cast<float>((e[0].C() * va[i] + e[1].C() * vb[i] + e[2].C() * vc[i]) / fullArea);
+        out.planes.dx[i] = static_cast<float>((e[0].A() * va[i] + e[1].A() * vb[i] + e[2].A() * vc[i]) / fullArea);
+        out.planes.dy[i] = static_cast<float>((e[0].B() * va[i] + e[1].B() * vb[i] + e[2].B() * vc[i]) / fullArea);
     }
+    return true;
+}
 
-    const PixelPipeline pipeline(state);
-    SoftwareSurface & target = *state.target;
-    for (int y = top; y <= bottom; ++y) {
-        const float fy = static_cast<float>(y);
-        float row[c_Attributes];
-        for (int i = 0; i < c_Attributes; ++i) {
-            row[i] = base[i] + dy[i] * fy;
+bool SameAttributes(const RasterVertex & a, const RasterVertex & b)
+{
+    return std::memcmp(a.color, b.color, sizeof(a.color)) == 0 && std::memcmp(a.uv, b.uv, sizeof(a.uv)) == 0;
+}
+
+// Two triangles that split a screen-aligned rectangle along a diagonal, with
+// attributes that vary linearly over it, as one rectangle: pixel centres from
+// the left and top edges up to, not including, the right and bottom ones, which
+// is what the two triangles cover.
+bool SetUpRectangle(const RectT<int> & clip, const RasterVertex * v, Primitive & out)
+{
+    FixedPoint p[6];
+    for (int i = 0; i < 6; ++i) {
+        if (!std::isfinite(v[i].x + v[i].y)) {
+            return false;
         }
-        bool entered = false;
-        for (int x = left; x <= right; ++x) {
-            if (!e0.Inside(e0.At(x, y)) || !e1.Inside(e1.At(x, y)) || !e2.Inside(e2.At(x, y))) {
-                // A triangle's row is one run of pixels.
-                if (entered) {
-                    break;
-                }
-                continue;
+        p[i] = Snap(v[i]);
+    }
+    const auto xs = std::minmax({p[0].x, p[1].x, p[2].x, p[3].x, p[4].x, p[5].x});
+    const auto ys = std::minmax({p[0].y, p[1].y, p[2].y, p[3].y, p[4].y, p[5].y});
+    if (xs.first == xs.second || ys.first == ys.second) {
+        return false;
+    }
+    // Corners 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+    const RasterVertex * corners[4] = {};
+    int missing[2] = {6, 6};
+    for (int t = 0; t < 2; ++t) {
+        int seen = 0;
+        for (int k = 0; k < 3; ++k) {
+            const FixedPoint & q = p[3 * t + k];
+            if ((q.x != xs.first && q.x != xs.second) || (q.y != ys.first && q.y != ys.second)) {
+                return false;
             }
-            entered = true;
-            const float fx = static_cast<float>(x);
-            float values[c_Attributes];
-            for (int i = 0; i < c_Attributes; ++i) {
-                values[i] = row[i] + dx[i] * fx;
+            const int corner = (q.x == xs.second ? 1 : 0) | (q.y == ys.second ? 2 : 0);
+            const RasterVertex & vertex = v[3 * t + k];
+            if ((seen & (1 << corner)) != 0 || (corners[corner] && !SameAttributes(*corners[corner], vertex))) {
+                return false;
             }
-            PixelInputs in;
-            for (int i = 0; i < 4; ++i) {
-                in.diffuse[i] = std::min(255, std::max(0, static_cast<int>(values[i] + 0.5f)));
-            }
-            in.uv[0][0] = values[4];
-            in.uv[0][1] = values[5];
-            in.uv[1][0] = values[6];
-            in.uv[1][1] = values[7];
-            int color[4];
-            pipeline.Shade(in, color);
-            WritePixel(target, state, x, y, color);
+            seen |= 1 << corner;
+            corners[corner] = &vertex;
+        }
+        missing[t] = (~seen & 0xF) == 0 ? 6 : __builtin_ctz(~seen & 0xF);
+    }
+    // The triangles must leave out opposite corners, or they overlap.
+    if ((missing[0] ^ missing[1]) != 3) {
+        return false;
+    }
+    float attributes[4][c_Attributes];
+    for (int c = 0; c < 4; ++c) {
+        Attributes(*corners[c], attributes[c]);
+    }
+    for (int i = 0; i < c_Attributes; ++i) {
+        if (attributes[0][i] + attributes[3][i] != attributes[1][i] + attributes[2][i]) {
+            return false;
         }
     }
-    target.MarkChanged();
+    // The planes of the top-left half hold for the whole rectangle.
+    Primitive half;
+    const RectT<int> everywhere(-(1 << 30), -(1 << 30), 1 << 30, 1 << 30);
+    if (!SetUpTriangle(everywhere, *corners[0], *corners[1], *corners[2], half)) {
+        return false;
+    }
+    out.planes = half.planes;
+    out.rectangle = true;
+    out.left = std::max<std::int64_t>(clip.left, -FloorDiv(-xs.first, c_Subpixels));
+    out.right = std::min<std::int64_t>(clip.right - 1, FloorDiv(xs.second - 1, c_Subpixels));
+    out.top = std::max<std::int64_t>(clip.top, -FloorDiv(-ys.first, c_Subpixels));
+    out.bottom = std::min<std::int64_t>(clip.bottom - 1, FloorDiv(ys.second - 1, c_Subpixels));
+    return true;
+}
+
+void FillRows(const Primitive & primitive, const SpanProgram & program, int first, int last)
+{
+    if (primitive.rectangle) {
+        if (primitive.left <= primitive.right) {
+            for (int y = first; y <= last; ++y) {
+                program.Draw(primitive.planes, y, primitive.left, primitive.right);
+            }
+        }
+        return;
+    }
+    EdgeWalk walks[3] = {EdgeWalk(primitive.edges[0], first), EdgeWalk(primitive.edges[1], first),
+                         EdgeWalk(primitive.edges[2], first)};
+    for (int y = first; y <= last; ++y) {
+        std::int64_t left = primitive.left;
+        std::int64_t right = primitive.right;
+        for (EdgeWalk & walk : walks) {
+            walk.Limit(left, right);
+            walk.NextRow();
+        }
+        if (left <= right) {
+            program.Draw(primitive.planes, y, static_cast<int>(left), static_cast<int>(right));
+        }
+    }
+}
+
+// A draw set up for filling: its span program and its primitives.
+struct PreparedDraw {
+    PreparedDraw(const RasterDraw & draw, const SpanKernels & kernels) : program(draw.state, kernels) {}
+
+    SpanProgram program;
+    std::vector<Primitive> primitives;
+};
+
+void SetUpPrimitives(const RasterDraw & draw, const RectT<int> & clip, std::vector<Primitive> & out)
+{
+    const std::vector<RasterVertex> & vertices = draw.vertices;
+    const std::size_t triangles = vertices.size() / 3;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        Primitive primitive;
+        const RasterVertex * v = vertices.data() + 3 * t;
+        if (t + 1 < triangles && SetUpRectangle(clip, v, primitive)) {
+            ++t;
+        } else if (!SetUpTriangle(clip, v[0], v[1], v[2], primitive)) {
+            continue;
+        }
+        if (primitive.top <= primitive.bottom) {
+            out.push_back(primitive);
+        }
+    }
+}
+
+} // namespace
+
+void RasterizeDraws(const std::vector<const RasterDraw *> & draws, const SpanKernels & kernels,
+                    RasterWorkers & workers)
+{
+    std::vector<std::unique_ptr<PreparedDraw>> prepared;
+    SoftwareSurface * target = nullptr;
+    std::int64_t pixels = 0;
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min();
+    for (const RasterDraw * draw : draws) {
+        const RasterState & state = draw->state;
+        if (!state.target || IsDxtFormat(state.target->GetFormat())) {
+            continue;
+        }
+        const RectT<int> bounds(0, 0, static_cast<int>(state.target->GetWidth()),
+                                static_cast<int>(state.target->GetHeight()));
+        RectT<int> clip;
+        if (!state.clip.Intersect(bounds, clip)) {
+            continue;
+        }
+        auto next = std::make_unique<PreparedDraw>(*draw, kernels);
+        SetUpPrimitives(*draw, clip, next->primitives);
+        for (const Primitive & primitive : next->primitives) {
+            pixels += static_cast<std::int64_t>(primitive.right - primitive.left + 1) *
+                      (primitive.bottom - primitive.top + 1);
+            top = std::min(top, primitive.top);
+            bottom = std::max(bottom, primitive.bottom);
+        }
+        if (!next->primitives.empty()) {
+            target = state.target;
+            prepared.push_back(std::move(next));
+        }
+    }
+    if (prepared.empty()) {
+        return;
+    }
+    const int bands = pixels < c_ParallelPixels ? 1 : (bottom - top) / c_BandRows + 1;
+    workers.Run(bands, [&](int band) {
+        const int first = bands == 1 ? top : top + band * c_BandRows;
+        const int last = bands == 1 ? bottom : std::min(bottom, first + c_BandRows - 1);
+        for (const std::unique_ptr<PreparedDraw> & draw : prepared) {
+            for (const Primitive & primitive : draw->primitives) {
+                const int from = std::max(first, primitive.top);
+                const int to = std::min(last, primitive.bottom);
+                if (from <= to) {
+                    FillRows(primitive, draw->program, from, to);
+                }
+            }
+        }
+    });
+    target->MarkChanged();
 }
 
 } // namespace zyn::impl::dx8

@@ -1,56 +1,28 @@
 #pragma once
 
-#include "engine/platform/dx8/DeviceTypes.h"
+#include "engine/platform/dx8/RasterState.h"
 
-#include <cstdint>
+#include <vector>
 
 namespace zyn::impl::dx8 {
 
-class PixelShaderProgram;
-class SoftwareSurface;
+class RasterWorkers;
+struct SpanKernels;
 
-// A vertex after transformation: screen position (pixel centres at whole numbers), colour
-// 0..255 and two sets of texture coordinates.
-struct RasterVertex {
-    float x = 0.0f;
-    float y = 0.0f;
-    float color[4] = {255.0f, 255.0f, 255.0f, 255.0f};
-    float uv[2][2] = {};
+// One draw: its state and its triangles, three vertices each.
+struct RasterDraw {
+    RasterState state;
+    std::vector<RasterVertex> vertices;
 };
 
-struct RasterStage {
-    const SoftwareSurface * texture = nullptr;
-    e_TextureOp colorOp = e_TextureOp::Disable;
-    e_TextureArg colorArg1 = e_TextureArg::Texture;
-    e_TextureArg colorArg2 = e_TextureArg::Current;
-    e_TextureOp alphaOp = e_TextureOp::Disable;
-    e_TextureArg alphaArg1 = e_TextureArg::Texture;
-    e_TextureArg alphaArg2 = e_TextureArg::Current;
-    bool linear = false;
-    bool clampU = false;
-    bool clampV = false;
-    // The vertex's texture coordinate set the stage samples with.
-    unsigned coordSet = 0;
-};
-
-// Everything a draw needs besides its triangles.
-struct RasterState {
-    SoftwareSurface * target = nullptr;
-    // Pixels outside stay untouched: the viewport within the target.
-    RectT<int> clip;
-    RasterStage stages[c_StageCount];
-    std::uint32_t textureFactor = 0xFFFFFFFFu;
-    bool blend = false;
-    e_BlendFactor srcBlend = e_BlendFactor::One;
-    e_BlendFactor destBlend = e_BlendFactor::Zero;
-    e_BlendOp blendOp = e_BlendOp::Add;
-    // Replaces the stages' colour operations when set.
-    const PixelShaderProgram * shader = nullptr;
-};
-
-// Fills one triangle: pixels whose centres lie inside (top-left rule on the edges), with
-// the stage cascade or the pixel program, then the frame-buffer blend.
-void RasterizeTriangle(const RasterState & state, const RasterVertex & a, const RasterVertex & b,
-                       const RasterVertex & c);
+// Fills the draws' triangles in order: pixels whose centres lie inside (top-left rule on
+// the edges), with the stage cascade or the pixel program, then the frame-buffer blend.
+// Rows of spans come from each triangle's edges, stepped exactly in integers; two
+// triangles that make a screen-aligned rectangle are filled as one. Large work is split
+// into bands of rows over the workers, each band filling every draw in order; every pixel
+// is shaded and blended alike whichever thread fills it, so the picture does not depend on
+// the thread count. All draws must have the same target.
+void RasterizeDraws(const std::vector<const RasterDraw *> & draws, const SpanKernels & kernels,
+                    RasterWorkers & workers);
 
 } // namespace zyn::impl::dx8

@@ -1,17 +1,23 @@
 #include "engine/platform/dx8/SoftwareDevice.h"
 
+#include "engine/platform/dx8/RasterWorkers.h"
 #include "engine/platform/dx8/Rasterizer.h"
+#include "engine/platform/dx8/SpanKernels.h"
 #include "engine/platform/dx8/Texels.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace zyn::impl::dx8 {
 namespace {
 
 constexpr unsigned c_FloatBytes = 4;
+// Threads that fill a frame unless told otherwise: a few are enough for full frames, and
+// the game has other work for the rest of the processor.
+constexpr unsigned c_DefaultRasterThreads = 4;
 
 unsigned TextureSets(unsigned fvf)
 {
@@ -36,13 +42,30 @@ float ReadFloat(const std::uint8_t * p)
 } // namespace
 
 SoftwareDevice::SoftwareDevice(const Caps & caps, unsigned textureMemory, const PresentParameters & params)
-    : m_pRegistry(new ResourceRegistry()), m_Caps(caps), m_TextureMemory(textureMemory), m_Params(params)
+    : m_pRegistry(new ResourceRegistry()), m_Caps(caps), m_TextureMemory(textureMemory), m_Params(params),
+      m_pKernels(&GetSpanKernels())
 {
+    SetRasterThreads(std::min(c_DefaultRasterThreads, std::max(1u, std::thread::hardware_concurrency())));
+    m_pRegistry->SetPendingWork([this] { FinishDraws(); });
     CreateBackBuffer();
     SetDefaultStates();
 }
 
-SoftwareDevice::~SoftwareDevice() = default;
+SoftwareDevice::~SoftwareDevice()
+{
+    // Resources may outlive the device; its queued draws go with it.
+    m_pRegistry->SetPendingWork(nullptr);
+}
+
+void SoftwareDevice::SetRasterThreads(unsigned threads)
+{
+    m_pWorkers = std::make_unique<RasterWorkers>(std::max(1u, threads));
+}
+
+unsigned SoftwareDevice::GetRasterThreads() const
+{
+    return m_pWorkers->GetThreadCount();
+}
 
 void SoftwareDevice::CreateBackBuffer()
 {
@@ -102,6 +125,7 @@ Result SoftwareDevice::Reset(PresentParameters & params)
     if (m_ScriptedReset != c_Ok) {
         return m_ScriptedReset;
     }
+    m_pRegistry->FinishPendingWork();
     UnbindAll();
     if (m_pRegistry->GetDefaultPoolCount() != 0) {
         return c_InvalidCall;
@@ -145,6 +169,7 @@ Result SoftwareDevice::Clear(unsigned count, const RectT<int> * rects, unsigned 
     if (m_CooperativeLevel != c_Ok || (flags & c_ClearTarget) == 0) {
         return m_CooperativeLevel;
     }
+    m_pRegistry->FinishPendingWork();
     RefCounterPtr<SoftwareSurface> target;
     GetRenderTarget(target);
     const RectT<int> viewport(static_cast<int>(m_Viewport.x), static_cast<int>(m_Viewport.y),
@@ -169,6 +194,12 @@ Result SoftwareDevice::Clear(unsigned count, const RectT<int> * rects, unsigned 
         for (int y = r.top; y < r.bottom; ++y) {
             std::uint8_t * p = target->GetBits() + static_cast<std::ptrdiff_t>(y) * target->GetPitch() +
                                static_cast<std::ptrdiff_t>(r.left) * texelBytes;
+            if (texelBytes == 4) {
+                std::uint32_t word = 0;
+                std::memcpy(&word, texel, sizeof(word));
+                std::fill_n(reinterpret_cast<std::uint32_t *>(p), r.right - r.left, word);
+                continue;
+            }
             for (int x = r.left; x < r.right; ++x, p += texelBytes) {
                 std::memcpy(p, texel, texelBytes);
             }
@@ -187,6 +218,7 @@ Result SoftwareDevice::Present(const RectT<int> * source, const RectT<int> * des
     if (m_CooperativeLevel != c_Ok) {
         return m_CooperativeLevel;
     }
+    m_pRegistry->FinishPendingWork();
     const SoftwareSurface & back = *m_pBackBuffer;
     m_PresentedSize = PointT<int>(static_cast<int>(back.GetWidth()), static_cast<int>(back.GetHeight()));
     const std::uint32_t * texels = back.GetTexels();
@@ -405,10 +437,10 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         // A lost device swallows draws.
         return c_Ok;
     }
-    RefCounterPtr<SoftwareSurface> target;
-    GetRenderTarget(target);
-    RasterState state;
-    state.target = target.Get();
+    auto queued = std::make_unique<QueuedDraw>();
+    GetRenderTarget(queued->target);
+    RasterState & state = queued->draw.state;
+    state.target = queued->target.Get();
     state.clip = RectT<int>(static_cast<int>(m_Viewport.x), static_cast<int>(m_Viewport.y),
                             static_cast<int>(m_Viewport.x + m_Viewport.width),
                             static_cast<int>(m_Viewport.y + m_Viewport.height));
@@ -418,10 +450,14 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
     state.destBlend = static_cast<e_BlendFactor>(GetRenderState(e_RenderState::DestBlend));
     state.blendOp = static_cast<e_BlendOp>(GetRenderState(e_RenderState::BlendOp));
     const auto shader = m_Shaders.find(m_PixelShader);
-    state.shader = shader == m_Shaders.end() ? nullptr : &shader->second;
+    if (shader != m_Shaders.end()) {
+        queued->shader = std::make_unique<PixelShaderProgram>(shader->second);
+        state.shader = queued->shader.get();
+    }
     for (int s = 0; s < c_StageCount; ++s) {
         const unsigned * states = m_StageStates[s];
         RasterStage & stage = state.stages[s];
+        queued->textures[s] = m_pTextures[s];
         stage.texture = m_pTextures[s] ? &m_pTextures[s]->GetTop() : nullptr;
         stage.colorOp = static_cast<e_TextureOp>(states[static_cast<int>(e_StageState::ColorOp)]);
         stage.colorArg1 = static_cast<e_TextureArg>(states[static_cast<int>(e_StageState::ColorArg1)]);
@@ -480,12 +516,15 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         }
     };
     const auto cull = static_cast<e_Cull>(GetRenderState(e_RenderState::CullMode));
+    std::vector<RasterVertex> & triangles = queued->draw.vertices;
     RasterVertex v[3];
     const std::size_t step = type == e_Primitive::TriangleList ? 3 : 1;
     for (std::size_t i = 0; i + 2 < indices.size(); i += step) {
         for (int k = 0; k < 3; ++k) {
             const unsigned index = baseVertex + indices[i + k];
             if (index >= vertexTotal) {
+                // The triangles before the bad index are drawn.
+                Queue(std::move(queued));
                 return c_InvalidCall;
             }
             fetch(index, v[k]);
@@ -499,10 +538,33 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         if ((cull == e_Cull::Clockwise && area > 0.0f) || (cull == e_Cull::CounterClockwise && area < 0.0f)) {
             continue;
         }
-        RasterizeTriangle(state, v[0], v[1], v[2]);
+        triangles.insert(triangles.end(), v, v + 3);
     }
+    Queue(std::move(queued));
     ++m_DrawCount;
     return c_Ok;
+}
+
+void SoftwareDevice::Queue(std::unique_ptr<QueuedDraw> draw)
+{
+    // The draws filled together share their target.
+    if (!m_Queue.empty() && m_Queue.back()->target != draw->target) {
+        m_pRegistry->FinishPendingWork();
+    }
+    m_Queue.push_back(std::move(draw));
+}
+
+void SoftwareDevice::FinishDraws()
+{
+    if (m_Queue.empty()) {
+        return;
+    }
+    std::vector<const RasterDraw *> draws;
+    for (const std::unique_ptr<QueuedDraw> & queued : m_Queue) {
+        draws.push_back(&queued->draw);
+    }
+    RasterizeDraws(draws, *m_pKernels, *m_pWorkers);
+    m_Queue.clear();
 }
 
 Result SoftwareDevice::GetBackBuffer(unsigned index, e_BackBuffer, RefCounterPtr<SoftwareSurface> & out)
@@ -517,6 +579,7 @@ Result SoftwareDevice::GetBackBuffer(unsigned index, e_BackBuffer, RefCounterPtr
 
 Result SoftwareDevice::SetRenderTarget(SoftwareSurface * target, SoftwareSurface *)
 {
+    m_pRegistry->FinishPendingWork();
     SurfaceDesc desc;
     if (target && (target->GetDesc(desc), (desc.usage & c_UsageRenderTarget) == 0)) {
         return c_InvalidCall;
@@ -543,6 +606,7 @@ Result SoftwareDevice::CopyRects(SoftwareSurface * source, const RectT<int> * re
         IsDxtFormat(source->GetFormat())) {
         return c_InvalidCall;
     }
+    m_pRegistry->FinishPendingWork();
     const RectT<int> whole(0, 0, static_cast<int>(source->GetWidth()), static_cast<int>(source->GetHeight()));
     const RectT<int> target(0, 0, static_cast<int>(destination->GetWidth()),
                             static_cast<int>(destination->GetHeight()));

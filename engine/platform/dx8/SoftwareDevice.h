@@ -2,6 +2,7 @@
 
 #include "engine/platform/dx8/DeviceTypes.h"
 #include "engine/platform/dx8/PixelShaderProgram.h"
+#include "engine/platform/dx8/Rasterizer.h"
 #include "engine/platform/dx8/ResourceRegistry.h"
 #include "engine/platform/dx8/SoftwareBuffer.h"
 #include "engine/platform/dx8/SoftwareSurface.h"
@@ -10,9 +11,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace zyn::impl::dx8 {
+
+class RasterWorkers;
+struct SpanKernels;
 
 // A graphics device that draws in memory: resources, states and draws as the engine's
 // Direct3D-style back end uses them. Present shows the back buffer in the SDL window given
@@ -86,6 +91,10 @@ public:
     unsigned GetDrawCount() const { return m_DrawCount; }
     int GetLiveDefaultPoolCount() const { return m_pRegistry->GetDefaultPoolCount(); }
 
+    // Threads that fill large draws, the caller's included; the picture is the same for any count.
+    void SetRasterThreads(unsigned threads);
+    unsigned GetRasterThreads() const;
+
     // Scripting: the cooperative level from now on, and what Reset answers (Ok: succeed).
     void ScriptCooperativeLevel(Result level) { m_CooperativeLevel = level; }
     void ScriptResetResult(Result result) { m_ScriptedReset = result; }
@@ -126,6 +135,25 @@ private:
     PointT<int> m_PresentedSize;
     unsigned m_PresentCount = 0;
     unsigned m_DrawCount = 0;
+
+    // A draw waiting to be filled, with what it reads kept alive.
+    struct QueuedDraw {
+        RasterDraw draw;
+        RefCounterPtr<SoftwareSurface> target;
+        RefCounterPtr<SoftwareTexture> textures[c_StageCount];
+        std::unique_ptr<PixelShaderProgram> shader;
+    };
+
+    void Queue(std::unique_ptr<QueuedDraw> draw);
+    // Fills the queued draws; the resources' registry calls it before a surface is read or
+    // changed, and so does the device before it clears, copies, presents or changes target.
+    void FinishDraws();
+
+    const SpanKernels * m_pKernels;
+    std::unique_ptr<RasterWorkers> m_pWorkers;
+    // Draws are queued and filled together, so that many small ones can be spread over
+    // the workers.
+    std::vector<std::unique_ptr<QueuedDraw>> m_Queue;
 };
 
 } // namespace zyn::impl::dx8

@@ -42,6 +42,7 @@ Result SoftwareSurface::GetDesc(SurfaceDesc & desc) const
 Result SoftwareSurface::LockRect(LockedRect & locked, const RectT<int> * rect, unsigned flags)
 {
     locked = LockedRect();
+    m_pRegistry->FinishPendingWork();
     if (m_Locked || m_pRegistry->GetFailLocks()) {
         return c_InvalidCall;
     }
@@ -77,6 +78,7 @@ Result SoftwareSurface::UnlockRect()
 
 const std::uint32_t * SoftwareSurface::GetTexels() const
 {
+    m_pRegistry->FinishPendingWork();
     if (!m_TexelsValid) {
         m_Texels.resize(static_cast<std::size_t>(m_Width) * m_Height);
         DecodeTexels(m_Format, m_Bits.data(), m_Pitch, m_Width, m_Height, m_Texels.data());

@@ -32,7 +32,8 @@ public:
     const std::uint8_t * GetBits() const { return m_Bits.data(); }
     bool IsLocked() const { return m_Locked; }
 
-    // Every texel as 0xAARRGGBB, decoded once after each change.
+    // Every texel as 0xAARRGGBB, decoded once after each change. Reading it, like locking,
+    // first lets the device finish the draws it has queued.
     const std::uint32_t * GetTexels() const;
     // Drawing or copying wrote to the memory.
     void MarkChanged() { m_TexelsValid = false; }

@@ -128,8 +128,13 @@ void DecodeTexels(e_Format format, const std::uint8_t * bits, int pitch, unsigne
         for (unsigned y = 0; y < height; ++y) {
             const std::uint8_t * p = bits + static_cast<std::ptrdiff_t>(y) * pitch;
             std::uint32_t * row = out + static_cast<std::size_t>(y) * width;
-            if (format == e_Format::A8R8G8B8) {
+            if (format == e_Format::A8R8G8B8 || format == e_Format::X8R8G8B8) {
                 std::memcpy(row, p, static_cast<std::size_t>(width) * 4);
+                // Without alpha in memory, texels read as opaque.
+                const std::uint32_t opaque = format == e_Format::X8R8G8B8 ? 0xFF000000u : 0u;
+                for (unsigned x = 0; x < width; ++x) {
+                    row[x] |= opaque;
+                }
                 continue;
             }
             for (unsigned x = 0; x < width; ++x, p += size) {

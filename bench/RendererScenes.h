@@ -1,0 +1,166 @@
+#pragma once
+
+#include "bench/OffscreenScene.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/renderer/PrimitiveBatcher.h"
+#include "engine/graphics/renderer/VertexFormat.h"
+#include "engine/graphics/textures/TextureTraits.h"
+#include "engine/runtime/Random.h"
+
+#include <functional>
+#include <vector>
+
+namespace zyn::bench {
+
+constexpr int c_SceneWidth = 1024;
+constexpr int c_SceneHeight = 768;
+
+// The scenes both renderers are measured on, drawn through the shared quad
+// batcher as the engine's sprites, texts and particles are:
+// - the sprite scene: a cleared frame and `count` alpha-blended, bilinear 32 x
+// 32 sprites
+//   from 8 textures, 50 sprites a texture in turn;
+// - the location scene: an opaque full-screen background, 300 alpha-blended 64
+// x 64
+//   objects, two text blocks of 10 x 16 glyphs from one glyph sheet and 400
+//   tinted 16 x 16 particles blended additively.
+class RendererScene {
+public:
+    using MakeRenderer = std::function<RefCounterPtr<Renderer>(Window &)>;
+
+    explicit RendererScene(const MakeRenderer & make)
+    {
+        const bool opened = OpenOffscreenScene(c_SceneWidth, c_SceneHeight, m_pWindow, [&](Window & window) {
+            m_pRenderer = make(window);
+            m_pBatcher = new PrimitiveBatcher(*m_pRenderer, sizeof(SpriteVertex), c_SpriteVertexFormat);
+        });
+        if (!opened) {
+            m_pBatcher.Reset();
+            m_pRenderer.Reset();
+        }
+    }
+
+    ~RendererScene()
+    {
+        m_Layers.clear();
+        m_pBatcher.Reset();
+        m_pRenderer.Reset();
+    }
+
+    bool IsReady() const { return static_cast<bool>(m_pRenderer); }
+    Renderer & GetRenderer() const { return *m_pRenderer; }
+
+    void MakeSpriteScene(unsigned count)
+    {
+        m_Layers.clear();
+        Random::Seed(3);
+        std::vector<RefCounterPtr<Texture>> textures;
+        for (int t = 0; t < 8; ++t) {
+            textures.push_back(MakeTexture(32, 32));
+        }
+        for (unsigned i = 0; i < count; ++i) {
+            AddQuad(textures[(i / 50) % textures.size()], RandomPoint(32), 32, 32, RenderingParams());
+        }
+    }
+
+    void MakeLocationScene()
+    {
+        m_Layers.clear();
+        Random::Seed(5);
+        RenderingParams opaque;
+        opaque.blendOp = e_BlendOp::None;
+        AddQuad(MakeTexture(c_SceneWidth, c_SceneHeight), PointT<float>(), c_SceneWidth, c_SceneHeight, opaque);
+        std::vector<RefCounterPtr<Texture>> objects;
+        for (int t = 0; t < 6; ++t) {
+            objects.push_back(MakeTexture(64, 64));
+        }
+        for (unsigned i = 0; i < 300; ++i) {
+            AddQuad(objects[i % objects.size()], RandomPoint(64), 64, 64, RenderingParams());
+        }
+        const RefCounterPtr<Texture> glyphs = MakeTexture(128, 128);
+        for (const PointT<float> & block : {PointT<float>(40, 600), PointT<float>(560, 40)}) {
+            for (int line = 0; line < 6; ++line) {
+                for (int column = 0; column < 40; ++column) {
+                    AddQuad(glyphs, PointT<float>(block.x + 10.0f * column, block.y + 18.0f * line), 10, 16,
+                            RenderingParams(), (line * 40 + column) % 64);
+                }
+            }
+        }
+        RenderingParams particle;
+        particle.destBlend = e_Blend::One;
+        particle.color = Color(255, 200, 120, 180);
+        const RefCounterPtr<Texture> spark = MakeTexture(16, 16);
+        for (unsigned i = 0; i < 400; ++i) {
+            AddQuad(spark, RandomPoint(16), 16, 16, particle);
+        }
+    }
+
+    void DrawFrame(bool present = true)
+    {
+        if (!m_pRenderer->BeginScene()) {
+            return;
+        }
+        m_pRenderer->Clear(Color::Black());
+        for (Layer & layer : m_Layers) {
+            // The batcher changes the vertices in place: hand it a fresh copy.
+            layer.scratch = layer.quads;
+            m_pBatcher->RenderQuads(layer.scratch.data(), 0, static_cast<unsigned>(layer.scratch.size()), layer.params);
+        }
+        m_pRenderer->EndScene();
+        if (present) {
+            m_pRenderer->Display();
+        }
+    }
+
+private:
+    // Consecutive quads of one texture and params, drawn in one call.
+    struct Layer {
+        RenderingParams params;
+        std::vector<SpriteVertex> quads;
+        std::vector<SpriteVertex> scratch;
+    };
+
+    RefCounterPtr<Texture> MakeTexture(int width, int height)
+    {
+        RefCounterPtr<Image> image(new Image(width, height, e_PixelType::RGBA8));
+        image->FillRandom();
+        RefCounterPtr<Texture> texture;
+        m_pRenderer->GetGraphicFactory().CreateTexture(c_TextureLeaveBlankAreas, *image, image->GetRect(), texture);
+        return texture;
+    }
+
+    static PointT<float> RandomPoint(int side)
+    {
+        const auto x = static_cast<float>(Random::Next() % (c_SceneWidth - side));
+        const auto y = static_cast<float>(Random::Next() % (c_SceneHeight - side));
+        return PointT<float>(x, y);
+    }
+
+    // A quad at `at`; cell picks one of the 8 x 8 cells of the texture, or the
+    // whole when -1.
+    void AddQuad(const RefCounterPtr<Texture> & texture, const PointT<float> & at, float width, float height,
+                 RenderingParams params, int cell = -1)
+    {
+        params.texture1 = texture;
+        if (m_Layers.empty() || m_Layers.back().params.texture1 != texture ||
+            !m_Layers.back().params.IsBatchCompatible(params)) {
+            m_Layers.push_back(Layer{params, {}, {}});
+        }
+        const float u0 = cell < 0 ? 0.0f : static_cast<float>(cell % 8) / 8.0f;
+        const float v0 = cell < 0 ? 0.0f : static_cast<float>(cell / 8) / 8.0f;
+        const float side = cell < 0 ? 1.0f : 1.0f / 8.0f;
+        const SpriteVertex quad[4] = {{at.x, at.y, 0, u0, v0},
+                                      {at.x + width, at.y, 0, u0 + side, v0},
+                                      {at.x + width, at.y + height, 0, u0 + side, v0 + side},
+                                      {at.x, at.y + height, 0, u0, v0 + side}};
+        m_Layers.back().quads.insert(m_Layers.back().quads.end(), quad, quad + 4);
+    }
+
+    RefCounterPtr<Window> m_pWindow;
+    RefCounterPtr<Renderer> m_pRenderer;
+    RefCounterPtr<PrimitiveBatcher> m_pBatcher;
+    std::vector<Layer> m_Layers;
+};
+
+} // namespace zyn::bench

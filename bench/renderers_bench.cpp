@@ -1,0 +1,143 @@
+// The two renderers on the same scenes (bench/RendererScenes.h): the
+// Direct3D-style back end on the software device, and OpenGL (Mesa; llvmpipe
+// where there is no GPU). Run under xvfb-run with SDL_VIDEODRIVER=x11 to
+// measure GL on an X server; by default both draw into windows of SDL's
+// offscreen driver.
+#include "bench/RendererScenes.h"
+#include "engine/graphics/dx8/DXRenderer.h"
+#include "engine/graphics/gl/GLRenderer.h"
+#include "engine/platform/dx8/SoftwareDevice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+namespace {
+
+using namespace zyn;
+using bench::RendererScene;
+
+RefCounterPtr<Renderer> MakeSoftware(Window & window, unsigned threads)
+{
+    RefCounterPtr<impl::DXRenderer> renderer(new impl::DXRenderer(window));
+    renderer->GetDevice().SetRasterThreads(threads);
+    return RefCounterPtr<Renderer>(renderer.Get());
+}
+
+RefCounterPtr<Renderer> MakeGL(Window & window)
+{
+    return RefCounterPtr<Renderer>(new impl::GLRenderer(window));
+}
+
+// Scene 0 is the location scene, any other number the sprite scene with that
+// many sprites.
+void MakeScene(RendererScene & scene, int which)
+{
+    if (which == 0) {
+        scene.MakeLocationScene();
+    } else {
+        scene.MakeSpriteScene(static_cast<unsigned>(which));
+    }
+}
+
+double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// The counter process_cpu_ms is the processor time of all the process's threads per frame:
+// on a busy machine, where the workers wait for a processor, it and the main thread's
+// time show what the frame costs.
+void RunFrames(benchmark::State & state, RendererScene & scene)
+{
+    if (!scene.IsReady()) {
+        state.SkipWithError("no window for the renderer");
+        return;
+    }
+    MakeScene(scene, static_cast<int>(state.range(0)));
+    // The first frames build caches and, on GL, compile the driver's shaders.
+    scene.DrawFrame();
+    const double cpuStart = ProcessCpuMilliseconds();
+    for (auto _ : state) {
+        scene.DrawFrame();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["process_cpu_ms"] = (ProcessCpuMilliseconds() - cpuStart) / frames;
+}
+
+// Presented frames of the software device: range(0) the scene, range(1) the
+// threads.
+void BM_SoftwareFrame(benchmark::State & state)
+{
+    const auto threads = static_cast<unsigned>(state.range(1));
+    RendererScene scene([threads](Window & window) { return MakeSoftware(window, threads); });
+    RunFrames(state, scene);
+}
+BENCHMARK(BM_SoftwareFrame)
+    ->ArgsProduct({{200, 1000, 2000, 0}, {1, 4}})
+    ->ArgNames({"scene", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Presented frames of the GL renderer (glFinish before the swap): range(0) the
+// scene.
+void BM_GLFrame(benchmark::State & state)
+{
+    RendererScene scene(MakeGL);
+    RunFrames(state, scene);
+}
+BENCHMARK(BM_GLFrame)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(0)
+    ->ArgNames({"scene"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+double FrameMilliseconds(RendererScene & scene)
+{
+    const auto start = std::chrono::steady_clock::now();
+    scene.DrawFrame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both renderers in one run, frames taken in turn so that both see the same
+// load on the machine: the counters are the fastest frame of each and the
+// software device's time over GL's. range(0) the scene, range(1) the software
+// device's threads.
+void BM_SoftwareOverGL(benchmark::State & state)
+{
+    const auto threads = static_cast<unsigned>(state.range(1));
+    RendererScene software([threads](Window & window) { return MakeSoftware(window, threads); });
+    RendererScene gl(MakeGL);
+    if (!software.IsReady() || !gl.IsReady()) {
+        state.SkipWithError("no window for one of the renderers");
+        return;
+    }
+    MakeScene(software, static_cast<int>(state.range(0)));
+    MakeScene(gl, static_cast<int>(state.range(0)));
+    software.DrawFrame();
+    gl.DrawFrame();
+    double softwareBest = 1e9;
+    double glBest = 1e9;
+    for (auto _ : state) {
+        softwareBest = std::min(softwareBest, FrameMilliseconds(software));
+        glBest = std::min(glBest, FrameMilliseconds(gl));
+    }
+    state.counters["software_ms"] = softwareBest;
+    state.counters["gl_ms"] = glBest;
+    state.counters["software_over_gl"] = softwareBest / glBest;
+}
+BENCHMARK(BM_SoftwareOverGL)
+    ->ArgsProduct({{200, 1000, 2000, 0}, {1, 4}})
+    ->ArgNames({"scene", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace

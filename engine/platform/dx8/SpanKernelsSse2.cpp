@@ -1,0 +1,3 @@
+#define VELMO_SPAN_FLAVOUR sse2
+#define VELMO_SPAN_NAME "sse2"
+#include "engine/platform/dx8/SpanKernelsBody.h"

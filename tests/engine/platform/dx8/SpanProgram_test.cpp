@@ -1,0 +1,209 @@
+#include "engine/platform/dx8/PixelPipeline.h"
+#include "engine/platform/dx8/ResourceRegistry.h"
+#include "engine/platform/dx8/SoftwareSurface.h"
+#include "engine/platform/dx8/SpanKernels.h"
+#include "engine/platform/dx8/SpanProgram.h"
+#include "support/RasterStages.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zyn::impl::dx8 {
+namespace {
+
+constexpr int c_Side = 40;
+
+// The span functions against the general interpreter, pixel by pixel, on the
+// same random target: every specialised draw must give the interpreter's bits
+// exactly.
+class SpanProgramTest : public ::testing::Test {
+protected:
+    RefCounterPtr<SoftwareSurface> Surface(e_Format format, int width, int height)
+    {
+        RefCounterPtr<SoftwareSurface> surface(new SoftwareSurface(*registry, format, static_cast<unsigned>(width),
+                                                                   static_cast<unsigned>(height), 0, e_Pool::Managed,
+                                                                   e_ResourceType::Surface));
+        std::uniform_int_distribution<int> byte(0, 255);
+        for (int i = 0; i < width * height * 4; ++i) {
+            surface->GetBits()[i] = static_cast<std::uint8_t>(byte(random));
+        }
+        surface->MarkChanged();
+        return surface;
+    }
+
+    // Random planes: colours within and beyond 0..255, texture coordinates a little outside
+    // 0..1 so that the addressing modes matter, v constant along rows where asked (as for
+    // sprites that are not rotated).
+    AttributePlanes Planes(bool varyingColour, bool flatRows)
+    {
+        std::uniform_real_distribution<float> colour(-40.0f, 300.0f);
+        std::uniform_real_distribution<float> slope(-6.0f, 6.0f);
+        std::uniform_real_distribution<float> coordinate(-0.3f, 0.3f);
+        std::uniform_real_distribution<float> step(-0.06f, 0.06f);
+        AttributePlanes planes;
+        for (int i = 0; i < 4; ++i) {
+            planes.base[i] = colour(random);
+            planes.dx[i] = varyingColour ? slope(random) : 0.0f;
+            planes.dy[i] = varyingColour ? slope(random) : 0.0f;
+        }
+        for (int i = 4; i < c_Attributes; ++i) {
+            planes.base[i] = coordinate(random);
+            planes.dx[i] = step(random);
+            planes.dy[i] = step(random);
+        }
+        if (flatRows) {
+            planes.dx[5] = planes.dx[7] = 0.0f;
+        }
+        return planes;
+    }
+
+    // Draws random spans on two copies of one target, with the program and with
+    // the interpreter, and compares them.
+    void ExpectInterpreterBits(RasterState state, bool specialised, const std::string & what)
+    {
+        const e_Format format = state.target->GetFormat();
+        for (const SpanKernels * kernels : {&GetSse2SpanKernels(), GetAvx2SpanKernels()}) {
+            if (!kernels) {
+                continue;
+            }
+            const auto viaProgram = Surface(format, c_Side, c_Side);
+            const auto viaInterpreter = Surface(format, c_Side, c_Side);
+            std::copy(viaProgram->GetBits(), viaProgram->GetBits() + c_Side * c_Side * 4, viaInterpreter->GetBits());
+            state.target = viaProgram.Get();
+            const SpanProgram program(state, *kernels);
+            ASSERT_EQ(program.IsSpecialised(), specialised) << what;
+            RasterState reference = state;
+            reference.target = viaInterpreter.Get();
+            const PixelPipeline pipeline(reference);
+            std::uniform_int_distribution<int> column(0, c_Side - 1);
+            for (int y = 0; y < c_Side; ++y) {
+                const AttributePlanes planes = Planes(y % 2 == 0, y % 3 == 0);
+                int left = column(random);
+                int right = column(random);
+                if (left > right) {
+                    std::swap(left, right);
+                }
+                program.Draw(planes, y, left, right);
+                float row[c_Attributes];
+                for (int i = 0; i < c_Attributes; ++i) {
+                    row[i] = planes.base[i] + planes.dy[i] * static_cast<float>(y);
+                }
+                for (int x = left; x <= right; ++x) {
+                    PixelInputs in;
+                    PixelPipeline::Inputs(row, planes.dx, x, in);
+                    int color[4];
+                    pipeline.Shade(in, color);
+                    WritePixel(*viaInterpreter, reference, x, y, color);
+                }
+            }
+            viaProgram->MarkChanged();
+            viaInterpreter->MarkChanged();
+            for (int i = 0; i < c_Side * c_Side; ++i) {
+                ASSERT_EQ(viaProgram->GetTexels()[i], viaInterpreter->GetTexels()[i])
+                    << what << " with " << kernels->name << " at pixel " << i;
+            }
+        }
+    }
+
+    std::mt19937 random{42};
+    RefCounterPtr<ResourceRegistry> registry{new ResourceRegistry()};
+};
+
+TEST_F(SpanProgramTest, SpecialisedSpansGiveTheInterpretersBits)
+{
+    const auto tex = e_TextureArg::Texture;
+    const auto dif = e_TextureArg::Diffuse;
+    const auto cur = e_TextureArg::Current;
+    const auto tf = e_TextureArg::TFactor;
+    const auto mod = e_TextureOp::Modulate;
+    const auto add = e_TextureOp::Add;
+    const auto sel = e_TextureOp::SelectArg1;
+    const auto off = e_TextureOp::Disable;
+    struct Program {
+        const char * name;
+        e_TextureOp op0, alpha0;
+        e_TextureArg arg01, arg02;
+        e_TextureOp op1, alpha1;
+        e_TextureArg arg11, arg12;
+        bool textured;
+    };
+    // The programs the back end sets, and a few more.
+    const Program programs[] = {
+        {"texture x factor", mod, mod, tex, tf, off, off, cur, cur, true},
+        {"texture + factor", add, mod, tex, tf, off, off, cur, cur, true},
+        {"texture x colour, then x factor", mod, mod, tex, dif, mod, mod, cur, tf, true},
+        {"texture x colour, then + factor", mod, mod, tex, dif, add, mod, cur, tf, true},
+        {"texture, colour alpha", sel, off, tex, dif, off, off, cur, cur, true},
+        {"colour, then x factor", sel, sel, dif, cur, mod, mod, cur, tf, false},
+        {"factor", sel, sel, tf, cur, off, off, cur, cur, false},
+        {"colour + factor, stage one", add, add, tf, dif, off, off, cur, cur, false},
+        {"unbound texture reads white", mod, mod, tex, dif, off, off, cur, cur, false},
+    };
+    struct Blend {
+        bool on;
+        e_BlendFactor src, dest;
+    };
+    const Blend blends[] = {
+        {false, e_BlendFactor::One, e_BlendFactor::Zero},
+        {true, e_BlendFactor::SrcAlpha, e_BlendFactor::InvSrcAlpha},
+        {true, e_BlendFactor::SrcAlpha, e_BlendFactor::One},
+        {true, e_BlendFactor::One, e_BlendFactor::One},
+        {true, e_BlendFactor::DestColor, e_BlendFactor::Zero},
+    };
+    // Texture sizes for clamping, wrapping a power of two and wrapping any other
+    // size.
+    const int sizes[][2] = {{8, 4}, {5, 3}};
+    for (const Program & p : programs) {
+        for (const Blend & b : blends) {
+            for (const auto & size : sizes) {
+                for (int mode = 0; mode < 4; ++mode) {
+                    const bool linear = (mode & 1) != 0;
+                    const bool clamp = (mode & 2) != 0;
+                    const auto texture = Surface(e_Format::A8R8G8B8, size[0], size[1]);
+                    const auto target = Surface(mode % 2 == 0 ? e_Format::X8R8G8B8 : e_Format::A8R8G8B8, 1, 1);
+                    RasterState state;
+                    state.target = target.Get();
+                    state.clip = RectT<int>(0, 0, c_Side, c_Side);
+                    state.textureFactor = 0x9D3F80E1u;
+                    state.blend = b.on;
+                    state.srcBlend = b.src;
+                    state.destBlend = b.dest;
+                    RasterStage & stage = state.stages[0];
+                    test::SetStageProgram(stage, p.op0, p.arg01, p.arg02, p.alpha0);
+                    test::SetStageProgram(state.stages[1], p.op1, p.arg11, p.arg12, p.alpha1);
+                    stage.texture = p.textured ? texture.Get() : nullptr;
+                    stage.linear = linear;
+                    stage.clampU = stage.clampV = clamp;
+                    ExpectInterpreterBits(state, true,
+                                          std::string(p.name) + (linear ? ", linear" : ", point") +
+                                              (clamp ? ", clamp " : ", wrap ") + std::to_string(size[0]));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SpanProgramTest, WhatTheKernelsCannotDoGoesThroughTheInterpreter)
+{
+    const auto texture = Surface(e_Format::A8R8G8B8, 4, 4);
+    const auto target = Surface(e_Format::X8R8G8B8, 1, 1);
+    RasterState state;
+    state.target = target.Get();
+    state.clip = RectT<int>(0, 0, c_Side, c_Side);
+    state.stages[0].texture = texture.Get();
+    test::SetStageProgram(state.stages[0], e_TextureOp::BlendFactorAlpha, e_TextureArg::Texture, e_TextureArg::Diffuse,
+                          e_TextureOp::SelectArg1);
+    ExpectInterpreterBits(state, false, "a factor-alpha blend of the stage");
+    test::SetStageProgram(state.stages[0], e_TextureOp::SelectArg1, e_TextureArg::Texture, e_TextureArg::Diffuse,
+                          e_TextureOp::SelectArg1);
+    state.stages[1].texture = texture.Get();
+    test::SetStageProgram(state.stages[1], e_TextureOp::Modulate, e_TextureArg::Texture, e_TextureArg::Current,
+                          e_TextureOp::Modulate);
+    ExpectInterpreterBits(state, false, "a second texture");
+}
+
+} // namespace
+} // namespace zyn::impl::dx8
