@@ -16,6 +16,9 @@ velmo_pkg(jpeg libjpeg)
 velmo_pkg(pgf libpgf)
 velmo_pkg(ogg ogg)
 velmo_pkg(vorbis vorbis)
+velmo_pkg(vorbisfile vorbisfile)
+# Tests encode their own Ogg Vorbis sounds.
+velmo_pkg(vorbisenc vorbisenc)
 velmo_pkg(theora theoradec)
 velmo_pkg(curl libcurl)
 velmo_pkg(glew glew)
@@ -37,5 +40,5 @@ add_library(velmo::stb ALIAS velmo_stb)
 add_library(velmo_engine_deps INTERFACE)
 target_link_libraries(velmo_engine_deps INTERFACE
   velmo::sdl2 velmo::lua velmo::zlib velmo::tinyxml velmo::jpeg velmo::pgf
-  velmo::ogg velmo::vorbis velmo::theora velmo::curl velmo::glew velmo::squish
+  velmo::ogg velmo::vorbis velmo::vorbisfile velmo::theora velmo::curl velmo::glew velmo::squish
   velmo::openal velmo::gl velmo::egl velmo::x11 velmo::stb ${CMAKE_DL_LIBS})

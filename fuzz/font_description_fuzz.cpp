@@ -17,11 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
     const std::string text(reinterpret_cast<const char *>(data), size);
     std::vector<zyn::impl::BitmapChar> chars;
     long long position = 0;
-    if (!zyn::ParseBitmapFontDescription(text, chars, position)) {
+    std::vector<long long> rectPositions;
+    if (!zyn::ParseBitmapFontDescription(text, chars, position, &rectPositions)) {
         if (position < -1 || position > static_cast<long long>(size)) {
             std::abort();
         }
         return 0;
+    }
+    if (rectPositions.size() != chars.size()) {
+        std::abort();
+    }
+    for (long long at : rectPositions) {
+        if (at < 0 || at >= static_cast<long long>(size)) {
+            std::abort();
+        }
     }
     if (chars.empty() || chars.size() > 256) {
         return 0;

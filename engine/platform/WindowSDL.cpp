@@ -21,12 +21,6 @@ namespace zyn::impl {
 
 namespace {
 
-std::string & GameTitle()
-{
-    static std::string s_Title;
-    return s_Title;
-}
-
 std::string & CursorFolder()
 {
     static std::string s_Folder;
@@ -92,14 +86,9 @@ std::string WindowSDL::CreateClassName(const std::string & gameTitle)
     return name;
 }
 
-void WindowSDL::SetGameTitle(const std::string & title)
-{
-    GameTitle() = title;
-}
-
 std::string WindowSDL::CreateClassName()
 {
-    return CreateClassName(GameTitle());
+    return CreateClassName(Desktop::ReadGameTitle());
 }
 
 void WindowSDL::SetCursorFolder(const std::string & folder)

@@ -21,8 +21,7 @@ public:
 
     // "Velmocore-Window " and the game title, every blank turned into "_".
     static std::string CreateClassName(const std::string & gameTitle);
-    // The game title that names the window class (the framework setting "GameTitle").
-    static void SetGameTitle(const std::string & title);
+    // The class name of the game's windows, from the game title read now (Desktop::ReadGameTitle).
     static std::string CreateClassName();
     // Where cursor images are looked for by name ("NAME.png", "NAME.bmp").
     static void SetCursorFolder(const std::string & folder);

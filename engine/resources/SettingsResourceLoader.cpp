@@ -3,12 +3,20 @@
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/XmlResourceLoader.h"
 #include "engine/runtime/Exception.h"
+#include "engine/shell/Desktop.h"
 
 namespace zyn {
 namespace {
 
 const char c_FrameworkRoot[] = "framework";
 const char c_ProjectRoot[] = "project";
+
+// The engine's windows name their class after the game; the window layer stands below the
+// settings and so is handed the reader of the framework setting "GameTitle".
+const bool s_GameTitleReaderInstalled = [] {
+    Desktop::SetGameTitleReader([] { return FrameworkSettings()->GetString("GameTitle", std::string()); });
+    return true;
+}();
 
 } // namespace
 

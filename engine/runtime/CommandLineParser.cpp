@@ -55,7 +55,12 @@ void CommandLineParser::Clear()
 }
 
 CommandLineOption::CommandLineOption(CommandLineParser & parser, const std::string & id, bool canHaveValue)
-    : m_Parser(parser), m_Id(id), m_CanHaveValue(canHaveValue)
+    : CommandLineOption(parser, id, canHaveValue ? e_OptionValue::Required : e_OptionValue::None)
+{
+}
+
+CommandLineOption::CommandLineOption(CommandLineParser & parser, const std::string & id, e_OptionValue value)
+    : m_Parser(parser), m_Id(id), m_ValueMode(value)
 {
     m_Parser.m_Options.push_back(this);
 }
@@ -81,13 +86,15 @@ bool CommandLineOption::ParseCommandLineArgument(const std::string & argument)
     }
     std::string name = argument.substr(1);
     std::string value;
-    if (m_CanHaveValue) {
+    if (m_ValueMode != e_OptionValue::None) {
         const std::size_t separator = argument.find_first_of(m_SeparatorChars, 1);
-        if (separator == std::string::npos) {
+        if (separator == std::string::npos && m_ValueMode == e_OptionValue::Required) {
             return false;
         }
-        name = argument.substr(1, separator - 1);
-        value = argument.substr(separator + 1);
+        if (separator != std::string::npos) {
+            name = argument.substr(1, separator - 1);
+            value = argument.substr(separator + 1);
+        }
     }
     if (LowerAscii(name) != LowerAscii(m_Id)) {
         return false;

@@ -28,17 +28,27 @@ private:
     std::vector<CommandLineParameter *> m_Parameters;
 };
 
+// Whether an option is written with a value: never ("/debug"), always ("/level=3"), or as
+// its writer likes ("-debug" and "-debug=1" alike).
+enum class e_OptionValue : int {
+    None = 0,
+    Required = 1,
+    Optional = 2,
+};
+
 // A named switch: a prefix from m_PrefixChars, the name (compared without letter case) and,
 // for an option that can have a value, a separator from m_SeparatorChars and the value.
 class CommandLineOption {
 public:
+    // canHaveValue chooses e_OptionValue::Required, else None.
     CommandLineOption(CommandLineParser & parser, const std::string & id, bool canHaveValue);
+    CommandLineOption(CommandLineParser & parser, const std::string & id, e_OptionValue value);
     ~CommandLineOption();
     CommandLineOption(const CommandLineOption &) = delete;
     CommandLineOption & operator=(const CommandLineOption &) = delete;
 
     const std::string & GetId() const { return m_Id; }
-    bool CanHaveValue() const { return m_CanHaveValue; }
+    bool CanHaveValue() const { return m_ValueMode != e_OptionValue::None; }
     bool IsSpecified() const { return m_Specified; }
     explicit operator bool() const { return m_Specified; }
     const std::string & GetValue() const { return m_Value; }
@@ -52,7 +62,7 @@ public:
 private:
     CommandLineParser & m_Parser;
     std::string m_Id;
-    bool m_CanHaveValue;
+    e_OptionValue m_ValueMode;
     bool m_Specified = false;
     std::string m_Value;
 };

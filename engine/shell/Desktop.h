@@ -4,6 +4,7 @@
 #include "engine/shell/Monitor.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ public:
     // The monitor whose name is the given id; the primary one when the id is empty or names
     // no monitor that is there.
     RefCounterPtr<Monitor> FindMonitor(const std::string & id);
+
+    // The game title that names the engine's window class (and so the single-instance lock):
+    // the framework setting "GameTitle", read when a window is made. The settings layer
+    // installs the reader, since the window layer stands below it; empty without one.
+    using GameTitleReader = std::function<std::string()>;
+    static void SetGameTitleReader(GameTitleReader reader);
+    static std::string ReadGameTitle();
 
 protected:
     virtual ~Desktop() = default;

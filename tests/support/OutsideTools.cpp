@@ -1,5 +1,6 @@
 #include "support/OutsideTools.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
 
@@ -24,6 +25,26 @@ int RunCommand(const std::string & command)
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+std::string CommandOutput(const std::string & command)
+{
+    std::string output;
+    FILE * pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        return output;
+    }
+    char buffer[4096];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, count);
+    }
+    pclose(pipe);
+    return output;
+}
+
+std::string StandardOutput(const std::string & command)
+{
+    return CommandOutput("( { " + command + "; } 2>/dev/null )");
 }
 
 int RunPython(const std::string & code, const std::vector<std::string> & arguments)

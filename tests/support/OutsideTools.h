@@ -8,6 +8,11 @@ namespace zyn::test {
 // Runs a shell command and returns its exit status (-1 when it could not run).
 int RunCommand(const std::string & command);
 
+// Runs a shell command and returns what it wrote to standard output and standard error.
+std::string CommandOutput(const std::string & command);
+// The same, standard output alone: for bytes and words that a tool's warnings must not mix with.
+std::string StandardOutput(const std::string & command);
+
 // Runs python3 -c code with the arguments (each quoted for the shell) and returns its status.
 int RunPython(const std::string & code, const std::vector<std::string> & arguments);
 

@@ -37,8 +37,9 @@ private:
 int main(int argc, char * argv[])
 {
     zyn::CommandLineParser parser;
-    zyn::CommandLineOption debug(parser, "debug", false);
-    zyn::CommandLineOption lowPerformance(parser, "lowperformance", false);
+    // The game's switches count with or without a value ("-debug=1"); the value is not read.
+    zyn::CommandLineOption debug(parser, "debug", zyn::e_OptionValue::Optional);
+    zyn::CommandLineOption lowPerformance(parser, "lowperformance", zyn::e_OptionValue::Optional);
     zyn::CommandLineOption renderer(parser, "renderer", true);
     parser.ParseCommandLine(argc, argv);
 

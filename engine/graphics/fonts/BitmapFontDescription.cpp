@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <climits>
+#include <utility>
 
 namespace zyn {
 
@@ -121,7 +122,8 @@ private:
     std::size_t m_Pos = 0;
 };
 
-// count groups "(" n1, ..., nk ")" separated by ",", each handed to store.
+// count groups "(" n1, ..., nk ")" separated by ",", each handed to store with the read
+// position where it begins.
 template <class Store>
 bool ReadGroups(DescriptionReader & reader, std::size_t count, int (&values)[4], int perGroup, Store store)
 {
@@ -129,6 +131,8 @@ bool ReadGroups(DescriptionReader & reader, std::size_t count, int (&values)[4],
         if (i > 0 && !reader.Expect(',')) {
             return false;
         }
+        reader.SkipBlanks();
+        const long long start = reader.Position();
         if (!reader.Expect('(')) {
             return false;
         }
@@ -140,7 +144,7 @@ bool ReadGroups(DescriptionReader & reader, std::size_t count, int (&values)[4],
         if (!reader.Expect(')')) {
             return false;
         }
-        store(i);
+        store(i, start);
     }
     return true;
 }
@@ -158,18 +162,20 @@ bool ReadWidths(DescriptionReader & reader, std::vector<impl::BitmapChar> & char
     return reader.Expect(')');
 }
 
-bool ReadRects(DescriptionReader & reader, std::vector<impl::BitmapChar> & chars)
+bool ReadRects(DescriptionReader & reader, std::vector<impl::BitmapChar> & chars, std::vector<long long> & positions)
 {
     int v[4] = {};
-    return reader.Expect('(') && ReadGroups(reader, chars.size(), v, 4, [&](std::size_t i) {
+    positions.resize(chars.size());
+    return reader.Expect('(') && ReadGroups(reader, chars.size(), v, 4, [&](std::size_t i, long long start) {
                chars[i].rect = RectT<int>(v[0], v[1], v[0] + v[2], v[1] + v[3]);
+               positions[i] = start;
            });
 }
 
 bool ReadOffsets(DescriptionReader & reader, std::vector<impl::BitmapChar> & chars)
 {
     int v[4] = {};
-    return reader.Expect('(') && ReadGroups(reader, chars.size(), v, 2, [&](std::size_t i) {
+    return reader.Expect('(') && ReadGroups(reader, chars.size(), v, 2, [&](std::size_t i, long long) {
                chars[i].offset = PointT<float>(static_cast<float>(v[0]), static_cast<float>(v[1]));
            });
 }
@@ -177,8 +183,9 @@ bool ReadOffsets(DescriptionReader & reader, std::vector<impl::BitmapChar> & cha
 } // namespace
 
 bool ParseBitmapFontDescription(const std::string & text, std::vector<impl::BitmapChar> & chars,
-                                long long & failPosition)
+                                long long & failPosition, std::vector<long long> * rectPositions)
 {
+    std::vector<long long> positions;
     DescriptionReader reader(text);
     const auto fail = [&]() {
         failPosition = reader.Position();
@@ -198,7 +205,7 @@ bool ParseBitmapFontDescription(const std::string & text, std::vector<impl::Bitm
         if (section == "WidthList") {
             ok = widths = ReadWidths(reader, chars);
         } else if (section == "RectList") {
-            ok = rects = ReadRects(reader, chars);
+            ok = rects = ReadRects(reader, chars, positions);
         } else if (section == "OffsetList") {
             ok = offsets = ReadOffsets(reader, chars);
         }
@@ -208,6 +215,9 @@ bool ParseBitmapFontDescription(const std::string & text, std::vector<impl::Bitm
     }
     if (!widths || !rects || !offsets) {
         return fail();
+    }
+    if (rectPositions) {
+        *rectPositions = std::move(positions);
     }
     return true;
 }

@@ -34,9 +34,10 @@ struct BitmapChar {
 // ( (x,y,w,h), ... ) and "OffsetList" ( (dx,dy), ... ) must each follow at least once, in any
 // order; other sections are skipped. The characters come out in list order with image index
 // 0. On a violation the answer is false and failPosition the byte offset reached, or -1 when
-// the text ended.
+// the text ended. rectPositions, when given, receives the offset where each character's
+// rectangle is written, for errors found once the picture is known.
 bool ParseBitmapFontDescription(const std::string & text, std::vector<impl::BitmapChar> & chars,
-                                long long & failPosition);
+                                long long & failPosition, std::vector<long long> * rectPositions = nullptr);
 
 // Splits "Name" or "Name,RRGGBB[AA]" (blanks around the parts are cut) into the name and the
 // colour; a colour that does not read, or none, is opaque white.

@@ -57,22 +57,41 @@ std::unique_ptr<BitmapFontImpl> BitmapFontImpl::Load(Renderer & renderer, const 
     CharConv::RemoveBOM(text);
     std::vector<BitmapChar> chars;
     long long failPosition = -1;
-    if (!ParseBitmapFontDescription(text, chars, failPosition)) {
-        ExceptionStream() << "Invalid bitmap font txt file: " << path << ". Failed at position: " << failPosition << "."
-                          << zyn::ExceptionStreamEnd;
+    std::vector<long long> rectPositions;
+    if (!ParseBitmapFontDescription(text, chars, failPosition, &rectPositions)) {
+        FailAt(path, failPosition);
     }
     std::string folder;
     std::string name;
     FilePath::SplitPath(path, &folder, &name);
+    // A missing picture leaves the font loadable on the placeholder, which the loader logs.
     ImageResourceLoader & images = ResourceLoader::Instance().Image();
     RefCounterPtr<Image> picture;
-    if (!images.LoadImageEx(ResourceLocator(path + "_"), picture) &&
-        !images.LoadImageEx(ResourceLocator(JoinPath(folder, "_" + name)), picture)) {
-        // A placeholder picture would hand every character pixels that are not there.
-        ExceptionStream() << "Invalid bitmap font txt file: " << path << ". The font picture does not exist."
-                          << zyn::ExceptionStreamEnd;
+    bool absent = false;
+    images.LoadImageW(ResourceLocator(path + "_"), picture, &absent);
+    if (absent) {
+        images.LoadImageW(ResourceLocator(JoinPath(folder, "_" + name)), picture);
+    }
+    // A rectangle outside the picture would read pixels that are not there.
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (!IsInside(chars[i], *picture)) {
+            FailAt(path, rectPositions[i]);
+        }
     }
     return std::make_unique<BitmapFontImpl>(renderer, path, std::move(chars), *picture);
+}
+
+bool BitmapFontImpl::IsInside(const BitmapChar & c, const Image & picture)
+{
+    const RectT<int> & r = c.rect;
+    return r.left >= 0 && r.top >= 0 && r.right <= picture.GetWidth() && r.bottom <= picture.GetHeight() &&
+           r.right >= r.left && r.bottom >= r.top;
+}
+
+void BitmapFontImpl::FailAt(const std::string & path, long long position)
+{
+    ExceptionStream() << "Invalid bitmap font txt file: " << path << ". Failed at position: " << position << "."
+                      << zyn::ExceptionStreamEnd;
 }
 
 BitmapFontImpl::BitmapFontImpl(Renderer & renderer, const std::string & path, std::vector<BitmapChar> chars,
@@ -106,8 +125,7 @@ void BitmapFontImpl::Repack(const Image & picture)
         Fail("The font picture has no height.");
     }
     for (const BitmapChar & c : m_Chars) {
-        if (c.rect.left < 0 || c.rect.top < 0 || c.rect.right > picture.GetWidth() || c.rect.bottom > height ||
-            c.rect.right < c.rect.left || c.rect.bottom < c.rect.top) {
+        if (!IsInside(c, picture)) {
             Fail("A character rectangle lies outside the font picture.");
         }
     }

@@ -19,9 +19,9 @@ namespace impl {
 // power-of-two textures.
 class BitmapFontImpl {
 public:
-    // Loads path + ".txt" and the font picture "path_" (else "_name" in the same folder).
-    // Throws for a missing or malformed description, a missing picture, and characters that
-    // the picture cannot hold.
+    // Loads path + ".txt" and the font picture "path_" (else "_name" in the same folder; when
+    // both are missing, the placeholder picture). Throws for a missing or malformed
+    // description and for characters that the picture cannot hold.
     static std::unique_ptr<BitmapFontImpl> Load(Renderer & renderer, const std::string & path);
     // From characters in list order (rectangles in the picture) and the font picture.
     BitmapFontImpl(Renderer & renderer, const std::string & path, std::vector<BitmapChar> chars, const Image & picture);
@@ -45,9 +45,12 @@ public:
     static int GetRepackWidth(int pictureWidth, int lineHeight);
 
 private:
+    // Whether the character's rectangle lies inside the picture, and is not turned inside out.
+    static bool IsInside(const BitmapChar & c, const Image & picture);
     void Repack(const Image & picture);
     void Complete();
     [[noreturn]] void Fail(const std::string & reason) const;
+    [[noreturn]] static void FailAt(const std::string & path, long long position);
 
     RefCounterPtr<Renderer> m_pRenderer;
     std::string m_Path;

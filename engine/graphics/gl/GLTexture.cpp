@@ -4,6 +4,7 @@
 #include "engine/graphics/pictures/Image.h"
 #include "engine/graphics/pictures/PixelType.h"
 #include "engine/graphics/textures/TextureTraits.h"
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
 
@@ -369,7 +370,16 @@ bool GLTexture::UpdatePiece(unsigned piece, const Image & source, const PointT<i
     glTexSubImage2D(m_Info.target, 0, area.left + position.x, area.top + position.y, source.GetWidth(),
                     source.GetHeight(), format.format, format.type, source.GetPixels());
     SetUnpackRows(0);
-    return glGetError() == GL_NO_ERROR;
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) {
+        return true;
+    }
+    // The exception only puts the failure into the log; callers see the answer.
+    try {
+        ExceptionStream() << "Failed to update OpenGL texture, error: " << error << "." << zyn::ExceptionStreamEnd;
+    } catch (const Exception &) {
+    }
+    return false;
 }
 
 bool GLTexture::GetTextureImage(unsigned piece, RefCounterPtr<Image> & out, const RectT<int> & area)

@@ -10,12 +10,6 @@ class OutputStream;
 
 namespace impl {
 
-// A nested failure text ready to be followed by the decoder's own closing period.
-inline std::string WithoutFinalPeriod(const std::string & text)
-{
-    return !text.empty() && text.back() == '.' ? text.substr(0, text.size() - 1) : text;
-}
-
 // One image file format the loader can read.
 class ImageFormatDecoder {
 public:

@@ -16,6 +16,8 @@ namespace impl {
 namespace {
 
 constexpr unsigned c_FileHeaderSize = 14;
+// Bytes of the 108-byte header after its four masks.
+constexpr unsigned c_Version4Tail = 52;
 constexpr std::uint32_t c_StandardRed32 = 0xFF0000;
 constexpr std::uint32_t c_StandardGreen32 = 0xFF00;
 constexpr std::uint32_t c_StandardBlue32 = 0xFF;
@@ -130,10 +132,15 @@ void ReadInfoHeader(BmpReader & in, BmpHeader & h)
     in.Skip(20);
     // The larger headers hold four masks; the 40-byte header is followed by three only
     // when it uses bit fields.
-    const bool directColor = h.bitsPerPixel == 16 || h.bitsPerPixel == 32;
     if (h.headerSize != 40) {
         ReadMasks(in, h, true);
     }
+    // The rest of the version-4 header (colour space and gamma) stands between the masks
+    // and the palette.
+    if (h.headerSize == 108) {
+        in.Skip(c_Version4Tail);
+    }
+    const bool directColor = h.bitsPerPixel == 16 || h.bitsPerPixel == 32;
     if (!directColor) {
         return;
     }
@@ -445,7 +452,7 @@ void ImageFormatDecoderBMP::Decode(InputStream & source, Image & target)
                           << zyn::ExceptionStreamEnd;
     } catch (const Exception & e) {
         ExceptionStream() << "Failed to load image \"" << source.GetName()
-                          << "\". Reason: " << WithoutFinalPeriod(e.GetErrorMessage()) << "." << zyn::ExceptionStreamEnd;
+                          << "\". Reason: " << e.GetErrorMessage() << "." << zyn::ExceptionStreamEnd;
     }
     if (header.bottomUp) {
         ReverseRows(bmp, header.height);

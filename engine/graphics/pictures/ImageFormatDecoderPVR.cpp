@@ -52,7 +52,7 @@ e_PixelType FormatToType(std::uint32_t code, bool alpha)
     case 124:
         return e_PixelType::BW1;
     default:
-        throw PvrError{"Unsupported format"};
+        throw PvrError{"Unsupported format."};
     }
 }
 
@@ -71,7 +71,7 @@ unsigned long long DataSize(e_PixelType type, std::uint32_t width, std::uint32_t
                           width >= static_cast<std::uint32_t>(Image::GetPixelBlockWidth(type)) &&
                           height >= static_cast<std::uint32_t>(Image::GetPixelBlockHeight(type)));
     if (!sizeOk || !pvrtcOk) {
-        throw PvrError{"Incorrect width or height - not multiple of block dimension"};
+        throw PvrError{"Incorrect width or height - not multiple of block dimension."};
     }
     if (IsPvrtc(type)) {
         const bool twoBpp = type == e_PixelType::PVR2_RGB || type == e_PixelType::PVR2_RGBA;
@@ -102,10 +102,10 @@ void ImageFormatDecoderPVR::Decode(InputStream & source, Image & target)
         std::array<std::uint8_t, c_HeaderSize> header{};
         source.Read(header.data(), c_HeaderSize);
         if (Field(header, 0) != c_HeaderSize) {
-            throw PvrError{"Invalid header size"};
+            throw PvrError{"Invalid header size."};
         }
         if (std::memcmp(header.data() + 44, "PVR!", 4) != 0) {
-            throw PvrError{"Invalid header tag"};
+            throw PvrError{"Invalid header tag."};
         }
         const std::uint32_t height = Field(header, 4);
         const std::uint32_t width = Field(header, 8);
@@ -113,7 +113,7 @@ void ImageFormatDecoderPVR::Decode(InputStream & source, Image & target)
         const unsigned long long size = DataSize(type, width, height);
         const unsigned position = source.GetPosition();
         if (size > (source.GetSize() > position ? source.GetSize() - position : 0)) {
-            throw PvrError{"Image data exceeds the file"};
+            throw PvrError{"Image data exceeds the file."};
         }
         std::vector<unsigned char> data;
         source.ReadBytes(static_cast<unsigned>(size), data);
@@ -123,9 +123,9 @@ void ImageFormatDecoderPVR::Decode(InputStream & source, Image & target)
     } catch (const PvrError & e) {
         error = e.message;
     } catch (const std::bad_alloc &) {
-        error = "Out of memory";
+        error = "Out of memory.";
     } catch (const Exception & e) {
-        error = WithoutFinalPeriod(e.GetErrorMessage());
+        error = e.GetErrorMessage();
     }
     ExceptionStream() << "Failed to load PVR image: " << source.GetName() << ". Error: " << error << "."
                       << zyn::ExceptionStreamEnd;

@@ -1,6 +1,7 @@
 #include "engine/graphics/view/WorldProjection.h"
 
 #include "engine/graphics/renderer/GraphicsWindow.h"
+#include "engine/resources/SettingsNode.h"
 
 namespace zyn {
 WorldProjection::WorldProjection(const WorldView & view) : m_View(view)
@@ -18,16 +19,22 @@ WorldProjection::WorldProjection(const GraphicsWindow & window) : m_View(window)
     Subscribe();
 }
 
-WorldProjection::WorldProjection(const GameWorldSettings & settings)
-    : m_View(RectT<float>(0.0f, 0.0f, settings.width, settings.height)),
-      m_Viewport(StringToViewportRatio(settings.keepAspectRatio))
+WorldProjection::WorldProjection(const SettingsNode & settings)
+    : m_View(RectT<float>(0.0f, 0.0f, settings.GetFloat("Width", 1024.0f), settings.GetFloat("Height", 768.0f))),
+      m_Viewport(StringToViewportRatio(settings.GetString("KeepAspectRatio", std::string())))
 {
-    if (settings.hasAspectRatioParams) {
+    RefCounterPtr<SettingsNode> params;
+    if (settings.GetChild("AspectRatioParams", false, params)) {
+        bool limit = true;
         PointT<float> anchor;
-        m_Viewport.GetWindowModeParams(nullptr, &anchor, nullptr, nullptr, nullptr);
-        m_Viewport.SetWindowModeParams(settings.limitViewToWindowDifference, anchor,
-                                       settings.maxViewToWindowSizeDifX, settings.maxViewToWindowSizeDifY,
-                                       StringToViewportRatio(settings.fallbackAspectRatio));
+        float difX = 0.0f;
+        float difY = 0.0f;
+        e_ViewportRatio fallback = e_ViewportRatio::Cut;
+        m_Viewport.GetWindowModeParams(&limit, &anchor, &difX, &difY, &fallback);
+        m_Viewport.SetWindowModeParams(params->GetValue("LimitViewToWindowDifference", limit), anchor,
+                                       params->GetFloat("MaxViewToWindowSizeDifX", difX),
+                                       params->GetFloat("MaxViewToWindowSizeDifY", difY),
+                                       StringToViewportRatio(params->GetString("FallbackAspectRatio", ViewportRatioToString(fallback))));
     }
     Subscribe();
 }

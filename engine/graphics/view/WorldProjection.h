@@ -6,11 +6,10 @@
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/RefCounter.h"
 
-#include <string>
-
 namespace zyn {
 
 class GraphicsWindow;
+class SettingsNode;
 class WorldProjection;
 
 class WorldProjectionEventSink {
@@ -22,21 +21,6 @@ public:
 
 constexpr unsigned c_ProjectionViewChanged = 1;
 constexpr unsigned c_ProjectionViewportChanged = 2;
-
-// The values of the framework settings node "GameWorld" that a projection is built from.
-struct GameWorldSettings {
-    float width = 1024.0f;
-    float height = 768.0f;
-    // "KeepAspectRatio"; empty or unknown means "scale".
-    std::string keepAspectRatio;
-    // Whether the node has the child "AspectRatioParams"; only then do the four values
-    // below replace the viewport's window-mode defaults.
-    bool hasAspectRatioParams = false;
-    bool limitViewToWindowDifference = true;
-    float maxViewToWindowSizeDifX = 0.3f;
-    float maxViewToWindowSizeDifY = 0.2f;
-    std::string fallbackAspectRatio = "cut";
-};
 
 // Ties world units to the window: the view says which part of the world is visible, the
 // viewport where it is shown. The last mapping is cached per window size until the view,
@@ -51,7 +35,10 @@ public:
     explicit WorldProjection(const RectT<float> & world);
     // The window-sized world.
     explicit WorldProjection(const GraphicsWindow & window);
-    explicit WorldProjection(const GameWorldSettings & settings);
+    // The world and ratio mode of a settings node such as the framework's "GameWorld":
+    // "Width" and "Height" (1024 x 768), "KeepAspectRatio" (empty: "scale") and, when the child
+    // "AspectRatioParams" is there, the window mode's limits and fallback.
+    explicit WorldProjection(const SettingsNode & settings);
     // Copies view and viewport, the parent reference included; no sinks.
     WorldProjection(const WorldProjection & other);
     WorldProjection & operator=(const WorldProjection &) = delete;

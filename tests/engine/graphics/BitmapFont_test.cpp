@@ -5,6 +5,10 @@
 #include "engine/graphics/renderer/VertexFormat.h"
 #include "engine/resources/ResourceLoader.h"
 
+#include "support/DXTestSetup.h"
+#include "support/DataTree.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 
 #include "FontFixture.h"
@@ -182,19 +186,23 @@ TEST_F(BitmapFontTest, BrokenFontsFailWithTheFileName)
 
     const std::string valid = "\xEF\xBB\xBF" "Define CharList ( 'A' ) Define WidthList ( 4 ) "
                               "Define OffsetList ( (0,0) ) Define RectList ";
+    // The position is where the rectangle is written in the description (without its mark).
+    const std::size_t rects = valid.size() - 3;
     m_Data.Write("gfx/fonts/Outside.txt", valid + "( (8,0,4,10) )");
     m_Data.Write("gfx/fonts/Outside_.bmp", test::BmpBytes(*test::MakeFilled(10, 10, Color::White())));
-    m_Data.Write("gfx/fonts/Negative.txt", valid + "( (4,0,-2,10) )");
+    m_Data.Write("gfx/fonts/Negative.txt", valid + "(  (4,0,-2,10) )");
     m_Data.Write("gfx/fonts/_Negative.bmp", test::BmpBytes(*test::MakeFilled(10, 10, Color::White())));
-    m_Data.Write("gfx/fonts/NoPicture.txt", valid + "( (0,0,4,10) )");
-    const std::pair<const char *, const char *> cases[] = {
-        {"gfx/fonts/Outside", "A character rectangle lies outside the font picture."},
-        {"gfx/fonts/Negative", "A character rectangle lies outside the font picture."},
-        {"gfx/fonts/NoPicture", "The font picture does not exist."},
+    // Outside the 100 x 100 placeholder that stands for a missing picture.
+    m_Data.Write("gfx/fonts/NoPicture.txt", valid + "( (0,0,4,101) )");
+    const std::pair<const char *, std::size_t> cases[] = {
+        {"gfx/fonts/Outside", rects + 2},
+        {"gfx/fonts/Negative", rects + 3},
+        {"gfx/fonts/NoPicture", rects + 2},
     };
     for (const auto & c : cases) {
         EXPECT_EQ(ThrownMessage([&] { m_Fonts.GetFont(c.first, font); }),
-                  std::string("Invalid bitmap font txt file: ") + c.first + ". " + c.second);
+                  std::string("Invalid bitmap font txt file: ") + c.first +
+                      ". Failed at position: " + std::to_string(c.second) + ".");
     }
     EXPECT_EQ(m_Fonts.GetImplManager().GetLoadedCount(), 1u);
 
@@ -203,6 +211,50 @@ TEST_F(BitmapFontTest, BrokenFontsFailWithTheFileName)
               "Invalid bitmap font txt file: test/font. The font picture has no height.");
     EXPECT_EQ(ThrownMessage([&] { MakeData({Char(u'A', 1, RectT<int>(0, 0, 1500, 20))}, 1500, 20); }),
               "Invalid bitmap font txt file: test/font. A character is wider than the font texture.");
+}
+
+// A font whose picture is missing still loads: it measures by its description and draws the
+// placeholder picture, and the loader logs the missing picture.
+TEST(BitmapFontPlaceholderTest, AFontWithoutPictureDrawsThePlaceholder)
+{
+    test::DXTestSetup setup;
+    setup.CreateRenderer();
+    test::TempFolder data;
+    ResourceLoader::Instance().SetDataDirectory(data.Path());
+    test::WriteTreeFile(data, "GameData/gfx/fonts/Lost.txt",
+                        "Define CharList ( 'A' 'B' ) Define WidthList ( 10, 12 ) "
+                        "Define RectList ( (0,0,10,20), (10,0,12,30) ) Define OffsetList ( (0,0), (0,0) )");
+    test::LogCapture log;
+    BitmapFontManager fonts(setup.Renderer());
+    RefCounterPtr<BitmapFont> font;
+    fonts.GetFont("gfx/fonts/Lost", font);
+    RefCounterPtr<BitmapFontDrawer> drawer;
+    font->CreateFontDrawer(PointT<float>(), drawer);
+    PointT<float> size;
+    drawer->MeasureString("AB", size);
+    EXPECT_EQ(size, PointT<float>(22, 100));
+    std::size_t absent = 0;
+    for (const auto & record : log.Records()) {
+        absent += record.second.rfind("Absent image: ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(absent, 2u) << "both picture names are tried";
+
+    ASSERT_TRUE(setup.Renderer().BeginScene());
+    setup.Renderer().Clear(Color(0, 0, 255, 255));
+    drawer->RenderString("AB", PointT<float>());
+    setup.Renderer().EndScene();
+    setup.Renderer().Display();
+    // The placeholder's frame and diagonal are white, the rest black; beyond "B" the blue
+    // background.
+    struct Pixel {
+        int x, y;
+        std::uint32_t argb;
+    };
+    for (const Pixel & p : {Pixel{0, 0, 0xFFFFFFFFu}, Pixel{3, 3, 0xFFFFFFFFu}, Pixel{5, 2, 0xFF000000u},
+                            Pixel{15, 0, 0xFFFFFFFFu}, Pixel{15, 25, 0xFF000000u}, Pixel{25, 5, 0xFF0000FFu}}) {
+        EXPECT_EQ(setup.Presented(p.x, p.y), p.argb) << p.x << "," << p.y;
+    }
+    ResourceLoader::Instance().SetDataDirectory(std::string());
 }
 
 TEST_F(BitmapFontTest, ALongPictureIsRepackedIntoRowsOfOneTexture)

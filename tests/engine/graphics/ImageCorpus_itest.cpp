@@ -5,10 +5,10 @@
 #include "engine/graphics/pictures/ImageSaver.h"
 
 #include "support/LogCapture.h"
+#include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -23,22 +23,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int c_Width = 13;
 constexpr int c_Height = 7;
-
-std::string RunCommand(const std::string & command)
-{
-    std::string output;
-    FILE * pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return output;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    pclose(pipe);
-    return output;
-}
 
 Bytes ReadFile(const std::string & path)
 {
@@ -64,17 +48,50 @@ void Set32(Bytes & b, std::size_t at, std::uint32_t v)
     }
 }
 
-// ImageMagick writes bit-field bitmaps with the 124-byte header; the first 108 bytes of it
-// are the version-4 header, which is what the engine's files use.
-void ToVersion4Header(const std::string & path)
+// Gives the file's info header another size: a shorter header loses its tail, a longer one
+// gains zero bytes (the masks of the 56-byte header, unused in palette images). ImageMagick
+// writes the 40-, 108- and 124-byte headers; the engine's files use 40, 56 and 108.
+void ResizeInfoHeader(const std::string & path, std::uint32_t size)
 {
     Bytes b = ReadFile(path);
-    ASSERT_EQ(Get32(b, 14), 124u);
-    b.erase(b.begin() + 14 + 108, b.begin() + 14 + 124);
-    Set32(b, 14, 108);
-    Set32(b, 10, Get32(b, 10) - 16);
+    const std::uint32_t old = Get32(b, 14);
+    if (size < old) {
+        b.erase(b.begin() + 14 + size, b.begin() + 14 + old);
+    } else {
+        b.insert(b.begin() + 14 + old, size - old, 0);
+    }
+    Set32(b, 14, size);
+    Set32(b, 10, Get32(b, 10) + size - old);
     Set32(b, 2, static_cast<std::uint32_t>(b.size()));
     WriteFile(path, b);
+}
+
+// How a row's file is made from ImageMagick's.
+enum class e_BmpEdit {
+    None,
+    // The 40-byte header of bit fields: ImageMagick's masks moved behind the header.
+    MasksAfterHeader,
+    // Red and blue masks exchanged, so that no standard layout applies.
+    SwappedMasks,
+};
+
+void EditBmp(const std::string & path, std::uint32_t headerSize, e_BmpEdit edit)
+{
+    if (edit == e_BmpEdit::MasksAfterHeader) {
+        ResizeInfoHeader(path, 56);
+        Bytes b = ReadFile(path);
+        Set32(b, 14, 40);
+        WriteFile(path, b);
+        return;
+    }
+    ResizeInfoHeader(path, headerSize);
+    if (edit == e_BmpEdit::SwappedMasks) {
+        Bytes b = ReadFile(path);
+        const std::uint32_t red = Get32(b, 54);
+        Set32(b, 54, Get32(b, 62));
+        Set32(b, 62, red);
+        WriteFile(path, b);
+    }
 }
 
 class ImageCorpusTest : public testing::Test {
@@ -98,19 +115,19 @@ protected:
         Convert("-size 13x7 -depth 8 rgba:" + Path("src.rgba"), Path("src.png"));
     }
 
-    void TearDown() override { RunCommand("rm -rf '" + m_Folder + "'"); }
+    void TearDown() override { test::StandardOutput("rm -rf '" + m_Folder + "'"); }
 
     std::string Path(const std::string & name) const { return m_Folder + "/" + name; }
 
     void Convert(const std::string & arguments, const std::string & target) const
     {
-        RunCommand("convert " + arguments + " '" + target + "' 2>&1");
+        test::StandardOutput("convert " + arguments + " '" + target + "' 2>&1");
     }
 
     // ImageMagick's decoding as 8-bit RGBA.
     Bytes Reference(const std::string & path) const
     {
-        const std::string out = RunCommand("convert '" + path + "' -depth 8 rgba:-");
+        const std::string out = test::StandardOutput("convert '" + path + "' -depth 8 rgba:-");
         return Bytes(out.begin(), out.end());
     }
 
@@ -154,20 +171,35 @@ TEST_F(ImageCorpusTest, BitmapsDecodeLikeImageMagick)
     struct Case {
         const char * name;
         const char * arguments;
-        bool version4;
+        // The info header's size; 0 keeps ImageMagick's.
+        std::uint32_t headerSize;
+        e_BmpEdit edit;
         e_PixelType type;
     };
+    const char * const bmp4 = "-define bmp:format=bmp4 BMP:";
     const Case cases[] = {
-        {"b1.bmp", "-type bilevel BMP3:", false, e_PixelType::BW1},
-        {"b4.bmp", "-colors 8 -type Palette -compress None BMP3:", false, e_PixelType::RGBX8},
-        {"b8.bmp", "-colors 40 -type Palette -compress None BMP3:", false, e_PixelType::RGBX8},
-        {"g4.bmp", "-colorspace gray -colors 12 -type Palette -compress None BMP3:", false, e_PixelType::Luminance},
-        {"g8.bmp", "-colorspace gray -colors 200 -type Palette -compress None BMP3:", false, e_PixelType::Luminance},
-        {"t24.bmp", "-alpha off BMP3:", false, e_PixelType::RGBX8},
-        {"t32.bmp", "-define bmp3:alpha=true BMP3:", false, e_PixelType::RGBX8},
-        {"a32.bmp", "-define bmp:format=bmp4 BMP:", true, e_PixelType::RGBA8},
-        {"os2p.bmp", "-colors 40 -type Palette BMP2:", false, e_PixelType::RGBX8},
-        {"os2t.bmp", "-alpha off BMP2:", false, e_PixelType::RGBX8},
+        {"b1.bmp", "-type bilevel BMP3:", 0, e_BmpEdit::None, e_PixelType::BW1},
+        {"b4.bmp", "-colors 8 -type Palette -compress None BMP3:", 0, e_BmpEdit::None, e_PixelType::RGBX8},
+        {"b8.bmp", "-colors 40 -type Palette -compress None BMP3:", 0, e_BmpEdit::None, e_PixelType::RGBX8},
+        {"g4.bmp", "-colorspace gray -colors 12 -type Palette -compress None BMP3:", 0, e_BmpEdit::None,
+         e_PixelType::Luminance},
+        {"g8.bmp", "-colorspace gray -colors 200 -type Palette -compress None BMP3:", 0, e_BmpEdit::None,
+         e_PixelType::Luminance},
+        {"t24.bmp", "-alpha off BMP3:", 0, e_BmpEdit::None, e_PixelType::RGBX8},
+        {"t32.bmp", "-define bmp3:alpha=true BMP3:", 0, e_BmpEdit::None, e_PixelType::RGBX8},
+        {"f32.bmp", bmp4, 40, e_BmpEdit::MasksAfterHeader, e_PixelType::RGBA8},
+        {"b1v3.bmp", "-type bilevel BMP3:", 56, e_BmpEdit::None, e_PixelType::BW1},
+        {"b4v3.bmp", "-colors 8 -type Palette -compress None BMP3:", 56, e_BmpEdit::None, e_PixelType::RGBX8},
+        {"b8v3.bmp", "-colors 40 -type Palette -compress None BMP3:", 56, e_BmpEdit::None, e_PixelType::RGBX8},
+        {"a32v3.bmp", bmp4, 56, e_BmpEdit::None, e_PixelType::RGBA8},
+        {"s32v3.bmp", bmp4, 56, e_BmpEdit::SwappedMasks, e_PixelType::RGBA8},
+        {"b1v4.bmp", "-type bilevel -define bmp:format=bmp4 BMP:", 108, e_BmpEdit::None, e_PixelType::BW1},
+        {"b4v4.bmp", "-colors 8 -type Palette -compress None -define bmp:format=bmp4 BMP:", 108, e_BmpEdit::None, e_PixelType::RGBX8},
+        {"b8v4.bmp", "-colors 40 -type Palette -compress None -define bmp:format=bmp4 BMP:", 108, e_BmpEdit::None, e_PixelType::RGBX8},
+        {"a32.bmp", bmp4, 108, e_BmpEdit::None, e_PixelType::RGBA8},
+        {"s32v4.bmp", bmp4, 108, e_BmpEdit::SwappedMasks, e_PixelType::RGBA8},
+        {"os2p.bmp", "-colors 40 -type Palette BMP2:", 0, e_BmpEdit::None, e_PixelType::RGBX8},
+        {"os2t.bmp", "-alpha off BMP2:", 0, e_BmpEdit::None, e_PixelType::RGBX8},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,8 +207,11 @@ TEST_F(ImageCorpusTest, BitmapsDecodeLikeImageMagick)
         const std::string prefix = arguments.substr(arguments.rfind(' ') + 1);
         const std::string options = arguments.substr(0, arguments.rfind(' '));
         Convert("'" + Path("src.png") + "' " + options, prefix + Path(c.name));
-        if (c.version4) {
-            ToVersion4Header(Path(c.name));
+        if (c.headerSize != 0 || c.edit != e_BmpEdit::None) {
+            EditBmp(Path(c.name), c.headerSize, c.edit);
+        }
+        if (c.headerSize != 0) {
+            ASSERT_EQ(Get32(ReadFile(Path(c.name)), 14), c.headerSize);
         }
         RefCounterPtr<Image> image = Load(Path(c.name));
         EXPECT_EQ(image->GetPixelType(), c.type);
@@ -185,31 +220,40 @@ TEST_F(ImageCorpusTest, BitmapsDecodeLikeImageMagick)
     }
 }
 
+// The engine keeps 16-bit pixels as they are: compared in 5-6-5 steps.
 TEST_F(ImageCorpusTest, SixteenBitBitmaps)
 {
     test::LogCapture log;
-    Convert("'" + Path("src.png") + "' -alpha off -define bmp:subtype=RGB565 -define bmp:format=bmp4",
-            "BMP:" + Path("565.bmp"));
-    ToVersion4Header(Path("565.bmp"));
-    RefCounterPtr<Image> image = Load(Path("565.bmp"));
-    ASSERT_EQ(image->GetPixelType(), e_PixelType::RGB565);
-    const Bytes reference = Reference(Path("565.bmp"));
-    for (int i = 0; i < c_Width * c_Height; ++i) {
-        const std::uint16_t v = static_cast<std::uint16_t>(image->GetPixels()[2 * i] | (image->GetPixels()[2 * i + 1] << 8));
-        const std::uint8_t * r = reference.data() + 4 * i;
-        ASSERT_EQ(v >> 11, (r[0] * 31 + 127) / 255) << i;
-        ASSERT_EQ((v >> 5) & 63, (r[1] * 63 + 127) / 255) << i;
-        ASSERT_EQ(v & 31, (r[2] * 31 + 127) / 255) << i;
+    for (std::uint32_t headerSize : {40u, 56u, 108u}) {
+        SCOPED_TRACE(headerSize);
+        const std::string path = Path("565-" + std::to_string(headerSize) + ".bmp");
+        Convert("'" + Path("src.png") + "' -alpha off -define bmp:subtype=RGB565 -define bmp:format=bmp4",
+                "BMP:" + path);
+        EditBmp(path, headerSize, headerSize == 40 ? e_BmpEdit::MasksAfterHeader : e_BmpEdit::None);
+        RefCounterPtr<Image> image = Load(path);
+        ASSERT_EQ(image->GetPixelType(), e_PixelType::RGB565);
+        const Bytes reference = Reference(path);
+        for (int i = 0; i < c_Width * c_Height; ++i) {
+            const std::uint16_t v =
+                static_cast<std::uint16_t>(image->GetPixels()[2 * i] | (image->GetPixels()[2 * i + 1] << 8));
+            const std::uint8_t * r = reference.data() + 4 * i;
+            ASSERT_EQ(v >> 11, (r[0] * 31 + 127) / 255) << i;
+            ASSERT_EQ((v >> 5) & 63, (r[1] * 63 + 127) / 255) << i;
+            ASSERT_EQ(v & 31, (r[2] * 31 + 127) / 255) << i;
+        }
     }
 
     Convert("'" + Path("src.png") + "' -alpha off -define bmp:subtype=RGB555 -define bmp:format=bmp4",
             "BMP:" + Path("555.bmp"));
-    ToVersion4Header(Path("555.bmp"));
+    ResizeInfoHeader(Path("555.bmp"), 108);
     EXPECT_EQ(test::MessageOf([&] { Load(Path("555.bmp")); }),
               "Failed to load image \"" + Path("555.bmp") + "\". Unsupported pixel size: 2.");
     Convert("'" + Path("src.png") + "' -colors 40 -type Palette -compress RLE", "BMP3:" + Path("rle.bmp"));
     EXPECT_EQ(test::MessageOf([&] { Load(Path("rle.bmp")); }),
               "Failed to load image \"" + Path("rle.bmp") + "\". Reason: BMP type not supported: RLE.");
+    Convert("'" + Path("src.png") + "' -define bmp:format=bmp4", "BMP:" + Path("v5.bmp"));
+    EXPECT_EQ(test::MessageOf([&] { Load(Path("v5.bmp")); }),
+              "Failed to load image \"" + Path("v5.bmp") + "\". Reason: BMP type not supported: unknown.");
 }
 
 TEST_F(ImageCorpusTest, PngAndJpegDecodeLikeImageMagick)
@@ -293,16 +337,16 @@ TEST_F(ImageCorpusTest, SavedJpegReadsBackInImageMagick)
     Convert("-size 64x48 gradient:#204080-#e0c020", Path("smooth.png"));
     RefCounterPtr<Image> smooth = Load(Path("smooth.png"));
     ImageSaver::Instance().SaveImageToFile(Path("smooth.jpg"), *smooth, e_ImageEncoderId::Jpeg);
-    const std::string psnr = RunCommand("compare -metric PSNR '" + Path("smooth.png") + "' '" + Path("smooth.jpg") + "' null: 2>&1");
+    const std::string psnr = test::StandardOutput("compare -metric PSNR '" + Path("smooth.png") + "' '" + Path("smooth.jpg") + "' null: 2>&1");
     EXPECT_GT(std::atof(psnr.c_str()), 35.0) << psnr;
-    EXPECT_EQ(RunCommand("identify -format %[colorspace] '" + Path("smooth.jpg") + "'"), "sRGB");
+    EXPECT_EQ(test::StandardOutput("identify -format %[colorspace] '" + Path("smooth.jpg") + "'"), "sRGB");
 
     for (e_PixelType type : {e_PixelType::Luminance, e_PixelType::LuminanceAlpha}) {
         SCOPED_TRACE(PixelTypeToString(type));
         ConvertPixelType(*smooth, smooth->GetRect(), type, converted);
         ImageSaver::Instance().SaveImageToFile(Path("grey.jpg"), *converted, e_ImageEncoderId::Jpeg);
-        EXPECT_EQ(RunCommand("identify -format %[colorspace] '" + Path("grey.jpg") + "'"), "Gray");
-        EXPECT_EQ(RunCommand("identify -format %[channels] '" + Path("grey.jpg") + "'"), "gray");
+        EXPECT_EQ(test::StandardOutput("identify -format %[colorspace] '" + Path("grey.jpg") + "'"), "Gray");
+        EXPECT_EQ(test::StandardOutput("identify -format %[channels] '" + Path("grey.jpg") + "'"), "gray");
     }
 }
 

@@ -161,6 +161,14 @@ TEST(BmpDecoderTest, PaletteImages)
     ASSERT_EQ(rgb->GetPixelType(), e_PixelType::RGBX8);
     EXPECT_EQ(rgb->GetPixelColor(PointT<int>(1, 0)), Color(0x10, 0x20, 0x30, 255));
     EXPECT_EQ(rgb->GetPixelColor(PointT<int>(3, 0)), Color::Black());
+    // The larger headers carry masks even for palette images; the palette follows the whole header.
+    for (std::uint32_t headerSize : {56u, 108u}) {
+        BmpSpec larger = colour;
+        larger.headerSize = headerSize;
+        larger.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
+        RefCounterPtr<Image> read = Load(MakeBmp(larger), "larger.bmp");
+        EXPECT_EQ(read->GetPixelColor(PointT<int>(1, 0)), Color(0x10, 0x20, 0x30, 255)) << headerSize;
+    }
 
     BmpSpec nibbles = colour;
     nibbles.width = 3;
@@ -251,7 +259,7 @@ TEST(BmpDecoderTest, RefusedFiles)
     noPalette.pixels = {0, 0, 0, 0};
     EXPECT_EQ(reason(noPalette), expect("Corrupt BMP"));
     EXPECT_EQ(LoadError(Bytes{'B', 'M', 1}, "bad.bmp"),
-              expect("Error reading stream \"bad.bmp\". Unexpected end of stream"));
+              expect("Error reading stream \"bad.bmp\". Unexpected end of stream."));
 }
 
 // A 52-byte PVR header followed by data.
@@ -297,7 +305,8 @@ TEST(PvrDecoderTest, TypesAndSizes)
 TEST(PvrDecoderTest, RefusedFiles)
 {
     test::LogCapture log;
-    auto expect = [](const char * text) { return "Failed to load PVR image: bad.pvr. Error: " + std::string(text); };
+    // The reasons keep their own full stops before the message's closing one.
+    auto expect = [](const char * text) { return "Failed to load PVR image: bad.pvr. Error: " + std::string(text) + "."; };
     struct Case {
         Bytes file;
         const char * error;

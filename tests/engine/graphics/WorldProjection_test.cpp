@@ -1,6 +1,9 @@
 #include "engine/graphics/recording/RecordingWindow.h"
 #include "engine/graphics/view/RectFunctions.h"
 #include "engine/graphics/view/WorldProjection.h"
+#include "engine/resources/SettingsResourceLoader.h"
+
+#include "support/GameDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -209,31 +212,66 @@ TEST(CoordConvTest, ConvertsBetweenWindowAndWorldWithStripes)
     EXPECT_EQ(conv.WorldToWindow(RectT<float>(-0.56f, 0, 1, 1)).left, 0);
 }
 
-TEST(WorldProjectionTest, BuiltFromGameWorldSettings)
+// The game's projection as the framework document's "GameWorld" node gives it.
+RefCounterPtr<WorldProjection> GameWorldProjection(const std::string & framework)
 {
-    GameWorldSettings settings;
-    settings.width = 800;
-    settings.height = 600;
-    settings.keepAspectRatio = "window";
-    RefCounterPtr<WorldProjection> defaults(new WorldProjection(settings));
-    EXPECT_EQ(defaults->GetWorldRect(), RectT<float>(0, 0, 800, 600));
-    EXPECT_EQ(defaults->GetViewRect(), RectT<float>(0, 0, 800, 600));
-    EXPECT_EQ(defaults->GetViewport().GetRatioMode(), e_ViewportRatio::Window);
-    float difX = 0;
-    e_ViewportRatio fallback = e_ViewportRatio::Scale;
-    defaults->GetViewport().GetWindowModeParams(nullptr, nullptr, &difX, nullptr, &fallback);
-    EXPECT_FLOAT_EQ(difX, 0.3f);
-    EXPECT_EQ(fallback, e_ViewportRatio::Cut);
+    test::GameDataFolder data;
+    data.Write("xml/framework.xml", "<framework>" + framework + "</framework>");
+    return new WorldProjection(*EasySettings("framework/GameWorld"));
+}
 
-    settings.hasAspectRatioParams = true;
-    settings.maxViewToWindowSizeDifX = 0.5f;
-    settings.fallbackAspectRatio = "stripes";
-    RefCounterPtr<WorldProjection> tuned(new WorldProjection(settings));
-    PointT<float> anchor;
-    tuned->GetViewport().GetWindowModeParams(nullptr, &anchor, &difX, nullptr, &fallback);
-    EXPECT_FLOAT_EQ(difX, 0.5f);
-    EXPECT_EQ(fallback, e_ViewportRatio::Stripes);
-    EXPECT_EQ(anchor, PointT<float>(0.5f, 0.5f));
+TEST(WorldProjectionTest, BuiltFromTheGameWorldSettings)
+{
+    struct Expected {
+        RectT<float> world;
+        e_ViewportRatio mode;
+        bool limit;
+        float difX, difY;
+        e_ViewportRatio fallback;
+    };
+    auto expect = [](const WorldProjection & projection, const Expected & e) {
+        EXPECT_EQ(projection.GetWorldRect(), e.world);
+        EXPECT_EQ(projection.GetViewRect(), e.world);
+        EXPECT_EQ(projection.GetViewport().GetRatioMode(), e.mode);
+        bool limit = false;
+        PointT<float> anchor;
+        float difX = 0;
+        float difY = 0;
+        e_ViewportRatio fallback = e_ViewportRatio::Scale;
+        projection.GetViewport().GetWindowModeParams(&limit, &anchor, &difX, &difY, &fallback);
+        EXPECT_EQ(limit, e.limit);
+        EXPECT_EQ(anchor, PointT<float>(0.5f, 0.5f));
+        EXPECT_FLOAT_EQ(difX, e.difX);
+        EXPECT_FLOAT_EQ(difY, e.difY);
+        EXPECT_EQ(fallback, e.fallback);
+    };
+    const RectT<float> standard(0, 0, 1024, 768);
+    {
+        SCOPED_TRACE("no node");
+        expect(*GameWorldProjection(""), {standard, e_ViewportRatio::Scale, true, 0.3f, 0.2f, e_ViewportRatio::Cut});
+    }
+    {
+        SCOPED_TRACE("size and mode");
+        expect(*GameWorldProjection("<GameWorld><Width>800</Width><Height>600</Height>"
+                                    "<KeepAspectRatio>window</KeepAspectRatio></GameWorld>"),
+               {RectT<float>(0, 0, 800, 600), e_ViewportRatio::Window, true, 0.3f, 0.2f, e_ViewportRatio::Cut});
+    }
+    {
+        SCOPED_TRACE("window-mode parameters");
+        expect(*GameWorldProjection("<GameWorld><KeepAspectRatio>CUT</KeepAspectRatio><AspectRatioParams>"
+                                    "<LimitViewToWindowDifference>false</LimitViewToWindowDifference>"
+                                    "<MaxViewToWindowSizeDifX>0.5</MaxViewToWindowSizeDifX>"
+                                    "<MaxViewToWindowSizeDifY>0.25</MaxViewToWindowSizeDifY>"
+                                    "<FallbackAspectRatio>stripes</FallbackAspectRatio>"
+                                    "</AspectRatioParams></GameWorld>"),
+               {standard, e_ViewportRatio::Scale, false, 0.5f, 0.25f, e_ViewportRatio::Stripes});
+    }
+    {
+        SCOPED_TRACE("empty parameters");
+        expect(*GameWorldProjection("<GameWorld><KeepAspectRatio>cuty</KeepAspectRatio>"
+                                    "<AspectRatioParams/></GameWorld>"),
+               {standard, e_ViewportRatio::CutY, true, 0.3f, 0.2f, e_ViewportRatio::Cut});
+    }
 }
 
 TEST(ClipProjectionTest, ShowsThePartOfTheParentWhereTheParentShowsIt)

@@ -3,6 +3,12 @@
 #include "engine/shell/Desktop.h"
 #include "engine/shell/WindowModeController.h"
 
+#include "engine/resources/ResourceLoader.h"
+
+#include "support/DataTree.h"
+#include "support/OutsideTools.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
 #include "support/X11WindowTest.h"
 
 // Before SDL's window-manager header, whose Xlib macros would break gtest's.
@@ -12,7 +18,6 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,17 +27,7 @@ namespace {
 
 std::string RunCommand(const std::string & command)
 {
-    std::string output;
-    FILE * pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return output;
-    }
-    char buffer[256];
-    while (fgets(buffer, sizeof(buffer), pipe)) {
-        output += buffer;
-    }
-    pclose(pipe);
-    return output;
+    return test::CommandOutput(command);
 }
 
 unsigned long XWindowOf(const Window & window)
@@ -202,6 +197,39 @@ TEST_F(WindowSDLX11Test, NamedCursorsComeFromImagesElseFromTheSystem)
 
     impl::WindowSDL::SetCursorFolder("");
     RunCommand(std::string("rm -r ") + folder);
+}
+
+// Each game's windows carry its own class name, so two games on one desktop hold two locks;
+// only a second start of the same game finds the first.
+TEST_F(WindowSDLX11Test, TheClassNameAndTheInstanceLockFollowTheGameTitle)
+{
+    test::TempFolder data;
+    const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", data.Path().c_str());
+    ResourceLoader::Instance().SetDataDirectory(data.Path());
+    auto startGame = [&](const std::string & title) {
+        test::WriteTreeFile(data, "GameData/xml/framework.xml",
+                            "<framework><GameTitle>" + title + "</GameTitle></framework>");
+        ResourceLoader::Instance().ClearCache();
+        return Create(VideoMode(200, 100, 32), false);
+    };
+    const RefCounterPtr<Window> mine = startGame("My Game");
+    const RefCounterPtr<Window> other = startGame("Other Game");
+    EXPECT_EQ(impl::WindowSDL::CreateClassName(), "Velmocore-Window_Other_Game");
+    ResourceLoader::Instance().SetDataDirectory(std::string());
+    const std::string mineClass = RunCommand("xprop -id " + std::to_string(XWindowOf(*mine)) + " WM_CLASS");
+    const std::string otherClass = RunCommand("xprop -id " + std::to_string(XWindowOf(*other)) + " WM_CLASS");
+    EXPECT_NE(mineClass.find("\"Velmocore-Window_My_Game\""), std::string::npos) << mineClass;
+    EXPECT_NE(otherClass.find("\"Velmocore-Window_Other_Game\""), std::string::npos) << otherClass;
+
+    const std::string & myGame = dynamic_cast<impl::WindowSDL &>(*mine).GetClassName();
+    impl::SingleInstanceLock running(myGame);
+    ASSERT_TRUE(running.IsAcquired());
+    running.PublishWindow(*mine);
+    impl::SingleInstanceLock otherGame(dynamic_cast<impl::WindowSDL &>(*other).GetClassName());
+    EXPECT_TRUE(otherGame.IsAcquired());
+    impl::SingleInstanceLock secondStart(myGame);
+    EXPECT_FALSE(secondStart.IsAcquired());
+    EXPECT_TRUE(secondStart.ActivateRunningInstance());
 }
 
 TEST_F(WindowSDLX11Test, ASecondInstanceFindsTheFirstAndBringsItForward)

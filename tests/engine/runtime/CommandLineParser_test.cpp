@@ -42,6 +42,35 @@ TEST(CommandLineParserTest, SwitchForms)
     }
 }
 
+// The game's switches count with or without a value; the name runs to the first separator.
+TEST(CommandLineParserTest, OptionalValue)
+{
+    struct Case {
+        const char * argument;
+        bool specified;
+        const char * value;
+    };
+    const Case cases[] = {
+        {"/debug", true, ""},
+        {"-DEBUG=1", true, "1"},
+        {"-Debug:0", true, "0"},
+        {"/debug=", true, ""},
+        {"/debug=a:b", true, "a:b"},
+        {"debug=1", false, ""},
+        {"-debugx=1", false, ""},
+        {"-=debug", false, ""},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.argument);
+        CommandLineParser parser;
+        CommandLineOption option(parser, "debug", e_OptionValue::Optional);
+        EXPECT_TRUE(option.CanHaveValue());
+        Parse(parser, {c.argument});
+        EXPECT_EQ(option.IsSpecified(), c.specified);
+        EXPECT_EQ(option.GetValue(), c.value);
+    }
+}
+
 TEST(CommandLineParserTest, GameSwitchesWithParametersAndRepeats)
 {
     CommandLineParser parser;

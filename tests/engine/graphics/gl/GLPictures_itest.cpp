@@ -21,7 +21,6 @@
 #include "engine/runtime/StringUtils.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -31,31 +30,17 @@
 namespace zyn {
 namespace {
 
+using test::StandardOutput;
 using test::RunCommand;
-
-// What a shell command writes to its standard output.
-std::string Capture(const std::string & command)
-{
-    std::string out;
-    if (FILE * pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return out;
-}
 
 // ImageMagick's own decoding of a picture, as RGBA8.
 RefCounterPtr<Image> Decode(const std::string & path)
 {
-    const std::string size = Capture("identify -format '%w %h' '" + path + "'");
+    const std::string size = StandardOutput("identify -format '%w %h' '" + path + "'");
     int width = 0;
     int height = 0;
     std::istringstream(size) >> width >> height;
-    const std::string bytes = Capture("convert '" + path + "' -depth 8 rgba:-");
+    const std::string bytes = StandardOutput("convert '" + path + "' -depth 8 rgba:-");
     RefCounterPtr<Image> image(new Image(width, height, e_PixelType::RGBA8));
     if (width > 0 && bytes.size() == static_cast<std::size_t>(width) * height * 4) {
         std::copy(bytes.begin(), bytes.end(), image->GetPixels());
@@ -266,8 +251,8 @@ TEST_F(GLPicturesTest, ALineOfTextMatchesItsGlyphsSideBySide)
 {
     VELMO_REQUIRE_GL(m_Gl);
     std::string fontName = "DejaVu-Sans";
-    if (Capture("convert -list font | grep -c 'Font: DejaVu-Sans$'").find('0') == 0) {
-        fontName = TrimString(" \n", Capture("convert -list font | sed -n 's/^ *Font: //p' | head -1"));
+    if (StandardOutput("convert -list font | grep -c 'Font: DejaVu-Sans$'").find('0') == 0) {
+        fontName = TrimString(" \n", StandardOutput("convert -list font | sed -n 's/^ *Font: //p' | head -1"));
     }
     if (fontName.empty()) {
         GTEST_SKIP() << "ImageMagick knows no font";
@@ -279,7 +264,7 @@ TEST_F(GLPicturesTest, ALineOfTextMatchesItsGlyphsSideBySide)
         ASSERT_EQ(RunCommand("convert -background none -fill white -font '" + fontName + "' -pointsize 20 label:'" +
                              std::string(1, chars[i]) + "' 'PNG32:" + glyph + "'"),
                   0);
-        widths += Capture("identify -format '%w %h ' '" + glyph + "'");
+        widths += StandardOutput("identify -format '%w %h ' '" + glyph + "'");
     }
     const std::string strip = MakePicture("strip.png", "'" + m_Files.Path() + "'/glyph1*.png -background none +append");
     std::istringstream sizes(widths);

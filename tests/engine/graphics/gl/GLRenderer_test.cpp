@@ -10,6 +10,7 @@
 #include "engine/runtime/Random.h"
 
 #include "support/GLSetup.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,34 @@ TEST_F(GLRendererTest, AnUploadReadsBackUnchanged)
     const PointT<int> sheet = texture->GetPieceTextureSize(0);
     EXPECT_EQ(info.memoryBytes, 4 * sheet.x * sheet.y);
     EXPECT_EQ(info.texelSize, 4);
+}
+
+// A texture object deleted behind the texture's back is bound again without storage, so the
+// upload fails in the driver: the answer is false and the log holds the failure.
+TEST_F(GLRendererTest, AFailedUploadIsLoggedAndAnsweredFalse)
+{
+    VELMO_REQUIRE_GL(gl);
+    RefCounterPtr<Image> source = SolidImage(8, 8, Color(9, 8, 7, 255));
+    RefCounterPtr<Texture> texture = MakeTexture(*gl.renderer, *source);
+    auto * glTexture = dynamic_cast<impl::GLTexture *>(texture.Get());
+    ASSERT_NE(glTexture, nullptr);
+    glTexture->BindPiece(0, e_Interpolation::Linear);
+    const GLenum binding =
+        glTexture->GetTarget() == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_RECTANGLE_ARB;
+    GLint name = 0;
+    glGetIntegerv(binding, &name);
+    ASSERT_NE(name, 0);
+    const GLuint deleted = static_cast<GLuint>(name);
+    glDeleteTextures(1, &deleted);
+
+    test::LogCapture log;
+    EXPECT_FALSE(texture->UpdatePiece(0, *SolidImage(2, 2, Color(1, 2, 3, 4)), PointT<int>()));
+    ASSERT_EQ(log.Count(e_LogRecord::Exception), 1u);
+    bool found = false;
+    for (const auto & record : log.Records()) {
+        found = found || record.second.rfind("Failed to update OpenGL texture, error: ", 0) == 0;
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(GLRendererTest, ARenderTargetCopiedIntoItsTextureIsDrawnUpright)
