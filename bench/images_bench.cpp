@@ -1,5 +1,7 @@
-// Decoding speed of the engine's image loader beside plain stb_image on the same files,
-// and block decompression. Throughput counts the bytes of the encoded input.
+// Decoding speed of the engine's image loader beside ImageMagick's convert on the same
+// files, and block decompression. Decoding reports megapixels per second ("MPix/s"; its
+// inverse is the time per megapixel) beside the bytes of the encoded input. convert runs as
+// a process of its own, start-up included, writing raw pixels to /dev/null.
 #include "engine/graphics/pictures/Image.h"
 #include "engine/graphics/pictures/ImageLoader.h"
 #include "engine/graphics/pictures/ImageSaver.h"
@@ -9,9 +11,12 @@
 #include "support/PngBytes.h"
 
 #include <benchmark/benchmark.h>
-#include <stb/stb_image.h>
+
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int c_Side = 2048;
+constexpr double c_MegaPixels = c_Side * static_cast<double>(c_Side) / 1e6;
 
 void Put32(Bytes & b, std::uint32_t v)
 {
@@ -106,6 +112,13 @@ const Files & GetFiles()
     return s_Files;
 }
 
+void CountDecoded(benchmark::State & state, const Bytes & file)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+    state.counters["MPix/s"] = benchmark::Counter(c_MegaPixels * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+
 void DecodeWithLoader(benchmark::State & state, const Bytes & file, const char * name)
 {
     zyn::RefCounterPtr<zyn::Image> image(new zyn::Image());
@@ -115,33 +128,42 @@ void DecodeWithLoader(benchmark::State & state, const Bytes & file, const char *
         zyn::ImageLoader::Instance().LoadImageFromStream(*stream, *image);
         benchmark::DoNotOptimize(image->GetPixels());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+    CountDecoded(state, file);
 }
 
-void DecodeWithStbi(benchmark::State & state, const Bytes & file)
+// The file is written once to a scratch file that convert reads; timed in real time, since
+// the work happens in the child process.
+void DecodeWithConvert(benchmark::State & state, const Bytes & file, const char * extension)
 {
-    for (auto _ : state) {
-        int width = 0;
-        int height = 0;
-        int channels = 0;
-        stbi_uc * pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height,
-                                                 &channels, 0);
-        benchmark::DoNotOptimize(pixels);
-        stbi_image_free(pixels);
+    const std::string path = "/tmp/velmo-bench-" + std::to_string(getpid()) + extension;
+    std::FILE * scratch = std::fopen(path.c_str(), "wb");
+    if (!scratch) {
+        state.SkipWithError("cannot write the scratch file");
+        return;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+    std::fwrite(file.data(), 1, file.size(), scratch);
+    std::fclose(scratch);
+    const std::string command = "convert " + path + " -depth 8 rgba:/dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("convert failed (is ImageMagick installed?)");
+            break;
+        }
+    }
+    std::remove(path.c_str());
+    CountDecoded(state, file);
 }
 
 void BM_LoaderPng(benchmark::State & state) { DecodeWithLoader(state, GetFiles().png, "bench.png"); }
-void BM_StbiPng(benchmark::State & state) { DecodeWithStbi(state, GetFiles().png); }
+void BM_ConvertPng(benchmark::State & state) { DecodeWithConvert(state, GetFiles().png, ".png"); }
 void BM_LoaderJpeg(benchmark::State & state) { DecodeWithLoader(state, GetFiles().jpeg, "bench.jpg"); }
-void BM_StbiJpeg(benchmark::State & state) { DecodeWithStbi(state, GetFiles().jpeg); }
+void BM_ConvertJpeg(benchmark::State & state) { DecodeWithConvert(state, GetFiles().jpeg, ".jpg"); }
 void BM_LoaderBmp(benchmark::State & state) { DecodeWithLoader(state, GetFiles().bmp, "bench.bmp"); }
 
 BENCHMARK(BM_LoaderPng)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StbiPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoaderJpeg)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StbiJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoaderBmp)->Unit(benchmark::kMillisecond);
 
 // Decompression of 2048 x 2048 DXT5 blocks; Realloc drops the cached result each time.

@@ -1,5 +1,4 @@
 #include "engine/resources/Locale.h"
-#include "engine/resources/PersistLocale.h"
 #include "engine/resources/PlayerManager.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
@@ -8,6 +7,7 @@
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
+#include "support/TwoLanguages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,19 +66,6 @@ zyn::RefCounterPtr<zyn::XmlNode> LargeDocument()
     return root;
 }
 
-// English and German, English the standard, no stored choice.
-class TwoLanguages : public zyn::PersistLocale {
-public:
-    void LoadLocale(std::vector<std::string> & languages, std::string & standard, bool & active) const override
-    {
-        languages = {"EN", "DE"};
-        standard = "EN";
-        active = true;
-    }
-    bool GetSelectedLanguage(std::string &) const override { return false; }
-    void GetLanguageSettings(const std::string &, zyn::LanguageSettings &) const override {}
-};
-
 void BM_SavePlayerDocument(benchmark::State & state)
 {
     BenchLocation location;
@@ -110,7 +97,7 @@ void BM_LanguageChangeToFirstText(benchmark::State & state)
     texts += "</Texts>\n";
     std::ofstream(location.Path() + "/GameData/xml/text_framework.xml", std::ios::binary) << texts;
 
-    TwoLanguages languages;
+    zyn::test::TwoLanguages languages;
     zyn::Locale & locale = zyn::Locale::Instance();
     locale.LoadLocale(languages);
     const std::string last = "Key" + std::to_string(keys - 1);

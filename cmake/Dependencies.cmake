@@ -3,9 +3,15 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
+# The installed package names the same libraries: pkg-config modules for velmocore.pc,
+# and the libraries found here for the static library's CMake target.
+set(VELMO_PKG_MODULES "")
+set(VELMO_PKG_LIBRARIES "")
 function(velmo_pkg name module)
   pkg_check_modules(${name} REQUIRED IMPORTED_TARGET GLOBAL ${module})
   add_library(velmo::${name} ALIAS PkgConfig::${name})
+  set(VELMO_PKG_MODULES ${VELMO_PKG_MODULES} ${module} PARENT_SCOPE)
+  set(VELMO_PKG_LIBRARIES ${VELMO_PKG_LIBRARIES} ${${name}_LINK_LIBRARIES} PARENT_SCOPE)
 endfunction()
 
 velmo_pkg(sdl2 sdl2)
@@ -13,6 +19,7 @@ velmo_pkg(lua lua5.1)
 velmo_pkg(zlib zlib)
 velmo_pkg(tinyxml tinyxml)
 velmo_pkg(jpeg libjpeg)
+velmo_pkg(png libpng)
 velmo_pkg(pgf libpgf)
 velmo_pkg(ogg ogg)
 velmo_pkg(vorbis vorbis)
@@ -29,16 +36,10 @@ velmo_pkg(egl egl)
 # Xlib: alien windows of host programs and the single-instance hand-over.
 velmo_pkg(x11 x11)
 
-# stb_image is header-only in Debian.
-find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
-add_library(velmo_stb INTERFACE)
-target_include_directories(velmo_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
-add_library(velmo::stb ALIAS velmo_stb)
-
 # Everything the engine's sources call. Linked privately into both engine libraries;
 # the static library passes them on to the programs that link it.
 add_library(velmo_engine_deps INTERFACE)
 target_link_libraries(velmo_engine_deps INTERFACE
-  velmo::sdl2 velmo::lua velmo::zlib velmo::tinyxml velmo::jpeg velmo::pgf
+  velmo::sdl2 velmo::lua velmo::zlib velmo::tinyxml velmo::jpeg velmo::png velmo::pgf
   velmo::ogg velmo::vorbis velmo::vorbisfile velmo::theora velmo::curl velmo::glew velmo::squish
-  velmo::openal velmo::gl velmo::egl velmo::x11 velmo::stb ${CMAKE_DL_LIBS})
+  velmo::openal velmo::gl velmo::egl velmo::x11 ${CMAKE_DL_LIBS})

@@ -1,6 +1,6 @@
-// Feeds arbitrary bytes to every image decoder, chosen by extension as the loader does, and
-// decompresses what comes out. Decoding may fail with an engine exception; it must never
-// crash or allocate without bound.
+// Feeds arbitrary bytes to every image decoder in turn, chosen by extension as the loader
+// does (so that a file is a regression input as it is), and decompresses what comes out.
+// Decoding may fail with an engine exception; it must never crash or allocate without bound.
 #include "engine/graphics/pictures/Image.h"
 #include "engine/graphics/pictures/ImageLoader.h"
 #include "engine/runtime/Exception.h"
@@ -29,20 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
         return true;
     }();
     (void)s_Quiet;
-    if (size < 1) {
-        return 0;
-    }
-    // The first byte picks the format; the rest is the file.
-    const char * name = c_Names[data[0] % (sizeof(c_Names) / sizeof(c_Names[0]))];
-    zyn::RefCounterPtr<zyn::MemoryInputStream> stream(
-        new zyn::MemoryInputStream(data + 1, static_cast<unsigned>(size - 1), name));
-    zyn::RefCounterPtr<zyn::Image> image(new zyn::Image());
-    try {
-        zyn::ImageLoader::Instance().LoadImageFromStream(*stream, *image);
-        zyn::RefCounterPtr<zyn::Image> plain;
-        image->GetDecompressedImage(plain);
-        plain->FindNonEmptyPixels(plain->GetRect(), 0);
-    } catch (const zyn::Exception &) {
+    for (const char * name : c_Names) {
+        zyn::RefCounterPtr<zyn::MemoryInputStream> stream(
+            new zyn::MemoryInputStream(data, static_cast<unsigned>(size), name));
+        zyn::RefCounterPtr<zyn::Image> image(new zyn::Image());
+        try {
+            zyn::ImageLoader::Instance().LoadImageFromStream(*stream, *image);
+            zyn::RefCounterPtr<zyn::Image> plain;
+            image->GetDecompressedImage(plain);
+            plain->FindNonEmptyPixels(plain->GetRect(), 0);
+        } catch (const zyn::Exception &) {
+        }
     }
     return 0;
 }

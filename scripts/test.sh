@@ -1,22 +1,45 @@
 #!/usr/bin/env bash
 # Sets up a new machine, then builds twice and tests: the optimised build runs every test,
-# the sanitizer build runs the unit tests.
+# the sanitizer build runs the unit tests. Each step's time is printed as it ends and once
+# more at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+
+times=()
+# step NAME COMMAND...: runs the command and notes how long it took.
+step() {
+  local name=$1
+  shift
+  local start=$SECONDS
+  "$@"
+  times+=("$(printf '%-24s %5d s' "$name" $((SECONDS - start)))")
+  echo "== ${times[-1]}"
+}
+
+step setup ./scripts/setup.sh
 
 jobs=$(nproc)
 # Tests never wait for a person and never need a real sound card.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=null
 
-./scripts/build.sh release
-ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L unit
+step "release build" ./scripts/build.sh release
+step "release unit tests" ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L unit
 # Integration tests open real windows and drive them with xdotool: give them an X
 # server of their own, one test at a time so that no test takes another's focus.
-env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
+step "integration tests" env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build/release --output-on-failure -L integration
 
-./scripts/build.sh sanitize
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+step "sanitize build" ./scripts/build.sh sanitize
+# LeakSanitizer stops every thread at exit to scan them, and under load its tracer can
+# crash while Mesa's llvmpipe worker threads are being torn down: under the sanitizers the
+# software GL rasterizer draws on the test's own thread.
+step "sanitize unit tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
   ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -L unit
+
+# Every fuzz target once over its corpus, the inputs that once broke the engine among them.
+step "fuzz corpora" env FUZZ_BUILD_JOBS="$jobs" ./scripts/fuzz.sh check
+
+echo "== step times"
+printf '%s\n' "${times[@]}"
+printf '%-24s %5d s\n' total "$SECONDS"

@@ -10,10 +10,6 @@
 
 #include <SDL2/SDL.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -25,6 +21,12 @@ std::string & CursorFolder()
 {
     static std::string s_Folder;
     return s_Folder;
+}
+
+WindowSDL::CursorPictureReader & CursorReader()
+{
+    static WindowSDL::CursorPictureReader s_Reader = nullptr;
+    return s_Reader;
 }
 
 void Record(const std::string & text)
@@ -64,16 +66,16 @@ const SystemCursorName c_SystemCursors[] = {
 
 SDL_Cursor * LoadCursorImage(const std::string & path)
 {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc * pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!pixels) {
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (!CursorReader() || !CursorReader()(path, pixels, width, height)) {
         return nullptr;
     }
-    SDL_Surface * surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+    SDL_Surface * surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
         SDL_PIXELFORMAT_RGBA32);
     SDL_Cursor * cursor = surface ? SDL_CreateColorCursor(surface, 0, 0) : nullptr;
     SDL_FreeSurface(surface);
-    stbi_image_free(pixels);
     return cursor;
 }
 
@@ -94,6 +96,11 @@ std::string WindowSDL::CreateClassName()
 void WindowSDL::SetCursorFolder(const std::string & folder)
 {
     CursorFolder() = folder;
+}
+
+void WindowSDL::SetCursorPictureReader(CursorPictureReader reader)
+{
+    CursorReader() = reader;
 }
 
 WindowSDL::WindowSDL(const std::string & title, const VideoMode & mode, Monitor & monitor, bool fullScreen,

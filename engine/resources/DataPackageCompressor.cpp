@@ -2,6 +2,7 @@
 
 #include "engine/resources/DataPackageEncoderOutputStream.h"
 #include "engine/resources/DataPackageFormat.h"
+#include "engine/resources/DataPackageReader.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/SafeFileSaver.h"
@@ -9,12 +10,21 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 namespace zyn::impl {
 namespace {
 
 const std::uint64_t c_MaxPackagePosition = 0xFFFFFFFFu;
 const unsigned c_CopyBufferSize = 64 * 1024;
+
+std::string ResolvePath(const std::string & path)
+{
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? path : resolved.string();
+}
 
 [[noreturn]] void ThrowTooLarge(const std::string & packagePath, const std::string & recordName)
 {
@@ -56,7 +66,7 @@ private:
 
 DataPackageCompressor::DataPackageCompressor(const std::string & folder, const std::string & packagePath,
                                              DataPackageCompressorEventSink * sink)
-    : m_Folder(folder), m_PackagePath(packagePath), m_pSink(sink)
+    : m_Folder(folder), m_PackagePath(packagePath), m_ResolvedPackagePath(ResolvePath(packagePath)), m_pSink(sink)
 {
 }
 
@@ -65,10 +75,12 @@ void DataPackageCompressor::Compress(std::uint32_t resourceVersion)
     if (m_pSink != nullptr) {
         m_pSink->OnStructureCreating();
     }
-    // The tree is listed before anything is written, so that a package saved inside the
-    // folder cannot become one of its own records.
+    // The tree is listed before anything is written, and the package and its temporary file
+    // are left out of it, so that a package saved inside the folder (anew, or again over an
+    // older one) never becomes one of its own records.
     std::vector<DataPackageRecord> records;
     CreatePackageStructure(m_Folder, 0, records);
+    DataPackageReader::CheckNamesUnique(m_PackagePath, records);
     const std::uint64_t tableSize = DataPackageFormat::GetTableSize(records);
     if (DataPackageFormat::c_HeaderSize + tableSize > c_MaxPackagePosition) {
         ThrowTooLarge(m_PackagePath, records.empty() ? std::string() : records.back().m_Name);
@@ -131,13 +143,13 @@ void DataPackageCompressor::PackRecord(DataPackageRecord & record, OutputStream 
 }
 
 void DataPackageCompressor::CreatePackageStructure(const std::string & folder, unsigned depth,
-                                                   std::vector<DataPackageRecord> & records)
+                                                   std::vector<DataPackageRecord> & records) const
 {
     RefCounterPtr<DirectoryEnumerator> enumerator;
     FileSystem::Instance().EnumerateFolder(folder, enumerator);
     RefCounterPtr<DirectoryEntry> entry;
     while (enumerator->GetNext(entry)) {
-        if (entry->m_IsHidden) {
+        if (entry->m_IsHidden || IsOwnOutput(entry->m_Path)) {
             continue;
         }
         if (entry->m_IsDirectory) {
@@ -149,6 +161,13 @@ void DataPackageCompressor::CreatePackageStructure(const std::string & folder, u
         record.m_Compressed = DataPackageRecord::CanBeCompressed(record.m_Name);
         records.push_back(record);
     }
+}
+
+bool DataPackageCompressor::IsOwnOutput(const std::string & path) const
+{
+    const std::string resolved = ResolvePath(path);
+    const std::string temporaries = m_ResolvedPackagePath + SafeFileSaver::c_TemporaryMark;
+    return resolved == m_ResolvedPackagePath || resolved.compare(0, temporaries.size(), temporaries) == 0;
 }
 
 std::string DataPackageCompressor::CreateDataRecordName(const std::string & path, unsigned depth)

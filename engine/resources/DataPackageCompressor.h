@@ -34,14 +34,18 @@ public:
     void Compress(std::uint32_t resourceVersion);
 
 private:
-    static void CreatePackageStructure(const std::string & folder, unsigned depth,
-                                       std::vector<DataPackageRecord> & records);
+    void CreatePackageStructure(const std::string & folder, unsigned depth,
+                                std::vector<DataPackageRecord> & records) const;
+    // The package, or the temporary file it is written to, lying inside the folder.
+    bool IsOwnOutput(const std::string & path) const;
     static std::string CreateDataRecordName(const std::string & path, unsigned depth);
     // Writes the record's data at `position` and advances it.
     void PackRecord(DataPackageRecord & record, OutputStream & package, std::uint64_t & position);
 
     std::string m_Folder;
     std::string m_PackagePath;
+    // m_PackagePath absolute and free of links, as files of the tree are compared with it.
+    std::string m_ResolvedPackagePath;
     DataPackageCompressorEventSink * m_pSink;
 };
 

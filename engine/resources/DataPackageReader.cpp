@@ -4,9 +4,12 @@
 #include "engine/resources/DataPackageInflatedStream.h"
 #include "engine/resources/DataPackageRecordStream.h"
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/RandomAccessStreamSentry.h"
+
+#include <set>
 
 namespace zyn::impl {
 namespace {
@@ -91,10 +94,21 @@ const DataPackageRecord * DataPackageReader::FindPackageRecord(const std::string
     return found == m_SearchMap.end() ? nullptr : found->second;
 }
 
+void DataPackageReader::CheckNamesUnique(const std::string & packagePath, const std::vector<DataPackageRecord> & records)
+{
+    std::set<std::string> keys;
+    for (const DataPackageRecord & record : records) {
+        if (!keys.insert(CreateRecordSearchKey(record.m_Name)).second) {
+            ExceptionStream() << "Data package has two records of one name \"" << packagePath << "\". Record \""
+                              << record.m_Name << "\"." << zyn::ExceptionStreamEnd;
+        }
+    }
+}
+
 void DataPackageReader::CreateRecordSearchMap()
 {
+    CheckNamesUnique(m_Path, m_Records);
     for (const DataPackageRecord & record : m_Records) {
-        // emplace keeps the first of two names that differ only in case.
         m_SearchMap.emplace(CreateRecordSearchKey(record.m_Name), &record);
     }
 }

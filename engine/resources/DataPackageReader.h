@@ -36,6 +36,11 @@ public:
     // The same for a record of the list.
     void OpenRecordDataStream(const DataPackageRecord & record, RefCounterPtr<InputStream> & out) const;
 
+    // Two records that one locator would find (names that differ only in letter case) make
+    // a package whose content depends on which one a reader takes: throws an Exception naming
+    // the package and the record.
+    static void CheckNamesUnique(const std::string & packagePath, const std::vector<DataPackageRecord> & records);
+
 private:
     const DataPackageRecord * FindPackageRecord(const std::string & name) const;
     void CreateRecordSearchMap();

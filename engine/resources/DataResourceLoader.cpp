@@ -26,28 +26,6 @@ bool HasExtension(const std::string & path)
     return last != std::string::npos && path[last] == '.';
 }
 
-// A text that starts, after white space, with a decimal number that fits 32 bits.
-bool ParseResourceVersion(const std::string & text, std::uint32_t & version)
-{
-    std::size_t position = 0;
-    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position]))) {
-        ++position;
-    }
-    std::uint64_t value = 0;
-    const std::size_t first = position;
-    for (; position < text.size() && std::isdigit(static_cast<unsigned char>(text[position])); ++position) {
-        value = value * 10 + static_cast<unsigned>(text[position] - '0');
-        if (value > std::numeric_limits<std::uint32_t>::max()) {
-            return false;
-        }
-    }
-    if (position == first) {
-        return false;
-    }
-    version = static_cast<std::uint32_t>(value);
-    return true;
-}
-
 } // namespace
 
 DataResourceLoader::DataResourceLoader(const std::string & languageId, const std::string & dataDirectory)
@@ -181,6 +159,27 @@ std::uint32_t DataResourceLoader::GetResourceVersion() const
         }
     });
     return s_Version;
+}
+
+bool DataResourceLoader::ParseResourceVersion(const std::string & text, std::uint32_t & version)
+{
+    std::size_t position = 0;
+    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position]))) {
+        ++position;
+    }
+    std::uint64_t value = 0;
+    const std::size_t first = position;
+    for (; position < text.size() && std::isdigit(static_cast<unsigned char>(text[position])); ++position) {
+        value = value * 10 + static_cast<unsigned>(text[position] - '0');
+        if (value > std::numeric_limits<std::uint32_t>::max()) {
+            return false;
+        }
+    }
+    if (position == first) {
+        return false;
+    }
+    version = static_cast<std::uint32_t>(value);
+    return true;
 }
 
 bool DataResourceLoader::GetRawDataResourceVersion(std::uint32_t & version, bool inDataDirectory) const

@@ -47,6 +47,9 @@ public:
     // Computed once per process from "res_version.txt" (in "GameData", then in the data
     // directory) or else the largest resource version of the packages; 0 when nothing gives one.
     std::uint32_t GetResourceVersion() const;
+    // The content of a resource version file: after white space, a decimal number that fits
+    // 32 bits; false for anything else.
+    static bool ParseResourceVersion(const std::string & text, std::uint32_t & version);
 
 private:
     bool OpenRawDataStream(const ResourceLocator & locator, RefCounterPtr<InputStream> & out) const;

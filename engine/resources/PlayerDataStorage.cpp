@@ -12,6 +12,7 @@
 #include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
+#include "engine/runtime/ZlibInputStream.h"
 #include "engine/runtime/ZlibStreamFactory.h"
 
 #include <pwd.h>
@@ -61,9 +62,12 @@ void ParseCompressed(InputRandomAccessStream & stream, const std::string & name,
         ExceptionStream() << "Damaged player data \"" << name << "\": the length " << length
                           << " does not fit the file." << ExceptionStreamEnd;
     }
-    RefCounterPtr<InputStream> inflated;
-    ZlibStreamFactory::CreateInputStream(stream, length, inflated);
-    XmlFactory::LoadFromStream(*inflated, root);
+    RefCounterPtr<impl::ZlibInputStream> inflated(new impl::ZlibInputStream(stream, length));
+    std::vector<unsigned char> text;
+    inflated->ReadBytes(length, text);
+    inflated->ReadEnd();
+    RefCounterPtr<MemoryInputStream> plain(new MemoryInputStream(text.data(), length, inflated->GetName()));
+    XmlFactory::LoadFromStream(*plain, root);
 }
 
 std::string ResolvedPath(const std::string & path)

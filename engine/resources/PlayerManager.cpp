@@ -40,6 +40,16 @@ void KeepDamagedCopy(const std::string & path)
     }
 }
 
+bool ReadListFile(const std::string & path, RefCounterPtr<XmlNode> & root)
+{
+    try {
+        XmlFactory::LoadFromFile(path, root);
+        return true;
+    } catch (const Exception &) {
+        return false;
+    }
+}
+
 } // namespace
 
 PlayerManager & PlayerManager::Instance()
@@ -192,23 +202,36 @@ void PlayerManager::LoadSettingsFile()
     m_Players.clear();
     m_pActivePlayer = m_pDefaultPlayer;
     const std::string path = GetSettingsFilePath();
-    FileSystem & fileSystem = FileSystem::Instance();
-    if (!fileSystem.IsExist(path)) {
+    if (!FileSystem::Instance().IsExist(path)) {
         return;
     }
     RefCounterPtr<XmlNode> root;
-    try {
-        XmlFactory::LoadFromFile(path, root);
-    } catch (const Exception &) {
+    if (!ReadListFile(path, root)) {
+        // The file stays untouched until the next change of the list replaces it; the players
+        // come from the last list that loaded.
         m_Corrupted = true;
-    }
-    if (m_Corrupted) {
-        // The file stays untouched, but the next change of the list will replace it.
         KeepDamagedCopy(path);
+        const std::string lastGood = GetLastGoodFilePath();
+        if (FileSystem::Instance().IsExist(lastGood) && ReadListFile(lastGood, root)) {
+            WriteFrameworkRecord(e_LogRecord::Error, "The player list \"" + path +
+                                                         "\" is damaged; the players come from \"" + lastGood + "\".");
+            ApplyList(*root);
+        }
         return;
     }
+    ApplyList(*root);
+    if (m_Corrupted) {
+        KeepDamagedCopy(path);
+        SaveSettingsFile();
+    } else if (!FileSystem::Instance().IsExist(GetLastGoodFilePath())) {
+        XmlFactory::SaveToFile(GetLastGoodFilePath(), *root);
+    }
+}
+
+void PlayerManager::ApplyList(const XmlNode & root)
+{
     RefCounterPtr<XmlNode> players;
-    if (root->GetChild("Players", players)) {
+    if (root.GetChild("Players", players)) {
         for (RefCounterPtr<XmlNode> node = players->GetFirstChild(); node; node = node->GetNextSibling()) {
             if (node->GetName() != "Player") {
                 continue;
@@ -227,15 +250,11 @@ void PlayerManager::LoadSettingsFile()
         }
     }
     RefCounterPtr<Player> active;
-    if (GetPlayer(ReadId(*root, "ActivePlayer"), active)) {
+    if (GetPlayer(ReadId(root, "ActivePlayer"), active)) {
         m_pActivePlayer = active;
     }
     if (m_pActivePlayer == m_pDefaultPlayer && !m_Players.empty()) {
         m_pActivePlayer = m_Players.front();
-    }
-    if (m_Corrupted) {
-        KeepDamagedCopy(path);
-        SaveSettingsFile();
     }
 }
 
@@ -253,6 +272,7 @@ void PlayerManager::SaveSettingsFile()
     root->SetString("ActivePlayer", IdText(m_pActivePlayer->GetId()));
     FileSystem::Instance().CreateFolder(GetDataDirectory());
     XmlFactory::SaveToFile(GetSettingsFilePath(), *root);
+    XmlFactory::SaveToFile(GetLastGoodFilePath(), *root);
 }
 
 void PlayerManager::LoadPlayer(const XmlNode & node, RefCounterPtr<Player> & out)
@@ -277,6 +297,11 @@ void PlayerManager::SavePlayer(const Player & player, XmlNode & node)
 std::string PlayerManager::GetSettingsFilePath() const
 {
     return GetDataDirectory() + "/" + c_SettingsFileName;
+}
+
+std::string PlayerManager::GetLastGoodFilePath() const
+{
+    return GetSettingsFilePath() + ".last";
 }
 
 void PlayerManager::LogPlayer(const std::string & event, const Player & player) const

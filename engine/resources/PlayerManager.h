@@ -71,11 +71,15 @@ private:
     void OnApplicationDataLocationChanged(ApplicationDataStorage & storage) override;
 
     void LoadSettingsFile();
+    // Takes the players and the active choice of a list that loaded.
+    void ApplyList(const XmlNode & root);
     void SaveSettingsFile();
     void LoadPlayer(const XmlNode & node, RefCounterPtr<Player> & out);
     void SavePlayer(const Player & player, XmlNode & node);
     bool GetPlayer(const Guid * id, const std::string * name, RefCounterPtr<Player> & out) const;
     std::string GetSettingsFilePath() const;
+    // A copy of the list as last written or loaded whole, from which a damaged list recovers.
+    std::string GetLastGoodFilePath() const;
     void LogPlayer(const std::string & event, const Player & player) const;
 
     bool m_DataCompression = false;

@@ -3,6 +3,7 @@
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/SafeFileSaver.h"
 
 namespace zyn {
 namespace {
@@ -29,6 +30,17 @@ void CheckFolderName(const std::string & name)
     }
 }
 
+// Saves that the end of a process cut short leave their temporary files behind; the engine's
+// own files all lie below this location, and nothing else there is named like them.
+void RemoveStaleTemporaries(const std::string & location)
+{
+    const unsigned removed = SafeFileSaver::RemoveStaleTemporaries(location);
+    if (removed != 0) {
+        WriteFrameworkRecord(e_LogRecord::Info, "Stale temporary files removed from \"" + location +
+                                                    "\": " + std::to_string(removed));
+    }
+}
+
 } // namespace
 
 ApplicationDataStorage & ApplicationDataStorage::Instance()
@@ -39,6 +51,7 @@ ApplicationDataStorage & ApplicationDataStorage::Instance()
 
 ApplicationDataStorage::ApplicationDataStorage() : m_Location(CreateDefaultLocation())
 {
+    RemoveStaleTemporaries(m_Location);
 }
 
 std::string ApplicationDataStorage::GetDataDirectory(const std::string & name) const
@@ -52,6 +65,7 @@ void ApplicationDataStorage::SetCustomLocation(const std::string & path)
         return;
     }
     m_Location = path;
+    RemoveStaleTemporaries(m_Location);
     m_Events.Signal(&ApplicationDataStorageEventSink::OnApplicationDataLocationChanged, *this);
     WriteFrameworkRecord(e_LogRecord::Info, "Application data storage location changed: " + path);
 }

@@ -29,6 +29,10 @@ FileStreamStdIO::FileStreamStdIO(const std::string & path, const std::string & m
     }
 }
 
+FileStreamStdIO::FileStreamStdIO(std::FILE * file, const std::string & name) : m_pFile(file), m_Name(name)
+{
+}
+
 FileStreamStdIO::~FileStreamStdIO()
 {
     if (!m_pFile) {

@@ -12,6 +12,8 @@ class FileStreamStdIO : public InputRandomAccessStream, public OutputRandomAcces
 public:
     // Throws "Error opening stream" with the system's reason when the file cannot be opened.
     FileStreamStdIO(const std::string & path, const std::string & mode);
+    // Takes over a file that is already open (the safe saver's unique temporary file).
+    FileStreamStdIO(std::FILE * file, const std::string & name);
     // Closes a file that Close did not; failures go to the log.
     ~FileStreamStdIO() override;
     FileStreamStdIO(const FileStreamStdIO &) = delete;

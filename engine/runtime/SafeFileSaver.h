@@ -7,9 +7,10 @@
 
 namespace zyn {
 
-// Saves a file so that a failure never leaves it half written: the writer fills "NAME.tmp"
-// in the same folder, which is flushed, synced to the device and renamed over NAME, and the
-// folder is synced. On any failure the temporary file is removed, the old file stays whole,
+// Saves a file so that a failure never leaves it half written: the writer fills a new file
+// "NAME.tmp-" followed by six characters that make its name unique in the folder (mkstemp,
+// so that no other file of the folder is ever overwritten), which is flushed, synced to the
+// device and renamed over NAME, and the folder is synced. On any failure the temporary file is removed, the old file stays whole,
 // and an Exception names the file and the system's reason (an exception thrown by the writer
 // passes through unchanged). Every save of the system goes through here.
 //
@@ -23,6 +24,13 @@ public:
     SafeFileSaver() = delete;
 
     static void Save(const std::string & path, const Writer & writer);
+
+    // Removes, in the folder and below it, the temporary files that saves cut short by the
+    // end of a process left behind. Returns how many were removed.
+    static unsigned RemoveStaleTemporaries(const std::string & folder);
+
+    // Follows NAME in the names of its temporary files, before mkstemp's six characters.
+    static constexpr const char * c_TemporaryMark = ".tmp-";
 };
 
 } // namespace zyn

@@ -42,6 +42,55 @@ TextPosition PositionOf(const std::string & text, std::size_t offset)
                       << ", Column " << position.column << ". " << description << ExceptionStreamEnd;
 }
 
+bool IsBlank(const std::string & text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+bool IsUtf8(const std::string & text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = impl::Utf8Length(text, i);
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Finds content that would not load back as itself once saved: text beside the root
+// element (TinyXML keeps a CDATA section there, and a saved document with text outside the
+// root no longer loads), and CDATA sections that are not UTF-8 (TinyXML copies their bytes
+// without the grouping into characters that plain text gets; saved, a stray byte would come
+// back as another character).
+class ContentCheck : public TiXmlVisitor {
+public:
+    bool Visit(const TiXmlText & text) override
+    {
+        const bool outsideRoot = text.Parent() && text.Parent()->ToDocument();
+        if (outsideRoot && !IsBlank(text.ValueStr())) {
+            Fail(text, "Text outside the root element.");
+        } else if (text.CDATA() && !IsUtf8(text.ValueStr())) {
+            Fail(text, "CDATA section that is not UTF-8.");
+        }
+        return m_Fault.empty();
+    }
+
+    const std::string & Fault() const { return m_Fault; }
+    TextPosition Position() const { return m_Position; }
+
+private:
+    void Fail(const TiXmlNode & node, const char * fault)
+    {
+        m_Fault = fault;
+        m_Position = TextPosition{node.Row(), node.Column()};
+    }
+
+    std::string m_Fault;
+    TextPosition m_Position;
+};
+
 } // namespace
 
 void XmlFactory::CreateNewRoot(const std::string & name, RefCounterPtr<XmlNode> & out)
@@ -105,6 +154,11 @@ void XmlFactory::Parse(const std::string & text, const std::string & name, RefCo
         const bool atEnd = tree.ErrorRow() < 1;
         ThrowParseError(name, atEnd ? PositionOf(xml, xml.size()) : TextPosition{tree.ErrorRow(), tree.ErrorCol()},
                         tree.ErrorDesc());
+    }
+    ContentCheck check;
+    tree.Accept(&check);
+    if (!check.Fault().empty()) {
+        ThrowParseError(name, check.Position(), check.Fault());
     }
     TiXmlElement * root = tree.RootElement();
     if (!root) {

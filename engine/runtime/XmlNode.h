@@ -70,6 +70,13 @@ public:
 
     [[noreturn]] void ThrowInvalidChildException(const XmlPath & path) const;
 
+    // One-level child access by element name, for readers that walk a document element by
+    // element (XmlNodeTi.cpp): the first child of the name or null, a new last child of the
+    // name, and the element's whole content replaced by one text.
+    RefCounterPtr<XmlNode> GetTiChildNode(const std::string & name) const;
+    RefCounterPtr<XmlNode> CreateTiChildNode(const std::string & name);
+    void SetTiText(const std::string & text);
+
     XmlNodeAttributes Attributes() const;
 
     // Typed access through ToXml and FromXml; defined in XmlValue.h.
@@ -77,6 +84,9 @@ public:
     T GetValue(const XmlPath & path, const T & defaultValue) const;
     template <class T>
     void SetValue(const XmlPath & path, const T & value);
+    // The child's value; ThrowInvalidChildException when it is missing or does not convert.
+    template <class T>
+    T GetExistingValue(const XmlPath & path) const;
 
 private:
     friend class XmlFactory;

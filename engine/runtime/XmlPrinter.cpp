@@ -16,42 +16,6 @@ bool HoldsOnlyText(const TiXmlElement & element)
     return true;
 }
 
-// Length of the well-formed UTF-8 character at position, or 0 when the byte there does not
-// begin one.
-std::size_t Utf8Length(const std::string & text, std::size_t position)
-{
-    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-    const unsigned lead = byte(position);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (byte(position + 1) < low || byte(position + 1) > high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(position + i) < 0x80 || byte(position + i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 void AppendReference(unsigned char value, std::string & out)
 {
     char reference[8];
@@ -123,6 +87,40 @@ void AppendCData(const std::string & text, std::string & out)
 }
 
 } // namespace
+
+std::size_t Utf8Length(const std::string & text, std::size_t position)
+{
+    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const unsigned lead = byte(position);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (byte(position + 1) < low || byte(position + 1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(position + i) < 0x80 || byte(position + i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
 
 void XmlPrinter::Indent()
 {

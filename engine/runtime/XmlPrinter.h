@@ -6,6 +6,10 @@
 
 namespace zyn::impl {
 
+// Length of the well-formed UTF-8 character at position, or 0 when the byte there does not
+// begin one.
+std::size_t Utf8Length(const std::string & text, std::size_t position);
+
 // Prints a document as TinyXML's printer does (four blanks of indent per level, a line
 // feed after each line), with two changes that keep saved texts intact:
 // - an element holding only text, CDATA sections included, is printed on one line, so

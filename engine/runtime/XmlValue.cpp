@@ -94,6 +94,11 @@ std::string ToXml(const Guid & value)
     return GuidFactory::Instance().GuidToString(value);
 }
 
+std::string ToXml(const PointT<float> & value)
+{
+    return ToXml(value.x) + ", " + ToXml(value.y);
+}
+
 bool FromXml(const std::string & text, std::string & value)
 {
     value = text;

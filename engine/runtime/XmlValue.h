@@ -27,6 +27,8 @@ std::string ToXml(bool value);
 std::string ToXml(const Color & value);
 // The identifier's text form of the GUID factory.
 std::string ToXml(const Guid & value);
+// "x, y", each as ToXml(float) writes it; FromXml reads it back.
+std::string ToXml(const PointT<float> & value);
 
 bool FromXml(const std::string & text, std::string & value);
 // Numbers are read as a stream reads them: leading blanks skipped, reading stops at the
@@ -52,6 +54,18 @@ T XmlNode::GetValue(const XmlPath & path, const T & defaultValue) const
     T value = defaultValue;
     if (missing || !FromXml(text, value)) {
         return defaultValue;
+    }
+    return value;
+}
+
+template <class T>
+T XmlNode::GetExistingValue(const XmlPath & path) const
+{
+    bool missing = false;
+    const std::string text = GetString(path, std::string(), &missing);
+    T value{};
+    if (missing || !FromXml(text, value)) {
+        ThrowInvalidChildException(path);
     }
     return value;
 }

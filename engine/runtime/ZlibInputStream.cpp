@@ -5,6 +5,7 @@
 namespace zyn::impl {
 namespace {
 constexpr unsigned c_BufferSize = 16384;
+constexpr const char * c_DecompressingLead = "Error decompressing zip stream";
 } // namespace
 
 ZlibInputStream::ZlibInputStream(InputStream & source, unsigned size)
@@ -45,11 +46,25 @@ void ZlibInputStream::Read(unsigned char * buffer, unsigned size, unsigned & rea
             break;
         }
         if (result != Z_OK) {
-            ThrowZlibError("Error decompressing zip stream", m_pSource->GetName(), result);
+            ThrowZlibError(c_DecompressingLead, m_pSource->GetName(), result);
         }
     }
     read = size - m_Zip.avail_out;
     m_Delivered += read;
+}
+
+void ZlibInputStream::ReadEnd()
+{
+    unsigned char extra = 0;
+    unsigned read = 0;
+    Read(&extra, 1, read);
+    if (read != 0) {
+        ThrowZlibError(c_DecompressingLead, m_pSource->GetName(), Z_DATA_ERROR);
+    }
+    if (!m_Ended) {
+        // zlib's own answer to a stream whose input ran out before its end.
+        ThrowZlibError(c_DecompressingLead, m_pSource->GetName(), Z_BUF_ERROR);
+    }
 }
 
 } // namespace zyn::impl

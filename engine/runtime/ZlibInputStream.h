@@ -24,6 +24,10 @@ public:
     unsigned GetSize() const override { return m_Size; }
     // The number of bytes delivered so far.
     unsigned GetPosition() const override { return m_Delivered; }
+    // For a reader that has taken every byte it expects: the zlib stream must end here and
+    // its check value match, else the decompression error is thrown (a stream that is cut
+    // off or damaged after the expected bytes would otherwise pass as whole).
+    void ReadEnd();
 
 private:
     RefCounterPtr<InputStream> m_pSource;

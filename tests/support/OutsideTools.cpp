@@ -7,7 +7,17 @@
 namespace zyn::test {
 namespace {
 
-std::string Quote(const std::string & text)
+int ExitStatus(int status)
+{
+    if (status == -1 || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+std::string QuoteForShell(const std::string & text)
 {
     std::string quoted = "'";
     for (char c : text) {
@@ -16,15 +26,23 @@ std::string Quote(const std::string & text)
     return quoted + "'";
 }
 
-} // namespace
-
 int RunCommand(const std::string & command)
 {
-    const int status = std::system(command.c_str());
-    if (status == -1 || !WIFEXITED(status)) {
+    return ExitStatus(std::system(command.c_str()));
+}
+
+int RunCommand(const std::string & command, std::string & out)
+{
+    out.clear();
+    FILE * pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
         return -1;
     }
-    return WEXITSTATUS(status);
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, read);
+    }
+    return ExitStatus(::pclose(pipe));
 }
 
 std::string CommandOutput(const std::string & command)
@@ -49,9 +67,9 @@ std::string StandardOutput(const std::string & command)
 
 int RunPython(const std::string & code, const std::vector<std::string> & arguments)
 {
-    std::string command = "python3 -c " + Quote(code);
+    std::string command = "python3 -c " + QuoteForShell(code);
     for (const std::string & argument : arguments) {
-        command += " " + Quote(argument);
+        command += " " + QuoteForShell(argument);
     }
     return RunCommand(command);
 }

@@ -5,8 +5,13 @@
 
 namespace zyn::test {
 
+// The text as one single-quoted word of the shell.
+std::string QuoteForShell(const std::string & text);
+
 // Runs a shell command and returns its exit status (-1 when it could not run).
 int RunCommand(const std::string & command);
+// The same, with the command's standard output in out.
+int RunCommand(const std::string & command, std::string & out);
 
 // Runs a shell command and returns what it wrote to standard output and standard error.
 std::string CommandOutput(const std::string & command);

@@ -2,7 +2,8 @@
 //   velmopak pack FOLDER PACKAGE
 //   velmopak list PACKAGE
 //   velmopak unpack PACKAGE FOLDER
-// Exit status 0 on success, 1 with a one-line error otherwise.
+//   velmopak --help | -h | --version
+// Exit status 0 on success, 1 with a one-line error on failure, 2 on wrong usage.
 #include "engine/resources/DataPackageCompressor.h"
 #include "engine/resources/DataPackageExtractor.h"
 #include "engine/resources/DataPackageReader.h"
@@ -11,7 +12,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,7 +23,19 @@ namespace {
 
 using zyn::impl::DataPackageRecord;
 
-const char c_Usage[] = "usage: velmopak pack FOLDER PACKAGE | list PACKAGE | unpack PACKAGE FOLDER";
+const char c_Usage[] = "usage: velmopak pack FOLDER PACKAGE | list PACKAGE | unpack PACKAGE FOLDER\n"
+                       "       velmopak --help | --version\n";
+const char c_Help[] = "Packs a folder tree into a data package, lists a package, or unpacks one into a folder.\n"
+                      "Hidden files and folders (names that begin with \".\") are not packed.\n"
+                      "pack replaces PACKAGE; unpack replaces the files of FOLDER that the package holds.\n"
+                      "Exit status: 0 on success, 1 on failure, 2 on wrong usage.\n";
+const int c_Failure = 1;
+const int c_WrongUsage = 2;
+
+// Thrown for a command line that names no known command or the wrong number of operands.
+struct UsageError {
+    std::string m_Message;
+};
 
 // Shows the record being worked on in one line that is rewritten in place; only on a
 // terminal, so that output sent to a file or pipe stays clean.
@@ -77,39 +92,83 @@ void List(const std::string & packagePath)
     }
 }
 
-int Run(const std::vector<std::string> & args)
+void Pack(const std::string & folder, const std::string & packagePath)
 {
-    if (args.size() == 3 && args[0] == "pack") {
-        ProgressLine progress("packing", "packed");
-        zyn::impl::DataPackageCompressor(args[1], args[2], &progress).Compress(0);
-        progress.Done();
-        return 0;
+    ProgressLine progress("packing", "packed");
+    zyn::impl::DataPackageCompressor(folder, packagePath, &progress).Compress(0);
+    progress.Done();
+}
+
+void Unpack(const std::string & packagePath, const std::string & folder)
+{
+    ProgressLine progress("unpacking", "unpacked");
+    zyn::impl::DataPackageExtractor(packagePath, folder, &progress).Extract();
+    progress.Done();
+}
+
+void CheckOperands(const std::vector<std::string> & args, std::size_t count, const char * operands)
+{
+    if (args.size() != count + 1) {
+        throw UsageError{args[0] + " takes " + operands};
     }
-    if (args.size() == 2 && args[0] == "list") {
+}
+
+void Run(const std::vector<std::string> & args)
+{
+    if (args.empty()) {
+        throw UsageError{"no command given"};
+    }
+    const std::string & command = args[0];
+    if (command == "--help" || command == "-h") {
+        std::cout << c_Usage << c_Help;
+    } else if (command == "--version") {
+        std::cout << "velmopak " << VELMO_VERSION << '\n';
+    } else if (command == "pack") {
+        CheckOperands(args, 2, "FOLDER PACKAGE");
+        Pack(args[1], args[2]);
+    } else if (command == "list") {
+        CheckOperands(args, 1, "PACKAGE");
         List(args[1]);
-        return 0;
+    } else if (command == "unpack") {
+        CheckOperands(args, 2, "PACKAGE FOLDER");
+        Unpack(args[1], args[2]);
+    } else {
+        throw UsageError{(command[0] == '-' ? "unknown option \"" : "unknown command \"") + command + "\""};
     }
-    if (args.size() == 3 && args[0] == "unpack") {
-        ProgressLine progress("unpacking", "unpacked");
-        zyn::impl::DataPackageExtractor(args[1], args[2], &progress).Extract();
-        progress.Done();
+}
+
+// Errors stay on one line whatever their text holds.
+void ReportFailure(std::string message)
+{
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::cout << std::flush;
+    std::cerr << "velmopak: " << message << '\n';
+}
+
+int RunReporting(const std::vector<std::string> & args)
+{
+    try {
+        Run(args);
         return 0;
+    } catch (const UsageError & e) {
+        ReportFailure(e.m_Message);
+        std::cerr << c_Usage;
+        return c_WrongUsage;
+    } catch (const zyn::Exception & e) {
+        ReportFailure(e.GetErrorMessage());
+    } catch (const std::exception & e) {
+        ReportFailure(e.what());
+    } catch (...) {
+        ReportFailure("unknown failure");
     }
-    std::cerr << c_Usage << '\n';
-    return 1;
+    return c_Failure;
 }
 
 } // namespace
 
 int main(int argc, char * argv[])
 {
-    int result = 1;
-    try {
-        result = Run(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const zyn::Exception & e) {
-        std::cout << std::flush;
-        std::cerr << "velmopak: " << e.GetErrorMessage() << '\n';
-    }
+    const int result = RunReporting(std::vector<std::string>(argv + 1, argv + argc));
     zyn::FrameworkSingletonFactory::DeleteAllObjects();
     return result;
 }

@@ -9,6 +9,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/PowerOfTwo.h"
 
 #include <cstring>
 
@@ -16,11 +17,6 @@ namespace zyn::impl {
 namespace {
 
 using namespace dx8;
-
-bool IsPowerOfTwo(int value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
-}
 
 // Pixel types the device takes as they are; the others are decompressed first.
 bool IsDeviceType(e_PixelType type)
@@ -63,19 +59,19 @@ int ImagePixelSize(e_PixelType type)
 } // namespace
 
 DXTexture::DXTexture(DXRenderer & renderer, int traits, Image & image, const RectT<int> & rect)
-    : Texture(traits, image, rect), m_pRenderer(&renderer)
+    : SheetTexture(traits, image, rect), m_pRenderer(&renderer)
 {
     Build(image, &rect, 0);
 }
 
 DXTexture::DXTexture(DXRenderer & renderer, int traits, Image & image, unsigned frameCount)
-    : Texture(traits, image, frameCount), m_pRenderer(&renderer)
+    : SheetTexture(traits, image, frameCount), m_pRenderer(&renderer)
 {
     Build(image, nullptr, frameCount);
 }
 
 DXTexture::DXTexture(DXRenderer & renderer, int traits, const PointT<int> & size, e_PixelType type)
-    : Texture(traits, size, type), m_pRenderer(&renderer)
+    : SheetTexture(traits, size, type), m_pRenderer(&renderer)
 {
     const bool compressed = Image::IsCompressedPixelType(type) && type != e_PixelType::BW1;
     m_AnySize = compressed ? renderer.IsFullNonPow2() : renderer.IsConditionalNonPow2();
@@ -213,16 +209,6 @@ void DXTexture::ComputeMemoryInfo(e_PixelType imageType)
 bool DXTexture::IsPieceValid(unsigned piece) const
 {
     return piece < m_Pieces.size() && m_Pieces[piece].sheet < m_Textures.size();
-}
-
-PointT<int> DXTexture::GetPieceSize(unsigned piece) const
-{
-    return piece < m_Pieces.size() ? m_Pieces[piece].area.GetSize() : PointT<int>();
-}
-
-RectT<int> DXTexture::GetPieceRect(unsigned piece) const
-{
-    return piece < m_Pieces.size() ? m_Pieces[piece].frameRect : RectT<int>();
 }
 
 PointT<int> DXTexture::GetPieceTextureSize(unsigned piece) const

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/graphics/dx8/DXRendererEventSink.h"
-#include "engine/graphics/textures/Texture.h"
-#include "engine/graphics/textures/TextureLayout.h"
+#include "engine/graphics/textures/SheetTexture.h"
 #include "engine/platform/dx8/SoftwareTexture.h"
 
 #include <string>
@@ -15,7 +14,7 @@ class DXRenderer;
 // One managed-pool device texture per sheet of the shared texture layout, uploaded in the
 // device's blue-green-red order, optionally DXT-compressed. Managed textures survive a
 // reset, so it does not follow the device events.
-class DXTexture : public Texture, public DXRendererEventSink {
+class DXTexture : public SheetTexture, public DXRendererEventSink {
 public:
     DXTexture(DXRenderer & renderer, int traits, Image & image, const RectT<int> & rect);
     DXTexture(DXRenderer & renderer, int traits, Image & image, unsigned frameCount);
@@ -23,11 +22,6 @@ public:
     DXTexture(DXRenderer & renderer, int traits, const PointT<int> & size, e_PixelType type);
     ~DXTexture() override;
 
-    unsigned GetPieceCount() const override { return static_cast<unsigned>(m_Pieces.size()); }
-    PointT<int> GetPieceSize(unsigned piece) const override;
-    RectT<int> GetPieceRect(unsigned piece) const override;
-    std::string GetName() const override { return m_Name; }
-    void GetMemoryInfo(TextureMemoryInfo & info) const override { info = m_MemoryInfo; }
     // Writes an uncompressed image into the piece, leaving the rest of the sheet as it is.
     bool UpdatePiece(unsigned piece, const Image & source, const PointT<int> & position) override;
     bool GetTextureImage(unsigned piece, RefCounterPtr<Image> & out, const RectT<int> & area) override;
@@ -51,11 +45,7 @@ private:
 
     RefCounterPtr<DXRenderer> m_pRenderer;
     bool m_AnySize = false;
-    std::vector<TextureSheet> m_Sheets;
-    std::vector<TexturePiece> m_Pieces;
     std::vector<RefCounterPtr<dx8::SoftwareTexture>> m_Textures;
-    std::string m_Name;
-    TextureMemoryInfo m_MemoryInfo;
     bool m_Accounted = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/InputStream.h"
+#include "engine/runtime/PowerOfTwo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,15 +18,6 @@
 namespace zyn::impl {
 
 namespace {
-
-int PowerOfTwoAtLeast(long long value)
-{
-    long long power = 1;
-    while (power < value && power < (1ll << 30)) {
-        power <<= 1;
-    }
-    return static_cast<int>(power);
-}
 
 bool CodeLess(const BitmapChar & a, const BitmapChar & b)
 {

@@ -7,6 +7,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/PowerOfTwo.h"
 
 namespace zyn::impl {
 namespace {
@@ -74,11 +75,6 @@ bool DriverTakes(e_PixelType type)
     return static_cast<int>(type) <= static_cast<int>(e_PixelType::Luminance);
 }
 
-bool IsPowerOfTwo(int value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
-}
-
 int TexelSize(GLint internalFormat)
 {
     switch (internalFormat) {
@@ -123,19 +119,19 @@ bool IsWholeArea(const RectT<int> & area, const PointT<int> & size)
 } // namespace
 
 GLTexture::GLTexture(GLRenderer & renderer, int traits, const PointT<int> & size, e_PixelType type)
-    : Texture(traits, size, type), m_pRenderer(&renderer), m_PixelType(type)
+    : SheetTexture(traits, size, type), m_pRenderer(&renderer), m_PixelType(type)
 {
     Build(nullptr, nullptr, 0, size);
 }
 
 GLTexture::GLTexture(GLRenderer & renderer, int traits, Image & image, const RectT<int> & rect)
-    : Texture(traits, image, rect), m_pRenderer(&renderer), m_PixelType(image.GetPixelType())
+    : SheetTexture(traits, image, rect), m_pRenderer(&renderer), m_PixelType(image.GetPixelType())
 {
     Build(&image, &rect, 0, PointT<int>());
 }
 
 GLTexture::GLTexture(GLRenderer & renderer, int traits, Image & image, unsigned frameCount)
-    : Texture(traits, image, frameCount), m_pRenderer(&renderer), m_PixelType(image.GetPixelType())
+    : SheetTexture(traits, image, frameCount), m_pRenderer(&renderer), m_PixelType(image.GetPixelType())
 {
     Build(&image, nullptr, frameCount, PointT<int>());
 }
@@ -300,16 +296,6 @@ void GLTexture::DeleteTextures()
         glDeleteTextures(static_cast<GLsizei>(m_Names.size()), m_Names.data());
     }
     m_Names.clear();
-}
-
-PointT<int> GLTexture::GetPieceSize(unsigned piece) const
-{
-    return piece < m_Pieces.size() ? m_Pieces[piece].area.GetSize() : PointT<int>();
-}
-
-RectT<int> GLTexture::GetPieceRect(unsigned piece) const
-{
-    return piece < m_Pieces.size() ? m_Pieces[piece].frameRect : RectT<int>();
 }
 
 PointT<int> GLTexture::GetPieceTextureSize(unsigned piece) const

@@ -2,8 +2,7 @@
 
 #include "engine/graphics/gl/GLTextureTargetInfo.h"
 #include "engine/graphics/renderer/DrawModes.h"
-#include "engine/graphics/textures/Texture.h"
-#include "engine/graphics/textures/TextureLayout.h"
+#include "engine/graphics/textures/SheetTexture.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@ class GLRenderer;
 // One OpenGL texture object per sheet of the shared texture layout. Images the driver
 // cannot take are decompressed first; the internal format follows the pixel type, the
 // renderer's target records and the UseCompression trait.
-class GLTexture : public Texture {
+class GLTexture : public SheetTexture {
 public:
     // An empty texture (for render targets).
     GLTexture(GLRenderer & renderer, int traits, const PointT<int> & size, e_PixelType type);
@@ -23,11 +22,6 @@ public:
     GLTexture(GLRenderer & renderer, int traits, Image & image, unsigned frameCount);
     ~GLTexture() override;
 
-    unsigned GetPieceCount() const override { return static_cast<unsigned>(m_Pieces.size()); }
-    PointT<int> GetPieceSize(unsigned piece) const override;
-    RectT<int> GetPieceRect(unsigned piece) const override;
-    std::string GetName() const override { return m_Name; }
-    void GetMemoryInfo(TextureMemoryInfo & info) const override { info = m_MemoryInfo; }
     bool UpdatePiece(unsigned piece, const Image & source, const PointT<int> & position) override;
     bool GetTextureImage(unsigned piece, RefCounterPtr<Image> & out, const RectT<int> & area) override;
     bool GetPixelType(e_PixelType & type) const override;
@@ -51,11 +45,7 @@ private:
     RefCounterPtr<GLRenderer> m_pRenderer;
     e_PixelType m_PixelType;
     GLTextureTargetInfo m_Info;
-    std::vector<TextureSheet> m_Sheets;
-    std::vector<TexturePiece> m_Pieces;
     std::vector<GLuint> m_Names;
-    std::string m_Name;
-    TextureMemoryInfo m_MemoryInfo;
     // The filter last set on each sheet, -1 before the first draw.
     std::vector<int> m_Filters;
 };

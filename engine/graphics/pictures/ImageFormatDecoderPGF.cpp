@@ -20,6 +20,8 @@ namespace {
 
 // Bytes of the fixed header after the pre-header.
 constexpr std::size_t c_HeaderSize = 16;
+// The length of libpgf's longest wavelet filter, which each side must keep at every level.
+constexpr std::uint64_t c_FilterLength = 5;
 
 std::uint32_t ReadU32(const unsigned char * p)
 {
@@ -81,9 +83,17 @@ void CheckHeader(const std::vector<unsigned char> & bytes, const std::string & n
         ExceptionStream() << "Failed to load PGF image: " << name << ". Error: unsupported size (" << width << "x"
                           << height << ")." << zyn::ExceptionStreamEnd;
     }
-    // libpgf cannot read regions of interest from a picture without transform levels.
-    if (levels > MaxLevel || quality > MaxQuality || (levels == 0 && (version & PGFROI))) {
+    // Every transform level halves the sides. libpgf's encoder uses no more levels than leave
+    // the shorter side at least its wavelet filter's length, and its decoder reads and writes
+    // past the subbands of a header that claims more.
+    const std::uint32_t shorter = width < height ? width : height;
+    if (levels > MaxLevel || quality > MaxQuality || (levels > 0 && (c_FilterLength << levels) > shorter)) {
         ThrowInvalidHeader(name);
+    }
+    // The engine decodes whole pictures only; libpgf trusts the region headers of such files.
+    if (version & PGFROI) {
+        ExceptionStream() << "Failed to load PGF image: " << name << ". Error: regions of interest are not supported."
+                          << zyn::ExceptionStreamEnd;
     }
 }
 

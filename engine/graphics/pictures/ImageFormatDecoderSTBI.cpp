@@ -4,53 +4,33 @@
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/InputStream.h"
 
-#include <climits>
-#include <cstdlib>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-namespace {
-
-// No single block of stb's is larger than a decoded picture of the largest accepted size
-// at 16 bits per channel; broken compressed data cannot make it grow without bound.
-constexpr std::size_t c_MaxAllocation = static_cast<std::size_t>(zyn::impl::ImageFormatDecoderSTBI::c_MaxPixels) * 8 +
-                                        (std::size_t(1) << 20);
-
-void * CappedMalloc(std::size_t size)
-{
-    return size > c_MaxAllocation ? nullptr : std::malloc(size);
-}
-
-void * CappedRealloc(void * block, std::size_t size)
-{
-    return size > c_MaxAllocation ? nullptr : std::realloc(block, size);
-}
-
-} // namespace
-
-// The one place that compiles stb_image. Only the formats this decoder stands for are built,
-// stb itself refuses sides beyond the decoder's limit, and its allocations are capped.
-#define STBI_MALLOC(size) CappedMalloc(size)
-#define STBI_REALLOC(block, size) CappedRealloc(block, size)
-#define STBI_FREE(block) std::free(block)
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 16384
-#include <stb_image.h>
-
-static_assert(STBI_MAX_DIMENSIONS == zyn::impl::ImageFormatDecoderSTBI::c_MaxSide, "one limit for both checks");
+#include <jpeglib.h>
+#include <png.h>
 
 namespace zyn {
 namespace impl {
 
 namespace {
 
-struct StbiFree {
-    void operator()(unsigned char * pixels) const { stbi_image_free(pixels); }
-};
+// No single block that libjpeg asks for is larger than a decoded picture of the largest
+// accepted size at four bytes a pixel: broken data cannot make it grow without bound.
+constexpr long c_MaxJpegMemory = static_cast<long>(ImageFormatDecoderSTBI::c_MaxPixels) * 4 + (1L << 20);
+// A progressive picture may spread over many scans; so many that decoding would take minutes
+// are a broken or hostile file.
+constexpr int c_MaxJpegScans = 1000;
+
+const unsigned char c_PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+[[noreturn]] void ThrowLoadError(const std::string & name, const std::string & reason)
+{
+    ExceptionStream() << "Failed to load image \"" << name << "\". Reason: " << WithoutFinalPeriod(reason) << "."
+                      << zyn::ExceptionStreamEnd;
+}
 
 e_PixelType ChannelsToType(int channels)
 {
@@ -66,6 +46,180 @@ e_PixelType ChannelsToType(int channels)
     }
 }
 
+// Pictures beyond the decoder's limits are refused before their pixels are allocated.
+void CheckSize(const std::string & name, unsigned width, unsigned height)
+{
+    if (width > static_cast<unsigned>(ImageFormatDecoderSTBI::c_MaxSide) ||
+        height > static_cast<unsigned>(ImageFormatDecoderSTBI::c_MaxSide) ||
+        static_cast<long long>(width) * height > ImageFormatDecoderSTBI::c_MaxPixels) {
+        ThrowLoadError(name, "image too large (" + std::to_string(width) + "x" + std::to_string(height) + ")");
+    }
+}
+
+// libpng's simplified interface: its own errors end in a failed call with a message, never
+// in a jump through this code. Chunk check values are verified; palettes and transparency
+// chunks become colour and alpha channels; 16-bit samples are scaled to 8 bits.
+class PngReader {
+public:
+    explicit PngReader(const std::string & name) : m_Name(name)
+    {
+        m_Png.version = PNG_IMAGE_VERSION;
+        m_Png.flags = PNG_IMAGE_FLAG_16BIT_sRGB;
+    }
+    ~PngReader() { png_image_free(&m_Png); }
+    PngReader(const PngReader &) = delete;
+    PngReader & operator=(const PngReader &) = delete;
+
+    void Read(const std::vector<unsigned char> & bytes, Image & target)
+    {
+        Check(png_image_begin_read_from_memory(&m_Png, bytes.data(), bytes.size()));
+        CheckSize(m_Name, m_Png.width, m_Png.height);
+        m_Png.format &= PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA;
+        const int channels = static_cast<int>(PNG_IMAGE_SAMPLE_CHANNELS(m_Png.format));
+        target.Realloc(static_cast<int>(m_Png.width), static_cast<int>(m_Png.height), ChannelsToType(channels));
+        Check(png_image_finish_read(&m_Png, nullptr, target.GetPixels(), 0, nullptr));
+    }
+
+private:
+    void Check(int result)
+    {
+        if (result == 0 || PNG_IMAGE_FAILED(m_Png)) {
+            ThrowLoadError(m_Name, m_Png.message);
+        }
+    }
+
+    png_image m_Png{};
+    std::string m_Name;
+};
+
+// libjpeg leaves an error through its error_exit, which must not return: it jumps back to
+// the setjmp of the stage that called libjpeg. No object with a destructor lives inside a
+// stage, so the jump skips nothing; the stage answers false and the message is kept.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf stage;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void LeaveStage(j_common_ptr info)
+{
+    auto * errors = reinterpret_cast<JpegErrors *>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->stage, 1);
+}
+
+// Warnings (data that ends early, extra bytes) leave the picture as far as it could be read,
+// as other decoders do; they are not printed.
+void IgnoreMessage(j_common_ptr, int)
+{
+}
+
+void LimitScans(j_common_ptr info)
+{
+    auto * decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > c_MaxJpegScans) {
+        std::snprintf(reinterpret_cast<JpegErrors *>(info->err)->message, JMSG_LENGTH_MAX, "too many scans");
+        std::longjmp(reinterpret_cast<JpegErrors *>(info->err)->stage, 1);
+    }
+}
+
+// Adobe's inverted CMYK to RGB, in place over the row (three bytes out for every four in).
+void CmykToRgb(unsigned char * row, unsigned width)
+{
+    for (unsigned x = 0; x < width; ++x) {
+        const unsigned char * cmyk = row + 4 * x;
+        const unsigned k = cmyk[3];
+        const unsigned char rgb[3] = {static_cast<unsigned char>(cmyk[0] * k / 255),
+                                      static_cast<unsigned char>(cmyk[1] * k / 255),
+                                      static_cast<unsigned char>(cmyk[2] * k / 255)};
+        std::memcpy(row + 3 * x, rgb, 3);
+    }
+}
+
+class JpegReader {
+public:
+    explicit JpegReader(const std::string & name) : m_Name(name)
+    {
+        m_Info.err = jpeg_std_error(&m_Errors.manager);
+        m_Errors.manager.error_exit = LeaveStage;
+        m_Errors.manager.emit_message = IgnoreMessage;
+        m_Progress.progress_monitor = LimitScans;
+    }
+    // Also right after a failed creation: libjpeg's destruction skips what was not made.
+    ~JpegReader() { jpeg_destroy_decompress(&m_Info); }
+    JpegReader(const JpegReader &) = delete;
+    JpegReader & operator=(const JpegReader &) = delete;
+
+    void Read(const std::vector<unsigned char> & bytes, Image & target)
+    {
+        Check(ReadHeader(bytes));
+        CheckSize(m_Name, m_Info.image_width, m_Info.image_height);
+        const int channels = m_Info.out_color_space == JCS_GRAYSCALE ? 1 : 3;
+        target.Realloc(static_cast<int>(m_Info.image_width), static_cast<int>(m_Info.image_height),
+                       ChannelsToType(channels));
+        Check(ReadPixels(target.GetPixels(), static_cast<std::size_t>(target.GetPitch())));
+    }
+
+private:
+    bool ReadHeader(const std::vector<unsigned char> & bytes)
+    {
+        if (setjmp(m_Errors.stage)) {
+            return false;
+        }
+        jpeg_create_decompress(&m_Info);
+        m_Info.mem->max_memory_to_use = c_MaxJpegMemory;
+        m_Info.progress = &m_Progress;
+        jpeg_mem_src(&m_Info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&m_Info, TRUE);
+        const bool cmyk = m_Info.jpeg_color_space == JCS_CMYK || m_Info.jpeg_color_space == JCS_YCCK;
+        m_Info.out_color_space = m_Info.num_components == 1 ? JCS_GRAYSCALE : (cmyk ? JCS_CMYK : JCS_RGB);
+        return true;
+    }
+
+    bool ReadPixels(unsigned char * pixels, std::size_t pitch)
+    {
+        if (setjmp(m_Errors.stage)) {
+            return false;
+        }
+        jpeg_start_decompress(&m_Info);
+        const bool cmyk = m_Info.out_color_space == JCS_CMYK;
+        // A CMYK row is wider than its RGB result: it is read into a row of libjpeg's pool.
+        JSAMPARRAY wide = cmyk ? (*m_Info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&m_Info), JPOOL_IMAGE,
+                                                               m_Info.output_width * 4, 1)
+                               : nullptr;
+        while (m_Info.output_scanline < m_Info.output_height) {
+            unsigned char * row = pixels + pitch * m_Info.output_scanline;
+            JSAMPROW rows[1] = {cmyk ? wide[0] : row};
+            if (jpeg_read_scanlines(&m_Info, rows, 1) != 1) {
+                break;
+            }
+            if (cmyk) {
+                CmykToRgb(wide[0], m_Info.output_width);
+                std::memcpy(row, wide[0], pitch);
+            }
+        }
+        jpeg_abort_decompress(&m_Info);
+        return true;
+    }
+
+    void Check(bool result)
+    {
+        if (!result) {
+            ThrowLoadError(m_Name, m_Errors.message);
+        }
+    }
+
+    jpeg_decompress_struct m_Info{};
+    JpegErrors m_Errors{};
+    jpeg_progress_mgr m_Progress{};
+    std::string m_Name;
+};
+
+bool StartsWith(const std::vector<unsigned char> & bytes, const unsigned char * prefix, std::size_t size)
+{
+    return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size) == 0;
+}
+
 } // namespace
 
 ImageFormatDecoderSTBI & ImageFormatDecoderSTBI::Instance()
@@ -79,35 +233,21 @@ bool ImageFormatDecoderSTBI::IsAcceptable(const std::string & extension)
     return extension == "png" || extension == "jpg" || extension == "jpeg";
 }
 
+// The content decides between PNG and JPEG, whatever the name says, as names without an
+// extension come here too.
 void ImageFormatDecoderSTBI::Decode(InputStream & source, Image & target)
 {
     const std::string name = source.GetName();
     std::vector<unsigned char> bytes;
     source.ReadAll(bytes);
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        ExceptionStream() << "Failed to load image \"" << name << "\". Reason: file too large." << zyn::ExceptionStreamEnd;
+    const unsigned char jpegStart[3] = {0xFF, 0xD8, 0xFF};
+    if (StartsWith(bytes, c_PngSignature, sizeof(c_PngSignature))) {
+        PngReader(name).Read(bytes, target);
+    } else if (StartsWith(bytes, jpegStart, sizeof(jpegStart))) {
+        JpegReader(name).Read(bytes, target);
+    } else {
+        ThrowLoadError(name, "unknown image type");
     }
-    const int length = static_cast<int>(bytes.size());
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) &&
-        static_cast<long long>(width) * height > c_MaxPixels) {
-        ExceptionStream() << "Failed to load image \"" << name << "\". Reason: image too large (" << width << "x"
-                          << height << ")." << zyn::ExceptionStreamEnd;
-    }
-    std::unique_ptr<unsigned char, StbiFree> pixels(
-        stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 0));
-    if (!pixels) {
-        ExceptionStream() << "Failed to load image \"" << name << "\". Reason: " << stbi_failure_reason() << "."
-                          << zyn::ExceptionStreamEnd;
-    }
-    if (channels < 1 || channels > 4) {
-        ExceptionStream() << "Failed to load image \"" << name << "\". Unsupported channels: " << channels << "."
-                          << zyn::ExceptionStreamEnd;
-    }
-    target.Realloc(width, height, ChannelsToType(channels));
-    std::memcpy(target.GetPixels(), pixels.get(), target.GetPixelsBufferSize());
 }
 
 } // namespace impl

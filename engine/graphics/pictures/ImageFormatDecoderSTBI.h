@@ -6,7 +6,8 @@
 namespace zyn {
 namespace impl {
 
-// PNG and JPEG through stb_image.
+// PNG and JPEG (also names without an extension), told apart by their content and decoded
+// by libpng and libjpeg-turbo; the reason of a failure is the library's own message.
 class ImageFormatDecoderSTBI : public FrameworkSingleton, public ImageFormatDecoder {
 public:
     static ImageFormatDecoderSTBI & Instance();

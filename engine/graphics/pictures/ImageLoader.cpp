@@ -5,7 +5,9 @@
 #include "engine/graphics/pictures/ImageFormatDecoderPGF.h"
 #include "engine/graphics/pictures/ImageFormatDecoderPVR.h"
 #include "engine/graphics/pictures/ImageFormatDecoderSTBI.h"
+#include "engine/platform/WindowSDL.h"
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileSystem.h"
@@ -16,6 +18,38 @@
 #include <sstream>
 
 namespace zyn {
+namespace {
+
+// Cursor pictures are read by the loader like every other picture, with its decoders and
+// their limits; a picture that does not load leaves the window to its system cursors.
+bool ReadCursorPicture(const std::string & path, std::vector<std::uint8_t> & rgba, int & width, int & height)
+{
+    if (!FileSystem::Instance().IsExist(path)) {
+        return false;
+    }
+    RefCounterPtr<Image> image(new Image());
+    try {
+        ImageLoader::Instance().LoadImageFromFile(path, *image);
+    } catch (const Exception & e) {
+        WriteFrameworkRecord(e_LogRecord::Error, "Cursor picture not loaded. " + e.GetErrorMessage());
+        return false;
+    }
+    width = image->GetWidth();
+    height = image->GetHeight();
+    rgba.clear();
+    rgba.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Color c = image->GetPixelColor(PointT<int>(x, y));
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return true;
+}
+
+[[maybe_unused]] const bool s_CursorReaderInstalled = (impl::WindowSDL::SetCursorPictureReader(&ReadCursorPicture), true);
+
+} // namespace
 
 ImageLoader & ImageLoader::Instance()
 {

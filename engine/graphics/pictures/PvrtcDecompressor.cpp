@@ -1,5 +1,7 @@
 #include "engine/graphics/pictures/PvrtcDecompressor.h"
 
+#include "engine/runtime/PowerOfTwo.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -232,11 +234,6 @@ private:
     int m_GridHeight;
     std::vector<Block> m_Blocks;
 };
-
-bool IsPowerOfTwo(int value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
-}
 
 } // namespace
 

@@ -17,9 +17,10 @@ void AtlasResourceLoader::GetSpriteAtlas(const std::string & imageName, RefCount
 {
     RefCounterPtr<SpriteAtlas> & entry = m_Atlases[imageName];
     if (!entry) {
+        const std::string fileName = imageName + "_atlas.xml";
         RefCounterPtr<XmlNode> node;
-        m_Xml.GetXmlNode(ResourceLocator(imageName + "_atlas.xml"), XmlPath("TextureAtlas"), node);
-        entry = new SpriteAtlas(*node);
+        m_Xml.GetXmlNode(ResourceLocator(fileName), XmlPath("TextureAtlas"), node);
+        entry = new SpriteAtlas(*node, fileName);
     }
     out = entry;
 }

@@ -23,7 +23,9 @@ struct AtlasSpriteDescriptor {
 // pictures, oX, oY, oW, oH. Sorted by name (bytes, case-sensitive) for binary search.
 class SpriteAtlas : public virtual RefCounter {
 public:
-    explicit SpriteAtlas(const XmlNode & atlasNode);
+    // A sprite with a negative size, or whose kept part lies outside the largest picture the
+    // engine loads, is refused with an exception naming fileName (else the node) and the sprite.
+    explicit SpriteAtlas(const XmlNode & atlasNode, const std::string & fileName = std::string());
 
     // False, with both outputs untouched, when no entry has that name.
     bool GetSpriteRects(const std::string & name, RectT<int> & textureRect, RectT<int> & untrimmedRect) const;

@@ -4,6 +4,7 @@
 #include "engine/graphics/renderer/GraphicFactory.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/sprites/ImageTilesLoaderFromImage.h"
+#include "engine/runtime/PowerOfTwo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,24 +15,6 @@ namespace {
 
 // Tiles smaller than this could not advance once their borders are taken off.
 constexpr int c_SmallestTile = 4;
-
-int RoundUpToPowerOfTwo(int value)
-{
-    int power = 1;
-    while (power < value && power < (1 << 30)) {
-        power <<= 1;
-    }
-    return power;
-}
-
-int RoundDownToPowerOfTwo(unsigned value)
-{
-    int power = 1;
-    while (value >= 2u * static_cast<unsigned>(power) && power < (1 << 30)) {
-        power <<= 1;
-    }
-    return power;
-}
 
 int RoundHalfUp(float v)
 {
@@ -74,8 +57,8 @@ TiledSprite::TiledSprite(Renderer & renderer, Image & image, int traits, int min
 
 int TiledSprite::CheckTileSize(Renderer & renderer, int size)
 {
-    const int largest = RoundDownToPowerOfTwo(renderer.GetGraphicFactory().GetMaxTextureSize());
-    const int wanted = size < 1 ? largest : RoundUpToPowerOfTwo(size);
+    const int largest = PowerOfTwoAtMost(renderer.GetGraphicFactory().GetMaxTextureSize());
+    const int wanted = size < 1 ? largest : PowerOfTwoAtLeast(size);
     return std::max(std::min(wanted, largest), c_SmallestTile);
 }
 

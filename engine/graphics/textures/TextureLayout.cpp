@@ -2,21 +2,13 @@
 
 #include "engine/graphics/textures/TextureTraits.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/PowerOfTwo.h"
 
 #include <algorithm>
 
 namespace zyn {
 
 namespace {
-
-int NextPowerOfTwo(int value)
-{
-    int result = 1;
-    while (result < value) {
-        result <<= 1;
-    }
-    return result;
-}
 
 int RoundUp(int value, int multiple)
 {
@@ -48,8 +40,8 @@ RectT<int> GetSheetRect(const RectT<int> & area, const TextureLayoutCaps & caps)
     int width = area.GetWidth();
     int height = area.GetHeight();
     if (!caps.anySize) {
-        width = NextPowerOfTwo(width);
-        height = NextPowerOfTwo(height);
+        width = PowerOfTwoAtLeast(width);
+        height = PowerOfTwoAtLeast(height);
     }
     const int multiple = (caps.traits & c_TextureUseCompression) ? 4 : 2;
     width = RoundUp(width, multiple);
@@ -62,7 +54,7 @@ void LayoutEmptyTexture(const PointT<int> & size, const TextureLayoutCaps & caps
 {
     PointT<int> sheetSize = size;
     if (!caps.anySize) {
-        sheetSize = PointT<int>(NextPowerOfTwo(size.x), NextPowerOfTwo(size.y));
+        sheetSize = PointT<int>(PowerOfTwoAtLeast(size.x), PowerOfTwoAtLeast(size.y));
     }
     const RectT<int> area(0, 0, size.x, size.y);
     pieces.push_back(TexturePiece{static_cast<unsigned>(sheets.size()), area, area});

@@ -4,21 +4,13 @@
 #include "engine/platform/dx8/SoftwareDevice.h"
 #include "engine/platform/dx8/SoftwareSurface.h"
 #include "engine/platform/dx8/Texels.h"
+#include "engine/runtime/PowerOfTwo.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace zyn::impl::dx8 {
 namespace {
-
-unsigned NextPowerOfTwo(unsigned value)
-{
-    unsigned result = 1;
-    while (result < value) {
-        result <<= 1;
-    }
-    return result;
-}
 
 const std::uint8_t * SourceStart(const void * source, e_Format format, unsigned pitch, const RectT<int> & rect)
 {
@@ -45,7 +37,7 @@ Result CheckTextureRequirements(const SoftwareDevice & device, unsigned * width,
         }
         unsigned value = std::max(1u, *side);
         if (pow2) {
-            value = NextPowerOfTwo(value);
+            value = static_cast<unsigned>(PowerOfTwoAtLeast(value));
         }
         if (dxt) {
             value = (value + 3) / 4 * 4;

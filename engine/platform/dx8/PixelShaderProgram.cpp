@@ -112,6 +112,20 @@ std::string StripComment(const std::string & line)
     return end == std::string::npos ? line : line.substr(0, end);
 }
 
+// Which register file an instruction may write: constants for "def", texture registers for
+// "tex", temporaries for the rest. Run indexes each file by the destination's own index.
+bool IsWritableBy(PixelShaderProgram::e_Op op, PixelShaderProgram::e_Register type)
+{
+    switch (op) {
+    case PixelShaderProgram::e_Op::Def:
+        return type == PixelShaderProgram::e_Register::Constant;
+    case PixelShaderProgram::e_Op::Tex:
+        return type == PixelShaderProgram::e_Register::Texture;
+    default:
+        return type == PixelShaderProgram::e_Register::Temp;
+    }
+}
+
 float Clamp(float v, float low, float high)
 {
     return std::min(high, std::max(low, v));
@@ -168,10 +182,7 @@ Result PixelShaderProgram::Assemble(const std::string & source, std::vector<std:
         if (args.size() != expected || !ParseOperand(args[0], true, instruction.dst)) {
             return fail("bad operands of '" + name + "'");
         }
-        const e_Register dstType = instruction.dst.type;
-        if ((info->op == e_Op::Def && dstType != e_Register::Constant) ||
-            (info->op == e_Op::Tex && dstType != e_Register::Texture) ||
-            (info->op != e_Op::Def && info->op != e_Op::Tex && dstType != e_Register::Temp)) {
+        if (!IsWritableBy(info->op, instruction.dst.type)) {
             return fail("'" + name + "' cannot write " + Trim(args[0]));
         }
         tokens.push_back(static_cast<std::uint32_t>(info->op));
@@ -222,7 +233,8 @@ Result PixelShaderProgram::Decode(const std::vector<std::uint32_t> & tokens, Pix
             }
         }
         const std::size_t operands = info && info->op == e_Op::Def ? 5u : (info ? 1u + info->sources : 0u);
-        if (!info || at + operands > end || !DecodeOperand(tokens[at], instruction.dst)) {
+        if (!info || at + operands > end || !DecodeOperand(tokens[at], instruction.dst) ||
+            !IsWritableBy(info->op, instruction.dst.type)) {
             return c_InvalidCall;
         }
         instruction.op = info->op;

@@ -4,6 +4,7 @@
 #include "engine/platform/dx8/Rasterizer.h"
 #include "engine/platform/dx8/SpanKernels.h"
 #include "engine/platform/dx8/Texels.h"
+#include "engine/runtime/PowerOfTwo.h"
 
 #include <SDL2/SDL.h>
 
@@ -356,13 +357,12 @@ Result SoftwareDevice::CreateTexture(unsigned width, unsigned height, unsigned l
 {
     out.Reset();
     const bool pow2 = (m_Caps.textureCaps & c_TextureCapsPow2) != 0;
-    const auto isPow2 = [](unsigned v) { return (v & (v - 1)) == 0; };
     if (width == 0 || height == 0 || width > m_Caps.maxTextureWidth || height > m_Caps.maxTextureHeight ||
         format == e_Format::Unknown || ((usage & c_UsageRenderTarget) != 0 && pool != e_Pool::Default) ||
         (IsDxtFormat(format) && (width % 4 != 0 || height % 4 != 0))) {
         return c_InvalidCall;
     }
-    if (pow2 && !(isPow2(width) && isPow2(height)) &&
+    if (pow2 && !(IsPowerOfTwo(width) && IsPowerOfTwo(height)) &&
         (m_Caps.textureCaps & c_TextureCapsNonPow2Conditional) == 0) {
         return c_InvalidCall;
     }

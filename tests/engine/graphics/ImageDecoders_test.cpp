@@ -7,6 +7,7 @@
 #include "support/PngBytes.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -73,11 +74,14 @@ TEST(ImageLoaderTest, OversizedPngIsRefusedBeforeDecoding)
 {
     test::LogCapture log;
     Bytes png = MakeGreyPng(1, 1, {0});
-    // Claim 16384 x 16384 in the header (the CRC no longer matches, which stb does not check
-    // before it reads the size).
+    // Claim 16384 x 16384 in the header, with the header's check value to match.
     const Bytes side = {0, 0, 0x40, 0};
     std::copy(side.begin(), side.end(), png.begin() + 16);
     std::copy(side.begin(), side.end(), png.begin() + 20);
+    const uLong crc = crc32(0, png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) {
+        png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    }
     EXPECT_EQ(LoadError(png, "huge.png"), "Failed to load image \"huge.png\". Reason: image too large (16384x16384).");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/resources/ResourceLoader.h"
 
 #include "support/DataTree.h"
+#include "support/FuzzCorpus.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -174,8 +175,11 @@ TEST_F(WindowSDLX11Test, NamedCursorsComeFromImagesElseFromTheSystem)
     char folder[] = "/tmp/velmo-cursors-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     ASSERT_EQ(RunCommand(std::string("convert -size 16x16 xc:red ") + folder + "/pointer.png"), "");
+    // Cursor pictures pass the engine's own decoders: a GIF named ".png" is no cursor.
+    test::WriteFileBytes(std::string(folder) + "/gif.png", test::ReadCorpusFile("image/cursor-gif-named-png.png"));
     impl::WindowSDL::SetCursorFolder(folder);
     const RefCounterPtr<Window> window = Create(VideoMode(320, 240, 32), false);
+    EXPECT_FALSE(window->SetCursorByName("gif"));
 
     EXPECT_TRUE(window->SetCursorByName("Pointer"));
     SDL_Cursor * image = SDL_GetCursor();

@@ -65,7 +65,7 @@ TEST_F(DataPackageTest, LookupFoldsCaseAndCompletesNamesWithoutExtension)
     layout.m_Records = {
         {"images/Logo.png", "logo-png", false}, {"images/logo.bak", "logo-bak", true},
         {"images/logo.aaa/inner.txt", "inner", true}, {"sounds/click", "click", true},
-        {"a/X.txt", "upper", true}, {"a/x.txt", "lower", true}, {"texts/ÄRGER.xml", "umlaut", true},
+        {"a/X.txt", "upper", true}, {"texts/ÄRGER.xml", "umlaut", true},
     };
     const std::string path = WritePackage(layout);
     test::LogCapture log;
@@ -74,7 +74,7 @@ TEST_F(DataPackageTest, LookupFoldsCaseAndCompletesNamesWithoutExtension)
     EXPECT_EQ(reader->GetPackagePassword(), layout.m_Password);
     EXPECT_EQ(reader->GetPackagePath(), path);
     EXPECT_EQ(reader->GetPackageSize(), std::filesystem::file_size(path));
-    EXPECT_EQ(reader->GetPackageRecordList().size(), 7u);
+    EXPECT_EQ(reader->GetPackageRecordList().size(), 6u);
 
     const struct {
         const char * name;
@@ -83,7 +83,7 @@ TEST_F(DataPackageTest, LookupFoldsCaseAndCompletesNamesWithoutExtension)
         {"IMAGES/LOGO.PNG", "logo-png"},
         {"images/logo", "logo-bak"},  // the alphabetically first of images/logo.*
         {"sounds/click", "click"},    // no extension and no sounds/click.*: the exact name
-        {"a/x.txt", "upper"},         // two names that differ in case: the first in the table
+        {"a/x.txt", "upper"},
         {"A/X.TXT", "upper"},
         {"texts/ärger.XML", "umlaut"},
         {"images/nothing", "(absent)"},
@@ -100,6 +100,18 @@ TEST_F(DataPackageTest, LookupFoldsCaseAndCompletesNamesWithoutExtension)
     }
     EXPECT_NE(std::find(infos.begin(), infos.end(), "Game data package opened. Path: " + path), infos.end());
     EXPECT_EQ(infos.back(), "Game data package closed. Path: " + path);
+}
+
+// Two records that one locator finds would leave the content to the order of the table.
+TEST_F(DataPackageTest, RecordsOfOneNameAreRefused)
+{
+    for (const char * second : {"a/x.txt", "A/X.TXT"}) {
+        PackageLayout layout;
+        layout.m_Records = {{"a/x.txt", "first", true}, {"b.txt", "b", false}, {second, "second", false}};
+        const std::string path = WritePackage(layout);
+        EXPECT_EQ(test::ThrownMessage([&] { RefCounterPtr<DataPackageReader> reader = new DataPackageReader(path); }),
+                  "Data package has two records of one name \"" + path + "\". Record \"" + second + "\".");
+    }
 }
 
 TEST_F(DataPackageTest, RecordStreamsOfferRandomAccessOnlyForKindsNeverCompressed)
@@ -283,6 +295,19 @@ TEST_F(DataPackageTest, EmptyFolderGivesAnEighteenBytePackage)
     EXPECT_EQ(std::filesystem::file_size(m_Folder / "empty.pak"), 18u);
     RefCounterPtr<DataPackageReader> reader = new DataPackageReader(m_Folder / "empty.pak");
     EXPECT_TRUE(reader->GetPackageRecordList().empty());
+}
+
+TEST_F(DataPackageTest, APackageInsideItsFolderNeverPacksItselfOrItsTemporaryFile)
+{
+    test::WriteTreeFile(m_Folder, "src/a.txt", "a");
+    test::WriteTreeFile(m_Folder, "src/data.pak.tmp", "left over by a crash");
+    // The same package named two ways, the second time over the first one's file.
+    for (const std::string & package : {m_Folder / "src/data.pak", m_Folder / "src/../src/./data.pak"}) {
+        DataPackageCompressor(m_Folder / "src", package, nullptr).Compress(0);
+        RefCounterPtr<DataPackageReader> reader = new DataPackageReader(package);
+        ASSERT_EQ(reader->GetPackageRecordList().size(), 1u) << package;
+        EXPECT_EQ(reader->GetPackageRecordList().front().m_Name, "a.txt");
+    }
 }
 
 TEST_F(DataPackageTest, FailedCompressionLeavesTheOldPackageWhole)

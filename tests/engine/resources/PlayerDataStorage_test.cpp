@@ -8,6 +8,7 @@
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -92,6 +93,21 @@ TEST_F(PlayerDataStorageTest, AMissingDocumentReadsAsAnEmptyRootAndWritesNothing
         "(nothing thrown)");
 }
 
+// A compressed document of the text, stating the length given, cut by `cut` bytes.
+std::string Packed(const std::string & text, std::uint32_t length, std::size_t cut = 0)
+{
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::string zipped(size, '\0');
+    compress(reinterpret_cast<Bytef *>(&zipped[0]), &size, reinterpret_cast<const Bytef *>(text.data()),
+             static_cast<uLong>(text.size()));
+    zipped.resize(size - cut);
+    std::string packed("zynpd\1", 6);
+    for (int shift = 0; shift < 32; shift += 8) {
+        packed += static_cast<char>(length >> shift);
+    }
+    return packed + zipped;
+}
+
 TEST_F(PlayerDataStorageTest, BrokenDocumentsThrowNamingTheFile)
 {
     struct Case {
@@ -106,6 +122,9 @@ TEST_F(PlayerDataStorageTest, BrokenDocumentsThrowNamingTheFile)
         {"truncated header", std::string("zynpd\1\5", 7), "Unexpected end of stream."},
         {"length beyond any inflation", std::string("zynpd\1\xff\xff\xff\x7f\x78\x9c", 12), "does not fit the file"},
         {"damaged zlib data", std::string("zynpd\1\4\0\0\0garbage!", 17), "zip"},
+        {"more data than the length states", Packed("<a>12</a>", 4), "Zip error: data error"},
+        {"no check value after the text", Packed("<a>12</a>", 9, 4), "Zip error: buffer error"},
+        {"a wrong check value", Packed("<a>12</a>", 9, 1) + "!", "Zip error: data error"},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.what);

@@ -213,6 +213,45 @@ TEST_F(PlayerManagerTest, ABrokenListKeepsEveryFileAndStartsWithTheDefaultPlayer
     EXPECT_EQ(ReadWholeFile(UserData() + "/" + c_AnnId + "/framework.dat"), "<framework/>");
 }
 
+// The list keeps a last good copy beside it: a damaged list still sets the corrupted flag
+// and stays untouched, but its players are not lost.
+TEST_F(PlayerManagerTest, ADamagedListRecoversItsPlayersFromTheLastGoodCopy)
+{
+    {
+        RefCounterPtr<Player> ann;
+        RefCounterPtr<Player> bob;
+        PlayerManager::Instance().CreateNewPlayer("Ann", ann);
+        PlayerManager::Instance().CreateNewPlayer("Bob", bob);
+        PlayerManager::Instance().SetActivePlayer(*bob);
+    }
+    EXPECT_EQ(ReadWholeFile(ListPath() + ".last"), ReadWholeFile(ListPath()));
+    const std::string whole = ReadWholeFile(ListPath());
+    const std::string truncated = whole.substr(0, whole.size() / 2);
+    WriteWholeFile(ListPath(), truncated);
+
+    Restart();
+    PlayerManager & manager = PlayerManager::Instance();
+    EXPECT_TRUE(manager.IsCorrupted());
+    EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(manager.GetActivePlayer().GetName(), "Bob");
+    EXPECT_EQ(ReadWholeFile(ListPath()), truncated);
+    EXPECT_EQ(ReadWholeFile(ListPath() + ".bad"), truncated);
+
+    // The next change writes the list whole again; a list that loads whole refreshes its copy.
+    RefCounterPtr<Player> cid;
+    manager.CreateNewPlayer("Cid", cid);
+    Restart();
+    EXPECT_FALSE(PlayerManager::Instance().IsCorrupted());
+    EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"Ann", "Bob", "Cid"}));
+
+    // Without a copy that loads, only the default player is left, as before.
+    WriteWholeFile(ListPath(), truncated);
+    WriteWholeFile(ListPath() + ".last", truncated);
+    Restart();
+    EXPECT_TRUE(PlayerManager::Instance().IsCorrupted());
+    EXPECT_EQ(ListedNames(false), std::vector<std::string>());
+}
+
 TEST_F(PlayerManagerTest, ChangesAreSignalledInOrderAndRemovingDeletesOnlyThePlayersFolder)
 {
     PlayerManager & manager = PlayerManager::Instance();

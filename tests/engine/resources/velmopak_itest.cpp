@@ -5,6 +5,7 @@
 
 #include "support/PackageBytes.h"
 #include "support/DataTree.h"
+#include "support/OutsideTools.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ namespace zyn::impl {
 namespace {
 
 using test::ReadFileBytes;
+using test::QuoteForShell;
 using test::TempFolder;
 
 struct CommandResult {
@@ -28,15 +30,6 @@ struct CommandResult {
     std::string m_Out;
     std::string m_Err;
 };
-
-std::string Quote(const std::string & text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
 
 std::string ToolPath()
 {
@@ -56,7 +49,7 @@ protected:
     {
         const std::string out = m_Folder / "stdout.txt";
         const std::string err = m_Folder / "stderr.txt";
-        const int status = std::system((command + " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null").c_str());
+        const int status = std::system((command + " >" + QuoteForShell(out) + " 2>" + QuoteForShell(err) + " </dev/null").c_str());
         CommandResult result;
         result.m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.m_Out = ReadFileBytes(out);
@@ -66,31 +59,30 @@ protected:
 
     CommandResult Velmopak(const std::vector<std::string> & args) const
     {
-        std::string command = Quote(ToolPath());
+        std::string command = QuoteForShell(ToolPath());
         for (const std::string & arg : args) {
-            command += " " + Quote(arg);
+            command += " " + QuoteForShell(arg);
         }
         return Run(command);
     }
 
-    CommandResult Python(const std::string & args) const { return Run("python3 " + Quote(PythonFormatPath()) + " " + args); }
+    CommandResult Python(const std::string & args) const { return Run("python3 " + QuoteForShell(PythonFormatPath()) + " " + args); }
 
-    // A tree with real images and sound, text, a name without extension, nested folders,
-    // hidden entries and two names that differ only in case.
+    // A tree with real images and sound, text, a name without extension, nested folders and
+    // hidden entries.
     std::string MakeTree() const
     {
         const std::string src = m_Folder / "src";
         test::WriteTreeFile(m_Folder, "src/xml/menu.xml", "<?xml version=\"1.0\"?>\n<menu><item id=\"1\"/></menu>\n");
-        test::WriteTreeFile(m_Folder, "src/xml/Menu.XML", "<menu/>\n");
         test::WriteTreeFile(m_Folder, "src/readme", std::string(5000, 'r'));
         test::WriteTreeFile(m_Folder, "src/levels/one/two/deep.txt", "deep\n");
         test::WriteTreeFile(m_Folder, "src/.secret", "hidden");
         test::WriteTreeFile(m_Folder, "src/levels/.cache/x.bin", "hidden too");
         std::filesystem::create_directories(src + "/images");
         std::filesystem::create_directories(src + "/sounds");
-        EXPECT_EQ(Run("convert -size 40x30 gradient:red-blue " + Quote(src + "/images/Logo.png")).m_Status, 0);
+        EXPECT_EQ(Run("convert -size 40x30 gradient:red-blue " + QuoteForShell(src + "/images/Logo.png")).m_Status, 0);
         EXPECT_EQ(Run("ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=0.2 -c:a libvorbis " +
-                      Quote(src + "/sounds/click.ogg"))
+                      QuoteForShell(src + "/sounds/click.ogg"))
                       .m_Status,
                   0);
         return src;
@@ -109,7 +101,7 @@ TEST_F(VelmopakTest, PackThenUnpackGivesBackTheTreeWithoutHiddenEntries)
     const CommandResult unpack = Velmopak({"unpack", package, m_Folder / "out"});
     EXPECT_EQ(unpack.m_Status, 0) << unpack.m_Err;
 
-    const CommandResult diff = Run("diff -r " + Quote(src) + " " + Quote(m_Folder / "out"));
+    const CommandResult diff = Run("diff -r " + QuoteForShell(src) + " " + QuoteForShell(m_Folder / "out"));
     EXPECT_EQ(diff.m_Status, 1);
     EXPECT_EQ(diff.m_Out, "Only in " + src + ": .secret\nOnly in " + src + "/levels: .cache\n");
 
@@ -128,25 +120,24 @@ TEST_F(VelmopakTest, PackagesCrossBetweenTheToolAndAnIndependentImplementation)
     const std::string src = MakeTree();
     const std::string ours = m_Folder / "ours.pak";
     ASSERT_EQ(Velmopak({"pack", src, ours}).m_Status, 0);
-    const CommandResult verify = Python("verify " + Quote(ours) + " " + Quote(src));
+    const CommandResult verify = Python("verify " + QuoteForShell(ours) + " " + QuoteForShell(src));
     EXPECT_EQ(verify.m_Status, 0) << verify.m_Err;
-    EXPECT_EQ(verify.m_Out, "ok 6\n");
+    EXPECT_EQ(verify.m_Out, "ok 5\n");
 
     // The first table byte is the low byte of the record count, masked with 14 and K2.
     const std::string raw = ReadFileBytes(ours);
     ASSERT_GT(raw.size(), 14u);
     const auto k2 = static_cast<unsigned char>(raw[8]);
-    EXPECT_EQ(static_cast<unsigned char>(raw[14]), 6 ^ 14 ^ k2);
+    EXPECT_EQ(static_cast<unsigned char>(raw[14]), 5 ^ 14 ^ k2);
 
     for (const char * version : {"2", "1"}) {
         const std::string theirs = m_Folder / (std::string("theirs") + version + ".pak");
-        ASSERT_EQ(Python("pack " + Quote(src) + " " + Quote(theirs) + " 3735928559 42 " + version).m_Status, 0);
+        ASSERT_EQ(Python("pack " + QuoteForShell(src) + " " + QuoteForShell(theirs) + " 3735928559 42 " + version).m_Status, 0);
         RefCounterPtr<DataPackageReader> reader = new DataPackageReader(theirs);
         EXPECT_EQ(reader->GetPackagePassword(), 3735928559u);
         EXPECT_EQ(reader->GetResourceVersion(), std::string(version) == "2" ? 42u : 0u);
-        ASSERT_EQ(reader->GetPackageRecordList().size(), 6u);
+        ASSERT_EQ(reader->GetPackageRecordList().size(), 5u);
         for (const DataPackageRecord & record : reader->GetPackageRecordList()) {
-            // By record, not by name: Menu.XML and menu.xml share one key.
             RefCounterPtr<InputStream> stream;
             reader->OpenRecordDataStream(record, stream);
             std::string bytes;
@@ -155,7 +146,7 @@ TEST_F(VelmopakTest, PackagesCrossBetweenTheToolAndAnIndependentImplementation)
         }
         const CommandResult unpack = Velmopak({"unpack", theirs, m_Folder / ("from" + std::string(version))});
         EXPECT_EQ(unpack.m_Status, 0) << unpack.m_Err;
-        EXPECT_EQ(Run("diff -r -x '.*' " + Quote(src) + " " + Quote(m_Folder / ("from" + std::string(version)))).m_Status,
+        EXPECT_EQ(Run("diff -r -x '.*' " + QuoteForShell(src) + " " + QuoteForShell(m_Folder / ("from" + std::string(version)))).m_Status,
                   0);
     }
 }
@@ -176,6 +167,9 @@ TEST_F(VelmopakTest, BadPackagesFailWithOneLineNamingTheFile)
     const std::string hugePath = test::WriteTreeFile(m_Folder, "huge.pak", test::MakePackageBytes(hugeCount));
     const std::string truncatedPath = test::WriteTreeFile(m_Folder, "truncated.pak", whole.substr(0, 1000));
     const std::string magicPath = test::WriteTreeFile(m_Folder, "magic.pak", badMagic);
+    // Two names that one locator finds would make a package that no reader opens.
+    test::WriteTreeFile(m_Folder, "twins/xml/menu.xml", "<menu/>\n");
+    test::WriteTreeFile(m_Folder, "twins/xml/Menu.XML", "<menu/>\n");
     const struct {
         std::vector<std::string> args;
         std::string error;
@@ -188,6 +182,8 @@ TEST_F(VelmopakTest, BadPackagesFailWithOneLineNamingTheFile)
          "Data package record is damaged \"" + truncatedPath + "\". Record \"a.txt\" lies outside the package."},
         {{"list", magicPath}, "Specified stream is not a data package \"" + magicPath + "\"."},
         {{"pack", m_Folder / "no-such-folder", m_Folder / "x.pak"}, m_Folder / "no-such-folder"},
+        {{"pack", m_Folder / "twins", m_Folder / "twins.pak"},
+         "Data package has two records of one name \"" + m_Folder / "twins.pak" + "\". Record \""},
     };
     for (const auto & c : cases) {
         const CommandResult result = Velmopak(c.args);
@@ -199,10 +195,50 @@ TEST_F(VelmopakTest, BadPackagesFailWithOneLineNamingTheFile)
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "t"));
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "escaped.txt"));
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "x.pak"));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "twins.pak"));
+}
 
-    const CommandResult usage = Velmopak({"frobnicate"});
-    EXPECT_EQ(usage.m_Status, 1);
-    EXPECT_EQ(usage.m_Err.rfind("usage: velmopak", 0), 0u);
+TEST_F(VelmopakTest, FollowsTheConventionsOfCommandLineTools)
+{
+    for (const char * help : {"--help", "-h"}) {
+        const CommandResult result = Velmopak({help});
+        EXPECT_EQ(result.m_Status, 0) << help;
+        EXPECT_EQ(result.m_Out.rfind("usage: velmopak pack FOLDER PACKAGE", 0), 0u) << result.m_Out;
+        EXPECT_EQ(result.m_Err, "") << help;
+    }
+    const CommandResult version = Velmopak({"--version"});
+    EXPECT_EQ(version.m_Status, 0);
+    EXPECT_EQ(version.m_Out, "velmopak " VELMO_VERSION "\n");
+
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } misuses[] = {
+        {{}, "no command given"},
+        {{"frob"}, "unknown command \"frob\""},
+        {{"--frob"}, "unknown option \"--frob\""},
+        {{"pack", "only-a-folder"}, "pack takes FOLDER PACKAGE"},
+        {{"list", "a.pak", "extra"}, "list takes PACKAGE"},
+    };
+    for (const auto & misuse : misuses) {
+        const CommandResult result = Velmopak(misuse.args);
+        EXPECT_EQ(result.m_Status, 2) << misuse.error;
+        EXPECT_EQ(result.m_Out, "") << misuse.error;
+        EXPECT_EQ(result.m_Err.rfind("velmopak: " + misuse.error + "\nusage: velmopak", 0), 0u) << result.m_Err;
+    }
+}
+
+TEST_F(VelmopakTest, PackingIntoTheFolderItselfLeavesThePackageOut)
+{
+    test::WriteTreeFile(m_Folder, "src/a.txt", "a");
+    const std::string package = m_Folder / "src/data.pak";
+    ASSERT_EQ(Velmopak({"pack", m_Folder / "src", package}).m_Status, 0);
+    const CommandResult again = Velmopak({"pack", m_Folder / "src", package});
+    EXPECT_EQ(again.m_Status, 0) << again.m_Err;
+    const CommandResult list = Velmopak({"list", package});
+    EXPECT_EQ(list.m_Status, 0);
+    EXPECT_EQ(list.m_Out.substr(0, list.m_Out.find('\t')), "a.txt");
+    EXPECT_EQ(std::count(list.m_Out.begin(), list.m_Out.end(), '\n'), 1) << list.m_Out;
 }
 
 } // namespace

@@ -120,6 +120,23 @@ TEST(ApplicationDataStorageTest, SettingTheSameLocationAgainChangesNothing)
     EXPECT_EQ(log.Records()[0].second, "Application data storage location changed: " + other);
 }
 
+// Saves cut short by the end of a process leave their temporary files; the next process that
+// takes the location removes them, and nothing else.
+TEST(ApplicationDataStorageTest, TakingALocationRemovesStaleTemporaries)
+{
+    test::ScopedDataLocation location(false);
+    const std::string other = location.GetPath() + "/other";
+    FileSystem::Instance().CreateFolder(other + "/UserData");
+    test::WriteWholeFile(other + "/UserData/PlayerManager.xml.tmp-q1W2e3", "cut short");
+    test::WriteWholeFile(other + "/UserData/PlayerManager.xml", "<PlayerManager/>");
+    test::LogCapture log;
+    ApplicationDataStorage::Instance().SetCustomLocation(other);
+    EXPECT_FALSE(FileSystem::Instance().IsExist(other + "/UserData/PlayerManager.xml.tmp-q1W2e3"));
+    EXPECT_TRUE(FileSystem::Instance().IsExist(other + "/UserData/PlayerManager.xml"));
+    ASSERT_EQ(log.Records().size(), 2u);
+    EXPECT_EQ(log.Records()[0].second, "Stale temporary files removed from \"" + other + "\": 1");
+}
+
 // With the log enabled beside the program, the move to the user's folder writes the run's
 // first record, so the previous run's logs there become the previous generation.
 TEST(ApplicationDataStorageTest, FirstRecordOfARunLandsAtTheUserLocation)

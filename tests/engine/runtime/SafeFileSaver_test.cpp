@@ -11,9 +11,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -23,12 +27,23 @@ using test::SystemText;
 using test::ThrownMessage;
 using test::WriteFileBytes;
 
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const std::string & folder)
+{
+    std::vector<std::string> names;
+    for (const auto & entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class SafeFileSaverTest : public testing::Test {
 protected:
     void ExpectOnlyTheOldFile()
     {
         EXPECT_EQ(ReadFileBytes(m_Path), m_Old);
-        EXPECT_FALSE(FileSystem::Instance().IsExist(m_Path + ".tmp"));
+        EXPECT_EQ(Listing(m_Folder.Path()), std::vector<std::string>{"save.dat"});
     }
 
     test::TempFolder m_Folder;
@@ -46,7 +61,7 @@ TEST_F(SafeFileSaverTest, SavesNewAndReplacesOldFiles)
         out.WriteString("S");
     });
     EXPECT_EQ(ReadFileBytes(m_Path), "Second!");
-    EXPECT_FALSE(FileSystem::Instance().IsExist(m_Path + ".tmp"));
+    EXPECT_EQ(Listing(m_Folder.Path()), std::vector<std::string>{"save.dat"});
     SafeFileSaver::Save(m_Path, [](OutputStream &) {});
     EXPECT_EQ(ReadFileBytes(m_Path), "");
 
@@ -80,15 +95,53 @@ TEST_F(SafeFileSaverTest, SystemFailuresNameTheFileAndTheReason)
 {
     const std::string noFolder = m_Folder / "none/save.dat";
     EXPECT_EQ(ThrownMessage([&] { SafeFileSaver::Save(noFolder, [](OutputStream &) {}); }),
-        "Error opening stream \"" + noFolder + ".tmp\". " + SystemText(ENOENT));
+        "Error saving file \"" + noFolder + "\". " + SystemText(ENOENT));
 
     // A folder in the way: the rename fails after the data was written, and the temporary
     // file goes.
     FileSystem::Instance().CreateFolder(m_Path + "/inside");
     EXPECT_EQ(ThrownMessage([&] { SafeFileSaver::Save(m_Path, [](OutputStream & out) { out.WriteString("x"); }); }),
         "Error saving file \"" + m_Path + "\". " + SystemText(EISDIR));
-    EXPECT_FALSE(FileSystem::Instance().IsExist(m_Path + ".tmp"));
+    EXPECT_EQ(Listing(m_Folder.Path()), std::vector<std::string>{"save.dat"});
     EXPECT_TRUE(FileSystem::Instance().IsDirectory(m_Path + "/inside"));
+}
+
+// The temporary file has a name of its own: files of the folder named like the old fixed
+// temporary are never touched. New files get the rights that creating them would give.
+TEST_F(SafeFileSaverTest, TheTemporaryFileNeverReplacesAnotherFile)
+{
+    WriteFileBytes(m_Path + ".tmp", "a file of its own");
+    const mode_t mask = ::umask(027);
+    SafeFileSaver::Save(m_Path, [](OutputStream & out) { out.WriteString("new"); });
+    ::umask(mask);
+    EXPECT_EQ(ReadFileBytes(m_Path + ".tmp"), "a file of its own");
+    EXPECT_EQ(ReadFileBytes(m_Path), "new");
+    EXPECT_EQ(Listing(m_Folder.Path()), (std::vector<std::string>{"save.dat", "save.dat.tmp"}));
+    struct stat info {};
+    ASSERT_EQ(::stat(m_Path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(SafeFileSaverTest, StaleTemporariesAreRemovedBelowAFolder)
+{
+    FileSystem::Instance().CreateFolder(m_Folder / "player/deeper");
+    const char * const stale[] = {"save.dat.tmp-Ab3xZ9", "player/doc.dat.tmp-000000", "player/deeper/x.tmp-zzzzzz"};
+    const char * const kept[] = {"save.dat.tmp", "keep.tmp-short", "keep.tmp-toolong1", "keep.tmp-ab_cde", ".tmp-abcdef",
+                                 "player/deeper/x.dat"};
+    for (const char * name : stale) {
+        WriteFileBytes(m_Folder / name, "stale");
+    }
+    for (const char * name : kept) {
+        WriteFileBytes(m_Folder / name, "kept");
+    }
+    EXPECT_EQ(SafeFileSaver::RemoveStaleTemporaries(m_Folder.Path()), 3u);
+    for (const char * name : stale) {
+        EXPECT_FALSE(FileSystem::Instance().IsExist(m_Folder / name)) << name;
+    }
+    for (const char * name : kept) {
+        EXPECT_EQ(ReadFileBytes(m_Folder / name), "kept") << name;
+    }
+    EXPECT_EQ(SafeFileSaver::RemoveStaleTemporaries(m_Folder / "missing"), 0u);
 }
 
 TEST_F(SafeFileSaverTest, CompressedContentsAreCompleteWhenTheWriterFinishesThem)

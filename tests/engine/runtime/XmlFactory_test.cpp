@@ -143,7 +143,7 @@ TEST(XmlFactoryTest, SavedTextLoadsAgain)
         "<r>text \xF3\xC3 more<b>\x01</b></r>",
         "<?xml version=?\xC4\xF5 x?><r/>",
         "<?xml version='<r>' encoding=\"&amp;\"?><r/>",
-        "<r>&#x41;&#x1;<!DOCTYPE x><![CDATA[ \x02\xFF ]]></r>",
+        "<r>&#x41;&#x1;<!DOCTYPE x><![CDATA[ \x02\xC3\xBF ]]></r>",
     };
     for (const std::string & text : loaded) {
         const std::string saved = SaveReloaded(SaveXml(*ParseXml(text)));
@@ -167,6 +167,30 @@ TEST(XmlFactoryTest, SavedTextLoadsAgain)
             root->SetString(c.text, cdata);
             EXPECT_EQ(ParseXml(SaveXml(*root))->GetString(), c.reloaded) << c.text;
         }
+    }
+}
+
+// What would not load back as itself once saved is refused: content beside the root (a
+// saved document with text outside the root does not load) and CDATA sections that are not
+// UTF-8 (saved, a stray byte would come back as another character).
+TEST(XmlFactoryTest, ContentThatWouldNotSaveAsItselfIsRefused)
+{
+    const struct {
+        const char * text;
+        const char * error;
+    } refused[] = {
+        {"<![CDATA[\xD0]]><a/>", "Line 1, Column 1. Text outside the root element."},
+        {"<a/>\n<![CDATA[x]]>", "Line 2, Column 1. Text outside the root element."},
+        {"<r>\n <![CDATA[ok \xD0]]></r>", "Line 2, Column 2. CDATA section that is not UTF-8."},
+        {"<r><b><![CDATA[\xF4\x90\x80\x80]]></b></r>", "Line 1, Column 7. CDATA section that is not UTF-8."},
+    };
+    for (const auto & r : refused) {
+        EXPECT_EQ(LoadError(r.text, "c.xml"), std::string("Error parsing XML. Stream \"c.xml\" at ") + r.error) << r.text;
+    }
+    for (const char * text : {"<![CDATA[ \n ]]><a/>", "<r><![CDATA[\xC3\xA9 <&> \x01]]></r>"}) {
+        const std::string saved = SaveXml(*ParseXml(text));
+        EXPECT_EQ(SaveReloaded(saved), saved) << text;
+        EXPECT_EQ(ParseXml(saved)->GetString(), ParseXml(text)->GetString()) << text;
     }
 }
 

@@ -3,9 +3,12 @@
 #include "engine/platform/dx8/SoftwareDirect3D.h"
 #include "engine/platform/dx8/Texels.h"
 
+#include "support/FuzzCorpus.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace zyn::impl::dx8 {
@@ -338,6 +341,39 @@ TEST_F(SoftwareDeviceTest, PixelProgramsAssembleAndDesaturate)
     EXPECT_EQ(device->DeletePixelShader(handle), c_Ok);
     EXPECT_EQ(device->GetPixelShader(), 0u);
     EXPECT_EQ(device->SetPixelShader(handle), c_InvalidCall);
+}
+
+// Token programs handed to the device obey the assembler's destination rules, so that no
+// program can index past a register file when it runs.
+TEST_F(SoftwareDeviceTest, PixelProgramsWritingTheWrongRegisterFileAreRefused)
+{
+    for (const char * name : {"pixel-program-mov-c7.tokens", "pixel-program-tex-c7.tokens"}) {
+        const std::string bytes = test::ReadCorpusFile(std::string("pixel_program/") + name);
+        std::vector<std::uint32_t> tokens(bytes.size() / 4);
+        std::memcpy(tokens.data(), bytes.data(), tokens.size() * 4);
+        unsigned handle = 7;
+        EXPECT_EQ(device->CreatePixelShader(tokens.data(), tokens.size(), handle), c_InvalidCall) << name;
+        EXPECT_EQ(handle, 0u);
+    }
+    struct Program {
+        const char * text;
+        std::uint32_t destination;
+    };
+    // Each valid program with its destination operand replaced by another register file.
+    const Program programs[] = {
+        {"ps.1.0\ndef c0, 1, 1, 1, 1", 0x0F000000u},
+        {"ps.1.0\ntex t0", 0x0F010000u},
+        {"ps.1.0\nmov r0, c0", 0x0F020000u},
+        {"ps.1.0\ndp3 r0, c0, c0", 0x0F030000u},
+    };
+    for (const Program & p : programs) {
+        std::vector<std::uint32_t> tokens;
+        ASSERT_EQ(AssembleShader(p.text, 0, tokens, nullptr), c_Ok) << p.text;
+        unsigned handle = 0;
+        EXPECT_EQ(device->CreatePixelShader(tokens.data(), tokens.size(), handle), c_Ok) << p.text;
+        tokens[2] = p.destination;
+        EXPECT_EQ(device->CreatePixelShader(tokens.data(), tokens.size(), handle), c_InvalidCall) << p.text;
+    }
 }
 
 TEST(SoftwareDirect3DTest, ScriptedAdaptersAndRefusals)

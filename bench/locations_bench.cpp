@@ -1,0 +1,101 @@
+#include "engine/runtime/MemoryInputStream.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
+#include "game/locations/LocFolder.h"
+#include "game/locations/LocLayer.h"
+#include "game/locations/LocWarningList.h"
+
+#include "support/LocationXml.h"
+#include "support/TestLocObjects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using zyn::RefCounterPtr;
+using zyn::test::LayerXml;
+using zyn::test::PositionText;
+using zyn::test::XmlElementText;
+
+// A description of 1,000 layers: 10 level folders, each with 33 objects of two parts plus
+// one close-up (10 + 10 × (33 × 3 + 1) = 1,010).
+const std::string & ThousandLayerDescription()
+{
+    static const std::string text = [] {
+        XmlElementText root = LayerXml("Folder", "bench");
+        for (int level = 0; level < 10; ++level) {
+            XmlElementText folder = LayerXml("Folder", "level " + std::to_string(level));
+            for (int object = 0; object < 33; ++object) {
+                const int id = level * 100 + object;
+                folder.Add(LayerXml("Background", "object " + std::to_string(id))
+                               .Key("ExtractId", std::to_string(id))
+                               .Key("Source", "gfx/locations/bench/object" + std::to_string(id))
+                               .Key("Position", PositionText(id, id + 40, id, id + 30))
+                               .Add(LayerXml("Image", "picture").Key("Position", PositionText(id, id + 40, id, id + 30)))
+                               .Add(LayerXml("Mask", "mask")));
+            }
+            root.Add(folder.Add(LayerXml("Closeup", "closeup " + std::to_string(level))));
+        }
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Location>" + root.Text() + "</Location>\n";
+    }();
+    return text;
+}
+
+RefCounterPtr<zyn::XmlNode> Parse(const std::string & text)
+{
+    RefCounterPtr<zyn::MemoryInputStream> stream = new zyn::MemoryInputStream(
+        reinterpret_cast<const unsigned char *>(text.data()), static_cast<unsigned>(text.size()), "bench.xml");
+    RefCounterPtr<zyn::XmlNode> root;
+    zyn::XmlFactory::LoadFromStream(*stream, root);
+    return root;
+}
+
+void BM_LocationDescriptionParse(benchmark::State & state)
+{
+    const std::string & text = ThousandLayerDescription();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Parse(text).Get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LocationDescriptionParse)->Unit(benchmark::kMillisecond);
+
+void BM_LocationLayerTreeBuild(benchmark::State & state)
+{
+    const RefCounterPtr<zyn::XmlNode> document = Parse(ThousandLayerDescription());
+    const RefCounterPtr<zyn::XmlNode> group = document->GetTiChildNode("Group");
+    for (auto _ : state) {
+        RefCounterPtr<TarnelCore::LocLayer> root = new TarnelCore::LocLayer(*group, nullptr);
+        benchmark::DoNotOptimize(root.Get());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 1010));
+}
+BENCHMARK(BM_LocationLayerTreeBuild)->Unit(benchmark::kMillisecond);
+
+// 200 "MultiPosition" layers of 40 objects with 5 positions each: every layer is first offered
+// to all multi-position objects built so far.
+void BM_LocationFolderBuildMultiPosition(benchmark::State & state)
+{
+    XmlElementText root = LayerXml("Folder", "bench");
+    XmlElementText folder = LayerXml("Folder", "level");
+    for (int position = 0; position < 5; ++position) {
+        for (int object = 0; object < 40; ++object) {
+            folder.Add(LayerXml("SearchObject", "item" + std::to_string(object) + " " + std::to_string(position))
+                           .Key("MultiPosition", "true"));
+        }
+    }
+    const RefCounterPtr<zyn::XmlNode> document = Parse(root.Add(folder).Text());
+    const RefCounterPtr<TarnelCore::LocLayer> layers = new TarnelCore::LocLayer(*document, nullptr);
+    const zyn::test::TestLocObjectFactory factory;
+    for (auto _ : state) {
+        RefCounterPtr<TarnelCore::LocWarningList> warnings = new TarnelCore::LocWarningList;
+        RefCounterPtr<TarnelCore::LocFolder> folders = new TarnelCore::LocFolder(*layers, warnings.Get(), factory);
+        benchmark::DoNotOptimize(folders.Get());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 200));
+}
+BENCHMARK(BM_LocationFolderBuildMultiPosition)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,62 @@
+// Loads arbitrary bytes as the player list "PlayerManager.xml": with an even first byte as
+// the list itself, with an odd one as its last good copy beside a damaged list. The list is
+// read as at start-up (a change of the data location reloads it). A list may be damaged,
+// never crash; whatever loads names every player once.
+#include "FuzzSupport.h"
+
+#include "engine/resources/PlayerManager.h"
+#include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/GuidFactory.h"
+
+#include <set>
+
+namespace {
+
+// Each input goes to the folder the location is not at, so that taking it reloads the list.
+std::string NextLocation()
+{
+    static int s_Turn = 0;
+    s_Turn ^= 1;
+    return zyn::fuzz::ScratchFolder::Path() + (s_Turn ? "/a" : "/b");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
+{
+    zyn::fuzz::QuietLog();
+    if (size == 0) {
+        return 0;
+    }
+    static zyn::PlayerManager & s_Manager = [] () -> zyn::PlayerManager & {
+        zyn::ApplicationDataStorage::Instance().SetCustomLocation(zyn::fuzz::ScratchFolder::Path() + "/start");
+        return zyn::PlayerManager::Instance();
+    }();
+    const std::string location = NextLocation();
+    const std::string folder = location + "/UserData";
+    zyn::FileSystem::Instance().RemoveFolder(location);
+    zyn::FileSystem::Instance().CreateFolder(folder);
+    const std::string relative = folder.substr(zyn::fuzz::ScratchFolder::Path().size() + 1);
+    if (data[0] % 2 == 0) {
+        zyn::fuzz::WriteScratchFile(relative + "/PlayerManager.xml", data + 1, size - 1);
+    } else {
+        const std::uint8_t damaged[] = {'<'};
+        zyn::fuzz::WriteScratchFile(relative + "/PlayerManager.xml", damaged, sizeof(damaged));
+        zyn::fuzz::WriteScratchFile(relative + "/PlayerManager.xml.last", data + 1, size - 1);
+    }
+    try {
+        zyn::ApplicationDataStorage::Instance().SetCustomLocation(location);
+    } catch (const zyn::Exception &) {
+        // Writing a repaired list may fail; the list in memory stands.
+    }
+    std::vector<zyn::RefCounterPtr<zyn::Player>> players;
+    s_Manager.GetAllPlayers(true, players);
+    std::set<std::string> ids;
+    for (const zyn::RefCounterPtr<zyn::Player> & player : players) {
+        if (!ids.insert(zyn::GuidFactory::Instance().GuidToString(player->GetId())).second) {
+            std::abort();
+        }
+    }
+    return 0;
+}

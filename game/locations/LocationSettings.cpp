@@ -1,0 +1,144 @@
+#include "game/locations/LocationSettings.h"
+
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/SettingsResourceLoader.h"
+#include "engine/runtime/StringUtils.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlValue.h"
+#include "game/locations/LocationPaths.h"
+
+#include <cmath>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+constexpr int c_DefaultExpirationTime = 60;
+// Task types of word lists and picture lists.
+constexpr int c_WordListTask = 0;
+constexpr int c_PictureListTask = 2;
+
+// The point of the text when it is one with finite coordinates, else the fallback: a size
+// that is not a number must never reach the view's rectangles.
+zyn::PointT<float> ReadFinitePoint(const std::string & text, const zyn::PointT<float> & fallback)
+{
+    zyn::PointT<float> point;
+    if (!zyn::FromXml(text, point) || !std::isfinite(point.x) || !std::isfinite(point.y)) {
+        return fallback;
+    }
+    return point;
+}
+
+// A comma-separated list of whole numbers; an item that is not one counts as the fallback.
+std::vector<int> ParseTimes(const std::string & text, int fallback)
+{
+    std::vector<std::string> items;
+    zyn::SplitString(text, items, ',');
+    std::vector<int> times;
+    for (const std::string & item : items) {
+        int value = fallback;
+        times.push_back(zyn::FromXml(item, value) ? value : fallback);
+    }
+    return times;
+}
+
+} // namespace
+
+LocationSettings::LocationSettings(const std::string & locationName) : m_LocationName(locationName)
+{
+    zyn::XmlFactory::CreateNewRoot("Settings", m_Root);
+    ReadLevelExpirationTimes();
+}
+
+void LocationSettings::Load()
+{
+    zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx(GetLocationSettingsPath(m_LocationName), m_Root, false);
+}
+
+bool LocationSettings::GetChild(const zyn::XmlPath & path, zyn::RefCounterPtr<zyn::XmlNode> & out) const
+{
+    return m_Root->GetChild(path, out);
+}
+
+std::string LocationSettings::GetCadiEnvironment() const
+{
+    zyn::RefCounterPtr<zyn::XmlNode> start;
+    return GetChild("CADIEnvironment/Start", start) ? start->GetString() : std::string();
+}
+
+zyn::PointT<float> LocationSettings::GetDimensions() const
+{
+    if (m_Dimensions != zyn::PointT<float>()) {
+        return m_Dimensions;
+    }
+    const zyn::PointT<float> builtIn(1360.0f, 800.0f);
+    const zyn::RefCounterPtr<zyn::SettingsNode> parameters = zyn::EasySettings("project/LocationParameters");
+    zyn::PointT<float> dimensions = ReadFinitePoint(parameters->GetString("StandardSize", std::string()), builtIn);
+    zyn::RefCounterPtr<zyn::XmlNode> node;
+    if (GetChild("Dimensions", node)) {
+        dimensions = ReadFinitePoint(node->GetString(), dimensions);
+    }
+    m_Dimensions = dimensions;
+    return m_Dimensions;
+}
+
+zyn::PointT<float> LocationSettings::GetOriginalDimensions() const
+{
+    zyn::RefCounterPtr<zyn::XmlNode> node;
+    if (m_OriginalDimensions == zyn::PointT<float>() && GetChild("OriginalDimensions", node)) {
+        m_OriginalDimensions = ReadFinitePoint(node->GetString(), zyn::PointT<float>());
+    }
+    return m_OriginalDimensions;
+}
+
+bool LocationSettings::IsZoomEnabled() const
+{
+    zyn::RefCounterPtr<zyn::XmlNode> options;
+    return !GetChild("Options", options) || options->GetValue<bool>("ZoomEnabled", true);
+}
+
+bool LocationSettings::IsNightMode() const
+{
+    zyn::RefCounterPtr<zyn::XmlNode> node;
+    if (!GetChild("NightMode", node)) {
+        return false;
+    }
+    bool night = false;
+    zyn::FromXml(node->GetString(), night);
+    return night;
+}
+
+bool LocationSettings::GetLevelExpirationTime(int taskType, int & seconds) const
+{
+    const auto found = m_LevelExpirationTimes.find(taskType);
+    if (found == m_LevelExpirationTimes.end()) {
+        return false;
+    }
+    seconds = found->second;
+    return true;
+}
+
+void LocationSettings::ReadLevelExpirationTimes()
+{
+    const zyn::RefCounterPtr<zyn::SettingsNode> node = zyn::EasySettings("project/GameParameters/LevelExpirationTime");
+    bool missing = false;
+    std::string text = node->GetString(m_LocationName, std::string(), &missing);
+    if (missing) {
+        text = node->GetString("Default", zyn::ToXml(c_DefaultExpirationTime));
+    }
+    const std::vector<int> times = ParseTimes(text, c_DefaultExpirationTime);
+    if (times.empty()) {
+        m_LevelExpirationTimes[c_WordListTask] = c_DefaultExpirationTime;
+        m_LevelExpirationTimes[c_PictureListTask] = c_DefaultExpirationTime;
+        return;
+    }
+    m_LevelExpirationTimes[c_WordListTask] = times[0];
+    m_LevelExpirationTimes[c_PictureListTask] = times.size() >= 2 ? times[1] : times[0];
+}
+
+std::string MakeObjectSettingsName(int extractId)
+{
+    return "Object" + zyn::ToXml(extractId);
+}
+
+} // namespace TarnelCore

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (build/fuzz) and runs them.
+#
+#   scripts/fuzz.sh check                            every target once over its corpus; a
+#                                                    regression input that fails ends it with an error
+#   scripts/fuzz.sh run [MINUTES] [WORKERS] [TARGET...]
+#                                                    fuzzes each target (default: all) for MINUTES
+#                                                    (default 5) on WORKERS processes (default 4)
+#                                                    with its dictionary
+#
+# Inputs found while fuzzing go to build/fuzz/corpus/TARGET, crashes to build/fuzz/crashes/;
+# the seeds and regression inputs of fuzz/corpus/ are only read. Pictures and packages are
+# never committed: "run" writes their seeds into build/fuzz/seeds/ with ImageMagick and velmopak.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-check}
+build=build/fuzz
+case "$mode" in
+  check|run) ;;
+  *) echo "fuzz.sh: unknown mode \"$mode\" (check or run)" >&2; exit 1 ;;
+esac
+
+all_targets=()
+for source in fuzz/*_fuzz.cpp; do
+  all_targets+=("$(basename "$source" .cpp)")
+done
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BUILD_FUZZ=ON \
+  -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=OFF >/dev/null
+tools=()
+[ "$mode" = run ] && tools=(velmopak)
+cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${all_targets[@]}" "${tools[@]}" >/dev/null
+
+# The corpus and dictionary of a target: fuzz/corpus/NAME and fuzz/dict/NAME.dict, where NAME
+# is the target without "_fuzz"; the readers of XML documents share one dictionary.
+# A target whose seeds are all made by a script has no corpus folder: it gets an empty one.
+corpus_of() {
+  local folder="fuzz/corpus/${1%_fuzz}"
+  [ -d "$folder" ] || { folder="$build/empty-corpus"; mkdir -p "$folder"; }
+  echo "$folder"
+}
+dict_of() {
+  local name=${1%_fuzz}
+  case "$name" in
+    atlas|settings|text_resource|help|player_list|player_data|xml) name=xml ;;
+  esac
+  [ -f "fuzz/dict/$name.dict" ] && echo "-dict=fuzz/dict/$name.dict"
+  return 0
+}
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+if [ "$mode" = check ]; then
+  for target in "${all_targets[@]}"; do
+    log=$build/$target.check.log
+    if ! "$build/fuzz/$target" -runs=0 -rss_limit_mb=2048 -timeout=25 "$(corpus_of "$target")" >"$log" 2>&1; then
+      cat "$log" >&2
+      echo "fuzz.sh: $target failed on its corpus" >&2
+      exit 1
+    fi
+    echo "$target: $(grep -c . <(ls "$(corpus_of "$target")")) inputs, $(grep -o 'cov: [0-9]*' "$log" | tail -n 1)"
+  done
+  exit 0
+fi
+
+minutes=${2:-5}
+workers=${3:-4}
+shift $(( $# < 3 ? $# : 3 ))
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
+
+seeds=$build/seeds
+mkdir -p "$seeds/image" "$seeds/package" "$build/crashes"
+for spec in "gray:png:-colorspace Gray" "rgba:png:-alpha set -channel A -evaluate set 50%" "palette:png:-colors 8" \
+            "photo:jpg:-quality 80" "progressive:jpg:-interlace Plane" "rgb:bmp:" "gray16:png:-colorspace Gray -depth 16"; do
+  IFS=: read -r name extension options <<<"$spec"
+  # shellcheck disable=SC2086
+  convert -size 24x16 gradient:red-blue $options "$seeds/image/$name.$extension"
+done
+"$build/tools/velmopak/velmopak" pack fuzz/corpus/xml "$seeds/package/xml.pak" >/dev/null
+
+failed=()
+for target in "${targets[@]}"; do
+  name=${target%_fuzz}
+  mkdir -p "$build/corpus/$name"
+  extra=()
+  case "$name" in
+    image) extra=("$seeds/image") ;;
+    package|package_extractor) extra=("$seeds/package") ;;
+    ogg_decoder) mkdir -p "$seeds/ogg" && fuzz/make_ogg_seeds.sh "$seeds/ogg" >/dev/null && extra=("$seeds/ogg") ;;
+  esac
+  echo "== $target: $minutes min on $workers workers"
+  # A crash ends this target only; the others still run.
+  # shellcheck disable=SC2046
+  if ! "$build/fuzz/$target" -fork="$workers" -max_total_time=$((minutes * 60)) -rss_limit_mb=2048 -timeout=25 \
+      -artifact_prefix="$build/crashes/$name-" $(dict_of "$target") \
+      "$build/corpus/$name" "$(corpus_of "$target")" "${extra[@]}" >"$build/$name.log" 2>&1; then
+    failed+=("$target")
+  fi
+  grep -E "^#[0-9]+: cov|ERROR|SUMMARY" "$build/$name.log" | tail -n 2
+done
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzz.sh: crashes in ${failed[*]} (inputs in $build/crashes/)" >&2
+  exit 1
+fi

@@ -1,0 +1,157 @@
+// Installs the build into a temporary prefix and uses it as another program would: through
+// the CMake package and through pkg-config, against the shared and the static library.
+#include "support/OutsideTools.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace zyn::test {
+namespace {
+
+// The tests live in build/<flavour>/tests, the libraries in build/<flavour>/engine.
+std::filesystem::path BuildFolder()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+// A program that needs the platform layer's registration to have run, which a static link
+// or a hidden constructor would lose.
+const char c_Program[] = R"(#include "engine/runtime/Color.h"
+#include "engine/runtime/FileSystem.h"
+#include <iostream>
+
+int main()
+{
+    const bool root = zyn::FileSystem::Instance().IsDirectory("/");
+    std::cout << "root " << root << " alpha " << int(zyn::Color(1, 2, 3, 4).a) << "\n";
+    return root ? 0 : 1;
+}
+)";
+
+const char c_Expected[] = "root 1 alpha 4\n";
+
+const char c_CMakeProject[] = R"(cmake_minimum_required(VERSION 3.25)
+project(UsesVelmocore CXX)
+find_package(Velmocore 1 REQUIRED)
+add_executable(shared main.cpp)
+target_link_libraries(shared PRIVATE Velmocore::velmocore)
+add_executable(static main.cpp)
+target_link_libraries(static PRIVATE Velmocore::velmocore_static)
+)";
+
+class InstallTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pFolder = new TempFolder();
+        s_Prefix = *s_pFolder / "prefix";
+        s_InstallStatus = RunCommand("cmake --install " + QuoteForShell(BuildFolder().string()) + " --prefix " +
+                                     QuoteForShell(s_Prefix) + " >/dev/null");
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_pFolder;
+        s_pFolder = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(s_InstallStatus, 0);
+        WriteFileBytes(m_Project / "main.cpp", c_Program);
+    }
+
+    // Runs a command in the project folder; its output goes into the failure message.
+    int Run(const std::string & command, std::string & out) const
+    {
+        return RunCommand("cd " + QuoteForShell(m_Project.Path()) + " && (" + command + ") 2>&1", out);
+    }
+
+    static TempFolder * s_pFolder;
+    static std::string s_Prefix;
+    static int s_InstallStatus;
+    TempFolder m_Project;
+};
+
+TempFolder * InstallTest::s_pFolder = nullptr;
+std::string InstallTest::s_Prefix;
+int InstallTest::s_InstallStatus = -1;
+
+TEST_F(InstallTest, TheLibrariesCarryTheirNamesAndHeadersKeepTheirSpelling)
+{
+    const std::filesystem::path lib = std::filesystem::path(s_Prefix) / "lib";
+    EXPECT_TRUE(std::filesystem::exists(lib / "libvelmocore.a"));
+    EXPECT_TRUE(std::filesystem::is_symlink(lib / "libvelmocore.so"));
+    EXPECT_TRUE(std::filesystem::exists(s_Prefix + "/include/velmocore/engine/runtime/FileSystem.h"));
+    EXPECT_TRUE(std::filesystem::exists(s_Prefix + "/include/velmocore/engine/graphics/sprites/Sprite.h"));
+    std::string out;
+    ASSERT_EQ(Run("objdump -p " + QuoteForShell((lib / "libvelmocore.so").string()), out), 0) << out;
+    EXPECT_NE(out.find("SONAME               libvelmocore.so.1\n"), std::string::npos) << out;
+}
+
+TEST_F(InstallTest, AProgramBuildsThroughTheCMakePackageAgainstBothLibraries)
+{
+    WriteFileBytes(m_Project / "CMakeLists.txt", c_CMakeProject);
+    std::string out;
+    ASSERT_EQ(Run("cmake -S . -B build -DCMAKE_PREFIX_PATH=" + QuoteForShell(s_Prefix) +
+                      " >/dev/null && cmake --build build >/dev/null",
+                  out),
+              0)
+        << out;
+    for (const char * program : {"build/shared", "build/static"}) {
+        ASSERT_EQ(Run(program, out), 0) << program << ": " << out;
+        EXPECT_EQ(out, c_Expected) << program;
+    }
+}
+
+TEST_F(InstallTest, AProgramBuildsThroughPkgConfig)
+{
+    const std::string environment = "PKG_CONFIG_PATH=" + QuoteForShell(s_Prefix + "/lib/pkgconfig");
+    std::string out;
+    ASSERT_EQ(Run("c++ main.cpp -o program $(" + environment + " pkg-config --cflags --libs velmocore)", out), 0)
+        << out;
+    ASSERT_EQ(Run("LD_LIBRARY_PATH=" + QuoteForShell(s_Prefix + "/lib") + " ./program", out), 0) << out;
+    EXPECT_EQ(out, c_Expected);
+}
+
+TEST_F(InstallTest, PublicHeadersIncludeNoOutsideLibrary)
+{
+    const std::string includes = s_Prefix + "/include/velmocore";
+    std::string all;
+    for (const auto & entry : std::filesystem::recursive_directory_iterator(includes)) {
+        if (entry.is_regular_file()) {
+            all += "#include \"" + std::filesystem::relative(entry.path(), includes).string() + "\"\n";
+        }
+    }
+    WriteFileBytes(m_Project / "all.cpp", all);
+    std::string out;
+    ASSERT_EQ(Run("c++ -std=c++17 -M -I" + QuoteForShell(includes) + " all.cpp", out), 0) << out;
+    // The header folders and names of the libraries that the engine uses.
+    const std::regex outside(R"((/(GL|SDL2|lua5\.1|AL|X11|EGL|curl|ogg|vorbis|theora|libpng16)/)|)"
+                             R"(/(zlib|zconf|tinyxml|tinystr|PGF\w*|squish|jpeglib|png|stb_image)\.h\b)");
+    std::smatch match;
+    EXPECT_FALSE(std::regex_search(out, match, outside)) << match.str();
+}
+
+TEST_F(InstallTest, TheSharedLibraryExportsTheEngineOnly)
+{
+    const std::string library = (BuildFolder() / "engine/libvelmocore.so").string();
+    std::string out;
+    ASSERT_EQ(Run("nm -D --defined-only " + QuoteForShell(library) + " | awk '{print $3}' | c++filt", out), 0);
+    std::istringstream lines(out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        // Engine code, its type information, thunks and the standard templates it instantiates
+        // all name the engine's namespace; the C entry points carry the library's prefix.
+        EXPECT_TRUE(line.find("zyn::") != std::string::npos || line.rfind("velmocore_", 0) == 0) << line;
+    }
+    EXPECT_GT(count, 1000);
+}
+
+} // namespace
+} // namespace zyn::test
