@@ -6,6 +6,7 @@
 namespace zyn {
 
 class GameContext;
+class TObject;
 
 // During a tutorial step only the listed controls stay mouse-interactive. One per game
 // context, off at start.
@@ -21,6 +22,11 @@ public:
 
     void SetTutorialControls(const std::vector<std::string> & names) { m_Controls = names; }
     const std::vector<std::string> & GetTutorialControls() const { return m_Controls; }
+
+    // Whether the object must ignore the mouse and touches now: never while off, while the
+    // game prevents quitting, or for a panel; otherwise unless its name is listed exactly
+    // (an empty list disables every control).
+    bool IsDisabledByTutor(const TObject & object) const;
 
 private:
     GameContext & m_Context;

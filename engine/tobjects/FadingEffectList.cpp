@@ -1,0 +1,26 @@
+#include "engine/tobjects/FadingEffectList.h"
+
+#include <cstddef>
+
+namespace zyn {
+
+void FadingEffectList::CalcScene(float dt)
+{
+    for (std::size_t i = 0; i < m_Effects.size();) {
+        if (!m_Effects[i]->IsAlive()) {
+            m_Effects.erase(m_Effects.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        m_Effects[i]->CalcScene(dt);
+        ++i;
+    }
+}
+
+void FadingEffectList::Render() const
+{
+    for (const RefCounterPtr<FadingEffect> & effect : m_Effects) {
+        effect->Render();
+    }
+}
+
+} // namespace zyn

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/runtime/RefCounter.h"
+#include "engine/tobjects/FadingEffect.h"
+
+#include <vector>
+
+namespace zyn {
+
+// Fading effects in the order of adding: each is calculated while alive and dropped in the
+// calculation that finds it dead. Copies share the effects.
+class FadingEffectList {
+public:
+    using EffectVector = std::vector<RefCounterPtr<FadingEffect>>;
+
+    void Add(FadingEffect & effect) { m_Effects.emplace_back(&effect); }
+    void Clear() { m_Effects.clear(); }
+    void CalcScene(float dt);
+    // Every effect, later ones over earlier ones, alive or not.
+    void Render() const;
+
+    const EffectVector & Effects() const { return m_Effects; }
+    EffectVector & Effects() { return m_Effects; }
+
+private:
+    EffectVector m_Effects;
+};
+
+} // namespace zyn

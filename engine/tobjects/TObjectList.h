@@ -1,0 +1,143 @@
+#pragma once
+
+#include "engine/runtime/EventSource.h"
+#include "engine/runtime/ProgressInfo.h"
+#include "engine/runtime/RefCounter.h"
+#include "engine/runtime/XmlPath.h"
+#include "engine/tobjects/TObjectBase.h"
+#include "engine/tobjects/TObjectListEventSink.h"
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace zyn {
+
+class GameContext;
+class Screen;
+class SettingsNode;
+class TObject;
+class TObjectFactory;
+
+// Chooses objects for TObjectList::GetObject.
+class TObjectPredicate {
+public:
+    virtual ~TObjectPredicate() = default;
+    virtual bool Test(TObjectBase * object) const = 0;
+};
+
+// The objects of one screen or panel in drawing order, the first drawn first. Loaded from a
+// description node: "TObjects" elements and, inside them, any non-type element are groups;
+// an element whose name passes the type-name rule holds one object per child when a factory
+// has that name, and is skipped otherwise; a child named like its type holds defaults.
+class TObjectList : public virtual RefCounter, public EventSourceT<TObjectListEventSink> {
+public:
+    using Objects = std::vector<RefCounterPtr<TObjectBase>>;
+
+    // The deepest nesting of groups and nested lists (panels) a description may have.
+    static constexpr int c_MaxNesting = 32;
+
+    static RefCounterPtr<TObjectList> Create(Screen & screen, const XmlPath & path, ProgressInfo progress);
+    static RefCounterPtr<TObjectList> Create(Screen & screen, const SettingsNode & node, ProgressInfo progress);
+    // From a node that is itself a type element; throws when no factory has its name.
+    static RefCounterPtr<TObjectList> CreateOneType(Screen & screen, const XmlPath & path, ProgressInfo progress);
+    static RefCounterPtr<TObjectList> CreateOneType(Screen & screen, const SettingsNode & node, ProgressInfo progress);
+
+    // Also what panels use for their nested lists.
+    TObjectList(Screen & screen, const SettingsNode & node, bool oneType, ProgressInfo progress);
+    // Releases the objects without telling anyone.
+    ~TObjectList() override;
+    TObjectList(const TObjectList &) = delete;
+    TObjectList & operator=(const TObjectList &) = delete;
+
+    // The enabled objects, and the optional ones only while performance allows.
+    void CalcScene(float dt);
+    void Render();
+
+    bool GetObject(const TObjectPredicate & predicate, RefCounterPtr<TObjectBase> & out) const;
+    // The first object of type T whose path ends with the name; panels are not searched.
+    template <class T>
+    bool FindTypedObject(const std::string & name, RefCounterPtr<T> & out) const;
+    // The same; throws when there is none.
+    template <class T>
+    void GetTypedObject(const std::string & name, RefCounterPtr<T> & out) const;
+
+    void ReleaseObject(TObjectBase * object);
+    void ReplaceObject(TObjectBase * old, TObjectBase & replacement);
+    // Makes real the proxies whose path ends with path; true when any such entry is or
+    // became a real object, which then goes to *loaded.
+    bool LoadObjects(const std::string & path, Objects * loaded);
+    // Turns the real objects whose path ends with path back into proxies.
+    void UnloadObjects(const std::string & path);
+    // In front of before in drawing order, or at the end when before is null or absent;
+    // one add event for all.
+    void InsertObjects(const Objects & objects, TObjectBase * before);
+
+    void MoveToFrontInZOrder(TObjectBase * object);
+    void SendToBackInZOrder(TObjectBase * object);
+    // Swaps a and b when b is drawn before a.
+    void EnsureZOrder(TObjectBase * a, TObjectBase * b);
+
+    // Of the objects directly in the list, not of panel children.
+    void SetEnabled(bool enabled) const;
+    TObjectBase * GetFrontObject() const { return m_Objects.empty() ? nullptr : m_Objects.front().Get(); }
+    const Objects & GetObjectVector() const { return m_Objects; }
+    Screen & GetScreen() const { return m_Screen; }
+    const std::string & GetPath() const { return m_Path; }
+
+private:
+    void LoadList(const SettingsNode & node, ProgressInfo progress);
+    void LoadListImpl(const SettingsNode & node, ProgressInfo progress, bool inGroup);
+    void LoadOneType(const SettingsNode & node, ProgressInfo progress);
+    void CreateObjects(const TObjectFactory & factory, const SettingsNode & typeElement, ProgressInfo progress);
+    bool CreateObject(const TObjectFactory & factory, SettingsNode & node, bool allowOnDemand, ProgressInfo progress,
+                      RefCounterPtr<TObjectBase> & out);
+    Objects::iterator Find(const TObjectBase * object);
+    // Fires the release of an object of the list; its place afterwards, or the end.
+    Objects::iterator AnnounceRelease(TObjectBase * object);
+    // To the end of the drawing order (front) or to its beginning.
+    void MoveInZOrder(TObjectBase * object, bool toFront);
+    void Fire(void (TObjectListEventSink::*handler)(TObjectList &, const Objects &), TObjectBase & object);
+    [[noreturn]] static void ThrowNotFound(const std::string & name, const std::type_info & type);
+
+    Screen & m_Screen;
+    std::string m_Path;
+    bool m_OneType;
+    Objects m_Objects;
+};
+
+// Whether the list calculates and draws the object now: enabled, and when optional, neither
+// in low-performance mode nor while the renderer measures too low a frame rate.
+bool IsObjectProcessed(const TObject & object, GameContext & context);
+// Appends the objects and tells the list's sinks once.
+void AddObjects(const TObjectList::Objects & objects, TObjectList & list);
+
+// The first object of type T in the list whose path ends with name ("OK", "TButton/OK").
+template <class T>
+bool FindTObject(const std::string & name, RefCounterPtr<T> & out, const TObjectList & list)
+{
+    for (const RefCounterPtr<TObjectBase> & object : list.GetObjectVector()) {
+        T * typed = dynamic_cast<T *>(object.Get());
+        if (typed && object->IsNamed(name)) {
+            out = typed;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class T>
+bool TObjectList::FindTypedObject(const std::string & name, RefCounterPtr<T> & out) const
+{
+    return FindTObject(name, out, *this);
+}
+
+template <class T>
+void TObjectList::GetTypedObject(const std::string & name, RefCounterPtr<T> & out) const
+{
+    if (!FindTObject(name, out, *this)) {
+        ThrowNotFound(name, typeid(T));
+    }
+}
+
+} // namespace zyn

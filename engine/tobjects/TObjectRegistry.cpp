@@ -1,0 +1,55 @@
+#include "engine/tobjects/TObjectRegistry.h"
+
+#include "engine/runtime/CharConv.h"
+#include "engine/tobjects/TObjectFactory.h"
+
+#include <algorithm>
+
+namespace zyn {
+
+TObjectRegistry & TObjectRegistry::Instance()
+{
+    static FrameworkSingletonFactory s_Factory;
+    return s_Factory.Obtain<TObjectRegistry>();
+}
+
+TObjectRegistry::TObjectRegistry() = default;
+
+TObjectRegistry::~TObjectRegistry() = default;
+
+void TObjectRegistry::RegisterFactory(TObjectFactory * factory)
+{
+    if (factory) {
+        m_Factories.emplace_back(factory);
+    }
+}
+
+void TObjectRegistry::UnregisterFactory(const std::string & typeName)
+{
+    const auto found = std::find_if(m_Factories.begin(), m_Factories.end(),
+                                    [&typeName](const auto & factory) { return factory->GetTypeName() == typeName; });
+    if (found != m_Factories.end()) {
+        m_Factories.erase(found);
+    }
+}
+
+TObjectFactory * TObjectRegistry::GetFactory(const std::string & typeName) const
+{
+    for (const auto & factory : m_Factories) {
+        if (factory->GetTypeName() == typeName) {
+            return factory.get();
+        }
+    }
+    return nullptr;
+}
+
+bool TObjectRegistry::IsTObjectTypeName(const std::string & name)
+{
+    if (name.size() < 2 || name[0] != 'T') {
+        return false;
+    }
+    const std::string second = name.substr(1, 1);
+    return CharConv::ToUpper(second) == second;
+}
+
+} // namespace zyn
