@@ -8,7 +8,8 @@ namespace zyn {
 TButton::TButton(Screen & screen, SettingsNode & node) : TControl(screen, node)
 {
     const RefCounterPtr<impl::TButtonTheme> theme = LoadButtonTheme(node, std::string(), screen);
-    m_pCore = impl::TButtonCore::CreateForOwner("TButton", *this, GetMouseInput(), GetTouchInput(), *theme);
+    m_pCore = impl::TButtonCore::CreateForOwner("TButton", *this, GetMouseInput(), GetTouchInput(), *theme,
+                                                LoadCoreMask(*theme, node).Get());
     SetAlpha(node.GetFloat("Alpha", 1.0f), e_ValueTerm::Term0);
     SetGrayed(node.GetValue<bool>("Grayed", false));
     SetDepressed(node.GetValue<bool>("Depressed", false));
@@ -85,12 +86,10 @@ void TButton::UpdateLocalizedResources()
         return;
     }
     const RefCounterPtr<impl::TButtonTheme> theme = LoadButtonTheme(GetObjectNode(), std::string(), GetScreen());
-    const Texture & normal = theme->GetNormalTexture();
     impl::TButtonAnimation & animation = m_pCore->GetAnimation();
     animation.SetTheme(*theme);
     animation.UpdateSprite(false);
-    m_pCore->SetCoreMask(
-        LoadControlMask(normal.GetUserWidth(), normal.GetUserHeight(), GetObjectNode(), std::string(), false).Get());
+    m_pCore->SetCoreMask(LoadCoreMask(*theme, GetObjectNode()).Get());
 }
 
 RefCounterPtr<TObject> TButton::Clone() const

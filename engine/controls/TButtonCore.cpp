@@ -50,14 +50,11 @@ TButtonCore::~TButtonCore()
 RefCounterPtr<TButtonCore> TButtonCore::CreateForOwner(const std::string & typeName, TControl & owner,
                                                        EventSourceT<MouseInputEventSink> & mouse,
                                                        EventSourceT<TouchInputEventSink> & touch,
-                                                       TButtonTheme & theme)
+                                                       TButtonTheme & theme, TControlMask * coreMask)
 {
     SettingsNode & node = owner.GetObjectNode();
-    const Texture & normal = theme.GetNormalTexture();
-    const RefCounterPtr<TControlMask> mask =
-        LoadControlMask(normal.GetUserWidth(), normal.GetUserHeight(), node, std::string(), false);
     RefCounterPtr<TButtonCore> core(new TButtonCore(owner.GetObjectName(), typeName, owner.GetScreen(), owner, mouse,
-                                                    touch, theme, mask.Get()));
+                                                    touch, theme, coreMask));
     TButtonAnimation & animation = core->GetAnimation();
     LoadRectPlacement(node, animation.Placement());
     ChangePlacementCenter(node, animation);

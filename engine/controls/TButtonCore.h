@@ -41,14 +41,14 @@ public:
                 TButtonTheme & theme, TControlMask * coreMask);
     ~TButtonCore() override;
     TButtonCore(const TButtonCore &) = delete;
-    // The set-up every owner does: a core over the theme with the unprefixed core mask of
-    // the theme's frame size, placed by the owner's node and censored by the owner. The
+    // The set-up every owner does: a core over the theme and the core mask, placed by the
+    // owner's node and censored by the owner. The
     // owner subscribes once its own set-up is done (an owner under construction has no
     // reference yet that a handler could hold), and undoes both with ReleaseOwner.
     static RefCounterPtr<TButtonCore> CreateForOwner(const std::string & typeName, TControl & owner,
                                                      EventSourceT<MouseInputEventSink> & mouse,
                                                      EventSourceT<TouchInputEventSink> & touch,
-                                                     TButtonTheme & theme);
+                                                     TButtonTheme & theme, TControlMask * coreMask);
     void ReleaseOwner(TButtonCoreEventSink & sink);
     TButtonCore & operator=(const TButtonCore &) = delete;
 

@@ -156,6 +156,12 @@ RefCounterPtr<impl::TControlMask> LoadControlMask(int width, int height, const S
     return nullptr;
 }
 
+RefCounterPtr<impl::TControlMask> LoadCoreMask(const impl::TButtonTheme & theme, const SettingsNode & node)
+{
+    const Texture & normal = theme.GetNormalTexture();
+    return LoadControlMask(normal.GetUserWidth(), normal.GetUserHeight(), node, std::string(), false);
+}
+
 bool IsLocalizedSource(const SettingsNode & node)
 {
     const std::string source = node.GetString(c_SourceKey, std::string());

@@ -62,6 +62,8 @@ RefCounterPtr<impl::TButtonTheme> LoadButtonTheme(const SettingsNode & node, con
 // of width x height, unless onlyWhenExplicit is set and no position was given. May be null.
 RefCounterPtr<impl::TControlMask> LoadControlMask(int width, int height, const SettingsNode & node,
                                                   const std::string & prefix, bool onlyWhenExplicit);
+// The unprefixed mask that a control falls back to, sized by the look's normal frame.
+RefCounterPtr<impl::TControlMask> LoadCoreMask(const impl::TButtonTheme & theme, const SettingsNode & node);
 // Whether the looks' images depend on the language, so that owners reload them.
 bool IsLocalizedSource(const SettingsNode & node);
 
