@@ -97,6 +97,13 @@ RectT<float> TButtonAnimation::GetPlacementRect(bool full) const
                                full);
 }
 
+bool TButtonAnimation::HitTestMask(const PointT<float> & world, const TControlMask * fallback) const
+{
+    const TControlMask * mask = m_pTheme->GetMask() ? m_pTheme->GetMask() : fallback;
+    const RectT<float> rect = GetPlacementRect(true);
+    return mask && mask->HitTest(static_cast<int>(world.x - rect.left), static_cast<int>(world.y - rect.top));
+}
+
 void TButtonAnimation::Render()
 {
     if (!m_Visible) {

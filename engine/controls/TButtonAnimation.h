@@ -35,6 +35,10 @@ public:
     float GetTimeInState() const { return m_TimeInState; }
     void ResetTimeInState() { m_TimeInState = 0.0f; }
 
+    // Asks the theme's mask, or the fallback when the theme has none, about a world point,
+    // taken relative to the look's top-left corner and truncated toward zero.
+    bool HitTestMask(const PointT<float> & world, const TControlMask * fallback) const;
+
     // The normal texture's first frame at the placement.
     RectT<float> GetPlacementRect(bool full) const override;
     // Draws when visible and then takes the next draw stamp; an invisible animation keeps

@@ -93,15 +93,7 @@ bool TButtonCore::HitTest(const PointT<int> & windowPoint) const
     if (IsFaded() || !IsControlEnabled()) {
         return false;
     }
-    const PointT<float> world = m_pScreen->GetCoordConv().WindowToWorld(windowPoint);
-    const RectT<float> rect = m_pAnimation->GetPlacementRect(true);
-    const int x = static_cast<int>(world.x - rect.left);
-    const int y = static_cast<int>(world.y - rect.top);
-    const TControlMask * mask = m_pAnimation->GetTheme().GetMask();
-    if (!mask) {
-        mask = m_pCoreMask.Get();
-    }
-    return mask && mask->HitTest(x, y);
+    return m_pAnimation->HitTestMask(m_pScreen->GetCoordConv().WindowToWorld(windowPoint), m_pCoreMask.Get());
 }
 
 bool TButtonCore::IsOnTop(const ObjectZPosition & z) const
