@@ -14,6 +14,12 @@ TButton::TButton(Screen & screen, SettingsNode & node) : TControl(screen, node)
     SetGrayed(node.GetValue<bool>("Grayed", false));
     SetDepressed(node.GetValue<bool>("Depressed", false));
     m_pCore->AddSink(*this);
+    RefCounterPtr<SettingsNode> captionNode;
+    if (node.GetChild("Caption", false, captionNode)) {
+        m_pCaption = new impl::TButtonCaption(screen, *captionNode, *this, PointT<float>(GetWidth(), GetHeight()));
+        UpdateCaption(false);
+        m_pComposition = new CapableGraphicComposition(m_pCore->GetAnimation(), m_pCaption->GetText().GetText());
+    }
 }
 
 TButton::~TButton()
@@ -29,6 +35,26 @@ float TButton::GetWidth() const
 float TButton::GetHeight() const
 {
     return static_cast<float>(m_pCore->GetAnimation().GetTheme().GetNormalTexture().GetUserHeight());
+}
+
+RefCounterPtr<TText> TButton::GetCaption() const
+{
+    return m_pCaption ? &m_pCaption->GetText() : nullptr;
+}
+
+void TButton::SetCaptionFont(e_TButtonState state, BitmapFont * font)
+{
+    if (m_pCaption) {
+        m_pCaption->SetStateFont(state, font);
+        UpdateCaption(false);
+    }
+}
+
+void TButton::UpdateCaption(bool crossFade)
+{
+    if (m_pCaption) {
+        m_pCaption->Update(m_pCore->GetAnimation(), crossFade);
+    }
 }
 
 void TButton::SetCoreFlag(void (impl::TButtonCore::*setter)(bool), bool (impl::TButtonCore::*getter)() const,
@@ -82,14 +108,17 @@ void TButton::RenderInvisible()
 
 void TButton::UpdateLocalizedResources()
 {
-    if (!IsLocalizedSource(GetObjectNode())) {
-        return;
+    if (IsLocalizedSource(GetObjectNode())) {
+        const RefCounterPtr<impl::TButtonTheme> theme = LoadButtonTheme(GetObjectNode(), std::string(), GetScreen());
+        impl::TButtonAnimation & animation = m_pCore->GetAnimation();
+        animation.SetTheme(*theme);
+        animation.UpdateSprite(false);
+        m_pCore->SetCoreMask(LoadCoreMask(*theme, GetObjectNode()).Get());
     }
-    const RefCounterPtr<impl::TButtonTheme> theme = LoadButtonTheme(GetObjectNode(), std::string(), GetScreen());
-    impl::TButtonAnimation & animation = m_pCore->GetAnimation();
-    animation.SetTheme(*theme);
-    animation.UpdateSprite(false);
-    m_pCore->SetCoreMask(LoadCoreMask(*theme, GetObjectNode()).Get());
+    if (m_pCaption) {
+        m_pCaption->UpdateLocalizedResources();
+        UpdateCaption(false);
+    }
 }
 
 RefCounterPtr<TObject> TButton::Clone() const
@@ -100,15 +129,24 @@ RefCounterPtr<TObject> TButton::Clone() const
 void TButton::CalcScene(float dt)
 {
     m_pCore->CalcScene(dt);
+    if (m_pCaption) {
+        m_pCaption->CalcScene(m_pCore->GetAnimation(), dt);
+    }
 }
 
 void TButton::Render()
 {
     m_pCore->GetAnimation().Render();
+    if (m_pCaption) {
+        m_pCaption->Render();
+    }
 }
 
 Graphic * TButton::GetGraphic() const
 {
+    if (m_pComposition) {
+        return m_pComposition.Get();
+    }
     return &m_pCore->GetAnimation();
 }
 
@@ -119,6 +157,7 @@ void TButton::GetParentObjectRect(RectT<float> & rect) const
 
 void TButton::OnButtonCoreStateChanged(impl::TButtonCore &, e_TButtonState state)
 {
+    UpdateCaption(true);
     if (!IsEnabled()) {
         return;
     }

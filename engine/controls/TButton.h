@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/controls/TButtonCaption.h"
 #include "engine/controls/TButtonCore.h"
+#include "engine/graphics/drawables/CapableGraphicComposition.h"
 #include "engine/tobjects/TControl.h"
 #include "engine/tobjects/TObjectFactory.h"
 #include "engine/tobjects/TParentObjectLink.h"
@@ -20,7 +22,8 @@ public:
 };
 
 // The push button of described screens. Its look, hit area and input come from the button
-// core; a click writes a log line, and a grayed button reports only OnButtonClickEx.
+// core, its optional caption follows the state; a click writes a log line, and a grayed
+// button reports only OnButtonClickEx.
 class TButton : public TControl,
                 public EventSourceT<TButtonEventSink>,
                 public TParentObjectLink,
@@ -47,6 +50,10 @@ public:
     // Takes the next draw stamp without drawing, so the button still takes input.
     void RenderInvisible();
     impl::TButtonCore & GetCore() const { return *m_pCore; }
+    // Null without a "Caption" child.
+    RefCounterPtr<TText> GetCaption() const;
+    // Replaces the caption's font of that state; ignored for Disappearing and a null font.
+    void SetCaptionFont(e_TButtonState state, BitmapFont * font);
 
     void UpdateLocalizedResources() override;
     RefCounterPtr<TObject> Clone() const override;
@@ -65,7 +72,12 @@ public:
 private:
     void SetCoreFlag(void (impl::TButtonCore::*setter)(bool), bool (impl::TButtonCore::*getter)() const, bool value);
 
+    void UpdateCaption(bool crossFade);
+
     RefCounterPtr<impl::TButtonCore> m_pCore;
+    RefCounterPtr<impl::TButtonCaption> m_pCaption;
+    // The look and the caption as one graphic; only with a caption.
+    RefCounterPtr<CapableGraphicComposition> m_pComposition;
 };
 
 namespace impl {

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/resources/SettingsResourceLoader.h"
+#include "engine/screens/CursorManager.h"
 #include "engine/screens/Screen.h"
 #include "engine/shell/Window.h"
 #include "engine/tobjects/TControl.h"
@@ -71,6 +72,9 @@ void TButtonCore::ReleaseOwner(TButtonCoreEventSink & sink)
 void TButtonCore::CalcScene(float dt)
 {
     m_pAnimation->Animate(dt);
+    if (m_pAnimation->GetState() == e_TButtonState::MouseOver) {
+        m_pScreen->GetCursorManager().SetCursor(e_Cursor::Animated, std::string());
+    }
     if (m_pAnimation->GetState() == e_TButtonState::Pressed && !m_Depressed &&
         m_pAnimation->GetTimeInState() > m_LongPressTime) {
         m_pAnimation->ResetTimeInState();

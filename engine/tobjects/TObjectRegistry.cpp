@@ -1,5 +1,10 @@
 #include "engine/tobjects/TObjectRegistry.h"
 
+#include "engine/controls/TButton.h"
+#include "engine/controls/TCheckBox.h"
+#include "engine/controls/TEdit.h"
+#include "engine/controls/TScrollPanel.h"
+#include "engine/controls/TSlider.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
@@ -22,10 +27,15 @@ TObjectRegistry & TObjectRegistry::Instance()
 TObjectRegistry::TObjectRegistry()
 {
     RegisterFactory(new impl::TPanelFactory);
+    RegisterFactory(new impl::TScrollPanelFactory);
     RegisterFactory(new impl::TImageFactory);
     RegisterFactory(new impl::TTiledImageFactory);
     RegisterFactory(new impl::TTextFactory);
     RegisterFactory(new impl::TFlyingTextFactory);
+    RegisterFactory(new impl::TButtonFactory);
+    RegisterFactory(new impl::TCheckBoxFactory);
+    RegisterFactory(new impl::TSliderFactory);
+    RegisterFactory(new impl::TEditFactory);
 }
 
 TObjectRegistry::~TObjectRegistry() = default;

@@ -18,6 +18,7 @@ std::string AsText(const std::vector<std::uint8_t> & bytes)
 
 ControlScene::ControlScene() : screen(new Screen(*setup.context))
 {
+    data.Write("xml/framework.xml", "<framework/>");
     screen->SetActive(true);
     // Draw stamps count frames from the first display on.
     setup.renderer->Display();
