@@ -2,6 +2,7 @@
 
 #include "support/ControlScene.h"
 #include "support/LogCapture.h"
+#include "support/TestPictures.h"
 #include "support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
@@ -219,6 +220,56 @@ TEST_F(TButtonTest, DisappearingFadesASingleFrameLookInAQuarterSecond)
     scene.setup.renderer->ClearLogs();
     scene.Frame({button.Get()}, 0.1f);
     EXPECT_TRUE(scene.setup.renderer->GetDrawLog().empty());
+}
+
+// The caption's top-left corner in the world.
+PointT<float> CaptionCorner(const TButton & button)
+{
+    const RectT<float> rect = button.GetCaption()->GetGraphic()->GetPlacementRect(true);
+    return PointT<float>(rect.left, rect.top);
+}
+
+TEST_F(TButtonTest, CaptionPositionsFollowTheStateWithTheirFallbacks)
+{
+    test::WriteFixedFont(scene.data, "gfx/fonts/Fixed", test::PrintableAscii());
+    const struct {
+        std::string keys;
+        float mouseOverX;
+        float pressedX;
+    } cases[] = {
+        {"", 100, 100},
+        {"<PressedPosition>left 5, top 0</PressedPosition>", 100, 105},
+        {"<MouseOverPosition>left 2, top 0</MouseOverPosition>", 102, 102},
+    };
+    for (const auto & c : cases) {
+        Make("<Caption><Source>gfx/fonts/Fixed</Source><Text>OK</Text><Position>left 0, top 0</Position>" + c.keys +
+             "</Caption>");
+        scene.MoveTo(300, 300);
+        EXPECT_FLOAT_EQ(CaptionCorner(*button).x, 100.0f) << c.keys;
+        scene.MoveTo(110, 110);
+        EXPECT_FLOAT_EQ(CaptionCorner(*button).x, c.mouseOverX) << c.keys;
+        scene.Press(e_MouseButton::Left);
+        EXPECT_FLOAT_EQ(CaptionCorner(*button).x, c.pressedX) << c.keys;
+        scene.Release(e_MouseButton::Left);
+        button->RemoveSink(log);
+    }
+}
+
+TEST_F(TButtonTest, CaptionCrossFadesAndDisappearsWithTheLook)
+{
+    test::WriteFixedFont(scene.data, "gfx/fonts/Fixed", test::PrintableAscii());
+    Make("<Caption><Source>gfx/fonts/Fixed</Source><Text>OK</Text></Caption>");
+    Text & caption = button->GetCaption()->GetText();
+    scene.MoveTo(110, 110);
+    EXPECT_FLOAT_EQ(caption.GetAlpha(e_ValueTerm::Term0), 0.0f);
+    scene.Frame({button.Get()}, 0.1f);
+    EXPECT_FLOAT_EQ(caption.GetAlpha(e_ValueTerm::Term0), 0.5f);
+    scene.Frame({button.Get()}, 0.1f);
+    EXPECT_FLOAT_EQ(caption.GetAlpha(e_ValueTerm::Term0), 1.0f);
+
+    button->Disappear();
+    scene.Frame({button.Get()}, 0.125f);
+    EXPECT_FLOAT_EQ(caption.GetAlpha(e_ValueTerm::Term0), 0.5f);
 }
 
 } // namespace
