@@ -1,5 +1,7 @@
 #include "engine/run/GameEngine.h"
 
+#include "engine/graphics/dx8/DXRenderer.h"
+#include "engine/graphics/gl/GLRenderer.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/run/GameEngineCore.h"
@@ -26,11 +28,15 @@ std::string ReadExitUrl()
     std::string text;
     try {
         FileSystem & files = FileSystem::Instance();
-        RefCounterPtr<InputRandomAccessStream> stream;
-        files.OpenInputStream(files.GetDirectoryFinder().GetApplicationDirectory() + "/survey.txt", stream);
-        stream->ReadAll(text);
+        const std::string survey = files.GetDirectoryFinder().GetApplicationDirectory() + "/survey.txt";
+        // No survey is normal: it is not even tried, so that the log shows no failure.
+        if (files.IsExist(survey)) {
+            RefCounterPtr<InputRandomAccessStream> stream;
+            files.OpenInputStream(survey, stream);
+            stream->ReadAll(text);
+        }
     } catch (const Exception &) {
-        // No survey is normal.
+        // An unreadable survey counts as none.
     }
     if (text.compare(0, 3, c_Utf8Bom) == 0) {
         text.erase(0, 3);
@@ -152,6 +158,8 @@ e_FunctionExitResult GameEngine::RunGameLoop(GameFactory & factory)
         return result;
     }
     try {
+        impl::GLRenderer::Register();
+        impl::DXRenderer::Register();
         GameEngineCore::InitializeFrameworkForGame();
         CrashMonitor::Instance().Start();
         m_pContext = new GameContext();
