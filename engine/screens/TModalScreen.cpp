@@ -27,6 +27,13 @@ TModalScreen::~TModalScreen()
     }
 }
 
+void TModalScreen::Recreate(ProgressInfo progress)
+{
+    const RefCounterPtr<TModalScreen> replacement(
+        new TModalScreen(GetContext(), progress, CloneScreenSettings()));
+    HandleRecreate(replacement.Get());
+}
+
 void TModalScreen::OnInitScreenLoop(bool continued)
 {
     TScreen::OnInitScreenLoop(continued);
