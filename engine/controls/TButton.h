@@ -3,23 +3,12 @@
 #include "engine/controls/TButtonCaption.h"
 #include "engine/controls/TButtonCore.h"
 #include "engine/graphics/drawables/CapableGraphicComposition.h"
+#include "engine/tobjects/TButtonEventSink.h"
 #include "engine/tobjects/TControl.h"
 #include "engine/tobjects/TObjectFactory.h"
 #include "engine/tobjects/TParentObjectLink.h"
 
 namespace zyn {
-
-class TButton;
-
-class TButtonEventSink {
-public:
-    virtual ~TButtonEventSink() = default;
-    virtual void OnButtonStateChanged(TButton &, e_TButtonState) {}
-    virtual void OnButtonClick(TButton &) {}
-    virtual void OnButtonRightClick(TButton &) {}
-    virtual void OnButtonClickEx(TButton &, e_MouseButton) {}
-    virtual void OnButtonLongPress(TButton &) {}
-};
 
 // The push button of described screens. Its look, hit area and input come from the button
 // core, its optional caption follows the state; a click writes a log line, and a grayed

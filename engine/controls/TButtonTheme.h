@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/controls/TButtonState.h"
 #include "engine/controls/TControlMask.h"
 #include "engine/graphics/textures/Texture.h"
 #include "engine/runtime/RefCounter.h"
+#include "engine/tobjects/TButtonEventSink.h"
 
 #include <string>
 

@@ -1,20 +1,11 @@
 #pragma once
 
 #include "engine/controls/TButtonCore.h"
+#include "engine/tobjects/TCheckBoxEventSink.h"
 #include "engine/tobjects/TControl.h"
 #include "engine/tobjects/TObjectFactory.h"
 
 namespace zyn {
-
-class TCheckBox;
-
-class TCheckBoxEventSink {
-public:
-    virtual ~TCheckBoxEventSink() = default;
-    // Any listener may clear allow to keep the value.
-    virtual void OnCheckBoxWantChange(TCheckBox &, bool * /*allow*/) {}
-    virtual void OnCheckBoxChange(TCheckBox &) {}
-};
 
 // A two-state toggle: a button core showing the checked look ("_true" keys and images) or
 // the unchecked one ("_false"). A left click asks the listeners and then toggles.

@@ -3,19 +3,12 @@
 #include "engine/graphics/fonts/Text.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/tobjects/TControl.h"
+#include "engine/tobjects/TEditEventSink.h"
 #include "engine/tobjects/TObjectFactory.h"
 
 #include <string>
 
 namespace zyn {
-
-class TEdit;
-
-class TEditEventSink {
-public:
-    virtual ~TEditEventSink() = default;
-    virtual void OnEditChange(TEdit &) {}
-};
 
 // One line of typed text in a bitmap font. It takes characters while it holds its screen's
 // keyboard focus (a click or tap inside the text gives it), filters them by its allowed or

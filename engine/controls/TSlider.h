@@ -5,17 +5,9 @@
 #include "engine/graphics/drawables/GraphicImpl.h"
 #include "engine/tobjects/TControl.h"
 #include "engine/tobjects/TObjectFactory.h"
+#include "engine/tobjects/TSliderEventSink.h"
 
 namespace zyn {
-
-class TSlider;
-
-class TSliderEventSink {
-public:
-    virtual ~TSliderEventSink() = default;
-    virtual void OnSliderValueChange(TSlider &) {}
-    virtual void OnSliderStopDragging(TSlider &) {}
-};
 
 namespace impl {
 

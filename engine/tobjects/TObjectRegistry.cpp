@@ -8,6 +8,7 @@
 #include "engine/runtime/CharConv.h"
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
+#include "engine/tobjects/TMessage.h"
 #include "engine/tobjects/TObjectFactory.h"
 #include "engine/tobjects/TPanel.h"
 #include "engine/tobjects/TText.h"
@@ -32,6 +33,7 @@ TObjectRegistry::TObjectRegistry()
     RegisterFactory(new impl::TTiledImageFactory);
     RegisterFactory(new impl::TTextFactory);
     RegisterFactory(new impl::TFlyingTextFactory);
+    RegisterFactory(new impl::TMessageFactory);
     RegisterFactory(new impl::TButtonFactory);
     RegisterFactory(new impl::TCheckBoxFactory);
     RegisterFactory(new impl::TSliderFactory);
