@@ -1,4 +1,5 @@
 #include "engine/controls/TButton.h"
+#include "engine/screens/CursorManager.h"
 
 #include "support/ControlScene.h"
 #include "support/LogCapture.h"
@@ -34,6 +35,23 @@ public:
     void OnButtonLongPress(TButton &) override { lines.push_back("LongPress"); }
 
     std::vector<std::string> lines;
+};
+
+// Remembers the cursors asked for.
+class CursorLog : public impl::CursorManagerImpl {
+public:
+    bool SetCursor(const std::string & name) override
+    {
+        names.push_back(name);
+        return true;
+    }
+    std::string GetCursorName() const override { return names.empty() ? std::string() : names.back(); }
+    void SetSystemCursor(bool) override {}
+    bool IsSystemCursor() const override { return false; }
+    void ShowCursor(bool) override {}
+    bool IsCursorShown() const override { return true; }
+
+    std::vector<std::string> names;
 };
 
 // A 40 x 20 button "OK" at (100, 100) with normal, mouse-over and pressed pictures.
@@ -87,6 +105,21 @@ TEST_F(TButtonTest, LeftClickShowsTheLooksAndSignalsTheClickAndTheLogLine)
     EXPECT_THAT(log.lines, ElementsAre("State 1", "State 3", "ClickEx Left", "Click", "State 1"));
     ASSERT_EQ(records.Count(e_LogRecord::Info), 1u);
     EXPECT_EQ(records.Records().back().second, "TButton click. Mouse: Left. Id: TButton/OK");
+}
+
+TEST_F(TButtonTest, HoveringAsksForTheAnimatedCursorEveryFrame)
+{
+    Make();
+    CursorLog cursors;
+    CursorManager & manager = scene.screen->GetCursorManager();
+    manager.SetCursorManagerImpl(nullptr, &cursors);
+    scene.Frame({button.Get()}, 0.1f);
+    EXPECT_TRUE(cursors.names.empty());
+    scene.MoveTo(110, 110);
+    scene.Frame({button.Get()}, 0.1f);
+    scene.Frame({button.Get()}, 0.1f);
+    EXPECT_EQ(cursors.names, std::vector<std::string>(2, CursorManager::c_AnimatedName));
+    manager.SetCursorManagerImpl(&cursors, nullptr);
 }
 
 TEST_F(TButtonTest, OtherButtonsAndGrayedButtonsSignalLess)
