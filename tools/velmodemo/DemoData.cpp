@@ -140,6 +140,27 @@ const char c_Framework[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </framework>
 )";
 
+// The demonstration's screen: the scenes are drawn below these objects.
+const char c_Screens[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<screens>
+  <Demo>
+    <TImage><Badge><Source>gfx/demo/badge</Source><Position>abs 16, abs 536</Position></Badge></TImage>
+    <TText>
+      <Title>
+        <Source>gfx/demo/Small</Source><Text>VELMOCORE DEMO - ESCAPE OR QUIT</Text>
+        <Position>abs 80, abs 552</Position><Width>520</Width>
+      </Title>
+    </TText>
+    <TButton>
+      <Quit>
+        <Source>gfx/demo/quit</Source><Position>abs 640, abs 536</Position>
+        <Caption><Source>gfx/demo/Small</Source><Text>QUIT</Text><Position>left 44, top 6</Position></Caption>
+      </Quit>
+    </TButton>
+  </Demo>
+</screens>
+)";
+
 const char c_Texts[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <Texts>
   <GameTitle><EN>Velmocore Demo</EN></GameTitle>
@@ -147,6 +168,19 @@ const char c_Texts[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <Common><Attention><EN>Attention</EN></Attention></Common>
 </Texts>
 )";
+
+// The badge and the quit button's normal and mouse-over looks.
+void WriteControls(const std::string & folder)
+{
+    WriteBitmap(folder + "/badge.bmp", 48, 48, [](int x, int y) {
+        return std::hypot(x - 23.5f, y - 23.5f) < 22.0f ? Color(255, 220, 90, 255) : Color(0, 0, 0, 0);
+    });
+    const auto button = [](const Color & face) {
+        return [face](int x, int y) { return x < 2 || y < 2 || x > 137 || y > 45 ? Color::White() : face; };
+    };
+    WriteBitmap(folder + "/quit_s.bmp", 140, 48, button(Color(150, 40, 40, 255)));
+    WriteBitmap(folder + "/quit_m.bmp", 140, 48, button(Color(210, 70, 70, 255)));
+}
 
 void WriteText(const std::string & path, std::string text)
 {
@@ -166,9 +200,11 @@ void WriteDemoData(const std::string & folder, bool useGL)
     WriteText(data + "/xml/framework.xml", framework);
     WriteText(data + "/xml/text_framework.xml", c_Texts);
     WriteText(data + "/xml/sfx.xml", "<sfx></sfx>\n");
+    WriteText(data + "/xml/screens.xml", c_Screens);
     WriteFont(data + "/gfx/demo", "Large", 4);
     WriteFont(data + "/gfx/demo", "Small", 2);
     WriteAtlas(data + "/gfx/demo");
+    WriteControls(data + "/gfx/demo");
 }
 
 } // namespace zyn::demo

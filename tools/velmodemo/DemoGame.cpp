@@ -9,12 +9,15 @@
 #include "engine/graphics/renderer/RenderTarget.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/controls/TButton.h"
 #include "engine/screens/GameContext.h"
+#include "engine/tobjects/TObjectList.h"
 
 namespace zyn::demo {
 
 DemoGameScreen::DemoGameScreen(GameContext & context, const DemoGameOptions & options)
-    : Screen(context), m_Options(options)
+    : TScreen(context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath("screens/Demo"), e_TScreenType::Screen, nullptr)),
+      m_Options(options)
 {
     m_Scenes.emplace_back(new SpriteDemoScene(context.GetRenderer()));
     m_Scenes.emplace_back(new TextDemoScene(context.GetRenderer(), context.GetGraphicFactory(), context.GetFontManager()));
@@ -24,7 +27,7 @@ DemoGameScreen::~DemoGameScreen() = default;
 
 void DemoGameScreen::CalcScene()
 {
-    Screen::CalcScene();
+    TScreen::CalcScene();
     const float dt = GetClock().GetTimeDelta();
     m_Scenes[m_Current]->Step(dt);
     ++m_Frames;
@@ -52,8 +55,8 @@ void DemoGameScreen::EndScene()
 
 void DemoGameScreen::RenderScene()
 {
-    Screen::RenderScene();
     m_Scenes[m_Current]->Draw();
+    TScreen::RenderScene();
 }
 
 // Draws the scene once more into a texture target and saves what it copied.
@@ -67,6 +70,7 @@ void DemoGameScreen::SaveScreenshot(const std::string & path)
     const RefCounterPtr<RenderTarget> previous = renderer.SetRenderTarget(target.Get());
     if (renderer.BeginScene()) {
         m_Scenes[m_Current]->Draw();
+        GetObjects().Render();
         renderer.EndScene();
     }
     renderer.Display();
@@ -78,9 +82,11 @@ void DemoGameScreen::SaveScreenshot(const std::string & path)
     WritePng(path, *image);
 }
 
-void DemoGameScreen::OnMouseButtonDown(MouseInput &, const MouseInputButtonEvent &)
+void DemoGameScreen::OnButtonClick(TButton & button)
 {
-    QuitScreenLoop();
+    if (button.IsNamed("Quit")) {
+        QuitScreenLoop();
+    }
 }
 
 void DemoGameScreen::OnKeyDown(KeyboardInput &, e_Key key)

@@ -3,7 +3,7 @@
 #include "DemoScreen.h"
 
 #include "engine/run/Game.h"
-#include "engine/screens/Screen.h"
+#include "engine/screens/TScreen.h"
 
 #include <memory>
 #include <string>
@@ -20,16 +20,17 @@ struct DemoGameOptions {
     std::vector<std::string> screenshotPaths = {"velmodemo_sprites.png", "velmodemo_text.png"};
 };
 
-// The demonstration's own screen: the sprite scene, then the text scene, each written to its
-// screenshot when it ends. A click or Escape quits.
-class DemoGameScreen : public Screen {
+// The demonstration's own screen, described in "screens/Demo": a badge, a title and a quit
+// button over the sprite scene, then the text scene, each written to its screenshot when it
+// ends. The button or Escape quits.
+class DemoGameScreen : public TScreen {
 public:
     DemoGameScreen(GameContext & context, const DemoGameOptions & options);
     ~DemoGameScreen() override;
 
     void CalcScene() override;
     void RenderScene() override;
-    void OnMouseButtonDown(MouseInput & input, const MouseInputButtonEvent & event) override;
+    void OnButtonClick(TButton & button) override;
     void OnKeyDown(KeyboardInput & input, e_Key key) override;
 
 private:
