@@ -100,6 +100,25 @@ void ConvertToLuminance(const th_ycbcr_buffer planes, const th_info & info, std:
     }
 }
 
+// Whether every sample the conversion reads lies inside the planes the library gave out.
+bool CoverPicture(const th_ycbcr_buffer planes, const th_info & info)
+{
+    const int chromaShiftX = (info.pixel_fmt & 1) ? 0 : 1;
+    const int chromaShiftY = (info.pixel_fmt & 2) ? 0 : 1;
+    const long right = static_cast<long>(info.pic_x) + info.pic_width;
+    const long bottom = static_cast<long>(info.pic_y) + info.pic_height;
+    if (!planes[0].data || planes[0].width < right || planes[0].height < bottom) {
+        return false;
+    }
+    for (int chroma = 1; chroma < 3; ++chroma) {
+        if (!planes[chroma].data || planes[chroma].width < ((right - 1) >> chromaShiftX) + 1 ||
+            planes[chroma].height < ((bottom - 1) >> chromaShiftY) + 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 TheoraDecoder::TheoraDecoder(int serialNumber) : BasicDecoder(serialNumber)
@@ -256,7 +275,7 @@ void TheoraDecoder::GetCurrentFrame(Image & image) const
         image.Realloc(GetWidth(), GetHeight(), type);
     }
     th_ycbcr_buffer planes;
-    if (th_decode_ycbcr_out(m_pDecoder, planes) != 0) {
+    if (th_decode_ycbcr_out(m_pDecoder, planes) != 0 || !CoverPicture(planes, m_Info)) {
         return;
     }
     if (type == e_PixelType::Luminance) {
