@@ -3,10 +3,14 @@
 #include "engine/runtime/CharConv.h"
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
+#include "engine/tobjects/TMusic.h"
 #include "engine/tobjects/TObjectFactory.h"
 #include "engine/tobjects/TPanel.h"
+#include "engine/tobjects/TSound.h"
+#include "engine/tobjects/TSpriteAni.h"
 #include "engine/tobjects/TText.h"
 #include "engine/tobjects/TTiledImage.h"
+#include "engine/tobjects/TVideo.h"
 
 #include <algorithm>
 
@@ -26,6 +30,10 @@ TObjectRegistry::TObjectRegistry()
     RegisterFactory(new impl::TTiledImageFactory);
     RegisterFactory(new impl::TTextFactory);
     RegisterFactory(new impl::TFlyingTextFactory);
+    RegisterFactory(new impl::TSpriteAniFactory);
+    RegisterFactory(new impl::TSoundFactory);
+    RegisterFactory(new impl::TMusicFactory);
+    RegisterFactory(new impl::TVideoFactory);
 }
 
 TObjectRegistry::~TObjectRegistry() = default;

@@ -1,15 +1,43 @@
 #include "support/MovieFiles.h"
 
 #include "support/OutsideTools.h"
+#include "support/TempFolder.h"
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace zyn::test {
 
+namespace {
+
+std::string MakeCommand(const MovieSpec & spec, const std::string & path);
+
+} // namespace
+
 bool MakeMovie(const std::string & path, const MovieSpec & spec)
+{
+    return RunCommand(MakeCommand(spec, path)) == 0;
+}
+
+const std::string & MovieBytes(const MovieSpec & spec)
+{
+    static TempFolder s_Folder;
+    static std::map<std::string, std::string> s_Movies;
+    const std::string key = MakeCommand(spec, std::string());
+    auto found = s_Movies.find(key);
+    if (found == s_Movies.end()) {
+        const std::string path = s_Folder / (std::to_string(s_Movies.size()) + ".ogv");
+        found = s_Movies.emplace(key, MakeMovie(path, spec) ? ReadFileBytes(path) : std::string()).first;
+    }
+    return found->second;
+}
+
+namespace {
+
+std::string MakeCommand(const MovieSpec & spec, const std::string & path)
 {
     std::ostringstream command;
     command << "ffmpeg -hide_banner -loglevel error -y";
@@ -35,8 +63,10 @@ bool MakeMovie(const std::string & path, const MovieSpec & spec)
         command << " -map " << input++ << " -c:a:1 flac";
     }
     command << " -f ogg " << QuoteForShell(path) << " 2>&1";
-    return RunCommand(command.str()) == 0;
+    return command.str();
 }
+
+} // namespace
 
 std::vector<unsigned char> ReadBinaryFile(const std::string & path)
 {

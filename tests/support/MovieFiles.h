@@ -22,6 +22,9 @@ struct MovieSpec {
 // Writes the movie to path; false when ffmpeg fails.
 bool MakeMovie(const std::string & path, const MovieSpec & spec);
 
+// The bytes of such a movie, made once per program for each spec; empty when ffmpeg fails.
+const std::string & MovieBytes(const MovieSpec & spec);
+
 // ffmpeg's own decoding of a movie: the pictures as raw planes in the movie's pixel
 // format, and the first sound stream as 16-bit samples.
 std::vector<unsigned char> DecodePicturesWithFfmpeg(const std::string & path, const std::string & pixelFormat);

@@ -13,25 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 
 namespace zyn {
 namespace {
 
 using test::MovieSpec;
-
-// Each kind of movie is made once for the whole program.
-const std::string & MovieBytes(const std::string & name, const MovieSpec & spec)
-{
-    static std::map<std::string, std::string> s_Movies;
-    static test::TempFolder s_Folder;
-    auto found = s_Movies.find(name);
-    if (found == s_Movies.end()) {
-        EXPECT_TRUE(test::MakeMovie(s_Folder / name, spec));
-        found = s_Movies.emplace(name, test::ReadFileBytes(s_Folder / name)).first;
-    }
-    return found->second;
-}
 
 MovieSpec Spec(double seconds, bool sound, const std::string & size = "64x48", bool picture = true)
 {
@@ -49,7 +35,7 @@ protected:
 
     void Load(const std::string & name, const MovieSpec & spec)
     {
-        m_Data.Write("video/" + name, MovieBytes(name, spec));
+        m_Data.Write("video/" + name, test::MovieBytes(spec));
         m_pVideo->LoadMovieResource(ResourceLocator("video/" + name));
     }
     // Advances the clock and runs one frame.
@@ -70,8 +56,8 @@ protected:
 TEST_F(VideoTest, MoviesThatCannotBePlayedLeaveTheVideoEmpty)
 {
     m_Data.Write("video/garbage.ogv", std::string(9000, 'g'));
-    m_Data.Write("video/sound.ogg", MovieBytes("sound.ogg", Spec(0.5, true, "64x48", false)));
-    m_Data.Write("video/huge.ogv", MovieBytes("huge.ogv", Spec(0.2, false, "2064x16")));
+    m_Data.Write("video/sound.ogg", test::MovieBytes(Spec(0.5, true, "64x48", false)));
+    m_Data.Write("video/huge.ogv", test::MovieBytes(Spec(0.2, false, "2064x16")));
     const std::pair<const char *, const char *> cases[] = {
         {"video/none.ogv", "Error loading video: source file is not found."},
         {"video/garbage.ogv", "Error loading video: failed to decode source file."},
@@ -120,7 +106,7 @@ TEST_F(VideoTest, ScreenAndWindowPausesAreKeptApart)
     RefCounterPtr<test::FakeWindow> window(new test::FakeWindow(VideoMode(640, 480, 32), false));
     RefCounterPtr<impl::RecordingRenderer> renderer(new impl::RecordingRenderer(*window));
     RefCounterPtr<Video> video(new Video(*renderer, true));
-    m_Data.Write("video/plain.ogv", MovieBytes("plain.ogv", Spec(3.0, true)));
+    m_Data.Write("video/plain.ogv", test::MovieBytes(Spec(3.0, true)));
     video->LoadMovieResource(ResourceLocator("video/plain.ogv"));
     video->Play(false);
     const auto frame = [&](double seconds) {
