@@ -27,7 +27,6 @@ Video::Video(Renderer & renderer, bool luminance)
 {
     if (m_pWindow) {
         m_pWindow->AddSink(*this);
-        m_WindowActive = m_pWindow->IsActive();
     }
 }
 

@@ -99,7 +99,8 @@ private:
     float m_Clock = 0.0f;
     float m_ClockOffset = 0.0f;
     bool m_TimerRunning = false;
-    // Kept apart, so that one's resumption does not undo the other's pause.
+    // Kept apart, so that one's resumption does not undo the other's pause. Only the
+    // window's changes of activity count: a window that never had the focus plays.
     bool m_ScreenStopped = false;
     bool m_WindowActive = true;
     float m_LastPictureTime = -1.0f;
