@@ -149,6 +149,7 @@ void TheoraDecoder::ResetHeaders()
         th_decode_free(m_pDecoder);
         m_pDecoder = nullptr;
     }
+    m_HasPicture = false;
     th_setup_free(m_pSetup);
     m_pSetup = nullptr;
     th_comment_clear(&m_Comment);
@@ -218,7 +219,11 @@ bool TheoraDecoder::DecodeDataPacket(ogg_packet & packet)
         th_decode_ctl(m_pDecoder, TH_DECCTL_SET_GRANPOS, &granule, sizeof(granule));
     }
     ogg_int64_t granule = -1;
-    if (th_decode_packetin(m_pDecoder, &packet, &granule) >= 0) {
+    const int decoded = th_decode_packetin(m_pDecoder, &packet, &granule);
+    if (decoded >= 0) {
+        // The library gives out planes only once it has made a picture of its own; a first
+        // repeat-picture packet has none to repeat.
+        m_HasPicture = m_HasPicture || decoded == 0;
         m_Position = granule;
         m_PictureTime = static_cast<float>(th_granule_time(m_pDecoder, granule));
     }
@@ -266,7 +271,7 @@ void TheoraDecoder::GetCurrentFrame(Image & image) const
                                                        std::to_string(static_cast<int>(type)));
         return;
     }
-    if (!m_pDecoder) {
+    if (!m_pDecoder || !m_HasPicture) {
         return;
     }
     const std::size_t bytes = static_cast<std::size_t>(GetWidth()) * static_cast<std::size_t>(GetHeight()) *

@@ -66,6 +66,7 @@ private:
     th_setup_info * m_pSetup = nullptr;
     th_dec_ctx * m_pDecoder = nullptr;
     float m_PictureTime = -1.0f;
+    bool m_HasPicture = false;
     std::map<std::int64_t, int> m_KeyFrames;
     std::int64_t m_LargestFrame = -1;
     int m_PostLevelMax = 0;
