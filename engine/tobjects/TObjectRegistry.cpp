@@ -9,10 +9,14 @@
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TMessage.h"
+#include "engine/tobjects/TMusic.h"
 #include "engine/tobjects/TObjectFactory.h"
 #include "engine/tobjects/TPanel.h"
+#include "engine/tobjects/TSound.h"
+#include "engine/tobjects/TSpriteAni.h"
 #include "engine/tobjects/TText.h"
 #include "engine/tobjects/TTiledImage.h"
+#include "engine/tobjects/TVideo.h"
 
 #include <algorithm>
 
@@ -31,6 +35,7 @@ TObjectRegistry::TObjectRegistry()
     RegisterFactory(new impl::TScrollPanelFactory);
     RegisterFactory(new impl::TImageFactory);
     RegisterFactory(new impl::TTiledImageFactory);
+    RegisterFactory(new impl::TSpriteAniFactory);
     RegisterFactory(new impl::TTextFactory);
     RegisterFactory(new impl::TFlyingTextFactory);
     RegisterFactory(new impl::TMessageFactory);
@@ -38,6 +43,9 @@ TObjectRegistry::TObjectRegistry()
     RegisterFactory(new impl::TCheckBoxFactory);
     RegisterFactory(new impl::TSliderFactory);
     RegisterFactory(new impl::TEditFactory);
+    RegisterFactory(new impl::TSoundFactory);
+    RegisterFactory(new impl::TMusicFactory);
+    RegisterFactory(new impl::TVideoFactory);
 }
 
 TObjectRegistry::~TObjectRegistry() = default;
