@@ -178,7 +178,8 @@ bool PlaceOnShelf(Atlas & atlas, int width, int height, int & x, int & y)
 void BuildAtlasFor(LoadedEmitter & emitter, int width, int height)
 {
     const MagicEmitterDesc & desc = *emitter.desc;
-    if (emitter.atlas >= 0 || desc.frameData.empty() || desc.frameWidth == 0 || desc.frameHeight == 0) {
+    if (emitter.atlas >= 0 || desc.frameData.empty() || desc.frameWidth == 0 || desc.frameHeight == 0 ||
+        desc.frameWidth > width || desc.frameHeight > height) {
         return;
     }
     int x = 0;
@@ -191,9 +192,7 @@ void BuildAtlasFor(LoadedEmitter & emitter, int width, int height)
     }
     if (atlas < 0) {
         atlas = AddAtlas(width, height, false, std::string());
-        if (!PlaceOnShelf(Lib().atlases[atlas], desc.frameWidth, desc.frameHeight, x, y)) {
-            return;
-        }
+        PlaceOnShelf(Lib().atlases[atlas], desc.frameWidth, desc.frameHeight, x, y);
     }
     SetFrame(emitter, atlas, x, y);
     QueueChange(MAGIC_CHANGE_ATLAS_LOAD, atlas, x, y, desc.frameWidth, desc.frameHeight, desc.frameFile, emitter.desc);
