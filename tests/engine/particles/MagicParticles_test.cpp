@@ -92,6 +92,21 @@ TEST_F(MagicParticlesTest, FilesShareOneManagerWhileAnyLives)
     EXPECT_NE(MagicParticleEffectsFile::s_pSentry, nullptr);
 }
 
+TEST_F(MagicParticlesTest, WithoutMultiRendererModeAtlasesStayOnTheFirstRenderer)
+{
+    ASSERT_FALSE(MagicParticleEmitter::IsMultiRenderersSupportEnabled());
+    test::RecordingSetup other;
+    RefCounterPtr<MagicParticleEffectsFile> first = Open(test::PtcFile(Spark("a")));
+    RefCounterPtr<MagicParticleEffectsFile> second = Open(test::PtcFile(Spark("b")), other.renderer.Get());
+    RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*second, "b");
+    emitter->Animate(0.1f);
+    emitter->Render();
+    ASSERT_TRUE(setup.renderer->BeginScene());
+    setup.renderer->EndScene();
+    EXPECT_EQ(setup.renderer->GetDrawLog().size(), 1u);
+    EXPECT_TRUE(other.renderer->GetDrawLog().empty());
+}
+
 TEST_F(MagicParticlesTest, EmittersAreFoundInFoldersInFileOrder)
 {
     const std::string body = "folder one\n" + Spark("x") + "folder two\n" + Spark("y") + "end\nend\n" + Spark("z");

@@ -9,6 +9,7 @@
 #include "support/ParticleEffectFiles.h"
 #include "support/RecordingFixture.h"
 #include "support/ScopedDataLocation.h"
+#include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 #include "support/XmlText.h"
 
@@ -87,6 +88,17 @@ TEST_F(PyroParticlesTest, TheKitChecksTheHeader)
     EXPECT_EQ(file->GetEmitterName(0), "burst");
     EXPECT_EQ(file->GetEmitterName(1), "");
     EXPECT_EQ(test::ThrownMessage([&] { Emitter(*file, "other"); }), "Emitter not found: 'other'");
+}
+
+TEST_F(PyroParticlesTest, APathIsReadByTheKit)
+{
+    test::TempFolder folder;
+    test::WriteFileBytes(folder / "a.pyro", test::PyroFile(Burst()));
+    RefCounterPtr<PyroParticleEffectsFile> file(new PyroParticleEffectsFile(*setup.renderer, folder / "a.pyro"));
+    EXPECT_EQ(file->GetEmitterName(0), "burst");
+    const std::string missing = folder / "none.pyro";
+    EXPECT_EQ(test::ThrownMessage([&] { PyroParticleEffectsFile(*setup.renderer, missing); }),
+              "Unable to open .pyro file '" + missing + "' File: '" + missing + "'.");
 }
 
 TEST_F(PyroParticlesTest, FilesOfOneRendererShareOneLibrary)
