@@ -1,10 +1,31 @@
 #include "engine/particles/magic/MP_Platform_WRAP.h"
 
 #include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/DirectoryEnumerator.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 
 namespace zyn {
+
+namespace {
+
+constexpr const char * c_FolderPrefix = "ParticleSnapshots.";
+
+// Folders that a run which ended without cleaning up left behind; one game runs at a time on
+// an application-data folder.
+void RemoveLeftovers(FileSystem & files, const std::string & root)
+{
+    RefCounterPtr<DirectoryEnumerator> entries;
+    files.EnumerateFolder(root, entries);
+    RefCounterPtr<DirectoryEntry> entry;
+    while (entries->GetNext(entry)) {
+        if (entry->m_IsDirectory && entry->m_Name.rfind(c_FolderPrefix, 0) == 0) {
+            files.RemoveFolder(entry->m_Path);
+        }
+    }
+}
+
+} // namespace
 
 MP_Platform_WRAP::MP_Platform_WRAP()
 {
@@ -12,7 +33,8 @@ MP_Platform_WRAP::MP_Platform_WRAP()
     try {
         const std::string root = ApplicationDataStorage::Instance().GetRootDirectory();
         files.CreateFolder(root);
-        m_Folder = files.CreatePrivateFolder(root + "/ParticleSnapshots.");
+        RemoveLeftovers(files, root);
+        m_Folder = files.CreatePrivateFolder(root + "/" + c_FolderPrefix);
     } catch (const Exception &) {
         // Without a folder the library simulates its start-up at every restart instead.
         m_Folder.clear();

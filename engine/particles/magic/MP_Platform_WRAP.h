@@ -5,8 +5,9 @@
 namespace zyn {
 
 // Snapshot files live in a folder of their own, made afresh (mkdtemp) under the
-// application-data folder when the manager starts and removed with everything in it when
-// the manager ends, so no other user or process can plant or read them and none are left.
+// application-data folder when the manager starts, after removing what an earlier run left,
+// and removed with everything in it when the manager ends, so no other user or process can
+// plant or read them and none are left.
 class MP_Platform_WRAP : public MP_Platform {
 public:
     MP_Platform_WRAP();

@@ -11,6 +11,8 @@
 #include "engine/particles/magic/MagicParticleEmitter.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/resources/SettingsNode.h"
+#include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/FileSystem.h"
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/Random.h"
 
@@ -273,7 +275,9 @@ TEST_F(MagicParticlesTest, StoppingLetsParticlesPlayOutAndLoopModesComeFromTheKe
 
 TEST_F(MagicParticlesTest, SnapshotsLiveInAPrivateFolderForTheManagersLife)
 {
-    const std::string root = data.Path();
+    // What a run that crashed left behind goes when the manager starts.
+    const std::string root = ApplicationDataStorage::Instance().GetRootDirectory();
+    FileSystem::Instance().CreateFolder(root + "/ParticleSnapshots.old1");
     RefCounterPtr<MagicParticleEffectsFile> file = Open(test::PtcFile(Spark("warm", {"interval1 0.5", "rate 20"})));
     Random::Seed(3);
     const int expected = Random::Next();
@@ -300,6 +304,8 @@ TEST_F(MagicParticlesTest, SnapshotsLiveInAPrivateFolderForTheManagersLife)
     ASSERT_TRUE(setup.renderer->BeginScene());
     setup.renderer->EndScene();
     ASSERT_FALSE(setup.renderer->GetDrawLog().empty());
+
+    EXPECT_NE(::stat((root + "/ParticleSnapshots.old1").c_str(), &info), 0);
 
     emitter.Reset();
     second.Reset();
