@@ -31,7 +31,7 @@ unsigned ReadCount(const EffectTextReader & reader, const std::string & text, un
 
 void ReadImage(EffectTextReader & reader, const std::vector<std::string> & words, MagicEmitterDesc & emitter)
 {
-    if (words.size() != 5) {
+    if (words.size() != 5 || !IsEffectName(words[1])) {
         throw FormatError(reader.GetLineNumber(), "'image' needs a file name, width, height and byte count");
     }
     emitter.frameFile = words[1];
@@ -45,7 +45,7 @@ void ReadImage(EffectTextReader & reader, const std::vector<std::string> & words
 
 void ReadAtlas(const EffectTextReader & reader, const std::vector<std::string> & words, MagicEmitterDesc & emitter)
 {
-    if (words.size() != 8) {
+    if (words.size() != 8 || !IsEffectName(words[1])) {
         throw FormatError(reader.GetLineNumber(), "'atlas' needs a file name, its width and height, and x y w h");
     }
     emitter.atlasFile = words[1];
@@ -99,7 +99,7 @@ void ReadEmitterKey(EffectTextReader & reader, const std::vector<std::string> & 
 
 std::shared_ptr<const MagicEmitterDesc> ReadEmitter(EffectTextReader & reader, const std::vector<std::string> & header)
 {
-    if (header.size() != 2) {
+    if (header.size() != 2 || !IsEffectName(header[1])) {
         throw FormatError(reader.GetLineNumber(), "'emitter' needs one name");
     }
     auto emitter = std::make_shared<MagicEmitterDesc>();
@@ -126,7 +126,7 @@ void ReadFolder(EffectTextReader & reader, MagicFolderDesc & folder, std::size_t
         if (key == "emitter") {
             folder.emitters.push_back(ReadEmitter(reader, words));
             folder.entries.push_back({false, folder.emitters.size() - 1});
-        } else if (key == "folder" && words.size() == 2 && depth < c_MaxDepth) {
+        } else if (key == "folder" && words.size() == 2 && IsEffectName(words[1]) && depth < c_MaxDepth) {
             MagicFolderDesc child;
             child.name = words[1];
             ReadFolder(reader, child, depth + 1);

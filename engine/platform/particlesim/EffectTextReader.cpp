@@ -97,6 +97,20 @@ bool EffectTextReader::ReadBlock(std::size_t count, std::vector<unsigned char> &
     return true;
 }
 
+bool IsEffectName(const std::string & text)
+{
+    if (text.empty() || text == "." || text == "..") {
+        return false;
+    }
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ParseEffectNumber(const std::string & text, float & value)
 {
     char * end = nullptr;

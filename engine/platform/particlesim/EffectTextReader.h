@@ -29,6 +29,8 @@ private:
     int m_LineNumber = 0;
 };
 
+// A name of a folder, emitter, shape or picture: no control characters, not "." or "..".
+bool IsEffectName(const std::string & text);
 // A finite number, or false.
 bool ParseEffectNumber(const std::string & text, float & value);
 // A count from 0 to limit, or false.

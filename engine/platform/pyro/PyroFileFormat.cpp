@@ -48,7 +48,8 @@ int FindShape(const PyroFileDesc & file, const std::string & name)
 void ReadShape(zyn::impl::EffectTextReader & reader, const std::vector<std::string> & words, PyroFileDesc & out)
 {
     unsigned size = 0;
-    if (words.size() != 3 || !zyn::impl::ParseEffectCount(words[2], c_MaxShapeBytes, size)) {
+    if (words.size() != 3 || !zyn::impl::IsEffectName(words[1]) ||
+        !zyn::impl::ParseEffectCount(words[2], c_MaxShapeBytes, size)) {
         ThrowCorrupted(reader.GetLineNumber(), "'shape' needs a name and a byte count");
     }
     PyroShapeDesc shape;

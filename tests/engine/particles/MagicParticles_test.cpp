@@ -119,9 +119,12 @@ TEST_F(MagicParticlesTest, EmittersAreFoundInFoldersInFileOrder)
     EXPECT_EQ(file->GetEmitterName(2), "z");
     EXPECT_EQ(test::ThrownMessage([&] { Emitter(*file, "w"); }), "Invalid particle emitter: w.");
 
-    // Bytes the library cannot read give a file without emitters.
-    for (const std::string & broken : {std::string("PTC 2\n"), test::PtcFile("emitter q\nrate -1\nend\n"),
-                                       test::PtcFile("folder f\n" + Spark("q")), std::string()}) {
+    // Bytes the library cannot read give a file without emitters; folder names that would
+    // lead the search back up (or to the top) are refused.
+    for (const std::string & broken :
+         {std::string("PTC 2\n"), test::PtcFile("emitter q\nrate -1\nend\n"), test::PtcFile("folder f\n" + Spark("q")),
+          std::string(), test::PtcFile("folder ..\n" + Spark("q") + "end\n"),
+          test::PtcFile(std::string("folder \0\n", 9) + Spark("q") + "end\n")}) {
         RefCounterPtr<MagicParticleEffectsFile> empty = Open(broken);
         EXPECT_EQ(empty->GetEmitterCount(), 0u);
         EXPECT_EQ(test::ThrownMessage([&] { Emitter(*empty, "q"); }), "Invalid particle emitter: q.");
