@@ -5,6 +5,7 @@
 #include "engine/controls/TEdit.h"
 #include "engine/controls/TScrollPanel.h"
 #include "engine/controls/TSlider.h"
+#include "engine/particles/TParticleEmitter.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
@@ -36,6 +37,7 @@ TObjectRegistry::TObjectRegistry()
     RegisterFactory(new impl::TImageFactory);
     RegisterFactory(new impl::TTiledImageFactory);
     RegisterFactory(new impl::TSpriteAniFactory);
+    RegisterFactory(new impl::TParticleEmitterFactory);
     RegisterFactory(new impl::TTextFactory);
     RegisterFactory(new impl::TFlyingTextFactory);
     RegisterFactory(new impl::TMessageFactory);
