@@ -7,6 +7,7 @@
 #include "engine/shell/Window.h"
 #include "engine/tobjects/TControl.h"
 #include "engine/tobjects/TObjectPlacement.h"
+#include "engine/tobjects/TSound.h"
 #include "engine/tobjects/TParentObjectLink.h"
 
 namespace zyn::impl {
@@ -56,6 +57,7 @@ RefCounterPtr<TButtonCore> TButtonCore::CreateForOwner(const std::string & typeN
     SettingsNode & node = owner.GetObjectNode();
     RefCounterPtr<TButtonCore> core(new TButtonCore(owner.GetObjectName(), typeName, owner.GetScreen(), owner, mouse,
                                                     touch, theme, coreMask));
+    LoadButtonSounds(node, owner.GetScreen(), core->m_pMouseOverSound, core->m_pPressedSound);
     TButtonAnimation & animation = core->GetAnimation();
     LoadRectPlacement(node, animation.Placement());
     ChangePlacementCenter(node, animation);
@@ -137,6 +139,14 @@ void TButtonCore::ApplyState(e_TButtonState state)
     }
     m_pAnimation->SetState(state);
     Signal(&TButtonCoreEventSink::OnButtonCoreStateChanged, *this, state);
+    if (!m_pMouseOverSound) {
+        return;
+    }
+    if (state == e_TButtonState::MouseOver) {
+        m_pMouseOverSound->Play(true);
+    } else {
+        m_pMouseOverSound->Stop();
+    }
 }
 
 void TButtonCore::ResetState()
@@ -170,6 +180,14 @@ void TButtonCore::HandlePress(const MouseHitTestInfo & info)
         return;
     }
     UpdateState(info.GetZPosition());
+    if (!m_pPressedSound) {
+        return;
+    }
+    if (info.GetZPosition() == m_pAnimation->GetZPosition() && m_pAnimation->GetState() == e_TButtonState::Pressed) {
+        m_pPressedSound->Play(false);
+    } else {
+        m_pPressedSound->Stop();
+    }
 }
 
 void TButtonCore::HandleRelease(const MouseHitTestInfo & info, e_MouseButton button)

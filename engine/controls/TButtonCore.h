@@ -12,6 +12,7 @@ namespace zyn {
 
 class Screen;
 class TControl;
+class TSound;
 
 namespace impl {
 
@@ -41,8 +42,8 @@ public:
                 TButtonTheme & theme, TControlMask * coreMask);
     ~TButtonCore() override;
     TButtonCore(const TButtonCore &) = delete;
-    // The set-up every owner does: a core over the theme and the core mask, placed by the
-    // owner's node and censored by the owner. The
+    // The set-up every owner does: a core over the theme and the core mask, with the sounds of
+    // the owner's node, placed by that node and censored by the owner. The
     // owner subscribes once its own set-up is done (an owner under construction has no
     // reference yet that a handler could hold), and undoes both with ReleaseOwner.
     static RefCounterPtr<TButtonCore> CreateForOwner(const std::string & typeName, TControl & owner,
@@ -110,6 +111,8 @@ private:
     float m_LongPressTime;
     RefCounterPtr<TButtonAnimation> m_pAnimation;
     RefCounterPtr<TControlMask> m_pCoreMask;
+    RefCounterPtr<TSound> m_pMouseOverSound;
+    RefCounterPtr<TSound> m_pPressedSound;
 };
 
 } // namespace impl

@@ -11,6 +11,7 @@
 #include "engine/resources/SettingsNode.h"
 #include "engine/screens/Screen.h"
 #include "engine/tobjects/TObjectKeys.h"
+#include "engine/tobjects/TSound.h"
 
 #include <cmath>
 
@@ -160,6 +161,17 @@ RefCounterPtr<impl::TControlMask> LoadCoreMask(const impl::TButtonTheme & theme,
 {
     const Texture & normal = theme.GetNormalTexture();
     return LoadControlMask(normal.GetUserWidth(), normal.GetUserHeight(), node, std::string(), false);
+}
+
+void LoadButtonSounds(const SettingsNode & node, Screen & screen, RefCounterPtr<TSound> & mouseOver,
+                      RefCounterPtr<TSound> & pressed)
+{
+    const auto load = [&](const char * key, RefCounterPtr<TSound> & out) {
+        RefCounterPtr<SettingsNode> child;
+        out = node.GetChild(key, true, child) ? new TSound(screen, *child) : nullptr;
+    };
+    load("SoundMouseover", mouseOver);
+    load("SoundPressed", pressed);
 }
 
 bool IsLocalizedSource(const SettingsNode & node)

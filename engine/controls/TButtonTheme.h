@@ -11,6 +11,7 @@ namespace zyn {
 
 class Screen;
 class SettingsNode;
+class TSound;
 
 namespace impl {
 
@@ -64,6 +65,9 @@ RefCounterPtr<impl::TControlMask> LoadControlMask(int width, int height, const S
                                                   const std::string & prefix, bool onlyWhenExplicit);
 // The unprefixed mask that a control falls back to, sized by the look's normal frame.
 RefCounterPtr<impl::TControlMask> LoadCoreMask(const impl::TButtonTheme & theme, const SettingsNode & node);
+// The children "SoundMouseover" and "SoundPressed", each null when absent.
+void LoadButtonSounds(const SettingsNode & node, Screen & screen, RefCounterPtr<TSound> & mouseOver,
+                      RefCounterPtr<TSound> & pressed);
 // Whether the looks' images depend on the language, so that owners reload them.
 bool IsLocalizedSource(const SettingsNode & node);
 

@@ -2,6 +2,7 @@
 
 #include "engine/controls/TButton.h"
 #include "engine/controls/TCheckBox.h"
+#include "engine/controls/TCursor.h"
 #include "engine/controls/TEdit.h"
 #include "engine/controls/TScrollPanel.h"
 #include "engine/controls/TSlider.h"
@@ -41,6 +42,7 @@ TObjectRegistry::TObjectRegistry()
     RegisterFactory(new impl::TTextFactory);
     RegisterFactory(new impl::TFlyingTextFactory);
     RegisterFactory(new impl::TMessageFactory);
+    RegisterFactory(new impl::TCursorFactory);
     RegisterFactory(new impl::TButtonFactory);
     RegisterFactory(new impl::TCheckBoxFactory);
     RegisterFactory(new impl::TSliderFactory);
