@@ -13,6 +13,7 @@
 #include "engine/tobjects/TMessage.h"
 #include "engine/tobjects/TMusic.h"
 #include "engine/tobjects/TObjectFactory.h"
+#include "engine/tobjects/TPackedImage.h"
 #include "engine/tobjects/TPanel.h"
 #include "engine/tobjects/TSound.h"
 #include "engine/tobjects/TSpriteAni.h"
@@ -36,6 +37,7 @@ TObjectRegistry::TObjectRegistry()
     RegisterFactory(new impl::TPanelFactory);
     RegisterFactory(new impl::TScrollPanelFactory);
     RegisterFactory(new impl::TImageFactory);
+    RegisterFactory(new impl::TPackedImageFactory);
     RegisterFactory(new impl::TTiledImageFactory);
     RegisterFactory(new impl::TSpriteAniFactory);
     RegisterFactory(new impl::TParticleEmitterFactory);
