@@ -5,6 +5,7 @@
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TMusic.h"
 #include "engine/tobjects/TObjectFactory.h"
+#include "engine/tobjects/TPackedImage.h"
 #include "engine/tobjects/TPanel.h"
 #include "engine/tobjects/TSound.h"
 #include "engine/tobjects/TSpriteAni.h"
@@ -27,6 +28,7 @@ TObjectRegistry::TObjectRegistry()
 {
     RegisterFactory(new impl::TPanelFactory);
     RegisterFactory(new impl::TImageFactory);
+    RegisterFactory(new impl::TPackedImageFactory);
     RegisterFactory(new impl::TTiledImageFactory);
     RegisterFactory(new impl::TTextFactory);
     RegisterFactory(new impl::TFlyingTextFactory);

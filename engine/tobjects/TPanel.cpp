@@ -2,13 +2,15 @@
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/screens/Screen.h"
+#include "engine/tobjects/TControlList.h"
 #include "engine/tobjects/TObjectPlacement.h"
 
 #include <algorithm>
 
 namespace zyn {
 
-TPanel::TPanel(Screen & screen, SettingsNode & node, ProgressInfo progress) : TControl(screen, node)
+TPanel::TPanel(Screen & screen, SettingsNode & node, ProgressInfo progress)
+    : TControl(screen, node), TControlListEventRelay(screen.GetClock())
 {
     m_Width = node.GetFloat("Width{os}", 0.0f);
     m_Height = node.GetFloat("Height{os}", 0.0f);
@@ -20,6 +22,7 @@ TPanel::TPanel(Screen & screen, SettingsNode & node, ProgressInfo progress) : TC
     SetParentOf(m_pObjects->GetObjectVector(), this);
     Placement().SetPositionCensor(GetPositionCensor());
     m_pObjects->AddSink(*this);
+    m_pObjects->GetControls().AddSink(*this);
 
     const Color background = node.GetValue<Color>("BackgroundColor", Color::NoColor());
     if (background != Color::NoColor()) {
@@ -30,6 +33,7 @@ TPanel::TPanel(Screen & screen, SettingsNode & node, ProgressInfo progress) : TC
 TPanel::~TPanel()
 {
     m_pObjects->RemoveSink(*this);
+    m_pObjects->GetControls().RemoveSink(*this);
     SetParentOf(m_pObjects->GetObjectVector(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/graphics/drawables/DummyCapableGraphic.h"
 #include "engine/graphics/drawables/FillRect.h"
 #include "engine/tobjects/TControl.h"
+#include "engine/tobjects/TControlListEventRelay.h"
 #include "engine/tobjects/TObjectFactory.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TObjectListEventSink.h"
@@ -12,9 +13,11 @@ namespace zyn {
 
 // The container of a description ("TPanel"): an object list of its own, placed as one group,
 // faded with one alpha, optionally over a plain background, optionally claiming the pointer
-// over its rectangle. Its children take it as their parent.
+// over its rectangle. Its children take it as their parent, and their control events are
+// fired again by the panel.
 class TPanel : public TControl,
                public DummyCapableGraphic,
+               public TControlListEventRelay,
                public TParentObjectLink,
                public TObjectListEventSink {
 public:

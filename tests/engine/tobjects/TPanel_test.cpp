@@ -1,12 +1,15 @@
+#include "engine/tobjects/TControlList.h"
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TPanel.h"
 
 #include "support/GameDataFolder.h"
+#include "support/ProbeControls.h"
 #include "support/ProbeTObjects.h"
 #include "support/ScreenSetup.h"
 #include "support/TestPictures.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +29,7 @@ const char c_Screens[] = R"(<screens><Test><TObjects>
         <TPanel><Inner><Position>left 10, top 10</Position><Width>50</Width><Height>50</Height>
           <TImage><Dot><Source>gfx/dot</Source><Position>right -4, bottom -4</Position></Dot></TImage>
           <TProbe><Deep/></TProbe>
+          <TProbeButton><Press/></TProbeButton>
         </Inner></TPanel>
         <TProbe><Later/></TProbe>
       </TObjects>
@@ -80,6 +84,7 @@ protected:
     test::ScreenSetup setup;
     RefCounterPtr<Screen> screen{new Screen(*setup.context)};
     test::ProbeTypes probes;
+    test::ProbeControlTypes controls;
     RefCounterPtr<TObjectList> list;
     RefCounterPtr<TPanel> outer;
     RefCounterPtr<TPanel> inner;
@@ -106,6 +111,21 @@ TEST_F(TPanelTest, ChildrenArePlacedInTheirPanelAndFollowItsState)
     EXPECT_EQ(later->GetParent(), nullptr);
     outer->GetObjects().InsertObjects({later.Get()}, nullptr);
     EXPECT_EQ(later->GetParent(), outer.Get());
+}
+
+TEST_F(TPanelTest, ControlEventsOfNestedPanelsReachEachListOnce)
+{
+    test::ControlEventLog screenEvents;
+    test::ControlEventLog panelEvents;
+    list->GetControls().AddSink(screenEvents);
+    outer->AddSink(panelEvents);
+    RefCounterPtr<test::ProbeButton> press;
+    inner->GetObjects().GetTypedObject("Press", press);
+    press->Click();
+    EXPECT_THAT(screenEvents.lines, ::testing::ElementsAre("Click Press"));
+    EXPECT_THAT(panelEvents.lines, ::testing::ElementsAre("Click Press"));
+    outer->RemoveSink(panelEvents);
+    list->GetControls().RemoveSink(screenEvents);
 }
 
 TEST_F(TPanelTest, NestedPanelsMultiplyTheGlobalAlphaAndRestoreIt)
@@ -204,7 +224,7 @@ TEST_F(TPanelTest, ClonesAndResetsReachTheChildren)
     RefCounterPtr<TObject> clone = outer->Clone();
     TPanel & copy = static_cast<TPanel &>(*clone);
     EXPECT_EQ(copy.GetWidth(), 200.0f);
-    EXPECT_EQ(copy.GetObjects().GetObjectVector().size(), 2u);
+    EXPECT_EQ(copy.GetObjects().GetObjectVector().size(), 2u);  // the inner panel and Later
     EXPECT_NE(copy.GetObjects().GetFrontObject(), outer->GetObjects().GetFrontObject());
     EXPECT_TRUE(outer->IsPanelObject());
 }
