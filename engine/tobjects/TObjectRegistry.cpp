@@ -1,5 +1,6 @@
 #include "engine/tobjects/TObjectRegistry.h"
 
+#include "engine/particles/TParticleEmitter.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
@@ -36,6 +37,7 @@ TObjectRegistry::TObjectRegistry()
     RegisterFactory(new impl::TSoundFactory);
     RegisterFactory(new impl::TMusicFactory);
     RegisterFactory(new impl::TVideoFactory);
+    RegisterFactory(new impl::TParticleEmitterFactory);
 }
 
 TObjectRegistry::~TObjectRegistry() = default;
