@@ -1,6 +1,7 @@
 #include "engine/tobjects/TObjectRegistry.h"
 
 #include "engine/runtime/CharConv.h"
+#include "engine/tobjects/TMessage.h"
 #include "engine/tobjects/TObjectFactory.h"
 
 #include <algorithm>
@@ -13,7 +14,10 @@ TObjectRegistry & TObjectRegistry::Instance()
     return s_Factory.Obtain<TObjectRegistry>();
 }
 
-TObjectRegistry::TObjectRegistry() = default;
+TObjectRegistry::TObjectRegistry()
+{
+    RegisterFactory(new impl::TMessageFactory());
+}
 
 TObjectRegistry::~TObjectRegistry() = default;
 
