@@ -1,4 +1,9 @@
 // Runs games on the engine in a real window of the test run's X server.
+#include "engine/graphics/drawables/FillRect.h"
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/renderer/RenderTarget.h"
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/run/GameEngine.h"
 #include "engine/screens/Screen.h"
 #include "engine/shell/Window.h"
@@ -85,6 +90,106 @@ private:
     bool m_PreventQuit;
 };
 
+// The centre pixel of the screen manager's layers, drawn into a texture target.
+Color CentreOfLayers(ScreenManager & manager)
+{
+    Renderer & renderer = manager.GetContext().GetRenderer();
+    const VideoMode mode = manager.GetContext().GetWindow().GetVideoMode();
+    RefCounterPtr<TextureRenderTarget> target;
+    renderer.GetGraphicFactory().CreateTextureRenderTarget(false, PointT<int>(mode.GetWidth(), mode.GetHeight()),
+        target);
+    const RefCounterPtr<RenderTarget> previous = renderer.SetRenderTarget(target.Get());
+    if (renderer.BeginScene()) {
+        renderer.Clear(Color(0, 0, 0, 255));
+        manager.GetRootScreen()->RenderScene();
+        renderer.EndScene();
+    }
+    renderer.Display();
+    renderer.SetRenderTarget(previous.Get());
+    RefCounterPtr<Image> image;
+    if (!target->IsTextureReady() || !target->GetTexture().GetTextureImage(0, image, RectT<int>())) {
+        return Color();
+    }
+    const std::uint8_t * pixel = image->GetPixels(PointT<int>(image->GetWidth() / 2, image->GetHeight() / 2));
+    return Color(pixel[0], pixel[1], pixel[2], 255);
+}
+
+class WhiteScreen : public Screen {
+public:
+    explicit WhiteScreen(GameContext & context)
+        : Screen(context), m_pRect(new FillRect(context.GetRenderer(), 4000.0f, 4000.0f, Color(255, 255, 255, 255)))
+    {
+    }
+    void RenderScene() override
+    {
+        Screen::RenderScene();
+        m_pRect->Render();
+    }
+
+private:
+    RefCounterPtr<FillRect> m_pRect;
+};
+
+// A popup that draws nothing of its own and looks at the layers below it a second after it
+// has become active.
+class LookingPopup : public Screen {
+public:
+    LookingPopup(GameContext & context, ScreenManager & manager) : Screen(context), m_Manager(manager) {}
+    void CalcScene() override
+    {
+        Screen::CalcScene();
+        if (IsActive() && !m_Looked && GetClock().GetTime() >= 1.0f) {
+            m_Looked = true;
+            seen = CentreOfLayers(m_Manager);
+        }
+    }
+    Color seen;
+
+private:
+    ScreenManager & m_Manager;
+    bool m_Looked = false;
+};
+
+struct ShadeReport {
+    Color before;
+    Color during;
+    Color after;
+    double seconds = 0.0;
+};
+
+// Shows a white main screen, then a modal popup over a shade for 2 seconds of game time.
+class ShadeGame : public Game {
+public:
+    ShadeGame(ScreenManager & manager, ShadeReport & report) : Game(manager), m_Report(report) {}
+
+    e_FunctionExitResult Run() override
+    {
+        ScreenManager & manager = GetScreenManager();
+        GameContext & context = manager.GetContext();
+        const RefCounterPtr<WhiteScreen> main(new WhiteScreen(context));
+        manager.ShowMainScreen(*main, false, 0.0);
+        manager.WaitTransitionsEnd();
+        m_Report.before = CentreOfLayers(manager);
+        const RefCounterPtr<LookingPopup> popup(new LookingPopup(context, manager));
+        const double start = context.GetRenderer().GetMainClock().GetTime();
+        manager.ShowPopupModal(*popup, true, 2.0);
+        m_Report.seconds = context.GetRenderer().GetMainClock().GetTime() - start;
+        m_Report.during = popup->seen;
+        manager.WaitTransitionsEnd();
+        m_Report.after = CentreOfLayers(manager);
+        return e_FunctionExitResult::Success;
+    }
+
+private:
+    ShadeReport & m_Report;
+};
+
+class ShadeGameFactory : public GameFactory {
+public:
+    Game * CreateGame(ScreenManager & manager) override { return new ShadeGame(manager, report); }
+    ShadeReport report;
+};
+
 class GameEngineRunTest : public test::X11WindowTest {
 protected:
     void SetUp() override
@@ -140,6 +245,20 @@ TEST_F(GameEngineRunTest, ThePreventQuitFlagKeepsTheGameRunning)
     ASSERT_EQ(factory.report.size(), 2u);
     EXPECT_EQ(factory.report[1], "frames " + std::to_string(c_LastFrame));
     EXPECT_NE(LogText().find("OnWindowWantToClose11"), std::string::npos);
+}
+
+// A modal popup over a shade darkens the main screen to half; its 2-second time limit ends it
+// after 2 seconds of renderer time, and the shade goes with it.
+TEST_F(GameEngineRunTest, AModalPopupDarkensTheScreenBelowUntilItsTimeLimit)
+{
+    ShadeGameFactory factory;
+    EXPECT_EQ(GameEngine::RunGame(factory, 1, 0, 0), e_FunctionExitResult::Success);
+    EXPECT_EQ(factory.report.before, Color(255, 255, 255, 255));
+    EXPECT_NEAR(factory.report.during.r, 128, 4);
+    EXPECT_EQ(factory.report.during.r, factory.report.during.b);
+    EXPECT_EQ(factory.report.after, Color(255, 255, 255, 255));
+    EXPECT_GE(factory.report.seconds, 2.0);
+    EXPECT_LT(factory.report.seconds, 2.5);
 }
 
 } // namespace
