@@ -1,8 +1,14 @@
 #include "engine/tobjects/TObjectRegistry.h"
 
 #include "engine/runtime/CharConv.h"
+#include "engine/tobjects/TFlyingText.h"
+#include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TMessage.h"
 #include "engine/tobjects/TObjectFactory.h"
+#include "engine/tobjects/TPackedImage.h"
+#include "engine/tobjects/TPanel.h"
+#include "engine/tobjects/TText.h"
+#include "engine/tobjects/TTiledImage.h"
 
 #include <algorithm>
 
@@ -14,8 +20,15 @@ TObjectRegistry & TObjectRegistry::Instance()
     return s_Factory.Obtain<TObjectRegistry>();
 }
 
+// The built-in types, in the order that decides which factory a name finds first.
 TObjectRegistry::TObjectRegistry()
 {
+    RegisterFactory(new impl::TPanelFactory);
+    RegisterFactory(new impl::TImageFactory);
+    RegisterFactory(new impl::TPackedImageFactory);
+    RegisterFactory(new impl::TTiledImageFactory);
+    RegisterFactory(new impl::TTextFactory);
+    RegisterFactory(new impl::TFlyingTextFactory);
     RegisterFactory(new impl::TMessageFactory());
 }
 
