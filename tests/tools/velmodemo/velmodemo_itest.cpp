@@ -83,8 +83,12 @@ TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
     EXPECT_EQ(test::StandardOutput("xdotool getwindowfocus"), window + "\n");
     EXPECT_EQ(test::StandardOutput("xdotool getwindowname " + window), "Velmocore Demo\n");
 
-    EXPECT_EQ(test::RunCommand("xdotool mousemove --window " + window + " 200 200 click 1"), 0);
-    EXPECT_EQ(test::RunCommand("timeout 30 tail --pid=" + first + " -f /dev/null"), 0);
+    // A click counts once the screen has opened; until the game ends, click again whenever
+    // half a second passes without its end.
+    const std::string click = "xdotool mousemove --window " + window + " 200 200 click 1";
+    EXPECT_EQ(test::RunCommand("timeout 30 sh -c 'while kill -0 " + first + " 2>/dev/null; do " + click +
+                  "; timeout 0.5 tail --pid=" + first + " -f /dev/null; done'"),
+        0);
     EXPECT_EQ(test::ReadWholeFile(folder.Path() + "/first.rc"), "0\n");
     const std::string log =
         test::ReadWholeFile(folder.Path() + "/Velmocore/VelmocoreDemo/ProgramLog/Current/zyn1-debug.log");
