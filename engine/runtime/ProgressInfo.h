@@ -2,7 +2,9 @@
 
 #include "engine/runtime/RefCounter.h"
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace zyn {
 
@@ -15,11 +17,16 @@ public:
 
 // The part of a progress indicator's scale that one operation covers. Passed by value into
 // every load and recreate operation; an operation reports fractions of its own work and hands
-// sub-ranges to the operations it calls, so nested loaders need not know where they sit.
+// sub-ranges to the operations it calls, so nested loaders need not know where they sit. In
+// debug mode a named report measures its time and, when it ends, adds one line to a timing
+// tree that the outermost report prints to standard output.
 class ProgressInfo {
 public:
     ProgressInfo(ProgressIndicator * indicator, const std::string & name);
-    virtual ~ProgressInfo() = default;
+    // The copy makes the timing line in place of the source, which stays silent.
+    ProgressInfo(const ProgressInfo & other);
+    ProgressInfo & operator=(const ProgressInfo &) = delete;
+    virtual ~ProgressInfo();
 
     // Reports go nowhere.
     static ProgressInfo NoProgress();
@@ -36,11 +43,21 @@ public:
 
 private:
     float CalcSubProgress(float x) const { return m_From + (m_To - m_From) * x; }
+    // This report's share of its parent's range (of the whole without a parent).
+    float CalcInParentRange() const;
+    void ReportDebugInfo() const;
+    void SetSubDebugInfo(float seconds, const std::string & lines) const;
 
+    const ProgressInfo * m_pParent = nullptr;
     RefCounterPtr<ProgressIndicator> m_pIndicator;
     float m_From = 0.0f;
     float m_To = 1.0f;
     int m_Depth = 0;
+    double m_StartTime = 0.0;
+    // Mutable: reporting is const, and the line is made once, by whichever copy ends first.
+    mutable std::string m_DebugName;
+    mutable std::ostringstream m_Lines;
+    mutable std::vector<float> m_Times;
 };
 
 } // namespace zyn

@@ -5,9 +5,12 @@
 #include "engine/graphics/textures/GraphicCache.h"
 #include "engine/runtime/EventJunction.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/resources/TextResourceLoader.h"
 #include "engine/screens/CursorScreen.h"
+#include "engine/screens/MessageScreen.h"
 #include "engine/screens/ModalScreenTransitionTrigger.h"
 #include "engine/screens/ScreenShade.h"
+#include "engine/screens/StandardScreens.h"
 #include "engine/screens/SuperScreen.h"
 #include "engine/screens/TransitionSequence.h"
 
@@ -92,6 +95,7 @@ ScreenManager::~ScreenManager()
 {
     m_pContext->GetEvents().RemoveSink(*this);
     m_pContext->GetWindow().RemoveSink(*this);
+    m_pStandardScreens.reset();
     WriteFrameworkRecord(e_LogRecord::Info, "ScreenManager was destroyed.");
 }
 
@@ -317,9 +321,34 @@ bool ScreenManager::IsScreenShadePresent() const
     return false;
 }
 
+StandardScreens & ScreenManager::GetStandardScreens()
+{
+    if (!m_pStandardScreens) {
+        m_pStandardScreens = std::make_unique<StandardScreens>(*this);
+    }
+    return *m_pStandardScreens;
+}
+
+e_ModalResult ScreenManager::ShowMessage(const MessageDefinition & message, double timeLimit)
+{
+    ScreenRefCounterPtr<Screen> standard;
+    auto * prototype = GetStandardScreens().GetScreen(e_StandardScreenType::Message, standard)
+        ? dynamic_cast<MessageScreen *>(standard.Get())
+        : nullptr;
+    if (!prototype) {
+        return MessageButtonToModalResult(message.defaultButton);
+    }
+    const RefCounterPtr<MessageScreen> instance = prototype->CreateInstance(message, 2);
+    ShowPopupModal(*instance, true, timeLimit);
+    return instance->GetModalResult().GetCode();
+}
+
 void ScreenManager::ShowErrorMessage(const std::string & message)
 {
-    WriteFrameworkRecord(e_LogRecord::Error, message);
+    // Without a message screen the error is confirmed at once, as by its only button.
+    const MessageDefinition definition(GetFrameworkText("Common/Attention"), message, {e_MessageButton::Ok},
+        e_MessageButton::Ok, nullptr, std::string());
+    ShowMessage(definition, 0.0);
 }
 
 bool ScreenManager::IsTransitionOver() const
@@ -400,6 +429,7 @@ void ScreenManager::ReleaseScreens()
     m_pOverlays = nullptr;
     m_pRoot = nullptr;
     m_pRunner.Reset();
+    m_pStandardScreens.reset();
     m_DeactivationStack.clear();
 }
 
@@ -427,7 +457,7 @@ void ScreenManager::OnWindowLowMemoryWarning(Window &)
 {
     m_pContext->GetFontManager().ClearCache();
     m_pContext->GetGraphicFactory().GarbageCollect();
-    ClearCachedStandardScreens();
+    GetStandardScreens().ClearCachedScreens();
 }
 
 void ScreenManager::OnRerender(GameContext &, float seconds)

@@ -3,6 +3,8 @@
 #include "engine/screens/CompositeScreen.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/GameLoopRunner.h"
+#include "engine/screens/MessageDefinition.h"
+#include "engine/screens/ModalResult.h"
 #include "engine/screens/ScreenEventRelay.h"
 #include "engine/screens/ScreenId.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
@@ -13,6 +15,8 @@
 #include <vector>
 
 namespace zyn {
+
+class StandardScreens;
 
 namespace impl {
 class CursorScreen;
@@ -50,6 +54,9 @@ public:
     // Runs the popup's loop over the deactivated layers below, with a shade under it when
     // asked; the popup closes however the loop ends. Nothing while the game loop is stopped.
     void ShowPopupModal(Screen & popup, bool shade, double timeLimit);
+    // Shows the message in a popup made from the standard message screen, with a shade, and
+    // returns its answer; without a standard message screen, the default button's answer.
+    e_ModalResult ShowMessage(const MessageDefinition & message, double timeLimit);
     // A message with the header text "Common/Attention" and one OK button; returns when the
     // player has confirmed it.
     void ShowErrorMessage(const std::string & message);
@@ -61,6 +68,8 @@ public:
     void WaitTransitionsEnd() const;
     bool IsTransitionOver() const;
 
+    // Created on first use.
+    StandardScreens & GetStandardScreens();
     const EventSourceT<ScreenEventSink> & GetScreenEvents() const { return m_Events; }
     GameContext & GetContext() const { return *m_pContext; }
     // The runner of every loop; null after ReleaseScreens.
@@ -85,10 +94,6 @@ public:
     void OnRerender(GameContext & context, float seconds) override;
     void OnProcessMessages(GameContext & context) override;
 
-protected:
-    // Hooks for the standard screens, which come with their own module.
-    virtual void ClearCachedStandardScreens() {}
-
 private:
     friend class impl::SuperScreen;
     class WaitTransitionsExitCondition;
@@ -110,6 +115,7 @@ private:
     ScreenRefCounterPtr<Screen> m_pRoot;
     ScreenRefCounterPtr<CompositeScreen> m_pPopups;
     ScreenRefCounterPtr<CompositeScreen> m_pOverlays;
+    std::unique_ptr<StandardScreens> m_pStandardScreens;
     ScreenEventRelay m_Events;
     std::vector<std::vector<ScreenRefCounterPtr<Screen>>> m_DeactivationStack;
     bool m_ContentsReady = false;

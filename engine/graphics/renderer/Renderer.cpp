@@ -129,13 +129,18 @@ void Renderer::ReleaseClock(RendererClock * clock)
 void Renderer::AdvanceClocks(float dt)
 {
     // A tick listener may create or release clocks: walk a counted snapshot and skip the
-    // clocks released meanwhile.
-    const std::vector<RefCounterPtr<RendererClock>> snapshot = m_Clocks;
+    // clocks released meanwhile. The snapshot's storage is kept, so that a frame allocates
+    // nothing; a nested advance takes a snapshot of its own.
+    std::vector<RefCounterPtr<RendererClock>> snapshot;
+    snapshot.swap(m_ClockSnapshot);
+    snapshot.assign(m_Clocks.begin(), m_Clocks.end());
     for (const RefCounterPtr<RendererClock> & clock : snapshot) {
         if (std::find(m_Clocks.begin(), m_Clocks.end(), clock) != m_Clocks.end()) {
             clock->SetFrameTime(dt);
         }
     }
+    snapshot.clear();
+    snapshot.swap(m_ClockSnapshot);
 }
 
 void Renderer::AfterDisplay(bool windowPresented)

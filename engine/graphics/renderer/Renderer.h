@@ -144,6 +144,7 @@ private:
     std::unique_ptr<FrameTimeMeter> m_pFrameTimeMeter;
     RefCounterPtr<RendererClock> m_pMainClock;
     std::vector<RefCounterPtr<RendererClock>> m_Clocks;
+    std::vector<RefCounterPtr<RendererClock>> m_ClockSnapshot;
     PerformanceProfiler m_Profiler;
     std::int32_t m_TakenTextureMemory = 0;
     std::int32_t m_PeakTextureMemory = 0;

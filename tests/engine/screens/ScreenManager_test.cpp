@@ -1,7 +1,9 @@
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/ScreenShade.h"
+#include "engine/screens/TModalScreen.h"
 
 #include "support/GameDataFolder.h"
 #include "support/ManualGraphicsTime.h"
@@ -231,6 +233,50 @@ TEST_F(ScreenManagerTest, AnOpaquePopupHidesTheMainScreen)
     manager->GetRootScreen()->RenderScene();
     EXPECT_GT(main->GetCalcCount(), calculations);
     EXPECT_THAT(setup.TakeDrawnColors(), ElementsAre(Color(0, 0, 255, 255)));
+}
+
+// Without a standard message screen a message shows nothing and answers its default button.
+TEST_F(ScreenManagerTest, WithoutAMessageScreenTheDefaultButtonAnswers)
+{
+    const std::pair<e_MessageButton, e_ModalResult> cases[] = {
+        {e_MessageButton::Ok, e_ModalResult::Ok},
+        {e_MessageButton::Yes, e_ModalResult::Yes},
+        {e_MessageButton::No, e_ModalResult::No},
+        {e_MessageButton::Cancel, e_ModalResult::Cancel},
+    };
+    test::GameDataFolder data;
+    data.Write("xml/framework.xml", "<framework></framework>");
+    for (const auto & c : cases) {
+        const MessageDefinition message("Header", "Text", {c.first}, c.first, nullptr, std::string());
+        EXPECT_EQ(manager->ShowMessage(message, 0.0), c.second);
+    }
+    data.Write("xml/text_framework.xml", test::TextDocument("<Common><Attention><EN>Attention</EN></Attention></Common>"));
+    ResourceLoader::Instance().SetLanguageId("EN");
+    manager->ShowErrorMessage("Broken");
+}
+
+// A message popup made from the standard message screen runs over a shade until it is
+// answered, or until its time limit.
+TEST_F(ScreenManagerTest, MessagesRunAsModalPopupsFromTheStandardMessageScreen)
+{
+    test::GameDataFolder data;
+    data.Write("xml/framework.xml", "<framework><Popups><Message><TObjects/></Message></Popups></framework>");
+    const RefCounterPtr<DrivenScreen> main = MakeDriven("M");
+    manager->ShowMainScreen(*main, false, 0.0);
+    const MessageDefinition message("Header", "Text", {e_MessageButton::Yes, e_MessageButton::No},
+        e_MessageButton::No, nullptr, std::string());
+    double start = GameTime();
+    EXPECT_EQ(manager->ShowMessage(message, 2.0), e_ModalResult::Cancel);
+    EXPECT_GE(GameTime() - start, 2.0);
+    main->onFrame = [&](int) {
+        auto * popup = dynamic_cast<TModalScreen *>(manager->GetRunner()->GetModalScreen());
+        if (popup && popup->IsActive()) {
+            popup->QuitScreenLoop(ModalResult(e_ModalResult::Yes));
+        }
+    };
+    start = GameTime();
+    EXPECT_EQ(manager->ShowMessage(message, 0.0), e_ModalResult::Yes);
+    EXPECT_LT(GameTime() - start, 2.0);
 }
 
 // The shade's opacity is 1 - "Transparency", kept within [0, 1].

@@ -1,9 +1,12 @@
-// Runs the demonstration program headless and reads what it reports.
+// Runs the demonstration program, headless and in a window of the test run's X server.
+#include "support/ExclusiveDisplay.h"
 #include "support/OutsideTools.h"
+#include "support/ScopedDataLocation.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -41,6 +44,62 @@ TEST(VelmodemoTest, TheGameSwitchesCountWithAValue)
         const std::string output = RunDemo(folder.Path(), c.arguments);
         EXPECT_NE(output.find(std::string(c.report) + "\n"), std::string::npos) << c.arguments << "\n" << output;
     }
+}
+
+// Without a display the demonstration draws its scenes offscreen and writes one PNG
+// screenshot of each.
+TEST(VelmodemoTest, HeadlessRunsWritePngScreenshots)
+{
+    test::TempFolder folder;
+    RunDemo(folder.Path(), "");
+    for (const char * name : {"velmodemo_sprites.png", "velmodemo_text.png"}) {
+        const std::string path = folder.Path() + "/" + name;
+        EXPECT_EQ(test::StandardOutput("identify -format '%m' " + test::QuoteForShell(path)), "PNG") << name;
+    }
+}
+
+// In a window: the game shows its title, a second start brings the first window forward and
+// exits, and a click quits the game, whose log then ends with the run's end records in order.
+TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
+{
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "needs an X server";
+    }
+    test::ExclusiveDisplay display;
+    test::TempFolder folder;
+    const std::string environment = "cd " + test::QuoteForShell(folder.Path()) + " && export XDG_DATA_HOME=" +
+                                    test::QuoteForShell(folder.Path()) + " SDL_VIDEODRIVER=x11 && ";
+    const std::string demo = test::QuoteForShell(DemoPath());
+    std::string first;
+    const std::string background = "(" + demo + " >first.txt 2>&1; echo $? >first.rc) >/dev/null 2>&1 & echo $!";
+    ASSERT_EQ(test::RunCommand(environment + background, first), 0);
+    first = first.substr(0, first.find('\n'));
+    std::string window;
+    ASSERT_EQ(test::RunCommand("timeout 30 xdotool search --sync --name '^Velmocore Demo$' | head -1", window), 0);
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty());
+
+    EXPECT_EQ(test::RunCommand(environment + "timeout 30 " + demo + " >second.txt 2>&1"), 0);
+    EXPECT_EQ(test::StandardOutput("xdotool getwindowfocus"), window + "\n");
+    EXPECT_EQ(test::StandardOutput("xdotool getwindowname " + window), "Velmocore Demo\n");
+
+    // A click counts once the screen has opened; until the game ends, click again whenever
+    // half a second passes without its end.
+    const std::string click = "xdotool mousemove --window " + window + " 200 200 click 1";
+    EXPECT_EQ(test::RunCommand("timeout 30 sh -c 'while kill -0 " + first + " 2>/dev/null; do " + click +
+                  "; timeout 0.5 tail --pid=" + first + " -f /dev/null; done'"),
+        0);
+    EXPECT_EQ(test::ReadWholeFile(folder.Path() + "/first.rc"), "0\n");
+    const std::string log =
+        test::ReadWholeFile(folder.Path() + "/Velmocore/VelmocoreDemo/ProgramLog/Current/zyn1-debug.log");
+    const std::size_t loop = log.find("Game loop finished.");
+    const std::size_t unsafe = log.find("UnsafeRun called successfully.");
+    const std::size_t safe = log.find("Game safe run finished.");
+    const std::size_t shutdown = log.find("RuntimeEnvironment shutdown.");
+    ASSERT_NE(loop, std::string::npos) << log;
+    EXPECT_LT(loop, unsafe);
+    EXPECT_LT(unsafe, safe);
+    EXPECT_LT(safe, shutdown);
 }
 
 } // namespace
