@@ -6,6 +6,7 @@
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocMotion.h"
 #include "game/locations/LocObject.h"
+#include "game/locations/LocXml.h"
 
 #include <cmath>
 
@@ -24,13 +25,6 @@ zyn::PointT<float> ReadFinitePoint(const zyn::XmlNode & node, const char * key)
 {
     const zyn::PointT<float> point = node.GetValue<zyn::PointT<float>>(key, zyn::PointT<float>());
     return std::isfinite(point.x) && std::isfinite(point.y) ? point : zyn::PointT<float>();
-}
-
-// The child of node at name, made when it is missing.
-zyn::RefCounterPtr<zyn::XmlNode> TakeOrCreateChild(zyn::XmlNode & node, const char * name)
-{
-    zyn::RefCounterPtr<zyn::XmlNode> child = node.GetTiChildNode(name);
-    return child ? child : node.CreateTiChildNode(name);
 }
 
 } // namespace

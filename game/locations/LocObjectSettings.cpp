@@ -5,6 +5,7 @@
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocMotion.h"
 #include "game/locations/LocObject.h"
+#include "game/locations/LocXml.h"
 
 namespace TarnelCore {
 namespace {
@@ -12,12 +13,6 @@ namespace {
 bool IsClickSiteLayer(int layerType)
 {
     return layerType == LocLayerClickSite || layerType == LocLayerMask;
-}
-
-zyn::RefCounterPtr<zyn::XmlNode> TakeOrCreateChild(zyn::XmlNode & node, const char * name)
-{
-    zyn::RefCounterPtr<zyn::XmlNode> child = node.GetTiChildNode(name);
-    return child ? child : node.CreateTiChildNode(name);
 }
 
 // Whether any child of node has content: the positions of a multi-position object may write
