@@ -3,6 +3,7 @@
 #include "engine/graphics/view/CoordConv.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/shell/GestureEvent.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocAnimationCase.h"
@@ -10,6 +11,7 @@
 #include "game/locations/LocFindObjectsOperations.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
+#include "game/locations/LocPassage.h"
 #include "game/locations/LocSearchGameState.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/LocWarningList.h"
@@ -482,6 +484,59 @@ zyn::RefCounterPtr<LocObject> Location::EnterPassage(const LocObjectList & objec
     }
     (*passage)->GetObjectEvents().Signal(&LocObjectEventSink::OnPassageClicked, **passage, WindowToWorld(point));
     return *passage;
+}
+
+bool Location::SwipeObjects(const zyn::GestureEvent & gesture)
+{
+    LocObjectList hits;
+    HitTest(gesture.start, gesture.start, hits, HitTestClick);
+    ObjectSwipeInfo info;
+    info.objects = &hits;
+    info.direction = zyn::PointT<int>(gesture.horizontal, gesture.vertical);
+    info.turnSign = gesture.rotation;
+    Signal(&LocationEventSink::OnObjectSwiped, *this, &info);
+    return info.handled;
+}
+
+bool Location::SwipeToPassage(const zyn::GestureEvent & gesture)
+{
+    LocFindObjectsByTypeOperation passages(LocObjectPassage);
+    Accept(passages, true);
+    const zyn::PointT<int> direction(gesture.horizontal, gesture.vertical);
+    const zyn::PointT<float> end = WindowToWorld(gesture.end);
+    // The nearest passage that can be entered and the nearest that cannot; ties keep the
+    // upper one.
+    LocObject * nearest[2] = {nullptr, nullptr};
+    float distances[2] = {0.0f, 0.0f};
+    for (const auto & object : passages.GetObjects()) {
+        const auto * passage = dynamic_cast<const LocPassage *>(object.Get());
+        if (!passage || passage->GetSwipeDirection() != direction) {
+            continue;
+        }
+        const zyn::PointT<float> offset = object->GetCenter() - end;
+        const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+        const int slot = passage->CanEnter() ? 0 : 1;
+        if (!nearest[slot] || distance < distances[slot]) {
+            nearest[slot] = object.Get();
+            distances[slot] = distance;
+        }
+    }
+    const zyn::RefCounterPtr<LocObject> candidate = nearest[0] ? nearest[0] : nearest[1];
+    if (!candidate) {
+        return false;
+    }
+    const LocObjectList clicked = {candidate};
+    ObjectClickInfo info;
+    info.objects = &clicked;
+    Signal(&LocationEventSink::OnObjectClickedPost, *this, &info);
+    PassageEnterRequest request;
+    request.passage = candidate.Get();
+    Signal(&LocationEventSink::OnPassageWantEnter, *this, &request);
+    if (!request.allowed) {
+        return false;
+    }
+    candidate->GetObjectEvents().Signal(&LocObjectEventSink::OnPassageClicked, *candidate, candidate->GetCenter());
+    return true;
 }
 
 e_CombineResult Location::DropObject(const zyn::PointT<int> & point, const LocBackground & dragged)

@@ -16,8 +16,9 @@
 #include <string>
 
 namespace zyn {
+struct GestureEvent;
 class XmlNode;
-}
+} // namespace zyn
 
 namespace TarnelCore {
 
@@ -81,6 +82,11 @@ public:
     zyn::RefCounterPtr<LocObject> ClickDown(const LocObjectList & objects);
     // The click proper; answers the search object found or the passage entered, else null.
     zyn::RefCounterPtr<LocObject> ClickUp(const LocObjectList & objects, const zyn::PointT<int> & point);
+    // A swipe over the objects under its start; answers whether a sink handled it.
+    bool SwipeObjects(const zyn::GestureEvent & gesture);
+    // A swipe towards the passage of the gesture's direction nearest to where it ended,
+    // preferring one that can be entered; answers whether it was entered.
+    bool SwipeToPassage(const zyn::GestureEvent & gesture);
     // Asks the sinks to combine the dragged object with what lies under point; the result of
     // the last sink that set it, CombineWrong when none did.
     e_CombineResult DropObject(const zyn::PointT<int> & point, const LocBackground & dragged);

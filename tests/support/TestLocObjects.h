@@ -3,6 +3,7 @@
 #include "game/locations/LocBackground.h"
 #include "game/locations/LocGraphic.h"
 #include "game/locations/LocObjectFactory.h"
+#include "game/locations/LocPassage.h"
 #include "game/locations/LocSearchGameState.h"
 #include "game/locations/LocationInfoScreen.h"
 
@@ -31,8 +32,10 @@ private:
 // object type of its layer's type, search and inventory objects have a text id, and a
 // "MultiPosition" layer takes later layers of the same type and base name as positions,
 // whose attributes are kept in "MultiPos" as "Position0", "Position1", ... The pointer hits
-// it inside its layer's rectangle; backgrounds can be dragged once drag is enabled.
+// it inside its layer's rectangle; backgrounds can be dragged once drag is enabled, and
+// passages are selected by the swipe to the left (1, 0) unless told otherwise.
 class TestLocObject : public TarnelCore::LocBackground,
+                      public TarnelCore::LocPassage,
                       private TarnelCore::LocObjectDesign,
                       private TarnelCore::LocObjectMultiPos {
 public:
@@ -52,11 +55,15 @@ public:
     const TarnelCore::LocObjectHitTest * GetHitTest() const override { return this; }
     bool IsDragEnabled() const override { return m_DragEnabled; }
     RectT<float> GetDragRect() const override;
+    PointT<int> GetSwipeDirection() const override { return m_SwipeDirection; }
+    bool CanEnter() const override { return m_CanEnter; }
 
     using TarnelCore::LocObject::GetName;
     using TarnelCore::LocObject::GetTextId;
     void SetTextId(const std::string & textId) { m_TextId = textId; }
     void SetDragEnabled(bool enabled) { m_DragEnabled = enabled; }
+    void SetSwipeDirection(const PointT<int> & direction) { m_SwipeDirection = direction; }
+    void SetCanEnter(bool canEnter) { m_CanEnter = canEnter; }
     TestLocObjectState & GetTestState() { return m_State; }
     // The object's own layer first.
     const std::vector<RefCounterPtr<TarnelCore::LocLayer>> & GetPositions() const { return m_Positions; }
@@ -91,6 +98,8 @@ private:
     std::vector<TarnelCore::LocAttributeList> m_PositionAttributes;
     int m_Selected = -1;
     bool m_DragEnabled = false;
+    PointT<int> m_SwipeDirection = PointT<int>(1, 0);
+    bool m_CanEnter = true;
     RefCounterPtr<TarnelCore::LocGraphic> m_Image;
     TarnelCore::LocObjectSettings m_Settings;
     TestLocObjectState m_State;

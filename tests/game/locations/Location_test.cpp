@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/ProgressInfo.h"
+#include "engine/shell/GestureEvent.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocVocabulary.h"
@@ -30,7 +31,6 @@ using zyn::RefCounterPtr;
 using zyn::test::LayerXml;
 using zyn::test::PositionText;
 using zyn::test::TestLocObject;
-using ::testing::ElementsAre;
 
 std::string Names(const LocObjectList & objects)
 {
@@ -59,6 +59,12 @@ public:
     void OnObjectClickedPost(Location &, ObjectClickInfo * info) override
     {
         Write(std::string("ClickedPost ") + (info->handled ? "handled" : "open"));
+    }
+    void OnObjectSwiped(Location &, ObjectSwipeInfo * info) override
+    {
+        Write("Swiped " + Names(*info->objects) + " " + std::to_string(info->direction.x) + "," +
+              std::to_string(info->direction.y) + " turn " + std::to_string(info->turnSign));
+        info->handled = handleClicks;
     }
     void OnObjectFound(Location &, LocObject & object) override { Write("Found " + object.GetName()); }
     void OnObjectVanished(Location &, LocObject & object) override { Write("Vanished " + object.GetName()); }
@@ -219,7 +225,7 @@ TEST_F(LocationTest, LevelFoldersAndTheGameFactory)
 }
 
 // A room of the tests' kinds: a wall under everything, a cup to find, a coin, a crate to
-// drag and a door.
+// drag, a door and a gate.
 class LocationEventsTest : public LocationTest {
 protected:
     LocationEventsTest()
@@ -231,7 +237,8 @@ protected:
                             .Add(LayerXml("SearchObject", "cup").Key("Position", PositionText(100, 200, 100, 200)))
                             .Add(LayerXml("Inventory", "coin").Key("Position", PositionText(500, 520, 500, 520)))
                             .Add(LayerXml("Background", "crate").Key("Position", PositionText(300, 400, 300, 400)))
-                            .Add(LayerXml("LocationPassage", "door").Key("Position", PositionText(800, 900, 100, 500)))));
+                            .Add(LayerXml("LocationPassage", "door").Key("Position", PositionText(800, 900, 100, 500)))
+                            .Add(LayerXml("SubLocationPassage", "gate").Key("Position", PositionText(600, 700, 250, 350)))));
         data.WriteSettings("room", "<OriginalDimensions>1360, 800</OriginalDimensions>");
         room = Build("room");
         room->AddSink(sink);
@@ -405,7 +412,11 @@ TEST_F(LocationOnScreenTest, AttachAndDetachScreen)
     const RefCounterPtr<ProgressRecorder> recorder = new ProgressRecorder;
     room->AttachScreen(*screen, zyn::ProgressInfo(recorder.Get(), "load"));
     EXPECT_EQ(room->GetScreen(), screen.Get());
-    EXPECT_THAT(recorder->values, ElementsAre(0.19f, 0.38f, ::testing::FloatEq(0.57f), 0.76f, 0.95f, 1.0f));
+    // Six objects share "Objects Progress" up to 0.95; the particles take the rest.
+    ASSERT_EQ(recorder->values.size(), 7u);
+    EXPECT_FLOAT_EQ(recorder->values[0], 0.95f / 6);
+    EXPECT_FLOAT_EQ(recorder->values[5], 0.95f);
+    EXPECT_FLOAT_EQ(recorder->values[6], 1.0f);
     for (const auto & object : room->GetLevelFolders()[0]->GetObjects()) {
         EXPECT_EQ(object->GetScreen(), screen.Get()) << object->GetName();
     }
@@ -483,6 +494,50 @@ TEST_F(LocationOnScreenTest, HoverCursor)
         EXPECT_EQ(cursor, c.cursor);
         EXPECT_EQ(object ? object->GetName() : "", c.object);
         EXPECT_EQ(tooltip, *c.object == '\0' ? "untouched" : std::string(c.object) == "cup" ? "?LocationTootips/cup?" : "");
+    }
+}
+
+TEST_F(LocationOnScreenTest, Swipes)
+{
+    room->AttachScreen(*screen, zyn::ProgressInfo::NoProgress());
+    room->SetEventsEnabled(true);
+    zyn::GestureEvent gesture;
+    gesture.horizontal = 1;
+    gesture.rotation = -1;
+    gesture.start = Window(150, 150);
+    gesture.end = Window(700, 300);
+    EXPECT_FALSE(room->SwipeObjects(gesture));
+    sink.handleClicks = true;
+    EXPECT_TRUE(room->SwipeObjects(gesture));
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"Swiped cup wall 1,0 turn -1", "Swiped cup wall 1,0 turn -1"}));
+    sink.handleClicks = false;
+
+    // The gate lies nearer to where the swipe ends but is locked: an open passage of the
+    // direction wins over a nearer locked one.
+    struct Case {
+        const char * name;
+        int horizontal;
+        bool doorOpen;
+        bool refuse;
+        bool answer;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"open door", 1, true, false, true, {"ClickedPost open", "WantEnter door", "PassageClicked door"}},
+        {"refused", 1, true, true, false, {"ClickedPost open", "WantEnter door"}},
+        {"all locked: the nearest", 1, false, false, true,
+         {"ClickedPost open", "WantEnter gate", "PassageClicked gate"}},
+        {"no passage that way", -1, true, false, false, {}},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        Object("door").SetCanEnter(c.doorOpen);
+        Object("gate").SetCanEnter(false);
+        sink.refusePassages = c.refuse;
+        sink.events.clear();
+        gesture.horizontal = c.horizontal;
+        EXPECT_EQ(room->SwipeToPassage(gesture), c.answer);
+        EXPECT_EQ(sink.events, c.events);
     }
 }
 
