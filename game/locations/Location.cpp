@@ -6,6 +6,7 @@
 #include "engine/shell/GestureEvent.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlNode.h"
+#include "game/locations/LocAnimation.h"
 #include "game/locations/LocAnimationCase.h"
 #include "game/locations/LocBackground.h"
 #include "game/locations/LocFindObjectsOperations.h"
@@ -465,6 +466,7 @@ zyn::RefCounterPtr<LocObject> Location::ClickUp(const LocObjectList & objects, c
     if (info.handled) {
         return zyn::RefCounterPtr<LocObject>();
     }
+    StartAnimations(objects, AnimationStartOnClick);
     return EnterPassage(objects, point);
 }
 
@@ -484,6 +486,31 @@ zyn::RefCounterPtr<LocObject> Location::EnterPassage(const LocObjectList & objec
     }
     (*passage)->GetObjectEvents().Signal(&LocObjectEventSink::OnPassageClicked, **passage, WindowToWorld(point));
     return *passage;
+}
+
+void Location::StartAnimations(const LocObjectList & objects, e_AnimationStartCondition condition)
+{
+    LocFindObjectsByTypeOperation animations(LocObjectAnimation);
+    Accept(animations, false);
+    for (const auto & object : animations.GetObjects()) {
+        auto * animation = dynamic_cast<LocAnimation *>(object.Get());
+        if (!animation) {
+            continue;
+        }
+        for (const auto & cause : objects) {
+            animation->OfferStart(condition, cause->GetName());
+        }
+    }
+}
+
+void Location::StartOnEnterAnimations()
+{
+    auto offer = MakeOperation([](LocObject & object) {
+        if (auto * animation = dynamic_cast<LocAnimation *>(&object)) {
+            animation->OfferStart(AnimationStartOnEnter, std::string());
+        }
+    });
+    Accept(offer, false);
 }
 
 bool Location::SwipeObjects(const zyn::GestureEvent & gesture)

@@ -96,6 +96,11 @@ public:
     bool GetHoverCursor(std::string & cursor, zyn::RefCounterPtr<LocObject> * object, const LocObjectList & hitObjects,
                         std::string * tooltip) const;
 
+    // Offers the condition to the animation objects once for every object of the list.
+    void StartAnimations(const LocObjectList & objects, e_AnimationStartCondition condition);
+    // Offers the start of the location's loop to every animation object.
+    void StartOnEnterAnimations();
+
     // Walks every object of the level folders; reverse walks them topmost first.
     void Accept(LocObjectOperation & operation, bool reverse) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/locations/LocAnimation.h"
 #include "game/locations/LocBackground.h"
 #include "game/locations/LocGraphic.h"
 #include "game/locations/LocObjectFactory.h"
@@ -33,9 +34,11 @@ private:
 // "MultiPosition" layer takes later layers of the same type and base name as positions,
 // whose attributes are kept in "MultiPos" as "Position0", "Position1", ... The pointer hits
 // it inside its layer's rectangle; backgrounds can be dragged once drag is enabled, and
-// passages are selected by the swipe to the left (1, 0) unless told otherwise.
+// passages are selected by the swipe to the left (1, 0) unless told otherwise; the start
+// offers that reach an animation are kept as "condition name" lines.
 class TestLocObject : public TarnelCore::LocBackground,
                       public TarnelCore::LocPassage,
+                      public TarnelCore::LocAnimation,
                       private TarnelCore::LocObjectDesign,
                       private TarnelCore::LocObjectMultiPos {
 public:
@@ -57,6 +60,10 @@ public:
     RectT<float> GetDragRect() const override;
     PointT<int> GetSwipeDirection() const override { return m_SwipeDirection; }
     bool CanEnter() const override { return m_CanEnter; }
+    void OfferStart(TarnelCore::e_AnimationStartCondition condition, const std::string & objectName) override
+    {
+        startOffers.push_back(std::to_string(condition) + " " + objectName);
+    }
 
     using TarnelCore::LocObject::GetName;
     using TarnelCore::LocObject::GetTextId;
@@ -70,6 +77,8 @@ public:
     void SelectPosition(int position) { m_Selected = position; }
     TarnelCore::LocAttributeList & GetPositionAttributeList(int position) { return m_PositionAttributes[position]; }
     void AddSubObject(TarnelCore::LocObject & object) { m_SubObjects.emplace_back(&object); }
+    std::vector<std::string> startOffers;
+
     // The reasons of the hit tests asked so far.
     const std::vector<TarnelCore::e_HitTestReason> & GetHitReasons() const { return m_HitReasons; }
 

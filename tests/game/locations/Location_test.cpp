@@ -225,7 +225,7 @@ TEST_F(LocationTest, LevelFoldersAndTheGameFactory)
 }
 
 // A room of the tests' kinds: a wall under everything, a cup to find, a coin, a crate to
-// drag, a door and a gate.
+// drag, a door and a gate, and a fire that animates.
 class LocationEventsTest : public LocationTest {
 protected:
     LocationEventsTest()
@@ -238,7 +238,8 @@ protected:
                             .Add(LayerXml("Inventory", "coin").Key("Position", PositionText(500, 520, 500, 520)))
                             .Add(LayerXml("Background", "crate").Key("Position", PositionText(300, 400, 300, 400)))
                             .Add(LayerXml("LocationPassage", "door").Key("Position", PositionText(800, 900, 100, 500)))
-                            .Add(LayerXml("SubLocationPassage", "gate").Key("Position", PositionText(600, 700, 250, 350)))));
+                            .Add(LayerXml("SubLocationPassage", "gate").Key("Position", PositionText(600, 700, 250, 350)))
+                            .Add(LayerXml("Animation", "fire"))));
         data.WriteSettings("room", "<OriginalDimensions>1360, 800</OriginalDimensions>");
         room = Build("room");
         room->AddSink(sink);
@@ -337,6 +338,22 @@ TEST_F(LocationEventsTest, ClickUpSkipsSearchObjectsThatCannotBeFound)
     }
 }
 
+TEST_F(LocationEventsTest, ClicksOfferAnimationsTheirStart)
+{
+    std::vector<std::string> & offers = Object("fire").startOffers;
+    room->ClickUp(List({"coin", "wall"}), zyn::PointT<int>());
+    EXPECT_EQ(offers, (std::vector<std::string>{"1 coin", "1 wall"}));
+    // A handled click starts nothing; a found search object neither.
+    sink.handleClicks = true;
+    room->ClickUp(List({"wall"}), zyn::PointT<int>());
+    sink.handleClicks = false;
+    MakeCupActive();
+    room->ClickUp(List({"cup"}), zyn::PointT<int>());
+    EXPECT_EQ(offers.size(), 2u);
+    room->StartOnEnterAnimations();
+    EXPECT_EQ(offers.back(), "0 ");
+}
+
 TEST_F(LocationEventsTest, ClickDownDropAndCancel)
 {
     EXPECT_EQ(room->ClickDown(List({"cup", "crate", "wall"})).Get(), nullptr);
@@ -412,11 +429,11 @@ TEST_F(LocationOnScreenTest, AttachAndDetachScreen)
     const RefCounterPtr<ProgressRecorder> recorder = new ProgressRecorder;
     room->AttachScreen(*screen, zyn::ProgressInfo(recorder.Get(), "load"));
     EXPECT_EQ(room->GetScreen(), screen.Get());
-    // Six objects share "Objects Progress" up to 0.95; the particles take the rest.
-    ASSERT_EQ(recorder->values.size(), 7u);
-    EXPECT_FLOAT_EQ(recorder->values[0], 0.95f / 6);
-    EXPECT_FLOAT_EQ(recorder->values[5], 0.95f);
-    EXPECT_FLOAT_EQ(recorder->values[6], 1.0f);
+    // Seven objects share "Objects Progress" up to 0.95; the particles take the rest.
+    ASSERT_EQ(recorder->values.size(), 8u);
+    EXPECT_FLOAT_EQ(recorder->values[0], 0.95f / 7);
+    EXPECT_FLOAT_EQ(recorder->values[6], 0.95f);
+    EXPECT_FLOAT_EQ(recorder->values[7], 1.0f);
     for (const auto & object : room->GetLevelFolders()[0]->GetObjects()) {
         EXPECT_EQ(object->GetScreen(), screen.Get()) << object->GetName();
     }
