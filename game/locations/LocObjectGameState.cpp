@@ -74,8 +74,6 @@ void LocObjectGameState::SetFound(bool found, bool special, const std::string & 
     if (!found) {
         return;
     }
-    // The object may be let go by a sink of the report; it must outlive this call.
-    const zyn::RefCounterPtr<LocObject> owner(&m_Owner);
     m_Owner.GetObjectEvents().Signal(&LocObjectEventSink::OnObjectFound, m_Owner);
     LocationInfoScreen * screen = m_Owner.GetScreen();
     if (screen && screen->IsActivationAllowed()) {

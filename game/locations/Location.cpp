@@ -449,8 +449,6 @@ zyn::RefCounterPtr<LocObject> Location::FindClickableSearchObject(const LocObjec
 
 zyn::RefCounterPtr<LocObject> Location::ClickUp(const LocObjectList & objects, const zyn::PointT<int> & point)
 {
-    // A sink may let the location go while it hears the click.
-    const zyn::RefCounterPtr<Location> keep(this);
     LogObjects("BEGIN Location::ClickUp.", objects);
     Signal(&LocationEventSink::OnLocationClicked, *this, objects.empty());
     if (const zyn::RefCounterPtr<LocObject> found = FindClickableSearchObject(objects)) {
