@@ -10,7 +10,10 @@
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/SystemInfo.h"
 #include "engine/screens/GameContext.h"
+#include "engine/screens/MessageDefinition.h"
 #include "engine/screens/Screen.h"
+#include "engine/tobjects/TControlList.h"
+#include "engine/tobjects/TMessage.h"
 #include "engine/tobjects/TObject.h"
 #include "engine/tobjects/TObjectFactory.h"
 #include "engine/tobjects/TObjectProxy.h"
@@ -126,7 +129,29 @@ TObjectList::TObjectList(Screen & screen, const SettingsNode & node, bool oneTyp
     }
 }
 
-TObjectList::~TObjectList() = default;
+TObjectList::~TObjectList()
+{
+    // The control list unsubscribes from the objects while they are still here.
+    m_pControls.reset();
+}
+
+TControlList & TObjectList::GetControls()
+{
+    if (!m_pControls) {
+        m_pControls = std::make_unique<TControlList>(*this);
+    }
+    return *m_pControls;
+}
+
+bool TObjectList::GetMessageW(const std::string & name, MessageDefinition & out) const
+{
+    RefCounterPtr<TMessage> message;
+    if (FindTObject(name, message, *this)) {
+        out = message->GetMessageDefinition();
+        return true;
+    }
+    return out.Load(XmlPath(m_Path + "/TMessage/" + name), &m_Screen);
+}
 
 void TObjectList::LoadList(const SettingsNode & node, ProgressInfo progress)
 {

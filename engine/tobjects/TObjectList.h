@@ -7,6 +7,7 @@
 #include "engine/tobjects/TObjectBase.h"
 #include "engine/tobjects/TObjectListEventSink.h"
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -14,8 +15,10 @@
 namespace zyn {
 
 class GameContext;
+class MessageDefinition;
 class Screen;
 class SettingsNode;
+class TControlList;
 class TObject;
 class TObjectFactory;
 
@@ -45,7 +48,7 @@ public:
 
     // Also what panels use for their nested lists.
     TObjectList(Screen & screen, const SettingsNode & node, bool oneType, ProgressInfo progress);
-    // Releases the objects without telling anyone.
+    // Drops the control list, then releases the objects without telling anyone.
     ~TObjectList() override;
     TObjectList(const TObjectList &) = delete;
     TObjectList & operator=(const TObjectList &) = delete;
@@ -84,6 +87,11 @@ public:
     const Objects & GetObjectVector() const { return m_Objects; }
     Screen & GetScreen() const { return m_Screen; }
     const std::string & GetPath() const { return m_Path; }
+    // The relay of every control event of the list, made on the first call.
+    TControlList & GetControls();
+    // The definition of the "TMessage" object whose path ends with name, else the one
+    // described at the list's path + "/TMessage/" + name; whether the message text was found.
+    bool GetMessageW(const std::string & name, MessageDefinition & out) const;
 
 private:
     void LoadList(const SettingsNode & node, ProgressInfo progress);
@@ -104,6 +112,7 @@ private:
     std::string m_Path;
     bool m_OneType;
     Objects m_Objects;
+    std::unique_ptr<TControlList> m_pControls;
 };
 
 // Whether the list calculates and draws the object now: enabled, and when optional, neither

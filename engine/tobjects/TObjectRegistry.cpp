@@ -1,7 +1,13 @@
 #include "engine/tobjects/TObjectRegistry.h"
 
 #include "engine/runtime/CharConv.h"
+#include "engine/tobjects/TFlyingText.h"
+#include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectFactory.h"
+#include "engine/tobjects/TPackedImage.h"
+#include "engine/tobjects/TPanel.h"
+#include "engine/tobjects/TText.h"
+#include "engine/tobjects/TTiledImage.h"
 
 #include <algorithm>
 
@@ -13,7 +19,16 @@ TObjectRegistry & TObjectRegistry::Instance()
     return s_Factory.Obtain<TObjectRegistry>();
 }
 
-TObjectRegistry::TObjectRegistry() = default;
+// The built-in types, in the order that decides which factory a name finds first.
+TObjectRegistry::TObjectRegistry()
+{
+    RegisterFactory(new impl::TPanelFactory);
+    RegisterFactory(new impl::TImageFactory);
+    RegisterFactory(new impl::TPackedImageFactory);
+    RegisterFactory(new impl::TTiledImageFactory);
+    RegisterFactory(new impl::TTextFactory);
+    RegisterFactory(new impl::TFlyingTextFactory);
+}
 
 TObjectRegistry::~TObjectRegistry() = default;
 

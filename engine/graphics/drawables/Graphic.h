@@ -11,8 +11,8 @@ class Renderer;
 
 // Everything the engine draws: a placement in world units, the stamp of its last draw and
 // the rectangle it covers. Copies copy the stamp, the own placement and the external
-// placement pointer.
-class Graphic : public RefCounter {
+// placement pointer. The count is virtual, so an object that is also a T-object has one.
+class Graphic : public virtual RefCounter {
 public:
     Graphic() = default;
     Graphic(const Graphic &) = default;

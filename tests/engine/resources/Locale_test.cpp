@@ -4,6 +4,7 @@
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/runtime/InputStream.h"
 
+#include "support/FakePersistLocale.h"
 #include "support/GameDataFolder.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
@@ -18,40 +19,8 @@
 namespace zyn {
 namespace {
 
+using test::FakePersistLocale;
 using test::TextDocument;
-
-class FakePersistLocale : public PersistLocale {
-public:
-    FakePersistLocale(std::vector<std::string> languages, std::string standard, bool active, std::string selected)
-        : m_Languages(std::move(languages)), m_Standard(std::move(standard)), m_Active(active),
-          m_Selected(std::move(selected))
-    {
-    }
-
-    void LoadLocale(std::vector<std::string> & languages, std::string & standard, bool & active) const override
-    {
-        languages = m_Languages;
-        standard = m_Standard;
-        active = m_Active;
-    }
-    bool GetSelectedLanguage(std::string & id) const override
-    {
-        id = m_Selected;
-        return !id.empty();
-    }
-    void GetLanguageSettings(const std::string & id, LanguageSettings & settings) const override
-    {
-        if (id == "DE") {
-            settings.OnlyCapitals = true;
-        }
-    }
-
-private:
-    std::vector<std::string> m_Languages;
-    std::string m_Standard;
-    bool m_Active;
-    std::string m_Selected;
-};
 
 class Listener : public LocaleEventSink {
 public:
