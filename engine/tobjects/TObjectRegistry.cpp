@@ -1,5 +1,6 @@
 #include "engine/tobjects/TObjectRegistry.h"
 
+#include "engine/particles/TParticleEmitter.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
@@ -28,6 +29,7 @@ TObjectRegistry::TObjectRegistry()
     RegisterFactory(new impl::TTiledImageFactory);
     RegisterFactory(new impl::TTextFactory);
     RegisterFactory(new impl::TFlyingTextFactory);
+    RegisterFactory(new impl::TParticleEmitterFactory);
 }
 
 TObjectRegistry::~TObjectRegistry() = default;
