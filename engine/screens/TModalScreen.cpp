@@ -27,6 +27,13 @@ TModalScreen::~TModalScreen()
     }
 }
 
+void TModalScreen::Recreate(ProgressInfo progress)
+{
+    const RefCounterPtr<TModalScreen> replacement(
+        new TModalScreen(GetContext(), progress, CloneScreenSettings()));
+    HandleRecreate(replacement.Get());
+}
+
 void TModalScreen::OnInitScreenLoop(bool continued)
 {
     TScreen::OnInitScreenLoop(continued);
@@ -46,7 +53,7 @@ void TModalScreen::HandleUnknownButtonClick(TButton & button)
 
 void TModalScreen::HandleOutsideMouseClick(const MouseInputButtonEvent &)
 {
-    if (GetTScreenType() == e_TScreenType::Popup && m_CloseOnOutsideClick) {
+    if (GetTScreenSettings().GetTScreenType() == e_TScreenType::Popup && m_CloseOnOutsideClick) {
         QuitScreenLoop(e_ModalResult::Cancel);
     }
 }

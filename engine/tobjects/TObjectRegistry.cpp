@@ -4,11 +4,16 @@
 #include "engine/runtime/CharConv.h"
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
+#include "engine/tobjects/TMessage.h"
+#include "engine/tobjects/TMusic.h"
 #include "engine/tobjects/TObjectFactory.h"
 #include "engine/tobjects/TPackedImage.h"
 #include "engine/tobjects/TPanel.h"
+#include "engine/tobjects/TSound.h"
+#include "engine/tobjects/TSpriteAni.h"
 #include "engine/tobjects/TText.h"
 #include "engine/tobjects/TTiledImage.h"
+#include "engine/tobjects/TVideo.h"
 
 #include <algorithm>
 
@@ -27,9 +32,14 @@ TObjectRegistry::TObjectRegistry()
     RegisterFactory(new impl::TImageFactory);
     RegisterFactory(new impl::TPackedImageFactory);
     RegisterFactory(new impl::TTiledImageFactory);
+    RegisterFactory(new impl::TSpriteAniFactory);
+    RegisterFactory(new impl::TParticleEmitterFactory);
     RegisterFactory(new impl::TTextFactory);
     RegisterFactory(new impl::TFlyingTextFactory);
-    RegisterFactory(new impl::TParticleEmitterFactory);
+    RegisterFactory(new impl::TMessageFactory);
+    RegisterFactory(new impl::TSoundFactory);
+    RegisterFactory(new impl::TMusicFactory);
+    RegisterFactory(new impl::TVideoFactory);
 }
 
 TObjectRegistry::~TObjectRegistry() = default;

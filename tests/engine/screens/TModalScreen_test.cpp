@@ -1,3 +1,4 @@
+#include "engine/screens/ScreenRefCounterPtr.h"
 #include "engine/screens/TModalScreen.h"
 #include "engine/tobjects/TObjectList.h"
 
@@ -201,6 +202,18 @@ TEST_F(TModalScreenTest, AReleaseWhosePressCameBeforeThePopupIsNoClick)
     RefCounterPtr<TModalScreen> screen = Make("Ask");
     EXPECT_FALSE(RunLoop(*screen, {Release(), MoveTo(c_Outside)}));
     EXPECT_TRUE(RunLoop(*screen, {Press(), Release()}));
+}
+
+TEST_F(TModalScreenTest, ARecreatedScreenStillAnswersTheRunningLoop)
+{
+    ScreenRefCounterPtr<Screen> holder(Make("Ask").Get());
+    holder->InitScreenLoop(false);
+    holder->Recreate(ProgressInfo::NoProgress());
+    TModalScreen * replacement = dynamic_cast<TModalScreen *>(holder.Get());
+    ASSERT_NE(replacement, nullptr);
+    ASSERT_TRUE(replacement->IsScreenLoopRunning());
+    EXPECT_TRUE(RunLoop(*replacement, {Click(*replacement, "Retry")}));
+    EXPECT_TRUE(replacement->GetModalResult() == "Retry");
 }
 
 TEST_F(TModalScreenTest, ListedWindowMessagesAnswerTheirName)
