@@ -3,8 +3,11 @@
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
+#include "game/locations/LocVocabulary.h"
 #include "game/locations/LocWarningList.h"
+#include "game/locations/Location.h"
 
+#include "support/LocationData.h"
 #include "support/LocationXml.h"
 #include "support/TestLocObjects.h"
 
@@ -97,5 +100,44 @@ void BM_LocationFolderBuildMultiPosition(benchmark::State & state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 200));
 }
 BENCHMARK(BM_LocationFolderBuildMultiPosition)->Unit(benchmark::kMicrosecond);
+
+// A location of 1,001 layers and 300 objects built from its documents, as the game state
+// builds every location of the catalogue at start: 10 level folders of 30 objects (each with
+// an image and a mask layer) and a close-up of 8 ignored layers, and a settings document
+// that gives every object a script name and a pivot.
+void BM_LocationBuild(benchmark::State & state)
+{
+    zyn::test::LocationDataFolder data;
+    XmlElementText root = LayerXml("Folder", "bench");
+    std::string settings = "<OriginalDimensions>1360, 800</OriginalDimensions>";
+    for (int level = 0; level < 10; ++level) {
+        XmlElementText folder = LayerXml("Folder", "level " + std::to_string(level));
+        for (int object = 0; object < 30; ++object) {
+            const std::string id = std::to_string(level * 100 + object + 1);
+            folder.Add(LayerXml("SearchObject", "object " + id)
+                           .Key("ExtractId", id)
+                           .Key("Position", PositionText(0, 40, 0, 30))
+                           .Add(LayerXml("Image", "picture").Key("Source", "gfx/locations/bench/object" + id))
+                           .Add(LayerXml("Mask", "mask")));
+            settings += "<Object" + id + "><ScriptName>item" + id + "</ScriptName><Attributes><pivot><Pivot>" + id +
+                        ", 5</Pivot></pivot></Attributes></Object" + id + ">";
+        }
+        XmlElementText closeup = LayerXml("Closeup", "closeup " + std::to_string(level));
+        for (int layer = 0; layer < 8; ++layer) {
+            closeup.Add(LayerXml("Image", "part " + std::to_string(layer)));
+        }
+        root.Add(folder.Add(closeup));
+    }
+    data.WriteDescription("bench", root);
+    data.WriteSettings("bench", settings);
+    const RefCounterPtr<TarnelCore::LocVocabulary> vocabulary = new TarnelCore::LocVocabulary;
+    const zyn::test::TestLocObjectFactory factory;
+    for (auto _ : state) {
+        RefCounterPtr<TarnelCore::Location> location = new TarnelCore::Location("bench", *vocabulary, factory);
+        benchmark::DoNotOptimize(location.Get());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 300));
+}
+BENCHMARK(BM_LocationBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace

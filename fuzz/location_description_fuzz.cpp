@@ -10,6 +10,8 @@
 #include "game/locations/LocWarningList.h"
 #include "game/locations/Location.h"
 
+#include "support/TestLocObjects.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -60,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
     root->Calc(0.016f);
     root->Render(TarnelCore::LocRenderLayer);
     root->ClearPackedRects();
-    zyn::RefCounterPtr<TarnelCore::LocFolder> folders = new TarnelCore::LocFolder(*root, warnings.Get());
+    // The folders are built with the tests' object kind, which takes every object layer.
+    zyn::RefCounterPtr<TarnelCore::LocFolder> folders =
+        new TarnelCore::LocFolder(*root, warnings.Get(), zyn::test::TestLocObjectFactory());
     return 0;
 }

@@ -114,6 +114,16 @@ public:
     // the children.
     void Render(int renderLayer);
 
+    // The keys of a layer that no description holds (the side stripes).
+    void SetRect(const zyn::RectT<float> & rect) { m_Rect = rect; }
+    void SetExtractId(int extractId) { m_ExtractId = extractId; }
+    void SetSource(const std::string & source) { m_Source = source; }
+    void SetScale(float x, float y)
+    {
+        m_ScaleX = x;
+        m_ScaleY = y;
+    }
+
     int GetType() const { return m_Type; }
     const std::string & GetRawName() const { return m_Name; }
     int GetExtractId() const { return m_ExtractId; }

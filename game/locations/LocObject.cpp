@@ -1,13 +1,152 @@
 #include "game/locations/LocObject.h"
 
+#include "engine/runtime/CharConv.h"
+#include "game/locations/LocAttributePivot.h"
+#include "game/locations/LocGraphic.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocLayerId.h"
+#include "game/locations/LocMotion.h"
+#include "game/services/ProjectText.h"
 
 namespace TarnelCore {
+namespace {
+
+// The hand cursor, which the search's filter hides.
+const char * const c_HandCursor = "hnd";
+
+} // namespace
+
+bool ParseAdviceType(const std::string & word, int & kind)
+{
+    const std::string lower = zyn::CharConv::ToLower(word);
+    if (lower == "g" || lower == "glints") {
+        kind = LocAdviceGlints;
+        return true;
+    }
+    if (lower == "s" || lower == "sparks") {
+        kind = LocAdviceSparks;
+        return true;
+    }
+    return false;
+}
+
+std::string MakeAdviceWord(int kind)
+{
+    switch (kind) {
+    case LocAdviceGlints:
+        return "Glints";
+    case LocAdviceSparks:
+        return "Sparks";
+    default:
+        return std::string();
+    }
+}
+
+LocObject::~LocObject()
+{
+    ReleaseEffectsLayer();
+    m_AdviceEffects.clear();
+    m_ActiveEffect.Reset();
+    m_Motion.Reset();
+    m_ActionRemarks.clear();
+    m_Screen = nullptr;
+}
+
+bool LocObject::GetCursorName(std::string & cursor, bool filtered) const
+{
+    cursor = GetGameState().GetCursor();
+    if (filtered && cursor == c_HandCursor) {
+        cursor.clear();
+    }
+    return !cursor.empty();
+}
+
+void LocObject::GetTooltipText(std::string & text) const
+{
+    const std::string & id = GetGameState().GetTooltipId();
+    text = id.empty() ? std::string() : ProjectText("LocationTootips/" + id);
+}
+
+void LocObject::AttachLayer(Location & location)
+{
+    m_pLocation = &location;
+    ReleaseEffectsLayer();
+    m_EffectsLayer = &GetEffectsLayer();
+    m_EffectsLayer->GetLayerEvents().AddSink(*this);
+    if (m_Motion) {
+        m_Motion->SetLocation(&location);
+    }
+}
+
+void LocObject::DetachGraphics()
+{
+    if (m_Motion) {
+        m_Motion->SetLocation(nullptr);
+    }
+    m_pLocation = nullptr;
+}
+
+void LocObject::Activate(LocationInfoScreen & screen)
+{
+    m_Screen = &screen;
+    const std::set<int> & shown = GetGameState().GetShownAdvices();
+    for (int kind : {LocAdviceGlints, LocAdviceSparks}) {
+        ShowAdvice(kind, shown.count(kind) != 0);
+    }
+}
+
+void LocObject::Deactivate()
+{
+    m_Screen = nullptr;
+    m_ActiveEffect.Reset();
+    m_AdviceEffects.clear();
+    GetGameState().GetEffectController().DropEffect();
+}
 
 std::string LocObject::GetName() const
 {
-    return GetDesign().GetLayer().GetObjectName();
+    const std::string & scriptName = GetSettings().GetScriptName();
+    return scriptName.empty() ? GetDesign().GetLayer().GetObjectName() : scriptName;
+}
+
+std::string LocObject::GetFullName() const
+{
+    return GetDesign().GetLayer().GetName(true);
+}
+
+LocLayer & LocObject::GetEffectsLayer() const
+{
+    LocLayer & layer = GetDesign().GetLayer();
+    const std::string & path = GetSettings().GetEffectsLayer();
+    if (!path.empty()) {
+        if (LocLayer * found = layer.GetRoot().FindChild(path)) {
+            return *found;
+        }
+    }
+    return layer.GetLastLeaf();
+}
+
+zyn::PointT<float> LocObject::GetPosition() const
+{
+    const LocObjectMultiPos * multiPos = GetMultiPos();
+    const int position = multiPos ? multiPos->GetSelectedPosition() : -1;
+    const LocAttributeList & attributes =
+        position != -1 ? multiPos->GetPositionAttributes(position) : GetSettings().GetAttributes();
+    const int pivot = FindLocAttribute(LocAttributePivot::c_Name, attributes);
+    if (pivot != -1) {
+        if (const auto * attribute = dynamic_cast<const LocAttributePivot *>(attributes[pivot].get())) {
+            return attribute->GetPivot();
+        }
+    }
+    const zyn::RectT<float> rect =
+        position != -1 ? multiPos->GetPositionLayer(position).GetRect() : GetDesign().GetRect();
+    return zyn::PointT<float>((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f);
+}
+
+zyn::PointT<float> LocObject::GetCenter() const
+{
+    const zyn::RectPlacement & placement = GetImage().Placement();
+    return GetPosition() + placement.GetPosition(false) + placement.GetTranslation();
 }
 
 bool LocObject::MatchesScriptReference(const std::string & reference) const
@@ -19,7 +158,65 @@ bool LocObject::MatchesScriptReference(const std::string & reference) const
     if (reference == (textId ? *textId : std::string())) {
         return true;
     }
-    return reference == MakeLocLayerId(GetDesign().GetExtractId());
+    if (reference == MakeLocLayerId(GetDesign().GetExtractId())) {
+        return true;
+    }
+    return GetMultiPos() && reference == GetDesign().GetLayer().GetObjectName();
+}
+
+void LocObject::SetActiveEffect(zyn::RefCounter * effect)
+{
+    m_ActiveEffect = GetGameState().IsFound() ? nullptr : effect;
+}
+
+void LocObject::StopAdvice(int kind)
+{
+    if (m_AdviceEffects.size() < static_cast<std::size_t>(kind) + 1) {
+        m_AdviceEffects.resize(kind + 1);
+    }
+    if (m_AdviceEffects[kind]) {
+        m_AdviceEffects[kind]->Stop();
+        m_AdviceEffects[kind].Reset();
+    }
+}
+
+void LocObject::ShowAdvice(int kind, bool show)
+{
+    StopAdvice(kind);
+    if (!show || !m_Screen) {
+        return;
+    }
+    m_AdviceEffects[kind] = m_Screen->CreateAdviceEffect(*this, kind);
+    if (m_AdviceEffects[kind]) {
+        m_Screen->GetEffects().AddEffect(*m_AdviceEffects[kind]);
+    }
+}
+
+LocStoppableEffect * LocObject::GetAdviceEffect(int kind) const
+{
+    return kind >= 0 && static_cast<std::size_t>(kind) < m_AdviceEffects.size() ? m_AdviceEffects[kind].Get() : nullptr;
+}
+
+LocMotion & LocObject::MakeMotion()
+{
+    if (!m_Motion) {
+        m_Motion = new LocMotion;
+        m_Motion->SetLocation(m_pLocation);
+    }
+    return *m_Motion;
+}
+
+void LocObject::ReleaseMotion()
+{
+    m_Motion.Reset();
+}
+
+void LocObject::ReleaseEffectsLayer()
+{
+    if (m_EffectsLayer) {
+        m_EffectsLayer->GetLayerEvents().RemoveSink(*this);
+        m_EffectsLayer.Reset();
+    }
 }
 
 } // namespace TarnelCore

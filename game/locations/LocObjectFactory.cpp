@@ -1,5 +1,6 @@
 #include "game/locations/LocObjectFactory.h"
 
+#include "engine/runtime/ExceptionStream.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
 
@@ -8,9 +9,9 @@ namespace {
 
 class GameFactory : public LocObjectFactory {
 public:
-    zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & /*layer*/, LocWarningList * /*warnings*/) const override
+    zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList * warnings) const override
     {
-        return zyn::RefCounterPtr<LocObject>();
+        return TarnelCore::CreateLocObject(layer, warnings);
     }
 };
 
@@ -20,6 +21,13 @@ bool IsLocObjectLayerType(int type)
 {
     return (type >= LocLayerBackground && type <= LocLayerMask) ||
            (type >= LocLayerClickSite && type <= LocLayerTransparentMask);
+}
+
+zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList * /*warnings*/)
+{
+    // Each kind joins here as it is built; until then its layers cannot become objects.
+    zyn::ExceptionStream() << "Not a location object layer: " << layer.GetName(true) << ", type: " << layer.GetType()
+                           << "." << zyn::ExceptionStreamEnd;
 }
 
 const LocObjectFactory & GameLocObjectFactory()

@@ -12,6 +12,11 @@ class LocWarningList;
 // folder build asks the factory for these layers only.
 bool IsLocObjectLayerType(int type);
 
+// Makes the object of the game's kind for the layer's type. A type without a kind throws
+// "Not a location object layer: " with the layer's name and path and its type, which ends
+// the location's construction. warnings may be null.
+zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList * warnings);
+
 // Makes the location object of a layer whose type is an object type.
 class LocObjectFactory {
 public:
@@ -21,7 +26,7 @@ public:
     virtual zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList * warnings) const = 0;
 };
 
-// The factory of the game's object kinds. It knows no kind yet and makes nothing.
+// The factory of the game's object kinds: CreateLocObject.
 const LocObjectFactory & GameLocObjectFactory();
 
 } // namespace TarnelCore

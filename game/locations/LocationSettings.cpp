@@ -71,9 +71,7 @@ zyn::PointT<float> LocationSettings::GetDimensions() const
     if (m_Dimensions != zyn::PointT<float>()) {
         return m_Dimensions;
     }
-    const zyn::PointT<float> builtIn(1360.0f, 800.0f);
-    const zyn::RefCounterPtr<zyn::SettingsNode> parameters = zyn::EasySettings("project/LocationParameters");
-    zyn::PointT<float> dimensions = ReadFinitePoint(parameters->GetString("StandardSize", std::string()), builtIn);
+    zyn::PointT<float> dimensions = GetLocationParameterPoint("StandardSize", zyn::PointT<float>(1360.0f, 800.0f));
     zyn::RefCounterPtr<zyn::XmlNode> node;
     if (GetChild("Dimensions", node)) {
         dimensions = ReadFinitePoint(node->GetString(), dimensions);
@@ -134,6 +132,12 @@ void LocationSettings::ReadLevelExpirationTimes()
     }
     m_LevelExpirationTimes[c_WordListTask] = times[0];
     m_LevelExpirationTimes[c_PictureListTask] = times.size() >= 2 ? times[1] : times[0];
+}
+
+zyn::PointT<float> GetLocationParameterPoint(const std::string & key, const zyn::PointT<float> & fallback)
+{
+    const zyn::RefCounterPtr<zyn::SettingsNode> parameters = zyn::EasySettings("project/LocationParameters");
+    return ReadFinitePoint(parameters->GetString(key, std::string()), fallback);
 }
 
 std::string MakeObjectSettingsName(int extractId)

@@ -48,6 +48,10 @@ private:
     std::map<int, int> m_LevelExpirationTimes;
 };
 
+// A point of the project settings "project/LocationParameters"; fallback when the key is
+// missing or not a point with finite coordinates.
+zyn::PointT<float> GetLocationParameterPoint(const std::string & key, const zyn::PointT<float> & fallback);
+
 // "Object" followed by the ExtractId: the element of an object's settings.
 std::string MakeObjectSettingsName(int extractId);
 

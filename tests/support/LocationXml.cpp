@@ -59,6 +59,9 @@ void DescribeLayer(const TarnelCore::LocLayer & layer, int depth, std::ostringst
     if (layer.IsOptional()) {
         out << " optional";
     }
+    if (layer.GetScaleX() != 1.0f || layer.GetScaleY() != 1.0f) {
+        out << " scale=" << layer.GetScaleX() << "," << layer.GetScaleY();
+    }
     out << "\n";
     for (const auto & child : layer.GetChildren()) {
         DescribeLayer(*child, depth + 1, out);

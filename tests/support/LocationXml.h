@@ -32,7 +32,8 @@ XmlElementText NamedGroupXml(const std::string & name);
 std::string PositionText(int left, int right, int top, int bottom);
 
 // One line per layer, indented by depth: type word, name in quotes, "~" and the ExtractId,
-// the rectangle "[left,top,right,bottom]", then the flags and keys that are set.
+// the rectangle "[left,top,right,bottom]", then the flags and keys that are set and the
+// scale when it is not 1.
 std::string DescribeLayerTree(const TarnelCore::LocLayer & root);
 // One line per folder, indented by depth: "folder" and its layer's name, then one line per
 // object with its name.

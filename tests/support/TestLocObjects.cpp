@@ -1,6 +1,9 @@
 #include "support/TestLocObjects.h"
 
+#include "engine/runtime/XmlNode.h"
+#include "game/locations/LocAttributeManager.h"
 #include "game/locations/LocLayer.h"
+#include "game/locations/LocObjectDesignPart.h"
 
 namespace zyn::test {
 namespace {
@@ -10,11 +13,31 @@ bool HasTextId(TarnelCore::e_LocObjectType type)
     return type == TarnelCore::LocObjectSearch || type == TarnelCore::LocObjectInventory;
 }
 
+std::string PositionElementName(std::size_t position)
+{
+    return "Position" + std::to_string(position);
+}
+
 } // namespace
 
-TestLocObject::TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type) : m_Type(type)
+void TestLocObjectState::SetExisting(bool existing)
+{
+    m_Existing = existing;
+    TarnelCore::LocSearchGameState::SetExisting(existing);
+}
+
+TestLocObject::TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type)
+    : m_Type(type), m_Image(new TarnelCore::LocGraphic), m_Settings(*this, layer.GetType()), m_State(*this)
 {
     m_Positions.emplace_back(&layer);
+    m_PositionAttributes.resize(1);
+}
+
+bool TestLocObject::HitTest(const PointT<float> & point, TarnelCore::e_HitTestReason reason) const
+{
+    m_HitReasons.push_back(reason);
+    const RectT<float> rect = GetDragRect();
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
 const std::string * TestLocObject::GetTextId() const
@@ -30,9 +53,56 @@ TarnelCore::LocObjectMultiPos * TestLocObject::GetMultiPos() const
     return const_cast<TestLocObject *>(this);
 }
 
+RectT<float> TestLocObject::GetDragRect() const
+{
+    return GetRect().Offset(m_Image->Placement().GetTranslation());
+}
+
+TarnelCore::LocLayer & TestLocObject::GetLayer() const
+{
+    return *m_Positions[m_Selected == -1 ? 0 : m_Selected];
+}
+
+std::string TestLocObject::GetTypeName() const
+{
+    static const char * const s_Names[] = {"background", "animation", "search", "inventory", "passage"};
+    return s_Names[m_Type];
+}
+
+void TestLocObject::GetName(std::string & name, bool withPath) const
+{
+    name = GetLayer().GetName(withPath);
+}
+
+RectT<float> TestLocObject::GetRect() const
+{
+    return GetLayer().GetRect();
+}
+
 int TestLocObject::GetExtractId() const
 {
     return m_Positions.front()->GetExtractId();
+}
+
+void TestLocObject::SetExtractId(int extractId)
+{
+    m_Positions.front()->SetExtractId(extractId);
+}
+
+void TestLocObject::CollectSubObjects(std::vector<RefCounterPtr<TarnelCore::LocObject>> & objects) const
+{
+    objects.insert(objects.end(), m_SubObjects.begin(), m_SubObjects.end());
+}
+
+void TestLocObject::GetDesignParts(TarnelCore::LocObjectDesignParts & parts) const
+{
+    parts.emplace_back(new TarnelCore::LocObjectDesignPartImpl(const_cast<TestLocObject &>(*this)));
+}
+
+void TestLocObject::Describe(std::string & text, TarnelCore::LocLayer & layer,
+                             const TarnelCore::LocAttributeList & attributes) const
+{
+    text = TarnelCore::DescribeLocObject(*this, layer, attributes);
 }
 
 bool TestLocObject::AddPosition(TarnelCore::LocLayer & layer)
@@ -42,7 +112,29 @@ bool TestLocObject::AddPosition(TarnelCore::LocLayer & layer)
         return false;
     }
     m_Positions.emplace_back(&layer);
+    m_PositionAttributes.resize(m_Positions.size());
     return true;
+}
+
+const TarnelCore::LocAttributeList & TestLocObject::GetPositionAttributes(int position) const
+{
+    return m_PositionAttributes[position];
+}
+
+void TestLocObject::ReadPositionAttributes(const XmlNode * multiPos)
+{
+    for (std::size_t i = 0; i < m_PositionAttributes.size(); ++i) {
+        const RefCounterPtr<XmlNode> node = multiPos ? multiPos->GetTiChildNode(PositionElementName(i)) : nullptr;
+        TarnelCore::LocAttributeManager::Instance().ParseList(m_PositionAttributes[i], node.Get());
+    }
+}
+
+void TestLocObject::WritePositionAttributes(XmlNode & multiPos) const
+{
+    for (std::size_t i = 0; i < m_PositionAttributes.size(); ++i) {
+        const RefCounterPtr<XmlNode> node = multiPos.CreateTiChildNode(PositionElementName(i));
+        TarnelCore::LocAttributeManager::Instance().WriteList(*node, m_PositionAttributes[i]);
+    }
 }
 
 RefCounterPtr<TarnelCore::LocObject> TestLocObjectFactory::CreateLocObject(TarnelCore::LocLayer & layer,
@@ -66,6 +158,29 @@ RefCounterPtr<TarnelCore::LocObject> TestLocObjectFactory::CreateLocObject(Tarne
     default:
         return RefCounterPtr<TarnelCore::LocObject>();
     }
+}
+
+void TestLocEffect::Finish()
+{
+    m_Over = true;
+    GetEffectEvents().Signal(&TarnelCore::LocEffectEventSink::OnEffectOver, *this);
+}
+
+RefCounterPtr<TarnelCore::LocEffect> TestLocationScreen::CreateVanishEffect(TarnelCore::LocObject & object,
+                                                                            bool special, const std::string & /*burst*/)
+{
+    requests.push_back(object.GetName() + (special ? " special" : " plain"));
+    if (vanishEffect) {
+        GetEffects().AddEffect(*vanishEffect);
+    }
+    return vanishEffect;
+}
+
+RefCounterPtr<TarnelCore::LocStoppableEffect> TestLocationScreen::CreateAdviceEffect(TarnelCore::LocObject & object,
+                                                                                     int adviceKind)
+{
+    requests.push_back(object.GetName() + ":" + std::to_string(adviceKind));
+    return new TestLocEffect;
 }
 
 } // namespace zyn::test

@@ -1,39 +1,119 @@
 #pragma once
 
-#include "game/locations/LocObject.h"
+#include "game/locations/LocAnimation.h"
+#include "game/locations/LocBackground.h"
+#include "game/locations/LocGraphic.h"
 #include "game/locations/LocObjectFactory.h"
+#include "game/locations/LocPassage.h"
+#include "game/locations/LocSearchGameState.h"
+#include "game/locations/LocationInfoScreen.h"
 
 #include <string>
 #include <vector>
 
 namespace zyn::test {
 
+// The game state of the tests' kind: existing and hidden are stored, and the search flags
+// of a search object are there for every type.
+class TestLocObjectState : public TarnelCore::LocSearchGameState {
+public:
+    using TarnelCore::LocSearchGameState::LocSearchGameState;
+
+    void SetExisting(bool existing) override;
+    bool IsExisting() const override { return m_Existing; }
+    void SetHidden(bool hidden) override { m_Hidden = hidden; }
+    bool IsHidden() const override { return m_Hidden; }
+
+private:
+    bool m_Existing = true;
+    bool m_Hidden = false;
+};
+
 // A location object kind of the tests' own, until the game's kinds exist: it answers the
 // object type of its layer's type, search and inventory objects have a text id, and a
-// "MultiPosition" layer takes later layers of the same type and base name as positions.
-class TestLocObject : public TarnelCore::LocObject,
+// "MultiPosition" layer takes later layers of the same type and base name as positions,
+// whose attributes are kept in "MultiPos" as "Position0", "Position1", ... The pointer hits
+// it inside its layer's rectangle; backgrounds can be dragged once drag is enabled, and
+// passages are selected by the swipe to the left (1, 0) unless told otherwise; the start
+// offers that reach an animation are kept as "condition name" lines.
+class TestLocObject : public TarnelCore::LocBackground,
+                      public TarnelCore::LocPassage,
+                      public TarnelCore::LocAnimation,
                       private TarnelCore::LocObjectDesign,
                       private TarnelCore::LocObjectMultiPos {
 public:
     TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type);
 
+    bool HitTest(const PointT<float> & point, TarnelCore::e_HitTestReason reason) const override;
     TarnelCore::e_LocObjectType GetObjectType() const override { return m_Type; }
+    TarnelCore::LocGraphic & GetImage() const override { return *m_Image; }
     const TarnelCore::LocObjectDesign & GetDesign() const override { return *this; }
+    TarnelCore::LocObjectDesign & GetDesign() override { return *this; }
+    const TarnelCore::LocObjectSettings & GetSettings() const override { return m_Settings; }
+    TarnelCore::LocObjectSettings & GetSettings() override { return m_Settings; }
+    const TarnelCore::LocObjectGameState & GetGameState() const override { return m_State; }
+    TarnelCore::LocObjectGameState & GetGameState() override { return m_State; }
     const std::string * GetTextId() const override;
     TarnelCore::LocObjectMultiPos * GetMultiPos() const override;
+    const TarnelCore::LocObjectHitTest * GetHitTest() const override { return this; }
+    bool IsDragEnabled() const override { return m_DragEnabled; }
+    RectT<float> GetDragRect() const override;
+    PointT<int> GetSwipeDirection() const override { return m_SwipeDirection; }
+    bool CanEnter() const override { return m_CanEnter; }
+    void OfferStart(TarnelCore::e_AnimationStartCondition condition, const std::string & objectName) override
+    {
+        startOffers.push_back(std::to_string(condition) + " " + objectName);
+    }
 
+    using TarnelCore::LocObject::GetName;
+    using TarnelCore::LocObject::GetTextId;
     void SetTextId(const std::string & textId) { m_TextId = textId; }
+    void SetDragEnabled(bool enabled) { m_DragEnabled = enabled; }
+    void SetSwipeDirection(const PointT<int> & direction) { m_SwipeDirection = direction; }
+    void SetCanEnter(bool canEnter) { m_CanEnter = canEnter; }
+    TestLocObjectState & GetTestState() { return m_State; }
     // The object's own layer first.
     const std::vector<RefCounterPtr<TarnelCore::LocLayer>> & GetPositions() const { return m_Positions; }
+    void SelectPosition(int position) { m_Selected = position; }
+    TarnelCore::LocAttributeList & GetPositionAttributeList(int position) { return m_PositionAttributes[position]; }
+    void AddSubObject(TarnelCore::LocObject & object) { m_SubObjects.emplace_back(&object); }
+    std::vector<std::string> startOffers;
+
+    // The reasons of the hit tests asked so far.
+    const std::vector<TarnelCore::e_HitTestReason> & GetHitReasons() const { return m_HitReasons; }
 
 private:
-    TarnelCore::LocLayer & GetLayer() const override { return *m_Positions.front(); }
+    TarnelCore::LocLayer & GetLayer() const override;
+    std::string GetTypeName() const override;
+    void GetName(std::string & name, bool withPath) const override;
+    RectT<float> GetRect() const override;
     int GetExtractId() const override;
+    void SetExtractId(int extractId) override;
+    void CollectSubObjects(std::vector<RefCounterPtr<TarnelCore::LocObject>> & objects) const override;
+    void GetDesignParts(TarnelCore::LocObjectDesignParts & parts) const override;
+    void Describe(std::string & text, TarnelCore::LocLayer & layer,
+                  const TarnelCore::LocAttributeList & attributes) const override;
+
     bool AddPosition(TarnelCore::LocLayer & layer) override;
+    int GetSelectedPosition() const override { return m_Selected; }
+    TarnelCore::LocLayer & GetPositionLayer(int position) const override { return *m_Positions[position]; }
+    const TarnelCore::LocAttributeList & GetPositionAttributes(int position) const override;
+    void ReadPositionAttributes(const XmlNode * multiPos) override;
+    void WritePositionAttributes(XmlNode & multiPos) const override;
 
     TarnelCore::e_LocObjectType m_Type;
     std::string m_TextId;
     std::vector<RefCounterPtr<TarnelCore::LocLayer>> m_Positions;
+    std::vector<TarnelCore::LocAttributeList> m_PositionAttributes;
+    int m_Selected = -1;
+    bool m_DragEnabled = false;
+    PointT<int> m_SwipeDirection = PointT<int>(1, 0);
+    bool m_CanEnter = true;
+    RefCounterPtr<TarnelCore::LocGraphic> m_Image;
+    TarnelCore::LocObjectSettings m_Settings;
+    TestLocObjectState m_State;
+    std::vector<RefCounterPtr<TarnelCore::LocObject>> m_SubObjects;
+    mutable std::vector<TarnelCore::e_HitTestReason> m_HitReasons;
 };
 
 // Makes a TestLocObject for every object layer type, the object type chosen as the game's
@@ -42,6 +122,41 @@ class TestLocObjectFactory : public TarnelCore::LocObjectFactory {
 public:
     RefCounterPtr<TarnelCore::LocObject> CreateLocObject(TarnelCore::LocLayer & layer,
                                                          TarnelCore::LocWarningList * warnings) const override;
+};
+
+// An effect that lasts until the test ends it.
+class TestLocEffect : public TarnelCore::LocStoppableEffect {
+public:
+    bool IsOver() const override { return m_Over; }
+    void Stop() override { ++stops; }
+    // Over, then the end event.
+    void Finish();
+
+    int stops = 0;
+
+private:
+    bool m_Over = false;
+};
+
+// A location screen for the tests: its activation flag is set by the test, it makes the
+// vanish effect the test gives it (none by default) and an advice effect for every advice
+// asked, and counts the mouse-over updates.
+class TestLocationScreen : public TarnelCore::LocationInfoScreen {
+public:
+    using TarnelCore::LocationInfoScreen::LocationInfoScreen;
+
+    bool IsActivationAllowed() const override { return activationAllowed; }
+    RefCounterPtr<TarnelCore::LocEffect> CreateVanishEffect(TarnelCore::LocObject & object, bool special,
+                                                            const std::string & burstName) override;
+    RefCounterPtr<TarnelCore::LocStoppableEffect> CreateAdviceEffect(TarnelCore::LocObject & object,
+                                                                     int adviceKind) override;
+    void UpdateMouseOver() override { ++mouseOverUpdates; }
+
+    bool activationAllowed = false;
+    RefCounterPtr<TestLocEffect> vanishEffect;
+    // "name:kind" per advice effect made; "name special" per vanish asked.
+    std::vector<std::string> requests;
+    int mouseOverUpdates = 0;
 };
 
 } // namespace zyn::test

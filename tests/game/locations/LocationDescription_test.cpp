@@ -62,9 +62,9 @@ TEST_F(LocationDescriptionTest, GardenLoadsIntoTheExpectedTrees)
     EXPECT_EQ(warnings->GetWarnings(),
               (std::vector<std::string>{"Layer 'lamp' has no picture.", "Level 1/Drawer/note: Layer is ignored."}));
 
-    // Without the test's kinds the game's factory makes no object yet: only the folders stand.
-    const RefCounterPtr<LocFolder> skeleton = new LocFolder(*root, nullptr);
-    EXPECT_EQ(zyn::test::DescribeFolderTree(*skeleton), "folder \"garden\"\n  folder \"Level 1\"\n    folder \"Level 1/Drawer\"\n");
+    // The game's factory knows no kind yet: the first object layer ends the build.
+    EXPECT_EQ(zyn::test::ThrownMessage([&root] { new LocFolder(*root, nullptr); }),
+              "Not a location object layer: Level 1/sky, type: 2.");
 }
 
 TEST_F(LocationDescriptionTest, ExtensionAndQuadsAreOptional)

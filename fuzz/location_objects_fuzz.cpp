@@ -1,0 +1,85 @@
+// Builds a small location of the tests' object kind whose "_settings" document is the input
+// up to its first NUL byte; the rest is loaded as the saved state of every object. Each
+// object's settings and state must write, read and write again to the same text, and the
+// numbers a state loads must be finite.
+#include "FuzzDataFolder.h"
+
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
+#include "engine/runtime/MemoryOutputStream.h"
+#include "game/locations/LocVocabulary.h"
+#include "game/locations/Location.h"
+
+#include "support/TestLocObjects.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char * const c_Description =
+    "<Location><Group><Type>Folder</Type><Name>room</Name>"
+    "<Group><Type>Folder</Type><Name>level</Name>"
+    "<Group><Type>Background</Type><Name>wall</Name><ExtractId>1</ExtractId></Group>"
+    "<Group><Type>SearchObject</Type><Name>cup 1</Name><ExtractId>2</ExtractId><MultiPosition>1</MultiPosition></Group>"
+    "<Group><Type>SearchObject</Type><Name>cup 2</Name><ExtractId>3</ExtractId><MultiPosition>1</MultiPosition></Group>"
+    "<Group><Type>Mask</Type><Name>door</Name><ExtractId>4</ExtractId></Group>"
+    "</Group></Group></Location>";
+
+std::string Text(const zyn::XmlNode & node)
+{
+    const zyn::RefCounterPtr<zyn::MemoryOutputStream> stream = new zyn::MemoryOutputStream("state.xml");
+    zyn::XmlFactory::SaveToStream(*stream, node);
+    return std::string(stream->GetData().begin(), stream->GetData().end());
+}
+
+template <class Write, class Read>
+void CheckRoundTrip(Write write, Read read)
+{
+    zyn::RefCounterPtr<zyn::XmlNode> first;
+    zyn::XmlFactory::CreateNewRoot("Node", first);
+    write(*first);
+    read(*first);
+    zyn::RefCounterPtr<zyn::XmlNode> second;
+    zyn::XmlFactory::CreateNewRoot("Node", second);
+    write(*second);
+    if (Text(*first) != Text(*second)) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
+{
+    std::string rest(reinterpret_cast<const char *>(data), size);
+    fuzz::WriteDataFile("xml/locations/fuzz.xml", c_Description);
+    fuzz::WriteDataFile("xml/locations/fuzz_settings.xml", fuzz::TakePart(rest));
+    fuzz::WriteDataFile("xml/fuzz_state.xml", rest);
+    try {
+        const zyn::RefCounterPtr<TarnelCore::LocVocabulary> vocabulary = new TarnelCore::LocVocabulary;
+        const zyn::RefCounterPtr<TarnelCore::Location> location =
+            new TarnelCore::Location("fuzz", *vocabulary, zyn::test::TestLocObjectFactory());
+        zyn::RefCounterPtr<zyn::XmlNode> state;
+        zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx("xml/fuzz_state", state, false);
+        for (const auto & object : location->GetLevelFolders().front()->GetObjects()) {
+            CheckRoundTrip([&](zyn::XmlNode & node) { object->GetSettings().Write(node); },
+                           [&](const zyn::XmlNode & node) { object->GetSettings().Read(node); });
+            if (!state) {
+                continue;
+            }
+            object->GetGameState().Load(*state);
+            const zyn::PointT<float> translation = object->GetImage().Placement().GetTranslation();
+            if (!std::isfinite(translation.x) || !std::isfinite(translation.y)) {
+                std::abort();
+            }
+            CheckRoundTrip([&](zyn::XmlNode & node) { object->GetGameState().Save(node); },
+                           [&](const zyn::XmlNode & node) { object->GetGameState().Load(node); });
+        }
+    } catch (const zyn::Exception &) {
+    }
+    return 0;
+}

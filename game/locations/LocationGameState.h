@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+namespace TarnelCore {
+
+class Location;
+
+// The progress kept for one location in the player's game: its current level, the running
+// search, the exit block that scripts set and whether it can be played. A part of its
+// location.
+class LocationGameState {
+public:
+    explicit LocationGameState(Location & owner) : m_Owner(owner) {}
+    LocationGameState(const LocationGameState &) = delete;
+    LocationGameState & operator=(const LocationGameState &) = delete;
+
+    Location & GetOwner() const { return m_Owner; }
+
+    const std::string & GetCurrentLevel() const { return m_CurrentLevel; }
+    void SetCurrentLevel(const std::string & level) { m_CurrentLevel = level; }
+    // While a hidden-object task runs, passages refuse to leave and the hover prefers
+    // search objects.
+    bool IsSearchInProgress() const { return m_SearchInProgress; }
+    void SetSearchInProgress(bool inProgress) { m_SearchInProgress = inProgress; }
+    bool IsExitBlocked() const { return m_ExitBlocked; }
+    // argument: the first argument of the block; allowedExit: the only location a passage
+    // may still lead to.
+    void SetExitBlock(const std::string & argument, const std::string & allowedExit)
+    {
+        m_ExitBlocked = true;
+        m_ExitBlockArgument = argument;
+        m_AllowedExit = allowedExit;
+    }
+    void RemoveExitBlock()
+    {
+        m_ExitBlocked = false;
+        m_ExitBlockArgument.clear();
+        m_AllowedExit.clear();
+    }
+    const std::string & GetExitBlockArgument() const { return m_ExitBlockArgument; }
+    const std::string & GetAllowedExit() const { return m_AllowedExit; }
+    bool IsEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled) { m_Enabled = enabled; }
+
+private:
+    Location & m_Owner;
+    std::string m_CurrentLevel;
+    bool m_SearchInProgress = false;
+    bool m_ExitBlocked = false;
+    std::string m_ExitBlockArgument;
+    std::string m_AllowedExit;
+    bool m_Enabled = false;
+};
+
+} // namespace TarnelCore
