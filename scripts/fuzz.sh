@@ -90,6 +90,7 @@ for target in "${targets[@]}"; do
     image) extra=("$seeds/image") ;;
     package|package_extractor) extra=("$seeds/package") ;;
     ogg_decoder) mkdir -p "$seeds/ogg" && fuzz/make_ogg_seeds.sh "$seeds/ogg" >/dev/null && extra=("$seeds/ogg") ;;
+    ogg_movie) mkdir -p "$seeds/movie" && fuzz/make_movie_seeds.sh "$seeds/movie" >/dev/null && extra=("$seeds/movie") ;;
   esac
   echo "== $target: $minutes min on $workers workers"
   # A crash ends this target only; the others still run.

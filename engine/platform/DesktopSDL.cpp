@@ -1,5 +1,7 @@
 #include "engine/platform/DesktopSDL.h"
 
+#include "engine/platform/GameInstance.h"
+
 #include "engine/platform/AlienWindowX11.h"
 #include "engine/platform/MonitorSDL.h"
 #include "engine/platform/WindowSDL.h"
@@ -65,7 +67,10 @@ void DesktopSDL::CreateNewWindow(Monitor * parent, const VideoMode & mode, bool 
     if (!monitor) {
         GetPrimaryMonitor(monitor);
     }
-    window = new WindowSDL(title, mode, *monitor, fullScreen, cooperative, WindowSDL::CreateClassName());
+    RefCounterPtr<WindowSDL> created(
+        new WindowSDL(title, mode, *monitor, fullScreen, cooperative, WindowSDL::CreateClassName()));
+    GameInstance::PublishWindow(*created);
+    window = created.Get();
 }
 
 void DesktopSDL::CreateAlienWindow(std::uintptr_t handle, RefCounterPtr<Window> & window)

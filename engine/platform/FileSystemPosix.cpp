@@ -15,6 +15,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace zyn::impl {
 namespace {
@@ -118,6 +120,17 @@ void FileSystemPosix::RemoveFile(const std::string & path)
     if (IsExist(path) && ::unlink(path.c_str()) != 0) {
         ThrowPathError("Error removing file", path, errno);
     }
+}
+
+std::string FileSystemPosix::CreatePrivateFolder(const std::string & prefix)
+{
+    std::vector<char> name(prefix.begin(), prefix.end());
+    const char suffix[] = "XXXXXX";
+    name.insert(name.end(), suffix, suffix + sizeof(suffix));
+    if (!::mkdtemp(name.data())) {
+        ThrowPathError("Error creating directory", prefix, errno);
+    }
+    return name.data();
 }
 
 void FileSystemPosix::CreateFolder(const std::string & path)

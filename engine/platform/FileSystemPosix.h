@@ -18,6 +18,7 @@ public:
         RefCounterPtr<OutputRandomAccessStream> & out) override;
     void RemoveFile(const std::string & path) override;
     void CreateFolder(const std::string & path) override;
+    std::string CreatePrivateFolder(const std::string & prefix) override;
     void RemoveFolder(const std::string & path) override;
     void EnumerateFolder(const std::string & path, RefCounterPtr<DirectoryEnumerator> & out) override;
     void Move(const std::string & from, const std::string & to) override;

@@ -1,10 +1,12 @@
 #include "engine/platform/FaultHandler.h"
 #include "engine/platform/FileSystemPosix.h"
+#include "engine/platform/GameInstance.h"
 #include "engine/platform/GuidFactoryPosix.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/SystemInfoPosix.h"
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/PlatformServices.h"
+#include "engine/runtime/RuntimeEnvironment.h"
 
 namespace zyn::impl {
 namespace {
@@ -34,6 +36,11 @@ void ShowError(const std::string & caption, const std::string & text)
     MessageBox::Show(caption, text, e_MessageBoxIcon::Error, e_MessageBoxButtons::Ok);
 }
 
+void ShowInformation(const std::string & caption, const std::string & text)
+{
+    MessageBox::Show(caption, text, e_MessageBoxIcon::Information, e_MessageBoxButtons::Ok);
+}
+
 } // namespace
 } // namespace zyn::impl
 
@@ -54,5 +61,7 @@ extern "C" __attribute__((constructor(101))) void velmocore_register_platform()
     entries.reportFaults = &MakeFaultScope<FaultHandler::ReportScope>;
     entries.exitOnFault = &MakeFaultScope<FaultHandler::ExitScope, int>;
     entries.showError = &ShowError;
+    entries.showInformation = &ShowInformation;
     PlatformServices::Register(entries);
+    RuntimeEnvironment::SetOtherInstanceActivator(&GameInstance::CheckOtherInstance);
 }

@@ -20,6 +20,7 @@ public:
     PlayerDataWriter(PlayerDataStorage & storage, const std::string & name, e_PlayerDataLoad & result);
 
     XmlNode & Xml() { return *m_pRoot; }
+    const XmlNode & Xml() const { return *m_pRoot; }
     // Writes the document. A writer whose file could not be read refuses with an Exception,
     // so that its stand-in never replaces a file that may still be whole.
     void Save();

@@ -36,6 +36,9 @@ public:
     virtual void RemoveFile(const std::string & path) = 0;
     // Creates the folder with all missing parents.
     virtual void CreateFolder(const std::string & path) = 0;
+    // Makes a new folder that no other process can have chosen, named prefix followed by six
+    // random characters, readable by the user only; answers its path.
+    virtual std::string CreatePrivateFolder(const std::string & prefix) = 0;
     // Deletes a folder tree if it exists. Symbolic links are removed, never followed.
     virtual void RemoveFolder(const std::string & path) = 0;
     virtual void EnumerateFolder(const std::string & path, RefCounterPtr<DirectoryEnumerator> & out) = 0;

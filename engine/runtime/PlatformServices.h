@@ -37,6 +37,8 @@ public:
         std::unique_ptr<FaultScope> (*exitOnFault)(int exitCode) = nullptr;
         // An error shown to the person at the machine, where there is one.
         void (*showError)(const std::string & caption, const std::string & text) = nullptr;
+        // An information box shown to the person at the machine, where there is one.
+        void (*showInformation)(const std::string & caption, const std::string & text) = nullptr;
     };
 
     static void Register(const Entries & entries);

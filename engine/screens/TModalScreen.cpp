@@ -2,7 +2,7 @@
 
 #include "engine/runtime/StringUtils.h"
 #include "engine/screens/GameContext.h"
-#include "engine/tobjects/TButton.h"
+#include "engine/controls/TButton.h"
 
 #include <algorithm>
 
@@ -25,6 +25,13 @@ TModalScreen::~TModalScreen()
     if (!m_QuitMessages.empty()) {
         GetWindow().RemoveSink(*this);
     }
+}
+
+void TModalScreen::Recreate(ProgressInfo progress)
+{
+    const RefCounterPtr<TModalScreen> replacement(
+        new TModalScreen(GetContext(), progress, CloneScreenSettings()));
+    HandleRecreate(replacement.Get());
 }
 
 void TModalScreen::OnInitScreenLoop(bool continued)

@@ -19,6 +19,10 @@ public:
     TModalScreen(GameContext & context, ProgressInfo progress, const TScreenSettings & settings);
     ~TModalScreen() override;
 
+    // The replacement is a modal screen too, so that a loop running on this one can still
+    // be answered.
+    void Recreate(ProgressInfo progress) override;
+
     // Read by the code that ran the loop once it has ended.
     virtual ModalResult GetModalResult() const { return m_Result; }
     // Stores the answer and ends the loop; the inherited overload ends it without an answer.

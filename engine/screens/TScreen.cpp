@@ -97,7 +97,9 @@ void TScreen::SetWorldProjection(WorldProjection * projection)
 
 void TScreen::Recreate(ProgressInfo progress)
 {
-    HandleRecreate(new TScreen(GetContext(), progress, CloneScreenSettings()));
+    // Held here: without holders to re-point, the replacement is released again.
+    const RefCounterPtr<TScreen> replacement(new TScreen(GetContext(), progress, CloneScreenSettings()));
+    HandleRecreate(replacement.Get());
 }
 
 void TScreen::CalcScene()

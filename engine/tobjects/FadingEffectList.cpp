@@ -1,8 +1,21 @@
 #include "engine/tobjects/FadingEffectList.h"
 
+#include "engine/particles/ParticleEmitterFadingEffect.h"
+#include "engine/tobjects/FlyingTextFadingEffect.h"
+
 #include <cstddef>
 
 namespace zyn {
+
+void FadingEffectList::Add(TParticleEmitter & emitter)
+{
+    Add(*new ParticleEmitterFadingEffect(emitter));
+}
+
+void FadingEffectList::Add(TFlyingText & text)
+{
+    Add(*new FlyingTextFadingEffect(text));
+}
 
 void FadingEffectList::CalcScene(float dt)
 {

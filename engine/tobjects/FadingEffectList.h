@@ -7,6 +7,9 @@
 
 namespace zyn {
 
+class TFlyingText;
+class TParticleEmitter;
+
 // Fading effects in the order of adding: each is calculated while alive and dropped in the
 // calculation that finds it dead. Copies share the effects.
 class FadingEffectList {
@@ -14,6 +17,9 @@ public:
     using EffectVector = std::vector<RefCounterPtr<FadingEffect>>;
 
     void Add(FadingEffect & effect) { m_Effects.emplace_back(&effect); }
+    // The object wrapped in the fading effect of its kind.
+    void Add(TParticleEmitter & emitter);
+    void Add(TFlyingText & text);
     void Clear() { m_Effects.clear(); }
     void CalcScene(float dt);
     // Every effect, later ones over earlier ones, alive or not.

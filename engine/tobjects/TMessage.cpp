@@ -19,7 +19,7 @@ void TMessage::OnLanguageChange(Locale &, bool temporary)
     }
 }
 
-void TMessageFactory::Create(Screen & screen, SettingsNode & node, ProgressInfo, RefCounterPtr<TObjectBase> & out) const
+void impl::TMessageFactory::Create(Screen & screen, SettingsNode & node, ProgressInfo, RefCounterPtr<TObjectBase> & out) const
 {
     out = new TMessage(screen, node);
 }

@@ -22,11 +22,15 @@ private:
     MessageDefinition m_Definition;
 };
 
+namespace impl {
+
 class TMessageFactory : public TObjectFactory {
 public:
     std::string GetTypeName() const override { return "TMessage"; }
     void Create(Screen & screen, SettingsNode & node, ProgressInfo progress,
                 RefCounterPtr<TObjectBase> & out) const override;
 };
+
+} // namespace impl
 
 } // namespace zyn

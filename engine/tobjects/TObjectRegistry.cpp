@@ -1,13 +1,25 @@
 #include "engine/tobjects/TObjectRegistry.h"
 
+#include "engine/controls/TButton.h"
+#include "engine/controls/TCheckBox.h"
+#include "engine/controls/TCursor.h"
+#include "engine/controls/TEdit.h"
+#include "engine/controls/TScrollPanel.h"
+#include "engine/controls/TSlider.h"
+#include "engine/particles/TParticleEmitter.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
+#include "engine/tobjects/TMessage.h"
+#include "engine/tobjects/TMusic.h"
 #include "engine/tobjects/TObjectFactory.h"
 #include "engine/tobjects/TPackedImage.h"
 #include "engine/tobjects/TPanel.h"
+#include "engine/tobjects/TSound.h"
+#include "engine/tobjects/TSpriteAni.h"
 #include "engine/tobjects/TText.h"
 #include "engine/tobjects/TTiledImage.h"
+#include "engine/tobjects/TVideo.h"
 
 #include <algorithm>
 
@@ -23,11 +35,23 @@ TObjectRegistry & TObjectRegistry::Instance()
 TObjectRegistry::TObjectRegistry()
 {
     RegisterFactory(new impl::TPanelFactory);
+    RegisterFactory(new impl::TScrollPanelFactory);
     RegisterFactory(new impl::TImageFactory);
     RegisterFactory(new impl::TPackedImageFactory);
     RegisterFactory(new impl::TTiledImageFactory);
+    RegisterFactory(new impl::TSpriteAniFactory);
+    RegisterFactory(new impl::TParticleEmitterFactory);
     RegisterFactory(new impl::TTextFactory);
     RegisterFactory(new impl::TFlyingTextFactory);
+    RegisterFactory(new impl::TMessageFactory);
+    RegisterFactory(new impl::TCursorFactory);
+    RegisterFactory(new impl::TButtonFactory);
+    RegisterFactory(new impl::TCheckBoxFactory);
+    RegisterFactory(new impl::TSliderFactory);
+    RegisterFactory(new impl::TEditFactory);
+    RegisterFactory(new impl::TSoundFactory);
+    RegisterFactory(new impl::TMusicFactory);
+    RegisterFactory(new impl::TVideoFactory);
 }
 
 TObjectRegistry::~TObjectRegistry() = default;

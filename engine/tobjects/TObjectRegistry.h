@@ -15,6 +15,7 @@ class TObjectFactory;
 // earlier one is unregistered. The object types register their factories here.
 class TObjectRegistry : public FrameworkSingleton {
 public:
+    // Made on first use with the engine's own types registered.
     static TObjectRegistry & Instance();
 
     // Takes ownership; a null factory is dropped.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/tobjects/TButton.h"
+#include "engine/controls/TButton.h"
 #include "engine/tobjects/TControlListEventRelay.h"
 #include "engine/tobjects/TObjectList.h"
 

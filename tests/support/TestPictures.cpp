@@ -1,7 +1,10 @@
 #include "support/TestPictures.h"
 
+#include "engine/runtime/CharConv.h"
+
 #include "support/GameDataFolder.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zyn::test {
@@ -71,23 +74,30 @@ RefCounterPtr<Image> MakeFilled(int width, int height, const Color & color)
 
 void WriteFixedFont(const GameDataFolder & data, const std::string & path, const std::string & chars)
 {
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < chars.size();) {
+        const std::size_t length = std::max(1u, CharConv::UTF8CharLength(chars[i], chars.size() - i));
+        characters.push_back(chars.substr(i, length));
+        i += length;
+    }
     std::string list = "Define CharList (";
     std::string widths = "Define WidthList (";
     std::string rects = "Define RectList (";
     std::string offsets = "Define OffsetList (";
-    for (std::size_t i = 0; i < chars.size(); ++i) {
+    for (std::size_t i = 0; i < characters.size(); ++i) {
         const std::string separator = i == 0 ? " " : ", ";
-        list += " '" + std::string(1, chars[i]) + "'";
+        list += " '" + characters[i] + "'";
         widths += separator + "10";
         rects += separator + "(" + std::to_string(i * 10) + ",0,8,20)";
         offsets += separator + "(0,0)";
     }
     data.Write(path + ".txt", list + " )\n" + widths + " )\n" + rects + " )\n" + offsets + " )\n");
-    RefCounterPtr<Image> picture = MakeFilled(static_cast<int>(chars.size()) * 10, 20, Color(0, 0, 0, 0));
-    for (std::size_t i = 0; i < chars.size(); ++i) {
+    const auto count = static_cast<int>(characters.size());
+    RefCounterPtr<Image> picture = MakeFilled(count * 10, 20, Color(0, 0, 0, 0));
+    for (int i = 0; i < count; ++i) {
         for (int y = 0; y < 20; ++y) {
             for (int x = 0; x < 8; ++x) {
-                std::uint8_t * p = picture->GetPixels(PointT<int>(static_cast<int>(i) * 10 + x, y));
+                std::uint8_t * p = picture->GetPixels(PointT<int>(i * 10 + x, y));
                 p[0] = p[1] = p[2] = p[3] = 255;
             }
         }

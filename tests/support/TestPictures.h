@@ -16,7 +16,7 @@ std::string BmpBytes(const Image & image);
 RefCounterPtr<Image> MakeFilled(int width, int height, const Color & color);
 
 // Writes a font into the data folder as NAME.txt and NAME_.bmp: the characters of chars
-// (ASCII), each advancing 10 pixels, 20 pixels high, standing side by side in the picture as
+// (UTF-8), each advancing 10 pixels, 20 pixels high, standing side by side in the picture as
 // white blocks 8 pixels wide.
 void WriteFixedFont(const GameDataFolder & data, const std::string & path, const std::string & chars);
 

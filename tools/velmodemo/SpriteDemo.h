@@ -1,27 +1,39 @@
 #pragma once
 
-#include <iosfwd>
-#include <string>
+#include "DemoScreen.h"
+
+#include "engine/graphics/drawables/FillRect.h"
+#include "engine/graphics/sprites/AnimateTraveling.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/sprites/SpriteAnimation.h"
+
+#include <memory>
 
 namespace zyn::demo {
 
-struct SpriteDemoOptions {
-    // The OpenGL back end, else the Direct3D-style one over the software device.
-    bool useGL = true;
-    // Frames drawn of each screen without a display; its screenshot follows the last one.
-    int headlessFrames = 120;
-    // How long each screen is shown on a display, unless the window is closed earlier.
-    float displaySeconds = 6.0f;
-    // Where the last frame of each screen goes, as JPEG.
-    std::string spritesScreenshotPath = "velmodemo_sprites.jpg";
-    std::string textScreenshotPath = "velmodemo_text.jpg";
-};
+// A screen of sprites for an 800 x 600 window: animated, travelling, rotating and
+// cross-fading sprites with a progress bar, all made from generated pictures.
+class SpriteDemoScene : public DemoScreen {
+public:
+    explicit SpriteDemoScene(Renderer & renderer);
+    ~SpriteDemoScene() override;
 
-// Opens an 800 x 600 window with the OpenGL renderer and shows two screens in turn: animated,
-// travelling, rotating and cross-fading sprites with a progress bar; then a packed picture, a
-// tiled strip and text in two bitmap fonts. Without a display (no DISPLAY, or
-// SDL_VIDEODRIVER=offscreen) it draws a fixed number of frames offscreen. Either way the last
-// frame of each screen is written to its screenshot path. Answers the exit code.
-int RunSpriteDemo(std::ostream & out, const SpriteDemoOptions & options = SpriteDemoOptions());
+    void Step(float dt) override;
+    void Draw() override;
+
+private:
+    Renderer & m_Renderer;
+    RefCounterPtr<Sprite> m_pBall;
+    RefCounterPtr<Sprite> m_pStrip;
+    RefCounterPtr<Sprite> m_pSpinner;
+    RefCounterPtr<Sprite> m_pBar;
+    RefCounterPtr<Sprite> m_pFadeFrom;
+    RefCounterPtr<Sprite> m_pFadeTo;
+    std::unique_ptr<SpriteAnimation> m_pStripAnimation;
+    std::unique_ptr<SpriteAnimation> m_pSpinnerAnimation;
+    FillRect m_Panel;
+    AnimateTraveling m_Travel;
+    float m_Time = 0.0f;
+};
 
 } // namespace zyn::demo

@@ -9,7 +9,6 @@
 #include "engine/graphics/sprites/TiledSprite.h"
 #include "engine/graphics/textures/GraphicCache.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,11 @@ namespace zyn::demo {
 
 // A screen of text and pictures for an 800 x 600 window: a packed picture loaded through the
 // graphic cache, a scrolling tiled strip, sprites, and texts in two bitmap fonts with colour
-// tags, wrapping and alignment, one typing itself out. Its fonts and atlas are written into
-// a temporary data folder, which becomes the resource loader's data directory while the
-// scene lives.
+// tags, wrapping and alignment, one typing itself out. Its fonts and atlas come from the
+// demonstration's data folder (WriteDemoData).
 class TextDemoScene : public DemoScreen {
 public:
-    explicit TextDemoScene(Renderer & renderer);
-    ~TextDemoScene() override;
+    TextDemoScene(Renderer & renderer, GraphicCache & cache, BitmapFontManager & fonts);
     TextDemoScene(const TextDemoScene &) = delete;
     TextDemoScene & operator=(const TextDemoScene &) = delete;
 
@@ -32,10 +29,8 @@ public:
 
 private:
     Renderer & m_Renderer;
-    std::string m_Folder;
-    std::string m_PreviousDataDirectory;
-    std::unique_ptr<GraphicCache> m_pCache;
-    std::unique_ptr<BitmapFontManager> m_pFonts;
+    GraphicCache * m_pCache;
+    BitmapFontManager * m_pFonts;
     RefCounterPtr<PackedImageRects> m_pRects;
     RefCounterPtr<PackedSprite> m_pPacked;
     RefCounterPtr<TiledSprite> m_pStrip;

@@ -126,6 +126,18 @@ void Renderer::ReleaseClock(RendererClock * clock)
     }
 }
 
+void Renderer::AdvanceClocks(float dt)
+{
+    // A tick listener may create or release clocks: walk a counted snapshot and skip the
+    // clocks released meanwhile.
+    const std::vector<RefCounterPtr<RendererClock>> snapshot = m_Clocks;
+    for (const RefCounterPtr<RendererClock> & clock : snapshot) {
+        if (std::find(m_Clocks.begin(), m_Clocks.end(), clock) != m_Clocks.end()) {
+            clock->SetFrameTime(dt);
+        }
+    }
+}
+
 void Renderer::AfterDisplay(bool windowPresented)
 {
     if (!windowPresented) {
@@ -137,14 +149,7 @@ void Renderer::AfterDisplay(bool windowPresented)
     }
     const float dt = m_pFrameTimeMeter->Measure(GetGraphicsTime());
     m_Profiler.OnFrameTime(dt);
-    // A tick listener may create or release clocks: walk a counted snapshot and skip the
-    // clocks released meanwhile.
-    const std::vector<RefCounterPtr<RendererClock>> snapshot = m_Clocks;
-    for (const RefCounterPtr<RendererClock> & clock : snapshot) {
-        if (std::find(m_Clocks.begin(), m_Clocks.end(), clock) != m_Clocks.end()) {
-            clock->SetFrameTime(dt);
-        }
-    }
+    AdvanceClocks(dt);
     ++m_ZPosition.frame;
     m_ZPosition.screen = 0;
     m_ZPosition.object = 0;

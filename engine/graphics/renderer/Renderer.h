@@ -100,6 +100,9 @@ public:
     void CreateClock(RefCounterPtr<RendererClock> & out);
     // A clock the renderer does not hold, or null, is ignored.
     void ReleaseClock(RendererClock * clock);
+    // Every clock takes a step of dt, as after a displayed frame: paused clocks stand, a clock
+    // just paused or resumed skips this one step.
+    void AdvanceClocks(float dt);
 
     float GetGlobalAlpha() const { return m_GlobalAlpha; }
     const PointT<float> & GetOffset() const { return m_Offset; }

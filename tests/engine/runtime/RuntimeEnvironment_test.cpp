@@ -73,6 +73,8 @@ TEST(RuntimeEnvironmentTest, SafeRunPassesTheResultOn)
 
 TEST(RuntimeEnvironmentTest, OtherInstanceIsFoundThroughTheWindowLayer)
 {
+    // The window layer's own check takes a lock that other test processes share.
+    RuntimeEnvironment::SetOtherInstanceActivator(nullptr);
     EXPECT_FALSE(RuntimeEnvironment::CheckOtherInstance());
     int activations = 0;
     RuntimeEnvironment::SetOtherInstanceActivator([&activations] { return ++activations > 0; });

@@ -4,7 +4,6 @@
 #include "engine/screens/Screen.h"
 #include "engine/tobjects/TMessage.h"
 #include "engine/tobjects/TObjectList.h"
-#include "engine/tobjects/TObjectRegistry.h"
 
 #include "support/FakePersistLocale.h"
 #include "support/GameDataFolder.h"
@@ -184,7 +183,6 @@ TEST_F(MessageDefinitionTest, PathsWithoutDescriptionStillFindTheirTexts)
 
 TEST_F(MessageDefinitionTest, MessageObjectsFollowPermanentLanguageChanges)
 {
-    TObjectRegistry::Instance().RegisterFactory(new TMessageFactory());
     RefCounterPtr<TObjectList> list = TObjectList::Create(*screen, XmlPath("screens/Menu"), ProgressInfo::NoProgress());
     RefCounterPtr<TMessage> flag;
     RefCounterPtr<TMessage> plain;
@@ -213,7 +211,6 @@ TEST_F(MessageDefinitionTest, MessageObjectsFollowPermanentLanguageChanges)
     EXPECT_EQ(plain->GetMessageDefinition().image, plainImage);
     // A copy taken before does not follow.
     EXPECT_EQ(copied.image->GetWidth(), 4);
-    TObjectRegistry::Instance().UnregisterFactory("TMessage");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/screens/ScreenRefCounterPtr.h"
 #include "engine/screens/TModalScreen.h"
 #include "engine/tobjects/TObjectList.h"
 
@@ -44,7 +45,9 @@ protected:
 
     TModalScreenTest()
     {
-        data.Write("xml/framework.xml", "<framework/>");
+        // Probe buttons are invisible buttons with a hit area.
+        data.Write("xml/framework.xml", "<framework><TProbeButton><SourceMask>rect:10, 10</SourceMask>"
+                                        "</TProbeButton></framework>");
         data.Write("xml/screens.xml", c_Screens);
         const bool released[MouseInput::c_ButtonCount] = {false, false, false};
         Mouse().FireMouseEnter(c_Inside, released);
@@ -201,6 +204,18 @@ TEST_F(TModalScreenTest, AReleaseWhosePressCameBeforeThePopupIsNoClick)
     RefCounterPtr<TModalScreen> screen = Make("Ask");
     EXPECT_FALSE(RunLoop(*screen, {Release(), MoveTo(c_Outside)}));
     EXPECT_TRUE(RunLoop(*screen, {Press(), Release()}));
+}
+
+TEST_F(TModalScreenTest, ARecreatedScreenStillAnswersTheRunningLoop)
+{
+    ScreenRefCounterPtr<Screen> holder(Make("Ask").Get());
+    holder->InitScreenLoop(false);
+    holder->Recreate(ProgressInfo::NoProgress());
+    TModalScreen * replacement = dynamic_cast<TModalScreen *>(holder.Get());
+    ASSERT_NE(replacement, nullptr);
+    ASSERT_TRUE(replacement->IsScreenLoopRunning());
+    EXPECT_TRUE(RunLoop(*replacement, {Click(*replacement, "Retry")}));
+    EXPECT_TRUE(replacement->GetModalResult() == "Retry");
 }
 
 TEST_F(TModalScreenTest, ListedWindowMessagesAnswerTheirName)

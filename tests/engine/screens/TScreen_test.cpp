@@ -34,6 +34,10 @@ const char c_Screens[] = R"(<screens>
     <Width>400</Width><Height>300</Height><Position>center</Position><Center>center</Center>
     <BackgroundColor>00FF0080</BackgroundColor>
   </Centred>
+  <Projected>
+    <WorldProjection><Width>1024</Width><Height>768</Height></WorldProjection>
+    <Width>400</Width><Height>300</Height><Position>center</Position><Center>center</Center>
+  </Projected>
   <Black><BackgroundColor>000000</BackgroundColor></Black>
   <Nothing><BackgroundColor>00000000</BackgroundColor><Styler>Unknown</Styler></Nothing>
   <Wide><Width>400</Width><Transparent>0</Transparent><BackgroundColor>FF0000</BackgroundColor></Wide>
@@ -119,6 +123,18 @@ TEST_F(TScreenTest, SizeAndPlacementGiveTheScreenRect)
     wide->SetScreenSize(-1.0f, 100.0f);
     wide->GetScreenRect(rect);
     EXPECT_EQ(rect, RectT<float>(0.0f, 0.0f, 800.0f, 100.0f));
+
+    // A projection of its own: the screen is placed in that world, drawn through it, and
+    // the renderer's projection is given back afterwards.
+    RefCounterPtr<TScreen> projected = Make("Projected");
+    projected->GetScreenRect(rect);
+    EXPECT_EQ(rect, RectT<float>(312.0f, 234.0f, 712.0f, 534.0f));
+    EXPECT_NE(&projected->GetWorldProjection(), &setup.context->GetWorldProjection());
+    WorldProjection * before = &setup.renderer->GetWorldProjection();
+    projected->RenderScene();
+    EXPECT_EQ(&setup.renderer->GetWorldProjection(), before);
+    projected->SetWorldProjection(nullptr);
+    EXPECT_EQ(&projected->GetWorldProjection(), &setup.context->GetWorldProjection());
 }
 
 TEST_F(TScreenTest, BackgroundDecidesTransparencyAndClearing)

@@ -28,7 +28,9 @@ class TControlListTest : public ::testing::Test {
 protected:
     TControlListTest()
     {
-        data.Write("xml/framework.xml", "<framework/>");
+        // Probe buttons are invisible buttons with a hit area.
+        data.Write("xml/framework.xml", "<framework><TProbeButton><SourceMask>rect:10, 10</SourceMask>"
+                                        "</TProbeButton></framework>");
         data.Write("xml/screens.xml", c_Screens);
         list = TObjectList::Create(*screen, XmlPath("screens/Menu"), ProgressInfo::NoProgress());
         list->GetControls().AddSink(events);

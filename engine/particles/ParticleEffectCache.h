@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/ResourceLocator.h"
+#include "engine/runtime/RefCounter.h"
+
+#include <map>
+
+namespace zyn {
+
+class ParticleEffectsFile;
+class Renderer;
+
+namespace impl {
+
+// The effect files of one renderer, shared by locator while anyone holds them. Kept in the
+// renderer's named data; the same cache serves both particle back ends.
+class ParticleEffectCache : public virtual RefCounter, private ResourceLoaderEventSink {
+public:
+    static constexpr const char * c_DataKey = "PyroParticleEffectCache";
+
+    // The renderer's cache with one more reference; made on first use.
+    static ParticleEffectCache & Acquire(Renderer & renderer);
+    // Gives one reference back; the last one clears the renderer's entry.
+    static void ReleaseFor(Renderer & renderer, ParticleEffectCache & cache);
+
+    // The shared file of the locator, loaded when nobody holds it; then drops unused entries.
+    void GetEffectsFile(const ResourceLocator & locator, RefCounterPtr<ParticleEffectsFile> & out);
+    // Drops the entries that nobody but the cache holds.
+    void Purge();
+    std::size_t GetEntryCount() const { return m_Files.size(); }
+    Renderer & GetRenderer() const { return *m_pRenderer; }
+
+private:
+    explicit ParticleEffectCache(Renderer & renderer);
+    ~ParticleEffectCache() override;
+
+    void OnResourceLoaderCacheCleared(ResourceLoader &) override { m_Files.clear(); }
+
+    RefCounterPtr<Renderer> m_pRenderer;
+    std::map<ResourceLocator, RefCounterPtr<ParticleEffectsFile>> m_Files;
+};
+
+} // namespace impl
+} // namespace zyn

@@ -1,0 +1,50 @@
+#include "engine/platform/GameInstance.h"
+
+#include "engine/platform/SingleInstanceLock.h"
+#include "engine/platform/WindowSDL.h"
+
+#include <memory>
+#include <string>
+
+namespace zyn::impl {
+namespace {
+
+struct HeldLock {
+    std::string className;
+    std::unique_ptr<SingleInstanceLock> lock;
+};
+
+HeldLock & Held()
+{
+    static HeldLock s_Held;
+    return s_Held;
+}
+
+} // namespace
+
+bool GameInstance::CheckOtherInstance()
+{
+    HeldLock & held = Held();
+    const std::string className = WindowSDL::CreateClassName();
+    if (held.lock && held.className == className) {
+        return false;
+    }
+    auto lock = std::make_unique<SingleInstanceLock>(className);
+    if (!lock->IsAcquired()) {
+        lock->ActivateRunningInstance();
+        return true;
+    }
+    held.className = className;
+    held.lock = std::move(lock);
+    return false;
+}
+
+void GameInstance::PublishWindow(const WindowSDL & window)
+{
+    HeldLock & held = Held();
+    if (held.lock && held.className == window.GetClassName()) {
+        held.lock->PublishWindow(window);
+    }
+}
+
+} // namespace zyn::impl

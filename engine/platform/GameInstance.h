@@ -1,0 +1,21 @@
+#pragma once
+
+namespace zyn::impl {
+
+class WindowSDL;
+
+// The one running instance of the game: the first start holds the single-instance lock of
+// its window class for the rest of the process and records its game window there; a later
+// start finds the lock held, brings that window to the front and is told to stop.
+class GameInstance {
+public:
+    GameInstance() = delete;
+
+    // Installed as the runtime's check for another instance: true when another instance
+    // holds the lock (its window has then been asked to come to the front).
+    static bool CheckOtherInstance();
+    // Records the window for later starts when this process holds the lock of its class.
+    static void PublishWindow(const WindowSDL & window);
+};
+
+} // namespace zyn::impl

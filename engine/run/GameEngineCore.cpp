@@ -1,0 +1,116 @@
+#include "engine/run/GameEngineCore.h"
+
+#include "engine/resources/Locale.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/SettingsResourceLoader.h"
+#include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/DebugLog.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/SystemInfo.h"
+#include "engine/resources/PersistLocaleImpl.h"
+#include "engine/run/GameEngine.h"
+
+namespace zyn {
+namespace {
+
+const char * const c_LocalePath = "framework/Locale";
+
+void LoadGameLocale()
+{
+    PersistLocaleImpl persist{XmlPath(c_LocalePath)};
+    Locale::Instance().LoadLocale(persist);
+}
+
+} // namespace
+
+GameEngineCore::GameEngineCore(GameContext & context, ScreenManager & screenManager)
+    : m_pContext(&context), m_pScreenManager(&screenManager)
+{
+    context.GetWindow().GetKeyboardInput().GetEventSource().AddSink(*this);
+    context.GetEvents().AddSink(*this);
+}
+
+GameEngineCore::~GameEngineCore()
+{
+    m_pContext->GetWindow().GetKeyboardInput().GetEventSource().RemoveSink(*this);
+    m_pContext->GetEvents().RemoveSink(*this);
+    m_pScreenManager->ReleaseScreens();
+}
+
+std::string GameEngineCore::GetProjectString(e_ProjectString which)
+{
+    switch (which) {
+    case e_ProjectString::Company: return FrameworkSettings()->GetString("Company", "CompanyNotSet");
+    case e_ProjectString::Project: return FrameworkSettings()->GetString("Project", "ProjectNameNotSet");
+    }
+    return std::string();
+}
+
+void GameEngineCore::InitializeFrameworkForGame()
+{
+    const RefCounterPtr<SettingsNode> framework = FrameworkSettings();
+    DebugLog::Instance().Enable(framework->GetValue("DebugLog", false));
+    const std::string company = GetProjectString(e_ProjectString::Company);
+    const std::string project = GetProjectString(e_ProjectString::Project);
+    const std::string name = framework->GetString("CustomDataLocation", project);
+    ApplicationDataStorage::Instance().SetCustomLocation(
+        ApplicationDataStorage::CreateSystemFriendlyLocation(company, name));
+    LoadGameLocale();
+    PlayerManager::Instance().SetDataCompression(framework->GetValue("PlayerDataCompression", false));
+    LogGameEnvironment();
+}
+
+void GameEngineCore::InitializeFrameworkForTool()
+{
+    DebugLog::Instance().Enable(true);
+    LoadGameLocale();
+    LogGameEnvironment();
+}
+
+void GameEngineCore::LogGameEnvironment()
+{
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    GameEngine::GetGameVersion(major, minor, build);
+    SystemInfo & system = SystemInfo::Instance();
+    WriteFrameworkRecord(e_LogRecord::Info,
+        "Product: " + GetProjectString(e_ProjectString::Company) + " " + GetProjectString(e_ProjectString::Project) +
+            " Build: " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build) +
+            " Framework: " + std::to_string(c_FrameworkMajor) + "." + std::to_string(c_FrameworkMinor) + "." +
+            std::to_string(c_FrameworkBuild) +
+            " GameData: " + std::to_string(ResourceLoader::Instance().Data().GetResourceVersion()));
+    WriteFrameworkRecord(e_LogRecord::Info, "Operation System: " + system.GetOSInfo());
+    WriteFrameworkRecord(e_LogRecord::Info,
+        "Application directory: " + FileSystem::Instance().GetDirectoryFinder().GetApplicationDirectory());
+    WriteFrameworkRecord(e_LogRecord::Info, "Hardware: " + system.GetHardwareInfo());
+}
+
+void GameEngineCore::Reload(bool keepGraphicCache)
+{
+    m_pContext->PauseGame(true);
+    try {
+        ResourceLoader::Instance().ClearCache();
+        m_pContext->Reload(keepGraphicCache);
+        m_pScreenManager->Reload();
+    } catch (const Exception & exception) {
+        exception.ReportError();
+    }
+    m_pContext->PauseGame(false);
+}
+
+void GameEngineCore::OnKeyDown(KeyboardInput & input, e_Key key)
+{
+    if (RuntimeEnvironment::IsDebugMode() && key == e_Key::F5) {
+        Reload(input.IsKeyDown(e_Key::Control));
+    }
+}
+
+void GameEngineCore::OnReload(GameContext &, bool keepGraphicCache)
+{
+    Reload(keepGraphicCache);
+}
+
+} // namespace zyn

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/graphics/renderer/PrimitiveRenderer.h"
+#include "engine/graphics/renderer/RenderingParams.h"
+#include "engine/screens/Screen.h"
+#include "engine/screens/ScreenRefCounterPtr.h"
+
+namespace zyn::impl {
+
+// Darkens the main screen under a modal popup: one black quad over the whole visible world
+// at the opacity 1 - "Transparency" of "framework/PauseShade", fading in and out with the
+// popup. When the shaded screen leaves with a fade to a colour, the shade hands its darkness
+// to that fade and draws nothing more.
+class ScreenShade : public Screen, public ScreenEventSink {
+public:
+    static constexpr float c_DefaultTransparency = 0.5f;
+    static constexpr float c_DefaultDuration = 0.5f;
+
+    ScreenShade(Screen & shadedScreen, GameContext & context);
+    ~ScreenShade() override;
+
+    float GetAlpha() const { return m_Alpha; }
+    float GetLastEffectiveAlpha() const { return m_LastEffectiveAlpha; }
+    bool IsSuppressed() const { return m_Suppressed; }
+
+    void CalcScene() override {}
+    void RenderScene() override;
+
+    void OnScreenTransitionStarted(Screen & screen, RefCounterPtr<ScreenTransition> transition) override;
+
+private:
+    void ReadSettings();
+    void DrawQuad();
+
+    float m_Alpha = 1.0f - c_DefaultTransparency;
+    ScreenRefCounterPtr<Screen> m_pShadedScreen;
+    RefCounterPtr<PrimitiveRenderer> m_pQuad;
+    RenderingParams m_Params;
+    float m_LastEffectiveAlpha = 0.0f;
+    bool m_Suppressed = false;
+};
+
+} // namespace zyn::impl

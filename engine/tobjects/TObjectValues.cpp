@@ -1,0 +1,31 @@
+#include "engine/tobjects/TObjectValues.h"
+
+#include "engine/graphics/drawables/CapableGraphic.h"
+#include "engine/tobjects/TObject.h"
+
+namespace zyn {
+
+void SetAlpha(TObject & object, float alpha)
+{
+    if (auto * graphic = dynamic_cast<CapableGraphic *>(object.GetGraphic())) {
+        graphic->SetAlpha(alpha, e_ValueTerm::Term0);
+    }
+}
+
+void SetAlpha(const std::vector<RefCounterPtr<TObject>> & objects, float alpha)
+{
+    for (const RefCounterPtr<TObject> & object : objects) {
+        SetAlpha(*object, alpha);
+    }
+}
+
+void SetTranslation(const std::vector<RefCounterPtr<TObject>> & objects, const PointT<float> & translation)
+{
+    for (const RefCounterPtr<TObject> & object : objects) {
+        if (Graphic * graphic = object->GetGraphic()) {
+            graphic->Placement().SetTranslation(translation, e_ValueTerm::Term0);
+        }
+    }
+}
+
+} // namespace zyn

@@ -1,0 +1,190 @@
+#include "engine/controls/TEdit.h"
+
+#include "support/ControlScene.h"
+#include "support/TestPictures.h"
+#include "support/ThrownMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zyn {
+namespace {
+
+class ChangeCounter : public TEditEventSink {
+public:
+    void OnEditChange(TEdit &) override { ++changes; }
+    int changes = 0;
+};
+
+// An edit field of 50 units (five characters of the fixed font) at (100, 100). The font has
+// the printable ASCII characters, e acute and Zhe.
+class TEditTest : public ::testing::Test {
+protected:
+    TEditTest() { test::WriteFixedFont(scene.data, "gfx/fonts/Fixed", test::PrintableAscii() + "\xC3\xA9\xD0\x96"); }
+    ~TEditTest() override
+    {
+        if (edit) {
+            edit->RemoveSink(counter);
+        }
+    }
+
+    void Make(const std::string & keys = std::string())
+    {
+        edit = new TEdit(*scene.screen, scene.Node("<TEdit><E><Source>gfx/fonts/Fixed</Source><Width>50</Width>"
+                                                   "<Height>20</Height><Position>100, 100</Position>" +
+                                                       keys + "</E></TEdit>",
+                                                   "E"));
+        edit->AddSink(counter);
+        edit->SetKeyboardFocus();
+    }
+    void Type(const std::u16string & text) const
+    {
+        for (char16_t c : text) {
+            keyboard().FireTextInput(c, false);
+        }
+    }
+    void Key(e_Key key) const { keyboard().FireKeyDown(key, false); }
+    KeyboardInput & keyboard() const { return scene.setup.window->GetKeyboardInput(); }
+    void ClickAt(int x, int y) const
+    {
+        scene.MoveTo(x, y);
+        scene.Press(e_MouseButton::Left);
+        scene.Release(e_MouseButton::Left);
+    }
+
+    test::ControlScene scene;
+    ChangeCounter counter;
+    RefCounterPtr<TEdit> edit;
+};
+
+TEST(CharacterList, RangesAndLiteralPoints)
+{
+    const struct {
+        const char * list;
+        const char16_t * expanded;
+    } cases[] = {
+        {"a..e0..2_", u"abcde012_"}, {"abc", u"abc"},   {"..a", u"..a"},
+        {"a..", u"a.."},             {"z..a", u""},     {"\xC3\xA9x", u"\u00E9x"},
+    };
+    for (const auto & c : cases) {
+        EXPECT_EQ(ExpandCharacterList(c.list), c.expanded) << c.list;
+    }
+}
+
+TEST_F(TEditTest, ListsAndGlyphsFilterTypedCharacters)
+{
+    const struct {
+        std::string keys;
+        std::u16string typed;
+        std::string kept;
+        int changes;
+    } cases[] = {
+        {"<WhiteList>0..9</WhiteList>", u"a1b2", "12", 2},
+        {"<BlackList>xy</BlackList>", u"axyb", "ab", 2},
+        {"<WhiteList>0..9</WhiteList><BlackList>1</BlackList>", u"12", "12", 2},
+        {"", u"a\u20ACb", "ab", 2},
+        {"<WhiteList>\xE2\x82\xAC" "a</WhiteList>", u"\u20ACa", "a", 1},
+    };
+    for (const auto & c : cases) {
+        Make(c.keys);
+        counter.changes = 0;
+        Type(c.typed);
+        EXPECT_EQ(edit->GetText(), c.kept) << c.keys;
+        EXPECT_EQ(counter.changes, c.changes) << c.keys;
+        edit->RemoveSink(counter);
+    }
+}
+
+TEST_F(TEditTest, ACharacterTooWideIsRefusedButStillSignalled)
+{
+    Make();
+    Type(u"abcde");
+    EXPECT_EQ(counter.changes, 5);
+    Type(u"f");
+    EXPECT_EQ(edit->GetText(), "abcde");
+    EXPECT_EQ(edit->GetTextObject().GetText(), "abcde");
+    EXPECT_EQ(counter.changes, 6);
+    EXPECT_EQ(edit->GetCaretIndex(), 5u);
+}
+
+TEST_F(TEditTest, CapitalizingTheFirstLetterIgnoresBlanks)
+{
+    Make("<CapitalizeFirstLetter>1</CapitalizeFirstLetter>");
+    Type(u"  b");
+    EXPECT_EQ(edit->GetText(), "  B");
+    edit->SetText("a");
+    Type(u"b");
+    EXPECT_EQ(edit->GetText(), "ab");
+}
+
+TEST_F(TEditTest, EditingKeysWithoutACaretPicture)
+{
+    Make();
+    edit->SetText("abc");
+    EXPECT_EQ(counter.changes, 0);
+    EXPECT_EQ(edit->GetCaretIndex(), 3u);
+    Key(e_Key::Delete);
+    for (e_Key key : {e_Key::Home, e_Key::PageUp, e_Key::Left}) {
+        Key(key);
+        EXPECT_EQ(edit->GetCaretIndex(), 3u);
+    }
+    Key(e_Key::Backspace);
+    EXPECT_EQ(edit->GetText(), "ab");
+    EXPECT_EQ(counter.changes, 1);
+    Key(e_Key::Backspace);
+    Key(e_Key::Backspace);
+    Key(e_Key::Backspace);
+    EXPECT_EQ(edit->GetText(), "");
+    EXPECT_EQ(counter.changes, 3);
+}
+
+TEST_F(TEditTest, TheCaretMovesWithKeysAndClicks)
+{
+    scene.WriteImage("gfx/caret", 2, 20, Color::White());
+    Make("<Cursor><Source>gfx/caret</Source></Cursor>");
+    scene.screen->GetKeyboardFocus().SetFocus(nullptr);
+    edit->SetText("abcd");
+    // The first click only takes the focus.
+    ClickAt(112, 110);
+    EXPECT_EQ(edit->GetCaretIndex(), 4u);
+    Type(u"e");
+    EXPECT_EQ(edit->GetText(), "abcde");
+    // The next one puts the caret at the nearest boundary: 112 lies right of a's centre.
+    ClickAt(112, 110);
+    EXPECT_EQ(edit->GetCaretIndex(), 1u);
+    Key(e_Key::Home);
+    EXPECT_EQ(edit->GetCaretIndex(), 0u);
+    Key(e_Key::Right);
+    Key(e_Key::Right);
+    Key(e_Key::Delete);
+    EXPECT_EQ(edit->GetText(), "abde");
+    Key(e_Key::End);
+    EXPECT_EQ(edit->GetCaretIndex(), 4u);
+    // Outside the text nothing changes.
+    ClickAt(300, 110);
+    EXPECT_EQ(edit->GetCaretIndex(), 4u);
+}
+
+TEST_F(TEditTest, NonAsciiNamesTypeAndComeBackAsUtf8)
+{
+    Make();
+    Type(u"J\u00E9\u0416");
+    EXPECT_EQ(edit->GetText(), "J\xC3\xA9\xD0\x96");
+    EXPECT_EQ(edit->GetTextObject().GetText(), "J\xC3\xA9\xD0\x96");
+    Key(e_Key::Backspace);
+    EXPECT_EQ(edit->GetText(), "J\xC3\xA9");
+}
+
+TEST_F(TEditTest, MissingFontOrCaretPictureNamesTheKey)
+{
+    EXPECT_EQ(test::ThrownMessage([&] {
+                  new TEdit(*scene.screen, scene.Node("<TEdit><E><Width>5</Width></E></TEdit>", "E"));
+              }),
+              "XML node error: TEdit/E. Missing or invalid child: Source{os}");
+    EXPECT_EQ(test::ThrownMessage([&] { Make("<Cursor/>"); }),
+              "XML node error: TEdit/E/Cursor. Missing or invalid child: Source{os}");
+}
+
+} // namespace
+} // namespace zyn

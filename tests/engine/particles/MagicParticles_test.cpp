@@ -1,0 +1,320 @@
+#include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/PrimitiveRendererEvents.h"
+#include "engine/graphics/renderer/SharedBatcher.h"
+#include "engine/particles/ParticleFactory.h"
+#include "engine/particles/magic/MP_Atlas.h"
+#include "engine/particles/magic/MP_Atlas_WRAP.h"
+#include "engine/particles/magic/MP_Manager.h"
+#include "engine/particles/magic/MP_ManagerSentry.h"
+#include "engine/particles/magic/MP_Platform.h"
+#include "engine/particles/magic/MagicParticleEffectsFile.h"
+#include "engine/particles/magic/MagicParticleEmitter.h"
+#include "engine/resources/ResourceLocator.h"
+#include "engine/resources/SettingsNode.h"
+#include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/MemoryInputStream.h"
+#include "engine/runtime/Random.h"
+
+#include "support/GameDataFolder.h"
+#include "support/ParticleEffectFiles.h"
+#include "support/PngBytes.h"
+#include "support/RecordingFixture.h"
+#include "support/ThrownMessage.h"
+#include "support/XmlText.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <list>
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+std::string Spark(const std::string & name, const std::vector<std::string> & extra = {})
+{
+    std::vector<std::string> keys = {"burst 100", "rate 0", "life 1 1", "speed 0 0", "size 4 4", "max 500",
+                                     "color 1 0 0 1 1 0 0 1"};
+    keys.insert(keys.end(), extra.begin(), extra.end());
+    keys.push_back(test::EmbeddedBlock("image spark.png 4 4", test::SolidPng(4, 4, Color::White())));
+    return test::EffectEmitter(name, keys);
+}
+
+// Counts the draws a renderer's batchers and primitive renderers announce.
+class DrawCounter : public PrimitiveRendererEventSink {
+public:
+    DrawCounter() { PrimitiveRendererEvents::Instance().AddSink(*this); }
+    ~DrawCounter() override { PrimitiveRendererEvents::Instance().RemoveSink(*this); }
+    void OnBeforeRenderPrimitives(PrimitiveRenderer &) override { ++count; }
+    int count = 0;
+};
+
+class MagicParticlesTest : public ::testing::Test {
+protected:
+    RefCounterPtr<MagicParticleEffectsFile> Open(const std::string & bytes, Renderer * renderer = nullptr)
+    {
+        m_Bytes.push_back(bytes);
+        const std::string & kept = m_Bytes.back();
+        RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
+            reinterpret_cast<const unsigned char *>(kept.data()), static_cast<unsigned>(kept.size()), "fx.ptc"));
+        return RefCounterPtr<MagicParticleEffectsFile>(
+            new MagicParticleEffectsFile(renderer ? *renderer : *setup.renderer, *stream, "fx.ptc"));
+    }
+
+    RefCounterPtr<MagicParticleEmitter> Emitter(ParticleEffectsFile & file, const std::string & name)
+    {
+        RefCounterPtr<ParticleEmitter> emitter;
+        file.CreateEmitter(name, emitter);
+        return RefCounterPtr<MagicParticleEmitter>(static_cast<MagicParticleEmitter *>(emitter.Get()));
+    }
+
+    test::GameDataFolder data;
+    test::RecordingSetup setup;
+
+private:
+    std::list<std::string> m_Bytes;
+};
+
+TEST_F(MagicParticlesTest, FilesShareOneManagerWhileAnyLives)
+{
+    RefCounterPtr<MagicParticleEffectsFile> first = Open(test::PtcFile(Spark("a")));
+    MP_ManagerSentry * sentry = MagicParticleEffectsFile::s_pSentry;
+    ASSERT_NE(sentry, nullptr);
+    RefCounterPtr<MagicParticleEffectsFile> second = Open(test::PtcFile(Spark("b")));
+    EXPECT_EQ(MagicParticleEffectsFile::s_pSentry, sentry);
+    first.Reset();
+    second.Reset();
+    EXPECT_EQ(MagicParticleEffectsFile::s_pSentry, nullptr);
+    RefCounterPtr<MagicParticleEffectsFile> third = Open(test::PtcFile(Spark("c")));
+    EXPECT_NE(MagicParticleEffectsFile::s_pSentry, nullptr);
+}
+
+TEST_F(MagicParticlesTest, WithoutMultiRendererModeAtlasesStayOnTheFirstRenderer)
+{
+    ASSERT_FALSE(MagicParticleEmitter::IsMultiRenderersSupportEnabled());
+    test::RecordingSetup other;
+    RefCounterPtr<MagicParticleEffectsFile> first = Open(test::PtcFile(Spark("a")));
+    RefCounterPtr<MagicParticleEffectsFile> second = Open(test::PtcFile(Spark("b")), other.renderer.Get());
+    RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*second, "b");
+    emitter->Animate(0.1f);
+    emitter->Render();
+    ASSERT_TRUE(setup.renderer->BeginScene());
+    setup.renderer->EndScene();
+    EXPECT_EQ(setup.renderer->GetDrawLog().size(), 1u);
+    EXPECT_TRUE(other.renderer->GetDrawLog().empty());
+}
+
+TEST_F(MagicParticlesTest, EmittersAreFoundInFoldersInFileOrder)
+{
+    const std::string body = "folder one\n" + Spark("x") + "folder two\n" + Spark("y") + "end\nend\n" + Spark("z");
+    RefCounterPtr<MagicParticleEffectsFile> file = Open(test::PtcFile(body));
+    ASSERT_EQ(file->GetEmitterCount(), 3u);
+    EXPECT_EQ(file->GetEmitterName(0), "x");
+    EXPECT_EQ(file->GetEmitterName(1), "y");
+    EXPECT_EQ(file->GetEmitterName(2), "z");
+    EXPECT_EQ(test::ThrownMessage([&] { Emitter(*file, "w"); }), "Invalid particle emitter: w.");
+
+    // Bytes the library cannot read give a file without emitters; folder names that would
+    // lead the search back up (or to the top) are refused.
+    for (const std::string & broken :
+         {std::string("PTC 2\n"), test::PtcFile("emitter q\nrate -1\nend\n"), test::PtcFile("folder f\n" + Spark("q")),
+          std::string(), test::PtcFile("folder ..\n" + Spark("q") + "end\n"),
+          test::PtcFile(std::string("folder \0\n", 9) + Spark("q") + "end\n")}) {
+        RefCounterPtr<MagicParticleEffectsFile> empty = Open(broken);
+        EXPECT_EQ(empty->GetEmitterCount(), 0u);
+        EXPECT_EQ(test::ThrownMessage([&] { Emitter(*empty, "q"); }), "Invalid particle emitter: q.");
+    }
+}
+
+TEST_F(MagicParticlesTest, MoreThanSixtyFourParticlesDrawInTwoBatches)
+{
+    RefCounterPtr<MagicParticleEffectsFile> file = Open(test::PtcFile(Spark("many") + Spark("few", {"burst 64"})));
+    struct Case {
+        std::string name;
+        int batches;
+    };
+    for (const Case & c : {Case{"many", 2}, Case{"few", 1}}) {
+        RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*file, c.name);
+        emitter->Animate(0.1f);
+        // A batcher of the particle format that already exists counts only the emitter's draws.
+        SharedBatcher batcher(*setup.renderer, c_ParticleVertexFormat);
+        DrawCounter counter;
+        emitter->Render();
+        EXPECT_EQ(counter.count, c.batches) << c.name;
+    }
+}
+
+TEST_F(MagicParticlesTest, IntenseListsDrawAdditivelyWithFramesFromTheAtlas)
+{
+    RefCounterPtr<MagicParticleEffectsFile> file =
+        Open(test::PtcFile(Spark("soft", {"burst 2"}) + Spark("bright", {"burst 2", "intense yes"})));
+    SharedBatcher batcher(*setup.renderer, c_ParticleVertexFormat);
+    for (const char * name : {"soft", "bright"}) {
+        RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*file, name);
+        emitter->Placement().SetPosition(200.0f, 100.0f, e_ValueTerm::Term0);
+        emitter->Placement().SetTranslation(5.0f, 0.0f, e_ValueTerm::Term0);
+        emitter->Animate(0.1f);
+        emitter->Render();
+    }
+    ASSERT_TRUE(setup.renderer->BeginScene());
+    setup.renderer->EndScene();
+    const auto & draws = setup.renderer->GetDrawLog();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].params.destBlend, e_Blend::InvSrcAlpha);
+    EXPECT_EQ(draws[1].params.destBlend, e_Blend::One);
+    EXPECT_EQ(draws[0].params.srcBlend, e_Blend::SrcAlpha);
+    const auto & topLeft = draws[1].VertexAt<ParticleVertex>(0);
+    const auto & bottomRight = draws[1].VertexAt<ParticleVertex>(2);
+    // Simulated at the plain anchor, drawn shifted by the translation; red in RGBA order.
+    EXPECT_FLOAT_EQ((topLeft.x + bottomRight.x) / 2, 205.0f);
+    EXPECT_FLOAT_EQ((topLeft.y + bottomRight.y) / 2, 100.0f);
+    EXPECT_EQ(topLeft.color[0], 255);
+    EXPECT_EQ(topLeft.color[2], 0);
+    // The second emitter's frame lies beside the first in one atlas of at most 1024 pixels.
+    EXPECT_FLOAT_EQ(topLeft.u, 5.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(bottomRight.u, 9.0f / 1024.0f);
+    EXPECT_NE(draws[1].texture1, nullptr);
+}
+
+// Keeps what a frame load puts into the atlas.
+class CapturingAtlas : public MP_Atlas_Impl {
+public:
+    void PutImage(Image & image, const PointT<int> & position) override
+    {
+        images.emplace_back(&image);
+        positions.push_back(position);
+    }
+    std::vector<RefCounterPtr<Image>> images;
+    std::vector<PointT<int>> positions;
+};
+
+TEST_F(MagicParticlesTest, FramesOfAnotherSizeAreResampledByNearestNeighbour)
+{
+    const std::vector<std::uint8_t> png = test::EncodePng(2, 1, 2, {255, 0, 0, 0, 0, 255});
+    CapturingAtlas atlas;
+    MAGIC_CHANGE_ATLAS change;
+    change.x = 7;
+    change.y = 9;
+    change.width = 4;
+    change.height = 2;
+    change.file = "frame.png";
+    change.data = png.data();
+    change.length = png.size();
+    atlas.LoadFrame(change);
+    ASSERT_EQ(atlas.images.size(), 1u);
+    const Image & image = *atlas.images[0];
+    EXPECT_EQ(atlas.positions[0], PointT<int>(7, 9));
+    ASSERT_EQ(image.GetSize(), PointT<int>(4, 2));
+    const Color red(255, 0, 0, 255);
+    const Color blue(0, 0, 255, 255);
+    const Color expected[2][4] = {{red, red, blue, blue}, {red, red, blue, blue}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(image.GetPixelColor(PointT<int>(x, y)), expected[y][x]) << x << "," << y;
+        }
+    }
+    // Bytes that are no picture leave the atlas as it was.
+    const unsigned char junk[] = {1, 2, 3, 4};
+    change.data = junk;
+    change.length = sizeof(junk);
+    atlas.LoadFrame(change);
+    EXPECT_EQ(atlas.images.size(), 1u);
+}
+
+TEST_F(MagicParticlesTest, StaticAtlasesAreReadFromTheEffectsFolder)
+{
+    data.Write("a/b/fx_atlas.png", std::string(reinterpret_cast<const char *>(test::SolidPng(32, 16, Color::White()).data()),
+                                                test::SolidPng(32, 16, Color::White()).size()));
+    data.Write("a/b/fx.ptc", test::PtcFile(test::EffectEmitter("s", {"burst 1", "atlas fx.tga 32 16 0 0 8 8"})));
+    RefCounterPtr<ParticleEffectsFile> file;
+    ParticleFactory::Instance().CreateParticleEffectsFile(*setup.renderer, ResourceLocator("a/b/fx.ptc"), file);
+    ASSERT_EQ(file->GetEmitterCount(), 1u);
+    auto * atlas = dynamic_cast<MP_Atlas_WRAP *>(MagicParticleEffectsFile::s_pSentry->GetManager().GetAtlas(0));
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_NE(atlas->GetTexture(), nullptr);
+    EXPECT_EQ(atlas->GetTexture()->GetPieceSize(0), PointT<int>(32, 16));
+}
+
+TEST_F(MagicParticlesTest, StoppingLetsParticlesPlayOutAndLoopModesComeFromTheKeys)
+{
+    RefCounterPtr<MagicParticleEffectsFile> file =
+        Open(test::PtcFile(Spark("p", {"rate 50", "duration 0", "life 0.5 0.5"})));
+    RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*file, "p");
+    RefCounterPtr<SettingsNode> none(new SettingsNode(SettingsNode::DataNodes{test::ParseXml("<E/>")}, nullptr));
+    emitter->SetSpecialParameters(*none);
+    EXPECT_EQ(emitter->GetLoopMode(), e_MagicLoopMode::None);
+    EXPECT_FALSE(emitter->IsEndless());
+    RefCounterPtr<SettingsNode> keys(new SettingsNode(
+        SettingsNode::DataNodes{test::ParseXml("<E><LoopMode>forever</LoopMode><Direction>45</Direction></E>")},
+        nullptr));
+    emitter->SetSpecialParameters(*keys);
+    EXPECT_EQ(emitter->GetLoopMode(), e_MagicLoopMode::Forever);
+    EXPECT_TRUE(emitter->IsEndless());
+    EXPECT_FLOAT_EQ(emitter->GetDirection(), 45.0f);
+
+    emitter->Animate(1.0f);
+    EXPECT_TRUE(emitter->IsAlive());
+    emitter->SetEmitting(false);
+    int steps = 0;
+    while (emitter->IsAlive() && steps < 50) {
+        emitter->Animate(0.1f);
+        ++steps;
+    }
+    EXPECT_GE(steps, 4);
+    EXPECT_LT(steps, 50);
+    setup.renderer->ClearLogs();
+    emitter->Render();
+    EXPECT_TRUE(setup.renderer->GetDrawLog().empty());
+    emitter->SetEmitting(true);
+    emitter->Reset();
+    emitter->Animate(0.1f);
+    EXPECT_TRUE(emitter->IsAlive());
+}
+
+TEST_F(MagicParticlesTest, SnapshotsLiveInAPrivateFolderForTheManagersLife)
+{
+    // What a run that crashed left behind goes when the manager starts.
+    const std::string root = ApplicationDataStorage::Instance().GetRootDirectory();
+    FileSystem::Instance().CreateFolder(root + "/ParticleSnapshots.old1");
+    RefCounterPtr<MagicParticleEffectsFile> file = Open(test::PtcFile(Spark("warm", {"interval1 0.5", "rate 20"})));
+    Random::Seed(3);
+    const int expected = Random::Next();
+    Random::Seed(3);
+    RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*file, "warm");
+    RefCounterPtr<MagicParticleEmitter> second = Emitter(*file, "warm");
+    // Making the snapshot takes nothing from the engine's generator.
+    EXPECT_EQ(Random::Next(), expected);
+    EXPECT_EQ(MagicParticleEffectsFile::s_pSentry->GetManager().GetSnapshotCount(), 1u);
+
+    const std::string folder = MagicParticleEffectsFile::s_pSentry->GetManager().GetPlatform().GetTempFolder();
+    EXPECT_THAT(folder, ::testing::HasSubstr("/ParticleSnapshots."));
+    struct stat info;
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(::stat((folder + "/mp0").c_str(), &info), 0);
+
+    // Both start at the snapshot: the same particles, already under way.
+    emitter->Animate(0.01f);
+    second->Animate(0.01f);
+    EXPECT_TRUE(emitter->IsAlive());
+    emitter->Render();
+    second->Render();
+    ASSERT_TRUE(setup.renderer->BeginScene());
+    setup.renderer->EndScene();
+    ASSERT_FALSE(setup.renderer->GetDrawLog().empty());
+
+    EXPECT_NE(::stat((root + "/ParticleSnapshots.old1").c_str(), &info), 0);
+
+    emitter.Reset();
+    second.Reset();
+    file.Reset();
+    EXPECT_NE(::stat(folder.c_str(), &info), 0);
+}
+
+} // namespace
+} // namespace zyn

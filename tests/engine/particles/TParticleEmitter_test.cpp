@@ -1,0 +1,258 @@
+#include "engine/particles/CachedParticleEmitter.h"
+#include "engine/particles/DisabledParticleEmitter.h"
+#include "engine/particles/ParticleEffectCache.h"
+#include "engine/particles/ParticleEffectsFile.h"
+#include "engine/particles/TParticleEmitter.h"
+#include "engine/particles/TParticleEmitterSound.h"
+#include "engine/particles/pyro/PyroParticleEmitter.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/RuntimeEnvironment.h"
+#include "engine/screens/Screen.h"
+#include "engine/tobjects/FadingEffectList.h"
+#include "engine/tobjects/TObjectValues.h"
+
+#include "support/BoxGraphic.h"
+#include "support/GameDataFolder.h"
+#include "support/ParticleEffectFiles.h"
+#include "support/ProbeTObjects.h"
+#include "support/ScreenSetup.h"
+#include "support/ThrownMessage.h"
+#include "support/XmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zyn {
+namespace {
+
+// A puff that is over after a second, and a steady stream.
+const std::string c_Effect = test::EffectEmitter("puff", {"burst 5", "rate 0", "life 1 1", "speed 0 0"}) +
+                             test::EffectEmitter("stream", {"rate 20", "duration 0"});
+
+class TParticleEmitterTest : public ::testing::Test {
+protected:
+    TParticleEmitterTest()
+    {
+        data.Write("fx/a.pyro", test::PyroFile(c_Effect));
+        data.Write("fx/empty.pyro", test::PyroFile(""));
+        screen->SetActive(true);
+        Random::Seed(11);
+    }
+    ~TParticleEmitterTest() override { screen->SetActive(false); }
+
+    RefCounterPtr<SettingsNode> Node(const std::string & keys)
+    {
+        return new SettingsNode(SettingsNode::DataNodes{test::ParseXml("<E>" + keys + "</E>")}, nullptr);
+    }
+    RefCounterPtr<TParticleEmitter> Make(const std::string & keys)
+    {
+        return new TParticleEmitter(*screen, *Node(keys));
+    }
+    impl::ParticleEffectCache * Cache() const
+    {
+        return static_cast<impl::ParticleEffectCache *>(setup.renderer->GetData("PyroParticleEffectCache"));
+    }
+
+    test::GameDataFolder data;
+    test::ScreenSetup setup;
+    RefCounterPtr<Screen> screen{new Screen(*setup.context)};
+};
+
+TEST_F(TParticleEmitterTest, KeysOfTheNode)
+{
+    RefCounterPtr<TParticleEmitter> last = Make("<Source>fx/a.pyro</Source>");
+    EXPECT_EQ(last->GetEmitter().GetEmitterName(), "stream");
+    EXPECT_FLOAT_EQ(last->GetEmitter().GetStartDelay(), 0.0f);
+    EXPECT_FLOAT_EQ(last->GetEmitter().GetScaling(), 1.0f);
+    EXPECT_FLOAT_EQ(last->GetEmitter().GetRestartDelay(), -1.0f);
+    EXPECT_EQ(last->GetTravelingPath(), nullptr);
+    EXPECT_EQ(last->GetEmitter().Placement().GetPositionCensor(), last.Get());
+    EXPECT_FALSE(last->GetEmitter().Placement().GetMaintainIntegerPosition());
+
+    RefCounterPtr<TParticleEmitter> keyed = Make(
+        "<Source>fx/a.pyro</Source><EmitterName>puff</EmitterName><StartDelay>2</StartDelay><Scale>0.5</Scale>"
+        "<RestartNotAliveDelay>0.25</RestartNotAliveDelay><RestartPeriod>3-4</RestartPeriod>"
+        "<Position>abs 40, abs 50</Position><TravelPath>10,20,30</TravelPath><RandomPos>true</RandomPos>");
+    ParticleEmitter & emitter = keyed->GetEmitter();
+    EXPECT_EQ(emitter.GetEmitterName(), "puff");
+    EXPECT_FLOAT_EQ(emitter.GetStartDelay(), 2.0f);
+    EXPECT_FLOAT_EQ(emitter.GetScaling(), 0.5f);
+    EXPECT_FLOAT_EQ(emitter.GetRestartDelay(), 0.25f);
+    EXPECT_GE(emitter.GetRestartPeriod(), 3.0f);
+    EXPECT_LE(emitter.GetRestartPeriod(), 4.0f);
+    EXPECT_EQ(keyed->GetRandomPos(), e_EmitterRandomPos::Screen);
+    ASSERT_NE(keyed->GetTravelingPath(), nullptr);
+    EXPECT_EQ(keyed->GetTravelingPath()->GetPath(), std::vector<PointT<float>>{PointT<float>(10.0f, 20.0f)});
+    EXPECT_EQ(keyed->GetTravelingPath()->GetStartPosition(), PointT<float>(40.0f, 50.0f));
+
+    for (int i = 0; i < 20; ++i) {
+        const float delay = Make("<Source>fx/a.pyro</Source><StartDelay>0.5-1.5</StartDelay>")->GetEmitter().GetStartDelay();
+        EXPECT_GE(delay, 0.5f);
+        EXPECT_LE(delay, 1.5f);
+    }
+    EXPECT_EQ(Make("<Source>fx/a.pyro</Source><TravelPath>10</TravelPath>")->GetTravelingPath(), nullptr);
+
+    struct Word {
+        const char * text;
+        e_EmitterRandomPos mode;
+    };
+    for (const Word & word : {Word{"", e_EmitterRandomPos::None}, Word{"world", e_EmitterRandomPos::World},
+                              Word{"screen", e_EmitterRandomPos::Screen}, Word{"parent", e_EmitterRandomPos::Parent},
+                              Word{"Screen", e_EmitterRandomPos::None}, Word{"yes", e_EmitterRandomPos::None}}) {
+        EXPECT_EQ(StringToEmitterRandomPos(word.text), word.mode) << word.text;
+    }
+}
+
+TEST_F(TParticleEmitterTest, BadNodesFailAndGiveTheCacheBack)
+{
+    EXPECT_EQ(test::ThrownMessage([&] { Make("<EmitterName>puff</EmitterName>"); }),
+              "XML node error: E. Missing or invalid child: Source{os}");
+    EXPECT_EQ(test::ThrownMessage([&] { Make("<Source>fx/empty.pyro</Source>"); }),
+              "Particle effects file has no emitters: 'fx/empty.pyro'.");
+    EXPECT_EQ(test::ThrownMessage([&] { Make("<Source>fx/a.pyro</Source><EmitterName>none</EmitterName>"); }),
+              "Emitter not found: 'none'");
+    EXPECT_EQ(Cache(), nullptr);
+
+    // In low-performance mode an optional effect needs no file at all.
+    RuntimeEnvironment::Init(true, true);
+    RefCounterPtr<TParticleEmitter> optional = Make("<Optional>true</Optional>");
+    RuntimeEnvironment::Init(true, false);
+    EXPECT_NE(dynamic_cast<DisabledParticleEmitter *>(&optional->GetEmitter()), nullptr);
+}
+
+TEST_F(TParticleEmitterTest, ObjectsOfOneSourceShareTheFileUntilBothAreGone)
+{
+    RefCounterPtr<TParticleEmitter> a = Make("<Source>fx/a.pyro</Source>");
+    RefCounterPtr<TParticleEmitter> b = Make("<Source>fx/a.pyro</Source><EmitterName>puff</EmitterName>");
+    EXPECT_EQ(&a->GetEmitter().GetEffectsFile(), &b->GetEmitter().GetEffectsFile());
+    impl::ParticleEffectCache * cache = Cache();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->GetEntryCount(), 1u);
+
+    // A cached emitter keeps the file loaded with no object alive.
+    RefCounterPtr<RefCounter> held;
+    TParticleEmitter::CacheParticleEmitter(*setup.context, *Node("<Source>fx/a.pyro</Source>"), held);
+    a.Reset();
+    b.Reset();
+    EXPECT_EQ(Cache(), cache);
+    cache->Purge();
+    EXPECT_EQ(cache->GetEntryCount(), 1u);
+    held.Reset();
+    EXPECT_EQ(Cache(), nullptr);
+
+    RefCounterPtr<TParticleEmitter> c = Make("<Source>fx/a.pyro</Source>");
+    RefCounterPtr<TParticleEmitter> d = Make("<Source>fx/a.pyro</Source>");
+    EXPECT_EQ(test::ThrownMessage([&] {
+                  RefCounterPtr<RefCounter> none;
+                  TParticleEmitter::CacheParticleEmitter(*setup.context, *Node("<Source></Source>"), none);
+              }),
+              "XML node error: E. Missing or invalid child: Source{os}");
+    c.Reset();
+    d.Reset();
+    RefCounterPtr<TParticleEmitter> e = Make("<Source>fx/a.pyro</Source>");
+    // The lookup for e dropped the file nobody held and loaded it afresh.
+    EXPECT_EQ(Cache()->GetEntryCount(), 1u);
+}
+
+TEST_F(TParticleEmitterTest, AClearedResourceCacheLoadsTheFileAgain)
+{
+    RefCounterPtr<TParticleEmitter> old = Make("<Source>fx/a.pyro</Source>");
+    ResourceLoader::Instance().ClearCache();
+    EXPECT_EQ(Cache()->GetEntryCount(), 0u);
+    RefCounterPtr<TParticleEmitter> fresh = Make("<Source>fx/a.pyro</Source>");
+    EXPECT_NE(&old->GetEmitter().GetEffectsFile(), &fresh->GetEmitter().GetEffectsFile());
+    old->CalcScene(0.1f);
+    EXPECT_TRUE(old->GetEmitter().IsAlive());
+}
+
+TEST_F(TParticleEmitterTest, AlwaysActiveRunsOnTheMainClock)
+{
+    RefCounterPtr<TParticleEmitter> steady = Make("<Source>fx/a.pyro</Source><AlwaysActive>true</AlwaysActive>");
+    RefCounterPtr<TParticleEmitter> screenTime = Make("<Source>fx/a.pyro</Source><SpeedMult>2</SpeedMult>");
+    setup.AdvanceClocks(0.25f);
+    steady->CalcScene(0.0f);
+    screenTime->CalcScene(0.1f);
+    EXPECT_FLOAT_EQ(steady->GetEmitter().GetEffectTime(), 0.25f);
+    EXPECT_FLOAT_EQ(screenTime->GetEmitter().GetEffectTime(), 0.2f);
+}
+
+TEST_F(TParticleEmitterTest, APathTravelledOnceEndsTheEmission)
+{
+    RefCounterPtr<TParticleEmitter> object = Make(
+        "<Source>fx/a.pyro</Source><Position>abs 0, abs 0</Position><TravelPath>10,0</TravelPath>"
+        "<TravelSpeed>100</TravelSpeed><RestartPeriod>5</RestartPeriod>");
+    object->CalcScene(0.05f);
+    EXPECT_TRUE(object->GetEmitter().IsEmitting());
+    EXPECT_FLOAT_EQ(object->GetEmitter().Placement().GetPositionTerm(e_ValueTerm::Term0).x, 5.0f);
+    object->CalcScene(0.1f);
+    EXPECT_FALSE(object->GetEmitter().IsEmitting());
+    for (int i = 0; i < 100; ++i) {
+        object->CalcScene(0.1f);
+    }
+    EXPECT_FALSE(object->GetEmitter().IsAlive());
+
+    object->Reset();
+    EXPECT_TRUE(object->GetEmitter().IsEmitting());
+    EXPECT_EQ(object->GetEmitter().Placement().GetPositionTerm(e_ValueTerm::Term0), PointT<float>(0.0f, 0.0f));
+}
+
+TEST_F(TParticleEmitterTest, StartsAndRestartsPlayTheSoundAndPlaceTheEmitterAnew)
+{
+    RefCounterPtr<TParticleEmitter> object = Make(
+        "<Source>fx/a.pyro</Source><RandomPos>world</RandomPos><RestartPeriod>1</RestartPeriod>"
+        "<Sound><Event>sparkle</Event></Sound>");
+    ASSERT_NE(object->GetSound(), nullptr);
+    EXPECT_EQ(object->GetSound()->GetCadiEvent(), "sparkle");
+    const RectT<float> world = screen->GetWorldProjection().GetWorldRect();
+    std::vector<PointT<float>> places;
+    for (int i = 0; i < 4; ++i) {
+        object->CalcScene(0.5f);
+        places.push_back(object->GetEmitter().Placement().GetPositionTerm(e_ValueTerm::Term0));
+    }
+    // Started, then restarted after each second.
+    EXPECT_EQ(object->GetSound()->GetPlayCount(), 3);
+    for (const PointT<float> & place : places) {
+        EXPECT_TRUE(place.x >= world.left && place.x <= world.right && place.y >= world.top && place.y <= world.bottom);
+    }
+    EXPECT_NE(places[0], places[1]) << "a restart draws a new place";
+
+    RefCounterPtr<TObject> clone = object->Clone();
+    auto & copy = static_cast<TParticleEmitter &>(*clone);
+    EXPECT_FLOAT_EQ(copy.GetEmitter().GetEffectTime(), 0.0f);
+    EXPECT_NE(&copy.GetEmitter(), &object->GetEmitter());
+    EXPECT_EQ(copy.GetSound()->GetPlayCount(), 0);
+}
+
+TEST_F(TParticleEmitterTest, AFadingEffectLastsUntilTheParticlesAreGone)
+{
+    RefCounterPtr<TParticleEmitter> object = Make("<Source>fx/a.pyro</Source><EmitterName>puff</EmitterName>");
+    FadingEffectList list;
+    list.Add(*object);
+    int frames = 0;
+    while (!list.Effects().empty() && frames < 100) {
+        list.CalcScene(0.1f);
+        list.Render();
+        ++frames;
+    }
+    EXPECT_GE(frames, 10);
+    EXPECT_LT(frames, 100);
+    EXPECT_FALSE(object->GetEmitter().IsAlive());
+}
+
+TEST_F(TParticleEmitterTest, AlphaAndTranslationOfObjects)
+{
+    RefCounterPtr<TParticleEmitter> emitter = Make("<Source>fx/a.pyro</Source>");
+    emitter->GetEmitter().Placement().SetTranslation(1.0f, 1.0f, e_ValueTerm::Term2);
+    const std::vector<RefCounterPtr<TObject>> objects{RefCounterPtr<TObject>(emitter.Get())};
+    SetTranslation(objects, PointT<float>(7.0f, 8.0f));
+    EXPECT_EQ(emitter->GetEmitter().Placement().GetTranslation(), PointT<float>(8.0f, 9.0f));
+    // An emitter is no capable graphic: alpha leaves it alone, and objects without a graphic too.
+    SetAlpha(objects, 0.5f);
+    RefCounterPtr<test::ProbeTObject> probe(new test::ProbeTObject(*screen, *Node("")));
+    SetAlpha(*probe, 0.5f);
+}
+
+} // namespace
+} // namespace zyn

@@ -1,0 +1,132 @@
+#include "engine/graphics/renderer/Renderer.h"
+#include "engine/resources/PlayerManager.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/screens/GameContext.h"
+#include "engine/screens/PersistGameSettings.h"
+#include "engine/sound/Sound.h"
+
+#include "support/ScopedDataLocation.h"
+#include "support/ScreenSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zyn {
+namespace {
+
+std::string DocumentPath(Player & player)
+{
+    return player.DataStorage().GetDataFilePath(impl::PersistGameSettings::c_DocumentName);
+}
+
+void WriteDocument(Player & player, const std::string & text)
+{
+    FileSystem::Instance().CreateFolder(player.DataStorage().GetDataDirectory());
+    test::WriteWholeFile(DocumentPath(player), text);
+}
+
+class GameContextPlayersTest : public ::testing::Test {
+protected:
+    RefCounterPtr<Player> CreatePlayer(const std::string & name)
+    {
+        RefCounterPtr<Player> player;
+        PlayerManager::Instance().CreateNewPlayer(name, player);
+        return player;
+    }
+
+    test::ScopedDataLocation location{false};
+    test::ScreenSetup setup;
+};
+
+// Switching the active player stores the running choices into the previous player's file and
+// applies the new player's stored ones.
+TEST_F(GameContextPlayersTest, SwitchingPlayersStoresTheOldChoicesAndAppliesTheNewOnes)
+{
+    PlayerManager & players = PlayerManager::Instance();
+    const RefCounterPtr<Player> ann = CreatePlayer("Ann");
+    const RefCounterPtr<Player> bob = CreatePlayer("Bob");
+    players.SetActivePlayer(*ann);
+    Sound & sound = Sound::Instance();
+    setup.context->SetEffectsOff(true);
+    setup.context->GetCursorManager().SetSystemCursorMode(true);
+    sound.SetVolume(e_SoundType::Effects, 0.25f, e_VolumeTerm::User);
+    WriteDocument(*bob,
+        "<framework><EffectsOff>false</EffectsOff><SystemCursor>false</SystemCursor>"
+        "<SoundVolume><Music>0.5</Music></SoundVolume><LeftHanded>true</LeftHanded></framework>");
+
+    players.SetActivePlayer(*bob);
+
+    const std::string annFile = test::ReadWholeFile(DocumentPath(*ann));
+    EXPECT_NE(annFile.find("<EffectsOff>true</EffectsOff>"), std::string::npos) << annFile;
+    EXPECT_NE(annFile.find("<SystemCursor>true</SystemCursor>"), std::string::npos) << annFile;
+    EXPECT_NE(annFile.find("<Effects>0.25</Effects>"), std::string::npos) << annFile;
+    EXPECT_FALSE(setup.context->IsEffectsOff());
+    EXPECT_FALSE(setup.context->GetCursorManager().IsSystemCursorMode());
+    EXPECT_FLOAT_EQ(sound.GetVolumeTerm(e_SoundType::Music, e_VolumeTerm::User), 0.5f);
+    EXPECT_FLOAT_EQ(sound.GetVolumeTerm(e_SoundType::Effects, e_VolumeTerm::User), Sound::c_DefaultVolume);
+    EXPECT_TRUE(bob->IsLeftHanded());
+}
+
+// A new profile made while the default player is active inherits the default player's
+// document; values the running game has are written over it.
+TEST_F(GameContextPlayersTest, ANewPlayerStartsWithTheDefaultPlayersSettings)
+{
+    WriteDocument(PlayerManager::Instance().GetDefaultPlayer(),
+        "<framework><Language>FR</Language></framework>");
+    setup.context->SetEffectsOff(true);
+    const RefCounterPtr<Player> cid = CreatePlayer("Cid");
+    const std::string file = test::ReadWholeFile(DocumentPath(*cid));
+    EXPECT_NE(file.find("<Language>FR</Language>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<EffectsOff>true</EffectsOff>"), std::string::npos) << file;
+}
+
+TEST_F(GameContextPlayersTest, AnUnreadableDocumentIsReplacedAndReported)
+{
+    Player & player = PlayerManager::Instance().GetActivePlayer();
+    WriteDocument(player, "<framework><Fullscreen>");
+    bool corrupted = false;
+    const auto settings = impl::PersistGameSettings::Create(&corrupted, player);
+    EXPECT_TRUE(corrupted);
+    EXPECT_TRUE(settings->GetFullscreen(true));
+    EXPECT_EQ(test::ReadWholeFile(DocumentPath(player)), "");
+    impl::PersistGameSettings::Create(&corrupted, player);
+    EXPECT_FALSE(corrupted);
+}
+
+TEST_F(GameContextPlayersTest, StoredVideoModesNeedThreeNonZeroNumbers)
+{
+    struct Case {
+        const char * text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"1024x768x32", true}, {"800-600:16", true}, {"1024x768", false},
+        {"0x768x32", false},   {"wide", false},      {"", false},
+    };
+    Player & player = PlayerManager::Instance().GetActivePlayer();
+    for (const Case & c : cases) {
+        WriteDocument(player, std::string("<framework><VideoMode>") + c.text + "</VideoMode></framework>");
+        impl::PersistGameSettings settings(player);
+        VideoMode mode(1, 2, 3);
+        EXPECT_EQ(settings.GetVideoMode(mode), c.valid) << c.text;
+        EXPECT_EQ(mode.GetWidth() != 1, c.valid) << c.text;
+    }
+}
+
+TEST(GameContextTest, PausingTwiceNeedsOnlyOneResume)
+{
+    test::ScreenSetup setup;
+    RendererClock & clock = setup.renderer->GetMainClock();
+    setup.context->PauseGame(true);
+    setup.context->PauseGame(true);
+    EXPECT_TRUE(setup.context->IsGamePaused());
+    setup.context->PauseGame(false);
+    EXPECT_FALSE(clock.IsTimePaused());
+    const float before = clock.GetTime();
+    test::AdvanceClocks(*setup.renderer, 0.5f);
+    EXPECT_FLOAT_EQ(clock.GetTime() - before, 0.5f);
+}
+
+} // namespace
+} // namespace zyn
