@@ -53,7 +53,7 @@ void TModalScreen::HandleUnknownButtonClick(TButton & button)
 
 void TModalScreen::HandleOutsideMouseClick(const MouseInputButtonEvent &)
 {
-    if (GetTScreenType() == e_TScreenType::Popup && m_CloseOnOutsideClick) {
+    if (GetTScreenSettings().GetTScreenType() == e_TScreenType::Popup && m_CloseOnOutsideClick) {
         QuitScreenLoop(e_ModalResult::Cancel);
     }
 }

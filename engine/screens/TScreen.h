@@ -47,7 +47,6 @@ public:
     // Negative values follow the window's world size; the styler, if any, lays out again.
     void SetScreenSize(float width, float height);
     void SetScreenStyler(RefCounterPtr<ScreenStyler> styler);
-    e_TScreenType GetTScreenType() const { return m_Settings.GetTScreenType(); }
 
 protected:
     const TScreenSettings & GetTScreenSettings() const { return m_Settings; }
