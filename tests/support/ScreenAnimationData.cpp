@@ -19,8 +19,9 @@ std::string SlideFadeTimeline(const std::string & extra)
            "</ObjectAnimation>"
            "<ObjectAnimation><ObjectId>TimelineSprite</ObjectId>" +
            KeyFrame("position", 0.0f, "<Position>0, 0</Position>") +
-           KeyFrame("position", 1.0f, "<Position>100, 0</Position>") + KeyFrame("alpha", 0.0f, "<Alpha>1</Alpha>") +
-           KeyFrame("alpha", 1.0f, "<Alpha>0</Alpha>") + "</ObjectAnimation>" + extra + "</TimelineAnimation>";
+           KeyFrame("position", 1.0f, "<Position>100, 0</Position>") +
+           KeyFrame("position", 2.0f, "<Position>100, 0</Position>") + KeyFrame("alpha", 0.0f, "<Alpha>1</Alpha>") +
+           KeyFrame("alpha", 1.0f, "<Alpha>0</Alpha>") + KeyFrame("alpha", 2.0f, "<Alpha>0</Alpha>") + "</ObjectAnimation>" + extra + "</TimelineAnimation>";
 }
 
 std::string EffectTrack(float frame, const std::string & type, const std::string & text)

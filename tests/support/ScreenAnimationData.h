@@ -5,7 +5,7 @@
 namespace zyn::test {
 
 // A timeline element of one second (two frames of 0.5 s) that slides its graphic from
-// (0, 0) to (100, 0) and fades it from 1 to 0 over the first frame; extra is added inside
+// (0, 0) to (100, 0) and fades it from 1 to 0 over the first frame, then holds; extra is added inside
 // the element (more tracks, "Loop").
 std::string SlideFadeTimeline(const std::string & extra = "");
 // An effect track whose one key frame, at frame, carries the effects ("cadi" or "particle").

@@ -249,7 +249,7 @@ TEST_F(ScreenAnimationListTest, SaveWritesTheSectionBackAndKeepsTheOthers)
     ResourceLoader::Instance().ClearCache();
     ScreenAnimationList again(*screen);
     EXPECT_EQ(again.GetVector().size(), 4u);
-    EXPECT_EQ(KeyFrameCount(again.Get("Stored")->GetTimeline()), 5u);
+    EXPECT_EQ(KeyFrameCount(again.Get("Stored")->GetTimeline()), 7u);
     EXPECT_TRUE(again.Get("Slide")->GetTimeline().GetLoop());
 
     for (const char * name : {"Slide", "Stored", "Copy", "New"}) {
