@@ -6,6 +6,7 @@
 #include "engine/tobjects/TPanel.h"
 
 #include "support/GameDataFolder.h"
+#include "support/OggBytes.h"
 #include "support/ParticleEffectFiles.h"
 #include "support/ScreenAnimationData.h"
 #include "support/ScreenSetup.h"
@@ -22,8 +23,12 @@ namespace zyn::test {
 // "xml/animations.xml", beside a section of another screen.
 class ScreenAnimationFixture : public ::testing::Test {
 protected:
-    ScreenAnimationFixture()
+    // Before the setup, whose context makes its sound from the catalogue.
+    static bool WriteData(const GameDataFolder & data)
     {
+        const std::vector<unsigned char> tone = EncodeOggTone(1.0f, 440.0f, 8000);
+        data.Write("sfx/hum.ogg", std::string(tone.begin(), tone.end()));
+        data.Write("xml/sfx.xml", "<sfx><Hum><File1>hum.ogg</File1></Hum></sfx>");
         data.Write("xml/framework.xml", "<framework/>");
         data.Write("xml/screens.xml", R"(<screens><Anim><TObjects>
   <TParticleEmitter>
@@ -44,6 +49,7 @@ protected:
 </TObjects></Anim></screens>)");
         data.Write("fx/a.pyro", PyroFile(EffectEmitter("puff", {"burst 5", "rate 0", "life 1 1", "speed 0 0"}) +
                                          EffectEmitter("stream", {"rate 20", "duration 0"})));
+        return true;
     }
 
     // Writes the file with the screen's section holding the animations, after another
@@ -87,6 +93,7 @@ protected:
         "<Other><ScreenName>screens/Other</ScreenName>" + AnimationElement("Keep", "X", "") + "</Other>";
 
     GameDataFolder data;
+    bool written = WriteData(data);
     ScreenSetup setup;
 };
 
