@@ -24,13 +24,15 @@ std::string SlideFadeTimeline(const std::string & extra)
            KeyFrame("alpha", 1.0f, "<Alpha>0</Alpha>") + KeyFrame("alpha", 2.0f, "<Alpha>0</Alpha>") + "</ObjectAnimation>" + extra + "</TimelineAnimation>";
 }
 
-std::string EffectTrack(float frame, const std::string & type, const std::string & text)
+std::string EffectTrack(float frame, const std::vector<std::pair<std::string, std::string>> & effects)
 {
+    std::string list;
+    for (const auto & effect : effects) {
+        list += "<Effect><EffectType>" + effect.first + "</EffectType><EffectString>" + effect.second +
+                "</EffectString></Effect>";
+    }
     return "<ObjectAnimation><ObjectId>TimelineEffect</ObjectId>" +
-           KeyFrame("effect", frame,
-                    "<Effects><Effect><EffectType>" + type + "</EffectType><EffectString>" + text +
-                        "</EffectString></Effect></Effects>") +
-           "</ObjectAnimation>";
+           KeyFrame("effect", frame, "<Effects>" + list + "</Effects>") + "</ObjectAnimation>";
 }
 
 std::string AnimationElement(const std::string & name, const std::string & object, const std::string & keys)

@@ -1,6 +1,7 @@
 // A rolling scroll panel drawn by the OpenGL renderer shows its content only inside itself.
 #include "engine/controls/TScrollPanel.h"
 #include "engine/screens/GameContext.h"
+#include "engine/screens/Screen.h"
 
 #include "support/GLSetup.h"
 #include "support/GameDataFolder.h"
