@@ -44,6 +44,7 @@ protected:
             player->RemoveSink(log);
         }
         player.reset();
+        manager->ReleaseScreens();
         OverridePlatform(static_cast<e_Platform>(-1));
     }
 
