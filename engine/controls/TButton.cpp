@@ -189,6 +189,10 @@ void TButton::OnButtonCoreClickEx(impl::TButtonCore &, e_MouseButton button)
 
 void TButton::OnButtonCoreLongPress(impl::TButtonCore &)
 {
+    // A button disabled while held down does not go on reporting long presses.
+    if (!IsEnabled()) {
+        return;
+    }
     const RefCounterPtr<TButton> self(this);
     Signal(&TButtonEventSink::OnButtonLongPress, *this);
 }

@@ -53,6 +53,11 @@ public:
     std::vector<std::string> lines;
 };
 
+// A framework description that gives probe buttons their defaults: invisible buttons with a
+// 10 x 10 hit area, since a button needs a picture or a hit area.
+inline constexpr char c_ProbeButtonFramework[] =
+    "<framework><TProbeButton><SourceMask>rect:10, 10</SourceMask></TProbeButton></framework>";
+
 // Registers "TProbeButton" (ProbeButton) and "TProbePanel" (ProbePanel) for its lifetime.
 class ProbeControlTypes {
 public:

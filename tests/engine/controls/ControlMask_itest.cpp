@@ -17,7 +17,7 @@ TEST(ControlMaskTest, AnImageMagickCircleMaskHitsOnlyTheCircle)
 {
     test::ControlScene scene;
     scene.WriteImage("gfx/round_s", 60, 60, Color::Red());
-    const std::string mask = scene.data.Path() + "/gfx/round_mask.png";
+    const std::string mask = scene.data.Path() + "/GameData/gfx/round_mask.png";
     ASSERT_EQ(test::RunCommand("convert -size 60x60 xc:white +antialias -fill black -draw 'circle 30,30 30,15' "
                                "-type Grayscale -depth 8 -define png:color-type=0 " +
                                test::QuoteForShell(mask)),

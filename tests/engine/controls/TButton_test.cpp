@@ -192,6 +192,14 @@ TEST_F(TButtonTest, HoldingSignalsALongPressEveryInterval)
         scene.Frame({button.Get()}, 0.1f);
     }
     EXPECT_THAT(log.lines, ElementsAre("LongPress", "LongPress"));
+    // A button disabled while held signals none.
+    button->SetEnabled(false);
+    log.lines.clear();
+    for (int frame = 0; frame < 12; ++frame) {
+        scene.Frame({button.Get()}, 0.1f);
+    }
+    EXPECT_TRUE(log.lines.empty());
+    button->SetEnabled(true);
 
     // A button held down by the program never signals one.
     scene.Release(e_MouseButton::Left);

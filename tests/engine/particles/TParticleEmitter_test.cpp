@@ -10,6 +10,7 @@
 #include "engine/runtime/RuntimeEnvironment.h"
 #include "engine/screens/Screen.h"
 #include "engine/tobjects/FadingEffectList.h"
+#include "engine/tobjects/TPanel.h"
 #include "engine/tobjects/TObjectValues.h"
 
 #include "support/BoxGraphic.h"
@@ -248,8 +249,14 @@ TEST_F(TParticleEmitterTest, AlphaAndTranslationOfObjects)
     const std::vector<RefCounterPtr<TObject>> objects{RefCounterPtr<TObject>(emitter.Get())};
     SetTranslation(objects, PointT<float>(7.0f, 8.0f));
     EXPECT_EQ(emitter->GetEmitter().Placement().GetTranslation(), PointT<float>(8.0f, 9.0f));
-    // An emitter is no capable graphic: alpha leaves it alone, and objects without a graphic too.
-    SetAlpha(objects, 0.5f);
+    // A panel's own alpha term fades it with its children; an emitter is no capable graphic
+    // and objects without a graphic are left alone.
+    RefCounterPtr<TPanel> panel(new TPanel(*screen, *Node(""), ProgressInfo::NoProgress()));
+    const std::vector<RefCounterPtr<TObject>> mixed{RefCounterPtr<TObject>(emitter.Get()),
+                                                    RefCounterPtr<TObject>(panel.Get())};
+    SetAlpha(mixed, 0.5f);
+    EXPECT_FLOAT_EQ(panel->GetAlpha(e_ValueTerm::Term0), 0.5f);
+    EXPECT_FLOAT_EQ(panel->GetAlpha(e_ValueTerm::Term1), 1.0f);
     RefCounterPtr<test::ProbeTObject> probe(new test::ProbeTObject(*screen, *Node("")));
     SetAlpha(*probe, 0.5f);
 }

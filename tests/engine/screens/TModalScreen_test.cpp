@@ -45,9 +45,7 @@ protected:
 
     TModalScreenTest()
     {
-        // Probe buttons are invisible buttons with a hit area.
-        data.Write("xml/framework.xml", "<framework><TProbeButton><SourceMask>rect:10, 10</SourceMask>"
-                                        "</TProbeButton></framework>");
+        data.Write("xml/framework.xml", test::c_ProbeButtonFramework);
         data.Write("xml/screens.xml", c_Screens);
         const bool released[MouseInput::c_ButtonCount] = {false, false, false};
         Mouse().FireMouseEnter(c_Inside, released);

@@ -28,9 +28,7 @@ class TControlListTest : public ::testing::Test {
 protected:
     TControlListTest()
     {
-        // Probe buttons are invisible buttons with a hit area.
-        data.Write("xml/framework.xml", "<framework><TProbeButton><SourceMask>rect:10, 10</SourceMask>"
-                                        "</TProbeButton></framework>");
+        data.Write("xml/framework.xml", test::c_ProbeButtonFramework);
         data.Write("xml/screens.xml", c_Screens);
         list = TObjectList::Create(*screen, XmlPath("screens/Menu"), ProgressInfo::NoProgress());
         list->GetControls().AddSink(events);

@@ -62,7 +62,7 @@ class TPanelTest : public ::testing::Test {
 protected:
     TPanelTest()
     {
-        data.Write("xml/framework.xml", "<framework/>");
+        data.Write("xml/framework.xml", test::c_ProbeButtonFramework);
         data.Write("xml/screens.xml", c_Screens);
         data.Write("gfx/dot.bmp", test::BmpBytes(*test::MakeFilled(8, 8, Color(255, 0, 0, 255))));
         screen->SetActive(true);
