@@ -1,0 +1,66 @@
+#include "engine/animation/ScreenAnimationExtraLoader.h"
+
+#include "engine/animation/ScreenAnimationList.h"
+#include "engine/animation/TimelineAnimation.h"
+#include "engine/animation/TimelineEffect.h"
+#include "engine/animation/TimelineSpriteCapableGraphic.h"
+#include "engine/graphics/drawables/DummyCapableGraphic.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/XmlResourceLoader.h"
+#include "engine/runtime/ExceptionStream.h"
+
+namespace zyn {
+
+ScreenAnimationExtraLoader::ScreenAnimationExtraLoader(const std::string & sectionName)
+{
+    RefCounterPtr<XmlNode> root;
+    ResourceLoader::Instance().Xml().LoadXmlFile(ScreenAnimationList::c_Resource, root, true);
+    if (!ScreenAnimationList::FindSection(*root, sectionName, m_pSection)) {
+        ExceptionStream() << "Animations screen '" << sectionName << "' is not found." << ExceptionStreamEnd;
+    }
+}
+
+bool ScreenAnimationExtraLoader::CreateAnimation(const std::string & name, TimelineSprite & sprite,
+                                                 TimelineEffect * effect, RefCounterPtr<TimelineAnimation> & out,
+                                                 e_ValueTerm term) const
+{
+    for (RefCounterPtr<XmlNode> child = m_pSection->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetName() != "Animation" || child->GetString("Name", "") != name) {
+            continue;
+        }
+        out = new TimelineAnimation(term);
+        out->SetSprite(sprite);
+        if (effect) {
+            out->SetEffect(*effect);
+        }
+        RefCounterPtr<XmlNode> timeline;
+        if (child->GetChild("TimelineAnimation", timeline)) {
+            out->Load(*timeline);
+        }
+        return true;
+    }
+    out.Reset();
+    return false;
+}
+
+bool ScreenAnimationExtraLoader::CreateCacheAnimation(const std::string & name, TimelineSprite & sprite,
+                                                      TimelineEffect * effect, RefCounterPtr<TimelineAnimation> & out,
+                                                      e_ValueTerm term)
+{
+    if (sprite.GetSpriteFrameCount() != 1) {
+        return CreateAnimation(name, sprite, effect, out, e_ValueTerm::Term1);
+    }
+    RefCounterPtr<TimelineAnimation> & cached = m_Cache[name];
+    if (!cached) {
+        RefCounterPtr<DummyCapableGraphic> graphic = new DummyCapableGraphic();
+        RefCounterPtr<TimelineSprite> templateSprite = new TimelineSpriteCapableGraphic(*graphic, nullptr);
+        RefCounterPtr<TimelineEffect> templateEffect = new TimelineEffect();
+        if (!CreateAnimation(name, *templateSprite, templateEffect.Get(), cached, term)) {
+            return false;
+        }
+    }
+    out = cached->Clone(&sprite, effect, term);
+    return true;
+}
+
+} // namespace zyn

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/animation/TimelineEffect.h"
+#include "engine/graphics/drawables/GraphicPosPositionCensor.h"
+#include "engine/screens/ScreenEventSink.h"
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+
+class Graphic;
+class TObjectList;
+class TParticleEmitter;
+
+// Carries out the effect key frames of a screen animation on its screen: "cadi" effects
+// start a sound cue (a leading "~" stops the cue's event), "particle" effects spawn a copy of
+// the named particle object that follows the animated graphic until its emitter dies.
+class TimelineEffectTObject : public TimelineEffect, public ScreenEventSink {
+public:
+    // list: the objects of the animated object's screen; host: the animated graphic.
+    TimelineEffectTObject(TObjectList & list, Graphic & host);
+    // Removes every particle copy from the list, living or not.
+    ~TimelineEffectTObject() override;
+
+    void ExecuteEffect(const std::vector<TimelineEffectInfo> & effects) override;
+    // The names of every particle object of the list, panels included, in list order.
+    void GetParticleEffectStrings(std::vector<std::string> & out) const override;
+
+    // Removes the copies whose emitter has died.
+    void OnScreenCalcScene(Screen & screen, float dt) override;
+
+    const std::vector<RefCounterPtr<TParticleEmitter>> & GetParticleCopies() const { return m_Copies; }
+
+private:
+    void ExecuteCadi(const std::string & text) const;
+    void ExecuteParticle(const std::string & name);
+    void ReleaseCopy(TParticleEmitter & copy) const;
+
+    RefCounterPtr<TObjectList> m_pList;
+    RefCounterPtr<Graphic> m_pHost;
+    GraphicPosPositionCensor m_Censor;
+    std::vector<RefCounterPtr<TParticleEmitter>> m_Copies;
+};
+
+} // namespace zyn
