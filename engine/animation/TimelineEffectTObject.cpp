@@ -109,6 +109,10 @@ void TimelineEffectTObject::ExecuteParticle(const std::string & name)
     copy->SetEnabled(true);
     copy->GetEmitter().SetEmitting(true);
     copy->GetEmitter().Placement().SetPositionCensor(&m_Censor);
+    if (m_Copies.size() >= c_MaxParticleCopies) {
+        ReleaseCopy(*m_Copies.front());
+        m_Copies.erase(m_Copies.begin());
+    }
     m_Copies.push_back(copy);
     AddObjects(TObjectList::Objects{RefCounterPtr<TObjectBase>(copy.Get())}, *m_pList);
 }

@@ -15,9 +15,13 @@ class TParticleEmitter;
 
 // Carries out the effect key frames of a screen animation on its screen: "cadi" effects
 // start a sound cue (a leading "~" stops the cue's event), "particle" effects spawn a copy of
-// the named particle object that follows the animated graphic until its emitter dies.
+// the named particle object that follows the animated graphic until its emitter dies. A
+// looping timeline spawns a copy on every pass while copies of endless effects never die, so
+// at most c_MaxParticleCopies live at once: a new copy beyond that takes the oldest one's place.
 class TimelineEffectTObject : public TimelineEffect, public ScreenEventSink {
 public:
+    static const size_t c_MaxParticleCopies = 16;
+
     // list: the objects of the animated object's screen; host: the animated graphic.
     TimelineEffectTObject(TObjectList & list, Graphic & host);
     // Removes every particle copy from the list, living or not.

@@ -8,7 +8,6 @@
 #include "engine/particles/DisabledParticleEffectsFile.h"
 #include "engine/particles/ParticleEffectCache.h"
 #include "engine/particles/ParticleEffectsFile.h"
-#include "engine/particles/TParticleEmitterSound.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/RuntimeEnvironment.h"
 #include "engine/runtime/StringUtils.h"
@@ -16,6 +15,7 @@
 #include "engine/screens/Screen.h"
 #include "engine/tobjects/TObjectPlacement.h"
 #include "engine/tobjects/TParentObjectLink.h"
+#include "engine/tobjects/TSound.h"
 
 #include <vector>
 
@@ -61,7 +61,7 @@ TParticleEmitter::TParticleEmitter(Screen & screen, SettingsNode & node)
         CreateTravelingPath(node);
         RefCounterPtr<SettingsNode> sound;
         if (node.GetChild("Sound", false, sound)) {
-            m_pSound = new impl::TParticleEmitterSound(screen, *sound);
+            m_pSound = new TSound(screen, *sound);
         }
     } catch (...) {
         m_pEmitter.Reset();

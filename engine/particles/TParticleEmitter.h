@@ -11,10 +11,10 @@
 namespace zyn {
 
 class GameContext;
+class TSound;
 
 namespace impl {
 class ParticleEffectCache;
-class TParticleEmitterSound;
 } // namespace impl
 
 // Where a particle object places its emitter at every start.
@@ -53,7 +53,7 @@ public:
     AnimateTraveling * GetTravelingPath() const { return m_pPath.Get(); }
     void SetClock(RendererClock & clock) { m_pClock = &clock; }
     void PlaySound() const;
-    impl::TParticleEmitterSound * GetSound() const { return m_pSound.Get(); }
+    TSound * GetSound() const { return m_pSound.Get(); }
 
     void OnParticleEmitterStarted(ParticleEmitter &) override { PlaySound(); }
     void OnParticleEmitterRestarted(ParticleEmitter &) override;
@@ -74,7 +74,7 @@ private:
     float m_SpeedMult = 1.0f;
     RefCounterPtr<AnimateTraveling> m_pPath;
     RefCounterPtr<RendererClock> m_pClock;
-    RefCounterPtr<impl::TParticleEmitterSound> m_pSound;
+    RefCounterPtr<TSound> m_pSound;
 };
 
 namespace impl {

@@ -25,6 +25,9 @@ DesktopSDL::DesktopSDL()
     // Only a cooperative full-screen window gives way when it loses the focus; the window
     // decides that itself.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A closed window is already reported as such; the quit event then only carries the
+    // system's own request to end.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     m_VideoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_VideoReady) {
         WriteFrameworkRecord(e_LogRecord::Warning, std::string("No video device: ") + SDL_GetError());

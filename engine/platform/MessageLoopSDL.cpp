@@ -9,15 +9,12 @@ void MessageLoop::ProcessMessages(bool allowWait)
 {
     SDL_Event event;
     if (m_WaitMode && allowWait) {
-        if (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
+        if (SDL_WaitEvent(&event)) {
             impl::WindowSDLBase::DispatchEvent(event);
         }
         return;
     }
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            return;
-        }
         impl::WindowSDLBase::DispatchEvent(event);
     }
 }

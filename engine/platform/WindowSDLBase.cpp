@@ -98,6 +98,22 @@ bool WindowSDLBase::DispatchEvent(const SDL_Event & event)
     case SDL_MOUSEMOTION: id = event.motion.windowID; break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: id = event.button.windowID; break;
+    case SDL_QUIT: {
+        // The system asks the program to end (SIGTERM, Ctrl+C in its terminal): each window
+        // hears it as the press of its close button, so the game ends the way it would then.
+        std::vector<unsigned> ids;
+        for (const auto & entry : Windows()) {
+            ids.push_back(entry.first);
+        }
+        for (unsigned windowId : ids) {
+            SDL_Event close = {};
+            close.type = SDL_WINDOWEVENT;
+            close.window.event = SDL_WINDOWEVENT_CLOSE;
+            close.window.windowID = windowId;
+            DispatchEvent(close);
+        }
+        return !ids.empty();
+    }
     case SDL_DISPLAYEVENT: {
         // Every window hears of display changes; copy first, a listener may close one.
         std::vector<WindowSDLBase *> windows;

@@ -127,6 +127,19 @@ TEST_F(TimelineScreenAdaptersTest, CopiesFollowTheHostAndGoWhenTheyDie)
     EXPECT_THAT(ParticleObjects(), ElementsAre("Puff", "Stream"));
 }
 
+TEST_F(TimelineScreenAdaptersTest, EndlessCopiesOfALoopingTimelineAreBounded)
+{
+    const size_t limit = TimelineEffectTObject::c_MaxParticleCopies;
+    Execute(TimelineEffectInfo::c_Particle, "Stream");
+    const RefCounterPtr<TParticleEmitter> oldest = effect->GetParticleCopies().front();
+    for (size_t pass = 1; pass < limit + 5; ++pass) {
+        Execute(TimelineEffectInfo::c_Particle, "Stream");
+    }
+    EXPECT_EQ(effect->GetParticleCopies().size(), limit);
+    EXPECT_EQ(ParticleObjects().size(), limit + 2) << "the two originals and the bounded copies";
+    EXPECT_EQ(oldest->GetEmitter().Placement().GetPositionCensor(), nullptr) << "the oldest copy went first";
+}
+
 TEST_F(TimelineScreenAdaptersTest, SpritesDriveCapablePlainAndMissingGraphics)
 {
     RefCounterPtr<TParticleEmitter> stream = Object<TParticleEmitter>(*screen, "Stream");

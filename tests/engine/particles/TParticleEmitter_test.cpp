@@ -3,18 +3,21 @@
 #include "engine/particles/ParticleEffectCache.h"
 #include "engine/particles/ParticleEffectsFile.h"
 #include "engine/particles/TParticleEmitter.h"
-#include "engine/particles/TParticleEmitterSound.h"
 #include "engine/particles/pyro/PyroParticleEmitter.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/RuntimeEnvironment.h"
+#include "engine/screens/GameContext.h"
 #include "engine/screens/Screen.h"
+#include "engine/sound/GameSound.h"
+#include "engine/tobjects/TSound.h"
 #include "engine/tobjects/FadingEffectList.h"
 #include "engine/tobjects/TPanel.h"
 #include "engine/tobjects/TObjectValues.h"
 
 #include "support/BoxGraphic.h"
 #include "support/GameDataFolder.h"
+#include "support/OggBytes.h"
 #include "support/ParticleEffectFiles.h"
 #include "support/ProbeTObjects.h"
 #include "support/ScreenSetup.h"
@@ -56,7 +59,28 @@ protected:
         return static_cast<impl::ParticleEffectCache *>(setup.renderer->GetData("PyroParticleEffectCache"));
     }
 
+    // Before the setup, whose context makes its sound from the catalogue.
+    static bool WriteSound(const test::GameDataFolder & folder)
+    {
+        const std::vector<unsigned char> tone = test::EncodeOggTone(1.0f, 440.0f, 8000);
+        folder.Write("sfx/sparkle.ogg", std::string(tone.begin(), tone.end()));
+        folder.Write("xml/sfx.xml", "<sfx><sparkle><File1>sparkle.ogg</File1></sparkle></sfx>");
+        return true;
+    }
+    // The events of the cues that play.
+    std::vector<std::string> Playing() const
+    {
+        std::vector<std::string> events;
+        for (const RefCounterPtr<CadiSound> & cue : setup.context->GetSound().CadiEngine().GetRunningSounds()) {
+            if (!cue->IsFinishing()) {
+                events.push_back(cue->GetEvent());
+            }
+        }
+        return events;
+    }
+
     test::GameDataFolder data;
+    bool soundWritten = WriteSound(data);
     test::ScreenSetup setup;
     RefCounterPtr<Screen> screen{new Screen(*setup.context)};
 };
@@ -206,14 +230,15 @@ TEST_F(TParticleEmitterTest, StartsAndRestartsPlayTheSoundAndPlaceTheEmitterAnew
         "<Sound><Event>sparkle</Event></Sound>");
     ASSERT_NE(object->GetSound(), nullptr);
     EXPECT_EQ(object->GetSound()->GetCadiEvent(), "sparkle");
+    EXPECT_TRUE(Playing().empty()) << "nothing plays before the effect starts";
     const RectT<float> world = screen->GetWorldProjection().GetWorldRect();
     std::vector<PointT<float>> places;
     for (int i = 0; i < 4; ++i) {
         object->CalcScene(0.5f);
         places.push_back(object->GetEmitter().Placement().GetPositionTerm(e_ValueTerm::Term0));
     }
-    // Started, then restarted after each second.
-    EXPECT_EQ(object->GetSound()->GetPlayCount(), 3);
+    // Started, then restarted after each second; the object plays one cue at a time.
+    EXPECT_EQ(Playing(), std::vector<std::string>{"sparkle"});
     for (const PointT<float> & place : places) {
         EXPECT_TRUE(place.x >= world.left && place.x <= world.right && place.y >= world.top && place.y <= world.bottom);
     }
@@ -223,7 +248,10 @@ TEST_F(TParticleEmitterTest, StartsAndRestartsPlayTheSoundAndPlaceTheEmitterAnew
     auto & copy = static_cast<TParticleEmitter &>(*clone);
     EXPECT_FLOAT_EQ(copy.GetEmitter().GetEffectTime(), 0.0f);
     EXPECT_NE(&copy.GetEmitter(), &object->GetEmitter());
-    EXPECT_EQ(copy.GetSound()->GetPlayCount(), 0);
+    ASSERT_NE(copy.GetSound(), nullptr);
+    EXPECT_NE(copy.GetSound(), object->GetSound()) << "the copy has a sound of its own";
+    copy.CalcScene(0.1f);
+    EXPECT_EQ(Playing(), (std::vector<std::string>{"sparkle", "sparkle"})) << "the copy's start plays its own cue";
 }
 
 TEST_F(TParticleEmitterTest, AFadingEffectLastsUntilTheParticlesAreGone)

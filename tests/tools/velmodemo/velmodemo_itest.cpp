@@ -59,7 +59,7 @@ TEST(VelmodemoTest, HeadlessRunsWritePngScreenshots)
 }
 
 // In a window: the game shows its title, a second start brings the first window forward and
-// exits, and a click quits the game, whose log then ends with the run's end records in order.
+// exits, and a click on its Quit button quits the game, whose log then ends with the run's end records in order.
 TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
 {
     if (!std::getenv("DISPLAY")) {
@@ -83,11 +83,13 @@ TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
     EXPECT_EQ(test::StandardOutput("xdotool getwindowfocus"), window + "\n");
     EXPECT_EQ(test::StandardOutput("xdotool getwindowname " + window), "Velmocore Demo\n");
 
-    // A click counts once the screen has opened; until the game ends, click again whenever
-    // half a second passes without its end.
-    const std::string click = "xdotool mousemove --window " + window + " 200 200 click 1";
-    EXPECT_EQ(test::RunCommand("timeout 30 sh -c 'while kill -0 " + first + " 2>/dev/null; do " + click +
-                  "; timeout 0.5 tail --pid=" + first + " -f /dev/null; done'"),
+    // A click on the Quit button (world 640, 536 to 780, 584 of an 800 x 600 world stretched
+    // over the window) counts once the screen has opened; until the game ends, click again whenever
+    // half a second passes without its end (the window may already be gone while it ends).
+    const std::string click = "eval $(xdotool getwindowgeometry --shell " + window + ") && xdotool mousemove --window " +
+                              window + " $((WIDTH * 710 / 800)) $((HEIGHT * 560 / 600)) click 1";
+    EXPECT_EQ(test::RunCommand("timeout 30 sh -c 'while kill -0 " + first + " 2>/dev/null; do { " + click +
+                  "; } 2>/dev/null; timeout 0.5 tail --pid=" + first + " -f /dev/null; done; exit 0'"),
         0);
     EXPECT_EQ(test::ReadWholeFile(folder.Path() + "/first.rc"), "0\n");
     const std::string log =
@@ -100,6 +102,34 @@ TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
     EXPECT_LT(loop, unsafe);
     EXPECT_LT(unsafe, safe);
     EXPECT_LT(safe, shutdown);
+}
+
+// SIGTERM, as a desktop session's logout or `kill` sends it, ends the game the way its
+// close button does: through the end of the game loop, not by dying on the spot.
+TEST(VelmodemoTest, TerminationSignalEndsTheRunLikeTheCloseButton)
+{
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "needs an X server";
+    }
+    test::ExclusiveDisplay display;
+    test::TempFolder folder;
+    const std::string environment = "cd " + test::QuoteForShell(folder.Path()) + " && export XDG_DATA_HOME=" +
+                                    test::QuoteForShell(folder.Path()) + " XDG_RUNTIME_DIR=" +
+                                    test::QuoteForShell(folder.Path()) + " SDL_VIDEODRIVER=x11 && ";
+    std::string pid;
+    ASSERT_EQ(test::RunCommand(environment + "exec " + test::QuoteForShell(DemoPath()) +
+                                   " >/dev/null 2>&1 </dev/null & echo $!",
+                  pid),
+        0);
+    pid = pid.substr(0, pid.find('\n'));
+    ASSERT_EQ(test::RunCommand("timeout 30 xdotool search --sync --name '^Velmocore Demo$' >/dev/null"), 0);
+
+    EXPECT_EQ(test::RunCommand("kill -TERM " + pid + " && timeout 30 tail --pid=" + pid + " -f /dev/null"), 0);
+    const std::string log =
+        test::ReadWholeFile(folder.Path() + "/Velmocore/VelmocoreDemo/ProgramLog/Current/zyn1-debug.log");
+    EXPECT_NE(log.find("Window want to close."), std::string::npos) << log;
+    EXPECT_NE(log.find("Game loop finished."), std::string::npos) << log;
+    EXPECT_NE(log.find("RuntimeEnvironment shutdown."), std::string::npos) << log;
 }
 
 } // namespace
