@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -182,8 +183,10 @@ protected:
         return m_Marks.count("nogl") == 0;
     }
 
-    // Seconds of output at a byte position of the wave file.
-    double Seconds(long bytes) const { return static_cast<double>(bytes - m_Header) / c_BytesPerSecond; }
+    // Seconds of output at a byte position of the wave file. The driver writes the file from
+    // the moment the device opens, which may be the movie's own start: before that, nothing
+    // has been played.
+    double Seconds(long bytes) const { return static_cast<double>(std::max(0L, bytes - m_Header)) / c_BytesPerSecond; }
     double MarkSeconds(const std::string & name) const
     {
         const auto found = m_Marks.find(name);
