@@ -2,6 +2,7 @@
 
 #include "engine/particles/ParticleEmitterFadingEffect.h"
 #include "engine/tobjects/FlyingTextFadingEffect.h"
+#include "engine/tobjects/SpriteAniFadingEffect.h"
 
 #include <cstddef>
 
@@ -15,6 +16,11 @@ void FadingEffectList::Add(TParticleEmitter & emitter)
 void FadingEffectList::Add(TFlyingText & text)
 {
     Add(*new FlyingTextFadingEffect(text));
+}
+
+void FadingEffectList::Add(TSpriteAni & animation)
+{
+    Add(*new SpriteAniFadingEffect(animation));
 }
 
 void FadingEffectList::CalcScene(float dt)

@@ -9,6 +9,7 @@ namespace zyn {
 
 class TFlyingText;
 class TParticleEmitter;
+class TSpriteAni;
 
 // Fading effects in the order of adding: each is calculated while alive and dropped in the
 // calculation that finds it dead. Copies share the effects.
@@ -20,6 +21,7 @@ public:
     // The object wrapped in the fading effect of its kind.
     void Add(TParticleEmitter & emitter);
     void Add(TFlyingText & text);
+    void Add(TSpriteAni & animation);
     void Clear() { m_Effects.clear(); }
     void CalcScene(float dt);
     // Every effect, later ones over earlier ones, alive or not.

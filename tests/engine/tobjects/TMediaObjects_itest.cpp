@@ -3,6 +3,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/sound/GameSound.h"
+#include "engine/tobjects/FadingEffectList.h"
 #include "engine/tobjects/TMusic.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TObjectRegistry.h"
@@ -169,6 +170,16 @@ TEST_F(TMediaObjectsTest, SpriteAnimationReadsItsSpeedsAndLoopDelay)
     EXPECT_NE(spin->GetSprite()->GetRotationAngle(e_ValueTerm::Term0), 0.0f);
     spin->Reset();
     EXPECT_EQ(spin->GetSprite()->GetRotationAngle(e_ValueTerm::Term0), 0.0f);
+
+    // As a fading effect the animation runs until its sprite can no longer be seen.
+    FadingEffectList effects;
+    effects.Add(*spin);
+    effects.CalcScene(0.5f);
+    ASSERT_EQ(effects.Effects().size(), 1u);
+    EXPECT_NE(spin->GetSprite()->GetRotationAngle(e_ValueTerm::Term0), 0.0f) << "calculated through the effect";
+    spin->GetSprite()->SetAlpha(0.0f, e_ValueTerm::Term0);
+    effects.CalcScene(0.5f);
+    EXPECT_TRUE(effects.Effects().empty());
 }
 
 TEST_F(TMediaObjectsTest, SpriteAnimationSoundRunsWhileTheFramesDo)
