@@ -1,6 +1,7 @@
 #include "engine/screens/ScreenShade.h"
 
 #include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/renderer/RenderQuad.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/renderer/VertexFormat.h"
 #include "engine/resources/ResourceLoader.h"
@@ -9,7 +10,6 @@
 #include "engine/screens/ScreenTransitionColorFade.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zyn::impl {
 namespace {
@@ -82,14 +82,7 @@ void ScreenShade::DrawQuad()
     }
     const float vertices[4][3] = {{r.left, r.top, 0.0f}, {r.right, r.top, 0.0f}, {r.right, r.bottom, 0.0f},
                                   {r.left, r.bottom, 0.0f}};
-    m_pQuad->PrepareVertices(const_cast<float(*)[3]>(vertices), 4, m_Params, c_ColorOrderRGBA);
-    void * target = m_pQuad->LockVertices(0, 4, false);
-    if (!target) {
-        return;
-    }
-    std::memcpy(target, vertices, sizeof(vertices));
-    m_pQuad->UnlockVertices();
-    m_pQuad->RenderPrimitives(0, 4, m_Params);
+    RenderQuad(*m_pQuad, vertices, m_Params);
 }
 
 void ScreenShade::OnScreenTransitionStarted(Screen &, RefCounterPtr<ScreenTransition> transition)
