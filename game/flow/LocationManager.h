@@ -11,7 +11,6 @@
 
 namespace TarnelCore {
 
-
 using LocationList = std::vector<zyn::RefCounterPtr<Location>>;
 
 // Every location of the game, built once at start-up and kept for the whole run: one for
