@@ -60,6 +60,8 @@ public:
     RectT<float> GetDragRect() const override;
     PointT<int> GetSwipeDirection() const override { return m_SwipeDirection; }
     bool CanEnter() const override { return m_CanEnter; }
+    std::string GetGotoLocation() const override { return m_GotoLocation; }
+    void SetMarked(bool marked) override { m_Marked = marked; }
     void OfferStart(TarnelCore::e_AnimationStartCondition condition, const std::string & objectName) override
     {
         startOffers.push_back(std::to_string(condition) + " " + objectName);
@@ -71,6 +73,8 @@ public:
     void SetDragEnabled(bool enabled) { m_DragEnabled = enabled; }
     void SetSwipeDirection(const PointT<int> & direction) { m_SwipeDirection = direction; }
     void SetCanEnter(bool canEnter) { m_CanEnter = canEnter; }
+    void SetGotoLocation(const std::string & location) { m_GotoLocation = location; }
+    bool IsMarked() const { return m_Marked; }
     TestLocObjectState & GetTestState() { return m_State; }
     // The object's own layer first.
     const std::vector<RefCounterPtr<TarnelCore::LocLayer>> & GetPositions() const { return m_Positions; }
@@ -109,6 +113,8 @@ private:
     bool m_DragEnabled = false;
     PointT<int> m_SwipeDirection = PointT<int>(1, 0);
     bool m_CanEnter = true;
+    std::string m_GotoLocation;
+    bool m_Marked = false;
     RefCounterPtr<TarnelCore::LocGraphic> m_Image;
     TarnelCore::LocObjectSettings m_Settings;
     TestLocObjectState m_State;
