@@ -259,6 +259,69 @@ TEST_F(GameStateTest, CurrentLocationMovesTheRelay)
     game.GetLocationRelay().RemoveSink(handler);
 }
 
+// Answers every question of the location in its own way and notes what the sink before it
+// answered.
+class AnsweringSink : public LocationEventSink {
+public:
+    explicit AnsweringSink(LocObject * replacement) : m_Replacement(replacement) {}
+
+    void OnPassageWantEnter(Location &, PassageEnterRequest * request) override
+    {
+        seen.push_back(request->allowed ? "allowed" : "refused");
+        request->allowed = false;
+    }
+    void OnDragStarting(Location &, RefCounterPtr<LocObject> * dragged) override
+    {
+        seen.push_back(*dragged ? "object" : "none");
+        *dragged = m_Replacement;
+    }
+    void OnObjectCombine(Location &, ObjectCombineInfo * info) override
+    {
+        seen.push_back(std::to_string(info->result));
+        info->result = CombineAccepted;
+    }
+
+    std::vector<std::string> seen;
+
+private:
+    LocObject * m_Replacement;
+};
+
+TEST_F(GameStateTest, TheRelayPassesTheLocationsOwnRecords)
+{
+    data.WriteDescription("glade", zyn::test::LayerXml("Folder", "glade")
+                                       .Add(zyn::test::LayerXml("Background", "log")
+                                                .Key("Position", zyn::test::PositionText(0, 9, 0, 9))));
+    GameState & game = Build();
+    game.SetCurrentLocation("glade");
+    LocObjectList objects;
+    Location::CollectFolderObjects(*Find("glade").GetLevelFolders()[0], objects);
+    ASSERT_EQ(objects.size(), 1u);
+    AnsweringSink relayed(objects[0].Get());
+    AnsweringSink after(nullptr);
+    game.GetLocationRelay().AddSink(relayed);
+    Find("glade").AddSink(after);
+
+    Location & glade = Find("glade");
+    PassageEnterRequest request;
+    glade.Signal(&LocationEventSink::OnPassageWantEnter, glade, &request);
+    RefCounterPtr<LocObject> dragged;
+    glade.Signal(&LocationEventSink::OnDragStarting, glade, &dragged);
+    ObjectCombineInfo combine;
+    glade.Signal(&LocationEventSink::OnObjectCombine, glade, &combine);
+    // The sink after the relay sees what the relayed one wrote.
+    EXPECT_THAT(after.seen, ElementsAre("refused", "object", std::to_string(CombineAccepted)));
+    EXPECT_THAT(relayed.seen, ElementsAre("allowed", "none", std::to_string(CombineWrong)));
+
+    // A blocked relay passes nothing on.
+    game.GetLocationRelay().BlockEvents(true);
+    glade.Signal(&LocationEventSink::OnPassageWantEnter, glade, &request);
+    EXPECT_EQ(relayed.seen.size(), 3u);
+    game.GetLocationRelay().BlockEvents(false);
+    glade.RemoveSink(after);
+    game.GetLocationRelay().RemoveSink(relayed);
+}
+
 TEST_F(GameStateTest, PassagesToTheNextLevelAreMarked)
 {
     using zyn::test::LayerXml;
