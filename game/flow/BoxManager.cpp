@@ -24,14 +24,25 @@ BoxManager::BoxManager(const zyn::ProgressInfo & progress, const LocationManager
     progress.SetProgress(1.0f);
 }
 
+std::string BoxManager::GetBoxName(int index) const
+{
+    const LocationTreeEntry * box = FindBox(index);
+    return box ? box->GetName() : std::string();
+}
+
+std::string BoxManager::GetBoxImageName(int index) const
+{
+    const LocationTreeEntry * box = FindBox(index);
+    return box ? box->GetSource() : std::string();
+}
+
 std::vector<std::string> BoxManager::GetBoxLevels(int index) const
 {
     std::vector<std::string> levels;
-    if (index < 0 || index >= GetBoxCount()) {
-        return levels;
-    }
-    for (const auto & level : m_Boxes[index]->GetChildren()) {
-        levels.push_back(level->GetName());
+    if (const LocationTreeEntry * box = FindBox(index)) {
+        for (const auto & level : box->GetChildren()) {
+            levels.push_back(level->GetName());
+        }
     }
     return levels;
 }
@@ -54,13 +65,13 @@ bool BoxManager::IsBoxUnlocked(int index) const
         }
         return true;
     }
-    const Location * location = FindLocation(GetBoxName(index));
+    const Location * location = FindBoxLocation(index);
     return location && location->GetGameState().IsEnabled();
 }
 
 void BoxManager::SetBoxUnlocked(int index, bool unlocked)
 {
-    if (Location * box = FindLocation(GetBoxName(index))) {
+    if (Location * box = FindBoxLocation(index)) {
         box->GetGameState().SetEnabled(unlocked);
     }
     const std::vector<std::string> levels = GetBoxLevels(index);
@@ -74,6 +85,9 @@ void BoxManager::SetBoxUnlocked(int index, bool unlocked)
 
 std::int32_t BoxManager::GetBoxUnlockCost(int index) const
 {
+    if (!FindBox(index)) {
+        return 0;
+    }
     const zyn::RefCounterPtr<zyn::SettingsNode> costs = zyn::EasySettings("project/GameParameters/BoxUnlockCost");
     bool missing = false;
     const std::string text = costs->GetString(GetBoxName(index), std::string(), &missing);
@@ -124,6 +138,17 @@ void BoxManager::ResetBox(int index)
             level->GetGameState().ResetGameState(true);
         }
     }
+}
+
+const LocationTreeEntry * BoxManager::FindBox(int index) const
+{
+    return index >= 0 && index < GetBoxCount() ? m_Boxes[index].Get() : nullptr;
+}
+
+Location * BoxManager::FindBoxLocation(int index) const
+{
+    const LocationTreeEntry * box = FindBox(index);
+    return box ? FindLocation(box->GetName()) : nullptr;
 }
 
 Location * BoxManager::FindLocation(const std::string & name) const

@@ -25,12 +25,12 @@ public:
     BoxManager(const BoxManager &) = delete;
     BoxManager & operator=(const BoxManager &) = delete;
 
+    // An index outside the list names no box: its name and picture are "", it has no
+    // levels, reads as locked, costs nothing and cannot be unlocked.
     int GetBoxCount() const { return static_cast<int>(m_Boxes.size()); }
-    // The index must be valid.
-    const std::string & GetBoxName(int index) const { return m_Boxes[index]->GetName(); }
+    std::string GetBoxName(int index) const;
     // The picture object that the choose-box screen shows.
-    const std::string & GetBoxImageName(int index) const { return m_Boxes[index]->GetSource(); }
-    // Empty for an index outside the list.
+    std::string GetBoxImageName(int index) const;
     std::vector<std::string> GetBoxLevels(int index) const;
     // -1 when no box bears the name.
     int FindBoxIndex(const std::string & name) const;
@@ -51,6 +51,9 @@ public:
     void ResetBox(int index);
 
 private:
+    const LocationTreeEntry * FindBox(int index) const;
+    // The location of the box's own name, or null.
+    Location * FindBoxLocation(int index) const;
     Location * FindLocation(const std::string & name) const;
 
     LocationTreeEntry::Children m_Boxes;

@@ -54,6 +54,9 @@ public:
     const TarnelCore::LocObjectGameState & GetGameState() const override { return m_State; }
     TarnelCore::LocObjectGameState & GetGameState() override { return m_State; }
     const std::string * GetTextId() const override;
+    // The picture set, else, when building, "gfx/project/game/picturemasks/" + the location's
+    // name + "/" + the design name.
+    std::string GetThumbnailName(bool build) const override;
     TarnelCore::LocObjectMultiPos * GetMultiPos() const override;
     const TarnelCore::LocObjectHitTest * GetHitTest() const override { return this; }
     bool IsDragEnabled() const override { return m_DragEnabled; }
@@ -70,6 +73,7 @@ public:
     using TarnelCore::LocObject::GetName;
     using TarnelCore::LocObject::GetTextId;
     void SetTextId(const std::string & textId) { m_TextId = textId; }
+    void SetThumbnailName(const std::string & name) { m_Thumbnail = name; }
     void SetDragEnabled(bool enabled) { m_DragEnabled = enabled; }
     void SetSwipeDirection(const PointT<int> & direction) { m_SwipeDirection = direction; }
     void SetCanEnter(bool canEnter) { m_CanEnter = canEnter; }
@@ -107,6 +111,7 @@ private:
 
     TarnelCore::e_LocObjectType m_Type;
     std::string m_TextId;
+    std::string m_Thumbnail;
     std::vector<RefCounterPtr<TarnelCore::LocLayer>> m_Positions;
     std::vector<TarnelCore::LocAttributeList> m_PositionAttributes;
     int m_Selected = -1;

@@ -52,6 +52,16 @@ TEST_F(BoxManagerTest, BoxesAreTheTopLevel)
     EXPECT_EQ(boxes->FindBoxIndex("harbour"), 1);
     EXPECT_EQ(boxes->FindBoxIndex("glade"), -1);
     EXPECT_EQ(boxes->GetLastEnabledLevel(5), "");
+
+    // An index outside the list names no box, whatever asks.
+    for (const int index : {2, -2}) {
+        EXPECT_EQ(boxes->GetBoxName(index), "");
+        EXPECT_EQ(boxes->GetBoxImageName(index), "");
+        boxes->SetBoxUnlocked(index, true);
+        EXPECT_FALSE(boxes->IsBoxUnlocked(index));
+        EXPECT_EQ(boxes->GetBoxUnlockCost(index), 0);
+        boxes->ResetBox(index);
+    }
 }
 
 TEST_F(BoxManagerTest, UnlockingOpensTheBoxAndItsFirstLevel)
