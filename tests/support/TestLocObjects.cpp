@@ -4,6 +4,7 @@
 #include "game/locations/LocAttributeManager.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObjectDesignPart.h"
+#include "game/locations/Location.h"
 
 namespace zyn::test {
 namespace {
@@ -43,6 +44,17 @@ bool TestLocObject::HitTest(const PointT<float> & point, TarnelCore::e_HitTestRe
 const std::string * TestLocObject::GetTextId() const
 {
     return HasTextId(m_Type) ? &m_TextId : nullptr;
+}
+
+std::string TestLocObject::GetThumbnailName(bool build) const
+{
+    if (!m_Thumbnail.empty() || !build) {
+        return m_Thumbnail;
+    }
+    const std::string location = GetLocation() ? GetLocation()->GetName() + "/" : std::string();
+    std::string name;
+    GetName(name, false);
+    return "gfx/project/game/picturemasks/" + location + name;
 }
 
 TarnelCore::LocObjectMultiPos * TestLocObject::GetMultiPos() const

@@ -54,12 +54,17 @@ public:
     const TarnelCore::LocObjectGameState & GetGameState() const override { return m_State; }
     TarnelCore::LocObjectGameState & GetGameState() override { return m_State; }
     const std::string * GetTextId() const override;
+    // The picture set, else, when building, "gfx/project/game/picturemasks/" + the location's
+    // name + "/" + the design name.
+    std::string GetThumbnailName(bool build) const override;
     TarnelCore::LocObjectMultiPos * GetMultiPos() const override;
     const TarnelCore::LocObjectHitTest * GetHitTest() const override { return this; }
     bool IsDragEnabled() const override { return m_DragEnabled; }
     RectT<float> GetDragRect() const override;
     PointT<int> GetSwipeDirection() const override { return m_SwipeDirection; }
     bool CanEnter() const override { return m_CanEnter; }
+    std::string GetGotoLocation() const override { return m_GotoLocation; }
+    void SetMarked(bool marked) override { m_Marked = marked; }
     void OfferStart(TarnelCore::e_AnimationStartCondition condition, const std::string & objectName) override
     {
         startOffers.push_back(std::to_string(condition) + " " + objectName);
@@ -68,9 +73,12 @@ public:
     using TarnelCore::LocObject::GetName;
     using TarnelCore::LocObject::GetTextId;
     void SetTextId(const std::string & textId) { m_TextId = textId; }
+    void SetThumbnailName(const std::string & name) { m_Thumbnail = name; }
     void SetDragEnabled(bool enabled) { m_DragEnabled = enabled; }
     void SetSwipeDirection(const PointT<int> & direction) { m_SwipeDirection = direction; }
     void SetCanEnter(bool canEnter) { m_CanEnter = canEnter; }
+    void SetGotoLocation(const std::string & location) { m_GotoLocation = location; }
+    bool IsMarked() const { return m_Marked; }
     TestLocObjectState & GetTestState() { return m_State; }
     // The object's own layer first.
     const std::vector<RefCounterPtr<TarnelCore::LocLayer>> & GetPositions() const { return m_Positions; }
@@ -103,12 +111,15 @@ private:
 
     TarnelCore::e_LocObjectType m_Type;
     std::string m_TextId;
+    std::string m_Thumbnail;
     std::vector<RefCounterPtr<TarnelCore::LocLayer>> m_Positions;
     std::vector<TarnelCore::LocAttributeList> m_PositionAttributes;
     int m_Selected = -1;
     bool m_DragEnabled = false;
     PointT<int> m_SwipeDirection = PointT<int>(1, 0);
     bool m_CanEnter = true;
+    std::string m_GotoLocation;
+    bool m_Marked = false;
     RefCounterPtr<TarnelCore::LocGraphic> m_Image;
     TarnelCore::LocObjectSettings m_Settings;
     TestLocObjectState m_State;
