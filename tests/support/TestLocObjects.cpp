@@ -27,7 +27,7 @@ void TestLocObjectState::SetExisting(bool existing)
 }
 
 TestLocObject::TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type)
-    : m_Type(type), m_Image(new TarnelCore::LocGraphic), m_Settings(*this, layer.GetType()), m_State(*this)
+    : TarnelCore::LocBackground(layer), m_Type(type), m_State(*this)
 {
     m_Positions.emplace_back(&layer);
     m_PositionAttributes.resize(1);
@@ -51,11 +51,6 @@ TarnelCore::LocObjectMultiPos * TestLocObject::GetMultiPos() const
         return nullptr;
     }
     return const_cast<TestLocObject *>(this);
-}
-
-RectT<float> TestLocObject::GetDragRect() const
-{
-    return GetRect().Offset(m_Image->Placement().GetTranslation());
 }
 
 TarnelCore::LocLayer & TestLocObject::GetLayer() const
