@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/tobjects/TObjectList.h"
 #include "game/locations/LocAnimation.h"
 #include "game/locations/LocBackground.h"
 #include "game/locations/LocObjectFactory.h"
+#include "game/locations/LocEffectList.h"
 #include "game/locations/LocPassage.h"
 #include "game/locations/LocSearchGameState.h"
 #include "game/locations/LocationInfoScreen.h"
+
+#include "support/GameDataFolder.h"
 
 #include <string>
 #include <vector>
@@ -127,25 +131,30 @@ private:
     bool m_Over = false;
 };
 
-// A location screen for the tests: its activation flag is set by the test, it makes the
-// vanish effect the test gives it (none by default) and an advice effect for every advice
-// asked, and counts the mouse-over updates.
+// A location screen for the tests over a window-sized world: its activation flag is set by
+// the test, it makes the vanish effect the test gives it (none by default) and an advice
+// effect for every advice asked, and counts the mouse-over updates.
 class TestLocationScreen : public TarnelCore::LocationInfoScreen {
 public:
-    using TarnelCore::LocationInfoScreen::LocationInfoScreen;
+    // Writes the screen's description into data first.
+    TestLocationScreen(GameDataFolder & data, GameContext & context);
 
-    bool IsActivationAllowed() const override { return activationAllowed; }
+    using TarnelCore::LocationInfoScreen::SetActivationAllowed;
+    void GetEffectObjects(RefCounterPtr<TObjectList> & out) const override { out = nullptr; }
+    TarnelCore::LocEffectList & GetEffects() const override { return *m_Effects; }
     RefCounterPtr<TarnelCore::LocEffect> CreateVanishEffect(TarnelCore::LocObject & object, bool special,
                                                             const std::string & burstName) override;
     RefCounterPtr<TarnelCore::LocStoppableEffect> CreateAdviceEffect(TarnelCore::LocObject & object,
                                                                      int adviceKind) override;
     void UpdateMouseOver() override { ++mouseOverUpdates; }
 
-    bool activationAllowed = false;
     RefCounterPtr<TestLocEffect> vanishEffect;
     // "name:kind" per advice effect made; "name special" per vanish asked.
     std::vector<std::string> requests;
     int mouseOverUpdates = 0;
+
+private:
+    RefCounterPtr<TarnelCore::LocEffectList> m_Effects;
 };
 
 } // namespace zyn::test
