@@ -27,7 +27,7 @@ using zyn::test::PositionText;
 // (50, 30); the screen runs on a recording renderer.
 class LocBackgroundTest : public ::testing::Test {
 protected:
-    LocBackgroundTest() : screen(new zyn::test::TestLocationScreen(*setup.context))
+    LocBackgroundTest() : screen(new zyn::test::TestLocationScreen(data, *setup.context))
     {
         const std::vector<std::uint8_t> png = zyn::test::EncodePng(20, 10, 6, std::vector<std::uint8_t>(20 * 10 * 4, 255));
         data.Write("gfx/lid.png", std::string(png.begin(), png.end()));

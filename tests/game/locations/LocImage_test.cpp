@@ -36,7 +36,7 @@ std::string PictureBytes(int width, int height, const zyn::RectT<int> & opaque)
 // Project settings must be written before the first mask reads them.
 class LocImageTest : public ::testing::Test {
 protected:
-    LocImageTest() : screen(new zyn::test::TestLocationScreen(*setup.context)) {}
+    LocImageTest() : screen(new zyn::test::TestLocationScreen(data, *setup.context)) {}
     ~LocImageTest() override
     {
         for (const auto & image : images) {
@@ -195,7 +195,7 @@ TEST_F(LocImageTest, TouchAreaWidensTheHitSquare)
         folder.WriteProjectSettings("<GameParameters><TouchArea_PC>" + std::to_string(side) +
                                     "</TouchArea_PC></GameParameters>");
         zyn::test::ScreenSetup scene;
-        RefCounterPtr<zyn::test::TestLocationScreen> view(new zyn::test::TestLocationScreen(*scene.context));
+        RefCounterPtr<zyn::test::TestLocationScreen> view(new zyn::test::TestLocationScreen(folder, *scene.context));
         LocLayer & lid = Load(LayerXml("ClickSite", "lid").Key("Source", "gfx/lid").Key("Position", PositionText(50, 70, 30, 40)));
         RefCounterPtr<LocImage> image(new LocImage(lid, LocImage::HitMask, nullptr));
         image->Activate(*view, zyn::PointT<float>(60, 35));

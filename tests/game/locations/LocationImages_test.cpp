@@ -56,7 +56,7 @@ public:
 // frame below it.
 class LocationImagesTest : public ::testing::Test {
 protected:
-    LocationImagesTest() : vocabulary(new LocVocabulary), screen(new zyn::test::TestLocationScreen(*setup.context))
+    LocationImagesTest() : vocabulary(new LocVocabulary), screen(new zyn::test::TestLocationScreen(data, *setup.context))
     {
         zyn::Locale::Instance().LoadLocale(languages);
         zyn::Locale::Instance().SetLanguageId("EN", false);
@@ -101,12 +101,7 @@ protected:
 
     LocBackground & Object(const std::string & name) const
     {
-        for (const auto & object : yard->GetLevelFolders()[0]->GetObjects()) {
-            if (object->GetName() == name) {
-                return dynamic_cast<LocBackground &>(*object);
-            }
-        }
-        throw std::runtime_error("no object " + name);
+        return dynamic_cast<LocBackground &>(zyn::test::LevelObject(*yard, name));
     }
     void Click(float x, float y)
     {

@@ -82,18 +82,13 @@ protected:
     }
     LocBackground & Object(const std::string & name) const
     {
-        for (const auto & object : location->GetLevelFolders()[0]->GetObjects()) {
-            if (object->GetName() == name) {
-                return dynamic_cast<LocBackground &>(*object);
-            }
-        }
-        throw std::runtime_error("no object " + name);
+        return dynamic_cast<LocBackground &>(zyn::test::LevelObject(*location, name));
     }
 
     zyn::test::LocationDataFolder data;
     zyn::test::ScreenSetup setup;
     RefCounterPtr<LocVocabulary> vocabulary{new LocVocabulary};
-    RefCounterPtr<zyn::test::TestLocationScreen> screen{new zyn::test::TestLocationScreen(*setup.context)};
+    RefCounterPtr<zyn::test::TestLocationScreen> screen{new zyn::test::TestLocationScreen(data, *setup.context)};
     RefCounterPtr<Location> location;
 };
 
