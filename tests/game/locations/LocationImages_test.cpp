@@ -5,6 +5,7 @@
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
+#include "game/locations/LocationScreen.h"
 #include "game/locations/LocationEventRecords.h"
 
 #include "support/LocationData.h"
@@ -87,6 +88,8 @@ protected:
                                                                 .Add(packed(""))
                                                                 .Add(XmlElementText("Group").Add(packed("")))));
         data.WriteSettings("yard", "<Dimensions>400, 300</Dimensions><OriginalDimensions>400, 300</OriginalDimensions>");
+        data.WriteDocument("xml/framework.xml", "<framework/>");
+        data.WriteProjectSettings("<Screens><Location/></Screens>");
         yard = new Location("yard", *vocabulary);
         for (const auto & object : yard->GetLevelFolders()[0]->GetObjects()) {
             object->GetGameState().Reset();
@@ -157,6 +160,31 @@ TEST_F(LocationImagesTest, ClicksFindClickSitesThroughTheirMasks)
     Object("door").SetHidden(true);
     Click(105, 55);
     EXPECT_EQ(log.events.front(), "LocationClicked true");
+}
+
+// Clicks of the window's mouse on the location's own screen, which shows the yard's world of
+// 400 x 300 in the window of 800 x 600.
+TEST_F(LocationImagesTest, InjectedClicksOnTheLocationScreenFindClickSites)
+{
+    const zyn::ScreenRefCounterPtr<LocationScreen> view =
+        LocationScreen::Create(*setup.context, *yard, zyn::ProgressInfo::NoProgress(), nullptr);
+    yard->Signal(&LocationEventSink::OnBeginLocationLoop, *yard);
+    zyn::MouseInput & mouse = setup.window->GetMouseInput();
+    const bool released[zyn::MouseInput::c_ButtonCount] = {};
+    mouse.FireMouseEnter(zyn::PointT<int>(0, 0), released);
+    const auto click = [&](float x, float y) {
+        mouse.FireMouseMove(view->GetCoordConv().WorldToWindow(zyn::PointT<float>(x, y)));
+        mouse.FireMouseButtonDown(zyn::e_MouseButton::Left);
+        mouse.FireMouseButtonUp(zyn::e_MouseButton::Left);
+    };
+    // An opaque pixel of the door's mask, a transparent one, the sky without settings.
+    click(105, 55);
+    click(115, 55);
+    click(30, 250);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"LocationClicked false", "ObjectClicked door",
+                                                     "LocationClicked true", "ObjectClicked",
+                                                     "LocationClicked true", "ObjectClicked"}));
+    view->DetachLocation();
 }
 
 } // namespace
