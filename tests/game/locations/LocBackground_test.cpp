@@ -1,10 +1,12 @@
 #include "game/locations/LocBackground.h"
 
 #include "engine/runtime/XmlFactory.h"
+#include "engine/screens/GameContext.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObjectFactory.h"
 
+#include "support/CursorLog.h"
 #include "support/LocationData.h"
 #include "support/PngBytes.h"
 #include "support/ScreenSetup.h"
@@ -150,6 +152,23 @@ TEST_F(LocBackgroundTest, DragEnabledIsSavedOnlyWhenTrue)
 
     crate->GetGameState().Reset();
     EXPECT_FALSE(crate->IsDragEnabled());
+}
+
+TEST_F(LocBackgroundTest, TheHandCursorStaysWhileDragged)
+{
+    zyn::test::CursorLog cursors;
+    zyn::CursorManager & manager = setup.context->GetCursorManager();
+    manager.SetCursorManagerImpl(nullptr, &cursors);
+    const RefCounterPtr<LocBackground> crate = Make("Background");
+    crate->Activate(*screen);
+    LocLayer & layer = crate->GetDesign().GetLayer();
+    crate->OnLayerCalc(layer, 0.02f);
+    EXPECT_TRUE(cursors.names.empty());
+    crate->SetDragging(true);
+    crate->OnLayerCalc(layer, 0.02f);
+    EXPECT_EQ(cursors.names, (std::vector<std::string>{"hnd"}));
+    crate->Deactivate();
+    manager.SetCursorManagerImpl(&cursors, nullptr);
 }
 
 TEST_F(LocBackgroundTest, EndDragPutsTheBackgroundBack)
