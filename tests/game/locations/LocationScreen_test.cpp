@@ -1,4 +1,5 @@
 #include "engine/graphics/drawables/FillRect.h"
+#include "engine/graphics/view/WorldProjection.h"
 #include "engine/shell/Window.h"
 #include "game/locations/LocEffectList.h"
 #include "game/locations/LocFolder.h"
@@ -158,6 +159,28 @@ TEST_F(LocationScreenTest, DrawsLevelsInRenderLayerTypeOrder)
         }
     }
     EXPECT_EQ(drawn, expected);
+    screen().GetEffects().Clear();
+}
+
+TEST_F(LocationScreenTest, SnapshotsDrawTheLevelsInTheirView)
+{
+    Show(std::string(), true, {1, 2, 3, 4, 5, 6});
+    PaintingEffect effect(*setup.renderer, 0);
+    effect.AddRef();
+    screen().GetEffects().Add(effect);
+    EXPECT_EQ(screen().GetSnapShotView().GetWorldRect(), zyn::RectT<float>(0, 0, 1600, 1200));
+    // A tile over the left half of the top row meets only the first level, and effects
+    // stay out of snapshots.
+    const RefCounterPtr<zyn::WorldProjection> tile(new zyn::WorldProjection(zyn::RectT<float>(0, 0, 800, 600)));
+    const RefCounterPtr<zyn::WorldProjection> previous = setup.renderer->SetWorldProjection(tile.Get());
+    setup.renderer->ClearLogs();
+    screen().RenderSnapShot();
+    setup.renderer->SetWorldProjection(previous.Get());
+    std::vector<std::string> drawn;
+    for (const zyn::Color & color : setup.TakeDrawnColors()) {
+        drawn.push_back(DrawName(color));
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"L0:1", "L0:2", "L0:3", "L1:1", "L1:2", "L1:3", "L0:4", "L1:4"}));
     screen().GetEffects().Clear();
 }
 
@@ -370,6 +393,27 @@ TEST_F(LocationScreenTest, PressAndReleaseCloseTogetherClick)
     mouse.FireMouseButtonDown(zyn::e_MouseButton::Right);
     mouse.FireMouseButtonUp(zyn::e_MouseButton::Right);
     EXPECT_EQ(clickLog.clicks.size(), 2u);
+}
+
+TEST_F(LocationScreenTest, TouchesPressReleaseAndHover)
+{
+    Show();
+    BeginLoop();
+    Object(1).GetGameState().SetCursor("hand");
+    zyn::TouchInput & touch = setup.window->GetTouchInput();
+    using zyn::TouchInfo;
+    using zyn::e_TouchPhase;
+    // Layer 1 lies at (225, 25) - (375, 175) in the window.
+    touch.FireTouchesBegan({TouchInfo(PointT<int>(300, 100), e_TouchPhase::Began)});
+    EXPECT_EQ(screenLog.events, (std::vector<std::string>{"cursor 'hand' 'layer1'"}));
+    // Two fingers moving are no hover; one finger is.
+    touch.FireTouchesMoved({TouchInfo(PointT<int>(500, 100), e_TouchPhase::Moved),
+                            TouchInfo(PointT<int>(600, 100), e_TouchPhase::Moved)});
+    EXPECT_EQ(screenLog.events.size(), 1u);
+    touch.FireTouchesMoved({TouchInfo(PointT<int>(310, 100), e_TouchPhase::Moved)});
+    touch.FireTouchesEnded({TouchInfo(PointT<int>(600, 100), e_TouchPhase::Stationary),
+                            TouchInfo(PointT<int>(310, 100), e_TouchPhase::Ended)});
+    EXPECT_EQ(clickLog.clicks, (std::vector<bool>{false}));
 }
 
 TEST_F(LocationScreenTest, AnInputBlockSilencesThePointerUntilItGoes)
