@@ -1,11 +1,16 @@
 #include "engine/graphics/drawables/FillRect.h"
 #include "engine/graphics/view/WorldProjection.h"
+#include "engine/screens/CursorManager.h"
+#include "engine/runtime/Exception.h"
 #include "engine/shell/Window.h"
+#include "engine/tobjects/TObjectList.h"
+#include "game/locations/LocationEventRecords.h"
 #include "game/locations/LocEffectList.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocationScreen.h"
 
+#include "support/CursorLog.h"
 #include "support/LogCapture.h"
 #include "support/PaintedLocation.h"
 #include "support/ScreenSetup.h"
@@ -14,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +77,18 @@ public:
 class ClickLog : public LocationEventSink {
 public:
     void OnLocationClicked(Location &, bool nothingHit) override { clicks.push_back(nothingHit); }
+    void OnObjectSwiped(Location &, ObjectSwipeInfo * info) override
+    {
+        std::string names;
+        for (const auto & object : *info->objects) {
+            names += object->GetName() + " ";
+        }
+        swipes.push_back(names + std::to_string(info->direction.x) + "," + std::to_string(info->direction.y));
+        info->handled = true;
+    }
 
     std::vector<bool> clicks;
+    std::vector<std::string> swipes;
 };
 
 // The painted location of two levels with two layers each, shown on a window of 800 x 600:
@@ -350,6 +366,119 @@ TEST_F(LocationScreenTest, ViewAnimationsAlwaysEnd)
     EXPECT_TRUE(screen().IsScrollEnabled());
     EXPECT_EQ(screenLog.events, (std::vector<std::string>{"zoom over", "zoom over", "zoom over", "scroll over",
                                                           "scroll over"}));
+}
+
+// Requests that could never end or would lose the view: a target below the zoom floor, a
+// custom speed of 0 and points or zooms that are not numbers.
+TEST_F(LocationScreenTest, UnreachableRequestsAreMadeReachableOrIgnored)
+{
+    Show("<Effects><LocationZoom><NormalZoomSpeed>2</NormalZoomSpeed></LocationZoom>"
+         "<LocationAutoScroll><NormalScrollSpeed>600</NormalScrollSpeed></LocationAutoScroll></Effects>");
+    BeginLoop();
+    const PointT<float> center(800, 600);
+    screen().ZoomTo(ViewSpeedInstant, center, 2.0f, 0.0f);
+    screen().ZoomTo(ViewSpeedNormal, center, 0.25f, 0.0f);
+    for (int i = 0; i < 60 && screen().IsZooming(); ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(screen().IsZooming());
+    EXPECT_EQ(screen().GetZoom(), 1.0f);
+
+    screen().ZoomTo(ViewSpeedInstant, center, 2.0f, 0.0f);
+    screen().ScrollTo(PointT<float>(1000, 600), ViewSpeedCustom, 0.0f);
+    for (int i = 0; i < 20; ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(screen().IsAutoScrolling());
+    EXPECT_EQ(screen().GetViewCenter(), PointT<float>(1000, 600));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    screen().ScrollTo(PointT<float>(nan, 600), ViewSpeedInstant, 0.0f);
+    screen().ScrollTo(PointT<float>(600, infinity), ViewSpeedNormal, 0.0f);
+    screen().ZoomTo(ViewSpeedInstant, center, nan, 0.0f);
+    screen().ZoomTo(ViewSpeedNormal, center, infinity, 0.0f);
+    screen().ZoomTo(ViewSpeedNormal, PointT<float>(nan, nan), 3.0f, 0.0f);
+    EXPECT_FALSE(screen().IsAutoScrolling());
+    EXPECT_FALSE(screen().IsZooming());
+    EXPECT_EQ(screen().GetViewCenter(), PointT<float>(1000, 600));
+    EXPECT_EQ(screen().GetZoom(), 2.0f);
+}
+
+TEST_F(LocationScreenTest, DetachedScreenLetsTheLocationGo)
+{
+    Show();
+    zyn::test::TestLocEffect effect;
+    effect.AddRef();
+    screen().GetEffects().Add(effect);
+    screen().DetachLocation();
+    EXPECT_EQ(scene->location->GetScreen(), nullptr);
+    EXPECT_TRUE(screen().GetEffects().GetSlots().empty());
+    BeginLoop();
+    EXPECT_FALSE(screen().IsActive());
+}
+
+TEST_F(LocationScreenTest, TheHoveredObjectsCursorIsRequestedEveryFrame)
+{
+    Show();
+    zyn::test::CursorLog cursors;
+    setup.context->GetCursorManager().SetCursorManagerImpl(nullptr, &cursors);
+    BeginLoop();
+    Object(2).GetGameState().SetCursor("lens");
+    // Layer 2 lies at (425, 25) - (575, 175) in the window.
+    EnterMouse().FireMouseMove(PointT<int>(500, 100));
+    Frame();
+    Frame();
+    EXPECT_EQ(cursors.names, (std::vector<std::string>{"lens", "lens"}));
+    // Not while the screen is inactive.
+    screen().SetActive(false);
+    Frame();
+    EXPECT_EQ(cursors.names.size(), 2u);
+    setup.context->GetCursorManager().SetCursorManagerImpl(&cursors, nullptr);
+}
+
+TEST_F(LocationScreenTest, OneFingerSwipesReachTheObjectsUnderTheirStart)
+{
+    Show();
+    BeginLoop();
+    zyn::TouchInput & touch = setup.window->GetTouchInput();
+    using zyn::TouchInfo;
+    using zyn::e_TouchPhase;
+    const auto swipe = [&touch] {
+        touch.FireTouchesBegan({TouchInfo(PointT<int>(300, 100), e_TouchPhase::Began)});
+        touch.FireTouchesMoved({TouchInfo(PointT<int>(200, 100), e_TouchPhase::Moved)});
+        touch.FireTouchesEnded({TouchInfo(PointT<int>(200, 100), e_TouchPhase::Ended)});
+    };
+    swipe();
+    EXPECT_EQ(clickLog.swipes, (std::vector<std::string>{"layer1 1,0"}));
+    EXPECT_TRUE(clickLog.clicks.empty());
+    screen().SetInputBlocked(true, "fade");
+    swipe();
+    EXPECT_EQ(clickLog.swipes.size(), 1u);
+}
+
+TEST_F(LocationScreenTest, TheEffectsSectionMapsTheAdviceKinds)
+{
+    Show();
+    EXPECT_EQ(screen().GetAdviceEffectName(LocAdviceGlints), "glow");
+    EXPECT_EQ(screen().GetAdviceEffectName(LocAdviceSparks), "Sparks");
+    RefCounterPtr<zyn::TObjectList> objects;
+    screen().GetEffectObjects(objects);
+    ASSERT_NE(objects.Get(), nullptr);
+    EXPECT_TRUE(objects->GetObjectVector().empty());
+}
+
+TEST_F(LocationScreenTest, WithoutItsDescriptionNoScreenIsMade)
+{
+    zyn::test::WritePaintedLocation(data, "hall", 1, 1);
+    data.WriteProjectSettings("<Screens/>");
+    const RefCounterPtr<LocVocabulary> vocabulary(new LocVocabulary);
+    const RefCounterPtr<Location> location(new Location("hall", *vocabulary, zyn::test::TestLocObjectFactory()));
+    EXPECT_THROW(LocationScreen::Create(*setup.context, *location, zyn::ProgressInfo::NoProgress(), nullptr),
+                 zyn::Exception);
+    EXPECT_EQ(location->GetScreen(), nullptr);
+    // No sink of the failed screen is left to hear the loop.
+    location->Signal(&LocationEventSink::OnBeginLocationLoop, *location);
 }
 
 TEST_F(LocationScreenTest, ActivationWaitsForTheLocationLoop)
