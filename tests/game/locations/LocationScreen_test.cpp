@@ -264,6 +264,16 @@ TEST_F(LocationScreenTest, ScrollStartedAtTheCentreEndsAtItsFirstUpdate)
     EXPECT_FALSE(screen().IsAutoScrolling());
     EXPECT_TRUE(screen().IsScrollEnabled());
     EXPECT_EQ(screenLog.events, (std::vector<std::string>{"scroll over"}));
+
+    // Such a scroll has no direction; when a zoom moves the centre meanwhile, it still ends
+    // at its first update, at its target.
+    const PointT<float> target = screen().GetViewCenter();
+    screen().ScrollTo(target, ViewSpeedFast, 0.0f);
+    screen().ZoomTo(ViewSpeedInstant, PointT<float>(100, 100), 2.0f, 0.0f);
+    ASSERT_NE(screen().GetViewCenter(), target);
+    Frame();
+    EXPECT_FALSE(screen().IsAutoScrolling());
+    EXPECT_EQ(screen().GetViewCenter(), target);
 }
 
 TEST_F(LocationScreenTest, AutomaticScrollTravelsAtItsSpeedInsideTheBounds)
@@ -372,8 +382,10 @@ TEST_F(LocationScreenTest, ViewAnimationsAlwaysEnd)
 // custom speed of 0 and points or zooms that are not numbers.
 TEST_F(LocationScreenTest, UnreachableRequestsAreMadeReachableOrIgnored)
 {
+    // A floor that is no zoom at all counts as 1.
     Show("<Effects><LocationZoom><NormalZoomSpeed>2</NormalZoomSpeed></LocationZoom>"
-         "<LocationAutoScroll><NormalScrollSpeed>600</NormalScrollSpeed></LocationAutoScroll></Effects>");
+         "<LocationAutoScroll><NormalScrollSpeed>600</NormalScrollSpeed></LocationAutoScroll></Effects>"
+         "<LocationParameters><MinZoomLimit>-1</MinZoomLimit></LocationParameters>");
     BeginLoop();
     const PointT<float> center(800, 600);
     screen().ZoomTo(ViewSpeedInstant, center, 2.0f, 0.0f);
