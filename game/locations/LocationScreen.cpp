@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace TarnelCore {
 
@@ -58,9 +59,11 @@ LocationScreen::LocationScreen(zyn::GameContext & context, Location & location, 
       m_pEffects(new LocEffectList),
       m_pSwipeGesture(new zyn::SwipeGesture(*this, false))
 {
-    m_pLocation->AddSink(*this);
+    // What may throw comes before the screen registers anywhere, so that a screen that
+    // fails to build leaves no sink behind.
     LoadEffectObjects();
     ResetZoom();
+    m_pLocation->AddSink(*this);
     m_pSwipeGesture->AddSink(*this);
 }
 
@@ -78,9 +81,10 @@ void LocationScreen::LoadEffectObjects()
         effects = new zyn::SettingsNode();
     }
     m_pEffectObjects = zyn::TObjectList::Create(*this, *effects, zyn::ProgressInfo::NoProgress());
-    const char * const words[] = {"Glints", "Sparks"};
-    for (int kind = 0; kind < 2; ++kind) {
-        m_AdviceEffectMapping[kind] = effects->GetString(std::string("AdviceEffectMapping/") + words[kind], words[kind]);
+    const std::pair<int, const char *> kinds[] = {{LocAdviceGlints, "Glints"}, {LocAdviceSparks, "Sparks"}};
+    for (const auto & kind : kinds) {
+        m_AdviceEffectMapping[kind.first] =
+            effects->GetString(std::string("AdviceEffectMapping/") + kind.second, kind.second);
     }
 }
 

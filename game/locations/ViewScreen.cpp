@@ -67,8 +67,17 @@ void ViewScreen::MoveViewCenter(const zyn::PointT<float> & center)
     ApplyViewCenter(center);
 }
 
+bool ViewScreen::IsFinite(const zyn::PointT<float> & point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
 void ViewScreen::ScrollTo(const zyn::PointT<float> & point, int speedMode, float customSpeed)
 {
+    // Scripts compute their points; one that is not a number would lose the view for good.
+    if (!IsFinite(point)) {
+        return;
+    }
     if (speedMode == ViewSpeedInstant) {
         MoveViewCenter(point);
         return;
@@ -78,6 +87,9 @@ void ViewScreen::ScrollTo(const zyn::PointT<float> & point, int speedMode, float
 
 void ViewScreen::ZoomTo(int speedMode, const zyn::PointT<float> & worldPoint, float zoom, float customSpeed)
 {
+    if (!std::isfinite(zoom) || !IsFinite(worldPoint)) {
+        return;
+    }
     if (speedMode == ViewSpeedInstant) {
         m_ZoomAnimation.Stop();
         SetZoomAt(zoom, worldPoint, GetCoordConv().WorldToWindowFloat(worldPoint));
@@ -89,6 +101,9 @@ void ViewScreen::ZoomTo(int speedMode, const zyn::PointT<float> & worldPoint, fl
 void ViewScreen::SetZoomAt(float zoom, const zyn::PointT<float> & worldAnchor,
                            const zyn::PointT<float> & windowAnchor)
 {
+    if (!std::isfinite(zoom)) {
+        return;
+    }
     zoom = std::max(zoom, m_ZoomFloor);
     if (zoom == m_Zoom) {
         return;

@@ -32,10 +32,10 @@ public:
     virtual bool IsZoomEnabled() const { return true; }
 
     // speedMode: e_ViewSpeedMode. Instant stops a running scroll and puts the centre on the
-    // point as it is, unbounded.
+    // point as it is, unbounded. A point that is not finite is ignored.
     void ScrollTo(const zyn::PointT<float> & point, int speedMode, float customSpeed);
     // Instant stops a running zoom animation and zooms at once; worldPoint keeps its place
-    // in the window either way.
+    // in the window either way. A zoom or point that is not finite is ignored.
     void ZoomTo(int speedMode, const zyn::PointT<float> & worldPoint, float zoom, float customSpeed);
     // Zooms so that worldAnchor comes to lie under windowAnchor; a zoom below the floor is
     // raised to it.
@@ -74,6 +74,7 @@ private:
     friend class LocationAutoScroll;
     friend class LocationZoom;
 
+    static bool IsFinite(const zyn::PointT<float> & point);
     // Sets the centre with no shift and tells the projection's users.
     void ApplyViewCenter(const zyn::PointT<float> & center);
     // The world rectangle that the projection shows in the window.

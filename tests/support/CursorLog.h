@@ -7,7 +7,7 @@
 
 namespace zyn::test {
 
-// A cursor implementation that remembers the cursors asked for, by name; every name exists.
+// A cursor back end that remembers the cursors asked for, and has every one of them.
 class CursorLog : public impl::CursorManagerImpl {
 public:
     bool SetCursor(const std::string & name) override

@@ -1,10 +1,16 @@
 #include "engine/graphics/drawables/FillRect.h"
+#include "engine/graphics/view/WorldProjection.h"
+#include "engine/screens/CursorManager.h"
+#include "engine/runtime/Exception.h"
 #include "engine/shell/Window.h"
+#include "engine/tobjects/TObjectList.h"
+#include "game/locations/LocationEventRecords.h"
 #include "game/locations/LocEffectList.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocationScreen.h"
 
+#include "support/CursorLog.h"
 #include "support/LogCapture.h"
 #include "support/PaintedLocation.h"
 #include "support/ScreenSetup.h"
@@ -13,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,8 +77,18 @@ public:
 class ClickLog : public LocationEventSink {
 public:
     void OnLocationClicked(Location &, bool nothingHit) override { clicks.push_back(nothingHit); }
+    void OnObjectSwiped(Location &, ObjectSwipeInfo * info) override
+    {
+        std::string names;
+        for (const auto & object : *info->objects) {
+            names += object->GetName() + " ";
+        }
+        swipes.push_back(names + std::to_string(info->direction.x) + "," + std::to_string(info->direction.y));
+        info->handled = true;
+    }
 
     std::vector<bool> clicks;
+    std::vector<std::string> swipes;
 };
 
 // The painted location of two levels with two layers each, shown on a window of 800 x 600:
@@ -161,6 +178,28 @@ TEST_F(LocationScreenTest, DrawsLevelsInRenderLayerTypeOrder)
     screen().GetEffects().Clear();
 }
 
+TEST_F(LocationScreenTest, SnapshotsDrawTheLevelsInTheirView)
+{
+    Show(std::string(), true, {1, 2, 3, 4, 5, 6});
+    PaintingEffect effect(*setup.renderer, 0);
+    effect.AddRef();
+    screen().GetEffects().Add(effect);
+    EXPECT_EQ(screen().GetSnapShotView().GetWorldRect(), zyn::RectT<float>(0, 0, 1600, 1200));
+    // A tile over the left half of the top row meets only the first level, and effects
+    // stay out of snapshots.
+    const RefCounterPtr<zyn::WorldProjection> tile(new zyn::WorldProjection(zyn::RectT<float>(0, 0, 800, 600)));
+    const RefCounterPtr<zyn::WorldProjection> previous = setup.renderer->SetWorldProjection(tile.Get());
+    setup.renderer->ClearLogs();
+    screen().RenderSnapShot();
+    setup.renderer->SetWorldProjection(previous.Get());
+    std::vector<std::string> drawn;
+    for (const zyn::Color & color : setup.TakeDrawnColors()) {
+        drawn.push_back(DrawName(color));
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"L0:1", "L0:2", "L0:3", "L1:1", "L1:2", "L1:3", "L0:4", "L1:4"}));
+    screen().GetEffects().Clear();
+}
+
 TEST_F(LocationScreenTest, EffectListReusesFreedSlotsAndRelaysEvents)
 {
     LocEffectList list;
@@ -225,6 +264,16 @@ TEST_F(LocationScreenTest, ScrollStartedAtTheCentreEndsAtItsFirstUpdate)
     EXPECT_FALSE(screen().IsAutoScrolling());
     EXPECT_TRUE(screen().IsScrollEnabled());
     EXPECT_EQ(screenLog.events, (std::vector<std::string>{"scroll over"}));
+
+    // Such a scroll has no direction; when a zoom moves the centre meanwhile, it still ends
+    // at its first update, at its target.
+    const PointT<float> target = screen().GetViewCenter();
+    screen().ScrollTo(target, ViewSpeedFast, 0.0f);
+    screen().ZoomTo(ViewSpeedInstant, PointT<float>(100, 100), 2.0f, 0.0f);
+    ASSERT_NE(screen().GetViewCenter(), target);
+    Frame();
+    EXPECT_FALSE(screen().IsAutoScrolling());
+    EXPECT_EQ(screen().GetViewCenter(), target);
 }
 
 TEST_F(LocationScreenTest, AutomaticScrollTravelsAtItsSpeedInsideTheBounds)
@@ -329,6 +378,121 @@ TEST_F(LocationScreenTest, ViewAnimationsAlwaysEnd)
                                                           "scroll over"}));
 }
 
+// Requests that could never end or would lose the view: a target below the zoom floor, a
+// custom speed of 0 and points or zooms that are not numbers.
+TEST_F(LocationScreenTest, UnreachableRequestsAreMadeReachableOrIgnored)
+{
+    // A floor that is no zoom at all counts as 1.
+    Show("<Effects><LocationZoom><NormalZoomSpeed>2</NormalZoomSpeed></LocationZoom>"
+         "<LocationAutoScroll><NormalScrollSpeed>600</NormalScrollSpeed></LocationAutoScroll></Effects>"
+         "<LocationParameters><MinZoomLimit>-1</MinZoomLimit></LocationParameters>");
+    BeginLoop();
+    const PointT<float> center(800, 600);
+    screen().ZoomTo(ViewSpeedInstant, center, 2.0f, 0.0f);
+    screen().ZoomTo(ViewSpeedNormal, center, 0.25f, 0.0f);
+    for (int i = 0; i < 60 && screen().IsZooming(); ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(screen().IsZooming());
+    EXPECT_EQ(screen().GetZoom(), 1.0f);
+
+    screen().ZoomTo(ViewSpeedInstant, center, 2.0f, 0.0f);
+    screen().ScrollTo(PointT<float>(1000, 600), ViewSpeedCustom, 0.0f);
+    for (int i = 0; i < 20; ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(screen().IsAutoScrolling());
+    EXPECT_EQ(screen().GetViewCenter(), PointT<float>(1000, 600));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    screen().ScrollTo(PointT<float>(nan, 600), ViewSpeedInstant, 0.0f);
+    screen().ScrollTo(PointT<float>(600, infinity), ViewSpeedNormal, 0.0f);
+    screen().ZoomTo(ViewSpeedInstant, center, nan, 0.0f);
+    screen().ZoomTo(ViewSpeedNormal, center, infinity, 0.0f);
+    screen().ZoomTo(ViewSpeedNormal, PointT<float>(nan, nan), 3.0f, 0.0f);
+    EXPECT_FALSE(screen().IsAutoScrolling());
+    EXPECT_FALSE(screen().IsZooming());
+    EXPECT_EQ(screen().GetViewCenter(), PointT<float>(1000, 600));
+    EXPECT_EQ(screen().GetZoom(), 2.0f);
+}
+
+TEST_F(LocationScreenTest, DetachedScreenLetsTheLocationGo)
+{
+    Show();
+    zyn::test::TestLocEffect effect;
+    effect.AddRef();
+    screen().GetEffects().Add(effect);
+    screen().DetachLocation();
+    EXPECT_EQ(scene->location->GetScreen(), nullptr);
+    EXPECT_TRUE(screen().GetEffects().GetSlots().empty());
+    BeginLoop();
+    EXPECT_FALSE(screen().IsActive());
+}
+
+TEST_F(LocationScreenTest, TheHoveredObjectsCursorIsRequestedEveryFrame)
+{
+    Show();
+    zyn::test::CursorLog cursors;
+    setup.context->GetCursorManager().SetCursorManagerImpl(nullptr, &cursors);
+    BeginLoop();
+    Object(2).GetGameState().SetCursor("lens");
+    // Layer 2 lies at (425, 25) - (575, 175) in the window.
+    EnterMouse().FireMouseMove(PointT<int>(500, 100));
+    Frame();
+    Frame();
+    EXPECT_EQ(cursors.names, (std::vector<std::string>{"lens", "lens"}));
+    // Not while the screen is inactive.
+    screen().SetActive(false);
+    Frame();
+    EXPECT_EQ(cursors.names.size(), 2u);
+    setup.context->GetCursorManager().SetCursorManagerImpl(&cursors, nullptr);
+}
+
+TEST_F(LocationScreenTest, OneFingerSwipesReachTheObjectsUnderTheirStart)
+{
+    Show();
+    BeginLoop();
+    zyn::TouchInput & touch = setup.window->GetTouchInput();
+    using zyn::TouchInfo;
+    using zyn::e_TouchPhase;
+    const auto swipe = [&touch] {
+        touch.FireTouchesBegan({TouchInfo(PointT<int>(300, 100), e_TouchPhase::Began)});
+        touch.FireTouchesMoved({TouchInfo(PointT<int>(200, 100), e_TouchPhase::Moved)});
+        touch.FireTouchesEnded({TouchInfo(PointT<int>(200, 100), e_TouchPhase::Ended)});
+    };
+    swipe();
+    EXPECT_EQ(clickLog.swipes, (std::vector<std::string>{"layer1 1,0"}));
+    EXPECT_TRUE(clickLog.clicks.empty());
+    screen().SetInputBlocked(true, "fade");
+    swipe();
+    EXPECT_EQ(clickLog.swipes.size(), 1u);
+}
+
+TEST_F(LocationScreenTest, TheEffectsSectionMapsTheAdviceKinds)
+{
+    Show();
+    EXPECT_EQ(screen().GetAdviceEffectName(LocAdviceGlints), "glow");
+    EXPECT_EQ(screen().GetAdviceEffectName(LocAdviceSparks), "Sparks");
+    RefCounterPtr<zyn::TObjectList> objects;
+    screen().GetEffectObjects(objects);
+    ASSERT_NE(objects.Get(), nullptr);
+    EXPECT_TRUE(objects->GetObjectVector().empty());
+}
+
+TEST_F(LocationScreenTest, WithoutItsDescriptionNoScreenIsMade)
+{
+    zyn::test::WritePaintedLocation(data, "hall", 1, 1);
+    data.WriteProjectSettings("<Screens/>");
+    const RefCounterPtr<LocVocabulary> vocabulary(new LocVocabulary);
+    const RefCounterPtr<Location> location(new Location("hall", *vocabulary, zyn::test::TestLocObjectFactory()));
+    EXPECT_THROW(LocationScreen::Create(*setup.context, *location, zyn::ProgressInfo::NoProgress(), nullptr),
+                 zyn::Exception);
+    EXPECT_EQ(location->GetScreen(), nullptr);
+    // No sink of the failed screen is left to hear the loop.
+    location->Signal(&LocationEventSink::OnBeginLocationLoop, *location);
+}
+
 TEST_F(LocationScreenTest, ActivationWaitsForTheLocationLoop)
 {
     Show();
@@ -370,6 +534,27 @@ TEST_F(LocationScreenTest, PressAndReleaseCloseTogetherClick)
     mouse.FireMouseButtonDown(zyn::e_MouseButton::Right);
     mouse.FireMouseButtonUp(zyn::e_MouseButton::Right);
     EXPECT_EQ(clickLog.clicks.size(), 2u);
+}
+
+TEST_F(LocationScreenTest, TouchesPressReleaseAndHover)
+{
+    Show();
+    BeginLoop();
+    Object(1).GetGameState().SetCursor("hand");
+    zyn::TouchInput & touch = setup.window->GetTouchInput();
+    using zyn::TouchInfo;
+    using zyn::e_TouchPhase;
+    // Layer 1 lies at (225, 25) - (375, 175) in the window.
+    touch.FireTouchesBegan({TouchInfo(PointT<int>(300, 100), e_TouchPhase::Began)});
+    EXPECT_EQ(screenLog.events, (std::vector<std::string>{"cursor 'hand' 'layer1'"}));
+    // Two fingers moving are no hover; one finger is.
+    touch.FireTouchesMoved({TouchInfo(PointT<int>(500, 100), e_TouchPhase::Moved),
+                            TouchInfo(PointT<int>(600, 100), e_TouchPhase::Moved)});
+    EXPECT_EQ(screenLog.events.size(), 1u);
+    touch.FireTouchesMoved({TouchInfo(PointT<int>(310, 100), e_TouchPhase::Moved)});
+    touch.FireTouchesEnded({TouchInfo(PointT<int>(600, 100), e_TouchPhase::Stationary),
+                            TouchInfo(PointT<int>(310, 100), e_TouchPhase::Ended)});
+    EXPECT_EQ(clickLog.clicks, (std::vector<bool>{false}));
 }
 
 TEST_F(LocationScreenTest, AnInputBlockSilencesThePointerUntilItGoes)
