@@ -43,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
         zyn::fuzz::QuietLog();
         zyn::ApplicationDataStorage::Instance().SetCustomLocation(zyn::fuzz::ScratchFolder::Path() + "/app");
         zyn::PlayerManager::Instance().SetDataCompression(false);
+        // Scores are shown with the framework texts' digit separator.
+        const std::string texts = "<Texts><PointsDivider><EN>,</EN></PointsDivider></Texts>";
+        zyn::fuzz::WriteGameDataFile("xml/text_framework.xml", reinterpret_cast<const std::uint8_t *>(texts.data()),
+                                     texts.size());
         return true;
     }();
     (void)s_Setup;
