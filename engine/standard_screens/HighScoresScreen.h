@@ -33,9 +33,6 @@ public:
     // loop start.
     void OnLanguageChange(Locale & locale, bool temporary) override;
 
-    // The table shown since the last loop start.
-    const HighScoresTable * GetTable() const { return m_pTable.Get(); }
-
 protected:
     void OnInitScreenLoop(bool continued) override;
 

@@ -4,6 +4,7 @@
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/screens/ScreenManager.h"
+#include "engine/standard_screens/HighScoresScreen.h"
 #include "engine/standard_screens/LoadingScreen.h"
 #include "engine/standard_screens/MessageScreen.h"
 
@@ -17,7 +18,7 @@ const StandardScreens::Row StandardScreens::c_Table[c_TypeCount] = {
     {"Language", e_TScreenType::Popup, nullptr},
     {"Menu", e_TScreenType::Screen, nullptr},
     {"Message", e_TScreenType::Popup, &StandardScreens::CreateScreen<MessageScreen, GameContext>},
-    {"HighScores", e_TScreenType::Screen, nullptr},
+    {"HighScores", e_TScreenType::Screen, &StandardScreens::CreateScreen<HighScoresScreen, GameContext>},
     {"Settings", e_TScreenType::Popup, nullptr},
     {"NewPlayer", e_TScreenType::Popup, nullptr},
     {"SelectPlayer", e_TScreenType::Popup, nullptr},

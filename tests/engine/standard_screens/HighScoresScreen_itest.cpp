@@ -1,19 +1,17 @@
 #include "engine/resources/Locale.h"
 #include "engine/resources/PlayerManager.h"
-#include "engine/resources/ResourceLoader.h"
-#include "engine/runtime/FileSystem.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/standard_screens/HighScoresRegistrator.h"
 #include "engine/standard_screens/HighScoresScreen.h"
+#include "engine/standard_screens/StandardScreens.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
 
 #include "support/ExclusiveDisplay.h"
 #include "support/GLSetup.h"
-#include "support/GameDataFolder.h"
 #include "support/OutsideTools.h"
-#include "support/ScopedDataLocation.h"
+#include "support/StandardScreenData.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "support/ThrownMessage.h"
@@ -24,52 +22,17 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zyn {
 namespace {
 
 using test::QuoteForShell;
+using Texts = std::vector<std::string>;
 
 const PointT<int> c_WindowSize(400, 300);
-
-// The screen with the settings keys and further texts; row 1 stands at y 20.
-std::string HighScoresDescription(const std::string & keys, const std::string & texts)
-{
-    return R"(<Screens><HighScores>
-      <BackgroundColor>203040</BackgroundColor>)" +
-           keys + R"(
-      <DefaultValues>
-        <Value1>1000</Value1><Value2>900</Value2><Value3>800</Value3><Value4>700</Value4><Value5>600</Value5>
-        <Value6>500</Value6><Value7>400</Value7><Value8>300</Value8><Value9>200</Value9><Value10>100</Value10>
-      </DefaultValues>
-      <TObjects>
-        <TText>
-          <TText><Source>gfx/fonts/Fixed</Source><WordWrap>0</WordWrap><Width>150</Width><Height>20</Height></TText>
-          <Positions><Position>abs 20, abs 20</Position><Text>#</Text></Positions>
-          <Names><Position>abs 60, abs 20</Position><Text>name</Text></Names>
-          <Values><Position>abs 230, abs 20</Position><Text>score</Text></Values>)" +
-           texts + R"(
-        </TText>
-        <TButton>
-          <TButton><SourceMask>rect:40, 20</SourceMask></TButton>
-          <Other><Position>abs 280, abs 270</Position></Other>
-          <Close><Position>abs 340, abs 270</Position></Close>
-        </TButton>
-      </TObjects>
-    </HighScores></Screens>)";
-}
-
-const char c_TenRows[] =
-    "<Type>points</Type><TableSize>10</TableSize><OffsetPositions>24</OffsetPositions><OffsetPoints>24</OffsetPoints>";
-
-// Names 1 to 5 have texts; 6 and beyond fall back to the default player's name.
-const char c_Texts[] = "<Screens><HighScores><DefaultNames>"
-                       "<Name1><EN>Ada</EN><DE>Adele</DE></Name1><Name2><EN>Ben</EN><DE>Bernd</DE></Name2>"
-                       "<Name3><EN>Cid</EN></Name3><Name4><EN>Dot</EN></Name4><Name5><EN>Eve</EN></Name5>"
-                       "</DefaultNames></HighScores></Screens>";
 
 // Calls its step with the number of each frame of the screen it listens to.
 class FrameSteps : public ScreenEventSink {
@@ -83,8 +46,19 @@ private:
     std::function<void(int)> m_Step;
 };
 
+// The standard high-scores screen of the tests' game data (framework/Screens/HighScores): ten
+// rows of one points column from y 20 down in steps of 24, defaults 1000, 900, ... 100, named
+// Ada, Ben, Cid, Dot and Eve in English, Adele and Bernd in German.
 class HighScoresScreenTest : public testing::Test {
 protected:
+    HighScoresScreenTest()
+    {
+        // Glyphs that differ, so that a screenshot shows which texts stand where.
+        test::WritePatternFont(m_Game.data, "gfx/fonts/Fixed", test::PrintableAscii());
+        test::TwoLanguages languages;
+        Locale::Instance().LoadLocale(languages);
+        Locale::Instance().SetLanguageId("EN", false);
+    }
     ~HighScoresScreenTest() override
     {
         if (m_pManager) {
@@ -93,20 +67,9 @@ protected:
         Locale::Instance().SetLanguageId("EN", false);
     }
 
-    HighScoresScreenTest()
+    void EditDescription(const std::string & from, const std::string & to) const
     {
-        WriteFramework(c_TenRows);
-        m_Data.Write("xml/text_framework.xml", test::TextDocument(c_Texts));
-        test::WritePatternFont(m_Data, "gfx/fonts/Fixed", test::PrintableAscii());
-        test::TwoLanguages languages;
-        Locale::Instance().LoadLocale(languages);
-        Locale::Instance().SetLanguageId("EN", false);
-    }
-
-    void WriteFramework(const std::string & keys, const std::string & texts = std::string())
-    {
-        m_Data.Write("xml/framework.xml", "<framework>" + HighScoresDescription(keys, texts) + "</framework>");
-        ResourceLoader::Instance().ClearCache();
+        m_Game.Edit("xml/framework.xml", from, to);
     }
 
     // Stores the records through the engine, as a game would.
@@ -130,18 +93,24 @@ protected:
             return false;
         }
         m_pContext = new GameContext(*m_pGL->renderer);
+        m_pManager = new ScreenManager(*m_pContext, nullptr);
         return true;
     }
 
+    // A new screen from the standard screens, built from the description as it is now.
     RefCounterPtr<HighScoresScreen> MakeScreen() const
     {
-        return new HighScoresScreen(*m_pContext, ProgressInfo::NoProgress(), XmlPath("framework/Screens/HighScores"));
+        StandardScreens & screens = m_pManager->GetStandardScreens();
+        screens.ClearCachedScreens();
+        ScreenRefCounterPtr<HighScoresScreen> screen;
+        EXPECT_TRUE(screens.GetScreen(e_StandardScreenType::HighScores, screen));
+        return screen.Get();
     }
 
     // The texts of the objects of that name, in the order of the object list.
-    static std::vector<std::string> Column(const TScreen & screen, const std::string & name)
+    static Texts Column(const TScreen & screen, const std::string & name)
     {
-        std::vector<std::string> texts;
+        Texts texts;
         for (const RefCounterPtr<TObjectBase> & object : screen.GetObjects().GetObjectVector()) {
             const TText * text = dynamic_cast<const TText *>(object.Get());
             if (text && text->GetObjectName() == name) {
@@ -155,9 +124,6 @@ protected:
     // ends or two seconds pass; the number of frames it ran.
     int RunLoop(HighScoresScreen & screen, const std::function<void(int)> & step)
     {
-        if (!m_pManager) {
-            m_pManager = new ScreenManager(*m_pContext, nullptr);
-        }
         FrameSteps steps(step);
         screen.GetEvents().AddSink(steps);
         m_pManager->ShowMainScreen(screen, true, 2.0);
@@ -180,7 +146,7 @@ protected:
     }
 
     // Declared first: it starts the engine's singletons afresh.
-    test::GameDataFolder m_Data;
+    test::StandardScreenData m_Game;
     std::unique_ptr<test::ExclusiveDisplay> m_pDisplay;
     std::unique_ptr<test::GLSetup> m_pGL;
     RefCounterPtr<GameContext> m_pContext;
@@ -192,8 +158,6 @@ protected:
         GTEST_SKIP() << "no X display with OpenGL";                                                \
     }
 
-using Texts = std::vector<std::string>;
-
 TEST_F(HighScoresScreenTest, EmptyRowsAreFilledWithDefaultRecordsRankedAmongTheStoredOnes)
 {
     VELMO_START_GL();
@@ -202,6 +166,7 @@ TEST_F(HighScoresScreenTest, EmptyRowsAreFilledWithDefaultRecordsRankedAmongTheS
     RefCounterPtr<HighScoresScreen> screen = MakeScreen();
     screen->InitScreenLoop(false);
     EXPECT_EQ(Column(*screen, "Positions"), (Texts{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    // Names 6 and 7 have no text: the default player's name stands in.
     EXPECT_EQ(Column(*screen, "Names"), (Texts{"Yul", "Zed", "Xia", "Ada", "Ben", "Cid", "Dot", "Eve", player, player}));
     EXPECT_EQ(Column(*screen, "Values"),
               (Texts{"5 000", "4 000", "3 000", "1 000", "900", "800", "700", "600", "500", "400"}));
@@ -224,16 +189,16 @@ TEST_F(HighScoresScreenTest, EmptyRowsAreFilledWithDefaultRecordsRankedAmongTheS
 TEST_F(HighScoresScreenTest, RowsStepDownFromTheDescribedFirstRow)
 {
     VELMO_START_GL();
-    const std::string keys = "<Type>seconds, points</Type><TableSize>3</TableSize>"
-                             "<OffsetPositions>24</OffsetPositions><OffsetPoints>30</OffsetPoints>";
-    WriteFramework(keys);
+    EditDescription("<Type>points</Type>", "<Type>seconds, points</Type>");
+    EditDescription("<TableSize>10</TableSize>", "<TableSize>3</TableSize>");
+    EditDescription("<OffsetPoints>24</OffsetPoints>", "<OffsetPoints>30</OffsetPoints>");
     // Two columns need "Values1".
     EXPECT_EQ(test::ThrownMessage([&] { MakeScreen(); }),
               "T-object was not found: check the object name and type. ObjectName = Values1 (class zyn::TText).");
 
-    WriteFramework(keys, "<Values1><Position>abs 300, abs 22</Position></Values1>");
+    EditDescription("</Values>", "</Values><Values1><Position>abs 300, abs 22</Position></Values1>");
     RefCounterPtr<HighScoresScreen> screen = MakeScreen();
-    std::vector<std::string> placed;
+    Texts placed;
     for (const RefCounterPtr<TObjectBase> & object : screen->GetObjects().GetObjectVector()) {
         const TText * text = dynamic_cast<const TText *>(object.Get());
         if (text) {
@@ -246,14 +211,14 @@ TEST_F(HighScoresScreenTest, RowsStepDownFromTheDescribedFirstRow)
     EXPECT_EQ(placed, (Texts{"Positions 20,20", "Positions 20,44", "Positions 20,68", "Names 60,20", "Names 60,44",
                              "Names 60,68", "Values 230,20", "Values 230,50", "Values 230,80", "Values1 300,22",
                              "Values1 300,52", "Values1 300,82"}));
-    EXPECT_EQ(screen->GetObjects().GetObjectVector().size(), 14u);
-    EXPECT_EQ(screen->GetObjects().GetObjectVector()[1]->GetObjectName(), "Close");
+    ASSERT_EQ(screen->GetObjects().GetObjectVector().size(), 13u);
+    EXPECT_EQ(screen->GetObjects().GetObjectVector().front()->GetObjectName(), "Close");
 }
 
 TEST_F(HighScoresScreenTest, WithoutOffsetPositionsTheScreenIsNotBuilt)
 {
     VELMO_START_GL();
-    WriteFramework("<OffsetNames>24</OffsetNames>");
+    EditDescription("<OffsetPositions>24</OffsetPositions>", "<OffsetNames>24</OffsetNames>");
     EXPECT_EQ(test::ThrownMessage([&] { MakeScreen(); }),
               "XML node error: framework/Screens/HighScores. Missing or invalid child: OffsetPositions");
 }
@@ -261,6 +226,7 @@ TEST_F(HighScoresScreenTest, WithoutOffsetPositionsTheScreenIsNotBuilt)
 TEST_F(HighScoresScreenTest, EscapeAndCloseEndTheLoopOtherKeysAndButtonsDoNot)
 {
     VELMO_START_GL();
+    EditDescription("<Close>", "<Other><Source>gfx/buttons/ok</Source><Position>abs 200, abs 260</Position></Other><Close>");
     RefCounterPtr<HighScoresScreen> screen = MakeScreen();
     KeyboardInput & keys = m_pGL->window->GetKeyboardInput();
     MouseInput & mouse = m_pGL->window->GetMouseInput();
@@ -276,7 +242,7 @@ TEST_F(HighScoresScreenTest, EscapeAndCloseEndTheLoopOtherKeysAndButtonsDoNot)
                   if (frame == 3) {
                       keys.FireKeyDown(e_Key::Space, false);
                       keys.FireKeyDown(e_Key::Return, false);
-                      click(290, 280);
+                      click(240, 275);
                   }
                   if (frame == 5) {
                       keys.FireKeyDown(e_Key::Escape, false);
@@ -287,7 +253,7 @@ TEST_F(HighScoresScreenTest, EscapeAndCloseEndTheLoopOtherKeysAndButtonsDoNot)
 
     EXPECT_EQ(RunLoop(*screen, [&](int frame) {
                   if (frame == 4) {
-                      click(350, 280);
+                      click(340, 275);
                   }
               }),
               4);
@@ -311,7 +277,7 @@ TEST_F(HighScoresScreenTest, ALanguageKeptForGoodRenamesTheDefaultRows)
     EXPECT_EQ(Column(*screen, "Names")[0], "Ada");
     screen->InitScreenLoop(false);
     const std::string player = PlayerManager::Instance().GetDefaultPlayer().GetName();
-    // Cid has no German text: the default player's name stands in.
+    // Cid has no German text.
     EXPECT_EQ(Column(*screen, "Names"),
               (Texts{"Adele", "Bernd", player, player, player, player, player, player, player, player}));
     screen->QuitScreenLoop();
@@ -319,7 +285,7 @@ TEST_F(HighScoresScreenTest, ALanguageKeptForGoodRenamesTheDefaultRows)
 
 // The reference: a screen of the same background and button whose thirty texts are written
 // out one by one where the rows should stand, each showing what its row should show.
-std::string ReferenceDescription(const Texts & names, const Texts & values, const std::string & screen = "Reference")
+std::string ReferenceDescription(const std::string & screen, const Texts & names, const Texts & values)
 {
     std::string texts;
     for (std::size_t row = 0; row < names.size(); ++row) {
@@ -331,23 +297,21 @@ std::string ReferenceDescription(const Texts & names, const Texts & values, cons
     }
     return "<" + screen + "><BackgroundColor>203040</BackgroundColor><TObjects><TText>"
            "<TText><Source>gfx/fonts/Fixed</Source><WordWrap>0</WordWrap><Width>150</Width><Height>20</Height></TText>" +
-           texts + "</TText></TObjects></" + screen + ">";
+           texts + "</TText><TButton><Close><Source>gfx/buttons/cancel</Source><Position>abs 300, abs 260</Position>"
+                   "</Close></TButton></TObjects></" + screen + ">";
 }
 
 TEST_F(HighScoresScreenTest, AScreenshotMatchesTheRowsWrittenOutByHand)
 {
     VELMO_START_GL();
+    ASSERT_EQ(PlayerManager::Instance().GetDefaultPlayer().GetName(), "Default");
     const Texts names{"Yul", "Ada", "Ben", "Cid", "Dot", "Eve", "Zed", "Default", "Default", "Xia"};
     const Texts values{"5 000", "1 000", "900", "800", "700", "600", "550", "500", "400", "12"};
-    m_Data.Write("xml/framework.xml",
-                 "<framework>" + HighScoresDescription(c_TenRows, std::string()) + "</framework>");
     // The second reference swaps two names of one length: the glyphs tell them apart.
     Texts swapped = names;
     std::swap(swapped[2], swapped[3]);
-    m_Data.Write("xml/reference.xml", "<reference>" + ReferenceDescription(names, values) +
-                                          ReferenceDescription(swapped, values, "Swapped") + "</reference>");
-    ResourceLoader::Instance().ClearCache();
-    ASSERT_EQ(PlayerManager::Instance().GetDefaultPlayer().GetName(), "Default");
+    m_Game.data.Write("xml/reference.xml", "<reference>" + ReferenceDescription("Reference", names, values) +
+                                               ReferenceDescription("Swapped", swapped, values) + "</reference>");
     Store({ScoreRecord("Xia", {12}), ScoreRecord("Yul", {5000}), ScoreRecord("Zed", {550})});
 
     test::TempFolder folder;
@@ -361,9 +325,9 @@ TEST_F(HighScoresScreenTest, AScreenshotMatchesTheRowsWrittenOutByHand)
     }
 
     const std::string size = "-size " + std::to_string(c_WindowSize.x) + "x" + std::to_string(c_WindowSize.y) + " -depth 8 ";
-    for (const char * name : {"scores", "Reference", "Swapped"}) {
-        ASSERT_EQ(test::RunCommand("convert " + size + "rgba:" + QuoteForShell(folder / (std::string(name) + ".rgba")) +
-                                   " -alpha off " + QuoteForShell(folder / (std::string(name) + ".png"))),
+    for (const std::string name : {"scores", "Reference", "Swapped"}) {
+        ASSERT_EQ(test::RunCommand("convert " + size + "rgba:" + QuoteForShell(folder / (name + ".rgba")) +
+                                   " -alpha off " + QuoteForShell(folder / (name + ".png"))),
                   0);
     }
     // compare writes the number of differing pixels to standard error.
