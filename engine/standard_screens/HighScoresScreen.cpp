@@ -87,6 +87,11 @@ HighScoresScreen::~HighScoresScreen()
 void HighScoresScreen::Recreate(ProgressInfo progress)
 {
     const RefCounterPtr<HighScoresScreen> replacement(new HighScoresScreen(GetContext(), progress, m_SettingsPath));
+    // A loop that goes on with the replacement does not start again: its rows are filled now,
+    // or it would show the description's texts.
+    if (IsScreenLoopRunning()) {
+        replacement->UpdateTable();
+    }
     HandleRecreate(replacement.Get());
 }
 

@@ -183,7 +183,14 @@ TEST_F(HighScoresScreenTest, EmptyRowsAreFilledWithDefaultRecordsRankedAmongTheS
     RefCounterPtr<HighScoresTable> stored;
     HighScoresRegistrator().GetHighScoresTable(stored);
     EXPECT_EQ(stored->GetRecordCount(), 3u);
-    screen->QuitScreenLoop();
+
+    // A screen rebuilt while its loop runs shows the table at once, not the description's texts.
+    ScreenRefCounterPtr<HighScoresScreen> held(screen.Get());
+    screen->Recreate(ProgressInfo::NoProgress());
+    ASSERT_NE(held.Get(), screen.Get());
+    EXPECT_TRUE(held->IsScreenLoopRunning());
+    EXPECT_EQ(Column(*held, "Names")[1], "Xia");
+    held->QuitScreenLoop();
 }
 
 TEST_F(HighScoresScreenTest, RowsStepDownFromTheDescribedFirstRow)
