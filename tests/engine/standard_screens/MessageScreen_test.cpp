@@ -116,16 +116,27 @@ protected:
         }
     }
 
+    void RowOfAnswersIsCentred(const Buttons & buttons);
+
     test::StandardScreenData game;
     test::ScreenSetup setup{PointT<int>(640, 480)};
     RefCounterPtr<ScreenManager> manager{new ScreenManager(*setup.context, nullptr)};
 };
 
 // Ok and cancel: the two buttons of the row stand DistanceButton apart, centred on the popup,
-// under the text; yes and no are hidden. The popup shrinks to its content.
+// under the text; yes and no are hidden. The popup shrinks to its content. A button listed
+// twice is one button of the row.
 TEST_F(MessageScreenTest, TheRowOfAnswersIsCentredUnderTheText)
 {
-    const RefCounterPtr<MessageScreen> message = Show(Definition({Ok, Cancel}));
+    for (const Buttons & buttons : {Buttons{Ok, Cancel}, Buttons{Ok, Cancel, Ok}}) {
+        RowOfAnswersIsCentred(buttons);
+    }
+}
+
+void MessageScreenTest::RowOfAnswersIsCentred(const Buttons & buttons)
+{
+    SCOPED_TRACE(buttons.size());
+    const RefCounterPtr<MessageScreen> message = Show(Definition(buttons));
     EXPECT_TRUE(Button(*message, "OK")->IsEnabled());
     EXPECT_TRUE(Button(*message, "Cancel")->IsEnabled());
     EXPECT_FALSE(Button(*message, "Yes")->IsEnabled());
