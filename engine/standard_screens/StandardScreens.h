@@ -68,6 +68,8 @@ private:
     // Builds a T from the owner (the context or the manager), the progress and the path.
     template <class T, class Owner>
     bool CreateScreen(e_StandardScreenType type, ProgressInfo progress, ScreenRefCounterPtr<Screen> & out);
+    // The first argument of a screen class's constructor, chosen by its type: the manager's
+    // context or the manager itself.
     GameContext & GetOwner(GameContext *) const;
     ScreenManager & GetOwner(ScreenManager *) const { return m_Manager; }
 

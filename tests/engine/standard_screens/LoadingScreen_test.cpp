@@ -1,5 +1,8 @@
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/runtime/Exception.h"
 #include "engine/screens/ScreenManager.h"
+#include "engine/standard_screens/BlackScreen.h"
+#include "engine/standard_screens/BlackScreenProgressIndicator.h"
 #include "engine/standard_screens/LoadingScreen.h"
 #include "engine/standard_screens/LoadingScreenProgressIndicator.h"
 #include "engine/standard_screens/StandardScreens.h"
@@ -167,6 +170,28 @@ TEST_F(LoadingScreenTest, ClosingTheGameEndsTheLongStepQuietly)
     EXPECT_THROW(manager->ShowMainScreen(*loading, true, 0.0), impl::QuitException);
     EXPECT_EQ(log.Count(e_LogRecord::Exception), 0u);
     setup.context->RestartGameLoop();
+}
+
+// The black screen becomes the main screen and its loop ends as soon as it is on show; it
+// clears the frame to opaque black.
+TEST_F(LoadingScreenTest, TheBlackScreenIsShownAndClearsToBlack)
+{
+    const ProgressInfo progress = LoadingBlackScreen(*manager, "black");
+    ScreenRefCounterPtr<Screen> main;
+    ASSERT_TRUE(manager->GetMainScreen(main));
+    EXPECT_NE(dynamic_cast<BlackScreen *>(main.Get()), nullptr);
+    EXPECT_FALSE(main->IsScreenLoopRunning());
+    setup.renderer->ClearLogs();
+    main->RenderScene();
+    std::vector<Color> clears;
+    for (const auto & call : setup.renderer->GetCallLog()) {
+        if (call.call == impl::RecordingRenderer::e_Call::Clear) {
+            clears.push_back(call.color);
+        }
+    }
+    EXPECT_THAT(clears, ::testing::ElementsAre(Color(0, 0, 0, 255)));
+    EXPECT_TRUE(setup.renderer->GetDrawLog().empty());
+    progress.SetProgress(1.0f);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
 
+#include "support/LogCapture.h"
 #include "support/OggBytes.h"
 #include "support/ScreenSetup.h"
 #include "support/StandardScreenData.h"
@@ -116,16 +117,27 @@ protected:
         }
     }
 
+    void RowOfAnswersIsCentred(const Buttons & buttons);
+
     test::StandardScreenData game;
     test::ScreenSetup setup{PointT<int>(640, 480)};
     RefCounterPtr<ScreenManager> manager{new ScreenManager(*setup.context, nullptr)};
 };
 
 // Ok and cancel: the two buttons of the row stand DistanceButton apart, centred on the popup,
-// under the text; yes and no are hidden. The popup shrinks to its content.
+// under the text; yes and no are hidden. The popup shrinks to its content. A button listed
+// twice is one button of the row.
 TEST_F(MessageScreenTest, TheRowOfAnswersIsCentredUnderTheText)
 {
-    const RefCounterPtr<MessageScreen> message = Show(Definition({Ok, Cancel}));
+    for (const Buttons & buttons : {Buttons{Ok, Cancel}, Buttons{Ok, Cancel, Ok}}) {
+        RowOfAnswersIsCentred(buttons);
+    }
+}
+
+void MessageScreenTest::RowOfAnswersIsCentred(const Buttons & buttons)
+{
+    SCOPED_TRACE(buttons.size());
+    const RefCounterPtr<MessageScreen> message = Show(Definition(buttons));
     EXPECT_TRUE(Button(*message, "OK")->IsEnabled());
     EXPECT_TRUE(Button(*message, "Cancel")->IsEnabled());
     EXPECT_FALSE(Button(*message, "Yes")->IsEnabled());
@@ -221,6 +233,28 @@ TEST_F(MessageScreenTest, EachAnswerButtonGivesItsResult)
         EXPECT_EQ(message->GetModalResult(), c.result) << c.name;
         EXPECT_EQ(message->GetModalResult().GetName(), "");
     }
+}
+
+// A background picture that is missing shows as the placeholder, as every missing picture
+// does, and the log names it.
+TEST_F(MessageScreenTest, AMissingBackgroundIsNamedInTheLog)
+{
+    game.Edit("xml/framework.xml", "gfx/message/bottom", "gfx/message/none");
+    test::LogCapture log;
+    ScreenRefCounterPtr<MessageScreen> prototype;
+    ASSERT_TRUE(manager->GetStandardScreens().GetScreen(e_StandardScreenType::Message, prototype));
+    RefCounterPtr<SpriteBase> top;
+    RefCounterPtr<SpriteBase> bottom;
+    prototype->GetBackground(top, bottom);
+    EXPECT_TRUE(top && bottom);
+    std::vector<std::string> errors;
+    for (const auto & record : log.Records()) {
+        if (record.first == e_LogRecord::Error) {
+            errors.push_back(record.second);
+        }
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("gfx/message/none"), std::string::npos) << errors[0];
 }
 
 // A description without the message text cannot make a message box.
