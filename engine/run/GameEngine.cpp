@@ -138,7 +138,7 @@ void GameEngine::BrowseUrlOnExit(e_FunctionExitResult)
     }
     WriteFrameworkRecord(e_LogRecord::Info, "Browsing URL on game exit: \"" + url + "\"");
     try {
-        FileOpen::Instance().OpenFile(url);
+        FileOpen::Instance().OpenFile(url, nullptr);
         WriteFrameworkRecord(e_LogRecord::Info, "URL browsed successfully.");
     } catch (const Exception & exception) {
         WriteFrameworkRecord(e_LogRecord::Error,
