@@ -3,19 +3,9 @@
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/Point.h"
 #include "engine/runtime/RefCounter.h"
+#include "engine/shell/GestureEvent.h"
 
 namespace zyn {
-
-// A recognised movement of the pointer: directions are the signs of start - end, a rotation
-// +1 is clockwise on the screen.
-struct GestureEvent {
-    int horizontalDirection = 0;
-    int verticalDirection = 0;
-    PointT<int> start;
-    PointT<int> end;
-    int rotation = 0;
-    int touchCount = 0;
-};
 
 class Gesture;
 

@@ -93,14 +93,14 @@ bool SwipeGesture::CheckGesture(const PointT<int> & start, const PointT<int> & e
     event->end = end;
     event->rotation = std::fabs(m_RotationSum) >= c_HalfCircle ? Sign(m_RotationSum) : 0;
     if (event->rotation != 0) {
-        event->horizontalDirection = 0;
-        event->verticalDirection = 0;
+        event->horizontal = 0;
+        event->vertical = 0;
         return true;
     }
     const float dx = static_cast<float>(start.x - end.x);
     const float dy = static_cast<float>(start.y - end.y);
-    event->horizontalDirection = IsMostly(dx, dy) ? DirectionSign(dx) : 0;
-    event->verticalDirection = IsMostly(dy, dx) ? DirectionSign(dy) : 0;
+    event->horizontal = IsMostly(dx, dy) ? DirectionSign(dx) : 0;
+    event->vertical = IsMostly(dy, dx) ? DirectionSign(dy) : 0;
     return true;
 }
 

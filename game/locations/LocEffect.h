@@ -3,8 +3,6 @@
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/RefCounter.h"
 
-#include <vector>
-
 namespace TarnelCore {
 
 class LocEffect;
@@ -18,10 +16,13 @@ public:
     virtual void OnEffectVanished(LocEffect & /*effect*/) {}
 };
 
-// Something that plays on a location object for a while: a vanish, a mark, an advice. Only
-// what the objects need of it so far: whether it is over and its end events.
+// Something that plays on a location object for a while: a vanish, a mark, an advice.
+// Effects step and draw as sinks of their object's layer; the screen that holds them also
+// offers each one its frame step and every render layer type it draws.
 class LocEffect : public virtual zyn::RefCounter {
 public:
+    virtual void Calc(float /*frameTime*/) {}
+    virtual void Render(int /*renderLayer*/) {}
     virtual bool IsOver() const = 0;
 
     const zyn::EventSourceT<LocEffectEventSink> & GetEffectEvents() const { return m_EffectEvents; }
@@ -34,17 +35,6 @@ private:
 class LocStoppableEffect : public LocEffect {
 public:
     virtual void Stop() = 0;
-};
-
-// The effects that a screen plays and steps.
-class LocEffectList : public zyn::RefCounter {
-public:
-    void AddEffect(LocEffect & effect) { m_Effects.emplace_back(&effect); }
-
-    const std::vector<zyn::RefCounterPtr<LocEffect>> & GetEffects() const { return m_Effects; }
-
-private:
-    std::vector<zyn::RefCounterPtr<LocEffect>> m_Effects;
 };
 
 } // namespace TarnelCore

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/CharConv.h"
 #include "game/locations/LocAttributePivot.h"
+#include "game/locations/LocEffectList.h"
 #include "game/locations/LocGraphic.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocLayerId.h"
@@ -188,7 +189,7 @@ void LocObject::ShowAdvice(int kind, bool show)
     }
     m_AdviceEffects[kind] = m_Screen->CreateAdviceEffect(*this, kind);
     if (m_AdviceEffects[kind]) {
-        m_Screen->GetEffects().AddEffect(*m_AdviceEffects[kind]);
+        m_Screen->GetEffects().Add(*m_AdviceEffects[kind]);
     }
 }
 

@@ -22,6 +22,7 @@ enum e_CombineResult : int {
 enum e_AnimationStartCondition : int {
     AnimationStartOnEnter = 0,
     AnimationStartOnClick = 1,
+    AnimationStartOnMouseover = 2,
 };
 
 } // namespace TarnelCore

@@ -1,21 +1,34 @@
 #pragma once
 
 #include "engine/runtime/RefCounter.h"
-#include "engine/screens/Screen.h"
 #include "game/locations/LocEffect.h"
+#include "game/locations/ViewScreen.h"
+
+#include <string>
+
+namespace zyn {
+class TObjectList;
+}
 
 namespace TarnelCore {
 
+class LocEffectList;
 class LocObject;
 
-// The screen that shows a location, as far as the location and its objects call it: whether
-// a location loop runs, the effects it makes and plays, and the mouse-over update.
-class LocationInfoScreen : public zyn::Screen {
+// The screen that shows a location, as far as the location, its objects and their effects
+// call it: whether a location loop runs, the effects it makes and plays, and the mouse-over
+// update.
+class LocationInfoScreen : public ViewScreen {
 public:
-    explicit LocationInfoScreen(zyn::GameContext & context);
+    using ViewScreen::ViewScreen;
 
-    // Set while a location loop runs: found objects vanish through an effect then.
-    virtual bool IsActivationAllowed() const = 0;
+    // Set while a location loop runs: the screen can be activated and found objects vanish
+    // through an effect.
+    bool IsActivationAllowed() const { return m_ActivationAllowed; }
+
+    // The objects of the "Effects" section of the screen's description.
+    virtual void GetEffectObjects(zyn::RefCounterPtr<zyn::TObjectList> & out) const = 0;
+    virtual LocEffectList & GetEffects() const = 0;
     // Null when no vanish effect can be made; special is the effect's trail flag.
     virtual zyn::RefCounterPtr<LocEffect> CreateVanishEffect(LocObject & object, bool special,
                                                             const std::string & burstName) = 0;
@@ -24,10 +37,11 @@ public:
     // Looks again which object lies under the mouse pointer.
     virtual void UpdateMouseOver() = 0;
 
-    LocEffectList & GetEffects() { return *m_Effects; }
+protected:
+    void SetActivationAllowed(bool allowed) { m_ActivationAllowed = allowed; }
 
 private:
-    zyn::RefCounterPtr<LocEffectList> m_Effects;
+    bool m_ActivationAllowed = false;
 };
 
 } // namespace TarnelCore

@@ -1,9 +1,13 @@
 #include "support/TestLocObjects.h"
 
 #include "engine/runtime/XmlNode.h"
+#include "engine/screens/TScreenSettings.h"
 #include "game/locations/LocAttributeManager.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObjectDesignPart.h"
+#include "game/locations/Location.h"
+
+#include <filesystem>
 
 namespace zyn::test {
 namespace {
@@ -27,7 +31,7 @@ void TestLocObjectState::SetExisting(bool existing)
 }
 
 TestLocObject::TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type)
-    : m_Type(type), m_Image(new TarnelCore::LocGraphic), m_Settings(*this, layer.GetType()), m_State(*this)
+    : TarnelCore::LocBackground(layer), m_Type(type), m_State(*this)
 {
     m_Positions.emplace_back(&layer);
     m_PositionAttributes.resize(1);
@@ -45,17 +49,23 @@ const std::string * TestLocObject::GetTextId() const
     return HasTextId(m_Type) ? &m_TextId : nullptr;
 }
 
+std::string TestLocObject::GetThumbnailName(bool build) const
+{
+    if (!m_Thumbnail.empty() || !build) {
+        return m_Thumbnail;
+    }
+    const std::string location = GetLocation() ? GetLocation()->GetName() + "/" : std::string();
+    std::string name;
+    GetName(name, false);
+    return "gfx/project/game/picturemasks/" + location + name;
+}
+
 TarnelCore::LocObjectMultiPos * TestLocObject::GetMultiPos() const
 {
     if (!m_Positions.front()->IsMultiPosition()) {
         return nullptr;
     }
     return const_cast<TestLocObject *>(this);
-}
-
-RectT<float> TestLocObject::GetDragRect() const
-{
-    return GetRect().Offset(m_Image->Placement().GetTranslation());
 }
 
 TarnelCore::LocLayer & TestLocObject::GetLayer() const
@@ -166,12 +176,34 @@ void TestLocEffect::Finish()
     GetEffectEvents().Signal(&TarnelCore::LocEffectEventSink::OnEffectOver, *this);
 }
 
+namespace {
+
+const PointT<float> c_TestWindowWorld(800.0f, 600.0f);
+
+TScreenSettings WriteTestScreen(GameDataFolder & data)
+{
+    // Described screens take their defaults from the framework settings.
+    if (!std::filesystem::exists(data.Path() + "/xml/framework.xml")) {
+        data.Write("xml/framework.xml", "<framework/>");
+    }
+    data.Write("xml/test_screens.xml", "<test_screens><Location/></test_screens>");
+    return TScreenSettings(XmlPath("test_screens/Location"), e_TScreenType::Screen, nullptr);
+}
+
+} // namespace
+
+TestLocationScreen::TestLocationScreen(GameDataFolder & data, GameContext & context)
+    : TarnelCore::LocationInfoScreen(context, ProgressInfo::NoProgress(), WriteTestScreen(data), c_TestWindowWorld),
+      m_Effects(new TarnelCore::LocEffectList)
+{
+}
+
 RefCounterPtr<TarnelCore::LocEffect> TestLocationScreen::CreateVanishEffect(TarnelCore::LocObject & object,
                                                                             bool special, const std::string & /*burst*/)
 {
     requests.push_back(object.GetName() + (special ? " special" : " plain"));
     if (vanishEffect) {
-        GetEffects().AddEffect(*vanishEffect);
+        GetEffects().Add(*vanishEffect);
     }
     return vanishEffect;
 }

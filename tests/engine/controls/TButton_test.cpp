@@ -2,6 +2,7 @@
 #include "engine/screens/CursorManager.h"
 
 #include "support/ControlScene.h"
+#include "support/CursorLog.h"
 #include "support/LogCapture.h"
 #include "support/TestPictures.h"
 #include "support/ThrownMessage.h"
@@ -35,23 +36,6 @@ public:
     void OnButtonLongPress(TButton &) override { lines.push_back("LongPress"); }
 
     std::vector<std::string> lines;
-};
-
-// Remembers the cursors asked for.
-class CursorLog : public impl::CursorManagerImpl {
-public:
-    bool SetCursor(const std::string & name) override
-    {
-        names.push_back(name);
-        return true;
-    }
-    std::string GetCursorName() const override { return names.empty() ? std::string() : names.back(); }
-    void SetSystemCursor(bool) override {}
-    bool IsSystemCursor() const override { return false; }
-    void ShowCursor(bool) override {}
-    bool IsCursorShown() const override { return true; }
-
-    std::vector<std::string> names;
 };
 
 // A 40 x 20 button "OK" at (100, 100) with normal, mouse-over and pressed pictures.
@@ -110,7 +94,7 @@ TEST_F(TButtonTest, LeftClickShowsTheLooksAndSignalsTheClickAndTheLogLine)
 TEST_F(TButtonTest, HoveringAsksForTheAnimatedCursorEveryFrame)
 {
     Make();
-    CursorLog cursors;
+    test::CursorLog cursors;
     CursorManager & manager = scene.screen->GetCursorManager();
     manager.SetCursorManagerImpl(nullptr, &cursors);
     scene.Frame({button.Get()}, 0.1f);

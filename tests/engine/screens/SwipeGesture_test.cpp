@@ -74,8 +74,8 @@ TEST_F(SwipeGestureTest, MouseDragsReportTheirDirectionOncePerPress)
         log.events.clear();
         Drag(c.path);
         ASSERT_EQ(log.events.size(), 1u) << c.name;
-        EXPECT_EQ(log.events[0].horizontalDirection, c.horizontal) << c.name;
-        EXPECT_EQ(log.events[0].verticalDirection, c.vertical) << c.name;
+        EXPECT_EQ(log.events[0].horizontal, c.horizontal) << c.name;
+        EXPECT_EQ(log.events[0].vertical, c.vertical) << c.name;
         EXPECT_EQ(log.events[0].touchCount, 1) << c.name;
         EXPECT_EQ(log.events[0].start, c.path.front()) << c.name;
     }
@@ -102,8 +102,8 @@ TEST_F(SwipeGestureTest, ACircleIsAClockwiseRotation)
     Drag(path);
     ASSERT_FALSE(log.events.empty());
     EXPECT_EQ(log.events.back().rotation, 1);
-    EXPECT_EQ(log.events.back().horizontalDirection, 0);
-    EXPECT_EQ(log.events.back().verticalDirection, 0);
+    EXPECT_EQ(log.events.back().horizontal, 0);
+    EXPECT_EQ(log.events.back().vertical, 0);
 }
 
 // Two fingers moving together swipe, reported at the release; fingers that move apart pinch
@@ -116,7 +116,7 @@ TEST_F(SwipeGestureTest, TwoFingerSwipesAreReportedAtTheReleaseAndPinchesNot)
     Touch(&TouchInput::FireTouchesEnded, e_TouchPhase::Ended, {{200, 100}, {200, 150}});
     ASSERT_EQ(log.events.size(), 1u);
     EXPECT_EQ(log.events[0].touchCount, 2);
-    EXPECT_EQ(log.events[0].horizontalDirection, -1);
+    EXPECT_EQ(log.events[0].horizontal, -1);
 
     log.events.clear();
     Touch(&TouchInput::FireTouchesBegan, e_TouchPhase::Began, {{200, 200}, {210, 200}});

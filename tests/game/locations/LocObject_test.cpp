@@ -229,7 +229,7 @@ TEST_F(LocObjectTest, SavedNumbersThatAreNotFiniteReadAsDefaults)
         table->GetGameState().Load(*zyn::test::ParseXml(text));
         const LocGraphic & image = table->GetImage();
         EXPECT_EQ(image.Placement().GetTranslation(), zyn::PointT<float>()) << number;
-        EXPECT_EQ(image.Terms().GetRotationAngle(zyn::e_ValueTerm::Combined), 0.0f) << number;
+        EXPECT_EQ(image.GetRotationAngle(zyn::e_ValueTerm::Combined), 0.0f) << number;
         const RefCounterPtr<zyn::XmlNode> written = NewRoot("State");
         table->GetGameState().Save(*written);
         EXPECT_EQ(Saved(*written), Expected("<State/>")) << number;
@@ -308,7 +308,7 @@ TEST_F(LocObjectTest, DesignDescriptionAndPart)
 // Finding, with and without a running location loop, and the effects that play meanwhile.
 class LocObjectOnScreenTest : public LocObjectTest {
 protected:
-    LocObjectOnScreenTest() : screen(new zyn::test::TestLocationScreen(*setup.context)) {}
+    LocObjectOnScreenTest() : screen(new zyn::test::TestLocationScreen(data, *setup.context)) {}
 
     zyn::test::ScreenSetup setup;
     RefCounterPtr<zyn::test::TestLocationScreen> screen;
@@ -336,7 +336,7 @@ TEST_F(LocObjectOnScreenTest, FoundObjectVanishesAtOnceOrWithItsEffect)
         SCOPED_TRACE(c.name);
         table->GetGameState().Reset();
         log.reports.clear();
-        screen->activationAllowed = c.loopRuns;
+        screen->SetActivationAllowed(c.loopRuns);
         screen->vanishEffect = c.effect ? new zyn::test::TestLocEffect : nullptr;
         if (c.effectOverAtOnce) {
             screen->vanishEffect->Finish();
@@ -373,7 +373,7 @@ TEST_F(LocObjectOnScreenTest, AdvicesReplayOnActivateAndStopOnDeactivate)
     EXPECT_EQ(screen->requests, (std::vector<std::string>{"table:1"}));
     auto * sparks = static_cast<zyn::test::TestLocEffect *>(table->GetAdviceEffect(LocAdviceSparks));
     ASSERT_NE(sparks, nullptr);
-    EXPECT_EQ(screen->GetEffects().GetEffects().size(), 1u);
+    EXPECT_EQ(screen->GetEffects().GetSlots().size(), 1u);
 
     // Showing again stops the old effect first; clearing stops it and empties the list.
     table->ShowAdvice(LocAdviceSparks, true);

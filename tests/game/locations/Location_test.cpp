@@ -403,7 +403,7 @@ TEST_F(LocationEventsTest, RelayAndLogLines)
 // The room shown on a screen of the tests.
 class LocationOnScreenTest : public LocationEventsTest {
 protected:
-    LocationOnScreenTest() : screen(new zyn::test::TestLocationScreen(*setup.context)) {}
+    LocationOnScreenTest() : screen(new zyn::test::TestLocationScreen(data, *setup.context)) {}
 
     zyn::PointT<int> Window(float x, float y) const
     {

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "engine/graphics/renderer/SnapShoter.h"
+#include "engine/screens/Gesture.h"
+#include "engine/screens/ScreenRefCounterPtr.h"
+#include "game/locations/CheatToolState.h"
+#include "game/locations/LocationEventSink.h"
+#include "game/locations/LocationInfoScreen.h"
+#include "game/locations/LocationScreenEventSink.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace zyn {
+class SwipeGesture;
+}
+
+namespace TarnelCore {
+
+class LocEffectList;
+class Location;
+
+// The screen of "project/Screens/Location" that shows one location for as long as it is
+// played. It turns the pointer's presses, releases, moves and swipes into the location's
+// click, hover and swipe entry points, draws the location's level folders in render layer
+// type order with the running effects, and keeps the view inside the location. Named
+// blocks stop the player's input ("fade", "script", "wait") or hand scrolling ("scroll",
+// "zoom", "disclosure"); each set allows its action while it is empty. The screen can be
+// activated only while the location's loop runs.
+class LocationScreen : public LocationInfoScreen,
+                       public zyn::SnapShotObject,
+                       public LocationEventSink,
+                       public zyn::GestureEventSink {
+public:
+    // Builds the screen over the location's dimensions and shows the location on it.
+    // gameState may be null. Throws when the screen description is missing.
+    static zyn::ScreenRefCounterPtr<LocationScreen> Create(zyn::GameContext & context, Location & location,
+                                                           zyn::ProgressInfo progress, CheatToolState * gameState);
+    ~LocationScreen() override;
+
+    // Deactivation always; activation only while the location's loop runs.
+    void SetActive(bool active) override;
+    void CalcScene() override;
+    void RenderScene() override;
+
+    bool IsScrollEnabled() const override { return m_ScrollBlocks.empty(); }
+    bool IsZoomEnabled() const override;
+
+    void GetEffectObjects(zyn::RefCounterPtr<zyn::TObjectList> & out) const override;
+    LocEffectList & GetEffects() const override { return *m_pEffects; }
+    zyn::RefCounterPtr<LocEffect> CreateVanishEffect(LocObject & object, bool special,
+                                                    const std::string & burstName) override;
+    zyn::RefCounterPtr<LocStoppableEffect> CreateAdviceEffect(LocObject & object, int adviceKind) override;
+    void UpdateMouseOver() override;
+
+    // Ends the link to the location before the screen is dropped: the objects leave the
+    // screen and the effects stop.
+    void DetachLocation();
+    void SetInputBlocked(bool block, const std::string & name);
+    void SetScrollAllowed(bool allow, const std::string & name);
+    bool IsInputBlocked() const { return !m_InputBlocks.empty(); }
+
+    // True when the object's centre lies 50 units or more inside the screen on every side;
+    // else scrolls toward it and answers false.
+    bool EnsureObjectVisible(const LocObject & object, int speedMode, float customSpeed);
+    // Zooms about the object's centre, which keeps its place in the window.
+    void ZoomToObject(const LocObject & object, float zoom, int speedMode, float customSpeed);
+
+    // Every level folder draws the type and then the effects draw it; the layer type draws
+    // ParallaxLevelTop of its level right after it.
+    void RenderLayerType(int renderLayer);
+
+    // The pointer's entry points, at window points; hitZ is what the engine's hit test found
+    // above the location there (nothing: all zero).
+    void PressAt(const zyn::PointT<int> & point, const zyn::ObjectZPosition & hitZ);
+    void ReleaseAt(const zyn::PointT<int> & point, const zyn::ObjectZPosition & hitZ);
+    void UpdateHover(const zyn::PointT<int> & point, const zyn::ObjectZPosition & hitZ);
+    void EndDragScroll();
+
+    Location & GetLocation() const { return *m_pLocation; }
+    const zyn::EventSourceT<LocationScreenEventSink> & GetScreenEvents() const { return m_ScreenEvents; }
+    const std::string & GetObjectCursor() const { return m_ObjectCursor; }
+    // The advice kind's T-object name in the "Effects" section.
+    const std::string & GetAdviceEffectName(int adviceKind) const;
+    // Set while a location object is carried by the pointer: the screen's own presses,
+    // releases and scrolling wait.
+    bool IsObjectDragging() const { return m_ObjectDragging; }
+    void SetObjectDragging(bool dragging) { m_ObjectDragging = dragging; }
+
+    void OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
+    void OnMouseButtonUp(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
+    void OnMouseMove(zyn::MouseInput & input, const zyn::MouseHitTestInfo & info) override;
+    void OnMouseLeave(zyn::MouseInput & input) override;
+    void OnTouchesBegan(zyn::TouchInput & input, const std::vector<zyn::TouchInfo> & touches) override;
+    void OnTouchesEnded(zyn::TouchInput & input, const std::vector<zyn::TouchInfo> & touches) override;
+    void OnTouchesMoved(zyn::TouchInput & input, const std::vector<zyn::TouchInfo> & touches) override;
+
+    // The view, and the level folders' layers under it.
+    const zyn::WorldView & GetSnapShotView() override;
+    void RenderSnapShot() override;
+
+    void OnBeginLocationLoop(Location & location) override;
+    void OnEndLocationLoop(Location & location) override;
+
+    void OnGesture(zyn::Gesture & gesture, const zyn::GestureEvent & event) override;
+
+protected:
+    void OnScrollStarted() override;
+    void OnScrollFinished() override;
+    void OnZoomStarted() override;
+    void OnZoomFinished() override;
+
+private:
+    LocationScreen(zyn::GameContext & context, Location & location, CheatToolState * gameState);
+
+    bool IsCheatToolActive() const { return m_pGameState && m_pGameState->IsCheatToolActive(); }
+    void AddScrollBlock(const std::string & name);
+    void RemoveScrollBlock(const std::string & name);
+    void LoadEffectObjects();
+    void RequestCursor(const std::string & name) const;
+    void Click(const zyn::PointT<int> & point);
+
+    zyn::RefCounterPtr<Location> m_pLocation;
+    zyn::RefCounterPtr<CheatToolState> m_pGameState;
+    std::set<std::string> m_ScrollBlocks;
+    std::set<std::string> m_InputBlocks;
+    std::string m_ObjectCursor;
+    std::map<int, std::string> m_AdviceEffectMapping;
+    zyn::RefCounterPtr<zyn::TObjectList> m_pEffectObjects;
+    zyn::RefCounterPtr<LocEffectList> m_pEffects;
+    zyn::RefCounterPtr<zyn::SwipeGesture> m_pSwipeGesture;
+    zyn::EventSourceT<LocationScreenEventSink> m_ScreenEvents;
+    bool m_Pressed = false;
+    zyn::PointT<int> m_PressPoint = zyn::PointT<int>(-1, -1);
+    bool m_ObjectDragging = false;
+    // The press from which a drag scroll may start, (-1, -1) when none.
+    zyn::PointT<int> m_DragAnchor = zyn::PointT<int>(-1, -1);
+    bool m_DragScrollActive = false;
+};
+
+} // namespace TarnelCore
