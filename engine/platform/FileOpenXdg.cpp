@@ -1,49 +1,54 @@
+#include "engine/platform/FileOpenXdg.h"
+
+#include "engine/platform/ChildProcess.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
-#include "engine/shell/FileOpen.h"
 
-#include <cerrno>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char ** environ;
+#include <algorithm>
+#include <cctype>
+#include <sys/stat.h>
 
 namespace zyn {
 namespace impl {
 namespace {
 
-// The desktop's opener, "xdg-open", run and waited for: it hands the target on and returns.
-class FileOpenXdg : public FileOpen {
-public:
-    void ExploreFolder(const std::string & path) override
-    {
-        std::string folder;
-        FilePath::SplitPath(path, &folder, nullptr);
-        Open(folder);
-    }
-    void OpenFile(const std::string & pathOrUrl) override { Open(pathOrUrl); }
+const char c_FileNotFound[] = "The specified file was not found.";
+const char c_PathNotFound[] = "The specified path was not found.";
+const char c_Failed[] = "Failed to process operation.";
 
-private:
-    static void Open(const std::string & target)
-    {
-        char program[] = "xdg-open";
-        std::string argument = target;
-        char * arguments[] = {program, &argument[0], nullptr};
-        pid_t child = 0;
-        if (posix_spawnp(&child, program, nullptr, nullptr, arguments, environ) != 0) {
-            ExceptionStream() << "The system cannot find the program that opens \"" << target << "\"."
-                              << zyn::ExceptionStreamEnd;
-        }
-        int status = 0;
-        pid_t waited = 0;
-        do {
-            waited = waitpid(child, &status, 0);
-        } while (waited < 0 && errno == EINTR);
-        if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            ExceptionStream() << "The specified file was not found: \"" << target << "\"." << zyn::ExceptionStreamEnd;
-        }
+bool IsFolder(const std::string & path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool Exists(const std::string & path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0;
+}
+
+std::string Scheme(const std::string & target)
+{
+    std::string scheme = target.substr(0, target.find(':'));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    return scheme;
+}
+
+// A local target must be there before it is handed on: the opener would only report the
+// failure on its own, long after the call returned.
+void CheckLocalTarget(const std::string & path)
+{
+    if (Exists(path)) {
+        return;
     }
-};
+    std::string folder;
+    FilePath::SplitPath(path, &folder, nullptr);
+    if (!folder.empty() && !IsFolder(folder)) {
+        ExceptionStream() << c_PathNotFound << zyn::ExceptionStreamEnd;
+    }
+    ExceptionStream() << c_FileNotFound << zyn::ExceptionStreamEnd;
+}
 
 FileOpen *& Override()
 {
@@ -52,13 +57,76 @@ FileOpen *& Override()
 }
 
 } // namespace
+
+FileOpenXdg::~FileOpenXdg()
+{
+    ReapChildren();
+}
+
+bool FileOpenXdg::HasScheme(const std::string & target)
+{
+    const std::size_t colon = target.find(':');
+    if (colon == std::string::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(target[0]))) {
+        return false;
+    }
+    return std::all_of(target.begin(), target.begin() + colon, [](unsigned char c) {
+        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+    });
+}
+
+void FileOpenXdg::OpenURL(const std::string & target, Window *)
+{
+    const std::string scheme = HasScheme(target) ? Scheme(target) : std::string();
+    if (scheme != "http" && scheme != "https" && scheme != "mailto") {
+        ExceptionStream() << "Only web and mail addresses can be opened: \"" << target << "\"."
+                          << zyn::ExceptionStreamEnd;
+    }
+    Open(target);
+}
+
+void FileOpenXdg::ExploreFolder(const std::string & path, Window *)
+{
+    std::string folder;
+    FilePath::SplitPath(path, &folder, nullptr);
+    if (folder.empty()) {
+        folder = path.compare(0, 1, "/") == 0 ? "/" : ".";
+    }
+    if (!IsFolder(folder)) {
+        ExceptionStream() << c_PathNotFound << zyn::ExceptionStreamEnd;
+    }
+    Open(folder);
+}
+
+void FileOpenXdg::OpenFile(const std::string & target, Window *)
+{
+    if (!HasScheme(target)) {
+        CheckLocalTarget(target);
+    }
+    Open(target);
+}
+
+void FileOpenXdg::Open(const std::string & target)
+{
+    ReapChildren();
+    const pid_t child = ChildProcess::Start("xdg-open", {target});
+    if (child < 0) {
+        ExceptionStream() << c_Failed << zyn::ExceptionStreamEnd;
+    }
+    m_Children.push_back(child);
+}
+
+void FileOpenXdg::ReapChildren()
+{
+    m_Children.erase(std::remove_if(m_Children.begin(), m_Children.end(), &ChildProcess::Reap), m_Children.end());
+}
+
 } // namespace impl
 
 FileOpen & FileOpen::Instance()
 {
-    static impl::FileOpenXdg s_System;
+    static FrameworkSingletonFactory s_Factory;
     FileOpen * chosen = impl::Override();
-    return chosen ? *chosen : s_System;
+    return chosen ? *chosen : s_Factory.Obtain<impl::FileOpenXdg, FileOpen>();
 }
 
 void FileOpen::SetInstance(FileOpen * fileOpen)

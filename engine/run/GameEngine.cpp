@@ -5,12 +5,14 @@
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/run/GameEngineCore.h"
+#include "engine/runtime/ApplicationStatistics.h"
 #include "engine/runtime/CrashMonitor.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/StringUtils.h"
+#include "engine/services/DeskmetricsLogger.h"
 #include "engine/shell/FileOpen.h"
 #include "engine/shell/WindowModeController.h"
 #include "engine/standard_screens/LoadingScreenProgressIndicator.h"
@@ -139,11 +141,18 @@ void GameEngine::BrowseUrlOnExit(e_FunctionExitResult)
     }
     WriteFrameworkRecord(e_LogRecord::Info, "Browsing URL on game exit: \"" + url + "\"");
     try {
-        FileOpen::Instance().OpenFile(url);
+        FileOpen::Instance().OpenFile(url, nullptr);
         WriteFrameworkRecord(e_LogRecord::Info, "URL browsed successfully.");
     } catch (const Exception & exception) {
         WriteFrameworkRecord(e_LogRecord::Error,
             std::string("Error browsing URL on game exit.") + " Error:" + exception.what());
+    }
+}
+
+void GameEngine::SetApplicationStatisticsLogger()
+{
+    if (impl::DeskmetricsLogger::IsEnabled()) {
+        ApplicationStatistics::SetLogger(new impl::DeskmetricsLogger(s_Major, s_Minor, s_Build));
     }
 }
 
@@ -163,6 +172,7 @@ e_FunctionExitResult GameEngine::RunGameLoop(GameFactory & factory)
         impl::DXRenderer::Register();
         GameEngineCore::InitializeFrameworkForGame();
         CrashMonitor::Instance().Start();
+        SetApplicationStatisticsLogger();
         m_pContext = new GameContext();
         m_pContext->RestartGameLoop();
         m_pScreenManager = new ScreenManager(*m_pContext, nullptr);

@@ -21,6 +21,8 @@ public:
     // Opens "survey.txt"'s address, else the setting "URLs/GameExitVisitURL", when it is a web
     // address; only after a game has actually run.
     static void BrowseUrlOnExit(e_FunctionExitResult result);
+    // Installs the analytics logger when the setting "Deskmetrics/Enabled" asks for it.
+    static void SetApplicationStatisticsLogger();
 
     GameEngine() = default;
     ~GameEngine() override;

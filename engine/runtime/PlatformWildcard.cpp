@@ -2,6 +2,9 @@
 
 #include "engine/runtime/StringUtils.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace zyn {
 namespace {
 
@@ -23,6 +26,15 @@ e_Platform PlatformId(bool allowOverride)
 void OverridePlatform(e_Platform platform)
 {
     s_PlatformOverride = static_cast<int>(platform);
+}
+
+bool IsPlatformListed(const std::string & platforms)
+{
+    std::vector<std::string> entries;
+    SplitString(platforms, entries, ',');
+    const std::string running = PlatformIdString(PlatformId(true));
+    return std::any_of(entries.begin(), entries.end(),
+                       [&running](const std::string & entry) { return TrimString(" \t\r\n", entry) == running; });
 }
 
 std::string PlatformIdString(e_Platform platform)

@@ -24,6 +24,10 @@ std::string PlatformIdString(e_Platform platform);
 // The platform named exactly (case-sensitive) by the text, else PlatformId(true).
 e_Platform PlatformIdFromString(const std::string & text);
 
+// Whether the current platform's name is one of the comma-separated list (blanks around the
+// names ignored; letter case counts).
+bool IsPlatformListed(const std::string & platforms);
+
 // The wildcard "{os}" that stands for the current platform in names.
 class PlatformWildcard {
 public:

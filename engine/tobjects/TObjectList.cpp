@@ -63,15 +63,6 @@ std::string ClassName(const std::type_info & type)
     return std::string("class ") + (status == 0 && demangled ? demangled.get() : type.name());
 }
 
-bool IsPlatformListed(const std::string & platforms)
-{
-    std::vector<std::string> entries;
-    SplitString(platforms, entries, ',');
-    const std::string running = PlatformIdString(PlatformId(true));
-    return std::any_of(entries.begin(), entries.end(),
-                       [&running](const std::string & entry) { return TrimString(" \t\r\n", entry) == running; });
-}
-
 // Visits the children of a node in document order, each with the part of the progress that
 // it and its element descendants make up of the node's element descendants.
 template <class Visit>

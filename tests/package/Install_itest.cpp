@@ -87,6 +87,7 @@ TEST_F(InstallTest, TheLibrariesCarryTheirNamesAndHeadersKeepTheirSpelling)
     const std::filesystem::path lib = std::filesystem::path(s_Prefix) / "lib";
     EXPECT_TRUE(std::filesystem::exists(lib / "libvelmocore.a"));
     EXPECT_TRUE(std::filesystem::is_symlink(lib / "libvelmocore.so"));
+    EXPECT_TRUE(std::filesystem::exists(lib / "libvelmometrics.so"));
     EXPECT_TRUE(std::filesystem::exists(s_Prefix + "/include/velmocore/engine/runtime/FileSystem.h"));
     EXPECT_TRUE(std::filesystem::exists(s_Prefix + "/include/velmocore/engine/graphics/sprites/Sprite.h"));
     std::string out;

@@ -26,8 +26,9 @@ public:
     RecordingFileOpen() { FileOpen::SetInstance(this); }
     ~RecordingFileOpen() override { FileOpen::SetInstance(nullptr); }
 
-    void ExploreFolder(const std::string & path) override { explored.push_back(path); }
-    void OpenFile(const std::string & pathOrUrl) override
+    void OpenURL(const std::string & target, Window * owner) override { OpenFile(target, owner); }
+    void ExploreFolder(const std::string & path, Window *) override { explored.push_back(path); }
+    void OpenFile(const std::string & pathOrUrl, Window *) override
     {
         if (fail) {
             throw Exception("There was not enough memory to complete the operation.");
