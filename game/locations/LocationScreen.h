@@ -41,6 +41,9 @@ public:
 
     // Deactivation always; activation only while the location's loop runs.
     void SetActive(bool active) override;
+    // Nothing: the screen holds nothing of the language, and a screen rebuilt from the
+    // description alone would show no location in its place.
+    void Recreate(zyn::ProgressInfo /*progress*/) override {}
     void CalcScene() override;
     void RenderScene() override;
 

@@ -417,6 +417,18 @@ TEST_F(LocationScreenTest, UnreachableRequestsAreMadeReachableOrIgnored)
     EXPECT_EQ(screen().GetZoom(), 2.0f);
 }
 
+TEST_F(LocationScreenTest, RecreationKeepsTheScreen)
+{
+    Show();
+    std::vector<std::string> events;
+    zyn::test::ScreenEventLog log(events);
+    screen().GetEvents().AddSink(log);
+    screen().Recreate(zyn::ProgressInfo::NoProgress());
+    screen().GetEvents().RemoveSink(log);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(scene->location->GetScreen(), &screen());
+}
+
 TEST_F(LocationScreenTest, DetachedScreenLetsTheLocationGo)
 {
     Show();
