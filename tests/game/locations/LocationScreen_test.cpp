@@ -91,6 +91,12 @@ public:
     std::vector<std::string> swipes;
 };
 
+class CheatTool : public CheatToolState {
+public:
+    bool IsCheatToolActive() const override { return active; }
+    bool active = false;
+};
+
 // The painted location of two levels with two layers each, shown on a window of 800 x 600:
 // the world of 1600 x 1200 fills it at half scale.
 class LocationScreenTest : public ::testing::Test {
@@ -98,7 +104,7 @@ protected:
     void Show(const std::string & project = std::string(), bool codeTypes = false, const std::vector<int> & types = {2})
     {
         zyn::test::WritePaintedLocation(data, "hall", 2, 2, project);
-        scene.reset(new zyn::test::PaintedLocationScene(*setup.context, "hall", codeTypes, types));
+        scene.reset(new zyn::test::PaintedLocationScene(*setup.context, "hall", codeTypes, types, gameState.Get()));
         screen().GetScreenEvents().AddSink(screenLog);
         scene->location->AddSink(clickLog);
     }
@@ -137,6 +143,7 @@ protected:
 
     zyn::test::LocationDataFolder data;
     zyn::test::ScreenSetup setup;
+    RefCounterPtr<CheatTool> gameState{new CheatTool};
     ScreenEventLog screenLog;
     ClickLog clickLog;
     std::unique_ptr<zyn::test::PaintedLocationScene> scene;
@@ -542,9 +549,11 @@ TEST_F(LocationScreenTest, PressAndReleaseCloseTogetherClick)
     // Over no object the click still reaches the location.
     pressAndRelease(PointT<int>(10, 10), PointT<int>(10, 10));
     EXPECT_EQ(clickLog.clicks, (std::vector<bool>{false, true}));
-    // Another button does not click.
+    // Another button does not click, nor does the left one while a cheat tool runs.
     mouse.FireMouseButtonDown(zyn::e_MouseButton::Right);
     mouse.FireMouseButtonUp(zyn::e_MouseButton::Right);
+    gameState->active = true;
+    pressAndRelease(PointT<int>(10, 10), PointT<int>(10, 10));
     EXPECT_EQ(clickLog.clicks.size(), 2u);
 }
 
