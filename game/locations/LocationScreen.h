@@ -34,7 +34,8 @@ class LocationScreen : public LocationInfoScreen,
                        public zyn::GestureEventSink {
 public:
     // Builds the screen over the location's dimensions and shows the location on it.
-    // gameState may be null. Throws when the screen description is missing.
+    // gameState may be null. Throws when the screen description is missing or an object
+    // cannot be shown; the location is then left without a screen.
     static zyn::ScreenRefCounterPtr<LocationScreen> Create(zyn::GameContext & context, Location & location,
                                                            zyn::ProgressInfo progress, CheatToolState * gameState);
     ~LocationScreen() override;

@@ -512,6 +512,35 @@ TEST_F(LocationScreenTest, WithoutItsDescriptionNoScreenIsMade)
     location->Signal(&LocationEventSink::OnBeginLocationLoop, *location);
 }
 
+// Makes the test objects, one of which cannot be shown.
+class BrokenObjectFactory : public zyn::test::TestLocObjectFactory {
+public:
+    RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList * warnings) const override
+    {
+        if (layer.GetRawName() != "layer1") {
+            return zyn::test::TestLocObjectFactory::CreateLocObject(layer, warnings);
+        }
+        class Broken : public zyn::test::TestLocObject {
+        public:
+            using zyn::test::TestLocObject::TestLocObject;
+            void Activate(LocationInfoScreen &) override { throw zyn::Exception("layer1 cannot be shown"); }
+        };
+        return new Broken(layer, LocObjectBackground);
+    }
+};
+
+TEST_F(LocationScreenTest, AnObjectThatCannotBeShownLeavesTheLocationWithoutScreen)
+{
+    zyn::test::WritePaintedLocation(data, "hall", 1, 2);
+    const RefCounterPtr<LocVocabulary> vocabulary(new LocVocabulary);
+    const RefCounterPtr<Location> location(new Location("hall", *vocabulary, BrokenObjectFactory()));
+    EXPECT_THROW(LocationScreen::Create(*setup.context, *location, zyn::ProgressInfo::NoProgress(), nullptr),
+                 zyn::Exception);
+    EXPECT_EQ(location->GetScreen(), nullptr);
+    EXPECT_EQ(location->GetLevelFolders()[0]->GetObjects()[0]->GetScreen(), nullptr);
+    location->Signal(&LocationEventSink::OnBeginLocationLoop, *location);
+}
+
 TEST_F(LocationScreenTest, ActivationWaitsForTheLocationLoop)
 {
     Show();
