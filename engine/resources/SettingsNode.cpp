@@ -127,6 +127,16 @@ std::string SettingsNode::GetExistingString(const XmlPath & path) const
     return text;
 }
 
+float SettingsNode::GetExistingFloat(const XmlPath & path) const
+{
+    bool usedDefault = false;
+    const float value = GetFloat(path, 0.0f, &usedDefault);
+    if (usedDefault) {
+        ThrowInvalidChildException(path);
+    }
+    return value;
+}
+
 bool SettingsNode::GetChild(const XmlPath & path, bool anyDataNode, RefCounterPtr<SettingsNode> & out) const
 {
     if (m_DataNodes.empty()) {

@@ -47,6 +47,8 @@ public:
     // `usedDefault`, when given, tells whether the default was returned.
     std::string GetString(const XmlPath & path, const std::string & defaultValue, bool * usedDefault = nullptr) const;
     std::string GetExistingString(const XmlPath & path) const;
+    // Throws the invalid-child exception when the key is missing or is not a number.
+    float GetExistingFloat(const XmlPath & path) const;
 
     // A node over the child at the path of every data node that has it, with this node as
     // its parent. Unless `anyDataNode`, the main data node must have the child.

@@ -13,6 +13,7 @@
 #include "engine/runtime/StringUtils.h"
 #include "engine/shell/FileOpen.h"
 #include "engine/shell/WindowModeController.h"
+#include "engine/standard_screens/LoadingScreenProgressIndicator.h"
 
 #include <memory>
 
@@ -217,9 +218,12 @@ void GameEngine::ReportInitializationError(ScreenManager & screenManager)
     }
     bool found = false;
     const std::string text = GetFrameworkText(key, &found);
-    if (found) {
-        screenManager.ShowErrorMessage(text);
+    if (!found) {
+        return;
     }
+    // The loading screen becomes the main screen, so that the message has something under it.
+    LoadingScreenProgress(screenManager, true, "Initialization Problem Report");
+    screenManager.ShowErrorMessage(text);
 }
 
 void GameEngine::ToggleFullScreenMode()

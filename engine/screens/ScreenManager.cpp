@@ -7,12 +7,12 @@
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/screens/CursorScreen.h"
-#include "engine/screens/MessageScreen.h"
 #include "engine/screens/ModalScreenTransitionTrigger.h"
 #include "engine/screens/ScreenShade.h"
-#include "engine/screens/StandardScreens.h"
 #include "engine/screens/SuperScreen.h"
 #include "engine/screens/TransitionSequence.h"
+#include "engine/standard_screens/MessageScreen.h"
+#include "engine/standard_screens/StandardScreens.h"
 
 namespace zyn {
 namespace {
@@ -324,21 +324,18 @@ bool ScreenManager::IsScreenShadePresent() const
 StandardScreens & ScreenManager::GetStandardScreens()
 {
     if (!m_pStandardScreens) {
-        m_pStandardScreens = std::make_unique<StandardScreens>(*this);
+        m_pStandardScreens.reset(new StandardScreens(*this));
     }
     return *m_pStandardScreens;
 }
 
 e_ModalResult ScreenManager::ShowMessage(const MessageDefinition & message, double timeLimit)
 {
-    ScreenRefCounterPtr<Screen> standard;
-    auto * prototype = GetStandardScreens().GetScreen(e_StandardScreenType::Message, standard)
-        ? dynamic_cast<MessageScreen *>(standard.Get())
-        : nullptr;
-    if (!prototype) {
+    ScreenRefCounterPtr<MessageScreen> prototype;
+    if (!GetStandardScreens().GetScreen(e_StandardScreenType::Message, prototype)) {
         return MessageButtonToModalResult(message.defaultButton);
     }
-    const RefCounterPtr<MessageScreen> instance = prototype->CreateInstance(message, 2);
+    const RefCounterPtr<MessageScreen> instance = prototype->CreateInstance(message, MessageScreen::c_OutsideClicks);
     ShowPopupModal(*instance, true, timeLimit);
     return instance->GetModalResult().GetCode();
 }

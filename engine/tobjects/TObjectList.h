@@ -64,6 +64,13 @@ public:
     // The same; throws when there is none.
     template <class T>
     void GetTypedObject(const std::string & name, RefCounterPtr<T> & out) const;
+    // The same, throwing only when required; whether it was found.
+    template <class T>
+    bool GetTypedObject(const std::string & name, RefCounterPtr<T> & out, bool required) const;
+    // The object of type T with exactly that object name, here or in the panels, searched
+    // as GetObjectDeep does.
+    template <class T>
+    bool FindTypedObjectDeep(const std::string & name, RefCounterPtr<T> & out) const;
 
     void ReleaseObject(TObjectBase * object);
     void ReplaceObject(TObjectBase * old, TObjectBase & replacement);
@@ -120,6 +127,9 @@ private:
 bool IsObjectProcessed(const TObject & object, GameContext & context);
 // Appends the objects and tells the list's sinks once.
 void AddObjects(const TObjectList::Objects & objects, TObjectList & list);
+// Searches the list in order and, right after each panel that does not match, the panel's
+// own list; the first match goes to result. False, with result untouched, when none matches.
+bool GetObjectDeep(const TObjectList & list, const TObjectPredicate & predicate, RefCounterPtr<TObjectBase> & result);
 
 // The first object of type T in the list whose path ends with name ("OK", "TButton/OK").
 template <class T>
@@ -144,9 +154,41 @@ bool TObjectList::FindTypedObject(const std::string & name, RefCounterPtr<T> & o
 template <class T>
 void TObjectList::GetTypedObject(const std::string & name, RefCounterPtr<T> & out) const
 {
-    if (!FindTObject(name, out, *this)) {
+    GetTypedObject(name, out, true);
+}
+
+template <class T>
+bool TObjectList::GetTypedObject(const std::string & name, RefCounterPtr<T> & out, bool required) const
+{
+    if (FindTObject(name, out, *this)) {
+        return true;
+    }
+    if (required) {
         ThrowNotFound(name, typeid(T));
     }
+    return false;
+}
+
+template <class T>
+bool TObjectList::FindTypedObjectDeep(const std::string & name, RefCounterPtr<T> & out) const
+{
+    class TypedName : public TObjectPredicate {
+    public:
+        explicit TypedName(const std::string & name) : m_Name(name) {}
+        bool Test(TObjectBase * object) const override
+        {
+            return dynamic_cast<T *>(object) && object->GetObjectName() == m_Name;
+        }
+
+    private:
+        const std::string & m_Name;
+    };
+    RefCounterPtr<TObjectBase> found;
+    if (!GetObjectDeep(*this, TypedName(name), found)) {
+        return false;
+    }
+    out = dynamic_cast<T *>(found.Get());
+    return true;
 }
 
 } // namespace zyn

@@ -68,10 +68,6 @@ private:
     bool m_ClickArea = false;
 };
 
-// Searches the list in order and, right after each panel that does not match, the panel's
-// own list; the first match goes to result. False, with result untouched, when none matches.
-bool GetObjectDeep(const TObjectList & list, const TObjectPredicate & predicate, RefCounterPtr<TObjectBase> & result);
-
 namespace impl {
 
 class TPanelFactory : public TObjectFactory {

@@ -1,39 +1,29 @@
 #pragma once
 
-#include "engine/graphics/sprites/SpriteTerms.h"
-#include "engine/graphics/view/RectPlacement.h"
-#include "engine/runtime/Color.h"
-#include "engine/runtime/RefCounter.h"
-#include "game/locations/LocLayer.h"
+#include "engine/graphics/drawables/CapableGraphic.h"
+#include "engine/runtime/Point.h"
 
 namespace TarnelCore {
 
-// The graphic that shows a location object, as far as the object's game state keeps it:
-// its placement with the translation terms, its rotation terms, the render layer type it
-// draws in, and its colour.
-class LocGraphic : public zyn::RefCounter {
+class LocLayer;
+
+// The graphic that shows a location object: the engine's full graphic interface, through
+// which effects animate it, and what the location adds: the layer it was built from, its
+// visibility, the offset of its rotation and scaling centre from the object's pivot, the
+// render layer type in whose pass it draws, and the push of its values to what it draws.
+class LocGraphic : public zyn::CapableGraphic {
 public:
-    zyn::RectPlacement & Placement() { return m_Placement; }
-    const zyn::RectPlacement & Placement() const { return m_Placement; }
-    zyn::SpriteTerms & Terms() { return m_Terms; }
-    const zyn::SpriteTerms & Terms() const { return m_Terms; }
+    void Render() override {}
 
-    int GetRenderLayer() const { return m_RenderLayer; }
-    void SetRenderLayer(int renderLayer) { m_RenderLayer = renderLayer; }
-    const zyn::Color & GetColor() const { return m_Color; }
-    int GetColorMode() const { return m_ColorMode; }
-    void SetColor(const zyn::Color & color, int mode)
-    {
-        m_Color = color;
-        m_ColorMode = mode;
-    }
-
-private:
-    zyn::RectPlacement m_Placement;
-    zyn::SpriteTerms m_Terms;
-    int m_RenderLayer = LocRenderLayer;
-    zyn::Color m_Color = zyn::Color(255, 255, 255, 255);
-    int m_ColorMode = 0;
+    virtual LocLayer & GetLayer() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual bool IsVisible() const = 0;
+    virtual void SetPivotOffset(const zyn::PointT<float> & offset) = 0;
+    virtual zyn::PointT<float> GetPivotOffset() const = 0;
+    // A render layer type (e_LocRenderLayer).
+    virtual void SetRenderLayer(int renderLayer) = 0;
+    virtual int GetRenderLayer() const = 0;
+    virtual void UpdateGraphics() {}
 };
 
 } // namespace TarnelCore

@@ -137,6 +137,9 @@ public:
     float GetScaleX() const { return m_ScaleX; }
     float GetScaleY() const { return m_ScaleY; }
     bool IsClonable() const { return m_Clonable; }
+    // The location keeps the packed rectangles of this layer and those below it, as for a
+    // clonable layer: an image that builds later needs them.
+    void KeepPackedRects() { m_Clonable = true; }
     LocLayer * GetParent() const { return m_pParent; }
     const Children & GetChildren() const { return m_Children; }
 

@@ -81,6 +81,9 @@ public:
     virtual LocObjectGameState & GetGameState() = 0;
     // Search and inventory objects have one (possibly empty); null for the other kinds.
     virtual const std::string * GetTextId() const { return nullptr; }
+    // The picture that picture lists show for a search or inventory object; build makes a
+    // name from the location and the design when none is set. "" for the other kinds.
+    virtual std::string GetThumbnailName(bool /*build*/) const { return std::string(); }
     // Null for objects that stand at one place only.
     virtual LocObjectMultiPos * GetMultiPos() const { return nullptr; }
     // Null for objects that the pointer cannot find.

@@ -1,6 +1,7 @@
 #include "game/locations/LocObjectFactory.h"
 
 #include "engine/runtime/ExceptionStream.h"
+#include "game/locations/LocBackground.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
 
@@ -25,6 +26,15 @@ bool IsLocObjectLayerType(int type)
 
 zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList * /*warnings*/)
 {
+    switch (layer.GetType()) {
+    case LocLayerBackground:
+    case LocLayerMask:
+    case LocLayerClickSite:
+    case LocLayerTransparentMask:
+        return zyn::RefCounterPtr<LocObject>(new LocBackground(layer));
+    default:
+        break;
+    }
     // Each kind joins here as it is built; until then its layers cannot become objects.
     zyn::ExceptionStream() << "Not a location object layer: " << layer.GetName(true) << ", type: " << layer.GetType()
                            << "." << zyn::ExceptionStreamEnd;

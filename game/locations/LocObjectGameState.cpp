@@ -173,15 +173,15 @@ void LocObjectGameState::ResetImageState()
     LocGraphic & image = m_Owner.GetImage();
     image.Placement().SetTranslation(zyn::PointT<float>(), zyn::e_ValueTerm::Term0);
     image.SetRenderLayer(LocRenderLayer);
-    image.Terms().SetRotationAngle(0.0f, zyn::e_ValueTerm::Term0);
-    image.SetColor(zyn::Color(255, 255, 255, 255), 0);
+    image.SetRotationAngle(0.0f, zyn::e_ValueTerm::Term0);
+    image.SetColor(zyn::Color(255, 255, 255, 255), zyn::e_EnvColorMode::Multiply);
 }
 
 void LocObjectGameState::SaveImageState(zyn::XmlNode & node) const
 {
     const LocGraphic & image = m_Owner.GetImage();
     const zyn::PointT<float> translation = image.Placement().GetTranslation();
-    const float rotation = image.Terms().GetRotationAngle(zyn::e_ValueTerm::Combined);
+    const float rotation = image.GetRotationAngle(zyn::e_ValueTerm::Combined);
     const int renderLayer = image.GetRenderLayer();
     if (translation == zyn::PointT<float>() && rotation == 0.0f && renderLayer == LocRenderLayer) {
         return;
@@ -202,7 +202,7 @@ void LocObjectGameState::LoadImageState(const zyn::XmlNode & image)
 {
     LocGraphic & graphic = m_Owner.GetImage();
     graphic.Placement().SetTranslation(ReadFinitePoint(image, "Translation"), zyn::e_ValueTerm::Term0);
-    graphic.Terms().SetRotationAngle(ReadFiniteFloat(image, "Rotation"), zyn::e_ValueTerm::Term0);
+    graphic.SetRotationAngle(ReadFiniteFloat(image, "Rotation"), zyn::e_ValueTerm::Term0);
     graphic.SetRenderLayer(LocLayer::ParseLayerType(image.GetString("RenderZOrder", std::string())));
 }
 

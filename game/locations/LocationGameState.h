@@ -1,16 +1,26 @@
 #pragma once
 
+#include "engine/runtime/RefCounter.h"
+#include "game/locations/LevelGameState.h"
+
+#include <map>
 #include <string>
+
+namespace zyn {
+class XmlNode;
+}
 
 namespace TarnelCore {
 
 class Location;
 
 // The progress kept for one location in the player's game: its current level, the running
-// search, the exit block that scripts set and whether it can be played. A part of its
-// location.
+// search, the exit block that scripts set, whether it can be played and the record of every
+// level played in it. A part of its location.
 class LocationGameState {
 public:
+    using LevelStates = std::map<std::string, zyn::RefCounterPtr<LevelGameState>>;
+
     explicit LocationGameState(Location & owner) : m_Owner(owner) {}
     LocationGameState(const LocationGameState &) = delete;
     LocationGameState & operator=(const LocationGameState &) = delete;
@@ -43,6 +53,20 @@ public:
     bool IsEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
 
+    // Resets the objects, the search flag and the exit block; full also forgets the current
+    // level and every level's record.
+    void ResetGameState(bool full);
+    // The record of the level, made empty on first use.
+    LevelGameState & GetLevelGameState(const std::string & level);
+    const LevelStates & GetLevelStates() const { return m_LevelStates; }
+
+    // The location's element of the saved game: "CurrentLevel", "LevelStates" with a "Level"
+    // per record in name order, and "IsEnabled" only while enabled.
+    void Save(zyn::XmlNode & node) const;
+    // Replaces the current level, the records and the enabled flag, and lifts the exit
+    // block. A "Level" without "LevelName" throws.
+    void Load(const zyn::XmlNode & node);
+
 private:
     Location & m_Owner;
     std::string m_CurrentLevel;
@@ -50,6 +74,7 @@ private:
     bool m_ExitBlocked = false;
     std::string m_ExitBlockArgument;
     std::string m_AllowedExit;
+    LevelStates m_LevelStates;
     bool m_Enabled = false;
 };
 

@@ -1,5 +1,11 @@
 #include "support/LocationData.h"
 
+#include "game/locations/LocFolder.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/Location.h"
+
+#include <stdexcept>
+
 namespace zyn::test {
 namespace {
 
@@ -115,6 +121,16 @@ void WriteGardenLocation(LocationDataFolder & folder)
     folder.WriteProjectSettings("<LocationParameters><StandardSize>1360, 800</StandardSize></LocationParameters>"
                                 "<GameParameters><LevelExpirationTime><Default>90, 120</Default>"
                                 "<garden>45</garden></LevelExpirationTime></GameParameters>");
+}
+
+TarnelCore::LocObject & LevelObject(const TarnelCore::Location & location, const std::string & name)
+{
+    for (const auto & object : location.GetLevelFolders().front()->GetObjects()) {
+        if (object->GetName() == name) {
+            return *object;
+        }
+    }
+    throw std::runtime_error("no object " + name);
 }
 
 } // namespace zyn::test

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace TarnelCore {
+class LocObject;
+class Location;
+} // namespace TarnelCore
+
 namespace zyn::test {
 
 // A game data folder with the documents of locations: descriptions with their "_ext" and
@@ -41,5 +46,8 @@ private:
 // repeated group), its quads (fewer groups than layers, a stray element), its "_settings",
 // the object vocabulary in English and German and the project settings.
 void WriteGardenLocation(LocationDataFolder & folder);
+
+// The object of the location's first level folder that has the name; throws when none has.
+TarnelCore::LocObject & LevelObject(const TarnelCore::Location & location, const std::string & name);
 
 } // namespace zyn::test

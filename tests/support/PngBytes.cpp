@@ -67,4 +67,23 @@ Bytes EncodePng(int width, int height, int colorType, const Bytes & pixels)
     return png;
 }
 
+std::string RectPngFile(int width, int height, const RectT<int> & rect, const Color & color)
+{
+    Bytes pixels(static_cast<std::size_t>(width) * height * 4, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!rect.Contains(PointT<int>(x, y))) {
+                continue;
+            }
+            std::uint8_t * pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            pixel[0] = color.r;
+            pixel[1] = color.g;
+            pixel[2] = color.b;
+            pixel[3] = color.a;
+        }
+    }
+    const Bytes png = EncodePng(width, height, 6, pixels);
+    return std::string(png.begin(), png.end());
+}
+
 } // namespace zyn::test

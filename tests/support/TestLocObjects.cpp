@@ -5,6 +5,7 @@
 #include "game/locations/LocAttributeManager.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObjectDesignPart.h"
+#include "game/locations/Location.h"
 
 #include <filesystem>
 
@@ -30,7 +31,7 @@ void TestLocObjectState::SetExisting(bool existing)
 }
 
 TestLocObject::TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type)
-    : m_Type(type), m_Image(new TarnelCore::LocGraphic), m_Settings(*this, layer.GetType()), m_State(*this)
+    : TarnelCore::LocBackground(layer), m_Type(type), m_State(*this)
 {
     m_Positions.emplace_back(&layer);
     m_PositionAttributes.resize(1);
@@ -48,17 +49,23 @@ const std::string * TestLocObject::GetTextId() const
     return HasTextId(m_Type) ? &m_TextId : nullptr;
 }
 
+std::string TestLocObject::GetThumbnailName(bool build) const
+{
+    if (!m_Thumbnail.empty() || !build) {
+        return m_Thumbnail;
+    }
+    const std::string location = GetLocation() ? GetLocation()->GetName() + "/" : std::string();
+    std::string name;
+    GetName(name, false);
+    return "gfx/project/game/picturemasks/" + location + name;
+}
+
 TarnelCore::LocObjectMultiPos * TestLocObject::GetMultiPos() const
 {
     if (!m_Positions.front()->IsMultiPosition()) {
         return nullptr;
     }
     return const_cast<TestLocObject *>(this);
-}
-
-RectT<float> TestLocObject::GetDragRect() const
-{
-    return GetRect().Offset(m_Image->Placement().GetTranslation());
 }
 
 TarnelCore::LocLayer & TestLocObject::GetLayer() const

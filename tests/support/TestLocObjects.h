@@ -3,7 +3,6 @@
 #include "engine/tobjects/TObjectList.h"
 #include "game/locations/LocAnimation.h"
 #include "game/locations/LocBackground.h"
-#include "game/locations/LocGraphic.h"
 #include "game/locations/LocObjectFactory.h"
 #include "game/locations/LocEffectList.h"
 #include "game/locations/LocPassage.h"
@@ -37,33 +36,32 @@ private:
 // object type of its layer's type, search and inventory objects have a text id, and a
 // "MultiPosition" layer takes later layers of the same type and base name as positions,
 // whose attributes are kept in "MultiPos" as "Position0", "Position1", ... The pointer hits
-// it inside its layer's rectangle; backgrounds can be dragged once drag is enabled, and
-// passages are selected by the swipe to the left (1, 0) unless told otherwise; the start
-// offers that reach an animation are kept as "condition name" lines.
+// it inside its layer's rectangle; it is a background as far as dragging goes (drag enabled
+// by its background state, never its image built), and passages are selected by the swipe
+// to the left (1, 0) unless told otherwise; the start offers that reach an animation are
+// kept as "condition name" lines.
 class TestLocObject : public TarnelCore::LocBackground,
                       public TarnelCore::LocPassage,
                       public TarnelCore::LocAnimation,
-                      private TarnelCore::LocObjectDesign,
                       private TarnelCore::LocObjectMultiPos {
 public:
     TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type);
 
     bool HitTest(const PointT<float> & point, TarnelCore::e_HitTestReason reason) const override;
     TarnelCore::e_LocObjectType GetObjectType() const override { return m_Type; }
-    TarnelCore::LocGraphic & GetImage() const override { return *m_Image; }
-    const TarnelCore::LocObjectDesign & GetDesign() const override { return *this; }
-    TarnelCore::LocObjectDesign & GetDesign() override { return *this; }
-    const TarnelCore::LocObjectSettings & GetSettings() const override { return m_Settings; }
-    TarnelCore::LocObjectSettings & GetSettings() override { return m_Settings; }
+    void Activate(TarnelCore::LocationInfoScreen & screen) override { LocObject::Activate(screen); }
+    void Deactivate() override { LocObject::Deactivate(); }
     const TarnelCore::LocObjectGameState & GetGameState() const override { return m_State; }
     TarnelCore::LocObjectGameState & GetGameState() override { return m_State; }
     const std::string * GetTextId() const override;
+    // The picture set, else, when building, "gfx/project/game/picturemasks/" + the location's
+    // name + "/" + the design name.
+    std::string GetThumbnailName(bool build) const override;
     TarnelCore::LocObjectMultiPos * GetMultiPos() const override;
-    const TarnelCore::LocObjectHitTest * GetHitTest() const override { return this; }
-    bool IsDragEnabled() const override { return m_DragEnabled; }
-    RectT<float> GetDragRect() const override;
     PointT<int> GetSwipeDirection() const override { return m_SwipeDirection; }
     bool CanEnter() const override { return m_CanEnter; }
+    std::string GetGotoLocation() const override { return m_GotoLocation; }
+    void SetMarked(bool marked) override { m_Marked = marked; }
     void OfferStart(TarnelCore::e_AnimationStartCondition condition, const std::string & objectName) override
     {
         startOffers.push_back(std::to_string(condition) + " " + objectName);
@@ -72,9 +70,11 @@ public:
     using TarnelCore::LocObject::GetName;
     using TarnelCore::LocObject::GetTextId;
     void SetTextId(const std::string & textId) { m_TextId = textId; }
-    void SetDragEnabled(bool enabled) { m_DragEnabled = enabled; }
+    void SetThumbnailName(const std::string & name) { m_Thumbnail = name; }
     void SetSwipeDirection(const PointT<int> & direction) { m_SwipeDirection = direction; }
     void SetCanEnter(bool canEnter) { m_CanEnter = canEnter; }
+    void SetGotoLocation(const std::string & location) { m_GotoLocation = location; }
+    bool IsMarked() const { return m_Marked; }
     TestLocObjectState & GetTestState() { return m_State; }
     // The object's own layer first.
     const std::vector<RefCounterPtr<TarnelCore::LocLayer>> & GetPositions() const { return m_Positions; }
@@ -107,14 +107,14 @@ private:
 
     TarnelCore::e_LocObjectType m_Type;
     std::string m_TextId;
+    std::string m_Thumbnail;
     std::vector<RefCounterPtr<TarnelCore::LocLayer>> m_Positions;
     std::vector<TarnelCore::LocAttributeList> m_PositionAttributes;
     int m_Selected = -1;
-    bool m_DragEnabled = false;
     PointT<int> m_SwipeDirection = PointT<int>(1, 0);
     bool m_CanEnter = true;
-    RefCounterPtr<TarnelCore::LocGraphic> m_Image;
-    TarnelCore::LocObjectSettings m_Settings;
+    std::string m_GotoLocation;
+    bool m_Marked = false;
     TestLocObjectState m_State;
     std::vector<RefCounterPtr<TarnelCore::LocObject>> m_SubObjects;
     mutable std::vector<TarnelCore::e_HitTestReason> m_HitReasons;

@@ -72,7 +72,11 @@ RefCounterPtr<Image> MakeFilled(int width, int height, const Color & color)
     return image;
 }
 
-void WriteFixedFont(const GameDataFolder & data, const std::string & path, const std::string & chars)
+namespace {
+
+// Writes the font of WriteFixedFont, a glyph's pixel lit where lit(character, x, y) answers true.
+template <class Lit>
+void WriteFont(const GameDataFolder & data, const std::string & path, const std::string & chars, Lit lit)
 {
     std::vector<std::string> characters;
     for (std::size_t i = 0; i < chars.size();) {
@@ -97,12 +101,29 @@ void WriteFixedFont(const GameDataFolder & data, const std::string & path, const
     for (int i = 0; i < count; ++i) {
         for (int y = 0; y < 20; ++y) {
             for (int x = 0; x < 8; ++x) {
-                std::uint8_t * p = picture->GetPixels(PointT<int>(i * 10 + x, y));
-                p[0] = p[1] = p[2] = p[3] = 255;
+                if (lit(characters[static_cast<std::size_t>(i)], x, y)) {
+                    std::uint8_t * p = picture->GetPixels(PointT<int>(i * 10 + x, y));
+                    p[0] = p[1] = p[2] = p[3] = 255;
+                }
             }
         }
     }
     data.Write(path + "_.bmp", BmpBytes(*picture));
+}
+
+} // namespace
+
+void WriteFixedFont(const GameDataFolder & data, const std::string & path, const std::string & chars)
+{
+    WriteFont(data, path, chars, [](const std::string &, int, int) { return true; });
+}
+
+void WritePatternFont(const GameDataFolder & data, const std::string & path, const std::string & chars)
+{
+    WriteFont(data, path, chars, [](const std::string & character, int x, int y) {
+        const unsigned code = static_cast<unsigned char>(character[0]);
+        return y == 0 || (y > 2 && y < 18 && x < 7 && ((code >> x) & 1u) != 0);
+    });
 }
 
 std::string PrintableAscii()

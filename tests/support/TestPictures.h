@@ -19,6 +19,9 @@ RefCounterPtr<Image> MakeFilled(int width, int height, const Color & color);
 // (UTF-8), each advancing 10 pixels, 20 pixels high, standing side by side in the picture as
 // white blocks 8 pixels wide.
 void WriteFixedFont(const GameDataFolder & data, const std::string & path, const std::string & chars);
+// The same font, each glyph a bar along its top over columns that show the bits of its first
+// byte: texts of one length look different on screen.
+void WritePatternFont(const GameDataFolder & data, const std::string & path, const std::string & chars);
 
 // The printable ASCII characters and the blank.
 std::string PrintableAscii();

@@ -76,6 +76,18 @@ TEST_F(SettingsNodeTest, FirstDataNodeThatHasTheKeyWins)
     EXPECT_TRUE(m_Node->GetValue<bool>("NoSuchFlag", true));
 }
 
+// A float that must exist: a key that is missing or not a number throws the invalid-child
+// text naming the key.
+TEST_F(SettingsNodeTest, ExistingFloatNeedsANumber)
+{
+    EXPECT_EQ(m_Node->GetExistingFloat("Width"), 800.0f);
+    EXPECT_EQ(m_Node->GetExistingFloat("Depth"), 32.0f);
+    for (const char * key : {"Ratio", "Speed", "Missing"}) {
+        EXPECT_EQ(test::ThrownMessage([&] { m_Node->GetExistingFloat(key); }),
+                  std::string("XML node error: screens/Main. Missing or invalid child: ") + key);
+    }
+}
+
 TEST_F(SettingsNodeTest, PlatformKeyFallsBackToThePlainKey)
 {
     RefCounterPtr<XmlNode> root = ParseXml("<r><Height>1</Height></r>");

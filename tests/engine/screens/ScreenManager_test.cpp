@@ -8,6 +8,7 @@
 #include "support/GameDataFolder.h"
 #include "support/ManualGraphicsTime.h"
 #include "support/ScreenSetup.h"
+#include "support/StandardScreenData.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -259,8 +260,7 @@ TEST_F(ScreenManagerTest, WithoutAMessageScreenTheDefaultButtonAnswers)
 // answered, or until its time limit.
 TEST_F(ScreenManagerTest, MessagesRunAsModalPopupsFromTheStandardMessageScreen)
 {
-    test::GameDataFolder data;
-    data.Write("xml/framework.xml", "<framework><Popups><Message><TObjects/></Message></Popups></framework>");
+    test::StandardScreenData game;
     const RefCounterPtr<DrivenScreen> main = MakeDriven("M");
     manager->ShowMainScreen(*main, false, 0.0);
     const MessageDefinition message("Header", "Text", {e_MessageButton::Yes, e_MessageButton::No},
@@ -277,6 +277,8 @@ TEST_F(ScreenManagerTest, MessagesRunAsModalPopupsFromTheStandardMessageScreen)
     start = GameTime();
     EXPECT_EQ(manager->ShowMessage(message, 0.0), e_ModalResult::Yes);
     EXPECT_LT(GameTime() - start, 2.0);
+    // The cached message screen goes before the data whose fonts and pictures it uses.
+    manager->ReleaseScreens();
 }
 
 // The shade's opacity is 1 - "Transparency", kept within [0, 1].

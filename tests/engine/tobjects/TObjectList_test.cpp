@@ -168,6 +168,9 @@ TEST_F(TObjectListTest, TypedLookUpsCompareWholePathElements)
     EXPECT_EQ(test::ThrownMessage([&] { list->GetTypedObject("Missing", found); }),
               "T-object was not found: check the object name and type. ObjectName = Missing "
               "(class zyn::test::ProbeTObject).");
+    EXPECT_FALSE(list->GetTypedObject("Missing", found, false));
+    EXPECT_TRUE(list->GetTypedObject("Background", found, true));
+    EXPECT_EQ(found->GetObjectName(), "Background");
 }
 
 TEST_F(TObjectListTest, OptionalObjectsAreAbsentInLowPerformanceMode)
@@ -255,6 +258,10 @@ TEST_F(TObjectListTest, ZOrderReleaseReplaceAndInsert)
     EXPECT_THAT(events.lines, ElementsAre("Release Background", "Release Title", "Add Title", "Add Background"));
     EXPECT_EQ(objects[objects.size() - 2], first);
     EXPECT_EQ(objects.back(), second);
+    events.lines.clear();
+    menu->InsertObjects({last}, nullptr);
+    EXPECT_THAT(events.lines, ElementsAre("Add " + last->GetObjectName()));
+    EXPECT_EQ(objects.back(), last);
     menu->RemoveSink(events);
 }
 

@@ -219,6 +219,22 @@ TEST_F(TPanelTest, DeepSearchVisitsEachPanelRightAfterIt)
     EXPECT_EQ(untouched.Get(), list->GetFrontObject());
 }
 
+// The typed deep look-up wants the whole object name and the type, in nested panels too.
+TEST_F(TPanelTest, TypedDeepLookUpMatchesTheExactNameAndTheType)
+{
+    RefCounterPtr<ProbeTObject> probe;
+    ASSERT_TRUE(list->FindTypedObjectDeep("Deep", probe));
+    EXPECT_EQ(probe->GetObjectName(), "Deep");
+    EXPECT_FALSE(list->FindTypedObjectDeep("Dee", probe));
+    EXPECT_FALSE(list->FindTypedObjectDeep("TProbe/Deep", probe));
+    RefCounterPtr<TImage> image;
+    EXPECT_FALSE(list->FindTypedObjectDeep("Deep", image));
+    ASSERT_TRUE(list->FindTypedObjectDeep("Dot", image));
+    RefCounterPtr<TPanel> panel;
+    EXPECT_TRUE(list->FindTypedObjectDeep("Inner", panel));
+    EXPECT_EQ(panel, inner);
+}
+
 TEST_F(TPanelTest, ClonesAndResetsReachTheChildren)
 {
     RefCounterPtr<TObject> clone = outer->Clone();

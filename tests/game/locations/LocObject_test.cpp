@@ -229,7 +229,7 @@ TEST_F(LocObjectTest, SavedNumbersThatAreNotFiniteReadAsDefaults)
         table->GetGameState().Load(*zyn::test::ParseXml(text));
         const LocGraphic & image = table->GetImage();
         EXPECT_EQ(image.Placement().GetTranslation(), zyn::PointT<float>()) << number;
-        EXPECT_EQ(image.Terms().GetRotationAngle(zyn::e_ValueTerm::Combined), 0.0f) << number;
+        EXPECT_EQ(image.GetRotationAngle(zyn::e_ValueTerm::Combined), 0.0f) << number;
         const RefCounterPtr<zyn::XmlNode> written = NewRoot("State");
         table->GetGameState().Save(*written);
         EXPECT_EQ(Saved(*written), Expected("<State/>")) << number;

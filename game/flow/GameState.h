@@ -1,0 +1,174 @@
+#pragma once
+
+#include "engine/resources/TextMacros.h"
+#include "engine/runtime/EventSource.h"
+#include "engine/runtime/ProgressInfo.h"
+#include "engine/runtime/RefCounter.h"
+#include "game/flow/BoxManager.h"
+#include "game/flow/GameStateEventSink.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LocationEventRelay.h"
+#include "game/flow/LocationManager.h"
+#include "game/locations/LocObjectFactory.h"
+#include "game/locations/LocationEventSink.h"
+#include "game/trophies/TrophyList.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zyn {
+class PlayerDataStorage;
+}
+
+namespace TarnelCore {
+
+// Everything of a game in progress that outlives a level: the box and location the player
+// is in, the flags and values the level scripts remember the story by, coins, play time,
+// music, the scripts' callback snippets and the trophies, with the catalogues whose locations
+// keep their own progress. It is saved as "save1" of the active player, the two saves before
+// it kept as "save2" and "save3". Every change is reported to GameStateEventSink listeners.
+class GameState : public zyn::RefCounter,
+                  public zyn::EventSourceT<GameStateEventSink>,
+                  public zyn::StringUtilityT<char>::WildcardInfo,
+                  public LocationEventSink {
+public:
+    // Builds the catalogues and restarts the game. Throws what the catalogue readers throw.
+    explicit GameState(zyn::ProgressInfo progress, const LocObjectFactory & factory = GameLocObjectFactory());
+    ~GameState() override;
+    GameState(const GameState &) = delete;
+    GameState & operator=(const GameState &) = delete;
+
+    LocationManager & GetLocationManager() { return m_LocationManager; }
+    LevelManager & GetLevelManager() { return *m_LevelManager; }
+    BoxManager & GetBoxManager() { return m_BoxManager; }
+    TrophyList & GetTrophyList() { return *m_TrophyList; }
+    // Subscribers hear the current location's events, whichever it is.
+    LocationEventRelay & GetLocationRelay() { return m_Relay; }
+
+    std::string GetCurrentLocationName() const { return m_CurrentLocationName; }
+    const std::string & GetCurrentBox() const { return m_CurrentBox; }
+    void SetCurrentBox(const std::string & box) { m_CurrentBox = box; }
+    const std::string & GetNextLevelLocation() const { return m_NextLevelLocation; }
+    void SetNextLevelLocation(const std::string & location) { m_NextLevelLocation = location; }
+    bool IsNextLevelHighlightWay() const { return m_NextLevelHighlightWay; }
+    void SetNextLevelHighlightWay(bool highlight) { m_NextLevelHighlightWay = highlight; }
+    std::int32_t GetCurrentTaskType() const { return m_CurrentTaskType; }
+    void SetCurrentTaskType(std::int32_t type) { m_CurrentTaskType = type; }
+    bool IsCheatToolActive() const { return m_CheatToolActive; }
+    void SetCheatToolActive(bool active) { m_CheatToolActive = active; }
+    bool IsSaveRequested() const { return m_SaveRequested; }
+    void SetSaveRequested(bool requested) { m_SaveRequested = requested; }
+    double GetGameTime() const { return m_GameTime; }
+    double GetGameTimeAtLastSave() const { return m_GameTimeAtLastSave; }
+    const std::string & GetMusic() const { return m_Music; }
+    std::int32_t GetCoinBalance() const { return m_CoinBalance; }
+    std::int32_t GetEarnedCoins() const { return m_EarnedCoins; }
+
+    // Changing a flag logs and signals; setting it to what it is does nothing.
+    void SetStateFlag(const std::string & name, bool value);
+    bool GetStateFlag(const std::string & name) const;
+    // An empty value removes the name. Nothing happens only when the name holds exactly
+    // that value, so clearing an absent value still logs and signals.
+    void SetStateValue(const std::string & name, const std::string & value);
+    // "" for an absent name.
+    std::string GetStateValue(const std::string & name) const;
+    // A text macro "{NAME}" (or a bare NAME) stands for the state value NAME; false when
+    // that is empty, which leaves the macro in the text.
+    bool GetWildcardValue(const std::string & wildcard, std::string & value) const override;
+
+    // Never fails: a name of no location leaves no location current.
+    void SetCurrentLocation(const std::string & name);
+    // Throws when no location is current.
+    Location & GetCurrentLocation() const;
+    // Marks exactly the passages that lead to the next level's location while its way is
+    // to be highlighted.
+    void RefreshWayHighlight(Location & location) const;
+
+    void SetMusic(const std::string & music);
+
+    // A snippet names a piece of another level's script: "--[[snippet NAME" in the level
+    // of that location.
+    void AddCallbackSnippet(const std::string & name, const std::string & location, const std::string & level);
+    void RemoveCallbackSnippet(const std::string & name);
+    bool GetCallbackSnippetScript(const std::string & name, std::string & script) const;
+    // In ascending order.
+    void GetCallbackSnippetNames(std::vector<std::string> & names) const;
+
+    // Null when there is none.
+    LevelScript * FindLevelScript(const std::string & location, const std::string & level) const;
+    // The override while one is set; else the current location's current level; null
+    // without a current location or such a level.
+    zyn::RefCounterPtr<LevelScript> GetCurrentLevelScript() const;
+    // While an override is set the game is played outside the saved game: nothing is saved.
+    // Clearing it reloads the saved game (its errors are ignored).
+    void SetLevelScriptOverride(LevelScript * script);
+
+    // Signals the game time at most once per call, whenever a whole second has passed
+    // since the last signal.
+    void AddGameTime(float seconds);
+    // Refuses (false) a zero change and one that would take the balance below 0 or past
+    // the largest int32. Earned coins add the gains and stop at the largest int32.
+    bool ChangeCoins(std::int32_t delta);
+
+    // A new game: locations, flags, values and snippets cleared, every box unlocked, the
+    // start location current. Coins stay; trophies and tools stay unless full.
+    void RestartGame(bool full);
+    // As a full restart, but the tools stay, the boxes are reset rather than unlocked.
+    void ResetGameState();
+
+    // Writes "save1" of the active player, keeping the two before it. The new document is
+    // written whole before the older generations move, so a failed save loses nothing; the
+    // storage's exception reaches the caller.
+    void SaveGameState();
+    // The newest generation that loads; with none, a restart. When even "save3" fails, the
+    // game is restarted and its exception thrown on.
+    void LoadGameState();
+    // Reads one generation; throws on a damaged one, leaving a partly changed state.
+    void LoadGameStateImpl(const std::string & name, const zyn::PlayerDataStorage & storage);
+    // "save1" to "save2" and so on from the given generation (0, 1 or 2); the last is
+    // dropped, a missing one ends the shift.
+    static void RotateSaves(zyn::PlayerDataStorage & storage, int generation);
+    bool HasSavedGame() const;
+
+    void OnObjectChanged(Location & location, LocObject & object) override;
+
+private:
+    struct RestartSteps;
+    void Restart(const RestartSteps & steps);
+    void DetachCurrentLocation();
+    void SetFirstLevel(Location & location);
+    void ReadState(const zyn::XmlNode & root);
+    void ReadLocations(const zyn::XmlNode & root);
+    void ReadCallbackSnippets(const zyn::XmlNode & root);
+    void ReadPlace(const zyn::XmlNode & root);
+    void WriteState(zyn::XmlNode & root) const;
+
+    LocationManager m_LocationManager;
+    zyn::RefCounterPtr<LevelManager> m_LevelManager;
+    BoxManager m_BoxManager;
+    std::string m_CurrentBox;
+    std::string m_CurrentLocationName;
+    zyn::RefCounterPtr<Location> m_CurrentLocation;
+    LocationEventRelay m_Relay;
+    std::set<std::string> m_StateFlags;
+    std::map<std::string, std::string> m_StateValues;
+    zyn::RefCounterPtr<TrophyList> m_TrophyList;
+    std::string m_NextLevelLocation;
+    bool m_NextLevelHighlightWay = false;
+    std::map<std::string, std::string> m_CallbackSnippets;
+    bool m_CheatToolActive = false;
+    double m_GameTime = 0.0;
+    double m_LastWholeSecond = 0.0;
+    zyn::RefCounterPtr<LevelScript> m_LevelScriptOverride;
+    bool m_SaveRequested = false;
+    double m_GameTimeAtLastSave = -1000.0;
+    std::string m_Music;
+    std::int32_t m_CurrentTaskType = 0;
+    std::int32_t m_CoinBalance = 0;
+    std::int32_t m_EarnedCoins = 0;
+};
+
+} // namespace TarnelCore

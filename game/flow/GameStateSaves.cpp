@@ -1,0 +1,253 @@
+// The saved game: the whole game state as the document "GameState" of the active player, in
+// three generations.
+#include "game/flow/GameState.h"
+
+#include "engine/resources/PlayerDataStorage.h"
+#include "engine/resources/PlayerManager.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/StringUtils.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
+#include "engine/runtime/XmlValue.h"
+#include "game/flow/LocationTree.h"
+#include "game/locations/Location.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace TarnelCore {
+namespace {
+
+const char * const c_Generations[] = {"save1", "save2", "save3"};
+constexpr int c_GenerationCount = 3;
+// The new "save1" is written whole under this name before the generations move.
+const char c_NewSave[] = "save1.new";
+
+void LogInfo(const std::string & line)
+{
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Info, line);
+}
+
+void AddText(zyn::XmlNode & root, const std::string & name, const std::string & text)
+{
+    root.CreateTiChildNode(name)->SetTiText(text);
+}
+
+// The items joined with ",".
+template <class Items, class Text>
+std::string Join(const Items & items, Text text)
+{
+    std::string joined;
+    for (const auto & item : items) {
+        joined += (joined.empty() ? "" : ",") + text(item);
+    }
+    return joined;
+}
+
+// Six significant digits, shortest form: 12345.678 is "12345.7".
+std::string GameTimeText(double seconds)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), seconds, std::chars_format::general, 6);
+    return std::string(buffer, result.ptr);
+}
+
+std::vector<std::string> ReadList(const zyn::XmlNode & root, const std::string & name)
+{
+    std::vector<std::string> items;
+    zyn::SplitString(root.GetString(name, std::string()), items, ',');
+    return items;
+}
+
+} // namespace
+
+void GameState::SaveGameState()
+{
+    if (m_LevelScriptOverride) {
+        return;
+    }
+    zyn::RefCounterPtr<zyn::XmlNode> root;
+    zyn::XmlFactory::CreateNewRoot("GameState", root);
+    WriteState(*root);
+
+    zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
+    storage.Save(*root, c_NewSave);
+    RotateSaves(storage, 0);
+    storage.Rename(c_NewSave, c_Generations[0]);
+
+    m_GameTimeAtLastSave = m_GameTime;
+    m_SaveRequested = false;
+    LogInfo("END GameState::SaveGameState");
+}
+
+void GameState::WriteState(zyn::XmlNode & root) const
+{
+    AddText(root, "CurrentLocation", m_CurrentLocationName);
+    AddText(root, "CurrentBox", m_CurrentBox);
+    if (!m_StateFlags.empty()) {
+        AddText(root, "StateFlags", Join(m_StateFlags, [](const std::string & flag) { return flag; }));
+    }
+    if (!m_StateValues.empty()) {
+        AddText(root, "StateValues", Join(m_StateValues, [](const auto & value) {
+                    return value.first + "," + value.second;
+                }));
+    }
+    m_TrophyList->Save(*root.CreateTiChildNode("Trophies"));
+    root.CreateTiChildNode("Tools");
+    for (const auto & location : m_LocationManager.GetLocations()) {
+        location->GetGameState().Save(*root.CreateTiChildNode(location->GetSaveKey()));
+    }
+    if (!m_CallbackSnippets.empty()) {
+        AddText(root, "CallbackSnippets", Join(m_CallbackSnippets, [](const auto & snippet) {
+                    return snippet.first + "," + snippet.second;
+                }));
+    }
+    AddText(root, "NextLevelLocation", m_NextLevelLocation);
+    AddText(root, "NextLevelHighlightWay", zyn::ToXml(m_NextLevelHighlightWay));
+    AddText(root, "GameTime", GameTimeText(m_GameTime));
+    AddText(root, "Music", m_Music);
+    AddText(root, "CurrentTaskType", zyn::ToString(m_CurrentTaskType));
+    AddText(root, "CoinBalance", zyn::ToString(m_CoinBalance));
+    AddText(root, "EarnedCoins", zyn::ToString(m_EarnedCoins));
+}
+
+void GameState::RotateSaves(zyn::PlayerDataStorage & storage, int generation)
+{
+    const std::string name = c_Generations[generation];
+    if (!storage.IsExist(name)) {
+        return;
+    }
+    if (generation + 1 < c_GenerationCount) {
+        RotateSaves(storage, generation + 1);
+        storage.Rename(name, c_Generations[generation + 1]);
+    }
+    if (storage.IsExist(name)) {
+        storage.Remove(name);
+    }
+}
+
+bool GameState::HasSavedGame() const
+{
+    try {
+        const zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
+        for (const char * name : c_Generations) {
+            if (storage.IsExist(name)) {
+                return true;
+            }
+        }
+    } catch (const zyn::Exception &) {
+    }
+    return false;
+}
+
+void GameState::LoadGameState()
+{
+    try {
+        if (!HasSavedGame()) {
+            RestartGame(true);
+            return;
+        }
+        const zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
+        for (int generation = 0; generation + 1 < c_GenerationCount; ++generation) {
+            if (!storage.IsExist(c_Generations[generation])) {
+                continue;
+            }
+            try {
+                LoadGameStateImpl(c_Generations[generation], storage);
+                return;
+            } catch (const zyn::Exception &) {
+            }
+        }
+        LoadGameStateImpl(c_Generations[c_GenerationCount - 1], storage);
+    } catch (const zyn::Exception &) {
+        RestartGame(true);
+        throw;
+    }
+}
+
+void GameState::LoadGameStateImpl(const std::string & name, const zyn::PlayerDataStorage & storage)
+{
+    LogInfo("BEGIN GameState::LoadGameStateImpl.");
+    DetachCurrentLocation();
+    zyn::RefCounterPtr<zyn::XmlNode> root;
+    storage.Load(name, root);
+    ReadState(*root);
+    m_SaveRequested = false;
+    Signal(&GameStateEventSink::OnGameStateLoaded, *this);
+    LogInfo("END GameState::LoadGameStateImpl.");
+}
+
+void GameState::ReadState(const zyn::XmlNode & root)
+{
+    m_StateFlags.clear();
+    for (const std::string & flag : ReadList(root, "StateFlags")) {
+        m_StateFlags.insert(flag);
+    }
+    m_StateValues.clear();
+    const std::vector<std::string> values = ReadList(root, "StateValues");
+    for (std::size_t k = 0; 2 * k + 1 < values.size(); ++k) {
+        m_StateValues[values[2 * k]] = values[2 * k + 1];
+    }
+    m_TrophyList->Load(root.GetTiChildNode("Trophies").Get());
+    ReadLocations(root);
+    ReadCallbackSnippets(root);
+    m_NextLevelLocation = root.GetString("NextLevelLocation", std::string());
+    m_NextLevelHighlightWay = root.GetValue("NextLevelHighlightWay", false);
+
+    // A damaged time would stop the autosave clock and the time events for good.
+    const double gameTime = root.GetValue("GameTime", 0.0);
+    m_GameTime = std::isfinite(gameTime) && gameTime > 0.0 ? gameTime : 0.0;
+    m_GameTimeAtLastSave = m_GameTime;
+    m_LastWholeSecond = std::floor(m_GameTime);
+    m_Music = root.GetString("Music", std::string());
+    ReadPlace(root);
+
+    m_CurrentTaskType = root.GetValue<std::int32_t>("CurrentTaskType", 0);
+    // A negative balance would refuse every later gain.
+    m_CoinBalance = std::max<std::int32_t>(0, root.GetValue<std::int32_t>("CoinBalance", 0));
+    m_EarnedCoins = root.GetValue<std::int32_t>("EarnedCoins", 0);
+}
+
+void GameState::ReadLocations(const zyn::XmlNode & root)
+{
+    for (const auto & location : m_LocationManager.GetLocations()) {
+        const zyn::RefCounterPtr<zyn::XmlNode> node = root.GetTiChildNode(location->GetSaveKey());
+        if (node) {
+            location->GetGameState().Load(*node);
+        } else {
+            location->GetGameState().ResetGameState(true);
+        }
+    }
+}
+
+void GameState::ReadCallbackSnippets(const zyn::XmlNode & root)
+{
+    const std::vector<std::string> items = ReadList(root, "CallbackSnippets");
+    if (items.size() % 3 != 0) {
+        zyn::ExceptionStream() << "Invalid callback snippets." << zyn::ExceptionStreamEnd;
+    }
+    m_CallbackSnippets.clear();
+    for (std::size_t k = 0; k < items.size(); k += 3) {
+        m_CallbackSnippets[items[k]] = items[k + 1] + "," + items[k + 2];
+    }
+}
+
+// The box and the location the player is in; without them the start box at its last
+// enabled level.
+void GameState::ReadPlace(const zyn::XmlNode & root)
+{
+    m_CurrentBox = root.GetString("CurrentBox", std::string());
+    if (m_CurrentBox.empty()) {
+        m_CurrentBox = GetStartLocationName();
+    }
+    std::string location = root.GetString("CurrentLocation", std::string());
+    if (location.empty()) {
+        location = m_BoxManager.GetLastEnabledLevel(m_BoxManager.FindBoxIndex(m_CurrentBox));
+    }
+    SetCurrentLocation(location);
+}
+
+} // namespace TarnelCore

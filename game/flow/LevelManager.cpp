@@ -1,0 +1,112 @@
+#include "game/flow/LevelManager.h"
+
+#include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/XmlValue.h"
+
+namespace TarnelCore {
+namespace {
+
+bool BeginsWith(const std::string & text, const char * prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+// The counterpart of an element: the text parent's child of the same name.
+zyn::RefCounterPtr<zyn::XmlNode> GetTwin(const zyn::XmlNode & textParent, const std::string & name)
+{
+    zyn::RefCounterPtr<zyn::XmlNode> twin;
+    textParent.GetExistingChild(name, twin);
+    return twin;
+}
+
+} // namespace
+
+LevelManager::LevelManager(const zyn::ProgressInfo & progress)
+{
+    Load(progress);
+}
+
+void LevelManager::Load(const zyn::ProgressInfo & progress)
+{
+    m_Locations.clear();
+    zyn::XmlResourceLoader & loader = zyn::ResourceLoader::Instance().Xml();
+    zyn::RefCounterPtr<zyn::XmlNode> levels;
+    zyn::RefCounterPtr<zyn::XmlNode> texts;
+    if (!loader.LoadXmlFileEx("xml/levels", levels, false) || !loader.LoadXmlFileEx("xml/text_levels", texts, false)) {
+        return;
+    }
+    const unsigned count = levels->GetChildrenCount(false);
+    unsigned done = 0;
+    try {
+        for (zyn::RefCounterPtr<zyn::XmlNode> child = levels->GetFirstChild(); child; child = child->GetNextSibling()) {
+            const std::string name = child->GetName();
+            if (BeginsWith(name, "Location")) {
+                ReadLocation(*child, *GetTwin(*texts, name));
+            }
+            progress.SetProgress(static_cast<float>(++done) / static_cast<float>(count));
+        }
+    } catch (...) {
+        m_Locations.clear();
+        throw;
+    }
+    progress.SetProgress(1.0f);
+}
+
+void LevelManager::ReadLocation(const zyn::XmlNode & location, const zyn::XmlNode & text)
+{
+    Levels & list = m_Locations[location.GetExistingString("LocationName")];
+    for (zyn::RefCounterPtr<zyn::XmlNode> child = location.GetFirstChild(); child; child = child->GetNextSibling()) {
+        const std::string name = child->GetName();
+        if (!BeginsWith(name, "Level")) {
+            continue;
+        }
+        const zyn::RefCounterPtr<LevelScript> level = new LevelScript;
+        level->Read(*child, *GetTwin(text, name));
+        list.push_back(level);
+    }
+}
+
+LevelScript * LevelManager::FindLevelScript(const std::string & location, const std::string & level) const
+{
+    const auto found = m_Locations.find(location);
+    if (found == m_Locations.end()) {
+        return nullptr;
+    }
+    for (const auto & script : found->second) {
+        if (script->GetName() == level) {
+            return script.Get();
+        }
+    }
+    return nullptr;
+}
+
+bool LevelManager::FindLevel(const std::string & level, std::string & location, LevelScript *& script) const
+{
+    for (const auto & entry : m_Locations) {
+        if (LevelScript * found = FindLevelScript(entry.first, level)) {
+            location = entry.first;
+            script = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+LevelScript & LevelManager::AddLevel(const std::string & location)
+{
+    const zyn::RefCounterPtr<LevelScript> level = new LevelScript(NewLevelName(location));
+    m_Locations[location].push_back(level);
+    return *level;
+}
+
+std::string LevelManager::NewLevelName(const std::string & location) const
+{
+    for (int n = 1;; ++n) {
+        const std::string name = zyn::ToXml(n) + "_level";
+        if (!FindLevelScript(location, name)) {
+            return name;
+        }
+    }
+}
+
+} // namespace TarnelCore

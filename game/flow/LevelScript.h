@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/runtime/RefCounter.h"
+#include "game/search/HOTask.h"
+
+#include <string>
+
+namespace zyn {
+class XmlNode;
+}
+
+namespace TarnelCore {
+
+// One level of a location: the Lua text that drives its story, its hidden-object task (may
+// be null) and the script that passes it without playing.
+class LevelScript : public zyn::RefCounter {
+public:
+    LevelScript() = default;
+    explicit LevelScript(const std::string & name) : m_Name(name) {}
+
+    // Reads the level element of "xml/levels" with its counterpart of "xml/text_levels".
+    // "LevelName" is required, and an "HOTask" needs its counterpart; both throw the XML
+    // node error, a bad task its own error.
+    void Read(const zyn::XmlNode & level, const zyn::XmlNode & text);
+
+    const std::string & GetName() const { return m_Name; }
+    HOTask * GetTask() const { return m_Task.Get(); }
+    const std::string & GetLuaScript() const { return m_LuaScript; }
+    // Its result names the next level.
+    const std::string & GetCheatLuaScript() const { return m_CheatLuaScript; }
+
+private:
+    std::string m_Name;
+    zyn::RefCounterPtr<HOTask> m_Task;
+    std::string m_LuaScript;
+    std::string m_CheatLuaScript;
+};
+
+} // namespace TarnelCore

@@ -1,0 +1,68 @@
+#include "game/flow/LocationTree.h"
+
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/SettingsResourceLoader.h"
+#include "engine/runtime/XmlNode.h"
+
+namespace TarnelCore {
+namespace {
+
+std::string ReadRequiredText(const zyn::XmlNode & node, const char * key)
+{
+    const std::string text = node.GetString(key, std::string());
+    if (text.empty()) {
+        node.ThrowInvalidChildException(key);
+    }
+    return text;
+}
+
+void ListEntryNames(const LocationTreeEntry::Children & entries, std::vector<std::string> & names)
+{
+    for (const auto & entry : entries) {
+        names.push_back(entry->GetName());
+        ListEntryNames(entry->GetChildren(), names);
+    }
+}
+
+} // namespace
+
+const char * const LocationTree::c_DefaultPath = "xml/locations.xml";
+
+void LocationTree::Load(const std::string & path)
+{
+    m_Root->GetChildren().clear();
+    m_StartLocationName.clear();
+    zyn::RefCounterPtr<zyn::XmlNode> document;
+    if (!zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx(path.empty() ? c_DefaultPath : path, document, false)) {
+        return;
+    }
+    m_StartLocationName = document->GetString("StartLocation", std::string());
+    ReadEntries(*document, m_Root->GetChildren());
+}
+
+void LocationTree::ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out)
+{
+    for (zyn::RefCounterPtr<zyn::XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetName() != "Location") {
+            continue;
+        }
+        const std::string name = ReadRequiredText(*child, "Name");
+        const zyn::RefCounterPtr<LocationTreeEntry> entry = new LocationTreeEntry(name, ReadRequiredText(*child, "Source"));
+        ReadEntries(*child, entry->GetChildren());
+        out.push_back(entry);
+    }
+}
+
+std::string GetStartLocationName()
+{
+    return zyn::EasySettings("locations")->GetString("StartLocation", std::string());
+}
+
+void ListLocationNames(std::vector<std::string> & names)
+{
+    LocationTree tree;
+    tree.Load(std::string());
+    ListEntryNames(tree.GetRoot().GetChildren(), names);
+}
+
+} // namespace TarnelCore

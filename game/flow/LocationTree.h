@@ -1,0 +1,44 @@
+#pragma once
+
+#include "game/flow/LocationTreeEntry.h"
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+class XmlNode;
+}
+
+namespace TarnelCore {
+
+// The location catalogue "xml/locations.xml" as a tree: its top level lists the boxes, the
+// level below a box the box's levels. Each reader loads it anew, so all see the same content.
+class LocationTree {
+public:
+    static const char * const c_DefaultPath;
+
+    LocationTree() : m_Root(new LocationTreeEntry) {}
+
+    // An empty path reads the default catalogue. A missing document leaves the tree empty;
+    // a document that does not parse, and an entry without "Name" or "Source" text, throw.
+    void Load(const std::string & path);
+    // Appends an entry for every child element named exactly "Location", with its own
+    // entries below it.
+    static void ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out);
+
+    // An entry without name or source whose children are the top-level entries.
+    const LocationTreeEntry & GetRoot() const { return *m_Root; }
+    const std::string & GetStartLocationName() const { return m_StartLocationName; }
+
+private:
+    zyn::RefCounterPtr<LocationTreeEntry> m_Root;
+    std::string m_StartLocationName;
+};
+
+// "StartLocation" of the catalogue's settings root "locations"; "" when absent.
+std::string GetStartLocationName();
+// The names of every entry of the default catalogue, each before its children, in document
+// order; boxes included.
+void ListLocationNames(std::vector<std::string> & names);
+
+} // namespace TarnelCore

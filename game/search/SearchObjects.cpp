@@ -1,0 +1,58 @@
+#include "game/search/SearchObjects.h"
+
+#include "engine/runtime/XmlValue.h"
+#include "game/locations/LocFindObjectsOperations.h"
+#include "game/locations/LocVocabulary.h"
+#include "game/locations/Location.h"
+
+#include <algorithm>
+
+namespace TarnelCore {
+
+LocObjectList FindSearchIdObjects(const Location & location, const SearchId & id)
+{
+    LocFindObjectsBySearchIdOperation find(id.GetKind(), id.GetText(), id.GetNumber());
+    location.Accept(find, false);
+    return find.GetObjects();
+}
+
+bool IsRemainingObject(const LocObject & object)
+{
+    const LocObjectGameState & state = object.GetGameState();
+    return state.IsExisting() && !state.IsHidden() && (!state.IsFound() || object.GetActiveEffect());
+}
+
+bool IsFindableObject(const LocObject & object)
+{
+    const LocObjectGameState & state = object.GetGameState();
+    return state.IsExisting() && !state.IsHidden() && !state.IsFound();
+}
+
+bool HasFindableObject(const Location & location, const SearchId & id)
+{
+    const LocObjectList objects = FindSearchIdObjects(location, id);
+    return std::any_of(objects.begin(), objects.end(), [](const auto & object) { return IsFindableObject(*object); });
+}
+
+int CountRemainingObjects(const LocObjectList & objects)
+{
+    return static_cast<int>(
+        std::count_if(objects.begin(), objects.end(), [](const auto & object) { return IsRemainingObject(*object); }));
+}
+
+std::string GetSearchIdText(const Location & location, const SearchId & id)
+{
+    const LocObjectList objects = FindSearchIdObjects(location, id);
+    if (objects.empty()) {
+        return std::string();
+    }
+    const LocObject & first = *objects.front();
+    std::string text = GetSearchObjectText(first, location.GetVocabulary());
+    if (text.empty()) {
+        first.GetDesign().GetName(text, false);
+    }
+    const int remaining = objects.size() >= 2 ? CountRemainingObjects(objects) : 0;
+    return remaining > 1 ? zyn::ToXml(remaining) + "x " + text : text;
+}
+
+} // namespace TarnelCore

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/locations/LocObject.h"
+#include "game/locations/LocationEventSink.h"
+#include "game/search/SearchId.h"
+
+#include <string>
+
+namespace TarnelCore {
+
+class Location;
+
+// The location's search and inventory objects that the entry names, in visiting order.
+LocObjectList FindSearchIdObjects(const Location & location, const SearchId & id);
+// Existing, not hidden, and not found or still vanishing (holding its active effect).
+bool IsRemainingObject(const LocObject & object);
+// Existing, not hidden and not found: the player can still find it.
+bool IsFindableObject(const LocObject & object);
+// Whether one of the objects that the entry names can still be found.
+bool HasFindableObject(const Location & location, const SearchId & id);
+// The remaining objects among the list.
+int CountRemainingObjects(const LocObjectList & objects);
+
+// The display text of an entry: the vocabulary's name of its first object, else that
+// object's design name; with several objects and more than one still to find, the count
+// in front ("3x cup"). "" when nothing matches.
+std::string GetSearchIdText(const Location & location, const SearchId & id);
+
+} // namespace TarnelCore

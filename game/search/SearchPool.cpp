@@ -1,0 +1,55 @@
+#include "game/search/SearchPool.h"
+
+#include "engine/runtime/XmlValue.h"
+#include "game/search/SearchRandom.h"
+
+namespace TarnelCore {
+
+void SearchPool::Load(const zyn::XmlNode & node)
+{
+    for (zyn::RefCounterPtr<zyn::XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetName() == "SearchBlock") {
+            const zyn::RefCounterPtr<SearchPoolBlock> block = new SearchPoolBlock;
+            block->Load(*child);
+            blocks.push_back(block);
+        }
+    }
+    totalCount = node.GetValue("TotalCount", GetObjectTotal());
+    shuffle = node.GetValue("Shuffle", true);
+}
+
+void SearchPool::Save(zyn::XmlNode & node) const
+{
+    node.SetValue("TotalCount", totalCount);
+    if (!shuffle) {
+        node.SetValue("Shuffle", false);
+    }
+    for (const auto & block : blocks) {
+        zyn::RefCounterPtr<zyn::XmlNode> child;
+        node.AddChild("SearchBlock", child);
+        block->Save(*child);
+    }
+}
+
+int SearchPool::GetObjectTotal() const
+{
+    int total = 0;
+    for (const auto & block : blocks) {
+        total += block->GetDrawnCount();
+    }
+    return total;
+}
+
+void SearchPool::BuildList(const SearchPool & pool, SearchIdList & output, const SearchPoolFilter * filter)
+{
+    for (const auto & block : pool.blocks) {
+        SearchIdList drawn;
+        SearchPoolBlock::Draw(filter, *block, drawn);
+        output.insert(output.end(), drawn.begin(), drawn.end());
+    }
+    if (pool.shuffle && !output.empty()) {
+        RandomShuffle(output);
+    }
+}
+
+} // namespace TarnelCore

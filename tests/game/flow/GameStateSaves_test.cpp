@@ -1,0 +1,285 @@
+#include "game/flow/GameState.h"
+
+#include "engine/resources/PlayerDataStorage.h"
+#include "engine/resources/PlayerManager.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
+
+#include "support/GameStateFixture.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "support/ThrownMessage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+using ::testing::ElementsAre;
+using zyn::RefCounterPtr;
+
+class GameStateSavesTest : public ::testing::Test, public zyn::test::GameStateFixture {
+protected:
+    zyn::PlayerDataStorage & Storage() const { return zyn::ActivePlayerDataStorage(); }
+    std::string FileOf(const std::string & name) const { return Storage().GetDataFilePath(name); }
+    std::string Bytes(const std::string & name) const { return zyn::test::ReadFileBytes(FileOf(name)); }
+    void WriteBytes(const std::string & name, const std::string & bytes) const
+    {
+        std::filesystem::create_directories(Storage().GetDataDirectory());
+        zyn::test::WriteFileBytes(FileOf(name), bytes);
+    }
+
+    // Saves a game whose play time is seconds.
+    void SaveAt(double seconds)
+    {
+        state->RestartGame(true);
+        state->AddGameTime(static_cast<float>(seconds));
+        state->SaveGameState();
+    }
+    // The "GameTime" text of each generation, "-" for a missing one.
+    std::string Generations() const
+    {
+        std::string texts;
+        for (const char * name : {"save1", "save2", "save3"}) {
+            std::string text = "-";
+            if (Storage().IsExist(name)) {
+                RefCounterPtr<zyn::XmlNode> root;
+                Storage().Load(name, root);
+                text = root->GetString("GameTime", "?");
+            }
+            texts += (texts.empty() ? "" : " ") + text;
+        }
+        return texts;
+    }
+};
+
+TEST_F(GameStateSavesTest, TheDocumentHoldsTheWholeStateInItsOrder)
+{
+    GameState & game = Build();
+    game.SetStateFlag("b", true);
+    game.SetStateFlag("a", true);
+    game.SetStateValue("gold", "5");
+    game.SetStateValue("door", "open");
+    game.GetTrophyList().CollectTrophy("Poet");
+    game.AddCallbackSnippet("wave", "glade", "WordListLevel");
+    game.SetNextLevelLocation("cave");
+    game.SetNextLevelHighlightWay(true);
+    game.AddGameTime(12345.678f);
+    game.SetMusic("theme");
+    game.SetCurrentTaskType(2);
+    game.ChangeCoins(90);
+    game.ChangeCoins(-20);
+    game.SetCurrentLocation("creek");
+    game.SetCurrentBox("harbour");
+    Find("creek").GetGameState().GetLevelGameState("WordTask").Load(*[] {
+        RefCounterPtr<zyn::XmlNode> level;
+        zyn::XmlFactory::CreateNewRoot("Level", level);
+        level->SetString("BestScore", "700");
+        return level;
+    }());
+    game.SaveGameState();
+    EXPECT_FALSE(Storage().IsExist("save1.new"));
+
+    RefCounterPtr<zyn::XmlNode> root;
+    Storage().Load("save1", root);
+    std::vector<std::string> names;
+    for (RefCounterPtr<zyn::XmlNode> child = root->GetFirstChild(); child; child = child->GetNextSibling()) {
+        names.push_back(child->GetName());
+    }
+    EXPECT_THAT(names, ElementsAre("CurrentLocation", "CurrentBox", "StateFlags", "StateValues", "Trophies", "Tools",
+                                   "Loc_forest", "Loc_glade", "Loc_creek", "Loc_pool", "Loc_cave", "Loc_harbour",
+                                   "Loc_pier", "Loc_lighthouse", "CallbackSnippets", "NextLevelLocation",
+                                   "NextLevelHighlightWay", "GameTime", "Music", "CurrentTaskType", "CoinBalance",
+                                   "EarnedCoins"));
+    const std::map<std::string, std::string> texts = {
+        {"CurrentLocation", "creek"}, {"CurrentBox", "harbour"}, {"StateFlags", "UnlockShown_forest,UnlockShown_harbour,a,b"},
+        {"StateValues", "door,open,gold,5"}, {"Trophies/CollectedTrophies", "Poet"},
+        {"CallbackSnippets", "wave,glade,WordListLevel"}, {"NextLevelHighlightWay", "true"},
+        {"GameTime", "12345.7"}, {"CoinBalance", "70"}, {"EarnedCoins", "90"},
+        {"Loc_creek/LevelStates/Level/BestScore", "700"},
+    };
+    for (const auto & text : texts) {
+        EXPECT_EQ(root->GetString(text.first, "?"), text.second) << text.first;
+    }
+
+    // Loading it into a restarted game gives the state back.
+    game.RestartGame(true);
+    game.ChangeCoins(5);
+    game.LoadGameState();
+    EXPECT_TRUE(game.GetStateFlag("a"));
+    EXPECT_EQ(game.GetStateValue("door"), "open");
+    EXPECT_THAT(game.GetTrophyList().GetCollectedTrophies(), ElementsAre("Poet"));
+    std::string script;
+    std::vector<std::string> snippets;
+    game.GetCallbackSnippetNames(snippets);
+    EXPECT_THAT(snippets, ElementsAre("wave"));
+    EXPECT_EQ(game.GetNextLevelLocation(), "cave");
+    EXPECT_TRUE(game.IsNextLevelHighlightWay());
+    EXPECT_DOUBLE_EQ(game.GetGameTime(), 12345.7);
+    EXPECT_DOUBLE_EQ(game.GetGameTimeAtLastSave(), 12345.7);
+    EXPECT_EQ(game.GetMusic(), "theme");
+    EXPECT_EQ(game.GetCurrentTaskType(), 2);
+    EXPECT_EQ(game.GetCoinBalance(), 70);
+    EXPECT_EQ(game.GetEarnedCoins(), 90);
+    EXPECT_EQ(game.GetCurrentLocationName(), "creek");
+    EXPECT_EQ(&game.GetCurrentLocation(), &Find("creek"));
+    EXPECT_EQ(game.GetCurrentBox(), "harbour");
+    EXPECT_EQ(Find("creek").GetGameState().GetLevelGameState("WordTask").bestScore, 700);
+}
+
+TEST_F(GameStateSavesTest, GenerationsRotateAndAFailedSaveKeepsThem)
+{
+    Build();
+    SaveAt(1);
+    SaveAt(2);
+    SaveAt(3);
+    EXPECT_EQ(Generations(), "3 2 1");
+    SaveAt(4);
+    EXPECT_EQ(Generations(), "4 3 2");
+
+    // A missing generation ends the shift.
+    Storage().Remove("save2");
+    SaveAt(5);
+    EXPECT_EQ(Generations(), "5 4 2");
+
+    // A folder where the new save would be written: the save fails, nothing moves.
+    const std::string before[] = {Bytes("save1"), Bytes("save2"), Bytes("save3")};
+    ASSERT_EQ(::mkdir(FileOf("save1.new").c_str(), 0700), 0);
+    EXPECT_NE(zyn::test::ThrownMessage([&] { SaveAt(6); }), "(nothing thrown)");
+    EXPECT_EQ(Bytes("save1"), before[0]);
+    EXPECT_EQ(Bytes("save2"), before[1]);
+    EXPECT_EQ(Bytes("save3"), before[2]);
+}
+
+TEST_F(GameStateSavesTest, LoadingFallsBackGenerationByGeneration)
+{
+    const std::string good = "<GameState><GameTime>%</GameTime><CurrentLocation>glade</CurrentLocation></GameState>";
+    auto save = [&](const std::string & time) {
+        std::string text = good;
+        return text.replace(text.find('%'), 1, time);
+    };
+    const std::string truncated = save("9").substr(0, 30);
+    const std::string fourSnippets =
+        "<GameState><GameTime>8</GameTime><CallbackSnippets>a,glade,x,b</CallbackSnippets></GameState>";
+    const std::string nameless = "<GameState><Loc_glade><LevelStates><Level><BestScore>3</BestScore></Level>"
+                                 "</LevelStates></Loc_glade></GameState>";
+    const struct {
+        const char * name;
+        std::vector<std::string> generations;
+        std::string loaded;
+    } cases[] = {
+        {"newest", {save("1"), save("2"), save("3")}, "1"},
+        {"truncated save1", {truncated, save("2"), save("3")}, "2"},
+        {"only save3", {"", "", save("3")}, "3"},
+        {"four snippet items", {fourSnippets, save("2"), ""}, "2"},
+        {"level without name", {nameless, "", save("3")}, "3"},
+        {"all damaged", {truncated, "", nameless}, "restart"},
+        {"empty save1, no other", {"<GameState/>", "", ""}, "0"},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState & game = Build();
+        zyn::test::GameStateLog log;
+        game.AddSink(log);
+        for (const char * name : {"save1", "save2", "save3"}) {
+            Storage().Remove(name);
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (!c.generations[i].empty()) {
+                WriteBytes(i == 0 ? "save1" : i == 1 ? "save2" : "save3", c.generations[i]);
+            }
+        }
+        game.SetStateFlag("stale", true);
+        const std::string thrown = zyn::test::ThrownMessage([&] { game.LoadGameState(); });
+        EXPECT_FALSE(game.GetStateFlag("stale"));
+        if (c.loaded == "restart") {
+            EXPECT_NE(thrown, "(nothing thrown)");
+            EXPECT_EQ(log.lines.back(), "Reset");
+        } else {
+            EXPECT_EQ(thrown, "(nothing thrown)");
+            EXPECT_EQ(log.lines.back(), "Loaded");
+            EXPECT_EQ(game.GetGameTime(), std::stod(c.loaded));
+        }
+        game.RemoveSink(log);
+    }
+}
+
+TEST_F(GameStateSavesTest, DamagedValuesReadAsTheirDefaults)
+{
+    GameState & game = Build();
+    zyn::test::LogCapture capture;
+    const struct {
+        const char * body;
+        double gameTime;
+        std::int32_t coins;
+    } cases[] = {
+        {"<GameTime>-5</GameTime><CoinBalance>-3</CoinBalance>", 0.0, 0},
+        {"<GameTime>nan</GameTime><CoinBalance>x</CoinBalance>", 0.0, 0},
+        {"<GameTime>inf</GameTime><CoinBalance>99999999999</CoinBalance>", 0.0, 0},
+        {"<GameTime>2.5</GameTime><CoinBalance>12</CoinBalance>", 2.5, 12},
+    };
+    for (const auto & c : cases) {
+        WriteBytes("save1", std::string("<GameState>") + c.body + "<StateValues>a, 1, b</StateValues></GameState>");
+        game.LoadGameState();
+        EXPECT_EQ(game.GetGameTime(), c.gameTime) << c.body;
+        EXPECT_EQ(game.GetCoinBalance(), c.coins) << c.body;
+        EXPECT_EQ(game.GetStateValue("a"), "1");
+        EXPECT_EQ(game.GetStateValue("b"), "");
+    }
+    // The time still advances and its events still come; coins can be gained again.
+    game.AddGameTime(1.0f);
+    EXPECT_TRUE(game.ChangeCoins(1));
+
+    // Without place, the start box at its last enabled level; a location without its
+    // element comes back locked without results.
+    Find("creek").GetGameState().SetEnabled(true);
+    Find("cave").GetGameState().GetLevelGameState("Lost");
+    WriteBytes("save1", "<GameState><Loc_forest><IsEnabled>true</IsEnabled></Loc_forest>"
+                        "<Loc_glade><IsEnabled>1</IsEnabled></Loc_glade><Loc_creek><IsEnabled>True</IsEnabled>"
+                        "</Loc_creek></GameState>");
+    game.LoadGameState();
+    EXPECT_EQ(game.GetCurrentBox(), "forest");
+    EXPECT_EQ(game.GetCurrentLocationName(), "creek");
+    EXPECT_FALSE(Find("cave").GetGameState().IsEnabled());
+    EXPECT_TRUE(Find("cave").GetGameState().GetLevelStates().empty());
+
+    WriteBytes("save1", "<GameState><CallbackSnippets>a,b,c,d</CallbackSnippets></GameState>");
+    const std::size_t before = capture.Records().size();
+    EXPECT_EQ(zyn::test::ThrownMessage([&] { game.LoadGameStateImpl("save1", Storage()); }),
+              "Invalid callback snippets.");
+    EXPECT_GT(capture.Records().size(), before);
+}
+
+TEST_F(GameStateSavesTest, AnOverrideKeepsTheLevelOutOfTheSavedGame)
+{
+    GameState & game = Build();
+    EXPECT_FALSE(game.HasSavedGame());
+    SaveAt(7);
+    EXPECT_TRUE(game.HasSavedGame());
+    const std::string saved = Bytes("save1");
+
+    RefCounterPtr<LevelScript> level(new LevelScript("trial"));
+    game.SetLevelScriptOverride(level.Get());
+    game.SetCurrentLocation("glade");
+    EXPECT_EQ(game.GetCurrentLevelScript().Get(), level.Get());
+    game.AddGameTime(100.0f);
+    game.SaveGameState();
+    EXPECT_EQ(Bytes("save1"), saved);
+    EXPECT_FALSE(Storage().IsExist("save2"));
+
+    // Clearing it reloads the saved game.
+    game.SetLevelScriptOverride(nullptr);
+    EXPECT_EQ(game.GetGameTime(), 7.0);
+    EXPECT_FALSE(game.GetCurrentLevelScript() && game.GetCurrentLevelScript()->GetName() == "trial");
+}
+
+} // namespace
+} // namespace TarnelCore

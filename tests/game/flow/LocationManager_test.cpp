@@ -1,0 +1,122 @@
+#include "engine/runtime/Exception.h"
+#include "game/flow/LocationManager.h"
+#include "game/flow/LocationTree.h"
+
+#include "support/CatalogueData.h"
+#include "support/ThrownMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+// Records every progress report.
+class ProgressRecorder : public zyn::ProgressIndicator {
+public:
+    void SetProgress(float progress) override { reports.push_back(progress); }
+
+    std::vector<float> reports;
+};
+
+std::vector<std::string> Names(const LocationList & locations)
+{
+    std::vector<std::string> names;
+    for (const auto & location : locations) {
+        names.push_back(location->GetName());
+    }
+    return names;
+}
+
+class LocationCatalogueTest : public ::testing::Test {
+protected:
+    zyn::test::LocationDataFolder data;
+};
+
+TEST_F(LocationCatalogueTest, TreeListsEntriesDepthFirst)
+{
+    zyn::test::WriteCatalogueData(data);
+    std::vector<std::string> names;
+    ListLocationNames(names);
+    EXPECT_EQ(names, zyn::test::CatalogueNames());
+    EXPECT_EQ(GetStartLocationName(), "forest");
+
+    LocationTree tree;
+    tree.Load(std::string());
+    const LocationTreeEntry::Children & boxes = tree.GetRoot().GetChildren();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1]->GetName(), "harbour");
+    EXPECT_EQ(boxes[1]->GetSource(), "box_harbour");
+    EXPECT_EQ(boxes[0]->GetChildren()[1]->GetChildren()[0]->GetSource(), "pic_pool");
+    EXPECT_EQ(tree.GetStartLocationName(), "forest");
+}
+
+TEST_F(LocationCatalogueTest, MissingCatalogueIsEmpty)
+{
+    std::vector<std::string> names;
+    ListLocationNames(names);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(GetStartLocationName(), "");
+    const LocationManager manager(zyn::ProgressInfo::NoProgress());
+    EXPECT_TRUE(manager.GetLocations().empty());
+}
+
+TEST_F(LocationCatalogueTest, EntriesNeedNameAndSource)
+{
+    const struct {
+        std::string entry;
+        std::string message;
+    } cases[] = {
+        {"<Location><Source>s</Source></Location>",
+         "XML node error: Catalogue/Location. Missing or invalid child: Name"},
+        {"<Location><Name>a</Name><Source/></Location>",
+         "XML node error: Catalogue/Location. Missing or invalid child: Source"},
+        {"<Location><Name>a</Name><Source>s</Source><Location><Name>b</Name></Location></Location>",
+         "XML node error: Catalogue/Location/Location. Missing or invalid child: Source"},
+    };
+    for (const auto & c : cases) {
+        data.WriteDocument("xml/other.xml", "<Catalogue>" + c.entry + "</Catalogue>");
+        LocationTree tree;
+        EXPECT_EQ(zyn::test::ThrownMessage([&tree] { tree.Load("xml/other.xml"); }), c.message) << c.entry;
+    }
+    data.WriteDocument("xml/locations.xml", "<Catalogue><Location><Name>");
+    EXPECT_NE(zyn::test::ThrownMessage([] { LocationManager(zyn::ProgressInfo::NoProgress()); })
+                  .find("xml/locations.xml"),
+              std::string::npos);
+}
+
+TEST_F(LocationCatalogueTest, ManagerBuildsEveryDescribedEntry)
+{
+    zyn::test::WriteCatalogueData(data);
+    const zyn::RefCounterPtr<ProgressRecorder> recorder = new ProgressRecorder;
+    const LocationManager manager(zyn::ProgressInfo(recorder.Get(), std::string()));
+    std::vector<std::string> described = zyn::test::CatalogueNames();
+    described.pop_back();
+    EXPECT_EQ(Names(manager.GetLocations()), described);
+    ASSERT_FALSE(recorder->reports.empty());
+    EXPECT_EQ(recorder->reports.size(), zyn::test::CatalogueNames().size() + 1);
+    EXPECT_FLOAT_EQ(recorder->reports.front(), 1.0f / 9.0f);
+    EXPECT_FLOAT_EQ(recorder->reports.back(), 1.0f);
+
+    for (const auto & location : manager.GetLocations()) {
+        EXPECT_EQ(&location->GetVocabulary(), &manager.GetVocabulary());
+    }
+    EXPECT_EQ(manager.FindLocation("pool").Get(), manager.GetLocations()[3].Get());
+    EXPECT_TRUE(manager.FindLocation("market").IsNull());
+    EXPECT_TRUE(manager.FindLocation("Pool").IsNull());
+}
+
+TEST_F(LocationCatalogueTest, NextLocationWrapsAround)
+{
+    zyn::test::WriteCatalogueData(data);
+    const LocationManager manager(zyn::ProgressInfo::NoProgress());
+    EXPECT_EQ(NextLocationName(manager.GetLocations(), "forest"), "glade");
+    EXPECT_EQ(NextLocationName(manager.GetLocations(), "lighthouse"), "forest");
+    EXPECT_EQ(NextLocationName(manager.GetLocations(), "market"), "");
+    EXPECT_EQ(NextLocationName(LocationList(), "forest"), "");
+}
+
+} // namespace
+} // namespace TarnelCore

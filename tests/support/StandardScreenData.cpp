@@ -1,0 +1,64 @@
+#include "support/StandardScreenData.h"
+
+#include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/StringUtils.h"
+
+#include "support/OutsideTools.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
+
+#include <stdexcept>
+
+namespace zyn::test {
+namespace {
+
+const std::string c_Source = VELMO_TEST_DATA_DIR "/game/";
+const char * const c_Texts[] = {"xml/framework.xml", "xml/text_framework.xml"};
+
+// One picture of one colour for ImageMagick's command line.
+std::string Picture(const std::string & size, const std::string & colour, const std::string & file)
+{
+    return " \\( -size " + size + " xc:'" + colour + "' -write " + QuoteForShell("PNG32:" + file) + " +delete \\)";
+}
+
+} // namespace
+
+StandardScreenData::StandardScreenData()
+{
+    for (const char * text : c_Texts) {
+        data.Write(text, ReadFileBytes(c_Source + text));
+    }
+    const std::string gfx = data.Path() + "/GameData/gfx/";
+    std::string command = "mkdir -p " + QuoteForShell(gfx + "message") + " " + QuoteForShell(gfx + "buttons") + " " +
+                          QuoteForShell(gfx + "loading") + " && convert";
+    command += Picture("400x300", "rgb(40,40,90)", gfx + "message/top.png");
+    command += Picture("400x16", "rgb(90,40,40)", gfx + "message/bottom.png");
+    const struct {
+        const char * name;
+        const char * colour;
+    } buttons[] = {{"ok", "rgb(0,160,0)"}, {"yes", "rgb(0,0,200)"}, {"no", "rgb(200,0,0)"}, {"cancel", "rgb(200,200,0)"}};
+    for (const auto & button : buttons) {
+        for (const char * state : {"_s", "_m", "_p"}) {
+            command += Picture("80x30", button.colour, gfx + "buttons/" + button.name + state + ".png");
+        }
+    }
+    command += Picture("100x100", "rgb(60,60,60)", gfx + "loading/empty.png");
+    command += Picture("100x100", "rgb(250,160,0)", gfx + "loading/full.png");
+    command += " xc:none null:";
+    if (RunCommand(command) != 0) {
+        throw std::runtime_error("ImageMagick could not make the pictures: " + command);
+    }
+    WriteFixedFont(data, "gfx/fonts/Fixed", PrintableAscii());
+    ResourceLoader::Instance().SetLanguageId("EN");
+}
+
+void StandardScreenData::Edit(const std::string & relative, const std::string & from, const std::string & to) const
+{
+    const std::string path = data.Path() + "/GameData/" + relative;
+    std::string text = ReadFileBytes(path);
+    ReplaceAll(text, from, to);
+    WriteFileBytes(path, text);
+    ResourceLoader::Instance().ClearCache();
+}
+
+} // namespace zyn::test
