@@ -9,6 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LocationEventRelay.h"
 #include "game/flow/LocationManager.h"
+#include "game/locations/CheatToolState.h"
 #include "game/locations/LocObjectFactory.h"
 #include "game/locations/LocationEventSink.h"
 #include "game/trophies/TrophyList.h"
@@ -30,10 +31,11 @@ namespace TarnelCore {
 // music, the scripts' callback snippets and the trophies, with the catalogues whose locations
 // keep their own progress. It is saved as "save1" of the active player, the two saves before
 // it kept as "save2" and "save3". Every change is reported to GameStateEventSink listeners.
-class GameState : public zyn::RefCounter,
+class GameState : public virtual zyn::RefCounter,
                   public zyn::EventSourceT<GameStateEventSink>,
                   public zyn::StringUtilityT<char>::WildcardInfo,
-                  public LocationEventSink {
+                  public LocationEventSink,
+                  public CheatToolState {
 public:
     // Builds the catalogues and restarts the game. Throws what the catalogue readers throw.
     explicit GameState(zyn::ProgressInfo progress, const LocObjectFactory & factory = GameLocObjectFactory());
@@ -57,7 +59,7 @@ public:
     void SetNextLevelHighlightWay(bool highlight) { m_NextLevelHighlightWay = highlight; }
     std::int32_t GetCurrentTaskType() const { return m_CurrentTaskType; }
     void SetCurrentTaskType(std::int32_t type) { m_CurrentTaskType = type; }
-    bool IsCheatToolActive() const { return m_CheatToolActive; }
+    bool IsCheatToolActive() const override { return m_CheatToolActive; }
     void SetCheatToolActive(bool active) { m_CheatToolActive = active; }
     bool IsSaveRequested() const { return m_SaveRequested; }
     void SetSaveRequested(bool requested) { m_SaveRequested = requested; }

@@ -46,7 +46,13 @@ zyn::ScreenRefCounterPtr<LocationScreen> LocationScreen::Create(zyn::GameContext
                                                                 zyn::ProgressInfo progress, CheatToolState * gameState)
 {
     zyn::ScreenRefCounterPtr<LocationScreen> screen(new LocationScreen(context, location, gameState));
-    location.AttachScreen(*screen, progress);
+    try {
+        location.AttachScreen(*screen, progress);
+    } catch (...) {
+        // The location would otherwise keep the half-shown screen, and the screen the location.
+        screen->DetachLocation();
+        throw;
+    }
     return screen;
 }
 

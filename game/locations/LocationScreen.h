@@ -34,13 +34,17 @@ class LocationScreen : public LocationInfoScreen,
                        public zyn::GestureEventSink {
 public:
     // Builds the screen over the location's dimensions and shows the location on it.
-    // gameState may be null. Throws when the screen description is missing.
+    // gameState may be null. Throws when the screen description is missing or an object
+    // cannot be shown; the location is then left without a screen.
     static zyn::ScreenRefCounterPtr<LocationScreen> Create(zyn::GameContext & context, Location & location,
                                                            zyn::ProgressInfo progress, CheatToolState * gameState);
     ~LocationScreen() override;
 
     // Deactivation always; activation only while the location's loop runs.
     void SetActive(bool active) override;
+    // Nothing: the screen holds nothing of the language, and a screen rebuilt from the
+    // description alone would show no location in its place.
+    void Recreate(zyn::ProgressInfo /*progress*/) override {}
     void CalcScene() override;
     void RenderScene() override;
 

@@ -88,10 +88,10 @@ void LayerPainter::OnLayerRender(TarnelCore::LocLayer & /*layer*/, int renderLay
 }
 
 PaintedLocationScene::PaintedLocationScene(GameContext & context, const std::string & name, bool codeTypes,
-                                           const std::vector<int> & types)
+                                           const std::vector<int> & types, TarnelCore::CheatToolState * gameState)
     : vocabulary(new TarnelCore::LocVocabulary),
       location(new TarnelCore::Location(name, *vocabulary, TestLocObjectFactory())),
-      screen(TarnelCore::LocationScreen::Create(context, *location, ProgressInfo::NoProgress(), nullptr))
+      screen(TarnelCore::LocationScreen::Create(context, *location, ProgressInfo::NoProgress(), gameState))
 {
     int index = 0;
     Paint(context.GetRenderer(), location->GetRootLayer(), index, codeTypes, types);

@@ -57,7 +57,7 @@ private:
 class PaintedLocationScene {
 public:
     PaintedLocationScene(GameContext & context, const std::string & name, bool codeTypes,
-                         const std::vector<int> & types);
+                         const std::vector<int> & types, TarnelCore::CheatToolState * gameState = nullptr);
     ~PaintedLocationScene();
     PaintedLocationScene(const PaintedLocationScene &) = delete;
     PaintedLocationScene & operator=(const PaintedLocationScene &) = delete;

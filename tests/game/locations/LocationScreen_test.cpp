@@ -91,6 +91,12 @@ public:
     std::vector<std::string> swipes;
 };
 
+class CheatTool : public CheatToolState {
+public:
+    bool IsCheatToolActive() const override { return active; }
+    bool active = false;
+};
+
 // The painted location of two levels with two layers each, shown on a window of 800 x 600:
 // the world of 1600 x 1200 fills it at half scale.
 class LocationScreenTest : public ::testing::Test {
@@ -98,7 +104,7 @@ protected:
     void Show(const std::string & project = std::string(), bool codeTypes = false, const std::vector<int> & types = {2})
     {
         zyn::test::WritePaintedLocation(data, "hall", 2, 2, project);
-        scene.reset(new zyn::test::PaintedLocationScene(*setup.context, "hall", codeTypes, types));
+        scene.reset(new zyn::test::PaintedLocationScene(*setup.context, "hall", codeTypes, types, gameState.Get()));
         screen().GetScreenEvents().AddSink(screenLog);
         scene->location->AddSink(clickLog);
     }
@@ -137,6 +143,7 @@ protected:
 
     zyn::test::LocationDataFolder data;
     zyn::test::ScreenSetup setup;
+    RefCounterPtr<CheatTool> gameState{new CheatTool};
     ScreenEventLog screenLog;
     ClickLog clickLog;
     std::unique_ptr<zyn::test::PaintedLocationScene> scene;
@@ -417,6 +424,18 @@ TEST_F(LocationScreenTest, UnreachableRequestsAreMadeReachableOrIgnored)
     EXPECT_EQ(screen().GetZoom(), 2.0f);
 }
 
+TEST_F(LocationScreenTest, RecreationKeepsTheScreen)
+{
+    Show();
+    std::vector<std::string> events;
+    zyn::test::ScreenEventLog log(events);
+    screen().GetEvents().AddSink(log);
+    screen().Recreate(zyn::ProgressInfo::NoProgress());
+    screen().GetEvents().RemoveSink(log);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(scene->location->GetScreen(), &screen());
+}
+
 TEST_F(LocationScreenTest, DetachedScreenLetsTheLocationGo)
 {
     Show();
@@ -493,6 +512,35 @@ TEST_F(LocationScreenTest, WithoutItsDescriptionNoScreenIsMade)
     location->Signal(&LocationEventSink::OnBeginLocationLoop, *location);
 }
 
+// Makes the test objects, one of which cannot be shown.
+class BrokenObjectFactory : public zyn::test::TestLocObjectFactory {
+public:
+    RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList * warnings) const override
+    {
+        if (layer.GetRawName() != "layer1") {
+            return zyn::test::TestLocObjectFactory::CreateLocObject(layer, warnings);
+        }
+        class Broken : public zyn::test::TestLocObject {
+        public:
+            using zyn::test::TestLocObject::TestLocObject;
+            void Activate(LocationInfoScreen &) override { throw zyn::Exception("layer1 cannot be shown"); }
+        };
+        return new Broken(layer, LocObjectBackground);
+    }
+};
+
+TEST_F(LocationScreenTest, AnObjectThatCannotBeShownLeavesTheLocationWithoutScreen)
+{
+    zyn::test::WritePaintedLocation(data, "hall", 1, 2);
+    const RefCounterPtr<LocVocabulary> vocabulary(new LocVocabulary);
+    const RefCounterPtr<Location> location(new Location("hall", *vocabulary, BrokenObjectFactory()));
+    EXPECT_THROW(LocationScreen::Create(*setup.context, *location, zyn::ProgressInfo::NoProgress(), nullptr),
+                 zyn::Exception);
+    EXPECT_EQ(location->GetScreen(), nullptr);
+    EXPECT_EQ(location->GetLevelFolders()[0]->GetObjects()[0]->GetScreen(), nullptr);
+    location->Signal(&LocationEventSink::OnBeginLocationLoop, *location);
+}
+
 TEST_F(LocationScreenTest, ActivationWaitsForTheLocationLoop)
 {
     Show();
@@ -530,9 +578,11 @@ TEST_F(LocationScreenTest, PressAndReleaseCloseTogetherClick)
     // Over no object the click still reaches the location.
     pressAndRelease(PointT<int>(10, 10), PointT<int>(10, 10));
     EXPECT_EQ(clickLog.clicks, (std::vector<bool>{false, true}));
-    // Another button does not click.
+    // Another button does not click, nor does the left one while a cheat tool runs.
     mouse.FireMouseButtonDown(zyn::e_MouseButton::Right);
     mouse.FireMouseButtonUp(zyn::e_MouseButton::Right);
+    gameState->active = true;
+    pressAndRelease(PointT<int>(10, 10), PointT<int>(10, 10));
     EXPECT_EQ(clickLog.clicks.size(), 2u);
 }
 
