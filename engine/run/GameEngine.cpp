@@ -10,6 +10,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/GameVersion.h"
 #include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/services/DeskmetricsLogger.h"
@@ -104,15 +105,9 @@ private:
 
 } // namespace
 
-int GameEngine::s_Major = 0;
-int GameEngine::s_Minor = 0;
-int GameEngine::s_Build = 0;
-
 e_FunctionExitResult GameEngine::RunGame(GameFactory & factory, int major, int minor, int build)
 {
-    s_Major = major;
-    s_Minor = minor;
-    s_Build = build;
+    GameVersion::Set(major, minor, build);
     EngineRun run(factory);
     const e_FunctionExitResult result = RuntimeEnvironment::SafeRun(run);
     WriteFrameworkRecord(e_LogRecord::Info, "Game safe run finished.");
@@ -124,9 +119,7 @@ e_FunctionExitResult GameEngine::RunGame(GameFactory & factory, int major, int m
 
 void GameEngine::GetGameVersion(int & major, int & minor, int & build)
 {
-    major = s_Major;
-    minor = s_Minor;
-    build = s_Build;
+    GameVersion::Get(major, minor, build);
 }
 
 void GameEngine::BrowseUrlOnExit(e_FunctionExitResult)
@@ -152,7 +145,11 @@ void GameEngine::BrowseUrlOnExit(e_FunctionExitResult)
 void GameEngine::SetApplicationStatisticsLogger()
 {
     if (impl::DeskmetricsLogger::IsEnabled()) {
-        ApplicationStatistics::SetLogger(new impl::DeskmetricsLogger(s_Major, s_Minor, s_Build));
+        int major = 0;
+        int minor = 0;
+        int build = 0;
+        GameVersion::Get(major, minor, build);
+        ApplicationStatistics::SetLogger(new impl::DeskmetricsLogger(major, minor, build));
     }
 }
 

@@ -51,10 +51,6 @@ private:
     void Unsubscribe();
     void UpdatePause(Window & window);
 
-    static int s_Major;
-    static int s_Minor;
-    static int s_Build;
-
     RefCounterPtr<GameContext> m_pContext;
     RefCounterPtr<ScreenManager> m_pScreenManager;
     Game * m_pGame = nullptr;

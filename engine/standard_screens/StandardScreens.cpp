@@ -6,7 +6,10 @@
 #include "engine/screens/ScreenManager.h"
 #include "engine/standard_screens/HighScoresScreen.h"
 #include "engine/standard_screens/LoadingScreen.h"
+#include "engine/standard_screens/MenuScreen.h"
 #include "engine/standard_screens/MessageScreen.h"
+#include "engine/standard_screens/NewPlayerScreen.h"
+#include "engine/standard_screens/SelectPlayerScreen.h"
 
 namespace zyn {
 
@@ -16,12 +19,12 @@ const StandardScreens::Row StandardScreens::c_Table[c_TypeCount] = {
     {"Loading", e_TScreenType::Screen, &StandardScreens::CreateScreen<LoadingScreen, GameContext>},
     {"Language", e_TScreenType::Screen, nullptr},
     {"Language", e_TScreenType::Popup, nullptr},
-    {"Menu", e_TScreenType::Screen, nullptr},
+    {"Menu", e_TScreenType::Screen, &StandardScreens::CreateScreen<MenuScreen, ScreenManager>},
     {"Message", e_TScreenType::Popup, &StandardScreens::CreateScreen<MessageScreen, GameContext>},
     {"HighScores", e_TScreenType::Screen, &StandardScreens::CreateScreen<HighScoresScreen, GameContext>},
     {"Settings", e_TScreenType::Popup, nullptr},
-    {"NewPlayer", e_TScreenType::Popup, nullptr},
-    {"SelectPlayer", e_TScreenType::Popup, nullptr},
+    {"NewPlayer", e_TScreenType::Popup, &StandardScreens::CreateScreen<NewPlayerScreen, ScreenManager>},
+    {"SelectPlayer", e_TScreenType::Popup, &StandardScreens::CreateScreen<SelectPlayerScreen, ScreenManager>},
     {"Credits", e_TScreenType::Screen, nullptr},
 };
 

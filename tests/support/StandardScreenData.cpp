@@ -42,6 +42,8 @@ StandardScreenData::StandardScreenData()
             command += Picture("80x30", button.colour, gfx + "buttons/" + button.name + state + ".png");
         }
     }
+    command += Picture("20x20", "rgb(90,90,90)", gfx + "entry_false_s.png");
+    command += Picture("20x20", "rgb(0,200,200)", gfx + "entry_true_s.png");
     command += Picture("100x100", "rgb(60,60,60)", gfx + "loading/empty.png");
     command += Picture("100x100", "rgb(250,160,0)", gfx + "loading/full.png");
     command += " xc:none null:";

@@ -122,9 +122,11 @@ TEST_F(StandardScreensTest, PreloadingReportsTheSharesInOrder)
     ASSERT_FALSE(all->values.empty());
     EXPECT_TRUE(std::is_sorted(all->values.begin(), all->values.end()));
     for (const float value : all->values) {
-        // Only the loading screen (0), the message popup (4) and the high scores (5) are
-        // described and built.
-        EXPECT_TRUE(value <= 0.1001f || (value >= 0.3999f && value <= 0.6001f) || value == 1.0f) << value;
+        // Only the loading screen (0), the menu (3), the message popup (4), the high scores (5)
+        // and the player popups (7, 8) are described and built.
+        EXPECT_TRUE(value <= 0.1001f || (value >= 0.2999f && value <= 0.6001f) || (value >= 0.6999f && value <= 0.9001f) ||
+                    value == 1.0f)
+            << value;
     }
     EXPECT_NE(std::find_if(all->values.begin(), all->values.end(), [](float v) { return std::abs(v - 0.1f) < 1e-4f; }),
               all->values.end());
