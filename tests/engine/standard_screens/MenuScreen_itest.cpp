@@ -1,0 +1,193 @@
+// The engine's menu in a real window, driven by keys and clicks through SDL's queue. The
+// suite MenuWithoutSoundDevice runs again in a run where no OpenAL device opens.
+#include "engine/controls/TButton.h"
+#include "engine/graphics/fonts/Text.h"
+#include "engine/resources/PlayerManager.h"
+#include "engine/runtime/ApplicationStatistics.h"
+#include "engine/runtime/GameVersion.h"
+#include "engine/runtime/StatisticsLogger.h"
+#include "engine/shell/Window.h"
+#include "engine/sound/Sound.h"
+#include "engine/standard_screens/MenuScreen.h"
+#include "engine/standard_screens/NewPlayerScreen.h"
+#include "engine/standard_screens/StandardScreens.h"
+#include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TText.h"
+
+#include "support/StandardScreenWindow.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zyn {
+namespace {
+
+using ::testing::ElementsAre;
+
+class RecordingStatistics : public StatisticsLogger {
+public:
+    void LogEvent(const std::string & name, const std::vector<std::string> & parameters) override
+    {
+        std::string line = name;
+        for (const std::string & parameter : parameters) {
+            line += "|" + parameter;
+        }
+        events.push_back(line);
+    }
+    void LogEvent(const std::string & name) override { events.push_back(name); }
+    bool IsLogging() const override { return true; }
+
+    std::vector<std::string> events;
+};
+
+class MenuScreenTest : public test::StandardScreenWindow {
+protected:
+    void SetUp() override
+    {
+        test::StandardScreenWindow::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        MenuScreen::SetShowSoundMessage(true);
+        ASSERT_TRUE(manager->GetStandardScreens().GetScreen(e_StandardScreenType::Menu, menu));
+    }
+    void TearDown() override
+    {
+        GameVersion::Set(0, 0, 0);
+        test::StandardScreenWindow::TearDown();
+    }
+
+    // Each showing is of a new menu, so that it opens again as the game's return to it does.
+    ModalResult Show()
+    {
+        if (m_Shown) {
+            manager->GetStandardScreens().ClearCachedScreens();
+            EXPECT_TRUE(manager->GetStandardScreens().GetScreen(e_StandardScreenType::Menu, menu));
+        }
+        m_Shown = true;
+        manager->ShowMainScreen(*menu, true, 5.0);
+        return menu->GetModalResult();
+    }
+    // The menu's button as its click reaches the screen. Clicks pushed to SDL's queue do not
+    // reach a main screen shown without the game's window input, so the menu is told directly.
+    void Use(const std::string & name)
+    {
+        static_cast<TControlListEventSink &>(*menu).OnButtonClick(const_cast<TButton &>(test::ButtonOf(*menu, name)));
+    }
+    // A step that uses the menu's button.
+    test::ScriptedPopups::Step ClickOnMenu(const std::string & name)
+    {
+        return [this, name](Screen &) { Use(name); };
+    }
+
+    ScreenRefCounterPtr<MenuScreen> menu;
+
+private:
+    bool m_Shown = false;
+};
+
+TEST_F(MenuScreenTest, EscapeDoesNothingAndUnknownButtonsAnswerTheirNames)
+{
+    script->Then([&](Screen &) {
+        menu->QuitScreenLoop(ModalResult("still open"));
+        TModalScreen & modal = *menu;
+        modal.OnKeyDown(context->GetWindow().GetKeyboardInput(), e_Key::Escape);
+    });
+    EXPECT_EQ(Show(), std::string("still open"));
+}
+
+TEST_F(MenuScreenTest, ThePreventQuitFlagKeepsTheMenuWithoutAQuestion)
+{
+    context->SetPreventQuitFlag(true);
+    script->Then([&](Screen &) {
+        Use("Exit");
+        Use("Play");
+    });
+    EXPECT_EQ(Show(), std::string("Play"));
+    menu->DoExitClick();
+    EXPECT_THAT(script->Opened(), ElementsAre("MenuScreen"));
+}
+
+TEST_F(MenuScreenTest, APlayerChangeMadeElsewhereEndsTheMenu)
+{
+    const RefCounterPtr<Player> anna = CreatePlayers({"Anna"}).front();
+    script->Then([&](Screen &) { PlayerManager::Instance().SetActivePlayer(*anna); });
+    EXPECT_EQ(Show(), std::string("ChangePlayer"));
+}
+
+TEST_F(MenuScreenTest, ChangePlayerAsksForANewPlayerOnlyWhileThereIsNone)
+{
+    std::string preset;
+    bool cancelAllowed = false;
+    script->Then(ClickOnMenu("ChangePlayer"));
+    script->Then([&](Screen & screen) {
+        auto & popup = dynamic_cast<NewPlayerScreen &>(screen);
+        preset = popup.GetPlayerName();
+        cancelAllowed = popup.IsCancelAllowed();
+        script->Press(SDL_SCANCODE_ESCAPE);
+        menu->QuitScreenLoop(ModalResult("done"));
+    });
+    EXPECT_EQ(Show(), std::string("done"));
+    EXPECT_EQ(preset, "Player");
+    EXPECT_TRUE(cancelAllowed);
+
+    CreatePlayers({"Anna"});
+    script->Then(ClickOnMenu("ChangePlayer"));
+    script->Then([&](Screen &) {
+        script->Press(SDL_SCANCODE_ESCAPE);
+        menu->QuitScreenLoop(ModalResult("done"));
+    });
+    EXPECT_EQ(Show(), std::string("done"));
+    EXPECT_THAT(script->Opened(), ElementsAre("MenuScreen", "NewPlayerScreen", "MenuScreen", "SelectPlayerScreen"));
+}
+
+TEST_F(MenuScreenTest, TheLinesFollowTheVersionAndThePlayer)
+{
+    GameVersion::Set(1, 0, 30);
+    const RefCounterPtr<Player> anna = CreatePlayers({"Anna"}).front();
+    std::string version;
+    std::string welcome;
+    script->Then([&](Screen &) {
+        Use("Play");
+    });
+    EXPECT_EQ(Show(), std::string("Play"));
+    RefCounterPtr<TText> text;
+    menu->GetObjects().GetTypedObject("Version", text);
+    version = text->GetText().GetText();
+    menu->GetObjects().GetTypedObject("Welcome1", text);
+    welcome = text->GetText().GetText();
+    EXPECT_EQ(version, "1.0.30");
+    EXPECT_EQ(welcome, "Welcome, {PlayerName}!") << "the macro stays in the text; the layout fills it in";
+}
+
+TEST_F(MenuScreenTest, MoreGamesIsCountedAsANavigation)
+{
+    const RefCounterPtr<RecordingStatistics> statistics(new RecordingStatistics);
+    ApplicationStatistics::SetLogger(statistics);
+    script->Then([&](Screen &) {
+        Use("MoreGames");
+        Use("Play");
+    });
+    EXPECT_EQ(Show(), std::string("Play"));
+    ApplicationStatistics::SetLogger(nullptr);
+    EXPECT_THAT(statistics->events, ElementsAre("Menu navigate|More games"));
+}
+
+class MenuWithoutSoundDevice : public MenuScreenTest {
+};
+
+TEST_F(MenuWithoutSoundDevice, TheNoSoundWarningShowsOncePerRun)
+{
+    if (Sound::Instance().IsSoundHardwareAvailable()) {
+        GTEST_SKIP() << "runs where no OpenAL device opens";
+    }
+    script->Then(ClickOnMenu("Play"));
+    script->Then([&](Screen &) { script->Press(SDL_SCANCODE_RETURN); });
+    EXPECT_EQ(Show(), std::string("Play"));
+    script->Then(ClickOnMenu("Play"));
+    EXPECT_EQ(Show(), std::string("Play"));
+    EXPECT_THAT(script->Opened(), ElementsAre("MenuScreen", "message:No sound card", "MenuScreen"));
+}
+
+} // namespace
+} // namespace zyn
