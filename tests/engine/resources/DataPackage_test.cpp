@@ -345,6 +345,23 @@ TEST_F(DataPackageTest, ExtractorRefusesNamesThatLeaveTheTargetBeforeCreatingAny
     EXPECT_EQ(ReadFileBytes(m_Folder / "dots/a/..b/c..txt"), "ok");
 }
 
+// The reader refuses two records of one name; two spellings of one file would have the
+// second record overwrite the first unseen.
+TEST_F(DataPackageTest, ExtractorRefusesTwoRecordsOfOneFileBeforeCreatingAnything)
+{
+    for (const char * second : {"a/./d.txt", "a//d.txt", "./a/d.txt"}) {
+        PackageLayout layout;
+        layout.m_Records = {{"a/d.txt", "first", true}, {second, "second", true}};
+        const std::string package = WritePackage(layout);
+        const std::string target = m_Folder / "target";
+        EXPECT_EQ(test::ThrownMessage([&] { DataPackageExtractor(package, target, nullptr).Extract(); }),
+                  "Data package has two records of one file \"" + package + "\". Record \"" + second +
+                      "\" is the file of record \"a/d.txt\".")
+            << second;
+        EXPECT_FALSE(std::filesystem::exists(target)) << second;
+    }
+}
+
 TEST_F(DataPackageTest, BadPackagesGiveExceptionsNamingThem)
 {
     const std::string missing = m_Folder / "missing.pak";
