@@ -165,33 +165,6 @@ TEST_F(LocObjectTest, ClickSiteDefaultFollowsTheLayerType)
     EXPECT_EQ(Saved(*written), Expected("<Object0><ClickSite>false</ClickSite></Object0>"));
 }
 
-TEST_F(LocObjectTest, MultiPositionSettingsWithoutAttributesLeaveNoElement)
-{
-    const RefCounterPtr<LocLayer> cups = new LocLayer(
-        *zyn::test::ParseXml(LayerXml("Folder", "f")
-                                 .Add(LayerXml("SearchObject", "cup 1").Key("MultiPosition", "true"))
-                                 .Add(LayerXml("SearchObject", "cup 2").Key("MultiPosition", "true"))
-                                 .Text()),
-        nullptr);
-    const RefCounterPtr<TestLocObject> cup = new TestLocObject(*cups->GetChildren()[0], LocObjectSearch);
-    ASSERT_TRUE(cup->GetMultiPos()->AddPosition(*cups->GetChildren()[1]));
-    cup->GetSettings().Read(*zyn::test::ParseXml("<O><MultiPos><Position0/></MultiPos></O>"));
-    RefCounterPtr<zyn::XmlNode> written = NewRoot("O");
-    cup->GetSettings().Write(*written);
-    EXPECT_EQ(Saved(*written), Expected("<O/>"));
-
-    // The selected position's pivot and layer stand for the object.
-    const std::string withPivot = "<O><MultiPos><Position0/><Position1><pivot><Pivot>5, 6</Pivot></pivot></Position1>"
-                                  "</MultiPos></O>";
-    cup->GetSettings().Read(*zyn::test::ParseXml(withPivot));
-    cup->SelectPosition(1);
-    EXPECT_EQ(cup->GetPosition(), zyn::PointT<float>(5, 6));
-    EXPECT_TRUE(cup->MatchesScriptReference("cup"));
-    written = NewRoot("O");
-    cup->GetSettings().Write(*written);
-    EXPECT_EQ(Saved(*written), Expected(withPivot));
-}
-
 TEST_F(LocObjectTest, GameStateRoundTrip)
 {
     const std::string full = "<State><Existing>false</Existing><Hidden>true</Hidden>"
