@@ -5,7 +5,6 @@
 
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/Random.h"
-#include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocAttributePivot.h"
 #include "game/locations/LocFolder.h"
@@ -32,22 +31,6 @@ using zyn::RefCounterPtr;
 using zyn::test::LayerXml;
 using zyn::test::PositionText;
 
-std::string Saved(const zyn::XmlNode & node)
-{
-    return zyn::test::SaveXml(node);
-}
-
-std::string Expected(const std::string & text)
-{
-    return Saved(*zyn::test::ParseXml("<?xml version=\"1.0\" encoding=\"utf-8\" ?>" + text));
-}
-
-RefCounterPtr<zyn::XmlNode> NewRoot(const char * name)
-{
-    RefCounterPtr<zyn::XmlNode> root;
-    zyn::XmlFactory::CreateNewRoot(name, root);
-    return root;
-}
 
 class LocMultiPosObjectTest : public ::testing::Test {
 protected:
@@ -193,17 +176,17 @@ TEST_F(LocMultiPosObjectTest, PositionAttributesRoundTripAndTheSelectedPivotStan
     EXPECT_TRUE(cup.MatchesScriptReference("cup"));
 
     // A search object is always a click site and says so when written.
-    RefCounterPtr<zyn::XmlNode> written = NewRoot("Object3");
+    RefCounterPtr<zyn::XmlNode> written = zyn::test::NewXmlRoot("Object3");
     cup.GetSettings().Write(*written);
-    EXPECT_EQ(Saved(*written), Expected("<Object3><ClickSite>true</ClickSite><MultiPos><Attributes>"
+    EXPECT_EQ(zyn::test::SaveXml(*written), zyn::test::ExpectedXml("<Object3><ClickSite>true</ClickSite><MultiPos><Attributes>"
                                         "<PositionIndex>1</PositionIndex><pivot><Pivot>5, 6</Pivot></pivot>"
                                         "</Attributes></MultiPos></Object3>"));
     // Reading clears every position, also when "MultiPos" is missing; then nothing is written.
     cup.GetSettings().Read(*zyn::test::ParseXml("<Object3/>"));
     EXPECT_TRUE(cup.GetPositionAttributes(1).empty());
-    written = NewRoot("Object3");
+    written = zyn::test::NewXmlRoot("Object3");
     cup.GetSettings().Write(*written);
-    EXPECT_EQ(Saved(*written), Expected("<Object3/>"));
+    EXPECT_EQ(zyn::test::SaveXml(*written), zyn::test::ExpectedXml("<Object3/>"));
 }
 
 TEST_F(LocMultiPosObjectTest, PositionIndexMustBeAnIntegerThatNamesAPosition)
@@ -214,7 +197,7 @@ TEST_F(LocMultiPosObjectTest, PositionIndexMustBeAnIntegerThatNamesAPosition)
         const std::string message = zyn::test::ThrownMessage([&] {
             cup.GetSettings().Read(*zyn::test::ParseXml(std::string("<Object3><MultiPos>") + entry + "</MultiPos></Object3>"));
         });
-        EXPECT_NE(message.find("PositionIndex"), std::string::npos) << message;
+        EXPECT_EQ(message, "XML node error: Object3/MultiPos/Attributes. Missing or invalid child: PositionIndex");
     }
     // A negative index is skipped like one past the end, with a warning naming the object;
     // the valid entries around it are read.
@@ -241,15 +224,15 @@ TEST_F(LocMultiPosObjectTest, TheSelectionIsSavedUnlessItIsPositionZero)
     LocSearch & cup = BuildCups();
     cup.Reset();
     cup.SelectPosition(0);
-    RefCounterPtr<zyn::XmlNode> state = NewRoot("State");
+    RefCounterPtr<zyn::XmlNode> state = zyn::test::NewXmlRoot("State");
     cup.Save(*state);
-    EXPECT_EQ(Saved(*state), Expected("<State/>"));
+    EXPECT_EQ(zyn::test::SaveXml(*state), zyn::test::ExpectedXml("<State/>"));
     cup.SelectPosition(2);
     cup.SetActive(true);
     cup.SetSpecial(true);
-    state = NewRoot("State");
+    state = zyn::test::NewXmlRoot("State");
     cup.Save(*state);
-    EXPECT_EQ(Saved(*state), Expected("<State><SelectedMultiPosition>2</SelectedMultiPosition></State>"));
+    EXPECT_EQ(zyn::test::SaveXml(*state), zyn::test::ExpectedXml("<State><SelectedMultiPosition>2</SelectedMultiPosition></State>"));
 
     struct Case {
         const char * state;

@@ -1,7 +1,6 @@
 // Search and inventory objects made by the game's factory inside a real location.
 #include "game/locations/LocSearch.h"
 
-#include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocInventory.h"
 #include "game/locations/LocLayer.h"
@@ -106,11 +105,9 @@ TEST_F(LocSearchTest, SettingsRoundTripWithTheThumbnailAndTheTextId)
                                  "<TextId>ID7</TextId><ThumbnailImage>gfx/thumbs/urn</ThumbnailImage></Object1>";
     vase.GetSettings().Read(*zyn::test::ParseXml(settings));
     EXPECT_EQ(*vase.GetTextId(), "ID7");
-    RefCounterPtr<zyn::XmlNode> written;
-    zyn::XmlFactory::CreateNewRoot("Object1", written);
+    const RefCounterPtr<zyn::XmlNode> written = zyn::test::NewXmlRoot("Object1");
     vase.GetSettings().Write(*written);
-    EXPECT_EQ(zyn::test::SaveXml(*written),
-              zyn::test::SaveXml(*zyn::test::ParseXml("<?xml version=\"1.0\" encoding=\"utf-8\" ?>" + settings)));
+    EXPECT_EQ(zyn::test::SaveXml(*written), zyn::test::ExpectedXml(settings));
 }
 
 TEST_F(LocSearchTest, ActiveObjectsHideTheirCursorFromTheSearchUntilReset)
