@@ -1,4 +1,5 @@
-// Builds a small location of the tests' object kind whose "_settings" document is the input
+// Builds a small location of the tests' object kind, with the game's multi-position search
+// and inventory objects, whose "_settings" document is the input
 // up to its first NUL byte; the rest is loaded as the saved state of every object. Each
 // object's settings and state must write, read and write again to the same text, and the
 // numbers a state loads must be finite.
@@ -27,6 +28,8 @@ const char * const c_Description =
     "<Group><Type>SearchObject</Type><Name>cup 1</Name><ExtractId>2</ExtractId><MultiPosition>1</MultiPosition></Group>"
     "<Group><Type>SearchObject</Type><Name>cup 2</Name><ExtractId>3</ExtractId><MultiPosition>1</MultiPosition></Group>"
     "<Group><Type>Mask</Type><Name>door</Name><ExtractId>4</ExtractId></Group>"
+    "<Group><Type>SearchObject</Type><Name>cup 3</Name><ExtractId>5</ExtractId><MultiPosition>1</MultiPosition></Group>"
+    "<Group><Type>Inventory</Type><Name>coin 1</Name><ExtractId>6</ExtractId><MultiPosition>1</MultiPosition></Group>"
     "</Group></Group></Location>";
 
 std::string Text(const zyn::XmlNode & node)

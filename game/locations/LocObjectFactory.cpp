@@ -2,6 +2,7 @@
 
 #include "engine/runtime/ExceptionStream.h"
 #include "game/locations/LocBackground.h"
+#include "game/locations/LocInventory.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
 
@@ -32,6 +33,11 @@ zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList *
     case LocLayerClickSite:
     case LocLayerTransparentMask:
         return zyn::RefCounterPtr<LocObject>(new LocBackground(layer));
+    case LocLayerSearchObject:
+    case LocLayerSearchObjectOptional:
+        return zyn::RefCounterPtr<LocObject>(new LocSearch(layer));
+    case LocLayerInventory:
+        return zyn::RefCounterPtr<LocObject>(new LocInventory(layer));
     default:
         break;
     }
