@@ -2,7 +2,7 @@
 
 #include "engine/resources/SettingsResourceLoader.h"
 #include "game/locations/LocObject.h"
-#include "game/locations/LocObjectOperation.h"
+#include "game/locations/LocFindObjectsOperations.h"
 #include "game/locations/LocSearchGameState.h"
 #include "game/locations/Location.h"
 #include "game/search/HOBinding.h"
@@ -14,6 +14,7 @@
 #include "game/search/WordTaskHOTask.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace TarnelCore {
 namespace {
@@ -25,23 +26,6 @@ constexpr int c_DefaultWrongClicksCount = 5;
 // The list holds at most the count of wrong clicks; reserving is only a saving, so a count
 // that the data sets very high must not reserve memory for it.
 constexpr int c_MaxReservedClicks = 64;
-
-// The search objects marked for the search that are not found yet.
-class FindActiveSearchObjects : public LocObjectOperation {
-public:
-    explicit FindActiveSearchObjects(LocObjectList & objects) : m_Objects(objects) {}
-
-    void Visit(LocObject & object) override
-    {
-        const LocSearchGameState * state = FindSearchState(object);
-        if (state && state->IsActive() && !state->IsFound()) {
-            m_Objects.emplace_back(&object);
-        }
-    }
-
-private:
-    LocObjectList & m_Objects;
-};
 
 } // namespace
 
@@ -110,9 +94,12 @@ void HOCollector::PickActiveSearchObject(LocObjectList & objects) const
 
 void HOCollector::GetActiveSearchObjects(LocObjectList & objects) const
 {
-    objects.clear();
-    FindActiveSearchObjects find(objects);
+    LocFindActiveSearchObjectsOperation find;
     m_Location->Accept(find, false);
+    const LocObjectList & active = find.GetObjects();
+    objects.clear();
+    std::copy_if(active.begin(), active.end(), std::back_inserter(objects),
+                 [](const auto & object) { return !object->GetGameState().IsFound(); });
 }
 
 void HOCollector::FindAll()

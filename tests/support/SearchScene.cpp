@@ -45,7 +45,7 @@ void WriteForest(LocationDataFolder & data, const std::string & projectBody)
         singles += (singles.empty() ? "" : ",") + TextIdOf(k);
     }
     WriteLevelDocuments(data,
-                        "<Forest><LocationName>forest</LocationName><Level1><LevelName>Hunt</LevelName>"
+                        "<LocationForest><LocationName>forest</LocationName><Level1><LevelName>Hunt</LevelName>"
                         "<HOTask><TaskType>wordlist</TaskType><SearchPool>"
                         "<SearchBlock><SearchIds>cup</SearchIds></SearchBlock>"
                         "<SearchBlock><UseSubSet>true</UseSubSet><ObjectCount>11</ObjectCount><SearchIds>" +
@@ -54,8 +54,8 @@ void WriteForest(LocationDataFolder & data, const std::string & projectBody)
                             "<Level2><LevelName>Words</LevelName><HOTask><TaskType>wordtask</TaskType>"
                             "<SearchTask1><SearchBlock><SearchIds>cup,t3</SearchIds></SearchBlock></SearchTask1>"
                             "<SearchTask2><SearchBlock><SearchIds>t4</SearchIds></SearchBlock></SearchTask2>"
-                            "</HOTask><LuaScript/></Level2></Forest>",
-                        "<Forest><Level1><HOTask/></Level1><Level2><HOTask/></Level2></Forest>");
+                            "</HOTask><LuaScript/></Level2></LocationForest>",
+                        "<LocationForest><Level1><HOTask/></Level1><Level2><HOTask/></Level2></LocationForest>");
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST_F(GameStarsTest, FewActiveObjectsStartTheSpecialSearchInTheFirstFrame)
     Pass(0.5f);
     ASSERT_NE(collector->GetSpecialObject(), nullptr);
     EXPECT_FLOAT_EQ(Special().GetProgress(), 0.95f);
-    scene->ClickObject(collector->GetSpecialObject()->GetName() == "o16" ? 16 : 17);
+    scene->ClickObject(std::stoi(collector->GetSpecialObject()->GetName().substr(1)));
     EXPECT_TRUE(Special().IsAchieved());
     EXPECT_EQ(Level().specialFinds, 1);
 }

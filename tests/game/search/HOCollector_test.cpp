@@ -238,15 +238,23 @@ TEST_F(CollectorTest, TheScoreOfTwelveObjectsAndTwoStarsIsPaidAsCoins)
 TEST_F(CollectorTest, TheSpecialObjectIsUniqueAndOffTheList)
 {
     Start();
+    // Unique text ids off the list: the two never listed and the two "t" entries not drawn.
+    std::set<std::string> unique;
+    for (int k = 0; k < 18; ++k) {
+        if (ItemOf(k) < 0) {
+            unique.insert(scene->Object(k).GetName());
+        }
+    }
+    ASSERT_EQ(unique.size(), 4u);
     std::set<std::string> picked;
-    for (unsigned seed = 1; seed <= 12; ++seed) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
         zyn::Random::Seed(seed);
         collector->PickSpecialObject();
         ASSERT_NE(collector->GetSpecialObject(), nullptr);
         picked.insert(collector->GetSpecialObject()->GetName());
     }
-    // The two unique ones, never a twin nor a listed object.
-    EXPECT_EQ(picked, (std::set<std::string>{"o16", "o17"}));
+    // Never a twin nor a listed object.
+    EXPECT_EQ(picked, unique);
     auto & special = static_cast<LocSearchGameState &>(collector->GetSpecialObject()->GetGameState());
     EXPECT_TRUE(special.IsActive());
     EXPECT_TRUE(special.IsSpecial());
@@ -261,9 +269,10 @@ TEST_F(CollectorTest, TheSpecialObjectIsUniqueAndOffTheList)
     EXPECT_FALSE(special.IsActive());
     EXPECT_FALSE(special.IsSpecial());
     EXPECT_EQ(collector->GetSpecialObject(), nullptr);
-    // Only unlisted objects left unique and findable: none once both are found.
-    scene->Object(16).GetGameState().SetFound(true, false, std::string());
-    scene->Object(17).GetGameState().SetFound(true, false, std::string());
+    // None once the unique ones are found.
+    for (const std::string & name : unique) {
+        scene->Object(std::stoi(name.substr(1))).GetGameState().SetFound(true, false, std::string());
+    }
     collector->PickSpecialObject();
     EXPECT_EQ(collector->GetSpecialObject(), nullptr);
 }
