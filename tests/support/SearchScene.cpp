@@ -4,6 +4,8 @@
 #include "engine/shell/Window.h"
 #include "game/flow/LevelScript.h"
 
+#include "support/PaintedLocation.h"
+
 namespace zyn::test {
 namespace {
 
@@ -36,10 +38,7 @@ void WriteForest(LocationDataFolder & data, const std::string & projectBody)
     }
     data.WriteDescription("forest", LayerXml("Folder", "forest").Add(level));
     data.WriteSettings("forest", "<Dimensions>1600, 1200</Dimensions><OriginalDimensions>1600, 1200</OriginalDimensions>");
-    data.WriteDocument("xml/framework.xml", "<framework/>");
-    data.WriteProjectSettings("<Screens><Location><Effects><AdviceEffectMapping><Glints>glow</Glints>"
-                              "</AdviceEffectMapping></Effects></Location></Screens>" +
-                              projectBody);
+    WriteLocationScreenProject(data, projectBody);
     std::string singles;
     for (int k = 3; k < 16; ++k) {
         singles += (singles.empty() ? "" : ",") + TextIdOf(k);
