@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TarnelCore {
@@ -156,21 +157,22 @@ protected:
         return dynamic_cast<LocSearch &>(zyn::test::LevelObject(*hall, name));
     }
     LocSearch & Cup() const { return Object("cup"); }
-    // The left edges of the pictures drawn in one frame, in world units.
-    std::set<int> DrawnLefts() const
+    // The top left corners of the pictures drawn in one frame, in world units.
+    std::set<std::pair<int, int>> DrawnCorners() const
     {
         setup.renderer->ClearLogs();
         screen->RenderScene();
-        std::set<int> lefts;
+        std::set<std::pair<int, int>> corners;
         for (const auto & draw : setup.renderer->GetDrawLog()) {
             const std::size_t count = draw.vertices.size() / sizeof(zyn::SpriteVertex);
-            float left = 1e9f;
+            PointT<float> corner(1e9f, 1e9f);
             for (unsigned i = 0; i < count; ++i) {
-                left = std::min(left, draw.VertexAt<zyn::SpriteVertex>(i).x);
+                corner.x = std::min(corner.x, draw.VertexAt<zyn::SpriteVertex>(i).x);
+                corner.y = std::min(corner.y, draw.VertexAt<zyn::SpriteVertex>(i).y);
             }
-            lefts.insert(static_cast<int>(left + 0.5f));
+            corners.emplace(static_cast<int>(corner.x + 0.5f), static_cast<int>(corner.y + 0.5f));
         }
-        return lefts;
+        return corners;
     }
     std::vector<std::string> HitNames(const PointT<float> & world) const
     {
@@ -218,13 +220,13 @@ TEST_F(LocSearchScreenTest, TheSeededPlaceIsTheOnlyOneDrawnAndHit)
             const int selected = Cup().GetSelectedPosition();
             EXPECT_EQ(selected, expected[reset ? 1 : 0]) << seed << " reset " << reset;
 
-            const std::set<int> drawn = DrawnLefts();
+            const std::set<std::pair<int, int>> drawn = DrawnCorners();
+            EXPECT_EQ(drawn.size(), 4u) << seed;
             for (int position = 0; position < 3; ++position) {
                 const PointT<float> centre(static_cast<float>(c_CupLefts[position] + 30), 120.0f);
                 const bool chosen = position == selected;
-                const auto near = drawn.lower_bound(c_CupLefts[position] - 1);
-                const bool drawnThere = near != drawn.end() && *near <= c_CupLefts[position] + 3;
-                EXPECT_EQ(drawnThere, chosen) << seed << " at " << position;
+                EXPECT_EQ(drawn.count(std::make_pair(c_CupLefts[position], 100)), chosen ? 1u : 0u)
+                    << seed << " at " << position;
                 EXPECT_EQ(HitNames(centre), chosen ? std::vector<std::string>{"cup"} : std::vector<std::string>{})
                     << seed << " at " << position;
             }
