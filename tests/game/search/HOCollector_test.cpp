@@ -183,6 +183,18 @@ TEST_F(CollectorTest, AnEntryOfThreeObjectsIsDoneWhenTheThirdHasVanished)
     EXPECT_EQ(pool->FindItemIndex(scene->Object(17)), -1);
 }
 
+TEST_F(CollectorTest, AnItemsPictureIsTheFirstThatExists)
+{
+    Start();
+    scene->game.data.Write("pictures/cup2.png", "picture");
+    scene->Object(0).SetThumbnailName("pictures/cup1.png");
+    scene->Object(1).SetThumbnailName("pictures/cup2.png");
+    EXPECT_EQ(pool->GetItemPicture(ItemOf(0)), "pictures/cup2.png");
+    // Without a picture set, one is named after the location and the design; none exists.
+    EXPECT_EQ(pool->GetItemPicture(ItemOf(ListedObjects().back())), "");
+    EXPECT_EQ(pool->GetItemPicture(99), "");
+}
+
 TEST_F(CollectorTest, FinishingRecordsTheResultsOnceAndPaysTheScore)
 {
     Start();
