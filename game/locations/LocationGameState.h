@@ -58,6 +58,8 @@ public:
     void ResetGameState(bool full);
     // The record of the level, made empty on first use.
     LevelGameState & GetLevelGameState(const std::string & level);
+    // The record of the current level, made empty on first use.
+    LevelGameState & GetCurrentLevelGameState() { return GetLevelGameState(m_CurrentLevel); }
     const LevelStates & GetLevelStates() const { return m_LevelStates; }
 
     // The location's element of the saved game: "CurrentLevel", "LevelStates" with a "Level"
