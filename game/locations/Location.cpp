@@ -240,6 +240,10 @@ void Location::LoadSettings()
     });
     Accept(read, false);
     m_ZoomEnabled = m_Settings->IsZoomEnabled();
+    zyn::RefCounterPtr<zyn::XmlNode> particles;
+    if (m_Settings->GetChild("Particles", particles)) {
+        m_Particles->Read(*particles);
+    }
 }
 
 void Location::InitializeObjects()
@@ -308,7 +312,7 @@ void Location::DetachScreen()
     for (const auto & object : CollectObjectsWithSubObjects()) {
         object->Deactivate();
     }
-    m_Particles->DetachScreen();
+    m_Particles->Detach();
     m_Screen = nullptr;
 }
 
@@ -496,7 +500,7 @@ void Location::StartAnimations(const LocObjectList & objects, e_AnimationStartCo
             continue;
         }
         for (const auto & cause : objects) {
-            animation->OfferStart(condition, cause->GetName());
+            animation->Trigger(condition, cause->GetName());
         }
     }
 }
@@ -505,7 +509,7 @@ void Location::StartOnEnterAnimations()
 {
     auto offer = MakeOperation([](LocObject & object) {
         if (auto * animation = dynamic_cast<LocAnimation *>(&object)) {
-            animation->OfferStart(AnimationStartOnEnter, std::string());
+            animation->Trigger(AnimationStartOnEnter, std::string());
         }
     });
     Accept(offer, false);

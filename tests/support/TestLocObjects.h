@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/tobjects/TObjectList.h"
-#include "game/locations/LocAnimation.h"
 #include "game/locations/LocBackground.h"
 #include "game/locations/LocObjectFactory.h"
 #include "game/locations/LocEffectList.h"
@@ -38,11 +37,9 @@ private:
 // whose attributes are kept in "MultiPos" as "Position0", "Position1", ... The pointer hits
 // it inside its layer's rectangle; it is a background as far as dragging goes (drag enabled
 // by its background state, never its image built), and passages are selected by the swipe
-// to the left (1, 0) unless told otherwise; the start offers that reach an animation are
-// kept as "condition name" lines.
+// to the left (1, 0) unless told otherwise.
 class TestLocObject : public TarnelCore::LocBackground,
                       public TarnelCore::LocPassage,
-                      public TarnelCore::LocAnimation,
                       private TarnelCore::LocObjectMultiPos {
 public:
     TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type);
@@ -62,10 +59,6 @@ public:
     bool CanEnter() const override { return m_CanEnter; }
     std::string GetGotoLocation() const override { return m_GotoLocation; }
     void SetMarked(bool marked) override { m_Marked = marked; }
-    void OfferStart(TarnelCore::e_AnimationStartCondition condition, const std::string & objectName) override
-    {
-        startOffers.push_back(std::to_string(condition) + " " + objectName);
-    }
 
     using TarnelCore::LocObject::GetName;
     using TarnelCore::LocObject::GetTextId;
@@ -81,7 +74,6 @@ public:
     void SelectPosition(int position) { m_Selected = position; }
     TarnelCore::LocAttributeList & GetPositionAttributeList(int position) { return m_PositionAttributes[position]; }
     void AddSubObject(TarnelCore::LocObject & object) { m_SubObjects.emplace_back(&object); }
-    std::vector<std::string> startOffers;
 
     // The reasons of the hit tests asked so far.
     const std::vector<TarnelCore::e_HitTestReason> & GetHitReasons() const { return m_HitReasons; }
