@@ -73,8 +73,10 @@ public:
     {
         overs.push_back(animationCase.GetObject().GetName() + ":" + animationCase.GetCaseName());
     }
+    void OnObjectClicked(Location &, ObjectClickInfo * info) override { info->handled = handleClicks; }
 
     std::vector<std::string> overs;
+    bool handleClicks = false;
 };
 
 // The den: an animation "fire" of the Image children A, B and C (10 units wide, at x 0, 20
@@ -129,7 +131,8 @@ protected:
                                                   .Add(LayerXml("Background", "lever")
                                                            .Key("ExtractId", "6")
                                                            .Key("Position", PositionText(100, 120, 0, 10)))));
-        data.WriteSettings("den", "<Object5>" + fireSettings + "</Object5><Particles><ParticleSample><Name>Smoke</Name>"
+        data.WriteSettings("den", "<Dimensions>800, 600</Dimensions><OriginalDimensions>800, 600</OriginalDimensions>"
+                                  "<Object5>" + fireSettings + "</Object5><Particles><ParticleSample><Name>Smoke</Name>"
                                   "<File>smoke.pyro</File><StartCondition>OnExternalEvent</StartCondition>"
                                   "</ParticleSample></Particles>");
         location = new Location("den", *vocabulary);
@@ -153,12 +156,15 @@ protected:
     // "name:alpha" for every draw of the level's render pass, the frame named by its place.
     std::vector<std::string> Draws() const
     {
+        // The scene's end hands the batched sprites to the device.
+        setup.renderer->BeginScene();
         setup.renderer->ClearLogs();
         location->GetRootLayer().Render(LocRenderLayer);
+        setup.renderer->EndScene();
         std::vector<std::string> draws;
         for (const zyn::impl::DrawRecord & draw : setup.renderer->GetDrawLog()) {
             const float left = std::min(draw.VertexAt<zyn::SpriteVertex>(0).x, draw.VertexAt<zyn::SpriteVertex>(2).x);
-            const std::string name = left < 15.0f ? "A" : left < 35.0f ? "B" : "C";
+            const std::string name(1, static_cast<char>('A' + static_cast<int>(left + 5.0f) / 20));
             draws.push_back(name + ":" + std::to_string(draw.params.color.a));
         }
         return draws;
@@ -227,6 +233,7 @@ TEST_F(LocAnimationTest, MeltingBlendsAFrameIntoTheNext)
     EXPECT_EQ(Shown(Main()), "A");
     EXPECT_EQ(Draws(), (std::vector<std::string>{"A:76", "C:178"}));
     Main().SetMelting(false);
+    Step(c_Frame);
     EXPECT_EQ(Draws(), std::vector<std::string>{"A:255"});
 }
 
@@ -263,13 +270,21 @@ TEST_F(LocAnimationTest, ClicksStartTheCasesOfTheirObject)
         {"<StartCondition>OnMouseover</StartCondition>", {"fire"}, false},
         {"<StartCondition>nonsense</StartCondition>", {"fire"}, false},
     };
+    const std::string onEnter = "<StartCondition>nonsense</StartCondition>";
     for (const auto & c : cases) {
         SCOPED_TRACE(c.settings);
         Build(std::string(c.settings) + Timeline(3, 0.5f));
         location->ClickUp(List(c.clicked), zyn::PointT<int>());
         EXPECT_EQ(Main().IsStarted(), c.starts);
     }
+    // A click that a sink handles starts nothing.
+    Build("<StartCondition>OnClick</StartCondition>" + Timeline(3, 0.5f));
+    log.handleClicks = true;
+    location->ClickUp(List({"fire"}), zyn::PointT<int>());
+    EXPECT_FALSE(Main().IsStarted());
     // The last den's fire starts on entry; a click or a hover asks nothing of it.
+    log.handleClicks = false;
+    Build(onEnter + Timeline(3, 0.5f));
     location->StartAnimations(List({"fire"}), AnimationStartOnMouseover);
     EXPECT_FALSE(Main().IsStarted());
     location->StartOnEnterAnimations();
@@ -403,19 +418,24 @@ TEST_F(LocAnimationTest, CasesOfTheSettingsAreReadSavedAndLoadedInOrder)
 
 TEST_F(LocAnimationTest, TheLocationFindsTheAnimationThroughItsCases)
 {
-    Build(Timeline(3, 0.5f));
-    LocObjectList hits;
+    // An animation is a click site until settings read without "ClickSite" say otherwise.
+    Build("<ClickSite>true</ClickSite>" + Timeline(3, 0.5f));
     const zyn::CoordConv conv = screen->GetCoordConv();
-    EXPECT_TRUE(location->HitTest(conv.WorldToWindow(zyn::PointT<float>(45, 5)), conv.WorldToWindow(zyn::PointT<float>(45, 5)),
-                                  hits, HitTestClick));
+    const zyn::PointT<int> point = conv.WorldToWindow(zyn::PointT<float>(45, 5));
+    LocObjectList hits;
+    EXPECT_TRUE(location->HitTest(point, point, hits, HitTestClick));
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits.front()->GetName(), "fire");
+    EXPECT_FALSE(Animation().IsClickSite());
     // The rectangle is the last child's: C alone.
     EXPECT_FALSE(Animation().HitTest(zyn::PointT<float>(5, 5), HitTestClick));
     Animation().GetImage().SetAlpha(0.0f, zyn::e_ValueTerm::Term0);
     EXPECT_FALSE(Animation().HitTest(zyn::PointT<float>(45, 5), HitTestClick));
     Animation().GetImage().SetAlpha(1.0f, zyn::e_ValueTerm::Term0);
-    Animation().SetClickSite(false);
+    Main().SetCaseHidden(true);
+    EXPECT_FALSE(Animation().HitTest(zyn::PointT<float>(45, 5), HitTestClick));
+    Main().SetCaseHidden(false);
+    Animation().GetSettings().Read(*zyn::test::ParseXml("<Object5/>"));
     EXPECT_FALSE(Animation().HitTest(zyn::PointT<float>(45, 5), HitTestClick));
 }
 
