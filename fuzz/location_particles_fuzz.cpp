@@ -9,6 +9,7 @@
 #include "engine/runtime/MemoryOutputStream.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
+#include "game/locations/LocObject.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationParticles.h"

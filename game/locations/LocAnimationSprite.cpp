@@ -1,6 +1,5 @@
 #include "game/locations/LocAnimationSprite.h"
 
-#include "engine/graphics/view/CoordConv.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocWarningList.h"
@@ -83,32 +82,6 @@ void LocAnimationSprite::SetPivotOffset(const zyn::PointT<float> & offset)
 zyn::PointT<float> LocAnimationSprite::GetPivotOffset() const
 {
     return GetCurrentImage().GetPivotOffset();
-}
-
-bool LocAnimationSprite::MouseHitTest(zyn::PointT<int> mouse, int & distance, zyn::PointT<float> & position) const
-{
-    if (!m_Movable || !m_Screen) {
-        return false;
-    }
-    const zyn::CoordConv conv = m_Screen->GetCoordConv();
-    const zyn::RectT<float> rect = GetCurrentImage().GetPlacementRect(true);
-    const zyn::PointT<int> center =
-        conv.WorldToWindow(zyn::PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-    position = GetCurrentImage().Placement().GetPosition(false);
-    distance = static_cast<int>(std::hypot(static_cast<double>(mouse.x - center.x), mouse.y - center.y));
-    return true;
-}
-
-void LocAnimationSprite::MouseMove(const zyn::PointT<float> & startPosition, const zyn::PointT<int> & startMouse,
-                                   const zyn::PointT<int> & currentMouse)
-{
-    if (!m_Movable || !m_Screen) {
-        return;
-    }
-    const zyn::CoordConv conv = m_Screen->GetCoordConv();
-    const zyn::PointT<float> moved = conv.WindowToWorld(currentMouse) - conv.WindowToWorld(startMouse);
-    GetCurrentImage().Placement().SetPosition(startPosition + moved, zyn::e_ValueTerm::Term0);
-    OnMovableObjectPositionChanged();
 }
 
 void LocAnimationSprite::Activate(LocationInfoScreen & screen, const zyn::PointT<float> & pivot)

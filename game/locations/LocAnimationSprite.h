@@ -1,9 +1,8 @@
 #pragma once
 
-#include "engine/animation/TimelineMovableObject.h"
-#include "engine/animation/TimelineSprite.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "game/locations/LocImage.h"
+#include "game/locations/LocTimelineSprite.h"
 #include "game/locations/LocationInfoScreen.h"
 
 #include <vector>
@@ -17,7 +16,7 @@ class LocWarningList;
 // the first, so that frame 0 is the last child. Setting a frame shows the frame of that
 // number modulo the count and hands it the values of the frame shown before; with melting,
 // the case blends a frame into the next by the fraction of the frame value.
-class LocAnimationSprite : public zyn::TimelineSprite, public zyn::TimelineMovableObject {
+class LocAnimationSprite : public LocTimelineSprite {
 public:
     // Throws "There are no frames in animation: ..." for a layer without Image children and
     // "Animation frame has no image: ..." for a child without source; warnings, when given,
@@ -26,7 +25,6 @@ public:
     ~LocAnimationSprite() override;
 
     std::string GetPersistId() const override { return "LocAnimationSprite"; }
-    zyn::TimelineMovableObject * QueryMovable() override { return this; }
     unsigned GetSpriteFrameCount() const override { return static_cast<unsigned>(m_Frames.size()); }
     // direction: below 0 the frame runs backwards and ceil(value) shows, else floor(value).
     void SetSpriteFrame(float value, float direction) override;
@@ -34,11 +32,6 @@ public:
     void SetPivotOffset(const zyn::PointT<float> & offset) override;
     zyn::PointT<float> GetPivotOffset() const override;
     zyn::CapableGraphic & GetGraphic() const override { return GetCurrentImage(); }
-
-    void EnableMouseMoving(bool enable) override { m_Movable = enable; }
-    bool MouseHitTest(zyn::PointT<int> mouse, int & distance, zyn::PointT<float> & position) const override;
-    void MouseMove(const zyn::PointT<float> & startPosition, const zyn::PointT<int> & startMouse,
-                   const zyn::PointT<int> & currentMouse) override;
 
     // The frame index of a frame value: floor or ceil by direction, modulo the frame count,
     // never negative.
@@ -53,6 +46,9 @@ public:
     bool IsMelting() const { return m_Melting; }
     void SetMelting(bool melting) { m_Melting = melting; }
 
+protected:
+    const LocationInfoScreen * GetShowingScreen() const override { return m_Screen.Get(); }
+
 private:
     // The graphic values of the frame shown so far go to the frame shown next.
     void ShowFrame(int index);
@@ -62,7 +58,6 @@ private:
     int m_Current = 0;
     float m_FrameValue = 0.0f;
     bool m_Melting = false;
-    bool m_Movable = false;
 };
 
 // Hands image the values of source that a timeline or an effect may have changed: placement,

@@ -2,6 +2,7 @@
 // OpenGL: the window shows the frame that the timeline has reached.
 #include "engine/graphics/pictures/Image.h"
 #include "engine/screens/GameContext.h"
+#include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
