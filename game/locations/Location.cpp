@@ -507,12 +507,26 @@ void Location::StartAnimations(const LocObjectList & objects, e_AnimationStartCo
 
 void Location::StartOnEnterAnimations()
 {
-    auto offer = MakeOperation([](LocObject & object) {
+    // Gathered first: a start may change what the walk would visit.
+    std::vector<zyn::RefCounterPtr<LocAnimation>> animations;
+    std::vector<zyn::RefCounterPtr<LocMotion>> motions;
+    auto collect = MakeOperation([&animations, &motions](LocObject & object) {
         if (auto * animation = dynamic_cast<LocAnimation *>(&object)) {
-            animation->Trigger(AnimationStartOnEnter, std::string());
+            animations.emplace_back(animation);
+            return;
+        }
+        LocMotion * motion = object.GetMotion();
+        if (motion && motion->GetStartCondition() == LocMotion::StartOnEnter) {
+            motions.emplace_back(motion);
         }
     });
-    Accept(offer, false);
+    Accept(collect, false);
+    for (const auto & animation : animations) {
+        animation->Trigger(AnimationStartOnEnter, std::string());
+    }
+    for (const auto & motion : motions) {
+        motion->Start();
+    }
 }
 
 bool Location::SwipeObjects(const zyn::GestureEvent & gesture)
