@@ -4,10 +4,9 @@
 // read and write again to the same text; the times of waiting starts must be finite and
 // within the pre-run limit.
 #include "FuzzDataFolder.h"
+#include "FuzzRoundTrip.h"
 
 #include "engine/runtime/Exception.h"
-#include "engine/runtime/MemoryOutputStream.h"
-#include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocVocabulary.h"
@@ -31,28 +30,6 @@ const char * const c_Description =
     "<Group><Type>Image</Type><Name>b</Name><Source>gfx/b</Source></Group>"
     "<Group><Type>Mask</Type><Name>m</Name><Source>gfx/m</Source></Group>"
     "</Group></Group></Group></Location>";
-
-std::string Text(const zyn::XmlNode & node)
-{
-    const zyn::RefCounterPtr<zyn::MemoryOutputStream> stream = new zyn::MemoryOutputStream("fuzz.xml");
-    zyn::XmlFactory::SaveToStream(*stream, node);
-    return std::string(stream->GetData().begin(), stream->GetData().end());
-}
-
-template <class Write, class Read>
-void CheckRoundTrip(Write write, Read read)
-{
-    zyn::RefCounterPtr<zyn::XmlNode> first;
-    zyn::XmlFactory::CreateNewRoot("Node", first);
-    write(*first);
-    read(*first);
-    zyn::RefCounterPtr<zyn::XmlNode> second;
-    zyn::XmlFactory::CreateNewRoot("Node", second);
-    write(*second);
-    if (Text(*first) != Text(*second)) {
-        std::abort();
-    }
-}
 
 void CheckPending(const TarnelCore::LocationParticles & particles)
 {
@@ -79,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
         const zyn::RefCounterPtr<TarnelCore::LocVocabulary> vocabulary = new TarnelCore::LocVocabulary;
         const zyn::RefCounterPtr<TarnelCore::Location> location = new TarnelCore::Location("fuzz", *vocabulary);
         TarnelCore::LocationParticles & particles = location->GetParticles();
-        CheckRoundTrip([&](zyn::XmlNode & node) { particles.Write(node); },
+        fuzz::CheckRoundTrip([&](zyn::XmlNode & node) { particles.Write(node); },
                        [&](const zyn::XmlNode & node) { particles.Read(node); });
         for (const auto & object : location->GetLevelFolders().front()->GetObjects()) {
-            CheckRoundTrip([&](zyn::XmlNode & node) { object->GetSettings().Write(node); },
+            fuzz::CheckRoundTrip([&](zyn::XmlNode & node) { object->GetSettings().Write(node); },
                            [&](const zyn::XmlNode & node) { object->GetSettings().Read(node); });
         }
         zyn::RefCounterPtr<zyn::XmlNode> state;

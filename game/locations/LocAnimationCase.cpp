@@ -9,7 +9,6 @@
 #include "game/locations/LocAnimationSprite.h"
 #include "game/locations/LocImageMask.h"
 #include "game/locations/LocLayer.h"
-#include "game/locations/LocStopFrame.h"
 #include "game/locations/LocXml.h"
 
 #include <cmath>
@@ -34,11 +33,10 @@ LocAnimationCase::LocAnimationCase(LocAnimation & owner, LocLayer & layer, LocWa
     : m_Layer(&layer),
       m_Owner(owner),
       m_Sprite(new LocAnimationSprite(layer, warnings)),
-      m_Effect(new LocAnimationEffect(owner)),
-      m_Timeline(new zyn::TimelineAnimation)
+      m_Effect(new LocAnimationEffect(owner))
 {
-    m_Timeline->SetSprite(*m_Sprite);
-    m_Timeline->SetEffect(*m_Effect);
+    GetTimeline().SetSprite(*m_Sprite);
+    GetTimeline().SetEffect(*m_Effect);
     m_Layer->GetLayerEvents().AddSink(*this);
 }
 
@@ -76,7 +74,7 @@ void LocAnimationCase::Write(zyn::XmlNode & node) const
     }
     zyn::RefCounterPtr<zyn::XmlNode> timeline;
     node.AddChild(c_TimelineElement, timeline);
-    m_Timeline->Save(*timeline);
+    GetTimeline().Save(*timeline);
 }
 
 void LocAnimationCase::Read(const zyn::XmlNode & node)
@@ -86,13 +84,13 @@ void LocAnimationCase::Read(const zyn::XmlNode & node)
     m_AlwaysRender = node.GetValue("AlwaysRender", false);
     m_CadiEvent = node.GetString("CadiEvent", std::string());
     if (const zyn::RefCounterPtr<zyn::XmlNode> timeline = node.GetTiChildNode(c_TimelineElement)) {
-        m_Timeline->Load(*timeline);
+        GetTimeline().Load(*timeline);
     }
 }
 
 void LocAnimationCase::Trigger(e_AnimationStartCondition condition, const std::string & objectName)
 {
-    if (m_Started) {
+    if (IsStarted()) {
         return;
     }
     int startCondition = AnimationStartOnEnter;
@@ -113,41 +111,18 @@ void LocAnimationCase::Trigger(e_AnimationStartCondition condition, const std::s
 
 void LocAnimationCase::Start()
 {
-    m_Started = true;
     if (m_SoundPlaying) {
         StopSound();
     }
-    m_Timeline->RestartAnimation();
-}
-
-void LocAnimationCase::SetReversed(bool reversed)
-{
-    m_Timeline->SetReversedDirection(reversed);
-}
-
-void LocAnimationCase::SetSpeed(float speed)
-{
-    m_Timeline->SetSpeedMultiplier(speed);
-}
-
-void LocAnimationCase::ShowFrame(float frame)
-{
-    m_Started = true;
-    m_StopFrame = frame;
-    m_Timeline->RestartAnimation();
-    m_Timeline->SetFrame(frame);
+    LocTimelinePlayer::Start();
 }
 
 void LocAnimationCase::Reset()
 {
-    m_StopFrame = -1.0f;
+    ResetPlay();
     m_CaseHidden = false;
-    m_Started = false;
     m_WasStarted = false;
-    m_Paused = false;
     m_SoundPlaying = false;
-    m_Timeline->SetReversedDirection(false);
-    m_Timeline->RestartAnimation();
 }
 
 void LocAnimationCase::Save(zyn::XmlNode & node) const
@@ -155,29 +130,17 @@ void LocAnimationCase::Save(zyn::XmlNode & node) const
     if (m_CaseHidden) {
         node.SetValue("CaseHidden", true);
     }
-    if (m_Started) {
-        node.SetValue("Started", true);
-    }
     if (m_WasStarted) {
         node.SetValue("WasStarted", true);
     }
-    if (m_Paused) {
-        node.SetValue("Paused", true);
-    }
-    if (m_StopFrame != -1.0f) {
-        node.SetValue("StopFrame", m_StopFrame);
-    }
-    m_Timeline->SavePosition(node);
+    SavePlay(node, "Started");
 }
 
 void LocAnimationCase::Load(const zyn::XmlNode & node)
 {
     SetCaseHidden(node.GetValue("CaseHidden", false));
-    m_Started = node.GetValue("Started", false);
     m_WasStarted = node.GetValue("WasStarted", false);
-    m_Paused = node.GetValue("Paused", false);
-    m_StopFrame = node.GetValue("StopFrame", -1.0f);
-    m_Timeline->LoadPosition(node);
+    LoadPlay(node, "Started");
 }
 
 bool LocAnimationCase::IsShown() const
@@ -208,16 +171,14 @@ void LocAnimationCase::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
     if (!IsShown()) {
         return;
     }
-    if (m_Started) {
+    if (IsStarted()) {
         m_WasStarted = true;
-        if (!m_SoundPlaying && !IsWaitingBeforeStart(*m_Timeline)) {
+        if (!m_SoundPlaying && !IsWaitingBeforeStart(GetTimeline())) {
             StartSound();
         }
-        if (!m_Paused) {
-            AdvanceToStopFrame(*m_Timeline, m_StopFrame, frameTime);
-        }
-        if (m_Timeline->IsAnimationOver()) {
-            m_Started = false;
+        Advance(frameTime);
+        if (GetTimeline().IsAnimationOver()) {
+            SetStarted(false);
             StopSound();
             const zyn::RefCounterPtr<LocAnimationCase> keep(this);
             m_Owner.GetObjectEvents().Signal(&LocObjectEventSink::OnAnimationOver, *this);
@@ -242,8 +203,9 @@ void LocAnimationCase::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
     if (!IsShown() || renderLayer != frame.GetRenderLayer()) {
         return;
     }
-    const bool playing = m_Started && !m_Timeline->IsAnimationOver() && !IsWaitingBeforeStart(*m_Timeline);
-    if (!m_Timeline->IsEditorMode() && !m_AlwaysRender && !playing) {
+    const zyn::TimelineAnimation & timeline = GetTimeline();
+    const bool playing = IsStarted() && !timeline.IsAnimationOver() && !IsWaitingBeforeStart(timeline);
+    if (!timeline.IsEditorMode() && !m_AlwaysRender && !playing) {
         return;
     }
     if (IsMelting()) {

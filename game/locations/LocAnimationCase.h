@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/animation/TimelineAnimation.h"
 #include "engine/runtime/RefCounter.h"
 #include "game/locations/LocLayerEventSink.h"
 #include "game/locations/LocObjectHitTest.h"
+#include "game/locations/LocTimelinePlayer.h"
 #include "game/locations/LocationEnums.h"
 
 #include <string>
@@ -25,7 +25,10 @@ class LocWarningList;
 // fades it and fires sounds and particles; it starts when its animation's start condition
 // is met or a script asks, plays its sound event while it runs, and reports its end to the
 // animation's sinks. It steps and draws as a sink of the animation layer.
-class LocAnimationCase : public zyn::RefCounter, public LocLayerEventSink, public LocObjectHitTest {
+class LocAnimationCase : public zyn::RefCounter,
+                         public LocTimelinePlayer,
+                         public LocLayerEventSink,
+                         public LocObjectHitTest {
 public:
     // warnings: null for the cases that settings add.
     LocAnimationCase(LocAnimation & owner, LocLayer & layer, LocWarningList * warnings);
@@ -49,28 +52,17 @@ public:
     // The game state.
     void SetCaseHidden(bool hidden) { m_CaseHidden = hidden; }
     bool IsCaseHidden() const { return m_CaseHidden; }
-    // A negative frame means none.
-    void SetStopFrame(float frame) { m_StopFrame = frame; }
-    float GetStopFrame() const { return m_StopFrame; }
     // Starts the case when the condition is the animation's, the object named (for clicks
     // and hovers) is the one the animation waits for, and the case is neither running nor,
     // without multi start, played before.
     void Trigger(e_AnimationStartCondition condition, const std::string & objectName);
     // From the start, after a fresh wait; a sound still playing stops.
     void Start();
-    void SetPaused(bool paused) { m_Paused = paused; }
-    bool IsPaused() const { return m_Paused; }
-    void SetReversed(bool reversed);
-    // Values of 0 and below are ignored.
-    void SetSpeed(float speed);
-    // Shows the frame and stays there.
-    void ShowFrame(float frame);
     void Reset();
-    // "CaseHidden", "Started", "WasStarted", "Paused" when set, "StopFrame" unless -1, and
-    // the timeline position always.
+    // "CaseHidden", "WasStarted", "Started" and "Paused" when set, "StopFrame" when there is
+    // one, and the timeline position always.
     void Save(zyn::XmlNode & node) const;
     void Load(const zyn::XmlNode & node);
-    bool IsStarted() const { return m_Started; }
     bool WasStarted() const { return m_WasStarted; }
 
     bool HitTest(const zyn::PointT<float> & point, e_HitTestReason reason) const override;
@@ -79,7 +71,6 @@ public:
     // The animation as a location object.
     LocObject & GetObject() const;
     LocAnimationSprite & GetSprite() const { return *m_Sprite; }
-    zyn::TimelineAnimation & GetTimeline() const { return *m_Timeline; }
 
     void OnLayerCalc(LocLayer & layer, float frameTime) override;
     void OnLayerRender(LocLayer & layer, int renderLayer) override;
@@ -96,14 +87,10 @@ private:
     LocAnimation & m_Owner;
     zyn::RefCounterPtr<LocAnimationSprite> m_Sprite;
     zyn::RefCounterPtr<LocAnimationEffect> m_Effect;
-    zyn::RefCounterPtr<zyn::TimelineAnimation> m_Timeline;
     std::string m_CaseName;
     bool m_AlwaysRender = false;
     bool m_CaseHidden = false;
-    bool m_Started = false;
     bool m_WasStarted = false;
-    bool m_Paused = false;
-    float m_StopFrame = -1.0f;
     bool m_SoundPlaying = false;
     std::string m_CadiEvent;
 };
