@@ -4,11 +4,10 @@
 // object's settings and state must write, read and write again to the same text, and the
 // numbers a state loads must be finite.
 #include "FuzzDataFolder.h"
+#include "FuzzRoundTrip.h"
 
 #include "engine/runtime/Exception.h"
-#include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
-#include "engine/runtime/MemoryOutputStream.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
 
@@ -32,28 +31,6 @@ const char * const c_Description =
     "<Group><Type>Inventory</Type><Name>coin 1</Name><ExtractId>6</ExtractId><MultiPosition>1</MultiPosition></Group>"
     "</Group></Group></Location>";
 
-std::string Text(const zyn::XmlNode & node)
-{
-    const zyn::RefCounterPtr<zyn::MemoryOutputStream> stream = new zyn::MemoryOutputStream("state.xml");
-    zyn::XmlFactory::SaveToStream(*stream, node);
-    return std::string(stream->GetData().begin(), stream->GetData().end());
-}
-
-template <class Write, class Read>
-void CheckRoundTrip(Write write, Read read)
-{
-    zyn::RefCounterPtr<zyn::XmlNode> first;
-    zyn::XmlFactory::CreateNewRoot("Node", first);
-    write(*first);
-    read(*first);
-    zyn::RefCounterPtr<zyn::XmlNode> second;
-    zyn::XmlFactory::CreateNewRoot("Node", second);
-    write(*second);
-    if (Text(*first) != Text(*second)) {
-        std::abort();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
@@ -69,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
         zyn::RefCounterPtr<zyn::XmlNode> state;
         zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx("xml/fuzz_state", state, false);
         for (const auto & object : location->GetLevelFolders().front()->GetObjects()) {
-            CheckRoundTrip([&](zyn::XmlNode & node) { object->GetSettings().Write(node); },
+            fuzz::CheckRoundTrip([&](zyn::XmlNode & node) { object->GetSettings().Write(node); },
                            [&](const zyn::XmlNode & node) { object->GetSettings().Read(node); });
             if (!state) {
                 continue;
@@ -79,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
             if (!std::isfinite(translation.x) || !std::isfinite(translation.y)) {
                 std::abort();
             }
-            CheckRoundTrip([&](zyn::XmlNode & node) { object->GetGameState().Save(node); },
+            fuzz::CheckRoundTrip([&](zyn::XmlNode & node) { object->GetGameState().Save(node); },
                            [&](const zyn::XmlNode & node) { object->GetGameState().Load(node); });
         }
     } catch (const zyn::Exception &) {

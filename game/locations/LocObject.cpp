@@ -193,7 +193,7 @@ LocStoppableEffect * LocObject::GetAdviceEffect(int kind) const
 LocMotion & LocObject::MakeMotion()
 {
     if (!m_Motion) {
-        m_Motion = new LocMotion;
+        m_Motion = new LocMotion(*this);
         m_Motion->SetLocation(m_pLocation);
     }
     return *m_Motion;

@@ -1,6 +1,7 @@
 #include "game/locations/LocObjectFactory.h"
 
 #include "engine/runtime/ExceptionStream.h"
+#include "game/locations/LocAnimation.h"
 #include "game/locations/LocBackground.h"
 #include "game/locations/LocInventory.h"
 #include "game/locations/LocLayer.h"
@@ -25,7 +26,7 @@ bool IsLocObjectLayerType(int type)
            (type >= LocLayerClickSite && type <= LocLayerTransparentMask);
 }
 
-zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList * /*warnings*/)
+zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList * warnings)
 {
     switch (layer.GetType()) {
     case LocLayerBackground:
@@ -38,6 +39,8 @@ zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList *
         return zyn::RefCounterPtr<LocObject>(new LocSearch(layer));
     case LocLayerInventory:
         return zyn::RefCounterPtr<LocObject>(new LocInventory(layer));
+    case LocLayerAnimation:
+        return zyn::RefCounterPtr<LocObject>(new LocAnimation(layer, warnings));
     default:
         break;
     }

@@ -53,7 +53,7 @@ public:
     bool IsEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
 
-    // Resets the objects, the search flag and the exit block; full also forgets the current
+    // Resets the objects, the search flag, the exit block and the particles; full also forgets the current
     // level and every level's record.
     void ResetGameState(bool full);
     // The record of the level, made empty on first use.

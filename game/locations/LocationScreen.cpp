@@ -70,6 +70,7 @@ LocationScreen::LocationScreen(zyn::GameContext & context, Location & location, 
     LoadEffectObjects();
     ResetZoom();
     m_pLocation->AddSink(*this);
+    m_pSound.reset(new LocationSound(*this));
     m_pSwipeGesture->AddSink(*this);
 }
 

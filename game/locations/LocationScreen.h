@@ -7,8 +7,10 @@
 #include "game/locations/LocationEventSink.h"
 #include "game/locations/LocationInfoScreen.h"
 #include "game/locations/LocationScreenEventSink.h"
+#include "game/locations/LocationSound.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -27,7 +29,8 @@ class Location;
 // type order with the running effects, and keeps the view inside the location. Named
 // blocks stop the player's input ("fade", "script", "wait") or hand scrolling ("scroll",
 // "zoom", "disclosure"); each set allows its action while it is empty. The screen can be
-// activated only while the location's loop runs.
+// activated only while the location's loop runs, and every loop begins with the location's
+// ambience.
 class LocationScreen : public LocationInfoScreen,
                        public zyn::SnapShotObject,
                        public LocationEventSink,
@@ -135,6 +138,7 @@ private:
     zyn::RefCounterPtr<LocEffectList> m_pEffects;
     zyn::RefCounterPtr<zyn::SwipeGesture> m_pSwipeGesture;
     zyn::EventSourceT<LocationScreenEventSink> m_ScreenEvents;
+    std::unique_ptr<LocationSound> m_pSound;
     bool m_Pressed = false;
     zyn::PointT<int> m_PressPoint = zyn::PointT<int>(-1, -1);
     bool m_ObjectDragging = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/tobjects/TObjectList.h"
-#include "game/locations/LocAnimation.h"
 #include "game/locations/LocBackground.h"
 #include "game/locations/LocObjectFactory.h"
 #include "game/locations/LocEffectList.h"
@@ -34,13 +33,11 @@ private:
 
 // A location object kind of the tests' own, until the game's kinds exist: it answers the
 // object type of its layer's type and search and inventory objects have a text id. The
-// pointer hits it inside its layer's rectangle; it is a background as far as dragging goes (drag enabled
-// by its background state, never its image built), and passages are selected by the swipe
-// to the left (1, 0) unless told otherwise; the start offers that reach an animation are
-// kept as "condition name" lines.
+// pointer hits it inside its layer's rectangle; it is a background as far as dragging goes
+// (drag enabled by its background state, never its image built), and passages are selected
+// by the swipe to the left (1, 0) unless told otherwise.
 class TestLocObject : public TarnelCore::LocBackground,
-                      public TarnelCore::LocPassage,
-                      public TarnelCore::LocAnimation {
+                      public TarnelCore::LocPassage {
 public:
     TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type);
 
@@ -58,10 +55,6 @@ public:
     bool CanEnter() const override { return m_CanEnter; }
     std::string GetGotoLocation() const override { return m_GotoLocation; }
     void SetMarked(bool marked) override { m_Marked = marked; }
-    void OfferStart(TarnelCore::e_AnimationStartCondition condition, const std::string & objectName) override
-    {
-        startOffers.push_back(std::to_string(condition) + " " + objectName);
-    }
 
     using TarnelCore::LocObject::GetName;
     using TarnelCore::LocObject::GetTextId;
@@ -73,7 +66,6 @@ public:
     bool IsMarked() const { return m_Marked; }
     TestLocObjectState & GetTestState() { return m_State; }
     void AddSubObject(TarnelCore::LocObject & object) { m_SubObjects.emplace_back(&object); }
-    std::vector<std::string> startOffers;
 
     // The reasons of the hit tests asked so far.
     const std::vector<TarnelCore::e_HitTestReason> & GetHitReasons() const { return m_HitReasons; }

@@ -117,7 +117,13 @@ TEST_F(LocObjectTest, SettingsRoundTrip)
     const std::string full = "<Object17><ScriptName>desk</ScriptName><InitiallyExisting>false</InitiallyExisting>"
                              "<ClickSite>true</ClickSite><Optional>true</Optional>"
                              "<Attributes><pivot><Pivot>10, 20</Pivot></pivot></Attributes>"
-                             "<EffectsLayer>Level/lamp</EffectsLayer><TextId>ID4</TextId><Motion/></Object17>";
+                             "<EffectsLayer>Level/lamp</EffectsLayer><TextId>ID4</TextId><Motion><TimelineAnimation>"
+                             "<FrameCount>1</FrameCount><FrameDisplayScale>200</FrameDisplayScale><ObjectAnimation>"
+                             "<ObjectId>TimelineSpeed</ObjectId><KeyFrame><Type>speed</Type><Frame>0</Frame>"
+                             "<FrameTime>1</FrameTime></KeyFrame></ObjectAnimation><ObjectAnimation>"
+                             "<ObjectId>LocMotionSprite</ObjectId></ObjectAnimation><ObjectAnimation>"
+                             "<ObjectId>TimelineEffect</ObjectId></ObjectAnimation></TimelineAnimation></Motion>"
+                             "</Object17>";
     ReadSettings(full.substr(10, full.size() - 21));
     EXPECT_EQ(*table->GetTextId(), "ID4");
     ASSERT_NE(table->GetMotion(), nullptr);
