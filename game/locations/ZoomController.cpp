@@ -74,9 +74,8 @@ ZoomController::ZoomController(ViewScreen & screen)
     const ZoomRanges ranges = ReadRanges(*parameters);
     m_MouseRange = ElasticRange(ranges.mouseRatio, ranges.mouseRatio / ranges.mouseDivider);
     m_PinchRange = ElasticRange(ranges.pinchRatio, ranges.pinchRatio / ranges.pinchDivider);
-    m_MouseEnabled = parameters->GetValue<bool>("EnableMouseZoom", false);
     m_Screen.GetTouchInput().AddSink(*this);
-    if (m_MouseEnabled) {
+    if (parameters->GetValue<bool>("EnableMouseZoom", false)) {
         m_Screen.GetMouseInput().AddSink(*this);
     }
 }

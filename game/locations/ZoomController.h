@@ -48,7 +48,6 @@ private:
     ViewScreen & m_Screen;
     ElasticRange m_MouseRange;
     ElasticRange m_PinchRange;
-    bool m_MouseEnabled;
     bool m_MouseZooming = false;
     zyn::PointT<int> m_MouseStart;
     zyn::PointT<float> m_ZoomCenter;
