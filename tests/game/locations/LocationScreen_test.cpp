@@ -383,6 +383,17 @@ TEST_F(LocationScreenTest, ViewAnimationsAlwaysEnd)
     EXPECT_TRUE(screen().IsScrollEnabled());
     EXPECT_EQ(screenLog.events, (std::vector<std::string>{"zoom over", "zoom over", "zoom over", "scroll over",
                                                           "scroll over"}));
+
+    // A direct change of the centre, here the clamp that follows a reset of the zoom, ends a
+    // running scroll in the same way.
+    screen().ScrollTo(PointT<float>(1000, 600), ViewSpeedSlow, 0.0f);
+    Frame();
+    ASSERT_TRUE(screen().IsAutoScrolling());
+    screen().ResetZoom();
+    EXPECT_FALSE(screen().IsAutoScrolling());
+    EXPECT_TRUE(screen().IsScrollEnabled());
+    EXPECT_EQ(screenLog.events.size(), 6u);
+    EXPECT_EQ(screenLog.events.back(), "scroll over");
 }
 
 // Requests that could never end or would lose the view: a target below the zoom floor, a
