@@ -6,6 +6,7 @@
 #include "engine/runtime/ApplicationStatistics.h"
 #include "engine/runtime/GameVersion.h"
 #include "engine/runtime/StatisticsLogger.h"
+#include "engine/shell/MouseInput.h"
 #include "engine/shell/Window.h"
 #include "engine/sound/Sound.h"
 #include "engine/standard_screens/MenuScreen.h"
@@ -18,6 +19,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zyn {
 namespace {
@@ -48,7 +51,9 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        MenuScreen::SetShowSoundMessage(true);
+        // The no-sound warning is a popup over the menu: while it shows, the menu is inactive
+        // and a click meant for the menu is lost. Only the suite about the warning wants it.
+        MenuScreen::SetShowSoundMessage(false);
         ASSERT_TRUE(manager->GetStandardScreens().GetScreen(e_StandardScreenType::Menu, menu));
     }
     void TearDown() override
@@ -65,16 +70,17 @@ protected:
             EXPECT_TRUE(manager->GetStandardScreens().GetScreen(e_StandardScreenType::Menu, menu));
         }
         m_Shown = true;
+        m_Clicks.script = script.get();
+        menu->GetEvents().AddSink(m_Clicks);
         manager->ShowMainScreen(*menu, true, 5.0);
+        menu->GetEvents().RemoveSink(m_Clicks);
         return menu->GetModalResult();
     }
-    // The menu's button as its click reaches the screen. Clicks pushed to SDL's queue do not
-    // reach a main screen shown without the game's window input, so the menu is told directly.
-    void Use(const std::string & name)
-    {
-        static_cast<TControlListEventSink &>(*menu).OnButtonClick(const_cast<TButton &>(test::ButtonOf(*menu, name)));
-    }
-    // A step that uses the menu's button.
+    // A click on the menu's button through the window, once the menu has been drawn: a button
+    // is hit by where it was last drawn, and a screen that has just shown was drawn only by
+    // its open transition.
+    void Use(const std::string & name) { m_Clicks.Queue(name); }
+    // A step that clicks the menu's button.
     test::ScriptedPopups::Step ClickOnMenu(const std::string & name)
     {
         return [this, name](Screen &) { Use(name); };
@@ -83,7 +89,39 @@ protected:
     ScreenRefCounterPtr<MenuScreen> menu;
 
 private:
+    // Clicks that wait until the screen's first button among them can be hit.
+    class PendingClicks : public ScreenEventSink {
+    public:
+        void Queue(const std::string & name) { m_Names.push_back(name); }
+        void OnScreenCalcScene(Screen & screen, float) override
+        {
+            if (m_Names.empty() || !IsDrawn(screen, test::ButtonOf(screen, m_Names.front()))) {
+                return;
+            }
+            const std::vector<std::string> names = std::move(m_Names);
+            m_Names.clear();
+            for (const std::string & name : names) {
+                script->Click(test::ButtonOf(screen, name));
+            }
+        }
+
+        test::ScriptedPopups * script = nullptr;
+
+    private:
+        static bool IsDrawn(Screen & screen, const TButton & button)
+        {
+            RectT<float> rect;
+            button.GetParentObjectRect(rect);
+            const PointT<int> centre = screen.GetCoordConv().WorldToWindow(
+                PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+            return screen.GetWindow().GetMouseInput().HitTest(centre) != ObjectZPosition(0, 0, 0);
+        }
+
+        std::vector<std::string> m_Names;
+    };
+
     bool m_Shown = false;
+    PendingClicks m_Clicks;
 };
 
 TEST_F(MenuScreenTest, EscapeDoesNothingAndUnknownButtonsAnswerTheirNames)
@@ -173,7 +211,30 @@ TEST_F(MenuScreenTest, MoreGamesIsCountedAsANavigation)
     EXPECT_THAT(statistics->events, ElementsAre("Menu navigate|More games"));
 }
 
+// Runs a step once, when the screen it listens to becomes active again.
+class StepOnActivate : public ScreenEventSink {
+public:
+    explicit StepOnActivate(std::function<void()> step) : m_Step(std::move(step)) {}
+    void OnScreenActivate(Screen &) override
+    {
+        const std::function<void()> step = std::move(m_Step);
+        m_Step = nullptr;
+        if (step) {
+            step();
+        }
+    }
+
+private:
+    std::function<void()> m_Step;
+};
+
 class MenuWithoutSoundDevice : public MenuScreenTest {
+protected:
+    void SetUp() override
+    {
+        MenuScreenTest::SetUp();
+        MenuScreen::SetShowSoundMessage(true);
+    }
 };
 
 TEST_F(MenuWithoutSoundDevice, TheNoSoundWarningShowsOncePerRun)
@@ -181,9 +242,15 @@ TEST_F(MenuWithoutSoundDevice, TheNoSoundWarningShowsOncePerRun)
     if (Sound::Instance().IsSoundHardwareAvailable()) {
         GTEST_SKIP() << "runs where no OpenAL device opens";
     }
-    script->Then(ClickOnMenu("Play"));
-    script->Then([&](Screen &) { script->Press(SDL_SCANCODE_RETURN); });
+    // The warning opens over the menu as it shows; the menu takes its click once it is back.
+    StepOnActivate playWhenBack([&] { Use("Play"); });
+    script->Then([](Screen &) {});
+    script->Then([&](Screen &) {
+        menu->GetEvents().AddSink(playWhenBack);
+        script->Press(SDL_SCANCODE_RETURN);
+    });
     EXPECT_EQ(Show(), std::string("Play"));
+    menu->GetEvents().RemoveSink(playWhenBack);
     script->Then(ClickOnMenu("Play"));
     EXPECT_EQ(Show(), std::string("Play"));
     EXPECT_THAT(script->Opened(), ElementsAre("MenuScreen", "message:No sound card", "MenuScreen"));
