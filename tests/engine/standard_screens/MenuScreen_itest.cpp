@@ -9,6 +9,7 @@
 #include "engine/shell/MouseInput.h"
 #include "engine/shell/Window.h"
 #include "engine/sound/Sound.h"
+#include "engine/screens/TModalScreen.h"
 #include "engine/standard_screens/MenuScreen.h"
 #include "engine/standard_screens/NewPlayerScreen.h"
 #include "engine/standard_screens/StandardScreens.h"
@@ -146,6 +147,69 @@ TEST_F(MenuScreenTest, ThePreventQuitFlagKeepsTheMenuWithoutAQuestion)
     EXPECT_THAT(script->Opened(), ElementsAre("MenuScreen"));
 }
 
+// Runs a step once, when the screen it listens to becomes active again.
+class StepOnActivate : public ScreenEventSink {
+public:
+    explicit StepOnActivate(std::function<void()> step) : m_Step(std::move(step)) {}
+    void OnScreenActivate(Screen &) override
+    {
+        const std::function<void()> step = std::move(m_Step);
+        m_Step = nullptr;
+        if (step) {
+            step();
+        }
+    }
+
+private:
+    std::function<void()> m_Step;
+};
+
+// Ends a modal screen's loop that has run too many frames, so that an answer that is not
+// taken fails the test instead of hanging it.
+class UnansweredGuard : public ScreenEventSink {
+public:
+    void OnScreenCalcScene(Screen & screen, float) override
+    {
+        if (++m_Frames == c_Frames) {
+            fired = true;
+            dynamic_cast<TModalScreen &>(screen).QuitScreenLoop(ModalResult("unanswered"));
+        }
+    }
+
+    bool fired = false;
+
+private:
+    static constexpr int c_Frames = 300;
+    int m_Frames = 0;
+};
+
+TEST_F(MenuScreenTest, NoOrEscapeToTheExitQuestionKeepsTheMenu)
+{
+    const struct {
+        const char * answer;
+        std::function<void(test::ScriptedPopups &, Screen &)> give;
+    } cases[] = {
+        {"Escape", [](test::ScriptedPopups & player, Screen &) { player.Press(SDL_SCANCODE_ESCAPE); }},
+        {"No", [](test::ScriptedPopups & player, Screen & question) { player.Click(test::ButtonOf(question, "No")); }},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.answer);
+        UnansweredGuard guard;
+        StepOnActivate playWhenBack([&] { Use("Play"); });
+        script->Then(ClickOnMenu("Exit"));
+        script->Then([&](Screen & question) {
+            question.GetEvents().AddSink(guard);
+            menu->GetEvents().AddSink(playWhenBack);
+            c.give(*script, question);
+        });
+        EXPECT_EQ(Show(), std::string("Play"));
+        menu->GetEvents().RemoveSink(playWhenBack);
+        EXPECT_FALSE(guard.fired) << "the question was not answered";
+    }
+    ASSERT_EQ(script->Opened().size(), 4u);
+    EXPECT_EQ(script->Opened()[1].rfind("message:", 0), 0u) << script->Opened()[1];
+}
+
 TEST_F(MenuScreenTest, APlayerChangeMadeElsewhereEndsTheMenu)
 {
     const RefCounterPtr<Player> anna = CreatePlayers({"Anna"}).front();
@@ -210,23 +274,6 @@ TEST_F(MenuScreenTest, MoreGamesIsCountedAsANavigation)
     ApplicationStatistics::SetLogger(nullptr);
     EXPECT_THAT(statistics->events, ElementsAre("Menu navigate|More games"));
 }
-
-// Runs a step once, when the screen it listens to becomes active again.
-class StepOnActivate : public ScreenEventSink {
-public:
-    explicit StepOnActivate(std::function<void()> step) : m_Step(std::move(step)) {}
-    void OnScreenActivate(Screen &) override
-    {
-        const std::function<void()> step = std::move(m_Step);
-        m_Step = nullptr;
-        if (step) {
-            step();
-        }
-    }
-
-private:
-    std::function<void()> m_Step;
-};
 
 class MenuWithoutSoundDevice : public MenuScreenTest {
 protected:
