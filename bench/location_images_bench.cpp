@@ -39,10 +39,11 @@ std::string DiscPng()
 
 // A location of `count` click sites of 64 x 64 in rows of 20 at a step of 40 (so that
 // neighbours overlap); every second one packed with an automatic mask when packedHalf is
-// set, the others tiled and hit through their tiles' opaque masks.
+// set, the others tiled and hit through their tiles' opaque masks. A dragged scene adds an
+// opaque 600 x 400 click site "dragged" at (200, 200) above them.
 class ImageScene {
 public:
-    ImageScene(int count, bool packedHalf, int touchArea)
+    ImageScene(int count, bool packedHalf, int touchArea, bool dragged = false)
         : window(new zyn::test::FakeWindow(zyn::VideoMode(1024, 768, 32), false)),
           renderer(new zyn::impl::RecordingRenderer(*window)),
           context(new zyn::GameContext(*renderer)),
@@ -72,6 +73,13 @@ public:
             }
             level.Add(layer);
             quads.Add(packed);
+        }
+        if (dragged) {
+            data.Write("gfx/dragged.png", zyn::test::RectPngFile(600, 400, zyn::RectT<int>(0, 0, 600, 400),
+                                                                 zyn::Color(255, 255, 255, 255)));
+            level.Add(LayerXml("ClickSite", "dragged").Key("Source", "gfx/dragged").Key("Position",
+                                                                                        PositionText(200, 800, 200, 600)));
+            quads.Add(XmlElementText("Group"));
         }
         data.WriteDescription("bench", LayerXml("Folder", "bench").Add(level));
         data.WriteQuads("bench", XmlElementText("Group").Add(quads));
@@ -143,5 +151,26 @@ void BM_LocationAttachImages(benchmark::State & state)
     state.counters["mask_bytes"] = static_cast<double>(maskBytes);
 }
 BENCHMARK(BM_LocationAttachImages)->Unit(benchmark::kMillisecond);
+
+// The drop test of a 600 x 400 background carried over 300 masked click sites: every site
+// whose own test misses the drop point is sampled at up to 15 x 15 points of the carried
+// background's rectangle. It runs once per drop.
+void BM_LocationHitTestDrag(benchmark::State & state)
+{
+    ImageScene scene(300, false, 1, true);
+    scene.location->AttachScreen(*scene.screen, zyn::ProgressInfo::NoProgress());
+    const auto & dragged =
+        dynamic_cast<const TarnelCore::LocBackground &>(zyn::test::LevelObject(*scene.location, "dragged"));
+    // Between discs, so that no site takes the point itself.
+    const zyn::PointT<int> point = scene.screen->GetCoordConv().WorldToWindow(zyn::PointT<float>(395, 205));
+    TarnelCore::LocObjectList hits;
+    for (auto _ : state) {
+        hits.clear();
+        scene.location->HitTestDrag(point, dragged, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["hits"] = static_cast<double>(hits.size());
+}
+BENCHMARK(BM_LocationHitTestDrag)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
+#include "game/locations/LocObject.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/LocWarningList.h"
 #include "game/locations/Location.h"
@@ -77,29 +78,52 @@ void BM_LocationLayerTreeBuild(benchmark::State & state)
 }
 BENCHMARK(BM_LocationLayerTreeBuild)->Unit(benchmark::kMillisecond);
 
-// 200 "MultiPosition" layers of 40 objects with 5 positions each: every layer is first offered
-// to all multi-position objects built so far.
+// 200 "MultiPosition" layers: 40 search objects of 5 positions each.
+const RefCounterPtr<TarnelCore::LocLayer> & MultiPositionLayers()
+{
+    static const RefCounterPtr<TarnelCore::LocLayer> layers = [] {
+        XmlElementText root = LayerXml("Folder", "bench");
+        XmlElementText folder = LayerXml("Folder", "level");
+        for (int position = 0; position < 5; ++position) {
+            for (int object = 0; object < 40; ++object) {
+                folder.Add(LayerXml("SearchObject", "item" + std::to_string(object) + " " + std::to_string(position))
+                               .Key("MultiPosition", "true"));
+            }
+        }
+        const RefCounterPtr<zyn::XmlNode> document = Parse(root.Add(folder).Text());
+        return RefCounterPtr<TarnelCore::LocLayer>(new TarnelCore::LocLayer(*document, nullptr));
+    }();
+    return layers;
+}
+
+// The game's factory folds the layers: every layer is first offered to all multi-position
+// objects built so far.
 void BM_LocationFolderBuildMultiPosition(benchmark::State & state)
 {
-    XmlElementText root = LayerXml("Folder", "bench");
-    XmlElementText folder = LayerXml("Folder", "level");
-    for (int position = 0; position < 5; ++position) {
-        for (int object = 0; object < 40; ++object) {
-            folder.Add(LayerXml("SearchObject", "item" + std::to_string(object) + " " + std::to_string(position))
-                           .Key("MultiPosition", "true"));
-        }
-    }
-    const RefCounterPtr<zyn::XmlNode> document = Parse(root.Add(folder).Text());
-    const RefCounterPtr<TarnelCore::LocLayer> layers = new TarnelCore::LocLayer(*document, nullptr);
-    const zyn::test::TestLocObjectFactory factory;
     for (auto _ : state) {
         RefCounterPtr<TarnelCore::LocWarningList> warnings = new TarnelCore::LocWarningList;
-        RefCounterPtr<TarnelCore::LocFolder> folders = new TarnelCore::LocFolder(*layers, warnings.Get(), factory);
+        RefCounterPtr<TarnelCore::LocFolder> folders = new TarnelCore::LocFolder(*MultiPositionLayers(), warnings.Get());
         benchmark::DoNotOptimize(folders.Get());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 200));
 }
 BENCHMARK(BM_LocationFolderBuildMultiPosition)->Unit(benchmark::kMicrosecond);
+
+// The reset of those 40 objects, as every new level does: each draws its position anew and
+// shows only that one.
+void BM_MultiPositionReset(benchmark::State & state)
+{
+    const RefCounterPtr<TarnelCore::LocFolder> folders = new TarnelCore::LocFolder(*MultiPositionLayers(), nullptr);
+    const TarnelCore::LocObjectList & objects = folders->GetSubFolders().front()->GetObjects();
+    for (auto _ : state) {
+        for (const auto & object : objects) {
+            object->GetGameState().Reset();
+        }
+        benchmark::DoNotOptimize(objects.front()->GetMultiPos()->GetSelectedPosition());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * objects.size()));
+}
+BENCHMARK(BM_MultiPositionReset)->Unit(benchmark::kMicrosecond);
 
 // A location of 1,001 layers and 300 objects built from its documents, as the game state
 // builds every location of the catalogue at start: 10 level folders of 30 objects (each with

@@ -1,13 +1,13 @@
-// Builds a small location of the tests' object kind whose "_settings" document is the input
+// Builds a small location of the tests' object kind, with the game's multi-position search
+// and inventory objects, whose "_settings" document is the input
 // up to its first NUL byte; the rest is loaded as the saved state of every object. Each
 // object's settings and state must write, read and write again to the same text, and the
 // numbers a state loads must be finite.
 #include "FuzzDataFolder.h"
+#include "FuzzRoundTrip.h"
 
 #include "engine/runtime/Exception.h"
-#include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
-#include "engine/runtime/MemoryOutputStream.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
 
@@ -27,29 +27,9 @@ const char * const c_Description =
     "<Group><Type>SearchObject</Type><Name>cup 1</Name><ExtractId>2</ExtractId><MultiPosition>1</MultiPosition></Group>"
     "<Group><Type>SearchObject</Type><Name>cup 2</Name><ExtractId>3</ExtractId><MultiPosition>1</MultiPosition></Group>"
     "<Group><Type>Mask</Type><Name>door</Name><ExtractId>4</ExtractId></Group>"
+    "<Group><Type>SearchObject</Type><Name>cup 3</Name><ExtractId>5</ExtractId><MultiPosition>1</MultiPosition></Group>"
+    "<Group><Type>Inventory</Type><Name>coin 1</Name><ExtractId>6</ExtractId><MultiPosition>1</MultiPosition></Group>"
     "</Group></Group></Location>";
-
-std::string Text(const zyn::XmlNode & node)
-{
-    const zyn::RefCounterPtr<zyn::MemoryOutputStream> stream = new zyn::MemoryOutputStream("state.xml");
-    zyn::XmlFactory::SaveToStream(*stream, node);
-    return std::string(stream->GetData().begin(), stream->GetData().end());
-}
-
-template <class Write, class Read>
-void CheckRoundTrip(Write write, Read read)
-{
-    zyn::RefCounterPtr<zyn::XmlNode> first;
-    zyn::XmlFactory::CreateNewRoot("Node", first);
-    write(*first);
-    read(*first);
-    zyn::RefCounterPtr<zyn::XmlNode> second;
-    zyn::XmlFactory::CreateNewRoot("Node", second);
-    write(*second);
-    if (Text(*first) != Text(*second)) {
-        std::abort();
-    }
-}
 
 } // namespace
 
@@ -66,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
         zyn::RefCounterPtr<zyn::XmlNode> state;
         zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx("xml/fuzz_state", state, false);
         for (const auto & object : location->GetLevelFolders().front()->GetObjects()) {
-            CheckRoundTrip([&](zyn::XmlNode & node) { object->GetSettings().Write(node); },
+            fuzz::CheckRoundTrip([&](zyn::XmlNode & node) { object->GetSettings().Write(node); },
                            [&](const zyn::XmlNode & node) { object->GetSettings().Read(node); });
             if (!state) {
                 continue;
@@ -76,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
             if (!std::isfinite(translation.x) || !std::isfinite(translation.y)) {
                 std::abort();
             }
-            CheckRoundTrip([&](zyn::XmlNode & node) { object->GetGameState().Save(node); },
+            fuzz::CheckRoundTrip([&](zyn::XmlNode & node) { object->GetGameState().Save(node); },
                            [&](const zyn::XmlNode & node) { object->GetGameState().Load(node); });
         }
     } catch (const zyn::Exception &) {

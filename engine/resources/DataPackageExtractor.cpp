@@ -7,6 +7,7 @@
 #include "engine/runtime/SafeFileSaver.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace zyn::impl {
@@ -14,15 +15,14 @@ namespace {
 
 const unsigned c_CopyBufferSize = 64 * 1024;
 
-bool IsSafeRecordName(const std::string & name)
+// Calls the visitor with every part of the name between slashes, while it answers true.
+template <typename Visitor>
+bool EachPart(const std::string & name, Visitor visit)
 {
-    if (name.empty() || name.front() == '/' || name.find_first_of(std::string("\\\0", 2)) != std::string::npos) {
-        return false;
-    }
     std::size_t start = 0;
     for (;;) {
         const std::size_t slash = name.find('/', start);
-        if (name.compare(start, slash - start, "..") == 0) {
+        if (!visit(name.substr(start, slash == std::string::npos ? std::string::npos : slash - start))) {
             return false;
         }
         if (slash == std::string::npos) {
@@ -30,6 +30,28 @@ bool IsSafeRecordName(const std::string & name)
         }
         start = slash + 1;
     }
+}
+
+bool IsSafeRecordName(const std::string & name)
+{
+    if (name.empty() || name.front() == '/' || name.find_first_of(std::string("\\\0", 2)) != std::string::npos) {
+        return false;
+    }
+    return EachPart(name, [](const std::string & part) { return part != ".."; });
+}
+
+// The file a record is written to, below the folder: "." and empty parts lead nowhere, so
+// "a/./b" and "a//b" are the file "a/b".
+std::string FileOfRecord(const std::string & name)
+{
+    std::string file;
+    EachPart(name, [&file](const std::string & part) {
+        if (!part.empty() && part != ".") {
+            file += (file.empty() ? "" : "/") + part;
+        }
+        return true;
+    });
+    return file;
 }
 
 } // namespace
@@ -46,8 +68,17 @@ void DataPackageExtractor::Extract()
         m_pSink->OnStructureReading();
     }
     RefCounterPtr<DataPackageReader> package = new DataPackageReader(m_PackagePath);
+    // The reader refuses two records of one name; two spellings of one file ("a/./b" beside
+    // "a/b") would have the second overwrite the first unseen.
+    std::map<std::string, std::string> files;
     for (const DataPackageRecord & record : package->GetPackageRecordList()) {
         CheckRecordName(m_PackagePath, record.m_Name);
+        const auto added = files.emplace(FileOfRecord(record.m_Name), record.m_Name);
+        if (!added.second) {
+            ExceptionStream() << "Data package has two records of one file \"" << m_PackagePath << "\". Record \""
+                              << record.m_Name << "\" is the file of record \"" << added.first->second << "\"."
+                              << zyn::ExceptionStreamEnd;
+        }
     }
     FileSystem::Instance().CreateFolder(m_Folder);
     for (const DataPackageRecord & record : package->GetPackageRecordList()) {

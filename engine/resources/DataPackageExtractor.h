@@ -24,7 +24,8 @@ public:
 
     // Writes every record as a file under the folder, creating folders as needed. A package
     // holding a record name that could reach outside the folder (absolute, a ".." segment, a
-    // backslash) is refused before anything is created.
+    // backslash), or two records that name one file ("a/./b" and "a/b"), is refused before
+    // anything is created.
     void Extract();
 
 private:

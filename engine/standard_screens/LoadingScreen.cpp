@@ -7,6 +7,7 @@
 #include "engine/tobjects/TObjectList.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zyn {
 
@@ -26,6 +27,11 @@ LoadingScreen::LoadingScreen(GameContext & context, ProgressInfo progress, const
 
 void LoadingScreen::SetProgress(float value)
 {
+    // A share computed from an empty step count is no number; the bar keeps what it showed
+    // rather than clip its picture by an undefined width.
+    if (std::isnan(value)) {
+        return;
+    }
     m_Progress = std::max(std::min(value, 1.0f), 0.0f);
     const double now = GetGraphicsTime();
     if (m_Progress != 0.0f && m_Progress != 1.0f && now - m_LastRedraw < c_RedrawInterval) {

@@ -19,7 +19,7 @@ public:
 
     LoadingScreen(GameContext & context, ProgressInfo progress, const XmlPath & path);
 
-    // Kept within [0, 1].
+    // Kept within [0, 1]; a value that is no number is ignored.
     void SetProgress(float value);
     float GetProgress() const { return m_Progress; }
 

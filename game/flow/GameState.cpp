@@ -9,6 +9,9 @@
 #include "game/locations/LocFindObjectsOperations.h"
 #include "game/locations/LocPassage.h"
 #include "game/locations/Location.h"
+#include "game/search/GameStarExpertTime.h"
+#include "game/search/GameStarFrenzy.h"
+#include "game/search/GameStarSpecialSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +44,8 @@ GameState::GameState(zyn::ProgressInfo progress, const LocObjectFactory & factor
     : m_LocationManager(progress.GetSubProgress(0.0f, 0.98f, "LocationManager"), factory),
       m_LevelManager(new LevelManager(progress.GetSubProgress(0.98f, 0.99f, "LevelManager"))),
       m_BoxManager(progress.GetSubProgress(0.99f, 1.0f, "BoxManager"), m_LocationManager),
-      m_TrophyList(new TrophyList)
+      m_TrophyList(new TrophyList),
+      m_Stars{new GameStarFrenzy(*this), new GameStarSpecialSearch(*this), new GameStarExpertTime(*this)}
 {
     RestartGame(true);
     m_Relay.AddSink(*this);

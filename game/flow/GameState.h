@@ -12,6 +12,7 @@
 #include "game/locations/CheatToolState.h"
 #include "game/locations/LocObjectFactory.h"
 #include "game/locations/LocationEventSink.h"
+#include "game/search/GameStar.h"
 #include "game/trophies/TrophyList.h"
 
 #include <cstdint>
@@ -43,10 +44,14 @@ public:
     GameState(const GameState &) = delete;
     GameState & operator=(const GameState &) = delete;
 
+    // The star goals, in the order of the level's stars: frenzy, special search, expert time.
+    using Stars = std::vector<zyn::RefCounterPtr<GameStar>>;
+
     LocationManager & GetLocationManager() { return m_LocationManager; }
     LevelManager & GetLevelManager() { return *m_LevelManager; }
     BoxManager & GetBoxManager() { return m_BoxManager; }
     TrophyList & GetTrophyList() { return *m_TrophyList; }
+    const Stars & GetStars() const { return m_Stars; }
     // Subscribers hear the current location's events, whichever it is.
     LocationEventRelay & GetLocationRelay() { return m_Relay; }
 
@@ -85,6 +90,8 @@ public:
     void SetCurrentLocation(const std::string & name);
     // Throws when no location is current.
     Location & GetCurrentLocation() const;
+    // Null when no location is current.
+    Location * FindCurrentLocation() const { return m_CurrentLocation.Get(); }
     // Marks exactly the passages that lead to the next level's location while its way is
     // to be highlighted.
     void RefreshWayHighlight(Location & location) const;
@@ -107,6 +114,7 @@ public:
     // While an override is set the game is played outside the saved game: nothing is saved.
     // Clearing it reloads the saved game (its errors are ignored).
     void SetLevelScriptOverride(LevelScript * script);
+    bool HasLevelScriptOverride() const { return m_LevelScriptOverride.Get() != nullptr; }
 
     // Signals the game time at most once per call, whenever a whole second has passed
     // since the last signal.
@@ -158,6 +166,7 @@ private:
     std::set<std::string> m_StateFlags;
     std::map<std::string, std::string> m_StateValues;
     zyn::RefCounterPtr<TrophyList> m_TrophyList;
+    Stars m_Stars;
     std::string m_NextLevelLocation;
     bool m_NextLevelHighlightWay = false;
     std::map<std::string, std::string> m_CallbackSnippets;

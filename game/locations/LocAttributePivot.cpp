@@ -27,4 +27,15 @@ void LocAttributePivot::Read(const zyn::XmlNode & node)
     m_Pivot = node.GetValue("Pivot", m_Pivot);
 }
 
+zyn::PointT<float> FindPivotOrCentre(const LocAttributeList & attributes, const zyn::RectT<float> & rect)
+{
+    const int pivot = FindLocAttribute(LocAttributePivot::c_Name, attributes);
+    if (pivot != -1) {
+        if (const auto * attribute = dynamic_cast<const LocAttributePivot *>(attributes[pivot].get())) {
+            return attribute->GetPivot();
+        }
+    }
+    return zyn::PointT<float>((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f);
+}
+
 } // namespace TarnelCore

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/Point.h"
+#include "engine/runtime/Rect.h"
 #include "game/locations/LocAttribute.h"
 
 namespace TarnelCore {
@@ -22,5 +23,9 @@ public:
 private:
     zyn::PointT<float> m_Pivot;
 };
+
+// The point of the list's first "pivot" attribute when it is a LocAttributePivot, else the
+// centre of rect.
+zyn::PointT<float> FindPivotOrCentre(const LocAttributeList & attributes, const zyn::RectT<float> & rect);
 
 } // namespace TarnelCore

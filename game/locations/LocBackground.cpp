@@ -65,6 +65,14 @@ zyn::RectT<float> LocBackground::GetDragRect() const
     return GetDesign().GetRect().Offset(m_Image->Placement().GetTranslation());
 }
 
+void LocBackground::BeginDrag(const zyn::PointT<float> & startPoint)
+{
+    m_Dragging = true;
+    m_DragStartPoint = startPoint;
+    m_Image->SetRenderLayer(LocRenderLocationTop);
+    GetDesign().GetLayer().GetLayerEvents().AddSink(static_cast<LocLayerEventSink &>(*this));
+}
+
 void LocBackground::EndDrag()
 {
     m_Dragging = false;

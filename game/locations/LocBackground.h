@@ -50,6 +50,9 @@ public:
 
     // World units: the design rectangle moved by the image's translation.
     zyn::RectT<float> GetDragRect() const;
+    // Starts a drag taken at the world point: the object draws above the others
+    // (LocationTop) and joins its design layer's sinks, which keep the hand cursor on.
+    void BeginDrag(const zyn::PointT<float> & startPoint);
     // Ends a drag: the object leaves its design layer's sinks, where the drag put it, and
     // stands at its designed place in render layer 2 again.
     void EndDrag();

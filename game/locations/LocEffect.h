@@ -16,14 +16,15 @@ public:
     virtual void OnEffectVanished(LocEffect & /*effect*/) {}
 };
 
-// Something that plays on a location object for a while: a vanish, a mark, an advice.
-// Effects step and draw as sinks of their object's layer; the screen that holds them also
-// offers each one its frame step and every render layer type it draws.
+// Something that plays on a location object for a while: a fade, a move, a vanish, an
+// advice. Effects advance and draw as sinks of their object's layers; the two hooks, which
+// the screen that holds them offers each frame step and render layer type, are left empty
+// by every effect of the game.
 class LocEffect : public virtual zyn::RefCounter {
 public:
     virtual void Calc(float /*frameTime*/) {}
     virtual void Render(int /*renderLayer*/) {}
-    virtual bool IsOver() const = 0;
+    virtual bool IsOver() const { return false; }
 
     const zyn::EventSourceT<LocEffectEventSink> & GetEffectEvents() const { return m_EffectEvents; }
 

@@ -1,7 +1,15 @@
 #include "game/locations/LocFindObjectsOperations.h"
 
+#include "game/locations/LocSearchGameState.h"
+
 namespace TarnelCore {
 namespace {
+
+bool IsSearchType(const LocObject & object)
+{
+    const int type = object.GetObjectType();
+    return type == LocObjectSearch || type == LocObjectInventory;
+}
 
 bool HasTextId(const LocObject & object, const std::string & text)
 {
@@ -30,8 +38,7 @@ bool LocFindObjectsByTextIdOperation::Matches(const LocObject & object) const
 
 bool LocFindObjectsBySearchIdOperation::Matches(const LocObject & object) const
 {
-    const int type = object.GetObjectType();
-    if (type != LocObjectSearch && type != LocObjectInventory) {
+    if (!IsSearchType(object)) {
         return false;
     }
     switch (m_Mode) {
@@ -42,6 +49,12 @@ bool LocFindObjectsBySearchIdOperation::Matches(const LocObject & object) const
     default:
         return false;
     }
+}
+
+bool LocFindActiveSearchObjectsOperation::Matches(const LocObject & object) const
+{
+    const auto * state = dynamic_cast<const LocSearchGameState *>(&object.GetGameState());
+    return IsSearchType(object) && state && state->IsActive();
 }
 
 bool LocFindObjectsForScriptOperation::Matches(const LocObject & object) const

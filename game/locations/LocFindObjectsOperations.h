@@ -77,6 +77,13 @@ private:
     std::string m_Reference;
 };
 
+// The search and inventory objects that take part in the running search (active), found or
+// not: the collectors drop the found ones themselves.
+class LocFindActiveSearchObjectsOperation : public LocCollectObjectsOperation {
+protected:
+    bool Matches(const LocObject & object) const override;
+};
+
 // Keeps the last object of the walk that has the ExtractId.
 class LocFindObjectByExtractIdOperation : public LocObjectOperation {
 public:

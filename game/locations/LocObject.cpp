@@ -129,19 +129,11 @@ LocLayer & LocObject::GetEffectsLayer() const
 
 zyn::PointT<float> LocObject::GetPosition() const
 {
-    const LocObjectMultiPos * multiPos = GetMultiPos();
-    const int position = multiPos ? multiPos->GetSelectedPosition() : -1;
-    const LocAttributeList & attributes =
-        position != -1 ? multiPos->GetPositionAttributes(position) : GetSettings().GetAttributes();
-    const int pivot = FindLocAttribute(LocAttributePivot::c_Name, attributes);
-    if (pivot != -1) {
-        if (const auto * attribute = dynamic_cast<const LocAttributePivot *>(attributes[pivot].get())) {
-            return attribute->GetPivot();
-        }
+    if (const LocObjectMultiPos * multiPos = GetMultiPos()) {
+        const int position = multiPos->GetSelectedPosition();
+        return FindPivotOrCentre(multiPos->GetPositionAttributes(position), multiPos->GetPositionLayer(position).GetRect());
     }
-    const zyn::RectT<float> rect =
-        position != -1 ? multiPos->GetPositionLayer(position).GetRect() : GetDesign().GetRect();
-    return zyn::PointT<float>((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f);
+    return FindPivotOrCentre(GetSettings().GetAttributes(), GetDesign().GetRect());
 }
 
 zyn::PointT<float> LocObject::GetCenter() const
@@ -201,7 +193,7 @@ LocStoppableEffect * LocObject::GetAdviceEffect(int kind) const
 LocMotion & LocObject::MakeMotion()
 {
     if (!m_Motion) {
-        m_Motion = new LocMotion;
+        m_Motion = new LocMotion(*this);
         m_Motion->SetLocation(m_pLocation);
     }
     return *m_Motion;

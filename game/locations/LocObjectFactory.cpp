@@ -1,7 +1,9 @@
 #include "game/locations/LocObjectFactory.h"
 
 #include "engine/runtime/ExceptionStream.h"
+#include "game/locations/LocAnimation.h"
 #include "game/locations/LocBackground.h"
+#include "game/locations/LocInventory.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
 
@@ -24,7 +26,7 @@ bool IsLocObjectLayerType(int type)
            (type >= LocLayerClickSite && type <= LocLayerTransparentMask);
 }
 
-zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList * /*warnings*/)
+zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList * warnings)
 {
     switch (layer.GetType()) {
     case LocLayerBackground:
@@ -32,6 +34,13 @@ zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList *
     case LocLayerClickSite:
     case LocLayerTransparentMask:
         return zyn::RefCounterPtr<LocObject>(new LocBackground(layer));
+    case LocLayerSearchObject:
+    case LocLayerSearchObjectOptional:
+        return zyn::RefCounterPtr<LocObject>(new LocSearch(layer));
+    case LocLayerInventory:
+        return zyn::RefCounterPtr<LocObject>(new LocInventory(layer));
+    case LocLayerAnimation:
+        return zyn::RefCounterPtr<LocObject>(new LocAnimation(layer, warnings));
     default:
         break;
     }

@@ -98,7 +98,7 @@ void LocObjectGameState::Reset()
     m_Owner.GetActionRemarks().clear();
     ResetImageState();
     if (LocMotion * motion = m_Owner.GetMotion()) {
-        motion->ResetGameState();
+        motion->Reset();
     }
 }
 
@@ -130,7 +130,7 @@ void LocObjectGameState::Save(zyn::XmlNode & node) const
         SaveActionRemarks(*TakeOrCreateChild(node, "Remarks"), m_Owner.GetActionRemarks());
     }
     if (const LocMotion * motion = m_Owner.GetMotion()) {
-        motion->SaveGameState(*TakeOrCreateChild(node, "Motion"));
+        motion->Save(*TakeOrCreateChild(node, "Motion"));
     }
     SaveImageState(node);
 }
@@ -146,7 +146,7 @@ void LocObjectGameState::Load(const zyn::XmlNode & node)
     m_TooltipId = node.GetString("TooltipId", std::string());
     LoadActionRemarks(m_Owner.GetActionRemarks(), node.GetTiChildNode("Remarks").Get());
     if (LocMotion * motion = m_Owner.GetMotion()) {
-        motion->LoadGameState(node.GetTiChildNode("Motion").Get());
+        motion->Load(node.GetTiChildNode("Motion").Get());
     }
     ResetImageState();
     if (const zyn::RefCounterPtr<zyn::XmlNode> image = node.GetTiChildNode("Image")) {

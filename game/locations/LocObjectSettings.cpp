@@ -1,5 +1,6 @@
 #include "game/locations/LocObjectSettings.h"
 
+#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlValue.h"
 #include "game/locations/LocAttributeManager.h"
 #include "game/locations/LocLayer.h"
@@ -15,16 +16,50 @@ bool IsClickSiteLayer(int layerType)
     return layerType == LocLayerClickSite || layerType == LocLayerMask;
 }
 
-// Whether any child of node has content: the positions of a multi-position object may write
-// empty elements for positions without attributes.
-bool AnyChildHoldsSomething(const zyn::XmlNode & node)
+const char * const c_PositionsKey = "MultiPos";
+const char * const c_PositionEntryKey = "Attributes";
+const char * const c_PositionIndexKey = "PositionIndex";
+
+// Empties the attributes of every position, then reads each "Attributes" entry into the
+// position that its required "PositionIndex" names. An index that names no position is
+// skipped with a warning, so a broken entry can never reach past the list.
+void ReadPositionAttributes(const LocObject & owner, LocObjectMultiPos & multiPos, const zyn::XmlNode * positions)
 {
-    for (auto child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (child->GetChildrenCount(false) != 0 || !child->GetString().empty()) {
-            return true;
-        }
+    const int count = multiPos.GetPositionCount();
+    for (int position = 0; position < count; ++position) {
+        ClearLocAttributes(multiPos.GetPositionAttributes(position));
     }
-    return false;
+    if (!positions) {
+        return;
+    }
+    for (auto entry = positions->GetFirstChild(); entry; entry = entry->GetNextSibling()) {
+        if (entry->GetName() != c_PositionEntryKey) {
+            continue;
+        }
+        const int position = entry->GetExistingValue<int>(c_PositionIndexKey);
+        if (position < 0 || position >= count) {
+            zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                                      "Object '" + owner.GetDesign().GetMainLayer().GetName(true) + "': " +
+                                          c_PositionsKey + " names position " + std::to_string(position) + " of " +
+                                          std::to_string(count) + "; the entry is ignored.");
+            continue;
+        }
+        LocAttributeManager::Instance().ParseList(multiPos.GetPositionAttributes(position), entry.Get());
+    }
+}
+
+// One "Attributes" entry for every position that has attributes, in position order.
+void WritePositionAttributes(const LocObjectMultiPos & multiPos, zyn::XmlNode & positions)
+{
+    for (int position = 0; position < multiPos.GetPositionCount(); ++position) {
+        const LocAttributeList & attributes = multiPos.GetPositionAttributes(position);
+        if (attributes.empty()) {
+            continue;
+        }
+        const zyn::RefCounterPtr<zyn::XmlNode> entry = positions.CreateTiChildNode(c_PositionEntryKey);
+        entry->SetValue(c_PositionIndexKey, position);
+        LocAttributeManager::Instance().WriteList(*entry, attributes);
+    }
 }
 
 } // namespace
@@ -46,7 +81,7 @@ void LocObjectSettings::Read(const zyn::XmlNode & node)
         *textId = node.GetString("TextId", std::string());
     }
     if (LocObjectMultiPos * multiPos = m_Owner.GetMultiPos()) {
-        multiPos->ReadPositionAttributes(node.GetTiChildNode("MultiPos").Get());
+        ReadPositionAttributes(m_Owner, *multiPos, node.GetTiChildNode(c_PositionsKey).Get());
     }
     const zyn::RefCounterPtr<zyn::XmlNode> motion = node.GetTiChildNode("Motion");
     if (motion) {
@@ -81,9 +116,9 @@ void LocObjectSettings::Write(zyn::XmlNode & node) const
         node.SetString("TextId", *textId);
     }
     if (const LocObjectMultiPos * multiPos = m_Owner.GetMultiPos()) {
-        const zyn::RefCounterPtr<zyn::XmlNode> positions = TakeOrCreateChild(node, "MultiPos");
-        multiPos->WritePositionAttributes(*positions);
-        if (!AnyChildHoldsSomething(*positions)) {
+        const zyn::RefCounterPtr<zyn::XmlNode> positions = TakeOrCreateChild(node, c_PositionsKey);
+        WritePositionAttributes(*multiPos, *positions);
+        if (positions->GetChildrenCount(false) == 0) {
             node.RemoveChild(*positions);
         }
     }

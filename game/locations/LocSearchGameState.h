@@ -4,11 +4,15 @@
 
 namespace TarnelCore {
 
-// The state of a search or inventory object as far as a click asks it: whether the object
-// is on the list of the running search, and whether finding it is special.
+// The state of a search or inventory object: whether it takes part in the running search
+// (active) and whether it is the one the search pool picked out (special). The collectors
+// set both; neither is saved, so a loaded game takes them from the collectors again.
 class LocSearchGameState : public LocObjectGameState {
 public:
     using LocObjectGameState::LocObjectGameState;
+
+    // Also leaves the search; special keeps its value.
+    void Reset() override;
 
     bool IsActive() const { return m_Active; }
     void SetActive(bool active) { m_Active = active; }

@@ -240,6 +240,10 @@ void Location::LoadSettings()
     });
     Accept(read, false);
     m_ZoomEnabled = m_Settings->IsZoomEnabled();
+    zyn::RefCounterPtr<zyn::XmlNode> particles;
+    if (m_Settings->GetChild("Particles", particles)) {
+        m_Particles->Read(*particles);
+    }
 }
 
 void Location::InitializeObjects()
@@ -308,7 +312,7 @@ void Location::DetachScreen()
     for (const auto & object : CollectObjectsWithSubObjects()) {
         object->Deactivate();
     }
-    m_Particles->DetachScreen();
+    m_Particles->Detach();
     m_Screen = nullptr;
 }
 
@@ -496,19 +500,33 @@ void Location::StartAnimations(const LocObjectList & objects, e_AnimationStartCo
             continue;
         }
         for (const auto & cause : objects) {
-            animation->OfferStart(condition, cause->GetName());
+            animation->Trigger(condition, cause->GetName());
         }
     }
 }
 
 void Location::StartOnEnterAnimations()
 {
-    auto offer = MakeOperation([](LocObject & object) {
+    // Gathered first: a start may change what the walk would visit.
+    std::vector<zyn::RefCounterPtr<LocAnimation>> animations;
+    std::vector<zyn::RefCounterPtr<LocMotion>> motions;
+    auto collect = MakeOperation([&animations, &motions](LocObject & object) {
         if (auto * animation = dynamic_cast<LocAnimation *>(&object)) {
-            animation->OfferStart(AnimationStartOnEnter, std::string());
+            animations.emplace_back(animation);
+            return;
+        }
+        LocMotion * motion = object.GetMotion();
+        if (motion && motion->GetStartCondition() == LocMotion::StartOnEnter) {
+            motions.emplace_back(motion);
         }
     });
-    Accept(offer, false);
+    Accept(collect, false);
+    for (const auto & animation : animations) {
+        animation->Trigger(AnimationStartOnEnter, std::string());
+    }
+    for (const auto & motion : motions) {
+        motion->Start();
+    }
 }
 
 bool Location::SwipeObjects(const zyn::GestureEvent & gesture)

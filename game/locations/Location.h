@@ -98,7 +98,8 @@ public:
 
     // Offers the condition to the animation objects once for every object of the list.
     void StartAnimations(const LocObjectList & objects, e_AnimationStartCondition condition);
-    // Offers the start of the location's loop to every animation object.
+    // Offers the start of the location's loop to every animation object, and starts the
+    // OnEnter motions of the other objects.
     void StartOnEnterAnimations();
 
     // Walks every object of the level folders; reverse walks them topmost first.

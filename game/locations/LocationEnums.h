@@ -23,6 +23,7 @@ enum e_AnimationStartCondition : int {
     AnimationStartOnEnter = 0,
     AnimationStartOnClick = 1,
     AnimationStartOnMouseover = 2,
+    AnimationStartByScript = 3,
 };
 
 } // namespace TarnelCore

@@ -4,6 +4,7 @@
 #include "game/locations/LocObject.h"
 #include "game/locations/LocObjectOperation.h"
 #include "game/locations/Location.h"
+#include "game/locations/LocationParticles.h"
 
 namespace TarnelCore {
 namespace {
@@ -25,6 +26,7 @@ void LocationGameState::ResetGameState(bool full)
         m_CurrentLevel.clear();
         m_LevelStates.clear();
     }
+    m_Owner.GetParticles().Reset();
 }
 
 LevelGameState & LocationGameState::GetLevelGameState(const std::string & level)

@@ -53,11 +53,13 @@ public:
     bool IsEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
 
-    // Resets the objects, the search flag and the exit block; full also forgets the current
+    // Resets the objects, the search flag, the exit block and the particles; full also forgets the current
     // level and every level's record.
     void ResetGameState(bool full);
     // The record of the level, made empty on first use.
     LevelGameState & GetLevelGameState(const std::string & level);
+    // The record of the current level, made empty on first use.
+    LevelGameState & GetCurrentLevelGameState() { return GetLevelGameState(m_CurrentLevel); }
     const LevelStates & GetLevelStates() const { return m_LevelStates; }
 
     // The location's element of the saved game: "CurrentLevel", "LevelStates" with a "Level"

@@ -3,17 +3,22 @@
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/view/WorldProjection.h"
 #include "engine/resources/SettingsNode.h"
+#include "engine/resources/SettingsResourceLoader.h"
+#include "engine/runtime/PlatformWildcard.h"
 #include "engine/screens/CursorManager.h"
 #include "engine/screens/SwipeGesture.h"
 #include "engine/screens/TScreenSettings.h"
 #include "engine/shell/Window.h"
 #include "engine/tobjects/TObjectList.h"
 #include "game/locations/DragDetectShift.h"
+#include "game/locations/ElasticRange.h"
+#include "game/locations/LocBackground.h"
 #include "game/locations/LocEffectList.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/Location.h"
+#include "game/locations/LocationScreenDragSentry.h"
 #include "game/locations/LocationSettings.h"
 
 #include <algorithm>
@@ -38,6 +43,30 @@ bool IsNothingHit(const zyn::ObjectZPosition & hitZ)
 float Distance(const zyn::PointT<int> & a, const zyn::PointT<int> & b)
 {
     return std::hypot(static_cast<float>(a.x - b.x), static_cast<float>(a.y - b.y));
+}
+
+const zyn::PointT<int> c_NoPoint(-1, -1);
+
+zyn::PointT<float> Scaled(const zyn::PointT<float> & point, float factor)
+{
+    return zyn::PointT<float>(point.x * factor, point.y * factor);
+}
+// The back-scroll never takes longer than this over any distance.
+constexpr float c_BackScrollTime = 0.1f;
+constexpr float c_TimeEpsilon = 1e-5f;
+
+// One axis of the back-scroll: the coordinate moved toward [low, high] by at least
+// minSpeed, never past the nearer end.
+float BackScrollAxis(float value, float low, float high, float minSpeed, float frameTime)
+{
+    if (value >= low && value <= high) {
+        return value;
+    }
+    const float target = value < low ? low : high;
+    const float distance = std::fabs(target - value);
+    const float speed = std::max(minSpeed, distance / c_BackScrollTime);
+    const float step = speed * std::min(frameTime, distance / speed);
+    return value < target ? value + step : value - step;
 }
 
 } // namespace
@@ -68,8 +97,10 @@ LocationScreen::LocationScreen(zyn::GameContext & context, Location & location, 
     // What may throw comes before the screen registers anywhere, so that a screen that
     // fails to build leaves no sink behind.
     LoadEffectObjects();
+    ReadKineticSettings();
     ResetZoom();
     m_pLocation->AddSink(*this);
+    m_pSound.reset(new LocationSound(*this));
     m_pSwipeGesture->AddSink(*this);
 }
 
@@ -101,8 +132,26 @@ const std::string & LocationScreen::GetAdviceEffectName(int adviceKind) const
     return found == m_AdviceEffectMapping.end() ? s_None : found->second;
 }
 
+void LocationScreen::ReadKineticSettings()
+{
+    m_BackScrollSpeed = zyn::EasySettings("project/LocationParameters")->GetFloat("BackScrollSpeed", 200.0f);
+    const zyn::RefCounterPtr<zyn::SettingsNode> kinetic =
+        zyn::EasySettings("project/LocationParameters/KineticScroll");
+    const std::string platform = "_" + zyn::PlatformIdString(zyn::PlatformId(true));
+    m_KineticEnabled = kinetic->GetValue<bool>("Enabled" + platform, true);
+    m_KineticStartMaxDelay = kinetic->GetFloat("StartMaxDelay" + platform, 0.2f);
+    m_KineticDeceleration = kinetic->GetFloat("Deceleration" + platform, 6000.0f);
+    m_KineticSpeedDivider = kinetic->GetFloat("SpeedDivider" + platform, 1.0f);
+}
+
 void LocationScreen::DetachLocation()
 {
+    if (m_pDragSentry) {
+        // The drag holds the screen; ending it here keeps later input from a screen that
+        // no longer shows its location.
+        const zyn::ScreenRefCounterPtr<LocationScreen> keep(this);
+        m_pDragSentry->Cancel();
+    }
     m_pLocation->RemoveSink(*this);
     m_pLocation->DetachScreen();
     m_pEffects->Clear();
@@ -219,10 +268,151 @@ void LocationScreen::ZoomToObject(const LocObject & object, float zoom, int spee
     ZoomTo(speedMode, object.GetCenter(), zoom, customSpeed);
 }
 
+bool LocationScreen::IsZoomGestureRunning() const
+{
+    const ZoomController & zoom = GetZoomController();
+    return IsZooming() || zoom.IsMouseZooming() || zoom.IsPinching();
+}
+
+void LocationScreen::DragMove(const zyn::PointT<int> & point, const zyn::ObjectZPosition & hitZ)
+{
+    if (IsObjectDragging() || m_DragAnchor == c_NoPoint || !IsNothingHit(hitZ)) {
+        return;
+    }
+    // Several fingers pinch or swipe; they do not drag the view.
+    zyn::GestureEvent gesture;
+    m_pSwipeGesture->CheckGesture(point, &gesture);
+    if (gesture.touchCount > 1) {
+        return;
+    }
+    const float now = GetClock().GetTime();
+    if (!m_DragScrollActive && !StartDragScroll(point, now)) {
+        return;
+    }
+    FollowPointer(point);
+    UpdateDragVelocity(point, now);
+    const zyn::PointT<int> earlier = m_LastPoint - m_DragStartPoint;
+    const zyn::PointT<int> newest = point - m_LastPoint;
+    // A drag that turns back starts its measure again, so that a glide follows only the
+    // newest direction.
+    const bool bothMoved = earlier != zyn::PointT<int>(0, 0) && newest != zyn::PointT<int>(0, 0);
+    if (bothMoved && earlier.x * newest.x + earlier.y * newest.y <= 0) {
+        m_DragStartPoint = point;
+        m_DragStartTime = now;
+    }
+    m_LastPoint = point;
+    m_StartCenter = GetViewCenter();
+    m_LastMoveTime = now;
+}
+
+bool LocationScreen::StartDragScroll(const zyn::PointT<int> & point, float now)
+{
+    // At zoom 1 the whole location shows: there is nothing to drag it to.
+    if (!m_pLocation->IsZoomEnabled() || Distance(point, m_DragAnchor) < static_cast<float>(GetDragDetectShift()) ||
+        std::fabs(GetZoom() - 1.0f) <= c_TimeEpsilon) {
+        return false;
+    }
+    m_DragScrollActive = true;
+    m_DragStartPoint = m_DragAnchor;
+    m_LastPoint = point;
+    m_StartCenter = GetViewCenter();
+    m_DragStartTime = now;
+    m_LastMoveTime = now;
+    m_Velocity = zyn::PointT<float>(0.0f, 0.0f);
+    return true;
+}
+
+void LocationScreen::FollowPointer(const zyn::PointT<int> & point)
+{
+    const zyn::RectT<float> bounds = GetScrollBounds();
+    const zyn::PointT<float> pointer = GetCoordConv().WindowToWorld(point);
+    const zyn::PointT<float> last = GetCoordConv().WindowToWorld(m_LastPoint);
+    const ElasticRange range(1.0f, 0.0f);
+    const zyn::PointT<float> center(range.Apply(last.x - pointer.x, m_StartCenter.x, bounds.left, bounds.right),
+                                    range.Apply(last.y - pointer.y, m_StartCenter.y, bounds.top, bounds.bottom));
+    MoveViewCenter(center);
+}
+
+void LocationScreen::UpdateDragVelocity(const zyn::PointT<int> & point, float now)
+{
+    const float dt = now - m_LastMoveTime;
+    if (std::fabs(dt) <= c_TimeEpsilon) {
+        return;
+    }
+    const zyn::PointT<float> pointer = GetCoordConv().WindowToWorld(point);
+    const zyn::PointT<float> last = GetCoordConv().WindowToWorld(m_LastPoint);
+    m_Velocity = Scaled(m_Velocity, 0.4f) + Scaled(last - pointer, 0.6f / dt);
+}
+
 void LocationScreen::EndDragScroll()
 {
+    const float sinceLastMove = GetClock().GetTime() - m_LastMoveTime;
+    if (m_DragScrollActive && m_LastMoveTime > m_DragStartTime && m_LastPoint != m_DragStartPoint &&
+        m_KineticStartMaxDelay > sinceLastMove) {
+        StartKinetic();
+    }
+    ForgetDragScroll();
+}
+
+void LocationScreen::ForgetDragScroll()
+{
     m_DragScrollActive = false;
-    m_DragAnchor = zyn::PointT<int>(-1, -1);
+    m_DragAnchor = c_NoPoint;
+}
+
+void LocationScreen::StartKinetic()
+{
+    const zyn::PointT<float> velocity = Scaled(m_Velocity, 1.0f / m_KineticSpeedDivider);
+    const float speed = std::hypot(velocity.x, velocity.y);
+    // A pointer that stood still, or a divider of 0, gives no direction to glide in.
+    if (!std::isfinite(speed) || speed <= 0.0f) {
+        return;
+    }
+    m_KineticActive = true;
+    m_PressStoppedKinetic = false;
+    m_KineticSpeed = speed;
+    m_Velocity = Scaled(velocity, 1.0f / speed);
+}
+
+void LocationScreen::KineticStep(float frameTime)
+{
+    if (!m_KineticEnabled || !m_KineticActive) {
+        return;
+    }
+    // The glide is horizontal only.
+    m_Velocity.y = 0.0f;
+    m_KineticSpeed -= m_KineticDeceleration * frameTime;
+    m_KineticActive = m_KineticSpeed > 0.0f;
+    if (!m_KineticActive) {
+        return;
+    }
+    const zyn::RectT<float> bounds = GetScrollBounds();
+    zyn::PointT<float> center = GetViewCenter();
+    center.x += m_Velocity.x * m_KineticSpeed * frameTime;
+    if (center.x <= bounds.left) {
+        center.x = bounds.left;
+        m_KineticSpeed = 0.0f;
+    } else if (center.x >= bounds.right) {
+        center.x = bounds.right;
+        m_KineticSpeed = 0.0f;
+    }
+    MoveViewCenter(center);
+}
+
+void LocationScreen::BackScroll(float frameTime)
+{
+    if (m_DragScrollActive || IsAutoScrolling() || IsZoomGestureRunning() || GetZoom() < 1.0f ||
+        GetZoom() > GetMaxZoom()) {
+        return;
+    }
+    const zyn::RectT<float> bounds = GetScrollBounds();
+    const zyn::PointT<float> center = GetViewCenter();
+    const zyn::PointT<float> back(
+        BackScrollAxis(center.x, bounds.left, bounds.right, m_BackScrollSpeed, frameTime),
+        BackScrollAxis(center.y, bounds.top, bounds.bottom, m_BackScrollSpeed, frameTime));
+    if (back != center) {
+        MoveViewCenter(back);
+    }
 }
 
 void LocationScreen::RequestCursor(const std::string & name) const
@@ -240,8 +430,12 @@ void LocationScreen::CalcScene()
         RequestCursor(m_ObjectCursor);
     }
     const float frameTime = GetClock().GetTimeDelta();
+    if (IsScrollEnabled()) {
+        KineticStep(frameTime);
+    }
     m_pLocation->GetRootLayer().Calc(frameTime);
     m_pEffects->Calc(frameTime);
+    BackScroll(frameTime);
 }
 
 void LocationScreen::RenderScene()
@@ -296,20 +490,45 @@ void LocationScreen::RenderSnapShot()
 
 void LocationScreen::PressAt(const zyn::PointT<int> & point, const zyn::ObjectZPosition & hitZ)
 {
-    if (IsInputBlocked() || !IsNothingHit(hitZ) || m_ObjectDragging || IsCheatToolActive()) {
+    if (IsInputBlocked() || !IsNothingHit(hitZ) || IsObjectDragging()) {
+        return;
+    }
+    if (m_KineticActive) {
+        // A press that catches the glide only stops it: its release makes no click.
+        m_KineticActive = false;
+        m_PressStoppedKinetic = true;
+    }
+    if (IsCheatToolActive()) {
         return;
     }
     m_Pressed = true;
     m_PressPoint = point;
     LocObjectList hits;
-    // An object that the press picks up (a background that can be dragged) takes the press.
-    if (m_pLocation->HitTest(point, point, hits, HitTestClick) && m_pLocation->ClickDown(hits)) {
+    if (m_pLocation->HitTest(point, point, hits, HitTestClick) && PressObject(point, hits)) {
         return;
     }
     if (IsScrollEnabled()) {
         m_DragAnchor = point;
         m_DragScrollActive = false;
     }
+}
+
+bool LocationScreen::PressObject(const zyn::PointT<int> & point, const LocObjectList & hits)
+{
+    const zyn::RefCounterPtr<LocObject> taken = m_pLocation->ClickDown(hits);
+    if (!taken) {
+        return false;
+    }
+    auto * background = dynamic_cast<LocBackground *>(taken.Get());
+    if (!background || !background->IsDragEnabled()) {
+        return true;
+    }
+    // A background still carried when pressed again lets the press go on to the view.
+    const bool wasDragging = background->IsDragging();
+    if (!IsObjectDragging()) {
+        LocationScreenDragSentry::Start(*this, point, *background);
+    }
+    return !wasDragging;
 }
 
 void LocationScreen::ReleaseAt(const zyn::PointT<int> & point, const zyn::ObjectZPosition & hitZ)
@@ -325,7 +544,11 @@ void LocationScreen::ReleaseAt(const zyn::PointT<int> & point, const zyn::Object
         EndDragScroll();
         return;
     }
-    if (IsZooming() || m_ObjectDragging || !IsNothingHit(hitZ) || IsCheatToolActive()) {
+    if (IsZoomGestureRunning() || IsObjectDragging() || !IsNothingHit(hitZ) || IsCheatToolActive()) {
+        return;
+    }
+    if (m_PressStoppedKinetic) {
+        m_PressStoppedKinetic = false;
         return;
     }
     // A pointer that travelled this far was dragged, not clicked.
@@ -375,9 +598,12 @@ void LocationScreen::OnMouseButtonUp(zyn::MouseInput & /*input*/, const zyn::Mou
     }
 }
 
-void LocationScreen::OnMouseMove(zyn::MouseInput & /*input*/, const zyn::MouseHitTestInfo & info)
+void LocationScreen::OnMouseMove(zyn::MouseInput & input, const zyn::MouseHitTestInfo & info)
 {
     UpdateHover(info.GetMousePosition(), info.GetZPosition());
+    if (input.IsMouseButtonDown(zyn::e_MouseButton::Left)) {
+        DragMove(info.GetMousePosition(), info.GetZPosition());
+    }
 }
 
 void LocationScreen::OnMouseLeave(zyn::MouseInput & /*input*/)
@@ -407,11 +633,13 @@ void LocationScreen::OnTouchesEnded(zyn::TouchInput & /*input*/, const std::vect
 
 void LocationScreen::OnTouchesMoved(zyn::TouchInput & /*input*/, const std::vector<zyn::TouchInfo> & touches)
 {
-    if (touches.size() != 1 || touches.front().GetTouchPhase() != zyn::e_TouchPhase::Moved || IsZooming()) {
+    if (touches.size() != 1 || touches.front().GetTouchPhase() != zyn::e_TouchPhase::Moved ||
+        IsZoomGestureRunning()) {
         return;
     }
     const zyn::MouseHitTestInfo & hit = touches.front().GetHitTestInfo();
     UpdateHover(hit.GetMousePosition(), hit.GetZPosition());
+    DragMove(hit.GetMousePosition(), hit.GetZPosition());
 }
 
 void LocationScreen::OnBeginLocationLoop(Location & /*location*/)
@@ -439,8 +667,9 @@ void LocationScreen::OnGesture(zyn::Gesture & /*gesture*/, const zyn::GestureEve
     if (!handled) {
         return;
     }
-    EndDragScroll();
-    m_PressPoint = zyn::PointT<int>(-1, -1);
+    m_KineticActive = false;
+    ForgetDragScroll();
+    m_PressPoint = c_NoPoint;
 }
 
 } // namespace TarnelCore

@@ -7,8 +7,10 @@
 #include "game/locations/LocationEventSink.h"
 #include "game/locations/LocationInfoScreen.h"
 #include "game/locations/LocationScreenEventSink.h"
+#include "game/locations/LocationSound.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -20,6 +22,7 @@ namespace TarnelCore {
 
 class LocEffectList;
 class Location;
+class LocationScreenDragSentry;
 
 // The screen of "project/Screens/Location" that shows one location for as long as it is
 // played. It turns the pointer's presses, releases, moves and swipes into the location's
@@ -27,7 +30,8 @@ class Location;
 // type order with the running effects, and keeps the view inside the location. Named
 // blocks stop the player's input ("fade", "script", "wait") or hand scrolling ("scroll",
 // "zoom", "disclosure"); each set allows its action while it is empty. The screen can be
-// activated only while the location's loop runs.
+// activated only while the location's loop runs, and every loop begins with the location's
+// ambience.
 class LocationScreen : public LocationInfoScreen,
                        public zyn::SnapShotObject,
                        public LocationEventSink,
@@ -80,7 +84,17 @@ public:
     void PressAt(const zyn::PointT<int> & point, const zyn::ObjectZPosition & hitZ);
     void ReleaseAt(const zyn::PointT<int> & point, const zyn::ObjectZPosition & hitZ);
     void UpdateHover(const zyn::PointT<int> & point, const zyn::ObjectZPosition & hitZ);
+
+    // Hand scrolling of a zoomed-in view: the view follows the pointer from the press
+    // until the bounds stop it; a quick release lets it glide on horizontally, and a view
+    // left outside its bounds returns into them.
+    void DragMove(const zyn::PointT<int> & point, const zyn::ObjectZPosition & hitZ);
+    // Ends a drag scroll; a release right after a move starts the glide.
     void EndDragScroll();
+    void KineticStep(float frameTime);
+    void BackScroll(float frameTime);
+    bool IsDragScrollActive() const { return m_DragScrollActive; }
+    bool IsKineticActive() const { return m_KineticActive; }
 
     Location & GetLocation() const { return *m_pLocation; }
     const zyn::EventSourceT<LocationScreenEventSink> & GetScreenEvents() const { return m_ScreenEvents; }
@@ -89,8 +103,9 @@ public:
     const std::string & GetAdviceEffectName(int adviceKind) const;
     // Set while a location object is carried by the pointer: the screen's own presses,
     // releases and scrolling wait.
-    bool IsObjectDragging() const { return m_ObjectDragging; }
-    void SetObjectDragging(bool dragging) { m_ObjectDragging = dragging; }
+    bool IsObjectDragging() const { return m_pDragSentry != nullptr; }
+    // The running drag, null when none; the sentry sets and clears it.
+    void SetDragSentry(LocationScreenDragSentry * sentry) { m_pDragSentry = sentry; }
 
     void OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
     void OnMouseButtonUp(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
@@ -124,6 +139,18 @@ private:
     void LoadEffectObjects();
     void RequestCursor(const std::string & name) const;
     void Click(const zyn::PointT<int> & point);
+    // The press's objects: a drag-enabled background starts a drag. True when an object
+    // took the press.
+    bool PressObject(const zyn::PointT<int> & point, const LocObjectList & hits);
+    // A zoom animation, a right-button zoom or a pinch.
+    bool IsZoomGestureRunning() const;
+    bool StartDragScroll(const zyn::PointT<int> & point, float now);
+    void FollowPointer(const zyn::PointT<int> & point);
+    void UpdateDragVelocity(const zyn::PointT<int> & point, float now);
+    void StartKinetic();
+    // Forgets the press's drag scroll without any glide.
+    void ForgetDragScroll();
+    void ReadKineticSettings();
 
     zyn::RefCounterPtr<Location> m_pLocation;
     zyn::RefCounterPtr<CheatToolState> m_pGameState;
@@ -135,12 +162,29 @@ private:
     zyn::RefCounterPtr<LocEffectList> m_pEffects;
     zyn::RefCounterPtr<zyn::SwipeGesture> m_pSwipeGesture;
     zyn::EventSourceT<LocationScreenEventSink> m_ScreenEvents;
+    std::unique_ptr<LocationSound> m_pSound;
     bool m_Pressed = false;
     zyn::PointT<int> m_PressPoint = zyn::PointT<int>(-1, -1);
-    bool m_ObjectDragging = false;
+    LocationScreenDragSentry * m_pDragSentry = nullptr;
     // The press from which a drag scroll may start, (-1, -1) when none.
     zyn::PointT<int> m_DragAnchor = zyn::PointT<int>(-1, -1);
     bool m_DragScrollActive = false;
+    // Where and when the current direction of the drag began, window pixels and seconds.
+    zyn::PointT<int> m_DragStartPoint;
+    float m_DragStartTime = 0.0f;
+    zyn::PointT<int> m_LastPoint;
+    float m_LastMoveTime = 0.0f;
+    zyn::PointT<float> m_StartCenter;
+    // Units per second while dragging; a unit direction while gliding.
+    zyn::PointT<float> m_Velocity;
+    bool m_KineticActive = false;
+    bool m_PressStoppedKinetic = false;
+    float m_KineticSpeed = 0.0f;
+    bool m_KineticEnabled = true;
+    float m_KineticStartMaxDelay = 0.2f;
+    float m_KineticDeceleration = 6000.0f;
+    float m_KineticSpeedDivider = 1.0f;
+    float m_BackScrollSpeed = 200.0f;
 };
 
 } // namespace TarnelCore

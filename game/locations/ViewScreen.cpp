@@ -23,7 +23,8 @@ ViewScreen::ViewScreen(zyn::GameContext & context, zyn::ProgressInfo progress, c
       m_pBaseProjection(new zyn::WorldProjection(zyn::RectT<float>(0.0f, 0.0f, worldSize.x, worldSize.y))),
       m_AutoScroll(*this),
       m_ZoomAnimation(*this),
-      m_pMarginFill(new zyn::FillRect(GetRenderer(), 0.0f, 0.0f, c_MarginColor))
+      m_pMarginFill(new zyn::FillRect(GetRenderer(), 0.0f, 0.0f, c_MarginColor)),
+      m_ZoomController(*this)
 {
     m_pBaseProjection->GetViewport().SetRatioMode(zyn::e_ViewportRatio::Cut);
     m_pViewProjection = new zyn::WorldProjection(*m_pBaseProjection);
@@ -49,6 +50,7 @@ void ViewScreen::CalcScene()
     const float frameTime = GetClock().GetTimeDelta();
     m_AutoScroll.Update(frameTime);
     m_ZoomAnimation.Update(frameTime);
+    m_ZoomController.Relax(frameTime);
 }
 
 zyn::PointT<float> ViewScreen::GetViewCenter() const

@@ -3,6 +3,7 @@
 #include "engine/screens/TScreen.h"
 #include "game/locations/LocationAutoScroll.h"
 #include "game/locations/LocationZoom.h"
+#include "game/locations/ZoomController.h"
 
 namespace zyn {
 class FillRect;
@@ -25,7 +26,8 @@ public:
     ~ViewScreen() override;
 
     zyn::WorldProjection & GetWorldProjection() const override;
-    // The screen's events and objects, then the automatic scroll and the zoom animation.
+    // The screen's events and objects, then the automatic scroll, the zoom animation and
+    // the relaxation of a zoom that the player pulled beyond its range.
     void CalcScene() override;
 
     virtual bool IsScrollEnabled() const { return true; }
@@ -62,6 +64,7 @@ public:
     float GetZoomFloor() const { return m_ZoomFloor; }
     float GetMaxZoom() const { return m_MaxZoom; }
     zyn::WorldProjection & GetBaseProjection() const { return *m_pBaseProjection; }
+    const ZoomController & GetZoomController() const { return m_ZoomController; }
 
 protected:
     // The automatic scroll and the zoom animation report their start and their end here.
@@ -89,6 +92,8 @@ private:
     LocationAutoScroll m_AutoScroll;
     LocationZoom m_ZoomAnimation;
     zyn::RefCounterPtr<zyn::FillRect> m_pMarginFill;
+    // Last: it registers with the screen's inputs once the rest is built.
+    ZoomController m_ZoomController;
 };
 
 } // namespace TarnelCore

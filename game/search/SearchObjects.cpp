@@ -2,6 +2,7 @@
 
 #include "engine/runtime/XmlValue.h"
 #include "game/locations/LocFindObjectsOperations.h"
+#include "game/locations/LocSearchGameState.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
 
@@ -14,6 +15,15 @@ LocObjectList FindSearchIdObjects(const Location & location, const SearchId & id
     LocFindObjectsBySearchIdOperation find(id.GetKind(), id.GetText(), id.GetNumber());
     location.Accept(find, false);
     return find.GetObjects();
+}
+
+LocSearchGameState * FindSearchState(LocObject & object)
+{
+    const e_LocObjectType type = object.GetObjectType();
+    if (type != LocObjectSearch && type != LocObjectInventory) {
+        return nullptr;
+    }
+    return dynamic_cast<LocSearchGameState *>(&object.GetGameState());
 }
 
 bool IsRemainingObject(const LocObject & object)

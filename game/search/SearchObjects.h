@@ -8,10 +8,13 @@
 
 namespace TarnelCore {
 
+class LocSearchGameState;
 class Location;
 
 // The location's search and inventory objects that the entry names, in visiting order.
 LocObjectList FindSearchIdObjects(const Location & location, const SearchId & id);
+// The search marks of a search or inventory object; null for the other kinds.
+LocSearchGameState * FindSearchState(LocObject & object);
 // Existing, not hidden, and not found or still vanishing (holding its active effect).
 bool IsRemainingObject(const LocObject & object);
 // Existing, not hidden and not found: the player can still find it.

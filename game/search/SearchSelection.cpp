@@ -17,12 +17,6 @@
 namespace TarnelCore {
 namespace {
 
-LevelGameState & CurrentLevelState(Location & location)
-{
-    LocationGameState & state = location.GetGameState();
-    return state.GetLevelGameState(state.GetCurrentLevel());
-}
-
 bool Contains(const SearchIdList & ids, const SearchId & id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -126,7 +120,7 @@ int CountRemainingOfList(const Location & location, const SearchIdList & list)
 
 SearchIdList SelectSearchList(Location & location, const SearchPoolBaseHOTask & task, const SearchPoolFilter * filter)
 {
-    LevelGameState & level = CurrentLevelState(location);
+    LevelGameState & level = location.GetGameState().GetCurrentLevelGameState();
     if (!level.searchList.empty()) {
         return level.searchList;
     }
@@ -141,7 +135,7 @@ SearchIdList SelectSearchList(Location & location, const SearchPoolBaseHOTask & 
 
 std::vector<std::int32_t> SelectTaskBlocks(Location & location, const WordTaskHOTask & task)
 {
-    LevelGameState & level = CurrentLevelState(location);
+    LevelGameState & level = location.GetGameState().GetCurrentLevelGameState();
     if (!level.taskSelection.empty()) {
         return level.taskSelection;
     }

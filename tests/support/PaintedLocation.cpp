@@ -52,6 +52,11 @@ void WritePaintedLocation(LocationDataFolder & data, const std::string & name, i
     }
     data.WriteDescription(name, root);
     data.WriteSettings(name, "<Dimensions>1600, 1200</Dimensions><OriginalDimensions>1600, 1200</OriginalDimensions>");
+    WriteLocationScreenProject(data, projectBody);
+}
+
+void WriteLocationScreenProject(LocationDataFolder & data, const std::string & projectBody)
+{
     data.WriteDocument("xml/framework.xml", "<framework/>");
     data.WriteProjectSettings("<Screens><Location><Effects><AdviceEffectMapping><Glints>glow</Glints>"
                               "</AdviceEffectMapping></Effects></Location></Screens>" +

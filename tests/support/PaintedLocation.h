@@ -23,6 +23,10 @@ RectT<float> PaintedLayerRect(int layer);
 // A colour of its own for every layer index.
 Color PaintedLayerColor(int layer);
 
+// The framework settings and the project settings with the described screen
+// "project/Screens/Location" (its "Effects" section mapping glints to "glow") and projectBody.
+void WriteLocationScreenProject(LocationDataFolder & data, const std::string & projectBody);
+
 // Writes the location NAME: "levels" Folder layers "level I" under the root, each holding
 // "layersPerLevel" Background layers "layerK" (K counting over the whole location), and
 // settings that keep the world at 1600 x 1200 without side stripes. projectBody goes into

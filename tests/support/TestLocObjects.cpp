@@ -1,8 +1,6 @@
 #include "support/TestLocObjects.h"
 
-#include "engine/runtime/XmlNode.h"
 #include "engine/screens/TScreenSettings.h"
-#include "game/locations/LocAttributeManager.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObjectDesignPart.h"
 #include "game/locations/Location.h"
@@ -17,11 +15,6 @@ bool HasTextId(TarnelCore::e_LocObjectType type)
     return type == TarnelCore::LocObjectSearch || type == TarnelCore::LocObjectInventory;
 }
 
-std::string PositionElementName(std::size_t position)
-{
-    return "Position" + std::to_string(position);
-}
-
 } // namespace
 
 void TestLocObjectState::SetExisting(bool existing)
@@ -31,10 +24,8 @@ void TestLocObjectState::SetExisting(bool existing)
 }
 
 TestLocObject::TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type)
-    : TarnelCore::LocBackground(layer), m_Type(type), m_State(*this)
+    : TarnelCore::LocBackground(layer), m_Type(type), m_Layer(&layer), m_State(*this)
 {
-    m_Positions.emplace_back(&layer);
-    m_PositionAttributes.resize(1);
 }
 
 bool TestLocObject::HitTest(const PointT<float> & point, TarnelCore::e_HitTestReason reason) const
@@ -60,17 +51,9 @@ std::string TestLocObject::GetThumbnailName(bool build) const
     return "gfx/project/game/picturemasks/" + location + name;
 }
 
-TarnelCore::LocObjectMultiPos * TestLocObject::GetMultiPos() const
-{
-    if (!m_Positions.front()->IsMultiPosition()) {
-        return nullptr;
-    }
-    return const_cast<TestLocObject *>(this);
-}
-
 TarnelCore::LocLayer & TestLocObject::GetLayer() const
 {
-    return *m_Positions[m_Selected == -1 ? 0 : m_Selected];
+    return *m_Layer;
 }
 
 std::string TestLocObject::GetTypeName() const
@@ -91,12 +74,12 @@ RectT<float> TestLocObject::GetRect() const
 
 int TestLocObject::GetExtractId() const
 {
-    return m_Positions.front()->GetExtractId();
+    return m_Layer->GetExtractId();
 }
 
 void TestLocObject::SetExtractId(int extractId)
 {
-    m_Positions.front()->SetExtractId(extractId);
+    m_Layer->SetExtractId(extractId);
 }
 
 void TestLocObject::CollectSubObjects(std::vector<RefCounterPtr<TarnelCore::LocObject>> & objects) const
@@ -115,41 +98,15 @@ void TestLocObject::Describe(std::string & text, TarnelCore::LocLayer & layer,
     text = TarnelCore::DescribeLocObject(*this, layer, attributes);
 }
 
-bool TestLocObject::AddPosition(TarnelCore::LocLayer & layer)
-{
-    const TarnelCore::LocLayer & own = *m_Positions.front();
-    if (!layer.IsMultiPosition() || layer.GetType() != own.GetType() || layer.GetObjectName() != own.GetObjectName()) {
-        return false;
-    }
-    m_Positions.emplace_back(&layer);
-    m_PositionAttributes.resize(m_Positions.size());
-    return true;
-}
-
-const TarnelCore::LocAttributeList & TestLocObject::GetPositionAttributes(int position) const
-{
-    return m_PositionAttributes[position];
-}
-
-void TestLocObject::ReadPositionAttributes(const XmlNode * multiPos)
-{
-    for (std::size_t i = 0; i < m_PositionAttributes.size(); ++i) {
-        const RefCounterPtr<XmlNode> node = multiPos ? multiPos->GetTiChildNode(PositionElementName(i)) : nullptr;
-        TarnelCore::LocAttributeManager::Instance().ParseList(m_PositionAttributes[i], node.Get());
-    }
-}
-
-void TestLocObject::WritePositionAttributes(XmlNode & multiPos) const
-{
-    for (std::size_t i = 0; i < m_PositionAttributes.size(); ++i) {
-        const RefCounterPtr<XmlNode> node = multiPos.CreateTiChildNode(PositionElementName(i));
-        TarnelCore::LocAttributeManager::Instance().WriteList(*node, m_PositionAttributes[i]);
-    }
-}
-
 RefCounterPtr<TarnelCore::LocObject> TestLocObjectFactory::CreateLocObject(TarnelCore::LocLayer & layer,
-                                                                          TarnelCore::LocWarningList * /*warnings*/) const
+                                                                          TarnelCore::LocWarningList * warnings) const
 {
+    const int type = layer.GetType();
+    if (layer.IsMultiPosition() && (type == TarnelCore::LocLayerSearchObject ||
+                                    type == TarnelCore::LocLayerSearchObjectOptional ||
+                                    type == TarnelCore::LocLayerInventory)) {
+        return TarnelCore::CreateLocObject(layer, warnings);
+    }
     switch (layer.GetType()) {
     case TarnelCore::LocLayerBackground:
     case TarnelCore::LocLayerMask:

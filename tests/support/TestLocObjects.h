@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/tobjects/TObjectList.h"
-#include "game/locations/LocAnimation.h"
 #include "game/locations/LocBackground.h"
 #include "game/locations/LocObjectFactory.h"
 #include "game/locations/LocEffectList.h"
@@ -33,17 +32,12 @@ private:
 };
 
 // A location object kind of the tests' own, until the game's kinds exist: it answers the
-// object type of its layer's type, search and inventory objects have a text id, and a
-// "MultiPosition" layer takes later layers of the same type and base name as positions,
-// whose attributes are kept in "MultiPos" as "Position0", "Position1", ... The pointer hits
-// it inside its layer's rectangle; it is a background as far as dragging goes (drag enabled
-// by its background state, never its image built), and passages are selected by the swipe
-// to the left (1, 0) unless told otherwise; the start offers that reach an animation are
-// kept as "condition name" lines.
+// object type of its layer's type and search and inventory objects have a text id. The
+// pointer hits it inside its layer's rectangle; it is a background as far as dragging goes
+// (drag enabled by its background state, never its image built), and passages are selected
+// by the swipe to the left (1, 0) unless told otherwise.
 class TestLocObject : public TarnelCore::LocBackground,
-                      public TarnelCore::LocPassage,
-                      public TarnelCore::LocAnimation,
-                      private TarnelCore::LocObjectMultiPos {
+                      public TarnelCore::LocPassage {
 public:
     TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type);
 
@@ -57,15 +51,10 @@ public:
     // The picture set, else, when building, "gfx/project/game/picturemasks/" + the location's
     // name + "/" + the design name.
     std::string GetThumbnailName(bool build) const override;
-    TarnelCore::LocObjectMultiPos * GetMultiPos() const override;
     PointT<int> GetSwipeDirection() const override { return m_SwipeDirection; }
     bool CanEnter() const override { return m_CanEnter; }
     std::string GetGotoLocation() const override { return m_GotoLocation; }
     void SetMarked(bool marked) override { m_Marked = marked; }
-    void OfferStart(TarnelCore::e_AnimationStartCondition condition, const std::string & objectName) override
-    {
-        startOffers.push_back(std::to_string(condition) + " " + objectName);
-    }
 
     using TarnelCore::LocObject::GetName;
     using TarnelCore::LocObject::GetTextId;
@@ -76,12 +65,7 @@ public:
     void SetGotoLocation(const std::string & location) { m_GotoLocation = location; }
     bool IsMarked() const { return m_Marked; }
     TestLocObjectState & GetTestState() { return m_State; }
-    // The object's own layer first.
-    const std::vector<RefCounterPtr<TarnelCore::LocLayer>> & GetPositions() const { return m_Positions; }
-    void SelectPosition(int position) { m_Selected = position; }
-    TarnelCore::LocAttributeList & GetPositionAttributeList(int position) { return m_PositionAttributes[position]; }
     void AddSubObject(TarnelCore::LocObject & object) { m_SubObjects.emplace_back(&object); }
-    std::vector<std::string> startOffers;
 
     // The reasons of the hit tests asked so far.
     const std::vector<TarnelCore::e_HitTestReason> & GetHitReasons() const { return m_HitReasons; }
@@ -98,19 +82,10 @@ private:
     void Describe(std::string & text, TarnelCore::LocLayer & layer,
                   const TarnelCore::LocAttributeList & attributes) const override;
 
-    bool AddPosition(TarnelCore::LocLayer & layer) override;
-    int GetSelectedPosition() const override { return m_Selected; }
-    TarnelCore::LocLayer & GetPositionLayer(int position) const override { return *m_Positions[position]; }
-    const TarnelCore::LocAttributeList & GetPositionAttributes(int position) const override;
-    void ReadPositionAttributes(const XmlNode * multiPos) override;
-    void WritePositionAttributes(XmlNode & multiPos) const override;
-
     TarnelCore::e_LocObjectType m_Type;
     std::string m_TextId;
     std::string m_Thumbnail;
-    std::vector<RefCounterPtr<TarnelCore::LocLayer>> m_Positions;
-    std::vector<TarnelCore::LocAttributeList> m_PositionAttributes;
-    int m_Selected = -1;
+    RefCounterPtr<TarnelCore::LocLayer> m_Layer;
     PointT<int> m_SwipeDirection = PointT<int>(1, 0);
     bool m_CanEnter = true;
     std::string m_GotoLocation;
@@ -121,7 +96,8 @@ private:
 };
 
 // Makes a TestLocObject for every object layer type, the object type chosen as the game's
-// kinds will choose it; nothing for Drag, Drop and GhostPortal.
+// kinds will choose it; nothing for Drag, Drop and GhostPortal. "MultiPosition" search and
+// inventory layers make the game's own kinds, which gather the later positions.
 class TestLocObjectFactory : public TarnelCore::LocObjectFactory {
 public:
     RefCounterPtr<TarnelCore::LocObject> CreateLocObject(TarnelCore::LocLayer & layer,

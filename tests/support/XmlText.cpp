@@ -22,4 +22,16 @@ std::string SaveXml(const XmlNode & root)
     return std::string(stream->GetData().begin(), stream->GetData().end());
 }
 
+std::string ExpectedXml(const std::string & text)
+{
+    return SaveXml(*ParseXml("<?xml version=\"1.0\" encoding=\"utf-8\" ?>" + text));
+}
+
+RefCounterPtr<XmlNode> NewXmlRoot(const std::string & name)
+{
+    RefCounterPtr<XmlNode> root;
+    XmlFactory::CreateNewRoot(name, root);
+    return root;
+}
+
 } // namespace zyn::test

@@ -324,25 +324,44 @@ TEST_F(DataPackageTest, FailedCompressionLeavesTheOldPackageWhole)
     }
 }
 
-TEST_F(DataPackageTest, ExtractorRefusesNamesThatLeaveTheTargetBeforeCreatingAnything)
+// Names that would leave the target, and two spellings of one file (the second record
+// would overwrite the first unseen), are refused before anything is created.
+TEST_F(DataPackageTest, ExtractorRefusesUnsafeNamesAndTwoRecordsOfOneFileBeforeCreatingAnything)
 {
-    for (const char * name : {"../evil.txt", "a/../../evil.txt", "..", "/tmp/evil.txt", "a\\..\\evil.txt", "",
-                              "a/.."}) {
+    const std::string outside = "\" would be written outside the target folder.";
+    const std::string sameFile = "\" is the file of record \"a/d.txt\".";
+    const struct {
+        const char * name;
+        const char * lead;
+        const std::string & end;
+    } cases[] = {
+        {"../evil.txt", "Data package record name is unsafe", outside},
+        {"a/../../evil.txt", "Data package record name is unsafe", outside},
+        {"..", "Data package record name is unsafe", outside},
+        {"/tmp/evil.txt", "Data package record name is unsafe", outside},
+        {"a\\..\\evil.txt", "Data package record name is unsafe", outside},
+        {"", "Data package record name is unsafe", outside},
+        {"a/..", "Data package record name is unsafe", outside},
+        {"a/./d.txt", "Data package has two records of one file", sameFile},
+        {"a//d.txt", "Data package has two records of one file", sameFile},
+        {"./a/d.txt", "Data package has two records of one file", sameFile},
+    };
+    for (const auto & c : cases) {
         PackageLayout layout;
-        layout.m_Records = {{"good.txt", "good", true}, {name, "evil", true}};
+        layout.m_Records = {{"a/d.txt", "good", true}, {c.name, "evil", true}};
         const std::string package = WritePackage(layout);
         const std::string target = m_Folder / "target";
         EXPECT_EQ(test::ThrownMessage([&] { DataPackageExtractor(package, target, nullptr).Extract(); }),
-                  "Data package record name is unsafe \"" + package + "\". Record \"" + name +
-                      "\" would be written outside the target folder.")
-            << name;
-        EXPECT_FALSE(std::filesystem::exists(target)) << name;
+                  c.lead + std::string(" \"") + package + "\". Record \"" + c.name + c.end)
+            << c.name;
+        EXPECT_FALSE(std::filesystem::exists(target)) << c.name;
     }
-    // Dots inside names are harmless.
+    // Dots inside names are harmless, and so is another spelling of a path no other record has.
     PackageLayout dots;
     dots.m_Records = {{"a/..b/c..txt", "ok", true}, {"a/./d.txt", "ok", true}};
     DataPackageExtractor(WritePackage(dots), m_Folder / "dots", nullptr).Extract();
     EXPECT_EQ(ReadFileBytes(m_Folder / "dots/a/..b/c..txt"), "ok");
+    EXPECT_EQ(ReadFileBytes(m_Folder / "dots/a/d.txt"), "ok");
 }
 
 TEST_F(DataPackageTest, BadPackagesGiveExceptionsNamingThem)

@@ -5,6 +5,7 @@
 
 #include "support/PackageBytes.h"
 #include "support/DataTree.h"
+#include "support/FuzzCorpus.h"
 #include "support/OutsideTools.h"
 #include "support/TempFolder.h"
 
@@ -196,6 +197,29 @@ TEST_F(VelmopakTest, BadPackagesFailWithOneLineNamingTheFile)
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "escaped.txt"));
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "x.pak"));
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "twins.pak"));
+}
+
+// Packages found by fuzzing: a record named like the old fixed temporary file of another
+// ("f.txt.tmp" beside "f.txt") unpacks whole, as the independent reader sees the package;
+// two records of one name are refused in one line naming package and record, and nothing
+// is unpacked.
+TEST_F(VelmopakTest, UnpacksNamesThatClashedWholeAndRefusesTwoRecordsOfOneName)
+{
+    const std::string clash =
+        test::WriteTreeFile(m_Folder, "clash.pak", test::ReadCorpusFile("package_extractor/package-tmp-name-clash.pak"));
+    const CommandResult unpacked = Velmopak({"unpack", clash, m_Folder / "clash"});
+    EXPECT_EQ(unpacked.m_Status, 0) << unpacked.m_Err;
+    const CommandResult verified = Python("verify " + QuoteForShell(clash) + " " + QuoteForShell(m_Folder / "clash"));
+    EXPECT_EQ(verified.m_Out, "ok 2\n") << verified.m_Err;
+
+    const std::string twins =
+        test::WriteTreeFile(m_Folder, "twins.pak", test::ReadCorpusFile("package_extractor/package-duplicate-name.pak"));
+    const CommandResult refused = Velmopak({"unpack", twins, m_Folder / "twins"});
+    EXPECT_EQ(refused.m_Status, 1);
+    EXPECT_EQ(refused.m_Out, "");
+    EXPECT_EQ(refused.m_Err,
+              "velmopak: Data package has two records of one name \"" + twins + "\". Record \"same.txt\".\n");
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "twins"));
 }
 
 TEST_F(VelmopakTest, FollowsTheConventionsOfCommandLineTools)

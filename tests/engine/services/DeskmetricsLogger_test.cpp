@@ -11,7 +11,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -80,6 +84,26 @@ TEST_F(DeskmetricsLoggerTest, WithoutAnApplicationIdentifierNothingIsTracked)
         logger->LogEvent("LevelStart", {"3"});
     }
     EXPECT_NE(access((state / "velmometrics").c_str(), F_OK), 0);
+}
+
+// The identifier names the journal, but never a path: letters that could lead out of the
+// journal folder or hide the file become "_".
+TEST_F(DeskmetricsLoggerTest, TheIdentifierNamesAJournalInsideItsFolder)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"../../escaped", "_.._.._escaped"}, {".hidden", "_.hidden"}, {"a/b c", "a_b_c"}};
+    for (const auto & [appId, file] : cases) {
+        WriteSettings(std::string("<Enabled>true</Enabled><AppID>") + appId + "</AppID>");
+        RefCounterPtr<impl::DeskmetricsLogger>(new impl::DeskmetricsLogger(1, 0, 30));
+        const std::vector<std::string> calls = Journal(file);
+        ASSERT_FALSE(calls.empty()) << appId;
+        EXPECT_EQ(calls.front(), std::string("Start\t") + appId + "\t1.0.30");
+    }
+    std::set<std::string> files;
+    for (const auto & entry : std::filesystem::directory_iterator(state / "velmometrics")) {
+        files.insert(entry.path().filename());
+    }
+    EXPECT_THAT(files, ElementsAre("_.._.._escaped.log", "_.hidden.log", "a_b_c.log"));
 }
 
 // Logging is switched off by the setting at once, even while tracking runs.

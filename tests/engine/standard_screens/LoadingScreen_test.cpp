@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ protected:
 };
 
 // Progress is kept within [0, 1]; the ends always redraw, values between them at most once
-// in a tenth of a second.
+// in a tenth of a second; a value that is no number leaves the progress as it was.
 TEST_F(LoadingScreenTest, ProgressIsClampedAndRedrawsAreRationed)
 {
     const ScreenRefCounterPtr<LoadingScreen> loading = Loading();
@@ -74,6 +75,7 @@ TEST_F(LoadingScreenTest, ProgressIsClampedAndRedrawsAreRationed)
     } steps[] = {
         {0.0, 1.7f, 1.0f, 1},  {0.0, -0.2f, 0.0f, 2}, {0.05, 0.5f, 0.5f, 2}, {0.04, 0.6f, 0.6f, 2},
         {0.0, 1.0f, 1.0f, 3},  {0.0, 0.0f, 0.0f, 4},  {0.1, 0.3f, 0.3f, 5},  {0.02, 0.4f, 0.4f, 5},
+        {0.2, std::nanf(""), 0.4f, 5},
     };
     for (const auto & step : steps) {
         time.Advance(step.advance);

@@ -6,11 +6,13 @@
 
 #include "support/GameStateFixture.h"
 #include "support/LogCapture.h"
+#include "support/ProgressRecorder.h"
 #include "support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -54,7 +56,24 @@ protected:
     zyn::test::GameStateLog log;
 };
 
-TEST_F(GameStateTest, FlagsAndValuesLogAndSignalOnlyChanges)
+TEST_F(GameStateTest, ConstructionBuildsTheCataloguesInTheirProgressRanges)
+{
+    const RefCounterPtr<zyn::test::ProgressRecorder> recorder = new zyn::test::ProgressRecorder;
+    const RefCounterPtr<GameState> game = new GameState(zyn::ProgressInfo(recorder.Get(), std::string()), factory);
+    // The nine catalogue names up to 0.98, the three elements of "xml/levels" up to 0.99, then
+    // the boxes.
+    const std::vector<float> & reports = recorder->reports;
+    ASSERT_EQ(reports.size(), 15u);
+    EXPECT_FLOAT_EQ(reports[0], 0.98f / 9);
+    EXPECT_FLOAT_EQ(reports[8], 0.98f);
+    EXPECT_FLOAT_EQ(reports[9], 0.98f);
+    EXPECT_FLOAT_EQ(reports[10], 0.98f + 0.01f / 3);
+    EXPECT_FLOAT_EQ(reports[13], 0.99f);
+    EXPECT_FLOAT_EQ(reports[14], 1.0f);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+}
+
+TEST_F(GameStateTest, FlagsValuesAndMusicSignalOnlyChanges)
 {
     GameState & game = Listened();
     log.lines.clear();
@@ -68,6 +87,8 @@ TEST_F(GameStateTest, FlagsAndValuesLogAndSignalOnlyChanges)
     game.SetStateValue("gold", "5");
     game.SetStateValue("gold", "");
     game.SetStateValue("absent", "");
+    game.SetMusic("theme");
+    game.SetMusic("theme");
     EXPECT_FALSE(game.GetStateFlag("door"));
     EXPECT_EQ(game.GetStateValue("gold"), "");
 
@@ -75,7 +96,9 @@ TEST_F(GameStateTest, FlagsAndValuesLogAndSignalOnlyChanges)
                 ElementsAre("END GameState::SetStateFlag: door 1", "END GameState::SetStateFlag: door 0",
                             "END GameState::SetStateValue: gold = 5", "END GameState::SetStateValue: gold = ",
                             "END GameState::SetStateValue: absent = "));
-    EXPECT_THAT(log.lines, ElementsAre("Flag door", "Flag door", "Value gold", "Value gold", "Value absent"));
+    EXPECT_THAT(log.lines,
+                ElementsAre("Flag door", "Flag door", "Value gold", "Value gold", "Value absent", "Music theme"));
+    EXPECT_EQ(game.GetMusic(), "theme");
 
     // Macros of texts read state values; an empty or absent one stays a macro.
     game.SetStateValue("gold", "12");

@@ -3,6 +3,7 @@
 #include "game/flow/LocationTree.h"
 
 #include "support/CatalogueData.h"
+#include "support/ProgressRecorder.h"
 #include "support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,6 @@
 
 namespace TarnelCore {
 namespace {
-
-// Records every progress report.
-class ProgressRecorder : public zyn::ProgressIndicator {
-public:
-    void SetProgress(float progress) override { reports.push_back(progress); }
-
-    std::vector<float> reports;
-};
 
 std::vector<std::string> Names(const LocationList & locations)
 {
@@ -90,7 +83,7 @@ TEST_F(LocationCatalogueTest, EntriesNeedNameAndSource)
 TEST_F(LocationCatalogueTest, ManagerBuildsEveryDescribedEntry)
 {
     zyn::test::WriteCatalogueData(data);
-    const zyn::RefCounterPtr<ProgressRecorder> recorder = new ProgressRecorder;
+    const zyn::RefCounterPtr<zyn::test::ProgressRecorder> recorder = new zyn::test::ProgressRecorder;
     const LocationManager manager(zyn::ProgressInfo(recorder.Get(), std::string()));
     std::vector<std::string> described = zyn::test::CatalogueNames();
     described.pop_back();

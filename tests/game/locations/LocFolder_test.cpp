@@ -78,8 +78,9 @@ TEST_F(LocFolderTest, LaterPositionsJoinTheFirstMultiPositionObjectAnywhere)
     EXPECT_EQ(Names(one), "cup cup cup");
     EXPECT_EQ(Names(folder->GetSubFolders()[1]->GetObjects()), "cupboard");
     std::vector<std::string> positions;
-    for (const auto & layer : static_cast<TestLocObject &>(*one[0]).GetPositions()) {
-        positions.push_back(layer->GetName(true));
+    const LocObjectMultiPos & cup = *one[0]->GetMultiPos();
+    for (int position = 0; position < cup.GetPositionCount(); ++position) {
+        positions.push_back(cup.GetPositionLayer(position).GetName(true));
     }
     EXPECT_EQ(positions, (std::vector<std::string>{"one/cup 1", "one/cup 2", "two/cup 5"}));
 }
@@ -156,6 +157,13 @@ TEST_F(LocFolderTest, FindVisitors)
     EXPECT_EQ(run(LocFindObjectsForScriptOperation("ID8")), "coin");
     EXPECT_EQ(run(LocFindObjectsForScriptOperation("~9")), "bird");
     EXPECT_EQ(run(LocFindObjectsForScriptOperation("BIRD")), "");
+    // Active search and inventory objects, found or not; an active background does not count.
+    EXPECT_EQ(run(LocFindActiveSearchObjectsOperation()), "");
+    for (LocObject * object : {one[0].Get(), one[2].Get(), levels[1]->GetObjects()[1].Get()}) {
+        static_cast<TestLocObject &>(*object).GetTestState().SetActive(true);
+    }
+    levels[1]->GetObjects()[1]->GetGameState().SetFound(true, false, "");
+    EXPECT_EQ(run(LocFindActiveSearchObjectsOperation()), "coin Cup");
 
     // The last match of the walk over all level folders wins.
     EXPECT_EQ(LocFolder::FindObjectByExtractId(levels, 7)->GetName(), "Cup");

@@ -189,7 +189,8 @@ TEST_F(LocImageTest, TouchAreaWidensTheHitSquare)
         {{52.0f, 29.0f}, false, true},  {{52.0f, 40.0f}, false, true},   {{52.0f, 41.0f}, false, false},
         {{1.0e30f, 35.0f}, false, false}, {{NAN, 35.0f}, false, false},
     };
-    for (int side : {1, 3}) {
+    // A side below 1 would make a square that holds no pixel: it counts as 1.
+    for (int side : {1, 3, -3}) {
         zyn::test::LocationDataFolder folder;
         folder.Write("gfx/lid.png", PictureBytes(20, 10, zyn::RectT<int>(0, 0, 5, 10)));
         folder.WriteProjectSettings("<GameParameters><TouchArea_PC>" + std::to_string(side) +
@@ -200,10 +201,10 @@ TEST_F(LocImageTest, TouchAreaWidensTheHitSquare)
         RefCounterPtr<LocImage> image(new LocImage(lid, LocImage::HitMask, nullptr));
         image->Activate(*view, zyn::PointT<float>(60, 35));
         ASSERT_NE(image->GetMask(), nullptr);
-        EXPECT_EQ(image->GetMask()->GetTouchArea(), side);
+        EXPECT_EQ(image->GetMask()->GetTouchArea(), side == 3 ? 3 : 1);
         EXPECT_FALSE(image->GetMask()->IsComplete());
         for (const Case & c : cases) {
-            EXPECT_EQ(image->HitTest(c.point), side == 1 ? c.hitWithOne : c.hitWithThree)
+            EXPECT_EQ(image->HitTest(c.point), side == 3 ? c.hitWithThree : c.hitWithOne)
                 << "touch area " << side << " at " << c.point.x << ", " << c.point.y;
         }
         image->Deactivate();

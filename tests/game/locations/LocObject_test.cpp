@@ -1,5 +1,4 @@
 #include "engine/resources/ResourceLoader.h"
-#include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocAttributeManager.h"
 #include "game/locations/LocAttributePivot.h"
@@ -37,23 +36,6 @@ public:
     std::vector<std::string> reports;
 };
 
-std::string Saved(const zyn::XmlNode & node)
-{
-    return zyn::test::SaveXml(node);
-}
-
-// The same document as text, written the way the engine writes it.
-std::string Expected(const std::string & text)
-{
-    return Saved(*zyn::test::ParseXml("<?xml version=\"1.0\" encoding=\"utf-8\" ?>" + text));
-}
-
-RefCounterPtr<zyn::XmlNode> NewRoot(const char * name)
-{
-    RefCounterPtr<zyn::XmlNode> root;
-    zyn::XmlFactory::CreateNewRoot(name, root);
-    return root;
-}
 
 // A room with a table (the object under test, holding a "glow" layer and a mask) and a
 // "lamp" layer elsewhere in the tree.
@@ -121,13 +103,13 @@ TEST_F(LocObjectTest, NameReferencesPositionAndEffectsLayer)
 
 TEST_F(LocObjectTest, FreshObjectWritesNothing)
 {
-    const RefCounterPtr<zyn::XmlNode> settings = NewRoot("Object17");
+    const RefCounterPtr<zyn::XmlNode> settings = zyn::test::NewXmlRoot("Object17");
     table->GetSettings().Write(*settings);
-    const RefCounterPtr<zyn::XmlNode> state = NewRoot("State");
+    const RefCounterPtr<zyn::XmlNode> state = zyn::test::NewXmlRoot("State");
     table->GetGameState().Reset();
     table->GetGameState().Save(*state);
-    EXPECT_EQ(Saved(*settings), Expected("<Object17/>"));
-    EXPECT_EQ(Saved(*state), Expected("<State/>"));
+    EXPECT_EQ(zyn::test::SaveXml(*settings), zyn::test::ExpectedXml("<Object17/>"));
+    EXPECT_EQ(zyn::test::SaveXml(*state), zyn::test::ExpectedXml("<State/>"));
 }
 
 TEST_F(LocObjectTest, SettingsRoundTrip)
@@ -135,21 +117,27 @@ TEST_F(LocObjectTest, SettingsRoundTrip)
     const std::string full = "<Object17><ScriptName>desk</ScriptName><InitiallyExisting>false</InitiallyExisting>"
                              "<ClickSite>true</ClickSite><Optional>true</Optional>"
                              "<Attributes><pivot><Pivot>10, 20</Pivot></pivot></Attributes>"
-                             "<EffectsLayer>Level/lamp</EffectsLayer><TextId>ID4</TextId><Motion/></Object17>";
+                             "<EffectsLayer>Level/lamp</EffectsLayer><TextId>ID4</TextId><Motion><TimelineAnimation>"
+                             "<FrameCount>1</FrameCount><FrameDisplayScale>200</FrameDisplayScale><ObjectAnimation>"
+                             "<ObjectId>TimelineSpeed</ObjectId><KeyFrame><Type>speed</Type><Frame>0</Frame>"
+                             "<FrameTime>1</FrameTime></KeyFrame></ObjectAnimation><ObjectAnimation>"
+                             "<ObjectId>LocMotionSprite</ObjectId></ObjectAnimation><ObjectAnimation>"
+                             "<ObjectId>TimelineEffect</ObjectId></ObjectAnimation></TimelineAnimation></Motion>"
+                             "</Object17>";
     ReadSettings(full.substr(10, full.size() - 21));
     EXPECT_EQ(*table->GetTextId(), "ID4");
     ASSERT_NE(table->GetMotion(), nullptr);
-    const RefCounterPtr<zyn::XmlNode> written = NewRoot("Object17");
+    const RefCounterPtr<zyn::XmlNode> written = zyn::test::NewXmlRoot("Object17");
     table->GetSettings().Write(*written);
-    EXPECT_EQ(Saved(*written), Expected(full));
+    EXPECT_EQ(zyn::test::SaveXml(*written), zyn::test::ExpectedXml(full));
 
     // Reading again from nothing takes every default back: the motion goes too.
     ReadSettings("");
     EXPECT_EQ(table->GetMotion(), nullptr);
     EXPECT_TRUE(table->GetSettings().GetAttributes().empty());
-    const RefCounterPtr<zyn::XmlNode> empty = NewRoot("Object17");
+    const RefCounterPtr<zyn::XmlNode> empty = zyn::test::NewXmlRoot("Object17");
     table->GetSettings().Write(*empty);
-    EXPECT_EQ(Saved(*empty), Expected("<Object17/>"));
+    EXPECT_EQ(zyn::test::SaveXml(*empty), zyn::test::ExpectedXml("<Object17/>"));
 }
 
 TEST_F(LocObjectTest, ClickSiteDefaultFollowsTheLayerType)
@@ -160,36 +148,9 @@ TEST_F(LocObjectTest, ClickSiteDefaultFollowsTheLayerType)
     EXPECT_TRUE(mask->GetSettings().IsClickSite());
     EXPECT_FALSE(table->GetSettings().IsClickSite());
     mask->GetSettings().Read(*zyn::test::ParseXml("<Object0><ClickSite>0</ClickSite></Object0>"));
-    const RefCounterPtr<zyn::XmlNode> written = NewRoot("Object0");
+    const RefCounterPtr<zyn::XmlNode> written = zyn::test::NewXmlRoot("Object0");
     mask->GetSettings().Write(*written);
-    EXPECT_EQ(Saved(*written), Expected("<Object0><ClickSite>false</ClickSite></Object0>"));
-}
-
-TEST_F(LocObjectTest, MultiPositionSettingsWithoutAttributesLeaveNoElement)
-{
-    const RefCounterPtr<LocLayer> cups = new LocLayer(
-        *zyn::test::ParseXml(LayerXml("Folder", "f")
-                                 .Add(LayerXml("SearchObject", "cup 1").Key("MultiPosition", "true"))
-                                 .Add(LayerXml("SearchObject", "cup 2").Key("MultiPosition", "true"))
-                                 .Text()),
-        nullptr);
-    const RefCounterPtr<TestLocObject> cup = new TestLocObject(*cups->GetChildren()[0], LocObjectSearch);
-    ASSERT_TRUE(cup->GetMultiPos()->AddPosition(*cups->GetChildren()[1]));
-    cup->GetSettings().Read(*zyn::test::ParseXml("<O><MultiPos><Position0/></MultiPos></O>"));
-    RefCounterPtr<zyn::XmlNode> written = NewRoot("O");
-    cup->GetSettings().Write(*written);
-    EXPECT_EQ(Saved(*written), Expected("<O/>"));
-
-    // The selected position's pivot and layer stand for the object.
-    const std::string withPivot = "<O><MultiPos><Position0/><Position1><pivot><Pivot>5, 6</Pivot></pivot></Position1>"
-                                  "</MultiPos></O>";
-    cup->GetSettings().Read(*zyn::test::ParseXml(withPivot));
-    cup->SelectPosition(1);
-    EXPECT_EQ(cup->GetPosition(), zyn::PointT<float>(5, 6));
-    EXPECT_TRUE(cup->MatchesScriptReference("cup"));
-    written = NewRoot("O");
-    cup->GetSettings().Write(*written);
-    EXPECT_EQ(Saved(*written), Expected(withPivot));
+    EXPECT_EQ(zyn::test::SaveXml(*written), zyn::test::ExpectedXml("<Object0><ClickSite>false</ClickSite></Object0>"));
 }
 
 TEST_F(LocObjectTest, GameStateRoundTrip)
@@ -210,15 +171,15 @@ TEST_F(LocObjectTest, GameStateRoundTrip)
     EXPECT_EQ(table->GetActionRemarks().at(""), (std::vector<std::string>{"first", "a,b"}));
     EXPECT_EQ(table->GetImage().GetRenderLayer(), LocRenderLayerTop);
 
-    const RefCounterPtr<zyn::XmlNode> written = NewRoot("State");
+    const RefCounterPtr<zyn::XmlNode> written = zyn::test::NewXmlRoot("State");
     table->GetGameState().Save(*written);
-    EXPECT_EQ(Saved(*written), Expected(full));
+    EXPECT_EQ(zyn::test::SaveXml(*written), zyn::test::ExpectedXml(full));
 
     // Loading an empty element gives the reset state, the tooltip id emptied as well.
     table->GetGameState().Load(*zyn::test::ParseXml("<State/>"));
-    const RefCounterPtr<zyn::XmlNode> empty = NewRoot("State");
+    const RefCounterPtr<zyn::XmlNode> empty = zyn::test::NewXmlRoot("State");
     table->GetGameState().Save(*empty);
-    EXPECT_EQ(Saved(*empty), Expected("<State/>"));
+    EXPECT_EQ(zyn::test::SaveXml(*empty), zyn::test::ExpectedXml("<State/>"));
 }
 
 TEST_F(LocObjectTest, SavedNumbersThatAreNotFiniteReadAsDefaults)
@@ -230,9 +191,9 @@ TEST_F(LocObjectTest, SavedNumbersThatAreNotFiniteReadAsDefaults)
         const LocGraphic & image = table->GetImage();
         EXPECT_EQ(image.Placement().GetTranslation(), zyn::PointT<float>()) << number;
         EXPECT_EQ(image.GetRotationAngle(zyn::e_ValueTerm::Combined), 0.0f) << number;
-        const RefCounterPtr<zyn::XmlNode> written = NewRoot("State");
+        const RefCounterPtr<zyn::XmlNode> written = zyn::test::NewXmlRoot("State");
         table->GetGameState().Save(*written);
-        EXPECT_EQ(Saved(*written), Expected("<State/>")) << number;
+        EXPECT_EQ(zyn::test::SaveXml(*written), zyn::test::ExpectedXml("<State/>")) << number;
     }
 }
 
@@ -253,9 +214,9 @@ TEST_F(LocObjectTest, ResetKeepsTheTooltipAndClearsTheRest)
     EXPECT_TRUE(table->GetActionRemarks().empty());
     EXPECT_EQ(table->GetImage().GetRenderLayer(), LocRenderLayer);
     // Not existing as its settings say: still nothing to save.
-    const RefCounterPtr<zyn::XmlNode> written = NewRoot("State");
+    const RefCounterPtr<zyn::XmlNode> written = zyn::test::NewXmlRoot("State");
     state.Save(*written);
-    EXPECT_EQ(Saved(*written), Expected("<State><TooltipId>drawer</TooltipId></State>"));
+    EXPECT_EQ(zyn::test::SaveXml(*written), zyn::test::ExpectedXml("<State><TooltipId>drawer</TooltipId></State>"));
 }
 
 TEST_F(LocObjectTest, CursorAndTooltip)

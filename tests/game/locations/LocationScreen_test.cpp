@@ -383,6 +383,17 @@ TEST_F(LocationScreenTest, ViewAnimationsAlwaysEnd)
     EXPECT_TRUE(screen().IsScrollEnabled());
     EXPECT_EQ(screenLog.events, (std::vector<std::string>{"zoom over", "zoom over", "zoom over", "scroll over",
                                                           "scroll over"}));
+
+    // A direct change of the centre, here the clamp that follows a reset of the zoom, ends a
+    // running scroll in the same way.
+    screen().ScrollTo(PointT<float>(1000, 600), ViewSpeedSlow, 0.0f);
+    Frame();
+    ASSERT_TRUE(screen().IsAutoScrolling());
+    screen().ResetZoom();
+    EXPECT_FALSE(screen().IsAutoScrolling());
+    EXPECT_TRUE(screen().IsScrollEnabled());
+    EXPECT_EQ(screenLog.events.size(), 6u);
+    EXPECT_EQ(screenLog.events.back(), "scroll over");
 }
 
 // Requests that could never end or would lose the view: a target below the zoom floor, a
@@ -629,6 +640,223 @@ TEST_F(LocationScreenTest, AnInputBlockSilencesThePointerUntilItGoes)
     screen().SetInputBlocked(true, "wait");
     BeginLoop();
     EXPECT_FALSE(screen().IsInputBlocked());
+}
+
+// Hand scrolling and zooming. At zoom 2 the view shows 800 x 600 of the 1600 x 1200 world,
+// one unit a pixel, and its centre may move in (400, 300) - (1200, 900).
+class HandScrollTest : public LocationScreenTest {
+protected:
+    void ShowZoomed(const std::string & project = std::string())
+    {
+        Show(project);
+        BeginLoop();
+        screen().ZoomTo(ViewSpeedInstant, PointT<float>(800, 600), 2.0f, 0.0f);
+        mouse = &EnterMouse();
+    }
+    // Presses at (400, 300) and drags by step every frame, count times, the button held.
+    void Drag(const PointT<int> & step, int count) const
+    {
+        PointT<int> point(400, 300);
+        mouse->FireMouseMove(point);
+        mouse->FireMouseButtonDown(zyn::e_MouseButton::Left);
+        for (int i = 0; i < count; ++i) {
+            Frame();
+            point += step;
+            mouse->FireMouseMove(point);
+        }
+    }
+    void Release() const { mouse->FireMouseButtonUp(zyn::e_MouseButton::Left); }
+    // Steps frames while the glide runs; answers the frames in which the view moved.
+    int Glide() const
+    {
+        int moving = 0;
+        for (int frame = 0; frame < 120 && screen().IsKineticActive(); ++frame) {
+            const PointT<float> before = screen().GetViewCenter();
+            Frame();
+            moving += screen().GetViewCenter() != before ? 1 : 0;
+        }
+        EXPECT_FALSE(screen().IsKineticActive());
+        return moving;
+    }
+
+    zyn::MouseInput * mouse = nullptr;
+};
+
+TEST_F(HandScrollTest, AViewAtZoomOneIsNeverDragged)
+{
+    Show();
+    BeginLoop();
+    mouse = &EnterMouse();
+    Drag(PointT<int>(-30, -20), 5);
+    EXPECT_FALSE(screen().IsDragScrollActive());
+    EXPECT_EQ(screen().GetViewCenter(), PointT<float>(800, 600));
+    Release();
+    EXPECT_FALSE(screen().IsKineticActive());
+}
+
+TEST_F(HandScrollTest, AFastHorizontalDragGlidesUntilItsSpeedRunsOut)
+{
+    ShowZoomed();
+    // 20 pixels a frame to the left: the view follows one to one from the second move
+    // (the first starts the drag), then glides on at
+    // about 1170 units a second (the moves average toward 1200), losing 6000 each second.
+    Drag(PointT<int>(-20, 0), 5);
+    EXPECT_TRUE(screen().IsDragScrollActive());
+    EXPECT_EQ(screen().GetViewCenter(), PointT<float>(880, 600));
+    Release();
+    EXPECT_FALSE(screen().IsDragScrollActive());
+    ASSERT_TRUE(screen().IsKineticActive());
+    // 1169 / 6000 s is 11.7 frames: 11 of them move.
+    EXPECT_EQ(Glide(), 11);
+    EXPECT_NEAR(screen().GetViewCenter().x, 880.0f + (11 * 1169.28f - 100.0f * 66) / 60, 0.5f);
+    EXPECT_EQ(screen().GetViewCenter().y, 600.0f);
+}
+
+TEST_F(HandScrollTest, AGlideStopsAtTheBound)
+{
+    ShowZoomed();
+    // The first move only starts the drag: the view follows from the second on.
+    screen().ScrollTo(PointT<float>(1100, 600), ViewSpeedInstant, 0.0f);
+    Drag(PointT<int>(-20, 0), 4);
+    EXPECT_EQ(screen().GetViewCenter(), PointT<float>(1160, 600));
+    Release();
+    // Unbounded it would glide some 80 units on; the bound 40 units away stops it.
+    EXPECT_EQ(Glide(), 3);
+    EXPECT_EQ(screen().GetViewCenter(), PointT<float>(1200, 600));
+}
+
+TEST_F(HandScrollTest, AReleaseAfterAPauseOrAVerticalFlingMovesNothingMore)
+{
+    ShowZoomed();
+    Drag(PointT<int>(-20, 0), 5);
+    for (int frame = 0; frame < 15; ++frame) {
+        Frame();
+    }
+    Release();
+    EXPECT_FALSE(screen().IsKineticActive());
+
+    // Up by 20 a frame: the glide runs out its time but is horizontal only.
+    Drag(PointT<int>(0, -20), 5);
+    const PointT<float> released = screen().GetViewCenter();
+    EXPECT_EQ(released, PointT<float>(880, 680));
+    Release();
+    EXPECT_TRUE(screen().IsKineticActive());
+    EXPECT_EQ(Glide(), 0);
+    EXPECT_EQ(screen().GetViewCenter(), released);
+}
+
+TEST_F(HandScrollTest, ADragThatTurnsBackGlidesOnlyTheNewestWay)
+{
+    ShowZoomed();
+    Drag(PointT<int>(-20, 0), 5);
+    for (int i = 0; i < 2; ++i) {
+        Frame();
+        mouse->FireMouseMove(mouse->GetMousePosition() + PointT<int>(20, 0));
+    }
+    Release();
+    ASSERT_TRUE(screen().IsKineticActive());
+    const float turned = screen().GetViewCenter().x;
+    Glide();
+    EXPECT_LT(screen().GetViewCenter().x, turned);
+}
+
+TEST_F(HandScrollTest, AViewOutsideItsBoundsReturnsAtTheBackScrollSpeedAtLeast)
+{
+    ShowZoomed();
+    for (const float start : {1210.0f, 1500.0f}) {
+        screen().ScrollTo(PointT<float>(start, 600), ViewSpeedInstant, 0.0f);
+        int frames = 0;
+        for (float x = start; x > 1200.0f; ++frames) {
+            Frame();
+            const float now = screen().GetViewCenter().x;
+            EXPECT_TRUE(now == 1200.0f || x - now >= 200.0f / 60 - 1e-3f) << start << " " << x << " " << now;
+            x = now;
+        }
+        // 10 units at 200 a second take 3 frames; from farther away the speed starts at
+        // a tenth of a second's worth of the distance and falls with it.
+        EXPECT_EQ(frames, start < 1300.0f ? 3 : 21) << start;
+        EXPECT_EQ(screen().GetViewCenter().y, 600.0f);
+    }
+}
+
+TEST_F(HandScrollTest, TheRightButtonZoomsBeyondTheRangeAndTheZoomRelaxesBack)
+{
+    Show("<LocationParameters><EnableMouseZoom>true</EnableMouseZoom></LocationParameters>");
+    BeginLoop();
+    mouse = &EnterMouse();
+    mouse->FireMouseMove(PointT<int>(0, 300));
+    mouse->FireMouseButtonDown(zyn::e_MouseButton::Right);
+    mouse->FireMouseMove(PointT<int>(200, 300));
+    EXPECT_FLOAT_EQ(screen().GetZoom(), 2.0f);
+    mouse->FireMouseMove(PointT<int>(1000, 300));
+    EXPECT_FLOAT_EQ(screen().GetZoom(), 5.1f);
+    Frame();
+    EXPECT_FLOAT_EQ(screen().GetZoom(), 5.1f);
+    mouse->FireMouseButtonUp(zyn::e_MouseButton::Right);
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame();
+    }
+    EXPECT_GT(screen().GetZoom(), 5.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(screen().GetZoom(), 5.0f);
+}
+
+TEST_F(HandScrollTest, TheRightButtonZoomsOnlyWhenTheSettingAllowsIt)
+{
+    Show();
+    BeginLoop();
+    mouse = &EnterMouse();
+    mouse->FireMouseButtonDown(zyn::e_MouseButton::Right);
+    mouse->FireMouseMove(PointT<int>(500, 300));
+    EXPECT_EQ(screen().GetZoom(), 1.0f);
+}
+
+TEST_F(HandScrollTest, ARatioOfZeroFallsBackToItsDefaultAndSaysSo)
+{
+    zyn::test::LogCapture log;
+    Show("<LocationParameters><EnableMouseZoom>true</EnableMouseZoom><DragZoomRatio_PC>0</DragZoomRatio_PC>"
+         "<DragZoomRatioOutDiv_PC>0</DragZoomRatioOutDiv_PC></LocationParameters>");
+    BeginLoop();
+    std::string warnings;
+    for (const auto & record : log.Records()) {
+        warnings += record.first == zyn::e_LogRecord::Warning ? record.second + "\n" : std::string();
+    }
+    EXPECT_NE(warnings.find("DragZoomRatio_PC"), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find("DragZoomRatioOutDiv_PC"), std::string::npos) << warnings;
+    mouse = &EnterMouse();
+    mouse->FireMouseButtonDown(zyn::e_MouseButton::Right);
+    mouse->FireMouseMove(PointT<int>(1000, 0));
+    EXPECT_FLOAT_EQ(screen().GetZoom(), 5.1f);
+}
+
+TEST_F(HandScrollTest, TwoFingersPinchAndDoNotDrag)
+{
+    Show();
+    BeginLoop();
+    zyn::TouchInput & touch = setup.window->GetTouchInput();
+    using zyn::TouchInfo;
+    using zyn::e_TouchPhase;
+    const auto moved = [&](int left, int right) {
+        Frame();
+        touch.FireTouchesMoved({TouchInfo(PointT<int>(left, 300), e_TouchPhase::Moved),
+                                TouchInfo(PointT<int>(right, 300), e_TouchPhase::Moved)});
+    };
+    touch.FireTouchesBegan({TouchInfo(PointT<int>(300, 300), e_TouchPhase::Began),
+                            TouchInfo(PointT<int>(500, 300), e_TouchPhase::Began)});
+    // 100 pixels further apart about a still midpoint: 0.5 more zoom.
+    moved(250, 550);
+    EXPECT_FLOAT_EQ(screen().GetZoom(), 1.5f);
+    // Both along by 100: the fingers scroll rather than pinch, yet the step is taken.
+    moved(350, 650);
+    EXPECT_FLOAT_EQ(screen().GetZoom(), 1.5f);
+    moved(340, 660);
+    EXPECT_FLOAT_EQ(screen().GetZoom(), 1.6f);
+    EXPECT_FALSE(screen().IsDragScrollActive());
+    const PointT<float> center = screen().GetViewCenter();
+    touch.FireTouchesEnded({TouchInfo(PointT<int>(340, 300), e_TouchPhase::Ended),
+                            TouchInfo(PointT<int>(660, 300), e_TouchPhase::Ended)});
+    EXPECT_EQ(screen().GetViewCenter(), center);
+    EXPECT_FALSE(screen().IsKineticActive());
 }
 
 } // namespace

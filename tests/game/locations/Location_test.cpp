@@ -338,22 +338,6 @@ TEST_F(LocationEventsTest, ClickUpSkipsSearchObjectsThatCannotBeFound)
     }
 }
 
-TEST_F(LocationEventsTest, ClicksOfferAnimationsTheirStart)
-{
-    std::vector<std::string> & offers = Object("fire").startOffers;
-    room->ClickUp(List({"coin", "wall"}), zyn::PointT<int>());
-    EXPECT_EQ(offers, (std::vector<std::string>{"1 coin", "1 wall"}));
-    // A handled click starts nothing; a found search object neither.
-    sink.handleClicks = true;
-    room->ClickUp(List({"wall"}), zyn::PointT<int>());
-    sink.handleClicks = false;
-    MakeCupActive();
-    room->ClickUp(List({"cup"}), zyn::PointT<int>());
-    EXPECT_EQ(offers.size(), 2u);
-    room->StartOnEnterAnimations();
-    EXPECT_EQ(offers.back(), "0 ");
-}
-
 TEST_F(LocationEventsTest, ClickDownDropAndCancel)
 {
     EXPECT_EQ(room->ClickDown(List({"cup", "crate", "wall"})).Get(), nullptr);

@@ -1,0 +1,18 @@
+#include "game/flow/LocationScreenWaitedOp.h"
+
+#include "engine/graphics/renderer/Renderer.h"
+#include "game/locations/LocationScreen.h"
+
+namespace TarnelCore {
+
+LocationScreenWaitedOp::LocationScreenWaitedOp(LocationScreen & screen) : m_Screen(&screen)
+{
+    screen.GetScreenEvents().AddSink(*this);
+}
+
+LocationScreenWaitedOp::~LocationScreenWaitedOp()
+{
+    m_Screen->GetScreenEvents().RemoveSink(*this);
+}
+
+} // namespace TarnelCore

@@ -1,0 +1,24 @@
+#include "game/locations/LocMultiPosMember.h"
+
+#include "game/locations/LocLayer.h"
+#include "game/locations/LocMultiPosObjectDesignPart.h"
+
+namespace TarnelCore {
+
+LocMultiPosMember::LocMultiPosMember(LocLayer & layer, int position) : m_Position(position), m_Layer(&layer)
+{
+}
+
+LocMultiPosMember::~LocMultiPosMember() = default;
+
+zyn::RectT<float> LocMultiPosMember::GetRect() const
+{
+    return m_Layer->GetRect();
+}
+
+void LocMultiPosMember::CreateDesignParts(LocObject & object, LocObjectDesignParts & parts)
+{
+    parts.emplace_back(new LocMultiPosObjectDesignPart(object, *this));
+}
+
+} // namespace TarnelCore

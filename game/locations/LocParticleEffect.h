@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/runtime/EventSource.h"
+#include "engine/runtime/RefCounter.h"
+#include "game/locations/LocLayerEventSink.h"
+
+namespace zyn {
+class ParticleEmitter;
+class TParticleEmitter;
+} // namespace zyn
+
+namespace TarnelCore {
+
+class LocLayer;
+class LocObject;
+class LocParticleEffect;
+class LocParticleSample;
+
+class LocParticleEffectEventSink {
+public:
+    virtual ~LocParticleEffectEventSink() = default;
+
+    // Once, when the effect has finished (IsFinished became true).
+    virtual void OnParticleEffectOver(LocParticleEffect & /*effect*/) {}
+};
+
+// One running instance of a location's particle sample: its own emitter, stepped and drawn
+// as a sink of its drawing layer. A bound effect follows the object of that layer and emits
+// only while the object shows.
+class LocParticleEffect : public zyn::RefCounter,
+                          public zyn::EventSourceT<LocParticleEffectEventSink>,
+                          public LocLayerEventSink {
+public:
+    // renderLayer: the render layer type in whose pass it draws.
+    LocParticleEffect(LocParticleSample & sample, zyn::TParticleEmitter & emitter, LocLayer & drawingLayer,
+                      int renderLayer);
+    ~LocParticleEffect() override;
+    LocParticleEffect(const LocParticleEffect &) = delete;
+    LocParticleEffect & operator=(const LocParticleEffect &) = delete;
+
+    // Stops the emission; immediate ends the effect at the next step whatever still lives.
+    void Stop(bool immediate);
+    // Nothing more will show, or an immediate stop came, and no restart is due; a bound
+    // effect finishes only once it is stopping.
+    bool IsFinished() const;
+
+    LocParticleSample & GetSample() const { return *m_Sample; }
+    zyn::ParticleEmitter & GetEmitter() const;
+    LocObject * GetBoundObject() const { return m_BoundObject.Get(); }
+    bool IsStopping() const { return m_Stopping; }
+    bool IsImmediate() const { return m_Immediate; }
+    int GetRenderLayer() const { return m_RenderLayer; }
+
+    void OnLayerCalc(LocLayer & layer, float frameTime) override;
+    void OnLayerRender(LocLayer & layer, int renderLayer) override;
+
+private:
+    void FollowBoundObject();
+
+    zyn::RefCounterPtr<LocParticleSample> m_Sample;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_Emitter;
+    int m_RenderLayer;
+    zyn::RefCounterPtr<LocLayer> m_DrawingLayer;
+    zyn::RefCounterPtr<LocObject> m_BoundObject;
+    bool m_Stopping = false;
+    bool m_Immediate = false;
+};
+
+} // namespace TarnelCore

@@ -1,0 +1,61 @@
+#include "game/locations/LocTimelinePlayer.h"
+
+#include "engine/runtime/XmlNode.h"
+#include "engine/runtime/XmlValue.h"
+#include "game/locations/LocStopFrame.h"
+
+namespace TarnelCore {
+
+void LocTimelinePlayer::Start()
+{
+    m_Started = true;
+    m_Timeline->RestartAnimation();
+}
+
+void LocTimelinePlayer::ShowFrame(float frame)
+{
+    m_Started = true;
+    m_StopFrame = frame;
+    m_Timeline->RestartAnimation();
+    m_Timeline->SetFrame(frame);
+}
+
+void LocTimelinePlayer::ResetPlay()
+{
+    m_StopFrame = -1.0f;
+    m_Started = false;
+    m_Paused = false;
+    m_Timeline->SetReversedDirection(false);
+    m_Timeline->RestartAnimation();
+}
+
+void LocTimelinePlayer::Advance(float frameTime)
+{
+    if (!m_Paused) {
+        AdvanceToStopFrame(*m_Timeline, m_StopFrame, frameTime);
+    }
+}
+
+void LocTimelinePlayer::SavePlay(zyn::XmlNode & node, const char * startedKey) const
+{
+    if (m_Started) {
+        node.SetValue(startedKey, true);
+    }
+    if (m_Paused) {
+        node.SetValue("Paused", true);
+    }
+    if (m_StopFrame >= 0.0f) {
+        node.SetValue("StopFrame", m_StopFrame);
+    }
+    m_Timeline->SavePosition(node);
+}
+
+void LocTimelinePlayer::LoadPlay(const zyn::XmlNode & node, const char * startedKey)
+{
+    m_Started = node.GetValue(startedKey, false);
+    m_Paused = node.GetValue("Paused", false);
+    m_StopFrame = node.GetValue("StopFrame", -1.0f);
+    m_Timeline->LoadPosition(node);
+}
+
+} // namespace TarnelCore

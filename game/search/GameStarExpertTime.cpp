@@ -1,0 +1,24 @@
+#include "game/search/GameStarExpertTime.h"
+
+#include "game/flow/GameState.h"
+#include "game/locations/LevelGameState.h"
+#include "game/search/GameStarSupport.h"
+
+namespace TarnelCore {
+
+void GameStarExpertTime::Start()
+{
+    m_ExpertTime = GetStarTimeLimit(GetGameState());
+}
+
+float GameStarExpertTime::GetProgress() const
+{
+    if (GetGameState().HasLevelScriptOverride()) {
+        return 0.0f;
+    }
+    const LevelGameState * level = FindRunningLevelState(GetGameState());
+    const float left = m_ExpertTime - (level ? level->playTime : 0.0f);
+    return left > 0.0f ? left / m_ExpertTime : 0.0f;
+}
+
+} // namespace TarnelCore
