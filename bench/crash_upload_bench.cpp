@@ -64,6 +64,10 @@ struct UploadScene {
     }
     ~UploadScene()
     {
+        // The buttons and panel belong to the screen's objects: let them go before the screen.
+        upload.Reset();
+        tryAgain.Reset();
+        success.Reset();
         screen->SetActive(false);
         screen.Reset();
         manager->ReleaseScreens();
