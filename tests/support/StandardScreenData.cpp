@@ -30,7 +30,7 @@ StandardScreenData::StandardScreenData()
     }
     const std::string gfx = data.Path() + "/GameData/gfx/";
     std::string command = "mkdir -p " + QuoteForShell(gfx + "message") + " " + QuoteForShell(gfx + "buttons") + " " +
-                          QuoteForShell(gfx + "loading") + " && convert";
+                          QuoteForShell(gfx + "loading") + " " + QuoteForShell(gfx + "crash") + " && convert";
     command += Picture("400x300", "rgb(40,40,90)", gfx + "message/top.png");
     command += Picture("400x16", "rgb(90,40,40)", gfx + "message/bottom.png");
     const struct {
@@ -46,6 +46,8 @@ StandardScreenData::StandardScreenData()
     command += Picture("20x20", "rgb(0,200,200)", gfx + "entry_true_s.png");
     command += Picture("100x100", "rgb(60,60,60)", gfx + "loading/empty.png");
     command += Picture("100x100", "rgb(250,160,0)", gfx + "loading/full.png");
+    command += Picture("300x20", "rgb(60,60,60)", gfx + "crash/track.png");
+    command += Picture("40x20", "rgb(0,200,200)", gfx + "crash/block.png");
     command += " xc:none null:";
     if (RunCommand(command) != 0) {
         throw std::runtime_error("ImageMagick could not make the pictures: " + command);

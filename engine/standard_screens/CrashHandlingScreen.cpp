@@ -1,0 +1,84 @@
+#include "engine/standard_screens/CrashHandlingScreen.h"
+
+#include "engine/resources/SettingsResourceLoader.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/screens/ScreenManager.h"
+#include "engine/screens/ScreenRefCounterPtr.h"
+#include "engine/shell/FileOpen.h"
+#include "engine/shell/Mail.h"
+
+namespace zyn {
+
+void ShowCrashHandlingScreen(ScreenManager & manager)
+{
+    if (!FrameworkSettings()->GetValue("CrashHandling/Enable", false)) {
+        return;
+    }
+    const ScreenRefCounterPtr<impl::CrashHandlingScreen> screen(
+        new impl::CrashHandlingScreen(manager, ProgressInfo::NoProgress()));
+    manager.ShowMainScreen(*screen, true, 0.0);
+}
+
+namespace impl {
+
+CrashHandlingScreen::CrashHandlingScreen(ScreenManager & manager, ProgressInfo progress)
+    : UploadScreen("framework/Screens/CrashHandling", manager, progress)
+{
+    const RefCounterPtr<SettingsNode> settings = FrameworkSettings();
+    m_ManualUrl = settings->GetString("CrashHandling/ManualURL{os}", std::string());
+    m_MailAddress = settings->GetString("CrashHandling/SendTo{os}", std::string());
+}
+
+CrashHandlingScreen::~CrashHandlingScreen()
+{
+    AbortUpload();
+}
+
+void CrashHandlingScreen::StartUpload()
+{
+    // A start that fails leaves no earlier upload behind.
+    m_pSender.Reset();
+    m_pSender = new CrashDataSender();
+    WriteFrameworkRecord(e_LogRecord::Info, "Crash log start uploading. URL: " + m_pSender->GetUrl());
+}
+
+bool CrashHandlingScreen::IsUploadFinished()
+{
+    if (!m_pSender || !m_pSender->Perform()) {
+        return false;
+    }
+    WriteFrameworkRecord(e_LogRecord::Info, "Crash log uploaded successfully.");
+    return true;
+}
+
+void CrashHandlingScreen::AbortUpload()
+{
+    if (!m_pSender) {
+        return;
+    }
+    if (m_pSender->IsInProgress()) {
+        WriteFrameworkRecord(e_LogRecord::Info, "Crash log transition aborted.");
+    }
+    m_pSender.Reset();
+}
+
+void CrashHandlingScreen::UseWeb()
+{
+    FileOpen::Instance().OpenFile(m_ManualUrl, &GetWindow());
+    WriteFrameworkRecord(e_LogRecord::Info, "Crash log uploaded manually. URL: " + m_ManualUrl);
+}
+
+void CrashHandlingScreen::SendByMail()
+{
+    Mail & mail = Mail::Instance();
+    mail.ClearAll();
+    mail.SetTo(m_MailAddress);
+    mail.SetSubject("Game crash log");
+    // Adding one by one keeps each path once.
+    CrashDataSender::ForEachCrashFile([&mail](const std::string & path) { mail.AddAttachment(path); });
+    mail.SendMail(GetWindow());
+    WriteFrameworkRecord(e_LogRecord::Info, "Crash log sent by mail. Address: " + m_MailAddress);
+}
+
+} // namespace impl
+} // namespace zyn

@@ -1,0 +1,549 @@
+// The crash-log upload screen of the tests' game data against a loopback HTTP server.
+#include "engine/controls/TButton.h"
+#include "engine/graphics/drawables/Graphic.h"
+#include "engine/graphics/fonts/Text.h"
+#include "engine/resources/PlayerDataStorage.h"
+#include "engine/resources/PlayerManager.h"
+#include "engine/runtime/DebugLog.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/StringUtils.h"
+#include "engine/screens/ScreenManager.h"
+#include "engine/standard_screens/CrashHandlingScreen.h"
+#include "engine/standard_screens/MessageScreen.h"
+#include "engine/tobjects/TImage.h"
+#include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TPanel.h"
+#include "engine/tobjects/TText.h"
+
+#include "support/FormServer.h"
+#include "support/LogCapture.h"
+#include "support/RecordingPrograms.h"
+#include "support/ScreenSetup.h"
+#include "support/StandardScreenData.h"
+#include "support/ThrownMessage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cmath>
+#include <curl/curl.h>
+#include <functional>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using impl::CrashHandlingScreen;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::Pair;
+using ::testing::StartsWith;
+
+// A loopback address where nothing listens: a port the system just handed out and took back.
+std::string UnusedUrl()
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    bind(listener, reinterpret_cast<sockaddr *>(&address), length);
+    getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    close(listener);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/upload";
+}
+
+std::string CurlText(CURLcode code)
+{
+    return std::to_string(code) + ", " + curl_easy_strerror(code);
+}
+
+// Calls its step in every frame of the main screen, which is calculated also under a modal
+// popup, with the screen whose loop runs: the main screen's or the popup's.
+class FrameSteps : public ScreenEventSink {
+public:
+    FrameSteps(const ScreenManager & manager, Screen & main, std::function<void(Screen &)> step)
+        : m_Manager(manager), m_Main(main), m_Step(std::move(step))
+    {
+        m_Main.GetEvents().AddSink(*this);
+    }
+    ~FrameSteps() override { m_Main.GetEvents().RemoveSink(*this); }
+    FrameSteps(const FrameSteps &) = delete;
+    FrameSteps & operator=(const FrameSteps &) = delete;
+
+    void OnScreenCalcScene(Screen &, float) override
+    {
+        Screen * running = m_Manager.GetRunner()->GetModalScreen();
+        m_Step(running ? *running : m_Main);
+        // The server works meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+private:
+    const ScreenManager & m_Manager;
+    Screen & m_Main;
+    std::function<void(Screen &)> m_Step;
+};
+
+class CrashHandlingScreenTest : public ::testing::Test {
+protected:
+    CrashHandlingScreenTest()
+    {
+        RefCounterPtr<Player> player;
+        PlayerManager::Instance().CreateNewPlayer("Tester", player);
+        PlayerManager::Instance().SetActivePlayer(*player);
+        playerFolder = ActivePlayerDataStorage().GetDataDirectory();
+        // The player's game settings, which the engine wrote, are not needed here.
+        FileSystem::Instance().RemoveFolder(playerFolder);
+        logs = DebugLog::Instance().GetLogDirectory(e_LogGeneration::Previous);
+        FileSystem::Instance().CreateFolder(logs);
+        FileSystem::Instance().CreateFolder(playerFolder);
+        for (const char * name : {"zyn1-debug.log", "sound-debug.log"}) {
+            test::WriteFileBytes(logs + "/" + name, std::string("log of ") + name);
+        }
+        for (const char * name : {"Settings.dat", "GameState.dat", "HighScores.dat"}) {
+            test::WriteFileBytes(playerFolder + "/" + name, std::string("data of ") + name);
+        }
+        Configure(server.Url());
+    }
+    ~CrashHandlingScreenTest() override { manager->ReleaseScreens(); }
+
+    // Replaces the crash settings of the framework settings.
+    void Configure(const std::string & autoUrl, const std::string & manualUrl = std::string(),
+                   const std::string & sendTo = std::string(), const std::string & enable = "true")
+    {
+        std::string block = "<CrashHandling><Enable>" + enable + "</Enable><AutoURL>" + autoUrl + "</AutoURL><ManualURL>" +
+                            manualUrl + "</ManualURL><SendTo>" + sendTo + "</SendTo></CrashHandling>";
+        ReplaceAll(block, "&", "&amp;");
+        game.Edit("xml/framework.xml", m_Settings.empty() ? "<framework>" : m_Settings,
+            m_Settings.empty() ? "<framework>" + block : block);
+        m_Settings = block;
+    }
+    // Without its Upload button the screen starts the upload when it is activated.
+    void RemoveObject(const std::string & name) const
+    {
+        game.Edit("xml/framework.xml", "<" + name + ">", "<Gone>");
+        game.Edit("xml/framework.xml", "</" + name + ">", "</Gone>");
+    }
+
+    RefCounterPtr<CrashHandlingScreen> MakeScreen() const
+    {
+        return RefCounterPtr<CrashHandlingScreen>(new CrashHandlingScreen(*manager, ProgressInfo::NoProgress()));
+    }
+
+    // Runs the screen as the main screen until its loop ends, with the step in every frame of
+    // every screen; fails after 30 seconds.
+    void Run(CrashHandlingScreen & screen, const std::function<void(Screen &)> & step)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const FrameSteps steps(*manager, screen, [&](Screen & running) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the screen did not close";
+                setup.context->QuitGameLoop();
+                return;
+            }
+            step(running);
+        });
+        manager->ShowMainScreen(screen, true, 0.0);
+    }
+    // Runs the screen until it shows the Fail or the Success panel, then closes it with
+    // Escape; "Success", or the Fail panel's reason.
+    std::string RunToOutcome(CrashHandlingScreen & screen)
+    {
+        std::string outcome;
+        Run(screen, [&](Screen & each) {
+            if (&each != &screen || !outcome.empty()) {
+                return;
+            }
+            if (Panel(screen, "Success")->IsEnabled()) {
+                outcome = "Success";
+            } else if (Panel(screen, "Fail")->IsEnabled()) {
+                outcome = Reason(screen);
+            } else {
+                return;
+            }
+            Press(e_Key::Escape);
+        });
+        return outcome;
+    }
+
+    static RefCounterPtr<TPanel> Panel(const CrashHandlingScreen & screen, const std::string & name)
+    {
+        RefCounterPtr<TPanel> panel;
+        screen.GetObjects().GetTypedObject(name, panel);
+        return panel;
+    }
+    template <class T>
+    static RefCounterPtr<T> Object(const CrashHandlingScreen & screen, const std::string & panel, const std::string & name)
+    {
+        RefCounterPtr<T> object;
+        Panel(screen, panel)->GetObjects().GetTypedObject(name, object);
+        return object;
+    }
+    static std::string Reason(const CrashHandlingScreen & screen)
+    {
+        return Object<TText>(screen, "Fail", "Reason")->GetText().GetText();
+    }
+    // The panels that are enabled, by name.
+    static std::vector<std::string> Shown(const CrashHandlingScreen & screen)
+    {
+        std::vector<std::string> shown;
+        for (const char * name : {"Wait", "Fail", "Success"}) {
+            if (Panel(screen, name)->IsEnabled()) {
+                shown.push_back(name);
+            }
+        }
+        return shown;
+    }
+    static void Click(CrashHandlingScreen & screen, const std::string & panel, const std::string & name)
+    {
+        screen.OnButtonClick(*Object<TButton>(screen, panel, name));
+    }
+    void Press(e_Key key) const
+    {
+        KeyboardInput & keyboard = setup.window->GetKeyboardInput();
+        keyboard.FireKeyDown(key, false);
+        keyboard.FireKeyUp(key);
+    }
+    int TimesLogged(const std::string & text) const
+    {
+        int times = 0;
+        for (const auto & record : log.Records()) {
+            times += record.second == text ? 1 : 0;
+        }
+        return times;
+    }
+    bool Logged(const std::string & text) const { return TimesLogged(text) > 0; }
+
+    // Runs nothing: the screen active, its loop marked as running, each step by hand.
+    RefCounterPtr<CrashHandlingScreen> StartByHand() const
+    {
+        const RefCounterPtr<CrashHandlingScreen> screen = MakeScreen();
+        screen->SetActive(true);
+        screen->InitScreenLoop(false);
+        return screen;
+    }
+
+    test::FormServer server;
+    test::StandardScreenData game;
+    test::ScreenSetup setup{PointT<int>(640, 480)};
+    RefCounterPtr<ScreenManager> manager{new ScreenManager(*setup.context, nullptr)};
+    test::LogCapture log;
+    std::string logs;
+    std::string playerFolder;
+
+private:
+    std::string m_Settings;
+};
+
+// The logs come first, in listing order, then the player's files; each part is named
+// dataFileN and announces the file's full path. Without a previous-log folder the player's
+// files start at dataFile1.
+TEST_F(CrashHandlingScreenTest, TheLogsAndThePlayersFilesArriveNumberedLogsFirst)
+{
+    RemoveObject("Upload");
+    auto part = [](int number, const std::string & folder, const std::string & name, const std::string & prefix) {
+        return test::FormServer::Part{"dataFile" + std::to_string(number), folder + "/" + name, prefix + name};
+    };
+    const RefCounterPtr<CrashHandlingScreen> screen = MakeScreen();
+    EXPECT_EQ(RunToOutcome(*screen), "Success");
+    const std::vector<test::FormServer::Part> expected = {part(1, logs, "sound-debug.log", "log of "),
+        part(2, logs, "zyn1-debug.log", "log of "), part(3, playerFolder, "GameState.dat", "data of "),
+        part(4, playerFolder, "HighScores.dat", "data of "), part(5, playerFolder, "Settings.dat", "data of ")};
+    auto names = [](const std::vector<test::FormServer::Part> & parts) {
+        std::vector<std::string> lines;
+        for (const auto & each : parts) {
+            lines.push_back(each.name + " " + each.fileName + " " + each.content);
+        }
+        return lines;
+    };
+    EXPECT_THAT(names(server.Parts(0)), ElementsAreArray(names(expected)));
+    EXPECT_TRUE(Logged("Crash log start uploading. URL: " + server.Url()));
+    EXPECT_TRUE(Logged("Crash log uploaded successfully."));
+
+    FileSystem::Instance().RemoveFolder(logs);
+    const RefCounterPtr<CrashHandlingScreen> again = MakeScreen();
+    EXPECT_EQ(RunToOutcome(*again), "Success");
+    EXPECT_THAT(names(server.Parts(1)),
+        ElementsAre(names({part(1, playerFolder, "GameState.dat", "data of ")})[0],
+            names({part(2, playerFolder, "HighScores.dat", "data of ")})[0],
+            names({part(3, playerFolder, "Settings.dat", "data of ")})[0]));
+}
+
+// Only the exact body "SUCCESS" with status 200 is a success.
+TEST_F(CrashHandlingScreenTest, OnlyTheReplySuccessShowsTheSuccessPanel)
+{
+    RemoveObject("Upload");
+    const std::pair<const char *, std::string> cases[] = {
+        {"body=SUCCESS", "Success"},
+        {"body=success", "Server error: success"},
+        {"body=SUCCESS!", "Server error: SUCCESS!"},
+        {"body=", "Server error: "},
+        {"status=404", "Server send invalid response. Code: 404. URL: " + server.Url("status=404") + "."},
+    };
+    for (const auto & [query, outcome] : cases) {
+        Configure(server.Url(query));
+        const RefCounterPtr<CrashHandlingScreen> screen = MakeScreen();
+        EXPECT_EQ(RunToOutcome(*screen), outcome) << query;
+    }
+}
+
+// Escape while the server takes its time drops the transfer and ends the loop with cancel.
+TEST_F(CrashHandlingScreenTest, EscapeDuringASlowReplyAbortsTheUpload)
+{
+    RemoveObject("Upload");
+    Configure(server.Url("delay=30"));
+    const RefCounterPtr<CrashHandlingScreen> screen = MakeScreen();
+    Run(*screen, [&](Screen & each) {
+        if (&each == screen.Get() && server.RequestCount() == 1) {
+            Press(e_Key::Escape);
+        }
+    });
+    EXPECT_EQ(screen->GetModalResult(), e_ModalResult::Cancel);
+    EXPECT_EQ(screen->GetModalResult().GetName(), "");
+    EXPECT_FALSE(screen->IsUploading());
+    EXPECT_TRUE(Logged("Crash log transition aborted."));
+}
+
+TEST_F(CrashHandlingScreenTest, AServerThatNeverAnswersEndsInATimeout)
+{
+    RemoveObject("Upload");
+    const test::ScopedHttpStall stall(1);
+    Configure(server.Url("silent=1"));
+    const RefCounterPtr<CrashHandlingScreen> screen = MakeScreen();
+    EXPECT_EQ(RunToOutcome(*screen),
+        "Error performing curl_multi_perform(). Error: " + CurlText(CURLE_OPERATION_TIMEDOUT));
+}
+
+// With no server listening, the Fail panel shows the connection error; each fallback button
+// is grey while its setting is empty.
+TEST_F(CrashHandlingScreenTest, WithoutAServerTheFailPanelShowsWhy)
+{
+    RemoveObject("Upload");
+    const std::string url = UnusedUrl();
+    for (const bool fallbacks : {false, true}) {
+        const std::string manualUrl = fallbacks ? "http://example.org/upload" : "";
+        const std::string sendTo = fallbacks ? "crash@example.org" : "";
+        Configure(url, manualUrl, sendTo);
+        const RefCounterPtr<CrashHandlingScreen> screen = MakeScreen();
+        EXPECT_EQ(RunToOutcome(*screen), "Error performing curl_multi_perform(). Error: " + CurlText(CURLE_COULDNT_CONNECT));
+        EXPECT_TRUE(Logged("Crash log start uploading. URL: " + url));
+        EXPECT_EQ(Object<TButton>(*screen, "Fail", "UseWeb")->IsGrayed(), !fallbacks);
+        EXPECT_EQ(Object<TButton>(*screen, "Fail", "SendMail")->IsGrayed(), !fallbacks);
+    }
+}
+
+// The fallbacks of the Fail panel: the page opens in the desktop's handler, and the mail
+// program gets every log and player file once.
+TEST_F(CrashHandlingScreenTest, TheFallbacksOpenThePageAndMailTheFiles)
+{
+    test::RecordingPrograms programs;
+    programs.Add("xdg-open");
+    programs.Add("xdg-email");
+    Configure(UnusedUrl(), "http://example.org/upload?game=1", "crash@example.org");
+    const RefCounterPtr<CrashHandlingScreen> screen = StartByHand();
+    Click(*screen, "Wait", "Upload");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Shown(*screen) != std::vector<std::string>{"Fail"} && std::chrono::steady_clock::now() < deadline) {
+        screen->CalcScene();
+    }
+    Click(*screen, "Fail", "UseWeb");
+    EXPECT_THAT(programs.Arguments("xdg-open"), ElementsAre("http://example.org/upload?game=1"));
+    EXPECT_TRUE(Logged("Crash log uploaded manually. URL: http://example.org/upload?game=1"));
+    Click(*screen, "Fail", "SendMail");
+    EXPECT_THAT(programs.Arguments("xdg-email"),
+        ElementsAre("--subject", "Game crash log", "--attach", logs + "/sound-debug.log", "--attach",
+            logs + "/zyn1-debug.log", "--attach", playerFolder + "/GameState.dat", "--attach",
+            playerFolder + "/HighScores.dat", "--attach", playerFolder + "/Settings.dat", "crash@example.org"));
+    EXPECT_TRUE(Logged("Crash log sent by mail. Address: crash@example.org"));
+}
+
+// Without a mail program the standard error message says so; once it is confirmed, the screen
+// is active again and waits in the Wait panel.
+TEST_F(CrashHandlingScreenTest, WithoutAMailProgramTheErrorShowsAndTheScreenWaitsAgain)
+{
+    test::RecordingPrograms programs(false);
+    Configure(UnusedUrl(), "", "crash@example.org");
+    const RefCounterPtr<CrashHandlingScreen> screen = MakeScreen();
+    std::vector<std::string> messages;
+    std::vector<std::string> afterMessage;
+    bool uploaded = false;
+    Run(*screen, [&](Screen & each) {
+        if (const MessageScreen * message = dynamic_cast<MessageScreen *>(&each)) {
+            if (messages.empty()) {
+                messages.push_back(message->GetMessage().message);
+            }
+            Press(e_Key::Return);
+            return;
+        }
+        if (&each != screen.Get()) {
+            return;
+        }
+        if (!uploaded) {
+            uploaded = true;
+            Click(*screen, "Wait", "Upload");
+        } else if (messages.empty() && Shown(*screen) == std::vector<std::string>{"Fail"}) {
+            Click(*screen, "Fail", "SendMail");
+        } else if (!messages.empty() && screen->IsActive()) {
+            afterMessage = Shown(*screen);
+            afterMessage.push_back(Object<TButton>(*screen, "Wait", "Upload")->IsGrayed() ? "grey" : "ready");
+            Press(e_Key::Escape);
+        }
+    });
+    EXPECT_THAT(messages, ElementsAre("Mail is not available."));
+    EXPECT_THAT(afterMessage, ElementsAre("Wait", "ready"));
+}
+
+// The bar runs to and fro inside the track (300 units from x 50) at 65 units a second,
+// turning 5 units before either end: its left edge between 55 and 305.
+TEST_F(CrashHandlingScreenTest, TheProgressBarMovesBetweenTheMargins)
+{
+    Configure(server.Url("delay=60&record=0"));
+    const RefCounterPtr<CrashHandlingScreen> screen = StartByHand();
+    const RefCounterPtr<TImage> done = Object<TImage>(*screen, "Wait", "ProgressDone");
+    const RefCounterPtr<TImage> track = Object<TImage>(*screen, "Wait", "ProgressEmpty");
+    EXPECT_FALSE(done->IsEnabled());
+    Click(*screen, "Wait", "Upload");
+    EXPECT_TRUE(done->IsEnabled());
+    EXPECT_TRUE(track->IsEnabled());
+    auto left = [&] { return done->GetGraphic()->GetPlacementRect(true).left; };
+    EXPECT_FLOAT_EQ(left(), 55.0f);
+    std::vector<float> lefts{left()};
+    for (int frame = 0; frame < 120; ++frame) {
+        setup.AdvanceClocks(0.1f);
+        screen->CalcScene();
+        lefts.push_back(left());
+    }
+    ASSERT_EQ(Shown(*screen), std::vector<std::string>{"Wait"});
+    int turns = 0;
+    for (std::size_t i = 1; i < lefts.size(); ++i) {
+        EXPECT_GE(lefts[i], 55.0f) << i;
+        EXPECT_LE(lefts[i], 305.0f) << i;
+        const bool atEnd = lefts[i] == 55.0f || lefts[i] == 305.0f;
+        turns += atEnd ? 1 : 0;
+        if (!atEnd && lefts[i - 1] != 55.0f && lefts[i - 1] != 305.0f) {
+            // Whole units on the screen: 6.5 a frame shows as 6 or 7.
+            EXPECT_NEAR(std::fabs(lefts[i] - lefts[i - 1]), 6.5f, 0.5f) << i;
+        }
+    }
+    // 250 units a leg at 65 units a second: three turns in twelve seconds.
+    EXPECT_EQ(turns, 3);
+}
+
+// Return starts the upload like the Upload button, and not again while it runs; in the Fail
+// panel Return waits again, with the failed upload dropped; in the Success panel it closes.
+TEST_F(CrashHandlingScreenTest, ReturnFollowsThePanels)
+{
+    const std::string url = UnusedUrl();
+    Configure(url);
+    const RefCounterPtr<CrashHandlingScreen> screen = StartByHand();
+    EXPECT_FALSE(screen->IsUploading());
+    EXPECT_FALSE(Object<TButton>(*screen, "Wait", "Upload")->IsGrayed());
+    Press(e_Key::Return);
+    EXPECT_TRUE(screen->IsUploading());
+    EXPECT_TRUE(Object<TButton>(*screen, "Wait", "Upload")->IsGrayed());
+    Press(e_Key::Return);
+    EXPECT_EQ(TimesLogged("Crash log start uploading. URL: " + url), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Shown(*screen) != std::vector<std::string>{"Fail"} && std::chrono::steady_clock::now() < deadline) {
+        screen->CalcScene();
+    }
+    Press(e_Key::Return);
+    EXPECT_EQ(Shown(*screen), std::vector<std::string>{"Wait"});
+    EXPECT_FALSE(screen->IsUploading());
+    screen->CalcScene();
+    EXPECT_EQ(Shown(*screen), std::vector<std::string>{"Wait"});
+    // A failed upload was not in progress when it was dropped.
+    EXPECT_FALSE(Logged("Crash log transition aborted."));
+
+    Configure(server.Url());
+    Click(*screen, "Wait", "Upload");
+    while (Shown(*screen) != std::vector<std::string>{"Success"} && std::chrono::steady_clock::now() < deadline) {
+        screen->CalcScene();
+    }
+    EXPECT_TRUE(screen->IsScreenLoopRunning());
+    Press(e_Key::Return);
+    EXPECT_FALSE(screen->IsScreenLoopRunning());
+    EXPECT_EQ(screen->GetModalResult(), e_ModalResult::Cancel);
+}
+
+// Without an Upload button the upload starts at activation. The Fail panel's TryAgain starts
+// it again, its Cancel closes with cancel, as do the Success panel's OK and a click outside
+// the screen; other buttons do nothing.
+TEST_F(CrashHandlingScreenTest, TheButtonsOfThePanels)
+{
+    RemoveObject("Upload");
+    Configure(UnusedUrl());
+    const RefCounterPtr<CrashHandlingScreen> screen = StartByHand();
+    EXPECT_TRUE(screen->IsUploading());
+    Click(*screen, "Wait", "Gone");
+    EXPECT_TRUE(screen->IsScreenLoopRunning());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto waitFor = [&](const char * panel) {
+        while (Shown(*screen) != std::vector<std::string>{panel} && std::chrono::steady_clock::now() < deadline) {
+            screen->CalcScene();
+        }
+        EXPECT_EQ(Shown(*screen), std::vector<std::string>{panel});
+    };
+    waitFor("Fail");
+    Configure(server.Url());
+    Click(*screen, "Fail", "TryAgain");
+    waitFor("Success");
+    Click(*screen, "Success", "OK");
+    EXPECT_FALSE(screen->IsScreenLoopRunning());
+    EXPECT_EQ(screen->GetModalResult(), e_ModalResult::Cancel);
+
+    screen->InitScreenLoop(false);
+    screen->HandleOutsideMouseClick(MouseInputButtonEvent(e_MouseButton::Left, MouseHitTestInfo(PointT<int>(0, 0))));
+    EXPECT_FALSE(screen->IsScreenLoopRunning());
+}
+
+// Each object that the screen needs is required, also through ShowCrashHandlingScreen.
+TEST_F(CrashHandlingScreenTest, TheRequiredObjectsMustBeDescribed)
+{
+    for (const char * name : {"Wait", "Fail", "Success", "ProgressDone", "Reason", "UseWeb", "SendMail"}) {
+        RemoveObject(name);
+        const std::string thrown = test::ThrownMessage([&] { ShowCrashHandlingScreen(*manager); });
+        EXPECT_THAT(thrown,
+            StartsWith(std::string("T-object was not found: check the object name and type. ObjectName = ") + name))
+            << name;
+        game.Edit("xml/framework.xml", "<Gone>", std::string("<") + name + ">");
+        game.Edit("xml/framework.xml", "</Gone>", std::string("</") + name + ">");
+    }
+}
+
+// With "CrashHandling/Enable" false or absent nothing is built, not even from a broken
+// description; with it true the screen runs as the main screen.
+TEST_F(CrashHandlingScreenTest, ShowCrashHandlingScreenRunsOnlyWhenEnabled)
+{
+    RemoveObject("Wait");
+    for (const char * enable : {"false", "", "no"}) {
+        Configure(server.Url(), "", "", enable);
+        EXPECT_EQ(test::ThrownMessage([&] { ShowCrashHandlingScreen(*manager); }), "(nothing thrown)") << enable;
+        ScreenRefCounterPtr<Screen> main;
+        EXPECT_FALSE(manager->GetMainScreen(main)) << enable;
+    }
+    game.Edit("xml/framework.xml", "<Gone>", "<Wait>");
+    game.Edit("xml/framework.xml", "</Gone>", "</Wait>");
+    Configure(server.Url());
+    // With the game loop stopped the screen's loop ends after one calculation.
+    setup.context->QuitGameLoop();
+    ShowCrashHandlingScreen(*manager);
+    ScreenRefCounterPtr<Screen> main;
+    ASSERT_TRUE(manager->GetMainScreen(main));
+    const CrashHandlingScreen * screen = dynamic_cast<CrashHandlingScreen *>(main.Get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsActive());
+    EXPECT_EQ(Shown(*screen), std::vector<std::string>{"Wait"});
+}
+
+} // namespace
+} // namespace zyn
