@@ -2,7 +2,10 @@
 
 #include "engine/resources/ResourceLoader.h"
 
+#include "support/OggBytes.h"
 #include "support/TestPictures.h"
+
+#include <algorithm>
 
 namespace zyn::test {
 namespace {
@@ -82,6 +85,27 @@ void WriteInGamePopupData(LocationDataFolder & data, const std::string & paramet
     }
     WriteFixedFont(data, "gfx/fonts/Fixed", PrintableAscii());
     ResourceLoader::Instance().SetLanguageId("EN");
+}
+
+void WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::string> & events)
+{
+    const std::vector<unsigned char> tone = EncodeOggTone(0.2f, 440.0f, 8000);
+    data.Write("sfx/tone.ogg", std::string(tone.begin(), tone.end()));
+    std::string catalogue = "<sfx>";
+    for (const std::string & event : events) {
+        catalogue += "<" + event + "><File1>tone.ogg</File1></" + event + ">";
+    }
+    data.Write("xml/sfx.xml", catalogue + "</sfx>");
+}
+
+void CueRecorder::Poll()
+{
+    for (const RefCounterPtr<CadiSound> & cue : m_Engine.GetRunningSounds()) {
+        if (std::find(m_Seen.begin(), m_Seen.end(), cue) == m_Seen.end()) {
+            m_Seen.push_back(cue);
+            heard.push_back(cue->GetEvent());
+        }
+    }
 }
 
 } // namespace zyn::test

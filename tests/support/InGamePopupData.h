@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/sound/CadiSoundEngine.h"
+
 #include "support/LocationData.h"
 
 #include <string>
+#include <vector>
 
 namespace zyn::test {
 
@@ -18,5 +21,24 @@ constexpr unsigned char c_TutorialGreen = 200;
 // and the fixed font, and an empty framework document. parameters goes into the project
 // settings' root beside them (e.g. "<GameParameters>...</GameParameters>").
 void WriteInGamePopupData(LocationDataFolder & data, const std::string & parameters = std::string());
+
+// "xml/sfx.xml" with a cue of a short tone for each event.
+void WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::string> & events);
+
+// Listens to a sound engine as a test asks it: each Poll notes the cues that have started since,
+// in the engine's order.
+class CueRecorder {
+public:
+    explicit CueRecorder(const CadiSoundEngine & engine) : m_Engine(engine) {}
+
+    void Poll();
+    // The events of the cues heard, oldest first.
+    std::vector<std::string> heard;
+
+private:
+    const CadiSoundEngine & m_Engine;
+    // Kept so that no new cue can take the place of one already heard.
+    std::vector<RefCounterPtr<CadiSound>> m_Seen;
+};
 
 } // namespace zyn::test
