@@ -41,7 +41,7 @@ std::string PenaltyDescription()
            "</TText></TObjects></ClickPenalty>";
 }
 
-std::string LevelSolvedDescription()
+std::string LevelSolvedDescription(const std::string & properties)
 {
     std::string texts = TextObject("Bonus", "left 5, top 5", "<TextId>project/Popups/LevelSolved/Bonus</TextId>") +
                         TextObject("BonusValue", "left 5, top 30") + TextObject("FinalScore", "left 5, top 55") +
@@ -52,7 +52,7 @@ std::string LevelSolvedDescription()
         texts += TextObject(std::string("Star") + star, "left 5, top " + std::to_string(100 + 25 * (star[0] - '0')), extra);
     }
     return "<LevelSolved><Width>400</Width><Height>300</Height><Position>center</Position><Center>center</Center>"
-           "<TObjects><TText>" + texts + "</TText><TImage>"
+           "<Properties>" + properties + "</Properties><TObjects><TText>" + texts + "</TText><TImage>"
            "<TimeProgressBarFull><Source>gfx/bar</Source><Position>left 5, top 250</Position></TimeProgressBarFull>"
            "<StarPicture1><Source>gfx/arrow</Source></StarPicture1><StarWordList1><Source>gfx/arrow</Source></StarWordList1>"
            "</TImage><TButton><NextLevel><Source>gfx/arrow</Source><Position>left 300, top 250</Position></NextLevel></TButton>"
@@ -69,14 +69,16 @@ const char c_Texts[] =
 
 } // namespace
 
-void WriteInGamePopupData(LocationDataFolder & data, const std::string & parameters)
+void WriteInGamePopupData(LocationDataFolder & data, const std::string & parameters,
+                          const std::string & levelSolvedProperties)
 {
     data.WriteDocument("xml/framework.xml", "<framework/>");
     data.WriteProjectSettings("<Screens><GameUI>" + TutorialDescription() +
                               "<LoadingText>" + c_Font + "<Text>Loading</Text><Position>left 10, top 10</Position>"
                               "<Width>100</Width><Height>20</Height></LoadingText></GameUI></Screens>"
-                              "<Popups>" + PenaltyDescription() + LevelSolvedDescription() + "</Popups>" + parameters);
+                              "<Popups>" + PenaltyDescription() + LevelSolvedDescription(levelSolvedProperties) + "</Popups>" + parameters);
     data.WriteDocument("xml/text_project.xml", TextDocument(c_Texts));
+    data.WriteDocument("xml/text_framework.xml", TextDocument("<PointsDivider><EN>,</EN></PointsDivider>"));
     data.Write("gfx/tutorial.bmp", BmpBytes(*MakeFilled(200, 100, Color(0, c_TutorialGreen, 0, 255))));
     data.Write("gfx/arrow.bmp", BmpBytes(*MakeFilled(10, 10, Color(255, 0, 0, 255))));
     data.Write("gfx/bar.bmp", BmpBytes(*MakeFilled(200, 20, Color(0, 0, 255, 255))));

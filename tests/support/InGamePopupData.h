@@ -18,9 +18,11 @@ constexpr unsigned char c_TutorialGreen = 200;
 // loading text, the click penalty popup (its "Message" shows "Wait {n}") and the level solved
 // popup (stars 1 and 2 with "Won" and "NotWon" texts, star 1 yellow, star 3 without them; a
 // time bar 200 x 20), the tutorial texts "Tutorial/hello" and "Tutorial/other", the pictures
-// and the fixed font, and an empty framework document. parameters goes into the project
-// settings' root beside them (e.g. "<GameParameters>...</GameParameters>").
-void WriteInGamePopupData(LocationDataFolder & data, const std::string & parameters = std::string());
+// and the fixed font, an empty framework document and "," between thousands. parameters goes into the project
+// settings' root beside them (e.g. "<GameParameters>...</GameParameters>"), levelSolvedProperties
+// into the level solved popup's "Properties".
+void WriteInGamePopupData(LocationDataFolder & data, const std::string & parameters = std::string(),
+                          const std::string & levelSolvedProperties = std::string());
 
 // "xml/sfx.xml" with a cue of a short tone for each event.
 void WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::string> & events);
