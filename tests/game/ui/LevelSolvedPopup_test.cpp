@@ -254,5 +254,24 @@ TEST(ArgbColorTest, TheTopByteIsAlpha)
     EXPECT_EQ(ColorFromArgb(0x80102030u), zyn::Color(0x10, 0x20, 0x30, 0x80));
 }
 
+// Decimal or "0x" hexadecimal, all of the text, within 32 bits.
+TEST(ArgbColorTest, ParsesDecimalAndHexadecimalOnly)
+{
+    struct Case {
+        const char * text;
+        bool ok;
+        std::uint32_t value;
+    };
+    for (const Case & c : {Case{"4278190335", true, 0xFF0000FFu}, Case{"0xFF0000FF", true, 0xFF0000FFu},
+                           Case{"0X10", true, 16}, Case{"010", true, 10}, Case{"0", true, 0},
+                           Case{"4294967296", false, 0}, Case{"-1", false, 0}, Case{" 5", false, 0},
+                           Case{"5 ", false, 0}, Case{"0x", false, 0}, Case{"0x-5", false, 0},
+                           Case{"blue", false, 0}, Case{"", false, 0}}) {
+        std::uint32_t value = 0;
+        EXPECT_EQ(ParseArgb(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
 } // namespace
 } // namespace TarnelCore
