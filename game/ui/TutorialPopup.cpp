@@ -50,6 +50,7 @@ zyn::RefCounterPtr<TutorialPopup> TutorialPopup::Create(const std::string & soun
 
 void TutorialPopup::EnableArrow(const zyn::PointT<int> & direction)
 {
+    m_Direction = direction;
     const std::string name = std::string("Arrow") + DirectionLetter(direction.x) + DirectionLetter(direction.y);
     zyn::RefCounterPtr<zyn::TObject> arrow;
     if (GetObjects().FindTypedObject(name, arrow)) {
@@ -80,6 +81,28 @@ void TutorialPopup::CalcScene()
         Placement().SetPosition(TargetPoint(), zyn::e_ValueTerm::Term0);
     }
     MessageScreen::CalcScene();
+}
+
+void TutorialPopup::Recreate(zyn::ProgressInfo)
+{
+    const zyn::RefCounterPtr<TutorialPopup> replacement(new TutorialPopup(GetContext(), CloneScreenSettings()));
+    replacement->SetMessage(GetMessage(), GetClickFlags());
+    replacement->EnableArrow(m_Direction);
+    const zyn::RectPlacement & placement = Placement();
+    zyn::RectPlacement & target = replacement->Placement();
+    target.SetCenter(placement.GetCenter());
+    target.SetPositionOrigin(placement.GetPositionOrigin());
+    target.SetTranslation(placement.GetTranslationTerm(zyn::e_ValueTerm::Term0), zyn::e_ValueTerm::Term0);
+    target.SetPosition(placement.GetPositionTerm(zyn::e_ValueTerm::Term0), zyn::e_ValueTerm::Term0);
+    replacement->m_Binding = m_Binding;
+    replacement->m_BindingToken = m_BindingToken;
+    zyn::RefCounterPtr<zyn::TCheckBox> dontShow;
+    zyn::RefCounterPtr<zyn::TCheckBox> replacementDontShow;
+    if (GetObjects().FindTypedObject("DontShow", dontShow) &&
+        replacement->GetObjects().FindTypedObject("DontShow", replacementDontShow)) {
+        replacementDontShow->SetChecked(dontShow->IsChecked());
+    }
+    HandleRecreate(replacement.Get());
 }
 
 void TutorialPopup::OnInitScreenLoop(bool continued)

@@ -39,6 +39,9 @@ public:
     UIBinding * GetBinding() const { return m_Binding.Get(); }
 
     void CalcScene() override;
+    // The replacement is a tutorial popup with this one's message, place, arrow, binding and
+    // check box, so that a loop running on it still ends as a tutorial's.
+    void Recreate(zyn::ProgressInfo progress) override;
 
 protected:
     void OnInitScreenLoop(bool continued) override;
@@ -55,6 +58,7 @@ private:
 
     zyn::RefCounterPtr<UIBinding> m_Binding;
     std::int32_t m_BindingToken = 0;
+    zyn::PointT<int> m_Direction;
 };
 
 } // namespace TarnelCore

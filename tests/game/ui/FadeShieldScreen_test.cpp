@@ -3,6 +3,7 @@
 #include "engine/graphics/drawables/FillRect.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/screens/CursorManager.h"
+#include "engine/shell/Window.h"
 #include "engine/tobjects/TText.h"
 #include "game/ui/FadeAnimator.h"
 
@@ -126,6 +127,19 @@ TEST_F(FadeShieldTest, TheFadeIsDoneOnlyAfterEachStartedFade)
     EXPECT_TRUE(Animator().IsDone());
     EXPECT_EQ(Animator().GetAlpha(), 0.0f);
     EXPECT_EQ(log.events, (std::vector<bool>{true, false, true, false, true, false}));
+}
+
+// The shield only draws: a covered window still passes the keys to the screen below.
+TEST_F(FadeShieldTest, TheCoveredShieldTakesNoInput)
+{
+    owner->SetActive(true);
+    Animator().StartFadeOut(FadeAnimator::c_Black, false, 0.1f);
+    RunFade();
+    ASSERT_EQ(Animator().GetAlpha(), 1.0f);
+    zyn::KeyboardInput & keyboard = setup->window->GetKeyboardInput();
+    keyboard.FireKeyDown(zyn::e_Key::Escape, false);
+    keyboard.FireKeyUp(zyn::e_Key::Escape);
+    EXPECT_EQ(owner->keys, std::vector<std::string>{"Escape"});
 }
 
 class BadDurationTest : public FadeShieldTest {

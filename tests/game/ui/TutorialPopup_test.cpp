@@ -160,6 +160,37 @@ TEST_F(TutorialPopupTest, TheLoopSetsTheShowingFlagAndTellsTheBinding)
     EXPECT_EQ(binding->calls, (std::vector<std::string>{"opened", "closed 7"}));
 }
 
+// Rebuilt while its loop runs (a reload of the screens), the popup stays a tutorial with its
+// place, arrow, binding and check box, and the end of its loop still clears the shared flag
+// and tells the binding.
+TEST_F(TutorialPopupTest, ARebuiltPopupStaysATutorial)
+{
+    const RefCounterPtr<TutorialPopup> popup = Make(PointT<int>(1, 1));
+    const RefCounterPtr<MovableBinding> binding(new MovableBinding(PointT<float>(400, 300)));
+    popup->PlaceAt(binding.Get(), PointT<float>(5, 5));
+    RefCounterPtr<zyn::TCheckBox> box;
+    popup->GetObjects().GetTypedObject("DontShow", box);
+    box->SetChecked(true);
+    popup->SetActive(true);
+    popup->InitScreenLoop(false);
+    const zyn::ScreenRefCounterPtr<zyn::Screen> held(popup.Get());
+    popup->Recreate(zyn::ProgressInfo::NoProgress());
+
+    auto * replacement = dynamic_cast<TutorialPopup *>(held.Get());
+    ASSERT_NE(replacement, nullptr);
+    ASSERT_NE(replacement, popup.Get());
+    EXPECT_EQ(RectOf(*replacement), RectOf(*popup));
+    EXPECT_TRUE(IsEnabled(*replacement, "ArrowPP"));
+    EXPECT_TRUE(replacement->IsActive());
+    binding->point = PointT<float>(200, 100);
+    Frame(*replacement);
+    EXPECT_FLOAT_EQ(RectOf(*replacement).bottom, 105.0f);
+    replacement->QuitScreenLoop();
+    EXPECT_FALSE(TutorialPopup::s_Showing);
+    EXPECT_EQ(binding->calls, (std::vector<std::string>{"opened", "closed 7"}));
+    EXPECT_FALSE(GameExtraSettingsObserver::Instance().IsTutorialEnabled());
+}
+
 // "DontShow" checked at closing switches tutorials off in the player's document on disk;
 // unchecked leaves them on.
 TEST_F(TutorialPopupTest, ClosingWithDontShowCheckedSwitchesTutorialsOffForThePlayer)
