@@ -1,6 +1,7 @@
 #include "support/HallLocation.h"
 
 #include "game/locations/LocDisclosure.h"
+#include "game/locations/LocPassage.h"
 #include "game/locations/Location.h"
 
 #include "support/OutsideTools.h"
@@ -151,5 +152,10 @@ void CreateHallDisclosures(TarnelCore::Location & hall)
     SetUpDisclosure(state.CreateDisclosure("blanket", TarnelCore::LocDisclosure::Cover), {"cloth"}, "", "latch", "");
 }
 
+
+TarnelCore::LocPassage & HallPassage(const TarnelCore::Location & hall, const std::string & name)
+{
+    return dynamic_cast<TarnelCore::LocPassage &>(LevelObject(hall, name));
+}
 
 } // namespace zyn::test

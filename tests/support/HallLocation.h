@@ -5,6 +5,7 @@
 #include <string>
 
 namespace TarnelCore {
+class LocPassage;
 class Location;
 } // namespace TarnelCore
 
@@ -43,5 +44,8 @@ void WriteHallLocation(LocationDataFolder & data);
 // note and pen, opener knob, closer cross, "center_master=note"), the movable "shelf"
 // (books, opener lever) and the cover "blanket" (cloth, closer latch).
 void CreateHallDisclosures(TarnelCore::Location & hall);
+
+// The passage of the hall's first level folder that has the name; throws when there is none.
+TarnelCore::LocPassage & HallPassage(const TarnelCore::Location & hall, const std::string & name);
 
 } // namespace zyn::test

@@ -62,7 +62,7 @@ public:
     }
     void Build()
     {
-        hall = new Location("hall", *vocabulary, factory);
+        hall = new Location("hall", *vocabulary);
         hall->GetGameState().ResetGameState(true);
         zyn::test::CreateHallDisclosures(*hall);
         hall->AddSink(log);
@@ -92,7 +92,6 @@ public:
     zyn::test::LocationDataFolder data;
     zyn::test::ScreenSetup setup;
     RefCounterPtr<LocVocabulary> vocabulary = new LocVocabulary;
-    zyn::test::TestLocObjectFactory factory;
     RefCounterPtr<Location> hall;
     DisclosureLog log;
     // A fade of the opener that no disclosure started.
