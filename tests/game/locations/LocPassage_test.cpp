@@ -6,6 +6,8 @@
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
+#include "engine/shell/GestureEvent.h"
+#include "engine/graphics/view/CoordConv.h"
 #include "engine/tobjects/TObject.h"
 #include "game/locations/LocAnimation.h"
 #include "game/locations/LocLayer.h"
@@ -52,10 +54,22 @@ RefCounterPtr<zyn::XmlNode> NewNode(const std::string & name)
     return node;
 }
 
+// The changes of objects and the passage events in order, with the clicked world point.
 class ChangeLog : public LocationEventSink {
 public:
     void OnObjectChanged(Location &, LocObject & object) override { changes.push_back(object.GetName()); }
+    void OnPassageWantEnter(Location &, PassageEnterRequest * request) override
+    {
+        passages.push_back("WantEnter " + request->passage->GetName());
+    }
+    void OnPassageClicked(Location &, PassageClickInfo * info) override
+    {
+        passages.push_back("Clicked " + info->passage->GetName() + " " + std::to_string(static_cast<int>(info->point.x)) +
+                           "," + std::to_string(static_cast<int>(info->point.y)));
+    }
+
     std::vector<std::string> changes;
+    std::vector<std::string> passages;
 };
 
 class LocPassageTest : public ::testing::Test {
@@ -306,6 +320,62 @@ TEST_F(LocPassageTest, EveryChangeOfTheOpenFlagIsReported)
     Door().SetShowClosedAsOpen(true);
     Door().SetOpen(false, true);
     EXPECT_EQ(log.changes, (std::vector<std::string>{"door", "arch", "door"}));
+}
+
+TEST_F(LocPassageTest, AClickOnAnOpenPassageAsksToEnterThenReportsTheWorldPoint)
+{
+    hall->SetEventsEnabled(true);
+    const zyn::PointT<float> world(220.0f, 150.0f);
+    const zyn::PointT<int> window = screen->GetCoordConv().WorldToWindow(world);
+    const auto click = [this](const zyn::PointT<int> & point) {
+        LocObjectList hits;
+        hall->HitTest(point, point, hits, HitTestClick);
+        return hall->ClickUp(hits, point);
+    };
+    // Beside the passages: the wall alone.
+    EXPECT_EQ(click(screen->GetCoordConv().WorldToWindow(zyn::PointT<float>(20.0f, 250.0f))).Get(), nullptr);
+    EXPECT_TRUE(log.passages.empty());
+
+    Door().SetOpen(true, true);
+    EXPECT_EQ(click(window).Get(), static_cast<LocObject *>(&Door()));
+    const zyn::PointT<float> back = screen->GetCoordConv().WindowToWorld(window);
+    EXPECT_EQ(log.passages, (std::vector<std::string>{"WantEnter door", "Clicked door " +
+                                                                            std::to_string(static_cast<int>(back.x)) +
+                                                                            "," + std::to_string(static_cast<int>(back.y))}));
+}
+
+TEST_F(LocPassageTest, ATwoTouchSwipePicksTheNearestPassageThatCanBeEntered)
+{
+    hall->SetEventsEnabled(true);
+    // Door and arch both answer the upward swipe; their centres lie 100 units apart.
+    const float doorX = static_cast<float>(zyn::test::c_DoorLeft + zyn::test::c_PassageWidth / 2);
+    const float archX = static_cast<float>(zyn::test::c_ArchLeft + zyn::test::c_PassageWidth / 2);
+    const struct {
+        const char * what;
+        float endX;
+        bool doorOpen;
+        bool archOpen;
+        const char * entered;
+    } cases[] = {
+        {"nearer the door", doorX + 10.0f, true, true, "door"},
+        {"half way: the upper one", (doorX + archX) / 2.0f, true, true, "arch"},
+        {"nearer the arch, which is closed", archX, true, false, "door"},
+        {"both closed: the nearest", archX - 10.0f, false, false, "arch"},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.what);
+        Door().SetOpen(c.doorOpen, true);
+        Arch().SetOpen(c.archOpen, true);
+        log.passages.clear();
+        zyn::GestureEvent gesture;
+        gesture.vertical = 1;
+        gesture.touchCount = 2;
+        gesture.end = screen->GetCoordConv().WorldToWindow(zyn::PointT<float>(c.endX, Door().GetCenter().y));
+        gesture.start = gesture.end + zyn::PointT<int>(0, 100);
+        EXPECT_TRUE(hall->SwipeToPassage(gesture));
+        ASSERT_EQ(log.passages.size(), 2u);
+        EXPECT_EQ(log.passages[0], std::string("WantEnter ") + c.entered);
+    }
 }
 
 TEST_F(LocPassageTest, TheMarkerShowsOnlyOnAMarkedPassageThatCanBeEnteredOutsideExpertMode)
