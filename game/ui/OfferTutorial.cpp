@@ -1,9 +1,9 @@
 #include "game/ui/OfferTutorial.h"
 
 #include "engine/screens/ScreenManager.h"
-#include "game/flow/GameExtraSettingsObserver.h"
 #include "game/flow/GameState.h"
 #include "game/services/DefaultUIBinding.h"
+#include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/TutorialPopup.h"
 
 namespace TarnelCore {

@@ -6,7 +6,7 @@
 #include "engine/tobjects/TObject.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
-#include "game/flow/GameExtraSettingsObserver.h"
+#include "game/services/GameExtraSettingsObserver.h"
 #include "game/services/ProjectText.h"
 
 namespace TarnelCore {

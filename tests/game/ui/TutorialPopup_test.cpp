@@ -6,7 +6,7 @@
 #include "engine/screens/ScreenManager.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
-#include "game/flow/GameExtraSettingsObserver.h"
+#include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/OfferTutorial.h"
 
 #include "support/GameStateFixture.h"
