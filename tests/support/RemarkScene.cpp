@@ -11,12 +11,16 @@ void RecordingRemarkUI::ShowText(const std::string & text, const std::string & f
     showing = true;
 }
 
-RemarkScene::RemarkScene(const std::string & remarkTexts, const std::string & picker)
+RemarkScene::RemarkScene(const std::string & remarkTexts, const std::string & picker,
+                         const std::function<void(LocationDataFolder &)> & moreData)
 {
     game.data.WriteDocument("xml/framework.xml", "<framework/>");
     game.data.WriteProjectSettings("<Screens>" + RemarkBubbleXml() + "</Screens>" +
                                    (picker.empty() ? SelectLocationXml(8, "30", true) : picker));
     WriteRemarkResources(game.data, remarkTexts);
+    if (moreData) {
+        moreData(game.data);
+    }
     game.Build();
     manager = new ScreenManager(*setup.context, nullptr);
     interfaceScreen = new ProbeScreen(*setup.context, "interface");

@@ -7,6 +7,7 @@
 #include "support/GameStateFixture.h"
 #include "support/ScreenSetup.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,10 @@ public:
 // manager.
 class RemarkScene {
 public:
-    // picker: the XML of the picker's description, empty for the one of 8 rows with Cancel.
-    explicit RemarkScene(const std::string & remarkTexts, const std::string & picker = std::string());
+    // picker: the XML of the picker's description, empty for the one of 8 rows with Cancel;
+    // moreData writes what else the test needs before the game state is built.
+    explicit RemarkScene(const std::string & remarkTexts, const std::string & picker = std::string(),
+                         const std::function<void(LocationDataFolder &)> & moreData = nullptr);
     ~RemarkScene();
     RemarkScene(const RemarkScene &) = delete;
     RemarkScene & operator=(const RemarkScene &) = delete;
