@@ -22,10 +22,10 @@ std::string RemarkBubbleXml()
     return std::string("<GameUI><RemarkUI>"
                        "<Width>400</Width><Height>200</Height><Position>center</Position><Center>center</Center>"
                        "<BackgroundColor>E6D2A0</BackgroundColor>"
-                       "<CadiAppearEvent>remark_appear</CadiAppearEvent>"
-                       "<Placeholder><Face><Position>abs 10, abs 10</Position></Face></Placeholder>"
+                       "<CadiAppearEvent>remark_appear</CadiAppearEvent><OffsetBottom>30</OffsetBottom>"
+                       "<Placeholder><Face><Position>left 10, top 10</Position></Face></Placeholder>"
                        "<TObjects><TText><Message><Source>gfx/fonts/Fixed</Source><WordWrap>0</WordWrap>"
-                       "<Position>abs 60, abs 10</Position><Width>330</Width><Height>20</Height></Message>"
+                       "<Position>left 60, top 10</Position><Width>330</Width><Height>20</Height></Message>"
                        "</TText></TObjects>"
                        "</RemarkUI></GameUI>");
 }

@@ -7,8 +7,9 @@
 namespace zyn::test {
 
 // The remark bubble "project/Screens/GameUI/RemarkUI" (the XML that goes inside the project's
-// "Screens"): a popup at most 400 x 200, centred, on a background of c_BubbleColour, its
-// "Message" text in gfx/fonts/Fixed at (60, 10), 330 wide, its face placeholder at
+// "Screens"): a popup 400 wide and at most 200 high, centred, on a background of
+// c_BubbleColour, its "Message" text in gfx/fonts/Fixed at (60, 10) inside it, 330 wide, 30
+// units of space below the text (one line makes it 60 high), its face placeholder at
 // (10, 10) and the appear sound "remark_appear".
 std::string RemarkBubbleXml();
 constexpr const char * c_BubbleColour = "rgb(230,210,160)";
