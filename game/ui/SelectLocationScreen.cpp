@@ -4,6 +4,7 @@
 #include "engine/controls/TCheckBox.h"
 #include "engine/controls/TSlider.h"
 #include "engine/graphics/fonts/Text.h"
+#include "engine/runtime/FlagGuard.h"
 #include "engine/shell/KeyboardInput.h"
 #include "engine/shell/TouchInput.h"
 #include "engine/tobjects/TObjectList.h"
@@ -16,19 +17,6 @@
 
 namespace TarnelCore {
 namespace {
-
-// Sets a flag for as long as it lives, so that the screen's own changes of its controls are
-// not taken for the player's.
-class RefreshSentry {
-public:
-    explicit RefreshSentry(bool & flag) : m_Flag(flag) { m_Flag = true; }
-    ~RefreshSentry() { m_Flag = false; }
-    RefreshSentry(const RefreshSentry &) = delete;
-    RefreshSentry & operator=(const RefreshSentry &) = delete;
-
-private:
-    bool & m_Flag;
-};
 
 void SetGrayed(const zyn::RefCounterPtr<zyn::TButton> & button, bool grayed)
 {
@@ -235,7 +223,7 @@ void SelectLocationScreen::OnTouchesMoved(zyn::TouchInput &, const std::vector<z
 
 void SelectLocationScreen::Refresh()
 {
-    const RefreshSentry refreshing(m_Refreshing);
+    const zyn::FlagGuard refreshing(m_Refreshing);
     for (unsigned row = 0; row < m_RowCount; ++row) {
         const int index = m_FirstVisible + static_cast<int>(row);
         zyn::TCheckBox & box = *m_RowBoxes[row];
