@@ -16,9 +16,10 @@ namespace {
 // The bubble answers nothing: the remark closes it, never a button or a key.
 const zyn::e_MessageButton c_NoDefaultButton = static_cast<zyn::e_MessageButton>(0);
 
-void LogLeftOut(const std::string & what, const zyn::Exception & error)
+void LogFontLeftOut(const std::string & font, const zyn::Exception & error)
 {
-    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, "Remark " + what + " is left out: " + error.GetErrorMessage());
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error,
+                              "Remark font \"" + font + "\" is left out: " + error.GetErrorMessage());
 }
 
 } // namespace
@@ -69,7 +70,7 @@ void RemarkMessageScreen::SetFont(const std::string & font)
         GetFontManager().GetFont(font, loaded);
         message->GetText().SetFont(*loaded);
     } catch (const zyn::Exception & error) {
-        LogLeftOut("font \"" + font + "\"", error);
+        LogFontLeftOut(font, error);
     }
 }
 
@@ -79,12 +80,8 @@ void RemarkMessageScreen::AddFace(const std::string & face)
     if (!GetObjectNode().GetChild("Placeholder/Face", false, placeholder)) {
         return;
     }
-    try {
-        const zyn::RefCounterPtr<zyn::TObjectBase> image(new zyn::TImage(*this, *placeholder, face, std::string()));
-        zyn::AddObjects({image}, GetObjects());
-    } catch (const zyn::Exception & error) {
-        LogLeftOut("face \"" + face + "\"", error);
-    }
+    const zyn::RefCounterPtr<zyn::TObjectBase> image(new zyn::TImage(*this, *placeholder, face, std::string()));
+    zyn::AddObjects({image}, GetObjects());
 }
 
 void RemarkMessageScreen::RenderScene()

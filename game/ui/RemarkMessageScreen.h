@@ -17,8 +17,8 @@ public:
     ~RemarkMessageScreen() override;
 
     // A bubble of the template showing text. An empty face shows none, an empty font keeps
-    // the description's, an empty sound plays the template's appear sound. A face or font
-    // that cannot be loaded is logged and left out: the line is still said.
+    // the description's, an empty sound plays the template's appear sound. A font that cannot
+    // be loaded is logged and left out: the line is still said.
     static zyn::RefCounterPtr<RemarkMessageScreen> Create(const std::string & face, const std::string & font,
                                                           const RemarkMessageScreen & prototype,
                                                           const std::string & text, const std::string & sound);

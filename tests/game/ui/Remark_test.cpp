@@ -10,6 +10,7 @@
 #include "game/ui/RemarkUIImpl.h"
 #include "game/ui/RemarkWaitedOp.h"
 
+#include "support/LogCapture.h"
 #include "support/RemarkData.h"
 #include "support/RemarkScene.h"
 
@@ -97,6 +98,25 @@ TEST_F(RemarkTest, TheSpecificationsPiecesChooseFaceFontAndSound)
     EXPECT_EQ(FaceOf(*bubble)->GetSource(), "gfx/project/game/story/face1");
     EXPECT_NE(MessageOf(*bubble).GetText().GetFontDrawer().GetFont().GetFontName().find("Wide"), std::string::npos);
     EXPECT_EQ(bubble->GetMessage().sound, "ding");
+}
+
+// A font that cannot be loaded is logged and left out, as a missing face picture is by the
+// picture loader: the line is said.
+TEST_F(RemarkTest, AMissingFaceOrFontStillSaysTheLine)
+{
+    const RefCounterPtr<Remark> remark = scene.MakeRemark();
+    zyn::test::LogCapture log;
+    EXPECT_TRUE(Show(*remark, "hello,nobody,gfx/fonts/None"));
+    EXPECT_NO_THROW(Frame(*remark, 0.02f));
+    RemarkMessageScreen * bubble = Bubble(*remark);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(MessageOf(*bubble).GetText().GetText(), "Hello there");
+    EXPECT_NE(MessageOf(*bubble).GetText().GetFontDrawer().GetFont().GetFontName().find("Fixed"), std::string::npos);
+    bool fontLogged = false;
+    for (const auto & record : log.Records()) {
+        fontLogged |= record.first == zyn::e_LogRecord::Error && record.second.find("gfx/fonts/None") != std::string::npos;
+    }
+    EXPECT_TRUE(fontLogged);
 }
 
 // Face pieces from scripts and saved games stay inside the story folder.
