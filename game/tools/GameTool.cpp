@@ -18,9 +18,11 @@ bool EndsWith(const std::string & text, const std::string & tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-zyn::CadiSoundEngine & SoundEngine(GameToolUI & ui)
+// Null while the game has no sound.
+zyn::CadiSoundEngine * SoundEngine(GameToolUI & ui)
 {
-    return ui.GetToolScreen().GetContext().GetSound().CadiEngine();
+    const zyn::GameContext & context = ui.GetToolScreen().GetContext();
+    return context.HasSound() ? &context.GetSound().CadiEngine() : nullptr;
 }
 
 } // namespace
@@ -36,12 +38,16 @@ void GameTool::MarkButton(bool active) const
 
 void GameTool::StartSound(const std::string & event) const
 {
-    SoundEngine(*m_UI).StartSound(event, false);
+    if (zyn::CadiSoundEngine * engine = SoundEngine(*m_UI)) {
+        engine->StartSound(event, false);
+    }
 }
 
 void GameTool::StopSound(const std::string & event) const
 {
-    SoundEngine(*m_UI).StopSound(event, false);
+    if (zyn::CadiSoundEngine * engine = SoundEngine(*m_UI)) {
+        engine->StopSound(event, false);
+    }
 }
 
 void GameTool::ShowEffect(const std::string & node) const

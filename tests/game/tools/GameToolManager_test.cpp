@@ -351,5 +351,22 @@ TEST_F(GameToolManagerTest, AToolThatFinishesTheTaskSurvivesTheToolsBeingDropped
     EXPECT_TRUE(ActiveTools().empty());
 }
 
+TEST(GameToolsWithoutSoundTest, ToolsRunSilentlyWhenTheGameHasNoSound)
+{
+    SearchScene scene(c_Tools, zyn::test::GameUIScreenXml());
+    zyn::test::WriteGameUIData(scene.game.data);
+    ASSERT_FALSE(scene.setup.context->HasSound());
+    zyn::ScreenRefCounterPtr<GameUIScreen> ui(
+        new GameUIScreen(*scene.setup.context, scene.State(), zyn::ProgressInfo::NoProgress()));
+    const RefCounterPtr<HOCollector> collector = scene.StartTask();
+    GameToolManager & tools = scene.State().GetToolManager();
+    tools.SetCollector(collector.Get());
+    tools.ApplyTool("tool_3");
+    tools.Update(11.0f);
+    EXPECT_EQ(tools.GetToolAmount("tool_3"), 0);
+    EXPECT_TRUE(tools.GetActiveTools().empty());
+    tools.SetCollector(nullptr);
+}
+
 } // namespace
 } // namespace TarnelCore
