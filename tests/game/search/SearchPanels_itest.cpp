@@ -198,6 +198,16 @@ TEST_F(SearchPanelsTest, TheCounterCountsOnlyTheObjectsThatAreThere)
     EXPECT_EQ(Counter(), "3 / 12");
 }
 
+TEST_F(SearchPanelsTest, AChangeOfLanguageForGoodWritesTheEntriesAfresh)
+{
+    Start();
+    Words().GetItemText(0).GetText().SetText("stale", false);
+    Words().OnLanguageChange(zyn::Locale::Instance(), true);
+    EXPECT_EQ(SlotText(0), "stale");
+    Words().OnLanguageChange(zyn::Locale::Instance(), false);
+    EXPECT_EQ(SlotText(0), pool->GetItemText(0));
+}
+
 TEST_F(SearchPanelsTest, TheListReportsCompletionOnceEverythingIsShownDone)
 {
     Start();

@@ -2,6 +2,8 @@
 #include "game/tools/GameToolManager.h"
 
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/particles/DisabledParticleEffectsFile.h"
+#include "engine/particles/DisabledParticleEmitter.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/screens/GameContext.h"
@@ -12,6 +14,7 @@
 #include "game/locations/LevelGameState.h"
 #include "game/search/GameStarSupport.h"
 #include "game/search/SearchPoolHOCollector.h"
+#include "game/tools/GameToolHintEffect.h"
 #include "game/ui/GameUIScreen.h"
 
 #include "support/GameStateFixture.h"
@@ -35,7 +38,7 @@ using zyn::test::SearchScene;
 
 const char c_Tools[] = "<Tools>"
                        "<tool_1><Cost>50</Cost><InitialAmount>2</InitialAmount></tool_1>"
-                       "<tool_2/>"
+                       "<tool_2><ShowObjectsCount>3</ShowObjectsCount><TimeLimit>1</TimeLimit></tool_2>"
                        "<tool_3><Cost>0</Cost><InitialAmount>1</InitialAmount><TimeLimit>10</TimeLimit></tool_3>"
                        "<tool_4><TimeLimit>1</TimeLimit></tool_4>"
                        "<tool_5><RemoveObjectsCount>2</RemoveObjectsCount><StartDelay>0.5</StartDelay></tool_5>"
@@ -54,6 +57,42 @@ public:
     void OnClickPenalty(HOCollector &) override { lines.push_back("penalty"); }
 
     std::vector<std::string> lines;
+};
+
+// Hint particles that draw nothing and live exactly while they emit.
+class SilentHint : public GameToolHintEffect {
+public:
+    explicit SilentHint(zyn::Renderer & renderer)
+        : m_File(new zyn::DisabledParticleEffectsFile(renderer)),
+          m_Emitter(new zyn::DisabledParticleEmitter(*m_File, zyn::DisabledParticleEffectsFile::c_EmitterName))
+    {
+    }
+
+    void Update(float /*dt*/) override { ++updates; }
+    zyn::ParticleEmitter & GetEmitter() const override { return *m_Emitter; }
+    LocationScreen * GetLocationScreen() const override { return nullptr; }
+
+    int updates = 0;
+
+private:
+    RefCounterPtr<zyn::DisabledParticleEffectsFile> m_File;
+    RefCounterPtr<zyn::DisabledParticleEmitter> m_Emitter;
+};
+
+// The interface with hint particles, each kept with the name of its object.
+class HintingUIScreen : public GameUIScreen {
+public:
+    using GameUIScreen::GameUIScreen;
+
+    RefCounterPtr<GameToolHintEffect> CreateHintEffect(LocObject & object, const std::string & tool) override
+    {
+        hints.emplace_back(new SilentHint(GetRenderer()));
+        hinted.push_back(object.GetName() + " " + tool);
+        return hints.back();
+    }
+
+    std::vector<RefCounterPtr<SilentHint>> hints;
+    std::vector<std::string> hinted;
 };
 
 // A word list running on the search scene under the interface screen, its collector given
@@ -315,6 +354,38 @@ TEST_F(GameToolManagerTest, TheExplorerStopsTheClickPenaltyAndItsCountStartsAnew
     EXPECT_THAT(log.lines, ElementsAre("applied tool_3"));
     scene.ClickScenery();
     EXPECT_THAT(log.lines, ElementsAre("applied tool_3", "penalty"));
+}
+
+TEST_F(GameToolManagerTest, AHintShowsTheSpecialObjectFirstThenOthersOneDelayApartUntilItsTimeIsOver)
+{
+    collector->PickSpecialObject();
+    LocObject * special = collector->GetSpecialObject();
+    ASSERT_NE(special, nullptr);
+    ui->SetHOCollector(nullptr);
+    zyn::ScreenRefCounterPtr<HintingUIScreen> hinting(
+        new HintingUIScreen(*scene.setup.context, scene.State(), zyn::ProgressInfo::NoProgress()));
+    ui = hinting.Get();
+    ui->SetHOCollector(collector.Get());
+    Give("tool_2");
+    Tools().ApplyTool("tool_2");
+
+    ASSERT_EQ(hinting->hints.size(), 3u);
+    EXPECT_EQ(hinting->hinted.front(), special->GetName() + " tool_2");
+    std::vector<float> delays;
+    for (const auto & hint : hinting->hints) {
+        delays.push_back(hint->GetEmitter().GetStartDelay());
+        EXPECT_TRUE(hint->GetEmitter().IsEmitting());
+    }
+    EXPECT_THAT(delays, ElementsAre(0.0f, 0.2f, 0.4f));
+    EXPECT_THAT(Cues(false), ElementsAre("hint_action"));
+
+    Tools().Update(0.5f);
+    EXPECT_THAT(ActiveTools(), ElementsAre("tool_2"));
+    EXPECT_TRUE(hinting->hints.back()->GetEmitter().IsEmitting());
+    Tools().Update(0.6f);
+    EXPECT_FALSE(hinting->hints.back()->GetEmitter().IsEmitting());
+    EXPECT_EQ(hinting->hints.back()->updates, 2);
+    EXPECT_TRUE(ActiveTools().empty());
 }
 
 // Drops the collector when the task is finished, as the game screen does between tasks.
