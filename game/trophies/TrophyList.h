@@ -56,7 +56,8 @@ public:
     {
         std::vector<zyn::RefCounterPtr<Kind>> kind;
         for (const zyn::RefCounterPtr<TrophyInfo> & trophy : m_Trophies) {
-            if (typeid(*trophy) == typeid(Kind)) {
+            const TrophyInfo & info = *trophy;
+            if (typeid(info) == typeid(Kind)) {
                 kind.push_back(static_cast<Kind *>(trophy.Get()));
             }
         }

@@ -53,7 +53,8 @@ TEST_F(TrophyInfoTest, TheFirstSelectingKeyPresentDecidesTheKind)
     };
     for (const Case & c : cases) {
         const zyn::RefCounterPtr<TrophyInfo> trophy = Make(c.keys);
-        EXPECT_EQ(std::type_index(typeid(*trophy)), c.kind) << c.keys;
+        const TrophyInfo & info = *trophy;
+        EXPECT_EQ(std::type_index(typeid(info)), c.kind) << c.keys;
         EXPECT_EQ(trophy->GetName(), "t");
     }
 }
