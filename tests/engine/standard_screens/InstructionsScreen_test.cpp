@@ -17,43 +17,27 @@ namespace {
 
 constexpr float c_Frame = 1.0f / 32.0f;
 
-// Three pages that fade in and out in 0.25 s each; "Full" has all four buttons, "Pager" only
-// Back and Forward.
-const char c_Instructions[] = R"(<?xml version="1.0"?>
-<instructions>
-  <Full>
-    <Speed>0</Speed>
-    <TObjects>
-      <TButton>
-        <Menu><Source>gfx/buttons/yes</Source><Position>abs 10, abs 400</Position></Menu>
-        <Back><Source>gfx/buttons/no</Source><Position>abs 100, abs 400</Position></Back>
-        <Forward><Source>gfx/buttons/ok</Source><Position>abs 400, abs 400</Position></Forward>
-        <Play><Source>gfx/buttons/cancel</Source><Position>abs 500, abs 400</Position></Play>
-      </TButton>
-    </TObjects>
-    <SlideScreens>
-      <Transition><Type>Fade</Type><Duration>0.25</Duration></Transition>
-      <One/><Two/><Three/>
-    </SlideScreens>
-  </Full>
-  <Pager>
-    <Speed>0</Speed>
-    <TObjects>
-      <TButton>
-        <Back><Source>gfx/buttons/no</Source><Position>abs 100, abs 400</Position></Back>
-        <Forward><Source>gfx/buttons/ok</Source><Position>abs 400, abs 400</Position></Forward>
-      </TButton>
-    </TObjects>
-    <SlideScreens>
-      <Transition><Type>Fade</Type><Duration>0.25</Duration></Transition>
-      <One/><Two/><Three/>
-    </SlideScreens>
-  </Pager>
-</instructions>)";
+// Three pages that fade in and out in 0.25 s each, with the buttons of the list.
+std::string Pages(const std::string & name, const std::vector<std::string> & buttons)
+{
+    const char * const sources[] = {"yes", "no", "ok", "cancel"};
+    std::string objects;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        objects += "<" + buttons[i] + "><Source>gfx/buttons/" + sources[i % 4] + "</Source><Position>abs " +
+                   std::to_string(10 + 100 * i) + ", abs 400</Position></" + buttons[i] + ">";
+    }
+    return "<" + name + "><Speed>0</Speed><TObjects><TButton>" + objects + "</TButton></TObjects><SlideScreens>"
+           "<Transition><Type>Fade</Type><Duration>0.25</Duration></Transition><One/><Two/><Three/></SlideScreens></" +
+           name + ">";
+}
 
 class InstructionsScreenTest : public ::testing::Test {
 protected:
-    InstructionsScreenTest() { game.data.Write("xml/instructions.xml", c_Instructions); }
+    InstructionsScreenTest()
+    {
+        game.data.Write("xml/instructions.xml", "<instructions>" + Pages("Full", {"Menu", "Back", "Forward", "Play"}) +
+                                                    Pages("Pager", {"Back", "Forward"}) + "</instructions>");
+    }
 
     RefCounterPtr<InstructionsScreen> Start(const std::string & name, unsigned style)
     {

@@ -16,7 +16,6 @@
 #include "support/TestPictures.h"
 #include "support/TwoLanguages.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,8 +23,6 @@
 
 namespace zyn {
 namespace {
-
-using ::testing::ElementsAre;
 
 constexpr float c_Frame = 1.0f / 32.0f;
 
