@@ -2,6 +2,7 @@
 #include "engine/resources/Locale.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
+#include "engine/screens/ScreenManager.h"
 #include "engine/screens/ScreenTransitionImpl.h"
 #include "engine/screens/TScreen.h"
 #include "engine/screens/TransitionSequence.h"
@@ -10,6 +11,7 @@
 #include "engine/standard_screens/PureSlideScreen.h"
 #include "engine/standard_screens/PureSlideScreenLoader.h"
 #include "engine/standard_screens/SlideShowScreen.h"
+#include "engine/standard_screens/StandardScreens.h"
 #include "engine/tobjects/TObjectList.h"
 
 #include "support/GameDataFolder.h"
@@ -65,9 +67,6 @@ const char c_Slides[] = R"(<?xml version="1.0"?>
     </SlideScreens>
   </Pictures>
   <EmptySource><SlideScreens><One/><Bad><SlideSource></SlideSource></Bad><Three/></SlideScreens></EmptySource>
-  <Credits>
-    <SlideScreens><One/><Two/><Three/></SlideScreens>
-  </Credits>
 </slides>)";
 
 // Exposes the slide transitions to the test.
@@ -308,11 +307,16 @@ TEST_F(SlideShowScreenTest, BackgroundsStayBehindEverySlide)
     EXPECT_EQ(all[1], slide[0]);
 }
 
-// Recreated after a display change, the credits keep their speed, style and page.
+// The standard credits screen; recreated after a display change, it keeps its speed, style
+// and page.
 TEST_F(SlideShowScreenTest, RecreatedCreditsKeepTheirPage)
 {
-    ScreenRefCounterPtr<CreditsScreen> credits(
-        new CreditsScreen(*setup.context, ProgressInfo::NoProgress(), XmlPath("slides/Credits")));
+    data.Write("xml/framework.xml",
+               "<framework><Screens><Credits><SlideScreens><One/><Two/><Three/></SlideScreens></Credits></Screens>"
+               "</framework>");
+    const RefCounterPtr<ScreenManager> manager(new ScreenManager(*setup.context, nullptr));
+    ScreenRefCounterPtr<CreditsScreen> credits;
+    ASSERT_TRUE(manager->GetStandardScreens().GetScreen(e_StandardScreenType::Credits, credits));
     EXPECT_EQ(credits->GetSlideSpeed(), 0.0f);
     EXPECT_EQ(credits->GetSlideShowScreenStyle(), 0u);
     credits->SetSlideSpeed(4.0f);
@@ -327,6 +331,8 @@ TEST_F(SlideShowScreenTest, RecreatedCreditsKeepTheirPage)
     EXPECT_EQ(credits->GetSlideShowScreenStyle(), 0u);
     EXPECT_EQ(credits->GetCurrentSlideIndex(), 1u);
     EXPECT_TRUE(credits->IsScreenLoopRunning());
+    credits = nullptr;
+    manager->ReleaseScreens();
 }
 
 } // namespace
