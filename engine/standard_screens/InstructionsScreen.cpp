@@ -98,7 +98,6 @@ void InstructionsScreen::OnButtonClick(TButton & button)
     if (IsTransitionRunning()) {
         return;
     }
-    const std::string name = button.GetObjectName();
     if (&button == m_pBack.Get() && !IsFirstSlide()) {
         SelectSlide(-1);
         return;
@@ -107,7 +106,7 @@ void InstructionsScreen::OnButtonClick(TButton & button)
         Navigate(1);
         return;
     }
-    QuitScreenLoop(ModalResult(name));
+    QuitScreenLoop(ModalResult(button.GetObjectName()));
 }
 
 void InstructionsScreen::OnTouchesBegan(TouchInput &, const std::vector<TouchInfo> & touches)

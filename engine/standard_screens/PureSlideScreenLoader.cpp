@@ -4,15 +4,20 @@
 #include "engine/standard_screens/LocalizedResourceName.h"
 #include "engine/standard_screens/PureSlideScreen.h"
 
+#include <utility>
+
 namespace zyn::impl {
 namespace {
 
-void AppendResolved(const std::string & name, std::vector<std::string> & out)
+// Whether the name resolved; only then is it appended.
+bool AppendResolved(const std::string & name, std::vector<std::string> & out)
 {
     std::string resolved = ResolveLocalizedName(name);
-    if (!resolved.empty()) {
-        out.push_back(std::move(resolved));
+    if (resolved.empty()) {
+        return false;
     }
+    out.push_back(std::move(resolved));
+    return true;
 }
 
 } // namespace
@@ -25,12 +30,7 @@ PureSlideScreenLoader::PureSlideScreenLoader(SettingsNode & node) : m_pNode(&nod
     }
     AppendResolved(source, m_Pictures);
     AppendResolved(source + "0", m_Pictures);
-    for (unsigned number = 1;; ++number) {
-        const std::string resolved = ResolveLocalizedName(source + std::to_string(number));
-        if (resolved.empty()) {
-            break;
-        }
-        m_Pictures.push_back(resolved);
+    for (unsigned number = 1; AppendResolved(source + std::to_string(number), m_Pictures); ++number) {
     }
 }
 
