@@ -1,4 +1,5 @@
 #include "engine/controls/TButton.h"
+#include "engine/standard_screens/CreditsScreen.h"
 #include "engine/standard_screens/InstructionsScreen.h"
 #include "engine/tobjects/TObjectList.h"
 
@@ -213,6 +214,22 @@ TEST_F(InstructionsScreenTest, RecreationKeepsTheStylesAndTheDestructionIsLogged
         destroyed += record.second == "InstructionsScreen destroyed." ? 1 : 0;
     }
     EXPECT_EQ(destroyed, 2);
+}
+
+// The credits screen answers every button with its name, never with ok or cancel.
+TEST_F(InstructionsScreenTest, CreditsButtonsAnswerTheirNames)
+{
+    for (const char * name : {"Menu", "Back", "Forward", "Play"}) {
+        const RefCounterPtr<CreditsScreen> credits(
+            new CreditsScreen(*setup.context, ProgressInfo::NoProgress(), XmlPath("instructions/Full")));
+        credits->SetActive(true);
+        credits->InitScreenLoop(false);
+        RefCounterPtr<TButton> button;
+        credits->GetObjects().FindTypedObject(name, button);
+        credits->OnButtonClick(*button);
+        EXPECT_FALSE(credits->IsScreenLoopRunning()) << name;
+        EXPECT_EQ(credits->GetModalResult(), std::string(name));
+    }
 }
 
 } // namespace
