@@ -39,14 +39,6 @@ zyn::RefCounterPtr<zyn::XmlNode> LoadCommonRemarks()
     return root;
 }
 
-// A closed passage whose exit is allowed: it has its own reason to stay shut. With the
-// exit block already ruled out, the exit is allowed unless a search runs there.
-bool IsClosedButAllowed(const LocObject & object, const LocPassage & passage)
-{
-    const Location * location = object.GetLocation();
-    return !passage.CanEnter() && location && !location->GetGameState().IsSearchInProgress();
-}
-
 } // namespace
 
 RemarkOracle::RemarkOracle(GameState & gameState, Remark & remark) : m_GameState(&gameState), m_Remark(&remark)
@@ -116,7 +108,8 @@ std::string RemarkOracle::ClickRemark(const Location & location, const LocObject
     if (state.IsExitBlocked() && passage->GetGotoLocation() != state.GetAllowedExit()) {
         return state.GetExitBlockArgument();
     }
-    if (IsClosedButAllowed(object, *passage)) {
+    // A closed passage whose exit is allowed has its own reason to stay shut.
+    if (!passage->CanEnter() && passage->IsExitAllowed()) {
         return PickActionRemark(std::string(), object.GetActionRemarks());
     }
     return std::string();

@@ -3,6 +3,7 @@
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/Random.h"
 #include "game/flow/GameState.h"
+#include "game/locations/LocPassage.h"
 #include "game/locations/LocationEventRecords.h"
 #include "game/ui/Remark.h"
 
@@ -25,7 +26,7 @@ using zyn::RefCounterPtr;
 using zyn::test::LayerXml;
 using zyn::test::PositionText;
 using zyn::test::RemarkText;
-using zyn::test::TestLocObject;
+using TarnelCore::LocPassage;
 
 std::string Texts()
 {
@@ -47,10 +48,10 @@ protected:
         LocObjectList objects;
         Location::CollectFolderObjects(*glade.GetLevelFolders()[0], objects);
         for (const auto & object : objects) {
-            byName[object->GetName()] = static_cast<TestLocObject *>(object.Get());
+            byName[object->GetName()] = object.Get();
         }
-        Object("east").SetGotoLocation("cave");
-        Object("west").SetGotoLocation("pier");
+        Passage("east").SetGotoLocation("cave");
+        Passage("west").SetGotoLocation("pier");
     }
 
     static void WriteGlade(zyn::test::LocationDataFolder & data)
@@ -64,7 +65,8 @@ protected:
                                   .Add(LayerXml("SearchObject", "cup").Key("Position", PositionText(400, 499, 0, 99))));
     }
 
-    TestLocObject & Object(const std::string & name) { return *byName.at(name); }
+    LocObject & Object(const std::string & name) { return *byName.at(name); }
+    LocPassage & Passage(const std::string & name) { return dynamic_cast<LocPassage &>(Object(name)); }
     LocObjectList List(std::initializer_list<const char *> names)
     {
         LocObjectList list;
@@ -101,7 +103,7 @@ protected:
 
     zyn::test::RemarkScene scene{Texts(), std::string(), WriteGlade};
     Location & glade = (scene.State().SetCurrentLocation("glade"), scene.game.Find("glade"));
-    std::map<std::string, TestLocObject *> byName;
+    std::map<std::string, LocObject *> byName;
     RefCounterPtr<Remark> remark = scene.MakeRecordedRemark();
     RefCounterPtr<RemarkOracle> oracle{new RemarkOracle(scene.State(), *remark)};
 };
@@ -156,7 +158,7 @@ TEST_F(RemarkOracleTest, APassageSpeaksForTheExitBlockOrForItself)
         } else {
             state.RemoveExitBlock();
         }
-        Object("east").SetCanEnter(c.open);
+        Passage("east").SetOpen(c.open, true);
         state.SetSearchInProgress(c.searching);
         Click({"east", "table"});
         EXPECT_EQ(Said(), c.said) << c.blocked << " " << c.allowed << " " << c.open << " " << c.searching;
@@ -208,7 +210,7 @@ TEST_F(RemarkOracleTest, AMissingOrBrokenCommonRemarksDocumentIsLoggedAndSilent)
 TEST_F(RemarkOracleTest, AClickThatASearchObjectTookNeverSpeaks)
 {
     Object("cup").GetActionRemarks()[""] = {"table"};
-    Object("cup").GetTestState().SetActive(true);
+    static_cast<zyn::test::TestLocObject &>(Object("cup")).GetTestState().SetActive(true);
     glade.ClickUp(List({"cup"}), zyn::PointT<int>(450, 50));
     EXPECT_EQ(Said(), "");
     EXPECT_TRUE(Object("cup").GetGameState().IsFound());
