@@ -56,6 +56,7 @@ public:
     UIPanel & GetUIPanel() const { return *m_UIPanel; }
     // Null for an interface built without a screen manager.
     Remark * GetRemark() const { return m_Remark.Get(); }
+    LevelSolvedPopup * GetLevelSolvedPopup() const { return m_LevelSolved.Get(); }
 
     // The location screen that the interface serves, or null.
     void SetLocationScreen(LocationScreen * screen);
