@@ -44,17 +44,16 @@ protected:
 };
 
 // Plays the part of the player: the level's task starts with the loop, an object is
-// clicked every tenth frame, and the level-solved popup is answered once, as soon as it is
-// active (it closes in the next frame).
+// clicked every tenth frame, and "NextLevel" of the level-solved popup is clicked in every
+// frame in which the popup is active (the button takes the pointer in the first, the click
+// in the next).
 class Player {
 public:
     void operator()(FixtureGame & game)
     {
         LevelSolvedPopup * popup = game.LevelSolved();
         if (popup->IsActive()) {
-            if (answers == 0) {
-                game.ClickButton(zyn::test::ButtonOf(*popup, "NextLevel"));
-            }
+            game.ClickButton(zyn::test::ButtonOf(*popup, "NextLevel"));
             ++answers;
             return;
         }
