@@ -142,8 +142,8 @@ void FixtureGame::WriteData(const Options & options)
         "<Game><Cache/></Game>";
     WriteLocationScreenProject(game.data,
                                "<Popups>" + InGamePopupsXml() + "<GameAwardShade/></Popups>"
-                               "<GameParameters><DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount>" +
-                                   options.gameParameters + "</GameParameters>",
+                               "<GameParameters>" + options.gameParameters +
+                                   "<DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount></GameParameters>",
                                screens);
     WriteInGamePopupResources(game.data);
     WriteGameUIData(game.data);

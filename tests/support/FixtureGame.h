@@ -45,7 +45,8 @@ public:
     struct Options {
         // A GL window of the X server; otherwise a fake window and a recording renderer.
         bool realWindow = false;
-        // More inside "project/GameParameters".
+        // More inside "project/GameParameters", before the fixture's own keys, so that it may
+        // give them other values.
         std::string gameParameters;
         // More T-objects of the interface, inside its "TObjects".
         std::string interfaceObjects;
