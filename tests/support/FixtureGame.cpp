@@ -148,6 +148,7 @@ void FixtureGame::WriteData(const Options & options)
     WriteInGamePopupResources(game.data);
     WriteGameUIData(game.data);
     WriteSoundCatalogue(game.data, {"ingame"});
+    game.data.Write("gfx/white.bmp", BmpBytes(*MakeFilled(200, 140, Color(255, 255, 255, 255))));
     // The buttons' states, so that they are seen and hit where they are drawn.
     for (const char * state : {"_s", "_m", "_p"}) {
         game.data.Write(std::string("gfx/arrow") + state + ".bmp", BmpBytes(*MakeFilled(20, 20, Color(255, 0, 0, 255))));

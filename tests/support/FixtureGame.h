@@ -35,7 +35,8 @@ namespace zyn::test {
 // objects long. The in-game interface has its search panels, the remark bubble, the tutorial
 // template, the loading text and the buttons "Restart", "ChooseLevel" and "SkipLevel" in its
 // top-right corner; the level-solved popup shows over the shade "GameAwardShade", and
-// "xml/sfx.xml" holds the cue "ingame".
+// "xml/sfx.xml" holds the cue "ingame". The picture "gfx/white" (200 x 140, white) is there for
+// more interface objects.
 //
 // Every loop of the game runs frame by frame: each frame first calls the test's frame hook,
 // which may click, end loops or stop the game, then advances the renderer's clocks by the
