@@ -30,9 +30,14 @@ std::string Entry(const std::string & name, const std::string & children = std::
     return "<Location><Name>" + name + "</Name><Source>pic_" + name + "</Source>" + children + "</Location>";
 }
 
-void WriteRoom(LocationDataFolder & data, const std::string & name)
+void WriteRoom(LocationDataFolder & data, const std::string & name, int backgrounds)
 {
     XmlElementText level = LayerXml("Folder", "level");
+    for (int k = 0; k < backgrounds; ++k) {
+        const int left = (k % 40) * 20;
+        const int top = (k / 40) * 20;
+        level.Add(LayerXml("Background", "x" + std::to_string(k)).Key("Position", PositionText(left, left + 10, top, top + 10)));
+    }
     for (int k = 0; k < FixtureGame::c_ObjectCount; ++k) {
         const PointT<int> centre = FixtureGame::ObjectPoint(k);
         const int half = c_ObjectSize / 2;
@@ -134,9 +139,8 @@ void FixtureGame::WriteData(const Options & options)
                             "<Locations><StartLocation>box1</StartLocation>" +
                                 Entry("box1", Entry(c_Rooms[0]) + Entry(c_Rooms[1])) + "</Locations>");
     WriteLevelDocuments(game.data, std::string(), std::string());
-    for (const char * room : c_Rooms) {
-        WriteRoom(game.data, room);
-    }
+    WriteRoom(game.data, c_Rooms[0], options.backgrounds);
+    WriteRoom(game.data, c_Rooms[1], 0);
     const std::string screens =
         GameUIScreenXml(true, LoopButtons() + options.interfaceObjects, RemarkUIXml() + InGameUIDescriptionsXml()) +
         "<Game><Cache/></Game>";

@@ -52,6 +52,9 @@ public:
         // More T-objects of the interface, inside its "TObjects".
         std::string interfaceObjects;
         float frameTime = 1.0f / 60.0f;
+        // Backgrounds "x0", "x1", ... of 10 x 10 in "room1" besides its search objects, in
+        // rows of 40 from (0, 0), 20 units apart: a location as full as a real one.
+        int backgrounds = 0;
         // The game loop is stopped, and the test fails, after this many frames.
         int maxFrames = 20000;
     };
