@@ -98,7 +98,8 @@ ToolsShopPopup::ToolRow ToolsShopPopup::MakeRow(const std::string & tool, std::i
     }
     ToolRow row;
     row.tool = tool;
-    row.icon = new zyn::TImage(*this, *iconNode, tool, std::string());
+    // The icon is the tool's sprite in the atlas of the sample's picture.
+    row.icon = new zyn::TImage(*this, *iconNode, std::string(), tool);
     row.name = CloneOf(*Sample<zyn::TText>(objects, "ToolNameSample"));
     row.description = CloneOf(*Sample<zyn::TText>(objects, "ToolDescriptionSample"));
     row.cost = CloneOf(*Sample<zyn::TText>(objects, "ToolCostSample"));
