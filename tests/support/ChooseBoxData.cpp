@@ -195,8 +195,8 @@ void WriteChooseBoxData(LocationDataFolder & data, const ChooseBoxOptions & opti
     data.WriteProjectSettings("<Screens>" + ChooseBoxDescription(options.chooseBoxProperties) + "<GameUI>" +
                               TutorialDescription() + "</GameUI></Screens><Popups>" +
                               ShopDescription(options.shopProperties) + "</Popups><Tools>" + ToolTable(options.tools) +
-                              "</Tools><GameParameters><BoxUnlockCost><Default>12500</Default></BoxUnlockCost>" +
-                              options.parameters + "</GameParameters>");
+                              "</Tools><GameParameters><BoxUnlockCost><Default>12500</Default>" + options.unlockCosts +
+                              "</BoxUnlockCost>" + options.parameters + "</GameParameters>");
     data.WriteDocument("xml/text_project.xml", TextDocument(ProjectTexts(options)));
     WriteCatalogue(data, options.boxes);
     const std::string burst = "burst 5";

@@ -16,8 +16,10 @@ struct ChooseBoxOptions {
     // The "Properties" of the choose-box screen and of the tools shop.
     std::string chooseBoxProperties;
     std::string shopProperties;
-    // Inside "GameParameters", beside "BoxUnlockCost" with "Default" 12500.
+    // Inside "GameParameters", beside "BoxUnlockCost".
     std::string parameters;
+    // Inside "BoxUnlockCost", beside "Default" 12500.
+    std::string unlockCosts;
 };
 
 // The place of the choose-box screen's objects in its 800 x 600 world.
