@@ -54,9 +54,19 @@ const Renderer & ChooseBoxScene::GetRenderer() const
     return gl ? static_cast<const Renderer &>(*gl->renderer) : *setup->renderer;
 }
 
+void ChooseBoxScene::EnterAt(const PointT<int> & point) const
+{
+    MouseInput & mouse = GetWindow().GetMouseInput();
+    if (!mouse.IsMouseInside()) {
+        const bool released[MouseInput::c_ButtonCount] = {};
+        mouse.FireMouseEnter(point, released);
+    }
+}
+
 void ChooseBoxScene::ClickAt(const PointT<int> & point) const
 {
     MouseInput & mouse = GetWindow().GetMouseInput();
+    EnterAt(point);
     mouse.FireMouseMove(point);
     mouse.FireMouseButtonDown(e_MouseButton::Left);
     mouse.FireMouseButtonUp(e_MouseButton::Left);

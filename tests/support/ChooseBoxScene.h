@@ -46,6 +46,8 @@ public:
     Window & GetWindow() const { return gl ? *gl->window : *setup->window; }
     const Renderer & GetRenderer() const;
     void AdvanceClocks(float dt) const { test::AdvanceClocks(GetRenderer(), dt); }
+    // The pointer enters the window at the point, unless it is inside.
+    void EnterAt(const PointT<int> & point) const;
     // A press and release of the left button at the window point.
     void ClickAt(const PointT<int> & point) const;
     // A press and release of the key, with the keys held given held down meanwhile.
