@@ -6,9 +6,11 @@
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/search/HOCollector.h"
+#include "game/tools/GameToolManager.h"
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ constexpr int c_PerfectStars = 3;
 const char * const c_WordListLevel = "WordListLevel";
 const char * const c_PictureListLevel = "PictureListLevel";
 const char * const c_FoundCountValue = "found_count";
+const char * const c_CountUsePrefix = "CountUse_";
 
 // The word-list (gold) and picture-list (green) records of a level; null when the level has
 // no location.
@@ -83,11 +86,13 @@ TrophyPresenter::TrophyPresenter(GameState & state, Clocks clocks)
     state.GetLocationRelay().AddSink(*this);
     m_Trophies.AddSink(*this);
     state.AddSink(*this);
+    state.GetToolManager().AddSink(*this);
 }
 
 TrophyPresenter::~TrophyPresenter()
 {
     SetHOCollector(nullptr);
+    m_State->GetToolManager().RemoveSink(*this);
     m_State->RemoveSink(*this);
     m_Trophies.RemoveSink(*this);
     m_State->GetLocationRelay().RemoveSink(*this);
@@ -179,6 +184,21 @@ void TrophyPresenter::OnCoinBalanceChanged(GameState & state, CoinChange & chang
     }
     for (const auto & trophy : m_Trophies.GetTrophiesOfKind<TrophyInfoCoinsBalance>()) {
         if (trophy->GetSettings().GetInt("CoinsBalance", 0) <= state.GetEarnedCoins()) {
+            Collect(*trophy);
+        }
+    }
+}
+
+void TrophyPresenter::OnToolApplied(GameToolManager &, const std::string & tool)
+{
+    // The count lives in the saved game, so it adds up the uses of every level; a hand-edited
+    // save at the largest count stays there.
+    const std::string key = c_CountUsePrefix + tool;
+    std::int32_t uses = ParseInt(m_State->GetStateValue(key), 0);
+    uses += uses < std::numeric_limits<std::int32_t>::max() ? 1 : 0;
+    m_State->SetStateValue(key, std::to_string(uses));
+    for (const auto & trophy : m_Trophies.GetTrophiesOfKind<TrophyInfoUseTool>()) {
+        if (trophy->GetUsedTool() == tool && trophy->GetSettings().GetInt("Count", 0) <= uses) {
             Collect(*trophy);
         }
     }

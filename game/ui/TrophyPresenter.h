@@ -4,6 +4,7 @@
 #include "game/flow/GameStateEventSink.h"
 #include "game/locations/LocationEventSink.h"
 #include "game/search/HOCollectorEventSink.h"
+#include "game/tools/GameToolManagerEventSink.h"
 #include "game/trophies/TrophyList.h"
 
 #include <cstdint>
@@ -18,12 +19,13 @@ class HOCollector;
 
 // Watches play for the game screen and collects every trophy whose condition comes true:
 // finds in quick succession, a fast or well-starred task, a solved or perfect box, trophies
-// in a row, play at certain hours, earned coins. It saves nothing; the collected trophies go
-// to disk with the game state.
+// in a row, play at certain hours, earned coins, tools used. It saves nothing of its own; the
+// collected trophies and the tool counters ("CountUse_" + tool) go to disk with the game state.
 class TrophyPresenter : public HOCollectorEventSink,
                         public LocationEventSink,
                         public TrophyListEventSink,
-                        public GameStateEventSink {
+                        public GameStateEventSink,
+                        public GameToolManagerEventSink {
 public:
     // Where the presenter reads the time: seconds of a steady clock for finds, and the wall
     // clock (seconds since the epoch, taken in local time) for the hours of play.
@@ -54,6 +56,7 @@ public:
     void OnLocationClicked(Location & location, bool nothingHit) override;
     void OnTrophyCollected(TrophyList & list, const std::string & id) override;
     void OnCoinBalanceChanged(GameState & state, CoinChange & change) override;
+    void OnToolApplied(GameToolManager & manager, const std::string & tool) override;
 
 private:
     void Collect(const TrophyInfo & trophy);

@@ -3,6 +3,7 @@
 #include "game/flow/GameState.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
+#include "game/tools/GameToolManager.h"
 
 #include "support/LocationData.h"
 #include "support/ScopedEnvironment.h"
@@ -65,10 +66,10 @@ protected:
             *state, TrophyPresenter::Clocks{[this] { return steady; }, [this] { return wall; }});
         NewTask();
     }
-    // A new collector on the first level.
-    void NewTask()
+    // A new collector on a level of the first box.
+    void NewTask(int level = 0)
     {
-        collector = new zyn::test::ScriptedCollector(Level(0, 0), *state);
+        collector = new zyn::test::ScriptedCollector(Level(0, level), *state);
         presenter->SetHOCollector(collector.Get());
     }
     Location & Level(int box, int level) const
@@ -281,6 +282,37 @@ TEST_F(TrophyPresenterTest, OnlyCoinsEarnedInPlayCollectCoinTrophies)
 
     state->ChangeCoins(1);
     EXPECT_THAT(Collected(), ElementsAre("Fifty", "Hundred"));
+}
+
+TEST_F(TrophyPresenterTest, ToolUsesAddUpInTheSavedGameAcrossLevels)
+{
+    Build(Trophy("Handy", "<UsedTool>tool_1</UsedTool><Count>3</Count>") + Trophy("First", "<UsedTool>tool_2</UsedTool>"));
+    GameToolManager & tools = state->GetToolManager();
+    const auto apply = [&tools](const std::string & tool) {
+        tools.Signal(&GameToolManagerEventSink::OnToolApplied, tools, tool);
+    };
+    apply("tool_1");
+    NewTask(1);
+    apply("tool_1");
+    apply("tool_10");
+    EXPECT_EQ(state->GetStateValue("CountUse_tool_1"), "2");
+    EXPECT_THAT(Collected(), IsEmpty());
+
+    state->SaveGameState();
+    state->RestartGame(false);
+    EXPECT_EQ(state->GetStateValue("CountUse_tool_1"), "");
+    state->LoadGameState();
+    NewTask(2);
+    apply("tool_1");
+    EXPECT_EQ(state->GetStateValue("CountUse_tool_1"), "3");
+    EXPECT_THAT(Collected(), ElementsAre("Handy"));
+    apply("tool_2");
+    EXPECT_THAT(Collected(), ElementsAre("Handy", "First"));
+
+    // A hand-edited counter at the largest int32 stays there.
+    state->SetStateValue("CountUse_tool_3", "2147483647");
+    apply("tool_3");
+    EXPECT_EQ(state->GetStateValue("CountUse_tool_3"), "2147483647");
 }
 
 } // namespace
