@@ -728,7 +728,7 @@ void BrimChooseBoxScreen::UpdateUnlockOffer(float dt)
 
 void BrimChooseBoxScreen::OnUnlockForCoinsClick()
 {
-    if (m_Sliding) {
+    if (m_Sliding || !HasBox(m_Current)) {
         return;
     }
     if (m_pState->GetCoinBalance() < m_pState->GetBoxManager().GetBoxUnlockCost(m_Current)) {
