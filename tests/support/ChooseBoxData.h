@@ -22,10 +22,8 @@ struct ChooseBoxOptions {
     std::string unlockCosts;
 };
 
-// The place of the choose-box screen's objects in its 800 x 600 world.
-constexpr float c_BoxLeft = 300.0f;
-constexpr float c_BoxTop = 100.0f;
-constexpr float c_BoxSize = 200.0f;
+// The place of the choose-box screen's dot and arrows in its 800 x 600 world; the current box
+// stands at (300, 100), 200 x 200.
 constexpr float c_DotLeft = 395.0f;
 constexpr float c_DotTop = 400.0f;
 constexpr float c_ArrowLeft = 390.0f;
@@ -36,7 +34,7 @@ constexpr float c_ArrowTop = 420.0f;
 // "fx/unlock.pyro", each a burst that has died away after 0.2 s, an "UnlockForCoins" button
 // whose caption reads "Unlock {amount}"), the tools shop "project/Popups/ToolsShop" with its
 // "NotEnoughCoins" message, the tutorial template "project/Screens/GameUI/TutorialPopup", the
-// box catalogue, the tool table, the texts ("BoxNames/" of every box but the last, the tools'
+// box catalogue (a box's picture is "gfx/" + its name), the tool table, the texts ("BoxNames/" of every box but the last, the tools'
 // titles, the tutorials), the standard message popup of the framework with "," between
 // thousands, a sound cue for "choose_menu", "location_locked" and "location_unlocked", and the
 // pictures, drawn by ImageMagick.
