@@ -109,6 +109,10 @@ void ExerciseRoom(test::ScreenSetup & setup, TarnelCore::TrophyList & trophies)
 
 void ExerciseAward(test::ScreenSetup & setup, const TarnelCore::TrophyList & trophies)
 {
+    // A project document that does not load leaves no trophy to award.
+    if (trophies.GetTrophies().empty()) {
+        return;
+    }
     const RefCounterPtr<TarnelCore::GameAwardPopup> popup(
         new TarnelCore::GameAwardPopup(*setup.context, *trophies.GetTrophies().front()));
     popup->SetActive(true);
@@ -128,7 +132,7 @@ void ExerciseAward(test::ScreenSetup & setup, const TarnelCore::TrophyList & tro
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
 {
     std::string rest(reinterpret_cast<const char *>(data), size);
-    const std::string roomProperties = fuzz::TakePart(rest);
+    const std::string roomProperties = ::fuzz::TakePart(rest);
     test::GameDataFolder folder;
     WriteData(folder, roomProperties, rest);
     try {
