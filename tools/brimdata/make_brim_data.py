@@ -1,0 +1,761 @@
+#!/usr/bin/env python3
+"""Makes Brimlock's demonstration game data from nothing but this script and Debian tools.
+
+    make_brim_data.py OUTPUT VELMOPAK
+
+OUTPUT receives the data folder: loose descriptions, texts and scripts under "GameData",
+the pictures, sounds and effects packed by VELMOPAK into "gfx.pak", "sfx.pak" and "fx.pak",
+the intro clip under "GameData/video", and "positions.json" with the window rectangles of
+the buttons and search objects placed (for the playthrough test). Pictures are drawn by
+ImageMagick, sounds and the clip by ffmpeg, fonts rendered from DejaVu. Two runs give the
+same bytes: PNGs carry no time chunks, random pictures have fixed seeds, and ffmpeg runs
+bit-exact.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+import zlib
+
+WINDOW = (800, 600)
+FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+# Every character a text of the game uses: printable ASCII and the German letters.
+FONT_CHARS = [chr(c) for c in range(32, 127)] + list("ÄÖÜäöüß")
+FONTS = {"gfx/fonts/Main": (16, 10, 20), "gfx/fonts/Big": (24, 15, 30)}
+PNG_DEFINES = ["-define", "png:exclude-chunks=date,time", "+set", "date:create", "+set", "date:modify"]
+# The packages' key: a fixed time instead of the clock's.
+PACKAGE_TIME = "1767225600"
+BITEXACT = ["-fflags", "+bitexact", "-flags", "+bitexact", "-map_metadata", "-1"]
+
+
+# ---------------------------------------------------------------- small helpers
+
+def colour_of(name):
+    """A colour of its own for every name, the same on every run."""
+    h = zlib.crc32(name.encode())
+    return "rgb(%d,%d,%d)" % (60 + h % 160, 60 + (h >> 8) % 160, 60 + (h >> 16) % 160)
+
+
+def run(command, env=None):
+    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
+    if result.returncode != 0:
+        raise SystemExit("%s failed (%d): %s" % (command[0], result.returncode, result.stderr.strip()))
+
+
+def E(tag, *children, text=None):
+    """An element with children; strings and numbers become the element's text."""
+    element = ET.Element(tag)
+    for child in children:
+        if isinstance(child, ET.Element):
+            element.append(child)
+        elif child is not None:
+            element.text = str(child)
+    if text is not None:
+        element.text = str(text)
+    return element
+
+
+def K(**keys):
+    """Leaf elements in the given order."""
+    return [E(key, value) for key, value in keys.items()]
+
+
+def node(tag, *groups):
+    """An element whose children are given as lists of elements."""
+    element = ET.Element(tag)
+    for group in groups:
+        for child in group if isinstance(group, list) else [group]:
+            element.append(child)
+    return element
+
+
+class Data:
+    """The staging folder with the writers of each kind of file."""
+
+    def __init__(self, root):
+        self.root = root
+        self.pictures = []  # ImageMagick sub-commands, run in batches
+        self.sounds = []
+        self.positions = {}
+
+    def path(self, relative):
+        full = os.path.join(self.root, relative)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        return full
+
+    def write(self, relative, text):
+        with open(self.path(relative), "w", encoding="utf-8", newline="\n") as stream:
+            stream.write(text)
+
+    def write_xml(self, relative, root):
+        ET.indent(root)
+        self.write(relative, '<?xml version="1.0" encoding="utf-8"?>\n' + ET.tostring(root, encoding="unicode") + "\n")
+
+    # Pictures: each a parenthesised ImageMagick step that writes one PNG.
+    def picture(self, name, size, draw):
+        self.pictures.append(["("] + draw(size) + ["-write", "PNG32:" + self.path(name + ".png"), "+delete", ")"])
+
+    def plain(self, name, size, colour=None, label=None):
+        colour = colour or colour_of(name)
+        def draw(size):
+            steps = ["-size", "%dx%d" % size, "xc:" + colour]
+            if label:
+                steps += ["-font", LABEL_FONT, "-pointsize", str(max(9, min(size[1] // 2, 18))), "-fill", "white",
+                          "-gravity", "center", "-annotate", "+0+0", escape_label(label)]
+            return steps
+        self.picture(name, size, draw)
+
+    def flush_pictures(self):
+        batch = 60
+        for start in range(0, len(self.pictures), batch):
+            command = ["convert"] + PNG_DEFINES
+            for steps in self.pictures[start:start + batch]:
+                command += steps
+            run(command + ["xc:none", "null:"])
+        self.pictures = []
+
+    def place(self, screen, name, rect):
+        self.positions.setdefault(screen, {})[name] = list(rect)
+
+
+def escape_label(text):
+    """ImageMagick reads "%" escapes, a leading "@" as a file and backslashes in label texts."""
+    text = text.replace("\\", "\\\\").replace("%", "%%")
+    return "\\" + text if text.startswith("@") else text
+
+
+# ---------------------------------------------------------------- fonts
+
+def make_font(data, name, pointsize, cell_width, cell_height):
+    """A DejaVu Sans Mono font in cells of equal width, one row, with its description."""
+    glyphs = ["-background", "none", "-fill", "white", "-font", FONT_FILE, "-pointsize", str(pointsize)]
+    for char in FONT_CHARS:
+        # ImageMagick makes no picture of a label of white space alone.
+        glyphs += ["-size", "%dx%d" % (cell_width, cell_height), "-gravity", "center",
+                   "label:" + escape_label(char) if char != " " else "xc:none"]
+    run(["convert"] + PNG_DEFINES + glyphs + ["+append", "PNG32:" + data.path(name + "_.png")])
+    quoted = ", ".join("'%s'" % c for c in FONT_CHARS)
+    rects = ", ".join("(%d,0,%d,%d)" % (i * cell_width, cell_width, cell_height) for i in range(len(FONT_CHARS)))
+    data.write(name + ".txt", "Define CharList ( %s )\nDefine WidthList ( %s )\nDefine RectList ( %s )\n"
+               "Define OffsetList ( %s )\n" % (quoted, ", ".join([str(cell_width)] * len(FONT_CHARS)), rects,
+                                               ", ".join(["(0,0)"] * len(FONT_CHARS))))
+
+
+# ---------------------------------------------------------------- T-objects
+
+BUTTON = (120, 34)
+
+
+def text_object(name, position, width, height, text=None, text_id=None, font="gfx/fonts/Main", extra=()):
+    children = K(Source=font, WordWrap=1, Position=position, Width=width, Height=height)
+    if text is not None:
+        children.append(E("Text", text))
+    if text_id is not None:
+        children.append(E("TextId", text_id))
+    return node(name, children, list(extra))
+
+
+def button(data, screen, name, x, y, origin=(0, 0), size=BUTTON, source=None):
+    """A button at (x, y) of its screen, whose top-left corner lies at origin in the window."""
+    source = source or "gfx/buttons/" + name.lower()
+    for state, shade in (("_s", 0), ("_m", 1), ("_p", 2)):
+        data.plain(source + state, size, colour_of(source + str(shade)), name)
+    data.place(screen, name, (origin[0] + x, origin[1] + y, size[0], size[1]))
+    return node(name, K(Source=source, Position="abs %d, abs %d" % (x, y)))
+
+
+def image(data, name, source, x, y, size, colour=None, label=None):
+    data.plain(source, size, colour, label)
+    return node(name, K(Source=source, Position="abs %d, abs %d" % (x, y)))
+
+
+def popup_origin(size):
+    return ((WINDOW[0] - size[0]) // 2, (WINDOW[1] - size[1]) // 2)
+
+
+def popup_frame(width, height):
+    return K(Width=width, Height=height, Position="center", Center="center")
+
+
+def message_node(name, header, message, buttons, default):
+    return node(name, [E("Header", E("TextId", header)), E("Message", E("TextId", message))],
+                K(Buttons=buttons, DefaultButton=default))
+
+
+# ---------------------------------------------------------------- framework screens
+
+def loading_screen(data):
+    return node("Loading", K(ProgressDirection="leftright"), E("TObjects", node("TImage", [
+        image(data, "ProgressBarFull", "gfx/loading/full", 250, 500, (300, 24), "rgb(250,160,0)"),
+        image(data, "ProgressBarEmpty", "gfx/loading/empty", 250, 500, (300, 24), "rgb(60,60,60)")])))
+
+
+MENU_BUTTONS = ["Play", "Settings", "Credits", "Instructions", "Achievements", "ChangePlayer", "Exit"]
+
+
+def main_menu(data, screen_name, buttons, extra_messages):
+    data.plain("gfx/menu/background", WINDOW, "rgb(30,50,80)", "Brimlock")
+    objects = [node("TImage", [node("Background", K(Source="gfx/menu/background", Position="abs 0, abs 0"))]),
+               node("TText", [text_object("Welcome1", "abs 20, abs 20", 500, 30,
+                                          text_id="framework/Screens/Menu/Welcome"),
+                              text_object("Version", "abs 20, abs 560", 300, 20,
+                                          text="{GameMajor}.{GameMinor}.{GameBuild}")]),
+               node("TButton", [button(data, screen_name, name, 340, 120 + 52 * i) for i, name in enumerate(buttons)])]
+    if extra_messages:
+        objects.append(node("TMessage", extra_messages))
+    return node(screen_name, E("TObjects", *objects))
+
+
+def crash_screen(data):
+    origin = (0, 0)
+    def panel(name, objects):
+        return node(name, K(Width=400, Height=300), E("TObjects", *objects))
+    wait = panel("Wait", [node("TImage", [image(data, "ProgressEmpty", "gfx/crash/track", 50, 100, (300, 20)),
+                                          image(data, "ProgressDone", "gfx/crash/block", 50, 100, (40, 20))]),
+                          node("TButton", [button(data, "CrashHandling", "Upload", 20, 200, origin),
+                                           button(data, "CrashHandling", "Cancel", 260, 200, origin)])])
+    fail = panel("Fail", [node("TText", [text_object("Reason", "abs 20, abs 20", 360, 160)]),
+                          node("TButton", [button(data, "CrashHandling", name, 10 + 96 * i, 240, origin, (90, 34))
+                                           for i, name in enumerate(["TryAgain", "UseWeb", "SendMail", "Cancel"])])])
+    success = panel("Success", [node("TButton", [button(data, "CrashHandling", "OK", 140, 200, origin)])])
+    return node("CrashHandling", K(BackgroundColor="203040", Enabled=1, URL="http://127.0.0.1:8765/crash"),
+                E("TObjects", node("TPanel", [wait, fail, success])))
+
+
+def message_popup(data):
+    data.plain("gfx/message/top", (440, 300), "rgb(40,40,90)")
+    data.plain("gfx/message/bottom", (440, 16), "rgb(90,40,40)")
+    return node("Message", popup_frame(440, 300),
+                K(SourceTop="gfx/message/top", SourceBottom="gfx/message/bottom", OffsetButton=10, OffsetBottom=10,
+                  DistanceButton=20),
+                E("TObjects",
+                  node("TText", [node("TText", K(Source="gfx/fonts/Main")),
+                                 node("Header", K(Position="center 0, top 10", Center="0.5, 0", Width=420, Height=30)),
+                                 node("Message", K(Position="center 0, top 50", Center="0.5, 0", Width=400, Height=20))]),
+                  node("TButton", [node(name, K(Source=button_source(data, name)))
+                                   for name in ["OK", "Yes", "No", "Cancel"]])))
+
+
+def button_source(data, name):
+    source = "gfx/buttons/" + name.lower()
+    for state, shade in (("_s", 0), ("_m", 1), ("_p", 2)):
+        data.plain(source + state, BUTTON, colour_of(source + str(shade)), name)
+    return source
+
+
+def entry_box(data):
+    data.plain("gfx/entry_false_s", (24, 24), "rgb(90,90,90)")
+    data.plain("gfx/entry_true_s", (24, 24), "rgb(0,200,200)", "x")
+
+
+def new_player_popup(data):
+    origin = popup_origin((440, 200))
+    return node("NewPlayer", popup_frame(440, 200), E("TObjects",
+        node("TText", [text_object("Header", "abs 10, abs 10", 420, 30, text_id="framework/Popups/NewPlayer/Header")]),
+        node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="abs 10, abs 70", Width=420, Height=20))]),
+        node("TButton", [button(data, "NewPlayer", "OK", 80, 150, origin),
+                         button(data, "NewPlayer", "Cancel", 240, 150, origin)])))
+
+
+def select_player_popup(data):
+    origin = popup_origin((440, 420))
+    entry_box(data)
+    return node("SelectPlayer", popup_frame(440, 420), K(EntriesCount=7, OffsetEntries=32, TextSelectedColor="FFFF00"),
+                E("TObjects",
+                  node("TCheckBox", [node("Entry", K(Source="gfx/entry", Position="abs 10, abs 10"))]),
+                  node("TText", [text_object("Entry", "abs 44, abs 10", 300, 20)]),
+                  node("TButton", [button(data, "SelectPlayer", name, 10 + 106 * i, 370, origin, (100, 34))
+                                   for i, name in enumerate(["OK", "Cancel", "Delete", "NewPlayer"])]),
+                  node("TMessage", [message_node("DeletePlayer", "framework/Common/Question",
+                                                 "framework/Messages/DeletePlayer", "yes, no", "no")])))
+
+
+def credits_screen(data):
+    lines = [text_object("Names", "abs 0, abs 0", 500, 20, text_id="credits/Names"),
+             text_object("Version1", "abs 0, abs 30", 500, 20, text="Build {GameBuild}")]
+    return node("Game", E("TObjects",
+        node("TImage", [image(data, "Logo", "gfx/credits/logo", 300, 40, (200, 100), None, "Brimlock")]),
+        node("TText", [text_object("Version", "abs 20, abs 560", 400, 20,
+                                   text="Version {GameMajor}.{GameMinor}.{GameBuild}")]),
+        node("TScrollPanel", [node("ScrollPanel", K(Position="abs 150, abs 180", Width=500, Height=300),
+                                   E("TObjects", node("TText", lines)))]),
+        node("TButton", [button(data, "Credits", "Close", 660, 540)])))
+
+
+def instruction_page(data, index):
+    name = "Page%d" % index
+    return node(name, K(BackgroundColor="203050"), E("TObjects",
+        node("TImage", [image(data, "Picture", "gfx/instructions/page%d" % index, 100, 80, (240, 180),
+                              None, "Page %d" % index)]),
+        node("TText", [text_object("Text", "abs 380, abs 80", 360, 300,
+                                   text_id="instructions/%s/Text" % name)]),
+        node("TButton", [button(data, "Instructions" + name, "Back", 40, 540),
+                         button(data, "Instructions" + name, "Next", 640, 540)])))
+
+
+def rate_screen(data):
+    origin = popup_origin((440, 240))
+    return node("RateGame", popup_frame(440, 240), E("TObjects",
+        node("TText", [text_object("Message", "abs 20, abs 20", 400, 120, text_id="framework/Screens/RateGame/Message")]),
+        node("TButton", [button(data, "RateGame", "Rate", 20, 180, origin),
+                         button(data, "RateGame", "Later", 160, 180, origin),
+                         button(data, "RateGame", "Never", 300, 180, origin, (120, 34))])))
+
+
+def intro_screen(data):
+    data.plain("gfx/intro/slide", WINDOW, "rgb(20,20,40)", "Brimlock")
+    return node("Intro", E("Slides",
+        node("Slide1", K(Video="video/intro", Duration=2)),
+        node("Slide2", K(Picture="gfx/intro/slide", Duration=2, FadeIn=0.5, FadeOut=0.5))))
+
+
+def framework_xml(data):
+    menu_messages = [message_node("CheckTutorial", "framework/Common/Question", "framework/Messages/CheckTutorial",
+                                  "yes, no", "yes"),
+                     message_node("ConfirmReset", "framework/Common/Question", "framework/Messages/ConfirmReset",
+                                  "yes, no", "no")]
+    screens = node("Screens", [loading_screen(data),
+                               main_menu(data, "Menu", ["ChangePlayer", "Exit", "Play"], []),
+                               main_menu(data, "MainMenu", MENU_BUTTONS, menu_messages),
+                               crash_screen(data), rate_screen(data), intro_screen(data)])
+    popups = node("Popups", [message_popup(data), new_player_popup(data), select_player_popup(data),
+                             node("ConfirmVideoMode", K(Buttons="yes, no", DefaultButton="no", DisplayTime=10))])
+    animations = node("Animations", [node("popupfx", K(Type="zoom", Time=0.3)),
+                                     node("Popups", K(Message="popupfx", NewPlayer="popupfx", SelectPlayer="popupfx"))])
+    data.write_xml("GameData/xml/framework.xml", node("framework", screens, popups, animations))
+    data.write_xml("GameData/xml/credits.xml", node("credits", credits_screen(data)))
+    data.write_xml("GameData/xml/instructions.xml",
+                   node("instructions", [instruction_page(data, i) for i in (1, 2, 3)]))
+
+
+# ---------------------------------------------------------------- project data
+
+TOOLS = ["tool_1", "tool_5", "tool_8"]
+
+
+def game_ui(data):
+    word_texts = [node("TText", K(Source="gfx/fonts/Main", Width=180, Height=20))]
+    strikes = [node("TImage", K(Source="gfx/game/strike"))]
+    data.plain("gfx/game/strike", (160, 3), "rgb(255,255,255)")
+    for n in range(1, 11):
+        position = "abs %d, abs %d" % (20 + 190 * ((n - 1) // 3), 8 + 26 * ((n - 1) % 3))
+        word_texts.append(E("ItemText%d" % n, E("Position", position)))
+        strikes.append(E("ItemStrike%d" % n, E("Position", position)))
+    word_list = node("WordList", K(Width=620, Height=90),
+                     E("Properties", *K(StrikeAnimationTime=0.5, FadeTime=0.5, StrikeFadeLevel=0.3)),
+                     node("TText", word_texts), node("TImage", strikes),
+                     E("TSound", E("SoundHODone", E("Event", "ho_done"))))
+    picture_list = node("PictureList", K(Width=620, Height=90),
+                        E("Properties", *K(ThumbnailSize="64, 64", ThumbnailMinIndent=20, FadeTime=0.5, SlideSpeed=50)),
+                        E("SampleImage", E("Position", "abs 0, abs 10")),
+                        node("SampleCounterText", K(Source="gfx/fonts/Main", Width=40, Height=20)))
+    data.plain("gfx/game/bar", (200, 16), "rgb(0,120,220)")
+    images = [node("TImage", K(Source="gfx/game/bar"))]
+    for bar in ["TimeProgressBarFull", "TimeProgressBarSlow", "TimeProgressBarFreeze"]:
+        images.append(node(bar, K(Position="abs 590, abs 520")))
+    for tool in TOOLS:
+        images.append(node(tool, K(Source="gfx/tools/" + tool, Position="abs %d, abs 520" % (20 + 60 * TOOLS.index(tool)))))
+    data.plain("gfx/tutorial/back", (300, 120), "rgb(40,90,40)")
+    data.plain("gfx/tutorial/arrow", (20, 20), "rgb(250,200,0)")
+    tutorial = node("TutorialPopup", K(Width=300, Height=120, SourceTop="gfx/tutorial/back", OffsetBottom=10,
+                                       CloseOnOutsideClick=0),
+                    E("TObjects",
+                      node("TText", [text_object("Message", "center 0, top 10", 280, 20, extra=[E("Center", "0.5, 0")])]),
+                      node("TImage", [node(arrow, K(Source="gfx/tutorial/arrow", Enabled=0, Position="left 0, top 0"))
+                                      for arrow in ["ArrowM0", "Arrow0M", "ArrowPP"]]),
+                      node("TCheckBox", [node("DontShow", K(Source="gfx/entry", Position="left 270, top 5"))])))
+    remark = node("RemarkUI", popup_frame(500, 160), K(BackgroundColor="E6D2A0", CadiAppearEvent="remark_appear",
+                                                       OffsetBottom=30),
+                  E("Placeholder", E("Face", E("Position", "left 10, top 10"))),
+                  E("TObjects", node("TText", [text_object("Message", "left 80, top 10", 400, 20)])))
+    loading = text_object("LoadingText", "left 10, top 10", 200, 20, text_id="project/Screens/GameUI/Loading")
+    return node("GameUI", E("TObjects", node("TImage", images)),
+                E("HOModi", node("TPanel", [word_list, picture_list])), tutorial, remark, loading)
+
+
+def in_game_popups(data):
+    penalty = node("ClickPenalty", popup_frame(300, 50), E("TObjects", node("TText", [
+        text_object("Message", "left 5, top 10", 290, 20, text_id="Popups/ClickPenalty/Message")])))
+    texts = [text_object("Bonus", "left 10, top 10", 300, 20, text_id="project/Popups/LevelSolved/Bonus"),
+             text_object("BonusValue", "left 10, top 40", 300, 20),
+             text_object("FinalScore", "left 10, top 70", 300, 20),
+             text_object("FinalScoreValue", "left 10, top 100", 300, 20)]
+    for star in (1, 2, 3):
+        texts.append(text_object("Star%d" % star, "left 10, top %d" % (110 + 30 * star), 300, 20,
+                                 text_id="Popups/LevelSolved/Star%d" % star))
+    data.plain("gfx/game/star", (24, 24), "rgb(250,220,0)")
+    origin = popup_origin((440, 320))
+    solved = node("LevelSolved", popup_frame(440, 320), E("Properties"), E("TObjects",
+        node("TText", texts),
+        node("TImage", [node("TimeProgressBarFull", K(Source="gfx/game/bar", Position="left 10, top 250")),
+                        node("StarPicture1", K(Source="gfx/game/star")),
+                        node("StarWordList1", K(Source="gfx/game/star"))]),
+        node("TButton", [button(data, "LevelSolved", "NextLevel", 300, 270, origin)])))
+    select_origin = popup_origin((440, 420))
+    data.plain("gfx/thumb_s", (20, 20), "rgb(200,0,0)")
+    select = node("SelectLocation", popup_frame(440, 420), K(EntriesCount=7, OffsetEntries=32), E("TObjects",
+        node("TCheckBox", [node("Entry", K(Source="gfx/entry", Position="abs 10, abs 10"))]),
+        node("TText", [text_object("Entry", "abs 44, abs 10", 300, 20)]),
+        node("TButton", [button(data, "SelectLocation", "OK", 10, 370, select_origin),
+                         button(data, "SelectLocation", "Cancel", 140, 370, select_origin),
+                         button(data, "SelectLocation", "ScrollUp", 380, 10, select_origin, (40, 34)),
+                         button(data, "SelectLocation", "ScrollDown", 380, 300, select_origin, (40, 34))]),
+        node("TSlider", [node("Slider", K(Source="gfx/thumb", Position="abs 390, abs 60", Width=20, Height=200))])))
+    return [penalty, solved, select]
+
+
+def project_xml(data):
+    parameters = node("GameParameters",
+                      node("LevelExpirationTime", K(Default="300, 400")),
+                      node("BoxUnlockCost", K(box_harbour=50)),
+                      node("ClickPenalty", K(Clicks=5, Time=2, Penalty=5)))
+    location_parameters = node("LocationParameters", K(StandardSize="1360, 800"))
+    tools = node("Tools", [node(tool, K(Icon="gfx/tools/" + tool, Count=3)) for tool in TOOLS])
+    for tool in TOOLS:
+        data.plain("gfx/tools/" + tool, (48, 48), None, tool[-1])
+    screens = node("Screens", game_ui(data), node("Location", K(BackgroundColor="000000")))
+    project = node("project", screens, node("Popups", in_game_popups(data)), location_parameters, parameters, tools)
+    data.write_xml("GameData/xml/project.xml", project)
+
+
+# ---------------------------------------------------------------- locations, levels, boxes
+
+SHAPES = ["circle", "square", "triangle", "diamond"]
+
+# The demonstration locations: (name, English, German, the English and German names of
+# their eight search objects).
+PLAIN_LOCATIONS = [
+    ("mill", "Old mill", "Alte Mühle",
+     [("Cup", "Tasse"), ("Key", "Schlüssel"), ("Bell", "Glocke"), ("Lamp", "Lampe"),
+      ("Hat", "Hut"), ("Book", "Buch"), ("Comb", "Kamm"), ("Ring", "Ring")]),
+    ("harbour", "Harbour", "Hafen",
+     [("Anchor", "Anker"), ("Rope", "Seil"), ("Fish", "Fisch"), ("Net", "Netz"),
+      ("Oar", "Ruder"), ("Shell", "Muschel"), ("Flag", "Flagge"), ("Boot", "Stiefel")]),
+]
+SCENE = ("attic", "Attic", "Dachboden",
+         [("Clock", "Uhr"), ("Chest", "Truhe"), ("Mirror", "Spiegel"), ("Candle", "Kerze")])
+WORLD = (1360, 800)
+
+
+def shape_picture(data, source, shape, label, size=(120, 100)):
+    w, h = size
+    figures = {"circle": "circle %d,%d %d,%d" % (w // 2, h // 2, w // 2, 4),
+               "square": "rectangle 4,4 %d,%d" % (w - 5, h - 5),
+               "triangle": "polygon %d,4 4,%d %d,%d" % (w // 2, h - 5, w - 5, h - 5),
+               "diamond": "polygon %d,4 %d,%d %d,%d 4,%d" % (w // 2, w - 5, h // 2, w // 2, h - 5, h // 2)}
+    def draw(size):
+        return ["-size", "%dx%d" % size, "xc:none", "-fill", colour_of(source), "-stroke", "black",
+                "-draw", figures[shape], "-stroke", "none", "-font", LABEL_FONT, "-pointsize", "14", "-fill", "white",
+                "-gravity", "center", "-annotate", "+0+0", escape_label(label)]
+    data.picture(source, size, draw)
+
+
+def background_picture(data, source, label, seed):
+    def draw(size):
+        return ["-seed", str(seed), "-size", "%dx%d" % (size[0] // 8, size[1] // 8), "plasma:" + colour_of(source) + "-gray",
+                "-resize", "%dx%d!" % size, "-font", LABEL_FONT, "-pointsize", "40", "-fill", "white",
+                "-gravity", "north", "-annotate", "+0+10", escape_label(label)]
+    data.picture(source, WORLD, draw)
+
+
+def object_rect(index):
+    """Search objects stand in a 4 x 3 grid of the world, away from the edges."""
+    column, row = index % 4, index // 4
+    left, top = 120 + column * 300, 120 + row * 220
+    return (left, left + 120, top, top + 100)
+
+
+def window_rect(rect):
+    """Where a world rectangle lands in the window: the world is scaled to the window's width."""
+    scale = WINDOW[0] / WORLD[0]
+    return [round(rect[0] * scale), round(rect[2] * scale), round((rect[1] - rect[0]) * scale),
+            round((rect[3] - rect[2]) * scale)]
+
+
+def layer(kind, name, *children, **keys):
+    element = node("Group", K(Type=kind, Name=name))
+    for key, value in keys.items():
+        element.append(E(key, value))
+    for child in children:
+        element.append(child)
+    return element
+
+
+def position_text(rect):
+    return "%d,%d,%d,%d" % rect
+
+
+class Ids:
+    """Extract ids, unique over the whole game: the vocabulary is shared by every location."""
+
+    def __init__(self):
+        self.next = 1
+
+    def take(self):
+        self.next += 1
+        return self.next - 1
+
+
+def write_location(data, ids, vocabulary, name, title, objects, scene):
+    gfx = "gfx/locations/%s/" % name
+    background_picture(data, gfx + "background", title[0], zlib.crc32(name.encode()) % 1000)
+    data.plain("gfx/thumbnails/" + name, (160, 96), None, title[0])
+    level_children = [layer("Background", "background", ExtractId=ids.take(), Source=gfx + "background",
+                            Position=position_text((0, WORLD[0], 0, WORLD[1])))]
+    search_ids = []
+    for index, (english, german) in enumerate(objects):
+        rect = object_rect(index)
+        extract = ids.take()
+        shape_picture(data, gfx + english.lower(), SHAPES[index % len(SHAPES)], english)
+        level_children.append(layer("SearchObject", english.lower(), ExtractId=extract, Source=gfx + english.lower(),
+                                    Position=position_text(rect)))
+        vocabulary.append(("ID%d" % extract, english, german))
+        search_ids.append(english.lower())
+        data.place("location_" + name, english.lower(), window_rect(rect))
+    if scene:
+        rect = (1000, 1240, 560, 760)
+        shape_picture(data, gfx + "lantern", "circle", "Lantern", (240, 200))
+        level_children.append(layer("Image", "lantern", ExtractId=ids.take(), Source=gfx + "lantern",
+                                    Position=position_text(rect)))
+        door = (1180, 1340, 80, 500)
+        shape_picture(data, gfx + "door", "square", "Door", (160, 420))
+        level_children.append(layer("LocationPassage", "door", ExtractId=ids.take(), Source=gfx + "door",
+                                    Position=position_text(door)))
+        data.place("location_" + name, "lantern", window_rect(rect))
+        data.place("location_" + name, "door", window_rect(door))
+    root = layer("Folder", name, layer("Folder", "Level 1", *level_children, ExtractId=ids.take()),
+                 Position=position_text((0, WORLD[0], 0, WORLD[1])))
+    data.write_xml("GameData/xml/locations/%s.xml" % name, node("Location", root, E("ExtractWarnings")))
+    settings = K(Dimensions="%d, %d" % WORLD, OriginalDimensions="%d, %d" % WORLD)
+    settings.append(node("CADIEnvironment", K(Start="locenv_" + name)))
+    data.write_xml("GameData/xml/locations/%s_settings.xml" % name, node("Settings", settings))
+    return search_ids
+
+
+SCENE_SCRIPT = """-- The attic: the lights come up, the keeper speaks, the lantern appears and the door opens
+FadeIn(1)
+WaitOp()
+Remark("attic_hello,keeper", true)
+WaitOp()
+DisplayObject("lantern", true)
+WaitOneOp("lantern_op_display")
+AddActionRemark("lantern", "attic_lantern", "")
+OpenPassage("door")
+RunHOTask()
+WaitOp()
+"""
+
+PLAIN_SCRIPT = """-- Search the listed objects, then the level is solved
+RunHOTask()
+WaitOp()
+"""
+
+
+def level_node(index, level_name, search_ids, script):
+    block = node("SearchBlock", K(SearchIds=",".join(search_ids)))
+    task = node("HOTask", K(TaskType="wordlist"), node("SearchPool", K(TotalCount=len(search_ids)), block))
+    return node("Level%d" % index, K(LevelName=level_name), task, E("LuaScript", script),
+                E("CheatLuaScript", "return nil"))
+
+
+def write_locations(data):
+    ids = Ids()
+    vocabulary = []
+    levels, level_texts = [], []
+    location_texts = {}
+    all_locations = [(n, (en, de), objs, False) for n, en, de, objs in PLAIN_LOCATIONS] + \
+                    [(SCENE[0], (SCENE[1], SCENE[2]), SCENE[3], True)]
+    for index, (name, title, objects, scene) in enumerate(all_locations, start=1):
+        search_ids = write_location(data, ids, vocabulary, name, title, objects, scene)
+        script = SCENE_SCRIPT if scene else PLAIN_SCRIPT
+        levels.append(node("Location%d" % index, K(LocationName=name),
+                           level_node(1, "WordListLevel", search_ids, script)))
+        level_texts.append(node("Location%d" % index, node("Level1", E("HOTask"))))
+        location_texts[name] = title
+    data.write_xml("GameData/xml/levels.xml", node("Levels", levels))
+    data.write_xml("GameData/xml/text_levels.xml", node("Levels", level_texts))
+    data.write_xml("GameData/xml/text_objects.xml",
+                   node("Texts", [node(key, K(EN=en, DE=de)) for key, en, de in vocabulary]))
+
+    def entry(name, source, *children):
+        return node("Location", K(Name=name, Source=source), list(children))
+    for box in ("box_mill", "box_harbour"):
+        data.plain("gfx/boxes/" + box, (220, 160), None, box[4:].title())
+    data.plain("gfx/boxes/lock", (48, 48), "rgb(120,120,120)", "L")
+    catalogue = node("Locations", K(StartLocation="box_mill"),
+                     entry("box_mill", "gfx/boxes/box_mill", entry("mill", "gfx/thumbnails/mill"),
+                           entry("attic", "gfx/thumbnails/attic")),
+                     entry("box_harbour", "gfx/boxes/box_harbour", entry("harbour", "gfx/thumbnails/harbour")))
+    data.write_xml("GameData/xml/locations.xml", catalogue)
+    return location_texts
+
+
+# ---------------------------------------------------------------- texts
+
+def texts_element(tree):
+    """Nested dicts of keys; a leaf is (English, German)."""
+    def build(tag, value):
+        if isinstance(value, tuple):
+            return node(tag, K(EN=value[0], DE=value[1]))
+        return node(tag, [build(key, child) for key, child in value.items()])
+    return node("Texts", [build(key, child) for key, child in tree.items()])
+
+
+def write_texts(data, location_texts):
+    framework = {
+        "Common": {"Attention": ("Attention", "Achtung"), "Question": ("Question", "Frage")},
+        "DefaultPlayerName": ("Player", "Spieler"),
+        "PointsDivider": (",", "."),
+        "Messages": {"ExistingPlayer": ("This name is taken", "Dieser Name ist vergeben"),
+                     "MaximumProfileNumber": ("Too many players", "Zu viele Spieler"),
+                     "DeletePlayer": ("Delete {PlayerName}?", "{PlayerName} löschen?"),
+                     "GameExit": ("Leave the game?", "Das Spiel verlassen?"),
+                     "CheckTutorial": ("Play with the tutorial?", "Mit Anleitung spielen?"),
+                     "ConfirmReset": ("Start the game anew?", "Das Spiel neu beginnen?")},
+        "Errors": {"GameDataCorrupted": ("Game data corrupted", "Spieldaten beschädigt"),
+                   "NoSoundcard": ("No sound card", "Keine Soundkarte"),
+                   "InternetConnection": ("No connection", "Keine Verbindung"),
+                   "Mail": ("No mail program", "Kein Mailprogramm"),
+                   "GameStateLoad": ("The saved game was damaged", "Der Spielstand war beschädigt")},
+        "Screens": {"Menu": {"Welcome": ("Welcome, {PlayerName}!", "Willkommen, {PlayerName}!")},
+                    "RateGame": {"Message": ("Do you like Brimlock?", "Gefällt dir Brimlock?")}},
+        "Popups": {"NewPlayer": {"Header": ("Your name", "Dein Name")},
+                   "ConfirmVideoMode": {"Header": ("Video mode", "Bildschirmmodus"),
+                                        "Message": ("Keep this mode? {time}", "Diesen Modus behalten? {time}")}},
+    }
+    project = {
+        "Screens": {"GameUI": {"Loading": ("Loading", "Lädt")}},
+        "Popups": {"ClickPenalty": {"Message": ("Not so fast! {n}", "Nicht so schnell! {n}")},
+                   "LevelSolved": {"Bonus": {"StarBonus": ("Stars", "Sterne"), "ObjectsBonus": ("Objects", "Objekte"),
+                                             "TimeBonus": ("Time", "Zeit"), "AchievementsBonus": ("Trophies", "Trophäen")},
+                                   "Star1Won": ("First star won", "Erster Stern gewonnen"),
+                                   "Star1NotWon": ("First star missed", "Erster Stern verpasst"),
+                                   "Star2Won": ("Second star won", "Zweiter Stern gewonnen"),
+                                   "Star2NotWon": ("Second star missed", "Zweiter Stern verpasst"),
+                                   "Star3Won": ("Third star won", "Dritter Stern gewonnen"),
+                                   "Star3NotWon": ("Third star missed", "Dritter Stern verpasst")}},
+        "Remarks": {"attic_hello": ("Welcome to the attic. Light is coming.", "Willkommen auf dem Dachboden. Es wird hell."),
+                    "attic_lantern": ("The lantern is warm.", "Die Laterne ist warm.")},
+        "Tutorial": {"hello": ("Find the objects of the list.", "Finde die Dinge der Liste.")},
+        "Tools": {tool: {"Name": ("Tool %s" % tool[-1], "Werkzeug %s" % tool[-1])} for tool in TOOLS},
+        "Locations": {name: title for name, title in location_texts.items()},
+        "Boxes": {"box_mill": ("The mill", "Die Mühle"), "box_harbour": ("The harbour", "Der Hafen")},
+    }
+    credits = {"Names": ("Made with Velmocore", "Gemacht mit Velmocore")}
+    instructions = {"Page%d" % i: {"Text": ("Instructions, page %d" % i, "Anleitung, Seite %d" % i)} for i in (1, 2, 3)}
+    data.write_xml("GameData/xml/text_framework.xml", texts_element(framework))
+    data.write_xml("GameData/xml/text_project.xml", texts_element(project))
+    data.write_xml("GameData/xml/text_credits.xml", texts_element(credits))
+    data.write_xml("GameData/xml/text_instructions.xml", texts_element(instructions))
+
+
+# ---------------------------------------------------------------- sounds, clip, effects
+
+# Every cue the game plays. Music and a location's surroundings loop; the game starts them
+# tagged "gamemusic" and "locenv".
+CUES = ["choose_menu", "click_arrow", "move_slidecontrol", "open_sound", "close_sound", "location_locked",
+        "location_unlocked", "achievement", "get_coins", "spend_coins", "points_display", "points_count",
+        "points_final", "penalty_on", "penalty_off", "hint_action", "explorer_tool", "explorer_tool_end",
+        "flashlight_end", "timelapse", "timefreeze", "timefreeze_end", "experttime_runningout", "experttime_over",
+        "frenzy_active", "starred_item", "bomb", "ho_done", "remark_appear"]
+MUSIC = ["gamemusic_menu", "gamemusic_level"]
+ENVIRONMENTS = ["locenv_mill", "locenv_harbour", "locenv_attic"]
+
+
+def tone(data, relative, frequency, seconds):
+    run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=%d:duration=%s:sample_rate=22050"
+         % (frequency, seconds), "-ac", "1", "-c:a", "libvorbis", "-q:a", "0"] + BITEXACT + [data.path(relative)])
+
+
+def write_sounds(data):
+    catalogue = []
+    for index, cue in enumerate(CUES + MUSIC + ENVIRONMENTS):
+        tone(data, "sfx/%s.ogg" % cue, 300 + 40 * index, "0.6" if cue in MUSIC + ENVIRONMENTS else "0.15")
+        keys = K(File1=cue + ".ogg")
+        if cue in MUSIC + ENVIRONMENTS:
+            keys += K(Loop=1)
+        catalogue.append(node(cue, keys))
+    data.write_xml("GameData/xml/sfx.xml", node("sfx", catalogue))
+
+
+def write_clip(data):
+    run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=15:duration=2",
+         "-f", "lavfi", "-i", "sine=frequency=440:duration=2:sample_rate=22050", "-ac", "1",
+         "-c:v", "libtheora", "-q:v", "5", "-g", "15", "-c:a", "libvorbis", "-q:a", "0"] + BITEXACT +
+        [data.path("GameData/video/intro.ogv")])
+
+
+EFFECTS = {
+    "fx/found.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter sparkle\n  blend add\n  burst 30\n  rate 0\n"
+                     "  life 0.4 0.8\n  speed 60 120\n  size 6 1\n  color 1 0.9 0.3 1 1 0.3 0 0\n  duration 0.2\n"
+                     "  seed 7\nend\n",
+    "fx/solved.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter stars\n  burst 60\n  rate 20\n  life 0.6 1.2\n"
+                      "  speed 80 160\n  size 10 2\n  color 1 1 1 1 0.5 0.5 1 0\n  duration 1\n  seed 3\nend\n",
+}
+
+
+def write_effects(data):
+    for relative, text in EFFECTS.items():
+        with open(data.path(relative), "wb") as stream:
+            stream.write(text.encode("latin-1"))
+
+
+# ---------------------------------------------------------------- packing
+
+def pack(stage, output, velmopak, folder):
+    """Packs stage/FOLDER into OUTPUT/FOLDER.pak: the records keep the folder in their names."""
+    with tempfile.TemporaryDirectory(dir=output) as parent:
+        shutil.move(os.path.join(stage, folder), os.path.join(parent, folder))
+        run([velmopak, "pack", parent, os.path.join(output, folder + ".pak")],
+            dict(os.environ, SOURCE_DATE_EPOCH=PACKAGE_TIME))
+
+
+def folder_size(path):
+    total = 0
+    for base, _, files in os.walk(path):
+        total += sum(os.path.getsize(os.path.join(base, name)) for name in files)
+    return total
+
+
+def generate(output, velmopak):
+    if os.path.isdir(output):
+        shutil.rmtree(output)
+    stage = os.path.join(output, "stage")
+    data = Data(stage)
+    for name, (pointsize, width, height) in FONTS.items():
+        make_font(data, name, pointsize, width, height)
+    framework_xml(data)
+    project_xml(data)
+    location_texts = write_locations(data)
+    write_texts(data, location_texts)
+    data.flush_pictures()
+    write_sounds(data)
+    write_clip(data)
+    write_effects(data)
+    for folder in ("gfx", "sfx", "fx"):
+        pack(stage, output, velmopak, folder)
+    shutil.move(os.path.join(stage, "GameData"), os.path.join(output, "GameData"))
+    shutil.rmtree(stage)
+    with open(os.path.join(output, "positions.json"), "w", encoding="utf-8") as stream:
+        json.dump({"window": list(WINDOW), "screens": data.positions}, stream, indent=1, sort_keys=True)
+        stream.write("\n")
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write("usage: make_brim_data.py OUTPUT VELMOPAK\n")
+        return 2
+    start = time.monotonic()
+    generate(argv[1], argv[2])
+    print("Brimlock data: %.1f s, %d KiB in %s" % (time.monotonic() - start, (folder_size(argv[1]) + 1023) // 1024,
+                                                  argv[1]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
