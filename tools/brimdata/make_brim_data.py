@@ -16,7 +16,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import xml.etree.ElementTree as ET
 import zlib
@@ -276,7 +275,7 @@ def select_player_popup(data):
 
 
 def credits_screen(data):
-    lines = [text_object("Names", "abs 0, abs 0", 500, 20, text_id="credits/Names"),
+    lines = [text_object("Names", "abs 0, abs 0", 500, 20, text_id="Names"),
              text_object("Version1", "abs 0, abs 30", 500, 20, text="Build {GameBuild}")]
     return node("Game", E("TObjects",
         node("TImage", [image(data, "Logo", "gfx/credits/logo", 300, 40, (200, 100), None, "Brimlock")]),
@@ -293,7 +292,7 @@ def instruction_page(data, index):
         node("TImage", [image(data, "Picture", "gfx/instructions/page%d" % index, 100, 80, (240, 180),
                               None, "Page %d" % index)]),
         node("TText", [text_object("Text", "abs 380, abs 80", 360, 300,
-                                   text_id="instructions/%s/Text" % name)]),
+                                   text_id="%s/Text" % name)]),
         node("TButton", [button(data, "Instructions" + name, "Back", 40, 540),
                          button(data, "Instructions" + name, "Next", 640, 540)])))
 
@@ -309,9 +308,8 @@ def rate_screen(data):
 
 def intro_screen(data):
     data.plain("gfx/intro/slide", WINDOW, "rgb(20,20,40)", "Brimlock")
-    return node("Intro", E("Slides",
-        node("Slide1", K(Video="video/intro", Duration=2)),
-        node("Slide2", K(Picture="gfx/intro/slide", Duration=2, FadeIn=0.5, FadeOut=0.5))))
+    film = node("Film", E("TObjects", E("TVideo", node("Clip", K(Source="video/intro.ogv")))))
+    return node("Intro", K(Speed=0.5), node("SlideScreens", film, node("Picture", K(SlideSource="gfx/intro/slide"))))
 
 
 def framework_xml(data):
@@ -373,7 +371,7 @@ def game_ui(data):
                                                        OffsetBottom=30),
                   E("Placeholder", E("Face", E("Position", "left 10, top 10"))),
                   E("TObjects", node("TText", [text_object("Message", "left 80, top 10", 400, 20)])))
-    loading = text_object("LoadingText", "left 10, top 10", 200, 20, text_id="project/Screens/GameUI/Loading")
+    loading = text_object("LoadingText", "left 10, top 10", 200, 20, text_id="Screens/GameUI/Loading")
     return node("GameUI", E("TObjects", node("TImage", images)),
                 E("HOModi", node("TPanel", [word_list, picture_list])), tutorial, remark, loading)
 
@@ -406,7 +404,13 @@ def in_game_popups(data):
                          button(data, "SelectLocation", "ScrollUp", 380, 10, select_origin, (40, 34)),
                          button(data, "SelectLocation", "ScrollDown", 380, 300, select_origin, (40, 34))]),
         node("TSlider", [node("Slider", K(Source="gfx/thumb", Position="abs 390, abs 60", Width=20, Height=200))])))
-    return [penalty, solved, select]
+    input_origin = popup_origin((440, 200))
+    text_input = node("TextInputPopup", popup_frame(440, 200), E("TObjects",
+        node("TText", [text_object("Caption", "abs 10, abs 10", 420, 20)]),
+        node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="abs 10, abs 70", Width=420, Height=20))]),
+        node("TButton", [button(data, "TextInputPopup", "OK", 80, 150, input_origin),
+                         button(data, "TextInputPopup", "Cancel", 240, 150, input_origin)])))
+    return [penalty, solved, select, text_input]
 
 
 def project_xml(data):
@@ -508,30 +512,34 @@ def write_location(data, ids, vocabulary, name, title, objects, scene):
     level_children = [layer("Background", "background", ExtractId=ids.take(), Source=gfx + "background",
                             Position=position_text((0, WORLD[0], 0, WORLD[1])))]
     search_ids = []
-    for index, (english, german) in enumerate(objects):
-        rect = object_rect(index)
-        extract = ids.take()
-        shape_picture(data, gfx + english.lower(), SHAPES[index % len(SHAPES)], english)
-        level_children.append(layer("SearchObject", english.lower(), ExtractId=extract, Source=gfx + english.lower(),
+    # The settings give each search object its text id, which names it in the vocabulary.
+    object_settings = []
+
+    def named_object(kind, english, german, rect, extract):
+        level_children.append(layer(kind, english.lower(), ExtractId=extract, Source=gfx + english.lower(),
                                     Position=position_text(rect)))
         vocabulary.append(("ID%d" % extract, english, german))
-        search_ids.append(english.lower())
+        object_settings.append(node("Object%d" % extract, K(TextId="ID%d" % extract)))
         data.place("location_" + name, english.lower(), window_rect(rect))
+
+    for index, (english, german) in enumerate(objects):
+        extract = ids.take()
+        shape_picture(data, gfx + english.lower(), SHAPES[index % len(SHAPES)], english)
+        named_object("SearchObject", english, german, object_rect(index), extract)
+        search_ids.append("ID%d" % extract)
     if scene:
-        rect = (1000, 1240, 560, 760)
+        # The lantern is not on the list: the script shows it.
         shape_picture(data, gfx + "lantern", "circle", "Lantern", (240, 200))
-        level_children.append(layer("Image", "lantern", ExtractId=ids.take(), Source=gfx + "lantern",
-                                    Position=position_text(rect)))
+        named_object("Image", "Lantern", "Laterne", (1000, 1240, 560, 760), ids.take())
         door = (1180, 1340, 80, 500)
         shape_picture(data, gfx + "door", "square", "Door", (160, 420))
         level_children.append(layer("LocationPassage", "door", ExtractId=ids.take(), Source=gfx + "door",
                                     Position=position_text(door)))
-        data.place("location_" + name, "lantern", window_rect(rect))
         data.place("location_" + name, "door", window_rect(door))
     root = layer("Folder", name, layer("Folder", "Level 1", *level_children, ExtractId=ids.take()),
                  Position=position_text((0, WORLD[0], 0, WORLD[1])))
     data.write_xml("GameData/xml/locations/%s.xml" % name, node("Location", root, E("ExtractWarnings")))
-    settings = K(Dimensions="%d, %d" % WORLD, OriginalDimensions="%d, %d" % WORLD)
+    settings = object_settings + K(Dimensions="%d, %d" % WORLD, OriginalDimensions="%d, %d" % WORLD)
     settings.append(node("CADIEnvironment", K(Start="locenv_" + name)))
     data.write_xml("GameData/xml/locations/%s_settings.xml" % name, node("Settings", settings))
     return search_ids
@@ -608,7 +616,8 @@ def texts_element(tree):
 
 def write_texts(data, location_texts):
     framework = {
-        "Common": {"Attention": ("Attention", "Achtung"), "Question": ("Question", "Frage")},
+        "Common": {"Attention": ("Attention", "Achtung"), "Question": ("Question", "Frage"),
+                   "CheatInputCaption": ("Cheat word", "Schummelwort")},
         "DefaultPlayerName": ("Player", "Spieler"),
         "PointsDivider": (",", "."),
         "Messages": {"ExistingPlayer": ("This name is taken", "Dieser Name ist vergeben"),
@@ -708,11 +717,9 @@ def write_effects(data):
 # ---------------------------------------------------------------- packing
 
 def pack(stage, output, velmopak, folder):
-    """Packs stage/FOLDER into OUTPUT/FOLDER.pak: the records keep the folder in their names."""
-    with tempfile.TemporaryDirectory(dir=output) as parent:
-        shutil.move(os.path.join(stage, folder), os.path.join(parent, folder))
-        run([velmopak, "pack", parent, os.path.join(output, folder + ".pak")],
-            dict(os.environ, SOURCE_DATE_EPOCH=PACKAGE_TIME))
+    """Packs stage/FOLDER into OUTPUT/FOLDER.pak; the package stands for the locators' first segment."""
+    run([velmopak, "pack", os.path.join(stage, folder), os.path.join(output, folder + ".pak")],
+        dict(os.environ, SOURCE_DATE_EPOCH=PACKAGE_TIME))
 
 
 def folder_size(path):

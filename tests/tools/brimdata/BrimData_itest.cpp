@@ -1,0 +1,418 @@
+// The demonstration game's data as the build made it: outside tools read every file, a
+// second generation gives the same bytes, the game's screens and popups build from it, and
+// every text, cue and level that it names is there.
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/TextResourceLoader.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
+#include "engine/screens/ScreenManager.h"
+#include "engine/screens/TScreenSettings.h"
+#include "engine/standard_screens/CrashHandlingScreen.h"
+#include "engine/standard_screens/InstructionsScreen.h"
+#include "engine/standard_screens/SlideShowScreen.h"
+#include "engine/standard_screens/StandardScreens.h"
+#include "engine/standard_screens/TextInputPopup.h"
+#include "engine/tobjects/TText.h"
+
+#include "frontend/BrimCreditsScreen.h"
+#include "game/flow/GameState.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LocationManager.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/LocVocabulary.h"
+#include "game/ui/ClickPenaltyPopup.h"
+#include "game/ui/GameUIScreen.h"
+#include "game/ui/LevelSolvedPopup.h"
+#include "game/ui/RemarkMessageScreen.h"
+#include "game/ui/SelectLocationScreen.h"
+#include "game/ui/TutorialPopup.h"
+
+#include "support/OutsideTools.h"
+#include "support/ScopedDataLocation.h"
+#include "support/ScreenSetup.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+namespace fs = std::filesystem;
+using test::QuoteForShell;
+using test::RunCommand;
+
+const std::string c_Data = VELMO_BRIM_DATA_DIR;
+const std::string c_Generator = VELMO_BRIM_GENERATOR;
+const char * const c_Languages[] = {"EN", "DE"};
+const char * const c_Packages[] = {"gfx", "sfx", "fx"};
+
+// The files under a folder whose extension is one of the given, sorted.
+std::vector<std::string> FilesUnder(const std::string & folder, const std::set<std::string> & extensions)
+{
+    std::vector<std::string> files;
+    for (const auto & entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && extensions.count(entry.path().extension().string()) != 0) {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string QuotedList(const std::vector<std::string> & files)
+{
+    std::string list;
+    for (const std::string & file : files) {
+        list += " " + QuoteForShell(file);
+    }
+    return list;
+}
+
+// Visits every element of a document, depth first.
+void VisitElements(const XmlNode & node, const std::function<void(const XmlNode &)> & visit)
+{
+    visit(node);
+    for (RefCounterPtr<XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+        VisitElements(*child, visit);
+    }
+}
+
+RefCounterPtr<XmlNode> LoadDocument(const std::string & relative)
+{
+    RefCounterPtr<XmlNode> root;
+    XmlFactory::LoadFromFile(c_Data + "/GameData/" + relative, root);
+    return root;
+}
+
+// The packages unpacked once into a folder of their own, for the tools that read loose files.
+class BrimDataFilesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Unpacked = new test::TempFolder;
+        for (const char * package : c_Packages) {
+            const std::string command = QuoteForShell(test::VelmopakPath()) + " unpack " +
+                                        QuoteForShell(c_Data + "/" + package + ".pak") + " " +
+                                        QuoteForShell(Unpacked() + package);
+            ASSERT_EQ(RunCommand(command), 0) << command;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Unpacked;
+        s_Unpacked = nullptr;
+    }
+    static std::string Unpacked() { return *s_Unpacked / ""; }
+
+    static test::TempFolder * s_Unpacked;
+};
+
+test::TempFolder * BrimDataFilesTest::s_Unpacked = nullptr;
+
+TEST_F(BrimDataFilesTest, EveryPackageListsItsRecords)
+{
+    for (const char * package : c_Packages) {
+        std::string listing;
+        ASSERT_EQ(RunCommand(QuoteForShell(test::VelmopakPath()) + " list " +
+                                             QuoteForShell(c_Data + "/" + package + ".pak"),
+                                         listing),
+                  0)
+            << package;
+        const std::string folder = Unpacked() + package + "/";
+        const std::vector<std::string> unpacked = FilesUnder(folder, {".png", ".txt", ".ogg", ".pyro"});
+        EXPECT_FALSE(unpacked.empty()) << package;
+        for (const std::string & file : unpacked) {
+            const std::string record = file.substr(folder.size());
+            EXPECT_NE(listing.find(record + "\t"), std::string::npos) << record;
+        }
+    }
+}
+
+TEST_F(BrimDataFilesTest, OutsideToolsReadEveryFile)
+{
+    const std::vector<std::string> documents = FilesUnder(c_Data + "/GameData", {".xml"});
+    ASSERT_GE(documents.size(), 10u);
+    EXPECT_EQ(RunCommand("xmllint --noout" + QuotedList(documents)), 0);
+
+    const std::vector<std::string> pictures = FilesUnder(Unpacked(), {".png"});
+    ASSERT_GE(pictures.size(), 50u);
+    std::string identified;
+    ASSERT_EQ(RunCommand("identify -format '%f\\n'" + QuotedList(pictures), identified), 0);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(identified.begin(), identified.end(), '\n')), pictures.size());
+
+    for (const std::string & sound : FilesUnder(Unpacked(), {".ogg"})) {
+        std::string codec;
+        ASSERT_EQ(RunCommand("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " +
+                                             QuoteForShell(sound),
+                                         codec),
+                  0);
+        EXPECT_EQ(codec, "vorbis\n") << sound;
+    }
+    std::string clip;
+    ASSERT_EQ(RunCommand("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " +
+                                         QuoteForShell(c_Data + "/GameData/video/intro.ogv"),
+                                     clip),
+              0);
+    EXPECT_EQ(clip, "theora\nvorbis\n");
+}
+
+TEST_F(BrimDataFilesTest, EveryLevelScriptCompiles)
+{
+    const test::TempFolder scripts;
+    std::vector<std::string> files;
+    VisitElements(*LoadDocument("xml/levels.xml"), [&](const XmlNode & node) {
+        if (node.GetName() == "LuaScript" || node.GetName() == "CheatLuaScript") {
+            files.push_back(scripts / (std::to_string(files.size()) + ".lua"));
+            test::WriteFileBytes(files.back(), node.GetString());
+        }
+    });
+    ASSERT_GE(files.size(), 6u);
+    EXPECT_EQ(RunCommand("luac5.1 -p" + QuotedList(files)), 0);
+}
+
+// Two generations give the same bytes, and the repository holds nothing that is generated.
+TEST_F(BrimDataFilesTest, GenerationIsRepeatableAndNothingGeneratedIsCommitted)
+{
+    const test::TempFolder again;
+    const std::string output = again / "brimdata";
+    ASSERT_EQ(RunCommand("python3 " + QuoteForShell(c_Generator) + " " + QuoteForShell(output) + " " +
+                         QuoteForShell(test::VelmopakPath()) + " >/dev/null"),
+              0);
+    EXPECT_EQ(RunCommand("diff -r " + QuoteForShell(c_Data) + " " + QuoteForShell(output)), 0);
+
+    const std::string source = fs::path(c_Generator).parent_path().parent_path().parent_path().string();
+    std::string tracked;
+    if (RunCommand("git -C " + QuoteForShell(source) + " ls-files", tracked) != 0) {
+        GTEST_SKIP() << "not a git checkout";
+    }
+    std::set<std::string> generated;
+    for (const std::string & file : FilesUnder(c_Data, {".pak", ".ogv"})) {
+        generated.insert(fs::path(file).filename().string());
+    }
+    for (const std::string & file : FilesUnder(Unpacked(), {".png", ".ogg", ".pyro"})) {
+        generated.insert(fs::path(file).filename().string());
+    }
+    std::istringstream lines(tracked);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(generated.count(fs::path(line).filename().string()), 0u) << line;
+    }
+    EXPECT_EQ(tracked.find("brimdata/GameData"), std::string::npos);
+}
+
+// The generated data as the game's data folder, with fresh singletons and a headless screen
+// setup over it.
+class BrimDataTest : public ::testing::Test {
+protected:
+    BrimDataTest()
+    {
+        ResourceLoader::Instance().SetDataDirectory(c_Data);
+        ResourceLoader::Instance().SetLanguageId("EN");
+    }
+
+    TarnelCore::GameState & State()
+    {
+        if (!m_pState) {
+            m_pState = new TarnelCore::GameState(ProgressInfo::NoProgress());
+        }
+        return *m_pState;
+    }
+
+    test::ScopedDataLocation location{false};
+    test::ScreenSetup setup;
+    RefCounterPtr<ScreenManager> manager{new ScreenManager(*setup.context, nullptr)};
+
+private:
+    RefCounterPtr<TarnelCore::GameState> m_pState;
+};
+
+TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
+{
+    const struct {
+        const char * name;
+        std::function<RefCounterPtr<Screen>()> build;
+    } screens[] = {
+        {"crash handling", [&] { return RefCounterPtr<Screen>(new impl::CrashHandlingScreen(*manager, ProgressInfo::NoProgress())); }},
+        {"intro", [&] { return RefCounterPtr<Screen>(new SlideShowScreen(*setup.context, XmlPath("framework/Screens/Intro"))); }},
+        {"credits",
+         [&] { return RefCounterPtr<Screen>(new Brim::BrimCreditsScreen(*setup.context, XmlPath("credits/Game"), ProgressInfo::NoProgress())); }},
+        {"instructions 1", [&] { return RefCounterPtr<Screen>(new InstructionsScreen(*setup.context, XmlPath("instructions/Page1"))); }},
+        {"instructions 2", [&] { return RefCounterPtr<Screen>(new InstructionsScreen(*setup.context, XmlPath("instructions/Page2"))); }},
+        {"instructions 3", [&] { return RefCounterPtr<Screen>(new InstructionsScreen(*setup.context, XmlPath("instructions/Page3"))); }},
+        {"text input", [&] { return RefCounterPtr<Screen>(new TextInputPopup(*setup.context, ProgressInfo::NoProgress())); }},
+        {"click penalty",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::ClickPenaltyPopup(*setup.context, ProgressInfo::NoProgress())); }},
+        {"tutorial",
+         [&] {
+             return RefCounterPtr<Screen>(new TarnelCore::TutorialPopup(*setup.context, ProgressInfo::NoProgress(),
+                                                                        XmlPath("project/Screens/GameUI/TutorialPopup")));
+         }},
+        {"remark",
+         [&] {
+             return RefCounterPtr<Screen>(new TarnelCore::RemarkMessageScreen(*setup.context, ProgressInfo::NoProgress(),
+                                                                              XmlPath("project/Screens/GameUI/RemarkUI")));
+         }},
+        {"level solved",
+         [&] {
+             State().SetCurrentLocation("mill");
+             return RefCounterPtr<Screen>(new TarnelCore::LevelSolvedPopup(
+                 *setup.context, State(), TScreenSettings(XmlPath("project/Popups/LevelSolved"), e_TScreenType::Popup, nullptr),
+                 ProgressInfo::NoProgress()));
+         }},
+        {"select location",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::SelectLocationScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
+        {"game interface",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameUIScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
+    };
+    for (const auto & screen : screens) {
+        SCOPED_TRACE(screen.name);
+        try {
+            EXPECT_TRUE(screen.build());
+        } catch (const Exception & error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+    for (const e_StandardScreenType type : {e_StandardScreenType::Loading, e_StandardScreenType::Menu, e_StandardScreenType::Message,
+                                            e_StandardScreenType::NewPlayer, e_StandardScreenType::SelectPlayer}) {
+        ScreenRefCounterPtr<Screen> screen;
+        EXPECT_TRUE(manager->GetStandardScreens().GetScreen(type, screen)) << static_cast<int>(type);
+    }
+    manager->ReleaseScreens();
+}
+
+// The id a TText shows: ids other than "framework/..." are relative to the document's root.
+// Messages take theirs as they are; all of theirs begin with "framework/".
+std::string ResolvedTextId(const std::string & root, const std::string & id)
+{
+    return id.compare(0, 10, "framework/") == 0 ? id : root + "/" + id;
+}
+
+bool HasText(const std::string & id)
+{
+    const std::string text = GetTextOfTextId(id);
+    return !text.empty() && text.front() != '?';
+}
+
+// The ids of the descriptions' texts; a level-solved star names the root of its "Won" and
+// "NotWon" texts.
+std::vector<std::string> TextIdsOfDescriptions()
+{
+    std::vector<std::string> ids;
+    for (const char * document : {"framework", "project", "credits", "instructions"}) {
+        VisitElements(*LoadDocument(std::string("xml/") + document + ".xml"), [&](const XmlNode & node) {
+            // The level-solved bonus names the root of the texts of its phases, checked below.
+            if (node.GetName() == "TextId" && node.GetString().compare(0, 8, "project/") != 0) {
+                ids.push_back(ResolvedTextId(document, node.GetString()));
+            }
+        });
+    }
+    return ids;
+}
+
+TEST_F(BrimDataTest, EveryTextIdHasATextInBothLanguages)
+{
+    std::vector<std::string> ids = TextIdsOfDescriptions();
+    ASSERT_GE(ids.size(), 10u);
+    // The texts that code names rather than descriptions: the level-solved phases, the
+    // remarks and tutorials that scripts show, the tools, boxes and locations.
+    for (const char * id : {"project/Popups/LevelSolved/Bonus/StarBonus", "project/Popups/LevelSolved/Bonus/ObjectsBonus",
+                            "project/Popups/LevelSolved/Bonus/TimeBonus", "project/Popups/LevelSolved/Bonus/AchievementsBonus",
+                            "project/Popups/LevelSolved/Star1Won", "project/Popups/LevelSolved/Star1NotWon",
+                            "project/Remarks/attic_hello", "project/Remarks/attic_lantern", "project/Tutorial/hello",
+                            "project/Tools/tool_1/Name", "project/Tools/tool_5/Name", "project/Tools/tool_8/Name",
+                            "project/Boxes/box_mill", "project/Boxes/box_harbour", "project/Locations/mill",
+                            "project/Locations/harbour", "project/Locations/attic", "framework/DefaultPlayerName",
+                            "framework/Messages/CheckTutorial", "framework/Messages/ConfirmReset"}) {
+        ids.push_back(id);
+    }
+    for (const char * language : c_Languages) {
+        ResourceLoader::Instance().SetLanguageId(language);
+        for (const std::string & id : ids) {
+            EXPECT_TRUE(HasText(id) || (HasText(id + "Won") && HasText(id + "NotWon"))) << language << " " << id;
+        }
+    }
+    // Every text is written in both languages, so that none falls back to another.
+    for (const std::string & document : FilesUnder(c_Data + "/GameData/xml", {".xml"})) {
+        if (fs::path(document).filename().string().compare(0, 5, "text_") != 0) {
+            continue;
+        }
+        RefCounterPtr<XmlNode> root;
+        XmlFactory::LoadFromFile(document, root);
+        VisitElements(*root, [&](const XmlNode & node) {
+            RefCounterPtr<XmlNode> english, german;
+            const bool hasEnglish = node.GetChild(XmlPath("EN"), english);
+            const bool hasGerman = node.GetChild(XmlPath("DE"), german);
+            EXPECT_EQ(hasEnglish, hasGerman) << document << " " << node.GetName();
+        });
+    }
+}
+
+TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
+{
+    RefCounterPtr<XmlNode> catalogue = LoadDocument("xml/sfx.xml");
+    for (const char * cue : {"choose_menu", "click_arrow", "move_slidecontrol", "open_sound", "close_sound", "location_locked",
+                             "location_unlocked", "achievement", "get_coins", "spend_coins", "points_display",
+                             "points_count", "points_final", "penalty_on", "penalty_off", "hint_action", "explorer_tool",
+                             "explorer_tool_end", "flashlight_end", "timelapse", "timefreeze", "timefreeze_end",
+                             "experttime_runningout", "experttime_over", "ho_done", "remark_appear", "gamemusic_menu",
+                             "locenv_mill", "locenv_harbour", "locenv_attic"}) {
+        RefCounterPtr<XmlNode> event;
+        ASSERT_TRUE(catalogue->GetChild(XmlPath(cue), event)) << cue;
+        EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator("sfx/" + event->GetString(XmlPath("File1"), std::string()))))
+            << cue;
+    }
+}
+
+// Every level of the catalogue: its description and settings load into a location, its
+// thumbnail exists, it has a script, and every search object has a name in both languages.
+TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
+{
+    TarnelCore::GameState & state = State();
+    RefCounterPtr<XmlNode> catalogue = LoadDocument("xml/locations.xml");
+    int levels = 0;
+    for (RefCounterPtr<XmlNode> box = catalogue->GetFirstChild(); box; box = box->GetNextSibling()) {
+        if (box->GetName() != "Location") {
+            continue;
+        }
+        for (RefCounterPtr<XmlNode> level = box->GetFirstChild(); level; level = level->GetNextSibling()) {
+            if (level->GetName() != "Location") {
+                continue;
+            }
+            const std::string name = level->GetString(XmlPath("Name"), std::string());
+            SCOPED_TRACE(name);
+            ++levels;
+            EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator(level->GetString(XmlPath("Source"), std::string()) + ".png")));
+            const RefCounterPtr<TarnelCore::Location> location = state.GetLocationManager().FindLocation(name);
+            ASSERT_TRUE(location);
+            EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator("xml/locations/" + name + "_settings.xml")));
+            const auto script = state.GetLevelManager().FindLevelScript(name, "WordListLevel");
+            ASSERT_TRUE(script);
+            EXPECT_NE(script->GetLuaScript().find("RunHOTask()"), std::string::npos);
+            int objects = 0;
+            for (const auto & folder : location->GetLevelFolders()) {
+                for (const auto & object : folder->GetObjects()) {
+                    if (object->GetObjectType() != TarnelCore::LocObjectSearch) {
+                        continue;
+                    }
+                    ++objects;
+                    for (const char * language : c_Languages) {
+                        EXPECT_FALSE(location->GetVocabulary().GetText(*object->GetTextId(), language).empty())
+                            << object->GetName() << " " << language;
+                    }
+                }
+            }
+            EXPECT_GE(objects, 4);
+        }
+    }
+    EXPECT_EQ(levels, 3);
+}
+
+} // namespace
+} // namespace zyn
