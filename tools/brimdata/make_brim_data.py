@@ -413,17 +413,73 @@ def in_game_popups(data):
     return [penalty, solved, select, text_input]
 
 
+def flying_text(text_id):
+    return [node("StartEffectText", K(Source="gfx/fonts/Big", TextId=text_id, Position="abs 400, abs 300",
+                                      Width=300, Height=30, FlySpeed="0, -40", FadeSpeed=0.8))]
+
+
+def tools_node():
+    """The hint (1), the object remover (5) and the sparkle finder (8), each with its effects."""
+    effects = {
+        "tool_1": [],
+        "tool_5": flying_text("Tools/tool_5/Effect"),
+        "tool_8": [node("StartEffect", K(Source="fx/found.pyro", Position="abs 400, abs 300"))],
+    }
+    keys = {"tool_1": K(Cost=10, InitialAmount=3, StartDelay=0.2, ShowObjectsCount=1, TimeLimit=2),
+            "tool_5": K(Cost=20, InitialAmount=1, StartDelay=0.2, RemoveObjectsCount=3),
+            "tool_8": K(Cost=30, InitialAmount=1, TimeLimit=3, BlockedBy="tool_1")}
+    return node("Tools", [node(tool, keys[tool], node("Effects", effects[tool])) for tool in TOOLS])
+
+
+# The trophies: id, its keys, English and German title and text. One of each kind that
+# play can win, one modal, and those that the game collects by name.
+TROPHIES = [
+    ("Swift", K(HOTime=3), ("Swift eye", "Flinkes Auge"), ("Find an object within 3 seconds.", "Finde ein Ding in 3 Sekunden.")),
+    ("Streak", K(HOCount=3, HOPeriod=5), ("Streak", "Serie"), ("Find 3 objects in 5 seconds.", "Finde 3 Dinge in 5 Sekunden.")),
+    ("Miller", K(SolvedBoxName="box_mill", IsModal=1), ("Miller", "Müller"), ("Solve the mill.", "Löse die Mühle.")),
+    ("Perfect", K(PerfectLevelsCount=1, Stars="gold"), ("Perfect", "Perfekt"), ("Win all stars of a level.", "Gewinne alle Sterne eines Levels.")),
+    ("Saver", K(CoinsBalance=100), ("Saver", "Sparer"), ("Own 100 coins.", "Besitze 100 Münzen.")),
+    ("Helper", K(UsedTool="tool_1", Count=3), ("Helper", "Helfer"), ("Use the hint three times.", "Nutze den Tipp dreimal.")),
+    ("Poet", [], ("Poet", "Dichter"), ("Rate the game.", "Bewerte das Spiel.")),
+    ("TellAFriend", [], ("Friendly", "Freundlich"), ("Tell a friend.", "Erzähle es einem Freund.")),
+    ("GearUp", [], ("Geared up", "Gut gerüstet"), ("Buy a tool.", "Kaufe ein Werkzeug.")),
+]
+ICON = 64
+
+
+def trophies_node(data):
+    """The trophies and their icon atlas: id + "_a" collected, id + "_d" not yet."""
+    sprites = []
+    steps = []
+    for index, (name, _, title, _) in enumerate(TROPHIES):
+        for row, (suffix, colour) in enumerate((("_a", colour_of(name)), ("_d", "rgb(90,90,90)"))):
+            sprites.append(E("sprite"))
+            sprites[-1].attrib.update(n=name + suffix, x=str(index * ICON), y=str(row * ICON), w=str(ICON), h=str(ICON))
+            steps.append((index, row, colour, title[0][:2]))
+    def draw(size):
+        command = ["-size", "%dx%d" % size, "xc:none"]
+        for index, row, colour, label in steps:
+            x, y = index * ICON, row * ICON
+            command += ["-fill", colour, "-draw", "circle %d,%d %d,%d" % (x + 32, y + 32, x + 32, y + 2),
+                        "-fill", "white", "-font", LABEL_FONT, "-pointsize", "20", "-gravity", "northwest",
+                        "-annotate", "+%d+%d" % (x + 18, y + 20), escape_label(label)]
+        return command
+    data.picture("gfx/trophies/icons", (ICON * len(TROPHIES), 2 * ICON), draw)
+    data.write_xml("gfx/trophies/icons_atlas.xml", node("TextureAtlas", sprites))
+    return node("Trophies", [node(name, keys) for name, keys, _, _ in TROPHIES])
+
+
 def project_xml(data):
     parameters = node("GameParameters",
                       node("LevelExpirationTime", K(Default="300, 400")),
                       node("BoxUnlockCost", K(box_harbour=50)),
                       node("ClickPenalty", K(Clicks=5, Time=2, Penalty=5)))
     location_parameters = node("LocationParameters", K(StandardSize="1360, 800"))
-    tools = node("Tools", [node(tool, K(Icon="gfx/tools/" + tool, Count=3)) for tool in TOOLS])
     for tool in TOOLS:
         data.plain("gfx/tools/" + tool, (48, 48), None, tool[-1])
     screens = node("Screens", game_ui(data), node("Location", K(BackgroundColor="000000")))
-    project = node("project", screens, node("Popups", in_game_popups(data)), location_parameters, parameters, tools)
+    project = node("project", screens, node("Popups", in_game_popups(data)), location_parameters, parameters,
+                   tools_node(), trophies_node(data))
     data.write_xml("GameData/xml/project.xml", project)
 
 
@@ -651,7 +707,9 @@ def write_texts(data, location_texts):
         "Remarks": {"attic_hello": ("Welcome to the attic. Light is coming.", "Willkommen auf dem Dachboden. Es wird hell."),
                     "attic_lantern": ("The lantern is warm.", "Die Laterne ist warm.")},
         "Tutorial": {"hello": ("Find the objects of the list.", "Finde die Dinge der Liste.")},
-        "Tools": {tool: {"Name": ("Tool %s" % tool[-1], "Werkzeug %s" % tool[-1])} for tool in TOOLS},
+        "Tools": dict({tool: {"Name": ("Tool %s" % tool[-1], "Werkzeug %s" % tool[-1])} for tool in TOOLS},
+                      tool_5={"Name": ("Tool 5", "Werkzeug 5"), "Effect": ("Three are gone!", "Drei sind weg!")}),
+        "Trophies": {name: {"Title": title, "Text": text} for name, _, title, text in TROPHIES},
         "Locations": {name: title for name, title in location_texts.items()},
         "Boxes": {"box_mill": ("The mill", "Die Mühle"), "box_harbour": ("The harbour", "Der Hafen")},
     }

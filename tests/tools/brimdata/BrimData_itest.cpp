@@ -15,10 +15,15 @@
 #include "engine/tobjects/TText.h"
 
 #include "frontend/BrimCreditsScreen.h"
+#include "engine/graphics/sprites/AtlasResourceLoader.h"
+#include "engine/graphics/sprites/SpriteAtlas.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/Location.h"
+#include "game/tools/GameToolManager.h"
+#include "game/trophies/TrophyInfo.h"
+#include "game/trophies/TrophyList.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/ui/ClickPenaltyPopup.h"
@@ -138,8 +143,11 @@ TEST_F(BrimDataFilesTest, EveryPackageListsItsRecords)
 
 TEST_F(BrimDataFilesTest, OutsideToolsReadEveryFile)
 {
-    const std::vector<std::string> documents = FilesUnder(c_Data + "/GameData", {".xml"});
+    std::vector<std::string> documents = FilesUnder(c_Data + "/GameData", {".xml"});
     ASSERT_GE(documents.size(), 10u);
+    const std::vector<std::string> packed = FilesUnder(Unpacked(), {".xml"});
+    ASSERT_FALSE(packed.empty());
+    documents.insert(documents.end(), packed.begin(), packed.end());
     EXPECT_EQ(RunCommand("xmllint --noout" + QuotedList(documents)), 0);
 
     const std::vector<std::string> pictures = FilesUnder(Unpacked(), {".png"});
@@ -352,6 +360,52 @@ TEST_F(BrimDataTest, EveryTextIdHasATextInBothLanguages)
             EXPECT_EQ(hasEnglish, hasGerman) << document << " " << node.GetName();
         });
     }
+}
+
+// The trophies: one of every kind that play wins, one modal, those the game collects by
+// name; each with its texts in both languages and its two icons in the atlas.
+TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
+{
+    const RefCounterPtr<TarnelCore::TrophyList> trophies(new TarnelCore::TrophyList);
+    std::set<std::string> names;
+    int modal = 0;
+    for (const auto & trophy : trophies->GetTrophies()) {
+        names.insert(trophy->GetName());
+        modal += trophy->IsModal() ? 1 : 0;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"GearUp", "Helper", "Miller", "Perfect", "Poet", "Saver", "Streak",
+                                            "Swift", "TellAFriend"}));
+    EXPECT_EQ(modal, 1);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoHOSpeed>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoHOPerSecond>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoBoxSolved>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoLevelStars>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoCoinsBalance>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoUseTool>().size(), 1u);
+    for (const char * language : c_Languages) {
+        ResourceLoader::Instance().SetLanguageId(language);
+        for (const auto & trophy : trophies->GetTrophies()) {
+            for (const std::string & text : {trophy->GetTitle(), trophy->GetText()}) {
+                EXPECT_FALSE(text.empty() || text.front() == '?') << language << " " << trophy->GetName();
+            }
+        }
+    }
+    RefCounterPtr<SpriteAtlas> atlas;
+    ResourceLoader::Instance().Atlas().GetSpriteAtlas("gfx/trophies/icons", atlas);
+    for (const std::string & name : names) {
+        for (const char * suffix : {"_a", "_d"}) {
+            RectT<int> texture, untrimmed;
+            EXPECT_TRUE(atlas->GetSpriteRects(name + suffix, texture, untrimmed)) << name << suffix;
+        }
+    }
+
+    const RefCounterPtr<TarnelCore::GameToolManager> tools(new TarnelCore::GameToolManager(State()));
+    std::set<std::string> toolNames;
+    for (const auto & tool : tools->GetTools()) {
+        toolNames.insert(tool.name);
+        EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator("gfx/tools/" + tool.name + ".png")));
+    }
+    EXPECT_EQ(toolNames, (std::set<std::string>{"tool_1", "tool_5", "tool_8"}));
 }
 
 TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
