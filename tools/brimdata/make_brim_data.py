@@ -222,14 +222,37 @@ def crash_screen(data):
                           node("TButton", [button(data, "CrashHandling", name, 10 + 96 * i, 240, origin, (90, 34))
                                            for i, name in enumerate(["TryAgain", "UseWeb", "SendMail", "Cancel"])])])
     success = panel("Success", [node("TButton", [button(data, "CrashHandling", "OK", 140, 200, origin)])])
-    return node("CrashHandling", K(BackgroundColor="203040", Enabled=1, URL="http://127.0.0.1:8765/crash"),
+    return node("CrashHandling", K(BackgroundColor="203040"),
                 E("TObjects", node("TPanel", [wait, fail, success])))
+
+
+def popup_transition():
+    """The front end's popup effect: the background and the elements grow in and shrink out."""
+    return node("Transition", K(Type="popupfx", Duration=0.3),
+                node("InAnimations", K(Background="PopIn", Element="PopIn")),
+                node("OutAnimations", K(Background="PopOut", Element="PopOut")))
+
+
+def scale_animation(name, start, end):
+    def key_frame(kind, frame, value):
+        return node("KeyFrame", K(Type=kind, Frame=frame), value)
+    speed = node("ObjectAnimation", K(ObjectId="TimelineSpeed"), key_frame("speed", 0, K(FrameTime=0.3)))
+    sprite = node("ObjectAnimation", K(ObjectId="TimelineSprite"),
+                  key_frame("scale", 0, K(Scale="%s, %s" % (start, start))),
+                  key_frame("scale", 1, K(Scale="%s, %s" % (end, end))))
+    return node("Animation", K(Name=name), node("TimelineAnimation", K(FrameCount=1), speed, sprite))
+
+
+def animations_xml(data):
+    catalogue = node("ScreenAnimation", K(ScreenName="development/Screens/PopupTransition"),
+                     scale_animation("PopIn", 0.6, 1), scale_animation("PopOut", 1, 0.6))
+    data.write_xml("GameData/xml/animations.xml", node("animations", catalogue))
 
 
 def message_popup(data):
     data.plain("gfx/message/top", (440, 300), "rgb(40,40,90)")
     data.plain("gfx/message/bottom", (440, 16), "rgb(90,40,40)")
-    return node("Message", popup_frame(440, 300),
+    return node("Message", popup_frame(440, 300), popup_transition(),
                 K(SourceTop="gfx/message/top", SourceBottom="gfx/message/bottom", OffsetButton=10, OffsetBottom=10,
                   DistanceButton=20),
                 E("TObjects",
@@ -254,7 +277,7 @@ def entry_box(data):
 
 def new_player_popup(data):
     origin = popup_origin((440, 200))
-    return node("NewPlayer", popup_frame(440, 200), E("TObjects",
+    return node("NewPlayer", popup_frame(440, 200), popup_transition(), E("TObjects",
         node("TText", [text_object("Header", "abs 10, abs 10", 420, 30, text_id="framework/Popups/NewPlayer/Header")]),
         node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="abs 10, abs 70", Width=420, Height=20))]),
         node("TButton", [button(data, "NewPlayer", "OK", 80, 150, origin),
@@ -323,9 +346,11 @@ def framework_xml(data):
                                crash_screen(data), rate_screen(data), intro_screen(data)])
     popups = node("Popups", [message_popup(data), new_player_popup(data), select_player_popup(data),
                              node("ConfirmVideoMode", K(Buttons="yes, no", DefaultButton="no", DisplayTime=10))])
-    animations = node("Animations", [node("popupfx", K(Type="zoom", Time=0.3)),
-                                     node("Popups", K(Message="popupfx", NewPlayer="popupfx", SelectPlayer="popupfx"))])
-    data.write_xml("GameData/xml/framework.xml", node("framework", screens, popups, animations))
+    # Nothing listens at the upload's address unless a test starts a server there.
+    crash = node("CrashHandling", K(Enable=1, AutoURL="http://127.0.0.1:8765/crash",
+                                    ManualURL="http://127.0.0.1:8765/crash/manual", SendTo="crash@brimlock.invalid"))
+    music = node("TMusic", K(MainMusic="gamemusic_menu"))
+    data.write_xml("GameData/xml/framework.xml", node("framework", screens, popups, crash, music))
     data.write_xml("GameData/xml/credits.xml", node("credits", credits_screen(data)))
     data.write_xml("GameData/xml/instructions.xml",
                    node("instructions", [instruction_page(data, i) for i in (1, 2, 3)]))
@@ -388,7 +413,7 @@ def in_game_popups(data):
                                  text_id="Popups/LevelSolved/Star%d" % star))
     data.plain("gfx/game/star", (24, 24), "rgb(250,220,0)")
     origin = popup_origin((440, 320))
-    solved = node("LevelSolved", popup_frame(440, 320), E("Properties"), E("TObjects",
+    solved = node("LevelSolved", popup_frame(440, 320), popup_transition(), E("Properties"), E("TObjects",
         node("TText", texts),
         node("TImage", [node("TimeProgressBarFull", K(Source="gfx/game/bar", Position="left 10, top 250")),
                         node("StarPicture1", K(Source="gfx/game/star")),
@@ -795,6 +820,7 @@ def generate(output, velmopak):
     for name, (pointsize, width, height) in FONTS.items():
         make_font(data, name, pointsize, width, height)
     framework_xml(data)
+    animations_xml(data)
     project_xml(data)
     location_texts = write_locations(data)
     write_texts(data, location_texts)

@@ -2,6 +2,7 @@
 // second generation gives the same bytes, the game's screens and popups build from it, and
 // every text, cue and level that it names is there.
 #include "engine/resources/ResourceLoader.h"
+#include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
@@ -9,12 +10,15 @@
 #include "engine/screens/TScreenSettings.h"
 #include "engine/standard_screens/CrashHandlingScreen.h"
 #include "engine/standard_screens/InstructionsScreen.h"
+#include "engine/standard_screens/MessageScreen.h"
 #include "engine/standard_screens/SlideShowScreen.h"
 #include "engine/standard_screens/StandardScreens.h"
 #include "engine/standard_screens/TextInputPopup.h"
 #include "engine/tobjects/TText.h"
 
 #include "frontend/BrimCreditsScreen.h"
+#include "frontend/PopupTransition.h"
+#include "frontend/PopupTransitionFactory.h"
 #include "engine/graphics/sprites/AtlasResourceLoader.h"
 #include "engine/graphics/sprites/SpriteAtlas.h"
 #include "game/flow/GameState.h"
@@ -291,6 +295,26 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
                                             e_StandardScreenType::NewPlayer, e_StandardScreenType::SelectPlayer}) {
         ScreenRefCounterPtr<Screen> screen;
         EXPECT_TRUE(manager->GetStandardScreens().GetScreen(type, screen)) << static_cast<int>(type);
+    }
+    manager->ReleaseScreens();
+}
+
+// The popups that open with the front end's effect find its animations in the catalogue: the
+// message's background and its text, header and button each get one.
+TEST_F(BrimDataTest, PopupEffectsFindTheirAnimations)
+{
+    ScreenRefCounterPtr<MessageScreen> prototype;
+    ASSERT_TRUE(manager->GetStandardScreens().GetScreen(e_StandardScreenType::Message, prototype));
+    const MessageDefinition definition("Header", "Text", {e_MessageButton::Ok}, e_MessageButton::Ok, nullptr, std::string());
+    const RefCounterPtr<MessageScreen> message = prototype->CreateInstance(definition, MessageScreen::c_OutsideClicks);
+    const RefCounterPtr<Brim::PopupTransitionFactory> factory(new Brim::PopupTransitionFactory);
+    for (const bool open : {true, false}) {
+        RefCounterPtr<ScreenTransition> transition;
+        factory->CreateTransition(*message, open, nullptr, 0.3f,
+                                  EasySettings(XmlPath("framework/Popups/Message/Transition")).Get(), transition);
+        const auto * popup = dynamic_cast<const Brim::PopupTransition *>(transition.Get());
+        ASSERT_TRUE(popup) << open;
+        EXPECT_GE(popup->GetAnimations().size(), 3u) << open;
     }
     manager->ReleaseScreens();
 }
