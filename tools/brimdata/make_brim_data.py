@@ -335,6 +335,58 @@ def intro_screen(data):
     return node("Intro", K(Speed=0.5), node("SlideScreens", film, node("Picture", K(SlideSource="gfx/intro/slide"))))
 
 
+def flag_panel(data):
+    for language in LANGUAGES:
+        data.plain("gfx/flags/flag_" + language, (80, 48), None, language)
+    return node("TPanel", [node("FlagPanel", K(Width=200, Height=68, Position="abs 20, abs 20"),
+                                E("TObjects", node("TImage", [node("Flag", K(Source="gfx/flags/flag_{lng}",
+                                                                             Position="abs 10, abs 10"))])))])
+
+
+def language_buttons(data, screen, origin):
+    return node("TButton", [button(data, screen, name, 10 + 100 * i, 110, origin, (90, 34))
+                            for i, name in enumerate(["Back", "Forward", "OK", "Other"])])
+
+
+def language_screen(data):
+    return node("Language", K(BackgroundColor="203040"),
+                E("TObjects", flag_panel(data), language_buttons(data, "Language", (0, 0))))
+
+
+def language_popup(data):
+    return node("Language", popup_frame(420, 160), popup_transition(),
+                E("TObjects", flag_panel(data), language_buttons(data, "LanguagePopup", popup_origin((420, 160)))))
+
+
+def settings_popup(data):
+    origin = popup_origin((600, 440))
+    data.plain("gfx/slider_s", (20, 24), "rgb(220,220,220)")
+    data.plain("gfx/dropdown/row", (300, 32), "rgb(50,50,70)")
+    checks = [node(name, K(Source="gfx/entry", Position="abs 20, abs %d" % (20 + 34 * i)), extra)
+              for i, (name, extra) in enumerate([("Fullscreen", []), ("EffectsOff", []), ("Cursor", []),
+                                                 ("LeftHanded", []), ("MusicVolume", K(MusicFadeTime=0.5))])]
+    labels = [text_object(name + "Label", "abs 60, abs %d" % (20 + 34 * i), 300, 20,
+                          text_id="framework/Popups/Settings/" + name)
+              for i, name in enumerate(["Fullscreen", "EffectsOff", "Cursor", "LeftHanded", "MusicVolume"])]
+    dropdown = node("ResolutionDropdown", K(Width=300, Height=160, Position="abs 170, abs 100"), E("TObjects",
+        node("TPanel", [node("Resolution", K(Width=300, Height=160, Position="left 0, top 0"),
+                             node("Dropdown", K(Source="gfx/dropdown/row", Position="left 0, top 0")),
+                             E("TObjects",
+                               node("TCheckBox", [node("Dropdown", K(Source="gfx/entry", Position="left 5, top 5"))]),
+                               node("TText", [text_object("Dropdown", "left 40, top 5", 120, 20),
+                                              text_object("RatioDropdown", "left 200, top 5", 80, 20)])))])))
+    buttons = [button(data, "Settings", "Resolution", 20, 240, origin), button(data, "Settings", "Language", 20, 290, origin),
+               button(data, "Settings", "Support", 160, 290, origin), button(data, "Settings", "OK", 320, 390, origin),
+               button(data, "Settings", "Cancel", 460, 390, origin)]
+    return node("Settings", popup_frame(600, 440), popup_transition(), E("TObjects",
+        node("TCheckBox", checks),
+        node("TSlider", [node("SoundVolume", K(Source="gfx/slider", Position="abs 60, abs 200", Width=240, Height=24))]),
+        node("TText", labels + [text_object("ResolutionLabel", "abs 160, abs 246", 300, 20)]),
+        node("TButton", buttons),
+        node("TMessage", [message_node("ChangeEffects", "framework/Common/Question", "framework/Messages/ChangeEffects",
+                                       "yes, no", "no")])), dropdown)
+
+
 def framework_xml(data):
     menu_messages = [message_node("CheckTutorial", "framework/Common/Question", "framework/Messages/CheckTutorial",
                                   "yes, no", "yes"),
@@ -343,14 +395,16 @@ def framework_xml(data):
     screens = node("Screens", [loading_screen(data),
                                main_menu(data, "Menu", ["ChangePlayer", "Exit", "Play"], []),
                                main_menu(data, "MainMenu", MENU_BUTTONS, menu_messages),
-                               crash_screen(data), rate_screen(data), intro_screen(data)])
+                               crash_screen(data), rate_screen(data), intro_screen(data), language_screen(data)])
     popups = node("Popups", [message_popup(data), new_player_popup(data), select_player_popup(data),
+                             language_popup(data), settings_popup(data),
                              node("ConfirmVideoMode", K(Buttons="yes, no", DefaultButton="no", DisplayTime=10))])
     # Nothing listens at the upload's address unless a test starts a server there.
     crash = node("CrashHandling", K(Enable=1, AutoURL="http://127.0.0.1:8765/crash",
                                     ManualURL="http://127.0.0.1:8765/crash/manual", SendTo="crash@brimlock.invalid"))
     music = node("TMusic", K(MainMusic="gamemusic_menu"))
-    data.write_xml("GameData/xml/framework.xml", node("framework", screens, popups, crash, music))
+    locale = node("Locale", K(Active=1, StandardLanguage="EN", Languages=",".join(LANGUAGES)))
+    data.write_xml("GameData/xml/framework.xml", node("framework", screens, popups, crash, music, locale))
     data.write_xml("GameData/xml/credits.xml", node("credits", credits_screen(data)))
     data.write_xml("GameData/xml/instructions.xml",
                    node("instructions", [instruction_page(data, i) for i in (1, 2, 3)]))
@@ -359,6 +413,8 @@ def framework_xml(data):
 # ---------------------------------------------------------------- project data
 
 TOOLS = ["tool_1", "tool_5", "tool_8"]
+LANGUAGES = ["EN", "DE"]
+BOXES = ["box_mill", "box_harbour"]
 
 
 def game_ui(data):
@@ -438,6 +494,59 @@ def in_game_popups(data):
     return [penalty, solved, select, text_input]
 
 
+def choose_box(data):
+    for box in BOXES:
+        data.plain("gfx/boxes/" + box, (200, 200), None, box[4:].title())
+    data.plain("gfx/boxes/lock", (48, 48), "rgb(120,120,120)", "L")
+    data.plain("gfx/boxes/coins", (120, 30), "rgb(200,150,0)", "Coins")
+    data.plain("gfx/boxes/gift", (24, 24), "rgb(0,200,200)")
+    data.plain("gfx/boxes/dot", (10, 10), "rgb(120,120,120)")
+    data.plain("gfx/boxes/activedot", (10, 10), "rgb(255,255,255)")
+    texts = [text_object("NumbersGold", "abs 10, abs 10", 190, 20), text_object("NumbersGreen", "abs 10, abs 34", 190, 20),
+             text_object("StarsTotal", "abs 10, abs 58", 190, 20), text_object("CoinsBalance", "abs 640, abs 14", 140, 20),
+             text_object("UnlockForCoins", "abs 300, abs 520", 300, 20, text_id="Screens/ChooseBox/Offer"),
+             text_object("UnlockGift", "abs 300, abs 544", 300, 20, text_id="Screens/ChooseBox/Gift"),
+             text_object("BoxName", "left 0, bottom 0", 200, 20)]
+    images = [node("Display_Coins", K(Source="gfx/boxes/coins", Position="abs 630, abs 8")),
+              node("Boxes", K(Source="gfx/boxes/" + BOXES[0], Position="abs 300, abs 120", WithOpaqueMask=1)),
+              node("Lock", K(Source="gfx/boxes/lock", Position="left 76, top 76")),
+              node("GiftDisplay", K(Source="gfx/boxes/gift", Position="abs 270, abs 544"))]
+    unlock = button(data, "ChooseBox", "UnlockForCoins", 300, 480, size=(200, 34))
+    unlock.append(node("Caption", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20,
+                                    TextId="Screens/ChooseBox/Unlock", Position="left 0, top 7")))
+    buttons = [unlock, button(data, "ChooseBox", "BuyTools", 660, 480), button(data, "ChooseBox", "Close", 660, 540),
+               button(data, "ChooseBox", "BrowseLeft", 360, 420, size=(34, 34)),
+               button(data, "ChooseBox", "BrowseRight", 400, 420, size=(34, 34))]
+    effects = [node(name, K(Source="fx/unlock.pyro", EmitterName=emitter, Position="left 100, top 100"))
+               for name, emitter in (("RemoveBoxLock", "first"), ("RemoveBoxLock2", "second"))]
+    data.place("ChooseBox", BOXES[0], (300, 120, 200, 200))
+    return node("ChooseBox", K(BackgroundColor="202838"),
+                node("Properties", K(BoxDistance=650, DotsDistance=20, BoxSlideTime=0.5)), E("TObjects",
+                    node("TPackedImage", images), node("TText", texts),
+                    node("TImage", [node("Dot", K(Source="gfx/boxes/dot", Position="abs 395, abs 400")),
+                                    node("ActiveDot", K(Source="gfx/boxes/activedot", Position="abs 395, abs 400"))]),
+                    node("TParticleEmitter", effects), node("TButton", buttons)))
+
+
+def tools_shop(data):
+    origin = popup_origin((700, 400))
+    data.plain("gfx/tools/sample", (48, 48), "rgb(200,200,0)")
+    hidden = K(Enabled=0)
+    return node("ToolsShop", popup_frame(700, 400), popup_transition(),
+                node("ToolIconSample", K(Source="gfx/tools/sample", Position="left 20, top 40")),
+                E("TMessage", node("NotEnoughCoins", E("Header"))), E("TObjects",
+                    node("TText", [text_object("CoinBalance", "left 10, top 10", 200, 20),
+                                   text_object("ToolNameSample", "left 20, top 100", 190, 20, extra=hidden),
+                                   text_object("ToolDescriptionSample", "left 20, top 130", 190, 40, extra=hidden),
+                                   text_object("ToolCostSample", "left 20, top 180", 190, 20, extra=hidden),
+                                   text_object("ToolAmountSample", "left 20, top 204", 190, 20, extra=hidden)]),
+                    node("TButton", [button(data, "ToolsShop", "BrowseLeft", 10, 350, origin, (34, 34)),
+                                     button(data, "ToolsShop", "BrowseRight", 656, 350, origin, (34, 34)),
+                                     node("BuyButtonSample", K(Source=button_source(data, "Buy"),
+                                                               Position="left 20, top 230"), hidden),
+                                     button(data, "ToolsShop", "Close", 290, 350, origin)])))
+
+
 def flying_text(text_id):
     return [node("StartEffectText", K(Source="gfx/fonts/Big", TextId=text_id, Position="abs 400, abs 300",
                                       Width=300, Height=30, FlySpeed="0, -40", FadeSpeed=0.8))]
@@ -497,13 +606,14 @@ def trophies_node(data):
 def project_xml(data):
     parameters = node("GameParameters",
                       node("LevelExpirationTime", K(Default="300, 400")),
-                      node("BoxUnlockCost", K(box_harbour=50)),
+                      node("BoxUnlockCost", K(Default=100, box_harbour=50)),
                       node("ClickPenalty", K(Clicks=5, Time=2, Penalty=5)))
     location_parameters = node("LocationParameters", K(StandardSize="1360, 800"))
     for tool in TOOLS:
         data.plain("gfx/tools/" + tool, (48, 48), None, tool[-1])
-    screens = node("Screens", game_ui(data), node("Location", K(BackgroundColor="000000")))
-    project = node("project", screens, node("Popups", in_game_popups(data)), location_parameters, parameters,
+    screens = node("Screens", game_ui(data), node("Location", K(BackgroundColor="000000")), choose_box(data))
+    project = node("project", screens, node("Popups", in_game_popups(data) + [tools_shop(data)]), location_parameters,
+                   parameters,
                    tools_node(), trophies_node(data))
     data.write_xml("GameData/xml/project.xml", project)
 
@@ -673,10 +783,14 @@ def write_locations(data):
 
     def entry(name, source, *children):
         return node("Location", K(Name=name, Source=source), list(children))
-    for box in ("box_mill", "box_harbour"):
-        data.plain("gfx/boxes/" + box, (220, 160), None, box[4:].title())
-    data.plain("gfx/boxes/lock", (48, 48), "rgb(120,120,120)", "L")
-    catalogue = node("Locations", K(StartLocation="box_mill"),
+    # A box is a location of its own, a plain picture.
+    for box in BOXES:
+        root = layer("Folder", box, layer("Background", "picture", ExtractId=ids.take(), Source="gfx/boxes/" + box,
+                                          Position=position_text((0, 200, 0, 200))))
+        data.write_xml("GameData/xml/locations/%s.xml" % box, node("Location", root, E("ExtractWarnings")))
+        data.write_xml("GameData/xml/locations/%s_settings.xml" % box,
+                       node("Settings", K(Dimensions="200, 200", OriginalDimensions="200, 200")))
+    catalogue = node("Locations", K(StartLocation="mill"),
                      entry("box_mill", "gfx/boxes/box_mill", entry("mill", "gfx/thumbnails/mill"),
                            entry("attic", "gfx/thumbnails/attic")),
                      entry("box_harbour", "gfx/boxes/box_harbour", entry("harbour", "gfx/thumbnails/harbour")))
@@ -695,6 +809,37 @@ def texts_element(tree):
     return node("Texts", [build(key, child) for key, child in tree.items()])
 
 
+TOOL_TEXTS = {
+    "tool_1": (("Hint", "Tipp"), ("Shows one object.", "Zeigt ein Ding."), {}),
+    "tool_5": (("Sweeper", "Besen"), ("Finds three objects.", "Findet drei Dinge."),
+               {"Effect": ("Three are gone!", "Drei sind weg!")}),
+    "tool_8": (("Sparkle", "Funkeln"), ("Makes the objects glint.", "Lässt die Dinge funkeln."), {}),
+}
+# The tutorials the game offers, by their ids.
+TUTORIALS = {name: (english, german) for name, english, german in [
+    ("hello", "Find the objects of the list.", "Finde die Dinge der Liste."),
+    ("tutorial_boxes", "Choose a box to play.", "Wähle eine Kiste zum Spielen."),
+    ("tutorial_boxesfull", "You have opened every box.", "Du hast jede Kiste geöffnet."),
+    ("tutorial_morecoins_full", "Collect more coins.", "Sammle mehr Münzen."),
+    ("tutorial_buytools", "Buy tools in the shop.", "Kaufe Werkzeuge im Laden."),
+    ("tutorial_chooselevel", "Choose a level.", "Wähle ein Level."),
+    ("tutorial_selectlevel", "Click a level to play it.", "Klicke ein Level an, um es zu spielen."),
+    ("tutorial_levellocked", "This level is still locked.", "Dieses Level ist noch gesperrt."),
+    ("tutorial_firstlevel", "Find the objects of the list.", "Finde die Dinge der Liste."),
+    ("tutorial_stars", "Win stars by playing fast.", "Gewinne Sterne durch schnelles Spielen."),
+    ("tutorial_starobject", "The starred object gives a bonus.", "Das Ding mit Stern gibt einen Bonus."),
+    ("tutorial_starobject_tools", "Tools help with the starred object.", "Werkzeuge helfen beim Ding mit Stern."),
+    ("tutorial_tools", "Your tools are below.", "Deine Werkzeuge sind unten."),
+    ("tutorial_usetool", "Click a tool to use it.", "Klicke ein Werkzeug an, um es zu nutzen."),
+    ("tutorial_magnifier", "The magnifier shows details.", "Die Lupe zeigt Einzelheiten."),
+    ("tutorial_lantern", "The lantern lights the dark.", "Die Laterne erhellt das Dunkel."),
+    ("tutorial_experttime", "Expert time is running.", "Die Expertenzeit läuft."),
+    ("tutorial_frenzy", "Find them quickly for a bonus.", "Finde sie schnell für einen Bonus."),
+    ("tutorial_picturemodelocked", "Pictures come later.", "Bilder kommen später."),
+    ("tutorial_picturemodeunlocked", "Now play with pictures.", "Jetzt spiele mit Bildern."),
+]}
+
+
 def write_texts(data, location_texts):
     framework = {
         "Common": {"Attention": ("Attention", "Achtung"), "Question": ("Question", "Frage"),
@@ -706,20 +851,24 @@ def write_texts(data, location_texts):
                      "DeletePlayer": ("Delete {PlayerName}?", "{PlayerName} löschen?"),
                      "GameExit": ("Leave the game?", "Das Spiel verlassen?"),
                      "CheckTutorial": ("Play with the tutorial?", "Mit Anleitung spielen?"),
-                     "ConfirmReset": ("Start the game anew?", "Das Spiel neu beginnen?")},
+                     "ConfirmReset": ("Start the game anew?", "Das Spiel neu beginnen?"),
+                     "ChangeEffects": ("Switch the effects off?", "Die Effekte ausschalten?")},
         "Errors": {"GameDataCorrupted": ("Game data corrupted", "Spieldaten beschädigt"),
                    "NoSoundcard": ("No sound card", "Keine Soundkarte"),
                    "InternetConnection": ("No connection", "Keine Verbindung"),
                    "Mail": ("No mail program", "Kein Mailprogramm"),
-                   "GameStateLoad": ("The saved game was damaged", "Der Spielstand war beschädigt")},
+                   "GameStateLoad": ("The saved game was damaged", "Der Spielstand war beschädigt"),
+                   "FullScreenSwitch": ("No full screen", "Kein Vollbild")},
         "Screens": {"Menu": {"Welcome": ("Welcome, {PlayerName}!", "Willkommen, {PlayerName}!")},
                     "RateGame": {"Message": ("Do you like Brimlock?", "Gefällt dir Brimlock?")}},
         "Popups": {"NewPlayer": {"Header": ("Your name", "Dein Name")},
+                   "Settings": {"Fullscreen": ("Full screen", "Vollbild"), "EffectsOff": ("Fewer effects", "Weniger Effekte"),
+                                "Cursor": ("System cursor", "Systemzeiger"), "LeftHanded": ("Left-handed", "Linkshändig"),
+                                "MusicVolume": ("Music", "Musik")},
                    "ConfirmVideoMode": {"Header": ("Video mode", "Bildschirmmodus"),
                                         "Message": ("Keep this mode? {time}", "Diesen Modus behalten? {time}")}},
     }
     project = {
-        "Screens": {"GameUI": {"Loading": ("Loading", "Lädt")}},
         "Popups": {"ClickPenalty": {"Message": ("Not so fast! {n}", "Nicht so schnell! {n}")},
                    "LevelSolved": {"Bonus": {"StarBonus": ("Stars", "Sterne"), "ObjectsBonus": ("Objects", "Objekte"),
                                              "TimeBonus": ("Time", "Zeit"), "AchievementsBonus": ("Trophies", "Trophäen")},
@@ -731,13 +880,18 @@ def write_texts(data, location_texts):
                                    "Star3NotWon": ("Third star missed", "Dritter Stern verpasst")}},
         "Remarks": {"attic_hello": ("Welcome to the attic. Light is coming.", "Willkommen auf dem Dachboden. Es wird hell."),
                     "attic_lantern": ("The lantern is warm.", "Die Laterne ist warm.")},
-        "Tutorial": {"hello": ("Find the objects of the list.", "Finde die Dinge der Liste.")},
-        "Tools": dict({tool: {"Name": ("Tool %s" % tool[-1], "Werkzeug %s" % tool[-1])} for tool in TOOLS},
-                      tool_5={"Name": ("Tool 5", "Werkzeug 5"), "Effect": ("Three are gone!", "Drei sind weg!")}),
+        "Tutorial": TUTORIALS,
+        "Tools": {tool: dict({"Title": title, "Text": text}, **extra) for tool, (title, text, extra) in TOOL_TEXTS.items()},
         "Trophies": {name: {"Title": title, "Text": text} for name, _, title, text in TROPHIES},
         "Locations": {name: title for name, title in location_texts.items()},
-        "Boxes": {"box_mill": ("The mill", "Die Mühle"), "box_harbour": ("The harbour", "Der Hafen")},
+        "BoxNames": {"box_mill": ("The mill", "Die Mühle"), "box_harbour": ("The harbour", "Der Hafen")},
+        "Screens": {"GameUI": {"Loading": ("Loading", "Lädt")},
+                    "ChooseBox": {"Unlock": ("Unlock for {amount}", "Für {amount} freischalten"),
+                                  "Offer": ("Unlock this box", "Diese Kiste freischalten"),
+                                  "Gift": ("A gift for you", "Ein Geschenk für dich")}},
     }
+    project["Popups"]["ToolsShop"] = {"TMessage": {"NotEnoughCoins": {"Message": ("Not enough coins",
+                                                                                 "Nicht genug Münzen")}}}
     credits = {"Names": ("Made with Velmocore", "Gemacht mit Velmocore")}
     instructions = {"Page%d" % i: {"Text": ("Instructions, page %d" % i, "Anleitung, Seite %d" % i)} for i in (1, 2, 3)}
     data.write_xml("GameData/xml/text_framework.xml", texts_element(framework))
@@ -783,6 +937,9 @@ def write_clip(data):
 
 
 EFFECTS = {
+    "fx/unlock.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter first\n  burst 20\n  rate 0\n  life 0.3 0.6\n  speed 40 90\n"
+                      "  size 8 2\n  duration 0.1\n  seed 5\nend\nemitter second\n  burst 20\n  rate 0\n"
+                      "  life 0.3 0.6\n  speed 20 60\n  size 6 1\n  color 1 1 0.5 1 1 0.5 0 0\n  duration 0.1\n  seed 9\nend\n",
     "fx/found.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter sparkle\n  blend add\n  burst 30\n  rate 0\n"
                      "  life 0.4 0.8\n  speed 60 120\n  size 6 1\n  color 1 0.9 0.3 1 1 0.3 0 0\n  duration 0.2\n"
                      "  seed 7\nend\n",

@@ -356,13 +356,23 @@ TEST_F(BrimDataTest, EveryTextIdHasATextInBothLanguages)
     // remarks and tutorials that scripts show, the tools, boxes and locations.
     for (const char * id : {"project/Popups/LevelSolved/Bonus/StarBonus", "project/Popups/LevelSolved/Bonus/ObjectsBonus",
                             "project/Popups/LevelSolved/Bonus/TimeBonus", "project/Popups/LevelSolved/Bonus/AchievementsBonus",
-                            "project/Popups/LevelSolved/Star1Won", "project/Popups/LevelSolved/Star1NotWon",
-                            "project/Remarks/attic_hello", "project/Remarks/attic_lantern", "project/Tutorial/hello",
-                            "project/Tools/tool_1/Name", "project/Tools/tool_5/Name", "project/Tools/tool_8/Name",
-                            "project/Boxes/box_mill", "project/Boxes/box_harbour", "project/Locations/mill",
+                            "project/Remarks/attic_hello", "project/Remarks/attic_lantern",
+                            "project/BoxNames/box_mill", "project/BoxNames/box_harbour", "project/Locations/mill",
                             "project/Locations/harbour", "project/Locations/attic", "framework/DefaultPlayerName",
-                            "framework/Messages/CheckTutorial", "framework/Messages/ConfirmReset"}) {
+                            "framework/Messages/CheckTutorial", "framework/Messages/ConfirmReset",
+                            "framework/Common/CheatInputCaption",
+                            "project/Popups/ToolsShop/TMessage/NotEnoughCoins/Message"}) {
         ids.push_back(id);
+    }
+    for (const char * tool : {"tool_1", "tool_5", "tool_8"}) {
+        ids.push_back(std::string("project/Tools/") + tool + "/Title");
+        ids.push_back(std::string("project/Tools/") + tool + "/Text");
+    }
+    for (const char * tutorial : {"boxes", "boxesfull", "morecoins_full", "buytools", "chooselevel", "selectlevel",
+                                  "levellocked", "firstlevel", "stars", "starobject", "starobject_tools", "tools",
+                                  "usetool", "magnifier", "lantern", "experttime", "frenzy", "picturemodelocked",
+                                  "picturemodeunlocked"}) {
+        ids.push_back(std::string("project/Tutorial/tutorial_") + tutorial);
     }
     for (const char * language : c_Languages) {
         ResourceLoader::Instance().SetLanguageId(language);
