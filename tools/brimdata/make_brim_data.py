@@ -298,9 +298,12 @@ def select_player_popup(data):
 
 
 def credits_screen(data):
-    lines = [text_object("Names", "abs 0, abs 0", 500, 20, text_id="Names"),
-             text_object("Version1", "abs 0, abs 30", 500, 20, text="Build {GameBuild}")]
-    return node("Game", E("TObjects",
+    lines = [text_object("Names", "abs 0, abs 0", 500, 20, text_id="framework/Screens/Credits/Names"),
+             text_object("Version1", "abs 0, abs 30", 500, 20, text="Build {GameBuild}"),
+             text_object("VoiceCap", "abs 0, abs 60", 500, 20, text_id="framework/Screens/Credits/VoiceCap"),
+             text_object("Voice", "abs 0, abs 84", 500, 20),
+             text_object("VoiceDelimiter", "abs 0, abs 108", 500, 20, text="--")]
+    return node("Credits", K(BackgroundColor="102030", LogoSlideSpeed=200, LogoSlidingFadeRatio=0.3), E("TObjects",
         node("TImage", [image(data, "Logo", "gfx/credits/logo", 300, 40, (200, 100), None, "Brimlock")]),
         node("TText", [text_object("Version", "abs 20, abs 560", 400, 20,
                                    text="Version {GameMajor}.{GameMinor}.{GameBuild}")]),
@@ -310,23 +313,25 @@ def credits_screen(data):
 
 
 def instruction_page(data, index):
-    name = "Page%d" % index
-    return node(name, K(BackgroundColor="203050"), E("TObjects",
+    return node("Page%d" % index, E("TObjects",
         node("TImage", [image(data, "Picture", "gfx/instructions/page%d" % index, 100, 80, (240, 180),
                               None, "Page %d" % index)]),
         node("TText", [text_object("Text", "abs 380, abs 80", 360, 300,
-                                   text_id="%s/Text" % name)]),
-        node("TButton", [button(data, "Instructions" + name, "Back", 40, 540),
-                         button(data, "Instructions" + name, "Next", 640, 540)])))
+                                   text_id="framework/Screens/Instructions/Page%d/Text" % index)])))
+
+
+def instructions_screen(data):
+    buttons = [button(data, "Instructions", name, 20 + 140 * i, 540) for i, name in enumerate(["Menu", "Back", "Forward", "Play"])]
+    return node("Instructions", K(BackgroundColor="203050", Speed=0), E("TObjects", node("TButton", buttons)),
+                node("SlideScreens", node("Transition", K(Type="Fade", Duration=0.25)),
+                     [instruction_page(data, i) for i in (1, 2, 3)]))
 
 
 def rate_screen(data):
-    origin = popup_origin((440, 240))
-    return node("RateGame", popup_frame(440, 240), E("TObjects",
-        node("TText", [text_object("Message", "abs 20, abs 20", 400, 120, text_id="framework/Screens/RateGame/Message")]),
-        node("TButton", [button(data, "RateGame", "Rate", 20, 180, origin),
-                         button(data, "RateGame", "Later", 160, 180, origin),
-                         button(data, "RateGame", "Never", 300, 180, origin, (120, 34))])))
+    return node("RateGame", K(BackgroundColor="203040"), E("TObjects",
+        node("TText", [text_object("Message", "abs 200, abs 200", 400, 120, text_id="framework/Screens/RateGame/Message")]),
+        node("TButton", [button(data, "RateGame", "Rate", 200, 400), button(data, "RateGame", "Later", 340, 400),
+                         button(data, "RateGame", "Never", 480, 400)])))
 
 
 def intro_screen(data):
@@ -395,7 +400,8 @@ def framework_xml(data):
     screens = node("Screens", [loading_screen(data),
                                main_menu(data, "Menu", ["ChangePlayer", "Exit", "Play"], []),
                                main_menu(data, "MainMenu", MENU_BUTTONS, menu_messages),
-                               crash_screen(data), rate_screen(data), intro_screen(data), language_screen(data)])
+                               crash_screen(data), rate_screen(data), intro_screen(data), language_screen(data),
+                               credits_screen(data), instructions_screen(data)])
     popups = node("Popups", [message_popup(data), new_player_popup(data), select_player_popup(data),
                              language_popup(data), settings_popup(data),
                              node("ConfirmVideoMode", K(Buttons="yes, no", DefaultButton="no", DisplayTime=10))])
@@ -405,9 +411,6 @@ def framework_xml(data):
     music = node("TMusic", K(MainMusic="gamemusic_menu"))
     locale = node("Locale", K(Active=1, StandardLanguage="EN", Languages=",".join(LANGUAGES)))
     data.write_xml("GameData/xml/framework.xml", node("framework", screens, popups, crash, music, locale))
-    data.write_xml("GameData/xml/credits.xml", node("credits", credits_screen(data)))
-    data.write_xml("GameData/xml/instructions.xml",
-                   node("instructions", [instruction_page(data, i) for i in (1, 2, 3)]))
 
 
 # ---------------------------------------------------------------- project data
@@ -860,6 +863,12 @@ def write_texts(data, location_texts):
                    "GameStateLoad": ("The saved game was damaged", "Der Spielstand war beschädigt"),
                    "FullScreenSwitch": ("No full screen", "Kein Vollbild")},
         "Screens": {"Menu": {"Welcome": ("Welcome, {PlayerName}!", "Willkommen, {PlayerName}!")},
+                    "Credits": {"Names": ("Made with Velmocore", "Gemacht mit Velmocore"),
+                                "VoiceCap": ("Voices", "Stimmen"),
+                                "TObjects": {"TScrollPanel": {"ScrollPanel": {"TObjects": {"TText": {
+                                    "Voice": ("The keeper: a friend", "Der Hüter: ein Freund")}}}}}},
+                    "Instructions": {"Page%d" % i: {"Text": ("Instructions, page %d" % i, "Anleitung, Seite %d" % i)}
+                                     for i in (1, 2, 3)},
                     "RateGame": {"Message": ("Do you like Brimlock?", "Gefällt dir Brimlock?")}},
         "Popups": {"NewPlayer": {"Header": ("Your name", "Dein Name")},
                    "Settings": {"Fullscreen": ("Full screen", "Vollbild"), "EffectsOff": ("Fewer effects", "Weniger Effekte"),
@@ -892,12 +901,8 @@ def write_texts(data, location_texts):
     }
     project["Popups"]["ToolsShop"] = {"TMessage": {"NotEnoughCoins": {"Message": ("Not enough coins",
                                                                                  "Nicht genug Münzen")}}}
-    credits = {"Names": ("Made with Velmocore", "Gemacht mit Velmocore")}
-    instructions = {"Page%d" % i: {"Text": ("Instructions, page %d" % i, "Anleitung, Seite %d" % i)} for i in (1, 2, 3)}
     data.write_xml("GameData/xml/text_framework.xml", texts_element(framework))
     data.write_xml("GameData/xml/text_project.xml", texts_element(project))
-    data.write_xml("GameData/xml/text_credits.xml", texts_element(credits))
-    data.write_xml("GameData/xml/text_instructions.xml", texts_element(instructions))
 
 
 # ---------------------------------------------------------------- sounds, clip, effects

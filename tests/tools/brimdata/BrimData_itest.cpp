@@ -7,6 +7,7 @@
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/screens/ScreenManager.h"
+#include "engine/screens/TModalScreen.h"
 #include "engine/screens/TScreenSettings.h"
 #include "engine/standard_screens/CrashHandlingScreen.h"
 #include "engine/standard_screens/InstructionsScreen.h"
@@ -254,10 +255,12 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
         {"crash handling", [&] { return RefCounterPtr<Screen>(new impl::CrashHandlingScreen(*manager, ProgressInfo::NoProgress())); }},
         {"intro", [&] { return RefCounterPtr<Screen>(new SlideShowScreen(*setup.context, XmlPath("framework/Screens/Intro"))); }},
         {"credits",
-         [&] { return RefCounterPtr<Screen>(new Brim::BrimCreditsScreen(*setup.context, XmlPath("credits/Game"), ProgressInfo::NoProgress())); }},
-        {"instructions 1", [&] { return RefCounterPtr<Screen>(new InstructionsScreen(*setup.context, XmlPath("instructions/Page1"))); }},
-        {"instructions 2", [&] { return RefCounterPtr<Screen>(new InstructionsScreen(*setup.context, XmlPath("instructions/Page2"))); }},
-        {"instructions 3", [&] { return RefCounterPtr<Screen>(new InstructionsScreen(*setup.context, XmlPath("instructions/Page3"))); }},
+         [&] { return RefCounterPtr<Screen>(new Brim::BrimCreditsScreen(*setup.context, XmlPath("framework/Screens/Credits"), ProgressInfo::NoProgress())); }},
+        {"instructions", [&] { return RefCounterPtr<Screen>(new InstructionsScreen(*setup.context, XmlPath("framework/Screens/Instructions"))); }},
+        {"rate", [&] {
+             return RefCounterPtr<Screen>(new TModalScreen(*setup.context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath("framework/Screens/RateGame"),
+                                                                                           e_TScreenType::Screen, nullptr)));
+         }},
         {"text input", [&] { return RefCounterPtr<Screen>(new TextInputPopup(*setup.context, ProgressInfo::NoProgress())); }},
         {"click penalty",
          [&] { return RefCounterPtr<Screen>(new TarnelCore::ClickPenaltyPopup(*setup.context, ProgressInfo::NoProgress())); }},
@@ -337,7 +340,7 @@ bool HasText(const std::string & id)
 std::vector<std::string> TextIdsOfDescriptions()
 {
     std::vector<std::string> ids;
-    for (const char * document : {"framework", "project", "credits", "instructions"}) {
+    for (const char * document : {"framework", "project"}) {
         VisitElements(*LoadDocument(std::string("xml/") + document + ".xml"), [&](const XmlNode & node) {
             // The level-solved bonus names the root of the texts of its phases, checked below.
             if (node.GetName() == "TextId" && node.GetString().compare(0, 8, "project/") != 0) {
