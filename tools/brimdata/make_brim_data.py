@@ -531,6 +531,54 @@ def choose_box(data):
                     node("TParticleEmitter", effects), node("TButton", buttons)))
 
 
+def choose_level(data):
+    """The levels of a box as thumbnails over the box's background, with the mode slider."""
+    for box in BOXES:
+        data.plain("gfx/chooselevel/bg_" + box[4:], WINDOW, colour_of("bg" + box), None)
+    data.plain("gfx/chooselevel/frame", (176, 112), "rgb(230,230,230)")
+    data.plain("gfx/chooselevel/locked", (48, 48), "rgb(120,120,120)", "L")
+    stars = []
+    for colour, tint in (("Gold", "rgb(250,210,0)"), ("Green", "rgb(0,200,80)")):
+        for state in ("ActiveTrue", "DisableFalse", "ActiveFalse", "DisableTrue"):
+            source = "gfx/chooselevel/%sstar%s" % (colour.lower(), state)
+            data.plain(source, (16, 16), tint if state.endswith("True") else "rgb(80,80,80)")
+            stars.append(node("%sStar%s" % (colour, state), K(Source=source, Position="left %d, top 96" %
+                                                              (8 if colour == "Gold" else 96))))
+    samples = node("Samples", node("Background", K(Source="gfx/chooselevel/bg_", Position="abs 0, abs 0")),
+                   node("ThumbSample", K(Source="gfx/thumbnails/", Position="abs 120, abs 140")),
+                   node("TImage", [node("ThumbFrame", K(Source="gfx/chooselevel/frame", Position="left -8, top -8")),
+                                   node("ThumbLocked", K(Source="gfx/chooselevel/locked", Position="left 56, top 24"))]
+                        + stars),
+                   node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="left 8, top 104",
+                                                          StartDelay=0.2)) for name in ("GoldStar", "GreenStar")]))
+    for index, level in enumerate(["mill", "attic"]):
+        data.place("ChooseLevel", level, (120 + 200 * index, 140, 160, 96))
+    data.plain("gfx/chooselevel/slider_s", (24, 24), "rgb(220,220,220)")
+    data.plain("gfx/chooselevel/dot", (10, 10), "rgb(120,120,120)")
+    data.plain("gfx/chooselevel/activedot", (10, 10), "rgb(255,255,255)")
+    texts = [text_object(name, "abs 20, abs %d" % (20 + 24 * i), 200, 20)
+             for i, name in enumerate(["NumbersGold", "NumbersGreen", "StarsTotal"])]
+    texts += [text_object("Wordmode", "abs 240, abs 500", 140, 20, text_id="Screens/ChooseLevel/Wordmode"),
+              text_object("Picturemode", "abs 460, abs 500", 140, 20, text_id="Screens/ChooseLevel/Picturemode"),
+              text_object("CoinsBalance", "abs 640, abs 14", 140, 20)]
+    checks = [node(name, K(Source="gfx/entry", Position="abs %d, abs 496" % x))
+              for name, x in (("WordListModeActive", 210), ("PictureListModeActive", 430))]
+    buttons = [button(data, "ChooseLevel", "Close", 660, 540), button(data, "ChooseLevel", "BuyTools", 660, 480),
+               button(data, "ChooseLevel", "BrowseLeft", 20, 300, size=(34, 34)),
+               button(data, "ChooseLevel", "BrowseRight", 746, 300, size=(34, 34))]
+    return node("ChooseLevel", K(BackgroundColor="102030"),
+                node("Properties", K(ColumnsCount=3, RowsCount=2, XStep=200, YStep=160, StarStep=20, DotOffset=20,
+                                     Window="100, 700, 120, 460", TutorialPause=20)),
+                E("TObjects",
+                  node("TText", texts), node("TCheckBox", checks),
+                  node("TSlider", [node("Slider", K(Source="gfx/chooselevel/slider", Position="abs 380, abs 496",
+                                                    Width=60, Height=24))]),
+                  node("TImage", [node("Dot", K(Source="gfx/chooselevel/dot", Position="abs 395, abs 470")),
+                                  node("ActiveDot", K(Source="gfx/chooselevel/activedot", Position="abs 395, abs 470"))]),
+                  node("TButton", buttons)),
+                samples)
+
+
 def tools_shop(data):
     origin = popup_origin((700, 400))
     data.plain("gfx/tools/sample", (48, 48), "rgb(200,200,0)")
@@ -614,7 +662,8 @@ def project_xml(data):
     location_parameters = node("LocationParameters", K(StandardSize="1360, 800"))
     for tool in TOOLS:
         data.plain("gfx/tools/" + tool, (48, 48), None, tool[-1])
-    screens = node("Screens", game_ui(data), node("Location", K(BackgroundColor="000000")), choose_box(data))
+    screens = node("Screens", game_ui(data), node("Location", K(BackgroundColor="000000")), choose_box(data),
+                   choose_level(data))
     project = node("project", screens, node("Popups", in_game_popups(data) + [tools_shop(data)]), location_parameters,
                    parameters,
                    tools_node(), trophies_node(data))
@@ -897,7 +946,8 @@ def write_texts(data, location_texts):
         "Screens": {"GameUI": {"Loading": ("Loading", "Lädt")},
                     "ChooseBox": {"Unlock": ("Unlock for {amount}", "Für {amount} freischalten"),
                                   "Offer": ("Unlock this box", "Diese Kiste freischalten"),
-                                  "Gift": ("A gift for you", "Ein Geschenk für dich")}},
+                                  "Gift": ("A gift for you", "Ein Geschenk für dich")},
+                    "ChooseLevel": {"Wordmode": ("Words", "Wörter"), "Picturemode": ("Pictures", "Bilder")}},
     }
     project["Popups"]["ToolsShop"] = {"TMessage": {"NotEnoughCoins": {"Message": ("Not enough coins",
                                                                                  "Nicht genug Münzen")}}}
