@@ -244,9 +244,12 @@ def scale_animation(name, start, end):
 
 
 def animations_xml(data):
-    catalogue = node("ScreenAnimation", K(ScreenName="development/Screens/PopupTransition"),
-                     scale_animation("PopIn", 0.6, 1), scale_animation("PopOut", 1, 0.6))
-    data.write_xml("GameData/xml/animations.xml", node("animations", catalogue))
+    popups = node("ScreenAnimation", K(ScreenName="development/Screens/PopupTransition"),
+                  scale_animation("PopIn", 0.6, 1), scale_animation("PopOut", 1, 0.6))
+    # The award popup's trophy icon grows in, then stays.
+    awards = node("ScreenAnimation", K(ScreenName="development/Screens/MatchAnimations"),
+                  scale_animation("Open", 0.2, 1), scale_animation("Show", 1, 1))
+    data.write_xml("GameData/xml/animations.xml", node("animations", popups, awards))
 
 
 def message_popup(data):
@@ -401,7 +404,7 @@ def framework_xml(data):
                                main_menu(data, "Menu", ["ChangePlayer", "Exit", "Play"], []),
                                main_menu(data, "MainMenu", MENU_BUTTONS, menu_messages),
                                crash_screen(data), rate_screen(data), intro_screen(data), language_screen(data),
-                               credits_screen(data), instructions_screen(data)])
+                               credits_screen(data), instructions_screen(data), trophy_room(data)])
     popups = node("Popups", [message_popup(data), new_player_popup(data), select_player_popup(data),
                              language_popup(data), settings_popup(data),
                              node("ConfirmVideoMode", K(Buttons="yes, no", DefaultButton="no", DisplayTime=10))])
@@ -630,6 +633,7 @@ TROPHIES = [
     ("GearUp", [], ("Geared up", "Gut gerüstet"), ("Buy a tool.", "Kaufe ein Werkzeug.")),
 ]
 ICON = 64
+TROPHY_ATLAS = "gfx/trophies/icons"
 
 
 def trophies_node(data):
@@ -649,9 +653,50 @@ def trophies_node(data):
                         "-fill", "white", "-font", LABEL_FONT, "-pointsize", "20", "-gravity", "northwest",
                         "-annotate", "+%d+%d" % (x + 18, y + 20), escape_label(label)]
         return command
-    data.picture("gfx/trophies/icons", (ICON * len(TROPHIES), 2 * ICON), draw)
-    data.write_xml("gfx/trophies/icons_atlas.xml", node("TextureAtlas", sprites))
+    data.picture(TROPHY_ATLAS, (ICON * len(TROPHIES), 2 * ICON), draw)
+    data.write_xml(TROPHY_ATLAS + "_atlas.xml", node("TextureAtlas", sprites))
     return node("Trophies", [node(name, keys) for name, keys, _, _ in TROPHIES])
+
+
+def trophy_icon_popup():
+    return node("TrophyIcon", K(Width=96, Height=96, Position="left 690, top 20"), E("Properties", E("ShowTime", 2)),
+                E("Placeholder", node("Icon", K(Source=TROPHY_ATLAS, Position="left 16, top 16"))),
+                E("TObjects", node("TImage", [node("Frame", K(Source="gfx/trophies/frame", Position="left 8, top 8"))])))
+
+
+def award_popup(data):
+    origin = popup_origin((440, 320))
+    data.place("GameAward", "close", (origin[0], origin[1], 440, 320))
+    texts = [text_object("Caption", "left 20, top 20", 400, 30, text_id="Popups/GameAward/Caption", extra=K(Alpha=0)),
+             text_object("AwardName", "left 20, top 60", 400, 30, extra=K(Alpha=0)),
+             text_object("HowToClose", "left 20, top 280", 400, 20, text_id="Popups/GameAward/HowToClose",
+                         extra=K(Alpha=0))]
+    return node("GameAward", popup_frame(440, 320), popup_transition(),
+                E("Properties", *K(Timing="0.3, 0.6, 1", TextFadeDuration=0.5)),
+                E("Sample", node("Trophy", K(Source=TROPHY_ATLAS, Position="left 188, top 130",
+                                             OpenAnimation="Open", ShowAnimation="Show"))),
+                E("TObjects", node("TText", texts),
+                  node("TParticleEmitter", [node("NewTrophy", K(Source="fx/award.pyro", EmitterName="sparks",
+                                                                Position="left 220, top 160"))])))
+
+
+def trophy_room(data):
+    data.plain("gfx/trophies/frame", (80, 80), "rgb(200,170,60)")
+    data.plain("gfx/trophies/dot", (12, 12), "rgb(200,200,200)")
+    data.plain("gfx/trophies/activedot", (12, 12), "rgb(255,80,0)")
+    texts = [text_object("IconsInsertPos", "left 0, top 0", 10, 10, text=""),
+             text_object("IconCaption", "left 100, top 100", 220, 20),
+             text_object("IconText", "left 100, top 100", 220, 40),
+             text_object("Numbers", "left 20, top 20", 200, 20)]
+    return node("TrophyRoom", K(BackgroundColor="303040"),
+                node("Properties", K(ColumnsCount=2, RowsCount=3, XStep=360, YStep=140, CapTextOffset=6)),
+                E("TObjects", node("TText", texts),
+                  node("TImage", [node("Icon", K(Source=TROPHY_ATLAS, Position="left 60, top 80")),
+                                  node("Dot", K(Source="gfx/trophies/dot", Position="left 394, top 520")),
+                                  node("ActiveDot", K(Source="gfx/trophies/activedot", Position="left 394, top 520"))]),
+                  node("TButton", [button(data, "TrophyRoom", "Left", 300, 540, size=(40, 34)),
+                                   button(data, "TrophyRoom", "Right", 460, 540, size=(40, 34)),
+                                   button(data, "TrophyRoom", "Close", 660, 540)])))
 
 
 def project_xml(data):
@@ -664,7 +709,7 @@ def project_xml(data):
         data.plain("gfx/tools/" + tool, (48, 48), None, tool[-1])
     screens = node("Screens", game_ui(data), node("Location", K(BackgroundColor="000000")), choose_box(data),
                    choose_level(data))
-    project = node("project", screens, node("Popups", in_game_popups(data) + [tools_shop(data)]), location_parameters,
+    project = node("project", screens, node("Popups", in_game_popups(data) + [tools_shop(data), trophy_icon_popup(), award_popup(data)]), location_parameters,
                    parameters,
                    tools_node(), trophies_node(data))
     data.write_xml("GameData/xml/project.xml", project)
@@ -928,6 +973,8 @@ def write_texts(data, location_texts):
     }
     project = {
         "Popups": {"ClickPenalty": {"Message": ("Not so fast! {n}", "Nicht so schnell! {n}")},
+                   "GameAward": {"Caption": ("A new trophy!", "Eine neue Trophäe!"),
+                                 "HowToClose": ("Click to go on", "Klicke, um weiterzuspielen")},
                    "LevelSolved": {"Bonus": {"StarBonus": ("Stars", "Sterne"), "ObjectsBonus": ("Objects", "Objekte"),
                                              "TimeBonus": ("Time", "Zeit"), "AchievementsBonus": ("Trophies", "Trophäen")},
                                    "Star1Won": ("First star won", "Erster Stern gewonnen"),
@@ -992,6 +1039,8 @@ def write_clip(data):
 
 
 EFFECTS = {
+    "fx/award.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter sparks\n  blend add\n  rate 30\n  life 0.5 1\n"
+                     "  speed 40 100\n  size 6 1\n  color 1 0.8 0.2 1 1 0.2 0 0\n  duration 2\n  seed 11\nend\n",
     "fx/unlock.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter first\n  burst 20\n  rate 0\n  life 0.3 0.6\n  speed 40 90\n"
                       "  size 8 2\n  duration 0.1\n  seed 5\nend\nemitter second\n  burst 20\n  rate 0\n"
                       "  life 0.3 0.6\n  speed 20 60\n  size 6 1\n  color 1 1 0.5 1 1 0.5 0 0\n  duration 0.1\n  seed 9\nend\n",
