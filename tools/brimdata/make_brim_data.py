@@ -439,12 +439,7 @@ def game_ui(data):
                         E("Properties", *K(ThumbnailSize="64, 64", ThumbnailMinIndent=20, FadeTime=0.5, SlideSpeed=50)),
                         E("SampleImage", E("Position", "abs 0, abs 10")),
                         node("SampleCounterText", K(Source="gfx/fonts/Main", Width=40, Height=20)))
-    data.plain("gfx/game/bar", (200, 16), "rgb(0,120,220)")
-    images = [node("TImage", K(Source="gfx/game/bar"))]
-    for bar in ["TimeProgressBarFull", "TimeProgressBarSlow", "TimeProgressBarFreeze"]:
-        images.append(node(bar, K(Position="abs 590, abs 520")))
-    for tool in TOOLS:
-        images.append(node(tool, K(Source="gfx/tools/" + tool, Position="abs %d, abs 520" % (20 + 60 * TOOLS.index(tool)))))
+    panel = ui_panel(data)
     data.plain("gfx/tutorial/back", (300, 120), "rgb(40,90,40)")
     data.plain("gfx/tutorial/arrow", (20, 20), "rgb(250,200,0)")
     tutorial = node("TutorialPopup", K(Width=300, Height=120, SourceTop="gfx/tutorial/back", OffsetBottom=10,
@@ -459,8 +454,76 @@ def game_ui(data):
                   E("Placeholder", E("Face", E("Position", "left 10, top 10"))),
                   E("TObjects", node("TText", [text_object("Message", "left 80, top 10", 400, 20)])))
     loading = text_object("LoadingText", "left 10, top 10", 200, 20, text_id="Screens/GameUI/Loading")
-    return node("GameUI", E("TObjects", node("TImage", images)),
+    data.plain("gfx/project/game/story/keeper", (60, 60), "rgb(150,100,60)", "K")
+    return node("GameUI", E("TObjects", node("TPanel", [panel])),
                 E("HOModi", node("TPanel", [word_list, picture_list])), tutorial, remark, loading)
+
+
+PANEL_TOP = 500
+
+
+def ui_panel(data):
+    """The in-game panel along the bottom: score, coins, time bars, stars, the task board and the tools row."""
+    data.plain("gfx/game/bar", (200, 16), "rgb(0,120,220)")
+    data.plain("gfx/game/star", (24, 24), "rgb(250,220,0)")
+    data.plain("gfx/game/board", (640, 100), "rgb(60,40,20)")
+    data.plain("gfx/game/toolbutton_s", (56, 30), "rgb(0,160,0)", "Use")
+    data.plain("gfx/game/buybutton_s", (56, 20), "rgb(160,0,0)", "Buy")
+    data.plain("gfx/game/buybutton_g", (56, 20), "rgb(90,90,90)", "Buy")
+    for tool in TOOLS:
+        for state in ("", "_a", "_i", "_d"):
+            data.plain("gfx/tools/" + tool + state, (48, 48), colour_of(tool + state), tool[-1])
+    spark = K(Source="fx/found.pyro")
+    samples = node("Samples", K(Offset=64),
+                   node("ApplyToolButton", K(Source="gfx/game/toolbutton", Position="abs 420, abs 10"),
+                        node("Caption", K(Source="gfx/fonts/Main", Text="?", Width=40, Height=20, Position="left 5, top 5"))),
+                   node("BuyToolButton", K(Source="gfx/game/buybutton", Position="abs 420, abs 70")),
+                   node("ToolImage", K(Source="gfx/tools/sample", Position="abs 420, abs 40")),
+                   node("ToolIsActive", spark), node("SpecialSearchActive", spark))
+    for index, tool in enumerate(TOOLS):
+        data.place("GameUI", tool, (420 + 64 * index, PANEL_TOP + 40, 48, 48))
+    texts = [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=150, Height=20)),
+             node("Score", K(Position="abs 10, abs 4")), node("CoinBalance", K(Position="abs 10, abs 28")),
+             node("SpecialSearch", K(Position="abs 10, abs 52", TextId="project/Panel/SpecialSearch"))]
+    images = [node("TImage", K(Source="gfx/game/bar"))]
+    images += [node(bar, K(Position="abs 180, abs 4")) for bar in ["TimeProgressBarFull", "TimeProgressBarSlow",
+                                                                   "TimeProgressBarFreeze"]]
+    images += [node("SpecialSearchProgress", K(Position="abs 180, abs 28")),
+               node("FrenzyProgress", K(Position="abs 180, abs 52"))]
+    for index, star in enumerate(["StarFrenzyWordList", "StarSpecialWordList", "StarExpertWordList", "StarFrenzyPicture",
+                                  "StarSpecialPicture", "StarExpertPicture"]):
+        images.append(node(star, K(Source="gfx/game/star", Position="abs %d, abs 76" % (180 + 30 * (index % 3)))))
+    emitters = [node("TParticleEmitter", spark)]
+    emitters += [E(name) for name in ["FrenzyMode", "FrenzyProgress", "SpecialSearch", "ExpertTimeEnds", "Star2", "Star3",
+                                      "Trail_tool_5"]]
+    emitters.append(node("Star1", K(StartOnEarn="true")))
+    board = node("TaskBoard", K(Width=640, Height=100, Position="abs 0, abs -100"),
+                 E("TObjects", node("TImage", [node("InsertPos", K(Source="gfx/game/strike"))])))
+    return node("UI", K(Width=WINDOW[0], Height=100, Position="abs 0, abs %d" % PANEL_TOP, Tools=", ".join(TOOLS)),
+                E("Properties"), samples,
+                E("TObjects", node("TText", texts), node("TImage", images), node("TParticleEmitter", emitters),
+                  node("TPanel", [board])))
+
+
+def tool_popups(data):
+    """The tool popup of the tools row and the panel's tooltip."""
+    origin = popup_origin((320, 210))
+    texts = [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20, Color="FFFFFF"))]
+    texts += [node(name, K(Position=position)) for name, position in
+              (("Header", "left 64, top 10"), ("ToolDescription", "left 64, top 36"), ("CoinBalance", "left 10, top 70"),
+               ("ToolCost", "left 10, top 96"), ("ToolAmount", "left 10, top 122"))]
+    popup = node("ToolIngame", popup_frame(320, 210), popup_transition(),
+                 E("Properties", *K(NonNullAmountColor="00FF00", NotEnoughCoinsColor="FF0000")),
+                 node("ToolIconSample", K(Source="gfx/tools/sample", Position="left 10, top 10")),
+                 E("TObjects", node("TText", texts),
+                   node("TButton", [button(data, "ToolIngame", "Buy", 20, 160, origin, (80, 34)),
+                                    button(data, "ToolIngame", "Use", 120, 160, origin, (80, 34)),
+                                    button(data, "ToolIngame", "Close", 220, 160, origin, (80, 34))])))
+    data.plain("gfx/tooltip/body", (8, 8), "rgb(250,250,210)")
+    tooltip = node("TooltipGame", E("TObjects",
+        node("TImage", [node(part, K(Source="gfx/tooltip/body")) for part in ("Body", "Right", "Bottom", "Corner")]),
+        node("TText", [node("Text", K(Source="gfx/fonts/Main", WordWrap=0))])))
+    return popup, node("Tooltips", tooltip)
 
 
 def in_game_popups(data):
@@ -473,7 +536,6 @@ def in_game_popups(data):
     for star in (1, 2, 3):
         texts.append(text_object("Star%d" % star, "left 10, top %d" % (110 + 30 * star), 300, 20,
                                  text_id="Popups/LevelSolved/Star%d" % star))
-    data.plain("gfx/game/star", (24, 24), "rgb(250,220,0)")
     origin = popup_origin((440, 320))
     solved = node("LevelSolved", popup_frame(440, 320), popup_transition(), E("Properties"), E("TObjects",
         node("TText", texts),
@@ -705,12 +767,11 @@ def project_xml(data):
                       node("BoxUnlockCost", K(Default=100, box_harbour=50)),
                       node("ClickPenalty", K(Clicks=5, Time=2, Penalty=5)))
     location_parameters = node("LocationParameters", K(StandardSize="1360, 800"))
-    for tool in TOOLS:
-        data.plain("gfx/tools/" + tool, (48, 48), None, tool[-1])
     screens = node("Screens", game_ui(data), node("Location", K(BackgroundColor="000000")), choose_box(data),
                    choose_level(data))
-    project = node("project", screens, node("Popups", in_game_popups(data) + [tools_shop(data), trophy_icon_popup(), award_popup(data)]), location_parameters,
-                   parameters,
+    tool_popup, tooltips = tool_popups(data)
+    popups = in_game_popups(data) + [tools_shop(data), trophy_icon_popup(), award_popup(data), tool_popup]
+    project = node("project", screens, node("Popups", popups), tooltips, location_parameters, parameters,
                    tools_node(), trophies_node(data))
     data.write_xml("GameData/xml/project.xml", project)
 
@@ -919,6 +980,8 @@ TUTORIALS = {name: (english, german) for name, english, german in [
     ("tutorial_boxesfull", "You have opened every box.", "Du hast jede Kiste geöffnet."),
     ("tutorial_morecoins_full", "Collect more coins.", "Sammle mehr Münzen."),
     ("tutorial_buytools", "Buy tools in the shop.", "Kaufe Werkzeuge im Laden."),
+    ("tutorial_buytool1", "Buy a tool here.", "Kaufe hier ein Werkzeug."),
+    ("tutorial_buytool2", "Coins buy more tools.", "Münzen kaufen mehr Werkzeuge."),
     ("tutorial_chooselevel", "Choose a level.", "Wähle ein Level."),
     ("tutorial_selectlevel", "Click a level to play it.", "Klicke ein Level an, um es zu spielen."),
     ("tutorial_levellocked", "This level is still locked.", "Dieses Level ist noch gesperrt."),
@@ -988,6 +1051,8 @@ def write_texts(data, location_texts):
         "Tutorial": TUTORIALS,
         "Tools": {tool: dict({"Title": title, "Text": text}, **extra) for tool, (title, text, extra) in TOOL_TEXTS.items()},
         "Trophies": {name: {"Title": title, "Text": text} for name, _, title, text in TROPHIES},
+        "Panel": {"SpecialSearch": ("Find {object}", "Finde {object}"),
+                  "SpecialSearchFound": ("Found {object}", "{object} gefunden")},
         "Locations": {name: title for name, title in location_texts.items()},
         "BoxNames": {"box_mill": ("The mill", "Die Mühle"), "box_harbour": ("The harbour", "Der Hafen")},
         "Screens": {"GameUI": {"Loading": ("Loading", "Lädt")},

@@ -323,16 +323,27 @@ TEST_F(BrimDataTest, PopupEffectsFindTheirAnimations)
 }
 
 // The id a TText shows: ids other than "framework/..." are relative to the document's root.
-// Messages take theirs as they are; all of theirs begin with "framework/".
+// Messages take theirs as they are, and so does the code that reads an id beginning with
+// "project/" from a description; all of these are absolute.
 std::string ResolvedTextId(const std::string & root, const std::string & id)
 {
-    return id.compare(0, 10, "framework/") == 0 ? id : root + "/" + id;
+    return id.compare(0, 10, "framework/") == 0 || id.compare(0, 8, "project/") == 0 ? id : root + "/" + id;
 }
 
 bool HasText(const std::string & id)
 {
     const std::string text = GetTextOfTextId(id);
     return !text.empty() && text.front() != '?';
+}
+
+// Whether the id names a group of texts in its resource: the level-solved bonus names the
+// root of the texts of its phases.
+bool HasTextGroup(const std::string & id)
+{
+    const XmlPath path(id);
+    RefCounterPtr<XmlNode> group;
+    return LoadDocument("xml/text_" + path.RootElement() + ".xml")->GetChild(path.SubPath(1), group) &&
+           group->GetFirstChild() && group->GetFirstChild()->GetFirstChild();
 }
 
 // The ids of the descriptions' texts; a level-solved star names the root of its "Won" and
@@ -342,8 +353,7 @@ std::vector<std::string> TextIdsOfDescriptions()
     std::vector<std::string> ids;
     for (const char * document : {"framework", "project"}) {
         VisitElements(*LoadDocument(std::string("xml/") + document + ".xml"), [&](const XmlNode & node) {
-            // The level-solved bonus names the root of the texts of its phases, checked below.
-            if (node.GetName() == "TextId" && node.GetString().compare(0, 8, "project/") != 0) {
+            if (node.GetName() == "TextId") {
                 ids.push_back(ResolvedTextId(document, node.GetString()));
             }
         });
@@ -380,7 +390,8 @@ TEST_F(BrimDataTest, EveryTextIdHasATextInBothLanguages)
     for (const char * language : c_Languages) {
         ResourceLoader::Instance().SetLanguageId(language);
         for (const std::string & id : ids) {
-            EXPECT_TRUE(HasText(id) || (HasText(id + "Won") && HasText(id + "NotWon"))) << language << " " << id;
+            EXPECT_TRUE(HasText(id) || (HasText(id + "Won") && HasText(id + "NotWon")) || HasTextGroup(id))
+                << language << " " << id;
         }
     }
     // Every text is written in both languages, so that none falls back to another.
