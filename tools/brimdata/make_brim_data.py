@@ -210,6 +210,17 @@ def main_menu(data, screen_name, buttons, extra_messages):
     return node(screen_name, E("TObjects", *objects))
 
 
+def high_scores(data):
+    defaults = K(**{"Value%d" % n: 1100 - 100 * n for n in range(1, 11)})
+    return node("HighScores", K(BackgroundColor="203040", Type="points", TableSize=10, OffsetPositions=30,
+                                OffsetPoints=30), node("DefaultValues", defaults), E("TObjects",
+        node("TText", [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20)),
+                       node("Positions", K(Position="abs 100, abs 100", Text="#")),
+                       node("Names", K(Position="abs 160, abs 100", Text="name")),
+                       node("Values", K(Position="abs 420, abs 100", Text="score"))]),
+        node("TButton", [button(data, "HighScores", "Close", 660, 540)])))
+
+
 def crash_screen(data):
     origin = (0, 0)
     def panel(name, objects):
@@ -403,7 +414,7 @@ def framework_xml(data):
     screens = node("Screens", [loading_screen(data),
                                main_menu(data, "Menu", ["ChangePlayer", "Exit", "Play"], []),
                                main_menu(data, "MainMenu", MENU_BUTTONS, menu_messages),
-                               crash_screen(data), rate_screen(data), intro_screen(data), language_screen(data),
+                               crash_screen(data), high_scores(data), rate_screen(data), intro_screen(data), language_screen(data),
                                credits_screen(data), instructions_screen(data), trophy_room(data)])
     popups = node("Popups", [message_popup(data), new_player_popup(data), select_player_popup(data),
                              language_popup(data), settings_popup(data),
@@ -455,7 +466,16 @@ def game_ui(data):
                   E("TObjects", node("TText", [text_object("Message", "left 80, top 10", 400, 20)])))
     loading = text_object("LoadingText", "left 10, top 10", 200, 20, text_id="Screens/GameUI/Loading")
     data.plain("gfx/project/game/story/keeper", (60, 60), "rgb(150,100,60)", "K")
-    return node("GameUI", E("TObjects", node("TPanel", [panel])),
+    data.plain("gfx/game/coin", (32, 32), "rgb(230,180,0)", "$")
+    buttons = [button(data, "GameUI", "Menu", 700, 8, size=(90, 34)), button(data, "GameUI", "Pause", 600, 8, size=(90, 34))]
+    extras = [node("TImage", [node("Coin", K(Source="gfx/game/coin", Position="abs 400, abs 200"))]),
+              node("TFlyingText", [node(name, K(Source="gfx/fonts/Big", TextId="Screens/GameUI/" + name,
+                                                Position="abs 300, abs 260", Width=300, Height=30, FlySpeed="0, -30",
+                                                FadeSpeed=0.8)) for name in ("CoinFound", "ExpertTimeExpires")]),
+              node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="abs 400, abs 200"))
+                                        for name in ("CoinFound", "SpecialSearchActive")])]
+    return node("GameUI", K(PauseFadeDuration=0.5, PauseFadeTransparensy=0.3),
+                E("TObjects", node("TPanel", [panel]), node("TButton", buttons), *extras),
                 E("HOModi", node("TPanel", [word_list, picture_list])), tutorial, remark, loading)
 
 
@@ -503,6 +523,26 @@ def ui_panel(data):
                 E("Properties"), samples,
                 E("TObjects", node("TText", texts), node("TImage", images), node("TParticleEmitter", emitters),
                   node("TPanel", [board])))
+
+
+def pause_popups(data):
+    """The pause popup, the pause menu with its commands, the exit question and the award shade."""
+    pause_origin = popup_origin((300, 160))
+    pause = node("Pause", popup_frame(300, 160), popup_transition(), E("TObjects",
+        node("TText", [text_object("Caption", "left 20, top 20", 260, 30, text_id="Popups/Pause/Caption")]),
+        node("TButton", [button(data, "Pause", "OK", 90, 100, pause_origin)])))
+    menu_origin = popup_origin((360, 480))
+    commands = ["Settings", "Instructions", "Restart", "SkipLevel", "ChooseLevel", "ChooseBox", "MainMenu", "Exit"]
+    menu = node("PauseMenu", popup_frame(360, 480), popup_transition(), E("TObjects",
+        node("TText", [text_object("CoinBalanceValue", "left 20, top 14", 200, 20)]),
+        node("TButton", [button(data, "PauseMenu", name, 100, 44 + 52 * i, menu_origin, (160, 40))
+                         for i, name in enumerate(commands)])))
+    exit_origin = popup_origin((400, 180))
+    question = node("GameExit", popup_frame(400, 180), popup_transition(), E("TObjects",
+        node("TText", [text_object("Message", "left 20, top 20", 360, 40, text_id="Popups/GameExit/Message")]),
+        node("TButton", [button(data, "GameExit", name, 10 + 130 * i, 120, exit_origin)
+                         for i, name in enumerate(["MainMenu", "CloseProgram", "Cancel"])])))
+    return [pause, menu, question, node("GameAwardShade", K(BackgroundColor="000000"))]
 
 
 def tool_popups(data):
@@ -765,12 +805,15 @@ def project_xml(data):
     parameters = node("GameParameters",
                       node("LevelExpirationTime", K(Default="300, 400")),
                       node("BoxUnlockCost", K(Default=100, box_harbour=50)),
-                      node("ClickPenalty", K(Clicks=5, Time=2, Penalty=5)))
+                      node("ClickPenalty", K(WrongClicksCount=5, TimeFrame=2, PenaltyTime=5)),
+                      E("DefaultSearchObjectsAmount", 8), node("ScoreFormula", K(CoinPoints=50)))
     location_parameters = node("LocationParameters", K(StandardSize="1360, 800"))
-    screens = node("Screens", game_ui(data), node("Location", K(BackgroundColor="000000")), choose_box(data),
-                   choose_level(data))
+    location = node("Location", K(BackgroundColor="000000"),
+                    E("Effects", E("AdviceEffectMapping", E("Glints", "glow"))))
+    screens = node("Screens", game_ui(data), location, E("Game", E("Cache")), choose_box(data), choose_level(data))
     tool_popup, tooltips = tool_popups(data)
-    popups = in_game_popups(data) + [tools_shop(data), trophy_icon_popup(), award_popup(data), tool_popup]
+    popups = in_game_popups(data) + pause_popups(data) + [tools_shop(data), trophy_icon_popup(), award_popup(data),
+                                                          tool_popup]
     project = node("project", screens, node("Popups", popups), tooltips, location_parameters, parameters,
                    tools_node(), trophies_node(data))
     data.write_xml("GameData/xml/project.xml", project)
@@ -1020,6 +1063,8 @@ def write_texts(data, location_texts):
                    "GameStateLoad": ("The saved game was damaged", "Der Spielstand war beschädigt"),
                    "FullScreenSwitch": ("No full screen", "Kein Vollbild")},
         "Screens": {"Menu": {"Welcome": ("Welcome, {PlayerName}!", "Willkommen, {PlayerName}!")},
+                    "HighScores": {"DefaultNames": {"Name%d" % n: (name, name) for n, name in
+                                                    enumerate(["Ada", "Ben", "Cid", "Dot", "Eve"], start=1)}},
                     "Credits": {"Names": ("Made with Velmocore", "Gemacht mit Velmocore"),
                                 "VoiceCap": ("Voices", "Stimmen"),
                                 "TObjects": {"TScrollPanel": {"ScrollPanel": {"TObjects": {"TText": {
@@ -1036,6 +1081,8 @@ def write_texts(data, location_texts):
     }
     project = {
         "Popups": {"ClickPenalty": {"Message": ("Not so fast! {n}", "Nicht so schnell! {n}")},
+                   "Pause": {"Caption": ("Paused", "Pause")},
+                   "GameExit": {"Message": ("Leave the level?", "Das Level verlassen?")},
                    "GameAward": {"Caption": ("A new trophy!", "Eine neue Trophäe!"),
                                  "HowToClose": ("Click to go on", "Klicke, um weiterzuspielen")},
                    "LevelSolved": {"Bonus": {"StarBonus": ("Stars", "Sterne"), "ObjectsBonus": ("Objects", "Objekte"),
@@ -1055,7 +1102,8 @@ def write_texts(data, location_texts):
                   "SpecialSearchFound": ("Found {object}", "{object} gefunden")},
         "Locations": {name: title for name, title in location_texts.items()},
         "BoxNames": {"box_mill": ("The mill", "Die Mühle"), "box_harbour": ("The harbour", "Der Hafen")},
-        "Screens": {"GameUI": {"Loading": ("Loading", "Lädt")},
+        "Screens": {"GameUI": {"Loading": ("Loading", "Lädt"), "CoinFound": ("A coin!", "Eine Münze!"),
+                               "ExpertTimeExpires": ("Expert time is over", "Die Expertenzeit ist vorbei")},
                     "ChooseBox": {"Unlock": ("Unlock for {amount}", "Für {amount} freischalten"),
                                   "Offer": ("Unlock this box", "Diese Kiste freischalten"),
                                   "Gift": ("A gift for you", "Ein Geschenk für dich")},

@@ -230,6 +230,13 @@ protected:
         ResourceLoader::Instance().SetLanguageId("EN");
     }
 
+    // A plain modal popup of the description, as the in-game interface builds its pause popups.
+    RefCounterPtr<Screen> Popup(const std::string & path) const
+    {
+        return RefCounterPtr<Screen>(
+            new TModalScreen(*setup.context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath(path), e_TScreenType::Popup, nullptr)));
+    }
+
     TarnelCore::GameState & State()
     {
         if (!m_pState) {
@@ -257,6 +264,9 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
         {"credits",
          [&] { return RefCounterPtr<Screen>(new Brim::BrimCreditsScreen(*setup.context, XmlPath("framework/Screens/Credits"), ProgressInfo::NoProgress())); }},
         {"instructions", [&] { return RefCounterPtr<Screen>(new InstructionsScreen(*setup.context, XmlPath("framework/Screens/Instructions"))); }},
+        {"pause", [&] { return Popup("project/Popups/Pause"); }},
+        {"pause menu", [&] { return Popup("project/Popups/PauseMenu"); }},
+        {"exit question", [&] { return Popup("project/Popups/GameExit"); }},
         {"rate", [&] {
              return RefCounterPtr<Screen>(new TModalScreen(*setup.context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath("framework/Screens/RateGame"),
                                                                                            e_TScreenType::Screen, nullptr)));
@@ -295,7 +305,8 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
         }
     }
     for (const e_StandardScreenType type : {e_StandardScreenType::Loading, e_StandardScreenType::Menu, e_StandardScreenType::Message,
-                                            e_StandardScreenType::NewPlayer, e_StandardScreenType::SelectPlayer}) {
+                                            e_StandardScreenType::HighScores, e_StandardScreenType::NewPlayer,
+                                            e_StandardScreenType::SelectPlayer}) {
         ScreenRefCounterPtr<Screen> screen;
         EXPECT_TRUE(manager->GetStandardScreens().GetScreen(type, screen)) << static_cast<int>(type);
     }
