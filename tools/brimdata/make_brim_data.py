@@ -907,11 +907,11 @@ def write_location(data, ids, vocabulary, name, title, objects, scene):
     # The settings give each search object its text id, which names it in the vocabulary.
     object_settings = []
 
-    def named_object(kind, english, german, rect, extract):
+    def named_object(kind, english, german, rect, extract, settings=()):
         level_children.append(layer(kind, english.lower(), ExtractId=extract, Source=gfx + english.lower(),
                                     Position=position_text(rect)))
         vocabulary.append(("ID%d" % extract, english, german))
-        object_settings.append(node("Object%d" % extract, K(TextId="ID%d" % extract)))
+        object_settings.append(node("Object%d" % extract, K(TextId="ID%d" % extract), list(settings)))
         data.place("location_" + name, english.lower(), window_rect(rect))
 
     for index, (english, german) in enumerate(objects):
@@ -922,11 +922,15 @@ def write_location(data, ids, vocabulary, name, title, objects, scene):
     if scene:
         # The lantern is not on the list: the script shows it.
         shape_picture(data, gfx + "lantern", "circle", "Lantern", (240, 200))
-        named_object("Image", "Lantern", "Laterne", (1000, 1240, 560, 760), ids.take())
+        named_object("Image", "Lantern", "Laterne", (1000, 1240, 560, 760), ids.take(), K(InitiallyExisting="false"))
         door = (1180, 1340, 80, 500)
         shape_picture(data, gfx + "door", "square", "Door", (160, 420))
-        level_children.append(layer("LocationPassage", "door", ExtractId=ids.take(), Source=gfx + "door",
+        # The door leads back to the mill once the script has opened it.
+        door_id = ids.take()
+        level_children.append(layer("LocationPassage", "door", ExtractId=door_id, Source=gfx + "door",
                                     Position=position_text(door)))
+        object_settings.append(node("Object%d" % door_id, K(GotoLocation="mill", InitiallyOpen="false",
+                                                           ClosedCadiSound="location_locked", EnterCadiSound="open_sound")))
         data.place("location_" + name, "door", window_rect(door))
     root = layer("Folder", name, layer("Folder", "Level 1", *level_children, ExtractId=ids.take()),
                  Position=position_text((0, WORLD[0], 0, WORLD[1])))

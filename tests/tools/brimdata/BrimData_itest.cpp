@@ -30,6 +30,7 @@
 #include "game/trophies/TrophyInfo.h"
 #include "game/trophies/TrophyList.h"
 #include "game/locations/LocObject.h"
+#include "game/locations/LocPassage.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/ui/ClickPenaltyPopup.h"
 #include "game/ui/GameUIScreen.h"
@@ -484,12 +485,14 @@ TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
 }
 
 // Every level of the catalogue: its description and settings load into a location, its
-// thumbnail exists, it has a script, and every search object has a name in both languages.
+// thumbnail exists, it has a script, every search object has a name in both languages and
+// every passage leads to a location.
 TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
 {
     TarnelCore::GameState & state = State();
     RefCounterPtr<XmlNode> catalogue = LoadDocument("xml/locations.xml");
     int levels = 0;
+    int hidden = 0;
     for (RefCounterPtr<XmlNode> box = catalogue->GetFirstChild(); box; box = box->GetNextSibling()) {
         if (box->GetName() != "Location") {
             continue;
@@ -511,9 +514,15 @@ TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
             int objects = 0;
             for (const auto & folder : location->GetLevelFolders()) {
                 for (const auto & object : folder->GetObjects()) {
+                    // A passage leads to a location of the catalogue.
+                    if (const auto * passage = dynamic_cast<const TarnelCore::LocPassage *>(object.Get())) {
+                        EXPECT_TRUE(state.GetLocationManager().FindLocation(passage->GetGotoLocation()))
+                            << passage->GetGotoLocation();
+                    }
                     if (object->GetObjectType() != TarnelCore::LocObjectSearch) {
                         continue;
                     }
+                    hidden += object->GetSettings().IsInitiallyExisting() ? 0 : 1;
                     ++objects;
                     for (const char * language : c_Languages) {
                         EXPECT_FALSE(location->GetVocabulary().GetText(*object->GetTextId(), language).empty())
@@ -525,6 +534,8 @@ TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
         }
     }
     EXPECT_EQ(levels, 3);
+    // The scripted scene's lantern waits for its script to show it.
+    EXPECT_EQ(hidden, 1);
 }
 
 } // namespace
