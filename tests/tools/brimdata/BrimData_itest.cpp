@@ -17,6 +17,7 @@
 #include "engine/standard_screens/TextInputPopup.h"
 #include "engine/tobjects/TText.h"
 
+#include "frontend/BrimChooseBoxScreen.h"
 #include "frontend/BrimCreditsScreen.h"
 #include "frontend/PopupTransition.h"
 #include "frontend/PopupTransitionFactory.h"
@@ -37,6 +38,7 @@
 #include "game/ui/LevelSolvedPopup.h"
 #include "game/ui/RemarkMessageScreen.h"
 #include "game/ui/SelectLocationScreen.h"
+#include "game/ui/ToolsShopPopup.h"
 #include "game/ui/TutorialPopup.h"
 
 #include "support/OutsideTools.h"
@@ -238,6 +240,15 @@ protected:
             new TModalScreen(*setup.context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath(path), e_TScreenType::Popup, nullptr)));
     }
 
+    TarnelCore::TutorialPopup & Tutorial()
+    {
+        if (!m_pTutorial) {
+            m_pTutorial = new TarnelCore::TutorialPopup(*setup.context, ProgressInfo::NoProgress(),
+                                                        XmlPath("project/Screens/GameUI/TutorialPopup"));
+        }
+        return *m_pTutorial;
+    }
+
     TarnelCore::GameState & State()
     {
         if (!m_pState) {
@@ -252,6 +263,7 @@ protected:
 
 private:
     RefCounterPtr<TarnelCore::GameState> m_pState;
+    RefCounterPtr<TarnelCore::TutorialPopup> m_pTutorial;
 };
 
 TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
@@ -294,6 +306,9 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
          }},
         {"select location",
          [&] { return RefCounterPtr<Screen>(new TarnelCore::SelectLocationScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
+        {"choose box",
+         [&] { return RefCounterPtr<Screen>(new Brim::BrimChooseBoxScreen(&Tutorial(), *manager, &State(), ProgressInfo::NoProgress())); }},
+        {"tools shop", [&] { return RefCounterPtr<Screen>(new TarnelCore::ToolsShopPopup(&Tutorial(), *manager, State())); }},
         {"game interface",
          [&] { return RefCounterPtr<Screen>(new TarnelCore::GameUIScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
     };
