@@ -1211,7 +1211,8 @@ def generate(output, velmopak):
     shutil.move(os.path.join(stage, "GameData"), os.path.join(output, "GameData"))
     shutil.rmtree(stage)
     with open(os.path.join(output, "positions.json"), "w", encoding="utf-8") as stream:
-        json.dump({"window": list(WINDOW), "screens": data.positions}, stream, indent=1, sort_keys=True)
+        json.dump({"window": list(WINDOW), "rectangle": "left, top, width, height in window pixels",
+                   "screens": data.positions}, stream, indent=1, sort_keys=True)
         stream.write("\n")
 
 

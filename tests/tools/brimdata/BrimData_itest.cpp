@@ -204,6 +204,14 @@ TEST_F(BrimDataFilesTest, GenerationIsRepeatableAndNothingGeneratedIsCommitted)
               0);
     EXPECT_EQ(RunCommand("diff -r " + QuoteForShell(c_Data) + " " + QuoteForShell(output)), 0);
 
+    // A build with nothing changed leaves the data as it is.
+    const std::string stamp = c_Data + "/positions.json";
+    const auto before = fs::last_write_time(stamp);
+    ASSERT_EQ(RunCommand("cmake --build " + QuoteForShell(fs::path(c_Data).parent_path().string()) +
+                         " --target brimdata >/dev/null"),
+              0);
+    EXPECT_EQ(fs::last_write_time(stamp), before);
+
     const std::string source = fs::path(c_Generator).parent_path().parent_path().parent_path().string();
     std::string tracked;
     if (RunCommand("git -C " + QuoteForShell(source) + " ls-files", tracked) != 0) {
