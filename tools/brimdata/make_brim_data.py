@@ -205,9 +205,8 @@ def main_menu(data, screen_name, buttons, extra_messages):
                               text_object("Version", "abs 20, abs 560", 300, 20,
                                           text="{GameMajor}.{GameMinor}.{GameBuild}")]),
                node("TButton", [button(data, screen_name, name, 340, 120 + 52 * i) for i, name in enumerate(buttons)])]
-    if extra_messages:
-        objects.append(node("TMessage", extra_messages))
-    return node(screen_name, E("TObjects", *objects))
+    # The game reads the menu's questions from "TMessage" beside the objects.
+    return node(screen_name, E("TObjects", *objects), node("TMessage", extra_messages) if extra_messages else [])
 
 
 def high_scores(data):

@@ -180,6 +180,30 @@ TEST_F(BrimDataFilesTest, OutsideToolsReadEveryFile)
     EXPECT_EQ(clip, "theora\nvorbis\n");
 }
 
+// Every emitter of every effect stops giving birth, so that each effect dies away: a
+// "duration" of 0 would emit for ever (without one an emitter gives birth for 1 s).
+TEST_F(BrimDataFilesTest, EveryParticleEffectEnds)
+{
+    const std::vector<std::string> effects = FilesUnder(Unpacked(), {".pyro"});
+    ASSERT_GE(effects.size(), 3u);
+    for (const std::string & effect : effects) {
+        std::istringstream lines(test::ReadFileBytes(effect));
+        int emitters = 0;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string key;
+            double value = 1.0;
+            words >> key;
+            emitters += key == "emitter" ? 1 : 0;
+            if (key == "duration") {
+                words >> value;
+                EXPECT_GT(value, 0.0) << effect;
+            }
+        }
+        EXPECT_GE(emitters, 1) << effect;
+    }
+}
+
 TEST_F(BrimDataFilesTest, EveryLevelScriptCompiles)
 {
     const test::TempFolder scripts;
@@ -335,6 +359,39 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
         EXPECT_TRUE(manager->GetStandardScreens().GetScreen(type, screen)) << static_cast<int>(type);
     }
     manager->ReleaseScreens();
+}
+
+// The screens whose own classes come later build as plain screens of their descriptions, so
+// that every font, picture, atlas and effect they name is there; the main menu's questions
+// load in both languages.
+TEST_F(BrimDataTest, DescriptionsOfScreensStillToComeBuildAsPlainScreens)
+{
+    const struct {
+        const char * path;
+        e_TScreenType type;
+    } descriptions[] = {
+        {"framework/Screens/MainMenu", e_TScreenType::Screen},    {"framework/Screens/Language", e_TScreenType::Screen},
+        {"framework/Screens/TrophyRoom", e_TScreenType::Screen},  {"project/Screens/ChooseLevel", e_TScreenType::Screen},
+        {"framework/Popups/Language", e_TScreenType::Popup},      {"framework/Popups/Settings", e_TScreenType::Popup},
+        {"project/Popups/TrophyIcon", e_TScreenType::Popup},      {"project/Popups/GameAward", e_TScreenType::Popup},
+        {"project/Popups/ToolIngame", e_TScreenType::Popup},
+    };
+    for (const auto & description : descriptions) {
+        try {
+            const RefCounterPtr<TModalScreen> screen(new TModalScreen(
+                *setup.context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath(description.path), description.type, nullptr)));
+        } catch (const Exception & error) {
+            ADD_FAILURE() << description.path << ": " << error.what();
+        }
+    }
+    for (const char * language : c_Languages) {
+        ResourceLoader::Instance().SetLanguageId(language);
+        for (const char * message : {"CheckTutorial", "ConfirmReset"}) {
+            MessageDefinition definition;
+            EXPECT_TRUE(definition.Load(XmlPath(std::string("framework/Screens/MainMenu/TMessage/") + message), nullptr))
+                << language << " " << message;
+        }
+    }
 }
 
 // The popups that open with the front end's effect find its animations in the catalogue: the
