@@ -159,11 +159,16 @@ def text_object(name, position, width, height, text=None, text_id=None, font="gf
     return node(name, children, list(extra))
 
 
+def button_pictures(data, source, size, label):
+    """A button's pictures: standing, under the mouse and pressed, each a shade of its own."""
+    for state in ("_s", "_m", "_p"):
+        data.plain(source + state, size, colour_of(source + state), label)
+    return source
+
+
 def button(data, screen, name, x, y, origin=(0, 0), size=BUTTON, source=None):
     """A button at (x, y) of its screen, whose top-left corner lies at origin in the window."""
-    source = source or "gfx/buttons/" + name.lower()
-    for state, shade in (("_s", 0), ("_m", 1), ("_p", 2)):
-        data.plain(source + state, size, colour_of(source + str(shade)), name)
+    source = button_pictures(data, source or "gfx/buttons/" + name.lower(), size, name)
     data.place(screen, name, (origin[0] + x, origin[1] + y, size[0], size[1]))
     return node(name, K(Source=source, Position="abs %d, abs %d" % (x, y)))
 
@@ -277,10 +282,7 @@ def message_popup(data):
 
 
 def button_source(data, name):
-    source = "gfx/buttons/" + name.lower()
-    for state, shade in (("_s", 0), ("_m", 1), ("_p", 2)):
-        data.plain(source + state, BUTTON, colour_of(source + str(shade)), name)
-    return source
+    return button_pictures(data, "gfx/buttons/" + name.lower(), BUTTON, name)
 
 
 def entry_box(data):
