@@ -27,6 +27,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/Location.h"
+#include "game/play/GameScreen.h"
 #include "game/tools/GameToolManager.h"
 #include "game/trophies/TrophyInfo.h"
 #include "game/trophies/TrophyList.h"
@@ -341,6 +342,8 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
         {"choose box",
          [&] { return RefCounterPtr<Screen>(new Brim::BrimChooseBoxScreen(&Tutorial(), *manager, &State(), ProgressInfo::NoProgress())); }},
         {"tools shop", [&] { return RefCounterPtr<Screen>(new TarnelCore::ToolsShopPopup(&Tutorial(), *manager, State())); }},
+        {"game screen",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameScreen(*manager, State(), ProgressInfo::NoProgress())); }},
         {"game interface",
          [&] { return RefCounterPtr<Screen>(new TarnelCore::GameUIScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
     };
