@@ -14,6 +14,7 @@
 #include "engine/shell/TouchInput.h"
 #include "engine/standard_screens/NewPlayerScreen.h"
 #include "engine/standard_screens/StandardScreens.h"
+#include "engine/standard_screens/UpdatingSentry.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
 
@@ -22,19 +23,6 @@
 namespace zyn {
 
 namespace {
-
-// Sets a flag for as long as it lives, so that the screen's own changes of its controls are
-// not taken for the player's.
-class UpdatingSentry {
-public:
-    explicit UpdatingSentry(bool & flag) : m_Flag(flag) { m_Flag = true; }
-    ~UpdatingSentry() { m_Flag = false; }
-    UpdatingSentry(const UpdatingSentry &) = delete;
-    UpdatingSentry & operator=(const UpdatingSentry &) = delete;
-
-private:
-    bool & m_Flag;
-};
 
 void Show(TObject & object, bool shown)
 {
