@@ -175,7 +175,8 @@ void SettingsScreen::CalcScene()
     const float volume =
         std::max(0.0f, std::min(Sound::c_DefaultVolume, sound.GetVolumeTerm(c_Music, e_VolumeTerm::User) + step));
     sound.SetVolume(c_Music, volume, e_VolumeTerm::User);
-    if ((m_MusicFadeDirection > 0 && volume >= Sound::c_DefaultVolume) || (m_MusicFadeDirection < 0 && volume <= 0.0f)) {
+    const bool reached = m_MusicFadeDirection > 0 ? volume >= Sound::c_DefaultVolume : volume <= 0.0f;
+    if (reached) {
         m_MusicFadeDirection = 0;
     }
 }
@@ -313,13 +314,15 @@ void SettingsScreen::SetEffectsOff(bool effectsOff)
         GetContext().SetLowPerformanceUser(false);
         return;
     }
+    // Without the question the choice applies at once: a question without buttons could not
+    // be answered.
     MessageDefinition question;
-    GetObjects().GetMessageW("ChangeEffects", question);
-    if (m_Manager.ShowMessage(question, 0) == e_ModalResult::Yes) {
-        GetContext().SetLowPerformanceUser(true);
+    const bool asked = GetObjects().GetMessageW("ChangeEffects", question);
+    if (asked && m_Manager.ShowMessage(question, 0) != e_ModalResult::Yes) {
+        m_pEffectsOff->SetChecked(false);
         return;
     }
-    m_pEffectsOff->SetChecked(false);
+    GetContext().SetLowPerformanceUser(true);
 }
 
 bool SettingsScreen::ConfirmVideoMode()

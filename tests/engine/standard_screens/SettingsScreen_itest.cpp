@@ -201,7 +201,8 @@ TEST_F(SettingsWindowTest, TheRowPicturesAlternateUpToTheBottomOne)
 
         // The first box stands 5 units into its row; the strip is the rows' last 15 columns.
         const RectT<float> box = dropdown.GetRowCheckBoxes().front()->GetGraphic()->GetPlacementRect(true);
-        const PointT<int> corner = dropdown.GetCoordConv().WorldToWindow(PointT<float>(box.left - 5.0f, box.top - 5.0f));
+        const PointT<int> corner =
+            dropdown.GetCoordConv().WorldToWindow(PointT<float>(box.left - 5.0f, box.top - 5.0f));
         const int height = 30 * static_cast<int>(c.modes.size());
         std::string strip;
         for (int y = 0; y < height; ++y) {

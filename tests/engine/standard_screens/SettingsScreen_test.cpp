@@ -238,6 +238,25 @@ TEST_F(StandardSettingsTest, LanguageAndResolutionShowOnlyWithSomethingToChoose)
     EXPECT_FALSE(Object<TButton>(*settings, "Resolution")->IsEnabled());
 }
 
+// Effects go off only when the question "ChangeEffects" is answered yes (here nobody answers);
+// a description without the question switches them off at once.
+TEST_F(StandardSettingsTest, EffectsGoOffAfterTheQuestion)
+{
+    ScreenRefCounterPtr<SettingsScreen> settings = Open();
+    SetChecked(*settings, "EffectsOff", true);
+    EXPECT_FALSE(Object<TCheckBox>(*settings, "EffectsOff")->IsChecked());
+    EXPECT_FALSE(context->IsLowPerformanceUser());
+
+    game.Edit("xml/framework.xml", "<ChangeEffects>", "<OtherQuestion>");
+    game.Edit("xml/framework.xml", "</ChangeEffects>", "</OtherQuestion>");
+    manager->GetStandardScreens().ClearCachedScreens();
+    settings = Open();
+    SetChecked(*settings, "EffectsOff", true);
+    EXPECT_TRUE(context->IsLowPerformanceUser());
+    SetChecked(*settings, "EffectsOff", false);
+    EXPECT_FALSE(context->IsLowPerformanceUser());
+}
+
 // The window telling of a switch moves "Fullscreen" with it, without switching again.
 TEST_F(StandardSettingsTest, AWindowModeChangeMovesTheFullScreenBox)
 {
