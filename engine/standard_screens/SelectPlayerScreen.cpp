@@ -7,6 +7,7 @@
 #include "engine/resources/PlayerManager.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/FlagGuard.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/screens/MessageDefinition.h"
 #include "engine/screens/ScreenManager.h"
@@ -333,7 +334,7 @@ void SelectPlayerScreen::OnNewPlayer()
         return;
     }
     if (m_pNewPlayerCheckBox) {
-        const UpdatingSentry updating(m_Updating);
+        const FlagGuard updating(m_Updating);
         m_pNewPlayerCheckBox->SetChecked(false);
     }
     UpdateControls();
@@ -350,7 +351,7 @@ void SelectPlayerScreen::OnNewPlayer()
 
 void SelectPlayerScreen::UpdateControls()
 {
-    const UpdatingSentry updating(m_Updating);
+    const FlagGuard updating(m_Updating);
     if (m_pNewPlayerCheckBox && m_pNewPlayerCheckBox->IsChecked()) {
         m_pNewPlayerCheckBox->SetChecked(false);
     }

@@ -121,7 +121,7 @@ RefCounterPtr<TarnelCore::LocObject> TestLocObjectFactory::CreateLocObject(Tarne
     case TarnelCore::LocLayerInventory:
         return new TestLocObject(layer, TarnelCore::LocObjectInventory);
     case TarnelCore::LocLayerPassage:
-        return new TestLocObject(layer, TarnelCore::LocObjectPassage);
+        return TarnelCore::CreateLocObject(layer, warnings);
     default:
         return RefCounterPtr<TarnelCore::LocObject>();
     }
@@ -153,6 +153,11 @@ TestLocationScreen::TestLocationScreen(GameDataFolder & data, GameContext & cont
     : TarnelCore::LocationInfoScreen(context, ProgressInfo::NoProgress(), WriteTestScreen(data), c_TestWindowWorld),
       m_Effects(new TarnelCore::LocEffectList)
 {
+}
+
+void TestLocationScreen::LoadEffectObjects(const std::string & path)
+{
+    effectObjects = TObjectList::Create(*this, XmlPath(path), ProgressInfo::NoProgress());
 }
 
 RefCounterPtr<TarnelCore::LocEffect> TestLocationScreen::CreateVanishEffect(TarnelCore::LocObject & object,
