@@ -6,13 +6,13 @@
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/textures/GraphicCache.h"
 #include "engine/resources/ResourceLocator.h"
+#include "engine/runtime/FlagGuard.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/shell/KeyboardInput.h"
 #include "engine/shell/TouchInput.h"
 #include "engine/shell/WindowModeController.h"
-#include "engine/standard_screens/UpdatingSentry.h"
 #include "engine/tobjects/TObjectPlacement.h"
 #include "engine/tobjects/TPanel.h"
 #include "engine/tobjects/TText.h"
@@ -255,7 +255,7 @@ void ResolutionDropdown::Select(int row)
 
 void ResolutionDropdown::RefreshRows()
 {
-    const UpdatingSentry updating(m_Updating);
+    const FlagGuard updating(m_Updating);
     for (std::size_t row = 0; row < m_Modes.size(); ++row) {
         ShowResolutionTexts(m_Modes[row], m_RowTexts[row].Get(), m_RowRatioTexts[row].Get());
         m_RowCheckBoxes[row]->SetChecked(static_cast<int>(row) == m_Selected);

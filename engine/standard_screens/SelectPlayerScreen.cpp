@@ -15,7 +15,6 @@
 #include "engine/shell/TouchInput.h"
 #include "engine/standard_screens/NewPlayerScreen.h"
 #include "engine/standard_screens/StandardScreens.h"
-#include "engine/standard_screens/UpdatingSentry.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
 

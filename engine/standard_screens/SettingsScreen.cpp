@@ -7,6 +7,7 @@
 #include "engine/resources/PlayerManager.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/FlagGuard.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/MessageDefinition.h"
 #include "engine/screens/ScreenManager.h"
@@ -20,7 +21,6 @@
 #include "engine/standard_screens/LanguageScreen.h"
 #include "engine/standard_screens/ResolutionDropdown.h"
 #include "engine/standard_screens/StandardScreens.h"
-#include "engine/standard_screens/UpdatingSentry.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TSound.h"
 #include "engine/tobjects/TText.h"
@@ -126,7 +126,7 @@ void SettingsScreen::OnInitScreenLoop(bool continued)
 
 void SettingsScreen::InitControls()
 {
-    const UpdatingSentry updating(m_Updating);
+    const FlagGuard updating(m_Updating);
     GameContext & context = GetContext();
     SetCheckedIfPresent(m_pFullscreen, GetWindow().IsFullScreen());
     SetCheckedIfPresent(m_pEffectsOff, context.IsLowPerformanceUser());
@@ -264,7 +264,7 @@ void SettingsScreen::OnWindowModeChanged(Window & window, int change)
     if ((change & 1) == 0 || m_Updating) {
         return;
     }
-    const UpdatingSentry updating(m_Updating);
+    const FlagGuard updating(m_Updating);
     SetCheckedIfPresent(m_pFullscreen, window.IsFullScreen());
 }
 
@@ -304,7 +304,7 @@ void SettingsScreen::SetFullScreen(bool fullScreen)
         return;
     }
     GetContext().GetWindowModeController().SetFullScreen(false);
-    const UpdatingSentry updating(m_Updating);
+    const FlagGuard updating(m_Updating);
     SetCheckedIfPresent(m_pFullscreen, false);
 }
 
@@ -330,7 +330,7 @@ bool SettingsScreen::ConfirmVideoMode()
     if (!m_pConfirmation || !IsActive()) {
         return true;
     }
-    const UpdatingSentry updating(m_Updating);
+    const FlagGuard updating(m_Updating);
     m_Manager.ShowPopupModal(*m_pConfirmation, true, 0);
     return m_pConfirmation->GetModalResult() == e_ModalResult::Yes;
 }
