@@ -355,11 +355,14 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
             ADD_FAILURE() << error.what();
         }
     }
-    for (const e_StandardScreenType type : {e_StandardScreenType::Loading, e_StandardScreenType::Menu, e_StandardScreenType::Message,
-                                            e_StandardScreenType::HighScores, e_StandardScreenType::NewPlayer,
-                                            e_StandardScreenType::SelectPlayer}) {
+    // Every standard screen of the engine is described.
+    for (int type = 0; type < StandardScreens::c_TypeCount; ++type) {
         ScreenRefCounterPtr<Screen> screen;
-        EXPECT_TRUE(manager->GetStandardScreens().GetScreen(type, screen)) << static_cast<int>(type);
+        try {
+            EXPECT_TRUE(manager->GetStandardScreens().GetScreen(static_cast<e_StandardScreenType>(type), screen)) << type;
+        } catch (const Exception & error) {
+            ADD_FAILURE() << type << ": " << error.what();
+        }
     }
     manager->ReleaseScreens();
 }
@@ -373,10 +376,8 @@ TEST_F(BrimDataTest, DescriptionsOfScreensStillToComeBuildAsPlainScreens)
         const char * path;
         e_TScreenType type;
     } descriptions[] = {
-        {"framework/Screens/MainMenu", e_TScreenType::Screen},    {"framework/Screens/Language", e_TScreenType::Screen},
-        {"framework/Screens/TrophyRoom", e_TScreenType::Screen},  {"project/Screens/ChooseLevel", e_TScreenType::Screen},
-        {"framework/Popups/Language", e_TScreenType::Popup},      {"framework/Popups/Settings", e_TScreenType::Popup},
-        {"project/Popups/TrophyIcon", e_TScreenType::Popup},      {"project/Popups/GameAward", e_TScreenType::Popup},
+        {"framework/Screens/MainMenu", e_TScreenType::Screen},    {"framework/Screens/TrophyRoom", e_TScreenType::Screen},
+        {"project/Screens/ChooseLevel", e_TScreenType::Screen},   {"project/Popups/GameAward", e_TScreenType::Popup},
         {"project/Popups/ToolIngame", e_TScreenType::Popup},
     };
     for (const auto & description : descriptions) {
