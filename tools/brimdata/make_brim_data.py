@@ -809,13 +809,18 @@ def project_xml(data):
                       node("ClickPenalty", K(WrongClicksCount=5, TimeFrame=2, PenaltyTime=5)),
                       E("DefaultSearchObjectsAmount", 8), node("ScoreFormula", K(CoinPoints=50)))
     location_parameters = node("LocationParameters", K(StandardSize="1360, 800"))
+    # The flashlight that lights a location in night mode: bright in the middle, dark outside.
+    data.picture("gfx/locations/flashlight", (256, 256), lambda size: [
+        "-size", "%dx%d" % size, "radial-gradient:white-black", "-alpha", "copy", "-fill", "white", "-colorize", "100"])
     location = node("Location", K(BackgroundColor="000000"),
-                    E("Effects", E("AdviceEffectMapping", E("Glints", "glow"))))
+                    E("Effects", E("AdviceEffectMapping", E("Glints", "glow"))),
+                    E("TImage", node("FlashlightNormal", K(Source="gfx/locations/flashlight"))))
     screens = node("Screens", game_ui(data), location, E("Game", E("Cache")), choose_box(data), choose_level(data))
     tool_popup, tooltips = tool_popups(data)
     popups = in_game_popups(data) + pause_popups(data) + [tools_shop(data), trophy_icon_popup(), award_popup(data),
                                                           tool_popup]
-    project = node("project", screens, node("Popups", popups), tooltips, location_parameters, parameters,
+    effects = E("Effects", node("FlashlightNight", K(Saturation=0.3)))
+    project = node("project", screens, node("Popups", popups), tooltips, effects, location_parameters, parameters,
                    tools_node(), trophies_node(data))
     data.write_xml("GameData/xml/project.xml", project)
 
