@@ -49,6 +49,12 @@ public:
         std::string gameParameters;
         // More T-objects of the interface, inside its "TObjects".
         std::string interfaceObjects;
+        // The bodies of "xml/levels.xml" and "xml/text_levels.xml"; no levels by default
+        // (support/ScriptLevels writes levels with scripts).
+        std::string levels;
+        std::string levelTexts;
+        // The catalogue's "StartLocation", current after a restart.
+        std::string startLocation = "box1";
         float frameTime = 1.0f / 60.0f;
         // The game loop is stopped, and the test fails, after this many frames.
         int maxFrames = 20000;
