@@ -295,6 +295,16 @@ TEST_F(GameScriptTest, FunctionsNeedTheRunnersGlobals)
     }
 }
 
+TEST_F(GameScriptTest, GlobalsThatTheScriptOverwritesAreNotTaken)
+{
+    StartLevel(std::string());
+    for (const char * script : {"GameScriptPtr = GameRunnerPtr Checkpoint()", "GameRunnerPtr = GameScriptPtr GameOver()"}) {
+        SetLevelScript(script);
+        EXPECT_EQ(LoopFailure(), std::string(script).rfind("GameScriptPtr =", 0) == 0 ? "GameScriptPtr was not set."
+                                                                                     : "GameRunnerPtr was not set.");
+    }
+}
+
 TEST_F(GameScriptTest, GameOverBeforeAWaitEndsTheLevelForTheMainMenu)
 {
     StartLevel("GameOver() WaitTime(1) SetStateFlag('after')");
