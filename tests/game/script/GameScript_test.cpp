@@ -7,6 +7,7 @@
 #include "game/flow/GameState.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
+#include "game/locations/LocationScreen.h"
 #include "game/ui/FadeAnimator.h"
 #include "game/ui/FadeShieldScreen.h"
 #include "game/ui/GameUIScreen.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +305,24 @@ TEST_F(GameScriptTest, GlobalsThatTheScriptOverwritesAreNotTaken)
         EXPECT_EQ(LoopFailure(), std::string(script).rfind("GameScriptPtr =", 0) == 0 ? "GameScriptPtr was not set."
                                                                                      : "GameRunnerPtr was not set.");
     }
+}
+
+TEST_F(GameScriptTest, AWaitThatBlocksInputLiftsTheBlockAlsoWhenItIsBroken)
+{
+    StartLevel("WaitTime(0.5, false, true) WaitTime(5, true, true)");
+    game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    const LocationScreen & screen = *game->runner->GetLocationScreen();
+    std::vector<bool> blocked;
+    game->onFrame = [&](FixtureGame & g) {
+        blocked.push_back(screen.IsInputBlocked());
+        if (g.GetFrameCount() == 45) {
+            g.gameScreen->EndLoop(14, std::string());
+        }
+    };
+    EXPECT_EQ(Loop(), 14);
+    EXPECT_FALSE(screen.IsInputBlocked());
+    EXPECT_EQ(LevelState().scriptCheckpoint, 0);
+    EXPECT_EQ(std::count(blocked.begin(), blocked.end(), true), 45);
 }
 
 TEST_F(GameScriptTest, GameOverBeforeAWaitEndsTheLevelForTheMainMenu)
