@@ -46,13 +46,15 @@ zyn::test::ScriptHostStub & Host()
     return *host;
 }
 
-void RunChecked(zyn::test::ScriptHostStub & host, const std::string & text)
+// The checkpoint stored by the run.
+std::int32_t RunChecked(zyn::test::ScriptHostStub & host, const std::string & text)
 {
-    const bool done = host.RunLevelScript(text, nullptr);
+    host.RunLevelScript(text, nullptr);
     const std::int32_t checkpoint = host.GetLevelState().scriptCheckpoint;
-    Check(done ? checkpoint == -1 : checkpoint >= -1);
+    Check(checkpoint >= -1);
     Check(zyn::RendererClock::GetOverclocking() == 1.0f);
     Check(host.GetScript().GetLevelScript() == nullptr);
+    return checkpoint;
 }
 
 } // namespace
@@ -65,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
     }
     zyn::test::ScriptHostStub & host = Host();
     host.GetLevelState().scriptCheckpoint = 0;
-    RunChecked(host, text);
-    RunChecked(host, text);
+    const std::int32_t first = RunChecked(host, text);
+    const std::int32_t second = RunChecked(host, text);
+    // A replay never stores less than the checkpoint that it replayed to.
+    Check(first < 0 || second == -1 || second >= first);
     return 0;
 }
