@@ -122,8 +122,8 @@ void BrimGameHelper::PrepareLevelScript()
         task = new WordListHOTask();
     }
     level.SetName(pictures ? c_PictureListLevel : c_WordListLevel);
+    // Without blocks the collector draws from the location's optional search objects.
     SearchPool & pool = task->GetPool();
-    pool.blocks.clear();
     pool.totalCount = pictures ? m_PictureListObjectCount : m_WordListObjectCount;
     pool.shuffle = true;
     level.SetTask(task.Get());

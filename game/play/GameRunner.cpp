@@ -64,7 +64,7 @@ GameRunner::~GameRunner()
     ReleaseLocationScreen();
     if (m_GameScreen) {
         m_GameScreen->SetLocationScreen(nullptr);
-        m_GameScreen->CancelWaitedOps(std::string());
+        m_GameScreen->ClearWaitedOps();
         m_GameScreen->GetGameUI().DetachFromLocation();
     }
 }

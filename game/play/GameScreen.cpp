@@ -14,6 +14,7 @@
 #include "game/locations/PositionBindingLocObject.h"
 #include "game/play/PlayGameMusic.h"
 #include "game/search/HOCollector.h"
+#include "game/trophies/TrophyInfo.h"
 #include "game/services/DefaultUIBinding.h"
 #include "game/ui/FadeShieldScreen.h"
 #include "game/ui/GameUIScreen.h"
@@ -281,10 +282,19 @@ void GameScreen::OnFadeShieldChanged(FadeShieldScreen & /*shield*/, bool active)
     m_GameState->Signal(&GameStateEventSink::OnFadeStateChanged, *m_GameState, active);
 }
 
-void GameScreen::OnTrophyCollected(TrophyList & /*list*/, const std::string & id)
+void GameScreen::OnTrophyCollected(TrophyList & list, const std::string & id)
 {
-    if (m_LocationScreen && m_LocationScreen->IsActivationAllowed()) {
-        m_TrophyIconPopup->Show(id, *m_ScreenManager);
+    if (!m_LocationScreen || !m_LocationScreen->IsActivationAllowed()) {
+        return;
+    }
+    for (const zyn::RefCounterPtr<TrophyInfo> & trophy : list.GetTrophies()) {
+        if (trophy->GetName() != id) {
+            continue;
+        }
+        if (trophy->IsWithUI() && !trophy->IsModal()) {
+            m_TrophyIconPopup->Show(*trophy, *m_ScreenManager);
+        }
+        return;
     }
 }
 

@@ -67,6 +67,9 @@ public:
     // "" asks for any operation.
     bool HasWaitedOp(const std::string & name) const;
     void CancelWaitedOps(const std::string & name);
+    // Every operation goes. An operation's release may add or cancel operations: the list is
+    // emptied first and the operations released afterwards, refusing additions meanwhile.
+    void ClearWaitedOps();
     // Drops the operations that are done, ending the loop with 0 for each, and with 1 once
     // none is left.
     void CheckWaitedOps();
@@ -99,9 +102,6 @@ protected:
     void OnTransitionStarted(zyn::ScreenTransition & transition) override;
 
 private:
-    // An operation's release may add or cancel operations: the list is emptied first and the
-    // operations released afterwards, refusing additions meanwhile.
-    void ClearWaitedOps();
     void BindToolsAndStars(HOCollector * collector);
 
     zyn::RefCounterPtr<GameState> m_GameState;

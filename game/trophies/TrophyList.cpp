@@ -30,9 +30,7 @@ TrophyList::TrophyList() : m_SocialCentre(zyn::GameSocialCenter::Instance())
             m_Trophies.push_back(CreateTrophyInfo(*child));
         }
     }
-    if (zyn::InfoMailCenter::Instance().IsInfoMailSent(c_NewsLetterMail)) {
-        CollectTrophy(c_Newsjunkie);
-    }
+    AppendNewsjunkie();
     m_SocialCentre.AddSink(*this);
 }
 
@@ -59,6 +57,7 @@ bool TrophyList::CollectTrophy(const std::string & id)
 void TrophyList::ResetTrophies()
 {
     m_Collected.clear();
+    AppendNewsjunkie();
     Signal(&TrophyListEventSink::OnTrophyListChanged, *this);
     zyn::GameSocialCenter::Instance().ResetAchievements();
 }
@@ -87,6 +86,7 @@ void TrophyList::Save(zyn::XmlNode & node) const
 void TrophyList::Load(const zyn::XmlNode * node)
 {
     m_Collected.clear();
+    AppendNewsjunkie();
     if (!node) {
         return;
     }
@@ -110,6 +110,15 @@ void TrophyList::OnAchievementsRead(zyn::GameSocialCenter &, const std::vector<s
     }
     if (added) {
         Signal(&TrophyListEventSink::OnTrophyListChanged, *this);
+    }
+}
+
+// The newsletter is the player's, not the game's: a new game or an older save keeps the
+// trophy for it, which the game start would otherwise empty right after the list was made.
+void TrophyList::AppendNewsjunkie()
+{
+    if (zyn::InfoMailCenter::Instance().IsInfoMailSent(c_NewsLetterMail)) {
+        Append(c_Newsjunkie);
     }
 }
 

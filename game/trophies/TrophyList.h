@@ -83,6 +83,7 @@ public:
 private:
     // False when the id is there already.
     bool Append(const std::string & id);
+    void AppendNewsjunkie();
 
     Trophies m_Trophies;
     std::vector<std::string> m_Collected;

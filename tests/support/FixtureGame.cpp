@@ -30,9 +30,14 @@ std::string Entry(const std::string & name, const std::string & children = std::
     return "<Location><Name>" + name + "</Name><Source>pic_" + name + "</Source>" + children + "</Location>";
 }
 
-void WriteRoom(LocationDataFolder & data, const std::string & name)
+void WriteRoom(LocationDataFolder & data, const std::string & name, int backgrounds)
 {
     XmlElementText level = LayerXml("Folder", "level");
+    for (int k = 0; k < backgrounds; ++k) {
+        const int left = (k % 40) * 20;
+        const int top = (k / 40) * 20;
+        level.Add(LayerXml("Background", "x" + std::to_string(k)).Key("Position", PositionText(left, left + 10, top, top + 10)));
+    }
     for (int k = 0; k < FixtureGame::c_ObjectCount; ++k) {
         const PointT<int> centre = FixtureGame::ObjectPoint(k);
         const int half = c_ObjectSize / 2;
@@ -134,20 +139,20 @@ void FixtureGame::WriteData(const Options & options)
                             "<Locations><StartLocation>" + options.startLocation + "</StartLocation>" +
                                 Entry("box1", Entry(c_Rooms[0]) + Entry(c_Rooms[1])) + "</Locations>");
     WriteLevelDocuments(game.data, options.levels, options.levelTexts);
-    for (const char * room : c_Rooms) {
-        WriteRoom(game.data, room);
-    }
+    WriteRoom(game.data, c_Rooms[0], options.backgrounds);
+    WriteRoom(game.data, c_Rooms[1], 0);
     const std::string screens =
         GameUIScreenXml(true, LoopButtons() + options.interfaceObjects, RemarkUIXml() + InGameUIDescriptionsXml()) +
         "<Game><Cache/></Game>";
     WriteLocationScreenProject(game.data,
                                "<Popups>" + InGamePopupsXml() + "<GameAwardShade/></Popups>"
-                               "<GameParameters><DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount>" +
-                                   options.gameParameters + "</GameParameters>",
+                               "<GameParameters>" + options.gameParameters +
+                                   "<DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount></GameParameters>",
                                screens);
     WriteInGamePopupResources(game.data);
     WriteGameUIData(game.data);
     WriteSoundCatalogue(game.data, {"ingame"});
+    game.data.Write("gfx/white.bmp", BmpBytes(*MakeFilled(200, 140, Color(255, 255, 255, 255))));
     // The buttons' states, so that they are seen and hit where they are drawn.
     for (const char * state : {"_s", "_m", "_p"}) {
         game.data.Write(std::string("gfx/arrow") + state + ".bmp", BmpBytes(*MakeFilled(20, 20, Color(255, 0, 0, 255))));

@@ -35,7 +35,8 @@ namespace zyn::test {
 // objects long. The in-game interface has its search panels, the remark bubble, the tutorial
 // template, the loading text and the buttons "Restart", "ChooseLevel" and "SkipLevel" in its
 // top-right corner; the level-solved popup shows over the shade "GameAwardShade", and
-// "xml/sfx.xml" holds the cue "ingame".
+// "xml/sfx.xml" holds the cue "ingame". The picture "gfx/white" (200 x 140, white) is there for
+// more interface objects.
 //
 // Every loop of the game runs frame by frame: each frame first calls the test's frame hook,
 // which may click, end loops or stop the game, then advances the renderer's clocks by the
@@ -45,7 +46,8 @@ public:
     struct Options {
         // A GL window of the X server; otherwise a fake window and a recording renderer.
         bool realWindow = false;
-        // More inside "project/GameParameters".
+        // More inside "project/GameParameters", before the fixture's own keys, so that it may
+        // give them other values.
         std::string gameParameters;
         // More T-objects of the interface, inside its "TObjects".
         std::string interfaceObjects;
@@ -56,6 +58,9 @@ public:
         // The catalogue's "StartLocation", current after a restart.
         std::string startLocation = "box1";
         float frameTime = 1.0f / 60.0f;
+        // Backgrounds "x0", "x1", ... of 10 x 10 in "room1" besides its search objects, in
+        // rows of 40 from (0, 0), 20 units apart: a location as full as a real one.
+        int backgrounds = 0;
         // The game loop is stopped, and the test fails, after this many frames.
         int maxFrames = 20000;
     };

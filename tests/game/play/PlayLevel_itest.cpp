@@ -6,6 +6,7 @@
 #include "game/flow/GameState.h"
 #include "game/flow/LevelScript.h"
 #include "game/locations/Location.h"
+#include "game/ui/GameUIScreen.h"
 #include "game/ui/LevelSolvedPopup.h"
 
 #include "support/FixtureGame.h"
@@ -17,6 +18,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace TarnelCore {
 namespace {
@@ -81,6 +84,35 @@ TEST_F(PlayLevelTest, WordListLevelPlaysToTheAwardAndTheNextLevel)
     EXPECT_EQ(game->helper->GetLevelScript()->GetName(), "WordListLevel");
     EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Info,
                                              "LogEvent: 'box1 box progress' with parameters: room1,WordListLevel")));
+}
+
+// Writes the names of the interface's clicked controls.
+class ClickedNames : public GameUIEventSink {
+public:
+    void OnUIElementClicked(const std::string & name) override { names.push_back(name); }
+    std::vector<std::string> names;
+};
+
+TEST_F(PlayLevelTest, TheInterfacesButtonsEndTheLevelWithTheirCodes)
+{
+    struct Case {
+        const char * button;
+        int result;
+        const char * location;
+    };
+    const Case cases[] = {{"Restart", 14, "room1"}, {"ChooseLevel", 17, "room1"}, {"SkipLevel", 0, "room2"}};
+    GameUIScreen & ui = game->gameScreen->GetGameUI();
+    ClickedNames clicked;
+    ui.AddSink(clicked);
+    for (const Case & c : cases) {
+        game->State().SetCurrentLocation("room1");
+        // The button takes the pointer in one frame and the click in the next.
+        game->onFrame = [&ui, &c](FixtureGame & played) { played.ClickButton(zyn::test::ButtonOf(ui, c.button)); };
+        EXPECT_EQ(game->helper->PlayLevel(false), c.result) << c.button;
+        EXPECT_EQ(game->State().GetCurrentLocationName(), c.location) << c.button;
+    }
+    ui.RemoveSink(clicked);
+    EXPECT_EQ(clicked.names, (std::vector<std::string>{"Restart", "ChooseLevel", "SkipLevel"}));
 }
 
 } // namespace

@@ -168,8 +168,18 @@ TEST_F(TrophyListTest, TheSentNewsletterCollectsNewsjunkie)
 
     const RefCounterPtr<SentNewsLetter> mail(new SentNewsLetter);
     zyn::InfoMailCenter::Instance().SetInfoMailImpl(mail.Get());
-    EXPECT_THAT(Build().GetCollectedTrophies(), ElementsAre("Newsjunkie"));
+    TrophyList & trophies = Build();
+    EXPECT_THAT(trophies.GetCollectedTrophies(), ElementsAre("Newsjunkie"));
     EXPECT_THAT(mail->asked, ElementsAre("NewsLetter"));
+
+    // The game starts by emptying the list, and a save may come from before the mail: the
+    // newsletter's trophy stays either way.
+    trophies.ResetTrophies();
+    EXPECT_THAT(trophies.GetCollectedTrophies(), ElementsAre("Newsjunkie"));
+    trophies.Load(SavedNode("a").Get());
+    EXPECT_THAT(trophies.GetCollectedTrophies(), ElementsAre("Newsjunkie", "a"));
+    trophies.Load(SavedNode("a,Newsjunkie").Get());
+    EXPECT_THAT(trophies.GetCollectedTrophies(), ElementsAre("Newsjunkie", "a"));
 }
 
 TEST_F(TrophyListTest, AchievementsOfTheSocialCentreAreAppendedWithOneSignal)
