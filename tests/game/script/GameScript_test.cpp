@@ -39,7 +39,7 @@ constexpr float c_FrameTime = 1.0f / 60.0f;
 const char c_Level[] = "WordListLevel";
 
 // The fixture game with a "Settings" button on the interface and the levels given, playing
-// the level "WordListLevel" of "room1".
+// the level "WordListLevel" of "room1" on its location screen.
 class GameScriptTest : public ::testing::Test {
 protected:
     void Start(const std::vector<ScriptLevel> & levels, const std::string & startLocation = "box1")
@@ -53,6 +53,7 @@ protected:
         game.reset();
         game = std::make_unique<FixtureGame>(options);
         zyn::test::PlayScriptLevel(*game, "room1", c_Level);
+        game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
     }
     void StartLevel(const std::string & script) { Start({{"room1", c_Level, script, ""}}); }
 
@@ -310,7 +311,6 @@ TEST_F(GameScriptTest, GlobalsThatTheScriptOverwritesAreNotTaken)
 TEST_F(GameScriptTest, AWaitThatBlocksInputLiftsTheBlockAlsoWhenItIsBroken)
 {
     StartLevel("WaitTime(0.5, false, true) WaitTime(5, true, true)");
-    game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
     const LocationScreen & screen = *game->runner->GetLocationScreen();
     std::vector<bool> blocked;
     game->onFrame = [&](FixtureGame & g) {
@@ -323,6 +323,23 @@ TEST_F(GameScriptTest, AWaitThatBlocksInputLiftsTheBlockAlsoWhenItIsBroken)
     EXPECT_FALSE(screen.IsInputBlocked());
     EXPECT_EQ(LevelState().scriptCheckpoint, 0);
     EXPECT_EQ(std::count(blocked.begin(), blocked.end(), true), 45);
+}
+
+TEST_F(GameScriptTest, AWaitForAStateEndsWhenItIsSetAndABrokenOneLeavesNothingListed)
+{
+    StartLevel("WaitState('key') WaitState('key') WaitState('door')");
+    game->onFrame = [this](FixtureGame & g) {
+        if (g.GetFrameCount() == 5) {
+            State().SetStateValue("key", "found");
+        }
+        if (g.GetFrameCount() == 10) {
+            g.gameScreen->EndLoop(14, std::string());
+        }
+    };
+    EXPECT_EQ(Loop(), 14);
+    EXPECT_EQ(LevelState().scriptCheckpoint, 2);
+    EXPECT_EQ(game->gameScreen->GetWaitedOpCount(), 0u);
+    EXPECT_EQ(Script().GetLevelScript(), nullptr);
 }
 
 TEST_F(GameScriptTest, GameOverBeforeAWaitEndsTheLevelForTheMainMenu)
