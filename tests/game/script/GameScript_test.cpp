@@ -5,11 +5,14 @@
 #include "engine/runtime/LuaMachine.h"
 #include "engine/sound/Sound.h"
 #include "game/flow/GameState.h"
+#include "game/flow/GameStateEventSink.h"
+#include "game/flow/LocationManager.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationScreen.h"
 #include "game/ui/FadeAnimator.h"
 #include "game/ui/FadeShieldScreen.h"
+#include "game/trophies/TrophyList.h"
 #include "game/ui/GameUIScreen.h"
 
 #include "support/FixtureGame.h"
@@ -340,6 +343,50 @@ TEST_F(GameScriptTest, AWaitForAStateEndsWhenItIsSetAndABrokenOneLeavesNothingLi
     EXPECT_EQ(LevelState().scriptCheckpoint, 2);
     EXPECT_EQ(game->gameScreen->GetWaitedOpCount(), 0u);
     EXPECT_EQ(Script().GetLevelScript(), nullptr);
+}
+
+// Writes the snippet functions that scripts call.
+class SnippetCalls : public GameStateEventSink {
+public:
+    void OnSnippetFunctionCalled(GameState & /*state*/, const SnippetFunctionCall & call) override
+    {
+        std::string line = call.snippetName + "." + call.functionName;
+        for (const std::string & argument : call.arguments) {
+            line += " " + argument;
+        }
+        lines.push_back(line);
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(GameScriptTest, TheStateFunctionsReadAndWriteTheGameState)
+{
+    Start({{"room1", c_Level,
+            "EnableLevel('two', true)\n"
+            "Trophy('gold') Trophy('gold')\n"
+            "AddCallbackSnippet('snip')\n"
+            "CallSnippetFunction('snip', 'Go', 1, 'x')\n"
+            "SetStateValue('x', 'old') SetStateValue('x') SetStateValue('y', 5) SetStateFlag('f', false)\n"
+            "if GetStateValue('y') == '5' and GetStateValue('x') == '' and not GetStateFlag('f') and "
+            "GetLocationName() == 'room1' then SetStateFlag('ok') end",
+            ""},
+           {"room2", "two", "", ""}});
+    SnippetCalls calls;
+    State().AddSink(calls);
+    EndAfterScript();
+    EXPECT_EQ(Loop(), 17);
+    State().RemoveSink(calls);
+
+    EXPECT_TRUE(State().GetStateFlag("ok"));
+    EXPECT_EQ(State().GetNextLevelLocation(), "room2");
+    EXPECT_TRUE(State().IsNextLevelHighlightWay());
+    EXPECT_TRUE(State().IsSaveRequested());
+    EXPECT_EQ(State().GetLocationManager().FindLocation("room2")->GetGameState().GetCurrentLevel(), "two");
+    EXPECT_TRUE(State().GetTrophyList().IsCollected("gold"));
+    std::vector<std::string> snippets;
+    State().GetCallbackSnippetNames(snippets);
+    EXPECT_THAT(snippets, ElementsAre("snip"));
+    EXPECT_THAT(calls.lines, ElementsAre("snip.Go 1 x"));
 }
 
 TEST_F(GameScriptTest, GameOverBeforeAWaitEndsTheLevelForTheMainMenu)
