@@ -7,7 +7,6 @@
 #include "engine/runtime/XmlValue.h"
 #include "engine/screens/TModalScreen.h"
 #include "engine/tobjects/TObjectList.h"
-#include "game/locations/LocAdviceEffect.h"
 
 namespace TarnelCore {
 namespace {
@@ -53,12 +52,10 @@ GameExtraSettingsObserver::GameExtraSettingsObserver()
     zyn::PlayerManager & manager = zyn::PlayerManager::Instance();
     LoadSettings(manager.GetActivePlayer());
     manager.AddSink(*this);
-    LocAdviceEffect::SetExpertModeQuery([] { return Instance().IsExpertMode(); });
 }
 
 GameExtraSettingsObserver::~GameExtraSettingsObserver()
 {
-    LocAdviceEffect::SetExpertModeQuery(nullptr);
     zyn::PlayerManager::Instance().RemoveSink(*this);
     Detach();
 }
