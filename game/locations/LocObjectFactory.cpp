@@ -6,6 +6,7 @@
 #include "game/locations/LocInventory.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
+#include "game/locations/LocPassage.h"
 
 namespace TarnelCore {
 namespace {
@@ -41,6 +42,8 @@ zyn::RefCounterPtr<LocObject> CreateLocObject(LocLayer & layer, LocWarningList *
         return zyn::RefCounterPtr<LocObject>(new LocInventory(layer));
     case LocLayerAnimation:
         return zyn::RefCounterPtr<LocObject>(new LocAnimation(layer, warnings));
+    case LocLayerPassage:
+        return zyn::RefCounterPtr<LocObject>(new LocPassage(layer, warnings));
     default:
         break;
     }

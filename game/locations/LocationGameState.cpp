@@ -1,10 +1,13 @@
 #include "game/locations/LocationGameState.h"
 
 #include "engine/runtime/XmlValue.h"
+#include "game/locations/LocDisclosure.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocObjectOperation.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationParticles.h"
+
+#include <algorithm>
 
 namespace TarnelCore {
 namespace {
@@ -16,6 +19,10 @@ public:
 
 } // namespace
 
+LocationGameState::LocationGameState(Location & owner) : m_Owner(owner) {}
+
+LocationGameState::~LocationGameState() = default;
+
 void LocationGameState::ResetGameState(bool full)
 {
     ResetObjectsOperation reset;
@@ -26,7 +33,32 @@ void LocationGameState::ResetGameState(bool full)
         m_CurrentLevel.clear();
         m_LevelStates.clear();
     }
+    m_Disclosures.clear();
     m_Owner.GetParticles().Reset();
+}
+
+LocDisclosure & LocationGameState::CreateDisclosure(const std::string & name, int kind)
+{
+    const auto same = FindDisclosureEntry(name);
+    if (same != m_Disclosures.end()) {
+        m_Disclosures.erase(same);
+    }
+    m_Disclosures.emplace_back(new LocDisclosure(m_Owner, name, kind));
+    return *m_Disclosures.back();
+}
+
+LocDisclosure * LocationGameState::FindDisclosure(const std::string & name) const
+{
+    const auto found = FindDisclosureEntry(name);
+    return found == m_Disclosures.end() ? nullptr : found->Get();
+}
+
+LocationGameState::Disclosures::const_iterator LocationGameState::FindDisclosureEntry(const std::string & name) const
+{
+    return std::find_if(m_Disclosures.begin(), m_Disclosures.end(),
+                        [&name](const zyn::RefCounterPtr<LocDisclosure> & disclosure) {
+                            return disclosure->GetName() == name;
+                        });
 }
 
 LevelGameState & LocationGameState::GetLevelGameState(const std::string & level)

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zyn {
 class XmlNode;
@@ -12,6 +13,7 @@ class XmlNode;
 
 namespace TarnelCore {
 
+class LocDisclosure;
 class Location;
 
 // The progress kept for one location in the player's game: its current level, the running
@@ -20,8 +22,10 @@ class Location;
 class LocationGameState {
 public:
     using LevelStates = std::map<std::string, zyn::RefCounterPtr<LevelGameState>>;
+    using Disclosures = std::vector<zyn::RefCounterPtr<LocDisclosure>>;
 
-    explicit LocationGameState(Location & owner) : m_Owner(owner) {}
+    explicit LocationGameState(Location & owner);
+    ~LocationGameState();
     LocationGameState(const LocationGameState &) = delete;
     LocationGameState & operator=(const LocationGameState &) = delete;
 
@@ -53,14 +57,21 @@ public:
     bool IsEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
 
-    // Resets the objects, the search flag, the exit block and the particles; full also forgets the current
-    // level and every level's record.
+    // Resets the objects, the search flag, the exit block and the particles and lets the
+    // disclosures go; full also forgets the current level and every level's record.
     void ResetGameState(bool full);
     // The record of the level, made empty on first use.
     LevelGameState & GetLevelGameState(const std::string & level);
     // The record of the current level, made empty on first use.
     LevelGameState & GetCurrentLevelGameState() { return GetLevelGameState(m_CurrentLevel); }
     const LevelStates & GetLevelStates() const { return m_LevelStates; }
+
+    // A new closed disclosure of the owner in place of the first one of that name; kind: 0
+    // close-up, 1 movable, 2 cover.
+    LocDisclosure & CreateDisclosure(const std::string & name, int kind);
+    // The first disclosure of that name, or null.
+    LocDisclosure * FindDisclosure(const std::string & name) const;
+    const Disclosures & GetDisclosures() const { return m_Disclosures; }
 
     // The location's element of the saved game: "CurrentLevel", "LevelStates" with a "Level"
     // per record in name order, and "IsEnabled" only while enabled.
@@ -70,6 +81,8 @@ public:
     void Load(const zyn::XmlNode & node);
 
 private:
+    Disclosures::const_iterator FindDisclosureEntry(const std::string & name) const;
+
     Location & m_Owner;
     std::string m_CurrentLevel;
     bool m_SearchInProgress = false;
@@ -78,6 +91,7 @@ private:
     std::string m_AllowedExit;
     LevelStates m_LevelStates;
     bool m_Enabled = false;
+    Disclosures m_Disclosures;
 };
 
 } // namespace TarnelCore

@@ -121,7 +121,7 @@ RefCounterPtr<TarnelCore::LocObject> TestLocObjectFactory::CreateLocObject(Tarne
     case TarnelCore::LocLayerInventory:
         return new TestLocObject(layer, TarnelCore::LocObjectInventory);
     case TarnelCore::LocLayerPassage:
-        return new TestLocObject(layer, TarnelCore::LocObjectPassage);
+        return TarnelCore::CreateLocObject(layer, warnings);
     default:
         return RefCounterPtr<TarnelCore::LocObject>();
     }

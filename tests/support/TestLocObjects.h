@@ -4,7 +4,6 @@
 #include "game/locations/LocBackground.h"
 #include "game/locations/LocObjectFactory.h"
 #include "game/locations/LocEffectList.h"
-#include "game/locations/LocPassage.h"
 #include "game/locations/LocSearchGameState.h"
 #include "game/locations/LocationInfoScreen.h"
 
@@ -34,10 +33,8 @@ private:
 // A location object kind of the tests' own, until the game's kinds exist: it answers the
 // object type of its layer's type and search and inventory objects have a text id. The
 // pointer hits it inside its layer's rectangle; it is a background as far as dragging goes
-// (drag enabled by its background state, never its image built), and passages are selected
-// by the swipe to the left (1, 0) unless told otherwise.
-class TestLocObject : public TarnelCore::LocBackground,
-                      public TarnelCore::LocPassage {
+// (drag enabled by its background state, never its image built).
+class TestLocObject : public TarnelCore::LocBackground {
 public:
     TestLocObject(TarnelCore::LocLayer & layer, TarnelCore::e_LocObjectType type);
 
@@ -51,19 +48,11 @@ public:
     // The picture set, else, when building, "gfx/project/game/picturemasks/" + the location's
     // name + "/" + the design name.
     std::string GetThumbnailName(bool build) const override;
-    PointT<int> GetSwipeDirection() const override { return m_SwipeDirection; }
-    bool CanEnter() const override { return m_CanEnter; }
-    std::string GetGotoLocation() const override { return m_GotoLocation; }
-    void SetMarked(bool marked) override { m_Marked = marked; }
 
     using TarnelCore::LocObject::GetName;
     using TarnelCore::LocObject::GetTextId;
     void SetTextId(const std::string & textId) { m_TextId = textId; }
     void SetThumbnailName(const std::string & name) { m_Thumbnail = name; }
-    void SetSwipeDirection(const PointT<int> & direction) { m_SwipeDirection = direction; }
-    void SetCanEnter(bool canEnter) { m_CanEnter = canEnter; }
-    void SetGotoLocation(const std::string & location) { m_GotoLocation = location; }
-    bool IsMarked() const { return m_Marked; }
     TestLocObjectState & GetTestState() { return m_State; }
     void AddSubObject(TarnelCore::LocObject & object) { m_SubObjects.emplace_back(&object); }
 
@@ -86,10 +75,6 @@ private:
     std::string m_TextId;
     std::string m_Thumbnail;
     RefCounterPtr<TarnelCore::LocLayer> m_Layer;
-    PointT<int> m_SwipeDirection = PointT<int>(1, 0);
-    bool m_CanEnter = true;
-    std::string m_GotoLocation;
-    bool m_Marked = false;
     TestLocObjectState m_State;
     std::vector<RefCounterPtr<TarnelCore::LocObject>> m_SubObjects;
     mutable std::vector<TarnelCore::e_HitTestReason> m_HitReasons;
@@ -97,7 +82,8 @@ private:
 
 // Makes a TestLocObject for every object layer type, the object type chosen as the game's
 // kinds will choose it; nothing for Drag, Drop and GhostPortal. "MultiPosition" search and
-// inventory layers make the game's own kinds, which gather the later positions.
+// inventory layers make the game's own kinds, which gather the later positions, and passage
+// layers the game's passages.
 class TestLocObjectFactory : public TarnelCore::LocObjectFactory {
 public:
     RefCounterPtr<TarnelCore::LocObject> CreateLocObject(TarnelCore::LocLayer & layer,

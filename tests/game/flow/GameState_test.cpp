@@ -2,6 +2,7 @@
 
 #include "engine/resources/ResourceLoader.h"
 #include "game/locations/LocFolder.h"
+#include "game/locations/LocPassage.h"
 #include "game/locations/LocationEventRecords.h"
 
 #include "support/GameStateFixture.h"
@@ -356,8 +357,8 @@ TEST_F(GameStateTest, PassagesToTheNextLevelAreMarked)
     LocObjectList objects;
     Location::CollectFolderObjects(*Find("glade").GetLevelFolders()[0], objects);
     ASSERT_EQ(objects.size(), 2u);
-    auto & east = dynamic_cast<zyn::test::TestLocObject &>(*objects[0]);
-    auto & west = dynamic_cast<zyn::test::TestLocObject &>(*objects[1]);
+    auto & east = dynamic_cast<LocPassage &>(*objects[0]);
+    auto & west = dynamic_cast<LocPassage &>(*objects[1]);
     east.SetGotoLocation("cave");
     west.SetGotoLocation("pier");
 
@@ -369,9 +370,9 @@ TEST_F(GameStateTest, PassagesToTheNextLevelAreMarked)
     EXPECT_TRUE(east.IsMarked());
     EXPECT_FALSE(west.IsMarked());
 
-    // A passage's change, heard through the relay, marks again.
+    // A passage that opens reports its change, which the game state hears and marks again.
     game.SetNextLevelLocation("pier");
-    Find("glade").OnObjectChanged(west);
+    west.SetOpen(true, false);
     EXPECT_FALSE(east.IsMarked());
     EXPECT_TRUE(west.IsMarked());
 }

@@ -1,4 +1,4 @@
-#include "game/flow/FindLocObjectForScript.h"
+#include "game/locations/FindLocObjectForScript.h"
 #include "game/flow/HOTaskWaitedOp.h"
 #include "game/flow/LocationScreenWaitedOp.h"
 #include "game/locations/LocVocabulary.h"

@@ -62,10 +62,10 @@ TEST_F(LocationDescriptionTest, GardenLoadsIntoTheExpectedTrees)
     EXPECT_EQ(warnings->GetWarnings(),
               (std::vector<std::string>{"Layer 'lamp' has no picture.", "Level 1/Drawer/note: Layer is ignored."}));
 
-    // The game's factory makes backgrounds, search and inventory objects; the first layer of
-    // a kind it does not know yet ends the build.
+    // The game's factory makes every kind, the door a passage; the bird, an animation without
+    // frames, ends the build.
     EXPECT_EQ(zyn::test::ThrownMessage([&root] { new LocFolder(*root, nullptr); }),
-              "Not a location object layer: Level 1/door, type: 8.");
+              "There are no frames in animation: Level 1/bird.");
 }
 
 TEST_F(LocationDescriptionTest, ExtensionAndQuadsAreOptional)

@@ -3,6 +3,7 @@
 #include "engine/shell/GestureEvent.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
+#include "game/locations/LocPassage.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/LocWarningList.h"
 #include "game/locations/Location.h"
@@ -255,11 +256,15 @@ protected:
         }
         throw std::runtime_error("no object " + name);
     }
+    LocPassage & Passage(const std::string & name) const
+    {
+        return dynamic_cast<LocPassage &>(zyn::test::LevelObject(*room, name));
+    }
     LocObjectList List(const std::vector<std::string> & names) const
     {
         LocObjectList list;
         for (const std::string & name : names) {
-            list.emplace_back(&Object(name));
+            list.emplace_back(&zyn::test::LevelObject(*room, name));
         }
         return list;
     }
@@ -359,7 +364,7 @@ TEST_F(LocationEventsTest, ClickDownDropAndCancel)
 TEST_F(LocationEventsTest, RelayAndLogLines)
 {
     const zyn::test::LogCapture capture;
-    TestLocObject & door = Object("door");
+    LocPassage & door = Passage("door");
     // Motions and changes pass whether or not the loop runs; finds and passages only in it.
     door.GetObjectEvents().Signal(&LocObjectEventSink::OnMotionOver, door);
     door.GetObjectEvents().Signal(&LocObjectEventSink::OnObjectChanged, door);
@@ -471,7 +476,7 @@ TEST_F(LocationOnScreenTest, HoverCursor)
 {
     Object("wall").GetGameState().SetCursor("hnd");
     Object("cup").GetGameState().SetCursor("zoom");
-    Object("door").GetGameState().SetCursor("exit");
+    Passage("door").GetGameState().SetCursor("exit");
     Object("cup").GetGameState().SetTooltipId("cup");
     struct Case {
         std::vector<std::string> hits;
@@ -532,8 +537,8 @@ TEST_F(LocationOnScreenTest, Swipes)
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
-        Object("door").SetCanEnter(c.doorOpen);
-        Object("gate").SetCanEnter(false);
+        Passage("door").SetOpen(c.doorOpen, true);
+        Passage("gate").SetOpen(false, true);
         sink.refusePassages = c.refuse;
         sink.events.clear();
         gesture.horizontal = c.horizontal;

@@ -1,4 +1,4 @@
-#include "game/flow/GameExtraSettingsObserver.h"
+#include "game/services/GameExtraSettingsObserver.h"
 
 #include "engine/controls/TCheckBox.h"
 #include "engine/resources/PlayerDataReader.h"

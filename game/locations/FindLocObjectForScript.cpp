@@ -1,4 +1,4 @@
-#include "game/flow/FindLocObjectForScript.h"
+#include "game/locations/FindLocObjectForScript.h"
 
 #include "game/locations/LocFindObjectsOperations.h"
 #include "game/locations/Location.h"

@@ -1,0 +1,364 @@
+#include "game/locations/LocPassage.h"
+
+#include "engine/graphics/drawables/CapableGraphic.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/tobjects/TObject.h"
+#include "engine/tobjects/TObjectList.h"
+#include "game/locations/LocAnimation.h"
+#include "game/locations/LocAnimationCase.h"
+#include "game/locations/LocLayer.h"
+#include "game/locations/LocPassageDesignPart.h"
+#include "game/locations/Location.h"
+#include "game/services/GameExtraSettingsObserver.h"
+#include "game/services/ProjectText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TarnelCore {
+namespace {
+
+const char * const c_MarkerName = "ActivePassage";
+const float c_DefaultMarkerSize = 100.0f;
+const float c_DefaultMarkerMaxScale = 4.0f;
+
+LocLayer * FindAnimationChild(const LocLayer * layer)
+{
+    if (!layer) {
+        return nullptr;
+    }
+    for (const auto & child : layer->GetChildren()) {
+        if (child->GetType() == LocLayerAnimation) {
+            return child.Get();
+        }
+    }
+    return nullptr;
+}
+
+zyn::RefCounterPtr<LocAnimation> MakeAnimation(const LocLayer * layer, LocWarningList * warnings)
+{
+    LocLayer * child = FindAnimationChild(layer);
+    return child ? zyn::RefCounterPtr<LocAnimation>(new LocAnimation(*child, warnings)) : nullptr;
+}
+
+void StartAnimation(LocAnimation * animation)
+{
+    if (animation) {
+        animation->GetCases().front()->Start();
+        animation->SetExisting(true);
+    }
+}
+
+bool IsAnimationRunning(const LocAnimation * animation)
+{
+    return animation && !animation->GetCases().front()->GetTimeline().IsAnimationOver();
+}
+
+void StopAnimation(LocAnimation * animation)
+{
+    if (animation) {
+        animation->SetExisting(false);
+    }
+}
+
+// The smaller side of the mask's rectangle, or of the layer's without a mask.
+float MarkerReferenceSize(const LocImage & image)
+{
+    zyn::RectT<float> rect = image.GetLayer().GetRect();
+    if (const LocImageMask * mask = image.GetMask()) {
+        if (mask->GetWidth() > 0 && mask->GetHeight() > 0) {
+            rect = zyn::RectT<float>(0.0f, 0.0f, static_cast<float>(mask->GetWidth()),
+                                     static_cast<float>(mask->GetHeight()));
+        } else if (!mask->GetPieceRects().empty()) {
+            zyn::RectT<int> pieces = mask->GetPieceRects().front();
+            for (const auto & piece : mask->GetPieceRects()) {
+                pieces = zyn::RectT<int>(std::min(pieces.left, piece.left), std::min(pieces.top, piece.top),
+                                         std::max(pieces.right, piece.right), std::max(pieces.bottom, piece.bottom));
+            }
+            rect = zyn::RectT<float>(static_cast<float>(pieces.left), static_cast<float>(pieces.top),
+                                     static_cast<float>(pieces.right), static_cast<float>(pieces.bottom));
+        }
+    }
+    return std::min(rect.GetWidth(), rect.GetHeight());
+}
+
+// The marker's "Size": a size that is not a positive number would make the scale infinite,
+// so it falls back to the default.
+float ReadMarkerSize(const zyn::TObject & marker)
+{
+    const float size = marker.GetObjectNode().GetFloat("Size", c_DefaultMarkerSize);
+    if (std::isfinite(size) && size > 0.0f) {
+        return size;
+    }
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, "Marker '" + marker.GetObjectName() + "': Size " +
+                                                             std::to_string(size) + " is not a positive number; " +
+                                                             std::to_string(c_DefaultMarkerSize) + " is used.");
+    return c_DefaultMarkerSize;
+}
+
+} // namespace
+
+LocPassage::LocPassage(LocLayer & layer, LocWarningList * warnings)
+    : LocPassageSettings(static_cast<LocObject &>(*this), layer.GetType()),
+      LocPassageGameState(static_cast<LocObject &>(*this), static_cast<const LocPassageSettings &>(*this)),
+      LocLayerOneTypeFilter(LocLayerImage),
+      m_Layer(&layer)
+{
+    LocLayer * open = layer.FindChild("open");
+    m_OpenLayer = open ? open : &layer;
+    if (open) {
+        m_OpenImage = new LocImage(*open, LocImage::HitMask, this);
+        m_OpenImage->SetMaskLayerOverride(layer.FindMaskLayer());
+    } else {
+        m_OpenImage = new LocImage(layer, LocImage::HitMask, nullptr);
+    }
+    m_OpenAnimation = MakeAnimation(m_OpenLayer.Get(), warnings);
+    LocLayer * closed = layer.FindChild("closed");
+    if (closed) {
+        m_ClosedImage = new LocImage(*closed, 0, this);
+        m_ClosedAnimation = MakeAnimation(closed, warnings);
+    } else {
+        m_ClosedImage = m_OpenImage;
+    }
+}
+
+LocPassage::~LocPassage() = default;
+
+bool LocPassage::HitTest(const zyn::PointT<float> & point, e_HitTestReason /*reason*/) const
+{
+    if (!IsExisting() || IsHidden() || !(GetImage().GetAlpha(zyn::e_ValueTerm::Combined) > 0.0f)) {
+        return false;
+    }
+    return m_OpenImage->HitTest(point);
+}
+
+bool LocPassage::GetCursorName(std::string & cursor, bool filtered) const
+{
+    const std::string & own = LocPassageSettings::GetCursorName();
+    if (!own.empty() && CanEnter()) {
+        cursor = own;
+        return true;
+    }
+    return LocObject::GetCursorName(cursor, filtered);
+}
+
+void LocPassage::GetTooltipText(std::string & text) const
+{
+    if (!GetGotoLocation().empty() && CanEnter()) {
+        text = ProjectText("LocationNames/loc_" + GetGotoLocation());
+        return;
+    }
+    LocObject::GetTooltipText(text);
+}
+
+void LocPassage::Activate(LocationInfoScreen & screen)
+{
+    LocObject::Activate(screen);
+    m_OpenImage->Activate(screen, GetPosition());
+    if (HasSeparateClosedImage()) {
+        m_ClosedImage->Activate(screen, GetPosition());
+    }
+    CreateMarker(screen);
+}
+
+void LocPassage::Deactivate()
+{
+    m_OpenImage->Deactivate();
+    if (HasSeparateClosedImage()) {
+        m_ClosedImage->Deactivate();
+    }
+    m_Marker.Reset();
+    m_MarkerVisible = false;
+    LocObject::Deactivate();
+}
+
+LocImage & LocPassage::GetImage() const
+{
+    return IsOpen() ? *m_OpenImage : *m_ClosedImage;
+}
+
+bool LocPassage::IsExitAllowed() const
+{
+    const Location * location = GetLocation();
+    if (!location) {
+        return false;
+    }
+    const LocationGameState & state = location->GetGameState();
+    if (state.IsSearchInProgress()) {
+        return false;
+    }
+    return !state.IsExitBlocked() || state.GetAllowedExit() == GetGotoLocation();
+}
+
+void LocPassage::UpdatePictures()
+{
+    m_OpenImage->SetVisible(false);
+    m_ClosedImage->SetVisible(false);
+    StopAnimation(m_OpenAnimation.Get());
+    StopAnimation(m_ClosedAnimation.Get());
+    if (!IsExisting() || IsHidden()) {
+        return;
+    }
+    m_VisualState = IsOpen() ? OpenShown : ClosedShown;
+    PictureFor(IsOpen()).SetVisible(true);
+}
+
+LocImage & LocPassage::PictureFor(bool open) const
+{
+    if (open) {
+        return GetShowOpenAsClosed() ? *m_ClosedImage : *m_OpenImage;
+    }
+    return GetShowClosedAsOpen() ? *m_OpenImage : *m_ClosedImage;
+}
+
+bool LocPassage::StepVisualState()
+{
+    switch (m_VisualState) {
+    case ClosedShown:
+        if (!IsOpen()) {
+            return false;
+        }
+        m_ClosedImage->SetVisible(false);
+        StartAnimation(m_OpenAnimation.Get());
+        m_VisualState = Opening;
+        return true;
+    case Opening:
+        if (IsAnimationRunning(m_OpenAnimation.Get())) {
+            return false;
+        }
+        StopAnimation(m_OpenAnimation.Get());
+        PictureFor(true).SetVisible(true);
+        m_VisualState = OpenShown;
+        return true;
+    case OpenShown:
+        if (IsOpen()) {
+            return false;
+        }
+        m_OpenImage->SetVisible(false);
+        StartAnimation(m_ClosedAnimation.Get());
+        m_VisualState = Closing;
+        return true;
+    default:
+        if (IsAnimationRunning(m_ClosedAnimation.Get())) {
+            return false;
+        }
+        StopAnimation(m_ClosedAnimation.Get());
+        PictureFor(false).SetVisible(true);
+        m_VisualState = ClosedShown;
+        return true;
+    }
+}
+
+void LocPassage::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
+{
+    // A hidden passage shows nothing, so it plays nothing either; showing it again puts up
+    // the picture its state is due.
+    if (IsExisting() && !IsHidden()) {
+        while (StepVisualState()) {
+        }
+    }
+    UpdateMarker(frameTime);
+}
+
+void LocPassage::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
+{
+    if (renderLayer == LocRenderLayerTop && m_Marker && m_MarkerVisible) {
+        m_Marker->Render();
+    }
+}
+
+void LocPassage::CreateMarker(LocationInfoScreen & screen)
+{
+    m_Marker.Reset();
+    m_MarkerVisible = false;
+    zyn::RefCounterPtr<zyn::TObjectList> effects;
+    screen.GetEffectObjects(effects);
+    zyn::RefCounterPtr<zyn::TObject> prototype;
+    if (!effects || !effects->FindTypedObject<zyn::TObject>(c_MarkerName, prototype)) {
+        return;
+    }
+    m_Marker = prototype->Clone();
+    const float maxScale = m_Marker->GetObjectNode().GetFloat("MaxScale", c_DefaultMarkerMaxScale);
+    const float scale = std::min(std::max(MarkerReferenceSize(*m_OpenImage) / ReadMarkerSize(*m_Marker), 1.0f), maxScale);
+    if (zyn::Graphic * graphic = m_Marker->GetGraphic()) {
+        graphic->Placement().SetPosition(GetCenter(), zyn::e_ValueTerm::Term0);
+        if (auto * capable = dynamic_cast<zyn::CapableGraphic *>(graphic)) {
+            capable->SetScaling(scale, scale, zyn::e_ValueTerm::Term0);
+        }
+    }
+    m_MarkerVisible = IsOpen();
+}
+
+void LocPassage::UpdateMarker(float frameTime)
+{
+    if (!m_Marker) {
+        return;
+    }
+    m_MarkerVisible = CanEnter() && IsMarked() && !GameExtraSettingsObserver::Instance().IsExpertMode();
+    if (m_MarkerVisible) {
+        m_Marker->CalcScene(frameTime);
+    }
+}
+
+void LocPassage::GetName(std::string & name, bool withPath) const
+{
+    name = m_Layer->GetName(withPath);
+}
+
+void LocPassage::CollectLayers(LocLayerList & layers) const
+{
+    layers.push_back(&m_OpenImage->GetLayer());
+}
+
+zyn::RectT<float> LocPassage::GetRect() const
+{
+    if (const LocLayer * mask = m_Layer->FindMaskLayer()) {
+        return mask->GetRect();
+    }
+    return GetImage().GetLayer().GetRect();
+}
+
+int LocPassage::GetExtractId() const
+{
+    return m_Layer->GetExtractId();
+}
+
+void LocPassage::SetExtractId(int extractId)
+{
+    m_Layer->SetExtractId(extractId);
+    for (LocAnimation * animation : {m_OpenAnimation.Get(), m_ClosedAnimation.Get()}) {
+        if (animation) {
+            animation->GetDesign().SetExtractId(extractId);
+        }
+    }
+}
+
+void LocPassage::CollectSubObjects(std::vector<zyn::RefCounterPtr<LocObject>> & objects) const
+{
+    for (LocAnimation * animation : {m_OpenAnimation.Get(), m_ClosedAnimation.Get()}) {
+        if (animation) {
+            objects.emplace_back(animation);
+        }
+    }
+}
+
+void LocPassage::GetGroupKey(std::string & key) const
+{
+    key = m_OpenAnimation || HasSeparateClosedImage() || m_ClosedAnimation ? GetFullName() : std::string();
+}
+
+void LocPassage::GetDesignParts(LocObjectDesignParts & parts) const
+{
+    auto & self = const_cast<LocPassage &>(*this);
+    parts.emplace_back(new LocPassageDesignPart(self, *m_OpenImage));
+    if (HasSeparateClosedImage()) {
+        parts.emplace_back(new LocPassageDesignPart(self, *m_ClosedImage));
+    }
+}
+
+void LocPassage::Describe(std::string & text, LocLayer & layer, const LocAttributeList & attributes) const
+{
+    text = DescribeLocObject(*this, layer, attributes);
+}
+
+} // namespace TarnelCore
