@@ -8,18 +8,12 @@
 #include "game/locations/LocGraphic.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
+#include "game/services/GameExtraSettingsObserver.h"
 
 #include <utility>
 
 namespace TarnelCore {
 namespace {
-
-LocAdviceEffect::ExpertModeQuery s_ExpertModeQuery = nullptr;
-
-bool IsExpertMode()
-{
-    return s_ExpertModeQuery && s_ExpertModeQuery();
-}
 
 bool IsProcessed(const zyn::TParticleEmitter & emitter)
 {
@@ -46,11 +40,6 @@ LocAdviceEffect::LocAdviceEffect(LocObject & object, zyn::TParticleEmitter & emi
 LocAdviceEffect::~LocAdviceEffect()
 {
     m_Layer->GetLayerEvents().RemoveSink(*this);
-}
-
-void LocAdviceEffect::SetExpertModeQuery(ExpertModeQuery query)
-{
-    s_ExpertModeQuery = query;
 }
 
 bool LocAdviceEffect::IsObjectShown() const
@@ -85,7 +74,7 @@ void LocAdviceEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
 
 void LocAdviceEffect::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
 {
-    if (renderLayer == LocRenderLayerTop && m_Emitter && m_StartDelay <= 0.0f && !IsExpertMode() &&
+    if (renderLayer == LocRenderLayerTop && m_Emitter && m_StartDelay <= 0.0f && !GameExtraSettingsObserver::Instance().IsExpertMode() &&
         IsProcessed(*m_Emitter)) {
         m_Emitter->Render();
     }

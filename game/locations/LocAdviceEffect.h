@@ -18,17 +18,11 @@ class LocObject;
 // mode the advices run unseen.
 class LocAdviceEffect : public LocStoppableEffect, public LocLayerEventSink {
 public:
-    // Whether the player plays in expert mode; the game's extra settings answer it.
-    using ExpertModeQuery = bool (*)();
-
     // The emitter's own "Properties/MinStartDelay" and "MaxStartDelay" bound the delay.
     LocAdviceEffect(LocObject & object, zyn::TParticleEmitter & emitter);
     ~LocAdviceEffect() override;
     LocAdviceEffect(const LocAdviceEffect &) = delete;
     LocAdviceEffect & operator=(const LocAdviceEffect &) = delete;
-
-    // Null: never expert mode.
-    static void SetExpertModeQuery(ExpertModeQuery query);
 
     bool IsOver() const override { return !m_Emitter; }
     void Stop() override { m_Stopped = true; }

@@ -13,6 +13,7 @@
 #include "engine/particles/TParticleEmitter.h"
 #include "game/locations/DragDetectShift.h"
 #include "game/locations/LocAdviceEffect.h"
+#include "game/locations/LocDisclosureShade.h"
 #include "game/locations/LocVanishEffect.h"
 #include "game/locations/ElasticRange.h"
 #include "game/locations/LocBackground.h"
@@ -85,6 +86,7 @@ zyn::ScreenRefCounterPtr<LocationScreen> LocationScreen::Create(zyn::GameContext
         screen->DetachLocation();
         throw;
     }
+    screen->m_pDisclosureShade.reset(new LocDisclosureShade(*screen));
     return screen;
 }
 
@@ -113,6 +115,7 @@ LocationScreen::LocationScreen(zyn::GameContext & context, Location & location, 
 
 LocationScreen::~LocationScreen()
 {
+    m_pDisclosureShade.reset();
     m_pSwipeGesture->RemoveSink(*this);
     for (auto & slot : m_ShadeSlots) {
         slot.reset();

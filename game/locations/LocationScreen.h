@@ -24,6 +24,7 @@ class SwipeGesture;
 
 namespace TarnelCore {
 
+class LocDisclosureShade;
 class LocEffectList;
 class Location;
 class LocationScreenDragSentry;
@@ -177,6 +178,7 @@ private:
     std::unique_ptr<LocationSound> m_pSound;
     std::unique_ptr<LocationNightDrawer> m_pNightDrawer;
     std::array<std::unique_ptr<LocationShadeDrawer>, 3> m_ShadeSlots;
+    std::unique_ptr<LocDisclosureShade> m_pDisclosureShade;
     bool m_Pressed = false;
     zyn::PointT<int> m_PressPoint = zyn::PointT<int>(-1, -1);
     LocationScreenDragSentry * m_pDragSentry = nullptr;
