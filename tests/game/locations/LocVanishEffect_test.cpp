@@ -1,7 +1,15 @@
 // The effects of found and advised objects on a real location screen: a shop with two search
 // objects, burst and trail templates of our own particle format, a panel binding and
 // recording sinks, stepped at 60 frames a second.
+#include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/particles/TParticleEmitter.h"
+#include "engine/resources/PlayerManager.h"
+#include "engine/resources/Player.h"
+#include "game/flow/LocEffectWaitedOp.h"
+#include "game/locations/LocAdviceEffect.h"
+#include "game/locations/LocDisclosure.h"
+#include "game/locations/LocHintEffect.h"
+#include "game/locations/LocObjectFadeEffect.h"
 #include "engine/sound/GameSound.h"
 #include "game/locations/LocEffectList.h"
 #include "game/locations/LocGraphic.h"
@@ -18,12 +26,14 @@
 #include "support/OggBytes.h"
 #include "support/ParticleEffectFiles.h"
 #include "support/ScreenSetup.h"
+#include "support/TempFolder.h"
 #include "support/TestLocObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace TarnelCore {
@@ -117,13 +127,14 @@ protected:
             .Key("Position", zyn::test::PositionText(left, left + 40, 80, 120));
     }
 
-    // The project with the screen's "Effects" objects and the vanish settings.
+    // The project with the screen's "Effects" objects, the vanish settings and more of
+    // "project/Effects".
     void Show(const std::string & effects = c_AllTemplates, const std::string & vanish = std::string(),
-              const std::string & more = std::string())
+              const std::string & moreEffects = std::string())
     {
         data.WriteProjectSettings("<Screens><Location><Effects><TParticleEmitter>" + effects +
                                   "</TParticleEmitter></Effects></Location></Screens><Effects><SearchObjectVanish>" +
-                                  vanish + "</SearchObjectVanish></Effects>" + more);
+                                  vanish + "</SearchObjectVanish>" + moreEffects + "</Effects>");
         location = new Location("shop", *vocabulary, zyn::test::TestLocObjectFactory());
         location->GetGameState().ResetGameState(true);
         screen = LocationScreen::Create(*setup.context, *location, zyn::ProgressInfo::NoProgress(), nullptr);
@@ -158,6 +169,15 @@ protected:
                 return;
             }
         }
+    }
+    // Draws of one render layer type of the whole location.
+    std::size_t DrawsOf(int renderLayer) const
+    {
+        setup.renderer->BeginScene();
+        setup.renderer->ClearLogs();
+        location->GetRootLayer().Render(renderLayer);
+        setup.renderer->EndScene();
+        return setup.renderer->GetDrawLog().size();
     }
     int FrameOf(const std::string & event) const
     {
@@ -375,6 +395,209 @@ INSTANTIATE_TEST_SUITE_P(
         TimesCase{"<InflateTime>-1</InflateTime><DeflateTime>-1</DeflateTime>", 1},
         // A swell to 0 cannot be had by a factor: 0 at once.
         TimesCase{"<InflateScale>0</InflateScale>", 30}));
+
+const std::string c_Advices =
+    Emitter("Glints", "trail.pyro", "<Properties><MinStartDelay>1</MinStartDelay><MaxStartDelay>3</MaxStartDelay></Properties>") +
+    Emitter("Sparks", "trail.pyro", "<Properties><MinStartDelay>3</MinStartDelay><MaxStartDelay>1</MaxStartDelay></Properties>");
+
+TEST_F(ShopTest, AdviceDelaysAreDrawnBetweenTheirBounds)
+{
+    Show(c_Advices);
+    for (int kind : {LocAdviceGlints, LocAdviceSparks}) {
+        float lowest = 10.0f;
+        float highest = 0.0f;
+        for (int i = 0; i < 50; ++i) {
+            const RefCounterPtr<LocStoppableEffect> advice = screen->CreateAdviceEffect(Object("cup"), kind);
+            ASSERT_TRUE(advice);
+            const float delay = static_cast<LocAdviceEffect &>(*advice).GetStartDelay();
+            lowest = std::min(lowest, delay);
+            highest = std::max(highest, delay);
+        }
+        EXPECT_GE(lowest, 1.0f);
+        EXPECT_LE(highest, 3.0f);
+        EXPECT_GT(highest - lowest, 1.0f);
+    }
+}
+
+TEST_F(ShopTest, AHiddenObjectNeverStartsItsAdviceDelay)
+{
+    Show(c_Advices);
+    const RefCounterPtr<LocStoppableEffect> advice = screen->CreateAdviceEffect(Object("cup"), LocAdviceGlints);
+    auto & glints = static_cast<LocAdviceEffect &>(*advice);
+    const float delay = glints.GetStartDelay();
+    static_cast<zyn::test::TestLocObject &>(Object("cup")).GetTestState().SetHidden(true);
+    for (int i = 0; i < 240; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(glints.GetStartDelay(), delay);
+    static_cast<zyn::test::TestLocObject &>(Object("cup")).GetTestState().SetHidden(false);
+    for (int i = 0; i < 190; ++i) {
+        Frame();
+    }
+    EXPECT_LE(glints.GetStartDelay(), 0.0f);
+    EXPECT_TRUE(glints.GetEmitter()->GetEmitter().IsEmitting());
+    // Stopped, it is over once its particles have died.
+    glints.Stop();
+    glints.GetEffectEvents().AddSink(log);
+    for (int i = 0; i < 30 && !glints.IsOver(); ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(glints.IsOver());
+    EXPECT_EQ(FrameOf("over"), log.frame);
+    glints.GetEffectEvents().RemoveSink(log);
+}
+
+TEST_F(ShopTest, InExpertModeAdvicesRunUnseen)
+{
+    Show(c_Advices);
+    const RefCounterPtr<LocStoppableEffect> advice = screen->CreateAdviceEffect(Object("cup"), LocAdviceGlints);
+    for (int i = 0; i < 240; ++i) {
+        Frame();
+    }
+    EXPECT_GT(DrawsOf(LocRenderLayerTop), 0u);
+
+    RefCounterPtr<zyn::Player> player;
+    zyn::PlayerManager::Instance().CreateNewPlayer("expert", player);
+    ::mkdir(player->DataStorage().GetDataDirectory().c_str(), 0700);
+    zyn::test::WriteFileBytes(player->DataStorage().GetDataFilePath("framework"),
+                              "<framework><ExpertMode>true</ExpertMode></framework>");
+    zyn::PlayerManager::Instance().SetActivePlayer(*player);
+    Frame();
+    EXPECT_TRUE(static_cast<LocAdviceEffect &>(*advice).GetEmitter()->GetEmitter().IsAlive());
+    EXPECT_EQ(DrawsOf(LocRenderLayerTop), 0u);
+}
+
+TEST_F(ShopTest, AnEffectWaitIsDoneWhenItsEffectIsOver)
+{
+    Show();
+    const RefCounterPtr<LocObjectFadeEffect> fade(new LocObjectFadeEffect(Object("cup"), false));
+    const RefCounterPtr<LocEffectWaitedOp> wait(new LocEffectWaitedOp(*fade, "fade_cup"));
+    EXPECT_STREQ(wait->GetName(), "fade_cup");
+    EXPECT_FALSE(wait->IsDone());
+    int frames = 0;
+    while (!fade->IsOver() && frames < 60) {
+        EXPECT_FALSE(wait->IsDone());
+        Frame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 30, 1);
+    EXPECT_TRUE(wait->IsDone());
+    // An effect over before the wait begins is no wait at all.
+    const RefCounterPtr<LocObjectFadeEffect> done(new LocObjectFadeEffect(Object("cup"), false));
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(LocEffectWaitedOp(*done, "fade_cup").IsDone());
+}
+
+TEST_F(ShopTest, AHintEmitsAfterItsDelayAndStopsAtTheFind)
+{
+    Show(Emitter("Hint", "trail.pyro"));
+    zyn::RefCounterPtr<zyn::TObjectList> effects;
+    screen->GetEffectObjects(effects);
+    zyn::RefCounterPtr<zyn::TParticleEmitter> hintTemplate;
+    ASSERT_TRUE(effects->FindTypedObject("Hint", hintTemplate));
+    const RefCounterPtr<LocHintEffect> hint(new LocHintEffect(*hintTemplate, *location, Object("cup")));
+    hint->GetEmitter().SetStartDelay(0.5f);
+    hint->GetEmitter().SetEmitting(true);
+    for (int i = 0; i < 25; ++i) {
+        hint->Update(c_Frame);
+    }
+    EXPECT_EQ(DrawsOf(LocRenderUITop), 0u);
+    for (int i = 0; i < 10; ++i) {
+        hint->Update(c_Frame);
+    }
+    EXPECT_GT(DrawsOf(LocRenderUITop), 0u);
+    // Drawn above the location only.
+    for (int type = LocRenderLayerBack; type < LocRenderUITop; ++type) {
+        EXPECT_EQ(DrawsOf(type), 0u) << type;
+    }
+    const zyn::PointT<float> at = hint->GetEmitter().Placement().GetPositionTerm(zyn::e_ValueTerm::Term0);
+    EXPECT_NEAR(at.x, Object("cup").GetCenter().x, 0.01f);
+    EXPECT_NEAR(at.y, Object("cup").GetCenter().y, 0.01f);
+
+    static_cast<zyn::test::TestLocObject &>(Object("cup")).GetTestState().SetFound(true, false, std::string());
+    EXPECT_TRUE(hint->GetEmitter().IsEmitting());
+    hint->Update(c_Frame);
+    EXPECT_FALSE(hint->GetEmitter().IsEmitting());
+    // The particles of 0.2 s live on, then the hint tool may drop it.
+    EXPECT_TRUE(hint->GetEmitter().IsAlive());
+    int frames = 0;
+    while (hint->GetEmitter().IsAlive() && frames < 60) {
+        hint->Update(c_Frame);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 12, 2);
+}
+
+TEST_F(ShopTest, AShadeFadesToItsColourOverItsTimeOrAtOnce)
+{
+    Show();
+    screen->SetShade(nullptr, 0, zyn::Color(0, 0, 0, 200), 2.0f, LocRenderLocationTop);
+    EXPECT_EQ(screen->GetShade(0).GetLayer(), &location->GetRootLayer());
+    const std::pair<int, int> steps[] = {{60, 100}, {59, 198}, {1, 200}, {60, 200}};
+    for (const auto & step : steps) {
+        for (int i = 0; i < step.first; ++i) {
+            Frame();
+        }
+        EXPECT_NEAR(screen->GetShade(0).GetColor().a, step.second, 1) << log.frame;
+    }
+    EXPECT_EQ(DrawsOf(LocRenderLocationTop), 1u);
+    EXPECT_EQ(DrawsOf(LocRenderLayer), 0u);
+    // No time: there at once, before any frame.
+    screen->SetShade(nullptr, 0, zyn::Color(10, 20, 30, 40), 0.0f, LocRenderLocationTop);
+    EXPECT_EQ(screen->GetShade(0).GetColor(), zyn::Color(10, 20, 30, 40));
+    screen->SetShade(nullptr, 1, zyn::Color(0, 0, 0, 255), -1.0f, LocRenderLocationTop);
+    EXPECT_EQ(screen->GetShade(1).GetColor(), zyn::Color(0, 0, 0, 255));
+}
+
+TEST_F(ShopTest, AnOpenCloseUpShadesTheRestAndBlocksScrolling)
+{
+    Show(c_AllTemplates, std::string(),
+         "<CloseupShadeAlpha>0.5</CloseupShadeAlpha><ObjectFadeDuration>0.25</ObjectFadeDuration>");
+    LocDisclosure & box = location->GetGameState().CreateDisclosure("box", LocDisclosure::Closeup);
+    box.GetObjects().push_back("key");
+    box.SetParameters("open_sound=found");
+    box.SetOpen(true);
+    LocLayer & closeup = Object("key").GetDesign().GetLayer();
+    EXPECT_EQ(screen->GetShade(2).GetLayer(), &closeup);
+    EXPECT_EQ(screen->GetShade(2).GetRenderLayer(), LocRenderLayerBack);
+    EXPECT_EQ(location->GetHitTestBoundLayer(), &closeup);
+    EXPECT_TRUE(screen->IsScrollBlocked("disclosure"));
+    EXPECT_FALSE(screen->IsScrollEnabled());
+    bool playing = false;
+    for (const auto & cue : setup.context->GetSound().CadiEngine().GetRunningSounds()) {
+        playing = playing || cue->GetEvent() == "found";
+    }
+    EXPECT_TRUE(playing);
+    for (int i = 0; i < 15; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(screen->GetShade(2).GetColor(), zyn::Color(0, 0, 0, 128));
+
+    box.SetOpen(false);
+    EXPECT_EQ(location->GetHitTestBoundLayer(), nullptr);
+    EXPECT_TRUE(screen->IsScrollEnabled());
+    EXPECT_EQ(screen->GetShade(2).GetRenderLayer(), LocRenderLocationTop);
+    for (int i = 0; i < 15; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(screen->GetShade(2).GetColor(), zyn::Color(0, 0, 0, 0));
+}
+
+TEST_F(ShopTest, ACloseUpOpenBeforeTheScreenIsShadedAtOnce)
+{
+    Show();
+    LocDisclosure & box = location->GetGameState().CreateDisclosure("box", LocDisclosure::Closeup);
+    box.GetObjects().push_back("key");
+    box.SetOpen(true);
+    screen->GetEffects().RemoveSink(log);
+    screen->DetachLocation();
+    screen = LocationScreen::Create(*setup.context, *location, zyn::ProgressInfo::NoProgress(), nullptr);
+    screen->GetEffects().AddSink(log);
+    EXPECT_EQ(screen->GetShade(2).GetLayer(), &Object("key").GetDesign().GetLayer());
+    EXPECT_TRUE(screen->IsScrollBlocked("disclosure"));
+}
 
 } // namespace
 } // namespace TarnelCore
