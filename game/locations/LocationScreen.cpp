@@ -502,6 +502,10 @@ void LocationScreen::RenderLayerType(int renderLayer)
     const bool underLight = renderLayer <= LocRenderLocationTop && m_pNightDrawer->IsNightOn();
     const zyn::RefCounterPtr<zyn::WorldProjection> previous =
         renderer.SetWorldProjection(underLight ? &m_pNightDrawer->GetProjection() : &GetWorldProjection());
+    // What hangs on the root itself (the shades by default) comes first, as a layer's own
+    // items come before its children.
+    LocLayer & root = m_pLocation->GetRootLayer();
+    root.GetLayerEvents().Signal(&LocLayerEventSink::OnLayerRender, root, renderLayer);
     for (const auto & folder : m_pLocation->GetLevelFolders()) {
         LocLayer & level = folder->GetLayer();
         level.Render(renderLayer);
