@@ -274,11 +274,7 @@ TEST(LocationShadesDX, TheSoftwareDeviceAlsoTakesTheColourOutAtNight)
     yard.PointAt({150, 150});
     const Color reference = ReferenceLerp(c_Wall, 0.25f);
     ASSERT_NE(reference, Color::NoColor());
-    const Color spot = yard.Probe(1, {150, 150});
-    // Not yet: the spot keeps its colour on the software device (the program is not applied).
-    if (std::getenv("VELMO_EXPECT_NIGHT_DESATURATION")) {
-        EXPECT_TRUE(Near(spot, reference));
-    }
+    EXPECT_TRUE(Near(yard.Probe(1, {150, 150}), reference));
     EXPECT_TRUE(Near(yard.Probe(0, {90, 150}), Color::Black()));
     EXPECT_TRUE(Near(yard.Probe(0, {600, 450}), Color::Black()));
     // The flashlight's flag off: no darkness, tint or grey.
