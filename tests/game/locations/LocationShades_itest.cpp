@@ -15,9 +15,8 @@
 #include "support/ExclusiveDisplay.h"
 #include "support/GLSetup.h"
 #include "support/LocationData.h"
-#include "support/LocationXml.h"
+#include "support/NightYard.h"
 #include "support/OutsideTools.h"
-#include "support/PngBytes.h"
 #include "support/ScreenSetup.h"
 #include "support/TempFolder.h"
 
@@ -36,51 +35,10 @@ using zyn::Color;
 using zyn::PointT;
 using zyn::RefCounterPtr;
 
-const Color c_Wall(200, 120, 40, 255);
-const Color c_Box(40, 160, 220, 255);
+using zyn::test::c_Box;
+using zyn::test::c_Wall;
+using zyn::test::WriteYard;
 constexpr float c_Frame = 1.0f / 60.0f;
-
-// A flashlight of 200 x 200: opaque white around a transparent square of 100 x 100.
-std::string FlashlightPng()
-{
-    std::vector<std::uint8_t> pixels;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 200; ++x) {
-            const bool lit = x >= 50 && x < 150 && y >= 50 && y < 150;
-            pixels.insert(pixels.end(), {255, 255, 255, static_cast<std::uint8_t>(lit ? 0 : 255)});
-        }
-    }
-    const std::vector<std::uint8_t> png = zyn::test::EncodePng(200, 200, 6, pixels);
-    return std::string(png.begin(), png.end());
-}
-
-// The yard of 800 x 600 shown 1:1: a wall over all of it and a box at (300, 200)-(500, 400),
-// a flashlight among the screen's objects and the night's saturation.
-void WriteYard(zyn::test::LocationDataFolder & data, bool night, float saturation)
-{
-    data.Write("gfx/wall.png", zyn::test::RectPngFile(800, 600, zyn::RectT<int>(0, 0, 800, 600), c_Wall));
-    data.Write("gfx/box.png", zyn::test::RectPngFile(200, 200, zyn::RectT<int>(0, 0, 200, 200), c_Box));
-    data.Write("gfx/flashlight.png", FlashlightPng());
-    data.WriteDescription(
-        "yard", zyn::test::LayerXml("Folder", "yard")
-                    .Add(zyn::test::LayerXml("Folder", "level")
-                             .Add(zyn::test::LayerXml("Background", "wall")
-                                      .Key("ExtractId", "1")
-                                      .Key("Source", "gfx/wall")
-                                      .Key("Position", zyn::test::PositionText(0, 800, 0, 600)))
-                             .Add(zyn::test::LayerXml("Background", "box")
-                                      .Key("ExtractId", "2")
-                                      .Key("Source", "gfx/box")
-                                      .Key("Position", zyn::test::PositionText(300, 500, 200, 400)))));
-    data.WriteSettings("yard", std::string("<Dimensions>800, 600</Dimensions><OriginalDimensions>800, 600</OriginalDimensions>") +
-                                   "<NightMode>" + (night ? "true" : "false") + "</NightMode>");
-    data.WriteDocument("xml/framework.xml", "<framework/>");
-    std::ostringstream saturationText;
-    saturationText << saturation;
-    data.WriteProjectSettings("<Screens><Location><TImage><FlashlightNormal><Source>gfx/flashlight</Source>"
-                              "</FlashlightNormal></TImage></Location></Screens><Effects><FlashlightNight><Saturation>" +
-                              saturationText.str() + "</Saturation></FlashlightNight></Effects>");
-}
 
 // The yard on a screen of the context, with frames and probes through the given reader.
 class Yard {
