@@ -1,5 +1,6 @@
 // Builds a small location of the tests' object kind, with the game's multi-position search
-// and inventory objects, whose "_settings" document is the input
+// and inventory objects and passages (one with "open" and "closed" pictures and an opening
+// animation, one without), whose "_settings" document is the input
 // up to its first NUL byte; the rest is loaded as the saved state of every object. Each
 // object's settings and state must write, read and write again to the same text, and the
 // numbers a state loads must be finite.
@@ -29,6 +30,12 @@ const char * const c_Description =
     "<Group><Type>Mask</Type><Name>door</Name><ExtractId>4</ExtractId></Group>"
     "<Group><Type>SearchObject</Type><Name>cup 3</Name><ExtractId>5</ExtractId><MultiPosition>1</MultiPosition></Group>"
     "<Group><Type>Inventory</Type><Name>coin 1</Name><ExtractId>6</ExtractId><MultiPosition>1</MultiPosition></Group>"
+    "<Group><Type>LocationPassage</Type><Name>gate</Name><ExtractId>7</ExtractId>"
+    "<Group><Type>Image</Type><Name>open</Name>"
+    "<Group><Type>Animation</Type><Name>swing</Name><ExtractId>8</ExtractId>"
+    "<Group><Type>Image</Type><Name>frame</Name><Source>gfx/frame</Source></Group></Group></Group>"
+    "<Group><Type>Image</Type><Name>closed</Name></Group></Group>"
+    "<Group><Type>SubLocationPassage</Type><Name>arch</Name><ExtractId>9</ExtractId></Group>"
     "</Group></Group></Location>";
 
 } // namespace

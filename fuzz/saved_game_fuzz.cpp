@@ -1,5 +1,5 @@
 // Loads arbitrary bytes as the newest saved game "save1" of a small game (two boxes, four
-// locations, levels with a snippet), the older generations missing. A damaged save must
+// locations, levels with a snippet, three tools), the older generations missing. A damaged save must
 // make the game restart with an Exception, never crash; whatever loads or restarts must be
 // a sound state, and its own save must load again.
 #include "FuzzDataFolder.h"
@@ -43,6 +43,8 @@ void WriteGame()
                                           "<Level2><LevelName>talk</LevelName><LuaScript>--[[snippet wave\n"
                                           "Wave()\n]]</LuaScript></Level2></Location></Levels>");
     fuzz::WriteDataFile("xml/text_levels.xml", "<Levels><Location><Level1/><Level2/></Location></Levels>");
+    fuzz::WriteDataFile("xml/project.xml", "<project><Tools><tool_1><InitialAmount>2</InitialAmount></tool_1>"
+                                           "<tool_5><BlockedBy>tool_1</BlockedBy></tool_5><tool_7/></Tools></project>");
 }
 
 TarnelCore::GameState & Game()
@@ -61,6 +63,10 @@ TarnelCore::GameState & Game()
 void CheckSound(TarnelCore::GameState & game)
 {
     if (!std::isfinite(game.GetGameTime()) || game.GetGameTime() < 0.0 || game.GetCoinBalance() < 0) {
+        std::abort();
+    }
+    // Tools come only from the table.
+    if (game.GetToolManager().GetToolAmount("Hint") != 0) {
         std::abort();
     }
     const auto found = game.GetLocationManager().FindLocation(game.GetCurrentLocationName());

@@ -5,6 +5,7 @@
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FlagGuard.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/shell/Desktop.h"
 
@@ -38,18 +39,6 @@ std::string Flag(bool value)
 {
     return value ? "1" : "0";
 }
-
-// Clears a flag on every way out of a scope, exceptions included.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool & flag) : m_Flag(flag) { m_Flag = true; }
-    ~FlagGuard() { m_Flag = false; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard & operator=(const FlagGuard &) = delete;
-
-private:
-    bool & m_Flag;
-};
 
 struct SystemCursorName {
     const char * name;

@@ -7,6 +7,7 @@
 #include "engine/resources/PlayerManager.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/FlagGuard.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/screens/MessageDefinition.h"
 #include "engine/screens/ScreenManager.h"
@@ -22,19 +23,6 @@
 namespace zyn {
 
 namespace {
-
-// Sets a flag for as long as it lives, so that the screen's own changes of its controls are
-// not taken for the player's.
-class UpdatingSentry {
-public:
-    explicit UpdatingSentry(bool & flag) : m_Flag(flag) { m_Flag = true; }
-    ~UpdatingSentry() { m_Flag = false; }
-    UpdatingSentry(const UpdatingSentry &) = delete;
-    UpdatingSentry & operator=(const UpdatingSentry &) = delete;
-
-private:
-    bool & m_Flag;
-};
 
 void Show(TObject & object, bool shown)
 {
@@ -345,7 +333,7 @@ void SelectPlayerScreen::OnNewPlayer()
         return;
     }
     if (m_pNewPlayerCheckBox) {
-        const UpdatingSentry updating(m_Updating);
+        const FlagGuard updating(m_Updating);
         m_pNewPlayerCheckBox->SetChecked(false);
     }
     UpdateControls();
@@ -362,7 +350,7 @@ void SelectPlayerScreen::OnNewPlayer()
 
 void SelectPlayerScreen::UpdateControls()
 {
-    const UpdatingSentry updating(m_Updating);
+    const FlagGuard updating(m_Updating);
     if (m_pNewPlayerCheckBox && m_pNewPlayerCheckBox->IsChecked()) {
         m_pNewPlayerCheckBox->SetChecked(false);
     }

@@ -36,6 +36,7 @@ struct GameState::RestartSteps {
     const char * beginLine;
     const char * endLine;
     bool clearTrophies;
+    bool resetTools;
     bool unlockBoxes;
     bool resetBoxes;
 };
@@ -45,6 +46,7 @@ GameState::GameState(zyn::ProgressInfo progress, const LocObjectFactory & factor
       m_LevelManager(new LevelManager(progress.GetSubProgress(0.98f, 0.99f, "LevelManager"))),
       m_BoxManager(progress.GetSubProgress(0.99f, 1.0f, "BoxManager"), m_LocationManager),
       m_TrophyList(new TrophyList),
+      m_ToolManager(new GameToolManager(*this)),
       m_Stars{new GameStarFrenzy(*this), new GameStarSpecialSearch(*this), new GameStarExpertTime(*this)}
 {
     RestartGame(true);
@@ -250,12 +252,12 @@ bool GameState::ChangeCoins(std::int32_t delta)
 
 void GameState::RestartGame(bool full)
 {
-    Restart({"BEGIN GameState::RestartGame.", "END GameState::RestartGame.", full, true, false});
+    Restart({"BEGIN GameState::RestartGame.", "END GameState::RestartGame.", full, full, true, false});
 }
 
 void GameState::ResetGameState()
 {
-    Restart({"BEGIN GameState::RsetGameState.", "END GameState::ResetGameState.", true, false, true});
+    Restart({"BEGIN GameState::RsetGameState.", "END GameState::ResetGameState.", true, false, false, true});
 }
 
 void GameState::Restart(const RestartSteps & steps)
@@ -270,6 +272,9 @@ void GameState::Restart(const RestartSteps & steps)
     m_Music.clear();
     if (steps.clearTrophies) {
         m_TrophyList->ResetTrophies();
+    }
+    if (steps.resetTools) {
+        m_ToolManager->Reset();
     }
 
     const std::string start = GetStartLocationName();

@@ -13,6 +13,7 @@
 #include "game/locations/LocObjectFactory.h"
 #include "game/locations/LocationEventSink.h"
 #include "game/search/GameStar.h"
+#include "game/tools/GameToolManager.h"
 #include "game/trophies/TrophyList.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ namespace TarnelCore {
 
 // Everything of a game in progress that outlives a level: the box and location the player
 // is in, the flags and values the level scripts remember the story by, coins, play time,
-// music, the scripts' callback snippets and the trophies, with the catalogues whose locations
+// music, the scripts' callback snippets, the trophies and the tools, with the catalogues whose locations
 // keep their own progress. It is saved as "save1" of the active player, the two saves before
 // it kept as "save2" and "save3". Every change is reported to GameStateEventSink listeners.
 class GameState : public virtual zyn::RefCounter,
@@ -51,6 +52,7 @@ public:
     LevelManager & GetLevelManager() { return *m_LevelManager; }
     BoxManager & GetBoxManager() { return m_BoxManager; }
     TrophyList & GetTrophyList() { return *m_TrophyList; }
+    GameToolManager & GetToolManager() { return *m_ToolManager; }
     const Stars & GetStars() const { return m_Stars; }
     // Subscribers hear the current location's events, whichever it is.
     LocationEventRelay & GetLocationRelay() { return m_Relay; }
@@ -166,6 +168,7 @@ private:
     std::set<std::string> m_StateFlags;
     std::map<std::string, std::string> m_StateValues;
     zyn::RefCounterPtr<TrophyList> m_TrophyList;
+    zyn::RefCounterPtr<GameToolManager> m_ToolManager;
     Stars m_Stars;
     std::string m_NextLevelLocation;
     bool m_NextLevelHighlightWay = false;

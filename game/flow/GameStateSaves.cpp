@@ -96,7 +96,7 @@ void GameState::WriteState(zyn::XmlNode & root) const
                 }));
     }
     m_TrophyList->Save(*root.CreateTiChildNode("Trophies"));
-    root.CreateTiChildNode("Tools");
+    m_ToolManager->Save(*root.CreateTiChildNode("Tools"));
     for (const auto & location : m_LocationManager.GetLocations()) {
         location->GetGameState().Save(*root.CreateTiChildNode(location->GetSaveKey()));
     }
@@ -192,6 +192,7 @@ void GameState::ReadState(const zyn::XmlNode & root)
         m_StateValues[values[2 * k]] = values[2 * k + 1];
     }
     m_TrophyList->Load(root.GetTiChildNode("Trophies").Get());
+    m_ToolManager->Load(root.GetTiChildNode("Tools").Get());
     ReadLocations(root);
     ReadCallbackSnippets(root);
     m_NextLevelLocation = root.GetString("NextLevelLocation", std::string());

@@ -1,5 +1,6 @@
 #include "game/services/ActionRemarks.h"
 
+#include "engine/runtime/Random.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
 
@@ -14,7 +15,26 @@ std::string Replaced(std::string text, char from, char to)
     return text;
 }
 
+std::string JoinIds(const std::vector<std::string> & specifications)
+{
+    std::string ids;
+    for (std::size_t i = 0; i < specifications.size(); ++i) {
+        ids += (i == 0 ? "" : ",") + Replaced(specifications[i], ',', ':');
+    }
+    return ids;
+}
+
 } // namespace
+
+std::string PickActionRemark(const std::string & action, const ActionRemarks & remarks)
+{
+    const auto entry = remarks.find(action);
+    if (entry == remarks.end() || entry->second.empty()) {
+        return std::string();
+    }
+    const std::vector<std::string> & list = entry->second;
+    return list[static_cast<std::size_t>(zyn::Random::Next()) % list.size()];
+}
 
 void SaveActionRemarks(zyn::XmlNode & node, const ActionRemarks & remarks)
 {
@@ -22,14 +42,10 @@ void SaveActionRemarks(zyn::XmlNode & node, const ActionRemarks & remarks)
         if (entry.second.empty()) {
             continue;
         }
-        std::string ids;
-        for (const std::string & id : entry.second) {
-            ids += (ids.empty() ? "" : ",") + Replaced(id, ',', ':');
-        }
         zyn::RefCounterPtr<zyn::XmlNode> child;
         node.AddChild("Remarks", child);
         child->SetString("Action", entry.first);
-        child->SetString("Ids", ids);
+        child->SetString("Ids", JoinIds(entry.second));
     }
 }
 

@@ -11,14 +11,21 @@ class XmlNode;
 namespace TarnelCore {
 
 // What the story character may say about an object, by action: the empty action is a plain
-// click, any other the name of the object dropped on it. Each list holds remark ids.
+// click, any other the name of the object dropped on it. Each list holds remark
+// specifications ("id, face, font, sound"), of which one is picked at random.
 using ActionRemarks = std::map<std::string, std::vector<std::string>>;
 
+// One specification of the action's list, drawn with the engine's generator; "" when the
+// action has none.
+std::string PickActionRemark(const std::string & action, const ActionRemarks & remarks);
+
 // Writes one child "Remarks" per action whose list is not empty, in map order, with "Action"
-// and "Ids" (the ids joined by ","; a "," inside an id is kept as ":").
+// and "Ids": the specifications joined by ",", each with its own "," written as ":" so that
+// its pieces survive the join.
 void SaveActionRemarks(zyn::XmlNode & node, const ActionRemarks & remarks);
-// Empties the remarks, then reads the children of node (null: nothing). Children without
-// a usable id are skipped; a later child of the same action replaces an earlier one.
+// Empties the remarks, then reads the children of node (null: nothing). Empty pieces are
+// dropped, and so is a child left without any; a later child of the same action replaces an
+// earlier one.
 void LoadActionRemarks(ActionRemarks & remarks, const zyn::XmlNode * node);
 
 } // namespace TarnelCore

@@ -93,7 +93,7 @@ bool HaveImageMagick()
     return RunCommand("command -v convert >/dev/null && command -v compare >/dev/null") == 0;
 }
 
-void WriteHallLocation(LocationDataFolder & data)
+void WriteHallLocation(LocationDataFolder & data, const std::string & projectBody)
 {
     data.Write("gfx/readme.txt", "drawn by the test");
     Draw(data, "wall", c_HallWidth, c_HallHeight, "gray50");
@@ -116,7 +116,8 @@ void WriteHallLocation(LocationDataFolder & data)
     data.WriteDocument("xml/framework.xml", "<framework/>");
     data.WriteProjectSettings("<Effects><ObjectFadeDuration>0.5</ObjectFadeDuration></Effects><Screens><Location>"
                               "<Effects><TImage><ActivePassage><Source>gfx/marker</Source><Size>40</Size>"
-                              "</ActivePassage></TImage></Effects></Location></Screens>");
+                              "</ActivePassage></TImage></Effects></Location></Screens>" +
+                              projectBody);
     data.WriteDocument("xml/text_project.xml",
                        "<Texts><LocationNames><loc_garden><ALL>Garden</ALL></loc_garden></LocationNames></Texts>");
     data.WriteSettings("hall", "<Dimensions>400, 300</Dimensions><OriginalDimensions>400, 300</OriginalDimensions>"

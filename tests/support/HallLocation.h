@@ -36,9 +36,10 @@ bool HaveImageMagick();
 // "cursor_up"; and the passage "arch" (ExtractId 22) without children, initially open,
 // leading to "cellar" with the cursor "cursor_up". Also the second location "garden", the
 // project texts with "LocationNames/loc_garden" = "Garden", "ObjectFadeDuration" 0.5 and the
-// location screen's effect object "ActivePassage" (a TImage of gfx/marker, "Size" 40).
-// Throws when a picture cannot be drawn.
-void WriteHallLocation(LocationDataFolder & data);
+// location screen's effect object "ActivePassage" (a TImage of gfx/marker, "Size" 40);
+// projectBody goes into the project settings beside them. Throws when a picture cannot be
+// drawn.
+void WriteHallLocation(LocationDataFolder & data, const std::string & projectBody = std::string());
 
 // The hall's disclosures as "CreateDisclosure" makes them: the close-up "drawer" (objects
 // note and pen, opener knob, closer cross, "center_master=note"), the movable "shelf"

@@ -55,12 +55,13 @@ void WritePaintedLocation(LocationDataFolder & data, const std::string & name, i
     WriteLocationScreenProject(data, projectBody);
 }
 
-void WriteLocationScreenProject(LocationDataFolder & data, const std::string & projectBody)
+void WriteLocationScreenProject(LocationDataFolder & data, const std::string & projectBody,
+                                const std::string & screensBody)
 {
     data.WriteDocument("xml/framework.xml", "<framework/>");
     data.WriteProjectSettings("<Screens><Location><Effects><AdviceEffectMapping><Glints>glow</Glints>"
-                              "</AdviceEffectMapping></Effects></Location></Screens>" +
-                              projectBody);
+                              "</AdviceEffectMapping></Effects></Location>" +
+                              screensBody + "</Screens>" + projectBody);
 }
 
 LayerPainter::LayerPainter(Renderer & renderer, TarnelCore::LocLayer & layer, int index, bool codeType,

@@ -24,8 +24,10 @@ RectT<float> PaintedLayerRect(int layer);
 Color PaintedLayerColor(int layer);
 
 // The framework settings and the project settings with the described screen
-// "project/Screens/Location" (its "Effects" section mapping glints to "glow") and projectBody.
-void WriteLocationScreenProject(LocationDataFolder & data, const std::string & projectBody);
+// "project/Screens/Location" (its "Effects" section mapping glints to "glow") and projectBody;
+// screensBody goes beside the location screen inside "Screens".
+void WriteLocationScreenProject(LocationDataFolder & data, const std::string & projectBody,
+                                const std::string & screensBody = std::string());
 
 // Writes the location NAME: "levels" Folder layers "level I" under the root, each holding
 // "layersPerLevel" Background layers "layerK" (K counting over the whole location), and

@@ -4,6 +4,7 @@
 #include "engine/shell/Window.h"
 #include "game/flow/LevelScript.h"
 
+#include "support/OggBytes.h"
 #include "support/PaintedLocation.h"
 
 namespace zyn::test {
@@ -26,7 +27,22 @@ std::string TextIdOf(int index)
     return s_Others[index - 16];
 }
 
-void WriteForest(LocationDataFolder & data, const std::string & projectBody)
+bool WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::string> & events)
+{
+    if (events.empty()) {
+        return false;
+    }
+    const std::vector<unsigned char> tone = EncodeOggTone(0.5f, 440.0f, 8000);
+    data.Write("sfx/tone.ogg", std::string(tone.begin(), tone.end()));
+    std::string catalogue;
+    for (const std::string & event : events) {
+        catalogue += "<" + event + "><File1>tone.ogg</File1></" + event + ">";
+    }
+    data.Write("xml/sfx.xml", "<sfx>" + catalogue + "</sfx>");
+    return true;
+}
+
+void WriteForest(LocationDataFolder & data, const std::string & projectBody, const std::string & screensBody)
 {
     XmlElementText level = LayerXml("Folder", "level");
     for (int k = 0; k < SearchScene::c_ObjectCount; ++k) {
@@ -38,7 +54,7 @@ void WriteForest(LocationDataFolder & data, const std::string & projectBody)
     }
     data.WriteDescription("forest", LayerXml("Folder", "forest").Add(level));
     data.WriteSettings("forest", "<Dimensions>1600, 1200</Dimensions><OriginalDimensions>1600, 1200</OriginalDimensions>");
-    WriteLocationScreenProject(data, projectBody);
+    WriteLocationScreenProject(data, projectBody, screensBody);
     std::string singles;
     for (int k = 3; k < 16; ++k) {
         singles += (singles.empty() ? "" : ",") + TextIdOf(k);
@@ -59,9 +75,11 @@ void WriteForest(LocationDataFolder & data, const std::string & projectBody)
 
 } // namespace
 
-SearchScene::SearchScene(const std::string & projectBody)
+SearchScene::SearchScene(const std::string & projectBody, const std::string & screensBody,
+                         const std::vector<std::string> & soundEvents)
+    : soundWritten(WriteSoundCatalogue(game.data, soundEvents))
 {
-    WriteForest(game.data, projectBody);
+    WriteForest(game.data, projectBody, screensBody);
     game.Build();
     for (int k = 0; k < c_ObjectCount; ++k) {
         Object(k).SetTextId(TextIdOf(k));

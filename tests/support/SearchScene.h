@@ -8,6 +8,7 @@
 #include "support/ScreenSetup.h"
 
 #include <string>
+#include <vector>
 
 namespace zyn::test {
 
@@ -24,8 +25,11 @@ class SearchScene {
 public:
     static constexpr int c_ObjectCount = 20;
 
-    // projectBody goes into the project settings beside the location screen's description.
-    explicit SearchScene(const std::string & projectBody = std::string());
+    // projectBody goes into the project settings beside the location screen's description,
+    // screensBody beside that description under "project/Screens". The sound catalogue
+    // plays a short tone for each of soundEvents.
+    explicit SearchScene(const std::string & projectBody = std::string(), const std::string & screensBody = std::string(),
+                         const std::vector<std::string> & soundEvents = {});
     ~SearchScene();
     SearchScene(const SearchScene &) = delete;
     SearchScene & operator=(const SearchScene &) = delete;
@@ -44,6 +48,8 @@ public:
     void StepTo(float seconds);
 
     GameStateFixture game;
+    // Written before the screen setup, whose sound engine reads the catalogue once.
+    bool soundWritten;
     ScreenSetup setup;
     ScreenRefCounterPtr<TarnelCore::LocationScreen> screen;
 

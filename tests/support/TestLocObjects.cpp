@@ -155,6 +155,11 @@ TestLocationScreen::TestLocationScreen(GameDataFolder & data, GameContext & cont
 {
 }
 
+void TestLocationScreen::LoadEffectObjects(const std::string & path)
+{
+    effectObjects = TObjectList::Create(*this, XmlPath(path), ProgressInfo::NoProgress());
+}
+
 RefCounterPtr<TarnelCore::LocEffect> TestLocationScreen::CreateVanishEffect(TarnelCore::LocObject & object,
                                                                             bool special, const std::string & /*burst*/)
 {

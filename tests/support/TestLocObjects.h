@@ -106,14 +106,15 @@ private:
 
 // A location screen for the tests over a window-sized world: its activation flag is set by
 // the test, it makes the vanish effect the test gives it (none by default) and an advice
-// effect for every advice asked, and counts the mouse-over updates.
+// effect for every advice asked, offers the effect objects the test loads, and counts the
+// mouse-over updates.
 class TestLocationScreen : public TarnelCore::LocationInfoScreen {
 public:
     // Writes the screen's description into data first.
     TestLocationScreen(GameDataFolder & data, GameContext & context);
 
     using TarnelCore::LocationInfoScreen::SetActivationAllowed;
-    void GetEffectObjects(RefCounterPtr<TObjectList> & out) const override { out = nullptr; }
+    void GetEffectObjects(RefCounterPtr<TObjectList> & out) const override { out = effectObjects; }
     TarnelCore::LocEffectList & GetEffects() const override { return *m_Effects; }
     RefCounterPtr<TarnelCore::LocEffect> CreateVanishEffect(TarnelCore::LocObject & object, bool special,
                                                             const std::string & burstName) override;
@@ -121,7 +122,11 @@ public:
                                                                      int adviceKind) override;
     void UpdateMouseOver() override { ++mouseOverUpdates; }
 
+    // The objects of a described "Effects" section (none by default).
+    void LoadEffectObjects(const std::string & path);
+
     RefCounterPtr<TestLocEffect> vanishEffect;
+    RefCounterPtr<TObjectList> effectObjects;
     // "name:kind" per advice effect made; "name special" per vanish asked.
     std::vector<std::string> requests;
     int mouseOverUpdates = 0;

@@ -2,12 +2,15 @@
 
 #include "engine/resources/ResourceLoader.h"
 #include "game/locations/LocFolder.h"
+#include "game/locations/LocLayer.h"
 #include "game/locations/LocPassage.h"
 #include "game/locations/LocationEventRecords.h"
 
 #include "support/GameStateFixture.h"
 #include "support/LogCapture.h"
+#include "support/PngBytes.h"
 #include "support/ProgressRecorder.h"
+#include "support/ScreenSetup.h"
 #include "support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
@@ -353,6 +356,9 @@ TEST_F(GameStateTest, PassagesToTheNextLevelAreMarked)
     data.WriteDescription("glade", LayerXml("Folder", "glade")
                                        .Add(LayerXml("LocationPassage", "east").Key("Position", PositionText(0, 9, 0, 9)))
                                        .Add(LayerXml("LocationPassage", "west").Key("Position", PositionText(9, 19, 0, 9))));
+    data.Write("gfx/marker.png", zyn::test::RectPngFile(8, 8, zyn::RectT<int>(0, 0, 8, 8), zyn::Color(255, 0, 255, 255)));
+    data.WriteProjectSettings("<Screens><Location><Effects><TImage><ActivePassage><Source>gfx/marker</Source>"
+                              "</ActivePassage></TImage></Effects></Location></Screens>");
     GameState & game = Build();
     LocObjectList objects;
     Location::CollectFolderObjects(*Find("glade").GetLevelFolders()[0], objects);
@@ -370,9 +376,22 @@ TEST_F(GameStateTest, PassagesToTheNextLevelAreMarked)
     EXPECT_TRUE(east.IsMarked());
     EXPECT_FALSE(west.IsMarked());
 
-    // A passage that opens reports its change, which the game state hears and marks again.
+    // On a screen, the marker shows over the open passage that the game state marks.
+    zyn::test::ScreenSetup setup;
+    const RefCounterPtr<zyn::test::TestLocationScreen> screen = new zyn::test::TestLocationScreen(data, *setup.context);
+    screen->LoadEffectObjects("project/Screens/Location/Effects");
+    Location & glade = Find("glade");
+    glade.AttachScreen(*screen, zyn::ProgressInfo::NoProgress());
+    east.SetOpen(true, true);
+    west.SetOpen(true, true);
+    glade.GetRootLayer().Calc(1.0f / 60.0f);
+    EXPECT_TRUE(east.IsMarkerVisible());
+    EXPECT_FALSE(west.IsMarkerVisible());
+    glade.DetachScreen();
+
+    // A passage that closes reports its change, which the game state hears and marks again.
     game.SetNextLevelLocation("pier");
-    west.SetOpen(true, false);
+    west.SetOpen(false, false);
     EXPECT_FALSE(east.IsMarked());
     EXPECT_TRUE(west.IsMarked());
 }

@@ -11,6 +11,7 @@
 #include "support/GLSetup.h"
 #include "support/LocationData.h"
 #include "support/OutsideTools.h"
+#include "support/ScreenPictures.h"
 #include "support/TempFolder.h"
 #include "support/TwoLanguages.h"
 #include "support/XmlText.h"
@@ -89,27 +90,13 @@ protected:
     // The window's picture after one frame of the screen.
     std::string Screenshot(zyn::test::GLSetup & gl, LocationScreen & screen, const std::string & name) const
     {
-        screen.CalcScene();
-        EXPECT_TRUE(gl.renderer->BeginScene());
-        gl.renderer->Clear(zyn::Color(0, 0, 0, 255));
-        screen.RenderScene();
-        gl.renderer->EndScene();
-        RefCounterPtr<zyn::Image> shot;
-        gl.ReadScreen(shot);
-        gl.renderer->Display();
-        const std::string raw = folder / (name + ".rgba");
-        zyn::test::WriteFileBytes(raw, std::string(reinterpret_cast<const char *>(shot->GetPixels()),
-                                                   shot->GetPixelsBufferSize()));
         const std::string path = folder / (name + ".png");
-        Convert("-size 400x300 -depth 8 rgba:" + QuoteForShell(raw) + " -alpha off", path);
+        zyn::test::SaveScreenshot(gl, screen, c_Width, c_Height, path);
         return path;
     }
-    // The number of pixels that differ by more than the fuzz.
     static long Differences(const std::string & first, const std::string & second)
     {
-        const std::string out = zyn::test::CommandOutput("compare -metric AE -fuzz 3% " + QuoteForShell(first) + " " +
-                                                         QuoteForShell(second) + " null: 2>&1");
-        return std::stol(out);
+        return zyn::test::CountDifferentPixels(first, second);
     }
 
     zyn::test::TwoLanguages languages;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/screens/ScreenRefCounterPtr.h"
+#include "game/tools/GameTool.h"
+
+namespace TarnelCore {
+
+class LocationScreen;
+
+// The flashlight ("tool_8"): lifts the night of the location until the manager drops it.
+class GameTool8 : public GameTool {
+public:
+    explicit GameTool8(GameToolManager & manager);
+    ~GameTool8() override;
+
+    void Update(float /*dt*/, float & /*levelTimeStep*/) override {}
+    void OnCollectorChanged(HOCollector & collector) override;
+
+private:
+    zyn::ScreenRefCounterPtr<LocationScreen> m_Screen;
+};
+
+} // namespace TarnelCore

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/runtime/EventSource.h"
+#include "engine/runtime/RefCounter.h"
+#include "game/tools/GameTool.h"
+#include "game/tools/GameToolManagerEventSink.h"
+#include "game/tools/GameToolRecord.h"
+#include "game/tools/GameToolUI.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zyn {
+class XmlNode;
+}
+
+namespace TarnelCore {
+
+class GameState;
+class HOCollector;
+
+// The player's tools: the table of "project/Tools", the amount of each tool held, and the
+// tools applied to the running search. Every frame it advances them, the game time, and the
+// running level's play time by the step that the tools leave (a time freeze stops it).
+class GameToolManager : public virtual zyn::RefCounter, public zyn::EventSourceT<GameToolManagerEventSink> {
+public:
+    using Tools = std::vector<zyn::RefCounterPtr<GameTool>>;
+
+    // Reads the tool table; no tool is held until Reset or Load.
+    explicit GameToolManager(GameState & gameState);
+    ~GameToolManager() override;
+    GameToolManager(const GameToolManager &) = delete;
+    GameToolManager & operator=(const GameToolManager &) = delete;
+
+    // Each active tool hears of a new collector; none drops every active tool.
+    void SetCollector(HOCollector * collector);
+    HOCollector * GetCollector() const { return m_Collector.Get(); }
+    // In the order applied. Emptying the list ends the tools as a cleared collector does.
+    Tools & GetActiveTools() { return m_ActiveTools; }
+    const std::vector<GameToolRecord> & GetTools() const { return m_Table; }
+
+    bool CanApplyTool(const std::string & name) const;
+    // Spends a unit when the tool finds something to act on.
+    void ApplyTool(const std::string & name);
+    // Pays the cost from the coin balance; false for an unknown tool, a cost of 0 or too
+    // few coins.
+    bool BuyTool(const std::string & name);
+    // 0 for a name without an entry.
+    std::int32_t GetToolAmount(const std::string & name) const;
+
+    void Update(float dt);
+    // Every tool at its initial amount.
+    void Reset();
+    // One child per tool held, with the amount as its text.
+    void Save(zyn::XmlNode & node) const;
+    // Null: every amount is 0.
+    void Load(const zyn::XmlNode * node);
+
+    // The interface that the tools draw on, not owned; null while there is none.
+    void SetUserInterface(GameToolUI * ui) { m_UI = ui; }
+    GameToolUI * GetUserInterface() const { return m_UI; }
+    GameState & GetGameState() const { return m_GameState; }
+
+private:
+    const GameToolRecord * FindRecord(const std::string & name) const;
+    bool IsBlocked(const GameToolRecord & record) const;
+    void AdvanceTools(float dt, float & levelTimeStep);
+
+    GameState & m_GameState;
+    zyn::RefCounterPtr<HOCollector> m_Collector;
+    std::vector<GameToolRecord> m_Table;
+    std::map<std::string, std::int32_t> m_Amounts;
+    GameToolUI * m_UI = nullptr;
+    Tools m_ActiveTools;
+};
+
+} // namespace TarnelCore

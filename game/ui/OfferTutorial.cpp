@@ -1,0 +1,35 @@
+#include "game/ui/OfferTutorial.h"
+
+#include "engine/screens/ScreenManager.h"
+#include "game/flow/GameState.h"
+#include "game/services/DefaultUIBinding.h"
+#include "game/services/GameExtraSettingsObserver.h"
+#include "game/ui/TutorialPopup.h"
+
+namespace TarnelCore {
+namespace {
+
+bool IsCallerReady(const zyn::Screen * caller)
+{
+    return !caller || (!TutorialPopup::s_Showing && caller->IsActive());
+}
+
+} // namespace
+
+bool OfferTutorial(zyn::ScreenManager & manager, GameState & state, const TutorialPopup * templatePopup,
+                   const TutorialOffer & offer, PositionBinding & target)
+{
+    const std::string flag = offer.id + "_shown";
+    if (!GameExtraSettingsObserver::Instance().IsTutorialEnabled() || !templatePopup || state.GetStateFlag(flag) ||
+        !IsCallerReady(offer.caller)) {
+        return false;
+    }
+    state.SetStateFlag(flag, true);
+    const zyn::RefCounterPtr<TutorialPopup> popup = TutorialPopup::Create(std::string(), offer.direction, *templatePopup, offer.id);
+    const zyn::RefCounterPtr<UIBinding> binding(new DefaultUIBinding(&target));
+    popup->PlaceAt(binding.Get(), offer.offset);
+    manager.ShowPopupModal(*popup, false, 0.0);
+    return true;
+}
+
+} // namespace TarnelCore

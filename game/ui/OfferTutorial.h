@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/runtime/Point.h"
+
+#include <string>
+
+namespace zyn {
+class Screen;
+class ScreenManager;
+} // namespace zyn
+
+namespace TarnelCore {
+
+class GameState;
+class PositionBinding;
+class TutorialPopup;
+
+// One tutorial as a screen offers it.
+struct TutorialOffer {
+    // Its text is "Tutorial/" + id; its flag in the game state is id + "_shown".
+    std::string id;
+    // Where the target lies seen from the popup, each coordinate -1, 0 or 1.
+    zyn::PointT<int> direction;
+    // From the target to the popup's anchor, in the popup's world units.
+    zyn::PointT<float> offset;
+    // The screen that offers it: the tutorial waits while that screen is not active or
+    // another tutorial is open. Null for the few tutorials that test neither.
+    const zyn::Screen * caller = nullptr;
+};
+
+// Shows a tutorial once per saved game: nothing happens while tutorials are switched off,
+// without a template, once its flag is set, or (with a caller) while another tutorial is open
+// or the caller is not active. Otherwise the flag is set first, so that the tutorial counts as
+// shown however the popup ends, and the popup points at the target in a modal loop. True when
+// it was shown.
+bool OfferTutorial(zyn::ScreenManager & manager, GameState & state, const TutorialPopup * templatePopup,
+                   const TutorialOffer & offer, PositionBinding & target);
+
+} // namespace TarnelCore

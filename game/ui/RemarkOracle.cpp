@@ -1,0 +1,125 @@
+#include "game/ui/RemarkOracle.h"
+
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/XmlResourceLoader.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/Random.h"
+#include "game/flow/GameState.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/LocPassage.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationEventRecords.h"
+#include "game/ui/Remark.h"
+#include "game/ui/RemarkWaitedOp.h"
+
+namespace TarnelCore {
+namespace {
+
+const char * const c_WrongCombination = "WrongInventoryCombination";
+
+void LogNoCommonRemarks(const std::string & why)
+{
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, std::string("Common remarks of \"") +
+                                                           RemarkOracle::c_CommonRemarksDocument +
+                                                           "\" are not available: " + why);
+}
+
+// The root element of the common remarks' document, null when it cannot be had.
+zyn::RefCounterPtr<zyn::XmlNode> LoadCommonRemarks()
+{
+    zyn::RefCounterPtr<zyn::XmlNode> root;
+    try {
+        if (!zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx(RemarkOracle::c_CommonRemarksDocument, root, true)) {
+            LogNoCommonRemarks("the document is missing.");
+        }
+    } catch (const zyn::Exception & error) {
+        LogNoCommonRemarks(error.GetErrorMessage());
+    }
+    return root;
+}
+
+} // namespace
+
+RemarkOracle::RemarkOracle(GameState & gameState, Remark & remark) : m_GameState(&gameState), m_Remark(&remark)
+{
+    gameState.GetLocationRelay().AddSink(*this);
+}
+
+RemarkOracle::~RemarkOracle()
+{
+    m_GameState->GetLocationRelay().RemoveSink(*this);
+}
+
+void RemarkOracle::ShowCommonRemark(const std::string & kind)
+{
+    const zyn::RefCounterPtr<zyn::XmlNode> root = LoadCommonRemarks();
+    zyn::RefCounterPtr<zyn::XmlNode> common;
+    if (!root || !root->GetChild(zyn::XmlPath("Remarks/common/" + kind), common)) {
+        return;
+    }
+    const unsigned count = common->GetChildrenCount(false);
+    if (count == 0) {
+        return;
+    }
+    zyn::RefCounterPtr<zyn::XmlNode> chosen = common->GetFirstChild();
+    for (unsigned n = static_cast<unsigned>(zyn::Random::Next()) % count; n > 0; --n) {
+        chosen = chosen->GetNextSibling();
+    }
+    Speak("common/" + kind + "/" + chosen->GetName());
+}
+
+void RemarkOracle::OnObjectClickedPost(Location & location, ObjectClickInfo * info)
+{
+    if (!info || info->handled || !info->objects) {
+        return;
+    }
+    for (const zyn::RefCounterPtr<LocObject> & object : *info->objects) {
+        const std::string specification = ClickRemark(location, *object);
+        if (!specification.empty()) {
+            Speak(specification);
+            return;
+        }
+    }
+}
+
+void RemarkOracle::OnObjectCombineResult(Location &, ObjectCombineInfo * info)
+{
+    if (!info || info->result != CombineWrong) {
+        return;
+    }
+    for (const zyn::RefCounterPtr<LocObject> & object : info->hitObjects) {
+        const std::string specification = PickActionRemark(info->draggedName, object->GetActionRemarks());
+        if (!specification.empty()) {
+            Speak(specification);
+            return;
+        }
+    }
+    ShowCommonRemark(c_WrongCombination);
+}
+
+std::string RemarkOracle::ClickRemark(const Location & location, const LocObject & object)
+{
+    const auto * passage = dynamic_cast<const LocPassage *>(&object);
+    if (object.GetObjectType() != LocObjectPassage || !passage) {
+        return PickActionRemark(std::string(), object.GetActionRemarks());
+    }
+    const LocationGameState & state = location.GetGameState();
+    if (state.IsExitBlocked() && passage->GetGotoLocation() != state.GetAllowedExit()) {
+        return state.GetExitBlockArgument();
+    }
+    // A closed passage whose exit is allowed has its own reason to stay shut.
+    if (!passage->CanEnter() && passage->IsExitAllowed()) {
+        return PickActionRemark(std::string(), object.GetActionRemarks());
+    }
+    return std::string();
+}
+
+void RemarkOracle::Speak(const std::string & specification)
+{
+    // Nobody waits for the oracle's remarks.
+    zyn::RefCounterPtr<RemarkWaitedOp> waitedOp;
+    ShowRemark(*m_Remark, specification, waitedOp, false, false, 0);
+}
+
+} // namespace TarnelCore

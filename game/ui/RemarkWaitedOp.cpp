@@ -1,0 +1,22 @@
+#include "game/ui/RemarkWaitedOp.h"
+
+#include "game/ui/Remark.h"
+
+namespace TarnelCore {
+
+RemarkWaitedOp::RemarkWaitedOp(Remark & remark) : m_Remark(&remark)
+{
+    remark.AddSink(*this);
+}
+
+RemarkWaitedOp::~RemarkWaitedOp()
+{
+    m_Remark->RemoveSink(*this);
+}
+
+void RemarkWaitedOp::OnRemarkClosed(Remark &)
+{
+    m_Done = true;
+}
+
+} // namespace TarnelCore

@@ -1,0 +1,135 @@
+#include "game/ui/TutorialPopup.h"
+
+#include "engine/controls/TButton.h"
+#include "engine/controls/TCheckBox.h"
+#include "engine/graphics/view/CoordConv.h"
+#include "engine/tobjects/TObject.h"
+#include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TText.h"
+#include "game/services/GameExtraSettingsObserver.h"
+#include "game/services/ProjectText.h"
+
+namespace TarnelCore {
+namespace {
+
+char DirectionLetter(int value)
+{
+    if (value < 0) {
+        return 'M';
+    }
+    return value > 0 ? 'P' : '0';
+}
+
+} // namespace
+
+bool TutorialPopup::s_Showing = false;
+
+TutorialPopup::TutorialPopup(zyn::GameContext & context, zyn::ProgressInfo progress, const zyn::XmlPath & path)
+    : MessageScreen(context, progress, path)
+{
+}
+
+TutorialPopup::TutorialPopup(zyn::GameContext & context, const zyn::TScreenSettings & settings)
+    : MessageScreen(nullptr, context, zyn::ProgressInfo::NoProgress(), settings)
+{
+}
+
+TutorialPopup::~TutorialPopup() = default;
+
+zyn::RefCounterPtr<TutorialPopup> TutorialPopup::Create(const std::string & sound, const zyn::PointT<int> & direction,
+                                                        const TutorialPopup & templatePopup, const std::string & id)
+{
+    zyn::RefCounterPtr<TutorialPopup> popup(new TutorialPopup(templatePopup.GetContext(), templatePopup.CloneScreenSettings()));
+    const zyn::MessageDefinition message(std::string(), ProjectText("Tutorial/" + id), {}, zyn::e_MessageButton::Ok,
+                                         nullptr, sound);
+    popup->SetMessage(message, c_InsideClicks | c_OutsideClicks);
+    popup->Placement().SetCenter((direction.x + 1) * 0.5f, (direction.y + 1) * 0.5f);
+    popup->EnableArrow(direction);
+    return popup;
+}
+
+void TutorialPopup::EnableArrow(const zyn::PointT<int> & direction)
+{
+    m_Direction = direction;
+    const std::string name = std::string("Arrow") + DirectionLetter(direction.x) + DirectionLetter(direction.y);
+    zyn::RefCounterPtr<zyn::TObject> arrow;
+    if (GetObjects().FindTypedObject(name, arrow)) {
+        arrow->SetEnabled(true);
+    }
+}
+
+zyn::PointT<float> TutorialPopup::TargetPoint() const
+{
+    return GetCoordConv().WindowFloatToWorld(m_Binding->GetPosition());
+}
+
+void TutorialPopup::PlaceAt(UIBinding * binding, const zyn::PointT<float> & offset)
+{
+    m_Binding = binding;
+    if (!binding) {
+        return;
+    }
+    zyn::RectPlacement & placement = Placement();
+    placement.SetAbsoluteOrigin();
+    placement.SetTranslation(offset, zyn::e_ValueTerm::Term0);
+    placement.SetPosition(TargetPoint(), zyn::e_ValueTerm::Term0);
+}
+
+void TutorialPopup::CalcScene()
+{
+    if (m_Binding && IsActive()) {
+        Placement().SetPosition(TargetPoint(), zyn::e_ValueTerm::Term0);
+    }
+    MessageScreen::CalcScene();
+}
+
+void TutorialPopup::Recreate(zyn::ProgressInfo)
+{
+    const zyn::RefCounterPtr<TutorialPopup> replacement(new TutorialPopup(GetContext(), CloneScreenSettings()));
+    replacement->SetMessage(GetMessage(), GetClickFlags());
+    replacement->EnableArrow(m_Direction);
+    const zyn::RectPlacement & placement = Placement();
+    zyn::RectPlacement & target = replacement->Placement();
+    target.SetCenter(placement.GetCenter());
+    target.SetPositionOrigin(placement.GetPositionOrigin());
+    target.SetTranslation(placement.GetTranslationTerm(zyn::e_ValueTerm::Term0), zyn::e_ValueTerm::Term0);
+    target.SetPosition(placement.GetPositionTerm(zyn::e_ValueTerm::Term0), zyn::e_ValueTerm::Term0);
+    replacement->m_Binding = m_Binding;
+    replacement->m_BindingToken = m_BindingToken;
+    zyn::RefCounterPtr<zyn::TCheckBox> dontShow;
+    zyn::RefCounterPtr<zyn::TCheckBox> replacementDontShow;
+    if (GetObjects().FindTypedObject("DontShow", dontShow) &&
+        replacement->GetObjects().FindTypedObject("DontShow", replacementDontShow)) {
+        replacementDontShow->SetChecked(dontShow->IsChecked());
+    }
+    HandleRecreate(replacement.Get());
+}
+
+void TutorialPopup::OnInitScreenLoop(bool continued)
+{
+    MessageScreen::OnInitScreenLoop(continued);
+    s_Showing = true;
+    if (m_Binding) {
+        m_BindingToken = m_Binding->OnPopupOpened();
+    }
+}
+
+void TutorialPopup::OnQuitScreenLoop()
+{
+    MessageScreen::OnQuitScreenLoop();
+    if (m_Binding) {
+        m_Binding->OnPopupClosed(m_BindingToken);
+    }
+    zyn::RefCounterPtr<zyn::TCheckBox> dontShow;
+    if (GetObjects().FindTypedObject("DontShow", dontShow) && dontShow->IsChecked()) {
+        GameExtraSettingsObserver::Instance().SetTutorialEnabled(false);
+    }
+    s_Showing = false;
+}
+
+void TutorialPopup::HandleInsideMouseClick(const zyn::MouseInputButtonEvent &)
+{
+    QuitScreenLoop(zyn::e_ModalResult::Ok);
+}
+
+} // namespace TarnelCore

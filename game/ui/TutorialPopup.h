@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/runtime/Point.h"
+#include "engine/standard_screens/MessageScreen.h"
+#include "game/services/UIBinding.h"
+
+#include <cstdint>
+#include <string>
+
+namespace TarnelCore {
+
+// A small message with an arrow that points at one element of the interface or one location
+// object and explains it. Each screen that teaches keeps one template built from its
+// description and makes a fresh popup from the template for every tutorial. While placed on a
+// binding, the popup follows its target on every frame in which it is active.
+//
+// The description may hold an arrow per direction, "Arrow" followed by a letter for the
+// horizontal and one for the vertical direction ("M" for -1, "0", "P" for 1), and a check box
+// "DontShow" that switches all tutorials off when the popup closes with it checked.
+class TutorialPopup : public zyn::MessageScreen {
+public:
+    // Process-wide: true while a tutorial popup's loop runs, so that no other tutorial starts.
+    static bool s_Showing;
+
+    // The template, read from the description at path.
+    TutorialPopup(zyn::GameContext & context, zyn::ProgressInfo progress, const zyn::XmlPath & path);
+    ~TutorialPopup() override;
+
+    // A new popup from the template's description showing "Tutorial/" + id, not yet shown.
+    // direction: where the target lies seen from the popup, each coordinate -1, 0 or 1; the
+    // side or corner that faces the target becomes the popup's anchor.
+    static zyn::RefCounterPtr<TutorialPopup> Create(const std::string & sound, const zyn::PointT<int> & direction,
+                                                    const TutorialPopup & templatePopup, const std::string & id);
+
+    // Puts the anchor on the binding's point, moved by offset (world units of the popup), and
+    // keeps following the binding. A null binding keeps the popup where it is and lets the
+    // previous binding go.
+    void PlaceAt(UIBinding * binding, const zyn::PointT<float> & offset);
+    UIBinding * GetBinding() const { return m_Binding.Get(); }
+
+    void CalcScene() override;
+    // The replacement is a tutorial popup with this one's message, place, arrow, binding and
+    // check box, so that a loop running on it still ends as a tutorial's.
+    void Recreate(zyn::ProgressInfo progress) override;
+
+protected:
+    void OnInitScreenLoop(bool continued) override;
+    void OnQuitScreenLoop() override;
+    // A click on the popup closes it with ok.
+    void HandleInsideMouseClick(const zyn::MouseInputButtonEvent & event) override;
+
+private:
+    TutorialPopup(zyn::GameContext & context, const zyn::TScreenSettings & settings);
+
+    void EnableArrow(const zyn::PointT<int> & direction);
+    // The binding's point in the popup's world coordinates.
+    zyn::PointT<float> TargetPoint() const;
+
+    zyn::RefCounterPtr<UIBinding> m_Binding;
+    std::int32_t m_BindingToken = 0;
+    zyn::PointT<int> m_Direction;
+};
+
+} // namespace TarnelCore

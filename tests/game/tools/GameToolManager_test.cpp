@@ -1,0 +1,443 @@
+// The tool table, amounts and the tools over the real search, interface screen and cue engine.
+#include "game/tools/GameToolManager.h"
+
+#include "engine/graphics/renderer/Renderer.h"
+#include "engine/particles/DisabledParticleEffectsFile.h"
+#include "engine/particles/DisabledParticleEmitter.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
+#include "engine/screens/GameContext.h"
+#include "engine/sound/CadiSoundEngine.h"
+#include "engine/sound/GameSound.h"
+#include "engine/tobjects/TImage.h"
+#include "game/flow/GameState.h"
+#include "game/locations/LevelGameState.h"
+#include "game/search/GameStarSupport.h"
+#include "game/search/SearchPoolHOCollector.h"
+#include "game/tools/GameToolHintEffect.h"
+#include "game/ui/GameUIScreen.h"
+
+#include "support/GameStateFixture.h"
+#include "support/GameUIData.h"
+#include "support/SearchScene.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+using ::testing::ElementsAre;
+using zyn::RefCounterPtr;
+using zyn::test::SearchScene;
+
+const char c_Tools[] = "<Tools>"
+                       "<tool_1><Cost>50</Cost><InitialAmount>2</InitialAmount></tool_1>"
+                       "<tool_2><ShowObjectsCount>3</ShowObjectsCount><TimeLimit>1</TimeLimit></tool_2>"
+                       "<tool_3><Cost>0</Cost><InitialAmount>1</InitialAmount><TimeLimit>10</TimeLimit></tool_3>"
+                       "<tool_4><TimeLimit>1</TimeLimit></tool_4>"
+                       "<tool_5><RemoveObjectsCount>2</RemoveObjectsCount><StartDelay>0.5</StartDelay></tool_5>"
+                       "<tool_6><TimeLimit>1</TimeLimit></tool_6>"
+                       "<tool_7/>"
+                       "<tool_8><NightOnly>true</NightOnly><BlockedBy>tool_4, tool_6</BlockedBy></tool_8>"
+                       "</Tools>";
+
+const std::vector<std::string> c_Cues = {"hint_action", "explorer_tool", "explorer_tool_end", "timelapse",
+                                         "timefreeze",  "timefreeze_end", "bomb",             "magicwand",
+                                         "flashlight",  "flashlight_end"};
+
+class ToolLog : public GameToolManagerEventSink, public HOCollectorEventSink {
+public:
+    void OnToolApplied(GameToolManager &, const std::string & tool) override { lines.push_back("applied " + tool); }
+    void OnClickPenalty(HOCollector &) override { lines.push_back("penalty"); }
+
+    std::vector<std::string> lines;
+};
+
+// Hint particles that draw nothing and live exactly while they emit.
+class SilentHint : public GameToolHintEffect {
+public:
+    explicit SilentHint(zyn::Renderer & renderer)
+        : m_File(new zyn::DisabledParticleEffectsFile(renderer)),
+          m_Emitter(new zyn::DisabledParticleEmitter(*m_File, zyn::DisabledParticleEffectsFile::c_EmitterName))
+    {
+    }
+
+    void Update(float /*dt*/) override { ++updates; }
+    zyn::ParticleEmitter & GetEmitter() const override { return *m_Emitter; }
+    LocationScreen * GetLocationScreen() const override { return nullptr; }
+
+    int updates = 0;
+
+private:
+    RefCounterPtr<zyn::DisabledParticleEffectsFile> m_File;
+    RefCounterPtr<zyn::DisabledParticleEmitter> m_Emitter;
+};
+
+// The interface with hint particles, each kept with the name of its object.
+class HintingUIScreen : public GameUIScreen {
+public:
+    using GameUIScreen::GameUIScreen;
+
+    RefCounterPtr<GameToolHintEffect> CreateHintEffect(LocObject & object, const std::string & tool) override
+    {
+        hints.emplace_back(new SilentHint(GetRenderer()));
+        hinted.push_back(object.GetName() + " " + tool);
+        return hints.back();
+    }
+
+    std::vector<RefCounterPtr<SilentHint>> hints;
+    std::vector<std::string> hinted;
+};
+
+// A word list running on the search scene under the interface screen, its collector given
+// to the interface and to the tool manager.
+class GameToolManagerTest : public ::testing::Test {
+protected:
+    GameToolManagerTest() : scene(c_Tools, zyn::test::GameUIScreenXml(), c_Cues)
+    {
+        zyn::test::WriteGameUIData(scene.game.data);
+        ui = new GameUIScreen(*scene.setup.context, scene.State(), zyn::ProgressInfo::NoProgress());
+        collector = scene.StartTask();
+        ui->SetHOCollector(collector.Get());
+        Tools().SetCollector(collector.Get());
+        Tools().AddSink(log);
+        collector->AddSink(log);
+    }
+    ~GameToolManagerTest() override
+    {
+        collector->RemoveSink(log);
+        Tools().RemoveSink(log);
+        Tools().SetCollector(nullptr);
+        ui->SetHOCollector(nullptr);
+    }
+
+    GameToolManager & Tools() const { return scene.State().GetToolManager(); }
+    zyn::CadiSoundEngine & Cues() const { return scene.setup.context->GetSound().CadiEngine(); }
+    // The cues playing and not on their way out, and those stopped.
+    std::vector<std::string> Cues(bool finishing) const
+    {
+        std::vector<std::string> events;
+        for (const auto & cue : Cues().GetRunningSounds()) {
+            if (cue->IsFinishing() == finishing) {
+                events.push_back(cue->GetEvent());
+            }
+        }
+        return events;
+    }
+    void Give(const std::string & tool)
+    {
+        scene.State().ChangeCoins(100);
+        ASSERT_TRUE(Tools().BuyTool(tool));
+    }
+    std::vector<std::string> ActiveTools() const
+    {
+        std::vector<std::string> names;
+        for (const auto & tool : Tools().GetActiveTools()) {
+            names.push_back(tool->GetName());
+        }
+        return names;
+    }
+    int FoundCount() const
+    {
+        int found = 0;
+        for (int k = 0; k < SearchScene::c_ObjectCount; ++k) {
+            found += scene.Object(k).GetGameState().IsFound() ? 1 : 0;
+        }
+        return found;
+    }
+    // The player finds the first active object.
+    void PlayerFinds() const
+    {
+        LocObjectList active;
+        collector->GetActiveSearchObjects(active);
+        ASSERT_FALSE(active.empty());
+        active.front()->GetGameState().SetFound(true, false, std::string());
+    }
+    float PlayTime() const { return FindRunningLevelState(scene.State())->playTime; }
+    bool IsShown(const std::string & element) const
+    {
+        RefCounterPtr<zyn::TImage> image;
+        return ui->GetObjects().FindTypedObject(element, image) && image->IsEnabled();
+    }
+
+    SearchScene scene;
+    zyn::ScreenRefCounterPtr<GameUIScreen> ui;
+    RefCounterPtr<HOCollector> collector;
+    ToolLog log;
+};
+
+TEST_F(GameToolManagerTest, TheTableIsReadInOrderAndAFullRestartGivesTheInitialAmounts)
+{
+    const std::vector<GameToolRecord> & table = Tools().GetTools();
+    ASSERT_EQ(table.size(), 8u);
+    EXPECT_EQ(table[0].name, "tool_1");
+    EXPECT_EQ(table[0].cost, 50);
+    EXPECT_EQ(table[1].cost, 100);
+    EXPECT_TRUE(table[7].nightOnly);
+    EXPECT_THAT(table[7].blockedBy, ElementsAre("tool_4", "tool_6"));
+
+    EXPECT_EQ(Tools().GetToolAmount("tool_1"), 2);
+    EXPECT_EQ(Tools().GetToolAmount("tool_3"), 1);
+    EXPECT_EQ(Tools().GetToolAmount("tool_2"), 0);
+    EXPECT_EQ(Tools().GetToolAmount("tool_9"), 0);
+    Give("tool_2");
+    scene.State().RestartGame(false);
+    EXPECT_EQ(Tools().GetToolAmount("tool_2"), 1);
+    scene.State().RestartGame(true);
+    EXPECT_EQ(Tools().GetToolAmount("tool_2"), 0);
+}
+
+TEST_F(GameToolManagerTest, BuyingTakesExactlyTheCostAndACostOfNothingNeverSells)
+{
+    zyn::test::GameStateLog coins;
+    scene.State().AddSink(coins);
+    scene.State().ChangeCoins(50);
+    EXPECT_TRUE(Tools().BuyTool("tool_1"));
+    EXPECT_EQ(scene.State().GetCoinBalance(), 0);
+    EXPECT_EQ(Tools().GetToolAmount("tool_1"), 3);
+    EXPECT_FALSE(Tools().BuyTool("tool_1"));
+
+    scene.State().ChangeCoins(500);
+    EXPECT_FALSE(Tools().BuyTool("tool_3"));
+    EXPECT_FALSE(Tools().BuyTool("tool_9"));
+    EXPECT_EQ(scene.State().GetCoinBalance(), 500);
+    scene.State().RemoveSink(coins);
+    EXPECT_THAT(coins.lines, ElementsAre("Coins 50", "Coins -50", "Coins 500"));
+}
+
+TEST_F(GameToolManagerTest, AmountsOfNothingAreNotSavedAndANullNodeLoadsNothing)
+{
+    Tools().ApplyTool("tool_3");
+    RefCounterPtr<zyn::XmlNode> node;
+    zyn::XmlFactory::CreateNewRoot("Tools", node);
+    Tools().Save(*node);
+    RefCounterPtr<zyn::XmlNode> child;
+    EXPECT_FALSE(node->GetChild("tool_3", child));
+    EXPECT_EQ(node->GetChildrenCount(false), 1u);
+    EXPECT_EQ(node->GetString("tool_1", std::string()), "2");
+
+    node->SetString("tool_5", "many");
+    Tools().Load(node.Get());
+    EXPECT_EQ(Tools().GetToolAmount("tool_1"), 2);
+    EXPECT_EQ(Tools().GetToolAmount("tool_3"), 0);
+    EXPECT_EQ(Tools().GetToolAmount("tool_5"), 0);
+    Tools().Load(nullptr);
+    EXPECT_EQ(Tools().GetToolAmount("tool_1"), 0);
+}
+
+TEST_F(GameToolManagerTest, TwoHintsApplyOneAfterTheOtherAndBothRun)
+{
+    Tools().ApplyTool("tool_1");
+    Tools().ApplyTool("tool_1");
+    EXPECT_THAT(ActiveTools(), ElementsAre("tool_1", "tool_1"));
+    EXPECT_EQ(Tools().GetToolAmount("tool_1"), 0);
+    EXPECT_THAT(log.lines, ElementsAre("applied tool_1", "applied tool_1"));
+    EXPECT_FALSE(Tools().CanApplyTool("tool_1"));
+
+    // Without hint particles there is nothing to show: both end at their first update.
+    Tools().Update(0.1f);
+    EXPECT_TRUE(ActiveTools().empty());
+}
+
+TEST_F(GameToolManagerTest, ANightToolIsRefusedByDayAndBlockedToolsWait)
+{
+    Give("tool_8");
+    EXPECT_FALSE(Tools().CanApplyTool("tool_8"));
+    Tools().ApplyTool("tool_8");
+    EXPECT_EQ(Tools().GetToolAmount("tool_8"), 1);
+    EXPECT_TRUE(ActiveTools().empty());
+
+    Give("tool_4");
+    Tools().SetUserInterface(nullptr);
+    EXPECT_FALSE(Tools().CanApplyTool("tool_4"));
+    Tools().SetUserInterface(ui.Get());
+    EXPECT_TRUE(Tools().CanApplyTool("tool_4"));
+}
+
+TEST_F(GameToolManagerTest, ABombWithNothingLeftToFindKeepsItsUnit)
+{
+    Give("tool_5");
+    collector->FindAll();
+    Tools().ApplyTool("tool_5");
+    EXPECT_EQ(Tools().GetToolAmount("tool_5"), 1);
+    EXPECT_TRUE(ActiveTools().empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(GameToolManagerTest, ABombFindsItsCountOfObjectsOneIntervalApart)
+{
+    Give("tool_5");
+    Tools().ApplyTool("tool_5");
+    EXPECT_EQ(Tools().GetToolAmount("tool_5"), 0);
+    Tools().Update(0.1f);
+    EXPECT_EQ(FoundCount(), 1);
+    EXPECT_THAT(Cues(false), ElementsAre("bomb"));
+    Tools().Update(0.3f);
+    EXPECT_EQ(FoundCount(), 1);
+    Tools().Update(0.3f);
+    EXPECT_EQ(FoundCount(), 2);
+    EXPECT_TRUE(ActiveTools().empty());
+}
+
+TEST_F(GameToolManagerTest, TheLevelClockRunsSlowOrStopsWhileTheGameTimeRunsOn)
+{
+    struct Case {
+        const char * tool;
+        float playTime;
+        const char * bar;
+        const char * cue;
+        bool cueStopped;
+    };
+    // A second of tool time ends in the middle of the second frame of 0.6 s.
+    const Case cases[] = {{"tool_4", 0.3f + (0.6f - 0.4f * 0.5f), "TimeProgressBarSlow", "timelapse", true},
+                          {"tool_6", 0.0f + (0.6f - 0.4f), "TimeProgressBarFreeze", "timefreeze_end", false}};
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.tool);
+        FindRunningLevelState(scene.State())->playTime = 0.0f;
+        const double gameTime = scene.State().GetGameTime();
+        Give(c.tool);
+        Tools().ApplyTool(c.tool);
+        EXPECT_TRUE(IsShown(c.bar));
+        EXPECT_FALSE(IsShown("TimeProgressBarFull"));
+        EXPECT_TRUE(IsShown("tool_" + std::string(c.tool).substr(5)));
+        Tools().Update(0.6f);
+        Tools().Update(0.6f);
+        EXPECT_NEAR(PlayTime(), c.playTime, 1e-5f);
+        EXPECT_NEAR(scene.State().GetGameTime() - gameTime, 1.2, 1e-5);
+        EXPECT_TRUE(ActiveTools().empty());
+        EXPECT_TRUE(IsShown("TimeProgressBarFull"));
+        EXPECT_FALSE(IsShown(c.bar));
+        const std::vector<std::string> cues = Cues(c.cueStopped);
+        EXPECT_NE(std::find(cues.begin(), cues.end(), c.cue), cues.end());
+    }
+}
+
+TEST_F(GameToolManagerTest, TheWandFindsOneObjectForEachObjectThePlayerFinds)
+{
+    Give("tool_7");
+    Tools().ApplyTool("tool_7");
+    EXPECT_THAT(Cues(false), ElementsAre("magicwand"));
+    PlayerFinds();
+    EXPECT_EQ(FoundCount(), 2);
+    PlayerFinds();
+    EXPECT_EQ(FoundCount(), 4);
+    EXPECT_THAT(ActiveTools(), ElementsAre("tool_7"));
+}
+
+TEST_F(GameToolManagerTest, TheExplorerStopsTheClickPenaltyAndItsCountStartsAnewAfterIt)
+{
+    for (int click = 0; click < 3; ++click) {
+        scene.ClickScenery();
+    }
+    Tools().ApplyTool("tool_3");
+    EXPECT_FALSE(collector->IsClickPenaltyOn());
+    EXPECT_THAT(Cues(false), ElementsAre("explorer_tool"));
+    for (int click = 0; click < 6; ++click) {
+        scene.ClickScenery();
+    }
+    EXPECT_THAT(log.lines, ElementsAre("applied tool_3"));
+
+    Tools().Update(11.0f);
+    EXPECT_TRUE(ActiveTools().empty());
+    EXPECT_TRUE(collector->IsClickPenaltyOn());
+    EXPECT_THAT(Cues(true), ElementsAre("explorer_tool"));
+    EXPECT_THAT(Cues(false), ElementsAre("explorer_tool_end"));
+    for (int click = 0; click < 4; ++click) {
+        scene.ClickScenery();
+    }
+    EXPECT_THAT(log.lines, ElementsAre("applied tool_3"));
+    scene.ClickScenery();
+    EXPECT_THAT(log.lines, ElementsAre("applied tool_3", "penalty"));
+}
+
+TEST_F(GameToolManagerTest, AHintShowsTheSpecialObjectFirstThenOthersOneDelayApartUntilItsTimeIsOver)
+{
+    collector->PickSpecialObject();
+    LocObject * special = collector->GetSpecialObject();
+    ASSERT_NE(special, nullptr);
+    ui->SetHOCollector(nullptr);
+    zyn::ScreenRefCounterPtr<HintingUIScreen> hinting(
+        new HintingUIScreen(*scene.setup.context, scene.State(), zyn::ProgressInfo::NoProgress()));
+    ui = hinting.Get();
+    ui->SetHOCollector(collector.Get());
+    Give("tool_2");
+    Tools().ApplyTool("tool_2");
+
+    ASSERT_EQ(hinting->hints.size(), 3u);
+    EXPECT_EQ(hinting->hinted.front(), special->GetName() + " tool_2");
+    std::vector<float> delays;
+    for (const auto & hint : hinting->hints) {
+        delays.push_back(hint->GetEmitter().GetStartDelay());
+        EXPECT_TRUE(hint->GetEmitter().IsEmitting());
+    }
+    EXPECT_THAT(delays, ElementsAre(0.0f, 0.2f, 0.4f));
+    EXPECT_THAT(Cues(false), ElementsAre("hint_action"));
+
+    Tools().Update(0.5f);
+    EXPECT_THAT(ActiveTools(), ElementsAre("tool_2"));
+    EXPECT_TRUE(hinting->hints.back()->GetEmitter().IsEmitting());
+    Tools().Update(0.6f);
+    EXPECT_FALSE(hinting->hints.back()->GetEmitter().IsEmitting());
+    EXPECT_EQ(hinting->hints.back()->updates, 2);
+    EXPECT_TRUE(ActiveTools().empty());
+}
+
+// Drops the collector when the task is finished, as the game screen does between tasks.
+class CollectorDropper : public HOCollectorEventSink {
+public:
+    explicit CollectorDropper(GameToolManager & tools) : m_Tools(tools) {}
+    void OnTaskFinished(HOCollector &) override { m_Tools.SetCollector(nullptr); }
+
+private:
+    GameToolManager & m_Tools;
+};
+
+TEST_F(GameToolManagerTest, AToolThatFinishesTheTaskSurvivesTheToolsBeingDroppedMeanwhile)
+{
+    LocObjectList active;
+    collector->GetActiveSearchObjects(active);
+    LocObjectList listed;
+    dynamic_cast<SearchPoolHOCollector &>(*collector).GetListObjects(listed);
+    for (const auto & object : listed) {
+        if (object != active.front()) {
+            object->GetGameState().SetFound(true, false, std::string());
+        }
+    }
+    CollectorDropper dropper(Tools());
+    collector->AddSink(dropper);
+    Give("tool_5");
+    Give("tool_7");
+    Tools().ApplyTool("tool_7");
+    Tools().ApplyTool("tool_5");
+    Tools().Update(0.1f);
+    collector->RemoveSink(dropper);
+    EXPECT_TRUE(collector->IsFinished());
+    EXPECT_EQ(Tools().GetCollector(), nullptr);
+    EXPECT_TRUE(ActiveTools().empty());
+}
+
+TEST(GameToolsWithoutSoundTest, ToolsRunSilentlyWhenTheGameHasNoSound)
+{
+    SearchScene scene(c_Tools, zyn::test::GameUIScreenXml());
+    zyn::test::WriteGameUIData(scene.game.data);
+    ASSERT_FALSE(scene.setup.context->HasSound());
+    zyn::ScreenRefCounterPtr<GameUIScreen> ui(
+        new GameUIScreen(*scene.setup.context, scene.State(), zyn::ProgressInfo::NoProgress()));
+    const RefCounterPtr<HOCollector> collector = scene.StartTask();
+    GameToolManager & tools = scene.State().GetToolManager();
+    tools.SetCollector(collector.Get());
+    tools.ApplyTool("tool_3");
+    tools.Update(11.0f);
+    EXPECT_EQ(tools.GetToolAmount("tool_3"), 0);
+    EXPECT_TRUE(tools.GetActiveTools().empty());
+    tools.SetCollector(nullptr);
+}
+
+} // namespace
+} // namespace TarnelCore

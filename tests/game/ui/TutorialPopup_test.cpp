@@ -1,0 +1,254 @@
+#include "game/ui/TutorialPopup.h"
+
+#include "engine/controls/TCheckBox.h"
+#include "engine/graphics/fonts/Text.h"
+#include "engine/resources/PlayerManager.h"
+#include "engine/screens/ScreenManager.h"
+#include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TText.h"
+#include "game/services/GameExtraSettingsObserver.h"
+#include "game/ui/OfferTutorial.h"
+
+#include "support/GameStateFixture.h"
+#include "support/InGamePopupData.h"
+#include "support/ScreenSetup.h"
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+using ::testing::HasSubstr;
+using zyn::PointT;
+using zyn::RefCounterPtr;
+
+// A UI binding at a point the test moves, writing the popup's calls as lines.
+class MovableBinding : public UIBinding {
+public:
+    explicit MovableBinding(const PointT<float> & point) : point(point) {}
+    PointT<float> GetPosition() const override { return point; }
+    std::int32_t OnPopupOpened() override
+    {
+        calls.push_back("opened");
+        return 7;
+    }
+    void OnPopupClosed(std::int32_t token) override { calls.push_back("closed " + std::to_string(token)); }
+
+    PointT<float> point;
+    std::vector<std::string> calls;
+};
+
+// Ends the loop of every screen that starts one, noting whether a tutorial was showing then.
+class LoopCloser : public zyn::ScreenEventSink {
+public:
+    void OnInitScreenLoop(zyn::Screen & screen, bool) override
+    {
+        showingInside.push_back(TutorialPopup::s_Showing);
+        screen.QuitScreenLoop();
+    }
+    std::vector<bool> showingInside;
+};
+
+// The game state of the catalogue fixture and the in-game popups' data on a window of
+// 800 x 600, whose world is the window.
+class TutorialPopupTest : public ::testing::Test, public zyn::test::GameStateFixture {
+protected:
+    ~TutorialPopupTest() override
+    {
+        manager->GetScreenEvents().RemoveSink(closer);
+        manager->ReleaseScreens();
+    }
+
+    RefCounterPtr<TutorialPopup> Make(const PointT<int> & direction) const
+    {
+        return TutorialPopup::Create(std::string(), direction, *templatePopup, "hello");
+    }
+    static zyn::RectT<float> RectOf(const zyn::Screen & screen)
+    {
+        zyn::RectT<float> rect;
+        screen.GetScreenRect(rect);
+        return rect;
+    }
+    static bool IsEnabled(const TutorialPopup & popup, const std::string & name)
+    {
+        RefCounterPtr<zyn::TObject> object;
+        popup.GetObjects().GetTypedObject(name, object);
+        return object->IsEnabled();
+    }
+    void Frame(zyn::Screen & screen) const
+    {
+        setup.AdvanceClocks(1.0f / 60);
+        screen.CalcScene();
+    }
+
+    bool written = (zyn::test::WriteInGamePopupData(data), true);
+    zyn::test::ScreenSetup setup;
+    RefCounterPtr<zyn::ScreenManager> manager{new zyn::ScreenManager(*setup.context, nullptr)};
+    RefCounterPtr<TutorialPopup> templatePopup{new TutorialPopup(*setup.context, zyn::ProgressInfo::NoProgress(),
+                                                                 zyn::XmlPath("project/Screens/GameUI/TutorialPopup"))};
+    LoopCloser closer;
+};
+
+// The side or corner facing the target lies on the bound point, moved by the offset, and the
+// arrow of the direction is the only one shown.
+TEST_F(TutorialPopupTest, TheDirectionChoosesTheAnchorAndTheArrow)
+{
+    struct Case {
+        PointT<int> direction;
+        const char * arrow;
+        PointT<float> anchorShare;
+    };
+    const std::vector<std::string> arrows = {"ArrowM0", "Arrow0M", "ArrowPP"};
+    for (const Case & c : {Case{{0, -1}, "Arrow0M", {0.5f, 0.0f}}, Case{{1, 1}, "ArrowPP", {1.0f, 1.0f}},
+                           Case{{-1, 0}, "ArrowM0", {0.0f, 0.5f}}}) {
+        SCOPED_TRACE(c.arrow);
+        const RefCounterPtr<TutorialPopup> popup = Make(c.direction);
+        const RefCounterPtr<MovableBinding> binding(new MovableBinding(PointT<float>(400, 300)));
+        popup->PlaceAt(binding.Get(), PointT<float>(10, 20));
+        const zyn::RectT<float> rect = RectOf(*popup);
+        EXPECT_FLOAT_EQ(rect.left + rect.GetWidth() * c.anchorShare.x, 410.0f);
+        EXPECT_FLOAT_EQ(rect.top + rect.GetHeight() * c.anchorShare.y, 320.0f);
+        for (const std::string & arrow : arrows) {
+            EXPECT_EQ(IsEnabled(*popup, arrow), arrow == c.arrow) << arrow;
+        }
+        RefCounterPtr<zyn::TText> message;
+        popup->GetObjects().GetTypedObject("Message", message);
+        EXPECT_EQ(message->GetText().GetText(), "Hello");
+    }
+    // The template itself keeps its arrows as described.
+    EXPECT_FALSE(IsEnabled(*templatePopup, "ArrowPP"));
+}
+
+// While active, every frame takes the target's new point; an inactive popup stays.
+TEST_F(TutorialPopupTest, FollowsItsTargetOnlyWhileActive)
+{
+    const RefCounterPtr<TutorialPopup> popup = Make(PointT<int>(0, -1));
+    const RefCounterPtr<MovableBinding> binding(new MovableBinding(PointT<float>(400, 300)));
+    popup->PlaceAt(binding.Get(), PointT<float>());
+    popup->SetActive(true);
+    binding->point = PointT<float>(300, 200);
+    Frame(*popup);
+    EXPECT_FLOAT_EQ(RectOf(*popup).top, 200.0f);
+
+    popup->SetActive(false);
+    binding->point = PointT<float>(500, 400);
+    Frame(*popup);
+    EXPECT_FLOAT_EQ(RectOf(*popup).top, 200.0f);
+    popup->SetActive(true);
+    Frame(*popup);
+    EXPECT_FLOAT_EQ(RectOf(*popup).top, 400.0f);
+}
+
+// The loop tells the binding when it opens and closes, with its token, and the shared flag
+// is set exactly in between.
+TEST_F(TutorialPopupTest, TheLoopSetsTheShowingFlagAndTellsTheBinding)
+{
+    const RefCounterPtr<TutorialPopup> popup = Make(PointT<int>(1, 0));
+    const RefCounterPtr<MovableBinding> binding(new MovableBinding(PointT<float>(400, 300)));
+    popup->PlaceAt(binding.Get(), PointT<float>());
+    EXPECT_FALSE(TutorialPopup::s_Showing);
+    popup->InitScreenLoop(false);
+    EXPECT_TRUE(TutorialPopup::s_Showing);
+    EXPECT_EQ(popup->GetModalResult(), zyn::e_ModalResult::Cancel);
+    popup->QuitScreenLoop();
+    EXPECT_FALSE(TutorialPopup::s_Showing);
+    EXPECT_EQ(binding->calls, (std::vector<std::string>{"opened", "closed 7"}));
+}
+
+// Rebuilt while its loop runs (a reload of the screens), the popup stays a tutorial with its
+// place, arrow, binding and check box, and the end of its loop still clears the shared flag
+// and tells the binding.
+TEST_F(TutorialPopupTest, ARebuiltPopupStaysATutorial)
+{
+    const RefCounterPtr<TutorialPopup> popup = Make(PointT<int>(1, 1));
+    const RefCounterPtr<MovableBinding> binding(new MovableBinding(PointT<float>(400, 300)));
+    popup->PlaceAt(binding.Get(), PointT<float>(5, 5));
+    RefCounterPtr<zyn::TCheckBox> box;
+    popup->GetObjects().GetTypedObject("DontShow", box);
+    box->SetChecked(true);
+    popup->SetActive(true);
+    popup->InitScreenLoop(false);
+    const zyn::ScreenRefCounterPtr<zyn::Screen> held(popup.Get());
+    popup->Recreate(zyn::ProgressInfo::NoProgress());
+
+    auto * replacement = dynamic_cast<TutorialPopup *>(held.Get());
+    ASSERT_NE(replacement, nullptr);
+    ASSERT_NE(replacement, popup.Get());
+    EXPECT_EQ(RectOf(*replacement), RectOf(*popup));
+    EXPECT_TRUE(IsEnabled(*replacement, "ArrowPP"));
+    EXPECT_TRUE(replacement->IsActive());
+    binding->point = PointT<float>(200, 100);
+    Frame(*replacement);
+    EXPECT_FLOAT_EQ(RectOf(*replacement).bottom, 105.0f);
+    replacement->QuitScreenLoop();
+    EXPECT_FALSE(TutorialPopup::s_Showing);
+    EXPECT_EQ(binding->calls, (std::vector<std::string>{"opened", "closed 7"}));
+    EXPECT_FALSE(GameExtraSettingsObserver::Instance().IsTutorialEnabled());
+}
+
+// "DontShow" checked at closing switches tutorials off in the player's document on disk;
+// unchecked leaves them on.
+TEST_F(TutorialPopupTest, ClosingWithDontShowCheckedSwitchesTutorialsOffForThePlayer)
+{
+    RefCounterPtr<zyn::Player> player;
+    zyn::PlayerManager::Instance().CreateNewPlayer("Ann", player);
+    zyn::PlayerManager::Instance().SetActivePlayer(*player);
+    for (const bool checked : {false, true}) {
+        const RefCounterPtr<TutorialPopup> popup = Make(PointT<int>(0, 1));
+        RefCounterPtr<zyn::TCheckBox> box;
+        popup->GetObjects().GetTypedObject("DontShow", box);
+        box->SetChecked(checked);
+        popup->InitScreenLoop(false);
+        popup->QuitScreenLoop();
+        EXPECT_EQ(GameExtraSettingsObserver::Instance().IsTutorialEnabled(), !checked);
+    }
+    const std::string file = zyn::test::ReadFileBytes(player->DataStorage().GetDataFilePath("framework"));
+    EXPECT_THAT(file, HasSubstr("<TutorialEnabled>false</TutorialEnabled>"));
+}
+
+// The common caller steps: each test that refuses leaves the flag alone; a shown tutorial
+// sets its flag before its loop and is not offered again.
+TEST_F(TutorialPopupTest, OfferTutorialShowsEachTutorialOnce)
+{
+    GameState & state = Build();
+    manager->GetScreenEvents().AddSink(closer);
+    const RefCounterPtr<MovableBinding> target(new MovableBinding(PointT<float>(400, 300)));
+    const RefCounterPtr<zyn::test::ProbeScreen> caller(new zyn::test::ProbeScreen(*setup.context, "caller"));
+    caller->SetActive(true);
+    const TutorialOffer offer{"hello", PointT<int>(0, 1), PointT<float>(), caller.Get()};
+    const auto offerWith = [&](const TutorialPopup * popup, const TutorialOffer & o) {
+        return OfferTutorial(*manager, state, popup, o, *target);
+    };
+
+    EXPECT_FALSE(offerWith(nullptr, offer));
+    caller->SetActive(false);
+    EXPECT_FALSE(offerWith(templatePopup.Get(), offer));
+    caller->SetActive(true);
+    TutorialPopup::s_Showing = true;
+    EXPECT_FALSE(offerWith(templatePopup.Get(), offer));
+    TutorialPopup::s_Showing = false;
+    GameExtraSettingsObserver::Instance().SetTutorialEnabled(false);
+    EXPECT_FALSE(offerWith(templatePopup.Get(), offer));
+    GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
+    EXPECT_FALSE(state.GetStateFlag("hello_shown"));
+    EXPECT_TRUE(closer.showingInside.empty());
+
+    EXPECT_TRUE(offerWith(templatePopup.Get(), offer));
+    EXPECT_TRUE(state.GetStateFlag("hello_shown"));
+    EXPECT_FALSE(offerWith(templatePopup.Get(), offer));
+    EXPECT_EQ(closer.showingInside, std::vector<bool>{true});
+    EXPECT_FALSE(TutorialPopup::s_Showing);
+
+    // Without a caller neither another open tutorial nor activity counts.
+    TutorialPopup::s_Showing = true;
+    EXPECT_TRUE(offerWith(templatePopup.Get(), TutorialOffer{"other", PointT<int>(1, 1), PointT<float>(), nullptr}));
+    EXPECT_FALSE(TutorialPopup::s_Showing);
+}
+
+} // namespace
+} // namespace TarnelCore

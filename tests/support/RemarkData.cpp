@@ -1,0 +1,85 @@
+#include "support/RemarkData.h"
+
+#include "engine/resources/ResourceLoader.h"
+
+#include "support/OutsideTools.h"
+#include "support/TestPictures.h"
+
+#include <stdexcept>
+
+namespace zyn::test {
+namespace {
+
+std::string Picture(const std::string & size, const std::string & colour, const std::string & file)
+{
+    return " \\( -size " + size + " xc:'" + colour + "' -write " + QuoteForShell("PNG32:" + file) + " +delete \\)";
+}
+
+} // namespace
+
+std::string RemarkBubbleXml()
+{
+    return std::string("<GameUI><RemarkUI>"
+                       "<Width>400</Width><Height>200</Height><Position>center</Position><Center>center</Center>"
+                       "<BackgroundColor>E6D2A0</BackgroundColor>"
+                       "<CadiAppearEvent>remark_appear</CadiAppearEvent><OffsetBottom>30</OffsetBottom>"
+                       "<Placeholder><Face><Position>left 10, top 10</Position></Face></Placeholder>"
+                       "<TObjects><TText><Message><Source>gfx/fonts/Fixed</Source><WordWrap>0</WordWrap>"
+                       "<Position>left 60, top 10</Position><Width>330</Width><Height>20</Height></Message>"
+                       "</TText></TObjects>"
+                       "</RemarkUI></GameUI>");
+}
+
+std::string SelectLocationXml(int entriesCount, const std::string & offsetEntries, bool withCancel)
+{
+    return "<Popups><SelectLocation>"
+           "<Width>400</Width><Height>400</Height><Position>center</Position><Center>center</Center>"
+           "<EntriesCount>" +
+           std::to_string(entriesCount) + "</EntriesCount>" +
+           (offsetEntries.empty() ? std::string() : "<OffsetEntries>" + offsetEntries + "</OffsetEntries>") +
+           "<TObjects>"
+           "<TCheckBox><Entry><Source>gfx/entry</Source><Position>abs 10, abs 10</Position></Entry></TCheckBox>"
+           "<TText><Entry><Source>gfx/fonts/Fixed</Source><WordWrap>0</WordWrap><Position>abs 40, abs 10</Position>"
+           "<Width>200</Width><Height>20</Height></Entry></TText>"
+           "<TButton>"
+           "<OK><Source>gfx/buttons/ok</Source><Position>abs 10, abs 360</Position></OK>" +
+           (withCancel ? "<Cancel><Source>gfx/buttons/cancel</Source><Position>abs 100, abs 360</Position></Cancel>"
+                       : "") +
+           "<ScrollUp><Source>gfx/buttons/up</Source><Position>abs 300, abs 10</Position></ScrollUp>"
+           "<ScrollDown><Source>gfx/buttons/down</Source><Position>abs 300, abs 300</Position></ScrollDown>"
+           "</TButton>"
+           "<TSlider><Slider><Source>gfx/thumb</Source><Position>abs 300, abs 60</Position>"
+           "<Width>20</Width><Height>200</Height></Slider></TSlider>"
+           "</TObjects></SelectLocation></Popups>";
+}
+
+std::string RemarkText(const std::string & name, const std::string & text)
+{
+    return "<" + name + "><EN>" + text + "</EN></" + name + ">";
+}
+
+void WriteRemarkResources(const GameDataFolder & data, const std::string & remarksBody)
+{
+    data.Write("xml/text_project.xml", TextDocument("<Remarks>" + remarksBody + "</Remarks>"));
+    const std::string gfx = data.Path() + "/GameData/gfx/";
+    std::string command = "mkdir -p " + QuoteForShell(gfx + "project/game/story") + " " + QuoteForShell(gfx + "buttons") +
+                          " && convert";
+    command += Picture("40x40", c_FaceColour, gfx + "project/game/story/face1.png");
+    command += Picture("20x20", "rgb(90,90,90)", gfx + "entry_false_s.png");
+    command += Picture("20x20", "rgb(0,200,200)", gfx + "entry_true_s.png");
+    command += Picture("20x20", "rgb(200,0,0)", gfx + "thumb_s.png");
+    for (const char * button : {"ok", "cancel", "up", "down"}) {
+        for (const char * state : {"_s", "_m", "_p"}) {
+            command += Picture("80x30", "rgb(0,160,0)", gfx + "buttons/" + button + state + ".png");
+        }
+    }
+    command += " xc:none null:";
+    if (RunCommand(command) != 0) {
+        throw std::runtime_error("ImageMagick could not make the pictures: " + command);
+    }
+    WriteFixedFont(data, "gfx/fonts/Fixed", PrintableAscii());
+    WriteFixedFont(data, "gfx/fonts/Wide", PrintableAscii());
+    ResourceLoader::Instance().SetLanguageId("EN");
+}
+
+} // namespace zyn::test
