@@ -31,6 +31,8 @@ public:
 
     void Update(float frameTime);
     zyn::ParticleEmitter & GetEmitter() const;
+    // The screen that shows the object; null when it is no location screen.
+    LocationScreen * GetLocationScreen() const { return m_Screen.Get(); }
 
     void OnLayerRender(LocLayer & layer, int renderLayer) override;
 

@@ -498,6 +498,7 @@ TEST_F(ShopTest, AHintEmitsAfterItsDelayAndStopsAtTheFind)
     zyn::RefCounterPtr<zyn::TParticleEmitter> hintTemplate;
     ASSERT_TRUE(effects->FindTypedObject("Hint", hintTemplate));
     const RefCounterPtr<LocHintEffect> hint(new LocHintEffect(*hintTemplate, *location, Object("cup")));
+    EXPECT_EQ(hint->GetLocationScreen(), screen.Get());
     hint->GetEmitter().SetStartDelay(0.5f);
     hint->GetEmitter().SetEmitting(true);
     for (int i = 0; i < 25; ++i) {
