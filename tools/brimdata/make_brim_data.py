@@ -710,7 +710,7 @@ def flying_text(text_id):
 
 
 def tools_node():
-    """The hint (1), the object remover (5) and the sparkle finder (8), each with its effects."""
+    """The hint (1), the object remover (5) and the flashlight (8), each with its effects."""
     effects = {
         "tool_1": [],
         "tool_5": flying_text("Tools/tool_5/Effect"),
@@ -787,12 +787,16 @@ def trophy_room(data):
     data.plain("gfx/trophies/frame", (80, 80), "rgb(200,170,60)")
     data.plain("gfx/trophies/dot", (12, 12), "rgb(200,200,200)")
     data.plain("gfx/trophies/activedot", (12, 12), "rgb(255,80,0)")
+    # Two columns of three trophies make a page; the icons of the next page wait outside the
+    # window, to the right.
     texts = [text_object("IconsInsertPos", "left 0, top 0", 10, 10, text=""),
-             text_object("IconCaption", "left 100, top 100", 220, 20),
-             text_object("IconText", "left 100, top 100", 220, 40),
+             text_object("IconCaption", "left 140, top 80", 220, 20),
+             text_object("IconText", "left 140, top 80", 220, 40),
              text_object("Numbers", "left 20, top 20", 200, 20)]
     return node("TrophyRoom", K(BackgroundColor="303040"),
-                node("Properties", K(ColumnsCount=2, RowsCount=3, XStep=360, YStep=140, CapTextOffset=6)),
+                node("Properties", K(ColumnsCount=2, RowsCount=3, XStep=360, YStep=140, CaptionYOffset=0,
+                                     CapTextOffset=6, DotOffset=24, PageSlideTime=0.4, NotCollectedAlpha=0.5,
+                                     Window="40, 60, 760, 500")),
                 E("TObjects", node("TText", texts),
                   node("TImage", [node("Icon", K(Source=TROPHY_ATLAS, Position="left 60, top 80")),
                                   node("Dot", K(Source="gfx/trophies/dot", Position="left 394, top 520")),
@@ -800,6 +804,18 @@ def trophy_room(data):
                   node("TButton", [button(data, "TrophyRoom", "Left", 300, 540, size=(40, 34)),
                                    button(data, "TrophyRoom", "Right", 460, 540, size=(40, 34)),
                                    button(data, "TrophyRoom", "Close", 660, 540)])))
+
+
+def location_effects(data):
+    """The location screen's effect objects: the vanish bursts and trails of found objects, the
+    advice sparkles, and the marker of a passage that leads on."""
+    data.plain("gfx/locations/marker", (40, 40), "rgb(255,255,255)", ">")
+    emitters = [node(name, K(Source=source, Position="abs 0, abs 0")) for name, source in
+                (("SearchObjectVanishBang", "fx/found.pyro"), ("SearchObjectVanishByTool_tool_5", "fx/award.pyro"),
+                 ("SearchObjectFoundTrail", "fx/trail.pyro"), ("SpecialSearchObjectFoundTrail", "fx/trail.pyro"),
+                 ("glow", "fx/hint.pyro"), ("Sparks", "fx/found.pyro"))]
+    return E("Effects", E("AdviceEffectMapping", E("Glints", "glow")), node("TParticleEmitter", emitters),
+             node("TImage", [node("ActivePassage", K(Source="gfx/locations/marker", Size=40, MaxScale=3))]))
 
 
 def project_xml(data):
@@ -812,14 +828,19 @@ def project_xml(data):
     # The flashlight that lights a location in night mode: bright in the middle, dark outside.
     data.picture("gfx/locations/flashlight", (256, 256), lambda size: [
         "-size", "%dx%d" % size, "radial-gradient:white-black", "-alpha", "copy", "-fill", "white", "-colorize", "100"])
-    location = node("Location", K(BackgroundColor="000000"),
-                    E("Effects", E("AdviceEffectMapping", E("Glints", "glow"))),
+    location = node("Location", K(BackgroundColor="000000"), location_effects(data),
                     E("TImage", node("FlashlightNormal", K(Source="gfx/locations/flashlight"))))
     screens = node("Screens", game_ui(data), location, E("Game", E("Cache")), choose_box(data), choose_level(data))
     tool_popup, tooltips = tool_popups(data)
     popups = in_game_popups(data) + pause_popups(data) + [tools_shop(data), trophy_icon_popup(), award_popup(data),
                                                           tool_popup]
-    effects = E("Effects", node("FlashlightNight", K(Saturation=0.3)))
+    # A found object swells, shrinks and fades, then bursts and sends a trail to the panel.
+    vanish = node("SearchObjectVanish", K(ZOrderTop=1, InflateScale=1.5, DeflateScale=0.2, InflateTime=0.3,
+                                          DeflateTime=0.3, InflateRotationSpeed=40, DeflateRotationSpeed=40,
+                                          TrailSpeed=900))
+    hints = node("HintEffect", [node(tool, K(Source="fx/hint.pyro", Position="abs 0, abs 0")) for tool in ("tool_1",)])
+    effects = E("Effects", node("FlashlightNight", K(Saturation=0.3)), vanish, hints,
+                node("LocationFade", K(DefaultFadeDuration=0.5)))
     project = node("project", screens, node("Popups", popups), tooltips, effects, location_parameters, parameters,
                    tools_node(), trophies_node(data))
     data.write_xml("GameData/xml/project.xml", project)
@@ -947,8 +968,10 @@ def write_location(data, ids, vocabulary, name, title, objects, scene):
     return search_ids
 
 
-SCENE_SCRIPT = """-- The attic: the lights come up, the keeper speaks, the lantern appears and the door opens
-FadeIn(1)
+# The level scripts carry no comments: the engine's XML reader condenses a text's white space,
+# so the script arrives as one line, and a "--" comment would swallow everything after it.
+# The attic: the lights come up, the keeper speaks, the lantern appears and the door opens.
+SCENE_SCRIPT = """FadeIn(1)
 WaitOp()
 Remark("attic_hello,keeper", true)
 WaitOp()
@@ -960,8 +983,8 @@ RunHOTask()
 WaitOp()
 """
 
-PLAIN_SCRIPT = """-- Search the listed objects, then the level is solved
-RunHOTask()
+# Search the listed objects, then the level is solved.
+PLAIN_SCRIPT = """RunHOTask()
 WaitOp()
 """
 
@@ -1024,7 +1047,7 @@ TOOL_TEXTS = {
     "tool_1": (("Hint", "Tipp"), ("Shows one object.", "Zeigt ein Ding."), {}),
     "tool_5": (("Sweeper", "Besen"), ("Finds three objects.", "Findet drei Dinge."),
                {"Effect": ("Three are gone!", "Drei sind weg!")}),
-    "tool_8": (("Sparkle", "Funkeln"), ("Makes the objects glint.", "Lässt die Dinge funkeln."), {}),
+    "tool_8": (("Flashlight", "Taschenlampe"), ("Lights up the dark.", "Erhellt das Dunkel."), {}),
 }
 # The tutorials the game offers, by their ids.
 TUTORIALS = {name: (english, german) for name, english, german in [
@@ -1132,7 +1155,7 @@ def write_texts(data, location_texts):
 CUES = ["choose_menu", "click_arrow", "move_slidecontrol", "open_sound", "close_sound", "location_locked",
         "location_unlocked", "achievement", "get_coins", "spend_coins", "points_display", "points_count",
         "points_final", "penalty_on", "penalty_off", "hint_action", "explorer_tool", "explorer_tool_end",
-        "flashlight_end", "timelapse", "timefreeze", "timefreeze_end", "experttime_runningout", "experttime_over",
+        "flashlight", "flashlight_end", "timelapse", "timefreeze", "timefreeze_end", "experttime_runningout", "experttime_over",
         "frenzy_active", "starred_item", "bomb", "ho_done", "remark_appear"]
 MUSIC = ["gamemusic_menu", "gamemusic_level"]
 ENVIRONMENTS = ["locenv_mill", "locenv_harbour", "locenv_attic"]
@@ -1170,6 +1193,10 @@ EFFECTS = {
     "fx/found.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter sparkle\n  blend add\n  burst 30\n  rate 0\n"
                      "  life 0.4 0.8\n  speed 60 120\n  size 6 1\n  color 1 0.9 0.3 1 1 0.3 0 0\n  duration 0.2\n"
                      "  seed 7\nend\n",
+    "fx/trail.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter trail\n  blend add\n  rate 60\n  life 0.2 0.4\n"
+                     "  speed 5 20\n  size 5 1\n  color 1 1 0.6 1 1 0.6 0 0\n  duration 1.5\n  seed 13\nend\n",
+    "fx/hint.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter glint\n  blend add\n  rate 25\n  life 0.4 0.8\n"
+                    "  speed 10 40\n  size 8 1\n  color 1 1 1 1 0.6 0.8 1 0\n  duration 2\n  seed 17\nend\n",
     "fx/solved.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter stars\n  burst 60\n  rate 20\n  life 0.6 1.2\n"
                       "  speed 80 160\n  size 10 2\n  color 1 1 1 1 0.5 0.5 1 0\n  duration 1\n  seed 3\nend\n",
 }

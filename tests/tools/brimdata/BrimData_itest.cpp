@@ -34,13 +34,20 @@
 #include "game/locations/LocObject.h"
 #include "game/locations/LocPassage.h"
 #include "game/locations/LocVocabulary.h"
+#include "game/locations/LocationScreen.h"
 #include "game/ui/ClickPenaltyPopup.h"
+#include "game/ui/GameAwardPopup.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/LevelSolvedPopup.h"
 #include "game/ui/RemarkMessageScreen.h"
 #include "game/ui/SelectLocationScreen.h"
 #include "game/ui/ToolsShopPopup.h"
+#include "game/ui/TrophyIconPopup.h"
+#include "game/ui/TrophyRoomScreen.h"
 #include "game/ui/TutorialPopup.h"
+#include "engine/particles/TParticleEmitter.h"
+#include "engine/tobjects/TImage.h"
+#include "engine/tobjects/TObjectList.h"
 
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
@@ -282,6 +289,25 @@ protected:
         return *m_pTutorial;
     }
 
+    TarnelCore::TrophyList & Trophies()
+    {
+        if (!m_pTrophies) {
+            m_pTrophies = new TarnelCore::TrophyList;
+        }
+        return *m_pTrophies;
+    }
+
+    // The first trophy of the list that is modal (the award popup's) or not (the icon popup's).
+    const TarnelCore::TrophyInfo & TrophyThatIs(bool modal)
+    {
+        for (const auto & trophy : Trophies().GetTrophies()) {
+            if (trophy->IsModal() == modal) {
+                return *trophy;
+            }
+        }
+        throw std::runtime_error("no such trophy");
+    }
+
     TarnelCore::GameState & State()
     {
         if (!m_pState) {
@@ -296,6 +322,7 @@ protected:
 
 private:
     RefCounterPtr<TarnelCore::GameState> m_pState;
+    RefCounterPtr<TarnelCore::TrophyList> m_pTrophies;
     RefCounterPtr<TarnelCore::TutorialPopup> m_pTutorial;
 };
 
@@ -346,6 +373,18 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
          [&] { return RefCounterPtr<Screen>(new TarnelCore::GameScreen(*manager, State(), ProgressInfo::NoProgress())); }},
         {"game interface",
          [&] { return RefCounterPtr<Screen>(new TarnelCore::GameUIScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
+        {"trophy room",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::TrophyRoomScreen(*setup.context, ProgressInfo::NoProgress(), Trophies())); }},
+        {"award",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameAwardPopup(*setup.context, TrophyThatIs(true))); }},
+        {"trophy icon",
+         [&] {
+             const RefCounterPtr<TarnelCore::TrophyIconPopup> popup(new TarnelCore::TrophyIconPopup(
+                 *setup.context, ProgressInfo::NoProgress(),
+                 TScreenSettings(XmlPath(TarnelCore::TrophyIconPopup::c_Path), e_TScreenType::Popup, nullptr)));
+             popup->Present(*manager, TrophyThatIs(false));
+             return RefCounterPtr<Screen>(popup.Get());
+         }},
     };
     for (const auto & screen : screens) {
         SCOPED_TRACE(screen.name);
@@ -376,8 +415,8 @@ TEST_F(BrimDataTest, DescriptionsOfScreensStillToComeBuildAsPlainScreens)
         const char * path;
         e_TScreenType type;
     } descriptions[] = {
-        {"framework/Screens/MainMenu", e_TScreenType::Screen},    {"framework/Screens/TrophyRoom", e_TScreenType::Screen},
-        {"project/Screens/ChooseLevel", e_TScreenType::Screen},   {"project/Popups/GameAward", e_TScreenType::Popup},
+        {"framework/Screens/MainMenu", e_TScreenType::Screen},
+        {"project/Screens/ChooseLevel", e_TScreenType::Screen},
         {"project/Popups/ToolIngame", e_TScreenType::Popup},
     };
     for (const auto & description : descriptions) {
@@ -552,13 +591,46 @@ TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
     EXPECT_EQ(toolNames, (std::set<std::string>{"tool_1", "tool_5", "tool_8"}));
 }
 
+// Every location shows on a location screen whose effect objects hold what a found object, a
+// hint, an advice and a passage ask for.
+TEST_F(BrimDataTest, EveryLocationScreenHasItsEffects)
+{
+    for (const char * name : {"mill", "harbour", "attic"}) {
+        SCOPED_TRACE(name);
+        const RefCounterPtr<TarnelCore::Location> location = State().GetLocationManager().FindLocation(name);
+        ASSERT_TRUE(location);
+        ScreenRefCounterPtr<TarnelCore::LocationScreen> screen;
+        try {
+            screen = TarnelCore::LocationScreen::Create(*setup.context, *location, ProgressInfo::NoProgress(), nullptr);
+        } catch (const Exception & error) {
+            ADD_FAILURE() << error.what();
+            continue;
+        }
+        RefCounterPtr<TObjectList> effects;
+        screen->GetEffectObjects(effects);
+        ASSERT_TRUE(effects);
+        for (const std::string & emitter : std::vector<std::string>{"SearchObjectVanishBang", "SearchObjectVanishByTool_tool_5", "SearchObjectFoundTrail",
+                                          "SpecialSearchObjectFoundTrail", screen->GetAdviceEffectName(0),
+                                          screen->GetAdviceEffectName(1)}) {
+            RefCounterPtr<TParticleEmitter> found;
+            EXPECT_TRUE(effects->FindTypedObject(emitter, found)) << emitter;
+        }
+        RefCounterPtr<TImage> marker;
+        EXPECT_TRUE(effects->FindTypedObject("ActivePassage", marker));
+        screen->DetachLocation();
+    }
+    // The hint tool's sparkle and the vanish settings.
+    EXPECT_FALSE(EasySettings(XmlPath("project/Effects/HintEffect/tool_1"))->GetString("Source", std::string()).empty());
+    EXPECT_GT(EasySettings(XmlPath("project/Effects/SearchObjectVanish"))->GetFloat("TrailSpeed", 0.0f), 0.0f);
+}
+
 TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
 {
     RefCounterPtr<XmlNode> catalogue = LoadDocument("xml/sfx.xml");
     for (const char * cue : {"choose_menu", "click_arrow", "move_slidecontrol", "open_sound", "close_sound", "location_locked",
                              "location_unlocked", "achievement", "get_coins", "spend_coins", "points_display",
                              "points_count", "points_final", "penalty_on", "penalty_off", "hint_action", "explorer_tool",
-                             "explorer_tool_end", "flashlight_end", "timelapse", "timefreeze", "timefreeze_end",
+                             "explorer_tool_end", "flashlight", "flashlight_end", "bomb", "timelapse", "timefreeze", "timefreeze_end",
                              "experttime_runningout", "experttime_over", "ho_done", "remark_appear", "gamemusic_menu",
                              "locenv_mill", "locenv_harbour", "locenv_attic"}) {
         RefCounterPtr<XmlNode> event;
@@ -595,6 +667,9 @@ TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
             const auto script = state.GetLevelManager().FindLevelScript(name, "WordListLevel");
             ASSERT_TRUE(script);
             EXPECT_NE(script->GetLuaScript().find("RunHOTask()"), std::string::npos);
+            // The XML reader condenses a text's white space, so a script arrives as one line;
+            // a line comment would make the rest of it a comment too.
+            EXPECT_EQ(script->GetLuaScript().find("--"), std::string::npos) << script->GetLuaScript();
             int objects = 0;
             for (const auto & folder : location->GetLevelFolders()) {
                 for (const auto & object : folder->GetObjects()) {
