@@ -31,7 +31,10 @@
 #include "game/tools/GameToolManager.h"
 #include "game/trophies/TrophyInfo.h"
 #include "game/trophies/TrophyList.h"
+#include "game/locations/LocFindObjectsOperations.h"
 #include "game/locations/LocObject.h"
+#include "game/script/ScriptFunction.h"
+#include "game/script/ScriptFunctionRegistry.h"
 #include "game/locations/LocPassage.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/LocationScreen.h"
@@ -58,6 +61,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -622,6 +627,53 @@ TEST_F(BrimDataTest, EveryLocationScreenHasItsEffects)
     // The hint tool's sparkle and the vanish settings.
     EXPECT_FALSE(EasySettings(XmlPath("project/Effects/HintEffect/tool_1"))->GetString("Source", std::string()).empty());
     EXPECT_GT(EasySettings(XmlPath("project/Effects/SearchObjectVanish"))->GetFloat("TrailSpeed", 0.0f), 0.0f);
+}
+
+// Every call of a level script, as the game reads it, names a function of the game, and the
+// object and passage that a call names by its first argument are in the level's location.
+TEST_F(BrimDataTest, LevelScriptsCallGameFunctionsOnObjectsOfTheirLocation)
+{
+    std::map<std::string, RefCounterPtr<TarnelCore::ScriptFunction>> functions;
+    for (const auto & function : TarnelCore::CreateScriptFunctions()) {
+        functions[function->GetName()] = function;
+    }
+    const std::regex call("([A-Za-z_][A-Za-z0-9_]*)\\s*\\(\\s*(\"([^\"]*)\")?");
+    int calls = 0;
+    int references = 0;
+    for (const char * name : {"mill", "harbour", "attic"}) {
+        SCOPED_TRACE(name);
+        const RefCounterPtr<TarnelCore::Location> location = State().GetLocationManager().FindLocation(name);
+        ASSERT_TRUE(location);
+        const auto script = State().GetLevelManager().FindLevelScript(name, "WordListLevel");
+        ASSERT_TRUE(script);
+        const std::string text = script->GetLuaScript();
+        for (std::sregex_iterator match(text.begin(), text.end(), call), end; match != end; ++match) {
+            ++calls;
+            const std::string function = (*match)[1];
+            const auto found = functions.find(function);
+            if (found == functions.end()) {
+                ADD_FAILURE() << function << " is no function of the game";
+                continue;
+            }
+            const bool onObject = dynamic_cast<const TarnelCore::ScriptFunctionObject *>(found->second.Get()) != nullptr;
+            const bool onPassage = dynamic_cast<const TarnelCore::ScriptFunctionPassage *>(found->second.Get()) != nullptr;
+            if (!onObject && !onPassage) {
+                continue;
+            }
+            ++references;
+            TarnelCore::LocFindObjectsForScriptOperation find((*match)[3]);
+            location->Accept(find, false);
+            bool passage = false;
+            for (const auto & object : find.GetObjects()) {
+                passage = passage || dynamic_cast<const TarnelCore::LocPassage *>(object.Get()) != nullptr;
+            }
+            EXPECT_FALSE(find.GetObjects().empty()) << function << " names " << (*match)[3];
+            EXPECT_TRUE(passage || !onPassage) << function << " names " << (*match)[3];
+        }
+    }
+    EXPECT_GE(calls, 12);
+    // The scene's lantern is shown and given a remark, and its door opened.
+    EXPECT_EQ(references, 3);
 }
 
 TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
