@@ -481,6 +481,33 @@ def game_ui(data):
 
 
 PANEL_TOP = 500
+TOOL_ATLAS = "gfx/tools/icons"
+TOOL_ICON = 48
+# A tool's sprites: its icon, and its row pictures while it can be used, while none is held and
+# while it cannot be used.
+TOOL_STATES = ("", "_a", "_i", "_d")
+
+
+def tool_atlas(data):
+    """The tools' icons, one atlas: a row of the four sprites of each tool."""
+    sprites = []
+    cells = []
+    for row, tool in enumerate(TOOLS):
+        for column, state in enumerate(TOOL_STATES):
+            sprites.append(E("sprite"))
+            sprites[-1].attrib.update(n=tool + state, x=str(column * TOOL_ICON), y=str(row * TOOL_ICON),
+                                      w=str(TOOL_ICON), h=str(TOOL_ICON))
+            cells.append((column * TOOL_ICON, row * TOOL_ICON, colour_of(tool + state), tool[-1] + state))
+    def draw(size):
+        command = ["-size", "%dx%d" % size, "xc:none"]
+        for x, y, colour, label in cells:
+            command += ["-fill", colour, "-draw", "rectangle %d,%d %d,%d" % (x + 2, y + 2, x + TOOL_ICON - 3,
+                                                                             y + TOOL_ICON - 3),
+                        "-fill", "white", "-font", LABEL_FONT, "-pointsize", "12", "-gravity", "northwest",
+                        "-annotate", "+%d+%d" % (x + 6, y + 16), escape_label(label)]
+        return command
+    data.picture(TOOL_ATLAS, (TOOL_ICON * len(TOOL_STATES), TOOL_ICON * len(TOOLS)), draw)
+    data.write_xml(TOOL_ATLAS + "_atlas.xml", node("TextureAtlas", sprites))
 
 
 def ui_panel(data):
@@ -491,15 +518,13 @@ def ui_panel(data):
     data.plain("gfx/game/toolbutton_s", (56, 30), "rgb(0,160,0)", "Use")
     data.plain("gfx/game/buybutton_s", (56, 20), "rgb(160,0,0)", "Buy")
     data.plain("gfx/game/buybutton_g", (56, 20), "rgb(90,90,90)", "Buy")
-    for tool in TOOLS:
-        for state in ("", "_a", "_i", "_d"):
-            data.plain("gfx/tools/" + tool + state, (48, 48), colour_of(tool + state), tool[-1])
+    tool_atlas(data)
     spark = K(Source="fx/found.pyro")
     samples = node("Samples", K(Offset=64),
                    node("ApplyToolButton", K(Source="gfx/game/toolbutton", Position="abs 420, abs 10"),
                         node("Caption", K(Source="gfx/fonts/Main", Text="?", Width=40, Height=20, Position="left 5, top 5"))),
                    node("BuyToolButton", K(Source="gfx/game/buybutton", Position="abs 420, abs 70")),
-                   node("ToolImage", K(Source="gfx/tools/sample", Position="abs 420, abs 40")),
+                   node("ToolImage", K(Source=TOOL_ATLAS, Position="abs 420, abs 40")),
                    node("ToolIsActive", spark), node("SpecialSearchActive", spark))
     for index, tool in enumerate(TOOLS):
         data.place("GameUI", tool, (420 + 64 * index, PANEL_TOP + 40, 48, 48))
@@ -555,7 +580,7 @@ def tool_popups(data):
                ("ToolCost", "left 10, top 96"), ("ToolAmount", "left 10, top 122"))]
     popup = node("ToolIngame", popup_frame(320, 210), popup_transition(),
                  E("Properties", *K(NonNullAmountColor="00FF00", NotEnoughCoinsColor="FF0000")),
-                 node("ToolIconSample", K(Source="gfx/tools/sample", Position="left 10, top 10")),
+                 node("ToolIconSample", K(Source=TOOL_ATLAS, Position="left 10, top 10")),
                  E("TObjects", node("TText", texts),
                    node("TButton", [button(data, "ToolIngame", "Buy", 20, 160, origin, (80, 34)),
                                     button(data, "ToolIngame", "Use", 120, 160, origin, (80, 34)),
@@ -687,10 +712,9 @@ def choose_level(data):
 
 def tools_shop(data):
     origin = popup_origin((700, 400))
-    data.plain("gfx/tools/sample", (48, 48), "rgb(200,200,0)")
     hidden = K(Enabled=0)
     return node("ToolsShop", popup_frame(700, 400), popup_transition(),
-                node("ToolIconSample", K(Source="gfx/tools/sample", Position="left 20, top 40")),
+                node("ToolIconSample", K(Source=TOOL_ATLAS, Position="left 20, top 40")),
                 E("TMessage", node("NotEnoughCoins", E("Header"))), E("TObjects",
                     node("TText", [text_object("CoinBalance", "left 10, top 10", 200, 20),
                                    text_object("ToolNameSample", "left 20, top 100", 190, 20, extra=hidden),

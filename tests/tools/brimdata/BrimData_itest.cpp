@@ -587,11 +587,18 @@ TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
         }
     }
 
+    // A tool's icon (the shop's and its popup's) and its three pictures in the tools row.
     const RefCounterPtr<TarnelCore::GameToolManager> tools(new TarnelCore::GameToolManager(State()));
+    RefCounterPtr<SpriteAtlas> toolIcons;
+    ResourceLoader::Instance().Atlas().GetSpriteAtlas("gfx/tools/icons", toolIcons);
+    ASSERT_TRUE(toolIcons);
     std::set<std::string> toolNames;
     for (const auto & tool : tools->GetTools()) {
         toolNames.insert(tool.name);
-        EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator("gfx/tools/" + tool.name + ".png")));
+        for (const char * suffix : {"", "_a", "_i", "_d"}) {
+            RectT<int> texture, untrimmed;
+            EXPECT_TRUE(toolIcons->GetSpriteRects(tool.name + suffix, texture, untrimmed)) << tool.name << suffix;
+        }
     }
     EXPECT_EQ(toolNames, (std::set<std::string>{"tool_1", "tool_5", "tool_8"}));
 }
