@@ -150,8 +150,10 @@ void BrimChooseLevelScreen::FindObjects()
     objects.GetTypedObject("NumbersGreen", m_pNumbersGreen);
     m_pNumbersGreen->SetDetachedFromXml(true);
     objects.GetTypedObject("StarsTotal", m_pStarsTotal);
-    objects.GetTypedObject("Wordmode", m_pWordCaption);
-    objects.GetTypedObject("Picturemode", m_pPictureCaption);
+    // The mode captions are required, but the screen never changes them.
+    zyn::RefCounterPtr<zyn::TText> caption;
+    objects.GetTypedObject("Wordmode", caption);
+    objects.GetTypedObject("Picturemode", caption);
     objects.GetTypedObject("Slider", m_pSlider);
     objects.FindTypedObject("PictureListModeLock", m_pPictureModeLock);
     if (objects.FindTypedObject("PictureListModeUnlock", m_pPictureModeUnlock)) {

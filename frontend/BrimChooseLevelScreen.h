@@ -140,8 +140,6 @@ private:
     zyn::RefCounterPtr<zyn::TText> m_pNumbersGold;
     zyn::RefCounterPtr<zyn::TText> m_pNumbersGreen;
     zyn::RefCounterPtr<zyn::TText> m_pStarsTotal;
-    zyn::RefCounterPtr<zyn::TText> m_pWordCaption;
-    zyn::RefCounterPtr<zyn::TText> m_pPictureCaption;
     zyn::RefCounterPtr<zyn::TSlider> m_pSlider;
     zyn::RefCounterPtr<zyn::TImage> m_pPictureModeLock;
     zyn::RefCounterPtr<zyn::TParticleEmitter> m_pPictureModeUnlock;

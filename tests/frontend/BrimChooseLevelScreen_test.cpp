@@ -152,11 +152,16 @@ TEST_F(ChooseLevelTest, NonSquarePagesAndWindows)
 
     scene->levelScreen.Reset();
     scene = nullptr;
-    Open(Levels({1}, "<Window>100,900,50,650</Window><XStep>-5</XStep><ColumnsCount>0</ColumnsCount>"
+    Open(Levels({3}, "<Window>100,900,50,650</Window><XStep>-5</XStep><ColumnsCount>0</ColumnsCount>"
                      "<PageSlideTime>0</PageSlideTime>"));
     EXPECT_EQ(Screen().GetThumbWindow(), zyn::RectT<float>(100, 50, 900, 650));
-    // Steps and counts that would never end drawing or divide by zero take their defaults.
-    EXPECT_EQ(Screen().GetPageCount(), 1);
+    // Steps, counts and times that would never end drawing or divide by zero take their
+    // defaults: pages of one thumbnail 100 apart that slide in half a second.
+    EXPECT_EQ(Screen().GetPageCount(), 3);
+    EXPECT_EQ(PlaceOf(*Screen().GetRecords()[2].thumbnail), PointT<float>(300.0f, 100.0f));
+    Screen().OnButtonClick(Object<zyn::TButton>("BrowseRight"));
+    scene->Frame(c_Frame);
+    EXPECT_FLOAT_EQ(Screen().GetPagePosition(), 0.0625f);
     Screen().RenderScene();
 }
 
