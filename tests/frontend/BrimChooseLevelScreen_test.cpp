@@ -79,9 +79,7 @@ protected:
     template <class T>
     T & Object(const std::string & name) const
     {
-        RefCounterPtr<T> object;
-        Screen().GetObjects().GetTypedObject(name, object);
-        return *object;
+        return zyn::test::ObjectOf<T>(Screen(), name);
     }
     std::string TextOf(const std::string & name) const { return Object<zyn::TText>(name).GetText().GetText(); }
     TarnelCore::Location & Level(int box, int level) const

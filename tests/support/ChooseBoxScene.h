@@ -6,6 +6,7 @@
 #include "game/ui/TutorialPopup.h"
 #include "engine/screens/ScreenEventSink.h"
 #include "engine/screens/ScreenManager.h"
+#include "engine/tobjects/TObjectList.h"
 #include "game/flow/GameState.h"
 
 #include "support/ChooseBoxData.h"
@@ -20,6 +21,15 @@
 #include <vector>
 
 namespace zyn::test {
+
+// The object of the screen's list with that name and type; throws when there is none.
+template <class T>
+T & ObjectOf(const TScreen & screen, const std::string & name)
+{
+    RefCounterPtr<T> object;
+    screen.GetObjects().GetTypedObject(name, object);
+    return *object;
+}
 
 // Ends the loop of every screen but one that starts one over the screen manager, noting the
 // text of each message popup.
