@@ -42,7 +42,7 @@ std::string PictureList()
 
 } // namespace
 
-std::string GameUIScreenXml(bool withFirstStrike)
+std::string GameUIScreenXml(bool withFirstStrike, const std::string & moreObjects, const std::string & more)
 {
     std::string images = Element("TImage", "<Source>gfx/strike</Source>");
     for (const char * bar : {"TimeProgressBarFull", "TimeProgressBarSlow", "TimeProgressBarFreeze"}) {
@@ -51,8 +51,9 @@ std::string GameUIScreenXml(bool withFirstStrike)
     for (int tool = 3; tool <= 8; ++tool) {
         images += Element("tool_" + std::to_string(tool), "<Enabled>0</Enabled>");
     }
-    return Element("GameUI", Element("TObjects", Element("TImage", images)) +
-                                 Element("HOModi", Element("TPanel", WordList(withFirstStrike) + PictureList())));
+    return Element("GameUI", Element("TObjects", Element("TImage", images) + moreObjects) +
+                                 Element("HOModi", Element("TPanel", WordList(withFirstStrike) + PictureList())) +
+                                 more);
 }
 
 void WriteGameUIData(const GameDataFolder & data)
