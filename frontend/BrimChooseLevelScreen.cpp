@@ -225,8 +225,9 @@ void BrimChooseLevelScreen::LoadBox(zyn::ProgressInfo progress)
 {
     m_BoxName = m_pState->GetCurrentBox();
     const TarnelCore::BoxManager & boxes = m_pState->GetBoxManager();
+    m_LevelNames = boxes.GetBoxLevels(boxes.FindBoxIndex(m_BoxName));
     m_Levels.clear();
-    for (const std::string & name : boxes.GetBoxLevels(boxes.FindBoxIndex(m_BoxName))) {
+    for (const std::string & name : m_LevelNames) {
         m_Levels.push_back(m_pState->GetLocationManager().FindLocation(name));
     }
     progress.SetProgress(0.1f);
@@ -262,16 +263,14 @@ void BrimChooseLevelScreen::BuildThumbnails(zyn::ProgressInfo progress)
     const int count = static_cast<int>(m_Levels.size());
     m_PageCount = (count + perPage - 1) / perPage;
     m_Records.clear();
-    const std::vector<std::string> names =
-        m_pState->GetBoxManager().GetBoxLevels(m_pState->GetBoxManager().FindBoxIndex(m_BoxName));
     for (int i = 0; i < count; ++i) {
         progress.SetProgress(static_cast<float>(i) / static_cast<float>(count));
-        m_Records.push_back(MakeRecord(names[static_cast<std::size_t>(i)], i));
+        m_Records.push_back(MakeRecord(m_LevelNames[static_cast<std::size_t>(i)], i));
     }
     progress.SetProgress(1.0f);
 }
 
-ThumbRecord BrimChooseLevelScreen::MakeRecord(const std::string & level, int place) const
+ThumbRecord BrimChooseLevelScreen::MakeRecord(const std::string & level, int place)
 {
     const int perPage = m_Columns * m_Rows;
     const int k = place % perPage;
@@ -283,8 +282,7 @@ ThumbRecord BrimChooseLevelScreen::MakeRecord(const std::string & level, int pla
     zyn::RefCounterPtr<zyn::SettingsNode> node;
     GetObjectNode().GetExistingChild(zyn::XmlPath("Samples/ThumbSample"), false, node);
     ThumbRecord record;
-    record.thumbnail = new zyn::TImage(const_cast<BrimChooseLevelScreen &>(*this), *node,
-                                       node->GetString("Source", std::string()) + level, std::string());
+    record.thumbnail = new zyn::TImage(*this, *node, node->GetString("Source", std::string()) + level, std::string());
     zyn::RectPlacement & placement = record.thumbnail->GetGraphic()->Placement();
     const zyn::PointT<float> sample = placement.GetPositionTerm(zyn::e_ValueTerm::Term0);
     placement.SetPosition(sample.x + column * m_XStep, sample.y + row * m_YStep, zyn::e_ValueTerm::Term0);
@@ -585,9 +583,9 @@ void BrimChooseLevelScreen::RenderScene()
     // A copy: drawing may not change the list, but a tutorial's binding could.
     const zyn::TObjectList::Objects objects = GetObjects().GetObjectVector();
     for (const zyn::RefCounterPtr<zyn::TObjectBase> & entry : objects) {
-        const auto * object = dynamic_cast<zyn::TObject *>(entry.Get());
+        auto * object = dynamic_cast<zyn::TObject *>(entry.Get());
         if (object && zyn::IsObjectProcessed(*object, GetContext())) {
-            const_cast<zyn::TObject *>(object)->Render();
+            object->Render();
         }
         if (entry == m_pThumbsInsertPos) {
             RenderThumbnails();
@@ -677,7 +675,7 @@ void BrimChooseLevelScreen::HandleThumbClick(const zyn::PointT<int> & point)
 void BrimChooseLevelScreen::StartLevel(std::size_t i)
 {
     try {
-        const std::string name = m_pState->GetBoxManager().GetBoxLevels(m_pState->GetBoxManager().FindBoxIndex(m_BoxName)).at(i);
+        const std::string & name = m_LevelNames.at(i);
         if (!m_Levels[i]) {
             zyn::ExceptionStream() << "There is no location with name: '" << name << "'." << zyn::ExceptionStreamEnd;
         }
@@ -764,8 +762,6 @@ void BrimChooseLevelScreen::RunDebugWord()
 
 void BrimChooseLevelScreen::ExecuteDebugWord(const std::string & word)
 {
-    const TarnelCore::BoxManager & boxes = m_pState->GetBoxManager();
-    const std::vector<std::string> names = boxes.GetBoxLevels(boxes.FindBoxIndex(m_BoxName));
     if (word == "unlockboxalllevels") {
         for (const zyn::RefCounterPtr<TarnelCore::Location> & level : m_Levels) {
             if (level) {
@@ -775,9 +771,9 @@ void BrimChooseLevelScreen::ExecuteDebugWord(const std::string & word)
     } else if (word == "unlockalllevels") {
         EnableAllLevels(*m_pState);
     } else if (HasPrefix(word, "unlock")) {
-        const auto named = std::find(names.begin(), names.end(), word.substr(6));
-        const std::size_t i = static_cast<std::size_t>(named - names.begin());
-        if (named != names.end() && i < m_Levels.size() && m_Levels[i]) {
+        const auto named = std::find(m_LevelNames.begin(), m_LevelNames.end(), word.substr(6));
+        const std::size_t i = static_cast<std::size_t>(named - m_LevelNames.begin());
+        if (named != m_LevelNames.end() && m_Levels[i]) {
             m_Levels[i]->GetGameState().SetEnabled(true);
         }
     }

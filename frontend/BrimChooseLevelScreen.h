@@ -109,7 +109,7 @@ private:
     void LoadBox(zyn::ProgressInfo progress);
     void LoadBackground();
     void BuildThumbnails(zyn::ProgressInfo progress);
-    ThumbRecord MakeRecord(const std::string & level, int place) const;
+    ThumbRecord MakeRecord(const std::string & level, int place);
     void BuildPageDots();
     void Refresh(zyn::ProgressInfo progress);
     void PlaceThumbnails() const;
@@ -129,6 +129,8 @@ private:
     bool IsBrowsePressed() const;
 
     zyn::RefCounterPtr<zyn::ScreenManager> m_pManager;
+    // The levels of the box in box order, null for a level missing from the catalogue.
+    std::vector<std::string> m_LevelNames;
     std::vector<zyn::RefCounterPtr<TarnelCore::Location>> m_Levels;
     zyn::RefCounterPtr<TarnelCore::GameState> m_pState;
     zyn::RefCounterPtr<zyn::TPackedImage> m_pBackground;
