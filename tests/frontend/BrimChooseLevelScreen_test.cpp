@@ -380,6 +380,25 @@ TEST_F(ChooseLevelTest, Tutorials)
     EXPECT_EQ(scene->closer.messages.size(), 3u);
 }
 
+// With "PictureListModeLock" in the description the mode setup disables it at every opening,
+// so it never fades: the picture mode stays locked and its tutorial is not shown.
+TEST_F(ChooseLevelTest, APictureModeLockNeverFades)
+{
+    zyn::test::ChooseBoxOptions options = Levels({2});
+    options.chooseLevelObjects =
+        "<TImage><PictureListModeLock><Source>gfx/lock</Source><Position>abs 20, abs 580</Position></PictureListModeLock></TImage>";
+    scene = std::make_unique<zyn::test::ChooseBoxScene>(options);
+    scene->state->SetCurrentBox("box0");
+    scene->state->SetStateFlag("tutorial_selectlevel_shown", true);
+    scene->OpenLevels();
+    for (int frame = 0; frame < 64; ++frame) {
+        scene->Frame(c_Frame);
+    }
+    EXPECT_FALSE(Object<zyn::TImage>("PictureListModeLock").IsEnabled());
+    EXPECT_FALSE(scene->state->GetStateFlag("PictureModeUnlocked"));
+    EXPECT_THAT(scene->closer.messages, IsEmpty());
+}
+
 // "Close" stores the mode; another button answers its name and stores nothing.
 TEST_F(ChooseLevelTest, CloseStoresTheMode)
 {

@@ -82,7 +82,7 @@ std::string ChooseLevelSamples()
            Element("GreenStar", effect + "<EmitterName>green</EmitterName>") + "</TParticleEmitter></Samples>";
 }
 
-std::string ChooseLevelDescription(const std::string & properties)
+std::string ChooseLevelDescription(const std::string & properties, const std::string & objects)
 {
     const std::string texts = Text("NumbersGold", "abs 10, abs 10") + Text("NumbersGreen", "abs 10, abs 30") +
                               Text("StarsTotal", "abs 10, abs 50") + Text("Wordmode", "abs 330, abs 560") +
@@ -98,7 +98,7 @@ std::string ChooseLevelDescription(const std::string & properties)
            "</TImage><TCheckBox>" + Picture("WordListModeActive", "gfx/entry", "abs 20, abs 560") +
            Picture("PictureListModeActive", "gfx/entry", "abs 20, abs 580") + "</TCheckBox><TSlider>" +
            Picture("Slider", "gfx/knob", "abs 100, abs 560", "<Width>220</Width><Height>20</Height>") +
-           "</TSlider><TButton>" + buttons + "</TButton></TObjects></ChooseLevel>";
+           "</TSlider><TButton>" + buttons + "</TButton>" + objects + "</TObjects></ChooseLevel>";
 }
 
 std::string ShopDescription(const std::string & properties)
@@ -272,7 +272,7 @@ void WriteChooseBoxData(LocationDataFolder & data, const ChooseBoxOptions & opti
 {
     WriteFramework(data);
     data.WriteProjectSettings("<Screens>" + ChooseBoxDescription(options.chooseBoxProperties) +
-                              ChooseLevelDescription(options.chooseLevelProperties) + "<GameUI>" +
+                              ChooseLevelDescription(options.chooseLevelProperties, options.chooseLevelObjects) + "<GameUI>" +
                               TutorialDescription() + "</GameUI></Screens><Popups>" +
                               ShopDescription(options.shopProperties) + "</Popups><Tools>" + ToolTable(options.tools) +
                               "</Tools><GameParameters><BoxUnlockCost><Default>12500</Default>" + options.unlockCosts +

@@ -34,6 +34,8 @@ struct ChooseBoxOptions {
     std::string missingLevel;
     // The "Properties" of the choose-level screen.
     std::string chooseLevelProperties = c_ChooseLevelProperties;
+    // More objects of the choose-level screen, type elements inside its "TObjects".
+    std::string chooseLevelObjects;
 };
 
 // The place of the choose-box screen's dot and arrows in its 800 x 600 world; the current box
