@@ -18,6 +18,7 @@
 #include "engine/tobjects/TText.h"
 
 #include "frontend/BrimChooseBoxScreen.h"
+#include "frontend/BrimChooseLevelScreen.h"
 #include "frontend/BrimCreditsScreen.h"
 #include "frontend/PopupTransition.h"
 #include "frontend/PopupTransitionFactory.h"
@@ -52,6 +53,7 @@
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectList.h"
 
+#include "support/LogCapture.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/ScreenSetup.h"
@@ -373,6 +375,17 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
          [&] { return RefCounterPtr<Screen>(new TarnelCore::SelectLocationScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
         {"choose box",
          [&] { return RefCounterPtr<Screen>(new Brim::BrimChooseBoxScreen(&Tutorial(), *manager, &State(), ProgressInfo::NoProgress())); }},
+        {"choose level",
+         [&] {
+             const RefCounterPtr<Brim::BrimChooseLevelScreen> screen(
+                 new Brim::BrimChooseLevelScreen(&Tutorial(), *manager, &State(), ProgressInfo::NoProgress()));
+             // Each box shows its levels over its own picture.
+             for (const char * box : {"box_mill", "box_harbour"}) {
+                 State().SetCurrentBox(box);
+                 screen->Update(ProgressInfo::NoProgress());
+             }
+             return RefCounterPtr<Screen>(screen.Get());
+         }},
         {"tools shop", [&] { return RefCounterPtr<Screen>(new TarnelCore::ToolsShopPopup(&Tutorial(), *manager, State())); }},
         {"game screen",
          [&] { return RefCounterPtr<Screen>(new TarnelCore::GameScreen(*manager, State(), ProgressInfo::NoProgress())); }},
@@ -393,10 +406,15 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
     };
     for (const auto & screen : screens) {
         SCOPED_TRACE(screen.name);
+        const test::LogCapture log;
         try {
             EXPECT_TRUE(screen.build());
         } catch (const Exception & error) {
             ADD_FAILURE() << error.what();
+        }
+        for (const auto & record : log.Records()) {
+            EXPECT_NE(record.first, e_LogRecord::Warning) << record.second;
+            EXPECT_NE(record.first, e_LogRecord::Error) << record.second;
         }
     }
     // Every standard screen of the engine is described.
@@ -421,7 +439,6 @@ TEST_F(BrimDataTest, DescriptionsOfScreensStillToComeBuildAsPlainScreens)
         e_TScreenType type;
     } descriptions[] = {
         {"framework/Screens/MainMenu", e_TScreenType::Screen},
-        {"project/Screens/ChooseLevel", e_TScreenType::Screen},
         {"project/Popups/ToolIngame", e_TScreenType::Popup},
     };
     for (const auto & description : descriptions) {
