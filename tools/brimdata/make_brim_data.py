@@ -475,7 +475,7 @@ def game_ui(data):
                                                 FadeSpeed=0.8)) for name in ("CoinFound", "ExpertTimeExpires")]),
               node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="abs 400, abs 200"))
                                         for name in ("CoinFound", "SpecialSearchActive")])]
-    return node("GameUI", K(PauseFadeDuration=0.5, PauseFadeTransparensy=0.3),
+    return node("GameUI", node("Properties", K(PauseFadeDuration=0.5, PauseFadeTransparensy=0.3)),
                 E("TObjects", node("TPanel", [panel]), node("TButton", buttons), *extras),
                 E("HOModi", node("TPanel", [word_list, picture_list])), tutorial, remark, loading)
 
