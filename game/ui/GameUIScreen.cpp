@@ -1,9 +1,11 @@
 #include "game/ui/GameUIScreen.h"
 
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/screens/ScreenManager.h"
 #include "engine/screens/TScreenSettings.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TPanel.h"
+#include "engine/tobjects/Tooltip.h"
 #include "game/flow/GameState.h"
 #include "game/search/HOCollector.h"
 #include "game/search/HOTask.h"
@@ -19,8 +21,8 @@ const char c_ScreenPath[] = "project/Screens/GameUI";
 
 } // namespace
 
-GameUIScreen::GameUIScreen(zyn::GameContext & context, GameState & gameState, zyn::ProgressInfo progress)
-    : zyn::TScreen(context, progress.GetSubProgress(0.0f, 0.8f, "TScreen"),
+GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, zyn::ProgressInfo progress)
+    : zyn::TScreen(manager.GetContext(), progress.GetSubProgress(0.0f, 0.8f, "TScreen"),
                    zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
       m_GameState(gameState)
 {
@@ -31,8 +33,7 @@ GameUIScreen::GameUIScreen(zyn::GameContext & context, GameState & gameState, zy
         panel->SetBindingMaker(this);
         panels.push_back(&panel->GetPanel());
     }
-    zyn::AddObjects(panels, GetObjects());
-    m_UIPanel = new UIPanel(GetObjects());
+    m_UIPanel = new UIPanel(GetObjects(), panels, m_GameState, manager, nullptr);
     m_GameState.GetToolManager().SetUserInterface(this);
 }
 
@@ -68,12 +69,15 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
         m_CurrentPanel->GetPanel().SetEnabled(true);
         m_CurrentPanel->SetCollector(collector);
     }
+    m_UIPanel->SetHOCollector(m_CurrentPanel.Get(), collector);
 }
 
 void GameUIScreen::CalcScene()
 {
+    const float dt = GetClock().GetTimeDelta();
     if (m_CurrentPanel) {
-        m_CurrentPanel->Update(GetClock().GetTimeDelta());
+        m_CurrentPanel->Update(dt);
+        m_UIPanel->Update(dt);
     }
     zyn::TScreen::CalcScene();
 }
@@ -84,6 +88,7 @@ void GameUIScreen::RenderScene()
     if (m_CurrentPanel) {
         m_CurrentPanel->Render();
     }
+    m_UIPanel->GetTooltip().Render();
 }
 
 GameToolPanel & GameUIScreen::GetToolPanel()

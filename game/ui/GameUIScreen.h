@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace zyn {
+class ScreenManager;
+}
+
 namespace TarnelCore {
 
 class GameState;
@@ -18,8 +22,8 @@ class UIPanel;
 // effects that activated objects carry, and is the tools' user interface.
 class GameUIScreen : public zyn::TScreen, public GameToolUI, public UIBindingFactory {
 public:
-    // Throws when the screen or a panel cannot be built.
-    GameUIScreen(zyn::GameContext & context, GameState & gameState, zyn::ProgressInfo progress);
+    // Throws when the screen, a search panel or the in-game panel cannot be built.
+    GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, zyn::ProgressInfo progress);
     ~GameUIScreen() override;
 
     // The running collector, or null between tasks.
@@ -29,7 +33,9 @@ public:
     const std::vector<zyn::RefCounterPtr<HOPanel>> & GetPanels() const { return m_Panels; }
     UIPanel & GetUIPanel() const { return *m_UIPanel; }
 
+    // The in-game panel follows the play while a collector runs.
     void CalcScene() override;
+    // The tools' tooltip lies above everything else.
     void RenderScene() override;
 
     zyn::Screen & GetToolScreen() override { return *this; }
