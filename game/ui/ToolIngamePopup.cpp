@@ -13,6 +13,7 @@
 #include "game/services/PositionBindingTObject.h"
 #include "game/services/ProjectText.h"
 #include "game/ui/OfferTutorial.h"
+#include "game/ui/ToolPicture.h"
 #include "game/ui/TutorialPopup.h"
 
 namespace TarnelCore {
@@ -76,7 +77,7 @@ ToolIngamePopup::ToolIngamePopup(TutorialPopup * tutorialTemplate, zyn::ScreenMa
     SetText(*header, ProjectText("Tools/" + tool + "/Title"));
     m_Price = FindCost(state.GetToolManager(), tool);
     SetText(*m_Cost, zyn::IntToStringWithThousandsSeparator(m_Price));
-    zyn::AddObjects({zyn::RefCounterPtr<zyn::TObjectBase>(new zyn::TImage(*this, *iconSample, tool, std::string()))},
+    zyn::AddObjects({zyn::RefCounterPtr<zyn::TObjectBase>(new zyn::TImage(*this, *iconSample, ToolPictureSource(*iconSample, tool), std::string()))},
                     objects);
     Refresh();
 }

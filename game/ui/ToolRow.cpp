@@ -21,6 +21,7 @@
 #include "game/services/ProjectText.h"
 #include "game/ui/OfferTutorial.h"
 #include "game/ui/ToolIngamePopup.h"
+#include "game/ui/ToolPicture.h"
 #include "game/ui/TutorialPopup.h"
 
 #include <algorithm>
@@ -146,9 +147,9 @@ void ToolRow::AddEntry(const std::string & tool, float x, bool specialSearch)
     SetCaption(*entry.apply, entry.shownAmount);
 
     const zyn::RefCounterPtr<zyn::SettingsNode> image = Sample(node, "ToolImage");
-    entry.available = new zyn::TImage(screen, *image, tool + "_a", std::string());
-    entry.noAmount = new zyn::TImage(screen, *image, tool + "_i", std::string());
-    entry.unavailable = new zyn::TImage(screen, *image, tool + "_d", std::string());
+    entry.available = new zyn::TImage(screen, *image, ToolPictureSource(*image, tool + "_a"), std::string());
+    entry.noAmount = new zyn::TImage(screen, *image, ToolPictureSource(*image, tool + "_i"), std::string());
+    entry.unavailable = new zyn::TImage(screen, *image, ToolPictureSource(*image, tool + "_d"), std::string());
     zyn::TObjectList::Objects images;
     for (const zyn::RefCounterPtr<zyn::TImage> & state : {entry.available, entry.noAmount, entry.unavailable}) {
         PlaceAt(*state, x);
