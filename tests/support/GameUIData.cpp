@@ -78,18 +78,69 @@ std::string PanelObjects()
                                     ", abs 75</Position>");
     }
     std::string emitters = Element("TParticleEmitter", c_Spark);
-    for (const char * emitter : {"FrenzyMode", "FrenzyProgress", "SpecialSearch", "ExpertTimeEnds", "Star1", "Star3",
+    for (const char * emitter : {"FrenzyMode", "FrenzyProgress", "SpecialSearch", "ExpertTimeEnds", "Star2", "Star3",
                                  "Trail_tool_5"}) {
         emitters += Element(emitter, "");
     }
-    emitters += Element("Star2", "<StartOnEarn>true</StartOnEarn>");
+    emitters += Element("Star1", "<StartOnEarn>true</StartOnEarn>");
     const std::string board = Element("TaskBoard", "<Width>400</Width><Height>200</Height><Position>abs 0, abs -200</Position>" +
                                                        Element("TObjects", Element("TImage", Element("InsertPos", "<Source>gfx/strike</Source>"))));
     return Element("TObjects", Element("TText", texts) + Element("TImage", images) +
                                    Element("TParticleEmitter", emitters) + Element("TPanel", board));
 }
 
+std::string TextObject(const std::string & name, const std::string & position)
+{
+    return Element(name, "<Position>" + position + "</Position>");
+}
+
 } // namespace
+
+std::string ToolPopupsXml()
+{
+    const std::string texts =
+        Element("TText", "<Source>gfx/fonts/Fixed</Source><WordWrap>0</WordWrap><Width>200</Width><Height>20</Height>"
+                         "<Color>FFFFFF</Color>") +
+        TextObject("Header", "left 60, top 10") + TextObject("ToolDescription", "left 60, top 35") +
+        TextObject("CoinBalance", "left 10, top 70") + TextObject("ToolCost", "left 10, top 95") +
+        TextObject("ToolAmount", "left 10, top 120");
+    const std::string buttons = Element("Buy", "<Source>gfx/buybutton</Source><Position>left 20, top 160</Position>") +
+                                Element("Use", "<Source>gfx/toolbutton</Source><Position>left 120, top 150</Position>") +
+                                Element("Close", "<Source>gfx/buybutton</Source><Position>left 230, top 160</Position>");
+    const std::string popup =
+        Element("ToolIngame", "<Width>300</Width><Height>200</Height><Position>center</Position><Center>center</Center>"
+                              "<Properties><NonNullAmountColor>00FF00</NonNullAmountColor>"
+                              "<NotEnoughCoinsColor>FF0000</NotEnoughCoinsColor></Properties>"
+                              "<ToolIconSample><Source>gfx/tools/sample</Source><Position>left 10, top 10</Position>"
+                              "</ToolIconSample>" +
+                                  Element("TObjects", Element("TText", texts) + Element("TButton", buttons)));
+    const std::string tooltip =
+        Element("TooltipGame", Element("TObjects", Element("TImage", Element("Body", "<Source>gfx/strike</Source>") +
+                                                                         Element("Right", "<Source>gfx/strike</Source>") +
+                                                                         Element("Bottom", "<Source>gfx/strike</Source>") +
+                                                                         Element("Corner", "<Source>gfx/strike</Source>")) +
+                                                       Element("TText", Element("Text", "<Source>gfx/fonts/Fixed</Source>"
+                                                                                        "<WordWrap>0</WordWrap>"))));
+    return Element("Popups", popup) + Element("Tooltips", tooltip);
+}
+
+std::string GameUITextsXml()
+{
+    std::string tools;
+    for (const char * tool : {"tool_1", "tool_5", "tool_8"}) {
+        tools += Element(tool, Element("Title", Element("EN", std::string("Title ") + tool)) +
+                                   Element("Text", Element("EN", std::string("About ") + tool)));
+    }
+    std::string tutorials = Element("tutorial_morecoins_full", "<EN>More coins</EN>");
+    for (const char * id : {"tutorial_tools", "tutorial_buytool1", "tutorial_buytool2", "tutorial_buytools",
+                            "tutorial_usetool", "tutorial_starobject", "tutorial_starobject_tools",
+                            "tutorial_lantern", "tutorial_magnifier"}) {
+        tutorials += Element(id, Element("EN", id));
+    }
+    return Element("Tools", tools) + Element("Tutorial", tutorials) +
+           Element("Panel", Element("SpecialSearch", "<EN>Find {object}</EN>") +
+                                Element("SpecialSearchFound", "<EN>Found {object}</EN>"));
+}
 
 std::string GameUIPanelXml(const std::string & properties)
 {
