@@ -23,16 +23,6 @@ const char c_Path[] = "project/Popups/ToolIngame";
 const char c_TutorialTool[] = "tool_5";
 const float c_TutorialDelay = 1.0f;
 
-std::int32_t FindCost(const GameToolManager & tools, const std::string & name)
-{
-    for (const GameToolRecord & record : tools.GetTools()) {
-        if (record.name == name) {
-            return record.cost;
-        }
-    }
-    return 0;
-}
-
 void SetText(zyn::TText & object, const std::string & text)
 {
     if (object.GetText().GetText() != text) {
@@ -75,7 +65,8 @@ ToolIngamePopup::ToolIngamePopup(TutorialPopup * tutorialTemplate, zyn::ScreenMa
 
     SetText(*description, ProjectText("Tools/" + tool + "/Text"));
     SetText(*header, ProjectText("Tools/" + tool + "/Title"));
-    m_Price = FindCost(state.GetToolManager(), tool);
+    const GameToolRecord * record = state.GetToolManager().FindRecord(tool);
+    m_Price = record ? record->cost : 0;
     SetText(*m_Cost, zyn::IntToStringWithThousandsSeparator(m_Price));
     zyn::AddObjects({zyn::RefCounterPtr<zyn::TObjectBase>(new zyn::TImage(*this, *iconSample, ToolPictureSource(*iconSample, tool), std::string()))},
                     objects);

@@ -32,7 +32,7 @@ namespace {
 
 const zyn::PointT<int> c_ToolTutorialDirection(1, 1);
 const zyn::PointT<float> c_ToolTutorialOffset(-40, -45);
-const char c_BuyTutorialTool[] = "tool_5";
+
 
 // Null, without an exception, for an empty name or a font that cannot be had.
 zyn::RefCounterPtr<zyn::BitmapFont> LoadFont(zyn::GameContext & context, const std::string & name)
@@ -207,10 +207,8 @@ zyn::TButton * ToolRow::BuyButtonOf(const std::string & tool) const
 
 bool ToolRow::IsToolUsableHere(const std::string & tool) const
 {
-    const std::vector<GameToolRecord> & table = m_GameState.GetToolManager().GetTools();
-    const auto record = std::find_if(table.begin(), table.end(),
-                                     [&tool](const GameToolRecord & row) { return row.name == tool; });
-    if (record == table.end()) {
+    const GameToolRecord * record = m_GameState.GetToolManager().FindRecord(tool);
+    if (!record) {
         return false;
     }
     const Location * location = m_GameState.FindCurrentLocation();
@@ -341,14 +339,12 @@ void ToolRow::OfferBuyToolTutorial(float dt)
     if (!m_TutorialTemplate || !GameExtraSettingsObserver::Instance().IsTutorialEnabled()) {
         return;
     }
-    const std::vector<GameToolRecord> & table = m_GameState.GetToolManager().GetTools();
-    const auto record = std::find_if(table.begin(), table.end(),
-                                     [](const GameToolRecord & row) { return row.name == c_BuyTutorialTool; });
-    const std::int32_t cost = record == table.end() ? 0 : record->cost;
+    const GameToolRecord * record = m_GameState.GetToolManager().FindRecord(m_BuyTutorialTool);
+    const std::int32_t cost = record ? record->cost : 0;
     if (m_GameState.GetCoinBalance() < cost) {
         return;
     }
-    if (m_GameState.GetToolManager().GetToolAmount(c_BuyTutorialTool) > 0) {
+    if (m_GameState.GetToolManager().GetToolAmount(m_BuyTutorialTool) > 0) {
         // Whoever holds the tool has found the way to buy it.
         m_GameState.SetStateFlag(m_Tutorials[BuyTool1Tutorial].flag, true);
         return;
@@ -357,7 +353,7 @@ void ToolRow::OfferBuyToolTutorial(float dt)
         m_BuyToolCountdown -= dt;
         return;
     }
-    OfferTutorialAt(BuyTool1Tutorial, BuyButtonOf(c_BuyTutorialTool));
+    OfferTutorialAt(BuyTool1Tutorial, BuyButtonOf(m_BuyTutorialTool));
 }
 
 bool ToolRow::OfferTutorialAt(TutorialIndex index, zyn::TObject * target)

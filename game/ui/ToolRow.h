@@ -127,6 +127,8 @@ private:
     zyn::RefCounterPtr<zyn::BitmapFont> m_ActiveFont;
     zyn::RefCounterPtr<zyn::BitmapFont> m_NotAvailableFont;
     std::vector<Tutorial> m_Tutorials;
+    // The tool that the buying tutorial teaches; a string once, not on every frame.
+    const std::string m_BuyTutorialTool = "tool_5";
     float m_BuyToolCountdown = 15.0f;
 };
 

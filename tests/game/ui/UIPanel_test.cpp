@@ -33,6 +33,7 @@
 #include "support/InGamePopupData.h"
 #include "support/OutsideTools.h"
 #include "support/SearchScene.h"
+#include "support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -463,6 +464,14 @@ TEST_F(UIPanelTest, AHeldToolOnlyMarksTheBuyingTutorialShown)
     Frame(1.0f);
     EXPECT_THAT(closer.shown, IsEmpty());
     EXPECT_TRUE(State().GetStateFlag("tutorial_buytool1_shown"));
+}
+
+TEST_F(UIPanelTest, AScreenWithoutThePanelCannotHaveOne)
+{
+    const std::string message = zyn::test::ThrownMessage([this] {
+        const RefCounterPtr<UIPanel> none(new UIPanel(templatePopup->GetObjects(), {}, State(), *scene.manager, nullptr));
+    });
+    EXPECT_THAT(message, ::testing::StartsWith("T-object was not found: check the object name and type. ObjectName = UI"));
 }
 
 TEST_F(UIPanelTest, TheMaskClaimsThePointerOnlyOverItsOpaquePixels)
