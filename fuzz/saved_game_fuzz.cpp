@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as the newest saved game "save1" of a small game (two boxes, four
 // locations, levels with a snippet, three tools), the older generations missing. A damaged save must
 // make the game restart with an Exception, never crash; whatever loads or restarts must be
-// a sound state, and its own save must load again.
+// a sound state (collected trophies included), and its own save must load again.
 #include "FuzzDataFolder.h"
 #include "FuzzSupport.h"
 
@@ -12,12 +12,15 @@
 #include "engine/runtime/FileSystem.h"
 #include "game/flow/GameState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,12 @@ void CheckSound(TarnelCore::GameState & game)
     }
     const auto found = game.GetLocationManager().FindLocation(game.GetCurrentLocationName());
     if (found && &game.GetCurrentLocation() != found.Get()) {
+        std::abort();
+    }
+    // Collected trophies are ids, each once.
+    const std::vector<std::string> & trophies = game.GetTrophyList().GetCollectedTrophies();
+    if (std::count(trophies.begin(), trophies.end(), std::string()) != 0 ||
+        std::set<std::string>(trophies.begin(), trophies.end()).size() != trophies.size()) {
         std::abort();
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/screens/ScreenManager.h"
+#include "engine/standard_screens/CreditsScreen.h"
 #include "engine/standard_screens/HighScoresScreen.h"
 #include "engine/standard_screens/LoadingScreen.h"
 #include "engine/standard_screens/MenuScreen.h"
@@ -25,7 +26,7 @@ const StandardScreens::Row StandardScreens::c_Table[c_TypeCount] = {
     {"Settings", e_TScreenType::Popup, nullptr},
     {"NewPlayer", e_TScreenType::Popup, &StandardScreens::CreateScreen<NewPlayerScreen, ScreenManager>},
     {"SelectPlayer", e_TScreenType::Popup, &StandardScreens::CreateScreen<SelectPlayerScreen, ScreenManager>},
-    {"Credits", e_TScreenType::Screen, nullptr},
+    {"Credits", e_TScreenType::Screen, &StandardScreens::CreateScreen<CreditsScreen, GameContext>},
 };
 
 namespace {

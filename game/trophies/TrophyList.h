@@ -2,8 +2,11 @@
 
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/RefCounter.h"
+#include "engine/services/GameSocialCenter.h"
+#include "game/trophies/TrophyInfo.h"
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace zyn {
@@ -23,30 +26,70 @@ public:
     virtual void OnTrophyCollected(TrophyList & /*list*/, const std::string & /*id*/) {}
 };
 
-// The trophies the player has collected, in the order of collection and without
-// duplicates. The game state owns it and keeps it in the saved game; collecting does not
-// save.
-class TrophyList : public zyn::RefCounter, public zyn::EventSourceT<TrophyListEventSink> {
+// Every trophy of "project/Trophies" (its children but "Properties", in document order) and
+// the ids the player has collected, in the order of collection and without duplicates. The
+// game state owns it and keeps the collected ids in the saved game; collecting does not save.
+// Achievements that the social centre reports known are taken over.
+class TrophyList : public zyn::RefCounter,
+                   public zyn::EventSourceT<TrophyListEventSink>,
+                   public zyn::GameSocialCenterEventSink {
 public:
+    using Trophies = std::vector<zyn::RefCounterPtr<TrophyInfo>>;
+
     // Collected by CollectAllTrophies besides the listed ones.
     static const char * const c_GearUp;
+    // Collected from the start once the newsletter info mail has been sent.
+    static const char * const c_Newsjunkie;
 
+    TrophyList();
+    ~TrophyList() override;
+    TrophyList(const TrophyList &) = delete;
+    TrophyList & operator=(const TrophyList &) = delete;
+
+    const Trophies & GetTrophies() const { return m_Trophies; }
     const std::vector<std::string> & GetCollectedTrophies() const { return m_Collected; }
     bool IsCollected(const std::string & id) const;
 
-    // False when the trophy was collected already; otherwise both events are signalled.
+    // The trophies of exactly that kind (a plain TrophyInfo is none), in list order.
+    template <class Kind>
+    std::vector<zyn::RefCounterPtr<Kind>> GetTrophiesOfKind() const
+    {
+        std::vector<zyn::RefCounterPtr<Kind>> kind;
+        for (const zyn::RefCounterPtr<TrophyInfo> & trophy : m_Trophies) {
+            const TrophyInfo & info = *trophy;
+            if (typeid(info) == typeid(Kind)) {
+                kind.push_back(static_cast<Kind *>(trophy.Get()));
+            }
+        }
+        return kind;
+    }
+
+    // False when the id was collected already; otherwise the list changes and the id is
+    // announced. The id need not be a listed trophy.
     bool CollectTrophy(const std::string & id);
+    // Empties the list and tells the listeners and the social centre; nothing is saved.
     void ResetTrophies();
-    // Signals nothing.
+    // Every listed trophy and "GearUp"; signals nothing.
     void CollectAllTrophies();
 
     // The child "CollectedTrophies" of the node: the ids joined with ",".
     void Save(zyn::XmlNode & node) const;
-    // Empties the list; with a node, reads its "CollectedTrophies" and signals the change.
+    // Empties the list; with a node, reads its "CollectedTrophies" (empty pieces and
+    // repeated ids left out) and signals the change.
     void Load(const zyn::XmlNode * node);
 
+    void OnAchievementsRead(zyn::GameSocialCenter & centre, const std::vector<std::string> & achievements) override;
+
 private:
+    // False when the id is there already.
+    bool Append(const std::string & id);
+    void AppendNewsjunkie();
+
+    Trophies m_Trophies;
     std::vector<std::string> m_Collected;
+    // The social centre's sink list, shared, so that leaving it is safe even after the
+    // centre itself is gone.
+    const zyn::EventSourceT<zyn::GameSocialCenterEventSink> m_SocialCentre;
 };
 
 } // namespace TarnelCore

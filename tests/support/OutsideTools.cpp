@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/wait.h>
 
 namespace zyn::test {
@@ -72,6 +73,12 @@ int RunPython(const std::string & code, const std::vector<std::string> & argumen
         command += " " + QuoteForShell(argument);
     }
     return RunCommand(command);
+}
+
+std::string VelmopakPath()
+{
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "tools/velmopak/velmopak").string();
 }
 
 } // namespace zyn::test

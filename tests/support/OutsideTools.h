@@ -18,6 +18,10 @@ std::string CommandOutput(const std::string & command);
 // The same, standard output alone: for bytes and words that a tool's warnings must not mix with.
 std::string StandardOutput(const std::string & command);
 
+// The project's package tool of the same build as the running test program, which lives in
+// build/<flavour>/tests (the tool in build/<flavour>/tools/velmopak).
+std::string VelmopakPath();
+
 // Runs python3 -c code with the arguments (each quoted for the shell) and returns its status.
 int RunPython(const std::string & code, const std::vector<std::string> & arguments);
 

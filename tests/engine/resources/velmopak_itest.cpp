@@ -32,13 +32,6 @@ struct CommandResult {
     std::string m_Err;
 };
 
-std::string ToolPath()
-{
-    // The tests live in build/<flavour>/tests, the tool in build/<flavour>/tools/velmopak.
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "tools/velmopak/velmopak").string();
-}
-
 std::string PythonFormatPath()
 {
     return (std::filesystem::path(__FILE__).parent_path() / "zynpk.py").string();
@@ -60,7 +53,7 @@ protected:
 
     CommandResult Velmopak(const std::vector<std::string> & args) const
     {
-        std::string command = QuoteForShell(ToolPath());
+        std::string command = QuoteForShell(test::VelmopakPath());
         for (const std::string & arg : args) {
             command += " " + QuoteForShell(arg);
         }

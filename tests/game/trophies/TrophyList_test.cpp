@@ -2,18 +2,28 @@
 
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
+#include "engine/services/InfoMailCenter.h"
+
+#include "support/GameDataFolder.h"
+#include "support/LogCapture.h"
+#include "support/TrophyData.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace TarnelCore {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Pair;
 using zyn::RefCounterPtr;
+using zyn::test::Trophy;
 
 class TrophyLog : public TrophyListEventSink {
 public:
@@ -26,48 +36,171 @@ public:
     std::vector<std::string> lines;
 };
 
+// Tells which info mails were asked about; the newsletter has been sent.
+class SentNewsLetter : public zyn::InfoMailImpl {
+public:
+    void SendInfoMail(zyn::Window &, const std::string &) override {}
+    bool IsInfoMailSent(const std::string & name) override
+    {
+        asked.push_back(name);
+        return name == "NewsLetter";
+    }
+    void ShowMoreGames(zyn::Window &) override {}
+    void ShowSpecialURL(zyn::Window &, const std::string &) override {}
+
+    std::vector<std::string> asked;
+};
+
 class TrophyListTest : public ::testing::Test {
 protected:
-    TrophyListTest() : list(new TrophyList) { list->AddSink(log); }
-    ~TrophyListTest() override { list->RemoveSink(log); }
+    TrophyListTest()
+    {
+        data.Write("xml/project.xml",
+                   zyn::test::TrophiesProject(Trophy("Poet") + Trophy("Properties", "<Icon>x</Icon>") +
+                                              Trophy("Fast", "<HOTime>30</HOTime>") + Trophy("GearUp") +
+                                              Trophy("Quick", "<HOCount>3</HOCount>") +
+                                              Trophy("Faster", "<HOTime>20</HOTime>")));
+    }
+    ~TrophyListTest() override
+    {
+        if (list) {
+            list->RemoveSink(log);
+        }
+    }
+    TrophyList & Build()
+    {
+        list = new TrophyList;
+        list->AddSink(log);
+        return *list;
+    }
+    static RefCounterPtr<zyn::XmlNode> SavedNode(const std::string & collected)
+    {
+        RefCounterPtr<zyn::XmlNode> root;
+        zyn::XmlFactory::CreateNewRoot("Trophies", root);
+        root->SetString("CollectedTrophies", collected);
+        return root;
+    }
 
+    zyn::test::GameDataFolder data;
     RefCounterPtr<TrophyList> list;
     TrophyLog log;
 };
 
-TEST_F(TrophyListTest, CollectingOnceSignalsChangeThenCollection)
+TEST_F(TrophyListTest, TheTrophiesAreTheProjectsElementsButProperties)
 {
-    EXPECT_TRUE(list->CollectTrophy("Poet"));
-    EXPECT_FALSE(list->CollectTrophy("Poet"));
-    list->CollectAllTrophies();
-    list->CollectAllTrophies();
-    EXPECT_THAT(list->GetCollectedTrophies(), ElementsAre("Poet", "GearUp"));
-    list->ResetTrophies();
-    EXPECT_TRUE(list->GetCollectedTrophies().empty());
-    EXPECT_THAT(log.lines, ElementsAre("Changed 1", "Collected Poet", "Changed 0"));
+    TrophyList & trophies = Build();
+    std::vector<std::string> names;
+    for (const auto & trophy : trophies.GetTrophies()) {
+        names.push_back(trophy->GetName());
+    }
+    EXPECT_THAT(names, ElementsAre("Poet", "Fast", "GearUp", "Quick", "Faster"));
+    std::vector<std::string> fast;
+    for (const auto & trophy : trophies.GetTrophiesOfKind<TrophyInfoHOSpeed>()) {
+        fast.push_back(trophy->GetName());
+    }
+    EXPECT_THAT(fast, ElementsAre("Fast", "Faster"));
+    EXPECT_TRUE(trophies.GetTrophiesOfKind<TrophyInfoCoinsBalance>().empty());
+    EXPECT_TRUE(trophies.GetCollectedTrophies().empty());
 }
 
-TEST_F(TrophyListTest, SavedTextLoadsBackInOrder)
+TEST_F(TrophyListTest, EachOperationSignalsAsItShould)
 {
-    list->CollectTrophy("b");
-    list->CollectTrophy("a");
-    RefCounterPtr<zyn::XmlNode> root;
-    zyn::XmlFactory::CreateNewRoot("Trophies", root);
-    list->Save(*root);
-    list->Save(*root);
-    EXPECT_EQ(root->GetChildrenCount(false), 1u);
-    EXPECT_EQ(root->GetString("CollectedTrophies", "?"), "b,a");
+    TrophyList & trophies = Build();
+    struct Step {
+        const char * name;
+        std::function<void()> run;
+        std::vector<std::string> signals;
+        std::vector<std::string> collected;
+    };
+    const RefCounterPtr<zyn::XmlNode> withoutText = SavedNode("");
+    withoutText->RemoveAllChildren();
+    const std::vector<Step> steps = {
+        {"collect", [&] { EXPECT_TRUE(trophies.CollectTrophy("Poet")); }, {"Changed 1", "Collected Poet"}, {"Poet"}},
+        {"collect again", [&] { EXPECT_FALSE(trophies.CollectTrophy("Poet")); }, {}, {"Poet"}},
+        {"collect an unlisted id", [&] { trophies.CollectTrophy("TellAFriend"); },
+         {"Changed 2", "Collected TellAFriend"}, {"Poet", "TellAFriend"}},
+        {"collect all", [&] { trophies.CollectAllTrophies(); }, {},
+         {"Poet", "TellAFriend", "Fast", "GearUp", "Quick", "Faster"}},
+        {"load without a node", [&] { trophies.Load(nullptr); }, {}, {}},
+        {"reset an empty list", [&] { trophies.ResetTrophies(); }, {"Changed 0"}, {}},
+        {"load a hand-edited text", [&] { trophies.Load(SavedNode("a, b,,a").Get()); }, {"Changed 2"}, {"a", "b"}},
+        {"load a plain text", [&] { trophies.Load(SavedNode("x,y , z").Get()); }, {"Changed 3"}, {"x", "y", "z"}},
+        {"load without its text", [&] { trophies.Load(withoutText.Get()); }, {"Changed 0"}, {}},
+    };
+    for (const Step & step : steps) {
+        log.lines.clear();
+        step.run();
+        EXPECT_EQ(log.lines, step.signals) << step.name;
+        EXPECT_EQ(trophies.GetCollectedTrophies(), step.collected) << step.name;
+    }
+}
 
-    root->SetString("CollectedTrophies", " x , y,x");
-    log.lines.clear();
-    list->Load(root.Get());
-    EXPECT_THAT(list->GetCollectedTrophies(), ElementsAre("x", "y"));
-    list->Load(nullptr);
-    EXPECT_TRUE(list->GetCollectedTrophies().empty());
-    EXPECT_THAT(log.lines, ElementsAre("Changed 2"));
-
-    list->Save(*root);
+TEST_F(TrophyListTest, SavingWritesOneTextOfTheIdsInCollectionOrder)
+{
+    TrophyList & trophies = Build();
+    const RefCounterPtr<zyn::XmlNode> root = SavedNode("old");
+    trophies.Save(*root);
     EXPECT_EQ(root->GetString("CollectedTrophies", "?"), "");
+    for (const char * id : {"c", "a", "b"}) {
+        trophies.CollectTrophy(id);
+    }
+    trophies.Save(*root);
+    EXPECT_EQ(root->GetChildrenCount(false), 1u);
+    EXPECT_EQ(root->GetString("CollectedTrophies", "?"), "c,a,b");
+    trophies.Load(root.Get());
+    EXPECT_THAT(trophies.GetCollectedTrophies(), ElementsAre("c", "a", "b"));
+}
+
+TEST_F(TrophyListTest, ResettingTellsTheSocialCentre)
+{
+    TrophyList & trophies = Build();
+    trophies.CollectTrophy("Poet");
+    zyn::test::LogCapture records;
+    trophies.ResetTrophies();
+    EXPECT_THAT(records.Records(),
+                Contains(Pair(zyn::e_LogRecord::Info,
+                              "GameSocialCenter::ResetAchievements called; the service is not available on this platform.")));
+}
+
+TEST_F(TrophyListTest, TheSentNewsletterCollectsNewsjunkie)
+{
+    EXPECT_TRUE(Build().GetCollectedTrophies().empty());
+
+    const RefCounterPtr<SentNewsLetter> mail(new SentNewsLetter);
+    zyn::InfoMailCenter::Instance().SetInfoMailImpl(mail.Get());
+    TrophyList & trophies = Build();
+    EXPECT_THAT(trophies.GetCollectedTrophies(), ElementsAre("Newsjunkie"));
+    EXPECT_THAT(mail->asked, ElementsAre("NewsLetter"));
+
+    // The game starts by emptying the list, and a save may come from before the mail: the
+    // newsletter's trophy stays either way.
+    trophies.ResetTrophies();
+    EXPECT_THAT(trophies.GetCollectedTrophies(), ElementsAre("Newsjunkie"));
+    trophies.Load(SavedNode("a").Get());
+    EXPECT_THAT(trophies.GetCollectedTrophies(), ElementsAre("Newsjunkie", "a"));
+    trophies.Load(SavedNode("a,Newsjunkie").Get());
+    EXPECT_THAT(trophies.GetCollectedTrophies(), ElementsAre("Newsjunkie", "a"));
+}
+
+TEST_F(TrophyListTest, AchievementsOfTheSocialCentreAreAppendedWithOneSignal)
+{
+    TrophyList & trophies = Build();
+    trophies.CollectTrophy("Poet");
+    log.lines.clear();
+    zyn::GameSocialCenter & centre = zyn::GameSocialCenter::Instance();
+    centre.Signal(&zyn::GameSocialCenterEventSink::OnAchievementsRead, centre,
+                  std::vector<std::string>{"Fast", "Poet", "Far", "Fast"});
+    EXPECT_THAT(trophies.GetCollectedTrophies(), ElementsAre("Poet", "Fast", "Far"));
+    EXPECT_THAT(log.lines, ElementsAre("Changed 3"));
+
+    centre.Signal(&zyn::GameSocialCenterEventSink::OnAchievementsRead, centre, std::vector<std::string>{"Far"});
+    EXPECT_THAT(log.lines, ElementsAre("Changed 3"));
+
+    // A list that is gone no longer hears the centre.
+    trophies.RemoveSink(log);
+    list = nullptr;
+    centre.Signal(&zyn::GameSocialCenterEventSink::OnAchievementsRead, centre, std::vector<std::string>{"Late"});
+    EXPECT_THAT(log.lines, ElementsAre("Changed 3"));
 }
 
 } // namespace

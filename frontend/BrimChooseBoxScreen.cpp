@@ -1,0 +1,828 @@
+#include "frontend/BrimChooseBoxScreen.h"
+
+#include "engine/controls/TButton.h"
+#include "engine/graphics/drawables/CapableGraphic.h"
+#include "engine/graphics/fonts/Text.h"
+#include "engine/graphics/pictures/ImageMask.h"
+#include "engine/particles/TParticleEmitter.h"
+#include "engine/resources/SettingsResourceLoader.h"
+#include "engine/resources/TextFormat.h"
+#include "engine/runtime/StringUtils.h"
+#include "engine/screens/MessageDefinition.h"
+#include "engine/screens/ScreenManager.h"
+#include "engine/screens/SwipeGesture.h"
+#include "engine/shell/KeyboardInput.h"
+#include "engine/shell/Window.h"
+#include "engine/standard_screens/EnterCheat.h"
+#include "engine/tobjects/TImage.h"
+#include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TObjectValues.h"
+#include "engine/tobjects/TPackedImage.h"
+#include "engine/tobjects/TText.h"
+#include "game/flow/BoxManager.h"
+#include "game/flow/GameState.h"
+#include "game/flow/LocationManager.h"
+#include "game/flow/LocationTree.h"
+#include "game/locations/Location.h"
+#include "game/services/FormatFraction.h"
+#include "game/services/GameExtraSettingsObserver.h"
+#include "game/services/ProjectText.h"
+#include "game/services/TextByPath.h"
+#include "game/trophies/TrophyList.h"
+#include "game/ui/PlayCue.h"
+#include "game/ui/ToolsShopPopup.h"
+#include "game/ui/TutorialPopup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Brim {
+namespace {
+
+using TarnelCore::BoxManager;
+
+const char c_MainMenuNotification[] = "VIVUZEVORIZUVUZIZ_NOTIFICATION_MAINMENU";
+const char c_UnlockCosts[] = "project/GameParameters/BoxUnlockCost";
+// The boxes tutorial's flag does not follow its id.
+const char c_BoxesTutorialFlag[] = "tutorial_boxes_shown";
+const char c_BoxesTutorialId[] = "tutorial_boxesfull";
+constexpr float c_SlideDeadBand = 0.00001f;
+
+zyn::TScreenSettings ChooseBoxSettings()
+{
+    return zyn::TScreenSettings(zyn::XmlPath("project/Screens/ChooseBox"), zyn::e_TScreenType::Screen, nullptr);
+}
+
+template <class T>
+zyn::RefCounterPtr<T> CloneOf(const zyn::TObject & sample)
+{
+    const zyn::RefCounterPtr<zyn::TObject> clone = sample.Clone();
+    return zyn::RefCounterPtr<T>(dynamic_cast<T *>(clone.Get()));
+}
+
+std::vector<std::string> SplitList(const std::string & text)
+{
+    std::vector<std::string> names;
+    zyn::SplitString(text, names, ',');
+    return names;
+}
+
+bool Contains(const std::vector<std::string> & names, const std::string & name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+int SignWithDeadBand(float value)
+{
+    if (value < -c_SlideDeadBand) {
+        return -1;
+    }
+    return value > c_SlideDeadBand ? 1 : 0;
+}
+
+// Assigned only when it differs, so that an unchanged text is not measured again.
+void AssignText(zyn::TText * object, const std::string & text)
+{
+    if (object && object->GetText().GetText() != text) {
+        object->GetText().SetText(text, false);
+    }
+}
+
+zyn::CapableGraphic * CapableOf(const zyn::TObject & object)
+{
+    return dynamic_cast<zyn::CapableGraphic *>(object.GetGraphic());
+}
+
+float AlphaOf(const zyn::TObject & object, zyn::e_ValueTerm term)
+{
+    const zyn::CapableGraphic * graphic = CapableOf(object);
+    return graphic ? graphic->GetAlpha(term) : 1.0f;
+}
+
+bool Contains(const zyn::RectT<float> & rect, const zyn::PointT<float> & point)
+{
+    return point.x >= rect.left && point.y >= rect.top && point.x < rect.right && point.y < rect.bottom;
+}
+
+std::string UnlockShownFlag(const std::string & box)
+{
+    return "UnlockShown_" + box;
+}
+
+// An effect waits, not emitting, until its stage of the unlock begins; it then starts from
+// its beginning, whatever time has passed since it was made.
+void StartEffect(zyn::TParticleEmitter & effect)
+{
+    effect.Reset();
+}
+
+bool IsControlNMHeld(const zyn::KeyboardInput & input)
+{
+    return input.IsKeyDown(zyn::e_Key::Control) && input.IsKeyDown(zyn::e_Key::N) && input.IsKeyDown(zyn::e_Key::M);
+}
+
+bool IsNothingHit(zyn::Window & window, const zyn::PointT<int> & point)
+{
+    return window.GetMouseInput().HitTest(point) == zyn::ObjectZPosition(0, 0, 0);
+}
+
+bool HasPrefix(const std::string & word, const std::string & prefix)
+{
+    return word.compare(0, prefix.size(), prefix) == 0;
+}
+
+template <class T>
+void ReleaseSlots(const std::vector<zyn::RefCounterPtr<T>> & slots, zyn::TObjectList & objects)
+{
+    for (const zyn::RefCounterPtr<T> & object : slots) {
+        if (object) {
+            objects.ReleaseObject(object.Get());
+        }
+    }
+}
+
+// The integers of "a,b,..." as far as they read; a piece that is no number ends the list.
+std::vector<int> ParseIntegers(const std::string & text)
+{
+    std::vector<int> numbers;
+    for (const std::string & piece : SplitList(text)) {
+        try {
+            numbers.push_back(std::stoi(piece));
+        } catch (const std::exception &) {
+            break;
+        }
+    }
+    return numbers;
+}
+
+} // namespace
+
+BrimChooseBoxScreen::BrimChooseBoxScreen(TarnelCore::TutorialPopup * tutorialTemplate, zyn::ScreenManager & manager,
+                                         TarnelCore::GameState * state, zyn::ProgressInfo progress)
+    : TModalScreen(manager.GetContext(), progress, ChooseBoxSettings()),
+      m_pState(state),
+      m_pManager(&manager),
+      m_pTutorialTemplate(tutorialTemplate)
+{
+    FindObjects();
+    for (zyn::TObject * hidden : {static_cast<zyn::TObject *>(m_pUnlockButton.Get()),
+                                  static_cast<zyn::TObject *>(m_pUnlockText.Get()),
+                                  static_cast<zyn::TObject *>(m_pUnlockGift.Get()),
+                                  static_cast<zyn::TObject *>(m_pGiftDisplay.Get())}) {
+        if (hidden) {
+            zyn::SetAlpha(*hidden, 0.0f);
+        }
+    }
+    ReadProperties();
+    BuildBoxRow();
+    m_pSwipe = new zyn::SwipeGesture(*this, true);
+    m_pSwipe->AddSink(*this);
+    m_pState->AddSink(*this);
+}
+
+BrimChooseBoxScreen::~BrimChooseBoxScreen()
+{
+    m_pSwipe->RemoveSink(*this);
+    m_pState->RemoveSink(*this);
+}
+
+void BrimChooseBoxScreen::FindObjects()
+{
+    zyn::TObjectList & objects = GetObjects();
+    objects.GetTypedObject("NumbersGold", m_pNumbersGold);
+    objects.GetTypedObject("NumbersGreen", m_pNumbersGreen);
+    objects.GetTypedObject("StarsTotal", m_pStarsTotal);
+    // The templates of the locks and effects are cloned per box and never drawn themselves.
+    objects.GetTypedObject("Lock", m_pLock);
+    objects.ReleaseObject(m_pLock.Get());
+    objects.GetTypedObject("RemoveBoxLock", m_pRemoveBoxLock);
+    objects.ReleaseObject(m_pRemoveBoxLock.Get());
+    objects.GetTypedObject("RemoveBoxLock2", m_pRemoveBoxLock2);
+    objects.ReleaseObject(m_pRemoveBoxLock2.Get());
+    objects.FindTypedObject("UnlockForCoins", m_pUnlockButton);
+    objects.FindTypedObject("UnlockForCoins", m_pUnlockText);
+    objects.FindTypedObject("UnlockGift", m_pUnlockGift);
+    objects.FindTypedObject("GiftDisplay", m_pGiftDisplay);
+    objects.FindTypedObject("BuyTools", m_pBuyTools);
+    objects.FindTypedObject("Display_Coins", m_pDisplayCoins);
+    objects.FindTypedObject("CoinsBalance", m_pCoinsBalance);
+}
+
+void BrimChooseBoxScreen::ReadProperties()
+{
+    const zyn::RefCounterPtr<zyn::SettingsNode> properties = GetPropertiesNode();
+    m_BoxDistance = properties->GetFloat("BoxDistance", m_BoxDistance);
+    m_DotsDistance = properties->GetFloat("DotsDistance", m_DotsDistance);
+    m_SlideTime = properties->GetFloat("BoxSlideTime", m_SlideTime);
+    m_InactiveAlpha = properties->GetFloat("InactiveAlpha", m_InactiveAlpha);
+    m_LockFadeTime = properties->GetFloat("LockFadeTime", m_LockFadeTime);
+    m_OfferFadeTime = properties->GetFloat("UpgradeFadeTime", m_OfferFadeTime);
+
+    const zyn::RefCounterPtr<zyn::SettingsNode> parameters = zyn::EasySettings(zyn::XmlPath("project/GameParameters"));
+    m_NoOfferBoxes = SplitList(parameters->GetString("FreemiumUnlockedBoxes", TarnelCore::GetStartLocationName()));
+    m_GiftBoxes = SplitList(parameters->GetString("GiftBoxes", std::string()));
+}
+
+int BrimChooseBoxScreen::GetBoxCount() const
+{
+    return static_cast<int>(m_BoxImages.size());
+}
+
+void BrimChooseBoxScreen::BuildBoxRow()
+{
+    zyn::TObjectList & objects = GetObjects();
+    zyn::RefCounterPtr<zyn::TPackedImage> boxTemplate;
+    zyn::RefCounterPtr<zyn::TImage> dotTemplate;
+    zyn::RefCounterPtr<zyn::TText> captionTemplate;
+    objects.GetTypedObject("Boxes", boxTemplate);
+    objects.GetTypedObject("Dot", dotTemplate);
+    objects.GetTypedObject("ActiveDot", m_pActiveDot);
+    objects.GetTypedObject("BoxName", captionTemplate);
+    objects.FindTypedObject("BrowseLeft", m_pBrowseLeft);
+    objects.FindTypedObject("BrowseRight", m_pBrowseRight);
+
+    const BoxManager & boxes = m_pState->GetBoxManager();
+    const int n = boxes.GetBoxCount();
+    const float x0 = boxTemplate->GetGraphic()->Placement().GetPositionTerm(zyn::e_ValueTerm::Term0).x;
+    const float w = static_cast<float>(std::max(n - 1, 0)) * m_DotsDistance;
+    const float dot0 = -w / 2.0f;
+    zyn::TObjectList::Objects boxObjects;
+    zyn::TObjectList::Objects captionObjects;
+    zyn::TObjectList::Objects dotObjects;
+    for (int i = 0; i < n; ++i) {
+        const zyn::RefCounterPtr<zyn::TPackedImage> box = boxTemplate->Clone(boxes.GetBoxImageName(i));
+        box->GetGraphic()->Placement().SetPositionX(x0 + static_cast<float>(i) * m_BoxDistance, zyn::e_ValueTerm::Term0);
+        m_BoxImages.push_back(box);
+        boxObjects.emplace_back(box.Get());
+
+        const zyn::RefCounterPtr<zyn::TText> caption = CloneOf<zyn::TText>(*captionTemplate);
+        caption->SetParent(box.Get());
+        m_Captions.push_back(caption);
+        captionObjects.emplace_back(caption.Get());
+
+        const zyn::RefCounterPtr<zyn::TImage> dot = CloneOf<zyn::TImage>(*dotTemplate);
+        dot->GetGraphic()->Placement().SetTranslationX(dot0 + static_cast<float>(i) * m_DotsDistance,
+                                                       zyn::e_ValueTerm::Term0);
+        m_Dots.push_back(dot);
+        dotObjects.emplace_back(dot.Get());
+    }
+    objects.InsertObjects(boxObjects, boxTemplate.Get());
+    objects.InsertObjects(captionObjects, captionTemplate.Get());
+    objects.InsertObjects(dotObjects, m_pActiveDot.Get());
+    objects.ReleaseObject(boxTemplate.Get());
+    objects.ReleaseObject(dotTemplate.Get());
+    objects.ReleaseObject(captionTemplate.Get());
+    // Without boxes there is no row to mark.
+    m_pActiveDot->SetEnabled(n > 0);
+
+    if (m_pBrowseLeft) {
+        m_pBrowseLeft->GetGraphic()->Placement().SetTranslationX(dot0, zyn::e_ValueTerm::Term0);
+    }
+    if (m_pBrowseRight) {
+        m_pBrowseRight->GetGraphic()->Placement().SetTranslationX(w / 2.0f, zyn::e_ValueTerm::Term0);
+    }
+}
+
+zyn::TPackedImage * BrimChooseBoxScreen::GetLock(int box) const
+{
+    return HasBox(box) && box < static_cast<int>(m_Locks.size()) ? m_Locks[static_cast<std::size_t>(box)].Get() : nullptr;
+}
+
+zyn::TParticleEmitter * BrimChooseBoxScreen::GetFirstEffect(int box) const
+{
+    return HasBox(box) && box < static_cast<int>(m_FirstEffects.size()) ? m_FirstEffects[static_cast<std::size_t>(box)].Get()
+                                                                         : nullptr;
+}
+
+zyn::TParticleEmitter * BrimChooseBoxScreen::GetSecondEffect(int box) const
+{
+    return HasBox(box) && box < static_cast<int>(m_SecondEffects.size())
+               ? m_SecondEffects[static_cast<std::size_t>(box)].Get()
+               : nullptr;
+}
+
+float BrimChooseBoxScreen::GetRowTranslation() const
+{
+    return m_BoxImages.front()->GetGraphic()->Placement().GetTranslationTerm(zyn::e_ValueTerm::Term0).x;
+}
+
+void BrimChooseBoxScreen::SetBoxTranslation(float x) const
+{
+    for (const zyn::RefCounterPtr<zyn::TPackedImage> & box : m_BoxImages) {
+        box->GetGraphic()->Placement().SetTranslationX(x, zyn::e_ValueTerm::Term0);
+    }
+}
+
+void BrimChooseBoxScreen::SelectBox(int index, bool instant)
+{
+    const int n = GetBoxCount();
+    if (n == 0) {
+        UpdateStarCounters();
+        return;
+    }
+    const int d = std::max(std::min(index, n - 1), 0);
+    zyn::RectPlacement & marker = m_pActiveDot->GetGraphic()->Placement();
+    // The marker takes the dot's place but keeps measuring it as its own object.
+    const zyn::PositionCensor * censor = marker.GetPositionCensor();
+    marker = m_Dots[static_cast<std::size_t>(d)]->GetGraphic()->Placement();
+    marker.SetPositionCensor(censor);
+
+    const float target = -static_cast<float>(d) * m_BoxDistance;
+    if (instant || m_SlideTime <= 0.0f) {
+        SetBoxTranslation(target);
+        m_Sliding = false;
+    } else {
+        m_Sliding = m_Sliding || d != m_Current;
+        m_SlideSpeed = std::max(std::fabs(target - GetRowTranslation()), m_BoxDistance) / m_SlideTime;
+    }
+    m_Current = d;
+    m_pState->SetCurrentBox(m_pState->GetBoxManager().GetBoxName(d));
+    UpdateStarCounters();
+    if (m_pBrowseLeft) {
+        m_pBrowseLeft->SetGrayed(d == 0);
+    }
+    if (m_pBrowseRight) {
+        m_pBrowseRight->SetGrayed(d >= n - 1);
+    }
+}
+
+void BrimChooseBoxScreen::SlideBy(int delta)
+{
+    SelectBox(std::max(std::min(m_Current + delta, GetBoxCount() - 1), 0), false);
+}
+
+void BrimChooseBoxScreen::AdvanceSlide(float dt)
+{
+    const float target = -static_cast<float>(m_Current) * m_BoxDistance;
+    const float c = GetRowTranslation();
+    const int before = SignWithDeadBand(target - c);
+    float next = c + m_SlideSpeed * dt * static_cast<float>(before);
+    const int after = SignWithDeadBand(target - next);
+    if (after != before || std::fabs(target - next) <= c_SlideDeadBand) {
+        next = target;
+    }
+    SetBoxTranslation(next);
+    m_Sliding = next != target;
+}
+
+void BrimChooseBoxScreen::UpdateStarCounters()
+{
+    const BoxManager & boxes = m_pState->GetBoxManager();
+    const int levels = HasBox(m_Current) ? static_cast<int>(boxes.GetBoxLevels(m_Current).size()) : 0;
+    std::int32_t picture = 0;
+    std::int32_t word = 0;
+    boxes.GetBoxLevelCounts(m_Current, picture, word);
+    AssignText(m_pNumbersGold.Get(), TarnelCore::FormatFraction(word, levels * 3));
+    AssignText(m_pNumbersGreen.Get(), TarnelCore::FormatFraction(picture, levels * 3));
+    AssignText(m_pStarsTotal.Get(), TarnelCore::FormatFraction(word + picture, levels * 6));
+}
+
+void BrimChooseBoxScreen::UpdateCoinsBalance()
+{
+    AssignText(m_pCoinsBalance.Get(), zyn::IntToStringWithThousandsSeparator(m_pState->GetCoinBalance()));
+}
+
+void BrimChooseBoxScreen::OnMouseButtonUp(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event)
+{
+    TModalScreen::OnMouseButtonUp(input, event);
+    if (event.GetButton() == zyn::e_MouseButton::Left) {
+        HandleClick(event.GetHitTestInfo().GetMousePosition());
+    }
+}
+
+void BrimChooseBoxScreen::OnTouchesEnded(zyn::TouchInput & input, const std::vector<zyn::TouchInfo> & touches)
+{
+    TModalScreen::OnTouchesEnded(input, touches);
+    const auto ended = std::find_if(touches.begin(), touches.end(), zyn::TouchInPhase(zyn::e_TouchPhase::Ended));
+    if (ended != touches.end()) {
+        HandleClick(ended->GetHitTestInfo().GetMousePosition());
+    }
+}
+
+bool BrimChooseBoxScreen::HitsCurrentBox(const zyn::PointT<float> & world) const
+{
+    const zyn::TPackedImage & box = *m_BoxImages[static_cast<std::size_t>(m_Current)];
+    const zyn::RectT<float> rect = box.GetGraphic()->GetPlacementRect(true);
+    zyn::RefCounterPtr<zyn::ImageMask> mask;
+    if (!box.GetSprite()->GetOpaqueMask(mask)) {
+        return Contains(rect, world);
+    }
+    const zyn::PointT<int> pixel(static_cast<int>(std::floor(world.x - rect.left)),
+                                 static_cast<int>(std::floor(world.y - rect.top)));
+    return mask->IsMaskPixel(pixel);
+}
+
+void BrimChooseBoxScreen::HandleClick(const zyn::PointT<int> & point)
+{
+    if (m_pSwipe->CheckGesture(point, nullptr)) {
+        return;
+    }
+    if (m_pUnlockButton && m_pUnlockButton->IsEnabled() && m_pUnlockButton->HitTest(point)) {
+        return;
+    }
+    if (GetBoxCount() == 0) {
+        return;
+    }
+    const zyn::PointT<float> world = GetCoordConv().WindowToWorld(point);
+    if (!m_Sliding && HitsCurrentBox(world)) {
+        if (m_pState->GetBoxManager().IsBoxUnlocked(m_Current)) {
+            QuitScreenLoop(zyn::ModalResult(std::string("BoxSelect")));
+            TarnelCore::PlayCue(GetContext(), "choose_menu");
+        } else {
+            TarnelCore::PlayCue(GetContext(), "location_locked");
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < m_Dots.size(); ++i) {
+        if (Contains(m_Dots[i]->GetGraphic()->GetPlacementRect(true), world)) {
+            SelectBox(static_cast<int>(i), false);
+            TarnelCore::PlayCue(GetContext(), "choose_menu");
+            return;
+        }
+    }
+}
+
+void BrimChooseBoxScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
+{
+    switch (key) {
+    case zyn::e_Key::PageUp:
+    case zyn::e_Key::Right:
+        TarnelCore::PlayCue(GetContext(), "choose_menu");
+        SlideBy(1);
+        return;
+    case zyn::e_Key::PageDown:
+    case zyn::e_Key::Left:
+        TarnelCore::PlayCue(GetContext(), "choose_menu");
+        SlideBy(-1);
+        return;
+    case zyn::e_Key::Home:
+        TarnelCore::PlayCue(GetContext(), "choose_menu");
+        SelectBox(0, false);
+        return;
+    case zyn::e_Key::End:
+        TarnelCore::PlayCue(GetContext(), "choose_menu");
+        SelectBox(GetBoxCount() - 1, false);
+        return;
+    case zyn::e_Key::VirtualReturn:
+        // Alt with Enter is the window's full-screen switch.
+        if (!input.IsKeyDown(zyn::e_Key::Alt) && m_pState->GetBoxManager().IsBoxUnlocked(m_Current) &&
+            HasBox(m_Current)) {
+            m_pState->SetCurrentBox(m_pState->GetBoxManager().GetBoxName(m_Current));
+            QuitScreenLoop(zyn::ModalResult(std::string("BoxSelect")));
+        }
+        return;
+    default:
+        break;
+    }
+    if (IsControlNMHeld(input)) {
+        RunDebugWord();
+        return;
+    }
+    TModalScreen::OnKeyDown(input, key);
+}
+
+void BrimChooseBoxScreen::OnButtonClick(zyn::TButton & button)
+{
+    if (&button == m_pBrowseLeft.Get()) {
+        SlideBy(-1);
+    } else if (&button == m_pBrowseRight.Get()) {
+        SlideBy(1);
+    } else if (&button == m_pBuyTools.Get()) {
+        OpenToolsShop();
+    } else if (&button == m_pUnlockButton.Get()) {
+        OnUnlockForCoinsClick();
+    } else if (button.GetObjectName() == "Close") {
+        QuitScreenLoop(zyn::ModalResult(std::string("Back")));
+    }
+}
+
+void BrimChooseBoxScreen::OpenToolsShop()
+{
+    const zyn::RefCounterPtr<TarnelCore::ToolsShopPopup> shop(
+        new TarnelCore::ToolsShopPopup(m_pTutorialTemplate.Get(), *m_pManager, *m_pState));
+    m_pManager->ShowPopupModal(*shop, true, 0.0);
+    const zyn::ModalResult result = shop->GetModalResult();
+    if (result == std::string(c_MainMenuNotification)) {
+        QuitScreenLoop(result);
+    }
+}
+
+void BrimChooseBoxScreen::OnGesture(zyn::Gesture &, const zyn::GestureEvent & event)
+{
+    if (event.rotation != 0 || event.horizontal == 0 || !IsNothingHit(GetWindow(), event.start) ||
+        !IsNothingHit(GetWindow(), event.end)) {
+        return;
+    }
+    TarnelCore::PlayCue(GetContext(), "choose_menu");
+    SlideBy(event.horizontal);
+}
+
+void BrimChooseBoxScreen::OnCoinBalanceChanged(TarnelCore::GameState &, TarnelCore::CoinChange &)
+{
+    UpdateCoinsBalance();
+}
+
+void BrimChooseBoxScreen::CalcScene()
+{
+    TModalScreen::CalcScene();
+    const float dt = GetClock().GetTimeDelta();
+    if (m_RefreshLocks) {
+        m_RefreshLocks = false;
+        RefreshLocks();
+    }
+    if (m_Sliding) {
+        AdvanceSlide(dt);
+    }
+    UpdateUnlockEffects(dt);
+    UpdateUnlockOffer(dt);
+    UpdateUnlockCaption();
+}
+
+void BrimChooseBoxScreen::OnInitScreenLoop(bool continued)
+{
+    TModalScreen::OnInitScreenLoop(continued);
+    UpdateCoinsBalance();
+    UpdateCaptions();
+    CheckGiftBoxes();
+    SelectBox(m_pState->GetBoxManager().FindBoxIndex(m_pState->GetCurrentBox()), true);
+    RefreshLocks();
+}
+
+void BrimChooseBoxScreen::UpdateCaptions()
+{
+    const BoxManager & boxes = m_pState->GetBoxManager();
+    for (std::size_t i = 0; i < m_Captions.size(); ++i) {
+        bool found = false;
+        const std::string text = TarnelCore::ProjectText("BoxNames/" + boxes.GetBoxName(static_cast<int>(i)), &found);
+        AssignText(m_Captions[i].Get(), found ? text : std::string());
+    }
+}
+
+void BrimChooseBoxScreen::OnScreenShow()
+{
+    TModalScreen::OnScreenShow();
+    if (TarnelCore::GameExtraSettingsObserver::Instance().IsTutorialEnabled()) {
+        ShowBoxesTutorial();
+    }
+}
+
+void BrimChooseBoxScreen::Recreate(zyn::ProgressInfo progress)
+{
+    const zyn::RefCounterPtr<BrimChooseBoxScreen> replacement(
+        new BrimChooseBoxScreen(m_pTutorialTemplate.Get(), *m_pManager, m_pState.Get(), progress));
+    HandleRecreate(replacement.Get());
+}
+
+// Box unlocking.
+
+bool BrimChooseBoxScreen::IsGiftBox(const std::string & name) const
+{
+    return Contains(m_GiftBoxes, name);
+}
+
+bool BrimChooseBoxScreen::IsNoOfferBox(const std::string & name) const
+{
+    return Contains(m_NoOfferBoxes, name);
+}
+
+void BrimChooseBoxScreen::CheckGiftBoxes()
+{
+    BoxManager & boxes = m_pState->GetBoxManager();
+    const zyn::RefCounterPtr<zyn::SettingsNode> costs = zyn::EasySettings(zyn::XmlPath(c_UnlockCosts));
+    for (int i = 0; i < boxes.GetBoxCount(); ++i) {
+        const std::string name = boxes.GetBoxName(i);
+        if (boxes.IsBoxUnlocked(i) || !IsGiftBox(name)) {
+            continue;
+        }
+        const std::string trophy = costs->GetString(name, "Brim23");
+        boxes.SetBoxUnlocked(i, m_pState->GetTrophyList().IsCollected(trophy));
+    }
+}
+
+void BrimChooseBoxScreen::ClearLocks()
+{
+    ReleaseSlots(m_Locks, GetObjects());
+    ReleaseSlots(m_FirstEffects, GetObjects());
+    ReleaseSlots(m_SecondEffects, GetObjects());
+    const std::size_t n = m_BoxImages.size();
+    m_Locks.assign(n, nullptr);
+    m_FirstEffects.assign(n, nullptr);
+    m_SecondEffects.assign(n, nullptr);
+}
+
+void BrimChooseBoxScreen::AddPendingUnlock(int box)
+{
+    const std::size_t i = static_cast<std::size_t>(box);
+    zyn::TPackedImage * image = m_BoxImages[i].Get();
+    m_FirstEffects[i] = CloneOf<zyn::TParticleEmitter>(*m_pRemoveBoxLock);
+    m_SecondEffects[i] = CloneOf<zyn::TParticleEmitter>(*m_pRemoveBoxLock2);
+    for (zyn::TParticleEmitter * effect : {m_FirstEffects[i].Get(), m_SecondEffects[i].Get()}) {
+        effect->SetParent(image);
+        effect->GetEmitter().SetEmitting(false);
+    }
+}
+
+void BrimChooseBoxScreen::RefreshLocks()
+{
+    ClearLocks();
+    const BoxManager & boxes = m_pState->GetBoxManager();
+    zyn::TObjectList::Objects added;
+    for (int box = 0; box < GetBoxCount(); ++box) {
+        const std::size_t i = static_cast<std::size_t>(box);
+        zyn::TPackedImage & image = *m_BoxImages[i];
+        const bool unlocked = boxes.IsBoxUnlocked(box);
+        zyn::SetAlpha(image, unlocked ? 1.0f : m_InactiveAlpha);
+        const bool pending = unlocked && box != 0 && !m_pState->GetStateFlag(UnlockShownFlag(boxes.GetBoxName(box)));
+        if (unlocked && !pending) {
+            continue;
+        }
+        m_Locks[i] = CloneOf<zyn::TPackedImage>(*m_pLock);
+        m_Locks[i]->SetParent(&image);
+        added.emplace_back(m_Locks[i].Get());
+        if (pending) {
+            AddPendingUnlock(box);
+            added.emplace_back(m_FirstEffects[i].Get());
+            added.emplace_back(m_SecondEffects[i].Get());
+        }
+    }
+    GetObjects().InsertObjects(added, m_pDisplayCoins.Get());
+}
+
+void BrimChooseBoxScreen::FinishUnlock(int box)
+{
+    const std::size_t i = static_cast<std::size_t>(box);
+    zyn::TObjectList & objects = GetObjects();
+    if (m_Locks[i]) {
+        objects.ReleaseObject(m_Locks[i].Get());
+    }
+    objects.ReleaseObject(m_FirstEffects[i].Get());
+    objects.ReleaseObject(m_SecondEffects[i].Get());
+    m_Locks[i].Reset();
+    m_FirstEffects[i].Reset();
+    m_SecondEffects[i].Reset();
+}
+
+void BrimChooseBoxScreen::UpdateUnlockEffects(float dt)
+{
+    zyn::TParticleEmitter * current = GetFirstEffect(m_Current);
+    if (!m_Sliding && current && !current->GetEmitter().IsEmitting()) {
+        StartEffect(*current);
+        m_pState->SetStateFlag(UnlockShownFlag(m_pState->GetBoxManager().GetBoxName(m_Current)), true);
+        TarnelCore::PlayCue(GetContext(), "location_unlocked");
+    }
+    for (int box = 0; box < static_cast<int>(m_FirstEffects.size()); ++box) {
+        const std::size_t i = static_cast<std::size_t>(box);
+        if (!m_FirstEffects[i]) {
+            continue;
+        }
+        const zyn::ParticleEmitter & first = m_FirstEffects[i]->GetEmitter();
+        zyn::TParticleEmitter & second = *m_SecondEffects[i];
+        if (first.IsEmitting() && !first.IsAlive() && !second.GetEmitter().IsEmitting()) {
+            StartEffect(second);
+        }
+        if (!second.GetEmitter().IsEmitting()) {
+            continue;
+        }
+        if (m_Locks[i]) {
+            const float alpha = m_LockFadeTime > 0.0f ? AlphaOf(*m_Locks[i], zyn::e_ValueTerm::Term0) - dt / m_LockFadeTime : 0.0f;
+            zyn::SetAlpha(*m_Locks[i], std::max(std::min(alpha, 1.0f), 0.0f));
+        }
+        if (!second.GetEmitter().IsAlive()) {
+            FinishUnlock(box);
+        }
+    }
+}
+
+void BrimChooseBoxScreen::FadeOffer(zyn::TObject * object, bool in, float dt) const
+{
+    if (!object) {
+        return;
+    }
+    float alpha = in ? 1.0f : 0.0f;
+    if (m_OfferFadeTime > 0.0f) {
+        const float step = dt / m_OfferFadeTime;
+        alpha = AlphaOf(*object, zyn::e_ValueTerm::Term0) + (in ? step : -step);
+    }
+    zyn::SetAlpha(*object, std::max(std::min(alpha, 1.0f), 0.0f));
+    // A faded-out button takes no clicks.
+    object->SetEnabled(AlphaOf(*object, zyn::e_ValueTerm::Combined) > 0.0f);
+}
+
+void BrimChooseBoxScreen::UpdateUnlockOffer(float dt)
+{
+    if (!m_pUnlockButton) {
+        return;
+    }
+    bool gift = false;
+    bool offer = false;
+    if (!m_Sliding && HasBox(m_Current) && !m_pState->GetBoxManager().IsBoxUnlocked(m_Current)) {
+        const std::string name = m_pState->GetBoxManager().GetBoxName(m_Current);
+        gift = IsGiftBox(name);
+        offer = gift || !IsNoOfferBox(name);
+    }
+    FadeOffer(m_pUnlockButton.Get(), offer && !gift, dt);
+    FadeOffer(m_pUnlockText.Get(), offer && !gift, dt);
+    FadeOffer(m_pUnlockGift.Get(), gift, dt);
+    FadeOffer(m_pGiftDisplay.Get(), gift && m_pUnlockGift, dt);
+}
+
+void BrimChooseBoxScreen::OnUnlockForCoinsClick()
+{
+    if (m_Sliding || !HasBox(m_Current)) {
+        return;
+    }
+    if (m_pState->GetCoinBalance() < m_pState->GetBoxManager().GetBoxUnlockCost(m_Current)) {
+        zyn::MessageDefinition message;
+        message.Load(zyn::XmlPath("project/Popups/ToolsShop/TMessage/NotEnoughCoins"), this);
+        m_pManager->ShowMessage(message, 0.0);
+        return;
+    }
+    QuitScreenLoop(zyn::ModalResult(std::string("Upgrade")));
+}
+
+void BrimChooseBoxScreen::UpdateUnlockCaption()
+{
+    if (!m_pUnlockButton) {
+        return;
+    }
+    const zyn::RefCounterPtr<zyn::TText> caption = m_pUnlockButton->GetCaption();
+    if (!caption) {
+        return;
+    }
+    std::string text = TarnelCore::TextByPath(caption->GetTextId());
+    const std::int32_t cost = m_pState->GetBoxManager().GetBoxUnlockCost(m_Current);
+    zyn::ReplaceAll(text, "{amount}", cost != 0 ? zyn::IntToStringWithThousandsSeparator(cost) : std::string());
+    AssignText(caption.Get(), text);
+}
+
+void BrimChooseBoxScreen::ShowBoxesTutorial()
+{
+    if (!m_pTutorialTemplate || m_pState->GetStateFlag(c_BoxesTutorialFlag) || TarnelCore::TutorialPopup::s_Showing) {
+        return;
+    }
+    m_pState->SetStateFlag(c_BoxesTutorialFlag, true);
+    const zyn::RefCounterPtr<TarnelCore::TutorialPopup> popup =
+        TarnelCore::TutorialPopup::Create(std::string(), zyn::PointT<int>(0, 0), *m_pTutorialTemplate, c_BoxesTutorialId);
+    m_pManager->ShowPopupModal(*popup, false, 0.0);
+}
+
+void BrimChooseBoxScreen::RunDebugWord()
+{
+    const std::string word = zyn::EnterCheat(*m_pManager);
+    // Nothing was entered: cheats are not allowed, or the console was cancelled.
+    if (!word.empty()) {
+        ExecuteDebugWord(word);
+    }
+}
+
+void BrimChooseBoxScreen::ExecuteDebugWord(const std::string & word)
+{
+    BoxManager & boxes = m_pState->GetBoxManager();
+    const auto named = [&](const std::string & prefix) {
+        return boxes.FindBoxIndex(word.substr(prefix.size()));
+    };
+    if (word == "unlockallboxes") {
+        for (int i = 0; i < boxes.GetBoxCount(); ++i) {
+            boxes.SetBoxUnlocked(i, true);
+        }
+    } else if (word == "unlockalllevels") {
+        for (int i = 0; i < boxes.GetBoxCount(); ++i) {
+            for (const std::string & level : boxes.GetBoxLevels(i)) {
+                if (const zyn::RefCounterPtr<TarnelCore::Location> location = m_pState->GetLocationManager().FindLocation(level)) {
+                    location->GetGameState().SetEnabled(true);
+                }
+            }
+        }
+    } else if (HasPrefix(word, "unlock")) {
+        const int box = named("unlock");
+        if (box < 0) {
+            return;
+        }
+        boxes.SetBoxUnlocked(box, true);
+        m_pState->SetStateFlag(UnlockShownFlag(boxes.GetBoxName(box)), false);
+    } else if (word == "resetallboxes") {
+        for (int i = 0; i < boxes.GetBoxCount(); ++i) {
+            boxes.ResetBox(i);
+            m_pState->SetStateFlag(UnlockShownFlag(boxes.GetBoxName(i)), false);
+        }
+    } else if (HasPrefix(word, "resetbox")) {
+        const int box = named("resetbox");
+        if (box < 0) {
+            return;
+        }
+        boxes.ResetBox(box);
+    } else if (HasPrefix(word, "tutor")) {
+        if (m_pTutorialTemplate) {
+            const std::vector<int> numbers = ParseIntegers(word.substr(5));
+            const zyn::PointT<int> direction = numbers.size() == 2 ? zyn::PointT<int>(numbers[0], numbers[1]) : zyn::PointT<int>();
+            const zyn::RefCounterPtr<TarnelCore::TutorialPopup> popup =
+                TarnelCore::TutorialPopup::Create(std::string(), direction, *m_pTutorialTemplate, c_BoxesTutorialId);
+            m_pManager->ShowPopupModal(*popup, false, 0.0);
+        }
+        return;
+    }
+    m_pState->SaveGameState();
+    RequestLocksRefresh();
+}
+
+} // namespace Brim

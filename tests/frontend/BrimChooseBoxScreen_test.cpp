@@ -1,0 +1,98 @@
+#include "frontend/BrimChooseBoxScreen.h"
+
+#include "engine/controls/TButton.h"
+#include "engine/graphics/drawables/CapableGraphic.h"
+#include "engine/graphics/fonts/Text.h"
+#include "engine/particles/TParticleEmitter.h"
+#include "engine/tobjects/TImage.h"
+#include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TPackedImage.h"
+#include "engine/tobjects/TText.h"
+#include "game/flow/BoxManager.h"
+
+#include "support/ChooseBoxScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace Brim {
+namespace {
+
+using zyn::RefCounterPtr;
+
+float AlphaOf(const zyn::TObject & object)
+{
+    return dynamic_cast<const zyn::CapableGraphic *>(object.GetGraphic())->GetAlpha(zyn::e_ValueTerm::Term0);
+}
+
+template <class T>
+T & Object(const BrimChooseBoxScreen & screen, const std::string & name)
+{
+    RefCounterPtr<T> object;
+    screen.GetObjects().GetTypedObject(name, object);
+    return *object;
+}
+
+// Slide, lock fade and offer fade times of 0 make their changes at once, also on frames of no
+// time, where a division would give positions and alphas that are not numbers.
+TEST(BrimChooseBoxScreenTest, TimesOfZeroChangeAtOnce)
+{
+    zyn::test::ChooseBoxOptions options;
+    options.chooseBoxProperties = "<BoxSlideTime>0</BoxSlideTime><LockFadeTime>0</LockFadeTime>"
+                                  "<UpgradeFadeTime>-1</UpgradeFadeTime>";
+    zyn::test::ChooseBoxScene scene(options);
+    TarnelCore::BoxManager & boxes = scene.state->GetBoxManager();
+    boxes.SetBoxUnlocked(1, false);
+    boxes.SetBoxUnlocked(2, true);
+    scene.state->SetStateFlag("UnlockShown_box2", false);
+    BrimChooseBoxScreen & screen = scene.Open();
+
+    screen.SelectBox(1, false);
+    EXPECT_FALSE(screen.IsSliding());
+    scene.Frame(0.0f);
+    const float row = screen.GetBoxImages().front()->GetGraphic()->Placement().GetTranslationTerm(zyn::e_ValueTerm::Term0).x;
+    EXPECT_FLOAT_EQ(row, -650.0f);
+    EXPECT_FLOAT_EQ(AlphaOf(Object<zyn::TButton>(screen, "UnlockForCoins")), 1.0f);
+
+    screen.SelectBox(2, false);
+    scene.Frame(0.0f);
+    EXPECT_FLOAT_EQ(AlphaOf(Object<zyn::TButton>(screen, "UnlockForCoins")), 0.0f);
+    zyn::TPackedImage * lock = screen.GetLock(2);
+    ASSERT_NE(lock, nullptr);
+    while (screen.GetLock(2) && !screen.GetSecondEffect(2)->GetEmitter().IsEmitting()) {
+        scene.Frame(1.0f / 32);
+    }
+    ASSERT_NE(screen.GetLock(2), nullptr);
+    EXPECT_FLOAT_EQ(AlphaOf(*lock), 0.0f);
+    EXPECT_FALSE(std::isnan(AlphaOf(*lock)));
+}
+
+// Without boxes there is no row to show or choose; browsing, Enter and the offer do nothing
+// and "Close" still answers "Back".
+TEST(BrimChooseBoxScreenTest, WithoutBoxesOnlyCloseWorks)
+{
+    zyn::test::ChooseBoxOptions options;
+    options.boxes = 0;
+    zyn::test::ChooseBoxScene scene(options);
+    BrimChooseBoxScreen & screen = scene.Open();
+    EXPECT_TRUE(screen.GetBoxImages().empty());
+    EXPECT_FALSE(Object<zyn::TImage>(screen, "ActiveDot").IsEnabled());
+    EXPECT_EQ(Object<zyn::TText>(screen, "StarsTotal").GetText().GetText(), "0 / 0");
+
+    scene.Press(zyn::e_Key::Right);
+    scene.Press(zyn::e_Key::End);
+    scene.Press(zyn::e_Key::Return);
+    scene.ClickAt(zyn::PointT<int>(400, 200));
+    screen.OnButtonClick(Object<zyn::TButton>(screen, "UnlockForCoins"));
+    scene.Frame(1.0f / 32);
+    EXPECT_TRUE(screen.IsScreenLoopRunning());
+    EXPECT_EQ(screen.GetCurrentBox(), 0);
+
+    screen.OnButtonClick(Object<zyn::TButton>(screen, "Close"));
+    EXPECT_EQ(screen.GetModalResult().GetName(), "Back");
+}
+
+} // namespace
+} // namespace Brim

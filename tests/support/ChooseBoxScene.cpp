@@ -1,0 +1,116 @@
+#include "support/ChooseBoxScene.h"
+
+#include "engine/shell/KeyboardInput.h"
+#include "engine/shell/MouseInput.h"
+#include "engine/sound/GameSound.h"
+#include "engine/standard_screens/MessageScreen.h"
+
+namespace zyn::test {
+
+void PopupCloser::OnInitScreenLoop(Screen & screen, bool)
+{
+    if (&screen == keep) {
+        return;
+    }
+    if (const auto * message = dynamic_cast<const MessageScreen *>(&screen)) {
+        messages.push_back(message->GetMessage().message);
+    }
+    ++closed;
+    screen.QuitScreenLoop();
+}
+
+ChooseBoxScene::ChooseBoxScene(const ChooseBoxOptions & options, bool realWindow)
+{
+    // The sound catalogue is read when the context is made.
+    WriteChooseBoxData(data, options);
+    if (realWindow) {
+        display = std::make_unique<ExclusiveDisplay>();
+        gl = std::make_unique<GLSetup>(PointT<int>(800, 600), false);
+        if (!gl->IsReady()) {
+            return;
+        }
+        context = new GameContext(*gl->renderer);
+        context->RestartGameLoop();
+    } else {
+        setup = std::make_unique<ScreenSetup>();
+        context = setup->context;
+    }
+    state = new TarnelCore::GameState(ProgressInfo::NoProgress(), factory);
+    manager = new ScreenManager(*context, nullptr);
+    m_pCues = std::make_unique<CueRecorder>(context->GetSound().CadiEngine());
+    manager->GetScreenEvents().AddSink(closer);
+}
+
+ChooseBoxScene::~ChooseBoxScene()
+{
+    if (manager) {
+        manager->GetScreenEvents().RemoveSink(closer);
+        manager->ReleaseScreens();
+    }
+}
+
+const Renderer & ChooseBoxScene::GetRenderer() const
+{
+    return gl ? static_cast<const Renderer &>(*gl->renderer) : *setup->renderer;
+}
+
+void ChooseBoxScene::EnterAt(const PointT<int> & point) const
+{
+    MouseInput & mouse = GetWindow().GetMouseInput();
+    if (!mouse.IsMouseInside()) {
+        const bool released[MouseInput::c_ButtonCount] = {};
+        mouse.FireMouseEnter(point, released);
+    }
+}
+
+void ChooseBoxScene::ClickAt(const PointT<int> & point) const
+{
+    MouseInput & mouse = GetWindow().GetMouseInput();
+    EnterAt(point);
+    mouse.FireMouseMove(point);
+    mouse.FireMouseButtonDown(e_MouseButton::Left);
+    mouse.FireMouseButtonUp(e_MouseButton::Left);
+}
+
+void ChooseBoxScene::Press(e_Key key, const std::vector<e_Key> & held) const
+{
+    KeyboardInput & keyboard = GetWindow().GetKeyboardInput();
+    for (const e_Key down : held) {
+        keyboard.FireKeyDown(down, false);
+    }
+    keyboard.FireKeyDown(key, false);
+    keyboard.FireKeyUp(key);
+    for (const e_Key down : held) {
+        keyboard.FireKeyUp(down);
+    }
+}
+
+Brim::BrimChooseBoxScreen & ChooseBoxScene::Open()
+{
+    if (!tutorialTemplate) {
+        tutorialTemplate = new TarnelCore::TutorialPopup(*context, ProgressInfo::NoProgress(),
+                                                         XmlPath("project/Screens/GameUI/TutorialPopup"));
+    }
+    screen = new Brim::BrimChooseBoxScreen(tutorialTemplate.Get(), *manager, state.Get(), ProgressInfo::NoProgress());
+    closer.keep = screen.Get();
+    manager->ShowMainScreen(*screen, false, 0.0);
+    manager->WaitTransitionsEnd();
+    screen->InitScreenLoop(false);
+    return *screen;
+}
+
+void ChooseBoxScene::Frame(float dt) const
+{
+    AdvanceClocks(dt);
+    screen->CalcScene();
+}
+
+std::vector<std::string> ChooseBoxScene::TakeCues()
+{
+    m_pCues->Poll();
+    const std::vector<std::string> cues(m_pCues->heard.begin() + static_cast<long>(m_Taken), m_pCues->heard.end());
+    m_Taken = m_pCues->heard.size();
+    return cues;
+}
+
+} // namespace zyn::test

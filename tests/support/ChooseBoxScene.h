@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/screens/GameContext.h"
+#include "frontend/BrimChooseBoxScreen.h"
+#include "game/ui/TutorialPopup.h"
+#include "engine/screens/ScreenEventSink.h"
+#include "engine/screens/ScreenManager.h"
+#include "game/flow/GameState.h"
+
+#include "support/ChooseBoxData.h"
+#include "support/ExclusiveDisplay.h"
+#include "support/GLSetup.h"
+#include "support/InGamePopupData.h"
+#include "support/ScreenSetup.h"
+#include "support/TestLocObjects.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zyn::test {
+
+// Ends the loop of every screen but one that starts one over the screen manager, noting the
+// text of each message popup.
+class PopupCloser : public ScreenEventSink {
+public:
+    void OnInitScreenLoop(Screen & screen, bool) override;
+    // The screen under test, whose loop goes on.
+    const Screen * keep = nullptr;
+    std::vector<std::string> messages;
+    int closed = 0;
+};
+
+// The choose-box game data on an 800 x 600 window, a game state over its boxes, a screen
+// manager whose popups close as soon as they open, and the sound cues heard. The window is a
+// recording one, or a real one of the test run's X server under the OpenGL renderer.
+class ChooseBoxScene {
+public:
+    explicit ChooseBoxScene(const ChooseBoxOptions & options = ChooseBoxOptions(), bool realWindow = false);
+    ~ChooseBoxScene();
+    ChooseBoxScene(const ChooseBoxScene &) = delete;
+    ChooseBoxScene & operator=(const ChooseBoxScene &) = delete;
+
+    // False when a real window was asked for and no GL context could be made.
+    bool IsReady() const { return static_cast<bool>(manager); }
+    Window & GetWindow() const { return gl ? *gl->window : *setup->window; }
+    const Renderer & GetRenderer() const;
+    void AdvanceClocks(float dt) const { test::AdvanceClocks(GetRenderer(), dt); }
+    // The pointer enters the window at the point, unless it is inside.
+    void EnterAt(const PointT<int> & point) const;
+    // A press and release of the left button at the window point.
+    void ClickAt(const PointT<int> & point) const;
+    // A press and release of the key, with the keys held given held down meanwhile.
+    void Press(e_Key key, const std::vector<e_Key> & held = {}) const;
+    // The cues started since the last call.
+    std::vector<std::string> TakeCues();
+    // Builds the screen over the tutorial template of the game's interface, shows it as the
+    // main screen and starts its loop.
+    Brim::BrimChooseBoxScreen & Open();
+    // One frame of dt seconds of the screen.
+    void Frame(float dt) const;
+
+    LocationDataFolder data;
+    std::unique_ptr<ExclusiveDisplay> display;
+    std::unique_ptr<GLSetup> gl;
+    std::unique_ptr<ScreenSetup> setup;
+    RefCounterPtr<GameContext> context;
+    TestLocObjectFactory factory;
+    RefCounterPtr<TarnelCore::GameState> state;
+    RefCounterPtr<ScreenManager> manager;
+    PopupCloser closer;
+    RefCounterPtr<TarnelCore::TutorialPopup> tutorialTemplate;
+    RefCounterPtr<Brim::BrimChooseBoxScreen> screen;
+
+private:
+    std::unique_ptr<CueRecorder> m_pCues;
+    std::size_t m_Taken = 0;
+};
+
+} // namespace zyn::test
