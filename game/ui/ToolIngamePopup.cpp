@@ -13,7 +13,6 @@
 #include "game/services/PositionBindingTObject.h"
 #include "game/services/ProjectText.h"
 #include "game/ui/OfferTutorial.h"
-#include "game/ui/ToolPicture.h"
 #include "game/ui/TutorialPopup.h"
 
 namespace TarnelCore {
@@ -68,7 +67,7 @@ ToolIngamePopup::ToolIngamePopup(TutorialPopup * tutorialTemplate, zyn::ScreenMa
     const GameToolRecord * record = state.GetToolManager().FindRecord(tool);
     m_Price = record ? record->cost : 0;
     SetText(*m_Cost, zyn::IntToStringWithThousandsSeparator(m_Price));
-    zyn::AddObjects({zyn::RefCounterPtr<zyn::TObjectBase>(new zyn::TImage(*this, *iconSample, ToolPictureSource(*iconSample, tool), std::string()))},
+    zyn::AddObjects({zyn::RefCounterPtr<zyn::TObjectBase>(new zyn::TImage(*this, *iconSample, std::string(), tool))},
                     objects);
     Refresh();
 }

@@ -26,7 +26,7 @@ class TutorialPopup;
 //
 // Required objects: the buttons "Buy" and "Use", the texts "Header", "ToolDescription",
 // "CoinBalance", "ToolCost", "ToolAmount" and the settings node "ToolIconSample", from which
-// the icon is made, a picture named like the tool beside the sample's own. "Properties" may hold the colours
+// the icon is made: the tool's sprite in the atlas of the sample's picture. "Properties" may hold the colours
 // "NonNullAmountColor" (of the amount while the tool is held, opaque black) and
 // "NotEnoughCoinsColor" (of the balance while the price exceeds it, opaque red).
 class ToolIngamePopup : public zyn::TModalScreen {

@@ -21,7 +21,6 @@
 #include "game/services/ProjectText.h"
 #include "game/ui/OfferTutorial.h"
 #include "game/ui/ToolIngamePopup.h"
-#include "game/ui/ToolPicture.h"
 #include "game/ui/TutorialPopup.h"
 
 #include <algorithm>
@@ -147,9 +146,10 @@ void ToolRow::AddEntry(const std::string & tool, float x, bool specialSearch)
     SetCaption(*entry.apply, entry.shownAmount);
 
     const zyn::RefCounterPtr<zyn::SettingsNode> image = Sample(node, "ToolImage");
-    entry.available = new zyn::TImage(screen, *image, ToolPictureSource(*image, tool + "_a"), std::string());
-    entry.noAmount = new zyn::TImage(screen, *image, ToolPictureSource(*image, tool + "_i"), std::string());
-    entry.unavailable = new zyn::TImage(screen, *image, ToolPictureSource(*image, tool + "_d"), std::string());
+    // The state pictures are the tool's sprites in the atlas of the sample's picture.
+    entry.available = new zyn::TImage(screen, *image, std::string(), tool + "_a");
+    entry.noAmount = new zyn::TImage(screen, *image, std::string(), tool + "_i");
+    entry.unavailable = new zyn::TImage(screen, *image, std::string(), tool + "_d");
     zyn::TObjectList::Objects images;
     for (const zyn::RefCounterPtr<zyn::TImage> & state : {entry.available, entry.noAmount, entry.unavailable}) {
         PlaceAt(*state, x);

@@ -33,7 +33,7 @@ class TutorialPopup;
 // opens the tool popup to buy them, shows their tooltips and offers the tool tutorials.
 //
 // Everything is made from the "UI" panel's samples: "Samples/ApplyToolButton",
-// "Samples/BuyToolButton", "Samples/ToolImage" (pictures tool + "_a", "_i", "_d" beside the sample's),
+// "Samples/BuyToolButton", "Samples/ToolImage" (sprites tool + "_a", "_i", "_d" of the sample's atlas),
 // "Samples/ToolIsActive" and "Samples/SpecialSearchActive", "Samples/Offset" (51) apart. The
 // captions take "Properties/ToolFontActive" while the tool is held and
 // "Properties/ToolFontNotAvailable" while not; with either missing the row leaves the

@@ -7,7 +7,6 @@
 #include "engine/particles/TParticleEmitter.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/TextFormat.h"
-#include "engine/resources/TextResourceLoader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/screens/Screen.h"
@@ -31,6 +30,7 @@
 #include "game/search/HOTask.h"
 #include "game/services/DefaultUIBinding.h"
 #include "game/services/PositionBindingTObject.h"
+#include "game/services/TextByPath.h"
 #include "game/ui/PlayCue.h"
 #include "game/ui/ToolRow.h"
 #include "game/ui/TutorialPopup.h"
@@ -74,17 +74,6 @@ void SetText(zyn::TText & object, const std::string & text)
 {
     if (object.GetText().GetText() != text) {
         object.GetText().SetText(text, false);
-    }
-}
-
-// The text that a path names: its first element is the text resource, the rest the key.
-std::string TextAtPath(const std::string & path)
-{
-    const zyn::XmlPath xmlPath(path);
-    try {
-        return zyn::GetResourceText(xmlPath.RootElement(), xmlPath.SubPath(1).String());
-    } catch (const zyn::Exception &) {
-        return "?" + xmlPath.SubPath(1).String() + "?";
     }
 }
 
@@ -322,7 +311,7 @@ void UIPanel::UpdateSpecialSearchText()
         return;
     }
     const std::string path = m_SpecialSearch->GetObjectNode().GetString("TextId", std::string());
-    std::string text = TextAtPath(found ? path + "Found" : path);
+    std::string text = TextByPath(found ? path + "Found" : path);
     const std::string name =
         special ? GetSearchObjectText(*special, m_CurrentPanel->GetCollector()->GetLocation().GetVocabulary())
                 : std::string();

@@ -54,7 +54,7 @@ std::string Samples()
                    "<Caption><Source>gfx/fonts/Fixed</Source><Text>?</Text><Width>40</Width><Height>20</Height>"
                    "<Position>left 5, top 5</Position></Caption></ApplyToolButton>"
                    "<BuyToolButton><Source>gfx/buybutton</Source><Position>abs 420, abs 70</Position></BuyToolButton>"
-                   "<ToolImage><Source>gfx/tools/sample</Source><Position>abs 420, abs 45</Position></ToolImage>" +
+                   "<ToolImage><Source>gfx/tools/states</Source><Position>abs 420, abs 45</Position></ToolImage>" +
                        Element("ToolIsActive", c_Spark) + Element("SpecialSearchActive", c_Spark));
 }
 
@@ -111,7 +111,7 @@ std::string ToolPopupsXml()
         Element("ToolIngame", "<Width>300</Width><Height>200</Height><Position>center</Position><Center>center</Center>"
                               "<Properties><NonNullAmountColor>00FF00</NonNullAmountColor>"
                               "<NotEnoughCoinsColor>FF0000</NotEnoughCoinsColor></Properties>"
-                              "<ToolIconSample><Source>gfx/tools/sample</Source><Position>left 10, top 10</Position>"
+                              "<ToolIconSample><Source>gfx/tools/icons</Source><Position>left 10, top 10</Position>"
                               "</ToolIconSample>" +
                                   Element("TObjects", Element("TText", texts) + Element("TButton", buttons)));
     const std::string tooltip =
@@ -165,13 +165,8 @@ void WriteGameUIData(const GameDataFolder & data)
     data.Write("gfx/toolbutton_s.bmp", BmpBytes(*MakeFilled(50, 30, Color(0, 160, 0, 255))));
     data.Write("gfx/buybutton_s.bmp", BmpBytes(*MakeFilled(50, 20, Color(160, 0, 0, 255))));
     data.Write("gfx/buybutton_g.bmp", BmpBytes(*MakeFilled(50, 20, Color(90, 90, 90, 255))));
-    for (int tool = 1; tool <= 8; ++tool) {
-        const std::string name = "tool_" + std::to_string(tool);
-        data.Write("gfx/tools/" + name + ".bmp", BmpBytes(*MakeFilled(32, 32, Color(0, 0, 200, 255))));
-        for (const char * state : {"_a", "_i", "_d"}) {
-            data.Write("gfx/tools/" + name + state + ".bmp", BmpBytes(*MakeFilled(20, 20, Color(200, 200, 0, 255))));
-        }
-    }
+    data.Write("gfx/tools/icons.bmp", BmpBytes(*MakeFilled(32, 32, Color(0, 0, 200, 255))));
+    data.Write("gfx/tools/states.bmp", BmpBytes(*MakeFilled(20, 20, Color(200, 200, 0, 255))));
     data.Write("gfx/effects/spark.pyro", PyroFile(EffectEmitter("spark", {"rate 20", "duration 0", "life 1 1"})));
     data.Write("xml/text_framework.xml", TextDocument("<PointsDivider><EN>,</EN></PointsDivider>"));
     ResourceLoader::Instance().SetLanguageId("EN");

@@ -31,8 +31,8 @@ std::string ToolPopupsXml();
 // ("More coins") and "Panel/SpecialSearch" ("Find {object}", "Found {object}").
 std::string GameUITextsXml();
 // The Fixed font, the plain pictures that the screen shows (the word list's "Background"
-// 400 x 200, the icons and state pictures of "tool_1" to "tool_8" in "gfx/tools") and the
-// spark effect, "," between thousands; English becomes the language.
+// 400 x 200, the tools' icons and state pictures, each one picture without an atlas, shown
+// whole for every tool) and the spark effect, "," between thousands; English becomes the language.
 void WriteGameUIData(const GameDataFolder & data);
 
 } // namespace zyn::test
