@@ -90,7 +90,7 @@ void FindRequired(const zyn::TObjectList & objects, const std::string & name, zy
 
 UIPanel::UIPanel(zyn::TObjectList & objects, const zyn::TObjectList::Objects & taskBoardObjects, GameState & state,
                  zyn::ScreenManager & manager, TutorialPopup * tutorialTemplate)
-    : m_GameState(state), m_Manager(manager), m_TutorialTemplate(tutorialTemplate)
+    : m_GameState(state)
 {
     FindRequired(objects, "UI", m_Panel);
     FindObjects(objects);

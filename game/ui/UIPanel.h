@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/graphics/pictures/ImageMask.h"
-#include "engine/screens/ScreenRefCounterPtr.h"
 #include "engine/shell/MouseInput.h"
 #include "engine/shell/TouchInput.h"
 #include "engine/tobjects/TObjectList.h"
@@ -12,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace zyn {
 class ScreenManager;
@@ -78,6 +76,8 @@ public:
     // Drawn by the interface above everything else.
     zyn::Tooltip & GetTooltip() const { return *m_Tooltip; }
     zyn::TPanel & GetPanel() const { return *m_Panel; }
+    // Filled by the interface from GetScoreText.
+    zyn::TText & GetScore() const { return *m_Score; }
     ToolRow & GetToolRow() const { return *m_Tools; }
 
     void OnMouseHitTest(zyn::MouseInput & input, zyn::MouseHitTestInfo * info) override;
@@ -107,7 +107,6 @@ private:
     void UpdateFrenzy();
 
     GameState & m_GameState;
-    zyn::ScreenManager & m_Manager;
     zyn::RefCounterPtr<zyn::TPanel> m_Panel;
     zyn::RefCounterPtr<zyn::ImageMask> m_Mask;
     zyn::RefCounterPtr<zyn::TPackedImage> m_MaskBackground;
@@ -122,7 +121,6 @@ private:
     Stars m_WordListStars;
     Stars m_PictureStars;
     const Stars * m_Stars = nullptr;
-    zyn::ScreenRefCounterPtr<TutorialPopup> m_TutorialTemplate;
     zyn::RefCounterPtr<zyn::TParticleEmitter> m_FrenzyModeEmitter;
     zyn::RefCounterPtr<zyn::TParticleEmitter> m_FrenzyEmitter;
     zyn::RefCounterPtr<zyn::TParticleEmitter> m_SpecialSearchEmitter;
