@@ -99,17 +99,20 @@ ToolRow::ToolRow(zyn::TPanel & ui, GameState & state, zyn::ScreenManager & manag
     m_ActiveFont = LoadFont(context, node.GetString("Properties/ToolFontActive", std::string()));
     m_NotAvailableFont = LoadFont(context, node.GetString("Properties/ToolFontNotAvailable", std::string()));
     if (!m_NotAvailableFont) {
-        // One font alone would give the captions a look that changes with nothing to say.
+        // The captions switch between the two fonts; without the second they keep their own.
         m_ActiveFont.Reset();
     }
     const float offset = node.GetFloat("Samples/Offset", 51.0f);
     std::vector<std::string> specialSearchTools;
     zyn::SplitString(node.GetString("Tools", std::string()), specialSearchTools, ',');
+    // Every sample is there before anything is made, so that a missing one leaves nothing behind.
+    const Samples samples{Sample(node, "ApplyToolButton"), Sample(node, "BuyToolButton"), Sample(node, "ToolImage"),
+                          Sample(node, "ToolIsActive"), Sample(node, "SpecialSearchActive")};
     float x = 0.0f;
     for (const GameToolRecord & record : state.GetToolManager().GetTools()) {
         const bool specialSearch =
             std::find(specialSearchTools.begin(), specialSearchTools.end(), record.name) != specialSearchTools.end();
-        AddEntry(record.name, x, specialSearch);
+        AddEntry(samples, record.name, x, specialSearch);
         x += offset;
     }
     zyn::TObjectList::Objects effects;
@@ -128,15 +131,14 @@ ToolRow::~ToolRow()
     }
 }
 
-void ToolRow::AddEntry(const std::string & tool, float x, bool specialSearch)
+void ToolRow::AddEntry(const Samples & samples, const std::string & tool, float x, bool specialSearch)
 {
-    const zyn::SettingsNode & node = m_Panel.GetObjectNode();
     zyn::Screen & screen = m_Panel.GetScreen();
     zyn::TObjectList & objects = m_Panel.GetObjects();
     Entry entry;
     entry.name = tool;
-    entry.apply = new zyn::TButton(screen, *Sample(node, "ApplyToolButton"));
-    entry.buy = new zyn::TButton(screen, *Sample(node, "BuyToolButton"));
+    entry.apply = new zyn::TButton(screen, *samples.apply);
+    entry.buy = new zyn::TButton(screen, *samples.buy);
     for (const zyn::RefCounterPtr<zyn::TButton> & button : {entry.apply, entry.buy}) {
         PlaceAt(*button, x);
         zyn::AddObjects({zyn::RefCounterPtr<zyn::TObjectBase>(button.Get())}, objects);
@@ -145,11 +147,11 @@ void ToolRow::AddEntry(const std::string & tool, float x, bool specialSearch)
     entry.shownAmount = m_GameState.GetToolManager().GetToolAmount(tool);
     SetCaption(*entry.apply, entry.shownAmount);
 
-    const zyn::RefCounterPtr<zyn::SettingsNode> image = Sample(node, "ToolImage");
+    zyn::SettingsNode & image = *samples.image;
     // The state pictures are the tool's sprites in the atlas of the sample's picture.
-    entry.available = new zyn::TImage(screen, *image, std::string(), tool + "_a");
-    entry.noAmount = new zyn::TImage(screen, *image, std::string(), tool + "_i");
-    entry.unavailable = new zyn::TImage(screen, *image, std::string(), tool + "_d");
+    entry.available = new zyn::TImage(screen, image, std::string(), tool + "_a");
+    entry.noAmount = new zyn::TImage(screen, image, std::string(), tool + "_i");
+    entry.unavailable = new zyn::TImage(screen, image, std::string(), tool + "_d");
     zyn::TObjectList::Objects images;
     for (const zyn::RefCounterPtr<zyn::TImage> & state : {entry.available, entry.noAmount, entry.unavailable}) {
         PlaceAt(*state, x);
@@ -157,12 +159,12 @@ void ToolRow::AddEntry(const std::string & tool, float x, bool specialSearch)
     }
     objects.InsertObjects(images, nullptr);
 
-    entry.active = new zyn::TParticleEmitter(screen, *Sample(node, "ToolIsActive"));
+    entry.active = new zyn::TParticleEmitter(screen, *samples.active);
     entry.active->GetEmitter().SetEmitting(false);
     PlaceAt(*entry.active, x);
     if (specialSearch) {
         const zyn::RefCounterPtr<zyn::TParticleEmitter> effect(
-            new zyn::TParticleEmitter(screen, *Sample(node, "SpecialSearchActive")));
+            new zyn::TParticleEmitter(screen, *samples.specialSearch));
         effect->GetEmitter().SetEmitting(false);
         PlaceAt(*effect, x);
         m_SpecialSearchEffects.push_back(effect);

@@ -13,6 +13,7 @@
 
 namespace zyn {
 class ScreenManager;
+class SettingsNode;
 class TButton;
 class TImage;
 class TObject;
@@ -100,7 +101,15 @@ private:
     enum TutorialIndex { ToolsTutorial, StarObjectTutorial, StarObjectToolsTutorial, BuyTool1Tutorial,
                          LanternTutorial, MagnifierTutorial, TutorialCount };
 
-    void AddEntry(const std::string & tool, float x, bool specialSearch);
+    struct Samples {
+        zyn::RefCounterPtr<zyn::SettingsNode> apply;
+        zyn::RefCounterPtr<zyn::SettingsNode> buy;
+        zyn::RefCounterPtr<zyn::SettingsNode> image;
+        zyn::RefCounterPtr<zyn::SettingsNode> active;
+        zyn::RefCounterPtr<zyn::SettingsNode> specialSearch;
+    };
+
+    void AddEntry(const Samples & samples, const std::string & tool, float x, bool specialSearch);
     Entry * FindEntryOf(const zyn::TButton & button);
     Entry * FindMutableEntry(const std::string & tool);
     void AdvanceTrails(float dt);
