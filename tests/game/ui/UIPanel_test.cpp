@@ -118,7 +118,8 @@ protected:
                                           zyn::XmlPath("project/Screens/TutorialPopup"));
         words = new WordListHOPanel(*screen, zyn::ProgressInfo::NoProgress());
         panel = new UIPanel(screen->GetObjects(), {&words->GetPanel()}, State(), *scene.manager, templatePopup.Get());
-        State().GetToolManager().SetUserInterface(new PanelToolUI(*screen, *panel));
+        toolUI = new PanelToolUI(*screen, *panel);
+        State().GetToolManager().SetUserInterface(toolUI.Get());
         for (auto & star : State().GetStars()) {
             star = new FakeStar(State());
         }
@@ -197,6 +198,7 @@ protected:
     zyn::ScreenRefCounterPtr<TutorialPopup> templatePopup;
     RefCounterPtr<WordListHOPanel> words;
     RefCounterPtr<UIPanel> panel;
+    RefCounterPtr<PanelToolUI> toolUI;
     RefCounterPtr<HOCollector> collector;
     LoopCloser closer;
 };
