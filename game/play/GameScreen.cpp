@@ -49,7 +49,7 @@ GameScreen::GameScreen(zyn::ScreenManager & manager, GameState & gameState, zyn:
 {
     SetThisScreenOnTop(false);
     m_FadeShield = new FadeShieldScreen(*this);
-    m_GameUI = new GameUIScreen(manager, gameState, *this, progress.GetSubProgress(0.0f, 0.85f, "GameUI"));
+    m_GameUI = new GameUIScreen(gameState, manager, *this, progress.GetSubProgress(0.0f, 0.85f, "GameUI"));
     m_TrophyIconPopup = new TrophyIconPopup();
     progress.SetProgress(0.91f);
     m_TutorialPopup = new TutorialPopup(GetContext(), progress.GetSubProgress(0.91f, 0.93f, "TutorialPopup"),

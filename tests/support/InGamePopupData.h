@@ -2,6 +2,7 @@
 
 #include "engine/sound/CadiSoundEngine.h"
 
+#include "support/GameDataFolder.h"
 #include "support/LocationData.h"
 
 #include <string>
@@ -11,6 +12,12 @@ namespace zyn::test {
 
 // The colours that the popups of WriteInGamePopupData draw, for screenshots.
 constexpr unsigned char c_TutorialGreen = 200;
+
+// The tutorial popup's description "TutorialPopup" (200 units wide with a green top, the
+// arrows "ArrowM0", "Arrow0M", "ArrowPP" disabled and the check box "DontShow"), and the
+// pictures it shows.
+std::string TutorialPopupXml();
+void WriteTutorialPictures(const GameDataFolder & data);
 
 // Writes into the data folder, in English, what the in-game popups read: the descriptions of
 // the tutorial popup ("project/Screens/GameUI/TutorialPopup", 200 units wide with a green
