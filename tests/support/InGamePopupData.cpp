@@ -90,7 +90,10 @@ std::string InGameUIDescriptionsXml()
 
 std::string InGamePopupsXml(const std::string & levelSolvedProperties)
 {
-    return PenaltyDescription() + LevelSolvedDescription(levelSolvedProperties);
+    return PenaltyDescription() + LevelSolvedDescription(levelSolvedProperties) +
+           "<PauseMenu><Width>200</Width><Height>200</Height><Position>center</Position><Center>center</Center>"
+           "<TObjects><TText>" + TextObject("CoinBalanceValue", "left 5, top 5") + "</TText></TObjects></PauseMenu>"
+           "<GameExit><Width>200</Width><Height>100</Height></GameExit><Pause><Width>200</Width><Height>100</Height></Pause>";
 }
 
 void WriteInGamePopupResources(LocationDataFolder & data)

@@ -33,7 +33,8 @@ void WriteInGamePopupData(LocationDataFolder & data, const std::string & paramet
 
 // The pieces of WriteInGamePopupData, for games that describe more: the tutorial popup and
 // the loading text (inside "Screens/GameUI"), the click penalty and level solved popups
-// (inside "Popups"), and the texts, pictures and font with English chosen.
+// with the pause menu (its balance text "CoinBalanceValue"), the exit question and the pause
+// popup (inside "Popups"), and the texts, pictures and font with English chosen.
 std::string InGameUIDescriptionsXml();
 std::string InGamePopupsXml(const std::string & levelSolvedProperties = std::string());
 void WriteInGamePopupResources(LocationDataFolder & data);
