@@ -19,6 +19,7 @@
 #include "engine/tobjects/Tooltip.h"
 #include "game/flow/GameScreenLoopController.h"
 #include "game/flow/GameState.h"
+#include "game/locations/LevelGameState.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationScreen.h"
@@ -32,6 +33,7 @@
 #include "game/trophies/TrophyInfo.h"
 #include "game/ui/ClickPenaltyPopup.h"
 #include "game/ui/LevelSolvedPopup.h"
+#include "game/ui/OfferTutorial.h"
 #include "game/ui/PlayCue.h"
 #include "game/ui/Remark.h"
 #include "game/ui/TutorialPopup.h"
@@ -79,6 +81,16 @@ zyn::TScreenSettings PopupSettings(const char * path)
     return zyn::TScreenSettings(zyn::XmlPath(path), zyn::e_TScreenType::Popup, nullptr);
 }
 
+// A step of building the screen of play, announced by its text.
+zyn::ProgressInfo Step(const zyn::ProgressInfo & progress, float from, float to, const std::string & text)
+{
+    zyn::ProgressInfo step = progress.GetSubProgress(from, to, text);
+    if (!text.empty()) {
+        step.SetProgressText(text);
+    }
+    return step;
+}
+
 template <class Object>
 zyn::RefCounterPtr<zyn::TObject> FindOptional(zyn::TObjectList & objects, const std::string & name)
 {
@@ -117,24 +129,24 @@ GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, 
 
 GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, GameScreenLoopController & loop,
                            zyn::ProgressInfo progress)
-    : zyn::TScreen(manager.GetContext(), progress.GetSubProgress(0.0f, 0.65f, "TScreen"),
+    : zyn::TScreen(manager.GetContext(), Step(progress, 0.0f, 0.65f, "TScreen"),
                    zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
       m_GameState(gameState),
       m_Manager(manager),
       m_pLoop(&loop)
 {
     zyn::GameContext & context = manager.GetContext();
-    m_Remark = new Remark(gameState, manager, *this, progress.GetSubProgress(0.65f, 0.8f, "Remark"));
-    m_Panels.push_back(new WordListHOPanel(*this, progress.GetSubProgress(0.8f, 0.9f, "WordListHOPanel")));
-    m_Panels.push_back(new PictureListHOPanel(*this, progress.GetSubProgress(0.9f, 0.93f, "PictureListHOPanel")));
-    m_PenaltyPopup = new ClickPenaltyPopup(context, progress.GetSubProgress(0.93f, 0.94f, "PenaltyPopup"));
-    m_PauseMenu = new zyn::TModalScreen(context, progress.GetSubProgress(0.94f, 0.96f, ""),
+    m_Remark = new Remark(gameState, manager, *this, Step(progress, 0.65f, 0.8f, "Remark"));
+    m_Panels.push_back(new WordListHOPanel(*this, Step(progress, 0.8f, 0.9f, "WordListHOPanel")));
+    m_Panels.push_back(new PictureListHOPanel(*this, Step(progress, 0.9f, 0.93f, "PictureListHOPanel")));
+    m_PenaltyPopup = new ClickPenaltyPopup(context, Step(progress, 0.93f, 0.94f, "PenaltyPopup"));
+    m_PauseMenu = new zyn::TModalScreen(context, Step(progress, 0.94f, 0.96f, ""),
                                         PopupSettings(c_PauseMenuPath));
-    m_ExitQuestion = new zyn::TModalScreen(context, progress.GetSubProgress(0.96f, 0.97f, ""),
+    m_ExitQuestion = new zyn::TModalScreen(context, Step(progress, 0.96f, 0.97f, ""),
                                            PopupSettings(c_ExitQuestionPath));
     m_LevelSolved = new LevelSolvedPopup(context, gameState, PopupSettings(c_LevelSolvedPath),
-                                         progress.GetSubProgress(0.97f, 0.98f, ""));
-    m_TutorialTemplate = new TutorialPopup(context, progress.GetSubProgress(0.98f, 0.99f, ""),
+                                         Step(progress, 0.97f, 0.98f, ""));
+    m_TutorialTemplate = new TutorialPopup(context, Step(progress, 0.98f, 0.99f, ""),
                                            zyn::XmlPath(c_TutorialPath));
     static_cast<zyn::EventSourceT<LocationEventSink> &>(gameState.GetLocationRelay()).AddSink(*this);
     BuildPanels(zyn::ProgressInfo::NoProgress(), zyn::ProgressInfo::NoProgress());
@@ -568,6 +580,51 @@ void GameUIScreen::UpdateExpertWarning()
 
 void GameUIScreen::OfferIntroTutorials()
 {
+    // Each popup reactivates this screen when it closes; the tutorials still to come are
+    // offered by the first call, one after another.
+    if (m_OfferingTutorials) {
+        return;
+    }
+    m_OfferingTutorials = true;
+    const bool pictureList = m_CurrentPanel && m_CurrentPanel == m_Panels.back();
+    zyn::TObject * panel = m_CurrentPanel ? &m_CurrentPanel->GetPanel() : nullptr;
+    OfferIntroTutorial("tutorial_firstlevel", panel,
+                       pictureList ? zyn::PointT<float>(10.0f, -60.0f) : zyn::PointT<float>(0.0f, -20.0f));
+    OfferIntroTutorial("tutorial_stars", nullptr, zyn::PointT<float>());
+    for (const char * id : {"tutorial_experttime", "tutorial_frenzy"}) {
+        const std::string target = id == std::string("tutorial_frenzy") ? "FrenzyProgress" : "TimeProgressBarFull";
+        zyn::RefCounterPtr<zyn::TObject> object;
+        if (!GetObjects().FindTypedObjectDeep(target, object) || !object->GetGraphic()) {
+            object = nullptr;
+        }
+        const zyn::RectT<float> rect = object ? object->GetGraphic()->GetPlacementRect(true) : zyn::RectT<float>();
+        OfferIntroTutorial(id, object.Get(), zyn::PointT<float>(0.0f, -(rect.bottom - rect.top)));
+    }
+    m_OfferingTutorials = false;
+}
+
+// Each tutorial of a first level points down-left at its target; one without a target shows
+// where the template places it.
+void GameUIScreen::OfferIntroTutorial(const char * id, zyn::TObject * target, const zyn::PointT<float> & offset)
+{
+    if (!m_CurrentPanel || TutorialPopup::s_Showing) {
+        return;
+    }
+    const bool placed = target && id != std::string("tutorial_stars");
+    const TutorialOffer offer{id, placed ? zyn::PointT<int>(-1, 1) : zyn::PointT<int>(0, 0), offset, nullptr};
+    if (placed) {
+        const zyn::RefCounterPtr<PositionBinding> binding(new PositionBindingTObject(*target));
+        OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), offer, *binding);
+        return;
+    }
+    const std::string flag = offer.id + "_shown";
+    if (!IsTutorialDue(m_GameState, m_TutorialTemplate.Get(), offer, flag)) {
+        return;
+    }
+    m_GameState.SetStateFlag(flag, true);
+    const zyn::RefCounterPtr<TutorialPopup> popup =
+        TutorialPopup::Create(std::string(), offer.direction, *m_TutorialTemplate, offer.id);
+    m_Manager.ShowPopupModal(*popup, false, 0.0);
 }
 
 void GameUIScreen::RenderScene()
@@ -694,8 +751,11 @@ void GameUIScreen::OnTrophyCollected(TrophyList & list, const std::string & id)
     for (const zyn::RefCounterPtr<TrophyInfo> & trophy : list.GetTrophies()) {
         if (trophy->GetName() == id && trophy->IsWithUI() && trophy->IsModal()) {
             m_PendingAwards.push_back(id);
-            return;
+            break;
         }
+    }
+    if (m_LocationScreen) {
+        ++m_LocationScreen->GetLocation().GetGameState().GetCurrentLevelGameState().trophies;
     }
 }
 

@@ -179,6 +179,7 @@ private:
     void UpdateExpertWarning();
     void UpdateSpecialSearchIndicator();
     void OfferIntroTutorials();
+    void OfferIntroTutorial(const char * id, zyn::TObject * target, const zyn::PointT<float> & offset);
     void EndLoopAfterEvent(int code, const char * parameter);
     void BlockLocationInput(bool block, const std::string & reason);
 
@@ -205,6 +206,7 @@ private:
     int m_CoinCountdown = 0;
     int m_CoinPoints = 50;
     bool m_CoinClicked = false;
+    bool m_OfferingTutorials = false;
     float m_CoinAlpha = 0.0f;
     zyn::PointT<float> m_CoinHome;
     float m_CoinTravel = 0.0f;

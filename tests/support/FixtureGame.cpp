@@ -6,6 +6,7 @@
 #include "game/flow/HOTaskWaitedOp.h"
 #include "game/flow/LevelScript.h"
 #include "game/search/HOCollector.h"
+#include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/GameUIScreen.h"
 
 #include "support/CatalogueData.h"
@@ -98,6 +99,7 @@ FixtureGame::FixtureGame(const Options & options) : m_Options(options), m_LoopFa
 {
     WriteData(options);
     game.Build();
+    TarnelCore::GameExtraSettingsObserver::Instance().SetTutorialEnabled(options.tutorials);
     for (const char * room : c_Rooms) {
         for (int k = 0; k < c_ObjectCount; ++k) {
             dynamic_cast<TestLocObject &>(LevelObject(game.Find(room), c_ObjectNames[k])).SetTextId(c_ObjectNames[k]);

@@ -55,6 +55,8 @@ public:
         // Backgrounds "x0", "x1", ... of 10 x 10 in "room1" besides its search objects, in
         // rows of 40 from (0, 0), 20 units apart: a location as full as a real one.
         int backgrounds = 0;
+        // The tutorials setting; off, no tutorial waits for a click that no test makes.
+        bool tutorials = false;
         // The game loop is stopped, and the test fails, after this many frames.
         int maxFrames = 20000;
     };
