@@ -32,6 +32,7 @@
 #include "game/tools/GameToolHintEffect.h"
 #include "game/trophies/TrophyInfo.h"
 #include "game/ui/ClickPenaltyPopup.h"
+#include "game/ui/GameAwardPopup.h"
 #include "game/ui/LevelSolvedPopup.h"
 #include "game/ui/OfferTutorial.h"
 #include "game/ui/PlayCue.h"
@@ -85,9 +86,7 @@ zyn::TScreenSettings PopupSettings(const char * path)
 zyn::ProgressInfo Step(const zyn::ProgressInfo & progress, float from, float to, const std::string & text)
 {
     zyn::ProgressInfo step = progress.GetSubProgress(from, to, text);
-    if (!text.empty()) {
-        step.SetProgressText(text);
-    }
+    step.SetProgressText(text);
     return step;
 }
 
@@ -306,13 +305,32 @@ std::string GameUIScreen::ShowGameAward(bool nextLevelAvailable)
         new zyn::TScreen(GetContext(), zyn::ProgressInfo::NoProgress(), PopupSettings(c_AwardShadePath)));
     zyn::ScreenId shadeId;
     m_Manager.ShowPopup(*shade, shadeId);
-    m_PendingAwards.clear();
+    ShowPendingAwards();
     if (zyn::TButton * next = m_LevelSolved->GetNextLevelButton()) {
         next->SetGrayed(!nextLevelAvailable);
     }
     m_Manager.ShowPopupModal(*m_LevelSolved, false, 0.0);
     m_Manager.ClosePopup(shadeId, false);
     return m_LevelSolved->GetModalResult().GetName();
+}
+
+void GameUIScreen::ShowPendingAwards()
+{
+    const TrophyList::Trophies & trophies = m_GameState.GetTrophyList().GetTrophies();
+    while (!m_PendingAwards.empty()) {
+        const std::string name = m_PendingAwards.front();
+        m_PendingAwards.pop_front();
+        const auto found = std::find_if(trophies.begin(), trophies.end(),
+                                        [&name](const zyn::RefCounterPtr<TrophyInfo> & trophy) {
+                                            return trophy->GetName() == name;
+                                        });
+        if (found == trophies.end()) {
+            continue;
+        }
+        const zyn::ScreenRefCounterPtr<GameAwardPopup> award(new GameAwardPopup(GetContext(), **found));
+        PlayCue(GetContext(), "achievement");
+        m_Manager.ShowPopupModal(*award, false, 0.0);
+    }
 }
 
 bool GameUIScreen::FindUIBinding(const std::string & /*name*/, zyn::RefCounterPtr<UIBinding> & /*out*/)

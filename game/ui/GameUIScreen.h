@@ -73,6 +73,8 @@ public:
     // Null for an interface built without a screen manager.
     Remark * GetRemark() const { return m_Remark.Get(); }
     LevelSolvedPopup * GetLevelSolvedPopup() const { return m_LevelSolved.Get(); }
+    zyn::TModalScreen * GetPauseMenu() const { return m_PauseMenu.Get(); }
+    zyn::TModalScreen * GetExitQuestion() const { return m_ExitQuestion.Get(); }
 
     // The location screen that the interface serves, or null.
     void SetLocationScreen(LocationScreen * screen);
@@ -80,8 +82,8 @@ public:
     // Drops the collector, the location screen and the remark shown: the location is left
     // for good.
     void DetachFromLocation();
-    // Shows the level-solved popup modally over its shade and answers the name of the
-    // button that closed it; "NextLevel" is grayed unless a next level is open. "" without
+    // Shows the award popups of the pending trophies, then the level-solved popup, modally
+    // over their shade and answers the name of the button that closed the latter; "NextLevel" is grayed unless a next level is open. "" without
     // a screen manager or while the game loop has stopped.
     std::string ShowGameAward(bool nextLevelAvailable);
 
@@ -178,6 +180,7 @@ private:
     void PruneTransientObjects();
     void UpdateExpertWarning();
     void UpdateSpecialSearchIndicator();
+    void ShowPendingAwards();
     void OfferIntroTutorials();
     void OfferIntroTutorial(const char * id, zyn::TObject * target, const zyn::PointT<float> & offset);
     void EndLoopAfterEvent(int code, const char * parameter);

@@ -149,11 +149,12 @@ void FixtureGame::WriteData(const Options & options)
     WriteLocationScreenProject(game.data,
                                "<Popups>" + InGamePopupsXml() + "<GameAwardShade/></Popups>"
                                "<GameParameters>" + options.gameParameters +
-                                   "<DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount></GameParameters>",
+                                   "<DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount></GameParameters>" +
+                                   options.projectSettings,
                                screens);
     WriteInGamePopupResources(game.data);
     WriteGameUIData(game.data);
-    WriteSoundCatalogue(game.data, {"ingame"});
+    WriteSoundCatalogue(game.data, {"ingame", "click_arrow"});
     game.data.Write("gfx/white.bmp", BmpBytes(*MakeFilled(200, 140, Color(255, 255, 255, 255))));
     // The buttons' states, so that they are seen and hit where they are drawn.
     for (const char * state : {"_s", "_m", "_p"}) {
