@@ -3,6 +3,7 @@
 #include "engine/runtime/Random.h"
 #include "engine/screens/ModalResult.h"
 #include "engine/screens/TModalScreen.h"
+#include "engine/screens/ScreenManager.h"
 #include "engine/sound/CadiSound.h"
 #include "engine/sound/GameSound.h"
 #include "engine/tobjects/TFlyingText.h"
@@ -14,6 +15,7 @@
 #include "game/locations/Location.h"
 #include "game/locations/LocationScreen.h"
 #include "game/trophies/TrophyList.h"
+#include "game/ui/TutorialPopup.h"
 
 #include "support/FixtureGame.h"
 #include "support/LogCapture.h"
@@ -336,6 +338,49 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
     EXPECT_FALSE(names.menuShownAtReport);
     EXPECT_THAT(log.Records(), ::testing::Contains(::testing::Pair(
                                    zyn::e_LogRecord::Info, "LogEvent: 'Game navigate' with parameters: Restart level")));
+}
+
+// The first activation with a panel shows the four tutorials in a row; their flags keep any
+// later activation from showing them again.
+TEST(GameUIScreenTutorialsTest, TheFourTutorialsShowOnceEach)
+{
+    FixtureGame::Options options;
+    options.tutorials = true;
+    FixtureGame game(options);
+    GameUIScreen & ui = game.gameScreen->GetGameUI();
+    game.State().SetCurrentLocation("room1");
+    // Closes every tutorial as soon as its loop starts.
+    class TutorialCloser : public zyn::ScreenEventSink {
+    public:
+        void OnInitScreenLoop(zyn::Screen & screen, bool) override
+        {
+            if (dynamic_cast<TutorialPopup *>(&screen)) {
+                ++shown;
+                screen.QuitScreenLoop();
+            }
+        }
+        int shown = 0;
+    };
+    TutorialCloser closer;
+    game.manager->GetScreenEvents().AddSink(closer);
+    int step = 0;
+    game.onFrame = [&](FixtureGame & played) {
+        ++step;
+        if (step == 1) {
+            played.StartLevelTask();
+        } else if (step == 3 || step == 4) {
+            ui.OnActivate();
+        } else if (step == 5) {
+            played.gameScreen->EndLoop(17, std::string());
+        }
+    };
+    EXPECT_EQ(game.helper->PlayLevel(false), 17);
+    game.manager->GetScreenEvents().RemoveSink(closer);
+    EXPECT_EQ(closer.shown, 4);
+    for (const char * flag : {"tutorial_firstlevel_shown", "tutorial_stars_shown", "tutorial_experttime_shown",
+                              "tutorial_frenzy_shown"}) {
+        EXPECT_TRUE(game.State().GetStateFlag(flag)) << flag;
+    }
 }
 
 } // namespace
