@@ -26,6 +26,10 @@ public:
     const std::string & GetName() const { return m_Name; }
     HOTask * GetTask() const { return m_Task.Get(); }
     const std::string & GetLuaScript() const { return m_LuaScript; }
+    // For levels made in play rather than read from the catalogue.
+    void SetName(const std::string & name) { m_Name = name; }
+    void SetTask(HOTask * task) { m_Task = task; }
+    void SetLuaScript(const std::string & script) { m_LuaScript = script; }
     // Its result names the next level.
     const std::string & GetCheatLuaScript() const { return m_CheatLuaScript; }
 

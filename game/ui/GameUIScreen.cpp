@@ -1,23 +1,39 @@
 #include "game/ui/GameUIScreen.h"
 
+#include "engine/controls/TButton.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/TScreenSettings.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TPanel.h"
 #include "engine/tobjects/Tooltip.h"
+#include "game/flow/GameScreenLoopController.h"
 #include "game/flow/GameState.h"
+#include "game/locations/LocationScreen.h"
 #include "game/search/HOCollector.h"
 #include "game/search/HOTask.h"
 #include "game/search/PictureListHOPanel.h"
 #include "game/search/WordListHOPanel.h"
+#include "game/services/PositionBindingTObject.h"
 #include "game/tools/GameToolHintEffect.h"
+#include "game/ui/LevelSolvedPopup.h"
+#include "game/ui/Remark.h"
 #include "game/ui/UIPanel.h"
+
+#include <utility>
 
 namespace TarnelCore {
 namespace {
 
 const char c_ScreenPath[] = "project/Screens/GameUI";
+const char c_LevelSolvedPath[] = "project/Popups/LevelSolved";
+const char c_AwardShadePath[] = "project/Popups/GameAwardShade";
+
+// The buttons that end the game screen's loop, with their codes.
+const std::pair<const char *, int> c_LoopButtons[] = {
+    {"Settings", 5},  {"Instructions", 9}, {"MainMenu", 10},    {"Restart", 14},
+    {"CloseProgram", 15}, {"ChooseBox", 16}, {"ChooseLevel", 17}, {"SkipLevel", 18},
+};
 
 } // namespace
 
@@ -35,6 +51,19 @@ GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, 
     }
     m_UIPanel = new UIPanel(GetObjects(), panels, m_GameState, manager, nullptr);
     m_GameState.GetToolManager().SetUserInterface(this);
+}
+
+GameUIScreen::GameUIScreen(zyn::ScreenManager & manager, GameState & gameState, GameScreenLoopController & loop,
+                           zyn::ProgressInfo progress)
+    : GameUIScreen(gameState, manager, progress.GetSubProgress(0.0f, 0.8f, "GameUI"))
+{
+    m_pManager = &manager;
+    m_pLoop = &loop;
+    m_Remark = new Remark(gameState, manager, *this, progress.GetSubProgress(0.8f, 0.9f, "Remark"));
+    m_LevelSolved = new LevelSolvedPopup(manager.GetContext(), gameState,
+                                         zyn::TScreenSettings(zyn::XmlPath(c_LevelSolvedPath),
+                                                              zyn::e_TScreenType::Popup, nullptr),
+                                         progress.GetSubProgress(0.9f, 1.0f, "LevelSolvedPopup"));
 }
 
 GameUIScreen::~GameUIScreen()
@@ -72,6 +101,64 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
     m_UIPanel->SetHOCollector(m_CurrentPanel.Get(), collector);
 }
 
+void GameUIScreen::SetLocationScreen(LocationScreen * screen)
+{
+    m_LocationScreen = screen;
+}
+
+void GameUIScreen::DetachFromLocation()
+{
+    if (m_Remark) {
+        m_Remark->Reset();
+    }
+    SetHOCollector(nullptr);
+    SetLocationScreen(nullptr);
+}
+
+std::string GameUIScreen::ShowGameAward(bool nextLevelAvailable)
+{
+    if (!m_pManager || !GetContext().IsGameLoopRunning()) {
+        return std::string();
+    }
+    const zyn::RefCounterPtr<zyn::TScreen> shade(new zyn::TScreen(
+        GetContext(), zyn::ProgressInfo::NoProgress(),
+        zyn::TScreenSettings(zyn::XmlPath(c_AwardShadePath), zyn::e_TScreenType::Popup, nullptr)));
+    zyn::ScreenId shadeId;
+    m_pManager->ShowPopup(*shade, shadeId);
+    if (zyn::TButton * next = m_LevelSolved->GetNextLevelButton()) {
+        next->SetGrayed(!nextLevelAvailable);
+    }
+    m_pManager->ShowPopupModal(*m_LevelSolved, false, 0.0);
+    m_pManager->ClosePopup(shadeId, false);
+    return m_LevelSolved->GetModalResult().GetName();
+}
+
+bool GameUIScreen::FindUIBinding(const std::string & /*name*/, zyn::RefCounterPtr<UIBinding> & /*out*/)
+{
+    return false;
+}
+
+bool GameUIScreen::LocateObject(const std::string & name, zyn::RefCounterPtr<PositionBinding> & out)
+{
+    zyn::RefCounterPtr<zyn::TObject> object;
+    if (!GetObjects().FindTypedObjectDeep(name, object)) {
+        return false;
+    }
+    out = new PositionBindingTObject(*object);
+    return true;
+}
+
+void GameUIScreen::OnButtonClick(zyn::TButton & button)
+{
+    const std::string name = button.GetObjectName();
+    for (const auto & loopButton : c_LoopButtons) {
+        if (m_pLoop && name == loopButton.first) {
+            m_pLoop->EndLoop(loopButton.second, std::string());
+        }
+    }
+    Signal(&GameUIEventSink::OnUIElementClicked, name);
+}
+
 void GameUIScreen::CalcScene()
 {
     const float dt = GetClock().GetTimeDelta();
@@ -79,12 +166,18 @@ void GameUIScreen::CalcScene()
         m_CurrentPanel->Update(dt);
         m_UIPanel->Update(dt);
     }
+    if (m_Remark) {
+        m_Remark->CalcScene(dt);
+    }
     zyn::TScreen::CalcScene();
 }
 
 void GameUIScreen::RenderScene()
 {
     zyn::TScreen::RenderScene();
+    if (m_Remark) {
+        m_Remark->Render();
+    }
     if (m_CurrentPanel) {
         m_CurrentPanel->Render();
     }

@@ -34,6 +34,13 @@ public:
     void Hide() override {}
 
     void ShowKeyboard(bool show) override { keyboardShown.push_back(show); }
+    bool IsSuspended() const override { return m_Suspended; }
+    // As the system suspends or resumes the program: the listeners are told.
+    void SetSuspended(bool suspended)
+    {
+        m_Suspended = suspended;
+        Signal(&WindowEventSink::OnWindowSuspendedChanged, *this);
+    }
 
     bool failModeChange = false;
     std::vector<bool> keyboardShown;
@@ -42,6 +49,7 @@ private:
     AccelerometerInput m_Accelerometer;
     VideoMode m_Mode;
     bool m_FullScreen;
+    bool m_Suspended = false;
 };
 
 } // namespace zyn::test

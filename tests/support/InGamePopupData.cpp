@@ -82,20 +82,34 @@ const char c_Texts[] =
 
 } // namespace
 
-void WriteInGamePopupData(LocationDataFolder & data, const std::string & parameters,
-                          const std::string & levelSolvedProperties)
+std::string InGameUIDescriptionsXml()
+{
+    return TutorialPopupXml() + "<LoadingText>" + c_Font +
+           "<Text>Loading</Text><Position>left 10, top 10</Position><Width>100</Width><Height>20</Height></LoadingText>";
+}
+
+std::string InGamePopupsXml(const std::string & levelSolvedProperties)
+{
+    return PenaltyDescription() + LevelSolvedDescription(levelSolvedProperties);
+}
+
+void WriteInGamePopupResources(LocationDataFolder & data)
 {
     data.WriteDocument("xml/framework.xml", "<framework/>");
-    data.WriteProjectSettings("<Screens><GameUI>" + TutorialPopupXml() +
-                              "<LoadingText>" + c_Font + "<Text>Loading</Text><Position>left 10, top 10</Position>"
-                              "<Width>100</Width><Height>20</Height></LoadingText></GameUI></Screens>"
-                              "<Popups>" + PenaltyDescription() + LevelSolvedDescription(levelSolvedProperties) + "</Popups>" + parameters);
     data.WriteDocument("xml/text_project.xml", TextDocument(c_Texts));
     data.WriteDocument("xml/text_framework.xml", TextDocument("<PointsDivider><EN>,</EN></PointsDivider>"));
     WriteTutorialPictures(data);
     data.Write("gfx/bar.bmp", BmpBytes(*MakeFilled(200, 20, Color(0, 0, 255, 255))));
     WriteFixedFont(data, "gfx/fonts/Fixed", PrintableAscii());
     ResourceLoader::Instance().SetLanguageId("EN");
+}
+
+void WriteInGamePopupData(LocationDataFolder & data, const std::string & parameters,
+                          const std::string & levelSolvedProperties)
+{
+    data.WriteProjectSettings("<Screens><GameUI>" + InGameUIDescriptionsXml() + "</GameUI></Screens><Popups>" +
+                              InGamePopupsXml(levelSolvedProperties) + "</Popups>" + parameters);
+    WriteInGamePopupResources(data);
 }
 
 void WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::string> & events)

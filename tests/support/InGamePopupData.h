@@ -31,6 +31,13 @@ void WriteTutorialPictures(const GameDataFolder & data);
 void WriteInGamePopupData(LocationDataFolder & data, const std::string & parameters = std::string(),
                           const std::string & levelSolvedProperties = std::string());
 
+// The pieces of WriteInGamePopupData, for games that describe more: the tutorial popup and
+// the loading text (inside "Screens/GameUI"), the click penalty and level solved popups
+// (inside "Popups"), and the texts, pictures and font with English chosen.
+std::string InGameUIDescriptionsXml();
+std::string InGamePopupsXml(const std::string & levelSolvedProperties = std::string());
+void WriteInGamePopupResources(LocationDataFolder & data);
+
 // "xml/sfx.xml" with a cue of a short tone for each event.
 void WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::string> & events);
 

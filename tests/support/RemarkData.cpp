@@ -19,7 +19,12 @@ std::string Picture(const std::string & size, const std::string & colour, const 
 
 std::string RemarkBubbleXml()
 {
-    return std::string("<GameUI><RemarkUI>"
+    return "<GameUI>" + RemarkUIXml() + "</GameUI>";
+}
+
+std::string RemarkUIXml()
+{
+    return std::string("<RemarkUI>"
                        "<Width>400</Width><Height>200</Height><Position>center</Position><Center>center</Center>"
                        "<BackgroundColor>E6D2A0</BackgroundColor>"
                        "<CadiAppearEvent>remark_appear</CadiAppearEvent><OffsetBottom>30</OffsetBottom>"
@@ -27,7 +32,7 @@ std::string RemarkBubbleXml()
                        "<TObjects><TText><Message><Source>gfx/fonts/Fixed</Source><WordWrap>0</WordWrap>"
                        "<Position>left 60, top 10</Position><Width>330</Width><Height>20</Height></Message>"
                        "</TText></TObjects>"
-                       "</RemarkUI></GameUI>");
+                       "</RemarkUI>");
 }
 
 std::string SelectLocationXml(int entriesCount, const std::string & offsetEntries, bool withCancel)

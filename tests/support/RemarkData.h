@@ -12,6 +12,8 @@ namespace zyn::test {
 // units of space below the text (one line makes it 60 high), its face placeholder at
 // (10, 10) and the appear sound "remark_appear".
 std::string RemarkBubbleXml();
+// The same bubble's "RemarkUI" element alone, for a "GameUI" description of more.
+std::string RemarkUIXml();
 constexpr const char * c_BubbleColour = "rgb(230,210,160)";
 
 // The location picker "project/Popups/SelectLocation" (the XML that goes into the project's

@@ -104,7 +104,7 @@ class UIPanelTest : public ::testing::Test {
 protected:
     explicit UIPanelTest(const std::string & panelProperties = c_Fonts)
         : scene(c_Tools + zyn::test::ToolPopupsXml(),
-                zyn::test::GameUIScreenXml(true, panelProperties) + zyn::test::TutorialPopupXml(), c_Cues)
+                zyn::test::GameUIScreenXml(true, std::string(), std::string(), panelProperties) + zyn::test::TutorialPopupXml(), c_Cues)
     {
         zyn::test::WriteGameUIData(scene.game.data);
         zyn::test::WriteTutorialPictures(scene.game.data);

@@ -1,0 +1,191 @@
+#include "game/play/BrimGameHelper.h"
+
+#include "engine/resources/SettingsResourceLoader.h"
+#include "engine/runtime/ApplicationStatistics.h"
+#include "engine/services/InfoMailCenter.h"
+#include "game/flow/GameState.h"
+#include "game/flow/LevelScript.h"
+#include "game/flow/ParseInt.h"
+#include "game/locations/Location.h"
+#include "game/play/GameRunner.h"
+#include "game/play/GameScreen.h"
+#include "game/search/HOPanel.h"
+#include "game/search/PictureListHOTask.h"
+#include "game/search/WordListHOTask.h"
+#include "game/ui/GameUIScreen.h"
+
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+const char c_DefaultLevelScript[] = "CadiMusic( \"ingame\" )\nRunHOTask()";
+
+std::vector<std::int32_t> ReadObjectCounts()
+{
+    const std::string text = zyn::EasySettings(zyn::XmlPath("project/GameParameters"))
+                                 ->GetString("DefaultSearchObjectsAmount", "20");
+    std::vector<std::int32_t> counts;
+    ParseIntList(text, counts, BrimGameHelper::c_DefaultObjectCount);
+    if (counts.empty()) {
+        counts.push_back(BrimGameHelper::c_DefaultObjectCount);
+    }
+    return counts;
+}
+
+int TaskTypeOf(const LevelScript & level)
+{
+    return level.GetTask() ? level.GetTask()->GetTaskType() : -1;
+}
+
+} // namespace
+
+BrimGameHelper::BrimGameHelper(GameScreen & gameScreen, GameRunner & runner)
+    : m_Runner(&runner), m_GameScreen(&gameScreen)
+{
+    const std::vector<std::int32_t> counts = ReadObjectCounts();
+    m_WordListObjectCount = counts[0];
+    m_PictureListObjectCount = counts.size() > 1 ? counts[1] : counts[0];
+    for (const zyn::RefCounterPtr<HOPanel> & panel : gameScreen.GetGameUI().GetPanels()) {
+        panel->AddSink(*this);
+    }
+}
+
+BrimGameHelper::~BrimGameHelper()
+{
+    if (m_GameScreen) {
+        for (const zyn::RefCounterPtr<HOPanel> & panel : m_GameScreen->GetGameUI().GetPanels()) {
+            panel->RemoveSink(*this);
+        }
+    }
+}
+
+int BrimGameHelper::PlayLevel(bool resume)
+{
+    GameState & state = m_GameScreen->GetGameState();
+    if (!resume || !m_LevelScript || TaskTypeOf(*m_LevelScript) != state.GetCurrentTaskType()) {
+        m_LevelScript = nullptr;
+    }
+    const bool resumed = m_LevelScript.Get() != nullptr;
+    if (!resumed) {
+        const char * mode = state.GetCurrentTaskType() == HOTask::WordList ? c_WordListLevel : c_PictureListLevel;
+        m_LevelScript = state.FindLevelScript(state.GetCurrentLocationName(), mode);
+    }
+    if (!m_LevelScript) {
+        PrepareLevelScript();
+    }
+    LocationGameState & location = state.GetCurrentLocation().GetGameState();
+    location.SetCurrentLevel(m_LevelScript->GetName());
+    if (!resumed) {
+        location.ResetGameState(false);
+        location.GetLevelGameState(m_LevelScript->GetName()).ResetRun();
+        for (const zyn::RefCounterPtr<GameStar> & star : state.GetStars()) {
+            star->Start();
+        }
+    }
+    const int result = m_Runner->Run();
+    return result == 18 ? SkipLevel() : result;
+}
+
+int BrimGameHelper::SkipLevel()
+{
+    GameState & state = m_GameScreen->GetGameState();
+    BoxManager & boxes = state.GetBoxManager();
+    const std::vector<std::string> levels = boxes.GetBoxLevels(boxes.FindBoxIndex(state.GetCurrentBox()));
+    const std::string current = state.GetCurrentLocationName();
+    for (std::size_t k = 0; k + 1 < levels.size(); ++k) {
+        if (levels[k] != current) {
+            continue;
+        }
+        m_LevelScript = nullptr;
+        state.SetCurrentLocation(levels[k + 1]);
+        if (Location * next = state.FindCurrentLocation()) {
+            next->GetGameState().SetEnabled(true);
+        }
+        return 0;
+    }
+    return 17;
+}
+
+void BrimGameHelper::PrepareLevelScript()
+{
+    GameState & state = m_GameScreen->GetGameState();
+    LevelScript & level = state.GetLevelManager().AddLevel(state.GetCurrentLocationName());
+    m_LevelScript = &level;
+    level.SetLuaScript(zyn::EasySettings(zyn::XmlPath("project/AllLevelsScript"))
+                           ->GetString("LuaScript", c_DefaultLevelScript));
+    const bool pictures = state.GetCurrentTaskType() == HOTask::PictureList;
+    zyn::RefCounterPtr<SearchPoolHOTask> task;
+    if (pictures) {
+        task = new PictureListHOTask();
+    } else {
+        task = new WordListHOTask();
+    }
+    level.SetName(pictures ? c_PictureListLevel : c_WordListLevel);
+    // Without blocks the collector draws from the location's optional search objects.
+    SearchPool & pool = task->GetPool();
+    pool.totalCount = pictures ? m_PictureListObjectCount : m_WordListObjectCount;
+    pool.shuffle = true;
+    level.SetTask(task.Get());
+}
+
+void BrimGameHelper::MoveToNextLocation()
+{
+    GameState & state = m_GameScreen->GetGameState();
+    const std::string next =
+        NextLocationName(state.GetLocationManager().GetLocations(), state.GetCurrentLocationName());
+    if (!next.empty()) {
+        state.SetCurrentLocation(next);
+    }
+}
+
+void BrimGameHelper::OnHOPanelCompleted(HOPanel & panel)
+{
+    if (!m_LevelScript || TaskTypeOf(*m_LevelScript) != panel.GetTaskType()) {
+        return;
+    }
+    GameState & state = m_GameScreen->GetGameState();
+    if (state.HasLevelScriptOverride()) {
+        state.SetLevelScriptOverride(nullptr);
+        m_GameScreen->EndLoop(17, std::string());
+        return;
+    }
+    const std::string next =
+        NextLocationName(state.GetLocationManager().GetLocations(), state.GetCurrentLocationName());
+    bool nextAvailable = false;
+    if (!next.empty() && state.GetBoxManager().FindBoxIndex(next) == -1) {
+        if (const zyn::RefCounterPtr<Location> location = state.GetLocationManager().FindLocation(next)) {
+            location->GetGameState().SetEnabled(true);
+        }
+        nextAvailable = true;
+    }
+    const std::string choice = m_GameScreen->GetGameUI().ShowGameAward(nextAvailable);
+    const zyn::RefCounterPtr<LevelScript> level = state.GetCurrentLevelScript();
+    zyn::ApplicationStatistics::LogEvent(state.GetCurrentBox() + " box progress",
+                                         {state.GetCurrentLocationName(), level ? level->GetName() : std::string()});
+    zyn::InfoMailCenter::Instance().RateEvent(true);
+    m_GameScreen->EndLoop(ChoiceResult(choice, nextAvailable), std::string());
+}
+
+int BrimGameHelper::ChoiceResult(const std::string & choice, bool nextAvailable)
+{
+    if (choice == "Restart") {
+        return 14;
+    }
+    if (choice == "ChooseBox") {
+        return 16;
+    }
+    if (choice == "ChooseLevel" || !nextAvailable) {
+        return 17;
+    }
+    if (choice == GameRunner::c_MainMenuNotification) {
+        return 10;
+    }
+    if (choice == "NextLevel") {
+        MoveToNextLocation();
+        return 14;
+    }
+    return 17;
+}
+
+} // namespace TarnelCore

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/runtime/ProgressInfo.h"
+#include "engine/runtime/RefCounter.h"
+#include "engine/screens/ScreenRefCounterPtr.h"
+#include "engine/shell/Window.h"
+
+#include <string>
+
+namespace zyn {
+class ScreenManager;
+}
+
+namespace TarnelCore {
+
+class GameScreen;
+class GameState;
+class LocationScreen;
+class RemarkOracle;
+
+// The in-game loop of the current level: one location loop of the game screen per pass,
+// with the location screen kept in step with the game state's current location. It acts on
+// the loop result codes that keep the level going (0, 1, 2, 3, 4, 13), saves on the autosave
+// interval ("AutoSaveTime{os}" minutes of game time) and when a level is left, and returns
+// every other code to the level flow. It also hears the window: a suspension with more than
+// ten seconds of unsaved play saves (13), and the portal's notification asks for the main
+// menu (10).
+class GameRunner : public zyn::WindowEventSink, public virtual zyn::RefCounter {
+public:
+    static constexpr const char * c_MainMenuNotification = "VIVUZEVORIZUVUZIZ_NOTIFICATION_MAINMENU";
+    // Unsaved seconds of game time above which a suspension saves.
+    static constexpr double c_SuspensionSaveTime = 10.0;
+
+    GameRunner(GameScreen & gameScreen, zyn::ScreenManager & manager);
+    ~GameRunner() override;
+    GameRunner(const GameRunner &) = delete;
+    GameRunner & operator=(const GameRunner &) = delete;
+
+    // A new location screen when there is none or it shows another location than the
+    // current one.
+    void UpdateLocationScreen(zyn::ProgressInfo progress);
+    zyn::ScreenRefCounterPtr<LocationScreen> CreateLocationScreen(zyn::ProgressInfo progress);
+    void ReleaseLocationScreen();
+
+    // Plays until a code that the level flow handles, or 0 once the game loop stops; the
+    // exceptions of a pass leave it without saving.
+    int Run();
+    // A new game, and the loop ends for the main menu.
+    void GameOver();
+    // One location loop of the current location.
+    int RunLocationLoop();
+    // The game screen's loops while they end with 0 or 1.
+    int RunUnscriptedLoop();
+
+    GameScreen & GetGameScreen() const { return *m_GameScreen; }
+    GameState & GetGameState() const { return *m_GameState; }
+    LocationScreen * GetLocationScreen() const { return m_LocationScreen.Get(); }
+    RemarkOracle & GetRemarkOracle() const { return *m_RemarkOracle; }
+    double GetAutoSaveInterval() const { return m_AutoSaveInterval; }
+    bool IsRunning() const { return m_IsRunning; }
+
+    void OnWindowSuspendedChanged(zyn::Window & window) override;
+    void OnWindowCustomMessage(zyn::Window & window, const std::string & message) override;
+
+private:
+    // The result after the codes that keep the level going are handled.
+    int HandleResult(int result);
+    double UnsavedGameTime() const;
+    void Save();
+
+    zyn::RefCounterPtr<zyn::ScreenManager> m_ScreenManager;
+    zyn::ScreenRefCounterPtr<GameScreen> m_GameScreen;
+    zyn::RefCounterPtr<GameState> m_GameState;
+    zyn::RefCounterPtr<RemarkOracle> m_RemarkOracle;
+    zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
+    double m_AutoSaveInterval;
+    bool m_IsRunning = false;
+};
+
+} // namespace TarnelCore

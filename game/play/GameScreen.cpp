@@ -1,0 +1,296 @@
+#include "game/play/GameScreen.h"
+
+#include "engine/runtime/RuntimeEnvironment.h"
+#include "engine/screens/ScreenManager.h"
+#include "engine/screens/ScreenTransition.h"
+#include "engine/tobjects/TObjectList.h"
+#include "game/flow/GameState.h"
+#include "game/flow/HOTaskWaitedOp.h"
+#include "game/locations/FindLocObjectForScript.h"
+#include "game/locations/LocLayer.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationScreen.h"
+#include "game/locations/PositionBindingLocObject.h"
+#include "game/play/PlayGameMusic.h"
+#include "game/search/HOCollector.h"
+#include "game/trophies/TrophyInfo.h"
+#include "game/services/DefaultUIBinding.h"
+#include "game/ui/FadeShieldScreen.h"
+#include "game/ui/GameUIScreen.h"
+#include "game/ui/Remark.h"
+#include "game/ui/TrophyIconPopup.h"
+#include "game/ui/TutorialPopup.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace TarnelCore {
+namespace {
+
+const char c_ScreenPath[] = "project/Screens/Game";
+const char c_TutorialPath[] = "project/Screens/GameUI/TutorialPopup";
+
+// Loops that the player leaves for the settings or the instructions, and the suspension
+// save, come back into the same level: their tools go on running.
+bool KeepsTools(int code)
+{
+    return (code >= 5 && code <= 9) || code == 13;
+}
+
+} // namespace
+
+GameScreen::GameScreen(zyn::ScreenManager & manager, GameState & gameState, zyn::ProgressInfo progress)
+    : zyn::TCompositeScreen(manager.GetContext(), zyn::ProgressInfo::NoProgress(),
+                            zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
+      m_GameState(&gameState),
+      m_ScreenManager(&manager),
+      m_TrophyPresenter(gameState)
+{
+    SetThisScreenOnTop(false);
+    m_FadeShield = new FadeShieldScreen(*this);
+    m_GameUI = new GameUIScreen(manager, gameState, *this, progress.GetSubProgress(0.0f, 0.85f, "GameUI"));
+    m_TrophyIconPopup = new TrophyIconPopup();
+    progress.SetProgress(0.91f);
+    m_TutorialPopup = new TutorialPopup(GetContext(), progress.GetSubProgress(0.91f, 0.93f, "TutorialPopup"),
+                                        zyn::XmlPath(c_TutorialPath));
+    m_ObjectCache = zyn::TObjectList::Create(*this, zyn::XmlPath(std::string(c_ScreenPath) + "/Cache"),
+                                             progress.GetSubProgress(0.93f, 1.0f, "ObjectCache"));
+    GetScreens().AddScreen(*m_GameUI);
+    gameState.AddSink(*this);
+    m_FadeShield->AddSink(*this);
+    gameState.GetTrophyList().AddSink(*this);
+}
+
+GameScreen::~GameScreen()
+{
+    m_GameState->RemoveSink(*this);
+    m_FadeShield->RemoveSink(*this);
+    m_GameState->GetTrophyList().RemoveSink(*this);
+    if (m_LocationScreen) {
+        m_LocationScreen->GetLocation().RemoveSink(*this);
+    }
+    ClearWaitedOps();
+}
+
+void GameScreen::BindToolsAndStars(HOCollector * collector)
+{
+    m_GameState->GetToolManager().SetCollector(collector);
+    for (const zyn::RefCounterPtr<GameStar> & star : m_GameState->GetStars()) {
+        star->SetCollector(collector);
+    }
+}
+
+void GameScreen::SetLocationScreen(LocationScreen * screen)
+{
+    if (screen == m_LocationScreen.Get()) {
+        return;
+    }
+    m_TrophyPresenter.SetHOCollector(nullptr);
+    BindToolsAndStars(nullptr);
+    ClearWaitedOps();
+    if (Remark * remark = m_GameUI->GetRemark()) {
+        remark->Close();
+    }
+    if (m_LocationScreen) {
+        m_LocationScreen->GetLocation().RemoveSink(*this);
+    }
+    m_LocationScreen = screen;
+    m_GameUI->SetLocationScreen(screen);
+    m_GameUI->SetHOCollector(nullptr);
+    GetScreens().Clear();
+    if (screen) {
+        GetScreens().AddScreen(*screen);
+    }
+    GetScreens().AddScreen(*m_GameUI);
+    if (screen) {
+        screen->GetLocation().AddSink(*this);
+    }
+}
+
+void GameScreen::StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out)
+{
+    m_TrophyPresenter.SetHOCollector(&collector);
+    m_GameUI->SetHOCollector(&collector);
+    BindToolsAndStars(&collector);
+    out = new HOTaskWaitedOp(*m_GameState, collector);
+    Signal(&GameScreenEventSink::OnHOTaskStarted, collector);
+}
+
+void GameScreen::AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op)
+{
+    if (!m_ClearingWaitedOps && op) {
+        m_WaitedOps.push_back(op);
+    }
+}
+
+bool GameScreen::HasWaitedOp(const std::string & name) const
+{
+    if (name.empty()) {
+        return !m_WaitedOps.empty();
+    }
+    return std::any_of(m_WaitedOps.begin(), m_WaitedOps.end(),
+                       [&name](const zyn::RefCounterPtr<GameWaitedOp> & op) { return name == op->GetName(); });
+}
+
+void GameScreen::CancelWaitedOps(const std::string & name)
+{
+    std::vector<zyn::RefCounterPtr<GameWaitedOp>> cancelled;
+    const auto kept = std::stable_partition(m_WaitedOps.begin(), m_WaitedOps.end(),
+                                            [&name](const zyn::RefCounterPtr<GameWaitedOp> & op) {
+                                                return name != op->GetName();
+                                            });
+    std::move(kept, m_WaitedOps.end(), std::back_inserter(cancelled));
+    m_WaitedOps.erase(kept, m_WaitedOps.end());
+}
+
+void GameScreen::CheckWaitedOps()
+{
+    if (m_WaitedOps.empty()) {
+        return;
+    }
+    // Released only after the walk: an operation's release may add or cancel operations.
+    std::vector<zyn::RefCounterPtr<GameWaitedOp>> done;
+    for (auto op = m_WaitedOps.begin(); op != m_WaitedOps.end();) {
+        if (!(*op)->IsDone()) {
+            ++op;
+            continue;
+        }
+        done.push_back(*op);
+        op = m_WaitedOps.erase(op);
+        EndLoop(0, std::string());
+    }
+    if (m_WaitedOps.empty()) {
+        EndLoop(1, std::string());
+    }
+}
+
+void GameScreen::ClearWaitedOps()
+{
+    std::vector<zyn::RefCounterPtr<GameWaitedOp>> dropped;
+    dropped.swap(m_WaitedOps);
+    const bool wasClearing = m_ClearingWaitedOps;
+    m_ClearingWaitedOps = true;
+    dropped.clear();
+    m_ClearingWaitedOps = wasClearing;
+}
+
+bool GameScreen::FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out) const
+{
+    if (m_GameUI->FindUIBinding(name, out)) {
+        return true;
+    }
+    zyn::RefCounterPtr<PositionBinding> position;
+    if (m_GameUI->LocateObject(name, position)) {
+        out = new DefaultUIBinding(position.Get());
+        return true;
+    }
+    zyn::RefCounterPtr<LocObject> object;
+    if (!m_LocationScreen || !FindLocObjectForScript(object, m_LocationScreen->GetLocation(), name)) {
+        return false;
+    }
+    position = new PositionBindingLocObject(m_LocationScreen->GetLocation(), *object);
+    out = new DefaultUIBinding(position.Get());
+    return true;
+}
+
+void GameScreen::EndLoop(int code, const std::string & argument)
+{
+    if (code >= m_LoopResult) {
+        m_LoopResult = code;
+        m_LoopArgument = argument;
+    }
+    if (!KeepsTools(m_LoopResult)) {
+        m_GameState->GetToolManager().GetActiveTools().clear();
+    }
+    QuitScreenLoop();
+}
+
+void GameScreen::SetActive(bool active)
+{
+    zyn::TCompositeScreen::SetActive(active);
+    m_FadeShield->SetActive(active);
+}
+
+void GameScreen::CalcScene()
+{
+    const float dt = GetClock().GetTimeDelta();
+    zyn::TCompositeScreen::CalcScene();
+    m_GameState->GetToolManager().Update(dt);
+    for (const zyn::RefCounterPtr<GameStar> & star : m_GameState->GetStars()) {
+        star->Update(dt);
+    }
+    m_FadeShield->CalcScene();
+    CheckWaitedOps();
+}
+
+void GameScreen::RenderScene()
+{
+    zyn::TCompositeScreen::RenderScene();
+    if (m_LocationScreen) {
+        m_LocationScreen->RenderLayerType(LocRenderUITop);
+    }
+    m_FadeShield->RenderScene();
+}
+
+void GameScreen::OnKeyDown(zyn::KeyboardInput & /*input*/, zyn::e_Key key)
+{
+    if (zyn::RuntimeEnvironment::IsDebugMode() && key == zyn::e_Key::F8) {
+        EndLoop(4, std::string());
+    }
+}
+
+void GameScreen::OnInitScreenLoop(bool /*continued*/)
+{
+    m_LoopResult = 0;
+}
+
+void GameScreen::OnTransitionStarted(zyn::ScreenTransition & transition)
+{
+    if (transition.IsOpenTransition()) {
+        PlayGameMusic(m_GameState->GetMusic(), *this);
+    }
+}
+
+void GameScreen::OnMusicChanged(GameState & /*state*/, const std::string & music)
+{
+    PlayGameMusic(music, *this);
+}
+
+void GameScreen::OnBeginLocationLoop(Location & /*location*/)
+{
+    m_LoopResult = 0;
+    m_LoopArgument.clear();
+    ClearWaitedOps();
+}
+
+void GameScreen::OnEndLocationLoop(Location & /*location*/)
+{
+    ClearWaitedOps();
+}
+
+void GameScreen::OnFadeShieldChanged(FadeShieldScreen & /*shield*/, bool active)
+{
+    if (m_LocationScreen) {
+        m_LocationScreen->SetInputBlocked(active, "fade");
+    }
+    m_GameState->Signal(&GameStateEventSink::OnFadeStateChanged, *m_GameState, active);
+}
+
+void GameScreen::OnTrophyCollected(TrophyList & list, const std::string & id)
+{
+    if (!m_LocationScreen || !m_LocationScreen->IsActivationAllowed()) {
+        return;
+    }
+    for (const zyn::RefCounterPtr<TrophyInfo> & trophy : list.GetTrophies()) {
+        if (trophy->GetName() != id) {
+            continue;
+        }
+        if (trophy->IsWithUI() && !trophy->IsModal()) {
+            m_TrophyIconPopup->Show(*trophy, *m_ScreenManager);
+        }
+        return;
+    }
+}
+
+} // namespace TarnelCore

@@ -1,0 +1,22 @@
+#include "game/play/PlayGameMusic.h"
+
+#include "engine/screens/GameContext.h"
+#include "engine/screens/Screen.h"
+#include "engine/sound/CadiSoundExec.h"
+#include "engine/sound/GameSound.h"
+
+namespace TarnelCore {
+
+void PlayGameMusic(const std::string & music, const zyn::Screen & screen)
+{
+    const zyn::GameContext & context = screen.GetContext();
+    if (!context.HasSound()) {
+        return;
+    }
+    zyn::CadiSoundExec batch(context.GetSound().CadiEngine());
+    batch.BatchStopSoundsWithTag(c_GameMusicTag, true);
+    batch.BatchStartSound(music, c_GameMusicTag, true);
+    batch.Run();
+}
+
+} // namespace TarnelCore

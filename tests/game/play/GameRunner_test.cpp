@@ -1,0 +1,164 @@
+#include "game/play/GameRunner.h"
+
+#include "engine/resources/PlayerDataStorage.h"
+#include "engine/runtime/XmlNode.h"
+#include "game/flow/GameState.h"
+#include "game/play/GameScreen.h"
+
+#include "support/FixtureGame.h"
+#include "support/LogCapture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace TarnelCore {
+namespace {
+
+using ::testing::Contains;
+using ::testing::Pair;
+using zyn::test::FixtureGame;
+
+// The game time stands still unless a test adds to it: frames take no time.
+FixtureGame::Options StillTime(const std::string & parameters = std::string())
+{
+    FixtureGame::Options options;
+    options.frameTime = 0.0f;
+    options.gameParameters = parameters;
+    return options;
+}
+
+// The "GameTime" of "save1", "-" when there is none.
+std::string SavedGameTime()
+{
+    zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
+    if (!storage.IsExist("save1")) {
+        return "-";
+    }
+    zyn::RefCounterPtr<zyn::XmlNode> root;
+    storage.Load("save1", root);
+    return root->GetString("GameTime", "?");
+}
+
+class GameRunnerTest : public ::testing::Test {
+protected:
+    explicit GameRunnerTest(const FixtureGame::Options & options = StillTime()) : game(options)
+    {
+        game.State().SetCurrentLocation("room1");
+    }
+
+    GameState & State() const { return game.State(); }
+    zyn::test::FakeWindow & Window() const { return *game.fake->window; }
+    // Stops the game as closing the window does.
+    void CloseWindow() const { game.context->QuitGameLoop(); }
+
+    FixtureGame game;
+};
+
+TEST_F(GameRunnerTest, ASuspensionSavesOnlyPastTenSecondsOfUnsavedPlayAndPlayGoesOn)
+{
+    int frame = 0;
+    std::string resultAtTen;
+    std::string savedAfterSuspension;
+    game.onFrame = [&](FixtureGame &) {
+        ++frame;
+        if (frame == 1) {
+            State().SaveGameState();
+            State().AddGameTime(10.0f);
+            Window().SetSuspended(true);
+            Window().SetSuspended(false);
+            resultAtTen = std::to_string(game.gameScreen->GetLoopResult()) + " " + SavedGameTime();
+            State().AddGameTime(0.5f);
+            Window().SetSuspended(true);
+            Window().SetSuspended(false);
+        } else if (frame == 3) {
+            savedAfterSuspension = SavedGameTime();
+            CloseWindow();
+        }
+    };
+
+    EXPECT_EQ(game.runner->Run(), 0);
+    EXPECT_EQ(resultAtTen, "0 0");
+    EXPECT_EQ(savedAfterSuspension, "10.5");
+    EXPECT_FALSE(game.runner->IsRunning());
+}
+
+TEST_F(GameRunnerTest, ASuspensionWhileNoLevelRunsDoesNothing)
+{
+    State().AddGameTime(20.0f);
+    Window().SetSuspended(true);
+    Window().SetSuspended(false);
+    EXPECT_FALSE(State().IsSaveRequested());
+    EXPECT_EQ(SavedGameTime(), "-");
+}
+
+TEST_F(GameRunnerTest, ThePortalsNotificationAsksForTheMainMenu)
+{
+    game.onFrame = [this](FixtureGame &) {
+        Window().FireCustomMessage("other");
+        Window().FireCustomMessage(GameRunner::c_MainMenuNotification);
+    };
+    EXPECT_EQ(game.runner->Run(), 10);
+}
+
+TEST_F(GameRunnerTest, ClosingTheWindowReturnsZeroAfterSaving)
+{
+    game.onFrame = [this](FixtureGame &) {
+        State().AddGameTime(2.0f);
+        CloseWindow();
+    };
+    EXPECT_EQ(game.runner->Run(), 0);
+    EXPECT_EQ(SavedGameTime(), "2");
+}
+
+TEST_F(GameRunnerTest, GameOverRestartsTheGameForTheMainMenu)
+{
+    zyn::test::LogCapture log;
+    game.onFrame = [this](FixtureGame &) { game.runner->GameOver(); };
+    EXPECT_EQ(game.runner->Run(), 10);
+    EXPECT_EQ(State().GetCurrentLocationName(), "box1");
+    EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Info, "LogEvent: 'Game over'")));
+}
+
+// F8 ends location loops; the level goes on in a new pass, which saves once the interval has
+// passed.
+class AutoSaveTest : public GameRunnerTest {
+protected:
+    AutoSaveTest() : GameRunnerTest(StillTime("<AutoSaveTime_PC>0.5</AutoSaveTime_PC>")) {}
+};
+
+TEST_F(AutoSaveTest, HalfAMinuteOfGameTimeSavesAtTheNextPass)
+{
+    EXPECT_DOUBLE_EQ(game.runner->GetAutoSaveInterval(), 30.0);
+    int frame = 0;
+    std::vector<std::string> saved;
+    game.onFrame = [&](FixtureGame &) {
+        switch (++frame) {
+        case 1:
+            State().SaveGameState();
+            State().AddGameTime(29.5f);
+            game.gameScreen->EndLoop(4, std::string());
+            break;
+        case 2:
+            saved.push_back(SavedGameTime());
+            State().AddGameTime(0.5f);
+            game.gameScreen->EndLoop(4, std::string());
+            break;
+        default:
+            saved.push_back(SavedGameTime());
+            CloseWindow();
+        }
+    };
+    EXPECT_EQ(game.runner->Run(), 0);
+    EXPECT_THAT(saved, ::testing::ElementsAre("0", "30"));
+}
+
+TEST(GameRunnerSettingsTest, AMissingAutoSaveTimeGivesFiveMinutes)
+{
+    FixtureGame game(StillTime());
+    EXPECT_DOUBLE_EQ(game.runner->GetAutoSaveInterval(), 300.0);
+}
+
+} // namespace
+} // namespace TarnelCore

@@ -1,0 +1,222 @@
+#include "game/play/GameScreen.h"
+
+#include "engine/runtime/RuntimeEnvironment.h"
+#include "engine/sound/CadiSound.h"
+#include "engine/sound/GameSound.h"
+#include "game/flow/GameState.h"
+#include "game/flow/GameWaitedOp.h"
+#include "game/locations/Location.h"
+#include "game/play/PlayGameMusic.h"
+#include "game/tools/GameTool.h"
+
+#include "support/FixtureGame.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+using ::testing::ElementsAre;
+using zyn::RefCounterPtr;
+using zyn::test::FixtureGame;
+
+// A waited operation that a test finishes by hand; it may act when it is released.
+class ManualOp : public GameWaitedOp {
+public:
+    explicit ManualOp(const char * name = "", std::function<void()> onRelease = nullptr)
+        : m_Name(name), m_OnRelease(std::move(onRelease))
+    {
+    }
+    ~ManualOp() override
+    {
+        if (m_OnRelease) {
+            m_OnRelease();
+        }
+    }
+
+    const char * GetName() const override { return m_Name; }
+    bool IsDone() const override { return done; }
+
+    bool done = false;
+
+private:
+    const char * m_Name;
+    std::function<void()> m_OnRelease;
+};
+
+// A tool that only stays applied.
+class IdleTool : public GameTool {
+public:
+    explicit IdleTool(GameToolManager & manager) : GameTool(manager, "idle") {}
+    void Update(float, float &) override {}
+};
+
+// A game screen that notes every request to end its loop.
+class RecordingGameScreen : public GameScreen {
+public:
+    using GameScreen::GameScreen;
+    void EndLoop(int code, const std::string & argument) override
+    {
+        codes.push_back(code);
+        GameScreen::EndLoop(code, argument);
+    }
+
+    std::vector<int> codes;
+};
+
+class GameScreenTest : public ::testing::Test {
+protected:
+    GameScreenTest() : game(FixtureGame::Options())
+    {
+        screen = new RecordingGameScreen(*game.manager, game.State(), zyn::ProgressInfo::NoProgress());
+    }
+    ~GameScreenTest() override { screen->SetLocationScreen(nullptr); }
+
+    RefCounterPtr<ManualOp> Add(const char * name = "")
+    {
+        RefCounterPtr<ManualOp> op(new ManualOp(name));
+        screen->AddWaitedOp(op.Get());
+        return op;
+    }
+
+    FixtureGame game;
+    zyn::ScreenRefCounterPtr<RecordingGameScreen> screen;
+};
+
+TEST_F(GameScreenTest, TheHighestCodeOfALoopWinsAndAnEqualOneReplacesTheArgument)
+{
+    struct Case {
+        std::vector<std::pair<int, std::string>> requests;
+        int result;
+        std::string argument;
+    };
+    const Case cases[] = {
+        {{{14, ""}, {10, ""}}, 14, ""},
+        {{{10, ""}, {14, ""}}, 14, ""},
+        {{{17, "first"}, {17, "second"}}, 17, "second"},
+        {{{12, "kept"}, {4, "dropped"}}, 12, "kept"},
+    };
+    for (const Case & c : cases) {
+        screen->InitScreenLoop(false);
+        for (const auto & request : c.requests) {
+            screen->EndLoop(request.first, request.second);
+        }
+        EXPECT_EQ(screen->GetLoopResult(), c.result);
+        EXPECT_EQ(screen->GetLoopArgument(), c.argument);
+        EXPECT_FALSE(screen->IsScreenLoopRunning());
+    }
+}
+
+TEST_F(GameScreenTest, ToolsRunOnOnlyIntoTheSettingsTheInstructionsAndTheSuspensionSave)
+{
+    GameToolManager & tools = game.State().GetToolManager();
+    for (const int code : {5, 9, 13, 4, 10, 14}) {
+        tools.GetActiveTools().assign(1, RefCounterPtr<GameTool>(new IdleTool(tools)));
+        screen->InitScreenLoop(false);
+        screen->EndLoop(code, std::string());
+        const bool kept = code == 5 || code == 9 || code == 13;
+        EXPECT_EQ(tools.GetActiveTools().size(), kept ? 1u : 0u) << code;
+    }
+}
+
+TEST_F(GameScreenTest, OperationsDoneInOneFrameEndTheLoopWithZeroForEachThenOne)
+{
+    const RefCounterPtr<ManualOp> first = Add("remark");
+    const RefCounterPtr<ManualOp> second = Add();
+    const RefCounterPtr<ManualOp> third = Add("fade");
+    EXPECT_TRUE(screen->HasWaitedOp(""));
+    EXPECT_TRUE(screen->HasWaitedOp("remark"));
+    EXPECT_FALSE(screen->HasWaitedOp("Remark"));
+
+    screen->CheckWaitedOps();
+    EXPECT_TRUE(screen->codes.empty());
+
+    first->done = true;
+    third->done = true;
+    screen->CheckWaitedOps();
+    EXPECT_THAT(screen->codes, ElementsAre(0, 0));
+    EXPECT_FALSE(screen->HasWaitedOp("fade"));
+    EXPECT_TRUE(screen->HasWaitedOp(""));
+
+    second->done = true;
+    screen->InitScreenLoop(false);
+    screen->CheckWaitedOps();
+    EXPECT_THAT(screen->codes, ElementsAre(0, 0, 0, 1));
+    EXPECT_EQ(screen->GetLoopResult(), 1);
+    EXPECT_FALSE(screen->HasWaitedOp(""));
+}
+
+TEST_F(GameScreenTest, CancellingRemovesEveryOperationOfTheNameOnly)
+{
+    Add("fade");
+    Add("remark");
+    Add("fade");
+    screen->CancelWaitedOps("fade");
+    EXPECT_EQ(screen->GetWaitedOpCount(), 1u);
+    EXPECT_TRUE(screen->HasWaitedOp("remark"));
+}
+
+// Releasing an operation may run code that adds or cancels operations: the lists are walked
+// to their end before anything is released.
+TEST_F(GameScreenTest, AReleasedOperationMayAddAndCancelOperations)
+{
+    {
+        RefCounterPtr<ManualOp> done(new ManualOp("", [this] {
+            screen->CancelWaitedOps("tutorial");
+            screen->AddWaitedOp(new ManualOp("remark"));
+        }));
+        done->done = true;
+        screen->AddWaitedOp(done.Get());
+    }
+    Add("tutorial");
+    screen->CheckWaitedOps();
+    EXPECT_EQ(screen->GetWaitedOpCount(), 1u);
+    EXPECT_TRUE(screen->HasWaitedOp("remark"));
+
+    screen->AddWaitedOp(new ManualOp("hook", [this] { screen->CancelWaitedOps("remark"); }));
+    screen->CancelWaitedOps("hook");
+    EXPECT_FALSE(screen->HasWaitedOp(""));
+}
+
+TEST_F(GameScreenTest, AnOperationAddedWhileTheListIsClearedIsDropped)
+{
+    screen->AddWaitedOp(new ManualOp("", [this] { screen->AddWaitedOp(new ManualOp("late")); }));
+    Location & room = game.game.Find("room1");
+    screen->OnBeginLocationLoop(room);
+    EXPECT_FALSE(screen->HasWaitedOp(""));
+    EXPECT_EQ(screen->GetLoopResult(), 0);
+    EXPECT_EQ(screen->GetLoopArgument(), "");
+}
+
+TEST_F(GameScreenTest, F8RestartsTheLoopOnlyInDebugMode)
+{
+    const bool debug = zyn::RuntimeEnvironment::IsDebugMode();
+    const bool low = zyn::RuntimeEnvironment::IsLowPerformance();
+    for (const bool debugMode : {false, true}) {
+        zyn::RuntimeEnvironment::Init(debugMode, low);
+        screen->InitScreenLoop(false);
+        screen->OnKeyDown(game.GetWindow().GetKeyboardInput(), zyn::e_Key::F8);
+        screen->OnKeyDown(game.GetWindow().GetKeyboardInput(), zyn::e_Key::F7);
+        EXPECT_EQ(screen->codes, debugMode ? std::vector<int>{4} : std::vector<int>{}) << debugMode;
+    }
+    zyn::RuntimeEnvironment::Init(debug, low);
+}
+
+TEST_F(GameScreenTest, TheMusicOfTheGameStatePlaysTaggedAsGameMusic)
+{
+    game.State().SetMusic("ingame");
+    game.State().SetMusic("ingame");
+    std::vector<std::string> cues;
+    for (const RefCounterPtr<zyn::CadiSound> & cue : game.context->GetSound().CadiEngine().GetRunningSounds()) {
+        cues.push_back(cue->GetEvent() + " " + cue->GetTag());
+    }
+    EXPECT_THAT(cues, ElementsAre("ingame gamemusic"));
+}
+
+} // namespace
+} // namespace TarnelCore
