@@ -203,8 +203,8 @@ protected:
     LoopCloser closer;
 };
 
-// With the default expert time of 60 s: left exactly 10 and exactly 0 warn, the first frame
-// below 0 ends the warning with its cue once, and a time above 10 warns of nothing.
+// With the default expert time of 60 s: left exactly 10 and exactly 0 each start the warning,
+// more than 10 ends it quietly, and the first frame below 0 ends it with its cue once.
 TEST_F(UIPanelTest, TheExpertWarningRunsFromTenSecondsLeftToTheEnd)
 {
     struct Case {
@@ -214,7 +214,9 @@ TEST_F(UIPanelTest, TheExpertWarningRunsFromTenSecondsLeftToTheEnd)
     };
     const Case cases[] = {{49.5f, false, {}},
                           {50.0f, true, {"experttime_runningout"}},
-                          {60.0f, true, {}},
+                          {55.0f, true, {}},
+                          {49.0f, false, {}},
+                          {60.0f, true, {"experttime_runningout"}},
                           {60.5f, false, {"experttime_over"}},
                           {61.0f, false, {}}};
     for (const Case & c : cases) {
