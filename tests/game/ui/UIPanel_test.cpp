@@ -321,6 +321,8 @@ TEST_F(UIPanelTest, TheScoreCountsTheObjectsFoundOfThoseThere)
     for (int k = 0; k < 3; ++k) {
         active[k]->GetGameState().SetFound(true, false, std::string());
     }
+    // Found objects vanish through their effect in the location screen's next step.
+    scene.screen->CalcScene();
     panel->GetScoreText(text);
     EXPECT_EQ(text, "3 / 12");
 }
