@@ -41,7 +41,7 @@ void WriteInterface(zyn::test::LocationDataFolder & data)
 
 void WriteEightToolInterface(zyn::test::LocationDataFolder & data)
 {
-    zyn::test::WriteLocationScreenProject(data, c_EightTools, zyn::test::GameUIScreenXml(true, c_CaptionFonts));
+    zyn::test::WriteLocationScreenProject(data, c_EightTools, zyn::test::GameUIScreenXml(true, std::string(), std::string(), c_CaptionFonts));
     zyn::test::WriteGameUIData(data);
 }
 

@@ -144,7 +144,7 @@ void FixtureGame::WriteData(const Options & options)
     WriteRoom(game.data, c_Rooms[0], options.backgrounds);
     WriteRoom(game.data, c_Rooms[1], 0);
     const std::string screens =
-        GameUIScreenXml(true, std::string(), LoopButtons() + options.interfaceObjects, RemarkUIXml() + InGameUIDescriptionsXml()) +
+        GameUIScreenXml(true, LoopButtons() + options.interfaceObjects, RemarkUIXml() + InGameUIDescriptionsXml()) +
         "<Game><Cache/></Game>";
     WriteLocationScreenProject(game.data,
                                "<Popups>" + InGamePopupsXml() + "<GameAwardShade/></Popups>"

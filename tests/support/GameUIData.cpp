@@ -149,11 +149,12 @@ std::string GameUIPanelXml(const std::string & properties)
                              Element("Properties", properties) + Samples() + PanelObjects());
 }
 
-std::string GameUIScreenXml(bool withFirstStrike, const std::string & panelProperties, const std::string & moreObjects,
-                            const std::string & more)
+std::string GameUIScreenXml(bool withFirstStrike, const std::string & moreObjects, const std::string & more,
+                            const std::string & panelProperties)
 {
     return Element("GameUI", Element("TObjects", Element("TPanel", GameUIPanelXml(panelProperties)) + moreObjects) +
-                                 Element("HOModi", Element("TPanel", WordList(withFirstStrike) + PictureList())) + more);
+                                 Element("HOModi", Element("TPanel", WordList(withFirstStrike) + PictureList())) +
+                                 more);
 }
 
 void WriteGameUIData(const GameDataFolder & data)

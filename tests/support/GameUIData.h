@@ -12,9 +12,10 @@ class GameDataFolder;
 // (100 x 4); strikes take 0.5 s, fades 0.5 s, struck entries rest at 0.3. The picture list is
 // 400 x 80 with 64 x 64 thumbnails, a minimum indent of 20 and count texts of 40 x 20.
 // Without the first strike, "ItemStrike1" is left out. moreObjects goes into its "TObjects",
-// more beside them (descriptions that the interface reads under its own path).
-std::string GameUIScreenXml(bool withFirstStrike = true, const std::string & panelProperties = std::string(),
-                            const std::string & moreObjects = std::string(), const std::string & more = std::string());
+// more beside them (descriptions that the interface reads under its own path),
+// panelProperties into the in-game panel's "Properties".
+std::string GameUIScreenXml(bool withFirstStrike = true, const std::string & moreObjects = std::string(),
+                            const std::string & more = std::string(), const std::string & panelProperties = std::string());
 // The in-game panel "UI", 800 x 100 at (0, 500), with panelProperties inside its "Properties":
 // the texts "Score", "CoinBalance" and "SpecialSearch" (text id "project/Panel/SpecialSearch"),
 // the 200 x 20 time bars at (200, 0), "SpecialSearchProgress" below them, "FrenzyProgress"

@@ -104,7 +104,7 @@ class UIPanelTest : public ::testing::Test {
 protected:
     explicit UIPanelTest(const std::string & panelProperties = c_Fonts)
         : scene(c_Tools + zyn::test::ToolPopupsXml(),
-                zyn::test::GameUIScreenXml(true, panelProperties) + zyn::test::TutorialPopupXml(), c_Cues)
+                zyn::test::GameUIScreenXml(true, std::string(), std::string(), panelProperties) + zyn::test::TutorialPopupXml(), c_Cues)
     {
         zyn::test::WriteGameUIData(scene.game.data);
         zyn::test::WriteTutorialPictures(scene.game.data);
@@ -203,8 +203,8 @@ protected:
     LoopCloser closer;
 };
 
-// With the default expert time of 60 s: left exactly 10 and exactly 0 warn, the first frame
-// below 0 ends the warning with its cue once, and a time above 10 warns of nothing.
+// With the default expert time of 60 s: left exactly 10 and exactly 0 each start the warning,
+// more than 10 ends it quietly, and the first frame below 0 ends it with its cue once.
 TEST_F(UIPanelTest, TheExpertWarningRunsFromTenSecondsLeftToTheEnd)
 {
     struct Case {
@@ -214,7 +214,9 @@ TEST_F(UIPanelTest, TheExpertWarningRunsFromTenSecondsLeftToTheEnd)
     };
     const Case cases[] = {{49.5f, false, {}},
                           {50.0f, true, {"experttime_runningout"}},
-                          {60.0f, true, {}},
+                          {55.0f, true, {}},
+                          {49.0f, false, {}},
+                          {60.0f, true, {"experttime_runningout"}},
                           {60.5f, false, {"experttime_over"}},
                           {61.0f, false, {}}};
     for (const Case & c : cases) {
@@ -319,6 +321,8 @@ TEST_F(UIPanelTest, TheScoreCountsTheObjectsFoundOfThoseThere)
     for (int k = 0; k < 3; ++k) {
         active[k]->GetGameState().SetFound(true, false, std::string());
     }
+    // Found objects vanish through their effect in the location screen's next step.
+    scene.screen->CalcScene();
     panel->GetScoreText(text);
     EXPECT_EQ(text, "3 / 12");
 }
