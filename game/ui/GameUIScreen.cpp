@@ -338,8 +338,24 @@ bool GameUIScreen::FindUIBinding(const std::string & /*name*/, zyn::RefCounterPt
     return false;
 }
 
+zyn::RefCounterPtr<UIBinding> GameUIScreen::CreateTaskPanelBinding()
+{
+    if (!m_CurrentPanel) {
+        return nullptr;
+    }
+    const zyn::RefCounterPtr<PositionBinding> position(new PositionBindingTObject(m_CurrentPanel->GetPanel()));
+    return CreateUIBinding(position.Get());
+}
+
 bool GameUIScreen::LocateObject(const std::string & name, zyn::RefCounterPtr<PositionBinding> & out)
 {
+    if (name == "task_panel") {
+        if (!m_CurrentPanel) {
+            return false;
+        }
+        out = new PositionBindingTObject(m_CurrentPanel->GetPanel());
+        return true;
+    }
     zyn::RefCounterPtr<zyn::TObject> object;
     if (!GetObjects().FindTypedObjectDeep(name, object)) {
         return false;

@@ -89,7 +89,10 @@ public:
 
     // The interface's own binding of that name, looked up before its objects: none.
     virtual bool FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out);
-    // An object of that name in the interface's objects.
+    // The current search panel's binding, for objects that fly into it; null without one.
+    zyn::RefCounterPtr<UIBinding> CreateTaskPanelBinding();
+    // "task_panel": the current search panel (none without one); otherwise an object of that
+    // name in the interface's objects.
     bool LocateObject(const std::string & name, zyn::RefCounterPtr<PositionBinding> & out) override;
 
     // The in-game panel follows the play while a collector runs.

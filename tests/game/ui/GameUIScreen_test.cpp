@@ -14,6 +14,8 @@
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationScreen.h"
+#include "game/services/PositionBinding.h"
+#include "game/services/UIBinding.h"
 #include "game/trophies/TrophyList.h"
 #include "game/ui/TutorialPopup.h"
 
@@ -171,6 +173,11 @@ TEST_F(GameUIScreenTest, BuildingAnnouncesItsStepsWithinTheirRanges)
                                    "", ""));
     // The default transparency of 0.1.
     EXPECT_EQ(built->GetPauseShadeColor(), 229u << 24);
+    // Between tasks there is no panel to bind to.
+    RefCounterPtr<PositionBinding> binding;
+    EXPECT_FALSE(built->LocateObject("task_panel", binding));
+    EXPECT_FALSE(built->CreateTaskPanelBinding());
+    EXPECT_FALSE(built->CreateUIBinding(nullptr));
 }
 
 TEST_F(GameUIScreenTest, PauseCommandsEndTheLoopWithTheirCodesAfterTheNavigationEvent)
@@ -280,6 +287,7 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
     int step = 0;
     bool coinFoundShown = false;
     bool menuSeen = false;
+    bool panelLocated = false;
     std::vector<std::string> pending;
     std::int32_t trophies = -1;
     game.onFrame = [&](FixtureGame & played) {
@@ -313,6 +321,8 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
             }
             pending.assign(ui.GetPendingAwards().begin(), ui.GetPendingAwards().end());
             trophies = ui.GetLocationScreen()->GetLocation().GetGameState().GetCurrentLevelGameState().trophies;
+            RefCounterPtr<PositionBinding> binding;
+            panelLocated = ui.LocateObject("task_panel", binding) && ui.CreateTaskPanelBinding();
         } else if (step >= 50 && !menuSeen) {
             // The button takes the pointer in one frame and the click in the next.
             played.ClickButton(zyn::test::ButtonOf(ui, "Menu"));
@@ -334,6 +344,7 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
     EXPECT_THAT(recorder.arrowsAtMiss, ElementsAre(0, 1));
     EXPECT_THAT(pending, ElementsAre("modal"));
     EXPECT_EQ(trophies, 3);
+    EXPECT_TRUE(panelLocated);
     EXPECT_THAT(names.names, ElementsAre("Menu"));
     EXPECT_FALSE(names.menuShownAtReport);
     EXPECT_THAT(log.Records(), ::testing::Contains(::testing::Pair(
