@@ -208,10 +208,10 @@ void GameUIScreen::ReadProperties()
 void GameUIScreen::FindOptionalObjects()
 {
     zyn::TObjectList & objects = GetObjects();
-    m_Coin = FindOptional<zyn::TImage>(objects, "Coin");
+    objects.FindTypedObjectDeep("Coin", m_Coin);
     m_CoinFoundText = FindOptional<zyn::TFlyingText>(objects, "CoinFound");
     m_ExpertWarning = FindOptional<zyn::TFlyingText>(objects, "ExpertTimeExpires");
-    for (zyn::TObject * object : {m_Coin.Get(), m_CoinFoundText.Get()}) {
+    for (zyn::TObject * object : {static_cast<zyn::TObject *>(m_Coin.Get()), m_CoinFoundText.Get()}) {
         if (object && object->GetGraphic()) {
             object->GetGraphic()->Placement().SetAbsoluteOrigin();
         }
@@ -536,6 +536,7 @@ void GameUIScreen::PlaceCoin(LocObject & object)
     m_CoinHome = position;
     m_CoinTravel = 0.0f;
     m_CoinAlpha = 0.0f;
+    m_Coin->GetSprite()->SetAlpha(m_CoinAlpha, zyn::e_ValueTerm::Term0);
     m_Coin->SetEnabled(true);
 }
 
@@ -550,6 +551,7 @@ void GameUIScreen::StepCoin(float dt)
     m_Coin->GetGraphic()->Placement().SetPosition(zyn::PointT<float>(m_CoinHome.x, m_CoinHome.y + offset),
                                                   zyn::e_ValueTerm::Term0);
     m_CoinAlpha = std::min(1.0f, m_CoinAlpha + dt);
+    m_Coin->GetSprite()->SetAlpha(m_CoinAlpha, zyn::e_ValueTerm::Term0);
 }
 
 void GameUIScreen::CalcScene()

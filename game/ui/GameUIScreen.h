@@ -20,6 +20,7 @@
 
 namespace zyn {
 class ScreenManager;
+class TImage;
 class TModalScreen;
 } // namespace zyn
 
@@ -216,7 +217,7 @@ private:
     float m_CoinAlpha = 0.0f;
     zyn::PointT<float> m_CoinHome;
     float m_CoinTravel = 0.0f;
-    zyn::RefCounterPtr<zyn::TObject> m_Coin;
+    zyn::RefCounterPtr<zyn::TImage> m_Coin;
     zyn::RefCounterPtr<zyn::TObject> m_CoinFoundText;
     zyn::RefCounterPtr<zyn::TObject> m_ExpertWarning;
     std::vector<zyn::RefCounterPtr<zyn::TObject>> m_TransientObjects;
