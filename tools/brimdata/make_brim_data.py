@@ -81,6 +81,7 @@ class Data:
         self.pictures = []  # ImageMagick sub-commands, run in batches
         self.sounds = []
         self.positions = {}
+        self.sizes = {}  # picture name: its size, so that no picture is drawn twice in two sizes
 
     def path(self, relative):
         full = os.path.join(self.root, relative)
@@ -97,6 +98,8 @@ class Data:
 
     # Pictures: each a parenthesised ImageMagick step that writes one PNG.
     def picture(self, name, size, draw):
+        if self.sizes.setdefault(name, size) != size:
+            raise SystemExit("%s drawn in two sizes, %s and %s" % (name, self.sizes[name], size))
         self.pictures.append(["("] + draw(size) + ["-write", "PNG32:" + self.path(name + ".png"), "+delete", ")"])
 
     def plain(self, name, size, colour=None, label=None):
@@ -168,9 +171,19 @@ def button_pictures(data, source, size, label):
 
 def button(data, screen, name, x, y, origin=(0, 0), size=BUTTON, source=None):
     """A button at (x, y) of its screen, whose top-left corner lies at origin in the window."""
-    source = button_pictures(data, source or "gfx/buttons/" + name.lower(), size, name)
+    # Buttons of one name but another size get pictures of their own.
+    default = "gfx/buttons/" + name.lower() + ("" if size == BUTTON else "_%dx%d" % size)
+    source = button_pictures(data, source or default, size, name)
     data.place(screen, name, (origin[0] + x, origin[1] + y, size[0], size[1]))
     return node(name, K(Source=source, Position="abs %d, abs %d" % (x, y)))
+
+
+def spread_arrows(data, screen, left, right, pages, dot_distance):
+    """The screens that page put their arrows outside the row of page dots: each moves out by
+    half the row's width."""
+    spread = round((pages - 1) * dot_distance / 2)
+    data.positions[screen][left][0] -= spread
+    data.positions[screen][right][0] += spread
 
 
 def image(data, name, source, x, y, size, colour=None, label=None):
@@ -515,19 +528,22 @@ def ui_panel(data):
     data.plain("gfx/game/bar", (200, 16), "rgb(0,120,220)")
     data.plain("gfx/game/star", (24, 24), "rgb(250,220,0)")
     data.plain("gfx/game/board", (640, 100), "rgb(60,40,20)")
-    data.plain("gfx/game/toolbutton_s", (56, 30), "rgb(0,160,0)", "Use")
+    data.plain("gfx/game/toolbutton_s", (56, 22), "rgb(0,160,0)", "Use")
     data.plain("gfx/game/buybutton_s", (56, 20), "rgb(160,0,0)", "Buy")
     data.plain("gfx/game/buybutton_g", (56, 20), "rgb(90,90,90)", "Buy")
     tool_atlas(data)
     spark = K(Source="fx/found.pyro")
     samples = node("Samples", K(Offset=64),
-                   node("ApplyToolButton", K(Source="gfx/game/toolbutton", Position="abs 420, abs 10"),
-                        node("Caption", K(Source="gfx/fonts/Main", Text="?", Width=40, Height=20, Position="left 5, top 5"))),
-                   node("BuyToolButton", K(Source="gfx/game/buybutton", Position="abs 420, abs 70")),
-                   node("ToolImage", K(Source=TOOL_ATLAS, Position="abs 420, abs 40")),
+                   node("ApplyToolButton", K(Source="gfx/game/toolbutton", Position="abs 420, abs 54"),
+                        node("Caption", K(Source="gfx/fonts/Main", Text="?", Width=40, Height=20, Position="left 5, top 1"))),
+                   node("BuyToolButton", K(Source="gfx/game/buybutton", Position="abs 420, abs 78")),
+                   node("ToolImage", K(Source=TOOL_ATLAS, Position="abs 424, abs 4")),
                    node("ToolIsActive", spark), node("SpecialSearchActive", spark))
     for index, tool in enumerate(TOOLS):
-        data.place("GameUI", tool, (420 + 64 * index, PANEL_TOP + 40, 48, 48))
+        # Each tool of the row: its picture, under it the button that applies it, under that the
+        # one that buys one more.
+        data.place("GameUI", tool, (420 + 64 * index, PANEL_TOP + 54, 56, 22))
+        data.place("GameUI", tool + "_buy", (420 + 64 * index, PANEL_TOP + 78, 56, 20))
     texts = [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=150, Height=20)),
              node("Score", K(Position="abs 10, abs 4")), node("CoinBalance", K(Position="abs 10, abs 28")),
              node("SpecialSearch", K(Position="abs 10, abs 52", TextId="project/Panel/SpecialSearch"))]
@@ -654,6 +670,7 @@ def choose_box(data):
     effects = [node(name, K(Source="fx/unlock.pyro", EmitterName=emitter, Position="left 100, top 100"))
                for name, emitter in (("RemoveBoxLock", "first"), ("RemoveBoxLock2", "second"))]
     data.place("ChooseBox", BOXES[0], (300, 120, 200, 200))
+    spread_arrows(data, "ChooseBox", "BrowseLeft", "BrowseRight", len(BOXES), 20)
     return node("ChooseBox", K(BackgroundColor="202838"),
                 node("Properties", K(BoxDistance=650, DotsDistance=20, BoxSlideTime=0.5)), E("TObjects",
                     node("TPackedImage", images), node("TText", texts),
@@ -817,6 +834,9 @@ def trophy_room(data):
              text_object("IconCaption", "left 140, top 80", 220, 20),
              text_object("IconText", "left 140, top 80", 220, 40),
              text_object("Numbers", "left 20, top 20", 200, 20)]
+    buttons = [button(data, "TrophyRoom", "Left", 300, 540, size=(40, 34)),
+               button(data, "TrophyRoom", "Right", 460, 540, size=(40, 34)), button(data, "TrophyRoom", "Close", 660, 540)]
+    spread_arrows(data, "TrophyRoom", "Left", "Right", -(-len(TROPHIES) // (2 * 3)), 24)
     return node("TrophyRoom", K(BackgroundColor="303040"),
                 node("Properties", K(ColumnsCount=2, RowsCount=3, XStep=360, YStep=140, CaptionYOffset=0,
                                      CapTextOffset=6, DotOffset=24, PageSlideTime=0.4, NotCollectedAlpha=0.5,
@@ -825,9 +845,7 @@ def trophy_room(data):
                   node("TImage", [node("Icon", K(Source=TROPHY_ATLAS, Position="left 60, top 80")),
                                   node("Dot", K(Source="gfx/trophies/dot", Position="left 394, top 520")),
                                   node("ActiveDot", K(Source="gfx/trophies/activedot", Position="left 394, top 520"))]),
-                  node("TButton", [button(data, "TrophyRoom", "Left", 300, 540, size=(40, 34)),
-                                   button(data, "TrophyRoom", "Right", 460, 540, size=(40, 34)),
-                                   button(data, "TrophyRoom", "Close", 660, 540)])))
+                  node("TButton", buttons)))
 
 
 def location_effects(data):

@@ -45,6 +45,10 @@
 #include "game/ui/LevelSolvedPopup.h"
 #include "game/ui/RemarkMessageScreen.h"
 #include "game/ui/SelectLocationScreen.h"
+#include "game/ui/ToolIngamePopup.h"
+#include "game/ui/ToolRow.h"
+#include "game/ui/UIPanel.h"
+#include "engine/controls/TButton.h"
 #include "game/ui/ToolsShopPopup.h"
 #include "game/ui/TrophyIconPopup.h"
 #include "game/ui/TrophyRoomScreen.h"
@@ -52,6 +56,7 @@
 #include "engine/particles/TParticleEmitter.h"
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TPanel.h"
 
 #include "support/LogCapture.h"
 #include "support/OutsideTools.h"
@@ -390,7 +395,15 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
         {"game screen",
          [&] { return RefCounterPtr<Screen>(new TarnelCore::GameScreen(*manager, State(), ProgressInfo::NoProgress())); }},
         {"game interface",
-         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameUIScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameUIScreen(State(), *manager, ProgressInfo::NoProgress())); }},
+        {"tool popup",
+         [&] {
+             RefCounterPtr<Screen> popup;
+             for (const char * tool : {"tool_1", "tool_5", "tool_8"}) {
+                 popup = new TarnelCore::ToolIngamePopup(&Tutorial(), *manager, State(), tool);
+             }
+             return popup;
+         }},
         {"trophy room",
          [&] { return RefCounterPtr<Screen>(new TarnelCore::TrophyRoomScreen(*setup.context, ProgressInfo::NoProgress(), Trophies())); }},
         {"award",
@@ -439,7 +452,6 @@ TEST_F(BrimDataTest, DescriptionsOfScreensStillToComeBuildAsPlainScreens)
         e_TScreenType type;
     } descriptions[] = {
         {"framework/Screens/MainMenu", e_TScreenType::Screen},
-        {"project/Popups/ToolIngame", e_TScreenType::Popup},
     };
     for (const auto & description : descriptions) {
         try {
@@ -618,6 +630,83 @@ TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
         }
     }
     EXPECT_EQ(toolNames, (std::set<std::string>{"tool_1", "tool_5", "tool_8"}));
+}
+
+// The buttons stand in the window where the positions file says, for the playthrough test
+// that clicks them there.
+TEST_F(BrimDataTest, ButtonsStandWhereThePositionsFileSays)
+{
+    // One line a button: screen, name, left, top, width, height.
+    std::string listing;
+    ASSERT_EQ(RunCommand("python3 -c 'import json,sys\n"
+                         "for screen, places in json.load(open(sys.argv[1]))[\"screens\"].items():\n"
+                         "    for name, rect in places.items(): print(screen, name, *rect)' " +
+                             QuoteForShell(c_Data + "/positions.json"),
+                         listing),
+              0);
+    const RefCounterPtr<TarnelCore::GameUIScreen> ui(new TarnelCore::GameUIScreen(State(), *manager, ProgressInfo::NoProgress()));
+    const std::map<std::string, std::function<RefCounterPtr<Screen>()>> builders = {
+        {"GameUI", [&] { return RefCounterPtr<Screen>(ui.Get()); }},
+        {"MainMenu",
+         [&] {
+             return RefCounterPtr<Screen>(new TModalScreen(*setup.context, ProgressInfo::NoProgress(),
+                                                           TScreenSettings(XmlPath("framework/Screens/MainMenu"), e_TScreenType::Screen, nullptr)));
+         }},
+        {"ChooseBox",
+         [&] { return RefCounterPtr<Screen>(new Brim::BrimChooseBoxScreen(&Tutorial(), *manager, &State(), ProgressInfo::NoProgress())); }},
+        {"TrophyRoom",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::TrophyRoomScreen(*setup.context, ProgressInfo::NoProgress(), Trophies())); }},
+    };
+    std::map<std::string, RefCounterPtr<Screen>> built;
+    std::map<std::string, int> checked;
+    std::istringstream lines(listing);
+    std::string screenName, name;
+    int left = 0, top = 0, width = 0, height = 0;
+    while (lines >> screenName >> name >> left >> top >> width >> height) {
+        const auto builder = builders.find(screenName);
+        if (builder == builders.end()) {
+            continue;
+        }
+        RefCounterPtr<Screen> & screen = built[screenName];
+        if (!screen) {
+            screen = builder->second();
+        }
+        auto * tscreen = dynamic_cast<TScreen *>(screen.Get());
+        ASSERT_TRUE(tscreen) << screenName;
+        TButton * button = nullptr;
+        RefCounterPtr<TButton> found;
+        // The tools row's buttons stand in the panel along the bottom.
+        PointT<float> origin;
+        if (screenName == "GameUI" && name.compare(0, 5, "tool_") == 0) {
+            RectT<float> panel;
+            ui->GetUIPanel().GetPanel().GetParentObjectRect(panel);
+            origin = PointT<float>(panel.left, panel.top);
+            const bool buy = name.size() > 4 && name.compare(name.size() - 4, 4, "_buy") == 0;
+            const std::string tool = buy ? name.substr(0, name.size() - 4) : name;
+            if (const auto * entry = ui->GetUIPanel().GetToolRow().FindEntry(tool)) {
+                button = (buy ? entry->buy : entry->apply).Get();
+            }
+        } else if (tscreen->GetObjects().FindTypedObjectDeep(name, found)) {
+            button = found.Get();
+        }
+        if (!button) {
+            continue;
+        }
+        ++checked[screenName];
+        RectT<float> rect;
+        button->GetParentObjectRect(rect);
+        const PointT<int> topLeft = tscreen->GetCoordConv().WorldToWindow(origin + PointT<float>(rect.left, rect.top));
+        const PointT<int> bottomRight =
+            tscreen->GetCoordConv().WorldToWindow(origin + PointT<float>(rect.right, rect.bottom));
+        // Within a pixel: the conversion to the window rounds.
+        const int expected[] = {left, top, left + width, top + height};
+        const int actual[] = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(actual[i], expected[i], 1) << screenName << " " << name << " edge " << i;
+        }
+    }
+    EXPECT_EQ(checked, (std::map<std::string, int>{{"ChooseBox", 5}, {"GameUI", 8}, {"MainMenu", 7}, {"TrophyRoom", 3}}));
+    manager->ReleaseScreens();
 }
 
 // Every location shows on a location screen whose effect objects hold what a found object, a
