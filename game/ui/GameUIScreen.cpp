@@ -31,6 +31,7 @@
 #include "game/services/PositionBindingTObject.h"
 #include "game/tools/GameToolHintEffect.h"
 #include "game/trophies/TrophyInfo.h"
+#include "game/ui/ArgbColor.h"
 #include "game/ui/ClickPenaltyPopup.h"
 #include "game/ui/GameAwardPopup.h"
 #include "game/ui/LevelSolvedPopup.h"
@@ -53,6 +54,8 @@ const char c_AwardShadePath[] = "project/Popups/GameAwardShade";
 const char c_PauseMenuPath[] = "project/Popups/PauseMenu";
 const char c_ExitQuestionPath[] = "project/Popups/GameExit";
 const char c_PausePath[] = "project/Popups/Pause";
+const int c_PauseShadeSlot = 1;
+const int c_PauseShadeRenderLayer = 5;
 const char c_TutorialPath[] = "project/Screens/GameUI/TutorialPopup";
 const char c_NavigateEvent[] = "Game navigate";
 const char c_PenaltyBlock[] = "penalty";
@@ -477,8 +480,19 @@ void GameUIScreen::ShowPause()
 {
     const zyn::RefCounterPtr<zyn::TModalScreen> pause(
         new zyn::TModalScreen(GetContext(), zyn::ProgressInfo::NoProgress(), PopupSettings(c_PausePath)));
+    SetPauseShade(ColorFromArgb(m_PauseShadeColor), 0.0f);
     if (GetContext().IsGameLoopRunning()) {
         m_Manager.ShowPopupModal(*pause, false, 0.0);
+    }
+    SetPauseShade(ColorFromArgb(0), m_PauseFadeDuration);
+}
+
+void GameUIScreen::SetPauseShade(const zyn::Color & color, float fadeTime)
+{
+    // The pause darkens the location below the interface, not the interface itself; without a
+    // location there is nothing to darken.
+    if (m_LocationScreen) {
+        m_LocationScreen->SetShade(nullptr, c_PauseShadeSlot, color, fadeTime, c_PauseShadeRenderLayer);
     }
 }
 

@@ -22,6 +22,7 @@ namespace zyn {
 class ScreenManager;
 class TImage;
 class TModalScreen;
+struct Color;
 } // namespace zyn
 
 namespace TarnelCore {
@@ -127,6 +128,8 @@ public:
     void ShowExitQuestion();
     // The plain pause popup ("project/Popups/Pause") over the location's pause shade.
     void ShowPause();
+    // The location's pause shade, in its own slot above the location's other shades.
+    void SetPauseShade(const zyn::Color & color, float fadeTime);
     void GoToMainMenu();
     // Acts on a command of the pause menu: the loop ends with its code after the statistics
     // event "Game navigate", "Exit" asks the exit question, anything else resumes play.

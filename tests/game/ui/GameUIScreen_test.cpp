@@ -4,6 +4,7 @@
 #include "engine/screens/ModalResult.h"
 #include "engine/screens/TModalScreen.h"
 #include "engine/screens/ScreenManager.h"
+#include "engine/shell/KeyboardInput.h"
 #include "engine/sound/CadiSound.h"
 #include "engine/sound/GameSound.h"
 #include "engine/tobjects/TFlyingText.h"
@@ -14,6 +15,8 @@
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationScreen.h"
+#include "game/locations/LocationShadeDrawer.h"
+#include "game/play/GameRunner.h"
 #include "game/services/PositionBinding.h"
 #include "game/services/UIBinding.h"
 #include "game/trophies/TrophyList.h"
@@ -392,6 +395,35 @@ TEST(GameUIScreenTutorialsTest, TheFourTutorialsShowOnceEach)
                               "tutorial_frenzy_shown"}) {
         EXPECT_TRUE(game.State().GetStateFlag(flag)) << flag;
     }
+}
+
+// The pause darkens the location below the interface at once, in its own shade slot on the
+// location's top pass, for as long as the pause popup shows; Escape ends the pause, and the
+// shade then fades out over the pause's fade time.
+TEST_F(GameUIScreenTest, ThePauseShadesTheLocationBelowTheInterface)
+{
+    game.State().SetCurrentLocation("room1");
+    game.runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    LocationScreen * screen = game.runner->GetLocationScreen();
+    ASSERT_NE(screen, nullptr);
+    game.gameScreen->SetLocationScreen(screen);
+    const LocationShadeDrawer & shade = screen->GetShade(1);
+    std::vector<int> alphas;
+    game.onFrame = [&](FixtureGame & played) {
+        alphas.push_back(shade.GetColor().a);
+        if (alphas.size() == 3) {
+            zyn::KeyboardInput & keyboard = played.GetWindow().GetKeyboardInput();
+            keyboard.FireKeyDown(zyn::e_Key::Escape, false);
+            keyboard.FireKeyUp(zyn::e_Key::Escape);
+        }
+    };
+    ui.ShowPause();
+    EXPECT_EQ(shade.GetLayer(), &screen->GetLocation().GetRootLayer());
+    EXPECT_EQ(shade.GetRenderLayer(), 5);
+    ASSERT_GE(alphas.size(), 3u);
+    EXPECT_THAT(alphas, ::testing::Each(229));
+    game.gameScreen->SetLocationScreen(nullptr);
+    game.runner->ReleaseLocationScreen();
 }
 
 } // namespace
