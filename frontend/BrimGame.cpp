@@ -499,7 +499,11 @@ e_FrontEndState BrimGame::TellAFriend()
 
 e_FrontEndState BrimGame::RunCheatEntry()
 {
-    const std::string word = zyn::EnterCheat(GetScreenManager());
+    return RunCheatWord(zyn::EnterCheat(GetScreenManager()));
+}
+
+e_FrontEndState BrimGame::RunCheatWord(const std::string & word)
+{
     if (word == c_ResetPlayersWord) {
         ResetAllPlayers();
     } else {

@@ -1,0 +1,381 @@
+// Runs the whole front end in process on the engine, in a real window of the test run's X
+// server: the engine's RunGame with the game's factory, a fresh user-data folder, and the
+// player's clicks and keys injected into the window's input as each screen comes up.
+#include "engine/controls/TButton.h"
+#include "engine/controls/TEdit.h"
+#include "engine/resources/PlayerManager.h"
+#include "engine/run/GameEngine.h"
+#include "engine/screens/GameContext.h"
+#include "engine/screens/ScreenManager.h"
+#include "engine/screens/TModalScreen.h"
+#include "engine/shell/KeyboardInput.h"
+#include "engine/shell/Window.h"
+#include "engine/standard_screens/InstructionsScreen.h"
+#include "engine/standard_screens/LoadingScreen.h"
+#include "engine/standard_screens/MessageScreen.h"
+#include "engine/standard_screens/NewPlayerScreen.h"
+#include "engine/standard_screens/TextInputPopup.h"
+#include "engine/tobjects/TObjectList.h"
+#include "frontend/BrimChooseBoxScreen.h"
+#include "frontend/BrimCreditsScreen.h"
+#include "frontend/BrimGame.h"
+#include "frontend/BrimMenuScreen.h"
+#include "game/flow/GameState.h"
+#include "game/play/GameScreen.h"
+
+#include "support/FrontEndData.h"
+#include "support/ScopedDataLocation.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
+#include "support/X11WindowTest.h"
+
+#include <SDL2/SDL.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Brim {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The kind of a screen that comes up, as the tests name it.
+std::string KindOf(zyn::Screen & screen)
+{
+    if (dynamic_cast<zyn::LoadingScreen *>(&screen)) {
+        return "loading";
+    }
+    if (dynamic_cast<zyn::InstructionsScreen *>(&screen)) {
+        return "instructions";
+    }
+    if (dynamic_cast<zyn::SlideShowScreen *>(&screen)) {
+        return "intro";
+    }
+    if (dynamic_cast<BrimMenuScreen *>(&screen)) {
+        return "menu";
+    }
+    if (dynamic_cast<zyn::NewPlayerScreen *>(&screen)) {
+        return "newplayer";
+    }
+    if (dynamic_cast<zyn::MessageScreen *>(&screen)) {
+        return "message";
+    }
+    if (dynamic_cast<BrimChooseBoxScreen *>(&screen)) {
+        return "choosebox";
+    }
+    if (dynamic_cast<BrimCreditsScreen *>(&screen)) {
+        return "credits";
+    }
+    if (dynamic_cast<zyn::TextInputPopup *>(&screen)) {
+        return "cheat";
+    }
+    if (dynamic_cast<TarnelCore::GameScreen *>(&screen)) {
+        return "game";
+    }
+    if (dynamic_cast<zyn::TModalScreen *>(&screen)) {
+        return "modal";
+    }
+    return std::string();
+}
+
+class DrivenGame;
+
+// What the test does on a screen of a kind once it has come up; screens without a step are
+// left alone. A screen's step runs in its third frame after it came up.
+using Step = std::function<void(zyn::Screen &, DrivenGame &)>;
+
+// The game with its level flow and debug cheats replaced by records: each play of a level
+// answers the next code of the list, then 10.
+class DrivenGame : public BrimGame, public zyn::ScreenEventSink {
+public:
+    DrivenGame(zyn::ScreenManager & manager, std::map<std::string, std::deque<Step>> & steps,
+               std::deque<int> & codes, std::vector<std::string> & report)
+        : BrimGame(manager), m_Steps(steps), m_Codes(codes), m_Report(report)
+    {
+        manager.GetScreenEvents().AddSink(*this);
+        const bool released[zyn::MouseInput::c_ButtonCount] = {};
+        manager.GetContext().GetWindow().GetMouseInput().FireMouseEnter(zyn::PointT<int>(0, 0), released);
+    }
+    ~DrivenGame() override
+    {
+        GetScreenManager().GetScreenEvents().RemoveSink(*this);
+        for (const zyn::ScreenRefCounterPtr<zyn::Screen> & screen : m_Heard) {
+            screen->GetEvents().RemoveSink(*this);
+        }
+    }
+
+    // The loading screen runs no loop of its own; every other screen counts as come up when
+    // its loop starts, also when it is the main screen already.
+    void OnScreenShow(zyn::Screen & screen) override
+    {
+        if (dynamic_cast<zyn::LoadingScreen *>(&screen)) {
+            m_Report.push_back("loading");
+        }
+    }
+    void OnInitScreenLoop(zyn::Screen & screen, bool continued) override
+    {
+        const std::string kind = KindOf(screen);
+        if (kind.empty()) {
+            return;
+        }
+        std::fprintf(stderr, "loop %s %d\n", kind.c_str(), continued);
+        m_Report.push_back(kind);
+        if (auto * message = dynamic_cast<zyn::MessageScreen *>(&screen)) {
+            std::fprintf(stderr, "message %s\n", message->GetMessage().message.c_str());
+        }
+        std::deque<Step> & steps = m_Steps[kind];
+        if (steps.empty()) {
+            return;
+        }
+        // Its frames are heard until it hides.
+        if (std::none_of(m_Heard.begin(), m_Heard.end(), [&screen](const auto & heard) { return heard.Get() == &screen; })) {
+            screen.GetEvents().AddSink(*this);
+            m_Heard.emplace_back(&screen);
+        }
+        m_Pending.push_back({&screen, steps.front(), 0});
+        steps.pop_front();
+    }
+    void OnScreenHide(zyn::Screen & screen) override
+    {
+        for (auto it = m_Heard.begin(); it != m_Heard.end(); ++it) {
+            if (it->Get() == &screen) {
+                screen.GetEvents().RemoveSink(*this);
+                m_Heard.erase(it);
+                return;
+            }
+        }
+    }
+    // Every frame of a screen that shows: its step runs in its third active frame.
+    void OnScreenCalcScene(zyn::Screen & shown, float) override
+    {
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), m_Deadline) && GetScreenManager().GetContext().IsGameLoopRunning()) {
+            ADD_FAILURE() << "the game ran for more than 20 seconds";
+            GetScreenManager().GetContext().QuitGameLoop();
+        }
+        for (auto it = m_Pending.begin(); it != m_Pending.end(); ++it) {
+            if (it->screen.Get() != &shown || !shown.IsActive() || ++it->frames < 3) {
+                continue;
+            }
+            const Pending pending = *it;
+            m_Pending.erase(it);
+            pending.step(*pending.screen, *this);
+            return;
+        }
+    }
+
+    void Click(zyn::Screen & screen, const std::string & name) const
+    {
+        zyn::RefCounterPtr<zyn::TButton> button;
+        dynamic_cast<zyn::TScreen &>(screen).GetObjects().GetTypedObject(name, button);
+        zyn::RectT<float> rect;
+        button->GetParentObjectRect(rect);
+        const zyn::PointT<float> centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        zyn::MouseInput & mouse = GetScreenManager().GetContext().GetWindow().GetMouseInput();
+        mouse.FireMouseMove(screen.GetCoordConv().WorldToWindow(centre));
+        mouse.FireMouseButtonDown(zyn::e_MouseButton::Left);
+        mouse.FireMouseButtonUp(zyn::e_MouseButton::Left);
+    }
+    // Keys held down together, then let go.
+    void Press(const std::vector<zyn::e_Key> & keys) const
+    {
+        zyn::KeyboardInput & keyboard = GetScreenManager().GetContext().GetWindow().GetKeyboardInput();
+        for (const zyn::e_Key key : keys) {
+            keyboard.FireKeyDown(key, false);
+        }
+        for (const zyn::e_Key key : keys) {
+            keyboard.FireKeyUp(key);
+        }
+    }
+    void CloseWindow() const
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_CLOSE;
+        event.window.windowID =
+            SDL_GetWindowID(static_cast<SDL_Window *>(GetScreenManager().GetContext().GetWindow().GetHandle()));
+        SDL_PushEvent(&event);
+    }
+
+protected:
+    int PlayLevel(bool resume) override
+    {
+        const int code = m_Codes.empty() ? 10 : m_Codes.front();
+        if (!m_Codes.empty()) {
+            m_Codes.pop_front();
+        }
+        m_Report.push_back("level " + std::string(resume ? "resumed" : "started") + " " + std::to_string(code));
+        return code;
+    }
+    void ExecuteDebugCheat(const std::string & word) override { m_Report.push_back("debug cheat " + word); }
+
+private:
+    std::map<std::string, std::deque<Step>> & m_Steps;
+    std::deque<int> & m_Codes;
+    std::vector<std::string> & m_Report;
+    struct Pending {
+        zyn::ScreenRefCounterPtr<zyn::Screen> screen;
+        Step step;
+        int frames;
+    };
+    std::vector<Pending> m_Pending;
+    std::vector<zyn::ScreenRefCounterPtr<zyn::Screen>> m_Heard;
+    const Uint32 m_Deadline = SDL_GetTicks() + 20000;
+};
+
+class DrivenFactory : public zyn::GameFactory {
+public:
+    zyn::Game * CreateGame(zyn::ScreenManager & manager) override
+    {
+        return new DrivenGame(manager, steps, codes, report);
+    }
+
+    std::map<std::string, std::deque<Step>> steps;
+    std::deque<int> codes;
+    std::vector<std::string> report;
+};
+
+Step ClickOn(const std::string & name)
+{
+    return [name](zyn::Screen & screen, DrivenGame & game) { game.Click(screen, name); };
+}
+
+Step Answer(const zyn::ModalResult & result)
+{
+    return [result](zyn::Screen & screen, DrivenGame &) { dynamic_cast<zyn::TModalScreen &>(screen).QuitScreenLoop(result); };
+}
+
+Step PressKeys(const std::vector<zyn::e_Key> & keys)
+{
+    return [keys](zyn::Screen &, DrivenGame & game) { game.Press(keys); };
+}
+
+Step CloseTheWindow()
+{
+    return [](zyn::Screen &, DrivenGame & game) { game.CloseWindow(); };
+}
+
+class BrimGameRunTest : public zyn::test::X11WindowTest {
+protected:
+    void SetUp() override
+    {
+        X11WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        m_pHome = std::make_unique<zyn::test::ScopedEnvironment>("XDG_DATA_HOME", m_Location.GetPath().c_str());
+        zyn::test::WriteFrontEndData(m_Data, "Brim Run Test");
+    }
+
+    std::string LogText() const
+    {
+        return zyn::test::ReadFileBytes(m_Location.GetPath() + "/BrimTests/Brimlock/ProgramLog/Current/zyn1-debug.log");
+    }
+    // The saved games written, by file name.
+    std::vector<std::string> SavedGames() const
+    {
+        std::vector<std::string> names;
+        for (const auto & entry : std::filesystem::recursive_directory_iterator(m_Location.GetPath())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("save", 0) == 0) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    zyn::test::ScopedDataLocation m_Location{false};
+    zyn::test::LocationDataFolder m_Data;
+    std::unique_ptr<zyn::test::ScopedEnvironment> m_pHome;
+};
+
+// The first start: loading screen, intro and menu in order; "Play" asks for a new player named
+// "Player" and, once, whether to show the tutorial; the choose-box screen leads into a level.
+// The level's codes go to the settings (none described: straight back, resumed once), to the
+// instructions and back (resumed), play on twice, to the choose-box screen, to the choice of a
+// level and to the menu. A second "Play" goes to the choose-box screen without a question;
+// closing the window there saves the game and ends the run.
+TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIntoALevelAndBack)
+{
+    DrivenFactory factory;
+    std::string presetName;
+    factory.steps["menu"] = {ClickOn("Play"), ClickOn("Play")};
+    factory.steps["newplayer"] = {[&presetName](zyn::Screen & screen, DrivenGame & game) {
+        zyn::RefCounterPtr<zyn::TEdit> edit;
+        dynamic_cast<zyn::TScreen &>(screen).GetObjects().GetTypedObject("Edit", edit);
+        presetName = edit->GetText();
+        game.Click(screen, "OK");
+    }};
+    factory.steps["message"] = {Answer(zyn::e_ModalResult::Yes), Answer(zyn::e_ModalResult::Ok)};
+    factory.steps["choosebox"] = {Answer(std::string("BoxSelect")), Answer(std::string("BoxSelect")), CloseTheWindow()};
+    factory.steps["instructions"] = {ClickOn("Menu")};
+    factory.codes = {5, 9, 14, 6, 16, 17, 10};
+
+    EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+
+    EXPECT_EQ(presetName, "Player");
+    EXPECT_THAT(factory.report,
+                ElementsAre("loading", "intro", "menu", "newplayer", "message", "choosebox", "message", "level started 5",
+                            "level resumed 9", "instructions", "level resumed 14", "level started 6",
+                            "level started 16", "choosebox", "level started 17", "level started 10", "menu",
+                            "choosebox"))
+        << ::testing::PrintToString(factory.report);
+    EXPECT_EQ(zyn::PlayerManager::Instance().GetActivePlayer().GetName(), "Player");
+    EXPECT_THAT(SavedGames(), ::testing::Contains(::testing::StartsWith("save1")));
+    const std::string log = LogText();
+    EXPECT_NE(log.find("BrimGame destroyed"), std::string::npos) << log;
+    std::fprintf(stderr, "%s", log.c_str());
+    EXPECT_NE(log.find("Build: 1.0.30"), std::string::npos);
+}
+
+
+// The menu's commands: Control+N+M opens the cheat console, whose word goes to the debug
+// cheats ("mdifzrtr" in any other letter case too) while "mdifzrtr" itself removes every
+// player; the rate screen collects "Poet" once; closing the window in the menu saves the game.
+TEST_F(BrimGameRunTest, TheMenuOpensTheCheatConsoleAndRatesTheGame)
+{
+    DrivenFactory factory;
+    bool playersRemoved = false;
+    std::vector<bool> poet;
+    factory.steps["menu"] = {
+        PressKeys({zyn::e_Key::Control, zyn::e_Key::N, zyn::e_Key::M}),
+        ClickOn("RateGame"),
+        ClickOn("RateGame"),
+        [&](zyn::Screen &, DrivenGame & game) {
+            game.RunCheatWord("MDIFZRTR");
+            std::filesystem::create_directories(zyn::PlayerManager::Instance().GetDataDirectory());
+            zyn::test::WriteFileBytes(zyn::PlayerManager::Instance().GetDataDirectory() + "/marker", "x");
+            game.RunCheatWord(BrimGame::c_ResetPlayersWord);
+            playersRemoved = !std::filesystem::exists(zyn::PlayerManager::Instance().GetDataDirectory() + "/marker");
+            poet.push_back(game.GetGameState()->GetTrophyList().IsCollected("Poet"));
+            game.CloseWindow();
+        }};
+    factory.steps["cheat"] = {[](zyn::Screen & screen, DrivenGame & game) {
+        dynamic_cast<zyn::TextInputPopup &>(screen).SetInput("coins");
+        game.Click(screen, "OK");
+    }};
+    factory.steps["modal"] = {ClickOn("Rate"), ClickOn("Later")};
+
+    EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+
+    EXPECT_THAT(factory.report, ElementsAre("loading", "intro", "menu", "cheat", "debug cheat coins", "menu", "modal",
+                                            "menu", "modal", "menu", "debug cheat MDIFZRTR"))
+        << ::testing::PrintToString(factory.report);
+    EXPECT_TRUE(playersRemoved);
+    EXPECT_THAT(poet, ElementsAre(true));
+    const std::string log = LogText();
+    EXPECT_NE(log.find("LogEvent: 'Review started'"), std::string::npos);
+    EXPECT_NE(log.find("LogEvent: 'Review later'"), std::string::npos);
+    EXPECT_THAT(SavedGames(), ::testing::Contains(::testing::StartsWith("save1")));
+}
+
+} // namespace
+} // namespace Brim
