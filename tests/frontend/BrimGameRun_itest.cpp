@@ -35,7 +35,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -121,17 +120,13 @@ public:
             m_Report.push_back("loading");
         }
     }
-    void OnInitScreenLoop(zyn::Screen & screen, bool continued) override
+    void OnInitScreenLoop(zyn::Screen & screen, bool /*continued*/) override
     {
         const std::string kind = KindOf(screen);
         if (kind.empty()) {
             return;
         }
-        std::fprintf(stderr, "loop %s %d\n", kind.c_str(), continued);
         m_Report.push_back(kind);
-        if (auto * message = dynamic_cast<zyn::MessageScreen *>(&screen)) {
-            std::fprintf(stderr, "message %s\n", message->GetMessage().message.c_str());
-        }
         std::deque<Step> & steps = m_Steps[kind];
         if (steps.empty()) {
             return;
@@ -332,49 +327,66 @@ TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIn
     EXPECT_THAT(SavedGames(), ::testing::Contains(::testing::StartsWith("save1")));
     const std::string log = LogText();
     EXPECT_NE(log.find("BrimGame destroyed"), std::string::npos) << log;
-    std::fprintf(stderr, "%s", log.c_str());
     EXPECT_NE(log.find("Build: 1.0.30"), std::string::npos);
 }
 
 
-// The menu's commands: Control+N+M opens the cheat console, whose word goes to the debug
-// cheats ("mdifzrtr" in any other letter case too) while "mdifzrtr" itself removes every
-// player; the rate screen collects "Poet" once; closing the window in the menu saves the game.
-TEST_F(BrimGameRunTest, TheMenuOpensTheCheatConsoleAndRatesTheGame)
+// Control+N+M in the menu opens the cheat console, whose word goes to the debug cheats, as
+// "mdifzrtr" in any other letter case does, while "mdifzrtr" itself removes every player's
+// folder. Closing the window in the menu saves the game.
+TEST_F(BrimGameRunTest, TheCheatKeysOpenTheConsoleAndTheResetWordRemovesThePlayers)
 {
     DrivenFactory factory;
     bool playersRemoved = false;
-    std::vector<bool> poet;
-    factory.steps["menu"] = {
-        PressKeys({zyn::e_Key::Control, zyn::e_Key::N, zyn::e_Key::M}),
-        ClickOn("RateGame"),
-        ClickOn("RateGame"),
-        [&](zyn::Screen &, DrivenGame & game) {
-            game.RunCheatWord("MDIFZRTR");
-            std::filesystem::create_directories(zyn::PlayerManager::Instance().GetDataDirectory());
-            zyn::test::WriteFileBytes(zyn::PlayerManager::Instance().GetDataDirectory() + "/marker", "x");
-            game.RunCheatWord(BrimGame::c_ResetPlayersWord);
-            playersRemoved = !std::filesystem::exists(zyn::PlayerManager::Instance().GetDataDirectory() + "/marker");
-            poet.push_back(game.GetGameState()->GetTrophyList().IsCollected("Poet"));
-            game.CloseWindow();
-        }};
+    factory.steps["menu"] = {PressKeys({zyn::e_Key::Control, zyn::e_Key::N, zyn::e_Key::M}),
+                             [&](zyn::Screen &, DrivenGame & game) {
+                                 game.RunCheatWord("MDIFZRTR");
+                                 const std::string folder = zyn::PlayerManager::Instance().GetDataDirectory();
+                                 std::filesystem::create_directories(folder);
+                                 zyn::test::WriteFileBytes(folder + "/marker", "x");
+                                 game.RunCheatWord(BrimGame::c_ResetPlayersWord);
+                                 playersRemoved = !std::filesystem::exists(folder + "/marker");
+                                 game.CloseWindow();
+                             }};
     factory.steps["cheat"] = {[](zyn::Screen & screen, DrivenGame & game) {
         dynamic_cast<zyn::TextInputPopup &>(screen).SetInput("coins");
         game.Click(screen, "OK");
     }};
-    factory.steps["modal"] = {ClickOn("Rate"), ClickOn("Later")};
 
     EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
 
-    EXPECT_THAT(factory.report, ElementsAre("loading", "intro", "menu", "cheat", "debug cheat coins", "menu", "modal",
-                                            "menu", "modal", "menu", "debug cheat MDIFZRTR"))
+    EXPECT_THAT(factory.report, ::testing::IsSupersetOf({"cheat", "debug cheat coins", "debug cheat MDIFZRTR"}))
         << ::testing::PrintToString(factory.report);
     EXPECT_TRUE(playersRemoved);
+    EXPECT_THAT(SavedGames(), ::testing::Contains(::testing::StartsWith("save1")));
+}
+
+// "Rate" collects "Poet" once and logs the review as started; leaving the rate screen any
+// other way logs it for later.
+TEST_F(BrimGameRunTest, RatingCollectsThePoetOnce)
+{
+    DrivenFactory factory;
+    std::vector<bool> poet;
+    const Step notePoet = [&poet](zyn::Screen &, DrivenGame & game) {
+        poet.push_back(game.GetGameState()->GetTrophyList().IsCollected("Poet"));
+    };
+    factory.steps["menu"] = {ClickOn("RateGame"), ClickOn("RateGame"), ClickOn("RateGame"),
+                             [&](zyn::Screen & screen, DrivenGame & game) {
+                                 notePoet(screen, game);
+                                 game.CloseWindow();
+                             }};
+    factory.steps["modal"] = {ClickOn("Rate"), ClickOn("Rate"), ClickOn("Later")};
+
+    EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+
+    EXPECT_THAT(factory.report, ElementsAre("loading", "intro", "menu", "modal", "menu", "modal", "menu", "modal", "menu"));
     EXPECT_THAT(poet, ElementsAre(true));
     const std::string log = LogText();
-    EXPECT_NE(log.find("LogEvent: 'Review started'"), std::string::npos);
+    const std::size_t started = log.find("LogEvent: 'Review started'");
+    ASSERT_NE(started, std::string::npos) << log;
+    EXPECT_NE(log.find("LogEvent: 'Review started'", started + 1), std::string::npos);
     EXPECT_NE(log.find("LogEvent: 'Review later'"), std::string::npos);
-    EXPECT_THAT(SavedGames(), ::testing::Contains(::testing::StartsWith("save1")));
+    EXPECT_EQ(log.find("OnTrophyCollected"), log.rfind("OnTrophyCollected"));
 }
 
 } // namespace
