@@ -10,6 +10,7 @@
 #include "engine/screens/TModalScreen.h"
 #include "engine/shell/KeyboardInput.h"
 #include "engine/shell/Window.h"
+#include "engine/sound/GameSound.h"
 #include "engine/standard_screens/InstructionsScreen.h"
 #include "engine/standard_screens/LoadingScreen.h"
 #include "engine/standard_screens/MessageScreen.h"
@@ -24,6 +25,8 @@
 #include "game/play/GameScreen.h"
 
 #include "support/FrontEndData.h"
+#include "support/InGamePopupData.h"
+#include "support/RecordingPrograms.h"
 #include "support/ScopedDataLocation.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -126,7 +129,8 @@ public:
         if (kind.empty()) {
             return;
         }
-        m_Report.push_back(kind);
+        const auto * message = dynamic_cast<zyn::MessageScreen *>(&screen);
+        m_Report.push_back(message ? kind + " " + message->GetMessage().message : kind);
         std::deque<Step> & steps = m_Steps[kind];
         if (steps.empty()) {
             return;
@@ -318,7 +322,8 @@ TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIn
 
     EXPECT_EQ(presetName, "Player");
     EXPECT_THAT(factory.report,
-                ElementsAre("loading", "intro", "menu", "newplayer", "message", "choosebox", "message", "level started 5",
+                ElementsAre("loading", "intro", "menu", "newplayer", "message Show the tutorial?", "choosebox",
+                            "message All boxes", "level started 5",
                             "level resumed 9", "instructions", "level resumed 14", "level started 6",
                             "level started 16", "choosebox", "level started 17", "level started 10", "menu",
                             "choosebox"))
@@ -387,6 +392,79 @@ TEST_F(BrimGameRunTest, RatingCollectsThePoetOnce)
     EXPECT_NE(log.find("LogEvent: 'Review started'", started + 1), std::string::npos);
     EXPECT_NE(log.find("LogEvent: 'Review later'"), std::string::npos);
     EXPECT_EQ(log.find("OnTrophyCollected"), log.rfind("OnTrophyCollected"));
+}
+
+// Tell-a-friend hands the mail to the mail program with the address and the game's name
+// filled in, and collects "TellAFriend" once it is sent; without a mail program "Errors/Mail"
+// shows. A coin gain plays "get_coins", a change of 0 "spend_coins".
+TEST_F(BrimGameRunTest, TellAFriendMailsAndCoinChangesSound)
+{
+    std::vector<std::string> cues;
+    std::vector<bool> collected;
+    std::vector<std::string> arguments;
+    {
+        zyn::test::RecordingPrograms programs;
+        programs.Add("xdg-email");
+        DrivenFactory factory;
+        factory.steps["menu"] = {ClickOn("TellAFriend"), [&](zyn::Screen &, DrivenGame & game) {
+                                     collected.push_back(game.GetGameState()->GetTrophyList().IsCollected("TellAFriend"));
+                                     zyn::test::CueRecorder recorder(game.GetScreenManager().GetContext().GetSound().CadiEngine());
+                                     game.GetGameState()->ChangeCoins(5);
+                                     recorder.Poll();
+                                     TarnelCore::CoinChange nothing;
+                                     game.OnCoinBalanceChanged(*game.GetGameState(), nothing);
+                                     recorder.Poll();
+                                     cues = recorder.heard;
+                                     game.CloseWindow();
+                                 }};
+        EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+        arguments = programs.Arguments("xdg-email");
+    }
+    EXPECT_THAT(arguments, ElementsAre("--subject", "Play Brimlock", "--body", "Try Brimlock at http://brimlock.example/"));
+    EXPECT_THAT(collected, ElementsAre(true));
+    EXPECT_THAT(cues, ElementsAre("get_coins", "spend_coins"));
+
+    zyn::test::RecordingPrograms none(false);
+    DrivenFactory factory;
+    factory.steps["menu"] = {ClickOn("TellAFriend"), CloseTheWindow()};
+    factory.steps["message"] = {Answer(zyn::e_ModalResult::Ok)};
+    EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+    EXPECT_THAT(factory.report, ::testing::Contains("message Mail is not available"));
+}
+
+// A saved game that no generation of loads is reported, logged and restarted; the game goes on.
+// Unlocking a box for coins charges a locked box once and leaves an unlocked one alone.
+TEST_F(BrimGameRunTest, ADamagedSaveRestartsTheGameAndUnlockingChargesOnce)
+{
+    const std::string player = m_Location.GetPath() + "/BrimTests/Brimlock/UserData/00000000-0000-0000-0000-000000000000";
+    std::filesystem::create_directories(player);
+    for (const char * save : {"save1", "save2", "save3"}) {
+        zyn::test::WriteFileBytes(player + "/" + save + ".dat", "<GameState><Broken");
+    }
+    DrivenFactory factory;
+    std::vector<std::int32_t> balances;
+    factory.steps["message"] = {Answer(zyn::e_ModalResult::Ok)};
+    factory.steps["menu"] = {[&](zyn::Screen &, DrivenGame & game) {
+        TarnelCore::GameState & state = *game.GetGameState();
+        TarnelCore::BoxManager & boxes = state.GetBoxManager();
+        state.ChangeCoins(20000);
+        state.SetCurrentBox("box1");
+        boxes.SetBoxUnlocked(1, false);
+        game.UnlockBoxForCoins();
+        balances.push_back(state.GetCoinBalance());
+        game.UnlockBoxForCoins();
+        balances.push_back(state.GetCoinBalance());
+        state.SetCurrentBox("nowhere");
+        game.UnlockBoxForCoins();
+        balances.push_back(state.GetCoinBalance());
+        balances.push_back(boxes.IsBoxUnlocked(1) ? 1 : 0);
+        game.CloseWindow();
+    }};
+    EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+    EXPECT_THAT(factory.report,
+                ElementsAre("loading", "message The saved game could not be loaded", "intro", "menu"));
+    EXPECT_NE(LogText().find("Game is restarted because of game state loading failed."), std::string::npos);
+    EXPECT_THAT(balances, ElementsAre(7500, 7500, 7500, 1));
 }
 
 } // namespace
