@@ -72,6 +72,11 @@ DataPackageCompressor::DataPackageCompressor(const std::string & folder, const s
 
 void DataPackageCompressor::Compress(std::uint32_t resourceVersion)
 {
+    Compress(resourceVersion, static_cast<std::uint32_t>(std::time(nullptr)));
+}
+
+void DataPackageCompressor::Compress(std::uint32_t resourceVersion, std::uint32_t keyTime)
+{
     if (m_pSink != nullptr) {
         m_pSink->OnStructureCreating();
     }
@@ -87,7 +92,7 @@ void DataPackageCompressor::Compress(std::uint32_t resourceVersion)
     }
 
     DataPackageFormat::Header header;
-    header.m_Password = static_cast<std::uint32_t>(std::time(nullptr));
+    header.m_Password = keyTime;
     header.m_ResourceVersion = resourceVersion;
     SafeFileSaver::Save(m_PackagePath, [&](OutputRandomAccessStream & file) {
         DataPackageFormat::WriteHeader(file, header);

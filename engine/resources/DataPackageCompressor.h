@@ -32,6 +32,9 @@ public:
     // not at all: an existing package stays as it was when anything fails. A package whose
     // offsets or sizes would not fit in 32 bits is refused.
     void Compress(std::uint32_t resourceVersion);
+    // The same with the given seconds since 1970 in place of the clock's as the package's
+    // key, so that a build can make the same bytes again.
+    void Compress(std::uint32_t resourceVersion, std::uint32_t keyTime);
 
 private:
     void CreatePackageStructure(const std::string & folder, unsigned depth,

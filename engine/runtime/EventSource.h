@@ -3,6 +3,7 @@
 #include "engine/runtime/RefCounter.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace zyn {
@@ -48,14 +49,17 @@ public:
         }
     }
 
-    template <class... Params, class... Args>
-    void Signal(void (Sink::*handler)(Params...), Args &&... args) const
+    // The handler may be declared in a base of the sink: each sink is converted to that base
+    // before the call, so that a handler of a second base is called on its own subobject.
+    template <class Base, class... Params, class... Args>
+    void Signal(void (Base::*handler)(Params...), Args &&... args) const
     {
+        static_assert(std::is_base_of<Base, Sink>::value, "the handler belongs to the sink");
         if (m_pData->blocked) {
             return;
         }
         if (m_pData->trap) {
-            (m_pData->trap->*handler)(args...);
+            (static_cast<Base *>(m_pData->trap)->*handler)(args...);
             return;
         }
         RefCounterPtr<EventSourceImplData> data(m_pData.Get());
@@ -65,7 +69,7 @@ public:
         for (size_t i = 0; i < count; ++i) {
             Sink * sink = data->sinks[i];
             if (sink) {
-                (sink->*handler)(args...);
+                (static_cast<Base *>(sink)->*handler)(args...);
             }
         }
         data->firing = wasFiring;

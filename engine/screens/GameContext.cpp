@@ -263,7 +263,7 @@ void GameContext::ApplyGameSettings(impl::PersistGameSettings & settings)
     }
     Player & player = settings.GetPlayer();
     player.SetLeftHanded(settings.GetLeftHanded(player.IsLeftHanded()));
-    m_EffectsOff = settings.GetEffectsOff();
+    m_LowPerformanceUser = settings.GetEffectsOff();
 }
 
 void GameContext::StoreGameSettings(impl::PersistGameSettings & settings, bool newPlayer)
@@ -282,7 +282,7 @@ void GameContext::StoreGameSettings(impl::PersistGameSettings & settings, bool n
     }
     const bool fresh = newPlayer && !activeIsDefault;
     xml.SetValue("Fullscreen", fresh || m_pWindow->IsFullScreen());
-    xml.SetValue("EffectsOff", !fresh && m_EffectsOff);
+    xml.SetValue("EffectsOff", !fresh && m_LowPerformanceUser);
     xml.SetValue("SystemCursor", !fresh && m_CursorManager.IsSystemCursorMode());
     if (m_pWindowModeController) {
         xml.SetString("VideoMode", m_pWindowModeController->GetPreferredVideoMode().CreateDisplayString());

@@ -94,12 +94,9 @@ public:
     void PauseGame(bool paused);
     bool IsGamePaused() const { return m_Paused; }
 
-    // The player's choice to play without effects.
-    void SetEffectsOff(bool off) { m_EffectsOff = off; }
-    bool IsEffectsOff() const { return m_EffectsOff; }
-
     // The start-up switch "lowperformance".
     static bool IsLowPerformanceStatic();
+    // The player's choice to play without effects, kept in the player's settings.
     void SetLowPerformanceUser(bool low) { m_LowPerformanceUser = low; }
     bool IsLowPerformanceUser() const { return m_LowPerformanceUser; }
     bool IsLowPerformance() const { return IsLowPerformanceStatic() || m_LowPerformanceUser; }
@@ -148,7 +145,6 @@ private:
     bool m_Paused = false;
     bool m_PreventQuit = false;
     bool m_LowPerformanceUser = false;
-    bool m_EffectsOff = false;
 };
 
 // Stores the running context's settings into the active player's "framework" document and

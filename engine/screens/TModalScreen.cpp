@@ -15,16 +15,29 @@ TModalScreen::TModalScreen(GameContext & context, ProgressInfo progress, const T
     SplitString(node.GetString("CustomQuitMessages", std::string()), m_QuitMessages, ',');
     // Only a screen that some window message ends listens to the window.
     if (!m_QuitMessages.empty()) {
-        GetWindow().AddSink(*this);
+        ListenToWindow();
     }
     m_CloseOnOutsideClick = node.GetValue("CloseOnOutsideClick", true);
 }
 
 TModalScreen::~TModalScreen()
 {
-    if (!m_QuitMessages.empty()) {
+    if (m_ListensToWindow) {
         GetWindow().RemoveSink(*this);
     }
+}
+
+void TModalScreen::ListenToWindow()
+{
+    if (!m_ListensToWindow) {
+        GetWindow().AddSink(*this);
+        m_ListensToWindow = true;
+    }
+}
+
+bool TModalScreen::IsCustomQuitMessage(const std::string & message) const
+{
+    return std::find(m_QuitMessages.begin(), m_QuitMessages.end(), message) != m_QuitMessages.end();
 }
 
 void TModalScreen::Recreate(ProgressInfo progress)
@@ -72,7 +85,7 @@ void TModalScreen::OnButtonClick(TButton & button)
 
 void TModalScreen::OnWindowCustomMessage(Window &, const std::string & message)
 {
-    if (std::find(m_QuitMessages.begin(), m_QuitMessages.end(), message) != m_QuitMessages.end()) {
+    if (IsCustomQuitMessage(message)) {
         QuitScreenLoop(ModalResult(message));
     }
 }

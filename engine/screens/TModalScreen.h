@@ -44,6 +44,10 @@ public:
 
 protected:
     void OnInitScreenLoop(bool continued) override;
+    // Subscribes to the game window's events, once, until the screen goes.
+    void ListenToWindow();
+    // Whether the message is listed in "CustomQuitMessages".
+    bool IsCustomQuitMessage(const std::string & message) const;
 
 private:
     // A release at a window position that hit no object and lies outside the screen.
@@ -53,6 +57,7 @@ private:
     ModalResult m_Result;
     bool m_Pressed = false;
     bool m_CloseOnOutsideClick = true;
+    bool m_ListensToWindow = false;
 };
 
 } // namespace zyn

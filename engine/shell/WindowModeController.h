@@ -27,10 +27,11 @@ public:
     Window & GetWindow() const { return *m_pWindow; }
 
     void ChangeDesignModes(const DesignVideoModes & design);
-    std::vector<VideoMode> GetDesignModes() const;
-    bool SetPreferredVideoMode(const VideoMode & mode, bool fullScreen);
-    VideoMode GetPreferredVideoMode() const;
-    bool SetFullScreen(bool fullScreen) const;
+    // Virtual so that tests can offer modes and refuse switches that no test display has.
+    virtual std::vector<VideoMode> GetDesignModes() const;
+    virtual bool SetPreferredVideoMode(const VideoMode & mode, bool fullScreen);
+    virtual VideoMode GetPreferredVideoMode() const;
+    virtual bool SetFullScreen(bool fullScreen) const;
     bool ToggleFullScreen() const { return SetFullScreen(!m_pWindow->IsFullScreen()); }
     VideoMode GetBestVideoMode(const Monitor & monitor, bool fullScreen) const;
     unsigned GetBitsPerPixel() const { return m_Design.GetBitsPerPixel(); }

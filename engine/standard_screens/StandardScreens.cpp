@@ -6,11 +6,13 @@
 #include "engine/screens/ScreenManager.h"
 #include "engine/standard_screens/CreditsScreen.h"
 #include "engine/standard_screens/HighScoresScreen.h"
+#include "engine/standard_screens/LanguageScreen.h"
 #include "engine/standard_screens/LoadingScreen.h"
 #include "engine/standard_screens/MenuScreen.h"
 #include "engine/standard_screens/MessageScreen.h"
 #include "engine/standard_screens/NewPlayerScreen.h"
 #include "engine/standard_screens/SelectPlayerScreen.h"
+#include "engine/standard_screens/SettingsScreen.h"
 
 namespace zyn {
 
@@ -18,12 +20,12 @@ namespace zyn {
 // types answer false, as if they had no description.
 const StandardScreens::Row StandardScreens::c_Table[c_TypeCount] = {
     {"Loading", e_TScreenType::Screen, &StandardScreens::CreateScreen<LoadingScreen, GameContext>},
-    {"Language", e_TScreenType::Screen, nullptr},
-    {"Language", e_TScreenType::Popup, nullptr},
+    {"Language", e_TScreenType::Screen, &StandardScreens::CreateLanguageScreen},
+    {"Language", e_TScreenType::Popup, &StandardScreens::CreateLanguageScreen},
     {"Menu", e_TScreenType::Screen, &StandardScreens::CreateScreen<MenuScreen, ScreenManager>},
     {"Message", e_TScreenType::Popup, &StandardScreens::CreateScreen<MessageScreen, GameContext>},
     {"HighScores", e_TScreenType::Screen, &StandardScreens::CreateScreen<HighScoresScreen, GameContext>},
-    {"Settings", e_TScreenType::Popup, nullptr},
+    {"Settings", e_TScreenType::Popup, &StandardScreens::CreateScreen<SettingsScreen, ScreenManager>},
     {"NewPlayer", e_TScreenType::Popup, &StandardScreens::CreateScreen<NewPlayerScreen, ScreenManager>},
     {"SelectPlayer", e_TScreenType::Popup, &StandardScreens::CreateScreen<SelectPlayerScreen, ScreenManager>},
     {"Credits", e_TScreenType::Screen, &StandardScreens::CreateScreen<CreditsScreen, GameContext>},
@@ -127,6 +129,17 @@ bool StandardScreens::CreateScreen(e_StandardScreenType type, ProgressInfo progr
         return false;
     }
     out = new T(GetOwner(static_cast<Owner *>(nullptr)), progress, XmlPath(path));
+    return true;
+}
+
+bool StandardScreens::CreateLanguageScreen(e_StandardScreenType type, ProgressInfo progress,
+                                           ScreenRefCounterPtr<Screen> & out)
+{
+    std::string path;
+    if (!IsScreenPresent(type, path)) {
+        return false;
+    }
+    out = new LanguageScreen(m_Manager.GetContext(), progress, XmlPath(path), c_Table[IndexOf(type)].kind);
     return true;
 }
 

@@ -66,6 +66,8 @@ private:
     // From the cache, else newly built; the cache is not changed.
     bool GetScreenImpl(e_StandardScreenType type, ProgressInfo progress, ScreenRefCounterPtr<Screen> & out);
     // Builds a T from the owner (the context or the manager), the progress and the path.
+    // The language screen of the row's kind, on the manager's context.
+    bool CreateLanguageScreen(e_StandardScreenType type, ProgressInfo progress, ScreenRefCounterPtr<Screen> & out);
     template <class T, class Owner>
     bool CreateScreen(e_StandardScreenType type, ProgressInfo progress, ScreenRefCounterPtr<Screen> & out);
     // The first argument of a screen class's constructor, chosen by its type: the manager's

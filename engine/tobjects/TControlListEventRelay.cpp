@@ -11,8 +11,7 @@ template <class ControlSink, class... Params, class... Args>
 void Relay(const EventSourceT<TControlListEventSink> & source, void (ControlSink::*handler)(Params...),
            Args &&... args)
 {
-    void (TControlListEventSink::*relayed)(Params...) = handler;
-    source.Signal(relayed, std::forward<Args>(args)...);
+    source.Signal(handler, std::forward<Args>(args)...);
 }
 
 } // namespace

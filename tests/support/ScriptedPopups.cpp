@@ -75,8 +75,12 @@ void ScriptedPopups::Click(const TButton & button) const
 {
     RectT<float> rect;
     button.GetParentObjectRect(rect);
-    const PointT<int> at =
-        button.GetScreen().GetCoordConv().WorldToWindow(PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    ClickAt(button.GetScreen(), PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+}
+
+void ScriptedPopups::ClickAt(const Screen & screen, const PointT<float> & world) const
+{
+    const PointT<int> at = screen.GetCoordConv().WorldToWindow(world);
     for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         SDL_Event event {};
         event.type = type;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/Point.h"
 #include "engine/screens/ScreenEventSink.h"
 
 #include <SDL2/SDL.h>
@@ -37,6 +38,8 @@ public:
     void Press(SDL_Scancode key, bool withAlt = false) const;
     // A left press and release at the button's centre.
     void Click(const TButton & button) const;
+    // A left press and release at a world point of the screen.
+    void ClickAt(const Screen & screen, const PointT<float> & world) const;
 
 private:
     void PushKey(Uint32 type, SDL_Scancode key) const;

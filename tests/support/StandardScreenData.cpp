@@ -8,6 +8,7 @@
 #include "support/TestPictures.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace zyn::test {
 namespace {
@@ -58,6 +59,15 @@ void WriteStandardScreenPictures(const GameDataFolder & data)
     command += Picture("100x100", "rgb(250,160,0)", gfx + "loading/full.png");
     command += Picture("300x20", "rgb(60,60,60)", gfx + "crash/track.png");
     command += Picture("40x20", "rgb(0,200,200)", gfx + "crash/block.png");
+    command += " xc:none null:";
+    command += " && mkdir -p " + QuoteForShell(gfx + "dropdown") + " " + QuoteForShell(gfx + "flags") + " && convert";
+    command += Picture("300x30", "rgb(220,220,220)", gfx + "dropdown/row_light.png");
+    command += Picture("300x30", "rgb(70,70,70)", gfx + "dropdown/row_dark.png");
+    command += Picture("300x30", "rgb(150,40,40)", gfx + "dropdown/row_bottom.png");
+    for (const auto & flag : {std::make_pair("EN", "rgb(0,0,160)"), std::make_pair("DE", "rgb(230,200,0)"),
+                              std::make_pair("FR", "rgb(200,0,0)")}) {
+        command += Picture("60x40", flag.second, gfx + "flags/flag_" + flag.first + ".png");
+    }
     command += " xc:none null:";
     if (RunCommand(command) != 0) {
         throw std::runtime_error("ImageMagick could not make the pictures: " + command);

@@ -14,7 +14,7 @@ void StandardScreenWindow::SetUp()
     m_pDisplay = std::make_unique<ExclusiveDisplay>();
     m_pGL = std::make_unique<GLSetup>(PointT<int>(640, 480), false);
     VELMO_REQUIRE_GL(*m_pGL);
-    context = new GameContext(*m_pGL->renderer);
+    context = new GameContext(*m_pGL->renderer, MakeWindowModeController(*m_pGL->window));
     context->RestartGameLoop();
     manager = new ScreenManager(*context, nullptr);
     script = std::make_unique<ScriptedPopups>(*m_pGL->window);

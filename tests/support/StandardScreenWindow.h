@@ -29,6 +29,9 @@ protected:
     std::vector<RefCounterPtr<Player>> CreatePlayers(const std::vector<std::string> & names) const;
     // The names of the created players, in the player manager's order.
     std::vector<std::string> PlayerNames() const;
+    const GLSetup & GL() const { return *m_pGL; }
+    // The context's window mode controller for the window; none unless a test gives one.
+    virtual WindowModeController * MakeWindowModeController(Window &) { return nullptr; }
 
     StandardScreenData data;
     RefCounterPtr<GameContext> context;

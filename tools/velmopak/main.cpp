@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -28,6 +30,8 @@ const char c_Usage[] = "usage: velmopak pack FOLDER PACKAGE | list PACKAGE | unp
 const char c_Help[] = "Packs a folder tree into a data package, lists a package, or unpacks one into a folder.\n"
                       "Hidden files and folders (names that begin with \".\") are not packed.\n"
                       "pack replaces PACKAGE; unpack replaces the files of FOLDER that the package holds.\n"
+                      "pack keys the package with the time of SOURCE_DATE_EPOCH when that is set, so that\n"
+                      "packing the same tree again gives the same bytes.\n"
                       "Exit status: 0 on success, 1 on failure, 2 on wrong usage.\n";
 const int c_Failure = 1;
 const int c_WrongUsage = 2;
@@ -92,10 +96,32 @@ void List(const std::string & packagePath)
     }
 }
 
+// SOURCE_DATE_EPOCH, the reproducible-builds convention, when it holds a number of seconds.
+bool SourceDateEpoch(std::uint32_t & seconds)
+{
+    const char * text = std::getenv("SOURCE_DATE_EPOCH");
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    char * end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0' || value > UINT32_MAX) {
+        throw UsageError{"SOURCE_DATE_EPOCH is not a number of seconds: " + std::string(text)};
+    }
+    seconds = static_cast<std::uint32_t>(value);
+    return true;
+}
+
 void Pack(const std::string & folder, const std::string & packagePath)
 {
     ProgressLine progress("packing", "packed");
-    zyn::impl::DataPackageCompressor(folder, packagePath, &progress).Compress(0);
+    zyn::impl::DataPackageCompressor compressor(folder, packagePath, &progress);
+    std::uint32_t keyTime = 0;
+    if (SourceDateEpoch(keyTime)) {
+        compressor.Compress(0, keyTime);
+    } else {
+        compressor.Compress(0);
+    }
     progress.Done();
 }
 

@@ -258,5 +258,33 @@ TEST_F(VelmopakTest, PackingIntoTheFolderItselfLeavesThePackageOut)
     EXPECT_EQ(std::count(list.m_Out.begin(), list.m_Out.end(), '\n'), 1) << list.m_Out;
 }
 
+// With SOURCE_DATE_EPOCH the package's key is that time, so that packing the same tree again
+// gives the same bytes; without it the key is the clock's, and a value that is not a
+// number of seconds is refused as wrong usage.
+TEST_F(VelmopakTest, SourceDateEpochMakesPackingRepeatable)
+{
+    const std::string src = MakeTree();
+    const std::string velmopak = QuoteForShell(test::VelmopakPath());
+    const std::string first = m_Folder / "first.pak";
+    const std::string second = m_Folder / "second.pak";
+    ASSERT_EQ(Run("SOURCE_DATE_EPOCH=1700000000 " + velmopak + " pack " + QuoteForShell(src) + " " + QuoteForShell(first)).m_Status, 0);
+    ASSERT_EQ(Run("sleep 1.1; SOURCE_DATE_EPOCH=1700000000 " + velmopak + " pack " + QuoteForShell(src) + " " +
+                  QuoteForShell(second))
+                  .m_Status,
+              0);
+    EXPECT_EQ(ReadFileBytes(first), ReadFileBytes(second));
+    ASSERT_EQ(Run("SOURCE_DATE_EPOCH=1700000001 " + velmopak + " pack " + QuoteForShell(src) + " " + QuoteForShell(second)).m_Status, 0);
+    EXPECT_NE(ReadFileBytes(first), ReadFileBytes(second));
+    EXPECT_EQ(Velmopak({"list", second}).m_Out, Velmopak({"list", first}).m_Out);
+
+    for (const char * bad : {"soon", "12x", "99999999999"}) {
+        const CommandResult refused =
+            Run(std::string("SOURCE_DATE_EPOCH=") + bad + " " + velmopak + " pack " + QuoteForShell(src) + " " + QuoteForShell(second));
+        EXPECT_EQ(refused.m_Status, 2) << bad;
+        EXPECT_EQ(refused.m_Err.rfind("velmopak: SOURCE_DATE_EPOCH is not a number of seconds: " + std::string(bad), 0), 0u)
+            << refused.m_Err;
+    }
+}
+
 } // namespace
 } // namespace zyn::impl

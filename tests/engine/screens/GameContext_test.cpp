@@ -48,7 +48,7 @@ TEST_F(GameContextPlayersTest, SwitchingPlayersStoresTheOldChoicesAndAppliesTheN
     const RefCounterPtr<Player> bob = CreatePlayer("Bob");
     players.SetActivePlayer(*ann);
     Sound & sound = Sound::Instance();
-    setup.context->SetEffectsOff(true);
+    setup.context->SetLowPerformanceUser(true);
     setup.context->GetCursorManager().SetSystemCursorMode(true);
     sound.SetVolume(e_SoundType::Effects, 0.25f, e_VolumeTerm::User);
     WriteDocument(*bob,
@@ -61,7 +61,7 @@ TEST_F(GameContextPlayersTest, SwitchingPlayersStoresTheOldChoicesAndAppliesTheN
     EXPECT_NE(annFile.find("<EffectsOff>true</EffectsOff>"), std::string::npos) << annFile;
     EXPECT_NE(annFile.find("<SystemCursor>true</SystemCursor>"), std::string::npos) << annFile;
     EXPECT_NE(annFile.find("<Effects>0.25</Effects>"), std::string::npos) << annFile;
-    EXPECT_FALSE(setup.context->IsEffectsOff());
+    EXPECT_FALSE(setup.context->IsLowPerformanceUser());
     EXPECT_FALSE(setup.context->GetCursorManager().IsSystemCursorMode());
     EXPECT_FLOAT_EQ(sound.GetVolumeTerm(e_SoundType::Music, e_VolumeTerm::User), 0.5f);
     EXPECT_FLOAT_EQ(sound.GetVolumeTerm(e_SoundType::Effects, e_VolumeTerm::User), Sound::c_DefaultVolume);
@@ -74,7 +74,7 @@ TEST_F(GameContextPlayersTest, ANewPlayerStartsWithTheDefaultPlayersSettings)
 {
     WriteDocument(PlayerManager::Instance().GetDefaultPlayer(),
         "<framework><Language>FR</Language></framework>");
-    setup.context->SetEffectsOff(true);
+    setup.context->SetLowPerformanceUser(true);
     const RefCounterPtr<Player> cid = CreatePlayer("Cid");
     const std::string file = test::ReadWholeFile(DocumentPath(*cid));
     EXPECT_NE(file.find("<Language>FR</Language>"), std::string::npos) << file;

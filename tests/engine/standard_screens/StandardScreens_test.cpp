@@ -70,8 +70,8 @@ TEST_F(StandardScreensTest, TheSameScreenComesBackUntilTheCacheIsCleared)
     EXPECT_NE(Get(e_StandardScreenType::Loading), loading.Get());
 }
 
-// Types outside the table, negative ones included, and rows whose screens this engine does
-// not build answer false; a missing description says so in the log on every request.
+// Types outside the table, negative ones included, answer false; a missing description says
+// so in the log on every request.
 TEST_F(StandardScreensTest, MissingScreensAnswerFalse)
 {
     for (const int type : {-1, -1000, 10, 11}) {
@@ -84,9 +84,6 @@ TEST_F(StandardScreensTest, MissingScreensAnswerFalse)
     EXPECT_EQ(Get(e_StandardScreenType::Message), nullptr);
     EXPECT_THAT(NotFoundLines(log), ElementsAre("Standard screen is not found: framework/Popups/Message.",
                                                 "Standard screen is not found: framework/Popups/Message."));
-    // A description alone does not make a screen whose class is not built here.
-    game.Edit("xml/framework.xml", "<Popups>", "<Popups><Settings><TObjects/></Settings>");
-    EXPECT_EQ(Get(e_StandardScreenType::Settings), nullptr);
 }
 
 // The typed request answers false for a screen of another class and keeps it cached.
@@ -122,11 +119,8 @@ TEST_F(StandardScreensTest, PreloadingReportsTheSharesInOrder)
     ASSERT_FALSE(all->values.empty());
     EXPECT_TRUE(std::is_sorted(all->values.begin(), all->values.end()));
     for (const float value : all->values) {
-        // Only the loading screen (0), the menu (3), the message popup (4), the high scores (5)
-        // and the player popups (7, 8) are described and built.
-        EXPECT_TRUE(value <= 0.1001f || (value >= 0.2999f && value <= 0.6001f) || (value >= 0.6999f && value <= 0.9001f) ||
-                    value == 1.0f)
-            << value;
+        // Every type but the credits (9), which the data does not describe, is built.
+        EXPECT_TRUE(value <= 0.9001f || value == 1.0f) << value;
     }
     EXPECT_NE(std::find_if(all->values.begin(), all->values.end(), [](float v) { return std::abs(v - 0.1f) < 1e-4f; }),
               all->values.end());

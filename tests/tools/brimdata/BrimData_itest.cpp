@@ -1,0 +1,626 @@
+// The demonstration game's data as the build made it: outside tools read every file, a
+// second generation gives the same bytes, the game's screens and popups build from it, and
+// every text, cue and level that it names is there.
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/SettingsResourceLoader.h"
+#include "engine/resources/TextResourceLoader.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
+#include "engine/screens/ScreenManager.h"
+#include "engine/screens/TModalScreen.h"
+#include "engine/screens/TScreenSettings.h"
+#include "engine/standard_screens/CrashHandlingScreen.h"
+#include "engine/standard_screens/InstructionsScreen.h"
+#include "engine/standard_screens/MessageScreen.h"
+#include "engine/standard_screens/SlideShowScreen.h"
+#include "engine/standard_screens/StandardScreens.h"
+#include "engine/standard_screens/TextInputPopup.h"
+#include "engine/tobjects/TText.h"
+
+#include "frontend/BrimChooseBoxScreen.h"
+#include "frontend/BrimCreditsScreen.h"
+#include "frontend/PopupTransition.h"
+#include "frontend/PopupTransitionFactory.h"
+#include "engine/graphics/sprites/AtlasResourceLoader.h"
+#include "engine/graphics/sprites/SpriteAtlas.h"
+#include "game/flow/GameState.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LocationManager.h"
+#include "game/locations/Location.h"
+#include "game/play/GameScreen.h"
+#include "game/tools/GameToolManager.h"
+#include "game/trophies/TrophyInfo.h"
+#include "game/trophies/TrophyList.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/LocPassage.h"
+#include "game/locations/LocVocabulary.h"
+#include "game/ui/ClickPenaltyPopup.h"
+#include "game/ui/GameUIScreen.h"
+#include "game/ui/LevelSolvedPopup.h"
+#include "game/ui/RemarkMessageScreen.h"
+#include "game/ui/SelectLocationScreen.h"
+#include "game/ui/ToolsShopPopup.h"
+#include "game/ui/TutorialPopup.h"
+
+#include "support/OutsideTools.h"
+#include "support/ScopedDataLocation.h"
+#include "support/ScreenSetup.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+namespace fs = std::filesystem;
+using test::QuoteForShell;
+using test::RunCommand;
+
+const std::string c_Data = VELMO_BRIM_DATA_DIR;
+const std::string c_Generator = VELMO_BRIM_GENERATOR;
+const char * const c_Languages[] = {"EN", "DE"};
+const char * const c_Packages[] = {"gfx", "sfx", "fx"};
+
+// The files under a folder whose extension is one of the given, sorted.
+std::vector<std::string> FilesUnder(const std::string & folder, const std::set<std::string> & extensions)
+{
+    std::vector<std::string> files;
+    for (const auto & entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && extensions.count(entry.path().extension().string()) != 0) {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string QuotedList(const std::vector<std::string> & files)
+{
+    std::string list;
+    for (const std::string & file : files) {
+        list += " " + QuoteForShell(file);
+    }
+    return list;
+}
+
+// Visits every element of a document, depth first.
+void VisitElements(const XmlNode & node, const std::function<void(const XmlNode &)> & visit)
+{
+    visit(node);
+    for (RefCounterPtr<XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+        VisitElements(*child, visit);
+    }
+}
+
+RefCounterPtr<XmlNode> LoadDocument(const std::string & relative)
+{
+    RefCounterPtr<XmlNode> root;
+    XmlFactory::LoadFromFile(c_Data + "/GameData/" + relative, root);
+    return root;
+}
+
+// The packages unpacked once into a folder of their own, for the tools that read loose files.
+class BrimDataFilesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Unpacked = new test::TempFolder;
+        for (const char * package : c_Packages) {
+            const std::string command = QuoteForShell(test::VelmopakPath()) + " unpack " +
+                                        QuoteForShell(c_Data + "/" + package + ".pak") + " " +
+                                        QuoteForShell(Unpacked() + package);
+            ASSERT_EQ(RunCommand(command), 0) << command;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Unpacked;
+        s_Unpacked = nullptr;
+    }
+    static std::string Unpacked() { return *s_Unpacked / ""; }
+
+    static test::TempFolder * s_Unpacked;
+};
+
+test::TempFolder * BrimDataFilesTest::s_Unpacked = nullptr;
+
+TEST_F(BrimDataFilesTest, EveryPackageListsItsRecords)
+{
+    for (const char * package : c_Packages) {
+        std::string listing;
+        ASSERT_EQ(RunCommand(QuoteForShell(test::VelmopakPath()) + " list " +
+                                             QuoteForShell(c_Data + "/" + package + ".pak"),
+                                         listing),
+                  0)
+            << package;
+        const std::string folder = Unpacked() + package + "/";
+        const std::vector<std::string> unpacked = FilesUnder(folder, {".png", ".txt", ".ogg", ".pyro"});
+        EXPECT_FALSE(unpacked.empty()) << package;
+        for (const std::string & file : unpacked) {
+            const std::string record = file.substr(folder.size());
+            EXPECT_NE(listing.find(record + "\t"), std::string::npos) << record;
+        }
+    }
+}
+
+TEST_F(BrimDataFilesTest, OutsideToolsReadEveryFile)
+{
+    std::vector<std::string> documents = FilesUnder(c_Data + "/GameData", {".xml"});
+    ASSERT_GE(documents.size(), 10u);
+    const std::vector<std::string> packed = FilesUnder(Unpacked(), {".xml"});
+    ASSERT_FALSE(packed.empty());
+    documents.insert(documents.end(), packed.begin(), packed.end());
+    EXPECT_EQ(RunCommand("xmllint --noout" + QuotedList(documents)), 0);
+
+    const std::vector<std::string> pictures = FilesUnder(Unpacked(), {".png"});
+    ASSERT_GE(pictures.size(), 50u);
+    std::string identified;
+    ASSERT_EQ(RunCommand("identify -format '%f\\n'" + QuotedList(pictures), identified), 0);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(identified.begin(), identified.end(), '\n')), pictures.size());
+
+    for (const std::string & sound : FilesUnder(Unpacked(), {".ogg"})) {
+        std::string codec;
+        ASSERT_EQ(RunCommand("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " +
+                                             QuoteForShell(sound),
+                                         codec),
+                  0);
+        EXPECT_EQ(codec, "vorbis\n") << sound;
+    }
+    std::string clip;
+    ASSERT_EQ(RunCommand("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " +
+                                         QuoteForShell(c_Data + "/GameData/video/intro.ogv"),
+                                     clip),
+              0);
+    EXPECT_EQ(clip, "theora\nvorbis\n");
+}
+
+// Every emitter of every effect stops giving birth, so that each effect dies away: a
+// "duration" of 0 would emit for ever (without one an emitter gives birth for 1 s).
+TEST_F(BrimDataFilesTest, EveryParticleEffectEnds)
+{
+    const std::vector<std::string> effects = FilesUnder(Unpacked(), {".pyro"});
+    ASSERT_GE(effects.size(), 3u);
+    for (const std::string & effect : effects) {
+        std::istringstream lines(test::ReadFileBytes(effect));
+        int emitters = 0;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string key;
+            double value = 1.0;
+            words >> key;
+            emitters += key == "emitter" ? 1 : 0;
+            if (key == "duration") {
+                words >> value;
+                EXPECT_GT(value, 0.0) << effect;
+            }
+        }
+        EXPECT_GE(emitters, 1) << effect;
+    }
+}
+
+TEST_F(BrimDataFilesTest, EveryLevelScriptCompiles)
+{
+    const test::TempFolder scripts;
+    std::vector<std::string> files;
+    VisitElements(*LoadDocument("xml/levels.xml"), [&](const XmlNode & node) {
+        if (node.GetName() == "LuaScript" || node.GetName() == "CheatLuaScript") {
+            files.push_back(scripts / (std::to_string(files.size()) + ".lua"));
+            test::WriteFileBytes(files.back(), node.GetString());
+        }
+    });
+    ASSERT_GE(files.size(), 6u);
+    EXPECT_EQ(RunCommand("luac5.1 -p" + QuotedList(files)), 0);
+}
+
+// Two generations give the same bytes, and the repository holds nothing that is generated.
+TEST_F(BrimDataFilesTest, GenerationIsRepeatableAndNothingGeneratedIsCommitted)
+{
+    const test::TempFolder again;
+    const std::string output = again / "brimdata";
+    ASSERT_EQ(RunCommand("python3 " + QuoteForShell(c_Generator) + " " + QuoteForShell(output) + " " +
+                         QuoteForShell(test::VelmopakPath()) + " >/dev/null"),
+              0);
+    EXPECT_EQ(RunCommand("diff -r " + QuoteForShell(c_Data) + " " + QuoteForShell(output)), 0);
+
+    // A build with nothing changed leaves the data as it is.
+    const std::string stamp = c_Data + "/positions.json";
+    const auto before = fs::last_write_time(stamp);
+    ASSERT_EQ(RunCommand("cmake --build " + QuoteForShell(fs::path(c_Data).parent_path().string()) +
+                         " --target brimdata >/dev/null"),
+              0);
+    EXPECT_EQ(fs::last_write_time(stamp), before);
+
+    const std::string source = fs::path(c_Generator).parent_path().parent_path().parent_path().string();
+    std::string tracked;
+    if (RunCommand("git -C " + QuoteForShell(source) + " ls-files", tracked) != 0) {
+        GTEST_SKIP() << "not a git checkout";
+    }
+    std::set<std::string> generated;
+    for (const std::string & file : FilesUnder(c_Data, {".pak", ".ogv"})) {
+        generated.insert(fs::path(file).filename().string());
+    }
+    for (const std::string & file : FilesUnder(Unpacked(), {".png", ".ogg", ".pyro"})) {
+        generated.insert(fs::path(file).filename().string());
+    }
+    std::istringstream lines(tracked);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(generated.count(fs::path(line).filename().string()), 0u) << line;
+    }
+    EXPECT_EQ(tracked.find("brimdata/GameData"), std::string::npos);
+}
+
+// The generated data as the game's data folder, with fresh singletons and a headless screen
+// setup over it.
+class BrimDataTest : public ::testing::Test {
+protected:
+    BrimDataTest()
+    {
+        ResourceLoader::Instance().SetDataDirectory(c_Data);
+        ResourceLoader::Instance().SetLanguageId("EN");
+    }
+
+    // A plain modal popup of the description, as the in-game interface builds its pause popups.
+    RefCounterPtr<Screen> Popup(const std::string & path) const
+    {
+        return RefCounterPtr<Screen>(
+            new TModalScreen(*setup.context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath(path), e_TScreenType::Popup, nullptr)));
+    }
+
+    TarnelCore::TutorialPopup & Tutorial()
+    {
+        if (!m_pTutorial) {
+            m_pTutorial = new TarnelCore::TutorialPopup(*setup.context, ProgressInfo::NoProgress(),
+                                                        XmlPath("project/Screens/GameUI/TutorialPopup"));
+        }
+        return *m_pTutorial;
+    }
+
+    TarnelCore::GameState & State()
+    {
+        if (!m_pState) {
+            m_pState = new TarnelCore::GameState(ProgressInfo::NoProgress());
+        }
+        return *m_pState;
+    }
+
+    test::ScopedDataLocation location{false};
+    test::ScreenSetup setup;
+    RefCounterPtr<ScreenManager> manager{new ScreenManager(*setup.context, nullptr)};
+
+private:
+    RefCounterPtr<TarnelCore::GameState> m_pState;
+    RefCounterPtr<TarnelCore::TutorialPopup> m_pTutorial;
+};
+
+TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
+{
+    const struct {
+        const char * name;
+        std::function<RefCounterPtr<Screen>()> build;
+    } screens[] = {
+        {"crash handling", [&] { return RefCounterPtr<Screen>(new impl::CrashHandlingScreen(*manager, ProgressInfo::NoProgress())); }},
+        {"intro", [&] { return RefCounterPtr<Screen>(new SlideShowScreen(*setup.context, XmlPath("framework/Screens/Intro"))); }},
+        {"credits",
+         [&] { return RefCounterPtr<Screen>(new Brim::BrimCreditsScreen(*setup.context, XmlPath("framework/Screens/Credits"), ProgressInfo::NoProgress())); }},
+        {"instructions", [&] { return RefCounterPtr<Screen>(new InstructionsScreen(*setup.context, XmlPath("framework/Screens/Instructions"))); }},
+        {"pause", [&] { return Popup("project/Popups/Pause"); }},
+        {"pause menu", [&] { return Popup("project/Popups/PauseMenu"); }},
+        {"exit question", [&] { return Popup("project/Popups/GameExit"); }},
+        {"rate", [&] {
+             return RefCounterPtr<Screen>(new TModalScreen(*setup.context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath("framework/Screens/RateGame"),
+                                                                                           e_TScreenType::Screen, nullptr)));
+         }},
+        {"text input", [&] { return RefCounterPtr<Screen>(new TextInputPopup(*setup.context, ProgressInfo::NoProgress())); }},
+        {"click penalty",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::ClickPenaltyPopup(*setup.context, ProgressInfo::NoProgress())); }},
+        {"tutorial",
+         [&] {
+             return RefCounterPtr<Screen>(new TarnelCore::TutorialPopup(*setup.context, ProgressInfo::NoProgress(),
+                                                                        XmlPath("project/Screens/GameUI/TutorialPopup")));
+         }},
+        {"remark",
+         [&] {
+             return RefCounterPtr<Screen>(new TarnelCore::RemarkMessageScreen(*setup.context, ProgressInfo::NoProgress(),
+                                                                              XmlPath("project/Screens/GameUI/RemarkUI")));
+         }},
+        {"level solved",
+         [&] {
+             State().SetCurrentLocation("mill");
+             return RefCounterPtr<Screen>(new TarnelCore::LevelSolvedPopup(
+                 *setup.context, State(), TScreenSettings(XmlPath("project/Popups/LevelSolved"), e_TScreenType::Popup, nullptr),
+                 ProgressInfo::NoProgress()));
+         }},
+        {"select location",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::SelectLocationScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
+        {"choose box",
+         [&] { return RefCounterPtr<Screen>(new Brim::BrimChooseBoxScreen(&Tutorial(), *manager, &State(), ProgressInfo::NoProgress())); }},
+        {"tools shop", [&] { return RefCounterPtr<Screen>(new TarnelCore::ToolsShopPopup(&Tutorial(), *manager, State())); }},
+        {"game screen",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameScreen(*manager, State(), ProgressInfo::NoProgress())); }},
+        {"game interface",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameUIScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
+    };
+    for (const auto & screen : screens) {
+        SCOPED_TRACE(screen.name);
+        try {
+            EXPECT_TRUE(screen.build());
+        } catch (const Exception & error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+    // Every standard screen of the engine is described.
+    for (int type = 0; type < StandardScreens::c_TypeCount; ++type) {
+        ScreenRefCounterPtr<Screen> screen;
+        try {
+            EXPECT_TRUE(manager->GetStandardScreens().GetScreen(static_cast<e_StandardScreenType>(type), screen)) << type;
+        } catch (const Exception & error) {
+            ADD_FAILURE() << type << ": " << error.what();
+        }
+    }
+    manager->ReleaseScreens();
+}
+
+// The screens whose own classes come later build as plain screens of their descriptions, so
+// that every font, picture, atlas and effect they name is there; the main menu's questions
+// load in both languages.
+TEST_F(BrimDataTest, DescriptionsOfScreensStillToComeBuildAsPlainScreens)
+{
+    const struct {
+        const char * path;
+        e_TScreenType type;
+    } descriptions[] = {
+        {"framework/Screens/MainMenu", e_TScreenType::Screen},    {"framework/Screens/TrophyRoom", e_TScreenType::Screen},
+        {"project/Screens/ChooseLevel", e_TScreenType::Screen},   {"project/Popups/GameAward", e_TScreenType::Popup},
+        {"project/Popups/ToolIngame", e_TScreenType::Popup},
+    };
+    for (const auto & description : descriptions) {
+        try {
+            const RefCounterPtr<TModalScreen> screen(new TModalScreen(
+                *setup.context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath(description.path), description.type, nullptr)));
+        } catch (const Exception & error) {
+            ADD_FAILURE() << description.path << ": " << error.what();
+        }
+    }
+    for (const char * language : c_Languages) {
+        ResourceLoader::Instance().SetLanguageId(language);
+        for (const char * message : {"CheckTutorial", "ConfirmReset"}) {
+            MessageDefinition definition;
+            EXPECT_TRUE(definition.Load(XmlPath(std::string("framework/Screens/MainMenu/TMessage/") + message), nullptr))
+                << language << " " << message;
+        }
+    }
+}
+
+// The popups that open with the front end's effect find its animations in the catalogue: the
+// message's background and its text, header and button each get one.
+TEST_F(BrimDataTest, PopupEffectsFindTheirAnimations)
+{
+    ScreenRefCounterPtr<MessageScreen> prototype;
+    ASSERT_TRUE(manager->GetStandardScreens().GetScreen(e_StandardScreenType::Message, prototype));
+    const MessageDefinition definition("Header", "Text", {e_MessageButton::Ok}, e_MessageButton::Ok, nullptr, std::string());
+    const RefCounterPtr<MessageScreen> message = prototype->CreateInstance(definition, MessageScreen::c_OutsideClicks);
+    const RefCounterPtr<Brim::PopupTransitionFactory> factory(new Brim::PopupTransitionFactory);
+    for (const bool open : {true, false}) {
+        RefCounterPtr<ScreenTransition> transition;
+        factory->CreateTransition(*message, open, nullptr, 0.3f,
+                                  EasySettings(XmlPath("framework/Popups/Message/Transition")).Get(), transition);
+        const auto * popup = dynamic_cast<const Brim::PopupTransition *>(transition.Get());
+        ASSERT_TRUE(popup) << open;
+        EXPECT_GE(popup->GetAnimations().size(), 3u) << open;
+    }
+    manager->ReleaseScreens();
+}
+
+// The id a TText shows: ids other than "framework/..." are relative to the document's root.
+// Messages take theirs as they are, and so does the code that reads an id beginning with
+// "project/" from a description; all of these are absolute.
+std::string ResolvedTextId(const std::string & root, const std::string & id)
+{
+    return id.compare(0, 10, "framework/") == 0 || id.compare(0, 8, "project/") == 0 ? id : root + "/" + id;
+}
+
+bool HasText(const std::string & id)
+{
+    const std::string text = GetTextOfTextId(id);
+    return !text.empty() && text.front() != '?';
+}
+
+// Whether the id names a group of texts in its resource: the level-solved bonus names the
+// root of the texts of its phases.
+bool HasTextGroup(const std::string & id)
+{
+    const XmlPath path(id);
+    RefCounterPtr<XmlNode> group;
+    return LoadDocument("xml/text_" + path.RootElement() + ".xml")->GetChild(path.SubPath(1), group) &&
+           group->GetFirstChild() && group->GetFirstChild()->GetFirstChild();
+}
+
+// The ids of the descriptions' texts; a level-solved star names the root of its "Won" and
+// "NotWon" texts.
+std::vector<std::string> TextIdsOfDescriptions()
+{
+    std::vector<std::string> ids;
+    for (const char * document : {"framework", "project"}) {
+        VisitElements(*LoadDocument(std::string("xml/") + document + ".xml"), [&](const XmlNode & node) {
+            if (node.GetName() == "TextId") {
+                ids.push_back(ResolvedTextId(document, node.GetString()));
+            }
+        });
+    }
+    return ids;
+}
+
+TEST_F(BrimDataTest, EveryTextIdHasATextInBothLanguages)
+{
+    std::vector<std::string> ids = TextIdsOfDescriptions();
+    ASSERT_GE(ids.size(), 10u);
+    // The texts that code names rather than descriptions: the level-solved phases, the
+    // remarks and tutorials that scripts show, the tools, boxes and locations.
+    for (const char * id : {"project/Popups/LevelSolved/Bonus/StarBonus", "project/Popups/LevelSolved/Bonus/ObjectsBonus",
+                            "project/Popups/LevelSolved/Bonus/TimeBonus", "project/Popups/LevelSolved/Bonus/AchievementsBonus",
+                            "project/Remarks/attic_hello", "project/Remarks/attic_lantern",
+                            "project/BoxNames/box_mill", "project/BoxNames/box_harbour", "project/Locations/mill",
+                            "project/Locations/harbour", "project/Locations/attic", "framework/DefaultPlayerName",
+                            "framework/Messages/CheckTutorial", "framework/Messages/ConfirmReset",
+                            "framework/Common/CheatInputCaption",
+                            "project/Popups/ToolsShop/TMessage/NotEnoughCoins/Message"}) {
+        ids.push_back(id);
+    }
+    for (const char * tool : {"tool_1", "tool_5", "tool_8"}) {
+        ids.push_back(std::string("project/Tools/") + tool + "/Title");
+        ids.push_back(std::string("project/Tools/") + tool + "/Text");
+    }
+    for (const char * tutorial : {"boxes", "boxesfull", "morecoins_full", "buytools", "chooselevel", "selectlevel",
+                                  "levellocked", "firstlevel", "stars", "starobject", "starobject_tools", "tools",
+                                  "usetool", "magnifier", "lantern", "experttime", "frenzy", "picturemodelocked",
+                                  "picturemodeunlocked"}) {
+        ids.push_back(std::string("project/Tutorial/tutorial_") + tutorial);
+    }
+    for (const char * language : c_Languages) {
+        ResourceLoader::Instance().SetLanguageId(language);
+        for (const std::string & id : ids) {
+            EXPECT_TRUE(HasText(id) || (HasText(id + "Won") && HasText(id + "NotWon")) || HasTextGroup(id))
+                << language << " " << id;
+        }
+    }
+    // Every text is written in both languages, so that none falls back to another.
+    for (const std::string & document : FilesUnder(c_Data + "/GameData/xml", {".xml"})) {
+        if (fs::path(document).filename().string().compare(0, 5, "text_") != 0) {
+            continue;
+        }
+        RefCounterPtr<XmlNode> root;
+        XmlFactory::LoadFromFile(document, root);
+        VisitElements(*root, [&](const XmlNode & node) {
+            RefCounterPtr<XmlNode> english, german;
+            const bool hasEnglish = node.GetChild(XmlPath("EN"), english);
+            const bool hasGerman = node.GetChild(XmlPath("DE"), german);
+            EXPECT_EQ(hasEnglish, hasGerman) << document << " " << node.GetName();
+        });
+    }
+}
+
+// The trophies: one of every kind that play wins, one modal, those the game collects by
+// name; each with its texts in both languages and its two icons in the atlas.
+TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
+{
+    const RefCounterPtr<TarnelCore::TrophyList> trophies(new TarnelCore::TrophyList);
+    std::set<std::string> names;
+    int modal = 0;
+    for (const auto & trophy : trophies->GetTrophies()) {
+        names.insert(trophy->GetName());
+        modal += trophy->IsModal() ? 1 : 0;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"GearUp", "Helper", "Miller", "Perfect", "Poet", "Saver", "Streak",
+                                            "Swift", "TellAFriend"}));
+    EXPECT_EQ(modal, 1);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoHOSpeed>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoHOPerSecond>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoBoxSolved>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoLevelStars>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoCoinsBalance>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoUseTool>().size(), 1u);
+    for (const char * language : c_Languages) {
+        ResourceLoader::Instance().SetLanguageId(language);
+        for (const auto & trophy : trophies->GetTrophies()) {
+            for (const std::string & text : {trophy->GetTitle(), trophy->GetText()}) {
+                EXPECT_FALSE(text.empty() || text.front() == '?') << language << " " << trophy->GetName();
+            }
+        }
+    }
+    RefCounterPtr<SpriteAtlas> atlas;
+    ResourceLoader::Instance().Atlas().GetSpriteAtlas("gfx/trophies/icons", atlas);
+    for (const std::string & name : names) {
+        for (const char * suffix : {"_a", "_d"}) {
+            RectT<int> texture, untrimmed;
+            EXPECT_TRUE(atlas->GetSpriteRects(name + suffix, texture, untrimmed)) << name << suffix;
+        }
+    }
+
+    const RefCounterPtr<TarnelCore::GameToolManager> tools(new TarnelCore::GameToolManager(State()));
+    std::set<std::string> toolNames;
+    for (const auto & tool : tools->GetTools()) {
+        toolNames.insert(tool.name);
+        EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator("gfx/tools/" + tool.name + ".png")));
+    }
+    EXPECT_EQ(toolNames, (std::set<std::string>{"tool_1", "tool_5", "tool_8"}));
+}
+
+TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
+{
+    RefCounterPtr<XmlNode> catalogue = LoadDocument("xml/sfx.xml");
+    for (const char * cue : {"choose_menu", "click_arrow", "move_slidecontrol", "open_sound", "close_sound", "location_locked",
+                             "location_unlocked", "achievement", "get_coins", "spend_coins", "points_display",
+                             "points_count", "points_final", "penalty_on", "penalty_off", "hint_action", "explorer_tool",
+                             "explorer_tool_end", "flashlight_end", "timelapse", "timefreeze", "timefreeze_end",
+                             "experttime_runningout", "experttime_over", "ho_done", "remark_appear", "gamemusic_menu",
+                             "locenv_mill", "locenv_harbour", "locenv_attic"}) {
+        RefCounterPtr<XmlNode> event;
+        ASSERT_TRUE(catalogue->GetChild(XmlPath(cue), event)) << cue;
+        EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator("sfx/" + event->GetString(XmlPath("File1"), std::string()))))
+            << cue;
+    }
+}
+
+// Every level of the catalogue: its description and settings load into a location, its
+// thumbnail exists, it has a script, every search object has a name in both languages and
+// every passage leads to a location.
+TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
+{
+    TarnelCore::GameState & state = State();
+    RefCounterPtr<XmlNode> catalogue = LoadDocument("xml/locations.xml");
+    int levels = 0;
+    int hidden = 0;
+    for (RefCounterPtr<XmlNode> box = catalogue->GetFirstChild(); box; box = box->GetNextSibling()) {
+        if (box->GetName() != "Location") {
+            continue;
+        }
+        for (RefCounterPtr<XmlNode> level = box->GetFirstChild(); level; level = level->GetNextSibling()) {
+            if (level->GetName() != "Location") {
+                continue;
+            }
+            const std::string name = level->GetString(XmlPath("Name"), std::string());
+            SCOPED_TRACE(name);
+            ++levels;
+            EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator(level->GetString(XmlPath("Source"), std::string()) + ".png")));
+            const RefCounterPtr<TarnelCore::Location> location = state.GetLocationManager().FindLocation(name);
+            ASSERT_TRUE(location);
+            EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator("xml/locations/" + name + "_settings.xml")));
+            const auto script = state.GetLevelManager().FindLevelScript(name, "WordListLevel");
+            ASSERT_TRUE(script);
+            EXPECT_NE(script->GetLuaScript().find("RunHOTask()"), std::string::npos);
+            int objects = 0;
+            for (const auto & folder : location->GetLevelFolders()) {
+                for (const auto & object : folder->GetObjects()) {
+                    // A passage leads to a location of the catalogue.
+                    if (const auto * passage = dynamic_cast<const TarnelCore::LocPassage *>(object.Get())) {
+                        EXPECT_TRUE(state.GetLocationManager().FindLocation(passage->GetGotoLocation()))
+                            << passage->GetGotoLocation();
+                    }
+                    if (object->GetObjectType() != TarnelCore::LocObjectSearch) {
+                        continue;
+                    }
+                    hidden += object->GetSettings().IsInitiallyExisting() ? 0 : 1;
+                    ++objects;
+                    for (const char * language : c_Languages) {
+                        EXPECT_FALSE(location->GetVocabulary().GetText(*object->GetTextId(), language).empty())
+                            << object->GetName() << " " << language;
+                    }
+                }
+            }
+            EXPECT_GE(objects, 4);
+        }
+    }
+    EXPECT_EQ(levels, 3);
+    // The scripted scene's lantern waits for its script to show it.
+    EXPECT_EQ(hidden, 1);
+}
+
+} // namespace
+} // namespace zyn

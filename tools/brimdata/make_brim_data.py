@@ -1,0 +1,1237 @@
+#!/usr/bin/env python3
+"""Makes Brimlock's demonstration game data from nothing but this script and Debian tools.
+
+    make_brim_data.py OUTPUT VELMOPAK
+
+OUTPUT receives the data folder: loose descriptions, texts and scripts under "GameData",
+the pictures, sounds and effects packed by VELMOPAK into "gfx.pak", "sfx.pak" and "fx.pak",
+the intro clip under "GameData/video", and "positions.json" with the window rectangles of
+the buttons and search objects placed (for the playthrough test). Pictures are drawn by
+ImageMagick, sounds and the clip by ffmpeg, fonts rendered from DejaVu. Two runs give the
+same bytes: PNGs carry no time chunks, random pictures have fixed seeds, and ffmpeg runs
+bit-exact.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+import xml.etree.ElementTree as ET
+import zlib
+
+WINDOW = (800, 600)
+FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+# Every character a text of the game uses: printable ASCII and the German letters.
+FONT_CHARS = [chr(c) for c in range(32, 127)] + list("ÄÖÜäöüß")
+FONTS = {"gfx/fonts/Main": (16, 10, 20), "gfx/fonts/Big": (24, 15, 30)}
+PNG_DEFINES = ["-define", "png:exclude-chunks=date,time", "+set", "date:create", "+set", "date:modify"]
+# The packages' key: a fixed time instead of the clock's.
+PACKAGE_TIME = "1767225600"
+BITEXACT = ["-fflags", "+bitexact", "-flags", "+bitexact", "-map_metadata", "-1"]
+
+
+# ---------------------------------------------------------------- small helpers
+
+def colour_of(name):
+    """A colour of its own for every name, the same on every run."""
+    h = zlib.crc32(name.encode())
+    return "rgb(%d,%d,%d)" % (60 + h % 160, 60 + (h >> 8) % 160, 60 + (h >> 16) % 160)
+
+
+def run(command, env=None):
+    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
+    if result.returncode != 0:
+        raise SystemExit("%s failed (%d): %s" % (command[0], result.returncode, result.stderr.strip()))
+
+
+def E(tag, *children, text=None):
+    """An element with children; strings and numbers become the element's text."""
+    element = ET.Element(tag)
+    for child in children:
+        if isinstance(child, ET.Element):
+            element.append(child)
+        elif child is not None:
+            element.text = str(child)
+    if text is not None:
+        element.text = str(text)
+    return element
+
+
+def K(**keys):
+    """Leaf elements in the given order."""
+    return [E(key, value) for key, value in keys.items()]
+
+
+def node(tag, *groups):
+    """An element whose children are given as lists of elements."""
+    element = ET.Element(tag)
+    for group in groups:
+        for child in group if isinstance(group, list) else [group]:
+            element.append(child)
+    return element
+
+
+class Data:
+    """The staging folder with the writers of each kind of file."""
+
+    def __init__(self, root):
+        self.root = root
+        self.pictures = []  # ImageMagick sub-commands, run in batches
+        self.sounds = []
+        self.positions = {}
+
+    def path(self, relative):
+        full = os.path.join(self.root, relative)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        return full
+
+    def write(self, relative, text):
+        with open(self.path(relative), "w", encoding="utf-8", newline="\n") as stream:
+            stream.write(text)
+
+    def write_xml(self, relative, root):
+        ET.indent(root)
+        self.write(relative, '<?xml version="1.0" encoding="utf-8"?>\n' + ET.tostring(root, encoding="unicode") + "\n")
+
+    # Pictures: each a parenthesised ImageMagick step that writes one PNG.
+    def picture(self, name, size, draw):
+        self.pictures.append(["("] + draw(size) + ["-write", "PNG32:" + self.path(name + ".png"), "+delete", ")"])
+
+    def plain(self, name, size, colour=None, label=None):
+        colour = colour or colour_of(name)
+        def draw(size):
+            steps = ["-size", "%dx%d" % size, "xc:" + colour]
+            if label:
+                steps += ["-font", LABEL_FONT, "-pointsize", str(max(9, min(size[1] // 2, 18))), "-fill", "white",
+                          "-gravity", "center", "-annotate", "+0+0", escape_label(label)]
+            return steps
+        self.picture(name, size, draw)
+
+    def flush_pictures(self):
+        batch = 60
+        for start in range(0, len(self.pictures), batch):
+            command = ["convert"] + PNG_DEFINES
+            for steps in self.pictures[start:start + batch]:
+                command += steps
+            run(command + ["xc:none", "null:"])
+        self.pictures = []
+
+    def place(self, screen, name, rect):
+        self.positions.setdefault(screen, {})[name] = list(rect)
+
+
+def escape_label(text):
+    """ImageMagick reads "%" escapes, a leading "@" as a file and backslashes in label texts."""
+    text = text.replace("\\", "\\\\").replace("%", "%%")
+    return "\\" + text if text.startswith("@") else text
+
+
+# ---------------------------------------------------------------- fonts
+
+def make_font(data, name, pointsize, cell_width, cell_height):
+    """A DejaVu Sans Mono font in cells of equal width, one row, with its description."""
+    glyphs = ["-background", "none", "-fill", "white", "-font", FONT_FILE, "-pointsize", str(pointsize)]
+    for char in FONT_CHARS:
+        # ImageMagick makes no picture of a label of white space alone.
+        glyphs += ["-size", "%dx%d" % (cell_width, cell_height), "-gravity", "center",
+                   "label:" + escape_label(char) if char != " " else "xc:none"]
+    run(["convert"] + PNG_DEFINES + glyphs + ["+append", "PNG32:" + data.path(name + "_.png")])
+    quoted = ", ".join("'%s'" % c for c in FONT_CHARS)
+    rects = ", ".join("(%d,0,%d,%d)" % (i * cell_width, cell_width, cell_height) for i in range(len(FONT_CHARS)))
+    data.write(name + ".txt", "Define CharList ( %s )\nDefine WidthList ( %s )\nDefine RectList ( %s )\n"
+               "Define OffsetList ( %s )\n" % (quoted, ", ".join([str(cell_width)] * len(FONT_CHARS)), rects,
+                                               ", ".join(["(0,0)"] * len(FONT_CHARS))))
+
+
+# ---------------------------------------------------------------- T-objects
+
+BUTTON = (120, 34)
+
+
+def text_object(name, position, width, height, text=None, text_id=None, font="gfx/fonts/Main", extra=()):
+    children = K(Source=font, WordWrap=1, Position=position, Width=width, Height=height)
+    if text is not None:
+        children.append(E("Text", text))
+    if text_id is not None:
+        children.append(E("TextId", text_id))
+    return node(name, children, list(extra))
+
+
+def button_pictures(data, source, size, label):
+    """A button's pictures: standing, under the mouse and pressed, each a shade of its own."""
+    for state in ("_s", "_m", "_p"):
+        data.plain(source + state, size, colour_of(source + state), label)
+    return source
+
+
+def button(data, screen, name, x, y, origin=(0, 0), size=BUTTON, source=None):
+    """A button at (x, y) of its screen, whose top-left corner lies at origin in the window."""
+    source = button_pictures(data, source or "gfx/buttons/" + name.lower(), size, name)
+    data.place(screen, name, (origin[0] + x, origin[1] + y, size[0], size[1]))
+    return node(name, K(Source=source, Position="abs %d, abs %d" % (x, y)))
+
+
+def image(data, name, source, x, y, size, colour=None, label=None):
+    data.plain(source, size, colour, label)
+    return node(name, K(Source=source, Position="abs %d, abs %d" % (x, y)))
+
+
+def popup_origin(size):
+    return ((WINDOW[0] - size[0]) // 2, (WINDOW[1] - size[1]) // 2)
+
+
+def popup_frame(width, height):
+    return K(Width=width, Height=height, Position="center", Center="center")
+
+
+def message_node(name, header, message, buttons, default):
+    return node(name, [E("Header", E("TextId", header)), E("Message", E("TextId", message))],
+                K(Buttons=buttons, DefaultButton=default))
+
+
+# ---------------------------------------------------------------- framework screens
+
+def loading_screen(data):
+    return node("Loading", K(ProgressDirection="leftright"), E("TObjects", node("TImage", [
+        image(data, "ProgressBarFull", "gfx/loading/full", 250, 500, (300, 24), "rgb(250,160,0)"),
+        image(data, "ProgressBarEmpty", "gfx/loading/empty", 250, 500, (300, 24), "rgb(60,60,60)")])))
+
+
+MENU_BUTTONS = ["Play", "Settings", "Credits", "Instructions", "Achievements", "ChangePlayer", "Exit"]
+
+
+def main_menu(data, screen_name, buttons, extra_messages):
+    data.plain("gfx/menu/background", WINDOW, "rgb(30,50,80)", "Brimlock")
+    objects = [node("TImage", [node("Background", K(Source="gfx/menu/background", Position="abs 0, abs 0"))]),
+               node("TText", [text_object("Welcome1", "abs 20, abs 20", 500, 30,
+                                          text_id="framework/Screens/Menu/Welcome"),
+                              text_object("Version", "abs 20, abs 560", 300, 20,
+                                          text="{GameMajor}.{GameMinor}.{GameBuild}")]),
+               node("TButton", [button(data, screen_name, name, 340, 120 + 52 * i) for i, name in enumerate(buttons)])]
+    # The game reads the menu's questions from "TMessage" beside the objects.
+    return node(screen_name, E("TObjects", *objects), node("TMessage", extra_messages) if extra_messages else [])
+
+
+def high_scores(data):
+    defaults = K(**{"Value%d" % n: 1100 - 100 * n for n in range(1, 11)})
+    return node("HighScores", K(BackgroundColor="203040", Type="points", TableSize=10, OffsetPositions=30,
+                                OffsetPoints=30), node("DefaultValues", defaults), E("TObjects",
+        node("TText", [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20)),
+                       node("Positions", K(Position="abs 100, abs 100", Text="#")),
+                       node("Names", K(Position="abs 160, abs 100", Text="name")),
+                       node("Values", K(Position="abs 420, abs 100", Text="score"))]),
+        node("TButton", [button(data, "HighScores", "Close", 660, 540)])))
+
+
+def crash_screen(data):
+    origin = (0, 0)
+    def panel(name, objects):
+        return node(name, K(Width=400, Height=300), E("TObjects", *objects))
+    wait = panel("Wait", [node("TImage", [image(data, "ProgressEmpty", "gfx/crash/track", 50, 100, (300, 20)),
+                                          image(data, "ProgressDone", "gfx/crash/block", 50, 100, (40, 20))]),
+                          node("TButton", [button(data, "CrashHandling", "Upload", 20, 200, origin),
+                                           button(data, "CrashHandling", "Cancel", 260, 200, origin)])])
+    fail = panel("Fail", [node("TText", [text_object("Reason", "abs 20, abs 20", 360, 160)]),
+                          node("TButton", [button(data, "CrashHandling", name, 10 + 96 * i, 240, origin, (90, 34))
+                                           for i, name in enumerate(["TryAgain", "UseWeb", "SendMail", "Cancel"])])])
+    success = panel("Success", [node("TButton", [button(data, "CrashHandling", "OK", 140, 200, origin)])])
+    return node("CrashHandling", K(BackgroundColor="203040"),
+                E("TObjects", node("TPanel", [wait, fail, success])))
+
+
+def popup_transition():
+    """The front end's popup effect: the background and the elements grow in and shrink out."""
+    return node("Transition", K(Type="popupfx", Duration=0.3),
+                node("InAnimations", K(Background="PopIn", Element="PopIn")),
+                node("OutAnimations", K(Background="PopOut", Element="PopOut")))
+
+
+def scale_animation(name, start, end):
+    def key_frame(kind, frame, value):
+        return node("KeyFrame", K(Type=kind, Frame=frame), value)
+    speed = node("ObjectAnimation", K(ObjectId="TimelineSpeed"), key_frame("speed", 0, K(FrameTime=0.3)))
+    sprite = node("ObjectAnimation", K(ObjectId="TimelineSprite"),
+                  key_frame("scale", 0, K(Scale="%s, %s" % (start, start))),
+                  key_frame("scale", 1, K(Scale="%s, %s" % (end, end))))
+    return node("Animation", K(Name=name), node("TimelineAnimation", K(FrameCount=1), speed, sprite))
+
+
+def animations_xml(data):
+    popups = node("ScreenAnimation", K(ScreenName="development/Screens/PopupTransition"),
+                  scale_animation("PopIn", 0.6, 1), scale_animation("PopOut", 1, 0.6))
+    # The award popup's trophy icon grows in, then stays.
+    awards = node("ScreenAnimation", K(ScreenName="development/Screens/MatchAnimations"),
+                  scale_animation("Open", 0.2, 1), scale_animation("Show", 1, 1))
+    data.write_xml("GameData/xml/animations.xml", node("animations", popups, awards))
+
+
+def message_popup(data):
+    data.plain("gfx/message/top", (440, 300), "rgb(40,40,90)")
+    data.plain("gfx/message/bottom", (440, 16), "rgb(90,40,40)")
+    return node("Message", popup_frame(440, 300), popup_transition(),
+                K(SourceTop="gfx/message/top", SourceBottom="gfx/message/bottom", OffsetButton=10, OffsetBottom=10,
+                  DistanceButton=20),
+                E("TObjects",
+                  node("TText", [node("TText", K(Source="gfx/fonts/Main")),
+                                 node("Header", K(Position="center 0, top 10", Center="0.5, 0", Width=420, Height=30)),
+                                 node("Message", K(Position="center 0, top 50", Center="0.5, 0", Width=400, Height=20))]),
+                  node("TButton", [node(name, K(Source=button_source(data, name)))
+                                   for name in ["OK", "Yes", "No", "Cancel"]])))
+
+
+def button_source(data, name):
+    return button_pictures(data, "gfx/buttons/" + name.lower(), BUTTON, name)
+
+
+def entry_box(data):
+    data.plain("gfx/entry_false_s", (24, 24), "rgb(90,90,90)")
+    data.plain("gfx/entry_true_s", (24, 24), "rgb(0,200,200)", "x")
+
+
+def new_player_popup(data):
+    origin = popup_origin((440, 200))
+    return node("NewPlayer", popup_frame(440, 200), popup_transition(), E("TObjects",
+        node("TText", [text_object("Header", "abs 10, abs 10", 420, 30, text_id="framework/Popups/NewPlayer/Header")]),
+        node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="abs 10, abs 70", Width=420, Height=20))]),
+        node("TButton", [button(data, "NewPlayer", "OK", 80, 150, origin),
+                         button(data, "NewPlayer", "Cancel", 240, 150, origin)])))
+
+
+def select_player_popup(data):
+    origin = popup_origin((440, 420))
+    entry_box(data)
+    return node("SelectPlayer", popup_frame(440, 420), K(EntriesCount=7, OffsetEntries=32, TextSelectedColor="FFFF00"),
+                E("TObjects",
+                  node("TCheckBox", [node("Entry", K(Source="gfx/entry", Position="abs 10, abs 10"))]),
+                  node("TText", [text_object("Entry", "abs 44, abs 10", 300, 20)]),
+                  node("TButton", [button(data, "SelectPlayer", name, 10 + 106 * i, 370, origin, (100, 34))
+                                   for i, name in enumerate(["OK", "Cancel", "Delete", "NewPlayer"])]),
+                  node("TMessage", [message_node("DeletePlayer", "framework/Common/Question",
+                                                 "framework/Messages/DeletePlayer", "yes, no", "no")])))
+
+
+def credits_screen(data):
+    lines = [text_object("Names", "abs 0, abs 0", 500, 20, text_id="framework/Screens/Credits/Names"),
+             text_object("Version1", "abs 0, abs 30", 500, 20, text="Build {GameBuild}"),
+             text_object("VoiceCap", "abs 0, abs 60", 500, 20, text_id="framework/Screens/Credits/VoiceCap"),
+             text_object("Voice", "abs 0, abs 84", 500, 20),
+             text_object("VoiceDelimiter", "abs 0, abs 108", 500, 20, text="--")]
+    return node("Credits", K(BackgroundColor="102030", LogoSlideSpeed=200, LogoSlidingFadeRatio=0.3), E("TObjects",
+        node("TImage", [image(data, "Logo", "gfx/credits/logo", 300, 40, (200, 100), None, "Brimlock")]),
+        node("TText", [text_object("Version", "abs 20, abs 560", 400, 20,
+                                   text="Version {GameMajor}.{GameMinor}.{GameBuild}")]),
+        node("TScrollPanel", [node("ScrollPanel", K(Position="abs 150, abs 180", Width=500, Height=300),
+                                   E("TObjects", node("TText", lines)))]),
+        node("TButton", [button(data, "Credits", "Close", 660, 540)])))
+
+
+def instruction_page(data, index):
+    return node("Page%d" % index, E("TObjects",
+        node("TImage", [image(data, "Picture", "gfx/instructions/page%d" % index, 100, 80, (240, 180),
+                              None, "Page %d" % index)]),
+        node("TText", [text_object("Text", "abs 380, abs 80", 360, 300,
+                                   text_id="framework/Screens/Instructions/Page%d/Text" % index)])))
+
+
+def instructions_screen(data):
+    buttons = [button(data, "Instructions", name, 20 + 140 * i, 540) for i, name in enumerate(["Menu", "Back", "Forward", "Play"])]
+    return node("Instructions", K(BackgroundColor="203050", Speed=0), E("TObjects", node("TButton", buttons)),
+                node("SlideScreens", node("Transition", K(Type="Fade", Duration=0.25)),
+                     [instruction_page(data, i) for i in (1, 2, 3)]))
+
+
+def rate_screen(data):
+    return node("RateGame", K(BackgroundColor="203040"), E("TObjects",
+        node("TText", [text_object("Message", "abs 200, abs 200", 400, 120, text_id="framework/Screens/RateGame/Message")]),
+        node("TButton", [button(data, "RateGame", "Rate", 200, 400), button(data, "RateGame", "Later", 340, 400),
+                         button(data, "RateGame", "Never", 480, 400)])))
+
+
+def intro_screen(data):
+    data.plain("gfx/intro/slide", WINDOW, "rgb(20,20,40)", "Brimlock")
+    film = node("Film", E("TObjects", E("TVideo", node("Clip", K(Source="video/intro.ogv")))))
+    return node("Intro", K(Speed=0.5), node("SlideScreens", film, node("Picture", K(SlideSource="gfx/intro/slide"))))
+
+
+def flag_panel(data):
+    for language in LANGUAGES:
+        data.plain("gfx/flags/flag_" + language, (80, 48), None, language)
+    return node("TPanel", [node("FlagPanel", K(Width=200, Height=68, Position="abs 20, abs 20"),
+                                E("TObjects", node("TImage", [node("Flag", K(Source="gfx/flags/flag_{lng}",
+                                                                             Position="abs 10, abs 10"))])))])
+
+
+def language_buttons(data, screen, origin):
+    return node("TButton", [button(data, screen, name, 10 + 100 * i, 110, origin, (90, 34))
+                            for i, name in enumerate(["Back", "Forward", "OK", "Other"])])
+
+
+def language_screen(data):
+    return node("Language", K(BackgroundColor="203040"),
+                E("TObjects", flag_panel(data), language_buttons(data, "Language", (0, 0))))
+
+
+def language_popup(data):
+    return node("Language", popup_frame(420, 160), popup_transition(),
+                E("TObjects", flag_panel(data), language_buttons(data, "LanguagePopup", popup_origin((420, 160)))))
+
+
+def settings_popup(data):
+    origin = popup_origin((600, 440))
+    data.plain("gfx/slider_s", (20, 24), "rgb(220,220,220)")
+    data.plain("gfx/dropdown/row", (300, 32), "rgb(50,50,70)")
+    checks = [node(name, K(Source="gfx/entry", Position="abs 20, abs %d" % (20 + 34 * i)), extra)
+              for i, (name, extra) in enumerate([("Fullscreen", []), ("EffectsOff", []), ("Cursor", []),
+                                                 ("LeftHanded", []), ("MusicVolume", K(MusicFadeTime=0.5))])]
+    labels = [text_object(name + "Label", "abs 60, abs %d" % (20 + 34 * i), 300, 20,
+                          text_id="framework/Popups/Settings/" + name)
+              for i, name in enumerate(["Fullscreen", "EffectsOff", "Cursor", "LeftHanded", "MusicVolume"])]
+    dropdown = node("ResolutionDropdown", K(Width=300, Height=160, Position="abs 170, abs 100"), E("TObjects",
+        node("TPanel", [node("Resolution", K(Width=300, Height=160, Position="left 0, top 0"),
+                             node("Dropdown", K(Source="gfx/dropdown/row", Position="left 0, top 0")),
+                             E("TObjects",
+                               node("TCheckBox", [node("Dropdown", K(Source="gfx/entry", Position="left 5, top 5"))]),
+                               node("TText", [text_object("Dropdown", "left 40, top 5", 120, 20),
+                                              text_object("RatioDropdown", "left 200, top 5", 80, 20)])))])))
+    buttons = [button(data, "Settings", "Resolution", 20, 240, origin), button(data, "Settings", "Language", 20, 290, origin),
+               button(data, "Settings", "Support", 160, 290, origin), button(data, "Settings", "OK", 320, 390, origin),
+               button(data, "Settings", "Cancel", 460, 390, origin)]
+    return node("Settings", popup_frame(600, 440), popup_transition(), E("TObjects",
+        node("TCheckBox", checks),
+        node("TSlider", [node("SoundVolume", K(Source="gfx/slider", Position="abs 60, abs 200", Width=240, Height=24))]),
+        node("TText", labels + [text_object("ResolutionLabel", "abs 160, abs 246", 300, 20)]),
+        node("TButton", buttons),
+        node("TMessage", [message_node("ChangeEffects", "framework/Common/Question", "framework/Messages/ChangeEffects",
+                                       "yes, no", "no")])), dropdown)
+
+
+def framework_xml(data):
+    menu_messages = [message_node("CheckTutorial", "framework/Common/Question", "framework/Messages/CheckTutorial",
+                                  "yes, no", "yes"),
+                     message_node("ConfirmReset", "framework/Common/Question", "framework/Messages/ConfirmReset",
+                                  "yes, no", "no")]
+    screens = node("Screens", [loading_screen(data),
+                               main_menu(data, "Menu", ["ChangePlayer", "Exit", "Play"], []),
+                               main_menu(data, "MainMenu", MENU_BUTTONS, menu_messages),
+                               crash_screen(data), high_scores(data), rate_screen(data), intro_screen(data), language_screen(data),
+                               credits_screen(data), instructions_screen(data), trophy_room(data)])
+    popups = node("Popups", [message_popup(data), new_player_popup(data), select_player_popup(data),
+                             language_popup(data), settings_popup(data),
+                             node("ConfirmVideoMode", K(Buttons="yes, no", DefaultButton="no", DisplayTime=10))])
+    # Nothing listens at the upload's address unless a test starts a server there.
+    crash = node("CrashHandling", K(Enable=1, AutoURL="http://127.0.0.1:8765/crash",
+                                    ManualURL="http://127.0.0.1:8765/crash/manual", SendTo="crash@brimlock.invalid"))
+    music = node("TMusic", K(MainMusic="gamemusic_menu"))
+    locale = node("Locale", K(Active=1, StandardLanguage="EN", Languages=",".join(LANGUAGES)))
+    data.write_xml("GameData/xml/framework.xml", node("framework", screens, popups, crash, music, locale))
+
+
+# ---------------------------------------------------------------- project data
+
+TOOLS = ["tool_1", "tool_5", "tool_8"]
+LANGUAGES = ["EN", "DE"]
+BOXES = ["box_mill", "box_harbour"]
+
+
+def game_ui(data):
+    word_texts = [node("TText", K(Source="gfx/fonts/Main", Width=180, Height=20))]
+    strikes = [node("TImage", K(Source="gfx/game/strike"))]
+    data.plain("gfx/game/strike", (160, 3), "rgb(255,255,255)")
+    for n in range(1, 11):
+        position = "abs %d, abs %d" % (20 + 190 * ((n - 1) // 3), 8 + 26 * ((n - 1) % 3))
+        word_texts.append(E("ItemText%d" % n, E("Position", position)))
+        strikes.append(E("ItemStrike%d" % n, E("Position", position)))
+    word_list = node("WordList", K(Width=620, Height=90),
+                     E("Properties", *K(StrikeAnimationTime=0.5, FadeTime=0.5, StrikeFadeLevel=0.3)),
+                     node("TText", word_texts), node("TImage", strikes),
+                     E("TSound", E("SoundHODone", E("Event", "ho_done"))))
+    picture_list = node("PictureList", K(Width=620, Height=90),
+                        E("Properties", *K(ThumbnailSize="64, 64", ThumbnailMinIndent=20, FadeTime=0.5, SlideSpeed=50)),
+                        E("SampleImage", E("Position", "abs 0, abs 10")),
+                        node("SampleCounterText", K(Source="gfx/fonts/Main", Width=40, Height=20)))
+    panel = ui_panel(data)
+    data.plain("gfx/tutorial/back", (300, 120), "rgb(40,90,40)")
+    data.plain("gfx/tutorial/arrow", (20, 20), "rgb(250,200,0)")
+    tutorial = node("TutorialPopup", K(Width=300, Height=120, SourceTop="gfx/tutorial/back", OffsetBottom=10,
+                                       CloseOnOutsideClick=0),
+                    E("TObjects",
+                      node("TText", [text_object("Message", "center 0, top 10", 280, 20, extra=[E("Center", "0.5, 0")])]),
+                      node("TImage", [node(arrow, K(Source="gfx/tutorial/arrow", Enabled=0, Position="left 0, top 0"))
+                                      for arrow in ["ArrowM0", "Arrow0M", "ArrowPP"]]),
+                      node("TCheckBox", [node("DontShow", K(Source="gfx/entry", Position="left 270, top 5"))])))
+    remark = node("RemarkUI", popup_frame(500, 160), K(BackgroundColor="E6D2A0", CadiAppearEvent="remark_appear",
+                                                       OffsetBottom=30),
+                  E("Placeholder", E("Face", E("Position", "left 10, top 10"))),
+                  E("TObjects", node("TText", [text_object("Message", "left 80, top 10", 400, 20)])))
+    loading = text_object("LoadingText", "left 10, top 10", 200, 20, text_id="Screens/GameUI/Loading")
+    data.plain("gfx/project/game/story/keeper", (60, 60), "rgb(150,100,60)", "K")
+    data.plain("gfx/game/coin", (32, 32), "rgb(230,180,0)", "$")
+    buttons = [button(data, "GameUI", "Menu", 700, 8, size=(90, 34)), button(data, "GameUI", "Pause", 600, 8, size=(90, 34))]
+    extras = [node("TImage", [node("Coin", K(Source="gfx/game/coin", Position="abs 400, abs 200"))]),
+              node("TFlyingText", [node(name, K(Source="gfx/fonts/Big", TextId="Screens/GameUI/" + name,
+                                                Position="abs 300, abs 260", Width=300, Height=30, FlySpeed="0, -30",
+                                                FadeSpeed=0.8)) for name in ("CoinFound", "ExpertTimeExpires")]),
+              node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="abs 400, abs 200"))
+                                        for name in ("CoinFound", "SpecialSearchActive")])]
+    return node("GameUI", K(PauseFadeDuration=0.5, PauseFadeTransparensy=0.3),
+                E("TObjects", node("TPanel", [panel]), node("TButton", buttons), *extras),
+                E("HOModi", node("TPanel", [word_list, picture_list])), tutorial, remark, loading)
+
+
+PANEL_TOP = 500
+
+
+def ui_panel(data):
+    """The in-game panel along the bottom: score, coins, time bars, stars, the task board and the tools row."""
+    data.plain("gfx/game/bar", (200, 16), "rgb(0,120,220)")
+    data.plain("gfx/game/star", (24, 24), "rgb(250,220,0)")
+    data.plain("gfx/game/board", (640, 100), "rgb(60,40,20)")
+    data.plain("gfx/game/toolbutton_s", (56, 30), "rgb(0,160,0)", "Use")
+    data.plain("gfx/game/buybutton_s", (56, 20), "rgb(160,0,0)", "Buy")
+    data.plain("gfx/game/buybutton_g", (56, 20), "rgb(90,90,90)", "Buy")
+    for tool in TOOLS:
+        for state in ("", "_a", "_i", "_d"):
+            data.plain("gfx/tools/" + tool + state, (48, 48), colour_of(tool + state), tool[-1])
+    spark = K(Source="fx/found.pyro")
+    samples = node("Samples", K(Offset=64),
+                   node("ApplyToolButton", K(Source="gfx/game/toolbutton", Position="abs 420, abs 10"),
+                        node("Caption", K(Source="gfx/fonts/Main", Text="?", Width=40, Height=20, Position="left 5, top 5"))),
+                   node("BuyToolButton", K(Source="gfx/game/buybutton", Position="abs 420, abs 70")),
+                   node("ToolImage", K(Source="gfx/tools/sample", Position="abs 420, abs 40")),
+                   node("ToolIsActive", spark), node("SpecialSearchActive", spark))
+    for index, tool in enumerate(TOOLS):
+        data.place("GameUI", tool, (420 + 64 * index, PANEL_TOP + 40, 48, 48))
+    texts = [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=150, Height=20)),
+             node("Score", K(Position="abs 10, abs 4")), node("CoinBalance", K(Position="abs 10, abs 28")),
+             node("SpecialSearch", K(Position="abs 10, abs 52", TextId="project/Panel/SpecialSearch"))]
+    images = [node("TImage", K(Source="gfx/game/bar"))]
+    images += [node(bar, K(Position="abs 180, abs 4")) for bar in ["TimeProgressBarFull", "TimeProgressBarSlow",
+                                                                   "TimeProgressBarFreeze"]]
+    images += [node("SpecialSearchProgress", K(Position="abs 180, abs 28")),
+               node("FrenzyProgress", K(Position="abs 180, abs 52"))]
+    for index, star in enumerate(["StarFrenzyWordList", "StarSpecialWordList", "StarExpertWordList", "StarFrenzyPicture",
+                                  "StarSpecialPicture", "StarExpertPicture"]):
+        images.append(node(star, K(Source="gfx/game/star", Position="abs %d, abs 76" % (180 + 30 * (index % 3)))))
+    emitters = [node("TParticleEmitter", spark)]
+    emitters += [E(name) for name in ["FrenzyMode", "FrenzyProgress", "SpecialSearch", "ExpertTimeEnds", "Star2", "Star3",
+                                      "Trail_tool_5"]]
+    emitters.append(node("Star1", K(StartOnEarn="true")))
+    board = node("TaskBoard", K(Width=640, Height=100, Position="abs 0, abs -100"),
+                 E("TObjects", node("TImage", [node("InsertPos", K(Source="gfx/game/strike"))])))
+    return node("UI", K(Width=WINDOW[0], Height=100, Position="abs 0, abs %d" % PANEL_TOP, Tools=", ".join(TOOLS)),
+                E("Properties"), samples,
+                E("TObjects", node("TText", texts), node("TImage", images), node("TParticleEmitter", emitters),
+                  node("TPanel", [board])))
+
+
+def pause_popups(data):
+    """The pause popup, the pause menu with its commands, the exit question and the award shade."""
+    pause_origin = popup_origin((300, 160))
+    pause = node("Pause", popup_frame(300, 160), popup_transition(), E("TObjects",
+        node("TText", [text_object("Caption", "left 20, top 20", 260, 30, text_id="Popups/Pause/Caption")]),
+        node("TButton", [button(data, "Pause", "OK", 90, 100, pause_origin)])))
+    menu_origin = popup_origin((360, 480))
+    commands = ["Settings", "Instructions", "Restart", "SkipLevel", "ChooseLevel", "ChooseBox", "MainMenu", "Exit"]
+    menu = node("PauseMenu", popup_frame(360, 480), popup_transition(), E("TObjects",
+        node("TText", [text_object("CoinBalanceValue", "left 20, top 14", 200, 20)]),
+        node("TButton", [button(data, "PauseMenu", name, 100, 44 + 52 * i, menu_origin, (160, 40))
+                         for i, name in enumerate(commands)])))
+    exit_origin = popup_origin((400, 180))
+    question = node("GameExit", popup_frame(400, 180), popup_transition(), E("TObjects",
+        node("TText", [text_object("Message", "left 20, top 20", 360, 40, text_id="Popups/GameExit/Message")]),
+        node("TButton", [button(data, "GameExit", name, 10 + 130 * i, 120, exit_origin)
+                         for i, name in enumerate(["MainMenu", "CloseProgram", "Cancel"])])))
+    return [pause, menu, question, node("GameAwardShade", K(BackgroundColor="000000"))]
+
+
+def tool_popups(data):
+    """The tool popup of the tools row and the panel's tooltip."""
+    origin = popup_origin((320, 210))
+    texts = [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20, Color="FFFFFF"))]
+    texts += [node(name, K(Position=position)) for name, position in
+              (("Header", "left 64, top 10"), ("ToolDescription", "left 64, top 36"), ("CoinBalance", "left 10, top 70"),
+               ("ToolCost", "left 10, top 96"), ("ToolAmount", "left 10, top 122"))]
+    popup = node("ToolIngame", popup_frame(320, 210), popup_transition(),
+                 E("Properties", *K(NonNullAmountColor="00FF00", NotEnoughCoinsColor="FF0000")),
+                 node("ToolIconSample", K(Source="gfx/tools/sample", Position="left 10, top 10")),
+                 E("TObjects", node("TText", texts),
+                   node("TButton", [button(data, "ToolIngame", "Buy", 20, 160, origin, (80, 34)),
+                                    button(data, "ToolIngame", "Use", 120, 160, origin, (80, 34)),
+                                    button(data, "ToolIngame", "Close", 220, 160, origin, (80, 34))])))
+    data.plain("gfx/tooltip/body", (8, 8), "rgb(250,250,210)")
+    tooltip = node("TooltipGame", E("TObjects",
+        node("TImage", [node(part, K(Source="gfx/tooltip/body")) for part in ("Body", "Right", "Bottom", "Corner")]),
+        node("TText", [node("Text", K(Source="gfx/fonts/Main", WordWrap=0))])))
+    return popup, node("Tooltips", tooltip)
+
+
+def in_game_popups(data):
+    penalty = node("ClickPenalty", popup_frame(300, 50), E("TObjects", node("TText", [
+        text_object("Message", "left 5, top 10", 290, 20, text_id="Popups/ClickPenalty/Message")])))
+    texts = [text_object("Bonus", "left 10, top 10", 300, 20, text_id="project/Popups/LevelSolved/Bonus"),
+             text_object("BonusValue", "left 10, top 40", 300, 20),
+             text_object("FinalScore", "left 10, top 70", 300, 20),
+             text_object("FinalScoreValue", "left 10, top 100", 300, 20)]
+    for star in (1, 2, 3):
+        texts.append(text_object("Star%d" % star, "left 10, top %d" % (110 + 30 * star), 300, 20,
+                                 text_id="Popups/LevelSolved/Star%d" % star))
+    origin = popup_origin((440, 320))
+    solved = node("LevelSolved", popup_frame(440, 320), popup_transition(), E("Properties"), E("TObjects",
+        node("TText", texts),
+        node("TImage", [node("TimeProgressBarFull", K(Source="gfx/game/bar", Position="left 10, top 250")),
+                        node("StarPicture1", K(Source="gfx/game/star")),
+                        node("StarWordList1", K(Source="gfx/game/star"))]),
+        node("TButton", [button(data, "LevelSolved", "NextLevel", 300, 270, origin)])))
+    select_origin = popup_origin((440, 420))
+    data.plain("gfx/thumb_s", (20, 20), "rgb(200,0,0)")
+    select = node("SelectLocation", popup_frame(440, 420), K(EntriesCount=7, OffsetEntries=32), E("TObjects",
+        node("TCheckBox", [node("Entry", K(Source="gfx/entry", Position="abs 10, abs 10"))]),
+        node("TText", [text_object("Entry", "abs 44, abs 10", 300, 20)]),
+        node("TButton", [button(data, "SelectLocation", "OK", 10, 370, select_origin),
+                         button(data, "SelectLocation", "Cancel", 140, 370, select_origin),
+                         button(data, "SelectLocation", "ScrollUp", 380, 10, select_origin, (40, 34)),
+                         button(data, "SelectLocation", "ScrollDown", 380, 300, select_origin, (40, 34))]),
+        node("TSlider", [node("Slider", K(Source="gfx/thumb", Position="abs 390, abs 60", Width=20, Height=200))])))
+    input_origin = popup_origin((440, 200))
+    text_input = node("TextInputPopup", popup_frame(440, 200), E("TObjects",
+        node("TText", [text_object("Caption", "abs 10, abs 10", 420, 20)]),
+        node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="abs 10, abs 70", Width=420, Height=20))]),
+        node("TButton", [button(data, "TextInputPopup", "OK", 80, 150, input_origin),
+                         button(data, "TextInputPopup", "Cancel", 240, 150, input_origin)])))
+    return [penalty, solved, select, text_input]
+
+
+def choose_box(data):
+    for box in BOXES:
+        data.plain("gfx/boxes/" + box, (200, 200), None, box[4:].title())
+    data.plain("gfx/boxes/lock", (48, 48), "rgb(120,120,120)", "L")
+    data.plain("gfx/boxes/coins", (120, 30), "rgb(200,150,0)", "Coins")
+    data.plain("gfx/boxes/gift", (24, 24), "rgb(0,200,200)")
+    data.plain("gfx/boxes/dot", (10, 10), "rgb(120,120,120)")
+    data.plain("gfx/boxes/activedot", (10, 10), "rgb(255,255,255)")
+    texts = [text_object("NumbersGold", "abs 10, abs 10", 190, 20), text_object("NumbersGreen", "abs 10, abs 34", 190, 20),
+             text_object("StarsTotal", "abs 10, abs 58", 190, 20), text_object("CoinsBalance", "abs 640, abs 14", 140, 20),
+             text_object("UnlockForCoins", "abs 300, abs 520", 300, 20, text_id="Screens/ChooseBox/Offer"),
+             text_object("UnlockGift", "abs 300, abs 544", 300, 20, text_id="Screens/ChooseBox/Gift"),
+             text_object("BoxName", "left 0, bottom 0", 200, 20)]
+    images = [node("Display_Coins", K(Source="gfx/boxes/coins", Position="abs 630, abs 8")),
+              node("Boxes", K(Source="gfx/boxes/" + BOXES[0], Position="abs 300, abs 120", WithOpaqueMask=1)),
+              node("Lock", K(Source="gfx/boxes/lock", Position="left 76, top 76")),
+              node("GiftDisplay", K(Source="gfx/boxes/gift", Position="abs 270, abs 544"))]
+    unlock = button(data, "ChooseBox", "UnlockForCoins", 300, 480, size=(200, 34))
+    unlock.append(node("Caption", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20,
+                                    TextId="Screens/ChooseBox/Unlock", Position="left 0, top 7")))
+    buttons = [unlock, button(data, "ChooseBox", "BuyTools", 660, 480), button(data, "ChooseBox", "Close", 660, 540),
+               button(data, "ChooseBox", "BrowseLeft", 360, 420, size=(34, 34)),
+               button(data, "ChooseBox", "BrowseRight", 400, 420, size=(34, 34))]
+    effects = [node(name, K(Source="fx/unlock.pyro", EmitterName=emitter, Position="left 100, top 100"))
+               for name, emitter in (("RemoveBoxLock", "first"), ("RemoveBoxLock2", "second"))]
+    data.place("ChooseBox", BOXES[0], (300, 120, 200, 200))
+    return node("ChooseBox", K(BackgroundColor="202838"),
+                node("Properties", K(BoxDistance=650, DotsDistance=20, BoxSlideTime=0.5)), E("TObjects",
+                    node("TPackedImage", images), node("TText", texts),
+                    node("TImage", [node("Dot", K(Source="gfx/boxes/dot", Position="abs 395, abs 400")),
+                                    node("ActiveDot", K(Source="gfx/boxes/activedot", Position="abs 395, abs 400"))]),
+                    node("TParticleEmitter", effects), node("TButton", buttons)))
+
+
+def choose_level(data):
+    """The levels of a box as thumbnails over the box's background, with the mode slider."""
+    for box in BOXES:
+        data.plain("gfx/chooselevel/bg_" + box[4:], WINDOW, colour_of("bg" + box), None)
+    data.plain("gfx/chooselevel/frame", (176, 112), "rgb(230,230,230)")
+    data.plain("gfx/chooselevel/locked", (48, 48), "rgb(120,120,120)", "L")
+    stars = []
+    for colour, tint in (("Gold", "rgb(250,210,0)"), ("Green", "rgb(0,200,80)")):
+        for state in ("ActiveTrue", "DisableFalse", "ActiveFalse", "DisableTrue"):
+            source = "gfx/chooselevel/%sstar%s" % (colour.lower(), state)
+            data.plain(source, (16, 16), tint if state.endswith("True") else "rgb(80,80,80)")
+            stars.append(node("%sStar%s" % (colour, state), K(Source=source, Position="left %d, top 96" %
+                                                              (8 if colour == "Gold" else 96))))
+    samples = node("Samples", node("Background", K(Source="gfx/chooselevel/bg_", Position="abs 0, abs 0")),
+                   node("ThumbSample", K(Source="gfx/thumbnails/", Position="abs 120, abs 140")),
+                   node("TImage", [node("ThumbFrame", K(Source="gfx/chooselevel/frame", Position="left -8, top -8")),
+                                   node("ThumbLocked", K(Source="gfx/chooselevel/locked", Position="left 56, top 24"))]
+                        + stars),
+                   node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="left 8, top 104",
+                                                          StartDelay=0.2)) for name in ("GoldStar", "GreenStar")]))
+    for index, level in enumerate(["mill", "attic"]):
+        data.place("ChooseLevel", level, (120 + 200 * index, 140, 160, 96))
+    data.plain("gfx/chooselevel/slider_s", (24, 24), "rgb(220,220,220)")
+    data.plain("gfx/chooselevel/dot", (10, 10), "rgb(120,120,120)")
+    data.plain("gfx/chooselevel/activedot", (10, 10), "rgb(255,255,255)")
+    texts = [text_object(name, "abs 20, abs %d" % (20 + 24 * i), 200, 20)
+             for i, name in enumerate(["NumbersGold", "NumbersGreen", "StarsTotal"])]
+    texts += [text_object("Wordmode", "abs 240, abs 500", 140, 20, text_id="Screens/ChooseLevel/Wordmode"),
+              text_object("Picturemode", "abs 460, abs 500", 140, 20, text_id="Screens/ChooseLevel/Picturemode"),
+              text_object("CoinsBalance", "abs 640, abs 14", 140, 20)]
+    checks = [node(name, K(Source="gfx/entry", Position="abs %d, abs 496" % x))
+              for name, x in (("WordListModeActive", 210), ("PictureListModeActive", 430))]
+    buttons = [button(data, "ChooseLevel", "Close", 660, 540), button(data, "ChooseLevel", "BuyTools", 660, 480),
+               button(data, "ChooseLevel", "BrowseLeft", 20, 300, size=(34, 34)),
+               button(data, "ChooseLevel", "BrowseRight", 746, 300, size=(34, 34))]
+    return node("ChooseLevel", K(BackgroundColor="102030"),
+                node("Properties", K(ColumnsCount=3, RowsCount=2, XStep=200, YStep=160, StarStep=20, DotOffset=20,
+                                     Window="100, 700, 120, 460", TutorialPause=20)),
+                E("TObjects",
+                  node("TText", texts), node("TCheckBox", checks),
+                  node("TSlider", [node("Slider", K(Source="gfx/chooselevel/slider", Position="abs 380, abs 496",
+                                                    Width=60, Height=24))]),
+                  node("TImage", [node("Dot", K(Source="gfx/chooselevel/dot", Position="abs 395, abs 470")),
+                                  node("ActiveDot", K(Source="gfx/chooselevel/activedot", Position="abs 395, abs 470"))]),
+                  node("TButton", buttons)),
+                samples)
+
+
+def tools_shop(data):
+    origin = popup_origin((700, 400))
+    data.plain("gfx/tools/sample", (48, 48), "rgb(200,200,0)")
+    hidden = K(Enabled=0)
+    return node("ToolsShop", popup_frame(700, 400), popup_transition(),
+                node("ToolIconSample", K(Source="gfx/tools/sample", Position="left 20, top 40")),
+                E("TMessage", node("NotEnoughCoins", E("Header"))), E("TObjects",
+                    node("TText", [text_object("CoinBalance", "left 10, top 10", 200, 20),
+                                   text_object("ToolNameSample", "left 20, top 100", 190, 20, extra=hidden),
+                                   text_object("ToolDescriptionSample", "left 20, top 130", 190, 40, extra=hidden),
+                                   text_object("ToolCostSample", "left 20, top 180", 190, 20, extra=hidden),
+                                   text_object("ToolAmountSample", "left 20, top 204", 190, 20, extra=hidden)]),
+                    node("TButton", [button(data, "ToolsShop", "BrowseLeft", 10, 350, origin, (34, 34)),
+                                     button(data, "ToolsShop", "BrowseRight", 656, 350, origin, (34, 34)),
+                                     node("BuyButtonSample", K(Source=button_source(data, "Buy"),
+                                                               Position="left 20, top 230"), hidden),
+                                     button(data, "ToolsShop", "Close", 290, 350, origin)])))
+
+
+def flying_text(text_id):
+    return [node("StartEffectText", K(Source="gfx/fonts/Big", TextId=text_id, Position="abs 400, abs 300",
+                                      Width=300, Height=30, FlySpeed="0, -40", FadeSpeed=0.8))]
+
+
+def tools_node():
+    """The hint (1), the object remover (5) and the sparkle finder (8), each with its effects."""
+    effects = {
+        "tool_1": [],
+        "tool_5": flying_text("Tools/tool_5/Effect"),
+        "tool_8": [node("StartEffect", K(Source="fx/found.pyro", Position="abs 400, abs 300"))],
+    }
+    keys = {"tool_1": K(Cost=10, InitialAmount=3, StartDelay=0.2, ShowObjectsCount=1, TimeLimit=2),
+            "tool_5": K(Cost=20, InitialAmount=1, StartDelay=0.2, RemoveObjectsCount=3),
+            "tool_8": K(Cost=30, InitialAmount=1, TimeLimit=3, BlockedBy="tool_1")}
+    return node("Tools", [node(tool, keys[tool], node("Effects", effects[tool])) for tool in TOOLS])
+
+
+# The trophies: id, its keys, English and German title and text. One of each kind that
+# play can win, one modal, and those that the game collects by name.
+TROPHIES = [
+    ("Swift", K(HOTime=3), ("Swift eye", "Flinkes Auge"), ("Find an object within 3 seconds.", "Finde ein Ding in 3 Sekunden.")),
+    ("Streak", K(HOCount=3, HOPeriod=5), ("Streak", "Serie"), ("Find 3 objects in 5 seconds.", "Finde 3 Dinge in 5 Sekunden.")),
+    ("Miller", K(SolvedBoxName="box_mill", IsModal=1), ("Miller", "Müller"), ("Solve the mill.", "Löse die Mühle.")),
+    ("Perfect", K(PerfectLevelsCount=1, Stars="gold"), ("Perfect", "Perfekt"), ("Win all stars of a level.", "Gewinne alle Sterne eines Levels.")),
+    ("Saver", K(CoinsBalance=100), ("Saver", "Sparer"), ("Own 100 coins.", "Besitze 100 Münzen.")),
+    ("Helper", K(UsedTool="tool_1", Count=3), ("Helper", "Helfer"), ("Use the hint three times.", "Nutze den Tipp dreimal.")),
+    ("Poet", [], ("Poet", "Dichter"), ("Rate the game.", "Bewerte das Spiel.")),
+    ("TellAFriend", [], ("Friendly", "Freundlich"), ("Tell a friend.", "Erzähle es einem Freund.")),
+    ("GearUp", [], ("Geared up", "Gut gerüstet"), ("Buy a tool.", "Kaufe ein Werkzeug.")),
+]
+ICON = 64
+TROPHY_ATLAS = "gfx/trophies/icons"
+
+
+def trophies_node(data):
+    """The trophies and their icon atlas: id + "_a" collected, id + "_d" not yet."""
+    sprites = []
+    steps = []
+    for index, (name, _, title, _) in enumerate(TROPHIES):
+        for row, (suffix, colour) in enumerate((("_a", colour_of(name)), ("_d", "rgb(90,90,90)"))):
+            sprites.append(E("sprite"))
+            sprites[-1].attrib.update(n=name + suffix, x=str(index * ICON), y=str(row * ICON), w=str(ICON), h=str(ICON))
+            steps.append((index, row, colour, title[0][:2]))
+    def draw(size):
+        command = ["-size", "%dx%d" % size, "xc:none"]
+        for index, row, colour, label in steps:
+            x, y = index * ICON, row * ICON
+            command += ["-fill", colour, "-draw", "circle %d,%d %d,%d" % (x + 32, y + 32, x + 32, y + 2),
+                        "-fill", "white", "-font", LABEL_FONT, "-pointsize", "20", "-gravity", "northwest",
+                        "-annotate", "+%d+%d" % (x + 18, y + 20), escape_label(label)]
+        return command
+    data.picture(TROPHY_ATLAS, (ICON * len(TROPHIES), 2 * ICON), draw)
+    data.write_xml(TROPHY_ATLAS + "_atlas.xml", node("TextureAtlas", sprites))
+    return node("Trophies", [node(name, keys) for name, keys, _, _ in TROPHIES])
+
+
+def trophy_icon_popup():
+    return node("TrophyIcon", K(Width=96, Height=96, Position="left 690, top 20"), E("Properties", E("ShowTime", 2)),
+                E("Placeholder", node("Icon", K(Source=TROPHY_ATLAS, Position="left 16, top 16"))),
+                E("TObjects", node("TImage", [node("Frame", K(Source="gfx/trophies/frame", Position="left 8, top 8"))])))
+
+
+def award_popup(data):
+    origin = popup_origin((440, 320))
+    data.place("GameAward", "close", (origin[0], origin[1], 440, 320))
+    texts = [text_object("Caption", "left 20, top 20", 400, 30, text_id="Popups/GameAward/Caption", extra=K(Alpha=0)),
+             text_object("AwardName", "left 20, top 60", 400, 30, extra=K(Alpha=0)),
+             text_object("HowToClose", "left 20, top 280", 400, 20, text_id="Popups/GameAward/HowToClose",
+                         extra=K(Alpha=0))]
+    return node("GameAward", popup_frame(440, 320), popup_transition(),
+                E("Properties", *K(Timing="0.3, 0.6, 1", TextFadeDuration=0.5)),
+                E("Sample", node("Trophy", K(Source=TROPHY_ATLAS, Position="left 188, top 130",
+                                             OpenAnimation="Open", ShowAnimation="Show"))),
+                E("TObjects", node("TText", texts),
+                  node("TParticleEmitter", [node("NewTrophy", K(Source="fx/award.pyro", EmitterName="sparks",
+                                                                Position="left 220, top 160"))])))
+
+
+def trophy_room(data):
+    data.plain("gfx/trophies/frame", (80, 80), "rgb(200,170,60)")
+    data.plain("gfx/trophies/dot", (12, 12), "rgb(200,200,200)")
+    data.plain("gfx/trophies/activedot", (12, 12), "rgb(255,80,0)")
+    texts = [text_object("IconsInsertPos", "left 0, top 0", 10, 10, text=""),
+             text_object("IconCaption", "left 100, top 100", 220, 20),
+             text_object("IconText", "left 100, top 100", 220, 40),
+             text_object("Numbers", "left 20, top 20", 200, 20)]
+    return node("TrophyRoom", K(BackgroundColor="303040"),
+                node("Properties", K(ColumnsCount=2, RowsCount=3, XStep=360, YStep=140, CapTextOffset=6)),
+                E("TObjects", node("TText", texts),
+                  node("TImage", [node("Icon", K(Source=TROPHY_ATLAS, Position="left 60, top 80")),
+                                  node("Dot", K(Source="gfx/trophies/dot", Position="left 394, top 520")),
+                                  node("ActiveDot", K(Source="gfx/trophies/activedot", Position="left 394, top 520"))]),
+                  node("TButton", [button(data, "TrophyRoom", "Left", 300, 540, size=(40, 34)),
+                                   button(data, "TrophyRoom", "Right", 460, 540, size=(40, 34)),
+                                   button(data, "TrophyRoom", "Close", 660, 540)])))
+
+
+def project_xml(data):
+    parameters = node("GameParameters",
+                      node("LevelExpirationTime", K(Default="300, 400")),
+                      node("BoxUnlockCost", K(Default=100, box_harbour=50)),
+                      node("ClickPenalty", K(WrongClicksCount=5, TimeFrame=2, PenaltyTime=5)),
+                      E("DefaultSearchObjectsAmount", 8), node("ScoreFormula", K(CoinPoints=50)))
+    location_parameters = node("LocationParameters", K(StandardSize="1360, 800"))
+    # The flashlight that lights a location in night mode: bright in the middle, dark outside.
+    data.picture("gfx/locations/flashlight", (256, 256), lambda size: [
+        "-size", "%dx%d" % size, "radial-gradient:white-black", "-alpha", "copy", "-fill", "white", "-colorize", "100"])
+    location = node("Location", K(BackgroundColor="000000"),
+                    E("Effects", E("AdviceEffectMapping", E("Glints", "glow"))),
+                    E("TImage", node("FlashlightNormal", K(Source="gfx/locations/flashlight"))))
+    screens = node("Screens", game_ui(data), location, E("Game", E("Cache")), choose_box(data), choose_level(data))
+    tool_popup, tooltips = tool_popups(data)
+    popups = in_game_popups(data) + pause_popups(data) + [tools_shop(data), trophy_icon_popup(), award_popup(data),
+                                                          tool_popup]
+    effects = E("Effects", node("FlashlightNight", K(Saturation=0.3)))
+    project = node("project", screens, node("Popups", popups), tooltips, effects, location_parameters, parameters,
+                   tools_node(), trophies_node(data))
+    data.write_xml("GameData/xml/project.xml", project)
+
+
+# ---------------------------------------------------------------- locations, levels, boxes
+
+SHAPES = ["circle", "square", "triangle", "diamond"]
+
+# The demonstration locations: (name, English, German, the English and German names of
+# their eight search objects).
+PLAIN_LOCATIONS = [
+    ("mill", "Old mill", "Alte Mühle",
+     [("Cup", "Tasse"), ("Key", "Schlüssel"), ("Bell", "Glocke"), ("Lamp", "Lampe"),
+      ("Hat", "Hut"), ("Book", "Buch"), ("Comb", "Kamm"), ("Ring", "Ring")]),
+    ("harbour", "Harbour", "Hafen",
+     [("Anchor", "Anker"), ("Rope", "Seil"), ("Fish", "Fisch"), ("Net", "Netz"),
+      ("Oar", "Ruder"), ("Shell", "Muschel"), ("Flag", "Flagge"), ("Boot", "Stiefel")]),
+]
+SCENE = ("attic", "Attic", "Dachboden",
+         [("Clock", "Uhr"), ("Chest", "Truhe"), ("Mirror", "Spiegel"), ("Candle", "Kerze")])
+WORLD = (1360, 800)
+
+
+def shape_picture(data, source, shape, label, size=(120, 100)):
+    w, h = size
+    figures = {"circle": "circle %d,%d %d,%d" % (w // 2, h // 2, w // 2, 4),
+               "square": "rectangle 4,4 %d,%d" % (w - 5, h - 5),
+               "triangle": "polygon %d,4 4,%d %d,%d" % (w // 2, h - 5, w - 5, h - 5),
+               "diamond": "polygon %d,4 %d,%d %d,%d 4,%d" % (w // 2, w - 5, h // 2, w // 2, h - 5, h // 2)}
+    def draw(size):
+        return ["-size", "%dx%d" % size, "xc:none", "-fill", colour_of(source), "-stroke", "black",
+                "-draw", figures[shape], "-stroke", "none", "-font", LABEL_FONT, "-pointsize", "14", "-fill", "white",
+                "-gravity", "center", "-annotate", "+0+0", escape_label(label)]
+    data.picture(source, size, draw)
+
+
+def background_picture(data, source, label, seed):
+    def draw(size):
+        return ["-seed", str(seed), "-size", "%dx%d" % (size[0] // 8, size[1] // 8), "plasma:" + colour_of(source) + "-gray",
+                "-resize", "%dx%d!" % size, "-font", LABEL_FONT, "-pointsize", "40", "-fill", "white",
+                "-gravity", "north", "-annotate", "+0+10", escape_label(label)]
+    data.picture(source, WORLD, draw)
+
+
+def object_rect(index):
+    """Search objects stand in a 4 x 3 grid of the world, away from the edges."""
+    column, row = index % 4, index // 4
+    left, top = 120 + column * 300, 120 + row * 220
+    return (left, left + 120, top, top + 100)
+
+
+def window_rect(rect):
+    """Where a world rectangle lands in the window: the world is scaled to the window's width."""
+    scale = WINDOW[0] / WORLD[0]
+    return [round(rect[0] * scale), round(rect[2] * scale), round((rect[1] - rect[0]) * scale),
+            round((rect[3] - rect[2]) * scale)]
+
+
+def layer(kind, name, *children, **keys):
+    element = node("Group", K(Type=kind, Name=name))
+    for key, value in keys.items():
+        element.append(E(key, value))
+    for child in children:
+        element.append(child)
+    return element
+
+
+def position_text(rect):
+    return "%d,%d,%d,%d" % rect
+
+
+class Ids:
+    """Extract ids, unique over the whole game: the vocabulary is shared by every location."""
+
+    def __init__(self):
+        self.next = 1
+
+    def take(self):
+        self.next += 1
+        return self.next - 1
+
+
+def write_location(data, ids, vocabulary, name, title, objects, scene):
+    gfx = "gfx/locations/%s/" % name
+    background_picture(data, gfx + "background", title[0], zlib.crc32(name.encode()) % 1000)
+    data.plain("gfx/thumbnails/" + name, (160, 96), None, title[0])
+    level_children = [layer("Background", "background", ExtractId=ids.take(), Source=gfx + "background",
+                            Position=position_text((0, WORLD[0], 0, WORLD[1])))]
+    search_ids = []
+    # The settings give each search object its text id, which names it in the vocabulary.
+    object_settings = []
+
+    def named_object(kind, english, german, rect, extract, settings=()):
+        level_children.append(layer(kind, english.lower(), ExtractId=extract, Source=gfx + english.lower(),
+                                    Position=position_text(rect)))
+        vocabulary.append(("ID%d" % extract, english, german))
+        object_settings.append(node("Object%d" % extract, K(TextId="ID%d" % extract), list(settings)))
+        data.place("location_" + name, english.lower(), window_rect(rect))
+
+    for index, (english, german) in enumerate(objects):
+        extract = ids.take()
+        shape_picture(data, gfx + english.lower(), SHAPES[index % len(SHAPES)], english)
+        named_object("SearchObject", english, german, object_rect(index), extract)
+        search_ids.append("ID%d" % extract)
+    if scene:
+        # The lantern is not on the list: the script shows it.
+        shape_picture(data, gfx + "lantern", "circle", "Lantern", (240, 200))
+        named_object("Image", "Lantern", "Laterne", (1000, 1240, 560, 760), ids.take(), K(InitiallyExisting="false"))
+        door = (1180, 1340, 80, 500)
+        shape_picture(data, gfx + "door", "square", "Door", (160, 420))
+        # The door leads back to the mill once the script has opened it.
+        door_id = ids.take()
+        level_children.append(layer("LocationPassage", "door", ExtractId=door_id, Source=gfx + "door",
+                                    Position=position_text(door)))
+        object_settings.append(node("Object%d" % door_id, K(GotoLocation="mill", InitiallyOpen="false",
+                                                           ClosedCadiSound="location_locked", EnterCadiSound="open_sound")))
+        data.place("location_" + name, "door", window_rect(door))
+    root = layer("Folder", name, layer("Folder", "Level 1", *level_children, ExtractId=ids.take()),
+                 Position=position_text((0, WORLD[0], 0, WORLD[1])))
+    data.write_xml("GameData/xml/locations/%s.xml" % name, node("Location", root, E("ExtractWarnings")))
+    settings = object_settings + K(Dimensions="%d, %d" % WORLD, OriginalDimensions="%d, %d" % WORLD)
+    settings.append(node("CADIEnvironment", K(Start="locenv_" + name)))
+    data.write_xml("GameData/xml/locations/%s_settings.xml" % name, node("Settings", settings))
+    return search_ids
+
+
+SCENE_SCRIPT = """-- The attic: the lights come up, the keeper speaks, the lantern appears and the door opens
+FadeIn(1)
+WaitOp()
+Remark("attic_hello,keeper", true)
+WaitOp()
+DisplayObject("lantern", true)
+WaitOneOp("lantern_op_display")
+AddActionRemark("lantern", "attic_lantern", "")
+OpenPassage("door")
+RunHOTask()
+WaitOp()
+"""
+
+PLAIN_SCRIPT = """-- Search the listed objects, then the level is solved
+RunHOTask()
+WaitOp()
+"""
+
+
+def level_node(index, level_name, search_ids, script):
+    block = node("SearchBlock", K(SearchIds=",".join(search_ids)))
+    task = node("HOTask", K(TaskType="wordlist"), node("SearchPool", K(TotalCount=len(search_ids)), block))
+    return node("Level%d" % index, K(LevelName=level_name), task, E("LuaScript", script),
+                E("CheatLuaScript", "return nil"))
+
+
+def write_locations(data):
+    ids = Ids()
+    vocabulary = []
+    levels, level_texts = [], []
+    location_texts = {}
+    all_locations = [(n, (en, de), objs, False) for n, en, de, objs in PLAIN_LOCATIONS] + \
+                    [(SCENE[0], (SCENE[1], SCENE[2]), SCENE[3], True)]
+    for index, (name, title, objects, scene) in enumerate(all_locations, start=1):
+        search_ids = write_location(data, ids, vocabulary, name, title, objects, scene)
+        script = SCENE_SCRIPT if scene else PLAIN_SCRIPT
+        levels.append(node("Location%d" % index, K(LocationName=name),
+                           level_node(1, "WordListLevel", search_ids, script)))
+        level_texts.append(node("Location%d" % index, node("Level1", E("HOTask"))))
+        location_texts[name] = title
+    data.write_xml("GameData/xml/levels.xml", node("Levels", levels))
+    data.write_xml("GameData/xml/text_levels.xml", node("Levels", level_texts))
+    data.write_xml("GameData/xml/text_objects.xml",
+                   node("Texts", [node(key, K(EN=en, DE=de)) for key, en, de in vocabulary]))
+
+    def entry(name, source, *children):
+        return node("Location", K(Name=name, Source=source), list(children))
+    # A box is a location of its own, a plain picture.
+    for box in BOXES:
+        root = layer("Folder", box, layer("Background", "picture", ExtractId=ids.take(), Source="gfx/boxes/" + box,
+                                          Position=position_text((0, 200, 0, 200))))
+        data.write_xml("GameData/xml/locations/%s.xml" % box, node("Location", root, E("ExtractWarnings")))
+        data.write_xml("GameData/xml/locations/%s_settings.xml" % box,
+                       node("Settings", K(Dimensions="200, 200", OriginalDimensions="200, 200")))
+    catalogue = node("Locations", K(StartLocation="mill"),
+                     entry("box_mill", "gfx/boxes/box_mill", entry("mill", "gfx/thumbnails/mill"),
+                           entry("attic", "gfx/thumbnails/attic")),
+                     entry("box_harbour", "gfx/boxes/box_harbour", entry("harbour", "gfx/thumbnails/harbour")))
+    data.write_xml("GameData/xml/locations.xml", catalogue)
+    return location_texts
+
+
+# ---------------------------------------------------------------- texts
+
+def texts_element(tree):
+    """Nested dicts of keys; a leaf is (English, German)."""
+    def build(tag, value):
+        if isinstance(value, tuple):
+            return node(tag, K(EN=value[0], DE=value[1]))
+        return node(tag, [build(key, child) for key, child in value.items()])
+    return node("Texts", [build(key, child) for key, child in tree.items()])
+
+
+TOOL_TEXTS = {
+    "tool_1": (("Hint", "Tipp"), ("Shows one object.", "Zeigt ein Ding."), {}),
+    "tool_5": (("Sweeper", "Besen"), ("Finds three objects.", "Findet drei Dinge."),
+               {"Effect": ("Three are gone!", "Drei sind weg!")}),
+    "tool_8": (("Sparkle", "Funkeln"), ("Makes the objects glint.", "Lässt die Dinge funkeln."), {}),
+}
+# The tutorials the game offers, by their ids.
+TUTORIALS = {name: (english, german) for name, english, german in [
+    ("hello", "Find the objects of the list.", "Finde die Dinge der Liste."),
+    ("tutorial_boxes", "Choose a box to play.", "Wähle eine Kiste zum Spielen."),
+    ("tutorial_boxesfull", "You have opened every box.", "Du hast jede Kiste geöffnet."),
+    ("tutorial_morecoins_full", "Collect more coins.", "Sammle mehr Münzen."),
+    ("tutorial_buytools", "Buy tools in the shop.", "Kaufe Werkzeuge im Laden."),
+    ("tutorial_buytool1", "Buy a tool here.", "Kaufe hier ein Werkzeug."),
+    ("tutorial_buytool2", "Coins buy more tools.", "Münzen kaufen mehr Werkzeuge."),
+    ("tutorial_chooselevel", "Choose a level.", "Wähle ein Level."),
+    ("tutorial_selectlevel", "Click a level to play it.", "Klicke ein Level an, um es zu spielen."),
+    ("tutorial_levellocked", "This level is still locked.", "Dieses Level ist noch gesperrt."),
+    ("tutorial_firstlevel", "Find the objects of the list.", "Finde die Dinge der Liste."),
+    ("tutorial_stars", "Win stars by playing fast.", "Gewinne Sterne durch schnelles Spielen."),
+    ("tutorial_starobject", "The starred object gives a bonus.", "Das Ding mit Stern gibt einen Bonus."),
+    ("tutorial_starobject_tools", "Tools help with the starred object.", "Werkzeuge helfen beim Ding mit Stern."),
+    ("tutorial_tools", "Your tools are below.", "Deine Werkzeuge sind unten."),
+    ("tutorial_usetool", "Click a tool to use it.", "Klicke ein Werkzeug an, um es zu nutzen."),
+    ("tutorial_magnifier", "The magnifier shows details.", "Die Lupe zeigt Einzelheiten."),
+    ("tutorial_lantern", "The lantern lights the dark.", "Die Laterne erhellt das Dunkel."),
+    ("tutorial_experttime", "Expert time is running.", "Die Expertenzeit läuft."),
+    ("tutorial_frenzy", "Find them quickly for a bonus.", "Finde sie schnell für einen Bonus."),
+    ("tutorial_picturemodelocked", "Pictures come later.", "Bilder kommen später."),
+    ("tutorial_picturemodeunlocked", "Now play with pictures.", "Jetzt spiele mit Bildern."),
+]}
+
+
+def write_texts(data, location_texts):
+    framework = {
+        "Common": {"Attention": ("Attention", "Achtung"), "Question": ("Question", "Frage"),
+                   "CheatInputCaption": ("Cheat word", "Schummelwort")},
+        "DefaultPlayerName": ("Player", "Spieler"),
+        "PointsDivider": (",", "."),
+        "Messages": {"ExistingPlayer": ("This name is taken", "Dieser Name ist vergeben"),
+                     "MaximumProfileNumber": ("Too many players", "Zu viele Spieler"),
+                     "DeletePlayer": ("Delete {PlayerName}?", "{PlayerName} löschen?"),
+                     "GameExit": ("Leave the game?", "Das Spiel verlassen?"),
+                     "CheckTutorial": ("Play with the tutorial?", "Mit Anleitung spielen?"),
+                     "ConfirmReset": ("Start the game anew?", "Das Spiel neu beginnen?"),
+                     "ChangeEffects": ("Switch the effects off?", "Die Effekte ausschalten?")},
+        "Errors": {"GameDataCorrupted": ("Game data corrupted", "Spieldaten beschädigt"),
+                   "NoSoundcard": ("No sound card", "Keine Soundkarte"),
+                   "InternetConnection": ("No connection", "Keine Verbindung"),
+                   "Mail": ("No mail program", "Kein Mailprogramm"),
+                   "GameStateLoad": ("The saved game was damaged", "Der Spielstand war beschädigt"),
+                   "FullScreenSwitch": ("No full screen", "Kein Vollbild")},
+        "Screens": {"Menu": {"Welcome": ("Welcome, {PlayerName}!", "Willkommen, {PlayerName}!")},
+                    "HighScores": {"DefaultNames": {"Name%d" % n: (name, name) for n, name in
+                                                    enumerate(["Ada", "Ben", "Cid", "Dot", "Eve"], start=1)}},
+                    "Credits": {"Names": ("Made with Velmocore", "Gemacht mit Velmocore"),
+                                "VoiceCap": ("Voices", "Stimmen"),
+                                "TObjects": {"TScrollPanel": {"ScrollPanel": {"TObjects": {"TText": {
+                                    "Voice": ("The keeper: a friend", "Der Hüter: ein Freund")}}}}}},
+                    "Instructions": {"Page%d" % i: {"Text": ("Instructions, page %d" % i, "Anleitung, Seite %d" % i)}
+                                     for i in (1, 2, 3)},
+                    "RateGame": {"Message": ("Do you like Brimlock?", "Gefällt dir Brimlock?")}},
+        "Popups": {"NewPlayer": {"Header": ("Your name", "Dein Name")},
+                   "Settings": {"Fullscreen": ("Full screen", "Vollbild"), "EffectsOff": ("Fewer effects", "Weniger Effekte"),
+                                "Cursor": ("System cursor", "Systemzeiger"), "LeftHanded": ("Left-handed", "Linkshändig"),
+                                "MusicVolume": ("Music", "Musik")},
+                   "ConfirmVideoMode": {"Header": ("Video mode", "Bildschirmmodus"),
+                                        "Message": ("Keep this mode? {time}", "Diesen Modus behalten? {time}")}},
+    }
+    project = {
+        "Popups": {"ClickPenalty": {"Message": ("Not so fast! {n}", "Nicht so schnell! {n}")},
+                   "Pause": {"Caption": ("Paused", "Pause")},
+                   "GameExit": {"Message": ("Leave the level?", "Das Level verlassen?")},
+                   "GameAward": {"Caption": ("A new trophy!", "Eine neue Trophäe!"),
+                                 "HowToClose": ("Click to go on", "Klicke, um weiterzuspielen")},
+                   "LevelSolved": {"Bonus": {"StarBonus": ("Stars", "Sterne"), "ObjectsBonus": ("Objects", "Objekte"),
+                                             "TimeBonus": ("Time", "Zeit"), "AchievementsBonus": ("Trophies", "Trophäen")},
+                                   "Star1Won": ("First star won", "Erster Stern gewonnen"),
+                                   "Star1NotWon": ("First star missed", "Erster Stern verpasst"),
+                                   "Star2Won": ("Second star won", "Zweiter Stern gewonnen"),
+                                   "Star2NotWon": ("Second star missed", "Zweiter Stern verpasst"),
+                                   "Star3Won": ("Third star won", "Dritter Stern gewonnen"),
+                                   "Star3NotWon": ("Third star missed", "Dritter Stern verpasst")}},
+        "Remarks": {"attic_hello": ("Welcome to the attic. Light is coming.", "Willkommen auf dem Dachboden. Es wird hell."),
+                    "attic_lantern": ("The lantern is warm.", "Die Laterne ist warm.")},
+        "Tutorial": TUTORIALS,
+        "Tools": {tool: dict({"Title": title, "Text": text}, **extra) for tool, (title, text, extra) in TOOL_TEXTS.items()},
+        "Trophies": {name: {"Title": title, "Text": text} for name, _, title, text in TROPHIES},
+        "Panel": {"SpecialSearch": ("Find {object}", "Finde {object}"),
+                  "SpecialSearchFound": ("Found {object}", "{object} gefunden")},
+        "Locations": {name: title for name, title in location_texts.items()},
+        "BoxNames": {"box_mill": ("The mill", "Die Mühle"), "box_harbour": ("The harbour", "Der Hafen")},
+        "Screens": {"GameUI": {"Loading": ("Loading", "Lädt"), "CoinFound": ("A coin!", "Eine Münze!"),
+                               "ExpertTimeExpires": ("Expert time is over", "Die Expertenzeit ist vorbei")},
+                    "ChooseBox": {"Unlock": ("Unlock for {amount}", "Für {amount} freischalten"),
+                                  "Offer": ("Unlock this box", "Diese Kiste freischalten"),
+                                  "Gift": ("A gift for you", "Ein Geschenk für dich")},
+                    "ChooseLevel": {"Wordmode": ("Words", "Wörter"), "Picturemode": ("Pictures", "Bilder")}},
+    }
+    project["Popups"]["ToolsShop"] = {"TMessage": {"NotEnoughCoins": {"Message": ("Not enough coins",
+                                                                                 "Nicht genug Münzen")}}}
+    data.write_xml("GameData/xml/text_framework.xml", texts_element(framework))
+    data.write_xml("GameData/xml/text_project.xml", texts_element(project))
+
+
+# ---------------------------------------------------------------- sounds, clip, effects
+
+# Every cue the game plays. Music and a location's surroundings loop; the game starts them
+# tagged "gamemusic" and "locenv".
+CUES = ["choose_menu", "click_arrow", "move_slidecontrol", "open_sound", "close_sound", "location_locked",
+        "location_unlocked", "achievement", "get_coins", "spend_coins", "points_display", "points_count",
+        "points_final", "penalty_on", "penalty_off", "hint_action", "explorer_tool", "explorer_tool_end",
+        "flashlight_end", "timelapse", "timefreeze", "timefreeze_end", "experttime_runningout", "experttime_over",
+        "frenzy_active", "starred_item", "bomb", "ho_done", "remark_appear"]
+MUSIC = ["gamemusic_menu", "gamemusic_level"]
+ENVIRONMENTS = ["locenv_mill", "locenv_harbour", "locenv_attic"]
+
+
+def tone(data, relative, frequency, seconds):
+    run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=%d:duration=%s:sample_rate=22050"
+         % (frequency, seconds), "-ac", "1", "-c:a", "libvorbis", "-q:a", "0"] + BITEXACT + [data.path(relative)])
+
+
+def write_sounds(data):
+    catalogue = []
+    for index, cue in enumerate(CUES + MUSIC + ENVIRONMENTS):
+        tone(data, "sfx/%s.ogg" % cue, 300 + 40 * index, "0.6" if cue in MUSIC + ENVIRONMENTS else "0.15")
+        keys = K(File1=cue + ".ogg")
+        if cue in MUSIC + ENVIRONMENTS:
+            keys += K(Loop=1)
+        catalogue.append(node(cue, keys))
+    data.write_xml("GameData/xml/sfx.xml", node("sfx", catalogue))
+
+
+def write_clip(data):
+    run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=15:duration=2",
+         "-f", "lavfi", "-i", "sine=frequency=440:duration=2:sample_rate=22050", "-ac", "1",
+         "-c:v", "libtheora", "-q:v", "5", "-g", "15", "-c:a", "libvorbis", "-q:a", "0"] + BITEXACT +
+        [data.path("GameData/video/intro.ogv")])
+
+
+EFFECTS = {
+    "fx/award.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter sparks\n  blend add\n  rate 30\n  life 0.5 1\n"
+                     "  speed 40 100\n  size 6 1\n  color 1 0.8 0.2 1 1 0.2 0 0\n  duration 2\n  seed 11\nend\n",
+    "fx/unlock.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter first\n  burst 20\n  rate 0\n  life 0.3 0.6\n  speed 40 90\n"
+                      "  size 8 2\n  duration 0.1\n  seed 5\nend\nemitter second\n  burst 20\n  rate 0\n"
+                      "  life 0.3 0.6\n  speed 20 60\n  size 6 1\n  color 1 1 0.5 1 1 0.5 0 0\n  duration 0.1\n  seed 9\nend\n",
+    "fx/found.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter sparkle\n  blend add\n  burst 30\n  rate 0\n"
+                     "  life 0.4 0.8\n  speed 60 120\n  size 6 1\n  color 1 0.9 0.3 1 1 0.3 0 0\n  duration 0.2\n"
+                     "  seed 7\nend\n",
+    "fx/solved.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter stars\n  burst 60\n  rate 20\n  life 0.6 1.2\n"
+                      "  speed 80 160\n  size 10 2\n  color 1 1 1 1 0.5 0.5 1 0\n  duration 1\n  seed 3\nend\n",
+}
+
+
+def write_effects(data):
+    for relative, text in EFFECTS.items():
+        with open(data.path(relative), "wb") as stream:
+            stream.write(text.encode("latin-1"))
+
+
+# ---------------------------------------------------------------- packing
+
+def pack(stage, output, velmopak, folder):
+    """Packs stage/FOLDER into OUTPUT/FOLDER.pak; the package stands for the locators' first segment."""
+    run([velmopak, "pack", os.path.join(stage, folder), os.path.join(output, folder + ".pak")],
+        dict(os.environ, SOURCE_DATE_EPOCH=PACKAGE_TIME))
+
+
+def folder_size(path):
+    total = 0
+    for base, _, files in os.walk(path):
+        total += sum(os.path.getsize(os.path.join(base, name)) for name in files)
+    return total
+
+
+def generate(output, velmopak):
+    if os.path.isdir(output):
+        shutil.rmtree(output)
+    stage = os.path.join(output, "stage")
+    data = Data(stage)
+    for name, (pointsize, width, height) in FONTS.items():
+        make_font(data, name, pointsize, width, height)
+    framework_xml(data)
+    animations_xml(data)
+    project_xml(data)
+    location_texts = write_locations(data)
+    write_texts(data, location_texts)
+    data.flush_pictures()
+    write_sounds(data)
+    write_clip(data)
+    write_effects(data)
+    for folder in ("gfx", "sfx", "fx"):
+        pack(stage, output, velmopak, folder)
+    shutil.move(os.path.join(stage, "GameData"), os.path.join(output, "GameData"))
+    shutil.rmtree(stage)
+    with open(os.path.join(output, "positions.json"), "w", encoding="utf-8") as stream:
+        json.dump({"window": list(WINDOW), "rectangle": "left, top, width, height in window pixels",
+                   "screens": data.positions}, stream, indent=1, sort_keys=True)
+        stream.write("\n")
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write("usage: make_brim_data.py OUTPUT VELMOPAK\n")
+        return 2
+    start = time.monotonic()
+    generate(argv[1], argv[2])
+    print("Brimlock data: %.1f s, %d KiB in %s" % (time.monotonic() - start, (folder_size(argv[1]) + 1023) // 1024,
+                                                  argv[1]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
