@@ -15,6 +15,7 @@
 #include "engine/standard_screens/LoadingScreen.h"
 #include "engine/standard_screens/MessageScreen.h"
 #include "engine/standard_screens/NewPlayerScreen.h"
+#include "engine/standard_screens/SettingsScreen.h"
 #include "engine/standard_screens/TextInputPopup.h"
 #include "engine/tobjects/TObjectList.h"
 #include "frontend/BrimChooseBoxScreen.h"
@@ -79,6 +80,9 @@ std::string KindOf(zyn::Screen & screen)
     }
     if (dynamic_cast<zyn::TextInputPopup *>(&screen)) {
         return "cheat";
+    }
+    if (dynamic_cast<zyn::SettingsScreen *>(&screen)) {
+        return "settings";
     }
     if (dynamic_cast<TarnelCore::GameScreen *>(&screen)) {
         return "game";
@@ -298,8 +302,8 @@ protected:
 
 // The first start: loading screen, intro and menu in order; "Play" asks for a new player named
 // "Player" and, once, whether to show the tutorial; the choose-box screen leads into a level.
-// The level's codes go to the settings (none described: straight back, resumed once), to the
-// instructions and back (resumed), play on twice, to the choose-box screen, to the choice of a
+// The level's codes go to the settings and back (resumed once), to the instructions and back
+// (resumed), play on twice, to the choose-box screen, to the choice of a
 // level and to the menu. A second "Play" goes to the choose-box screen without a question;
 // closing the window there saves the game and ends the run.
 TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIntoALevelAndBack)
@@ -316,6 +320,7 @@ TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIn
     factory.steps["message"] = {Answer(zyn::e_ModalResult::Yes), Answer(zyn::e_ModalResult::Ok)};
     factory.steps["choosebox"] = {Answer(std::string("BoxSelect")), Answer(std::string("BoxSelect")), CloseTheWindow()};
     factory.steps["instructions"] = {ClickOn("Menu")};
+    factory.steps["settings"] = {Answer(zyn::e_ModalResult::Cancel)};
     factory.codes = {5, 9, 14, 6, 16, 17, 10};
 
     EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
@@ -323,7 +328,7 @@ TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIn
     EXPECT_EQ(presetName, "Player");
     EXPECT_THAT(factory.report,
                 ElementsAre("loading", "intro", "menu", "newplayer", "message Show the tutorial?", "choosebox",
-                            "message All boxes", "level started 5",
+                            "message All boxes", "level started 5", "settings",
                             "level resumed 9", "instructions", "level resumed 14", "level started 6",
                             "level started 16", "choosebox", "level started 17", "level started 10", "menu",
                             "choosebox"))
