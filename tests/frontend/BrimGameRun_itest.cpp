@@ -23,6 +23,8 @@
 #include "frontend/BrimGame.h"
 #include "frontend/BrimMenuScreen.h"
 #include "game/flow/GameState.h"
+#include "game/locations/LocationScreen.h"
+#include "game/play/GameRunner.h"
 #include "game/play/GameScreen.h"
 
 #include "support/FrontEndData.h"
@@ -104,8 +106,8 @@ using Step = std::function<void(zyn::Screen &, DrivenGame &)>;
 class DrivenGame : public BrimGame, public zyn::ScreenEventSink {
 public:
     DrivenGame(zyn::ScreenManager & manager, std::map<std::string, std::deque<Step>> & steps,
-               std::deque<int> & codes, std::vector<std::string> & report)
-        : BrimGame(manager), m_Steps(steps), m_Codes(codes), m_Report(report)
+               std::deque<int> & codes, std::vector<std::string> & report, std::vector<std::string> & locations)
+        : BrimGame(manager), m_Steps(steps), m_Codes(codes), m_Report(report), m_Locations(locations)
     {
         manager.GetScreenEvents().AddSink(*this);
         const bool released[zyn::MouseInput::c_ButtonCount] = {};
@@ -216,6 +218,10 @@ protected:
             m_Codes.pop_front();
         }
         m_Report.push_back("level " + std::string(resume ? "resumed" : "started") + " " + std::to_string(code));
+        // Whether the level plays on the location screen of its last play.
+        TarnelCore::LocationScreen * screen = GetRunner()->GetLocationScreen();
+        m_Locations.push_back(!screen ? "none" : screen == m_LastLocation.Get() ? "same" : "new");
+        m_LastLocation = screen;
         return code;
     }
     void ExecuteDebugCheat(const std::string & word) override { m_Report.push_back("debug cheat " + word); }
@@ -224,6 +230,8 @@ private:
     std::map<std::string, std::deque<Step>> & m_Steps;
     std::deque<int> & m_Codes;
     std::vector<std::string> & m_Report;
+    std::vector<std::string> & m_Locations;
+    zyn::ScreenRefCounterPtr<TarnelCore::LocationScreen> m_LastLocation;
     struct Pending {
         zyn::ScreenRefCounterPtr<zyn::Screen> screen;
         Step step;
@@ -238,12 +246,13 @@ class DrivenFactory : public zyn::GameFactory {
 public:
     zyn::Game * CreateGame(zyn::ScreenManager & manager) override
     {
-        return new DrivenGame(manager, steps, codes, report);
+        return new DrivenGame(manager, steps, codes, report, locations);
     }
 
     std::map<std::string, std::deque<Step>> steps;
     std::deque<int> codes;
     std::vector<std::string> report;
+    std::vector<std::string> locations;
 };
 
 Step ClickOn(const std::string & name)
@@ -470,6 +479,24 @@ TEST_F(BrimGameRunTest, ADamagedSaveRestartsTheGameAndUnlockingChargesOnce)
                 ElementsAre("loading", "message The saved game could not be loaded", "intro", "menu"));
     EXPECT_NE(LogText().find("Game is restarted because of game state loading failed."), std::string::npos);
     EXPECT_THAT(balances, ElementsAre(7500, 7500, 7500, 1));
+}
+
+// "Support" in the settings opened from a level frees the level's location screen before the
+// page opens; back in the level it is built again. OK from there goes back to the same screen.
+TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreen)
+{
+    DrivenFactory factory;
+    factory.steps["menu"] = {ClickOn("Play"), CloseTheWindow()};
+    factory.steps["newplayer"] = {ClickOn("OK")};
+    factory.steps["message"] = {Answer(zyn::e_ModalResult::No), Answer(zyn::e_ModalResult::Ok)};
+    factory.steps["choosebox"] = {Answer(std::string("BoxSelect"))};
+    factory.steps["settings"] = {Answer(std::string("Support")), Answer(zyn::e_ModalResult::Ok)};
+    factory.codes = {5, 5, 10};
+
+    EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+
+    EXPECT_THAT(factory.report, ::testing::IsSupersetOf({"level started 5", "level resumed 5", "level resumed 10"}));
+    EXPECT_THAT(factory.locations, ElementsAre("new", "new", "same"));
 }
 
 } // namespace
