@@ -26,6 +26,8 @@
 #include "game/locations/LocationScreen.h"
 #include "game/play/GameRunner.h"
 #include "game/play/GameScreen.h"
+#include "game/ui/GameUIScreen.h"
+#include "game/ui/Remark.h"
 
 #include "support/FrontEndData.h"
 #include "support/InGamePopupData.h"
@@ -103,7 +105,7 @@ using Step = std::function<void(zyn::Screen &, DrivenGame &)>;
 
 // The game with its level flow and debug cheats replaced by records: each play of a level
 // answers the next code of the list, then 10.
-class DrivenGame : public BrimGame, public zyn::ScreenEventSink {
+class DrivenGame : public BrimGame, public zyn::ScreenEventSink, public TarnelCore::RemarkEventSink {
 public:
     DrivenGame(zyn::ScreenManager & manager, std::map<std::string, std::deque<Step>> & steps,
                std::deque<int> & codes, std::vector<std::string> & report, std::vector<std::string> & locations)
@@ -218,6 +220,12 @@ protected:
             m_Codes.pop_front();
         }
         m_Report.push_back("level " + std::string(resume ? "resumed" : "started") + " " + std::to_string(code));
+        if (code == 10 && m_RemarkBeforeMenu) {
+            // A locked remark that the level leaves showing.
+            TarnelCore::Remark & remark = *GetGameScreen()->GetGameUI().GetRemark();
+            remark.AddSink(*this);
+            remark.Present("Wait", std::string(), std::string(), std::string(), false, true, 5);
+        }
         // Whether the level plays on the location screen of its last play.
         TarnelCore::LocationScreen * screen = GetRunner()->GetLocationScreen();
         m_Locations.push_back(!screen ? "none" : screen == m_LastLocation.Get() ? "same" : "new");
@@ -225,6 +233,14 @@ protected:
         return code;
     }
     void ExecuteDebugCheat(const std::string & word) override { m_Report.push_back("debug cheat " + word); }
+    void OnRemarkClosed(TarnelCore::Remark & remark) override
+    {
+        remark.RemoveSink(*this);
+        m_Report.push_back("remark closed");
+    }
+
+public:
+    bool m_RemarkBeforeMenu = false;
 
 private:
     std::map<std::string, std::deque<Step>> & m_Steps;
@@ -246,13 +262,16 @@ class DrivenFactory : public zyn::GameFactory {
 public:
     zyn::Game * CreateGame(zyn::ScreenManager & manager) override
     {
-        return new DrivenGame(manager, steps, codes, report, locations);
+        DrivenGame * game = new DrivenGame(manager, steps, codes, report, locations);
+        game->m_RemarkBeforeMenu = remarkBeforeMenu;
+        return game;
     }
 
     std::map<std::string, std::deque<Step>> steps;
     std::deque<int> codes;
     std::vector<std::string> report;
     std::vector<std::string> locations;
+    bool remarkBeforeMenu = false;
 };
 
 Step ClickOn(const std::string & name)
@@ -483,7 +502,8 @@ TEST_F(BrimGameRunTest, ADamagedSaveRestartsTheGameAndUnlockingChargesOnce)
 
 // "Support" in the settings opened from a level frees the level's location screen before the
 // page opens; back in the level it is built again. OK from there goes back to the same screen.
-TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreen)
+// Code 10 during a remark closes the remark before the menu shows.
+TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreenAndTheMenuClosesTheRemark)
 {
     DrivenFactory factory;
     factory.steps["menu"] = {ClickOn("Play"), CloseTheWindow()};
@@ -492,10 +512,16 @@ TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreen)
     factory.steps["choosebox"] = {Answer(std::string("BoxSelect"))};
     factory.steps["settings"] = {Answer(std::string("Support")), Answer(zyn::e_ModalResult::Ok)};
     factory.codes = {5, 5, 10};
+    factory.remarkBeforeMenu = true;
 
     EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
 
+    // Leaving for the menu closes the remark the level left showing first.
     EXPECT_THAT(factory.report, ::testing::IsSupersetOf({"level started 5", "level resumed 5", "level resumed 10"}));
+    const auto closed = std::find(factory.report.begin(), factory.report.end(), "remark closed");
+    ASSERT_NE(closed, factory.report.end()) << ::testing::PrintToString(factory.report);
+    EXPECT_EQ(closed[-1], "level resumed 10");
+    EXPECT_EQ(closed[1], "menu");
     EXPECT_THAT(factory.locations, ElementsAre("new", "new", "same"));
 }
 
