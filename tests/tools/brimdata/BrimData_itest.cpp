@@ -20,6 +20,7 @@
 #include "frontend/BrimChooseBoxScreen.h"
 #include "frontend/BrimChooseLevelScreen.h"
 #include "frontend/BrimCreditsScreen.h"
+#include "frontend/BrimMenuScreen.h"
 #include "frontend/PopupTransition.h"
 #include "frontend/PopupTransitionFactory.h"
 #include "engine/graphics/sprites/AtlasResourceLoader.h"
@@ -344,6 +345,7 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
         const char * name;
         std::function<RefCounterPtr<Screen>()> build;
     } screens[] = {
+        {"main menu", [&] { return RefCounterPtr<Screen>(new Brim::BrimMenuScreen(*manager, ProgressInfo::NoProgress())); }},
         {"crash handling", [&] { return RefCounterPtr<Screen>(new impl::CrashHandlingScreen(*manager, ProgressInfo::NoProgress())); }},
         {"intro", [&] { return RefCounterPtr<Screen>(new SlideShowScreen(*setup.context, XmlPath("framework/Screens/Intro"))); }},
         {"credits",
@@ -442,25 +444,9 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
     manager->ReleaseScreens();
 }
 
-// The screens whose own classes come later build as plain screens of their descriptions, so
-// that every font, picture, atlas and effect they name is there; the main menu's questions
-// load in both languages.
-TEST_F(BrimDataTest, DescriptionsOfScreensStillToComeBuildAsPlainScreens)
+// The questions that the game asks from the main menu load in both languages.
+TEST_F(BrimDataTest, MainMenuQuestionsLoadInBothLanguages)
 {
-    const struct {
-        const char * path;
-        e_TScreenType type;
-    } descriptions[] = {
-        {"framework/Screens/MainMenu", e_TScreenType::Screen},
-    };
-    for (const auto & description : descriptions) {
-        try {
-            const RefCounterPtr<TModalScreen> screen(new TModalScreen(
-                *setup.context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath(description.path), description.type, nullptr)));
-        } catch (const Exception & error) {
-            ADD_FAILURE() << description.path << ": " << error.what();
-        }
-    }
     for (const char * language : c_Languages) {
         ResourceLoader::Instance().SetLanguageId(language);
         for (const char * message : {"CheckTutorial", "ConfirmReset"}) {
@@ -647,11 +633,7 @@ TEST_F(BrimDataTest, ButtonsStandWhereThePositionsFileSays)
     const RefCounterPtr<TarnelCore::GameUIScreen> ui(new TarnelCore::GameUIScreen(State(), *manager, ProgressInfo::NoProgress()));
     const std::map<std::string, std::function<RefCounterPtr<Screen>()>> builders = {
         {"GameUI", [&] { return RefCounterPtr<Screen>(ui.Get()); }},
-        {"MainMenu",
-         [&] {
-             return RefCounterPtr<Screen>(new TModalScreen(*setup.context, ProgressInfo::NoProgress(),
-                                                           TScreenSettings(XmlPath("framework/Screens/MainMenu"), e_TScreenType::Screen, nullptr)));
-         }},
+        {"MainMenu", [&] { return RefCounterPtr<Screen>(new Brim::BrimMenuScreen(*manager, ProgressInfo::NoProgress())); }},
         {"ChooseBox",
          [&] { return RefCounterPtr<Screen>(new Brim::BrimChooseBoxScreen(&Tutorial(), *manager, &State(), ProgressInfo::NoProgress())); }},
         {"TrophyRoom",
