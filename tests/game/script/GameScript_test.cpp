@@ -131,6 +131,31 @@ TEST_F(GameScriptTest, AScriptWaitsForItsFadeAndTimeAndCountsItsWaits)
     EXPECT_NEAR(static_cast<float>(framesToEnd) * c_FrameTime, 1.5f, 0.1f);
 }
 
+// A fade out and a fade in, each waited for, hold the script for both fades one after the
+// other: the shield covers the window halfway through and is clear again at the end.
+TEST_F(GameScriptTest, AScriptGoesOnOnlyAfterItsFadeOutAndItsFadeIn)
+{
+    StartLevel("FadeOut(0.5) WaitOneOp(\"fade\") FadeIn(0.5) WaitOneOp(\"fade\")");
+    const FadeShieldScreen & shield = game->gameScreen->GetFadeShield();
+    float coveredAt = -1.0f;
+    int framesToEnd = 0;
+    game->onFrame = [&](FixtureGame & g) {
+        if (coveredAt < 0.0f && shield.GetAnimator().GetAlpha() >= 1.0f) {
+            coveredAt = static_cast<float>(g.GetFrameCount()) * c_FrameTime;
+        }
+        if (LevelState().scriptCheckpoint == -1) {
+            framesToEnd = g.GetFrameCount();
+            g.gameScreen->EndLoop(17, std::string());
+        }
+    };
+
+    EXPECT_EQ(Loop(), 17);
+
+    EXPECT_NEAR(coveredAt, 0.5f, 0.1f);
+    EXPECT_NEAR(static_cast<float>(framesToEnd) * c_FrameTime, 1.0f, 0.1f);
+    EXPECT_EQ(shield.GetAnimator().GetAlpha(), 0.0f);
+}
+
 TEST_F(GameScriptTest, ABrokenScriptStoresItsCountAndReplaysToItInNoFrames)
 {
     StartLevel("SetStateFlag(\"a\") FadeIn(0.5) WaitOneOp(\"fade\") WaitTime(1) WaitTime(5)");
