@@ -1,6 +1,7 @@
 #include "engine/runtime/LuaMachine.h"
 
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/LuaError.h"
 
 #include <lua5.1/lua.hpp>
 
@@ -23,20 +24,33 @@ int CollectFunction(lua_State * state)
     return 0;
 }
 
-// Runs the function with every C++ exception caught; false with the message when one was.
-bool CallCaught(lua_State * state, int & results, std::string & message, bool & quit)
+// Why a function failed: the message, or for a wrong argument its position and the expected
+// type, which Lua turns into its own message.
+struct CallFailure {
+    std::string message;
+    int argument = 0;
+    const char * expectedType = "";
+    bool quit = false;
+};
+
+// Runs the function with every C++ exception caught; false with the failure when one was.
+bool CallCaught(lua_State * state, int & results, CallFailure & failure)
 {
     auto & function = *static_cast<LuaFunction *>(lua_touserdata(state, lua_upvalueindex(1)));
     try {
         results = function(state);
         return true;
     } catch (const impl::QuitException &) {
-        quit = true;
-        message = "Quit requested.";
+        failure.quit = true;
+        failure.message = "Quit requested.";
     } catch (const Exception & e) {
-        message = e.GetErrorMessage();
+        failure.message = e.GetErrorMessage();
+    } catch (const LuaError & e) {
+        failure.message = e.what();
+        failure.argument = e.GetArgumentPosition();
+        failure.expectedType = e.GetExpectedType();
     } catch (const std::exception & e) {
-        message = e.what();
+        failure.message = e.what();
     }
     return false;
 }
@@ -46,17 +60,26 @@ bool CallCaught(lua_State * state, int & results, std::string & message, bool & 
 int CallFunction(lua_State * state)
 {
     int results = 0;
+    int argument = 0;
+    const char * expectedType = "";
     {
-        std::string message;
-        bool quit = false;
-        if (CallCaught(state, results, message, quit)) {
+        CallFailure failure;
+        if (CallCaught(state, results, failure)) {
             return results;
         }
-        if (quit) {
+        if (failure.quit) {
             lua_pushboolean(state, 1);
             lua_setfield(state, LUA_REGISTRYINDEX, c_QuitRequestedKey);
         }
-        lua_pushlstring(state, message.data(), message.size());
+        argument = failure.argument;
+        expectedType = failure.expectedType;
+        if (argument == 0) {
+            lua_pushlstring(state, failure.message.data(), failure.message.size());
+        }
+    }
+    // Lua names the function and the argument's actual type from the untouched stack.
+    if (argument != 0) {
+        return luaL_typerror(state, argument, expectedType);
     }
     return lua_error(state);
 }

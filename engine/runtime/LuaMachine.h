@@ -9,8 +9,8 @@ struct lua_State;
 
 namespace zyn {
 
-// A function that the engine offers to scripts. It may throw Exception: the script then sees
-// a Lua error with the message. impl::QuitException ends the script and is thrown again by
+// A function that the engine offers to scripts. It may throw Exception or LuaError: the
+// script then sees a Lua error with the message. impl::QuitException ends the script and is thrown again by
 // LuaMachine::Execute once the script has returned.
 using LuaFunction = std::function<int(lua_State *)>;
 

@@ -7,13 +7,21 @@
 #include "engine/screens/WaitProgressIndicator.h"
 #include "engine/sound/GameSound.h"
 #include "game/flow/GameState.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelScript.h"
+#include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationScreen.h"
 #include "game/play/GameScreen.h"
 #include "game/play/LocationLoopScope.h"
+#include "game/ui/FadeAnimator.h"
+#include "game/ui/FadeShieldScreen.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/Remark.h"
 #include "game/ui/RemarkOracle.h"
+
+#include <cctype>
+#include <set>
 
 namespace TarnelCore {
 namespace {
@@ -28,6 +36,14 @@ double ReadAutoSaveInterval()
 bool ContinuesLevel(int result)
 {
     return result == 0 || result == 1;
+}
+
+std::string UpperCase(std::string text)
+{
+    for (char & c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
 }
 
 } // namespace
@@ -116,12 +132,12 @@ int GameRunner::HandleResult(int result)
     case 13:
         return 0;
     case 2: {
-        // Jumping to the named level is the level-skip cheat's, which runs level scripts;
-        // here the level is only left, and the next pass shows the current location again.
+        const std::string level = m_GameScreen->GetLoopArgument();
         ReleaseLocationScreen();
         if (m_ScreenManager->GetContext().HasSound()) {
             m_ScreenManager->GetContext().GetSound().CadiEngine().StopAllSounds(false);
         }
+        SkipToLevel(level);
         return 0;
     }
     case 3:
@@ -139,8 +155,66 @@ int GameRunner::RunLocationLoop()
 {
     const zyn::ScreenRefCounterPtr<GameScreen> gameScreen(m_GameScreen);
     gameScreen->SetLocationScreen(m_LocationScreen.Get());
+    // Nothing of an earlier loop may end the waits of this loop's scripts.
+    gameScreen->ResetLoopResult();
+    RunInitScript();
     const LocationLoopScope loop(m_GameState->GetCurrentLocation());
-    return RunUnscriptedLoop();
+    const zyn::RefCounterPtr<LevelScript> level = m_GameState->GetCurrentLevelScript();
+    if (!level) {
+        return RunUnscriptedLoop();
+    }
+    m_ScreenManager->ShowMainScreen(*gameScreen, false, 0.0);
+    // The script's state lives on through the unscripted loop, for the hooks it defined.
+    const zyn::RefCounterPtr<zyn::LuaMachine> machine = m_Script.RunLevelScript(*this, *level);
+    const int result = gameScreen->GetLoopResult();
+    return ContinuesLevel(result) ? RunUnscriptedLoop() : result;
+}
+
+void GameRunner::RunInitScript()
+{
+    m_Script.RunInitScript(*this);
+}
+
+void GameRunner::SkipToLevel(const std::string & target)
+{
+    m_GameScreen->SetLocationScreen(nullptr);
+    m_GameState->RestartGame(true);
+    zyn::RefCounterPtr<LevelScript> level = m_GameState->GetCurrentLevelScript();
+    const std::string wanted = UpperCase(target);
+    std::set<const LevelScript *> passed;
+    bool reached = false;
+    while (level && passed.insert(level.Get()).second) {
+        RunInitScript();
+        m_Script.SetLevelScript(level.Get());
+        if (UpperCase(level->GetName()) == wanted) {
+            reached = true;
+            break;
+        }
+        const std::string & cheat = level->GetCheatLuaScript();
+        if (cheat.empty()) {
+            break;
+        }
+        std::string next;
+        {
+            const zyn::RefCounterPtr<zyn::LuaMachine> machine = m_Script.CreateMachine(*this, cheat);
+            m_Script.RegisterFunctions(*machine);
+            const LocationLoopScope loop(m_GameState->GetCurrentLocation());
+            next = GameScript::RunCheatScript(*machine);
+        }
+        m_GameState->GetCurrentLocation().GetGameState().GetLevelGameState(level->GetName()).scriptCheckpoint = -1;
+        std::string location;
+        LevelScript * nextLevel = nullptr;
+        if (!m_GameState->GetLevelManager().FindLevel(next, location, nextLevel)) {
+            break;
+        }
+        m_GameState->SetCurrentLocation(location);
+        m_GameState->GetCurrentLocation().GetGameState().SetCurrentLevel(next);
+        level = nextLevel;
+    }
+    m_Script.SetLevelScript(nullptr);
+    if (!reached) {
+        m_GameState->RestartGame(true);
+    }
 }
 
 int GameRunner::RunUnscriptedLoop()
@@ -153,6 +227,55 @@ int GameRunner::RunUnscriptedLoop()
         result = m_GameScreen->GetLoopResult();
     } while (context.IsGameLoopRunning() && ContinuesLevel(result));
     return m_GameScreen->GetLoopResult();
+}
+
+GameScreenLoopController & GameRunner::GetLoopController() const
+{
+    return *m_GameScreen;
+}
+
+zyn::RendererClock & GameRunner::GetGameClock() const
+{
+    return m_GameScreen->GetClock();
+}
+
+void GameRunner::AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op)
+{
+    m_GameScreen->AddWaitedOp(op);
+}
+
+bool GameRunner::HasWaitedOp(const std::string & name) const
+{
+    return m_GameScreen->HasWaitedOp(name);
+}
+
+void GameRunner::CancelWaitedOps(const std::string & name)
+{
+    m_GameScreen->CancelWaitedOps(name);
+}
+
+void GameRunner::RunGameScreenLoop(double timeLimit)
+{
+    m_ScreenManager->ShowMainScreen(*m_GameScreen, true, timeLimit);
+}
+
+void GameRunner::StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out)
+{
+    m_GameScreen->StartHOTask(collector, out);
+}
+
+GameWaitedOp & GameRunner::StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration)
+{
+    FadeAnimator & animator = m_GameScreen->GetFadeShield().GetAnimator();
+    animator.StartFadeOut(colour, showLoadingText, duration);
+    return animator;
+}
+
+GameWaitedOp & GameRunner::StartFadeIn(float duration)
+{
+    FadeAnimator & animator = m_GameScreen->GetFadeShield().GetAnimator();
+    animator.StartFadeIn(duration);
+    return animator;
 }
 
 void GameRunner::GameOver()

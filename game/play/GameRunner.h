@@ -4,6 +4,8 @@
 #include "engine/runtime/RefCounter.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "engine/shell/Window.h"
+#include "game/script/GameScript.h"
+#include "game/script/GameScriptHost.h"
 
 #include <string>
 
@@ -19,13 +21,15 @@ class LocationScreen;
 class RemarkOracle;
 
 // The in-game loop of the current level: one location loop of the game screen per pass,
-// with the location screen kept in step with the game state's current location. It acts on
+// with the location screen kept in step with the game state's current location; each loop
+// runs the location's init script once, then the current level's script, then plays on
+// without a script. It is the host through which the level scripts reach the game. It acts on
 // the loop result codes that keep the level going (0, 1, 2, 3, 4, 13), saves on the autosave
 // interval ("AutoSaveTime{os}" minutes of game time) and when a level is left, and returns
 // every other code to the level flow. It also hears the window: a suspension with more than
 // ten seconds of unsaved play saves (13), and the portal's notification asks for the main
 // menu (10).
-class GameRunner : public zyn::WindowEventSink, public virtual zyn::RefCounter {
+class GameRunner : public zyn::WindowEventSink, public GameScriptHost, public virtual zyn::RefCounter {
 public:
     static constexpr const char * c_MainMenuNotification = "VIVUZEVORIZUVUZIZ_NOTIFICATION_MAINMENU";
     // Unsaved seconds of game time above which a suspension saves.
@@ -46,15 +50,32 @@ public:
     // exceptions of a pass leave it without saving.
     int Run();
     // A new game, and the loop ends for the main menu.
-    void GameOver();
-    // One location loop of the current location.
+    void GameOver() override;
+    // One location loop of the current location, with its scripts. Script failures leave as
+    // zyn::Exception with Lua's message.
     int RunLocationLoop();
+    void RunInitScript();
     // The game screen's loops while they end with 0 or 1.
     int RunUnscriptedLoop();
+    // The level-skip cheat: a new game, whose levels are passed by their cheat scripts, each
+    // naming the next, until the named level (compared without case) is current. When the
+    // chain ends or comes back to a level it passed, the game is new again.
+    void SkipToLevel(const std::string & level);
 
     GameScreen & GetGameScreen() const { return *m_GameScreen; }
-    GameState & GetGameState() const { return *m_GameState; }
-    LocationScreen * GetLocationScreen() const { return m_LocationScreen.Get(); }
+    GameScript & GetScript() { return m_Script; }
+    GameState & GetGameState() const override { return *m_GameState; }
+    zyn::ScreenManager & GetScreenManager() const override { return *m_ScreenManager; }
+    LocationScreen * GetLocationScreen() const override { return m_LocationScreen.Get(); }
+    GameScreenLoopController & GetLoopController() const override;
+    zyn::RendererClock & GetGameClock() const override;
+    void AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op) override;
+    bool HasWaitedOp(const std::string & name) const override;
+    void CancelWaitedOps(const std::string & name) override;
+    void RunGameScreenLoop(double timeLimit) override;
+    void StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out) override;
+    GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) override;
+    GameWaitedOp & StartFadeIn(float duration) override;
     RemarkOracle & GetRemarkOracle() const { return *m_RemarkOracle; }
     double GetAutoSaveInterval() const { return m_AutoSaveInterval; }
     bool IsRunning() const { return m_IsRunning; }
@@ -70,6 +91,7 @@ private:
 
     zyn::RefCounterPtr<zyn::ScreenManager> m_ScreenManager;
     zyn::ScreenRefCounterPtr<GameScreen> m_GameScreen;
+    GameScript m_Script;
     zyn::RefCounterPtr<GameState> m_GameState;
     zyn::RefCounterPtr<RemarkOracle> m_RemarkOracle;
     zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;

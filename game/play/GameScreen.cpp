@@ -206,6 +206,12 @@ void GameScreen::EndLoop(int code, const std::string & argument)
     QuitScreenLoop();
 }
 
+void GameScreen::ResetLoopResult()
+{
+    m_LoopResult = 0;
+    m_LoopArgument.clear();
+}
+
 void GameScreen::SetActive(bool active)
 {
     zyn::TCompositeScreen::SetActive(active);
@@ -259,8 +265,7 @@ void GameScreen::OnMusicChanged(GameState & /*state*/, const std::string & music
 
 void GameScreen::OnBeginLocationLoop(Location & /*location*/)
 {
-    m_LoopResult = 0;
-    m_LoopArgument.clear();
+    ResetLoopResult();
     ClearWaitedOps();
 }
 

@@ -80,6 +80,8 @@ public:
     bool FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out) const;
 
     void EndLoop(int code, const std::string & argument) override;
+    // A new location loop: no end has been asked for yet.
+    void ResetLoopResult();
     int GetLoopResult() const override { return m_LoopResult; }
     std::string GetLoopArgument() const override { return m_LoopArgument; }
 

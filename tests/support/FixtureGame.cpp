@@ -136,9 +136,9 @@ FixtureGame::~FixtureGame()
 void FixtureGame::WriteData(const Options & options)
 {
     game.data.WriteDocument("xml/locations.xml",
-                            "<Locations><StartLocation>box1</StartLocation>" +
+                            "<Locations><StartLocation>" + options.startLocation + "</StartLocation>" +
                                 Entry("box1", Entry(c_Rooms[0]) + Entry(c_Rooms[1])) + "</Locations>");
-    WriteLevelDocuments(game.data, std::string(), std::string());
+    WriteLevelDocuments(game.data, options.levels, options.levelTexts);
     WriteRoom(game.data, c_Rooms[0], options.backgrounds);
     WriteRoom(game.data, c_Rooms[1], 0);
     const std::string screens =

@@ -51,6 +51,12 @@ public:
         std::string gameParameters;
         // More T-objects of the interface, inside its "TObjects".
         std::string interfaceObjects;
+        // The bodies of "xml/levels.xml" and "xml/text_levels.xml"; no levels by default
+        // (support/ScriptLevels writes levels with scripts).
+        std::string levels;
+        std::string levelTexts;
+        // The catalogue's "StartLocation", current after a restart.
+        std::string startLocation = "box1";
         float frameTime = 1.0f / 60.0f;
         // Backgrounds "x0", "x1", ... of 10 x 10 in "room1" besides its search objects, in
         // rows of 40 from (0, 0), 20 units apart: a location as full as a real one.

@@ -4,6 +4,7 @@
 #include "game/flow/LevelScript.h"
 #include "game/locations/Location.h"
 #include "game/search/SearchPoolHOTask.h"
+#include "game/ui/LevelSolvedPopup.h"
 
 #include "support/FixtureGame.h"
 
@@ -40,13 +41,22 @@ TEST(BrimGameHelperTest, TheObjectCountsOfBothModesComeFromOneList)
     }
 }
 
-// Levels that the player leaves at once with a code of the test's choice.
+// Levels that the player leaves at once with a code of the test's choice. A picture-list
+// level of the fixture has no pictures to find: its task is solved as the level's script
+// starts it, and the player then chooses the level choice in the level-solved popup.
 class LevelFlowTest : public ::testing::Test {
 protected:
     LevelFlowTest() : game(FixtureGame::Options())
     {
         game.State().SetCurrentLocation("room1");
-        game.onFrame = [this](FixtureGame &) { game.gameScreen->EndLoop(exitCode, std::string()); };
+        game.onFrame = [this](FixtureGame &) {
+            LevelSolvedPopup * popup = game.LevelSolved();
+            if (popup->IsActive()) {
+                popup->QuitScreenLoop(zyn::ModalResult("ChooseLevel"));
+                return;
+            }
+            game.gameScreen->EndLoop(exitCode, std::string());
+        };
     }
 
     int Play(int code, bool resume = false)

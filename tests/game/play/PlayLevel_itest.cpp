@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<FixtureGame> game;
 };
 
-// Plays the part of the player: the level's task starts with the loop, an object is
+// Plays the part of the player while the level's default script runs its task: an object is
 // clicked every tenth frame, and "NextLevel" of the level-solved popup is clicked in every
 // frame in which the popup is active (the button takes the pointer in the first, the click
 // in the next).
@@ -60,17 +60,11 @@ public:
             ++answers;
             return;
         }
-        if (!started) {
-            started = true;
-            game.StartLevelTask();
-            return;
-        }
         if (clicked < FixtureGame::c_ObjectCount && game.GetFrameCount() % 10 == 0) {
             game.ClickAt(FixtureGame::ObjectPoint(clicked++));
         }
     }
 
-    bool started = false;
     int clicked = 0;
     int answers = 0;
 };

@@ -1,0 +1,1 @@
+FadeOut("white", 1) FadeOutLoad(2) FadeIn() BlockPlayerInput() RunHOTask() CheatHOTask() Trophy("t") AddCallbackSnippet("s") RemoveCallbackSnippet("s") CancelWaitedOp("fade") GetLocationName() WaitTime(0.5, false, true)

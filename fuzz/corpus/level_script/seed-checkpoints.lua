@@ -1,0 +1,1 @@
+WaitOp() WaitOp(nil) WaitOp(false) Checkpoint() WaitTime(10) EndScript()

@@ -1,0 +1,1 @@
+if IsBeforeCheckpoint() then Zoom(2, "cup", "instance") EnsureVisible("cup") end CallSnippetFunction("s", "f", 1, "x") EnableLevel("nothing")

@@ -1,0 +1,1 @@
+SetStateValue("v", 1) if GetStateValue("v") == "1" then WaitState("v") end GameOver() WaitTime(2)

@@ -1,0 +1,1 @@
+SetStateFlag("a") FadeIn(0.5) WaitOneOp("fade") WaitTime(1)

@@ -1,0 +1,180 @@
+#include "game/script/FlowScriptFunctions.h"
+
+#include "engine/runtime/LuaError.h"
+#include "game/flow/GameState.h"
+#include "game/flow/GameStateEventSink.h"
+#include "game/flow/HOTaskWaitedOp.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelScript.h"
+#include "game/flow/LocationManager.h"
+#include "game/locations/Location.h"
+#include "game/search/HOCollector.h"
+#include "game/script/GameScript.h"
+#include "game/script/GameScriptHost.h"
+#include "game/script/ScriptArguments.h"
+#include "game/script/ScriptGlobals.h"
+#include "game/trophies/TrophyList.h"
+
+#include <lua5.1/lua.hpp>
+
+#include <string>
+
+namespace TarnelCore::ScriptFunctions {
+namespace {
+
+GameState & StateOf(lua_State * state)
+{
+    return GetGameRunner(state).GetGameState();
+}
+
+// The saved game keeps names and values in lists separated by ",", so a text holding one
+// could not be read back as it was written.
+std::string CheckStorable(const std::string & text, const char * what)
+{
+    if (text.find(',') != std::string::npos) {
+        throw zyn::LuaError(std::string("The ") + what + " '" + text + "' holds a ',', which the saved game cannot store.");
+    }
+    return text;
+}
+
+// A collector for the current level's task; null when the level has no task.
+zyn::RefCounterPtr<HOCollector> CreateLevelCollector(GameState & gameState)
+{
+    zyn::RefCounterPtr<HOCollector> collector;
+    const zyn::RefCounterPtr<LevelScript> level = gameState.GetCurrentLevelScript();
+    if (level && level->GetTask()) {
+        HOCollector::Create(*level->GetTask(), gameState, gameState.GetCurrentLocation(), collector);
+    }
+    return collector;
+}
+
+} // namespace
+
+int RunHOTask(lua_State * state)
+{
+    GameScriptHost & host = GetGameRunner(state);
+    const zyn::RefCounterPtr<HOCollector> collector = CreateLevelCollector(host.GetGameState());
+    if (!collector) {
+        return 0;
+    }
+    zyn::RefCounterPtr<HOTaskWaitedOp> op;
+    host.StartHOTask(*collector, op);
+    host.AddWaitedOp(op.Get());
+    return 0;
+}
+
+int CheatHOTask(lua_State * state)
+{
+    if (const zyn::RefCounterPtr<HOCollector> collector = CreateLevelCollector(StateOf(state))) {
+        collector->FindAll();
+    }
+    return 0;
+}
+
+int AddCallbackSnippet(lua_State * state)
+{
+    const std::string name = CheckStorable(ScriptArguments(state).CheckString(1), "callback snippet name");
+    const LevelScript * level = GetGameScript(state).GetLevelScript();
+    if (level) {
+        GameState & gameState = StateOf(state);
+        gameState.AddCallbackSnippet(name, gameState.GetCurrentLocationName(), level->GetName());
+    }
+    return 0;
+}
+
+int RemoveCallbackSnippet(lua_State * state)
+{
+    StateOf(state).RemoveCallbackSnippet(ScriptArguments(state).CheckString(1));
+    return 0;
+}
+
+int EnableLevel(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const std::string name = arguments.CheckString(1);
+    const bool highlight = arguments.Flag(2, false);
+    GameState & gameState = StateOf(state);
+    std::string locationName;
+    LevelScript * level = nullptr;
+    if (!gameState.GetLevelManager().FindLevel(name, locationName, level)) {
+        throw zyn::LuaError("There is no level with name '" + name + "'.");
+    }
+    const zyn::RefCounterPtr<Location> location = gameState.GetLocationManager().FindLocation(locationName);
+    if (!location) {
+        throw zyn::LuaError("There is no location for level '" + name + "'.");
+    }
+    location->GetGameState().SetCurrentLevel(name);
+    gameState.SetNextLevelLocation(location->GetName());
+    gameState.SetNextLevelHighlightWay(highlight);
+    gameState.SetSaveRequested(true);
+    if (Location * current = gameState.FindCurrentLocation()) {
+        gameState.RefreshWayHighlight(*current);
+    }
+    return 0;
+}
+
+int SetStateFlag(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const std::string name = CheckStorable(arguments.CheckString(1), "state flag");
+    StateOf(state).SetStateFlag(name, arguments.Flag(2, true));
+    return 0;
+}
+
+int GetStateFlag(lua_State * state)
+{
+    const std::string name = ScriptArguments(state).CheckString(1);
+    lua_pushboolean(state, StateOf(state).GetStateFlag(name));
+    return 1;
+}
+
+int SetStateValue(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const std::string name = CheckStorable(arguments.CheckString(1), "state value name");
+    const std::string value = CheckStorable(arguments.OptionalString(2, std::string()), "state value");
+    StateOf(state).SetStateValue(name, value);
+    return 0;
+}
+
+int GetStateValue(lua_State * state)
+{
+    const std::string value = StateOf(state).GetStateValue(ScriptArguments(state).CheckString(1));
+    lua_pushlstring(state, value.data(), value.size());
+    return 1;
+}
+
+int Trophy(lua_State * state)
+{
+    StateOf(state).GetTrophyList().CollectTrophy(ScriptArguments(state).CheckString(1));
+    return 0;
+}
+
+int GameOver(lua_State * state)
+{
+    GetGameRunner(state).GameOver();
+    return 0;
+}
+
+int CallSnippetFunction(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    SnippetFunctionCall call;
+    call.snippetName = arguments.CheckString(1);
+    call.functionName = arguments.CheckString(2);
+    for (int position = 3; position <= arguments.Count(); ++position) {
+        call.arguments.push_back(arguments.CheckString(position));
+    }
+    GameState & gameState = StateOf(state);
+    gameState.Signal(&GameStateEventSink::OnSnippetFunctionCalled, gameState, call);
+    return 0;
+}
+
+int GetLocationName(lua_State * state)
+{
+    const std::string name = StateOf(state).GetCurrentLocationName();
+    lua_pushlstring(state, name.data(), name.size());
+    return 1;
+}
+
+} // namespace TarnelCore::ScriptFunctions

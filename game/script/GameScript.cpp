@@ -1,0 +1,220 @@
+#include "game/script/GameScript.h"
+
+#include "engine/graphics/timing/RendererClock.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/LuaError.h"
+#include "game/flow/GameState.h"
+#include "game/flow/LevelScript.h"
+#include "game/locations/LevelGameState.h"
+#include "game/locations/Location.h"
+#include "game/script/GameScriptHost.h"
+#include "game/script/ScriptFunctionRegistry.h"
+#include "game/script/ScriptGlobals.h"
+
+#include <lua5.1/lua.hpp>
+
+namespace TarnelCore {
+namespace {
+
+constexpr float c_VolumeUnchanged = -1.0f;
+
+void RegisterGlobal(lua_State * state, const char * name, ScriptFunction::CFunction function)
+{
+    zyn::LuaMachine::PushFunction(state, function);
+    lua_setfield(state, LUA_GLOBALSINDEX, name);
+}
+
+int EndScript(lua_State * /*state*/)
+{
+    throw zyn::LuaError(GameScript::c_ScriptBreak);
+}
+
+int Checkpoint(lua_State * state)
+{
+    GetGameScript(state).CountCheckpoint(state);
+    return 0;
+}
+
+int IsBeforeCheckpoint(lua_State * state)
+{
+    lua_pushboolean(state, GetGameScript(state).IsBeforeCheckpoint());
+    return 1;
+}
+
+void RegisterCheckpointFunctions(lua_State * state)
+{
+    RegisterGlobal(state, "Checkpoint", &Checkpoint);
+    RegisterGlobal(state, "IsBeforeCheckpoint", &IsBeforeCheckpoint);
+}
+
+void ThrowScriptError(const std::string & message)
+{
+    throw zyn::Exception(message);
+}
+
+} // namespace
+
+// The run of a level script: whatever way it ends, the level is released and the script's
+// sound volumes and time factor are undone, so that a failed script leaves neither the menus
+// overclocked nor its volumes behind.
+class GameScript::LevelRun {
+public:
+    LevelRun(GameScript & script, LevelScript & level, LevelGameState & state) : m_Script(script)
+    {
+        script.m_LevelScript = &level;
+        script.m_LevelState = &state;
+        script.m_CheckpointCount = 0;
+        script.m_ReplayTarget = state.scriptCheckpoint;
+    }
+    ~LevelRun()
+    {
+        m_Script.m_LevelScript = nullptr;
+        m_Script.m_LevelState = nullptr;
+        m_Script.RestoreSoundVolumes();
+        zyn::RendererClock::SetOverclocking(1.0f);
+    }
+    LevelRun(const LevelRun &) = delete;
+    LevelRun & operator=(const LevelRun &) = delete;
+
+private:
+    GameScript & m_Script;
+};
+
+GameScript::GameScript() : m_Functions(CreateScriptFunctions())
+{
+    m_SavedVolumes.fill(c_VolumeUnchanged);
+}
+
+GameScript::~GameScript() = default;
+
+void GameScript::RegisterFunctions(lua_State * state) const
+{
+    RegisterGlobal(state, "EndScript", &EndScript);
+    RegisterCheckpointFunctions(state);
+    for (const zyn::RefCounterPtr<ScriptFunction> & function : m_Functions) {
+        RegisterGlobal(state, function->GetName(), function->GetFunction());
+    }
+}
+
+void GameScript::RegisterReplayFunctions(lua_State * state) const
+{
+    RegisterCheckpointFunctions(state);
+    for (const zyn::RefCounterPtr<ScriptFunction> & function : m_Functions) {
+        RegisterGlobal(state, function->GetName(), function->GetReplayFunction());
+    }
+}
+
+void GameScript::CountCheckpoint(lua_State * state)
+{
+    ++m_CheckpointCount;
+    if (m_LevelState && m_CheckpointCount > m_ReplayTarget) {
+        m_LevelState->scriptCheckpoint = m_CheckpointCount;
+    }
+    if (m_CheckpointCount == m_ReplayTarget) {
+        RegisterFunctions(state);
+    }
+}
+
+void GameScript::SetLevelScript(LevelScript * level)
+{
+    m_LevelScript = level;
+}
+
+bool GameScript::IsBeforeCheckpoint() const
+{
+    return m_ReplayTarget == -1 || m_CheckpointCount < m_ReplayTarget;
+}
+
+void GameScript::SaveSoundVolume(zyn::e_SoundType type)
+{
+    float & saved = m_SavedVolumes[static_cast<std::size_t>(type)];
+    if (saved < 0.0f) {
+        saved = zyn::Sound::Instance().GetVolume(type);
+    }
+}
+
+void GameScript::RestoreSoundVolumes()
+{
+    for (int type = 0; type < zyn::c_SoundTypeCount; ++type) {
+        float & saved = m_SavedVolumes[static_cast<std::size_t>(type)];
+        if (saved >= 0.0f) {
+            zyn::Sound::Instance().SetVolume(static_cast<zyn::e_SoundType>(type), saved, zyn::e_VolumeTerm::User);
+            saved = c_VolumeUnchanged;
+        }
+    }
+}
+
+zyn::RefCounterPtr<zyn::LuaMachine> GameScript::CreateMachine(GameScriptHost & host, const std::string & text)
+{
+    zyn::RefCounterPtr<zyn::LuaMachine> machine;
+    std::string error;
+    if (!zyn::LuaMachine::Create(text, machine, &error)) {
+        ThrowScriptError(error);
+    }
+    SetScriptGlobals(*machine, &host, this);
+    return machine;
+}
+
+zyn::RefCounterPtr<zyn::LuaMachine> GameScript::RunLevelScript(GameScriptHost & host, LevelScript & level)
+{
+    const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateMachine(host, level.GetLuaScript());
+    LevelGameState & state = host.GetGameState().GetCurrentLocation().GetGameState().GetCurrentLevelGameState();
+    const LevelRun run(*this, level, state);
+    if (m_ReplayTarget == 0) {
+        RegisterFunctions(*machine);
+    } else {
+        RegisterReplayFunctions(*machine);
+    }
+    std::string error;
+    if (machine->Execute(0, &error)) {
+        m_CheckpointCount = -1;
+        RegisterFunctions(*machine);
+    } else if (error != c_ScriptBreak) {
+        ThrowScriptError(error);
+    }
+    state.scriptCheckpoint = m_CheckpointCount;
+    return machine;
+}
+
+void GameScript::RunInitScript(GameScriptHost & host)
+{
+    GameState & gameState = host.GetGameState();
+    LevelScript * init = gameState.FindLevelScript(gameState.GetCurrentLocationName(), c_InitLevel);
+    if (!init) {
+        return;
+    }
+    LevelGameState & state = gameState.GetCurrentLocation().GetGameState().GetLevelGameState(c_InitLevel);
+    if (state.scriptCheckpoint == -1) {
+        return;
+    }
+    std::string error;
+    bool done = false;
+    {
+        const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateMachine(host, init->GetLuaScript());
+        RegisterFunctions(*machine);
+        m_LevelScript = init;
+        m_ReplayTarget = 0;
+        m_CheckpointCount = 0;
+        done = machine->Execute(0, &error) || error == c_ScriptBreak;
+        m_LevelScript = nullptr;
+    }
+    if (!done) {
+        ThrowScriptError(error);
+    }
+    state.scriptCheckpoint = -1;
+}
+
+std::string GameScript::RunCheatScript(zyn::LuaMachine & machine)
+{
+    std::string error;
+    if (!machine.Execute(1, &error)) {
+        ThrowScriptError(error);
+    }
+    lua_State * state = machine;
+    const char * next = lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;
+    std::string name = next ? next : "";
+    lua_pop(state, 1);
+    return name;
+}
+
+} // namespace TarnelCore

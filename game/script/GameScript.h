@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/RefCounter.h"
+#include "engine/sound/Sound.h"
+#include "game/script/ScriptFunction.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+namespace TarnelCore {
+
+class GameScriptHost;
+class LevelGameState;
+class LevelScript;
+
+// The level scripts of the game runner: the registry of script functions, and the checkpoint
+// count by which a script that is started again replays with stand-in functions up to where
+// it was left and then goes on live. A level script runs whole inside one call; its waits run
+// game-screen loops from inside it, and the end of its location loop unwinds it by the Lua
+// error "scriptbreak".
+class GameScript {
+public:
+    using Functions = std::vector<zyn::RefCounterPtr<ScriptFunction>>;
+
+    static constexpr const char * c_ScriptBreak = "scriptbreak";
+    static constexpr const char * c_InitLevel = "~init";
+
+    GameScript();
+    ~GameScript();
+    GameScript(const GameScript &) = delete;
+    GameScript & operator=(const GameScript &) = delete;
+
+    const Functions & GetFunctions() const { return m_Functions; }
+    // "EndScript", "Checkpoint", "IsBeforeCheckpoint" and every live function, as globals.
+    void RegisterFunctions(lua_State * state) const;
+    // "Checkpoint", "IsBeforeCheckpoint" and every replay function; no "EndScript".
+    void RegisterReplayFunctions(lua_State * state) const;
+    // One more checkpoint; raises the level's stored checkpoint past the replay target, and
+    // turns the state live when the count reaches it.
+    void CountCheckpoint(lua_State * state);
+    bool IsBeforeCheckpoint() const;
+    std::int32_t GetCheckpointCount() const { return m_CheckpointCount; }
+    std::int32_t GetReplayTarget() const { return m_ReplayTarget; }
+
+    // The level whose script runs now (the init script's while it runs); null between runs.
+    LevelScript * GetLevelScript() const { return m_LevelScript.Get(); }
+    void SetLevelScript(LevelScript * level);
+
+    // Keeps the type's volume from before the script first changed it.
+    void SaveSoundVolume(zyn::e_SoundType type);
+    void RestoreSoundVolumes();
+
+    // A fresh Lua state with the script compiled and the host's globals set; throws
+    // zyn::Exception with Lua's message when it does not compile.
+    zyn::RefCounterPtr<zyn::LuaMachine> CreateMachine(GameScriptHost & host, const std::string & text);
+    // Runs the level's script for the current level of the current location, replaying up to
+    // its stored checkpoint, and stores the count reached. Returns the state, whose hooks live
+    // on. A failure other than "scriptbreak" throws zyn::Exception with the message. Sound
+    // volumes and the time factor are restored in either case.
+    zyn::RefCounterPtr<zyn::LuaMachine> RunLevelScript(GameScriptHost & host, LevelScript & level);
+    // The current location's "~init" script, live, unless it has run since its level state
+    // was reset; it counts as run also when it ended by "scriptbreak".
+    void RunInitScript(GameScriptHost & host);
+    // Runs a cheat script whose functions are registered; its one result, a string or a
+    // number, names the next level: "" when it names none. Any failure throws.
+    static std::string RunCheatScript(zyn::LuaMachine & machine);
+
+private:
+    class LevelRun;
+
+    Functions m_Functions;
+    std::int32_t m_ReplayTarget = 0;
+    std::int32_t m_CheckpointCount = 0;
+    std::array<float, zyn::c_SoundTypeCount> m_SavedVolumes;
+    zyn::RefCounterPtr<LevelScript> m_LevelScript;
+    zyn::RefCounterPtr<LevelGameState> m_LevelState;
+};
+
+} // namespace TarnelCore

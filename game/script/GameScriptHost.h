@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/runtime/RefCounter.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zyn {
+class RendererClock;
+class ScreenManager;
+} // namespace zyn
+
+namespace TarnelCore {
+
+class GameScreenLoopController;
+class GameState;
+class GameWaitedOp;
+class HOCollector;
+class HOTaskWaitedOp;
+class LocationScreen;
+
+// What a running level script reaches of the game runner and its game screen. The runner
+// implements it; the script layer sits below the game screen and the in-game interface, so
+// it sees them only through here. Scripts find it through their global "GameRunnerPtr".
+class GameScriptHost {
+public:
+    virtual GameState & GetGameState() const = 0;
+    virtual zyn::ScreenManager & GetScreenManager() const = 0;
+    // Null while the game screen shows no location.
+    virtual LocationScreen * GetLocationScreen() const = 0;
+    virtual GameScreenLoopController & GetLoopController() const = 0;
+    // The clock of the game screen, which runs with the frame time and the overclocking.
+    virtual zyn::RendererClock & GetGameClock() const = 0;
+
+    // The game screen's waited operations; "" names them all.
+    virtual void AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op) = 0;
+    virtual bool HasWaitedOp(const std::string & name) const = 0;
+    virtual void CancelWaitedOps(const std::string & name) = 0;
+
+    // Continues the game screen's loop until the screen ends it or, when the limit is above
+    // 0, that many seconds have passed.
+    virtual void RunGameScreenLoop(double timeLimit) = 0;
+    // Binds the collector's task to the game screen; out ends with the task.
+    virtual void StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out) = 0;
+    virtual void GameOver() = 0;
+
+    // Start a fade of the fade shield and return it as the operation "fade". A duration not
+    // above 0 takes the shield's default. Fading out starts from transparent towards the
+    // colour (ARGB); fading in keeps colour and text.
+    virtual GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) = 0;
+    virtual GameWaitedOp & StartFadeIn(float duration) = 0;
+
+protected:
+    ~GameScriptHost() = default;
+};
+
+} // namespace TarnelCore

@@ -1,0 +1,130 @@
+#include "game/script/ViewScriptFunctions.h"
+
+#include "engine/graphics/renderer/Renderer.h"
+#include "game/flow/LocationScreenWaitedOp.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/LocationScreen.h"
+#include "game/script/GameScriptHost.h"
+#include "game/script/ScriptArguments.h"
+#include "game/script/ScriptGlobals.h"
+#include "game/script/ScriptObjectLookup.h"
+
+#include <lua5.1/lua.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace TarnelCore::ScriptFunctions {
+namespace {
+
+constexpr int c_SpeedInstant = 4;
+constexpr std::uint32_t c_White = 0xFFFFFFFFu;
+constexpr std::uint32_t c_Black = 0xFF000000u;
+
+// The view's speed code of a speed word; Zoom and EnsureVisible spell the instant one apart.
+int SpeedCode(const std::string & word, const char * instantWord)
+{
+    if (word == "slow") {
+        return 0;
+    }
+    if (word == "fast") {
+        return 2;
+    }
+    return word == instantWord ? c_SpeedInstant : 1;
+}
+
+struct FadeArguments {
+    std::uint32_t colour = c_Black;
+    float duration = 0.0f;
+};
+
+// Two arguments are the colour word and the duration; one is the duration when it reads as a
+// number, else the colour word.
+FadeArguments ReadFadeOut(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    FadeArguments fade;
+    std::string word;
+    if (arguments.Count() >= 2) {
+        word = arguments.CheckString(1);
+        fade.duration = arguments.CheckFloat(2);
+    } else if (arguments.Count() == 1 && lua_isnumber(state, 1)) {
+        fade.duration = arguments.CheckFloat(1);
+    } else if (arguments.Count() == 1 && lua_isstring(state, 1)) {
+        word = arguments.CheckString(1);
+    }
+    fade.colour = word == "white" ? c_White : c_Black;
+    return fade;
+}
+
+int StartFadeOut(lua_State * state, bool showLoadingText)
+{
+    const FadeArguments fade = ReadFadeOut(state);
+    GameScriptHost & host = GetGameRunner(state);
+    host.AddWaitedOp(&host.StartFadeOut(fade.colour, showLoadingText, fade.duration));
+    return 0;
+}
+
+} // namespace
+
+int Zoom(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const float zoom = arguments.CheckFloat(1);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 2);
+    const int speed = SpeedCode(arguments.OptionalString(3, "normal"), "instance");
+    LocationScreen * screen = GetGameRunner(state).GetLocationScreen();
+    if (!object || !screen) {
+        return 0;
+    }
+    if (speed != c_SpeedInstant) {
+        GetGameRunner(state).AddWaitedOp(zyn::RefCounterPtr<GameWaitedOp>(new LocationZoomWaitedOp(*screen)));
+    }
+    screen->ZoomToObject(*object, zoom, speed, 0.0f);
+    return 0;
+}
+
+int EnsureVisible(lua_State * state)
+{
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 1);
+    const int speed = SpeedCode(ScriptArguments(state).OptionalString(2, "normal"), "instant");
+    LocationScreen * screen = GetGameRunner(state).GetLocationScreen();
+    if (!object || !screen) {
+        return 0;
+    }
+    if (speed != c_SpeedInstant) {
+        GetGameRunner(state).AddWaitedOp(zyn::RefCounterPtr<GameWaitedOp>(new LocationScrollWaitedOp(*screen)));
+    }
+    screen->EnsureObjectVisible(*object, speed, 0.0f);
+    return 0;
+}
+
+int FadeOut(lua_State * state)
+{
+    return StartFadeOut(state, false);
+}
+
+int FadeOutLoad(lua_State * state)
+{
+    return StartFadeOut(state, true);
+}
+
+int FadeIn(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const float duration = arguments.IsGiven(1) ? arguments.CheckFloat(1) : 0.0f;
+    GameScriptHost & host = GetGameRunner(state);
+    host.AddWaitedOp(&host.StartFadeIn(duration));
+    return 0;
+}
+
+int BlockPlayerInput(lua_State * state)
+{
+    const bool block = ScriptArguments(state).Flag(1, true);
+    if (LocationScreen * screen = GetGameRunner(state).GetLocationScreen()) {
+        screen->SetInputBlocked(block, "script");
+    }
+    return 0;
+}
+
+} // namespace TarnelCore::ScriptFunctions

@@ -1,0 +1,20 @@
+#pragma once
+
+struct lua_State;
+
+namespace TarnelCore::ScriptFunctions {
+
+// Zoom (zoom, object name, speed = "normal"): zooms the view to an object.
+int Zoom(lua_State * state);
+// EnsureVisible (object name, speed = "normal"): scrolls the view until the object shows.
+int EnsureVisible(lua_State * state);
+// FadeOut (colour, seconds) and FadeOutLoad (colour, seconds), which shows the loading text:
+// the screen fades to white or black, waited for as "fade".
+int FadeOut(lua_State * state);
+int FadeOutLoad(lua_State * state);
+// FadeIn (seconds): the screen fades back in.
+int FadeIn(lua_State * state);
+// BlockPlayerInput (block = true).
+int BlockPlayerInput(lua_State * state);
+
+} // namespace TarnelCore::ScriptFunctions

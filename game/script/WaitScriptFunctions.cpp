@@ -1,0 +1,91 @@
+#include "game/script/WaitScriptFunctions.h"
+
+#include "engine/graphics/renderer/Renderer.h"
+#include "game/flow/GameScreenLoopController.h"
+#include "game/locations/LocationScreen.h"
+#include "game/script/GameScript.h"
+#include "game/script/GameScriptHost.h"
+#include "game/script/ScriptArguments.h"
+#include "game/script/ScriptGlobals.h"
+#include "game/script/ScriptWait.h"
+#include "game/script/StateFlagWaitedOp.h"
+
+#include <string>
+
+namespace TarnelCore::ScriptFunctions {
+namespace {
+
+const char c_WaitBlock[] = "wait";
+
+// The location screen's "wait" input block for the time of a wait, lifted also when the wait
+// is broken, so that the player's input is never left blocked.
+class WaitInputBlock {
+public:
+    WaitInputBlock(LocationScreen * screen, bool block) : m_Screen(block ? screen : nullptr)
+    {
+        if (m_Screen) {
+            m_Screen->SetInputBlocked(true, c_WaitBlock);
+        }
+    }
+    ~WaitInputBlock()
+    {
+        if (m_Screen) {
+            m_Screen->SetInputBlocked(false, c_WaitBlock);
+        }
+    }
+    WaitInputBlock(const WaitInputBlock &) = delete;
+    WaitInputBlock & operator=(const WaitInputBlock &) = delete;
+
+private:
+    zyn::ScreenRefCounterPtr<LocationScreen> m_Screen;
+};
+
+} // namespace
+
+int WaitOp(lua_State * state)
+{
+    ScriptWait(state, std::string(), ScriptArguments(state).Flag(1, true));
+    return 0;
+}
+
+int WaitOneOp(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    ScriptWait(state, arguments.CheckString(1), arguments.Flag(2, true));
+    return 0;
+}
+
+int CancelWaitedOp(lua_State * state)
+{
+    GetGameRunner(state).CancelWaitedOps(ScriptArguments(state).CheckString(1));
+    return 0;
+}
+
+int WaitState(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const std::string name = arguments.CheckString(1);
+    GameScriptHost & host = GetGameRunner(state);
+    host.AddWaitedOp(zyn::RefCounterPtr<GameWaitedOp>(new StateFlagWaitedOp(host.GetGameState(), name)));
+    ScriptWait(state, name, arguments.Flag(2, true));
+    return 0;
+}
+
+int WaitTime(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const double seconds = arguments.CheckNumber(1);
+    const bool countsAsCheckpoint = arguments.Flag(2, true);
+    GameScriptHost & host = GetGameRunner(state);
+    {
+        const WaitInputBlock block(host.GetLocationScreen(), arguments.Flag(3, false));
+        ScriptWaitTime(host, seconds);
+    }
+    if (countsAsCheckpoint) {
+        GetGameScript(state).CountCheckpoint(state);
+    }
+    host.GetLoopController().EndLoop(0, std::string());
+    return 0;
+}
+
+} // namespace TarnelCore::ScriptFunctions

@@ -1,0 +1,470 @@
+#include "game/script/GameScript.h"
+
+#include "engine/graphics/timing/RendererClock.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/LuaMachine.h"
+#include "engine/sound/Sound.h"
+#include "game/flow/GameState.h"
+#include "game/flow/GameStateEventSink.h"
+#include "game/flow/LocationManager.h"
+#include "game/locations/LevelGameState.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationScreen.h"
+#include "game/ui/FadeAnimator.h"
+#include "game/ui/FadeShieldScreen.h"
+#include "game/trophies/TrophyList.h"
+#include "game/ui/GameUIScreen.h"
+
+#include "support/FixtureGame.h"
+#include "support/LogCapture.h"
+#include "support/ScriptLevels.h"
+#include "support/ScriptedPopups.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <lua5.1/lua.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+using zyn::test::FixtureGame;
+using zyn::test::ScriptLevel;
+
+constexpr float c_FrameTime = 1.0f / 60.0f;
+const char c_Level[] = "WordListLevel";
+
+// The fixture game with a "Settings" button on the interface and the levels given, playing
+// the level "WordListLevel" of "room1" on its location screen.
+class GameScriptTest : public ::testing::Test {
+protected:
+    void Start(const std::vector<ScriptLevel> & levels, const std::string & startLocation = "box1")
+    {
+        FixtureGame::Options options;
+        options.frameTime = c_FrameTime;
+        options.startLocation = startLocation;
+        options.interfaceObjects =
+            "<TButton><Settings><Source>gfx/arrow</Source><Position>left 560, top 10</Position></Settings></TButton>";
+        zyn::test::SetScriptLevels(options, levels);
+        game.reset();
+        game = std::make_unique<FixtureGame>(options);
+        zyn::test::PlayScriptLevel(*game, "room1", c_Level);
+        game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    }
+    void StartLevel(const std::string & script) { Start({{"room1", c_Level, script, ""}}); }
+
+    GameState & State() const { return game->State(); }
+    GameScript & Script() const { return game->runner->GetScript(); }
+    LevelGameState & LevelState(const std::string & location = "room1", const std::string & level = c_Level) const
+    {
+        return State().GetLocationManager().FindLocation(location)->GetGameState().GetLevelGameState(level);
+    }
+    int Loop() const { return game->runner->RunLocationLoop(); }
+    // The script of the level, anew from its start.
+    void SetLevelScript(const std::string & script) const
+    {
+        State().GetLevelManager().FindLevelScript("room1", c_Level)->SetLuaScript(script);
+        LevelState().scriptCheckpoint = 0;
+    }
+    // The message of the exception that the location loop ends with.
+    std::string LoopFailure() const
+    {
+        try {
+            Loop();
+        } catch (const zyn::Exception & e) {
+            return e.GetErrorMessage();
+        }
+        return "(no failure)";
+    }
+    // Ends the unscripted loop that follows the script's end, which a finished script shows
+    // by its stored checkpoint -1.
+    void EndAfterScript(int code = 17)
+    {
+        game->onFrame = [this, code](FixtureGame & g) {
+            if (LevelState().scriptCheckpoint == -1) {
+                g.gameScreen->EndLoop(code, std::string());
+            }
+        };
+    }
+    void ClickSettings() const { game->ClickButton(zyn::test::ButtonOf(game->gameScreen->GetGameUI(), "Settings")); }
+    // The fade shield fully covered, as after a fade out.
+    void CoverShield() const
+    {
+        FadeAnimator & fade = game->gameScreen->GetFadeShield().GetAnimator();
+        fade.StartFadeOut(FadeAnimator::c_Black, false, 0.01f);
+        fade.Update(1.0f);
+        fade.Update(0.0f);
+    }
+
+    std::unique_ptr<FixtureGame> game;
+};
+
+TEST_F(GameScriptTest, AScriptWaitsForItsFadeAndTimeAndCountsItsWaits)
+{
+    StartLevel("SetStateFlag(\"a\") FadeIn(0.5) WaitOneOp(\"fade\") WaitTime(1)");
+    CoverShield();
+    zyn::test::LogCapture log;
+    std::vector<int> checkpoints;
+    int framesToEnd = 0;
+    game->onFrame = [&](FixtureGame & g) {
+        const int checkpoint = LevelState().scriptCheckpoint;
+        if (checkpoints.empty() || checkpoints.back() != checkpoint) {
+            checkpoints.push_back(checkpoint);
+        }
+        if (checkpoint == -1) {
+            framesToEnd = framesToEnd == 0 ? g.GetFrameCount() : framesToEnd;
+            g.gameScreen->EndLoop(17, std::string());
+        }
+    };
+
+    EXPECT_EQ(Loop(), 17);
+
+    EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Info, "END GameState::SetStateFlag: a 1")));
+    EXPECT_THAT(checkpoints, ElementsAre(0, 1, -1));
+    EXPECT_NEAR(static_cast<float>(framesToEnd) * c_FrameTime, 1.5f, 0.1f);
+}
+
+TEST_F(GameScriptTest, ABrokenScriptStoresItsCountAndReplaysToItInNoFrames)
+{
+    StartLevel("SetStateFlag(\"a\") FadeIn(0.5) WaitOneOp(\"fade\") WaitTime(1) WaitTime(5)");
+    CoverShield();
+    game->onFrame = [this](FixtureGame &) {
+        if (Script().GetCheckpointCount() == 2) {
+            ClickSettings();
+        }
+    };
+    EXPECT_EQ(Loop(), 5);
+    EXPECT_EQ(LevelState().scriptCheckpoint, 2);
+
+    int firstFrameCount = -1;
+    int frames = 0;
+    game->onFrame = [&](FixtureGame & g) {
+        ++frames;
+        if (firstFrameCount < 0) {
+            firstFrameCount = Script().GetCheckpointCount();
+        }
+        if (LevelState().scriptCheckpoint == -1) {
+            g.gameScreen->EndLoop(17, std::string());
+        }
+    };
+    EXPECT_EQ(Loop(), 17);
+    EXPECT_EQ(firstFrameCount, 2);
+    // Only the third wait took frames: five seconds of them.
+    EXPECT_NEAR(static_cast<float>(frames) * c_FrameTime, 5.0f, 0.1f);
+}
+
+TEST_F(GameScriptTest, AnOmittedWaitFlagCountsAliveAndInReplayAndNilOrFalseDoNot)
+{
+    struct Case {
+        const char * wait;
+        int count;
+    };
+    for (const Case & c : {Case{"WaitOp()", 2}, Case{"WaitOp(nil)", 1}, Case{"WaitOp(false)", 1},
+                           Case{"WaitOneOp('x')", 2}, Case{"WaitOneOp('x', nil)", 1}}) {
+        SCOPED_TRACE(c.wait);
+        StartLevel(std::string(c.wait) + " Checkpoint() WaitTime(10)");
+        game->onFrame = [](FixtureGame & g) { g.gameScreen->EndLoop(14, std::string()); };
+        EXPECT_EQ(Loop(), 14);
+        EXPECT_EQ(LevelState().scriptCheckpoint, c.count);
+
+        // The replay reaches the same count before the last wait, which then runs live.
+        std::vector<int> counts;
+        game->onFrame = [&](FixtureGame & g) {
+            counts.push_back(Script().GetCheckpointCount());
+            g.gameScreen->EndLoop(14, std::string());
+        };
+        EXPECT_EQ(Loop(), 14);
+        EXPECT_THAT(counts, ElementsAre(c.count));
+    }
+}
+
+TEST_F(GameScriptTest, EndScriptEndsALiveScriptAndIsUnknownInReplay)
+{
+    StartLevel("Checkpoint() EndScript() SetStateFlag('after')");
+    int frames = 0;
+    game->onFrame = [&frames](FixtureGame & g) {
+        if (++frames == 3) {
+            g.gameScreen->EndLoop(17, std::string());
+        }
+    };
+    EXPECT_EQ(Loop(), 17);
+    EXPECT_EQ(frames, 3);
+    EXPECT_FALSE(State().GetStateFlag("after"));
+    EXPECT_EQ(LevelState().scriptCheckpoint, 1);
+
+    LevelState().scriptCheckpoint = -1;
+    EXPECT_EQ(LoopFailure(), "[string \"?\"]:1: attempt to call global 'EndScript' (a nil value)");
+}
+
+TEST_F(GameScriptTest, AScriptThatDoesNotCompileFailsWithTheCompilersMessage)
+{
+    const std::string script = "SetStateFlag('a')\nif x then";
+    std::string expected;
+    ASSERT_FALSE(zyn::LuaMachine::CheckSyntax(script, &expected));
+    StartLevel(std::string());
+    SetLevelScript(script);
+    EXPECT_EQ(LoopFailure(), expected);
+    EXPECT_FALSE(State().GetStateFlag("a"));
+}
+
+// A plain C function that checks one argument with the auxiliary library, as Lua's own
+// functions do: upvalue 1 is the position, upvalue 2 whether it is a number.
+int PlainCheck(lua_State * state)
+{
+    const int position = static_cast<int>(lua_tointeger(state, lua_upvalueindex(1)));
+    if (lua_toboolean(state, lua_upvalueindex(2))) {
+        luaL_checknumber(state, position);
+    } else {
+        luaL_checklstring(state, position, nullptr);
+    }
+    return 0;
+}
+
+// The error of the script when the function is a plain C function checking that argument.
+std::string PlainError(const std::string & script, const char * function, int position, bool number)
+{
+    zyn::RefCounterPtr<zyn::LuaMachine> machine;
+    EXPECT_TRUE(zyn::LuaMachine::Create(script, machine, nullptr));
+    lua_pushinteger(*machine, position);
+    lua_pushboolean(*machine, number);
+    lua_pushcclosure(*machine, &PlainCheck, 2);
+    lua_setglobal(*machine, function);
+    std::string error;
+    EXPECT_FALSE(machine->Execute(0, &error));
+    return error;
+}
+
+TEST_F(GameScriptTest, ArgumentErrorsAreLuasOwn)
+{
+    struct Case {
+        const char * script;
+        const char * function;
+        int position;
+        bool number;
+    };
+    const Case cases[] = {
+        {"WaitTime()", "WaitTime", 1, true},
+        {"\n\nWaitTime('soon')", "WaitTime", 1, true},
+        {"Zoom(2, {})", "Zoom", 2, false},
+        {"SetStateValue('v', true)", "SetStateValue", 2, false},
+        {"SetStateValue('v', {})", "SetStateValue", 2, false},
+        {"local t = {}\nCallSnippetFunction('s', 'f', 1, t)", "CallSnippetFunction", 4, false},
+        {"FadeIn('slowly')", "FadeIn", 1, true},
+        {"EnableLevel()", "EnableLevel", 1, false},
+    };
+    StartLevel(std::string());
+    for (const Case & c : cases) {
+        SetLevelScript(c.script);
+        EXPECT_EQ(LoopFailure(), PlainError(c.script, c.function, c.position, c.number)) << c.script;
+    }
+}
+
+TEST_F(GameScriptTest, ScriptErrorsOfTheFunctionsNameWhatIsWrong)
+{
+    struct Case {
+        const char * script;
+        const char * message;
+    };
+    const Case cases[] = {
+        {"EnableLevel('nothing')", "There is no level with name 'nothing'."},
+        {"EnableLevel('lost')", "There is no location for level 'lost'."},
+        {"SetStateFlag('a,b')", "The state flag 'a,b' holds a ',', which the saved game cannot store."},
+        {"SetStateValue('v', '1,2')", "The state value '1,2' holds a ',', which the saved game cannot store."},
+        {"AddCallbackSnippet('s,t')", "The callback snippet name 's,t' holds a ',', which the saved game cannot store."},
+    };
+    Start({{"room1", c_Level, "", ""}, {"nowhere", "lost", "", ""}});
+    for (const Case & c : cases) {
+        SetLevelScript(c.script);
+        EXPECT_EQ(LoopFailure(), c.message) << c.script;
+    }
+    EXPECT_FALSE(State().GetStateFlag("a,b"));
+    EXPECT_EQ(State().GetStateValue("v"), "");
+}
+
+TEST_F(GameScriptTest, FunctionsNeedTheRunnersGlobals)
+{
+    StartLevel(std::string());
+    for (const char * script : {"GetStateFlag('a')", "Checkpoint()"}) {
+        zyn::RefCounterPtr<zyn::LuaMachine> machine;
+        ASSERT_TRUE(zyn::LuaMachine::Create(script, machine, nullptr));
+        Script().RegisterFunctions(*machine);
+        std::string error;
+        EXPECT_FALSE(machine->Execute(0, &error));
+        EXPECT_EQ(error, std::string(script) == "Checkpoint()" ? "GameScriptPtr was not set." : "GameRunnerPtr was not set.");
+    }
+}
+
+TEST_F(GameScriptTest, GlobalsThatTheScriptOverwritesAreNotTaken)
+{
+    StartLevel(std::string());
+    for (const char * script : {"GameScriptPtr = GameRunnerPtr Checkpoint()", "GameRunnerPtr = GameScriptPtr GameOver()"}) {
+        SetLevelScript(script);
+        EXPECT_EQ(LoopFailure(), std::string(script).rfind("GameScriptPtr =", 0) == 0 ? "GameScriptPtr was not set."
+                                                                                     : "GameRunnerPtr was not set.");
+    }
+}
+
+TEST_F(GameScriptTest, AWaitThatBlocksInputLiftsTheBlockAlsoWhenItIsBroken)
+{
+    StartLevel("WaitTime(0.5, false, true) WaitTime(5, true, true)");
+    const LocationScreen & screen = *game->runner->GetLocationScreen();
+    std::vector<bool> blocked;
+    game->onFrame = [&](FixtureGame & g) {
+        blocked.push_back(screen.IsInputBlocked());
+        if (g.GetFrameCount() == 45) {
+            g.gameScreen->EndLoop(14, std::string());
+        }
+    };
+    EXPECT_EQ(Loop(), 14);
+    EXPECT_FALSE(screen.IsInputBlocked());
+    EXPECT_EQ(LevelState().scriptCheckpoint, 0);
+    EXPECT_EQ(std::count(blocked.begin(), blocked.end(), true), 45);
+}
+
+TEST_F(GameScriptTest, AWaitForAStateEndsWhenItIsSetAndABrokenOneLeavesNothingListed)
+{
+    StartLevel("WaitState('key') WaitState('key') WaitState('door')");
+    game->onFrame = [this](FixtureGame & g) {
+        if (g.GetFrameCount() == 5) {
+            State().SetStateValue("key", "found");
+        }
+        if (g.GetFrameCount() == 10) {
+            g.gameScreen->EndLoop(14, std::string());
+        }
+    };
+    EXPECT_EQ(Loop(), 14);
+    EXPECT_EQ(LevelState().scriptCheckpoint, 2);
+    EXPECT_EQ(game->gameScreen->GetWaitedOpCount(), 0u);
+    EXPECT_EQ(Script().GetLevelScript(), nullptr);
+}
+
+// Writes the snippet functions that scripts call.
+class SnippetCalls : public GameStateEventSink {
+public:
+    void OnSnippetFunctionCalled(GameState & /*state*/, const SnippetFunctionCall & call) override
+    {
+        std::string line = call.snippetName + "." + call.functionName;
+        for (const std::string & argument : call.arguments) {
+            line += " " + argument;
+        }
+        lines.push_back(line);
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(GameScriptTest, TheStateFunctionsReadAndWriteTheGameState)
+{
+    Start({{"room1", c_Level,
+            "EnableLevel('two', true)\n"
+            "Trophy('gold') Trophy('gold')\n"
+            "AddCallbackSnippet('snip')\n"
+            "CallSnippetFunction('snip', 'Go', 1, 'x')\n"
+            "SetStateValue('x', 'old') SetStateValue('x') SetStateValue('y', 5) SetStateFlag('f', false)\n"
+            "if GetStateValue('y') == '5' and GetStateValue('x') == '' and not GetStateFlag('f') and "
+            "GetLocationName() == 'room1' then SetStateFlag('ok') end",
+            ""},
+           {"room2", "two", "", ""}});
+    SnippetCalls calls;
+    State().AddSink(calls);
+    EndAfterScript();
+    EXPECT_EQ(Loop(), 17);
+    State().RemoveSink(calls);
+
+    EXPECT_TRUE(State().GetStateFlag("ok"));
+    EXPECT_EQ(State().GetNextLevelLocation(), "room2");
+    EXPECT_TRUE(State().IsNextLevelHighlightWay());
+    EXPECT_TRUE(State().IsSaveRequested());
+    EXPECT_EQ(State().GetLocationManager().FindLocation("room2")->GetGameState().GetCurrentLevel(), "two");
+    EXPECT_TRUE(State().GetTrophyList().IsCollected("gold"));
+    std::vector<std::string> snippets;
+    State().GetCallbackSnippetNames(snippets);
+    EXPECT_THAT(snippets, ElementsAre("snip"));
+    EXPECT_THAT(calls.lines, ElementsAre("snip.Go 1 x"));
+}
+
+TEST_F(GameScriptTest, GameOverBeforeAWaitEndsTheLevelForTheMainMenu)
+{
+    StartLevel("GameOver() WaitTime(1) SetStateFlag('after')");
+    int frames = 0;
+    game->onFrame = [&frames](FixtureGame &) { ++frames; };
+    EXPECT_EQ(Loop(), 10);
+    EXPECT_EQ(frames, 0);
+    EXPECT_FALSE(State().GetStateFlag("after"));
+}
+
+TEST_F(GameScriptTest, TheInitScriptRunsOnceEvenWhenItEndsByABreak)
+{
+    Start({{"room1", GameScript::c_InitLevel, "SetStateValue('init', GetStateValue('init') .. 'x') EndScript()", ""},
+           {"room1", c_Level, "WaitTime(1)", ""}});
+    for (int pass = 0; pass < 2; ++pass) {
+        game->onFrame = [](FixtureGame & g) { g.gameScreen->EndLoop(14, std::string()); };
+        EXPECT_EQ(Loop(), 14);
+    }
+    EXPECT_EQ(State().GetStateValue("init"), "x");
+    EXPECT_EQ(LevelState("room1", GameScript::c_InitLevel).scriptCheckpoint, -1);
+}
+
+TEST_F(GameScriptTest, AFailingScriptGetsTheVolumesAndTheTimeFactorBack)
+{
+    StartLevel("WaitTime(0.1) error('boom', 0)");
+    zyn::Sound & sound = zyn::Sound::Instance();
+    const float music = sound.GetVolumeTerm(zyn::e_SoundType::Music, zyn::e_VolumeTerm::User);
+    game->onFrame = [this, &sound](FixtureGame &) {
+        Script().SaveSoundVolume(zyn::e_SoundType::Music);
+        sound.SetVolume(zyn::e_SoundType::Music, 0.2f, zyn::e_VolumeTerm::User);
+        zyn::RendererClock::SetOverclocking(3.0f);
+    };
+    EXPECT_EQ(LoopFailure(), "boom");
+    EXPECT_EQ(zyn::RendererClock::GetOverclocking(), 1.0f);
+    EXPECT_EQ(sound.GetVolumeTerm(zyn::e_SoundType::Music, zyn::e_VolumeTerm::User), music);
+    EXPECT_EQ(Script().GetLevelScript(), nullptr);
+}
+
+TEST_F(GameScriptTest, TheLevelSkipFollowsTheCheatScriptsToItsTargetAndEndsACycle)
+{
+    Start({{"room1", "one", "", "SetStateFlag('one') return 'two'"},
+           {"room2", "two", "", "return 'three'"},
+           {"room1", "three", "", "return 'one'"}},
+          "room1");
+    game->runner->SkipToLevel("THREE");
+    EXPECT_EQ(State().GetCurrentLocationName(), "room1");
+    EXPECT_EQ(State().GetCurrentLocation().GetGameState().GetCurrentLevel(), "three");
+    EXPECT_TRUE(State().GetStateFlag("one"));
+    EXPECT_EQ(LevelState("room1", "one").scriptCheckpoint, -1);
+    EXPECT_EQ(LevelState("room2", "two").scriptCheckpoint, -1);
+
+    game->runner->SkipToLevel("four");
+    EXPECT_EQ(State().GetCurrentLocation().GetGameState().GetCurrentLevel(), "one");
+    EXPECT_FALSE(State().GetStateFlag("one"));
+}
+
+TEST_F(GameScriptTest, AFreshStateKnowsEveryFunctionAndTheStandardLibraries)
+{
+    StartLevel(std::string());
+    std::string names = "'EndScript', 'Checkpoint', 'IsBeforeCheckpoint'";
+    for (const zyn::RefCounterPtr<ScriptFunction> & function : Script().GetFunctions()) {
+        names += std::string(", '") + function->GetName() + "'";
+    }
+    const std::string check = "for _, name in ipairs({" + names +
+                              "}) do if type(_G[name]) ~= 'function' then error(name, 0) end end\n"
+                              "for _, lib in ipairs({'string', 'table', 'math', 'io', 'os', 'coroutine', 'debug', "
+                              "'package'}) do if type(_G[lib]) ~= 'table' then error(lib, 0) end end\n"
+                              "SetStateFlag('checked')";
+    SetLevelScript(check);
+    EndAfterScript();
+    EXPECT_EQ(Loop(), 17);
+    EXPECT_TRUE(State().GetStateFlag("checked"));
+    ASSERT_EQ(Script().GetFunctions().size(), 70u);
+    EXPECT_STREQ(Script().GetFunctions()[53]->GetName(), "BlockPlayerInput");
+    EXPECT_STREQ(Script().GetFunctions()[69]->GetName(), "Trace");
+}
+
+} // namespace
+} // namespace TarnelCore

@@ -1,0 +1,33 @@
+#include "support/ScriptLevels.h"
+
+#include "game/flow/GameState.h"
+#include "game/locations/Location.h"
+
+#include "support/LocationXml.h"
+
+namespace zyn::test {
+
+void SetScriptLevels(FixtureGame::Options & options, const std::vector<ScriptLevel> & levels)
+{
+    options.levels.clear();
+    options.levelTexts.clear();
+    int index = 0;
+    for (const ScriptLevel & level : levels) {
+        const std::string element = "Location" + std::to_string(++index);
+        XmlElementText data("Level");
+        data.Key("LevelName", level.name).Key("LuaScript", level.luaScript);
+        if (!level.cheatLuaScript.empty()) {
+            data.Key("CheatLuaScript", level.cheatLuaScript);
+        }
+        options.levels += XmlElementText(element).Key("LocationName", level.location).Add(data).Text();
+        options.levelTexts += XmlElementText(element).Add(XmlElementText("Level")).Text();
+    }
+}
+
+void PlayScriptLevel(FixtureGame & game, const std::string & location, const std::string & level)
+{
+    game.State().SetCurrentLocation(location);
+    game.State().GetCurrentLocation().GetGameState().SetCurrentLevel(level);
+}
+
+} // namespace zyn::test

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "support/FixtureGame.h"
+
+#include <string>
+#include <vector>
+
+namespace zyn::test {
+
+// A level of the level catalogue with its scripts and no task.
+struct ScriptLevel {
+    std::string location;
+    std::string name;
+    std::string luaScript;
+    std::string cheatLuaScript;
+};
+
+// The fixture game's level documents holding the levels, one location element each.
+void SetScriptLevels(FixtureGame::Options & options, const std::vector<ScriptLevel> & levels);
+// Makes the location current with the level as its current level.
+void PlayScriptLevel(FixtureGame & game, const std::string & location, const std::string & level);
+
+} // namespace zyn::test
