@@ -368,7 +368,8 @@ TEST_F(GameScriptTest, TheStateFunctionsReadAndWriteTheGameState)
             "CallSnippetFunction('snip', 'Go', 1, 'x')\n"
             "SetStateValue('x', 'old') SetStateValue('x') SetStateValue('y', 5) SetStateFlag('f', false)\n"
             "if GetStateValue('y') == '5' and GetStateValue('x') == '' and not GetStateFlag('f') and "
-            "GetLocationName() == 'room1' then SetStateFlag('ok') end",
+            "GetLocationName() == 'room1' then SetStateFlag('ok') end\n"
+            "--[[snippet snip\nfunction Go() end\n]]",
             ""},
            {"room2", "two", "", ""}});
     SnippetCalls calls;
