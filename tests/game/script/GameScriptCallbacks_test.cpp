@@ -1,0 +1,265 @@
+#include "game/script/GameScriptCallbacks.h"
+
+#include "engine/graphics/timing/RendererClock.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/LuaMachine.h"
+#include "engine/sound/Sound.h"
+#include "game/flow/GameState.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelScript.h"
+#include "game/flow/LocationManager.h"
+#include "game/locations/FindLocObjectForScript.h"
+#include "game/locations/LevelGameState.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationEventRecords.h"
+#include "game/locations/LocationScreen.h"
+#include "game/script/GameScriptCallbacksList.h"
+#include "game/services/GameExtraSettingsObserver.h"
+#include "game/ui/GameUIScreen.h"
+#include "game/ui/Remark.h"
+#include "game/ui/RemarkUI.h"
+
+#include "support/FixtureGame.h"
+#include "support/LogCapture.h"
+#include "support/ScriptLevels.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <lua5.1/lua.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Pair;
+using zyn::test::FixtureGame;
+using zyn::test::LayerXml;
+using zyn::test::PositionText;
+using zyn::test::ScriptLevel;
+
+constexpr float c_FrameTime = 1.0f / 60.0f;
+const char c_Level[] = "WordListLevel";
+// A point of room1 where the backgrounds "top" and "mid" and the passage "door" lie one over
+// the other, and one where only the passage lies.
+const zyn::PointT<int> c_Pile(420, 150);
+const zyn::PointT<int> c_DoorOnly(420, 240);
+
+// The fixture game playing "WordListLevel" of room1, whose folder also holds the pile at
+// c_Pile: the passage "door" to room2 under the backgrounds "mid" and "top". Room2 plays in
+// the sound environment "rain".
+class GameScriptCallbacksTest : public ::testing::Test {
+protected:
+    void Start(const std::vector<ScriptLevel> & levels)
+    {
+        FixtureGame::Options options;
+        options.frameTime = c_FrameTime;
+        options.rooms[0].objects = {
+            LayerXml("LocationPassage", "door")
+                .Key("ExtractId", "20")
+                .Key("Position", PositionText(400, 440, 130, 260))
+                .Add(LayerXml("Image", "open").Key("Source", "gfx/white").Key("Position", PositionText(400, 440, 130, 260)))
+                .Add(LayerXml("Image", "closed").Key("Source", "gfx/white").Key("Position", PositionText(400, 440, 130, 260))),
+            LayerXml("Background", "mid").Key("Position", PositionText(400, 440, 130, 170)),
+            LayerXml("Background", "top").Key("Position", PositionText(400, 440, 130, 170)),
+        };
+        options.rooms[0].settings = "<Object20><GotoLocation>room2</GotoLocation><InitiallyOpen>true</InitiallyOpen>"
+                                    "</Object20>";
+        options.rooms[1].settings = "<CADIEnvironment><Start>rain</Start></CADIEnvironment>";
+        zyn::test::SetScriptLevels(options, levels);
+        game = std::make_unique<FixtureGame>(options);
+        zyn::test::PlayScriptLevel(*game, "room1", c_Level);
+        game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    }
+    void StartLevel(const std::string & script) { Start({{"room1", c_Level, script, ""}}); }
+
+    GameState & State() const { return game->State(); }
+    Location & Room(const std::string & name) const { return *State().GetLocationManager().FindLocation(name); }
+    LevelGameState & LevelState() const { return Room("room1").GetGameState().GetLevelGameState(c_Level); }
+    // Runs one location loop, doing the action in the given frame and ending the loop with 17
+    // some frames later.
+    int LoopWith(int frame, const std::function<void()> & action, int frames = 30)
+    {
+        const int start = game->GetFrameCount();
+        game->onFrame = [=](FixtureGame & g) {
+            const int count = g.GetFrameCount() - start;
+            if (count == frame) {
+                action();
+            }
+            if (count >= frame + frames) {
+                g.gameScreen->EndLoop(17, std::string());
+            }
+        };
+        return game->runner->RunLocationLoop();
+    }
+    std::string Value(const std::string & name) const { return State().GetStateValue(name); }
+
+    std::unique_ptr<FixtureGame> game;
+};
+
+// Appends the hook's arguments to the state value "log", each call ending with ";".
+const char c_Logger[] = "function Log(...) local line = '' "
+                        "for i = 1, select('#', ...) do line = line .. tostring(select(i, ...)) .. ' ' end "
+                        "SetStateValue('log', GetStateValue('log') .. line .. ';') end\n";
+
+TEST_F(GameScriptCallbacksTest, AClickHandledByTheSecondObjectSkipsThePassage)
+{
+    StartLevel(std::string(c_Logger) +
+               "function OnObjectClicked(name, index) Log('click', name, index) return index == 1 end\n"
+               "function OnPassageWantEnter(name) Log('enter', name) return true end");
+    EXPECT_EQ(LoopWith(5, [this] { game->ClickAt(c_Pile); }), 17);
+    EXPECT_EQ(Value("log"), "click top 0 ;click mid 1 ;");
+    EXPECT_EQ(State().GetCurrentLocationName(), "room1");
+}
+
+TEST_F(GameScriptCallbacksTest, AHookThatReturnsNothingKeepsThePlayerInTheLocation)
+{
+    StartLevel(std::string(c_Logger) + "function OnPassageWantEnter(name) Log('enter', name) end");
+    EXPECT_EQ(LoopWith(5, [this] { game->ClickAt(c_DoorOnly); }), 17);
+    EXPECT_EQ(Value("log"), "enter door ;");
+    EXPECT_EQ(State().GetCurrentLocationName(), "room1");
+}
+
+// The level script's hooks, called on events signalled as the location and the screens
+// signal them, while the script itself waits.
+class HookEventsTest : public GameScriptCallbacksTest {
+protected:
+    // Runs the check in the first frame of the level script's wait.
+    void WhileWaiting(const std::string & hooks, const std::function<void()> & check)
+    {
+        StartLevel(std::string(c_Logger) + hooks + "\nWaitTime(1)");
+        LoopWith(1, check, 1);
+    }
+    void Click(const std::vector<std::string> & names, ObjectClickInfo & info) const
+    {
+        LocObjectList objects;
+        for (const std::string & name : names) {
+            objects.push_back(Object(name));
+        }
+        info.objects = &objects;
+        Room("room1").Signal(&LocationEventSink::OnObjectClicked, Room("room1"), &info);
+    }
+    zyn::RefCounterPtr<LocObject> Object(const std::string & name) const
+    {
+        zyn::RefCounterPtr<LocObject> object;
+        FindLocObjectForScript(object, Room("room1"), name);
+        return object;
+    }
+    e_CombineResult Combine(const std::vector<std::string> & targets, e_CombineResult before = CombineWrong) const
+    {
+        ObjectCombineInfo info;
+        info.draggedName = "mid";
+        for (const std::string & name : targets) {
+            info.hitObjects.push_back(Object(name));
+        }
+        info.result = before;
+        Room("room1").Signal(&LocationEventSink::OnObjectCombine, Room("room1"), &info);
+        return info.result;
+    }
+    std::string Environment(const std::string & before = "own") const
+    {
+        std::string name = before;
+        game->runner->GetLocationScreen()->GetScreenEvents().Signal(
+            &LocationScreenEventSink::OnLocationWantEnvironment, *game->runner->GetLocationScreen(), name);
+        return name;
+    }
+    std::string Dragged(const std::string & answer) const
+    {
+        zyn::RefCounterPtr<LocObject> dragged = Object("mid");
+        lastAnswer = answer;
+        Room("room1").Signal(&LocationEventSink::OnDragStarting, Room("room1"), &dragged);
+        return dragged->GetName();
+    }
+
+    mutable std::string lastAnswer;
+};
+
+TEST_F(HookEventsTest, CombineAnswersGiveTheResultAndShowTheirRemarkWithoutWaiting)
+{
+    WhileWaiting("function OnObjectCombine(dragged, target) Log(dragged, target) "
+                 "if target == 'top' then return 'failedkeep,r1,r2' end "
+                 "if target == 'a' then return 'accepted' end return 'nonsense' end",
+                 [this] {
+                     const std::size_t ops = game->gameScreen->GetWaitedOpCount();
+                     EXPECT_EQ(Combine({"door", "top"}), CombineFailedAndKept);
+                     EXPECT_TRUE(game->gameScreen->GetGameUI().GetRemark()->GetUI().IsShowing());
+                     EXPECT_EQ(game->gameScreen->GetWaitedOpCount(), ops);
+                     // The walk stops at the accepted target.
+                     EXPECT_EQ(Combine({"door", "a", "top"}), CombineAccepted);
+                     // A drop on nothing takes the answer whatever came before.
+                     EXPECT_EQ(Combine({}, CombineAccepted), CombineWrong);
+                 });
+    EXPECT_EQ(Value("log"), "mid door ;mid top ;mid door ;mid a ;mid  ;");
+}
+
+TEST_F(HookEventsTest, ADropOnNothingIsWrongWithoutAHookAndOtherEventsStayAsTheyWere)
+{
+    WhileWaiting("", [this] {
+        EXPECT_EQ(Combine({}, CombineAccepted), CombineWrong);
+        EXPECT_EQ(Combine({"top"}, CombineFailed), CombineFailed);
+        EXPECT_EQ(Environment(), "own");
+        EXPECT_EQ(Dragged(""), "mid");
+        ObjectClickInfo info;
+        Click({"top"}, info);
+        EXPECT_FALSE(info.handled);
+    });
+}
+
+TEST_F(HookEventsTest, ADragTakesOnlyAnotherBackgroundThatTheHookNames)
+{
+    WhileWaiting("function OnDragStarting(name) return GetStateValue('answer') end", [this] {
+        for (const auto & c : {std::make_pair("top", "top"), std::make_pair("door", "mid"), std::make_pair("none", "mid"),
+                               std::make_pair("", "mid"), std::make_pair("mid", "mid")}) {
+            State().SetStateValue("answer", c.first);
+            EXPECT_EQ(Dragged(c.first), c.second) << c.first;
+        }
+    });
+}
+
+TEST_F(HookEventsTest, TheEnvironmentOfAnotherLocationOrANamedOne)
+{
+    WhileWaiting("function OnLocationWantEnvironment() return GetStateValue('answer') end", [this] {
+        for (const auto & c : {std::make_pair("location/room2", "rain"), std::make_pair("location/room1", "own"),
+                               std::make_pair("location/nowhere", "own"), std::make_pair("", "own"),
+                               std::make_pair("wind", "wind")}) {
+            State().SetStateValue("answer", c.first);
+            EXPECT_EQ(Environment(), c.second) << c.first;
+        }
+    });
+}
+
+TEST_F(HookEventsTest, AFailingHookIsLoggedAndLeavesTheEventAsItWas)
+{
+    zyn::test::LogCapture log;
+    WhileWaiting("function OnObjectClicked() error('no click') end\n"
+                 "function OnPassageWantEnter() error('no entry') end\n"
+                 "function OnLocationWantEnvironment() error('no sound') end\n"
+                 "function OnObjectCombine() error('no drop') end\n"
+                 "OnDragStarting = 5",
+                 [this] {
+                     ObjectClickInfo info;
+                     Click({"top", "mid"}, info);
+                     EXPECT_FALSE(info.handled);
+                     PassageEnterRequest request;
+                     request.passage = Object("door").Get();
+                     Room("room1").Signal(&LocationEventSink::OnPassageWantEnter, Room("room1"), &request);
+                     EXPECT_TRUE(request.allowed);
+                     EXPECT_EQ(Environment(), "own");
+                     EXPECT_EQ(Combine({"top"}), CombineWrong);
+                     EXPECT_EQ(Dragged("top"), "mid");
+                 });
+    const auto errors = log.Records();
+    EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnObjectClicked' failed: [string \"?\"]:1: no click"))));
+    EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnPassageWantEnter' failed"))));
+    EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnDragStarting' failed: attempt to call a number value"))));
+}
+
+} // namespace
+} // namespace TarnelCore
