@@ -22,12 +22,15 @@
 
 #include "support/FixtureGame.h"
 #include "support/LogCapture.h"
+#include "support/OutsideTools.h"
 #include "support/ScriptLevels.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +77,7 @@ protected:
                                     "</Object20>";
         options.rooms[1].settings = "<CADIEnvironment><Start>rain</Start></CADIEnvironment>";
         zyn::test::SetScriptLevels(options, levels);
+        game.reset();
         game = std::make_unique<FixtureGame>(options);
         zyn::test::PlayScriptLevel(*game, "room1", c_Level);
         game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
@@ -259,6 +263,147 @@ TEST_F(HookEventsTest, AFailingHookIsLoggedAndLeavesTheEventAsItWas)
     EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnObjectClicked' failed: [string \"?\"]:1: no click"))));
     EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnPassageWantEnter' failed"))));
     EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnDragStarting' failed: attempt to call a number value"))));
+}
+
+} // namespace
+} // namespace TarnelCore
+
+namespace TarnelCore {
+namespace {
+
+TEST_F(HookEventsTest, EveryHookLeavesTheLuaStackAsItFoundIt)
+{
+    for (const char * body : {"return {}", "return 1, 2, 3", "error('x')", "error({})", "return"}) {
+        SCOPED_TRACE(body);
+        WhileWaiting("", [this, body] {
+            std::string hooks;
+            for (const char * hook : {"OnObjectClicked", "OnPassageWantEnter", "OnDragStarting", "OnObjectCombine",
+                                      "OnLocationWantEnvironment", "OnStateFlagChanged", "f"}) {
+                hooks += std::string("function ") + hook + "() " + body + " end\n";
+            }
+            const zyn::RefCounterPtr<zyn::LuaMachine> machine = game->runner->GetScript().CreateMachine(*game->runner, hooks);
+            game->runner->GetScript().RegisterFunctions(*machine);
+            ASSERT_TRUE(machine->Execute(0, nullptr));
+            const zyn::RefCounterPtr<GameScriptCallbacks> probe(new GameScriptCallbacks(*game->runner, *machine, "probe"));
+            const std::vector<std::function<void()>> events = {
+                [this] { ObjectClickInfo info; Click({"top", "mid"}, info); },
+                [this] { PassageEnterRequest request; request.passage = Object("door").Get();
+                         Room("room1").Signal(&LocationEventSink::OnPassageWantEnter, Room("room1"), &request); },
+                [this] { Dragged(""); },
+                [this] { Combine({"top", "door"}); Combine({}); },
+                [this] { Environment(); },
+                [this] { State().SetStateFlag("z", true); },
+                [this] { SnippetFunctionCall call{"probe", "f", {"1", "2"}};
+                         State().Signal(&GameStateEventSink::OnSnippetFunctionCalled, State(), call); },
+            };
+            for (std::size_t k = 0; k < events.size(); ++k) {
+                events[k]();
+                EXPECT_EQ(lua_gettop(*machine), 0) << "event " << k;
+            }
+        });
+    }
+}
+
+} // namespace
+} // namespace TarnelCore
+
+namespace TarnelCore {
+namespace {
+
+// A level text written with CR LF line ends, holding its snippets in long comments. Each
+// snippet counts its calls in a global, so that a count shows whether its state is fresh.
+const char c_SnippetLevel[] =
+    "AddCallbackSnippet('watch')\r\nSetStateFlag('x')\r\nAddCallbackSnippet('once')\r\n"
+    "SetStateFlag('p')\r\nSetStateFlag('q')\r\n"
+    "--[[snippet watch\r\ncalls = 0\r\nfunction OnStateFlagChanged(name)\r\n"
+    "  calls = calls + 1\r\n  Trace('flag ' .. name .. ' ' .. calls)\r\nend\r\n]]\r\n"
+    "--[[snippet once\r\nfunction OnStateFlagChanged(name) RemoveCallbackSnippet('once') "
+    "Trace('once ' .. name) end\r\n]]\r\n"
+    "--[[snippet broken\r\nfunction ( end\r\n]]\r\n";
+
+std::vector<std::string> SnippetNames(const GameState & state)
+{
+    std::vector<std::string> names;
+    state.GetCallbackSnippetNames(names);
+    return names;
+}
+
+class SnippetsTest : public GameScriptCallbacksTest {
+protected:
+    // Standard output of one location loop, doing the action in its fifth frame.
+    std::string Printed(const std::function<void()> & action = [] {})
+    {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(LoopWith(5, action, 5), 17);
+        return ::testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(SnippetsTest, ASnippetHearsFlagsInEveryLoopAndAfterALoadInAnotherLocation)
+{
+    StartLevel(c_SnippetLevel);
+    // The snippets hear the flags in the order they were added; "once" only the first.
+    EXPECT_EQ(Printed(), "flag x 1\nflag p 2\nonce p\nflag q 3\n");
+    EXPECT_THAT(SnippetNames(State()), ElementsAre("watch"));
+
+    State().SaveGameState();
+    State().RestartGame(true);
+    EXPECT_THAT(SnippetNames(State()), ElementsAre());
+    State().LoadGameState();
+    State().SetCurrentLocation("room2");
+    game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    EXPECT_EQ(Printed([this] { State().SetStateFlag("y", true); }), "flag y 1\n");
+}
+
+TEST_F(SnippetsTest, ASnippetThatCannotLoadIsSkippedAtTheLoopsStartAndRefusedWhenAdded)
+{
+    StartLevel("SetStateFlag('x')\n--[[snippet watch\nfunction OnStateFlagChanged(n) Trace('flag ' .. n) end\n]]\n"
+               "--[[snippet broken\nfunction ( end\n]]");
+    State().AddCallbackSnippet("ghost", "room1", c_Level);
+    State().AddCallbackSnippet("broken", "room1", c_Level);
+    State().AddCallbackSnippet("watch", "room1", c_Level);
+    zyn::test::LogCapture log;
+    EXPECT_EQ(Printed(), "flag x\n");
+    EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Error,
+                                             "Callback snippet 'ghost' skipped: No snippet with name: 'ghost'.")));
+    EXPECT_THAT(SnippetNames(State()), ElementsAre("broken", "ghost", "watch"));
+
+    StartLevel("AddCallbackSnippet('nope')");
+    try {
+        game->runner->RunLocationLoop();
+        ADD_FAILURE() << "the script went on";
+    } catch (const zyn::Exception & e) {
+        EXPECT_THAT(e.GetErrorMessage(), HasSubstr("No snippet with name: 'nope'."));
+    }
+    EXPECT_THAT(SnippetNames(State()), ElementsAre());
+}
+
+TEST_F(SnippetsTest, CallSnippetFunctionPassesTextsAndNeverOverrunsTheStack)
+{
+    StartLevel("function f(a, b) Trace(type(a) .. ' ' .. type(b) .. ' ' .. a .. b) end\n"
+               "function g(...) Trace('count ' .. select('#', ...)) end\n"
+               "local many = {} for i = 1, 40 do many[i] = i end\n"
+               "CallSnippetFunction('', 'f', 1, 'a')\n"
+               "CallSnippetFunction('', 'g', unpack(many))\n"
+               "for i = 41, 4000 do many[i] = i end\n"
+               "CallSnippetFunction('', 'g', unpack(many))\n"
+               "CallSnippetFunction('other', 'f', 1, 'a')\n");
+    zyn::test::LogCapture log;
+    EXPECT_EQ(Printed(), "string string 1a\ncount 40\n");
+    EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Error,
+                                             "Script function 'g' skipped: no room for its arguments on the Lua stack.")));
+}
+
+TEST_F(SnippetsTest, LuacAcceptsEverySnippetThatTheLevelTextsHold)
+{
+    zyn::test::TempFolder folder;
+    for (const char * name : {"watch", "once"}) {
+        std::string body;
+        ASSERT_TRUE(zyn::ExtractLuaSnippet(name, c_SnippetLevel, body)) << name;
+        const std::string path = folder / (std::string(name) + ".lua");
+        std::ofstream(path, std::ios::binary) << body;
+        EXPECT_EQ(zyn::test::RunCommand("luac5.1 -p " + zyn::test::QuoteForShell(path)), 0) << body;
+    }
 }
 
 } // namespace
