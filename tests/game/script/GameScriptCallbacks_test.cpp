@@ -19,6 +19,10 @@
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/Remark.h"
 #include "game/ui/RemarkUI.h"
+#include "game/ui/TutorialPopup.h"
+#include "engine/screens/ScreenEventSink.h"
+#include "engine/sound/CadiSoundEngine.h"
+#include "engine/sound/GameSound.h"
 
 #include "support/FixtureGame.h"
 #include "support/LogCapture.h"
@@ -32,6 +36,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -404,6 +409,187 @@ TEST_F(SnippetsTest, LuacAcceptsEverySnippetThatTheLevelTextsHold)
         std::ofstream(path, std::ios::binary) << body;
         EXPECT_EQ(zyn::test::RunCommand("luac5.1 -p " + zyn::test::QuoteForShell(path)), 0) << body;
     }
+}
+
+} // namespace
+} // namespace TarnelCore
+
+namespace TarnelCore {
+namespace {
+
+// The functions for remarks, tutorials, sound and the rest, from level scripts.
+class StoryFunctionsTest : public GameScriptCallbacksTest {
+protected:
+    // Calls the level script's function name from the test, as a snippet call would.
+    void CallScript(const std::string & name) const
+    {
+        const SnippetFunctionCall call{"", name, {}};
+        State().Signal(&GameStateEventSink::OnSnippetFunctionCalled, State(), call);
+    }
+    void SetTutorials(bool enabled) const { GameExtraSettingsObserver::Instance().SetTutorialEnabled(enabled); }
+    void TearDown() override
+    {
+        SetTutorials(false);
+        zyn::RendererClock::SetOverclocking(1.0f);
+    }
+};
+
+// Remembers the tutorial popups that open.
+class TutorialWatch : public zyn::ScreenEventSink {
+public:
+    void OnScreenShow(zyn::Screen & screen) override
+    {
+        if (auto * popup = dynamic_cast<TutorialPopup *>(&screen)) {
+            popups.push_back(popup);
+        }
+    }
+    std::vector<zyn::ScreenRefCounterPtr<TutorialPopup>> popups;
+};
+
+TEST_F(StoryFunctionsTest, TheMusicVolumeComesBackAndOverclockedWaitsTakeAQuarterOfTheFrames)
+{
+    StartLevel("SetSoundVolume('music', 0.2) WaitTime(0.1) SetSoundVolume('music', 0.5) "
+               "SetStateValue('volume', GetSoundVolume('music')) Overclock(4) SetStateFlag('fast') WaitTime(4)");
+    zyn::Sound & sound = zyn::Sound::Instance();
+    const float before = sound.GetVolumeTerm(zyn::e_SoundType::Music, zyn::e_VolumeTerm::User);
+    float during = -1.0f;
+    int fastFrames = 0;
+    game->onFrame = [&](FixtureGame & g) {
+        if (LevelState().scriptCheckpoint == -1) {
+            g.gameScreen->EndLoop(17, std::string());
+        } else if (State().GetStateFlag("fast")) {
+            during = sound.GetVolumeTerm(zyn::e_SoundType::Music, zyn::e_VolumeTerm::User);
+            ++fastFrames;
+        }
+    };
+    EXPECT_EQ(game->runner->RunLocationLoop(), 17);
+    EXPECT_FLOAT_EQ(during, 0.5f);
+    EXPECT_FLOAT_EQ(sound.GetVolumeTerm(zyn::e_SoundType::Music, zyn::e_VolumeTerm::User), before);
+    EXPECT_NEAR(fastFrames * c_FrameTime, 1.0f, 0.05f);
+    EXPECT_EQ(zyn::RendererClock::GetOverclocking(), 1.0f);
+    EXPECT_FLOAT_EQ(std::stof(Value("volume")), sound.GetVolume(zyn::e_SoundType::Music) * 0.5f / before);
+}
+
+TEST_F(StoryFunctionsTest, ACueStartsAndATildeStopsIt)
+{
+    StartLevel("CadiEvent('') CadiEvent('ingame') SetStateFlag('on') WaitTime(0.5) CadiEvent('~ingame') WaitTime(0.5)");
+    if (!game->context->HasSound()) {
+        GTEST_SKIP() << "no sound engine";
+    }
+    std::vector<std::size_t> running;
+    game->onFrame = [&](FixtureGame & g) {
+        std::vector<zyn::RefCounterPtr<zyn::CadiSound>> cues;
+        g.context->GetSound().CadiEngine().GetRunningSounds(zyn::CadiSoundPredicateForEvent("ingame"), false, cues);
+        if (running.empty() || running.back() != cues.size()) {
+            running.push_back(cues.size());
+        }
+        if (LevelState().scriptCheckpoint == -1) {
+            g.gameScreen->EndLoop(17, std::string());
+        }
+    };
+    EXPECT_EQ(game->runner->RunLocationLoop(), 17);
+    EXPECT_THAT(running, ElementsAre(1u, 0u));
+}
+
+TEST_F(StoryFunctionsTest, ATutorialPointsSouthEastAtItsPointUntilCloseTutorial)
+{
+    SetTutorials(true);
+    StartLevel("function Close() CloseTutorial() end\n"
+               "Tutorial('t1', 'se', '100,200', '5,6', false) WaitOneOp('tutorial') SetStateFlag('closed')");
+    TutorialWatch watch;
+    game->manager->GetScreenEvents().AddSink(watch);
+    EXPECT_EQ(LoopWith(5, [this] { CallScript("Close"); }), 17);
+    game->manager->GetScreenEvents().RemoveSink(watch);
+    ASSERT_EQ(watch.popups.size(), 1u);
+    TutorialPopup & popup = *watch.popups[0].Get();
+    EXPECT_EQ(popup.GetDirection(), zyn::PointT<int>(1, 1));
+    EXPECT_EQ(popup.Placement().GetCenter(), zyn::PointT<float>(1.0f, 1.0f));
+    EXPECT_EQ(popup.Placement().GetPositionTerm(zyn::e_ValueTerm::Term0), zyn::PointT<float>(100.0f, 200.0f));
+    EXPECT_EQ(popup.Placement().GetTranslationTerm(zyn::e_ValueTerm::Term0), zyn::PointT<float>(5.0f, 6.0f));
+    EXPECT_TRUE(State().GetStateFlag("closed"));
+    EXPECT_EQ(game->gameScreen->GetWaitedOpCount(), 0u);
+}
+
+TEST_F(StoryFunctionsTest, NoTutorialWhileTutorialsAreOff)
+{
+    StartLevel("Tutorial('t1', 'N', '1,1') Tutorial('t1', 'N', '1,1', '', false) SetStateFlag('done')");
+    SetTutorials(false);
+    TutorialWatch watch;
+    game->manager->GetScreenEvents().AddSink(watch);
+    int frames = 0;
+    game->onFrame = [&frames](FixtureGame & g) {
+        ++frames;
+        g.gameScreen->EndLoop(17, std::string());
+    };
+    EXPECT_EQ(game->runner->RunLocationLoop(), 17);
+    game->manager->GetScreenEvents().RemoveSink(watch);
+    EXPECT_TRUE(State().GetStateFlag("done"));
+    EXPECT_TRUE(watch.popups.empty());
+    EXPECT_EQ(frames, 1);
+}
+
+TEST_F(StoryFunctionsTest, AScriptWaitsForItsRemarkUntilCloseRemark)
+{
+    StartLevel("function Hush() CloseRemark() end\nRemark('hello', true) WaitOneOp('remark') SetStateFlag('heard')");
+    bool showing = false;
+    EXPECT_EQ(LoopWith(5,
+                       [this, &showing] {
+                           showing = game->gameScreen->GetGameUI().GetRemark()->GetUI().IsShowing();
+                           CallScript("Hush");
+                       }),
+              17);
+    EXPECT_TRUE(showing);
+    EXPECT_TRUE(State().GetStateFlag("heard"));
+}
+
+TEST_F(StoryFunctionsTest, ActionRemarksSettingsTimeMusicEventsAndTrace)
+{
+    StartLevel("AddActionRemark('a', 'r1') AddActionRemark('a', 'r1') AddActionRemark('a', 'r2', 'mid') "
+               "RemoveActionRemark('a', 'r2', 'mid') AddActionRemark('a', 'r3', '', 'room2') "
+               "RemoveActionRemark('a', 'r9') AddActionRemark('nothing', 'r1')\n"
+               "SetStateValue('platform', GetPlatformName()) SetStateFlag('expert', GetExpertMode()) "
+               "SetStateValue('time', GetGameTime()) CadiMusic('tune') LogEvent('ev', 1, 'b') LogEvent('plain') "
+               "Trace('hi')");
+    State().AddGameTime(3.0f);
+    zyn::test::LogCapture log;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(LoopWith(1, [] {}, 1), 17);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "hi\n");
+
+    zyn::RefCounterPtr<LocObject> inRoom1;
+    zyn::RefCounterPtr<LocObject> inRoom2;
+    ASSERT_TRUE(FindLocObjectForScript(inRoom1, Room("room1"), "a"));
+    ASSERT_TRUE(FindLocObjectForScript(inRoom2, Room("room2"), "a"));
+    EXPECT_THAT(inRoom1->GetActionRemarks(),
+                ElementsAre(Pair("", ElementsAre("r1")), Pair("mid", ElementsAre())));
+    EXPECT_THAT(inRoom2->GetActionRemarks(), ElementsAre(Pair("", ElementsAre("r3"))));
+    EXPECT_EQ(Value("platform"), "PC");
+    EXPECT_FALSE(State().GetStateFlag("expert"));
+    EXPECT_EQ(Value("time"), "3");
+    EXPECT_EQ(State().GetMusic(), "tune");
+    EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Info, "LogEvent: 'ev' with parameters: 1,b")));
+    EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Info, "LogEvent: 'plain'")));
+}
+
+TEST_F(StoryFunctionsTest, AFactorThatIsNotAboveZeroIsRefusedAndNoneIsNormalSpeed)
+{
+    StartLevel("Overclock(2) Overclock(0) Overclock(-1) Overclock(0/0) SetStateValue('phase', 'two') WaitTime(1) "
+               "Overclock() SetStateValue('phase', 'one') WaitTime(1)");
+    zyn::test::LogCapture log;
+    std::map<std::string, int> frames;
+    game->onFrame = [&](FixtureGame & g) {
+        if (LevelState().scriptCheckpoint == -1) {
+            g.gameScreen->EndLoop(17, std::string());
+        } else {
+            ++frames[Value("phase")];
+        }
+    };
+    EXPECT_EQ(game->runner->RunLocationLoop(), 17);
+    // A second of game time: 30 frames at the factor 2, which the refused factors kept, then 60.
+    EXPECT_NEAR(frames["two"], 30, 1);
+    EXPECT_NEAR(frames["one"], 60, 1);
+    EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Warning, HasSubstr("Overclock factor 0"))));
+    EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Warning, HasSubstr("Overclock factor -1"))));
 }
 
 } // namespace
