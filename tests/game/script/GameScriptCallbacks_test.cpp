@@ -81,11 +81,8 @@ protected:
         options.rooms[0].settings = "<Object20><GotoLocation>room2</GotoLocation><InitiallyOpen>true</InitiallyOpen>"
                                     "</Object20>";
         options.rooms[1].settings = "<CADIEnvironment><Start>rain</Start></CADIEnvironment>";
-        zyn::test::SetScriptLevels(options, levels);
         game.reset();
-        game = std::make_unique<FixtureGame>(options);
-        zyn::test::PlayScriptLevel(*game, "room1", c_Level);
-        game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+        game = zyn::test::StartScriptGame(options, levels, "room1", c_Level);
     }
     void StartLevel(const std::string & script) { Start({{"room1", c_Level, script, ""}}); }
 
