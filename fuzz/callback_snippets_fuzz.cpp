@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
         for (const std::string & name : names) {
             state.RemoveCallbackSnippet(name);
         }
-        zyn::fuzz::Check(list.GetCallbacks().empty());
+        CheckStacks(list);
     }
     return 0;
 }
