@@ -19,7 +19,9 @@
 
 namespace zyn::fuzz {
 
-inline bool IsBoundedLua(const std::string & text, bool withFunctions = false)
+// alsoRefused: more words that a target cannot bound.
+inline bool IsBoundedLua(const std::string & text, bool withFunctions = false,
+                         const std::set<std::string> & alsoRefused = {})
 {
     static const std::set<std::string> c_Refused = {
         "while", "repeat", "for", "rep", "debug", "load", "loadstring", "loadfile", "require", "dofile", "module",
@@ -43,7 +45,7 @@ inline bool IsBoundedLua(const std::string & text, bool withFunctions = false)
             ++end;
         }
         const std::string word = text.substr(at, end - at);
-        if (word == loopWord || c_Refused.count(word) != 0) {
+        if (word == loopWord || c_Refused.count(word) != 0 || alsoRefused.count(word) != 0) {
             return false;
         }
         at = end;

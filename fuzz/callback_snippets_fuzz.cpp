@@ -2,7 +2,9 @@
 // is cut out, loaded into the callbacks of a location loop on the tests' stub host, called on
 // game-state events and by snippet calls, and removed again. Snippets that do not load are
 // fine; crashes, leaks, a cut that is not part of the text and a Lua stack left higher than
-// before are not.
+// before are not. Hooks that fire their own events again (a flag hook that sets flags, a
+// function that calls snippet functions) branch into every snippet at every level and
+// could take for ever: such texts are skipped.
 #include "ScriptFuzz.h"
 
 #include "engine/runtime/LuaMachine.h"
@@ -55,7 +57,7 @@ void CheckStacks(const TarnelCore::GameScriptCallbacksList & list)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char *>(data), size);
-    if (size > 4096 || !zyn::fuzz::IsBoundedLua(text, true)) {
+    if (size > 4096 || !zyn::fuzz::IsBoundedLua(text, true, {"SetStateFlag", "CallSnippetFunction"})) {
         return 0;
     }
     zyn::test::ScriptHostStub & host = zyn::fuzz::StubHost(30);

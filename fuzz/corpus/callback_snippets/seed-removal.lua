@@ -1,10 +1,9 @@
-SetStateFlag('a')
 --[[snippet one
-function OnStateFlagChanged(n) RemoveCallbackSnippet('one') SetStateFlag('x', not GetStateFlag('x')) end
+function OnStateFlagChanged(n) RemoveCallbackSnippet('one') SetStateValue('v', n) Trace(n) end
 ]]
 --[[snippet two
 function OnGameTimeChanged() end
-CallSnippetFunction('one', 'OnStateFlagChanged', 1, 2)
+function OnStateFlagChanged(a, b) RemoveCallbackSnippet('two') RemoveCallbackSnippet('one') end
 ]]
 --[[snippet broken
 function ( end
