@@ -37,7 +37,7 @@ namespace zyn::test {
 // objects long. The in-game interface has its search panels, the remark bubble, the tutorial
 // template, the loading text and the buttons "Restart", "ChooseLevel" and "SkipLevel" in its
 // top-right corner; the level-solved popup shows over the shade "GameAwardShade", and
-// "xml/sfx.xml" holds the cue "ingame". The picture "gfx/white" (200 x 140, white) is there for
+// "xml/sfx.xml" holds the cues "ingame" and "click_arrow". The picture "gfx/white" (200 x 140, white) is there for
 // more interface objects.
 //
 // Every loop of the game runs frame by frame: each frame first calls the test's frame hook,
@@ -57,6 +57,8 @@ public:
         // More inside "project/GameParameters", before the fixture's own keys, so that it may
         // give them other values.
         std::string gameParameters;
+        // More inside "project", beside "Popups" and "GameParameters".
+        std::string projectSettings;
         // More T-objects of the interface, inside its "TObjects".
         std::string interfaceObjects;
         // The bodies of "xml/levels.xml" and "xml/text_levels.xml"; no levels by default
@@ -71,6 +73,8 @@ public:
         int backgrounds = 0;
         // More of "room1" and "room2".
         Room rooms[2];
+        // The tutorials setting; off, no tutorial waits for a click that no test makes.
+        bool tutorials = false;
         // The game loop is stopped, and the test fails, after this many frames.
         int maxFrames = 20000;
     };

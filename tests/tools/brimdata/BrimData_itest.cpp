@@ -345,7 +345,7 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
         {"game screen",
          [&] { return RefCounterPtr<Screen>(new TarnelCore::GameScreen(*manager, State(), ProgressInfo::NoProgress())); }},
         {"game interface",
-         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameUIScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameUIScreen(State(), *manager, ProgressInfo::NoProgress())); }},
     };
     for (const auto & screen : screens) {
         SCOPED_TRACE(screen.name);
