@@ -490,9 +490,9 @@ TEST_F(StoryFunctionsTest, ACueStartsAndATildeStopsIt)
 
 TEST_F(StoryFunctionsTest, ATutorialPointsSouthEastAtItsPointUntilCloseTutorial)
 {
-    SetTutorials(true);
     StartLevel("function Close() CloseTutorial() end\n"
                "Tutorial('t1', 'se', '100,200', '5,6', false) WaitOneOp('tutorial') SetStateFlag('closed')");
+    SetTutorials(true);
     TutorialWatch watch;
     game->manager->GetScreenEvents().AddSink(watch);
     EXPECT_EQ(LoopWith(5, [this] { CallScript("Close"); }), 17);
