@@ -150,6 +150,10 @@ void GameScreen::CancelWaitedOps(const std::string & name)
                                             });
     std::move(kept, m_WaitedOps.end(), std::back_inserter(cancelled));
     m_WaitedOps.erase(kept, m_WaitedOps.end());
+    // A script waiting for what went looks again, as it does when an operation is done.
+    if (!cancelled.empty()) {
+        EndLoop(0, std::string());
+    }
 }
 
 void GameScreen::CheckWaitedOps()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/EventSource.h"
 #include "engine/runtime/RefCounter.h"
 
 #include <cstdint>
@@ -14,10 +15,14 @@ namespace TarnelCore {
 
 class GameScreenLoopController;
 class GameState;
+class GameUIEventSink;
 class GameWaitedOp;
 class HOCollector;
 class HOTaskWaitedOp;
 class LocationScreen;
+class Remark;
+class TutorialPopup;
+class UIBinding;
 
 // What a running level script reaches of the game runner and its game screen. The runner
 // implements it; the script layer sits below the game screen and the in-game interface, so
@@ -49,6 +54,15 @@ public:
     // colour (ARGB); fading in keeps colour and text.
     virtual GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) = 0;
     virtual GameWaitedOp & StartFadeIn(float duration) = 0;
+
+    // The in-game interface: the clicks on its controls, its remark channel (null when it
+    // has none), the template of its tutorial popups (null when there is none) and the
+    // screen position that a name stands for (an interface binding or object, or a location
+    // object).
+    virtual const zyn::EventSourceT<GameUIEventSink> & GetGameUIEvents() const = 0;
+    virtual Remark * GetRemark() const = 0;
+    virtual const TutorialPopup * GetTutorialTemplate() const = 0;
+    virtual bool FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out) const = 0;
 
 protected:
     ~GameScriptHost() = default;

@@ -1,6 +1,9 @@
 #include "game/script/ScriptFunctionRegistry.h"
 
 #include "game/script/FlowScriptFunctions.h"
+#include "game/script/InfoScriptFunctions.h"
+#include "game/script/SoundScriptFunctions.h"
+#include "game/script/StoryScriptFunctions.h"
 #include "game/script/ViewScriptFunctions.h"
 #include "game/script/WaitScriptFunctions.h"
 
@@ -101,22 +104,22 @@ GameScript::Functions CreateScriptFunctions()
         Pending("OpenDisclosure"),
         Pending("CloseDisclosure"),
         Row("BlockPlayerInput", &BlockPlayerInput),
-        Pending("Remark"),
-        Pending("CloseRemark"),
-        Pending<ScriptFunctionObject>("AddActionRemark"),
-        Pending<ScriptFunctionObject>("RemoveActionRemark"),
-        Pending("Tutorial"),
-        Pending("CloseTutorial"),
-        Pending("GetGameTime"),
-        Pending("CadiEvent"),
-        Pending("CadiMusic"),
-        Pending("GetSoundVolume"),
-        Pending("SetSoundVolume"),
-        Pending("GetPlatformName"),
-        Pending("GetExpertMode"),
-        Pending("LogEvent"),
-        Pending("Overclock"),
-        Pending("Trace"),
+        Row("Remark", &Remark),
+        Row("CloseRemark", &CloseRemark),
+        Row<ScriptFunctionObject>("AddActionRemark", &AddActionRemark),
+        Row<ScriptFunctionObject>("RemoveActionRemark", &RemoveActionRemark),
+        Row("Tutorial", &Tutorial),
+        Row("CloseTutorial", &CloseTutorial),
+        Row("GetGameTime", &GetGameTime, &GetGameTime),
+        Row("CadiEvent", &CadiEvent, &ReplayCadiEvent),
+        Row("CadiMusic", &CadiMusic),
+        Row("GetSoundVolume", &GetSoundVolume, &GetSoundVolume),
+        Row("SetSoundVolume", &SetSoundVolume),
+        Row("GetPlatformName", &GetPlatformName),
+        Row("GetExpertMode", &GetExpertMode),
+        Row("LogEvent", &LogEvent),
+        Row("Overclock", &Overclock),
+        Row("Trace", &Trace),
     };
 }
 

@@ -31,7 +31,7 @@ std::string Entry(const std::string & name, const std::string & children = std::
     return "<Location><Name>" + name + "</Name><Source>pic_" + name + "</Source>" + children + "</Location>";
 }
 
-void WriteRoom(LocationDataFolder & data, const std::string & name, int backgrounds)
+void WriteRoom(LocationDataFolder & data, const std::string & name, int backgrounds, const FixtureGame::Room & more)
 {
     XmlElementText level = LayerXml("Folder", "level");
     for (int k = 0; k < backgrounds; ++k) {
@@ -46,8 +46,12 @@ void WriteRoom(LocationDataFolder & data, const std::string & name, int backgrou
                       .Key("ExtractId", std::to_string(k + 1))
                       .Key("Position", PositionText(centre.x - half, centre.x + half, centre.y - half, centre.y + half)));
     }
+    for (const XmlElementText & object : more.objects) {
+        level.Add(object);
+    }
     data.WriteDescription(name, LayerXml("Folder", name).Add(level));
-    data.WriteSettings(name, "<Dimensions>800, 600</Dimensions><OriginalDimensions>800, 600</OriginalDimensions>");
+    data.WriteSettings(name, "<Dimensions>800, 600</Dimensions><OriginalDimensions>800, 600</OriginalDimensions>" +
+                                 more.settings);
 }
 
 std::string LoopButtons()
@@ -141,8 +145,8 @@ void FixtureGame::WriteData(const Options & options)
                             "<Locations><StartLocation>" + options.startLocation + "</StartLocation>" +
                                 Entry("box1", Entry(c_Rooms[0]) + Entry(c_Rooms[1])) + "</Locations>");
     WriteLevelDocuments(game.data, options.levels, options.levelTexts);
-    WriteRoom(game.data, c_Rooms[0], options.backgrounds);
-    WriteRoom(game.data, c_Rooms[1], 0);
+    WriteRoom(game.data, c_Rooms[0], options.backgrounds, options.rooms[0]);
+    WriteRoom(game.data, c_Rooms[1], 0, options.rooms[1]);
     const std::string screens =
         GameUIScreenXml(true, LoopButtons() + options.interfaceObjects, RemarkUIXml() + InGameUIDescriptionsXml()) +
         "<Game><Cache/></Game>";

@@ -11,12 +11,14 @@
 #include "support/ExclusiveDisplay.h"
 #include "support/GLSetup.h"
 #include "support/GameStateFixture.h"
+#include "support/LocationXml.h"
 #include "support/ManualGraphicsTime.h"
 #include "support/ScreenSetup.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zyn {
 class TButton;
@@ -43,6 +45,12 @@ namespace zyn::test {
 // fixed frame time (the graphics time stands still), draws, calculates and presents.
 class FixtureGame {
 public:
+    // More of a room: objects after its search objects in its folder "level", and keys of its
+    // settings.
+    struct Room {
+        std::vector<XmlElementText> objects;
+        std::string settings;
+    };
     struct Options {
         // A GL window of the X server; otherwise a fake window and a recording renderer.
         bool realWindow = false;
@@ -63,6 +71,8 @@ public:
         // Backgrounds "x0", "x1", ... of 10 x 10 in "room1" besides its search objects, in
         // rows of 40 from (0, 0), 20 units apart: a location as full as a real one.
         int backgrounds = 0;
+        // More of "room1" and "room2".
+        Room rooms[2];
         // The tutorials setting; off, no tutorial waits for a click that no test makes.
         bool tutorials = false;
         // The game loop is stopped, and the test fails, after this many frames.

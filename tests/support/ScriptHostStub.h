@@ -5,6 +5,7 @@
 #include "game/flow/GameWaitedOp.h"
 #include "game/script/GameScript.h"
 #include "game/script/GameScriptHost.h"
+#include "game/ui/GameUIEventSink.h"
 
 #include "support/GameStateFixture.h"
 #include "support/ScreenSetup.h"
@@ -45,6 +46,11 @@ public:
     void GameOver() override;
     TarnelCore::GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) override;
     TarnelCore::GameWaitedOp & StartFadeIn(float duration) override;
+    // No interface: nothing clicks, no remarks, no tutorials, no bindings.
+    const EventSourceT<TarnelCore::GameUIEventSink> & GetGameUIEvents() const override { return m_UIEvents; }
+    TarnelCore::Remark * GetRemark() const override { return nullptr; }
+    const TarnelCore::TutorialPopup * GetTutorialTemplate() const override { return nullptr; }
+    bool FindUIBinding(const std::string &, RefCounterPtr<TarnelCore::UIBinding> &) const override { return false; }
 
 private:
     class DoneOp : public TarnelCore::GameWaitedOp {
@@ -66,6 +72,7 @@ private:
     RefCounterPtr<TarnelCore::LevelScript> m_Level;
     RefCounterPtr<DoneOp> m_Fade;
     std::vector<RefCounterPtr<TarnelCore::GameWaitedOp>> m_Ops;
+    EventSourceT<TarnelCore::GameUIEventSink> m_UIEvents;
     int m_MaxFrames;
     int m_Frames = 0;
     int m_LoopResult = 0;

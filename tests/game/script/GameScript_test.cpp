@@ -52,11 +52,8 @@ protected:
         options.startLocation = startLocation;
         options.interfaceObjects =
             "<TButton><Settings><Source>gfx/arrow</Source><Position>left 560, top 10</Position></Settings></TButton>";
-        zyn::test::SetScriptLevels(options, levels);
         game.reset();
-        game = std::make_unique<FixtureGame>(options);
-        zyn::test::PlayScriptLevel(*game, "room1", c_Level);
-        game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+        game = zyn::test::StartScriptGame(options, levels, "room1", c_Level);
     }
     void StartLevel(const std::string & script) { Start({{"room1", c_Level, script, ""}}); }
 
@@ -393,7 +390,8 @@ TEST_F(GameScriptTest, TheStateFunctionsReadAndWriteTheGameState)
             "CallSnippetFunction('snip', 'Go', 1, 'x')\n"
             "SetStateValue('x', 'old') SetStateValue('x') SetStateValue('y', 5) SetStateFlag('f', false)\n"
             "if GetStateValue('y') == '5' and GetStateValue('x') == '' and not GetStateFlag('f') and "
-            "GetLocationName() == 'room1' then SetStateFlag('ok') end",
+            "GetLocationName() == 'room1' then SetStateFlag('ok') end\n"
+            "--[[snippet snip\nfunction Go() end\n]]",
             ""},
            {"room2", "two", "", ""}});
     SnippetCalls calls;
