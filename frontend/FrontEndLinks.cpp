@@ -1,0 +1,28 @@
+#include "frontend/FrontEndLinks.h"
+
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/screens/TModalScreen.h"
+
+namespace Brim {
+
+zyn::ScreenRefCounterPtr<zyn::TModalScreen> CreateChooseLevelScreen(TarnelCore::TutorialPopup *, zyn::ScreenManager &,
+                                                                    TarnelCore::GameState *, zyn::ProgressInfo)
+{
+    return zyn::ScreenRefCounterPtr<zyn::TModalScreen>();
+}
+
+void UpdateChooseLevelScreen(zyn::TModalScreen &, zyn::ProgressInfo)
+{
+}
+
+void RunTrophyRoom(zyn::ScreenManager &, TarnelCore::GameState &)
+{
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, "The trophy room is not part of this build.");
+}
+
+void ExecuteGameCheat(TarnelCore::GameState &, const std::string & word, zyn::ScreenManager &)
+{
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, "Debug cheats are not part of this build: " + word);
+}
+
+} // namespace Brim
