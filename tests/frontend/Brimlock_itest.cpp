@@ -1,0 +1,222 @@
+// The real game program on the demonstration data, driven by the engine's scripted-run
+// variables: headless as the run command starts it, and played by its input script in a
+// window of the test run's X server, with an empty data folder of its own.
+#include "support/ExclusiveDisplay.h"
+#include "support/OutsideTools.h"
+#include "support/ScopedDataLocation.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace zyn {
+namespace {
+
+// The tests live in build/<flavour>/tests, the game in build/<flavour>/frontend and its data
+// in build/<flavour>/brimdata.
+std::filesystem::path BuildFolder()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+std::string ProgramPath()
+{
+    return (BuildFolder() / "frontend/brimlock").string();
+}
+
+// The generator's window rectangles of the buttons and objects, by "Screen/Name", for a
+// window of 800 x 600.
+std::map<std::string, std::string> ReadPositions()
+{
+    const std::string listing = test::StandardOutput(
+        "python3 -c 'import json, sys\n"
+        "for screen, names in json.load(open(sys.argv[1]))[\"screens\"].items():\n"
+        "    for name, r in names.items(): print(screen + \"/\" + name, r[0] + r[2] // 2, r[1] + r[3] // 2)' " +
+        test::QuoteForShell((BuildFolder() / "brimdata/positions.json").string()));
+    std::map<std::string, std::string> centres;
+    std::istringstream lines(listing);
+    std::string name;
+    std::string point;
+    while (lines >> name && std::getline(lines, point)) {
+        centres[name] = point.substr(1);
+    }
+    return centres;
+}
+
+// One folder for a run of the game: its data, its lock, its frames and its script. Every run
+// is bounded by its frame limit or its script, and killed if it still runs after a minute.
+class GameRun {
+public:
+    GameRun()
+    {
+        std::filesystem::create_directory(m_Folder / "frames");
+    }
+
+    const test::TempFolder & Folder() const { return m_Folder; }
+
+    // Runs the game with the variables given after the folder's own; answers its exit code.
+    int Run(const std::string & variables, const std::string & script = std::string())
+    {
+        std::string command = "cd " + test::QuoteForShell(m_Folder.Path()) + " && env XDG_DATA_HOME=" +
+                              test::QuoteForShell(m_Folder / "data") + " XDG_RUNTIME_DIR=" +
+                              test::QuoteForShell(m_Folder.Path()) + " VELMO_FRAMES_DIR=frames VELMO_FRAME_TIME=0.0166667 " +
+                              "VELMO_SEED=1 ";
+        if (!script.empty()) {
+            test::WriteFileBytes(m_Folder / "script.txt", script);
+            command += "VELMO_INPUT_SCRIPT=script.txt ";
+        }
+        return test::RunCommand(command + variables + " timeout -k 5 60 " + test::QuoteForShell(ProgramPath()) +
+                                " >output.txt 2>&1");
+    }
+
+    std::string Log() const
+    {
+        return test::ReadWholeFile(m_Folder / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log");
+    }
+    std::string Frame(const std::string & name) const { return m_Folder / ("frames/" + name + ".png"); }
+
+private:
+    test::TempFolder m_Folder;
+};
+
+std::string Identify(const std::string & format, const std::string & picture)
+{
+    return test::StandardOutput("identify -format " + test::QuoteForShell(format) + " " + test::QuoteForShell(picture));
+}
+
+// Without a display the run command's variables run 600 frames offscreen and leave every 60th.
+TEST(BrimlockTest, AHeadlessRunWritesTenFramesOfTheGame)
+{
+    GameRun run;
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=600 VELMO_FRAME_EVERY=60"), 0)
+        << test::ReadWholeFile(run.Folder() / "output.txt");
+    for (int frame = 60; frame <= 600; frame += 60) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame-%06d", frame);
+        const std::string colours = Identify("%k", run.Frame(name));
+        EXPECT_GT(std::atoi(colours.c_str()), 1) << name << " is of a single colour";
+    }
+    EXPECT_FALSE(std::filesystem::exists(run.Frame("frame-000660")));
+    EXPECT_NE(run.Log().find("Scripted run over at frame 600: closing the window."), std::string::npos);
+}
+
+// The player's way through the game, as far as the game's screens go, in a real window.
+class BrimlockPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY")) {
+            GTEST_SKIP() << "needs an X server";
+        }
+        // The window must keep the focus: an inactive game waits for messages.
+        display = std::make_unique<test::ExclusiveDisplay>();
+        positions = ReadPositions();
+        // The window's size is the desktop's choice: a first frame tells it.
+        GameRun probe;
+        ASSERT_EQ(probe.Run("VELMO_RUN_FRAMES=1", "1 shot size\n"), 0);
+        std::istringstream size(Identify("%w %h", probe.Frame("size")));
+        size >> width >> height;
+        ASSERT_GT(width, 0);
+    }
+
+    // "FRAME click Screen/Name" becomes a press and a release at the centre of the generator's
+    // rectangle; "FRAME at X Y" at a point of the 800 x 600 world; other lines stay.
+    std::string Script(const std::string & steps) const
+    {
+        std::istringstream lines(steps);
+        std::ostringstream script;
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            long frame = 0;
+            std::string action;
+            words >> frame >> action;
+            std::string point;
+            if (action == "click") {
+                std::string name;
+                words >> name;
+                point = positions.at(name);
+            } else if (action == "at") {
+                std::getline(words >> std::ws, point);
+            } else {
+                script << line << "\n";
+                continue;
+            }
+            int x = 0;
+            int y = 0;
+            std::istringstream(point) >> x >> y;
+            const int windowX = x * width / 800;
+            const int windowY = y * height / 600;
+            script << frame << " press " << windowX << " " << windowY << "\n"
+                   << frame + 1 << " release " << windowX << " " << windowY << "\n";
+        }
+        return script.str();
+    }
+
+    // ImageMagick's count of pixels that differ by more than 5 % from the reference.
+    static long DifferentPixels(const std::string & picture, const std::string & reference)
+    {
+        const std::string count = test::CommandOutput("compare -metric AE -fuzz 5% " + test::QuoteForShell(picture) +
+                                                      " " + test::QuoteForShell(reference) + " null: 2>&1");
+        return count.empty() ? -1 : std::atol(count.c_str());
+    }
+
+    std::unique_ptr<test::ExclusiveDisplay> display;
+    std::map<std::string, std::string> positions;
+    int width = 0;
+    int height = 0;
+};
+
+// The intro, the menu, "Play", the new player "Tester"; a second start on the same folder
+// welcomes Tester and asks for no new player.
+TEST_F(BrimlockPlayTest, ANewPlayerIsMadeAndKeptForTheNextStart)
+{
+    GameRun run;
+    const std::string first = Script("20 shot intro\n"
+                                     "200 shot menu\n"
+                                     "205 click MainMenu/Play\n"
+                                     "262 key Backspace\n263 key Backspace\n264 key Backspace\n"
+                                     "265 key Backspace\n266 key Backspace\n267 key Backspace\n"
+                                     "270 text Tester\n"
+                                     "280 shot new-player\n"
+                                     // The popup stands at the world's top left, not where the
+                                     // generator placed it: its OK button is here.
+                                     "285 at 142 171\n");
+    ASSERT_EQ(run.Run("", first), 0) << test::ReadWholeFile(run.Folder() / "output.txt");
+    const std::string log = run.Log();
+    const std::size_t intro = log.find("TScreen show. Id: framework/Screens/Intro");
+    const std::size_t menu = log.find("TScreen show. Id: framework/Screens/MainMenu", intro);
+    const std::size_t popup = log.find("TScreen show. Id: framework/Popups/NewPlayer", menu);
+    const std::size_t destroyed = log.find("BrimGame destroyed", popup);
+    EXPECT_NE(intro, std::string::npos) << log;
+    EXPECT_NE(menu, std::string::npos) << log;
+    EXPECT_NE(popup, std::string::npos) << log;
+    EXPECT_NE(destroyed, std::string::npos) << log;
+    EXPECT_GT(std::atoi(Identify("%k", run.Frame("intro")).c_str()), 1);
+
+    const std::string players = run.Folder() / "data/Velmocore/Brimlock/UserData/PlayerManager.xml";
+    EXPECT_EQ(test::StandardOutput("xmllint --xpath '/PlayerManager/Players/Player/Name/text()' " +
+                                   test::QuoteForShell(players)),
+        "Tester\n");
+
+    const std::string references = std::string(VELMO_TEST_DATA_DIR) + "/brimlock/";
+    if (width == 1256 && height == 706) {
+        EXPECT_LE(DifferentPixels(run.Frame("menu"), references + "menu.png"), 2000);
+        EXPECT_LE(DifferentPixels(run.Frame("new-player"), references + "new-player.png"), 2000);
+    }
+
+    ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n300 shot second\n")), 0);
+    const std::string second = run.Log();
+    EXPECT_EQ(second.find("framework/Popups/NewPlayer"), std::string::npos) << second;
+    if (width == 1256 && height == 706) {
+        EXPECT_LE(DifferentPixels(run.Frame("welcome"), references + "welcome.png"), 2000);
+    }
+}
+
+} // namespace
+} // namespace zyn
