@@ -173,8 +173,10 @@ protected:
 };
 
 // The intro, the menu, "Play", the new player "Tester"; a second start on the same folder
-// welcomes Tester and asks for no new player.
-TEST_F(BrimlockPlayTest, ANewPlayerIsMadeAndKeptForTheNextStart)
+// welcomes Tester without asking for a new player, takes yes to the tutorial question and
+// shows the boxes; a third starts the first level of the first box, whose objects take
+// clicks. Every time the window's close ends the game, which saves.
+TEST_F(BrimlockPlayTest, ANewPlayerStartsTheFirstLevelOnTheNextStart)
 {
     GameRun run;
     const std::string first = Script("20 shot intro\n"
@@ -192,29 +194,53 @@ TEST_F(BrimlockPlayTest, ANewPlayerIsMadeAndKeptForTheNextStart)
     const std::size_t intro = log.find("TScreen show. Id: framework/Screens/Intro");
     const std::size_t menu = log.find("TScreen show. Id: framework/Screens/MainMenu", intro);
     const std::size_t popup = log.find("TScreen show. Id: framework/Popups/NewPlayer", menu);
-    const std::size_t destroyed = log.find("BrimGame destroyed", popup);
     EXPECT_NE(intro, std::string::npos) << log;
     EXPECT_NE(menu, std::string::npos) << log;
     EXPECT_NE(popup, std::string::npos) << log;
-    EXPECT_NE(destroyed, std::string::npos) << log;
+    EXPECT_NE(log.find("BrimGame destroyed", popup), std::string::npos) << log;
     EXPECT_GT(std::atoi(Identify("%k", run.Frame("intro")).c_str()), 1);
-
-    const std::string players = run.Folder() / "data/Velmocore/Brimlock/UserData/PlayerManager.xml";
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     EXPECT_EQ(test::StandardOutput("xmllint --xpath '/PlayerManager/Players/Player/Name/text()' " +
-                                   test::QuoteForShell(players)),
+                                   test::QuoteForShell(user + "PlayerManager.xml")),
         "Tester\n");
 
-    const std::string references = std::string(VELMO_TEST_DATA_DIR) + "/brimlock/";
-    if (width == 1256 && height == 706) {
-        EXPECT_LE(DifferentPixels(run.Frame("menu"), references + "menu.png"), 2000);
-        EXPECT_LE(DifferentPixels(run.Frame("new-player"), references + "new-player.png"), 2000);
-    }
-
-    ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n300 shot second\n")), 0);
+    // The tutorial question's yes stands at the world's 329, 325; Return closes the boxes'
+    // tutorial.
+    ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n305 at 329 325\n400 key Return\n")), 0);
     const std::string second = run.Log();
     EXPECT_EQ(second.find("framework/Popups/NewPlayer"), std::string::npos) << second;
-    if (width == 1256 && height == 706) {
-        EXPECT_LE(DifferentPixels(run.Frame("welcome"), references + "welcome.png"), 2000);
+    const std::size_t question = second.find("TScreen show. Id: framework/Popups/Message");
+    const std::size_t yes = second.find("TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes");
+    const std::size_t boxes = second.find("TScreen show. Id: project/Screens/ChooseBox", yes);
+    EXPECT_LT(question, yes) << second;
+    EXPECT_NE(boxes, std::string::npos) << second;
+    std::string player = test::StandardOutput("xmllint --xpath 'string(/PlayerManager/ActivePlayer)' " +
+                                              test::QuoteForShell(user + "PlayerManager.xml"));
+    player = player.substr(0, player.find('\n'));
+    std::string flags = test::StandardOutput("xmllint --xpath 'string(/GameState/StateFlags)' " +
+                                             test::QuoteForShell(user + player + "/save1.dat"));
+    flags = flags.substr(0, flags.find('\n'));
+    for (const char * flag : {"TutorialChecked", "tutorial_boxes_shown"}) {
+        EXPECT_NE(("," + flags + ",").find(std::string(",") + flag + ","), std::string::npos) << flag << ": " << flags;
+    }
+
+    // The first box's first level; its cup is drawn at the world's 108, 122.
+    ASSERT_EQ(run.Run("", Script("205 click MainMenu/Play\n300 click ChooseBox/box_mill\n420 at 108 122\n")), 0);
+    const std::string third = run.Log();
+    const std::size_t navigate = third.find("LogEvent: 'Menu navigate' with parameters: Play");
+    const std::size_t level = third.find("TScreen show. Id: project/Screens/Game", navigate);
+    const std::size_t click = third.find("ClickedObject: Level 1/cup", level);
+    EXPECT_NE(navigate, std::string::npos) << third;
+    EXPECT_NE(level, std::string::npos) << third;
+    EXPECT_NE(click, std::string::npos) << third;
+    EXPECT_NE(third.find("BrimGame destroyed", click), std::string::npos) << third;
+
+    if (width != 1256 || height != 706) {
+        return;
+    }
+    const std::string references = std::string(VELMO_TEST_DATA_DIR) + "/brimlock/";
+    for (const char * shot : {"menu", "new-player", "welcome"}) {
+        EXPECT_LE(DifferentPixels(run.Frame(shot), references + shot + ".png"), 2000) << shot;
     }
 }
 
