@@ -178,6 +178,9 @@ void RunHook::OnFramePresented(unsigned windowId, const FrameReader & reader)
     if (m_Closed) {
         return;
     }
+    if (m_Frame == 1) {
+        FocusWithoutDesktop(windowId);
+    }
     if (m_Settings.frameEvery > 0 && m_Frame % m_Settings.frameEvery == 0) {
         SavePicture(FramePictureName(m_Frame), reader);
     }
@@ -265,6 +268,19 @@ void RunHook::PostText(const std::string & text, unsigned windowId)
         m_Poster(event);
         at = end;
     }
+}
+
+// Without a desktop (SDL's offscreen driver) no window ever gets the focus, and an engine
+// window without it takes no keys; the scripted window gets it as on a desktop.
+void RunHook::FocusWithoutDesktop(unsigned windowId)
+{
+    SDL_Window * window = SDL_GetWindowFromID(windowId);
+    if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0) {
+        return;
+    }
+    SDL_Event focus = WindowEvent(SDL_WINDOWEVENT, windowId);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    m_Poster(focus);
 }
 
 void RunHook::PostClose(unsigned windowId)

@@ -78,6 +78,7 @@ private:
     void PostMouse(const InputScript::Line & line, unsigned windowId);
     void PostKey(int scanCode, unsigned windowId);
     void PostText(const std::string & text, unsigned windowId);
+    void FocusWithoutDesktop(unsigned windowId);
     void PostClose(unsigned windowId);
     void SavePicture(const std::string & name, const FrameReader & reader) const;
     bool IsOver() const;
