@@ -2,6 +2,7 @@
 // variables: headless as the run command starts it, and played by its input script in a
 // window of the test run's X server, with an empty data folder of its own.
 #include "support/ExclusiveDisplay.h"
+#include "support/FormServer.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/TempFolder.h"
@@ -10,9 +11,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -242,6 +245,96 @@ TEST_F(BrimlockPlayTest, ANewPlayerStartsTheFirstLevelOnTheNextStart)
     for (const char * shot : {"menu", "new-player", "welcome"}) {
         EXPECT_LE(DifferentPixels(run.Frame(shot), references + shot + ".png"), 2000) << shot;
     }
+}
+
+// A fault kills the game; the next start shows the crash screen, whose Upload sends the
+// previous run's logs and the player's files to the configured address and shows Success.
+// The game runs from a copy beside a copy of its data whose crash address is the test's
+// server.
+TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
+{
+    auto server = std::make_unique<test::FormServer>();
+    GameRun run;
+    const std::filesystem::path copy = run.Folder() / "copy";
+    std::filesystem::create_directories(copy / "frontend");
+    std::filesystem::copy(BuildFolder() / "brimdata", copy / "brimdata", std::filesystem::copy_options::recursive);
+    for (const char * file : {"brimlock", "ResourceLoader.xml", "libvelmometrics.so"}) {
+        std::filesystem::copy(BuildFolder() / "frontend" / file, copy / "frontend" / file);
+    }
+    const std::string settings = (copy / "brimdata/GameData/xml/framework.xml").string();
+    ASSERT_EQ(test::RunCommand("sed -i 's|http://127.0.0.1:8765/crash|" + server->Url() + "|' " +
+                               test::QuoteForShell(settings)),
+        0);
+    const std::string variables = "SDL_VIDEODRIVER=offscreen XDG_DATA_HOME=" + test::QuoteForShell(run.Folder() / "data") +
+                                  " XDG_RUNTIME_DIR=" + test::QuoteForShell(run.Folder().Path()) +
+                                  " VELMO_FRAME_TIME=0.0166667 VELMO_FRAMES_DIR=" +
+                                  test::QuoteForShell(run.Folder() / "frames");
+    const std::string program = test::QuoteForShell((copy / "frontend/brimlock").string());
+    // The window's size is the desktop's choice: a first frame, of a run of its own, tells it.
+    ASSERT_EQ(test::RunCommand("env " + variables + " XDG_DATA_HOME=" + test::QuoteForShell(run.Folder() / "probe") +
+                               " VELMO_RUN_FRAMES=1 VELMO_FRAME_EVERY=1 timeout -k 5 60 " + program + " >/dev/null 2>&1"),
+        0);
+    int width = 0;
+    int height = 0;
+    std::istringstream(Identify("%w %h", run.Frame("frame-000001"))) >> width >> height;
+    ASSERT_GT(width, 0);
+
+    // A run that waits far beyond the test gets the signal once the menu is there.
+    test::WriteFileBytes(run.Folder() / "long.txt", "100000 shot never\n");
+    const std::string log = run.Folder() / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log";
+    const auto crash = [&] {
+        std::string pid;
+        ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
+                                       test::QuoteForShell(run.Folder() / "long.txt") + " timeout -k 5 60 " + program +
+                                       " >/dev/null 2>&1 </dev/null & echo $!",
+                      pid),
+            0);
+        pid = pid.substr(0, pid.find('\n'));
+        EXPECT_EQ(test::RunCommand("timeout 30 sh -c 'until grep -q \"TScreen show. Id: framework/Screens/MainMenu\" " +
+                                   test::QuoteForShell(log) + " 2>/dev/null; do sleep 0.1; done'"),
+            0);
+        ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + " && timeout 30 tail --pid=" + pid + " -f /dev/null"), 0);
+    };
+    crash();
+
+    // The crash screen's Upload button stands at the world's 80, 217.
+    const std::string point = std::to_string(80 * width / 800) + " " + std::to_string(217 * height / 600);
+    test::WriteFileBytes(run.Folder() / "crash.txt",
+        "100 shot crash\n105 press " + point + "\n106 release " + point + "\n300 shot uploaded\n");
+    ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
+                               test::QuoteForShell(run.Folder() / "crash.txt") + " timeout -k 5 60 " + program +
+                               " >/dev/null 2>&1"),
+        0);
+    const std::string after = test::ReadWholeFile(log);
+    EXPECT_NE(after.find("Previous run crashed: 1."), std::string::npos) << after;
+    EXPECT_NE(after.find("TScreen show. Id: framework/Screens/CrashHandling"), std::string::npos) << after;
+    ASSERT_EQ(server->RequestCount(), 1) << after;
+    std::vector<std::string> names;
+    for (const test::FormServer::Part & part : server->Parts(0)) {
+        names.push_back(part.name);
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "dataFile1"), names.end());
+    EXPECT_NE(after.find("Crash log uploaded successfully."), std::string::npos) << after;
+
+    // With the server gone the screen's failure panel comes with the reason in the log;
+    // Cancel goes on to the menu.
+    server.reset();
+    crash();
+    const std::string cancel = std::to_string(343 * width / 800) + " " + std::to_string(257 * height / 600);
+    test::WriteFileBytes(run.Folder() / "crash.txt", "100 press " + point + "\n101 release " + point +
+                                                         "\n200 press " + cancel + "\n201 release " + cancel +
+                                                         "\n500 shot menu\n");
+    ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
+                               test::QuoteForShell(run.Folder() / "crash.txt") + " timeout -k 5 60 " + program +
+                               " >/dev/null 2>&1"),
+        0);
+    const std::string failed = test::ReadWholeFile(log);
+    const std::size_t reason = failed.find("Couldn't connect to server");
+    EXPECT_NE(reason, std::string::npos) << failed;
+    EXPECT_NE(failed.find("Id: framework/Screens/CrashHandling/TObjects/TPanel/Fail/TObjects/TButton/Cancel", reason),
+        std::string::npos)
+        << failed;
+    EXPECT_NE(failed.find("TScreen show. Id: framework/Screens/MainMenu", reason), std::string::npos) << failed;
 }
 
 } // namespace
