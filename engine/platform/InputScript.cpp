@@ -35,6 +35,12 @@ public:
 
     InputScript::Line Read()
     {
+        // Nothing that a window's text or a key name could carry: SDL's texts end at a zero.
+        for (const char c : m_Text) {
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F') {
+                Fail("a control character");
+            }
+        }
         InputScript::Line line;
         line.number = m_Number;
         line.frame = ReadNumber("frame", c_MaxFrame);

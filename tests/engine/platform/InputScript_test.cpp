@@ -71,7 +71,7 @@ TEST(InputScript, EveryActionReadsWithItsArguments)
 TEST(InputScript, AFaultNamesTheFileTheLineAndWhatIsWrong)
 {
     struct Case {
-        const char * text;
+        std::string text;
         const char * fault;
     };
     const Case cases[] = {
@@ -93,6 +93,8 @@ TEST(InputScript, AFaultNamesTheFileTheLineAndWhatIsWrong)
         {"7 shot .hidden", "the picture name \".hidden\" begins with \".\""},
         {"7 shot a b", "more than the action takes: \"b\""},
         {"9 key A\n8 key B", "line 2: the frame 8 comes before the frame 9 of the line above"},
+        {std::string("7 text Tester\0\0", 15), "line 1: a control character"},
+        {"7 key \x1B", "line 1: a control character"},
     };
     for (const Case & c : cases) {
         const std::string fault = FaultOf(c.text);
