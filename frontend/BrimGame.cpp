@@ -28,6 +28,7 @@
 #include "engine/standard_screens/LoadingScreenProgressIndicator.h"
 #include "engine/standard_screens/NewPlayerScreen.h"
 #include "engine/standard_screens/SelectPlayerScreen.h"
+#include "engine/standard_screens/SettingsScreen.h"
 #include "engine/standard_screens/SlideShowScreen.h"
 #include "engine/standard_screens/StandardScreens.h"
 #include "frontend/BrimChooseBoxScreen.h"
@@ -44,6 +45,7 @@
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/Remark.h"
+#include "game/ui/TrophyRoomScreen.h"
 
 namespace Brim {
 namespace {
@@ -499,7 +501,11 @@ e_FrontEndState BrimGame::TellAFriend()
 
 e_FrontEndState BrimGame::RunCheatEntry()
 {
-    const std::string word = zyn::EnterCheat(GetScreenManager());
+    return RunCheatWord(zyn::EnterCheat(GetScreenManager()));
+}
+
+e_FrontEndState BrimGame::RunCheatWord(const std::string & word)
+{
     if (word == c_ResetPlayersWord) {
         ResetAllPlayers();
     } else {
@@ -522,7 +528,13 @@ void BrimGame::ResetAllPlayers()
 e_FrontEndState BrimGame::ShowAchievements()
 {
     const zyn::AdsPauseSentry ads;
-    RunTrophyRoom(GetScreenManager(), *m_GameState);
+    zyn::ScreenRefCounterPtr<TarnelCore::TrophyRoomScreen> room;
+    {
+        zyn::WaitProgressIndicator wait(GetContext());
+        room = new TarnelCore::TrophyRoomScreen(GetContext(), zyn::LoadingBlackScreen(GetScreenManager(), std::string()),
+                                                m_GameState->GetTrophyList());
+    }
+    GetScreenManager().ShowMainScreen(*room, true, 0);
     return e_FrontEndState::MainMenu;
 }
 
@@ -535,7 +547,7 @@ e_FrontEndState BrimGame::OpenInfoMail(const std::string & name, bool fromPlay)
 
 e_FrontEndState BrimGame::ShowSettings(bool fromPlay)
 {
-    zyn::ScreenRefCounterPtr<zyn::Screen> settings;
+    zyn::ScreenRefCounterPtr<zyn::SettingsScreen> settings;
     {
         zyn::WaitProgressIndicator wait(GetContext());
         GetScreenManager().GetStandardScreens().GetScreen(zyn::e_StandardScreenType::Settings, settings);
@@ -550,7 +562,7 @@ e_FrontEndState BrimGame::ShowSettings(bool fromPlay)
     GetScreenManager().ShowPopupModal(*settings, true, 0);
     observer.Detach();
     LogNavigation("Settings");
-    const zyn::ModalResult result = ResultOf(*settings);
+    const zyn::ModalResult result = settings->GetModalResult();
     if (result == "Feedback") {
         return OpenInfoMail("Feedback", fromPlay);
     }

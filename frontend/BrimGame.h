@@ -59,6 +59,9 @@ public:
     e_FrontEndState ShowRateGame(bool fromPlay);
     e_FrontEndState TellAFriend();
     e_FrontEndState RunCheatEntry();
+    // A word of the cheat console: "mdifzrtr" resets every player, any other goes to the debug
+    // cheats.
+    e_FrontEndState RunCheatWord(const std::string & word);
     e_FrontEndState ShowAchievements();
     e_FrontEndState OpenInfoMail(const std::string & name, bool fromPlay);
 

@@ -15,11 +15,6 @@ void UpdateChooseLevelScreen(zyn::TModalScreen &, zyn::ProgressInfo)
 {
 }
 
-void RunTrophyRoom(zyn::ScreenManager &, TarnelCore::GameState &)
-{
-    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, "The trophy room is not part of this build.");
-}
-
 void ExecuteGameCheat(TarnelCore::GameState &, const std::string & word, zyn::ScreenManager &)
 {
     zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, "Debug cheats are not part of this build: " + word);

@@ -27,8 +27,6 @@ zyn::ScreenRefCounterPtr<zyn::TModalScreen> CreateChooseLevelScreen(TarnelCore::
                                                                     zyn::ProgressInfo progress);
 // Brings the choice of a level up to date for the current box.
 void UpdateChooseLevelScreen(zyn::TModalScreen & screen, zyn::ProgressInfo progress);
-// The trophy room of the saved game's trophies, shown until the player leaves it.
-void RunTrophyRoom(zyn::ScreenManager & manager, TarnelCore::GameState & state);
 // The debug cheats' handling of a cheat word.
 void ExecuteGameCheat(TarnelCore::GameState & state, const std::string & word, zyn::ScreenManager & manager);
 
