@@ -175,13 +175,16 @@ protected:
     int height = 0;
 };
 
-// The intro, the menu, "Play", the new player "Tester"; a second start on the same folder
-// welcomes Tester without asking for a new player, takes yes to the tutorial question and
-// shows the boxes; a third starts the first level of the first box, whose objects take
-// clicks. Every time the window's close ends the game, which saves.
-TEST_F(BrimlockPlaythroughTest, ANewPlayerStartsTheFirstLevelOnTheNextStart)
+// The intro, the menu, "Play", the new player "Tester", yes to the tutorial question and the
+// boxes with their tutorial; a second start on the same folder asks for no new player, shows
+// the boxes and starts the first level of the first box, whose objects take clicks. Every time
+// the window's close ends the game, which saves.
+TEST_F(BrimlockPlaythroughTest, ANewPlayerReachesTheFirstLevel)
 {
     GameRun run;
+    // The name popup stands at the world's top left, not where the generator placed it: its
+    // OK button is at 142, 171. The tutorial question's yes stands at 329, 325; Return
+    // closes the boxes' tutorial.
     const std::string first = Script("20 shot intro\n"
                                      "200 shot menu\n"
                                      "205 click MainMenu/Play\n"
@@ -189,34 +192,28 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerStartsTheFirstLevelOnTheNextStart)
                                      "265 key Backspace\n266 key Backspace\n267 key Backspace\n"
                                      "270 text Tester\n"
                                      "280 shot new-player\n"
-                                     // The popup stands at the world's top left, not where the
-                                     // generator placed it: its OK button is here.
-                                     "285 at 142 171\n");
+                                     "285 at 142 171\n"
+                                     "380 shot question\n"
+                                     "390 at 329 325\n"
+                                     "490 key Return\n");
     ASSERT_EQ(run.Run("", first), 0) << test::ReadWholeFile(run.Folder() / "output.txt");
     const std::string log = run.Log();
     const std::size_t intro = log.find("TScreen show. Id: framework/Screens/Intro");
     const std::size_t menu = log.find("TScreen show. Id: framework/Screens/MainMenu", intro);
     const std::size_t popup = log.find("TScreen show. Id: framework/Popups/NewPlayer", menu);
-    EXPECT_NE(intro, std::string::npos) << log;
-    EXPECT_NE(menu, std::string::npos) << log;
-    EXPECT_NE(popup, std::string::npos) << log;
-    EXPECT_NE(log.find("BrimGame destroyed", popup), std::string::npos) << log;
+    const std::size_t question = log.find("TScreen show. Id: framework/Popups/Message", popup);
+    const std::size_t yes = log.find("TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes",
+        question);
+    const std::size_t boxes = log.find("TScreen show. Id: project/Screens/ChooseBox", yes);
+    for (const std::size_t found : {intro, menu, popup, question, yes, boxes}) {
+        EXPECT_NE(found, std::string::npos) << log;
+    }
+    EXPECT_NE(log.find("BrimGame destroyed", boxes), std::string::npos) << log;
     EXPECT_GT(std::atoi(Identify("%k", run.Frame("intro")).c_str()), 1);
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     EXPECT_EQ(test::StandardOutput("xmllint --xpath '/PlayerManager/Players/Player/Name/text()' " +
                                    test::QuoteForShell(user + "PlayerManager.xml")),
         "Tester\n");
-
-    // The tutorial question's yes stands at the world's 329, 325; Return closes the boxes'
-    // tutorial.
-    ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n305 at 329 325\n400 key Return\n")), 0);
-    const std::string second = run.Log();
-    EXPECT_EQ(second.find("framework/Popups/NewPlayer"), std::string::npos) << second;
-    const std::size_t question = second.find("TScreen show. Id: framework/Popups/Message");
-    const std::size_t yes = second.find("TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes");
-    const std::size_t boxes = second.find("TScreen show. Id: project/Screens/ChooseBox", yes);
-    EXPECT_LT(question, yes) << second;
-    EXPECT_NE(boxes, std::string::npos) << second;
     std::string player = test::StandardOutput("xmllint --xpath 'string(/PlayerManager/ActivePlayer)' " +
                                               test::QuoteForShell(user + "PlayerManager.xml"));
     player = player.substr(0, player.find('\n'));
@@ -228,21 +225,24 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerStartsTheFirstLevelOnTheNextStart)
     }
 
     // The first box's first level; its cup is drawn at the world's 108, 122.
-    ASSERT_EQ(run.Run("", Script("205 click MainMenu/Play\n300 click ChooseBox/box_mill\n420 at 108 122\n")), 0);
-    const std::string third = run.Log();
-    const std::size_t navigate = third.find("LogEvent: 'Menu navigate' with parameters: Play");
-    const std::size_t level = third.find("TScreen show. Id: project/Screens/Game", navigate);
-    const std::size_t click = third.find("ClickedObject: Level 1/cup", level);
-    EXPECT_NE(navigate, std::string::npos) << third;
-    EXPECT_NE(level, std::string::npos) << third;
-    EXPECT_NE(click, std::string::npos) << third;
-    EXPECT_NE(third.find("BrimGame destroyed", click), std::string::npos) << third;
+    ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n300 click ChooseBox/box_mill\n"
+                                 "420 at 108 122\n")),
+        0);
+    const std::string second = run.Log();
+    EXPECT_EQ(second.find("framework/Popups/NewPlayer"), std::string::npos) << second;
+    const std::size_t navigate = second.find("LogEvent: 'Menu navigate' with parameters: Play");
+    const std::size_t level = second.find("TScreen show. Id: project/Screens/Game", navigate);
+    const std::size_t click = second.find("ClickedObject: Level 1/cup", level);
+    EXPECT_NE(navigate, std::string::npos) << second;
+    EXPECT_NE(level, std::string::npos) << second;
+    EXPECT_NE(click, std::string::npos) << second;
+    EXPECT_NE(second.find("BrimGame destroyed", click), std::string::npos) << second;
 
     if (width != 1256 || height != 706) {
         return;
     }
     const std::string references = std::string(VELMO_TEST_DATA_DIR) + "/brimlock/";
-    for (const char * shot : {"menu", "new-player", "welcome"}) {
+    for (const char * shot : {"menu", "new-player", "question", "welcome"}) {
         EXPECT_LE(DifferentPixels(run.Frame(shot), references + shot + ".png"), 2000) << shot;
     }
 }
