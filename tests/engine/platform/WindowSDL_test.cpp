@@ -208,7 +208,8 @@ TEST_F(WindowSDLTest, AScriptedRunsInputAndCloseReachTheWindow)
     for (int frame = 0; frame < 3; ++frame) {
         hook.OnFramePresented(window->GetWindowId(), nullptr);
     }
-    EXPECT_EQ(recorder.log, (Events {"move 200,150", "press 200,150", "move 201,150", "release 201,150",
+    // Without a desktop the scripted window gets the focus first, as on a desktop.
+    EXPECT_EQ(recorder.log, (Events {"active 1", "move 200,150", "press 200,150", "move 201,150", "release 201,150",
                                 "down Escape", "up Escape", "text 233", "text 33", "close 1"}));
 }
 
