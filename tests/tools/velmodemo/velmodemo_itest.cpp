@@ -23,8 +23,9 @@ std::string DemoPath()
 // The program's standard output, run in the folder (where it writes its screenshots).
 std::string RunDemo(const std::string & folder, const std::string & arguments, const std::string & variables = "")
 {
-    return test::CommandOutput("cd '" + folder + "' && env SDL_VIDEODRIVER=offscreen " + variables + " timeout -k 5 60 '" +
-                               DemoPath() + "' " + arguments + " 2>/dev/null");
+    // A lock folder of its own: no other run of the demonstration counts as this one's first instance.
+    return test::CommandOutput("cd '" + folder + "' && env SDL_VIDEODRIVER=offscreen XDG_RUNTIME_DIR='" + folder + "' " +
+                               variables + " timeout -k 5 60 '" + DemoPath() + "' " + arguments + " 2>/dev/null");
 }
 
 // The game's switches count with a value after "=" or ":", which is not read.
@@ -66,7 +67,7 @@ TEST(VelmodemoTest, AScriptedRunDrawsTheSameFramesEveryTime)
         test::TempFolder folder;
         test::WriteFileBytes(folder / "script.txt", "75 shot middle\n150 shot after-the-limit\n");
         for (const char * run : {"first", "second"}) {
-            const std::string variables = "XDG_RUNTIME_DIR=" + test::QuoteForShell(folder.Path()) + " XDG_DATA_HOME=" +
+            const std::string variables = "XDG_DATA_HOME=" +
                                           test::QuoteForShell(folder / run) + " VELMO_FRAMES_DIR=" + run +
                                           " VELMO_FRAME_TIME=0.02 VELMO_SEED=3 VELMO_FRAME_EVERY=50 " +
                                           "VELMO_RUN_FRAMES=100 VELMO_INPUT_SCRIPT=script.txt";
