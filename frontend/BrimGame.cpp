@@ -32,9 +32,10 @@
 #include "engine/standard_screens/SlideShowScreen.h"
 #include "engine/standard_screens/StandardScreens.h"
 #include "frontend/BrimChooseBoxScreen.h"
+#include "frontend/BrimChooseLevelScreen.h"
 #include "frontend/BrimCreditsScreen.h"
 #include "frontend/BrimMenuScreen.h"
-#include "frontend/FrontEndLinks.h"
+#include "frontend/ExecuteGameCheat.h"
 #include "frontend/PopupTransitionFactory.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LocationScreen.h"
@@ -168,8 +169,8 @@ void BrimGame::CreateChooseScreens(const zyn::ProgressInfo & progress)
     zyn::ScreenManager & manager = GetScreenManager();
     m_ChooseBox = new BrimChooseBoxScreen(tutorial, manager, m_GameState.Get(),
                                           progress.GetSubProgress(0.9f, 0.96f, std::string()));
-    m_ChooseLevel = CreateChooseLevelScreen(tutorial, manager, m_GameState.Get(),
-                                            progress.GetSubProgress(0.96f, 1.0f, std::string()));
+    m_ChooseLevel = new BrimChooseLevelScreen(tutorial, manager, m_GameState.Get(),
+                                              progress.GetSubProgress(0.96f, 1.0f, std::string()));
 }
 
 void BrimGame::ShowIntro()
@@ -377,11 +378,7 @@ void BrimGame::UnlockBoxForCoins()
 int BrimGame::RunChooseLevel()
 {
     const zyn::AdsPauseSentry ads;
-    if (!m_ChooseLevel) {
-        // Without a choice of level the box's current level is played.
-        return static_cast<int>(e_FrontEndState::Play);
-    }
-    UpdateChooseLevelScreen(*m_ChooseLevel, zyn::LoadingBlackScreen(GetScreenManager(), "Update Choose level screen"));
+    m_ChooseLevel->Update(zyn::LoadingBlackScreen(GetScreenManager(), "Update Choose level screen"));
     GetScreenManager().ShowMainScreen(*m_ChooseLevel, true, 0);
     const zyn::ModalResult result = m_ChooseLevel->GetModalResult();
     if (result == "Play") {

@@ -10,7 +10,6 @@
 
 namespace zyn {
 class ProgressInfo;
-class TModalScreen;
 } // namespace zyn
 
 namespace TarnelCore {
@@ -23,6 +22,7 @@ class GameState;
 namespace Brim {
 
 class BrimChooseBoxScreen;
+class BrimChooseLevelScreen;
 class BrimMenuScreen;
 
 // The game that the engine runs: it builds the menu, the saved game, the game screen with its
@@ -106,7 +106,7 @@ private:
 
     zyn::ScreenRefCounterPtr<BrimMenuScreen> m_Menu;
     zyn::ScreenRefCounterPtr<BrimChooseBoxScreen> m_ChooseBox;
-    zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_ChooseLevel;
+    zyn::ScreenRefCounterPtr<BrimChooseLevelScreen> m_ChooseLevel;
     zyn::RefCounterPtr<TarnelCore::GameState> m_GameState;
     zyn::ScreenRefCounterPtr<TarnelCore::GameScreen> m_GameScreen;
     zyn::RefCounterPtr<TarnelCore::GameRunner> m_Runner;

@@ -51,7 +51,7 @@ GameScreen::GameScreen(zyn::ScreenManager & manager, GameState & gameState, zyn:
 {
     SetThisScreenOnTop(false);
     m_FadeShield = new FadeShieldScreen(*this);
-    m_GameUI = new GameUIScreen(manager, gameState, *this, progress.GetSubProgress(0.0f, 0.85f, "GameUI"));
+    m_GameUI = new GameUIScreen(gameState, manager, *this, progress.GetSubProgress(0.0f, 0.85f, "GameUI"));
     // Without a description of the icon popup, trophies are collected without one.
     zyn::RefCounterPtr<zyn::SettingsNode> iconPopup;
     if (zyn::ResourceLoader::Instance().Settings().GetSettingsNodeEx(zyn::XmlPath(TrophyIconPopup::c_Path), iconPopup)) {

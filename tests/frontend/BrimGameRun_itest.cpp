@@ -19,6 +19,7 @@
 #include "engine/standard_screens/TextInputPopup.h"
 #include "engine/tobjects/TObjectList.h"
 #include "frontend/BrimChooseBoxScreen.h"
+#include "frontend/BrimChooseLevelScreen.h"
 #include "frontend/BrimCreditsScreen.h"
 #include "frontend/BrimGame.h"
 #include "frontend/BrimMenuScreen.h"
@@ -78,6 +79,9 @@ std::string KindOf(zyn::Screen & screen)
     }
     if (dynamic_cast<BrimChooseBoxScreen *>(&screen)) {
         return "choosebox";
+    }
+    if (dynamic_cast<BrimChooseLevelScreen *>(&screen)) {
+        return "chooselevel";
     }
     if (dynamic_cast<BrimCreditsScreen *>(&screen)) {
         return "credits";
@@ -139,14 +143,14 @@ public:
         }
         const auto * message = dynamic_cast<zyn::MessageScreen *>(&screen);
         m_Report.push_back(message ? kind + " " + message->GetMessage().message : kind);
-        std::deque<Step> & steps = m_Steps[kind];
-        if (steps.empty()) {
-            return;
-        }
-        // Its frames are heard until it hides.
+        // Its frames are heard until it hides: they run its step and watch the time.
         if (std::none_of(m_Heard.begin(), m_Heard.end(), [&screen](const auto & heard) { return heard.Get() == &screen; })) {
             screen.GetEvents().AddSink(*this);
             m_Heard.emplace_back(&screen);
+        }
+        std::deque<Step> & steps = m_Steps[kind];
+        if (steps.empty()) {
+            return;
         }
         m_Pending.push_back({&screen, steps.front(), 0});
         steps.pop_front();
@@ -329,7 +333,8 @@ protected:
 };
 
 // The first start: loading screen, intro and menu in order; "Play" asks for a new player named
-// "Player" and, once, whether to show the tutorial; the choose-box screen leads into a level.
+// "Player" and, once, whether to show the tutorial; the choose-box and choose-level screens
+// (with their tutorials) lead into a level.
 // The level's codes go to the settings and back (resumed once), to the instructions and back
 // (resumed), play on twice, to the choose-box screen, to the choice of a
 // level and to the menu. A second "Play" goes to the choose-box screen without a question;
@@ -345,8 +350,10 @@ TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIn
         presetName = edit->GetText();
         game.Click(screen, "OK");
     }};
-    factory.steps["message"] = {Answer(zyn::e_ModalResult::Yes), Answer(zyn::e_ModalResult::Ok)};
+    factory.steps["message"] = {Answer(zyn::e_ModalResult::Yes), Answer(zyn::e_ModalResult::Ok),
+                                Answer(zyn::e_ModalResult::Ok), Answer(zyn::e_ModalResult::Ok)};
     factory.steps["choosebox"] = {Answer(std::string("BoxSelect")), Answer(std::string("BoxSelect")), CloseTheWindow()};
+    factory.steps["chooselevel"] = {Answer(std::string("Play")), Answer(std::string("Play")), Answer(std::string("Play"))};
     factory.steps["instructions"] = {ClickOn("Menu")};
     factory.steps["settings"] = {Answer(zyn::e_ModalResult::Cancel)};
     factory.codes = {5, 9, 14, 6, 16, 17, 10};
@@ -356,10 +363,10 @@ TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIn
     EXPECT_EQ(presetName, "Player");
     EXPECT_THAT(factory.report,
                 ElementsAre("loading", "intro", "menu", "newplayer", "message Show the tutorial?", "choosebox",
-                            "message All boxes", "level started 5", "settings",
-                            "level resumed 9", "instructions", "level resumed 14", "level started 6",
-                            "level started 16", "choosebox", "level started 17", "level started 10", "menu",
-                            "choosebox"))
+                            "message All boxes", "chooselevel", "message Select a level", "level started 5",
+                            "settings", "level resumed 9", "instructions", "level resumed 14", "level started 6",
+                            "level started 16", "choosebox", "chooselevel", "message Choose a mode",
+                            "level started 17", "chooselevel", "level started 10", "menu", "choosebox"))
         << ::testing::PrintToString(factory.report);
     EXPECT_EQ(zyn::PlayerManager::Instance().GetActivePlayer().GetName(), "Player");
     EXPECT_THAT(SavedGames(), ::testing::Contains(::testing::StartsWith("save1")));
@@ -510,6 +517,7 @@ TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreenAndTheMenuClos
     factory.steps["newplayer"] = {ClickOn("OK")};
     factory.steps["message"] = {Answer(zyn::e_ModalResult::No), Answer(zyn::e_ModalResult::Ok)};
     factory.steps["choosebox"] = {Answer(std::string("BoxSelect"))};
+    factory.steps["chooselevel"] = {Answer(std::string("Play"))};
     factory.steps["settings"] = {Answer(std::string("Support")), Answer(zyn::e_ModalResult::Ok)};
     factory.codes = {5, 5, 10};
     factory.remarkBeforeMenu = true;

@@ -6,6 +6,7 @@
 #include "game/flow/HOTaskWaitedOp.h"
 #include "game/flow/LevelScript.h"
 #include "game/search/HOCollector.h"
+#include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/GameUIScreen.h"
 
 #include "support/CatalogueData.h"
@@ -98,6 +99,7 @@ FixtureGame::FixtureGame(const Options & options) : m_Options(options), m_LoopFa
 {
     WriteData(options);
     game.Build();
+    TarnelCore::GameExtraSettingsObserver::Instance().SetTutorialEnabled(options.tutorials);
     for (const char * room : c_Rooms) {
         for (int k = 0; k < c_ObjectCount; ++k) {
             dynamic_cast<TestLocObject &>(LevelObject(game.Find(room), c_ObjectNames[k])).SetTextId(c_ObjectNames[k]);
@@ -147,11 +149,12 @@ void FixtureGame::WriteData(const Options & options)
     WriteLocationScreenProject(game.data,
                                "<Popups>" + InGamePopupsXml() + "<GameAwardShade/></Popups>"
                                "<GameParameters>" + options.gameParameters +
-                                   "<DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount></GameParameters>",
+                                   "<DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount></GameParameters>" +
+                                   options.projectSettings,
                                screens);
     WriteInGamePopupResources(game.data);
     WriteGameUIData(game.data);
-    WriteSoundCatalogue(game.data, {"ingame"});
+    WriteSoundCatalogue(game.data, {"ingame", "click_arrow"});
     game.data.Write("gfx/white.bmp", BmpBytes(*MakeFilled(200, 140, Color(255, 255, 255, 255))));
     // The buttons' states, so that they are seen and hit where they are drawn.
     for (const char * state : {"_s", "_m", "_p"}) {
