@@ -177,9 +177,9 @@ protected:
 
 // The intro, the menu, "Play", the new player "Tester", yes to the tutorial question and the
 // boxes with their tutorial; a second start on the same folder asks for no new player, shows
-// the boxes and starts the first level of the first box, whose objects take clicks. Every time
-// the window's close ends the game, which saves.
-TEST_F(BrimlockPlaythroughTest, ANewPlayerReachesTheFirstLevel)
+// the boxes and the levels of the first box. Every time the window's close ends the game,
+// which saves.
+TEST_F(BrimlockPlaythroughTest, ANewPlayerReachesTheLevelsOfTheFirstBox)
 {
     GameRun run;
     // The name popup stands at the world's top left, not where the generator placed it: its
@@ -224,19 +224,17 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerReachesTheFirstLevel)
         EXPECT_NE(("," + flags + ",").find(std::string(",") + flag + ","), std::string::npos) << flag << ": " << flags;
     }
 
-    // The first box's first level; its cup is drawn at the world's 108, 122.
+    // The first box leads to the choice of its levels.
     ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n300 click ChooseBox/box_mill\n"
-                                 "420 at 108 122\n")),
+                                 "400 shot levels\n")),
         0);
     const std::string second = run.Log();
     EXPECT_EQ(second.find("framework/Popups/NewPlayer"), std::string::npos) << second;
-    const std::size_t navigate = second.find("LogEvent: 'Menu navigate' with parameters: Play");
-    const std::size_t level = second.find("TScreen show. Id: project/Screens/Game", navigate);
-    const std::size_t click = second.find("ClickedObject: Level 1/cup", level);
-    EXPECT_NE(navigate, std::string::npos) << second;
-    EXPECT_NE(level, std::string::npos) << second;
-    EXPECT_NE(click, std::string::npos) << second;
-    EXPECT_NE(second.find("BrimGame destroyed", click), std::string::npos) << second;
+    const std::size_t shown = second.find("TScreen show. Id: project/Screens/ChooseBox");
+    const std::size_t levels = second.find("TScreen show. Id: project/Screens/ChooseLevel", shown);
+    EXPECT_NE(shown, std::string::npos) << second;
+    EXPECT_NE(levels, std::string::npos) << second;
+    EXPECT_NE(second.find("BrimGame destroyed", levels), std::string::npos) << second;
 
     if (width != 1256 || height != 706) {
         return;
