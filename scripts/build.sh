@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the project: "release" (optimised) or "sanitize"
-# (AddressSanitizer + UndefinedBehaviorSanitizer). Usage: scripts/build.sh [release|sanitize]
+# (AddressSanitizer + UndefinedBehaviorSanitizer), every target or the ones named.
+# Usage: scripts/build.sh [release|sanitize] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 flavour=${1:-release}
+shift $(( $# > 0 ? 1 : 0 ))
 case "$flavour" in
   release)  options=(-DCMAKE_BUILD_TYPE=Release -DVELMO_SANITIZE=OFF) ;;
   sanitize) options=(-DCMAKE_BUILD_TYPE=Debug -DVELMO_SANITIZE=ON -DVELMO_BUILD_BENCH=OFF) ;;
@@ -12,4 +14,4 @@ case "$flavour" in
 esac
 
 cmake -S . -B "build/$flavour" -DVELMO_WERROR=ON "${options[@]}" >/dev/null
-cmake --build "build/$flavour" --parallel "$(nproc)"
+cmake --build "build/$flavour" --parallel "$(nproc)" ${1:+--target "$@"}

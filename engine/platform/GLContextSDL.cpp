@@ -1,10 +1,14 @@
 #include "engine/platform/GLContextSDL.h"
 
+#include "engine/platform/RunHook.h"
 #include "engine/runtime/ExceptionStream.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 #include <malloc.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace zyn::impl {
 namespace {
@@ -52,9 +56,41 @@ bool GLContextSDL::MakeCurrent()
 
 void GLContextSDL::Swap()
 {
-    if (MakeCurrent()) {
-        SDL_GL_SwapWindow(m_pWindow);
+    if (!MakeCurrent()) {
+        return;
     }
+    // A scripted run sees the frame while it is still in the back buffer.
+    if (RunHook * hook = RunHook::Get()) {
+        hook->OnFramePresented(SDL_GetWindowID(m_pWindow), [this](FramePicture & picture) { return ReadBackBuffer(picture); });
+    }
+    SDL_GL_SwapWindow(m_pWindow);
+}
+
+bool GLContextSDL::ReadBackBuffer(FramePicture & picture) const
+{
+    const PointT<int> size = GetDrawableSize();
+    if (size.x <= 0 || size.y <= 0) {
+        return false;
+    }
+    const std::size_t pitch = static_cast<std::size_t>(size.x) * 4;
+    std::vector<std::uint8_t> bottomUp(pitch * static_cast<std::size_t>(size.y));
+    // Only the read's own fault counts.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (glGetError() != GL_NO_ERROR) {
+        return false;
+    }
+    picture.width = size.x;
+    picture.height = size.y;
+    picture.rgba.resize(bottomUp.size());
+    for (int y = 0; y < size.y; ++y) {
+        std::copy_n(bottomUp.data() + pitch * static_cast<std::size_t>(size.y - 1 - y), pitch,
+            picture.rgba.data() + pitch * static_cast<std::size_t>(y));
+    }
+    return true;
 }
 
 void GLContextSDL::SetVSync(bool vsync)

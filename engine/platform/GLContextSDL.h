@@ -6,6 +6,8 @@ struct SDL_Window;
 
 namespace zyn::impl {
 
+struct FramePicture;
+
 // An OpenGL context on an SDL window: GLX under X11, EGL under SDL's offscreen driver. The
 // context has a double-buffered RGB frame buffer without depth or stencil. SDL keeps a
 // context across full-screen changes of its window, so one context serves the window's life.
@@ -19,7 +21,7 @@ public:
 
     // Makes the context current unless it already is; false when that failed.
     bool MakeCurrent();
-    // Shows the back buffer.
+    // Shows the back buffer (and hands it to the run hook first, when there is one).
     void Swap();
     // Vertical sync through SDL; a driver that refuses it is left as it is.
     void SetVSync(bool vsync);
@@ -32,6 +34,9 @@ public:
     bool InitEntryPoints();
 
 private:
+    // The frame in the back buffer, before it is shown; false when GL could not read it.
+    bool ReadBackBuffer(FramePicture & picture) const;
+
     SDL_Window * m_pWindow;
     void * m_Context = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/dx8/DXRenderer.h"
 #include "engine/graphics/gl/GLRenderer.h"
+#include "engine/platform/RunHook.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/run/GameEngineCore.h"
@@ -168,6 +169,7 @@ e_FunctionExitResult GameEngine::RunGameLoop(GameFactory & factory)
         impl::GLRenderer::Register();
         impl::DXRenderer::Register();
         GameEngineCore::InitializeFrameworkForGame();
+        impl::RunHook::Start();
         CrashMonitor::Instance().Start();
         SetApplicationStatisticsLogger();
         m_pContext = new GameContext();

@@ -1,6 +1,7 @@
 #include "engine/screens/SystemModalLoop.h"
 
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/platform/RunHook.h"
 #include "engine/runtime/SystemInfo.h"
 #include "engine/screens/Screen.h"
 
@@ -34,7 +35,10 @@ void SystemModalLoop::WaitCycle(bool limitFrameRate)
     SystemInfo & system = SystemInfo::Instance();
     const double now = system.GetTime();
     const double elapsed = now - m_LastCycleTime;
-    if (limitFrameRate && elapsed < c_FrameRateLimit) {
+    // Frames of a fixed length follow one another as fast as the machine makes them.
+    const impl::RunHook * hook = impl::RunHook::Get();
+    const bool fixedFrames = hook && hook->HasFixedFrameTime();
+    if (limitFrameRate && !fixedFrames && elapsed < c_FrameRateLimit) {
         system.Sleep(c_FrameRateLimit - elapsed);
     }
     m_LastCycleTime = now;

@@ -438,7 +438,14 @@ def framework_xml(data):
                                     ManualURL="http://127.0.0.1:8765/crash/manual", SendTo="crash@brimlock.invalid"))
     music = node("TMusic", K(MainMusic="gamemusic_menu"))
     locale = node("Locale", K(Active=1, StandardLanguage="EN", Languages=",".join(LANGUAGES)))
-    data.write_xml("GameData/xml/framework.xml", node("framework", screens, popups, crash, music, locale))
+    # The game plays in a window of its world's size, drawn through OpenGL; the debug log tells
+    # what it did, and the playthrough test reads it.
+    context = node("GameContext", node("Window", K(Fullscreen="false"), node("Resolutions", K(FixedModes="800x600"))),
+                   node("Renderer", K(UseGL="true", LimitFrameRate="true")),
+                   node("GameWorld", K(Width=800, Height=600)))
+    game = K(DebugLog="true", GameTitle="Brimlock", Company="Velmocore", Project="Brimlock")
+    data.write_xml("GameData/xml/framework.xml",
+                   node("framework", game, context, screens, popups, crash, music, locale))
 
 
 # ---------------------------------------------------------------- project data

@@ -1,6 +1,5 @@
 #include "DemoGame.h"
 
-#include "PngWriter.h"
 #include "SpriteDemo.h"
 #include "TextDemo.h"
 
@@ -8,6 +7,7 @@
 #include "engine/graphics/renderer/GraphicFactory.h"
 #include "engine/graphics/renderer/RenderTarget.h"
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/platform/PngFile.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/controls/TButton.h"
 #include "engine/screens/GameContext.h"
@@ -79,7 +79,13 @@ void DemoGameScreen::SaveScreenshot(const std::string & path)
     if (!target->IsTextureReady() || !target->GetTexture().GetTextureImage(0, image, RectT<int>())) {
         ExceptionStream() << "The screenshot could not be read back." << zyn::ExceptionStreamEnd;
     }
-    WritePng(path, *image);
+    const e_PixelType type = image->GetPixelType();
+    const bool fourBytes = type == e_PixelType::RGBA8 || type == e_PixelType::RGBX8;
+    if (!fourBytes && type != e_PixelType::RGB8) {
+        ExceptionStream() << "Only RGB pictures are written as PNG: \"" << path << "\"." << zyn::ExceptionStreamEnd;
+    }
+    impl::PngFile::Save(path, image->GetWidth(), image->GetHeight(), fourBytes ? 4 : 3,
+        [&image](int row) { return image->GetPixels(PointT<int>(0, row)); });
 }
 
 void DemoGameScreen::OnButtonClick(TButton & button)

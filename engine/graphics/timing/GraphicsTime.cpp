@@ -1,5 +1,6 @@
 #include "engine/graphics/timing/GraphicsTime.h"
 
+#include "engine/platform/RunHook.h"
 #include "engine/runtime/SystemInfo.h"
 
 #include <utility>
@@ -19,6 +20,10 @@ double GetGraphicsTime()
 {
     if (TimeSource()) {
         return TimeSource()();
+    }
+    // A scripted run's frames last a fixed time, whatever the machine takes to make them.
+    if (const impl::RunHook * hook = impl::RunHook::Get(); hook && hook->HasFixedFrameTime()) {
+        return hook->GetClock();
     }
     return SystemInfo::Instance().GetTime();
 }

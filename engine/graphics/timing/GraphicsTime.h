@@ -4,7 +4,8 @@
 
 namespace zyn {
 
-// Monotonic seconds for frame timing and the profiler: the engine's system time.
+// Monotonic seconds for frame timing and the profiler: the engine's system time, or in a
+// scripted run with a fixed frame time the run hook's frame clock.
 double GetGraphicsTime();
 
 namespace impl {

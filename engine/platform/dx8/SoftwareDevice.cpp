@@ -4,6 +4,7 @@
 #include "engine/platform/dx8/Rasterizer.h"
 #include "engine/platform/dx8/SpanKernels.h"
 #include "engine/platform/dx8/Texels.h"
+#include "engine/platform/RunHook.h"
 #include "engine/runtime/PowerOfTwo.h"
 
 #include <SDL2/SDL.h>
@@ -235,6 +236,9 @@ void SoftwareDevice::ShowInWindow()
     if (!window) {
         return;
     }
+    if (RunHook * hook = RunHook::Get()) {
+        hook->OnFramePresented(SDL_GetWindowID(window), [this](FramePicture & picture) { return ReadPresented(picture); });
+    }
     // The picture is made in memory: a plain framebuffer, not one drawn through GL textures.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface * screen = SDL_GetWindowSurface(window);
@@ -264,6 +268,18 @@ void SoftwareDevice::ShowInWindow()
         SDL_UnlockSurface(screen);
     }
     SDL_UpdateWindowSurface(window);
+}
+
+bool SoftwareDevice::ReadPresented(FramePicture & picture) const
+{
+    if (m_PresentedSize.x <= 0 || m_PresentedSize.y <= 0) {
+        return false;
+    }
+    picture.width = m_PresentedSize.x;
+    picture.height = m_PresentedSize.y;
+    picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    return SDL_ConvertPixels(picture.width, picture.height, SDL_PIXELFORMAT_ARGB8888, m_Presented.data(),
+               picture.width * 4, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), picture.width * 4) == 0;
 }
 
 Result SoftwareDevice::SetRenderState(e_RenderState state, unsigned value)

@@ -14,6 +14,10 @@
 #include <memory>
 #include <vector>
 
+namespace zyn::impl {
+struct FramePicture;
+}
+
 namespace zyn::impl::dx8 {
 
 class RasterWorkers;
@@ -106,6 +110,8 @@ private:
     void UnbindAll();
     Result Draw(e_Primitive type, unsigned baseVertex, const std::vector<unsigned> & indices);
     void ShowInWindow();
+    // The presented picture as the run hook takes it.
+    bool ReadPresented(FramePicture & picture) const;
 
     RefCounterPtr<ResourceRegistry> m_pRegistry;
     Caps m_Caps;

@@ -1,4 +1,5 @@
 #include "engine/platform/MonitorSDL.h"
+#include "engine/platform/RunHook.h"
 #include "engine/platform/WindowSDL.h"
 #include "engine/runtime/Exception.h"
 #include "engine/shell/Desktop.h"
@@ -53,6 +54,11 @@ public:
     {
         const PointT<int> & p = e.GetHitTestInfo().GetMousePosition();
         log.push_back("press " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+    void OnMouseButtonUp(MouseInput &, const MouseInputButtonEvent & e) override
+    {
+        const PointT<int> & p = e.GetHitTestInfo().GetMousePosition();
+        log.push_back("release " + std::to_string(p.x) + "," + std::to_string(p.y));
     }
     void OnMouseMove(MouseInput &, const MouseHitTestInfo & info) override
     {
@@ -190,6 +196,21 @@ TEST_F(WindowSDLTest, KeysAndTextFromSDL)
     Dispatch(Text("x"));
     EXPECT_EQ(recorder.log, (Events {"down NumpadReturn", "down VirtualReturn", "up NumpadReturn", "up VirtualReturn",
                                 "text 97", "text 233", "text 55357", "text 56832"}));
+}
+
+// What a scripted run posts reaches the window as the player's own input would.
+TEST_F(WindowSDLTest, AScriptedRunsInputAndCloseReachTheWindow)
+{
+    window->clientSize = PointT<int>(1600, 1200);
+    impl::RunHook hook(impl::RunHookSettings(),
+        impl::InputScript::Parse("1 press 400 300\n2 release 402 300\n2 key Escape\n2 text \xC3\xA9!\n", "play.txt"),
+        [this](const SDL_Event & event) { Dispatch(event); });
+    for (int frame = 0; frame < 3; ++frame) {
+        hook.OnFramePresented(window->GetWindowId(), nullptr);
+    }
+    // Without a desktop the scripted window gets the focus first, as on a desktop.
+    EXPECT_EQ(recorder.log, (Events {"active 1", "move 200,150", "press 200,150", "move 201,150", "release 201,150",
+                                "down Escape", "up Escape", "text 233", "text 33", "close 1"}));
 }
 
 TEST_F(WindowSDLTest, ModeChangesAnnounceThemselvesOnce)

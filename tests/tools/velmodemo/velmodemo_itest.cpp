@@ -21,10 +21,11 @@ std::string DemoPath()
 }
 
 // The program's standard output, run in the folder (where it writes its screenshots).
-std::string RunDemo(const std::string & folder, const std::string & arguments)
+std::string RunDemo(const std::string & folder, const std::string & arguments, const std::string & variables = "")
 {
-    return test::CommandOutput("cd '" + folder + "' && SDL_VIDEODRIVER=offscreen '" + DemoPath() + "' " + arguments +
-                               " 2>/dev/null");
+    // A lock folder of its own: no other run of the demonstration counts as this one's first instance.
+    return test::CommandOutput("cd '" + folder + "' && env SDL_VIDEODRIVER=offscreen XDG_RUNTIME_DIR='" + folder + "' " +
+                               variables + " timeout -k 5 60 '" + DemoPath() + "' " + arguments + " 2>/dev/null");
 }
 
 // The game's switches count with a value after "=" or ":", which is not read.
@@ -55,6 +56,33 @@ TEST(VelmodemoTest, HeadlessRunsWritePngScreenshots)
     for (const char * name : {"velmodemo_sprites.png", "velmodemo_text.png"}) {
         const std::string path = folder.Path() + "/" + name;
         EXPECT_EQ(test::StandardOutput("identify -format '%m' " + test::QuoteForShell(path)), "PNG") << name;
+    }
+}
+
+// The engine's scripted-run variables make a run repeat itself: the same frames, whichever
+// renderer draws them, and the window closes at the frame limit.
+TEST(VelmodemoTest, AScriptedRunDrawsTheSameFramesEveryTime)
+{
+    for (const char * renderer : {"", "-renderer=dx8"}) {
+        test::TempFolder folder;
+        test::WriteFileBytes(folder / "script.txt", "75 shot middle\n150 shot after-the-limit\n");
+        for (const char * run : {"first", "second"}) {
+            const std::string variables = "XDG_DATA_HOME=" +
+                                          test::QuoteForShell(folder / run) + " VELMO_FRAMES_DIR=" + run +
+                                          " VELMO_FRAME_TIME=0.02 VELMO_SEED=3 VELMO_FRAME_EVERY=50 " +
+                                          "VELMO_RUN_FRAMES=100 VELMO_INPUT_SCRIPT=script.txt";
+            RunDemo(folder.Path(), renderer, variables);
+            const std::string log =
+                test::ReadWholeFile(folder / run + "/Velmocore/VelmocoreDemo/ProgramLog/Current/zyn1-debug.log");
+            EXPECT_NE(log.find("Scripted run over at frame 100: closing the window."), std::string::npos) << log;
+            EXPECT_FALSE(std::filesystem::exists(folder / run + "/after-the-limit.png"));
+        }
+        for (const char * picture : {"frame-000050.png", "middle.png", "frame-000100.png"}) {
+            EXPECT_EQ(test::CommandOutput("compare -metric AE " + test::QuoteForShell(folder / "first/" + picture) + " " +
+                                          test::QuoteForShell(folder / "second/" + picture) + " null: 2>&1"),
+                "0")
+                << renderer << " " << picture;
+        }
     }
 }
 
