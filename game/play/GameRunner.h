@@ -76,6 +76,8 @@ public:
     void StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out) override;
     GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) override;
     GameWaitedOp & StartFadeIn(float duration) override;
+    zyn::RefCounterPtr<UIBinding> FindUIBinding(const std::string & name) const override;
+    zyn::RefCounterPtr<UIBinding> GetDefaultCollectTarget() const override;
     RemarkOracle & GetRemarkOracle() const { return *m_RemarkOracle; }
     double GetAutoSaveInterval() const { return m_AutoSaveInterval; }
     bool IsRunning() const { return m_IsRunning; }

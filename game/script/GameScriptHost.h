@@ -18,6 +18,7 @@ class GameWaitedOp;
 class HOCollector;
 class HOTaskWaitedOp;
 class LocationScreen;
+class UIBinding;
 
 // What a running level script reaches of the game runner and its game screen. The runner
 // implements it; the script layer sits below the game screen and the in-game interface, so
@@ -49,6 +50,13 @@ public:
     // colour (ARGB); fading in keeps colour and text.
     virtual GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) = 0;
     virtual GameWaitedOp & StartFadeIn(float duration) = 0;
+
+    // The binding of that name: the interface's own, one of its objects or an object of the
+    // location shown; null when there is none.
+    virtual zyn::RefCounterPtr<UIBinding> FindUIBinding(const std::string & name) const = 0;
+    // Where an object that a script collects flies when the script names no target; may be
+    // null.
+    virtual zyn::RefCounterPtr<UIBinding> GetDefaultCollectTarget() const = 0;
 
 protected:
     ~GameScriptHost() = default;

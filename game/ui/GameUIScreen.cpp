@@ -13,6 +13,7 @@
 #include "game/search/HOTask.h"
 #include "game/search/PictureListHOPanel.h"
 #include "game/search/WordListHOPanel.h"
+#include "game/services/DefaultUIBinding.h"
 #include "game/services/PositionBindingTObject.h"
 #include "game/tools/GameToolHintEffect.h"
 #include "game/ui/LevelSolvedPopup.h"
@@ -135,6 +136,14 @@ std::string GameUIScreen::ShowGameAward(bool nextLevelAvailable)
 bool GameUIScreen::FindUIBinding(const std::string & /*name*/, zyn::RefCounterPtr<UIBinding> & /*out*/)
 {
     return false;
+}
+
+void GameUIScreen::MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out)
+{
+    zyn::RefCounterPtr<PositionBinding> position;
+    if (LocateObject("Menu", position)) {
+        out = new DefaultUIBinding(position.Get());
+    }
 }
 
 bool GameUIScreen::LocateObject(const std::string & name, zyn::RefCounterPtr<PositionBinding> & out)

@@ -71,6 +71,9 @@ public:
 
     // The interface's own binding of that name, looked up before its objects: none.
     virtual bool FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out);
+    // Where an object collected by a script without a target flies: the interface's "Menu"
+    // element; out stays null without one.
+    void MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out);
     // An object of that name in the interface's objects.
     bool LocateObject(const std::string & name, zyn::RefCounterPtr<PositionBinding> & out) override;
 

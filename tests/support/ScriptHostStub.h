@@ -5,6 +5,7 @@
 #include "game/flow/GameWaitedOp.h"
 #include "game/script/GameScript.h"
 #include "game/script/GameScriptHost.h"
+#include "game/services/UIBinding.h"
 
 #include "support/GameStateFixture.h"
 #include "support/ScreenSetup.h"
@@ -45,6 +46,9 @@ public:
     void GameOver() override;
     TarnelCore::GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) override;
     TarnelCore::GameWaitedOp & StartFadeIn(float duration) override;
+    // The stub has no interface: no binding is found.
+    RefCounterPtr<TarnelCore::UIBinding> FindUIBinding(const std::string & /*name*/) const override { return nullptr; }
+    RefCounterPtr<TarnelCore::UIBinding> GetDefaultCollectTarget() const override { return nullptr; }
 
 private:
     class DoneOp : public TarnelCore::GameWaitedOp {
