@@ -16,6 +16,7 @@
 #include "game/services/DefaultUIBinding.h"
 #include "game/services/PositionBindingTObject.h"
 #include "game/tools/GameToolHintEffect.h"
+#include "game/ui/GameCheatList.h"
 #include "game/ui/LevelSolvedPopup.h"
 #include "game/ui/Remark.h"
 #include "game/ui/UIPanel.h"
@@ -40,7 +41,8 @@ const std::pair<const char *, int> c_LoopButtons[] = {
 GameUIScreen::GameUIScreen(zyn::GameContext & context, GameState & gameState, zyn::ProgressInfo progress)
     : zyn::TScreen(context, progress.GetSubProgress(0.0f, 0.8f, "TScreen"),
                    zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
-      m_GameState(gameState)
+      m_GameState(gameState),
+      m_Cheats(new GameCheatList(*this))
 {
     m_Panels.push_back(new WordListHOPanel(*this, progress.GetSubProgress(0.8f, 0.9f, "WordListHOPanel")));
     m_Panels.push_back(new PictureListHOPanel(*this, progress.GetSubProgress(0.9f, 1.0f, "PictureListHOPanel")));
@@ -81,6 +83,7 @@ GameUIScreen::~GameUIScreen()
 
 void GameUIScreen::SetHOCollector(HOCollector * collector)
 {
+    m_Collector = collector;
     if (m_CurrentPanel) {
         m_CurrentPanel->SetCollector(nullptr);
         m_CurrentPanel->GetPanel().SetEnabled(false);
@@ -103,7 +106,11 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
 
 void GameUIScreen::SetLocationScreen(LocationScreen * screen)
 {
+    const bool changed = screen != m_LocationScreen.Get();
     m_LocationScreen = screen;
+    if (changed && screen) {
+        m_Cheats->OnLocationChanged(&screen->GetLocation());
+    }
 }
 
 void GameUIScreen::DetachFromLocation()

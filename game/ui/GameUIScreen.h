@@ -8,6 +8,7 @@
 #include "game/tools/GameToolUI.h"
 #include "game/ui/GameUIEventSink.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class ScreenManager;
 
 namespace TarnelCore {
 
+class GameCheatList;
 class GameScreenLoopController;
 class GameState;
 class HOCollector;
@@ -50,6 +52,13 @@ public:
 
     // The running collector, or null between tasks.
     void SetHOCollector(HOCollector * collector);
+    HOCollector * GetHOCollector() const { return m_Collector.Get(); }
+    GameState & GetGameState() const { return m_GameState; }
+    // Null for an interface built without a screen manager.
+    zyn::ScreenManager * GetScreenManager() const { return m_pManager; }
+    GameScreenLoopController * GetLoopController() const { return m_pLoop; }
+    // The running cheats and their console.
+    GameCheatList & GetCheats() const { return *m_Cheats; }
     // The panel of the running collector's task type; null when none matches.
     HOPanel * GetCurrentPanel() const { return m_CurrentPanel.Get(); }
     const std::vector<zyn::RefCounterPtr<HOPanel>> & GetPanels() const { return m_Panels; }
@@ -100,6 +109,8 @@ private:
     zyn::RefCounterPtr<Remark> m_Remark;
     zyn::ScreenRefCounterPtr<LevelSolvedPopup> m_LevelSolved;
     zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
+    zyn::RefCounterPtr<HOCollector> m_Collector;
+    std::unique_ptr<GameCheatList> m_Cheats;
     std::vector<zyn::RefCounterPtr<HOPanel>> m_Panels;
     zyn::RefCounterPtr<HOPanel> m_CurrentPanel;
     zyn::RefCounterPtr<UIPanel> m_UIPanel;
