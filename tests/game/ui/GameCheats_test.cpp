@@ -11,6 +11,7 @@
 #include "game/play/GameScreen.h"
 #include "game/search/HOCollector.h"
 #include "game/search/SearchPool.h"
+#include "game/search/SearchPoolHOCollector.h"
 #include "game/search/SearchPoolBlock.h"
 #include "game/search/SearchPoolHOTask.h"
 #include "game/ui/GameCheat.h"
@@ -127,14 +128,16 @@ TEST_F(GameCheatTest, FourClicksWithTheFlagCheatCycleYellowRedMagentaAndTheOwnCo
 
 TEST_F(GameCheatTest, TheFlagTextListsDesignIssuesBadGraphicsAndDeletionsInItsOwnLayout)
 {
-    GameCheatFlag flag(*game->manager, *game->runner->GetLocationScreen(), game->State());
+    game->game.data.WriteTextObjects("<a><DE>Wecker</DE><EN>Alarm clock</EN></a>");
+    const zyn::RefCounterPtr<GameCheatFlag> cheat(
+        new GameCheatFlag(*game->manager, *game->runner->GetLocationScreen(), game->State()));
+    GameCheatFlag & flag = *cheat;
     flag.Start();
     for (int k = 0; k < 3; ++k) {
         flag.CycleFlag(Object("a"));
     }
     flag.CycleFlag(Object("x0"));
-    const std::string a = "a (" + zyn::GetResourceText("objects", "a") + ")";
-    EXPECT_EQ(Text(flag), "==PURPLE==\r\n" + a + "\r\n\r\n==YELLOW==\r\nx0\r\n\r\n==RED==\r\n");
+    EXPECT_EQ(Text(flag), "==PURPLE==\r\na (Alarm clock)\r\n\r\n==YELLOW==\r\nx0\r\n\r\n==RED==\r\n");
 
     // "unflag" ends it: every colour returns, nothing is written.
     flag.Finish(false);
@@ -144,7 +147,8 @@ TEST_F(GameCheatTest, TheFlagTextListsDesignIssuesBadGraphicsAndDeletionsInItsOw
 
 TEST_F(GameCheatTest, FlagFileNamesKeepToTheFlagsFolderAndPadTheDateAndTime)
 {
-    GameCheatFlag flag(*game->manager, *game->runner->GetLocationScreen(), game->State());
+    const zyn::RefCounterPtr<GameCheatFlag> flag(
+        new GameCheatFlag(*game->manager, *game->runner->GetLocationScreen(), game->State()));
     std::tm time{};
     time.tm_year = 2026 - 1900;
     time.tm_mon = 2;
@@ -152,7 +156,7 @@ TEST_F(GameCheatTest, FlagFileNamesKeepToTheFlagsFolderAndPadTheDateAndTime)
     time.tm_hour = 7;
     time.tm_min = 5;
     time.tm_sec = 3;
-    const std::string base = flag.MakeFlagFileName(time);
+    const std::string base = flag->MakeFlagFileName(time);
     EXPECT_THAT(base, ::testing::MatchesRegex(".*/Flags/flag_room1_WordListLevel_[A-Za-z0-9_-]*_20260309_070503"));
 
     struct Case {
@@ -237,6 +241,7 @@ TEST_F(GameCheatTest, ADebugJumpEndsTheLoopWithTwelveAndTheMainMenuBringsTheSave
 
     // The flag set after the save at the start of the cheat is gone with the reload.
     game->State().SetStateFlag("after", true);
+    game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
     game->onFrame = [](FixtureGame & g) { g.gameScreen->EndLoop(10, std::string()); };
     game->runner->RunLocationLoop();
     EXPECT_TRUE(Cheats().GetCheatNames().empty());
@@ -256,6 +261,8 @@ TEST(GameCheatGrindTest, HighlightedObjectsStandOutAndGetTheirOwnLookAndLayerBac
 {
     zyn::test::SearchScene scene;
     const zyn::RefCounterPtr<HOCollector> collector = scene.StartTask();
+    auto & pool = dynamic_cast<SearchPoolHOCollector &>(*collector);
+    pool.ActivateItem(nullptr, 0, nullptr);
     LocObjectList active;
     collector->GetActiveSearchObjects(active);
     ASSERT_FALSE(active.empty());
