@@ -1,15 +1,22 @@
+#include "engine/controls/TButton.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/graphics/timing/RendererClock.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"
+#include "engine/tobjects/TObjectList.h"
 #include "frontend/BrimChooseBoxScreen.h"
+#include "frontend/BrimChooseLevelScreen.h"
 #include "game/flow/BoxManager.h"
 #include "game/flow/GameState.h"
+#include "game/flow/LocationManager.h"
+#include "game/locations/LevelGameState.h"
+#include "game/locations/Location.h"
 #include "game/ui/ToolsShopPopup.h"
 
 #include "support/ChooseBoxData.h"
 #include "support/FakeWindow.h"
 #include "support/TestLocObjects.h"
+#include "support/TrophyData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,14 +26,19 @@ using namespace zyn;
 
 constexpr float c_Frame = 1.0f / 60.0f;
 
-// The choose-box game data of eight boxes and eight tools on a recording renderer of
-// 800 x 600, with a game state over its boxes.
+test::ChooseBoxOptions EightBoxes()
+{
+    test::ChooseBoxOptions options;
+    options.boxes = 8;
+    options.tools = 8;
+    return options;
+}
+
+// The choose-box game data, by default of eight boxes and eight tools, on a recording
+// renderer of 800 x 600, with a game state over its boxes.
 struct ChooseBoxBenchScene {
-    ChooseBoxBenchScene()
+    explicit ChooseBoxBenchScene(const test::ChooseBoxOptions & options = EightBoxes())
     {
-        test::ChooseBoxOptions options;
-        options.boxes = 8;
-        options.tools = 8;
         test::WriteChooseBoxData(data, options);
         window = new test::FakeWindow(VideoMode(800, 600, 32), false);
         renderer = new impl::RecordingRenderer(*window);
@@ -91,5 +103,49 @@ void BM_ToolsShopBuild(benchmark::State & state)
     }
 }
 BENCHMARK(BM_ToolsShopBuild);
+
+// One frame of the choose-level screen over a box of 60 levels in pages of 3 x 3, every other
+// level unlocked with two stars of each mode: at rest (arg 0) or while the pages slide from
+// end to end (arg 1). The counter "draws" is the mean of the draw calls of a frame.
+void BM_ChooseLevelFrame(benchmark::State & state)
+{
+    test::ChooseBoxOptions options;
+    options.boxes = 1;
+    options.levels = {60};
+    ChooseBoxBenchScene scene(options);
+    for (int level = 0; level < 60; ++level) {
+        TarnelCore::LocationGameState & entry =
+            scene.state->GetLocationManager().FindLocation(test::BoxLevelName(0, level))->GetGameState();
+        entry.SetEnabled(level % 2 == 0);
+        entry.GetLevelGameState("WordListLevel").numberOfStars = 2;
+        entry.GetLevelGameState("PictureListLevel").numberOfStars = 2;
+    }
+    scene.state->SetCurrentBox("box0");
+    scene.state->SetStateFlag("PictureModeUnlocked", true);
+    const RefCounterPtr<Brim::BrimChooseLevelScreen> screen(
+        new Brim::BrimChooseLevelScreen(nullptr, *scene.manager, scene.state.Get(), ProgressInfo::NoProgress()));
+    screen->Update(ProgressInfo::NoProgress());
+    screen->SetActive(true);
+    screen->InitScreenLoop(false);
+    const bool sliding = state.range(0) != 0;
+    RefCounterPtr<TButton> left;
+    RefCounterPtr<TButton> right;
+    screen->GetObjects().GetTypedObject("BrowseLeft", left);
+    screen->GetObjects().GetTypedObject("BrowseRight", right);
+    std::size_t draws = 0;
+    for (auto _ : state) {
+        if (sliding && screen->GetPagePosition() == static_cast<float>(screen->GetTargetPage())) {
+            screen->OnButtonClick(screen->GetTargetPage() == 0 ? *right : *left);
+        }
+        scene.Advance();
+        screen->CalcScene();
+        screen->RenderScene();
+        draws += scene.renderer->GetDrawLog().size();
+        scene.renderer->ClearLogs();
+    }
+    state.counters["draws"] = benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kAvgIterations);
+    screen->SetActive(false);
+}
+BENCHMARK(BM_ChooseLevelFrame)->Arg(0)->Arg(1);
 
 } // namespace

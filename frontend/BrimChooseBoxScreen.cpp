@@ -1,4 +1,5 @@
 #include "frontend/BrimChooseBoxScreen.h"
+#include "frontend/ChooseScreenParts.h"
 
 #include "engine/controls/TButton.h"
 #include "engine/graphics/drawables/CapableGraphic.h"
@@ -30,7 +31,6 @@
 #include "game/services/TextByPath.h"
 #include "game/trophies/TrophyList.h"
 #include "game/ui/PlayCue.h"
-#include "game/ui/ToolsShopPopup.h"
 #include "game/ui/TutorialPopup.h"
 
 #include <algorithm>
@@ -41,7 +41,6 @@ namespace {
 
 using TarnelCore::BoxManager;
 
-const char c_MainMenuNotification[] = "VIVUZEVORIZUVUZIZ_NOTIFICATION_MAINMENU";
 const char c_UnlockCosts[] = "project/GameParameters/BoxUnlockCost";
 // The boxes tutorial's flag does not follow its id.
 const char c_BoxesTutorialFlag[] = "tutorial_boxes_shown";
@@ -51,13 +50,6 @@ constexpr float c_SlideDeadBand = 0.00001f;
 zyn::TScreenSettings ChooseBoxSettings()
 {
     return zyn::TScreenSettings(zyn::XmlPath("project/Screens/ChooseBox"), zyn::e_TScreenType::Screen, nullptr);
-}
-
-template <class T>
-zyn::RefCounterPtr<T> CloneOf(const zyn::TObject & sample)
-{
-    const zyn::RefCounterPtr<zyn::TObject> clone = sample.Clone();
-    return zyn::RefCounterPtr<T>(dynamic_cast<T *>(clone.Get()));
 }
 
 std::vector<std::string> SplitList(const std::string & text)
@@ -80,14 +72,6 @@ int SignWithDeadBand(float value)
     return value > c_SlideDeadBand ? 1 : 0;
 }
 
-// Assigned only when it differs, so that an unchanged text is not measured again.
-void AssignText(zyn::TText * object, const std::string & text)
-{
-    if (object && object->GetText().GetText() != text) {
-        object->GetText().SetText(text, false);
-    }
-}
-
 zyn::CapableGraphic * CapableOf(const zyn::TObject & object)
 {
     return dynamic_cast<zyn::CapableGraphic *>(object.GetGraphic());
@@ -97,11 +81,6 @@ float AlphaOf(const zyn::TObject & object, zyn::e_ValueTerm term)
 {
     const zyn::CapableGraphic * graphic = CapableOf(object);
     return graphic ? graphic->GetAlpha(term) : 1.0f;
-}
-
-bool Contains(const zyn::RectT<float> & rect, const zyn::PointT<float> & point)
-{
-    return point.x >= rect.left && point.y >= rect.top && point.x < rect.right && point.y < rect.bottom;
 }
 
 std::string UnlockShownFlag(const std::string & box)
@@ -114,21 +93,6 @@ std::string UnlockShownFlag(const std::string & box)
 void StartEffect(zyn::TParticleEmitter & effect)
 {
     effect.Reset();
-}
-
-bool IsControlNMHeld(const zyn::KeyboardInput & input)
-{
-    return input.IsKeyDown(zyn::e_Key::Control) && input.IsKeyDown(zyn::e_Key::N) && input.IsKeyDown(zyn::e_Key::M);
-}
-
-bool IsNothingHit(zyn::Window & window, const zyn::PointT<int> & point)
-{
-    return window.GetMouseInput().HitTest(point) == zyn::ObjectZPosition(0, 0, 0);
-}
-
-bool HasPrefix(const std::string & word, const std::string & prefix)
-{
-    return word.compare(0, prefix.size(), prefix) == 0;
 }
 
 template <class T>
@@ -260,10 +224,9 @@ void BrimChooseBoxScreen::BuildBoxRow()
         m_Captions.push_back(caption);
         captionObjects.emplace_back(caption.Get());
 
-        const zyn::RefCounterPtr<zyn::TImage> dot = CloneOf<zyn::TImage>(*dotTemplate);
-        dot->GetGraphic()->Placement().SetTranslationX(dot0 + static_cast<float>(i) * m_DotsDistance,
-                                                       zyn::e_ValueTerm::Term0);
-        m_Dots.push_back(dot);
+    }
+    m_Dots = MakePageDots(*dotTemplate, n, m_DotsDistance);
+    for (const zyn::RefCounterPtr<zyn::TImage> & dot : m_Dots) {
         dotObjects.emplace_back(dot.Get());
     }
     objects.InsertObjects(boxObjects, boxTemplate.Get());
@@ -338,12 +301,7 @@ void BrimChooseBoxScreen::SelectBox(int index, bool instant)
     m_Current = d;
     m_pState->SetCurrentBox(m_pState->GetBoxManager().GetBoxName(d));
     UpdateStarCounters();
-    if (m_pBrowseLeft) {
-        m_pBrowseLeft->SetGrayed(d == 0);
-    }
-    if (m_pBrowseRight) {
-        m_pBrowseRight->SetGrayed(d >= n - 1);
-    }
+    GrayBrowseButtons(m_pBrowseLeft.Get(), m_pBrowseRight.Get(), d, n);
 }
 
 void BrimChooseBoxScreen::SlideBy(int delta)
@@ -379,7 +337,7 @@ void BrimChooseBoxScreen::UpdateStarCounters()
 
 void BrimChooseBoxScreen::UpdateCoinsBalance()
 {
-    AssignText(m_pCoinsBalance.Get(), zyn::IntToStringWithThousandsSeparator(m_pState->GetCoinBalance()));
+    ShowCoinBalance(m_pCoinsBalance.Get(), *m_pState);
 }
 
 void BrimChooseBoxScreen::OnMouseButtonUp(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event)
@@ -405,7 +363,7 @@ bool BrimChooseBoxScreen::HitsCurrentBox(const zyn::PointT<float> & world) const
     const zyn::RectT<float> rect = box.GetGraphic()->GetPlacementRect(true);
     zyn::RefCounterPtr<zyn::ImageMask> mask;
     if (!box.GetSprite()->GetOpaqueMask(mask)) {
-        return Contains(rect, world);
+        return rect.Contains(world);
     }
     const zyn::PointT<int> pixel(static_cast<int>(std::floor(world.x - rect.left)),
                                  static_cast<int>(std::floor(world.y - rect.top)));
@@ -434,7 +392,7 @@ void BrimChooseBoxScreen::HandleClick(const zyn::PointT<int> & point)
         return;
     }
     for (std::size_t i = 0; i < m_Dots.size(); ++i) {
-        if (Contains(m_Dots[i]->GetGraphic()->GetPlacementRect(true), world)) {
+        if (m_Dots[i]->GetGraphic()->GetPlacementRect(true).Contains(world)) {
             SelectBox(static_cast<int>(i), false);
             TarnelCore::PlayCue(GetContext(), "choose_menu");
             return;
@@ -488,22 +446,11 @@ void BrimChooseBoxScreen::OnButtonClick(zyn::TButton & button)
     } else if (&button == m_pBrowseRight.Get()) {
         SlideBy(1);
     } else if (&button == m_pBuyTools.Get()) {
-        OpenToolsShop();
+        OpenToolsShop(*this, m_pTutorialTemplate.Get(), *m_pManager, *m_pState);
     } else if (&button == m_pUnlockButton.Get()) {
         OnUnlockForCoinsClick();
     } else if (button.GetObjectName() == "Close") {
         QuitScreenLoop(zyn::ModalResult(std::string("Back")));
-    }
-}
-
-void BrimChooseBoxScreen::OpenToolsShop()
-{
-    const zyn::RefCounterPtr<TarnelCore::ToolsShopPopup> shop(
-        new TarnelCore::ToolsShopPopup(m_pTutorialTemplate.Get(), *m_pManager, *m_pState));
-    m_pManager->ShowPopupModal(*shop, true, 0.0);
-    const zyn::ModalResult result = shop->GetModalResult();
-    if (result == std::string(c_MainMenuNotification)) {
-        QuitScreenLoop(result);
     }
 }
 
@@ -786,13 +733,7 @@ void BrimChooseBoxScreen::ExecuteDebugWord(const std::string & word)
             boxes.SetBoxUnlocked(i, true);
         }
     } else if (word == "unlockalllevels") {
-        for (int i = 0; i < boxes.GetBoxCount(); ++i) {
-            for (const std::string & level : boxes.GetBoxLevels(i)) {
-                if (const zyn::RefCounterPtr<TarnelCore::Location> location = m_pState->GetLocationManager().FindLocation(level)) {
-                    location->GetGameState().SetEnabled(true);
-                }
-            }
-        }
+        EnableAllLevels(*m_pState);
     } else if (HasPrefix(word, "unlock")) {
         const int box = named("unlock");
         if (box < 0) {

@@ -99,7 +99,6 @@ private:
     void UpdateStarCounters();
     void UpdateCaptions();
     void CheckGiftBoxes();
-    void OpenToolsShop();
     void ClearLocks();
     void AddPendingUnlock(int box);
     void FinishUnlock(int box);

@@ -43,7 +43,7 @@ corpus_of() {
 dict_of() {
   local name=${1%_fuzz}
   case "$name" in
-    atlas|packed_index|settings|text_resource|help|player_list|player_data|game_settings|xml) name=xml ;;
+    atlas|packed_index|settings|text_resource|help|player_list|player_data|game_settings|choose_level|xml) name=xml ;;
   esac
   [ -f "fuzz/dict/$name.dict" ] && echo "-dict=fuzz/dict/$name.dict"
   return 0

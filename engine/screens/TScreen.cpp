@@ -126,8 +126,13 @@ void TScreen::RenderScene()
             m_pBackground->Render();
         }
     }
-    m_pObjects->Render();
+    RenderObjects();
     renderer.SetWorldProjection(previous.Get());
+}
+
+void TScreen::RenderObjects()
+{
+    m_pObjects->Render();
 }
 
 void TScreen::GetScreenRect(RectT<float> & rect) const

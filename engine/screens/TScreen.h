@@ -53,6 +53,9 @@ protected:
     TScreenSettings CloneScreenSettings() const { return m_Settings.Clone(); }
     void OnScreenShow() override;
     void OnActivate() override;
+    // The objects in list order, after the background; a screen that draws graphics of its
+    // own between its objects overrides it.
+    virtual void RenderObjects();
 
 private:
     void LoadScreenStyler(const SettingsNode & node);

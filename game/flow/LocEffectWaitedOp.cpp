@@ -2,29 +2,31 @@
 
 namespace TarnelCore {
 
-LocEffectWaitedOp::LocEffectWaitedOp(LocEffect *effect, const std::string &name)
-    : m_Effect(effect), m_Name(name) {
-  if (!m_Effect) {
-    return;
-  }
-  if (m_Effect->IsOver()) {
-    m_Effect.Reset();
-    return;
-  }
-  m_Effect->GetEffectEvents().AddSink(*this);
+LocEffectWaitedOp::LocEffectWaitedOp(LocEffect & effect, const std::string & name) : m_Name(name)
+{
+    if (effect.IsOver()) {
+        return;
+    }
+    m_Effect = &effect;
+    m_Effect->GetEffectEvents().AddSink(*this);
 }
 
-LocEffectWaitedOp::~LocEffectWaitedOp() { ReleaseEffect(); }
-
-void LocEffectWaitedOp::OnEffectOver(LocEffect & /*effect*/) {
-  ReleaseEffect();
+LocEffectWaitedOp::~LocEffectWaitedOp()
+{
+    ReleaseEffect();
 }
 
-void LocEffectWaitedOp::ReleaseEffect() {
-  if (m_Effect) {
-    m_Effect->GetEffectEvents().RemoveSink(*this);
-    m_Effect.Reset();
-  }
+void LocEffectWaitedOp::ReleaseEffect()
+{
+    if (m_Effect) {
+        m_Effect->GetEffectEvents().RemoveSink(*this);
+        m_Effect.Reset();
+    }
+}
+
+void LocEffectWaitedOp::OnEffectOver(LocEffect & /*effect*/)
+{
+    ReleaseEffect();
 }
 
 } // namespace TarnelCore

@@ -29,8 +29,8 @@ public:
     // The objects of the "Effects" section of the screen's description.
     virtual void GetEffectObjects(zyn::RefCounterPtr<zyn::TObjectList> & out) const = 0;
     virtual LocEffectList & GetEffects() const = 0;
-    // Null when no vanish effect can be made; special is the effect's trail flag.
-    virtual zyn::RefCounterPtr<LocEffect> CreateVanishEffect(LocObject & object, bool special,
+    // Null when no vanish effect can be made; withTrail sends particles to the panel.
+    virtual zyn::RefCounterPtr<LocEffect> CreateVanishEffect(LocObject & object, bool withTrail,
                                                             const std::string & burstName) = 0;
     // Null when the screen cannot make the advice of that kind.
     virtual zyn::RefCounterPtr<LocStoppableEffect> CreateAdviceEffect(LocObject & object, int adviceKind) = 0;

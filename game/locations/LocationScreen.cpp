@@ -2,6 +2,7 @@
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/view/WorldProjection.h"
+#include "engine/particles/TParticleEmitter.h"
 #include "engine/resources/SettingsNode.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/PlatformWildcard.h"
@@ -12,11 +13,14 @@
 #include "engine/tobjects/TObjectList.h"
 #include "game/locations/DragDetectShift.h"
 #include "game/locations/ElasticRange.h"
+#include "game/locations/LocAdviceEffect.h"
 #include "game/locations/LocBackground.h"
+#include "game/locations/LocDisclosureShade.h"
 #include "game/locations/LocEffectList.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
+#include "game/locations/LocVanishEffect.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationScreenDragSentry.h"
 #include "game/locations/LocationSettings.h"
@@ -82,6 +86,7 @@ zyn::ScreenRefCounterPtr<LocationScreen> LocationScreen::Create(zyn::GameContext
         screen->DetachLocation();
         throw;
     }
+    screen->m_pDisclosureShade.reset(new LocDisclosureShade(*screen));
     return screen;
 }
 
@@ -101,12 +106,20 @@ LocationScreen::LocationScreen(zyn::GameContext & context, Location & location, 
     ResetZoom();
     m_pLocation->AddSink(*this);
     m_pSound.reset(new LocationSound(*this));
+    m_pNightDrawer.reset(new LocationNightDrawer(*this, location.GetSettings().IsNightMode()));
+    for (auto & slot : m_ShadeSlots) {
+        slot.reset(new LocationShadeDrawer(*this));
+    }
     m_pSwipeGesture->AddSink(*this);
 }
 
 LocationScreen::~LocationScreen()
 {
+    m_pDisclosureShade.reset();
     m_pSwipeGesture->RemoveSink(*this);
+    for (auto & slot : m_ShadeSlots) {
+        slot.reset();
+    }
     m_pLocation->RemoveSink(*this);
     m_pEffects->Clear();
 }
@@ -175,17 +188,26 @@ void LocationScreen::GetEffectObjects(zyn::RefCounterPtr<zyn::TObjectList> & out
     out = m_pEffectObjects;
 }
 
-zyn::RefCounterPtr<LocEffect> LocationScreen::CreateVanishEffect(LocObject & /*object*/, bool /*special*/,
-                                                                const std::string & /*burstName*/)
+zyn::RefCounterPtr<LocEffect> LocationScreen::CreateVanishEffect(LocObject & object, bool withTrail,
+                                                                const std::string & burstName)
 {
-    // The vanish effect comes with the object effects; until then found objects vanish at once.
-    return zyn::RefCounterPtr<LocEffect>();
+    const zyn::RefCounterPtr<LocEffect> effect(new LocVanishEffect(object, *m_pLocation, withTrail, burstName));
+    m_pEffects->Add(*effect);
+    return effect;
 }
 
-zyn::RefCounterPtr<LocStoppableEffect> LocationScreen::CreateAdviceEffect(LocObject & /*object*/, int /*adviceKind*/)
+zyn::RefCounterPtr<LocStoppableEffect> LocationScreen::CreateAdviceEffect(LocObject & object, int adviceKind)
 {
-    // The advice effects come with the object effects; until then no advice shows.
-    return zyn::RefCounterPtr<LocStoppableEffect>();
+    zyn::RefCounterPtr<zyn::TObject> found;
+    if (!m_pEffectObjects->FindTypedObject(GetAdviceEffectName(adviceKind), found)) {
+        return nullptr;
+    }
+    const zyn::RefCounterPtr<zyn::TObject> clone = found->Clone();
+    auto * emitter = dynamic_cast<zyn::TParticleEmitter *>(clone.Get());
+    if (!emitter) {
+        return nullptr;
+    }
+    return zyn::RefCounterPtr<LocStoppableEffect>(new LocAdviceEffect(object, *emitter));
 }
 
 void LocationScreen::UpdateMouseOver()
@@ -203,6 +225,19 @@ void LocationScreen::SetInputBlocked(bool block, const std::string & name)
         m_InputBlocks.erase(name);
     }
     UpdateMouseOver();
+}
+
+void LocationScreen::SetShade(LocLayer * layer, int slot, const zyn::Color & color, float fadeTime, int renderLayer)
+{
+    if (slot < 0 || slot >= static_cast<int>(m_ShadeSlots.size())) {
+        return;
+    }
+    LocationShadeDrawer & shade = *m_ShadeSlots[static_cast<std::size_t>(slot)];
+    if (!layer) {
+        layer = shade.GetLayer() ? shade.GetLayer() : &m_pLocation->GetRootLayer();
+    }
+    shade.Attach(layer, renderLayer);
+    shade.FadeTo(color, fadeTime);
 }
 
 void LocationScreen::SetScrollAllowed(bool allow, const std::string & name)
@@ -433,6 +468,7 @@ void LocationScreen::CalcScene()
     if (IsScrollEnabled()) {
         KineticStep(frameTime);
     }
+    m_pNightDrawer->Update();
     m_pLocation->GetRootLayer().Calc(frameTime);
     m_pEffects->Calc(frameTime);
     BackScroll(frameTime);
@@ -441,8 +477,20 @@ void LocationScreen::CalcScene()
 void LocationScreen::RenderScene()
 {
     StampZPosition();
+    zyn::Renderer & renderer = GetRenderer();
+    const bool night = m_pNightDrawer->IsNightOn();
+    if (night) {
+        renderer.Clear(zyn::Color::Black());
+        renderer.SetFragmentShader(m_pNightDrawer->GetShader());
+    }
     RenderLayerType(LocRenderLayer);
     RenderLayerType(LocRenderLocationTop);
+    {
+        const zyn::RefCounterPtr<zyn::WorldProjection> previous =
+            renderer.SetWorldProjection(night ? &m_pNightDrawer->GetProjection() : &GetWorldProjection());
+        m_pNightDrawer->Render();
+        renderer.SetWorldProjection(previous.Get());
+    }
     RenderMargins();
     RenderLayerType(LocRenderLocationOverlayTop);
 }
@@ -450,7 +498,14 @@ void LocationScreen::RenderScene()
 void LocationScreen::RenderLayerType(int renderLayer)
 {
     zyn::Renderer & renderer = GetRenderer();
-    const zyn::RefCounterPtr<zyn::WorldProjection> previous = renderer.SetWorldProjection(&GetWorldProjection());
+    // At night the location shows only in the flashlight's part of the view.
+    const bool underLight = renderLayer <= LocRenderLocationTop && m_pNightDrawer->IsNightOn();
+    const zyn::RefCounterPtr<zyn::WorldProjection> previous =
+        renderer.SetWorldProjection(underLight ? &m_pNightDrawer->GetProjection() : &GetWorldProjection());
+    // What hangs on the root itself (the shades by default) comes first, as a layer's own
+    // items come before its children.
+    LocLayer & root = m_pLocation->GetRootLayer();
+    root.GetLayerEvents().Signal(&LocLayerEventSink::OnLayerRender, root, renderLayer);
     for (const auto & folder : m_pLocation->GetLevelFolders()) {
         LocLayer & level = folder->GetLayer();
         level.Render(renderLayer);

@@ -7,7 +7,11 @@
 #include "game/locations/LocationEventSink.h"
 #include "game/locations/LocationInfoScreen.h"
 #include "game/locations/LocationScreenEventSink.h"
+#include "game/locations/LocationNightDrawer.h"
+#include "game/locations/LocationShadeDrawer.h"
 #include "game/locations/LocationSound.h"
+
+#include <array>
 
 #include <map>
 #include <memory>
@@ -20,6 +24,7 @@ class SwipeGesture;
 
 namespace TarnelCore {
 
+class LocDisclosureShade;
 class LocEffectList;
 class Location;
 class LocationScreenDragSentry;
@@ -57,7 +62,7 @@ public:
 
     void GetEffectObjects(zyn::RefCounterPtr<zyn::TObjectList> & out) const override;
     LocEffectList & GetEffects() const override { return *m_pEffects; }
-    zyn::RefCounterPtr<LocEffect> CreateVanishEffect(LocObject & object, bool special,
+    zyn::RefCounterPtr<LocEffect> CreateVanishEffect(LocObject & object, bool withTrail,
                                                     const std::string & burstName) override;
     zyn::RefCounterPtr<LocStoppableEffect> CreateAdviceEffect(LocObject & object, int adviceKind) override;
     void UpdateMouseOver() override;
@@ -68,6 +73,14 @@ public:
     void SetInputBlocked(bool block, const std::string & name);
     void SetScrollAllowed(bool allow, const std::string & name);
     bool IsInputBlocked() const { return !m_InputBlocks.empty(); }
+    bool IsScrollBlocked(const std::string & name) const { return m_ScrollBlocks.count(name) != 0; }
+
+    // Shades the location in a slot (0 to 2), on the layer's pass of the render layer type:
+    // without a layer the slot keeps the one it has, else takes the root layer. The colour
+    // fades there over fadeTime seconds; 0 or less sets it at once.
+    void SetShade(LocLayer * layer, int slot, const zyn::Color & color, float fadeTime, int renderLayer);
+    const LocationShadeDrawer & GetShade(int slot) const { return *m_ShadeSlots.at(slot); }
+    LocationNightDrawer & GetNightDrawer() const { return *m_pNightDrawer; }
 
     // True when the object's centre lies 50 units or more inside the screen on every side;
     // else scrolls toward it and answers false.
@@ -163,6 +176,9 @@ private:
     zyn::RefCounterPtr<zyn::SwipeGesture> m_pSwipeGesture;
     zyn::EventSourceT<LocationScreenEventSink> m_ScreenEvents;
     std::unique_ptr<LocationSound> m_pSound;
+    std::unique_ptr<LocationNightDrawer> m_pNightDrawer;
+    std::array<std::unique_ptr<LocationShadeDrawer>, 3> m_ShadeSlots;
+    std::unique_ptr<LocDisclosureShade> m_pDisclosureShade;
     bool m_Pressed = false;
     zyn::PointT<int> m_PressPoint = zyn::PointT<int>(-1, -1);
     LocationScreenDragSentry * m_pDragSentry = nullptr;

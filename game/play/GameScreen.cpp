@@ -1,5 +1,7 @@
 #include "game/play/GameScreen.h"
 
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/RuntimeEnvironment.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/ScreenTransition.h"
@@ -51,7 +53,13 @@ GameScreen::GameScreen(zyn::ScreenManager & manager, GameState & gameState, zyn:
     SetThisScreenOnTop(false);
     m_FadeShield = new FadeShieldScreen(*this);
     m_GameUI = new GameUIScreen(manager, gameState, *this, progress.GetSubProgress(0.0f, 0.85f, "GameUI"));
-    m_TrophyIconPopup = new TrophyIconPopup();
+    // Without a description of the icon popup, trophies are collected without one.
+    zyn::RefCounterPtr<zyn::SettingsNode> iconPopup;
+    if (zyn::ResourceLoader::Instance().Settings().GetSettingsNodeEx(zyn::XmlPath(TrophyIconPopup::c_Path), iconPopup)) {
+        m_TrophyIconPopup = new TrophyIconPopup(
+            GetContext(), progress.GetSubProgress(0.85f, 0.91f, "TrophyIcon"),
+            zyn::TScreenSettings(zyn::XmlPath(TrophyIconPopup::c_Path), zyn::e_TScreenType::Popup, nullptr));
+    }
     progress.SetProgress(0.91f);
     m_TutorialPopup = new TutorialPopup(GetContext(), progress.GetSubProgress(0.91f, 0.93f, "TutorialPopup"),
                                         zyn::XmlPath(c_TutorialPath));
@@ -297,8 +305,8 @@ void GameScreen::OnTrophyCollected(TrophyList & list, const std::string & id)
         if (trophy->GetName() != id) {
             continue;
         }
-        if (trophy->IsWithUI() && !trophy->IsModal()) {
-            m_TrophyIconPopup->Show(*trophy, *m_ScreenManager);
+        if (m_TrophyIconPopup && trophy->IsWithUI() && !trophy->IsModal()) {
+            TrophyIconPopup::Show(*trophy, *m_TrophyIconPopup, *m_ScreenManager);
         }
         return;
     }

@@ -4,15 +4,15 @@ struct lua_State;
 
 namespace TarnelCore::ScriptFunctions {
 
-// The functions on passages, exits, animations, particles and disclosures. What is not found
-// makes them do nothing; "loc n" marks the optional location name at argument n.
+// The functions on passages, exits, animations, particles and disclosures. What is not found makes
+// them do nothing; "loc n" marks the optional location name at argument n.
 
-// OpenPassage (reference, loc 2, show open as closed = false) and ClosePassage (reference,
-// loc 2, show closed as open = false).
+// OpenPassage (reference, loc 2, show open as closed = false) and ClosePassage (reference, loc 2,
+// show closed as open = false).
 int OpenPassage(lua_State * state);
 int ClosePassage(lua_State * state);
-// GotoPassage (reference): through an enterable passage of the current location as after a
-// click, without asking the location's sinks first.
+// GotoPassage (reference): through an enterable passage of the current location as after a click,
+// without asking the location's sinks first.
 int GotoPassage(lua_State * state);
 // SetLocationExitBlock (remark ids, allowed location = "") and RemoveLocationExitBlock ().
 int SetLocationExitBlock(lua_State * state);
@@ -28,12 +28,12 @@ int ContinueAnimation(lua_State * state);
 int SetAnimationParameters(lua_State * state);
 // SetAnimationFrame (reference, frame, loc 3).
 int SetAnimationFrame(lua_State * state);
-// StartParticleEffect (name, location = "") and StopParticleEffect (name, location = "",
-// immediate = false).
+// StartParticleEffect (name, location = "") and StopParticleEffect (name, location = "", immediate
+// = false).
 int StartParticleEffect(lua_State * state);
 int StopParticleEffect(lua_State * state);
-// CreateDisclosure (name, kind word, object list, opener = "", closer = "", attributes = ""):
-// a closed disclosure of the current location, replacing one of the same name.
+// CreateDisclosure (name, kind word, object list, opener = "", closer = "", attributes = ""): a
+// closed disclosure of the current location, replacing one of the same name.
 int CreateDisclosure(lua_State * state);
 // OpenDisclosure (name) and CloseDisclosure (name).
 int OpenDisclosure(lua_State * state);

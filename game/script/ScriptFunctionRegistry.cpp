@@ -9,124 +9,118 @@
 namespace TarnelCore {
 namespace {
 
-// One row of the registry: a name with its live and replay functions, of the
-// kind of Base.
-template <class Base> class ScriptFunctionRow : public Base {
+// One row of the registry: a name with its live and replay functions, of the kind of Base.
+template <class Base>
+class ScriptFunctionRow : public Base {
 public:
-  ScriptFunctionRow(const char *name, ScriptFunction::CFunction live,
-                    ScriptFunction::CFunction replay)
-      : m_Name(name), m_Live(live), m_Replay(replay) {}
+    ScriptFunctionRow(const char * name, ScriptFunction::CFunction live, ScriptFunction::CFunction replay)
+        : m_Name(name), m_Live(live), m_Replay(replay)
+    {
+    }
 
-  const char *GetName() const override { return m_Name; }
-  ScriptFunction::CFunction GetFunction() const override { return m_Live; }
-  ScriptFunction::CFunction GetReplayFunction() const override {
-    return m_Replay;
-  }
+    const char * GetName() const override { return m_Name; }
+    ScriptFunction::CFunction GetFunction() const override { return m_Live; }
+    ScriptFunction::CFunction GetReplayFunction() const override { return m_Replay; }
 
 private:
-  const char *m_Name;
-  ScriptFunction::CFunction m_Live;
-  ScriptFunction::CFunction m_Replay;
+    const char * m_Name;
+    ScriptFunction::CFunction m_Live;
+    ScriptFunction::CFunction m_Replay;
 };
 
 template <class Base = ScriptFunction>
-zyn::RefCounterPtr<ScriptFunction>
-Row(const char *name, ScriptFunction::CFunction live,
-    ScriptFunction::CFunction replay = &ScriptFunction::NoEffect) {
-  return zyn::RefCounterPtr<ScriptFunction>(
-      new ScriptFunctionRow<Base>(name, live, replay));
+zyn::RefCounterPtr<ScriptFunction> Row(const char * name, ScriptFunction::CFunction live,
+                                       ScriptFunction::CFunction replay = &ScriptFunction::NoEffect)
+{
+    return zyn::RefCounterPtr<ScriptFunction>(new ScriptFunctionRow<Base>(name, live, replay));
 }
 
-// A row whose function is not built yet: the name is known to scripts and has
-// no effect, live or in replay.
+// A row whose function is not built yet: the name is known to scripts and has no effect,
+// live or in replay.
 template <class Base = ScriptFunction>
-zyn::RefCounterPtr<ScriptFunction> Pending(const char *name) {
-  return Row<Base>(name, &ScriptFunction::NoEffect);
+zyn::RefCounterPtr<ScriptFunction> Pending(const char * name)
+{
+    return Row<Base>(name, &ScriptFunction::NoEffect);
 }
 
 } // namespace
 
-GameScript::Functions CreateScriptFunctions() {
-  using namespace ScriptFunctions;
-  return {
-      Row("RunHOTask", &RunHOTask),
-      Row("CheatHOTask", &CheatHOTask),
-      Row("WaitOp", &WaitOp, &ReplayWaitOp),
-      Row("WaitOneOp", &WaitOneOp, &ReplayWait),
-      Row("CancelWaitedOp", &CancelWaitedOp),
-      Row("WaitState", &WaitState, &ReplayWait),
-      Row("WaitTime", &WaitTime, &ReplayWait),
-      Row("AddCallbackSnippet", &AddCallbackSnippet),
-      Row("RemoveCallbackSnippet", &RemoveCallbackSnippet),
-      Row("EnableLevel", &EnableLevel),
-      Row("SetStateFlag", &SetStateFlag),
-      Row("GetStateFlag", &GetStateFlag),
-      Row("SetStateValue", &SetStateValue),
-      Row("GetStateValue", &GetStateValue),
-      Row("Trophy", &Trophy),
-      Row("GameOver", &GameOver),
-      Row("CallSnippetFunction", &CallSnippetFunction),
-      Row("GetLocationName", &GetLocationName),
-      Row("Zoom", &Zoom),
-      Row("EnsureVisible", &EnsureVisible),
-      Row("FadeOut", &FadeOut),
-      Row("FadeOutLoad", &FadeOutLoad),
-      Row("FadeIn", &FadeIn),
-      Row<ScriptFunctionObject>("IsExisting", &IsExisting),
-      Row<ScriptFunctionObject>("IsCollected", &IsCollected),
-      Row<ScriptFunctionObject>("RemoveObject", &RemoveObject),
-      Row<ScriptFunctionObject>("DisplayObject", &DisplayObject),
-      Row<ScriptFunctionObject>("EnableDrag", &EnableDrag),
-      Row<ScriptFunctionObject>("MoveObject", &MoveObject),
-      Row<ScriptFunctionObject>("MoveObjectByObject", &MoveObjectByObject),
-      Row<ScriptFunctionObject>("ZoomObject", &ZoomObject),
-      Row<ScriptFunctionObject>("FadeObject", &FadeObject),
-      Row<ScriptFunctionObject>("RotateObject", &RotateObject),
-      Row<ScriptFunctionObject>("SwayObject", &SwayObject),
-      Row<ScriptFunctionObject>("SetObjectLinearInterpolation",
-                                &SetObjectLinearInterpolation,
-                                &SetObjectLinearInterpolation),
-      Row<ScriptFunctionObject>("SetObjectRenderZOrder",
-                                &SetObjectRenderZOrder),
-      Row<ScriptFunctionObject>("CollectObject", &CollectObject),
-      Row<ScriptFunctionObject>("ShowObjectAdvice", &ShowObjectAdvice),
-      Row<ScriptFunctionPassage>("OpenPassage", &OpenPassage),
-      Row<ScriptFunctionPassage>("ClosePassage", &ClosePassage),
-      Row<ScriptFunctionObject>("GotoPassage", &GotoPassage),
-      Row<ScriptFunctionObject>("SetLocationExitBlock", &SetLocationExitBlock),
-      Row<ScriptFunctionObject>("RemoveLocationExitBlock",
-                                &RemoveLocationExitBlock),
-      Row<ScriptFunctionAnimation>("StartAnimation", &StartAnimation),
-      Row<ScriptFunctionAnimation>("PauseAnimation", &PauseAnimation),
-      Row<ScriptFunctionAnimation>("ContinueAnimation", &ContinueAnimation),
-      Row<ScriptFunctionAnimation>("SetAnimationParameters",
-                                   &SetAnimationParameters),
-      Row<ScriptFunctionAnimation>("SetAnimationFrame", &SetAnimationFrame),
-      Row<ScriptFunctionParticleEffect>("StartParticleEffect",
-                                        &StartParticleEffect),
-      Row<ScriptFunctionParticleEffect>("StopParticleEffect",
-                                        &StopParticleEffect),
-      Row("CreateDisclosure", &CreateDisclosure),
-      Row("OpenDisclosure", &OpenDisclosure),
-      Row("CloseDisclosure", &CloseDisclosure),
-      Row("BlockPlayerInput", &BlockPlayerInput),
-      Pending("Remark"),
-      Pending("CloseRemark"),
-      Pending<ScriptFunctionObject>("AddActionRemark"),
-      Pending<ScriptFunctionObject>("RemoveActionRemark"),
-      Pending("Tutorial"),
-      Pending("CloseTutorial"),
-      Pending("GetGameTime"),
-      Pending("CadiEvent"),
-      Pending("CadiMusic"),
-      Pending("GetSoundVolume"),
-      Pending("SetSoundVolume"),
-      Pending("GetPlatformName"),
-      Pending("GetExpertMode"),
-      Pending("LogEvent"),
-      Pending("Overclock"),
-      Pending("Trace"),
-  };
+GameScript::Functions CreateScriptFunctions()
+{
+    using namespace ScriptFunctions;
+    return {
+        Row("RunHOTask", &RunHOTask),
+        Row("CheatHOTask", &CheatHOTask),
+        Row("WaitOp", &WaitOp, &ReplayWaitOp),
+        Row("WaitOneOp", &WaitOneOp, &ReplayWait),
+        Row("CancelWaitedOp", &CancelWaitedOp),
+        Row("WaitState", &WaitState, &ReplayWait),
+        Row("WaitTime", &WaitTime, &ReplayWait),
+        Row("AddCallbackSnippet", &AddCallbackSnippet),
+        Row("RemoveCallbackSnippet", &RemoveCallbackSnippet),
+        Row("EnableLevel", &EnableLevel),
+        Row("SetStateFlag", &SetStateFlag),
+        Row("GetStateFlag", &GetStateFlag),
+        Row("SetStateValue", &SetStateValue),
+        Row("GetStateValue", &GetStateValue),
+        Row("Trophy", &Trophy),
+        Row("GameOver", &GameOver),
+        Row("CallSnippetFunction", &CallSnippetFunction),
+        Row("GetLocationName", &GetLocationName),
+        Row("Zoom", &Zoom),
+        Row("EnsureVisible", &EnsureVisible),
+        Row("FadeOut", &FadeOut),
+        Row("FadeOutLoad", &FadeOutLoad),
+        Row("FadeIn", &FadeIn),
+        Row<ScriptFunctionObject>("IsExisting", &IsExisting),
+        Row<ScriptFunctionObject>("IsCollected", &IsCollected),
+        Row<ScriptFunctionObject>("RemoveObject", &RemoveObject),
+        Row<ScriptFunctionObject>("DisplayObject", &DisplayObject),
+        Row<ScriptFunctionObject>("EnableDrag", &EnableDrag),
+        Row<ScriptFunctionObject>("MoveObject", &MoveObject),
+        Row<ScriptFunctionObject>("MoveObjectByObject", &MoveObjectByObject),
+        Row<ScriptFunctionObject>("ZoomObject", &ZoomObject),
+        Row<ScriptFunctionObject>("FadeObject", &FadeObject),
+        Row<ScriptFunctionObject>("RotateObject", &RotateObject),
+        Row<ScriptFunctionObject>("SwayObject", &SwayObject),
+        Row<ScriptFunctionObject>("SetObjectLinearInterpolation", &SetObjectLinearInterpolation,
+                                  &SetObjectLinearInterpolation),
+        Row<ScriptFunctionObject>("SetObjectRenderZOrder", &SetObjectRenderZOrder),
+        Row<ScriptFunctionObject>("CollectObject", &CollectObject),
+        Row<ScriptFunctionObject>("ShowObjectAdvice", &ShowObjectAdvice),
+        Row<ScriptFunctionPassage>("OpenPassage", &OpenPassage),
+        Row<ScriptFunctionPassage>("ClosePassage", &ClosePassage),
+        Row<ScriptFunctionObject>("GotoPassage", &GotoPassage),
+        Row<ScriptFunctionObject>("SetLocationExitBlock", &SetLocationExitBlock),
+        Row<ScriptFunctionObject>("RemoveLocationExitBlock", &RemoveLocationExitBlock),
+        Row<ScriptFunctionAnimation>("StartAnimation", &StartAnimation),
+        Row<ScriptFunctionAnimation>("PauseAnimation", &PauseAnimation),
+        Row<ScriptFunctionAnimation>("ContinueAnimation", &ContinueAnimation),
+        Row<ScriptFunctionAnimation>("SetAnimationParameters", &SetAnimationParameters),
+        Row<ScriptFunctionAnimation>("SetAnimationFrame", &SetAnimationFrame),
+        Row<ScriptFunctionParticleEffect>("StartParticleEffect", &StartParticleEffect),
+        Row<ScriptFunctionParticleEffect>("StopParticleEffect", &StopParticleEffect),
+        Row("CreateDisclosure", &CreateDisclosure),
+        Row("OpenDisclosure", &OpenDisclosure),
+        Row("CloseDisclosure", &CloseDisclosure),
+        Row("BlockPlayerInput", &BlockPlayerInput),
+        Pending("Remark"),
+        Pending("CloseRemark"),
+        Pending<ScriptFunctionObject>("AddActionRemark"),
+        Pending<ScriptFunctionObject>("RemoveActionRemark"),
+        Pending("Tutorial"),
+        Pending("CloseTutorial"),
+        Pending("GetGameTime"),
+        Pending("CadiEvent"),
+        Pending("CadiMusic"),
+        Pending("GetSoundVolume"),
+        Pending("SetSoundVolume"),
+        Pending("GetPlatformName"),
+        Pending("GetExpertMode"),
+        Pending("LogEvent"),
+        Pending("Overclock"),
+        Pending("Trace"),
+    };
 }
 
 } // namespace TarnelCore

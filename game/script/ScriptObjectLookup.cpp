@@ -19,126 +19,121 @@ namespace TarnelCore {
 namespace {
 
 // Every object of the location that the script name refers to, in layer order.
-LocObjectList FindAllByScriptName(const Location &location,
-                                  const std::string &name) {
-  if (name.empty()) {
-    return LocObjectList();
-  }
-  LocFindObjectsForScriptOperation find(name);
-  location.Accept(find, false);
-  return find.GetObjects();
+LocObjectList FindAllByScriptName(const Location & location, const std::string & name)
+{
+    if (name.empty()) {
+        return LocObjectList();
+    }
+    LocFindObjectsForScriptOperation find(name);
+    location.Accept(find, false);
+    return find.GetObjects();
 }
 
-zyn::RefCounterPtr<LocObject> FirstOf(const LocObjectList &objects) {
-  return objects.empty() ? nullptr : objects.front().Get();
+zyn::RefCounterPtr<LocObject> FirstOf(const LocObjectList & objects)
+{
+    return objects.empty() ? nullptr : objects.front().Get();
 }
 
-// The case of the first animation object of the reference: its main case for an
-// empty case name, else the first case of that name.
-LocAnimationCase *FindScriptCase(const Location &location,
-                                 const std::string &object,
-                                 const std::string &caseName) {
-  for (const zyn::RefCounterPtr<LocObject> &found :
-       FindAllByScriptName(location, object)) {
-    const auto *animation = dynamic_cast<const LocAnimation *>(found.Get());
-    if (!animation) {
-      continue;
+// The case of the first animation object of the reference: its main case for an empty case name,
+// else the first case of that name.
+LocAnimationCase * FindScriptCase(const Location & location, const std::string & object, const std::string & caseName)
+{
+    for (const zyn::RefCounterPtr<LocObject> & found : FindAllByScriptName(location, object)) {
+        const auto * animation = dynamic_cast<const LocAnimation *>(found.Get());
+        if (!animation) {
+            continue;
+        }
+        if (animation->GetCases().empty()) {
+            return nullptr;
+        }
+        return caseName.empty() ? animation->GetCases().front().Get() : animation->FindCase(caseName);
     }
-    if (animation->GetCases().empty()) {
-      return nullptr;
-    }
-    return caseName.empty() ? animation->GetCases().front().Get()
-                            : animation->FindCase(caseName);
-  }
-  return nullptr;
+    return nullptr;
 }
 
 } // namespace
 
-ScriptTimeline::ScriptTimeline(LocAnimationCase &animationCase)
-    : m_Case(&animationCase) {}
+ScriptTimeline::ScriptTimeline(LocAnimationCase & animationCase) : m_Case(&animationCase) {}
 
-ScriptTimeline::ScriptTimeline(LocMotion &motion) : m_Motion(&motion) {}
+ScriptTimeline::ScriptTimeline(LocMotion & motion) : m_Motion(&motion) {}
 
 ScriptTimeline::~ScriptTimeline() = default;
 
-LocTimelinePlayer *ScriptTimeline::GetPlayer() const {
-  if (m_Case) {
-    return m_Case.Get();
-  }
-  return m_Motion.Get();
-}
-
-void ScriptTimeline::Start() const {
-  if (m_Case) {
-    m_Case->Start();
-  } else if (m_Motion) {
-    m_Motion->Start();
-  }
-}
-
-zyn::RefCounterPtr<Location> FindScriptLocation(lua_State *state,
-                                                int position) {
-  const ScriptArguments arguments(state);
-  GameState &gameState = GetGameRunner(state).GetGameState();
-  const std::string name = arguments.OptionalString(position, std::string());
-  if (!name.empty()) {
-    return gameState.GetLocationManager().FindLocation(name);
-  }
-  return gameState.FindCurrentLocation();
-}
-
-ScriptTimeline FindScriptAnimation(lua_State *state, int locationPosition) {
-  const std::string reference = ScriptArguments(state).CheckString(1);
-  const zyn::RefCounterPtr<Location> location =
-      FindScriptLocation(state, locationPosition);
-  if (!location) {
-    return ScriptTimeline();
-  }
-  const std::size_t slash = reference.find('/');
-  const std::string object = reference.substr(0, slash);
-  const std::string caseName =
-      slash == std::string::npos ? std::string() : reference.substr(slash + 1);
-  if (LocAnimationCase *animationCase =
-          FindScriptCase(*location, object, caseName)) {
-    return ScriptTimeline(*animationCase);
-  }
-  zyn::RefCounterPtr<LocObject> found;
-  if (FindLocObjectForScript(found, *location, reference) &&
-      found->GetMotion()) {
-    return ScriptTimeline(*found->GetMotion());
-  }
-  return ScriptTimeline();
-}
-
-zyn::RefCounterPtr<LocObject> FindScriptObject(lua_State *state, int position) {
-  const std::string name = ScriptArguments(state).CheckString(position);
-  const Location *location =
-      GetGameRunner(state).GetGameState().FindCurrentLocation();
-  return location ? FirstOf(FindAllByScriptName(*location, name)) : nullptr;
-}
-
-zyn::RefCounterPtr<LocObject> FindScriptObjectIn(lua_State *state,
-                                                 int locationPosition) {
-  const std::string name = ScriptArguments(state).CheckString(1);
-  const zyn::RefCounterPtr<Location> location =
-      FindScriptLocation(state, locationPosition);
-  return location ? FirstOf(FindAllByScriptName(*location, name)) : nullptr;
-}
-
-zyn::RefCounterPtr<LocPassage> FindScriptPassage(lua_State *state) {
-  const std::string name = ScriptArguments(state).CheckString(1);
-  const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, 2);
-  if (!location) {
-    return nullptr;
-  }
-  for (const zyn::RefCounterPtr<LocObject> &object :
-       FindAllByScriptName(*location, name)) {
-    if (auto *passage = dynamic_cast<LocPassage *>(object.Get())) {
-      return passage;
+LocTimelinePlayer * ScriptTimeline::GetPlayer() const
+{
+    if (m_Case) {
+        return m_Case.Get();
     }
-  }
-  return nullptr;
+    return m_Motion.Get();
+}
+
+void ScriptTimeline::Start() const
+{
+    if (m_Case) {
+        m_Case->Start();
+    } else if (m_Motion) {
+        m_Motion->Start();
+    }
+}
+
+zyn::RefCounterPtr<Location> FindScriptLocation(lua_State * state, int position)
+{
+    const ScriptArguments arguments(state);
+    GameState & gameState = GetGameRunner(state).GetGameState();
+    const std::string name = arguments.OptionalString(position, std::string());
+    if (!name.empty()) {
+        return gameState.GetLocationManager().FindLocation(name);
+    }
+    return gameState.FindCurrentLocation();
+}
+
+ScriptTimeline FindScriptAnimation(lua_State * state, int locationPosition)
+{
+    const std::string reference = ScriptArguments(state).CheckString(1);
+    const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, locationPosition);
+    if (!location) {
+        return ScriptTimeline();
+    }
+    const std::size_t slash = reference.find('/');
+    const std::string object = reference.substr(0, slash);
+    const std::string caseName = slash == std::string::npos ? std::string() : reference.substr(slash + 1);
+    if (LocAnimationCase * animationCase = FindScriptCase(*location, object, caseName)) {
+        return ScriptTimeline(*animationCase);
+    }
+    zyn::RefCounterPtr<LocObject> found;
+    if (FindLocObjectForScript(found, *location, reference) && found->GetMotion()) {
+        return ScriptTimeline(*found->GetMotion());
+    }
+    return ScriptTimeline();
+}
+
+zyn::RefCounterPtr<LocObject> FindScriptObject(lua_State * state, int position)
+{
+    const std::string name = ScriptArguments(state).CheckString(position);
+    const Location * location = GetGameRunner(state).GetGameState().FindCurrentLocation();
+    return location ? FirstOf(FindAllByScriptName(*location, name)) : nullptr;
+}
+
+zyn::RefCounterPtr<LocObject> FindScriptObjectIn(lua_State * state, int locationPosition)
+{
+    const std::string name = ScriptArguments(state).CheckString(1);
+    const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, locationPosition);
+    return location ? FirstOf(FindAllByScriptName(*location, name)) : nullptr;
+}
+
+zyn::RefCounterPtr<LocPassage> FindScriptPassage(lua_State * state)
+{
+    const std::string name = ScriptArguments(state).CheckString(1);
+    const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, 2);
+    if (!location) {
+        return nullptr;
+    }
+    for (const zyn::RefCounterPtr<LocObject> & object : FindAllByScriptName(*location, name)) {
+        if (auto * passage = dynamic_cast<LocPassage *>(object.Get())) {
+            return passage;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace TarnelCore

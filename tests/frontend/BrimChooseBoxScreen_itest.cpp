@@ -64,9 +64,7 @@ protected:
     template <class T>
     T & Object(const std::string & name) const
     {
-        RefCounterPtr<T> object;
-        Screen().GetObjects().GetTypedObject(name, object);
-        return *object;
+        return zyn::test::ObjectOf<T>(Screen(), name);
     }
     bool IsAnswered(const std::string & name) const
     {

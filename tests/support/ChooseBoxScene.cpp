@@ -85,24 +85,46 @@ void ChooseBoxScene::Press(e_Key key, const std::vector<e_Key> & held) const
     }
 }
 
-Brim::BrimChooseBoxScreen & ChooseBoxScene::Open()
+void ChooseBoxScene::MakeTutorialTemplate()
 {
     if (!tutorialTemplate) {
         tutorialTemplate = new TarnelCore::TutorialPopup(*context, ProgressInfo::NoProgress(),
                                                          XmlPath("project/Screens/GameUI/TutorialPopup"));
     }
-    screen = new Brim::BrimChooseBoxScreen(tutorialTemplate.Get(), *manager, state.Get(), ProgressInfo::NoProgress());
-    closer.keep = screen.Get();
-    manager->ShowMainScreen(*screen, false, 0.0);
+}
+
+void ChooseBoxScene::Show(TModalScreen & shown)
+{
+    m_pShown = &shown;
+    closer.keep = &shown;
+    manager->ShowMainScreen(shown, false, 0.0);
     manager->WaitTransitionsEnd();
-    screen->InitScreenLoop(false);
+    shown.InitScreenLoop(false);
+}
+
+Brim::BrimChooseBoxScreen & ChooseBoxScene::Open()
+{
+    MakeTutorialTemplate();
+    screen = new Brim::BrimChooseBoxScreen(tutorialTemplate.Get(), *manager, state.Get(), ProgressInfo::NoProgress());
+    Show(*screen);
     return *screen;
+}
+
+Brim::BrimChooseLevelScreen & ChooseBoxScene::OpenLevels()
+{
+    MakeTutorialTemplate();
+    if (!levelScreen) {
+        levelScreen = new Brim::BrimChooseLevelScreen(tutorialTemplate.Get(), *manager, state.Get(), ProgressInfo::NoProgress());
+    }
+    levelScreen->Update(ProgressInfo::NoProgress());
+    Show(*levelScreen);
+    return *levelScreen;
 }
 
 void ChooseBoxScene::Frame(float dt) const
 {
     AdvanceClocks(dt);
-    screen->CalcScene();
+    m_pShown->CalcScene();
 }
 
 std::vector<std::string> ChooseBoxScene::TakeCues()

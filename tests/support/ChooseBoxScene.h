@@ -2,9 +2,11 @@
 
 #include "engine/screens/GameContext.h"
 #include "frontend/BrimChooseBoxScreen.h"
+#include "frontend/BrimChooseLevelScreen.h"
 #include "game/ui/TutorialPopup.h"
 #include "engine/screens/ScreenEventSink.h"
 #include "engine/screens/ScreenManager.h"
+#include "engine/tobjects/TObjectList.h"
 #include "game/flow/GameState.h"
 
 #include "support/ChooseBoxData.h"
@@ -19,6 +21,15 @@
 #include <vector>
 
 namespace zyn::test {
+
+// The object of the screen's list with that name and type; throws when there is none.
+template <class T>
+T & ObjectOf(const TScreen & screen, const std::string & name)
+{
+    RefCounterPtr<T> object;
+    screen.GetObjects().GetTypedObject(name, object);
+    return *object;
+}
 
 // Ends the loop of every screen but one that starts one over the screen manager, noting the
 // text of each message popup.
@@ -57,7 +68,10 @@ public:
     // Builds the screen over the tutorial template of the game's interface, shows it as the
     // main screen and starts its loop.
     Brim::BrimChooseBoxScreen & Open();
-    // One frame of dt seconds of the screen.
+    // Builds the choose-level screen at the first call and, at every call, brings it up to
+    // date for the current box, shows it as the main screen and starts its loop.
+    Brim::BrimChooseLevelScreen & OpenLevels();
+    // One frame of dt seconds of the screen last opened.
     void Frame(float dt) const;
 
     LocationDataFolder data;
@@ -71,9 +85,14 @@ public:
     PopupCloser closer;
     RefCounterPtr<TarnelCore::TutorialPopup> tutorialTemplate;
     RefCounterPtr<Brim::BrimChooseBoxScreen> screen;
+    RefCounterPtr<Brim::BrimChooseLevelScreen> levelScreen;
 
 private:
+    void MakeTutorialTemplate();
+    void Show(TModalScreen & shown);
+
     std::unique_ptr<CueRecorder> m_pCues;
+    TModalScreen * m_pShown = nullptr;
     std::size_t m_Taken = 0;
 };
 

@@ -115,6 +115,9 @@ void SearchScene::ClickAt(const PointT<int> & point) const
     mouse.FireMouseMove(point);
     mouse.FireMouseButtonDown(e_MouseButton::Left);
     mouse.FireMouseButtonUp(e_MouseButton::Left);
+    // A found object's vanish effect ends in the screen's next step: its picture is not
+    // shown and the screen has no particles for it.
+    screen->CalcScene();
 }
 
 void SearchScene::ClickObject(int index) const

@@ -344,6 +344,8 @@ PointT<float> DXRenderer::SetOffset(const PointT<float> & offset)
 
 bool DXRenderer::SetFragmentShader(FragmentShader * shader)
 {
+    // Draws still waiting in a batch were made for the program set before.
+    EventSourceT<RendererEventSink>::Signal(&RendererEventSink::OnBeforeRenderModifiersChange, *this);
     m_pFragmentShader = shader;
     if (!shader) {
         m_pDevice->SetPixelShader(0);

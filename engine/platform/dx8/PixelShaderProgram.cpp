@@ -112,6 +112,31 @@ std::string StripComment(const std::string & line)
     return end == std::string::npos ? line : line.substr(0, end);
 }
 
+bool IsStatementStart(const std::string & word)
+{
+    if (word.compare(0, 3, "ps.") == 0) {
+        return true;
+    }
+    return std::any_of(std::begin(c_Ops), std::end(c_Ops), [&word](const OpInfo & op) { return word == op.name; });
+}
+
+// The assembler takes several instructions on one line, separated by blanks alone: a new
+// one begins at every word that names an instruction or the version.
+std::vector<std::string> SplitStatements(const std::string & line)
+{
+    std::vector<std::string> statements;
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word) {
+        if (statements.empty() || IsStatementStart(word)) {
+            statements.push_back(word);
+        } else {
+            statements.back() += " " + word;
+        }
+    }
+    return statements;
+}
+
 // Which register file an instruction may write: constants for "def", texture registers for
 // "tex", temporaries for the rest. Run indexes each file by the destination's own index.
 bool IsWritableBy(PixelShaderProgram::e_Op op, PixelShaderProgram::e_Register type)
@@ -147,12 +172,16 @@ Result PixelShaderProgram::Assemble(const std::string & source, std::vector<std:
         tokens.clear();
         return c_ShaderSyntaxError;
     };
+    std::vector<std::pair<int, std::string>> statements;
     while (std::getline(lines, line)) {
         ++number;
-        const std::string text = Lower(Trim(StripComment(line)));
-        if (text.empty()) {
-            continue;
+        for (const std::string & statement : SplitStatements(Lower(StripComment(line)))) {
+            statements.emplace_back(number, statement);
         }
+    }
+    for (const auto & statement : statements) {
+        number = statement.first;
+        const std::string & text = statement.second;
         if (!versionSeen) {
             if (text != "ps.1.0") {
                 return fail("expected the version ps.1.0");

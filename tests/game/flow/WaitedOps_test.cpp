@@ -78,6 +78,8 @@ TEST_F(WaitedOpsTest, TheTaskOperationRaisesTheSearchFlagUntilTheTaskFinishes)
     EXPECT_FALSE(task->IsDone());
     EXPECT_TRUE(SearchInProgress());
     collector->FindAll();
+    // The found objects vanish through their effects in the screen's next step.
+    scene.screen->CalcScene();
     EXPECT_TRUE(task->IsDone());
     EXPECT_FALSE(SearchInProgress());
 }
@@ -99,6 +101,7 @@ TEST_F(WaitedOpsTest, TheFlagFallsWhenTheTaskFinishesAfterItsOperationWasDropped
     task = nullptr;
     EXPECT_TRUE(SearchInProgress());
     collector->FindAll();
+    scene.screen->CalcScene();
     EXPECT_TRUE(collector->IsFinished());
     EXPECT_FALSE(SearchInProgress());
 }

@@ -249,10 +249,16 @@ TEST_F(LocSearchScreenTest, AClickFindsAnActiveObjectAtOnceAndOnlyReportsAnInact
     EXPECT_EQ(log.events, (std::vector<std::string>{"missed", "clicked cup"}));
     EXPECT_FALSE(cup.IsFound());
 
-    // Active: found and, without a vanish effect, vanished at once; the cup no longer exists.
+    // Active: found, and vanished once its vanish effect has faded it out; the cup no
+    // longer exists.
     log.events.clear();
     cup.SetActive(true);
     ClickAt(cupCentre);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"found cup"}));
+    for (int frame = 0; frame < 120 && log.events.size() < 2; ++frame) {
+        setup.AdvanceClocks(1.0f / 60.0f);
+        screen->CalcScene();
+    }
     EXPECT_EQ(log.events, (std::vector<std::string>{"found cup", "vanished cup"}));
     EXPECT_TRUE(cup.IsFound());
     EXPECT_FALSE(cup.IsExisting());

@@ -321,16 +321,20 @@ TEST_F(CollectorTest, AWordTaskCountsHiddenObjectsAndTellsItsEndAgain)
     for (int object : {0, 1, 2, 4}) {
         scene->Object(object).GetGameState().SetFound(true, false, std::string());
     }
+    // Found objects vanish through their effects in the screen's next step.
+    scene->screen->CalcScene();
     EXPECT_FALSE(words->IsItemDone(0));
     EXPECT_TRUE(words->IsItemDone(1));
     EXPECT_TRUE(words->IsItemDone(7));
     scene->Object(3).GetGameState().SetFound(true, false, std::string());
+    scene->screen->CalcScene();
     EXPECT_TRUE(collector->IsFinished());
     EXPECT_THAT(log.lines, ElementsAre("collected 0", "collected 0", "collected 0", "collected 1", "collected 0",
                                        "finished"));
     // Still finished: every later collected object tells it again; no score is paid.
     scene->Object(5).GetGameState().SetFound(true, false, std::string());
     scene->Object(0).GetGameState().SetFound(true, false, std::string());
+    scene->screen->CalcScene();
     EXPECT_EQ(log.Count("finished"), 2);
     EXPECT_FALSE(scene->Forest().GetGameState().GetLevelGameState("Hunt").solved);
 }

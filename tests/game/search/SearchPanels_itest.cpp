@@ -100,7 +100,12 @@ protected:
         }
         return objects;
     }
-    void Find(int object) const { scene.Object(object).GetGameState().SetFound(true, false, std::string()); }
+    // Found, and vanished through its effect in the location screen's next step.
+    void Find(int object) const
+    {
+        scene.Object(object).GetGameState().SetFound(true, false, std::string());
+        scene.screen->CalcScene();
+    }
     void FindItem(int item) const
     {
         for (int object : ObjectsOf(item)) {

@@ -158,6 +158,8 @@ protected:
         collector->GetActiveSearchObjects(active);
         ASSERT_FALSE(active.empty());
         active.front()->GetGameState().SetFound(true, false, std::string());
+        // Found objects vanish through their effects in the screen's next step.
+        scene.screen->CalcScene();
     }
     float PlayTime() const { return FindRunningLevelState(scene.State())->playTime; }
     bool IsShown(const std::string & element) const
@@ -416,6 +418,7 @@ TEST_F(GameToolManagerTest, AToolThatFinishesTheTaskSurvivesTheToolsBeingDropped
     Tools().ApplyTool("tool_7");
     Tools().ApplyTool("tool_5");
     Tools().Update(0.1f);
+    scene.screen->CalcScene();
     collector->RemoveSink(dropper);
     EXPECT_TRUE(collector->IsFinished());
     EXPECT_EQ(Tools().GetCollector(), nullptr);

@@ -326,6 +326,13 @@ TEST_F(SoftwareDeviceTest, PixelProgramsAssembleAndDesaturate)
                               "lrp r0, c1, r1, c2\n";
     std::vector<std::uint32_t> tokens;
     ASSERT_EQ(AssembleShader(desaturate, 0, tokens, nullptr), c_Ok);
+    // The same program on one line, instructions apart by blanks, constants with "f".
+    std::vector<std::uint32_t> oneLine;
+    ASSERT_EQ(AssembleShader("ps.1.0 def c0, 0.299f, 0.587f, 0.114f, 0.0f def c1, 0.5f, 0.5f, 0.5f, 1.0f "
+                             "def c2, 0.0, 0.0, 0.0, 0.0 tex t0 dp3 r1, t0, c0 mov r1.a, t0.a lrp r0, c1, r1, c2",
+                             0, oneLine, nullptr),
+              c_Ok);
+    EXPECT_EQ(oneLine, tokens);
     unsigned handle = 0;
     ASSERT_EQ(device->CreatePixelShader(tokens.data(), tokens.size(), handle), c_Ok);
     const auto texture = MakeTexture(2, 1, {0xFFFF0000u, 0xFF00FF00u});

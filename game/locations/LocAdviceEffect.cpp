@@ -1,0 +1,83 @@
+#include "game/locations/LocAdviceEffect.h"
+
+#include "engine/particles/TParticleEmitter.h"
+#include "engine/resources/SettingsNode.h"
+#include "engine/runtime/Random.h"
+#include "engine/screens/Screen.h"
+#include "engine/tobjects/TObjectList.h"
+#include "game/locations/LocGraphic.h"
+#include "game/locations/LocLayer.h"
+#include "game/locations/LocObject.h"
+#include "game/services/GameExtraSettingsObserver.h"
+
+#include <utility>
+
+namespace TarnelCore {
+namespace {
+
+bool IsProcessed(const zyn::TParticleEmitter & emitter)
+{
+    return zyn::IsObjectProcessed(emitter, emitter.GetScreen().GetContext());
+}
+
+} // namespace
+
+LocAdviceEffect::LocAdviceEffect(LocObject & object, zyn::TParticleEmitter & emitter)
+    : m_Object(&object), m_Layer(&object.GetEffectsLayer()), m_Emitter(&emitter)
+{
+    const zyn::SettingsNode & node = emitter.GetObjectNode();
+    float minimum = node.GetFloat("Properties/MinStartDelay", 0.0f);
+    float maximum = node.GetFloat("Properties/MaxStartDelay", minimum);
+    if (maximum < minimum) {
+        std::swap(minimum, maximum);
+    }
+    m_StartDelay = minimum + (maximum - minimum) * static_cast<float>(zyn::Random::Next()) /
+                                 static_cast<float>(zyn::Random::c_Max);
+    m_Layer->GetLayerEvents().AddSink(*this);
+    emitter.GetEmitter().Placement().SetAbsoluteOrigin();
+}
+
+LocAdviceEffect::~LocAdviceEffect()
+{
+    m_Layer->GetLayerEvents().RemoveSink(*this);
+}
+
+bool LocAdviceEffect::IsObjectShown() const
+{
+    const LocObjectGameState & state = m_Object->GetGameState();
+    return state.IsExisting() && !state.IsHidden() && m_Object->GetImage().GetAlpha(zyn::e_ValueTerm::Combined) > 0.0f;
+}
+
+void LocAdviceEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
+{
+    if (!m_Emitter) {
+        return;
+    }
+    if (m_StartDelay > 0.0f) {
+        if (IsObjectShown()) {
+            m_StartDelay -= frameTime;
+        }
+        return;
+    }
+    zyn::ParticleEmitter & emitter = m_Emitter->GetEmitter();
+    emitter.Placement().SetPosition(m_Object->GetCenter(), zyn::e_ValueTerm::Term0);
+    emitter.SetEmitting(!m_Stopped && IsObjectShown());
+    if (IsProcessed(*m_Emitter)) {
+        m_Emitter->CalcScene(frameTime);
+    }
+    if (m_Stopped && !emitter.IsAlive()) {
+        const zyn::RefCounterPtr<LocAdviceEffect> keep(this);
+        m_Emitter.Reset();
+        GetEffectEvents().Signal(&LocEffectEventSink::OnEffectOver, *this);
+    }
+}
+
+void LocAdviceEffect::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
+{
+    if (renderLayer == LocRenderLayerTop && m_Emitter && m_StartDelay <= 0.0f && !GameExtraSettingsObserver::Instance().IsExpertMode() &&
+        IsProcessed(*m_Emitter)) {
+        m_Emitter->Render();
+    }
+}
+
+} // namespace TarnelCore

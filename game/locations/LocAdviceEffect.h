@@ -1,0 +1,47 @@
+#pragma once
+
+#include "game/locations/LocEffect.h"
+#include "game/locations/LocLayerEventSink.h"
+
+namespace zyn {
+class TParticleEmitter;
+}
+
+namespace TarnelCore {
+
+class LocLayer;
+class LocObject;
+
+// The glints or sparks that play on an object: after a drawn start delay, counted only
+// while the object shows, its emitter follows the object's centre and emits while the
+// object shows. A stopped advice lets its particles die out and is then over. In expert
+// mode the advices run unseen.
+class LocAdviceEffect : public LocStoppableEffect, public LocLayerEventSink {
+public:
+    // The emitter's own "Properties/MinStartDelay" and "MaxStartDelay" bound the delay.
+    LocAdviceEffect(LocObject & object, zyn::TParticleEmitter & emitter);
+    ~LocAdviceEffect() override;
+    LocAdviceEffect(const LocAdviceEffect &) = delete;
+    LocAdviceEffect & operator=(const LocAdviceEffect &) = delete;
+
+    bool IsOver() const override { return !m_Emitter; }
+    void Stop() override { m_Stopped = true; }
+
+    void OnLayerCalc(LocLayer & layer, float frameTime) override;
+    void OnLayerRender(LocLayer & layer, int renderLayer) override;
+
+    float GetStartDelay() const { return m_StartDelay; }
+    zyn::TParticleEmitter * GetEmitter() const { return m_Emitter.Get(); }
+
+private:
+    // Exists, is not hidden and is not fully transparent.
+    bool IsObjectShown() const;
+
+    zyn::RefCounterPtr<LocObject> m_Object;
+    zyn::RefCounterPtr<LocLayer> m_Layer;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_Emitter;
+    float m_StartDelay = 0.0f;
+    bool m_Stopped = false;
+};
+
+} // namespace TarnelCore

@@ -1,0 +1,69 @@
+#include "game/locations/LocHintEffect.h"
+
+#include "engine/graphics/renderer/Renderer.h"
+#include "engine/particles/TParticleEmitter.h"
+#include "engine/screens/GameContext.h"
+#include "engine/tobjects/TObjectList.h"
+#include "game/locations/LocLayer.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationScreen.h"
+#include "game/locations/PositionBindingLocObject.h"
+
+namespace TarnelCore {
+namespace {
+
+// An object that names an effects layer sparkles there; others in their design's own layer.
+LocLayer & HintLayer(const LocObject & object)
+{
+    return object.GetSettings().GetEffectsLayer().empty() ? object.GetDesign().GetLayer() : object.GetEffectsLayer();
+}
+
+} // namespace
+
+LocHintEffect::LocHintEffect(const zyn::TParticleEmitter & emitterTemplate, Location & location, LocObject & object)
+    : m_Binding(new PositionBindingLocObject(location, object)),
+      m_Screen(dynamic_cast<LocationScreen *>(location.GetScreen())),
+      m_Object(&object),
+      m_Layer(&HintLayer(object))
+{
+    const zyn::RefCounterPtr<zyn::TObject> clone = emitterTemplate.Clone();
+    m_Emitter = static_cast<zyn::TParticleEmitter *>(clone.Get());
+    m_Emitter->GetEmitter().Placement().SetAbsoluteOrigin();
+    m_Layer->GetLayerEvents().AddSink(*this);
+}
+
+LocHintEffect::~LocHintEffect()
+{
+    m_Layer->GetLayerEvents().RemoveSink(*this);
+}
+
+zyn::ParticleEmitter & LocHintEffect::GetEmitter() const
+{
+    return m_Emitter->GetEmitter();
+}
+
+void LocHintEffect::Update(float frameTime)
+{
+    const LocObjectGameState & state = m_Object->GetGameState();
+    if (state.IsFound() || !state.IsExisting()) {
+        GetEmitter().SetEmitting(false);
+    }
+    // The binding follows the object on the screen that shows it.
+    const zyn::PointT<float> place =
+        m_Screen ? m_Screen->GetCoordConv().WindowFloatToWorld(m_Binding->GetPosition()) : m_Object->GetCenter();
+    GetEmitter().Placement().SetPosition(place, zyn::e_ValueTerm::Term0);
+    if (zyn::IsObjectProcessed(*m_Emitter, m_Emitter->GetScreen().GetContext())) {
+        m_Emitter->CalcScene(frameTime);
+    }
+}
+
+void LocHintEffect::OnLayerRender(LocLayer & layer, int renderLayer)
+{
+    if (renderLayer == LocRenderUITop && layer.GetName(true) == m_Layer->GetName(true) &&
+        zyn::IsObjectProcessed(*m_Emitter, m_Emitter->GetScreen().GetContext())) {
+        m_Emitter->Render();
+    }
+}
+
+} // namespace TarnelCore
