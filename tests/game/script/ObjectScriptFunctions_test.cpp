@@ -13,6 +13,7 @@
 #include "game/script/ScriptArguments.h"
 
 #include "support/FixtureGame.h"
+#include "support/FuzzCorpus.h"
 #include "support/LocationData.h"
 #include "support/ScriptLevels.h"
 
@@ -230,6 +231,15 @@ TEST_F(ObjectScriptTest, MissingRequiredNumbersEndTheScriptWithLuasArgumentError
     } catch (const zyn::Exception & e) {
         EXPECT_THAT(e.GetErrorMessage(), ::testing::HasSubstr("bad argument #3 to 'MoveObject' (number expected"));
     }
+}
+
+// The object functions' fuzz seed, with unknown objects, odd numbers and broken lists, runs to
+// its end in the fixture game.
+TEST_F(ObjectScriptTest, TheFuzzSeedOfTheObjectFunctionsRunsToItsEnd)
+{
+    Start(zyn::test::ReadCorpusFile("level_script/seed-objects.lua"));
+    PlayToEnd();
+    EXPECT_EQ(LevelState().scriptCheckpoint, -1);
 }
 
 // Frame numbers of any size or kind convert without undefined behaviour.
