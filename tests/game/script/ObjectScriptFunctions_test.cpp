@@ -2,7 +2,9 @@
 #include "game/flow/GameState.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/LevelGameState.h"
+#include "game/locations/LocBackgroundGameState.h"
 #include "game/locations/LocDisclosure.h"
+#include "game/locations/LocMotion.h"
 #include "game/locations/LocGraphic.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocObjectGameState.h"
@@ -231,6 +233,19 @@ TEST_F(ObjectScriptTest, MissingRequiredNumbersEndTheScriptWithLuasArgumentError
     } catch (const zyn::Exception & e) {
         EXPECT_THAT(e.GetErrorMessage(), ::testing::HasSubstr("bad argument #3 to 'MoveObject' (number expected"));
     }
+}
+
+TEST_F(ObjectScriptTest, AnimationFunctionsDriveTheMotionOfAnObjectWithoutCasesAndDragCanBeEnabled)
+{
+    Start("EnableDrag('x0') StartAnimation('x0', 1e300) SetAnimationParameters('x0', true, 2) "
+          "PauseAnimation('x0') StartAnimation('x0/none', 7) ContinueAnimation('nothing', 3)");
+    LocMotion & motion = Object("x0").MakeMotion();
+    PlayToEnd();
+    EXPECT_TRUE(dynamic_cast<LocBackgroundGameState &>(Object("x0")).IsDragEnabled());
+    EXPECT_TRUE(motion.IsPaused());
+    // "x0/none" names no animation case and no object: the stop frame stays at the clamped end.
+    EXPECT_EQ(motion.GetStopFrame(), static_cast<float>(INT_MAX));
+    EXPECT_TRUE(motion.GetTimeline().GetReversedDirection());
 }
 
 // The object functions' fuzz seed, with unknown objects, odd numbers and broken lists, runs to
