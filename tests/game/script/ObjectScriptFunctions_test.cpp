@@ -16,6 +16,9 @@
 
 #include "support/FixtureGame.h"
 #include "support/FuzzCorpus.h"
+#include "support/OutsideTools.h"
+#include "support/ScriptCallRecorder.h"
+#include "support/TempFolder.h"
 #include "support/LocationData.h"
 #include "support/ScriptLevels.h"
 
@@ -24,7 +27,9 @@
 #include <lua5.1/lua.hpp>
 
 #include <climits>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -246,6 +251,40 @@ TEST_F(ObjectScriptTest, AnimationFunctionsDriveTheMotionOfAnObjectWithoutCasesA
     // "x0/none" names no animation case and no object: the stop frame stays at the clamped end.
     EXPECT_EQ(motion.GetStopFrame(), static_cast<float>(INT_MAX));
     EXPECT_TRUE(motion.GetTimeline().GetReversedDirection());
+}
+
+std::string ReadFile(const std::string & path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Real Lua 5.1 runs the script against a pure-Lua stub of every function; the game runs it with
+// the real ones. Both record each call with its argument types: the lists are the same.
+TEST_F(ObjectScriptTest, AStraightScriptMakesTheSameCallsInTheGameAsAgainstAStubTableInLua)
+{
+    const std::vector<std::string> names = zyn::test::ScriptFunctionNames();
+    ASSERT_EQ(names.size(), 73u);
+    const std::string script =
+        "SetStateFlag('f') SetStateValue('v', 'x') IsExisting('a') IsCollected('b', 'room2') "
+        "MoveObject('a', 10, 20, 0.1) FadeObject('a', 0.5) RemoveObject('c', true) WaitOneOp('c_op_remove') "
+        "DisplayObject('c') ShowObjectAdvice('a', 'glints', nil, 'tip') SetObjectRenderZOrder('b', 'UITop') "
+        "CreateDisclosure('d', 'cover', 'a,b') OpenDisclosure('d') SetLocationExitBlock('r') "
+        "RemoveLocationExitBlock() StartParticleEffect('sparks', '') WaitTime(0.1) GetStateFlag('f') "
+        "GetLocationName() BlockPlayerInput(false)\n";
+    const zyn::test::TempFolder folder;
+    std::ofstream(folder / "stub.lua")
+        << zyn::test::ScriptFunctionStubs(names) + zyn::test::ScriptCallRecorderPrelude(names, folder / "lua.txt") + script;
+    ASSERT_EQ(zyn::test::RunCommand("lua5.1 " + zyn::test::QuoteForShell(folder / "stub.lua")), 0);
+
+    Start(zyn::test::ScriptCallRecorderPrelude(names, folder / "game.txt") + script);
+    PlayToEnd();
+
+    const std::string outside = ReadFile(folder / "lua.txt");
+    EXPECT_THAT(outside, ::testing::StartsWith("SetStateFlag(string)\nSetStateValue(string,string)\n"));
+    EXPECT_EQ(ReadFile(folder / "game.txt"), outside);
 }
 
 // The object functions' fuzz seed, with unknown objects, odd numbers and broken lists, runs to
