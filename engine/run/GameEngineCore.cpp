@@ -8,6 +8,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/RuntimeEnvironment.h"
 #include "engine/runtime/SystemInfo.h"
 #include "engine/resources/PersistLocaleImpl.h"
 #include "engine/run/GameEngine.h"
@@ -86,6 +87,10 @@ void GameEngineCore::LogGameEnvironment()
     WriteFrameworkRecord(e_LogRecord::Info,
         "Application directory: " + FileSystem::Instance().GetDirectoryFinder().GetApplicationDirectory());
     WriteFrameworkRecord(e_LogRecord::Info, "Hardware: " + system.GetHardwareInfo());
+    // The command line's switches, so that a report shows how the run was started.
+    WriteFrameworkRecord(e_LogRecord::Info,
+        std::string("Run mode: debug ") + (RuntimeEnvironment::IsDebugMode() ? "1" : "0") + ", low performance " +
+            (RuntimeEnvironment::IsLowPerformance() ? "1" : "0"));
 }
 
 void GameEngineCore::Reload(bool keepGraphicCache)

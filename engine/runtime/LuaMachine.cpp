@@ -154,6 +154,28 @@ bool LuaMachine::TakeQuitRequest()
     return requested;
 }
 
+bool LuaMachine::CallProtected(int arguments, int results, std::string & message)
+{
+    if (lua_pcall(m_State, arguments, results, 0) == 0) {
+        return true;
+    }
+    // A script may raise any value; only strings and numbers have a text.
+    const char * text = lua_isstring(m_State, -1) ? lua_tostring(m_State, -1) : nullptr;
+    message = text ? text : c_NotAStringMessage;
+    lua_pop(m_State, 1);
+    return false;
+}
+
+void LuaMachine::FinishCall(bool done, const std::string & message, std::string * error)
+{
+    if (TakeQuitRequest()) {
+        throw impl::QuitException();
+    }
+    if (!done && error) {
+        *error = message;
+    }
+}
+
 bool LuaMachine::Execute(int results, std::string * error)
 {
     if (m_Executing) {
@@ -167,22 +189,19 @@ bool LuaMachine::Execute(int results, std::string * error)
         return false;
     }
     m_Executing = true;
-    const int status = lua_pcall(m_State, 0, results, 0);
-    m_Executing = false;
     std::string message;
-    if (status != 0) {
-        // A script may raise any value; only strings and numbers have a text.
-        const char * text = lua_isstring(m_State, -1) ? lua_tostring(m_State, -1) : nullptr;
-        message = text ? text : c_NotAStringMessage;
-        lua_pop(m_State, 1);
-    }
-    if (TakeQuitRequest()) {
-        throw impl::QuitException();
-    }
-    if (status != 0 && error) {
-        *error = message;
-    }
-    return status == 0;
+    const bool done = CallProtected(0, results, message);
+    m_Executing = false;
+    FinishCall(done, message, error);
+    return done;
+}
+
+bool LuaMachine::Call(int arguments, int results, std::string * error)
+{
+    std::string message;
+    const bool done = CallProtected(arguments, results, message);
+    FinishCall(done, message, error);
+    return done;
 }
 
 namespace {

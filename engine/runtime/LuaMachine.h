@@ -38,6 +38,11 @@ public:
     // impl::QuitException when a function of the script asked to quit.
     bool Execute(int results, std::string * error);
     bool IsExecuting() const { return m_Executing; }
+    // Calls the function that lies below the arguments values on the stack, leaving results
+    // values, also while the script executes (event hooks run above a waiting script). False
+    // with the error message, which is popped, when it raised an error. Throws
+    // impl::QuitException like Execute.
+    bool Call(int arguments, int results, std::string * error);
 
     operator lua_State *() const { return m_State; }
 
@@ -47,6 +52,10 @@ private:
 
     // Whether a function of the script threw impl::QuitException since the last call.
     bool TakeQuitRequest();
+    // A protected call; on an error its message is popped into message.
+    bool CallProtected(int arguments, int results, std::string & message);
+    // Throws impl::QuitException when it was asked for, else hands the message on.
+    void FinishCall(bool done, const std::string & message, std::string * error);
 
     lua_State * m_State;
     bool m_Executing = false;

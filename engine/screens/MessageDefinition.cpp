@@ -87,7 +87,9 @@ bool MessageDefinition::Load(const XmlPath & path, Screen * screen)
 void MessageDefinition::UpdateLocalizedResources(const SettingsNode & node, Screen * screen)
 {
     LoadTextResources(node);
-    if (screen && ResourceLocator(node.GetString("SourceImage", std::string())).IsLocalized()) {
+    // A message without an image has nothing to localise; an empty locator is not valid.
+    const std::string source = node.GetString("SourceImage", std::string());
+    if (screen && !source.empty() && ResourceLocator(source).IsLocalized()) {
         GetMessageImage(node, *screen, image);
     }
 }

@@ -54,6 +54,7 @@ public:
     TrophyList & GetTrophyList() { return *m_TrophyList; }
     GameToolManager & GetToolManager() { return *m_ToolManager; }
     const Stars & GetStars() const { return m_Stars; }
+    Stars & GetStars() { return m_Stars; }
     // Subscribers hear the current location's events, whichever it is.
     LocationEventRelay & GetLocationRelay() { return m_Relay; }
 

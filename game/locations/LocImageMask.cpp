@@ -1,7 +1,5 @@
 #include "game/locations/LocImageMask.h"
 
-#include "engine/graphics/pictures/ImageBitMask.h"
-#include "engine/graphics/pictures/ImageMaskByImage.h"
 #include "engine/graphics/pictures/ImageResourceLoader.h"
 #include "engine/graphics/view/RectFunctions.h"
 #include "engine/resources/SettingsResourceLoader.h"
@@ -9,6 +7,7 @@
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/PlatformWildcard.h"
 #include "game/locations/LocLayer.h"
+#include "game/locations/PictureMask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,17 +24,6 @@ int ReadTouchArea()
     const std::string key = "TouchArea_" + zyn::PlatformIdString(zyn::PlatformId(true));
     // A square of no side would never hit anything.
     return std::max(1, zyn::EasySettings("project/GameParameters")->GetInt(key, 1));
-}
-
-// Black-on-white mask pictures mark by their black pixels; pictures with transparency mark
-// by their opaque pixels, as the sprites' own opaque masks do.
-zyn::RefCounterPtr<zyn::ImageMask> MakePictureMask(zyn::Image & image)
-{
-    const zyn::e_PixelType type = image.GetPixelType();
-    if (type == zyn::e_PixelType::Luminance || type == zyn::e_PixelType::BW1) {
-        return zyn::RefCounterPtr<zyn::ImageMask>(new zyn::ImageMaskByImage(image));
-    }
-    return zyn::RefCounterPtr<zyn::ImageMask>(new zyn::ImageBitMask(image, image.GetRect()));
 }
 
 bool ToMaskCoordinate(float value, int & out)

@@ -14,6 +14,8 @@
 #include "game/locations/LocationScreen.h"
 #include "game/play/GameScreen.h"
 #include "game/play/LocationLoopScope.h"
+#include "game/script/GameScriptCallbacks.h"
+#include "game/script/GameScriptCallbacksList.h"
 #include "game/ui/FadeAnimator.h"
 #include "game/ui/FadeShieldScreen.h"
 #include "game/services/UIBinding.h"
@@ -159,6 +161,7 @@ int GameRunner::RunLocationLoop()
     // Nothing of an earlier loop may end the waits of this loop's scripts.
     gameScreen->ResetLoopResult();
     RunInitScript();
+    const GameScriptCallbacksList snippets(*this, m_Script);
     const LocationLoopScope loop(m_GameState->GetCurrentLocation());
     const zyn::RefCounterPtr<LevelScript> level = m_GameState->GetCurrentLevelScript();
     if (!level) {
@@ -166,7 +169,7 @@ int GameRunner::RunLocationLoop()
     }
     m_ScreenManager->ShowMainScreen(*gameScreen, false, 0.0);
     // The script's state lives on through the unscripted loop, for the hooks it defined.
-    const zyn::RefCounterPtr<zyn::LuaMachine> machine = m_Script.RunLevelScript(*this, *level);
+    const zyn::RefCounterPtr<GameScriptCallbacks> hooks = m_Script.RunLevelScript(*this, *level);
     const int result = gameScreen->GetLoopResult();
     return ContinuesLevel(result) ? RunUnscriptedLoop() : result;
 }
@@ -279,13 +282,6 @@ GameWaitedOp & GameRunner::StartFadeIn(float duration)
     return animator;
 }
 
-zyn::RefCounterPtr<UIBinding> GameRunner::FindUIBinding(const std::string & name) const
-{
-    zyn::RefCounterPtr<UIBinding> binding;
-    m_GameScreen->FindUIBinding(name, binding);
-    return binding;
-}
-
 zyn::RefCounterPtr<UIBinding> GameRunner::GetDefaultCollectTarget() const
 {
     zyn::RefCounterPtr<UIBinding> binding;
@@ -325,6 +321,26 @@ void GameRunner::Save()
 {
     const zyn::RefCounterPtr<zyn::ProgressIndicator> wait(new zyn::WaitProgressIndicator(m_ScreenManager->GetContext()));
     m_GameState->SaveGameState();
+}
+
+const zyn::EventSourceT<GameUIEventSink> & GameRunner::GetGameUIEvents() const
+{
+    return m_GameScreen->GetGameUI();
+}
+
+Remark * GameRunner::GetRemark() const
+{
+    return m_GameScreen->GetGameUI().GetRemark();
+}
+
+const TutorialPopup * GameRunner::GetTutorialTemplate() const
+{
+    return &m_GameScreen->GetTutorialPopup();
+}
+
+bool GameRunner::FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out) const
+{
+    return m_GameScreen->FindUIBinding(name, out);
 }
 
 } // namespace TarnelCore

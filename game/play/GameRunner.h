@@ -76,7 +76,10 @@ public:
     void StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out) override;
     GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) override;
     GameWaitedOp & StartFadeIn(float duration) override;
-    zyn::RefCounterPtr<UIBinding> FindUIBinding(const std::string & name) const override;
+    const zyn::EventSourceT<GameUIEventSink> & GetGameUIEvents() const override;
+    Remark * GetRemark() const override;
+    const TutorialPopup * GetTutorialTemplate() const override;
+    bool FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out) const override;
     zyn::RefCounterPtr<UIBinding> GetDefaultCollectTarget() const override;
     RemarkOracle & GetRemarkOracle() const { return *m_RemarkOracle; }
     double GetAutoSaveInterval() const { return m_AutoSaveInterval; }

@@ -52,7 +52,7 @@ GameScreen::GameScreen(zyn::ScreenManager & manager, GameState & gameState, zyn:
 {
     SetThisScreenOnTop(false);
     m_FadeShield = new FadeShieldScreen(*this);
-    m_GameUI = new GameUIScreen(manager, gameState, *this, progress.GetSubProgress(0.0f, 0.85f, "GameUI"));
+    m_GameUI = new GameUIScreen(gameState, manager, *this, progress.GetSubProgress(0.0f, 0.85f, "GameUI"));
     // Without a description of the icon popup, trophies are collected without one.
     zyn::RefCounterPtr<zyn::SettingsNode> iconPopup;
     if (zyn::ResourceLoader::Instance().Settings().GetSettingsNodeEx(zyn::XmlPath(TrophyIconPopup::c_Path), iconPopup)) {
@@ -151,6 +151,10 @@ void GameScreen::CancelWaitedOps(const std::string & name)
                                             });
     std::move(kept, m_WaitedOps.end(), std::back_inserter(cancelled));
     m_WaitedOps.erase(kept, m_WaitedOps.end());
+    // A script waiting for what went looks again, as it does when an operation is done.
+    if (!cancelled.empty()) {
+        EndLoop(0, std::string());
+    }
 }
 
 void GameScreen::CheckWaitedOps()

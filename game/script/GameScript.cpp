@@ -7,6 +7,7 @@
 #include "game/flow/LevelScript.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
+#include "game/script/GameScriptCallbacks.h"
 #include "game/script/GameScriptHost.h"
 #include "game/script/ScriptFunctionRegistry.h"
 #include "game/script/ScriptGlobals.h"
@@ -155,7 +156,7 @@ zyn::RefCounterPtr<zyn::LuaMachine> GameScript::CreateMachine(GameScriptHost & h
     return machine;
 }
 
-zyn::RefCounterPtr<zyn::LuaMachine> GameScript::RunLevelScript(GameScriptHost & host, LevelScript & level)
+zyn::RefCounterPtr<GameScriptCallbacks> GameScript::RunLevelScript(GameScriptHost & host, LevelScript & level)
 {
     const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateMachine(host, level.GetLuaScript());
     LevelGameState & state = host.GetGameState().GetCurrentLocation().GetGameState().GetCurrentLevelGameState();
@@ -165,6 +166,7 @@ zyn::RefCounterPtr<zyn::LuaMachine> GameScript::RunLevelScript(GameScriptHost & 
     } else {
         RegisterReplayFunctions(*machine);
     }
+    const zyn::RefCounterPtr<GameScriptCallbacks> hooks(new GameScriptCallbacks(host, *machine, std::string()));
     std::string error;
     if (machine->Execute(0, &error)) {
         m_CheckpointCount = -1;
@@ -173,7 +175,7 @@ zyn::RefCounterPtr<zyn::LuaMachine> GameScript::RunLevelScript(GameScriptHost & 
         ThrowScriptError(error);
     }
     state.scriptCheckpoint = m_CheckpointCount;
-    return machine;
+    return hooks;
 }
 
 void GameScript::RunInitScript(GameScriptHost & host)

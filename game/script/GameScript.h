@@ -14,6 +14,7 @@ struct lua_State;
 
 namespace TarnelCore {
 
+class GameScriptCallbacks;
 class GameScriptHost;
 class LevelGameState;
 class LevelScript;
@@ -59,10 +60,11 @@ public:
     // zyn::Exception with Lua's message when it does not compile.
     zyn::RefCounterPtr<zyn::LuaMachine> CreateMachine(GameScriptHost & host, const std::string & text);
     // Runs the level's script for the current level of the current location, replaying up to
-    // its stored checkpoint, and stores the count reached. Returns the state, whose hooks live
-    // on. A failure other than "scriptbreak" throws zyn::Exception with the message. Sound
-    // volumes and the time factor are restored in either case.
-    zyn::RefCounterPtr<zyn::LuaMachine> RunLevelScript(GameScriptHost & host, LevelScript & level);
+    // its stored checkpoint, and stores the count reached. Its event hooks hear the game from
+    // just before the script runs until the returned callbacks go. A failure other than
+    // "scriptbreak" throws zyn::Exception with the message. Sound volumes and the time factor
+    // are restored in either case.
+    zyn::RefCounterPtr<GameScriptCallbacks> RunLevelScript(GameScriptHost & host, LevelScript & level);
     // The current location's "~init" script, live, unless it has run since its level state
     // was reset; it counts as run also when it ended by "scriptbreak".
     void RunInitScript(GameScriptHost & host);

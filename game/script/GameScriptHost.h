@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/EventSource.h"
 #include "engine/runtime/RefCounter.h"
 
 #include <cstdint>
@@ -14,10 +15,13 @@ namespace TarnelCore {
 
 class GameScreenLoopController;
 class GameState;
+class GameUIEventSink;
 class GameWaitedOp;
 class HOCollector;
 class HOTaskWaitedOp;
 class LocationScreen;
+class Remark;
+class TutorialPopup;
 class UIBinding;
 
 // What a running level script reaches of the game runner and its game screen. The runner
@@ -51,9 +55,14 @@ public:
     virtual GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) = 0;
     virtual GameWaitedOp & StartFadeIn(float duration) = 0;
 
-    // The binding of that name: the interface's own, one of its objects or an object of the
-    // location shown; null when there is none.
-    virtual zyn::RefCounterPtr<UIBinding> FindUIBinding(const std::string & name) const = 0;
+    // The in-game interface: the clicks on its controls, its remark channel (null when it
+    // has none), the template of its tutorial popups (null when there is none) and the
+    // screen position that a name stands for (an interface binding or object, or a location
+    // object).
+    virtual const zyn::EventSourceT<GameUIEventSink> & GetGameUIEvents() const = 0;
+    virtual Remark * GetRemark() const = 0;
+    virtual const TutorialPopup * GetTutorialTemplate() const = 0;
+    virtual bool FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out) const = 0;
     // Where an object that a script collects flies when the script names no target; may be
     // null.
     virtual zyn::RefCounterPtr<UIBinding> GetDefaultCollectTarget() const = 0;

@@ -235,7 +235,7 @@ int CollectObject(lua_State * state)
     gameState.SetFound(false, false, std::string());
     if (target.empty()) {
         object->SetActiveEffect(host.GetDefaultCollectTarget().Get());
-    } else if (const zyn::RefCounterPtr<UIBinding> binding = host.FindUIBinding(target)) {
+    } else if (zyn::RefCounterPtr<UIBinding> binding; host.FindUIBinding(target, binding)) {
         object->SetActiveEffect(binding.Get());
     }
     gameState.SetFound(true, true, std::string());

@@ -1,13 +1,9 @@
 #include "game/script/ScriptFunction.h"
 
-#include "engine/screens/GameContext.h"
-#include "engine/screens/ScreenManager.h"
-#include "engine/sound/CadiSoundEngine.h"
-#include "engine/sound/GameSound.h"
 #include "game/script/GameScript.h"
-#include "game/script/GameScriptHost.h"
 #include "game/script/ScriptArguments.h"
 #include "game/script/ScriptGlobals.h"
+#include "game/script/SoundScriptFunctions.h"
 
 namespace TarnelCore {
 namespace {
@@ -40,15 +36,8 @@ int ReplayWait(lua_State * state)
 int ReplayCadiEvent(lua_State * state)
 {
     const ScriptArguments arguments(state);
-    const std::string event = arguments.CheckString(1);
-    if (!arguments.Flag(2, false)) {
-        return 0;
-    }
-    const zyn::GameContext & context = GetGameRunner(state).GetScreenManager().GetContext();
-    if (context.HasSound()) {
-        context.GetSound().CadiEngine().StartSound(event, false);
-    }
-    return 0;
+    arguments.CheckString(1);
+    return arguments.Flag(2, false) ? ScriptFunctions::CadiEvent(state) : 0;
 }
 
 } // namespace TarnelCore

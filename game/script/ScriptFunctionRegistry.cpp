@@ -1,8 +1,11 @@
 #include "game/script/ScriptFunctionRegistry.h"
 
 #include "game/script/FlowScriptFunctions.h"
+#include "game/script/InfoScriptFunctions.h"
 #include "game/script/ObjectScriptFunctions.h"
 #include "game/script/PlaceScriptFunctions.h"
+#include "game/script/SoundScriptFunctions.h"
+#include "game/script/StoryScriptFunctions.h"
 #include "game/script/ViewScriptFunctions.h"
 #include "game/script/WaitScriptFunctions.h"
 
@@ -33,14 +36,6 @@ zyn::RefCounterPtr<ScriptFunction> Row(const char * name, ScriptFunction::CFunct
                                        ScriptFunction::CFunction replay = &ScriptFunction::NoEffect)
 {
     return zyn::RefCounterPtr<ScriptFunction>(new ScriptFunctionRow<Base>(name, live, replay));
-}
-
-// A row whose function is not built yet: the name is known to scripts and has no effect,
-// live or in replay.
-template <class Base = ScriptFunction>
-zyn::RefCounterPtr<ScriptFunction> Pending(const char * name)
-{
-    return Row<Base>(name, &ScriptFunction::NoEffect);
 }
 
 } // namespace
@@ -104,22 +99,22 @@ GameScript::Functions CreateScriptFunctions()
         Row("OpenDisclosure", &OpenDisclosure),
         Row("CloseDisclosure", &CloseDisclosure),
         Row("BlockPlayerInput", &BlockPlayerInput),
-        Pending("Remark"),
-        Pending("CloseRemark"),
-        Pending<ScriptFunctionObject>("AddActionRemark"),
-        Pending<ScriptFunctionObject>("RemoveActionRemark"),
-        Pending("Tutorial"),
-        Pending("CloseTutorial"),
-        Pending("GetGameTime"),
-        Pending("CadiEvent"),
-        Pending("CadiMusic"),
-        Pending("GetSoundVolume"),
-        Pending("SetSoundVolume"),
-        Pending("GetPlatformName"),
-        Pending("GetExpertMode"),
-        Pending("LogEvent"),
-        Pending("Overclock"),
-        Pending("Trace"),
+        Row("Remark", &Remark),
+        Row("CloseRemark", &CloseRemark),
+        Row<ScriptFunctionObject>("AddActionRemark", &AddActionRemark),
+        Row<ScriptFunctionObject>("RemoveActionRemark", &RemoveActionRemark),
+        Row("Tutorial", &Tutorial),
+        Row("CloseTutorial", &CloseTutorial),
+        Row("GetGameTime", &GetGameTime, &GetGameTime),
+        Row("CadiEvent", &CadiEvent, &ReplayCadiEvent),
+        Row("CadiMusic", &CadiMusic),
+        Row("GetSoundVolume", &GetSoundVolume, &GetSoundVolume),
+        Row("SetSoundVolume", &SetSoundVolume),
+        Row("GetPlatformName", &GetPlatformName),
+        Row("GetExpertMode", &GetExpertMode),
+        Row("LogEvent", &LogEvent),
+        Row("Overclock", &Overclock),
+        Row("Trace", &Trace),
     };
 }
 

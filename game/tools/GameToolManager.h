@@ -63,8 +63,10 @@ public:
     GameToolUI * GetUserInterface() const { return m_UI; }
     GameState & GetGameState() const { return m_GameState; }
 
-private:
+    // The row of the table; null for a name outside it.
     const GameToolRecord * FindRecord(const std::string & name) const;
+
+private:
     bool IsBlocked(const GameToolRecord & record) const;
     void AdvanceTools(float dt, float & levelTimeStep);
 

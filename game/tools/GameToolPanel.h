@@ -11,7 +11,7 @@ namespace TarnelCore {
 // "TimeProgressBarFreeze").
 class GameToolPanel : public virtual zyn::RefCounter {
 public:
-    // Shows the tool's button when asked and gives it its active look, or its inactive one.
+    // Starts the tool's active effect by its button, or stops it.
     virtual void SetToolActive(const std::string & tool, bool active) = 0;
     // The trail animation from the tool's button to its target on the panel.
     virtual void StartToolTrail(const std::string & tool) = 0;

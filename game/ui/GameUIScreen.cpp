@@ -1,14 +1,30 @@
 #include "game/ui/GameUIScreen.h"
 
+
 #include "engine/controls/TButton.h"
+#include "engine/graphics/fonts/Text.h"
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/particles/TParticleEmitter.h"
+#include "engine/resources/SettingsResourceLoader.h"
+#include "engine/resources/TextFormat.h"
+#include "engine/runtime/ApplicationStatistics.h"
+#include "engine/runtime/Random.h"
 #include "engine/screens/ScreenManager.h"
+#include "engine/screens/TModalScreen.h"
 #include "engine/screens/TScreenSettings.h"
+#include "engine/tobjects/TFlyingText.h"
+#include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TPanel.h"
+#include "engine/tobjects/TText.h"
+#include "engine/tobjects/Tooltip.h"
 #include "game/flow/GameScreenLoopController.h"
 #include "game/flow/GameState.h"
+#include "game/locations/LevelGameState.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/Location.h"
 #include "game/locations/LocationScreen.h"
+#include "game/search/GameStarSupport.h"
 #include "game/search/HOCollector.h"
 #include "game/search/HOTask.h"
 #include "game/search/PictureListHOPanel.h"
@@ -16,11 +32,20 @@
 #include "game/services/DefaultUIBinding.h"
 #include "game/services/PositionBindingTObject.h"
 #include "game/tools/GameToolHintEffect.h"
+#include "game/trophies/TrophyInfo.h"
+#include "game/ui/ArgbColor.h"
+#include "game/ui/ClickPenaltyPopup.h"
+#include "game/ui/GameAwardPopup.h"
 #include "game/ui/GameCheatList.h"
 #include "game/ui/LevelSolvedPopup.h"
+#include "game/ui/OfferTutorial.h"
+#include "game/ui/PlayCue.h"
 #include "game/ui/Remark.h"
+#include "game/ui/TutorialPopup.h"
 #include "game/ui/UIPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace TarnelCore {
@@ -29,6 +54,15 @@ namespace {
 const char c_ScreenPath[] = "project/Screens/GameUI";
 const char c_LevelSolvedPath[] = "project/Popups/LevelSolved";
 const char c_AwardShadePath[] = "project/Popups/GameAwardShade";
+const char c_PauseMenuPath[] = "project/Popups/PauseMenu";
+const char c_ExitQuestionPath[] = "project/Popups/GameExit";
+const char c_PausePath[] = "project/Popups/Pause";
+const int c_PauseShadeSlot = 1;
+const int c_PauseShadeRenderLayer = 5;
+const char c_TutorialPath[] = "project/Screens/GameUI/TutorialPopup";
+const char c_NavigateEvent[] = "Game navigate";
+const char c_PenaltyBlock[] = "penalty";
+const char c_RemarkBlock[] = "remark";
 
 // The buttons that end the game screen's loop, with their codes.
 const std::pair<const char *, int> c_LoopButtons[] = {
@@ -36,41 +70,108 @@ const std::pair<const char *, int> c_LoopButtons[] = {
     {"CloseProgram", 15}, {"ChooseBox", 16}, {"ChooseLevel", 17}, {"SkipLevel", 18},
 };
 
-} // namespace
+struct PauseCommand {
+    const char * name;
+    int code;
+    const char * parameter;
+};
 
-GameUIScreen::GameUIScreen(zyn::GameContext & context, GameState & gameState, zyn::ProgressInfo progress)
-    : zyn::TScreen(context, progress.GetSubProgress(0.0f, 0.8f, "TScreen"),
-                   zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
-      m_GameState(gameState),
-      m_Cheats(new GameCheatList(*this))
+// The pause menu's commands that end the loop, with the statistics parameter sent first.
+const PauseCommand c_PauseCommands[] = {
+    {"Settings", 5, "Settings"},         {"Instructions", 9, "Instructions"}, {"MainMenu", 10, "Main menu"},
+    {"Restart", 14, "Restart level"},    {"SkipLevel", 18, "Skip level"},     {"ChooseLevel", 17, "Choose level"},
+    {"ChooseBox", 16, "Choose level box"},
+};
+
+zyn::TScreenSettings PopupSettings(const char * path)
 {
-    m_Panels.push_back(new WordListHOPanel(*this, progress.GetSubProgress(0.8f, 0.9f, "WordListHOPanel")));
-    m_Panels.push_back(new PictureListHOPanel(*this, progress.GetSubProgress(0.9f, 1.0f, "PictureListHOPanel")));
-    zyn::TObjectList::Objects panels;
-    for (const zyn::RefCounterPtr<HOPanel> & panel : m_Panels) {
-        panel->SetBindingMaker(this);
-        panels.push_back(&panel->GetPanel());
-    }
-    zyn::AddObjects(panels, GetObjects());
-    m_UIPanel = new UIPanel(GetObjects());
-    m_GameState.GetToolManager().SetUserInterface(this);
+    return zyn::TScreenSettings(zyn::XmlPath(path), zyn::e_TScreenType::Popup, nullptr);
 }
 
-GameUIScreen::GameUIScreen(zyn::ScreenManager & manager, GameState & gameState, GameScreenLoopController & loop,
-                           zyn::ProgressInfo progress)
-    : GameUIScreen(manager.GetContext(), gameState, progress.GetSubProgress(0.0f, 0.8f, "GameUI"))
+// A step of building the screen of play, announced by its text.
+zyn::ProgressInfo Step(const zyn::ProgressInfo & progress, float from, float to, const std::string & text)
 {
-    m_pManager = &manager;
-    m_pLoop = &loop;
-    m_Remark = new Remark(gameState, manager, *this, progress.GetSubProgress(0.8f, 0.9f, "Remark"));
-    m_LevelSolved = new LevelSolvedPopup(manager.GetContext(), gameState,
-                                         zyn::TScreenSettings(zyn::XmlPath(c_LevelSolvedPath),
-                                                              zyn::e_TScreenType::Popup, nullptr),
-                                         progress.GetSubProgress(0.9f, 1.0f, "LevelSolvedPopup"));
+    zyn::ProgressInfo step = progress.GetSubProgress(from, to, text);
+    step.SetProgressText(text);
+    return step;
+}
+
+template <class Object>
+zyn::RefCounterPtr<zyn::TObject> FindOptional(zyn::TObjectList & objects, const std::string & name)
+{
+    zyn::RefCounterPtr<Object> found;
+    if (!objects.FindTypedObjectDeep(name, found)) {
+        return nullptr;
+    }
+    return found.Get();
+}
+
+// Emitters end when their particles are gone, flying texts when their flight is over; any
+// other object lasts until the location screen changes.
+bool HasEnded(const zyn::TObject & object)
+{
+    if (const auto * emitter = dynamic_cast<const zyn::TParticleEmitter *>(&object)) {
+        return !emitter->GetEmitter().IsAlive();
+    }
+    if (const auto * text = dynamic_cast<const zyn::TFlyingText *>(&object)) {
+        return !text->IsAlive();
+    }
+    return false;
+}
+
+} // namespace
+
+GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, zyn::ProgressInfo progress)
+    : zyn::TScreen(manager.GetContext(), progress.GetSubProgress(0.0f, 0.8f, "TScreen"),
+                   zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
+      m_GameState(gameState),
+      m_Manager(manager),
+      m_CheatList(new GameCheatList(*this))
+{
+    BuildPanels(progress.GetSubProgress(0.8f, 0.9f, "WordListHOPanel"),
+                progress.GetSubProgress(0.9f, 1.0f, "PictureListHOPanel"));
+    ReadProperties();
+}
+
+GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, GameScreenLoopController & loop,
+                           zyn::ProgressInfo progress)
+    : zyn::TScreen(manager.GetContext(), Step(progress, 0.0f, 0.65f, "TScreen"),
+                   zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
+      m_GameState(gameState),
+      m_Manager(manager),
+      m_pLoop(&loop),
+      m_CheatList(new GameCheatList(*this))
+{
+    zyn::GameContext & context = manager.GetContext();
+    m_Remark = new Remark(gameState, manager, *this, Step(progress, 0.65f, 0.8f, "Remark"));
+    m_Panels.push_back(new WordListHOPanel(*this, Step(progress, 0.8f, 0.9f, "WordListHOPanel")));
+    m_Panels.push_back(new PictureListHOPanel(*this, Step(progress, 0.9f, 0.93f, "PictureListHOPanel")));
+    m_PenaltyPopup = new ClickPenaltyPopup(context, Step(progress, 0.93f, 0.94f, "PenaltyPopup"));
+    m_PauseMenu = new zyn::TModalScreen(context, Step(progress, 0.94f, 0.96f, ""),
+                                        PopupSettings(c_PauseMenuPath));
+    m_ExitQuestion = new zyn::TModalScreen(context, Step(progress, 0.96f, 0.97f, ""),
+                                           PopupSettings(c_ExitQuestionPath));
+    m_LevelSolved = new LevelSolvedPopup(context, gameState, PopupSettings(c_LevelSolvedPath),
+                                         Step(progress, 0.97f, 0.98f, ""));
+    m_TutorialTemplate = new TutorialPopup(context, Step(progress, 0.98f, 0.99f, ""),
+                                           zyn::XmlPath(c_TutorialPath));
+    static_cast<zyn::EventSourceT<LocationEventSink> &>(gameState.GetLocationRelay()).AddSink(*this);
+    BuildPanels(zyn::ProgressInfo::NoProgress(), zyn::ProgressInfo::NoProgress());
+    static_cast<zyn::EventSourceT<RemarkEventSink> &>(*m_Remark).AddSink(*this);
+    static_cast<zyn::EventSourceT<GameStateEventSink> &>(gameState).AddSink(*this);
+    static_cast<zyn::EventSourceT<TrophyListEventSink> &>(gameState.GetTrophyList()).AddSink(*this);
+    ReadProperties();
 }
 
 GameUIScreen::~GameUIScreen()
 {
+    SetHOCollector(nullptr);
+    if (m_pLoop) {
+        static_cast<zyn::EventSourceT<LocationEventSink> &>(m_GameState.GetLocationRelay()).RemoveSink(*this);
+        static_cast<zyn::EventSourceT<RemarkEventSink> &>(*m_Remark).RemoveSink(*this);
+        static_cast<zyn::EventSourceT<GameStateEventSink> &>(m_GameState).RemoveSink(*this);
+        static_cast<zyn::EventSourceT<TrophyListEventSink> &>(m_GameState.GetTrophyList()).RemoveSink(*this);
+    }
     GameToolManager & tools = m_GameState.GetToolManager();
     if (tools.GetUserInterface() == this) {
         tools.SetUserInterface(nullptr);
@@ -81,27 +182,105 @@ GameUIScreen::~GameUIScreen()
     }
 }
 
+// The tools-only screen builds its panels here with their progress; the screen of play has
+// built them in its own order and only binds them.
+void GameUIScreen::BuildPanels(zyn::ProgressInfo wordList, zyn::ProgressInfo pictureList)
+{
+    if (m_Panels.empty()) {
+        m_Panels.push_back(new WordListHOPanel(*this, wordList));
+        m_Panels.push_back(new PictureListHOPanel(*this, pictureList));
+    }
+    zyn::TObjectList::Objects panels;
+    for (const zyn::RefCounterPtr<HOPanel> & panel : m_Panels) {
+        panel->SetBindingMaker(this);
+        panels.push_back(&panel->GetPanel());
+    }
+    m_UIPanel = new UIPanel(GetObjects(), panels, m_GameState, m_Manager, m_TutorialTemplate.Get());
+}
+
+void GameUIScreen::ReadProperties()
+{
+    const zyn::RefCounterPtr<zyn::SettingsNode> properties = GetPropertiesNode();
+    if (properties) {
+        m_PauseFadeDuration = properties->GetFloat("PauseFadeDuration", 0.5f);
+        m_PauseShadeColor = PauseShadeColor(properties->GetFloat("PauseFadeTransparensy", 0.1f));
+    } else {
+        m_PauseShadeColor = PauseShadeColor(0.1f);
+    }
+    m_GameState.GetToolManager().SetUserInterface(this);
+    FindOptionalObjects();
+    m_CoinPoints = zyn::EasySettings(zyn::XmlPath("project/GameParameters/ScoreFormula"))->GetInt("CoinPoints", 50);
+    SetHOCollector(nullptr);
+}
+
+void GameUIScreen::FindOptionalObjects()
+{
+    zyn::TObjectList & objects = GetObjects();
+    objects.FindTypedObjectDeep("Coin", m_Coin);
+    m_CoinFoundText = FindOptional<zyn::TFlyingText>(objects, "CoinFound");
+    m_ExpertWarning = FindOptional<zyn::TFlyingText>(objects, "ExpertTimeExpires");
+    for (zyn::TObject * object : {static_cast<zyn::TObject *>(m_Coin.Get()), m_CoinFoundText.Get()}) {
+        if (object && object->GetGraphic()) {
+            object->GetGraphic()->Placement().SetAbsoluteOrigin();
+        }
+    }
+    if (m_CoinFoundText) {
+        m_CoinFoundText->SetEnabled(false);
+    }
+    if (m_ExpertWarning) {
+        m_ExpertWarning->SetEnabled(false);
+    }
+}
+
+std::uint32_t GameUIScreen::PauseShadeColor(float transparency)
+{
+    const float opacity = 1.0f - std::min(transparency, 1.0f);
+    const auto alpha = static_cast<std::uint32_t>(opacity * 255.0f);
+    return alpha << 24;
+}
+
+int GameUIScreen::DrawCoinCountdown(int searchEntries)
+{
+    // Fewer than two entries leave no interval to draw from: such a task has no coin.
+    const int interval = static_cast<int>(static_cast<float>(searchEntries) * 0.75f);
+    if (interval < 1) {
+        return 0;
+    }
+    return zyn::Random::Next() % interval + 1;
+}
+
 void GameUIScreen::SetHOCollector(HOCollector * collector)
 {
-    m_Collector = collector;
+    if (m_pCollector) {
+        static_cast<zyn::EventSourceT<HOCollectorEventSink> &>(*m_pCollector).RemoveSink(*this);
+    }
+    m_pCollector = collector;
     if (m_CurrentPanel) {
         m_CurrentPanel->SetCollector(nullptr);
         m_CurrentPanel->GetPanel().SetEnabled(false);
         m_CurrentPanel = nullptr;
     }
-    if (!collector) {
+    HideCoin();
+    m_CoinCountdown = 0;
+    m_PendingAwards.clear();
+    if (!m_UIPanel) {
         return;
     }
-    const int taskType = collector->GetTask().GetTaskType();
-    for (const zyn::RefCounterPtr<HOPanel> & panel : m_Panels) {
-        if (panel->GetTaskType() == taskType) {
-            m_CurrentPanel = panel;
+    if (collector) {
+        static_cast<zyn::EventSourceT<HOCollectorEventSink> &>(*collector).AddSink(*this);
+        const int taskType = collector->GetTask().GetTaskType();
+        for (const zyn::RefCounterPtr<HOPanel> & panel : m_Panels) {
+            if (panel->GetTaskType() == taskType) {
+                m_CurrentPanel = panel;
+            }
         }
+        m_CoinCountdown = DrawCoinCountdown(collector->GetItemCount());
     }
     if (m_CurrentPanel) {
         m_CurrentPanel->GetPanel().SetEnabled(true);
         m_CurrentPanel->SetCollector(collector);
     }
+    m_UIPanel->SetHOCollector(m_CurrentPanel.Get(), collector);
 }
 
 void GameUIScreen::SetLocationScreen(LocationScreen * screen)
@@ -109,7 +288,14 @@ void GameUIScreen::SetLocationScreen(LocationScreen * screen)
     const bool changed = screen != m_LocationScreen.Get();
     m_LocationScreen = screen;
     if (changed && screen) {
-        m_Cheats->OnLocationChanged(&screen->GetLocation());
+        m_CheatList->OnLocationChanged(&screen->GetLocation());
+    }
+    for (const zyn::RefCounterPtr<zyn::TObject> & object : m_TransientObjects) {
+        GetObjects().ReleaseObject(object.Get());
+    }
+    m_TransientObjects.clear();
+    if (m_ExpertWarning) {
+        m_ExpertWarning->SetEnabled(false);
     }
 }
 
@@ -124,20 +310,39 @@ void GameUIScreen::DetachFromLocation()
 
 std::string GameUIScreen::ShowGameAward(bool nextLevelAvailable)
 {
-    if (!m_pManager || !GetContext().IsGameLoopRunning()) {
+    if (!m_LevelSolved || !GetContext().IsGameLoopRunning()) {
         return std::string();
     }
-    const zyn::RefCounterPtr<zyn::TScreen> shade(new zyn::TScreen(
-        GetContext(), zyn::ProgressInfo::NoProgress(),
-        zyn::TScreenSettings(zyn::XmlPath(c_AwardShadePath), zyn::e_TScreenType::Popup, nullptr)));
+    const zyn::RefCounterPtr<zyn::TScreen> shade(
+        new zyn::TScreen(GetContext(), zyn::ProgressInfo::NoProgress(), PopupSettings(c_AwardShadePath)));
     zyn::ScreenId shadeId;
-    m_pManager->ShowPopup(*shade, shadeId);
+    m_Manager.ShowPopup(*shade, shadeId);
+    ShowPendingAwards();
     if (zyn::TButton * next = m_LevelSolved->GetNextLevelButton()) {
         next->SetGrayed(!nextLevelAvailable);
     }
-    m_pManager->ShowPopupModal(*m_LevelSolved, false, 0.0);
-    m_pManager->ClosePopup(shadeId, false);
+    m_Manager.ShowPopupModal(*m_LevelSolved, false, 0.0);
+    m_Manager.ClosePopup(shadeId, false);
     return m_LevelSolved->GetModalResult().GetName();
+}
+
+void GameUIScreen::ShowPendingAwards()
+{
+    const TrophyList::Trophies & trophies = m_GameState.GetTrophyList().GetTrophies();
+    while (!m_PendingAwards.empty()) {
+        const std::string name = m_PendingAwards.front();
+        m_PendingAwards.pop_front();
+        const auto found = std::find_if(trophies.begin(), trophies.end(),
+                                        [&name](const zyn::RefCounterPtr<TrophyInfo> & trophy) {
+                                            return trophy->GetName() == name;
+                                        });
+        if (found == trophies.end()) {
+            continue;
+        }
+        const zyn::ScreenRefCounterPtr<GameAwardPopup> award(new GameAwardPopup(GetContext(), **found));
+        PlayCue(GetContext(), "achievement");
+        m_Manager.ShowPopupModal(*award, false, 0.0);
+    }
 }
 
 bool GameUIScreen::FindUIBinding(const std::string & /*name*/, zyn::RefCounterPtr<UIBinding> & /*out*/)
@@ -145,16 +350,24 @@ bool GameUIScreen::FindUIBinding(const std::string & /*name*/, zyn::RefCounterPt
     return false;
 }
 
-void GameUIScreen::MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out)
+zyn::RefCounterPtr<UIBinding> GameUIScreen::CreateTaskPanelBinding()
 {
-    zyn::RefCounterPtr<PositionBinding> position;
-    if (LocateObject("Menu", position)) {
-        out = new DefaultUIBinding(position.Get());
+    if (!m_CurrentPanel) {
+        return nullptr;
     }
+    const zyn::RefCounterPtr<PositionBinding> position(new PositionBindingTObject(m_CurrentPanel->GetPanel()));
+    return CreateUIBinding(position.Get());
 }
 
 bool GameUIScreen::LocateObject(const std::string & name, zyn::RefCounterPtr<PositionBinding> & out)
 {
+    if (name == "task_panel") {
+        if (!m_CurrentPanel) {
+            return false;
+        }
+        out = new PositionBindingTObject(m_CurrentPanel->GetPanel());
+        return true;
+    }
     zyn::RefCounterPtr<zyn::TObject> object;
     if (!GetObjects().FindTypedObjectDeep(name, object)) {
         return false;
@@ -166,6 +379,11 @@ bool GameUIScreen::LocateObject(const std::string & name, zyn::RefCounterPtr<Pos
 void GameUIScreen::OnButtonClick(zyn::TButton & button)
 {
     const std::string name = button.GetObjectName();
+    if (name == "Pause") {
+        ShowPause();
+    } else if (name == "Menu") {
+        ShowPauseMenu();
+    }
     for (const auto & loopButton : c_LoopButtons) {
         if (m_pLoop && name == loopButton.first) {
             m_pLoop->EndLoop(loopButton.second, std::string());
@@ -174,16 +392,298 @@ void GameUIScreen::OnButtonClick(zyn::TButton & button)
     Signal(&GameUIEventSink::OnUIElementClicked, name);
 }
 
+void GameUIScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
+{
+    zyn::TScreen::OnKeyDown(input, key);
+    if (key == zyn::e_Key::Escape) {
+        ShowPauseMenu();
+    }
+}
+
+void GameUIScreen::OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event)
+{
+    zyn::TScreen::OnMouseButtonDown(input, event);
+    if (event.GetButton() != zyn::e_MouseButton::Left) {
+        return;
+    }
+    const zyn::PointT<int> & point = event.GetHitTestInfo().GetMousePosition();
+    TryCollectCoin(zyn::PointT<float>(static_cast<float>(point.x), static_cast<float>(point.y)));
+}
+
+void GameUIScreen::OnActivate()
+{
+    zyn::TScreen::OnActivate();
+    OfferIntroTutorials();
+    m_LastFindTime = m_GameState.GetGameTime();
+    m_CoinClicked = false;
+    if (m_ExpertWarning) {
+        m_ExpertWarning->SetEnabled(false);
+    }
+}
+
+void GameUIScreen::ShowPauseMenu()
+{
+    if (!m_PauseMenu) {
+        return;
+    }
+    zyn::TObjectList & objects = m_PauseMenu->GetObjects();
+    zyn::RefCounterPtr<zyn::TButton> restart;
+    if (objects.FindTypedObjectDeep("Restart", restart)) {
+        restart->SetGrayed(m_GameState.HasLevelScriptOverride());
+    }
+    zyn::RefCounterPtr<zyn::TText> balance;
+    if (objects.FindTypedObjectDeep("CoinBalanceValue", balance)) {
+        const std::string text = zyn::IntToStringWithThousandsSeparator(m_GameState.GetCoinBalance());
+        balance->GetText().SetText(text, false);
+    }
+    m_Manager.ShowPopupModal(*m_PauseMenu, true, 0.0);
+    OnPauseMenuCommand(m_PauseMenu->GetModalResult().GetName());
+}
+
+void GameUIScreen::OnPauseMenuCommand(const std::string & command)
+{
+    if (command == "Exit") {
+        ShowExitQuestion();
+        return;
+    }
+    for (const PauseCommand & known : c_PauseCommands) {
+        if (command == known.name) {
+            EndLoopAfterEvent(known.code, known.parameter);
+            return;
+        }
+    }
+}
+
+void GameUIScreen::ShowExitQuestion()
+{
+    if (!m_ExitQuestion) {
+        return;
+    }
+    m_Manager.ShowPopupModal(*m_ExitQuestion, true, 0.0);
+    OnExitAnswer(m_ExitQuestion->GetModalResult().GetName());
+}
+
+void GameUIScreen::OnExitAnswer(const std::string & answer)
+{
+    if (answer == "MainMenu") {
+        GoToMainMenu();
+    } else if (answer == "CloseProgram" && m_pLoop) {
+        m_pLoop->EndLoop(15, std::string());
+    }
+}
+
+void GameUIScreen::GoToMainMenu()
+{
+    EndLoopAfterEvent(10, "Main menu");
+}
+
+void GameUIScreen::EndLoopAfterEvent(int code, const char * parameter)
+{
+    zyn::ApplicationStatistics::LogEvent(c_NavigateEvent, {parameter});
+    if (m_pLoop) {
+        m_pLoop->EndLoop(code, std::string());
+    }
+}
+
+void GameUIScreen::ShowPause()
+{
+    const zyn::RefCounterPtr<zyn::TModalScreen> pause(
+        new zyn::TModalScreen(GetContext(), zyn::ProgressInfo::NoProgress(), PopupSettings(c_PausePath)));
+    SetPauseShade(ColorFromArgb(m_PauseShadeColor), 0.0f);
+    if (GetContext().IsGameLoopRunning()) {
+        m_Manager.ShowPopupModal(*pause, false, 0.0);
+    }
+    SetPauseShade(ColorFromArgb(0), m_PauseFadeDuration);
+}
+
+void GameUIScreen::SetPauseShade(const zyn::Color & color, float fadeTime)
+{
+    // The pause darkens the location below the interface, not the interface itself; without a
+    // location there is nothing to darken.
+    if (m_LocationScreen) {
+        m_LocationScreen->SetShade(nullptr, c_PauseShadeSlot, color, fadeTime, c_PauseShadeRenderLayer);
+    }
+}
+
+bool GameUIScreen::TryCollectCoin(const zyn::PointT<float> & windowPoint)
+{
+    if (!m_Coin || !m_Coin->IsEnabled() || !m_Coin->GetGraphic()) {
+        return false;
+    }
+    const zyn::PointT<float> point = GetCoordConv().WindowFloatToWorld(windowPoint);
+    const zyn::RectT<float> rect = m_Coin->GetGraphic()->GetPlacementRect(true);
+    if (point.x < rect.left || point.x >= rect.right || point.y < rect.top || point.y >= rect.bottom) {
+        return false;
+    }
+    m_Coin->SetEnabled(false);
+    m_GameState.ChangeCoins(m_CoinPoints);
+    if (m_pCollector && m_pCollector->IsClickPenaltyOn()) {
+        // Turning the penalty on again forgets the recent wrong clicks.
+        m_pCollector->SetClickPenaltyOn(true);
+    }
+    m_CoinClicked = true;
+    if (m_CoinFoundText) {
+        m_CoinFoundText->GetGraphic()->Placement().SetPosition(m_CoinHome, zyn::e_ValueTerm::Term0);
+        m_CoinFoundText->SetEnabled(true);
+    }
+    return true;
+}
+
+void GameUIScreen::HideCoin()
+{
+    if (m_Coin) {
+        m_Coin->SetEnabled(false);
+    }
+    if (m_CoinFoundText) {
+        m_CoinFoundText->SetEnabled(false);
+    }
+}
+
+void GameUIScreen::PlaceCoin(LocObject & object)
+{
+    HideCoin();
+    if (!m_Coin || !m_Coin->GetGraphic() || !m_LocationScreen) {
+        return;
+    }
+    const zyn::PointT<float> window = m_LocationScreen->GetCoordConv().WorldToWindowFloat(object.GetCenter());
+    zyn::PointT<float> position = GetCoordConv().WindowFloatToWorld(window);
+    zyn::RectPlacement & placement = m_Coin->GetGraphic()->Placement();
+    placement.SetPosition(position, zyn::e_ValueTerm::Term0);
+    // The coin never covers the in-game panel.
+    const float overlap = m_Coin->GetGraphic()->GetPlacementRect(true).bottom -
+                          m_UIPanel->GetPanel().GetGraphic()->GetPlacementRect(true).top;
+    if (overlap > 0.0f) {
+        position.y -= overlap;
+        placement.SetPosition(position, zyn::e_ValueTerm::Term0);
+    }
+    m_CoinHome = position;
+    m_CoinTravel = 0.0f;
+    m_CoinAlpha = 0.0f;
+    m_Coin->GetSprite()->SetAlpha(m_CoinAlpha, zyn::e_ValueTerm::Term0);
+    m_Coin->SetEnabled(true);
+}
+
+// The coin bobs 15 units down and back at 30 units a second.
+void GameUIScreen::StepCoin(float dt)
+{
+    if (!m_Coin || !m_Coin->IsEnabled()) {
+        return;
+    }
+    m_CoinTravel = std::fmod(m_CoinTravel + 30.0f * dt, 30.0f);
+    const float offset = m_CoinTravel <= 15.0f ? m_CoinTravel : 30.0f - m_CoinTravel;
+    m_Coin->GetGraphic()->Placement().SetPosition(zyn::PointT<float>(m_CoinHome.x, m_CoinHome.y + offset),
+                                                  zyn::e_ValueTerm::Term0);
+    m_CoinAlpha = std::min(1.0f, m_CoinAlpha + dt);
+    m_Coin->GetSprite()->SetAlpha(m_CoinAlpha, zyn::e_ValueTerm::Term0);
+}
+
 void GameUIScreen::CalcScene()
 {
     const float dt = GetClock().GetTimeDelta();
     if (m_CurrentPanel) {
         m_CurrentPanel->Update(dt);
+        m_UIPanel->Update(dt);
     }
     if (m_Remark) {
         m_Remark->CalcScene(dt);
     }
+    ClosePenaltyWhenOver();
+    StepCoin(dt);
+    PruneTransientObjects();
     zyn::TScreen::CalcScene();
+    if (m_GameState.GetGameTime() - m_LastFindTime > 15.0) {
+        m_UIPanel->OfferMagnifierTutorial();
+    }
+    UpdateExpertWarning();
+}
+
+void GameUIScreen::ClosePenaltyWhenOver()
+{
+    if (m_PenaltyId < 0 || m_PenaltyPopup->GetTimeLeft() > 0.0f) {
+        return;
+    }
+    m_Manager.ClosePopup(m_PenaltyId, false);
+    m_PenaltyId = -1;
+    BlockLocationInput(false, c_PenaltyBlock);
+}
+
+void GameUIScreen::PruneTransientObjects()
+{
+    auto ended = [this](const zyn::RefCounterPtr<zyn::TObject> & object) {
+        if (!HasEnded(*object)) {
+            return false;
+        }
+        GetObjects().ReleaseObject(object.Get());
+        return true;
+    };
+    m_TransientObjects.erase(std::remove_if(m_TransientObjects.begin(), m_TransientObjects.end(), ended),
+                             m_TransientObjects.end());
+}
+
+void GameUIScreen::UpdateExpertWarning()
+{
+    if (!m_ExpertWarning || !m_LocationScreen) {
+        return;
+    }
+    const LevelGameState * level = FindRunningLevelState(m_GameState);
+    const float left = GetStarTimeLimit(m_GameState) - (level ? level->playTime : 0.0f);
+    if (IsExpertWarningDue(left)) {
+        if (!m_ExpertWarning->IsEnabled()) {
+            m_ExpertWarning->Reset();
+            m_ExpertWarning->SetEnabled(true);
+        }
+    } else if (HasEnded(*m_ExpertWarning)) {
+        m_ExpertWarning->SetEnabled(false);
+    }
+}
+
+void GameUIScreen::OfferIntroTutorials()
+{
+    // Each popup reactivates this screen when it closes; the tutorials still to come are
+    // offered by the first call, one after another.
+    if (m_OfferingTutorials) {
+        return;
+    }
+    m_OfferingTutorials = true;
+    const bool pictureList = m_CurrentPanel && m_CurrentPanel == m_Panels.back();
+    zyn::TObject * panel = m_CurrentPanel ? &m_CurrentPanel->GetPanel() : nullptr;
+    OfferIntroTutorial("tutorial_firstlevel", panel,
+                       pictureList ? zyn::PointT<float>(10.0f, -60.0f) : zyn::PointT<float>(0.0f, -20.0f));
+    OfferIntroTutorial("tutorial_stars", nullptr, zyn::PointT<float>());
+    for (const char * id : {"tutorial_experttime", "tutorial_frenzy"}) {
+        const std::string target = id == std::string("tutorial_frenzy") ? "FrenzyProgress" : "TimeProgressBarFull";
+        zyn::RefCounterPtr<zyn::TObject> object;
+        if (!GetObjects().FindTypedObjectDeep(target, object) || !object->GetGraphic()) {
+            object = nullptr;
+        }
+        const zyn::RectT<float> rect = object ? object->GetGraphic()->GetPlacementRect(true) : zyn::RectT<float>();
+        OfferIntroTutorial(id, object.Get(), zyn::PointT<float>(0.0f, -(rect.bottom - rect.top)));
+    }
+    m_OfferingTutorials = false;
+}
+
+// Each tutorial of a first level points down-left at its target; one without a target shows
+// where the template places it.
+void GameUIScreen::OfferIntroTutorial(const char * id, zyn::TObject * target, const zyn::PointT<float> & offset)
+{
+    if (!m_CurrentPanel || TutorialPopup::s_Showing) {
+        return;
+    }
+    const bool placed = target && id != std::string("tutorial_stars");
+    const TutorialOffer offer{id, placed ? zyn::PointT<int>(-1, 1) : zyn::PointT<int>(0, 0), offset, nullptr};
+    if (placed) {
+        const zyn::RefCounterPtr<PositionBinding> binding(new PositionBindingTObject(*target));
+        OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), offer, *binding);
+        return;
+    }
+    const std::string flag = offer.id + "_shown";
+    if (!IsTutorialDue(m_GameState, m_TutorialTemplate.Get(), offer, flag)) {
+        return;
+    }
+    m_GameState.SetStateFlag(flag, true);
+    const zyn::RefCounterPtr<TutorialPopup> popup =
+        TutorialPopup::Create(std::string(), offer.direction, *m_TutorialTemplate, offer.id);
+    m_Manager.ShowPopupModal(*popup, false, 0.0);
 }
 
 void GameUIScreen::RenderScene()
@@ -195,6 +695,7 @@ void GameUIScreen::RenderScene()
     if (m_CurrentPanel) {
         m_CurrentPanel->Render();
     }
+    m_UIPanel->GetTooltip().Render();
 }
 
 GameToolPanel & GameUIScreen::GetToolPanel()
@@ -205,12 +706,124 @@ GameToolPanel & GameUIScreen::GetToolPanel()
 void GameUIScreen::AddTransientObject(zyn::TObject & object)
 {
     zyn::AddObjects({&object}, GetObjects());
+    m_TransientObjects.push_back(&object);
 }
 
 zyn::RefCounterPtr<GameToolHintEffect> GameUIScreen::CreateHintEffect(LocObject & /*object*/,
                                                                      const std::string & /*tool*/)
 {
     return nullptr;
+}
+
+void GameUIScreen::MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out)
+{
+    zyn::RefCounterPtr<PositionBinding> position;
+    if (LocateObject("Menu", position)) {
+        out = new DefaultUIBinding(position.Get());
+    }
+}
+
+void GameUIScreen::AddCheat(const std::string & name)
+{
+    m_Cheats.push_back(name);
+}
+
+void GameUIScreen::RemoveCheat(const std::string & name)
+{
+    const auto found = std::find(m_Cheats.begin(), m_Cheats.end(), name);
+    if (found != m_Cheats.end()) {
+        m_Cheats.erase(found);
+    }
+}
+
+void GameUIScreen::RemoveAllCheats()
+{
+    const int code = m_pLoop ? m_pLoop->GetLoopResult() : 0;
+    if (code > 9 && code != 12) {
+        m_Cheats.clear();
+    }
+}
+
+void GameUIScreen::BlockLocationInput(bool block, const std::string & reason)
+{
+    if (m_LocationScreen) {
+        m_LocationScreen->SetInputBlocked(block, reason);
+    }
+}
+
+void GameUIScreen::OnEndLocationLoop(Location & /*location*/)
+{
+    HideCoin();
+}
+
+void GameUIScreen::OnLocationMissedSearchObject(Location & /*location*/)
+{
+    if (!m_CoinClicked) {
+        PlayCue(GetContext(), "click_arrow");
+    }
+    m_CoinClicked = false;
+}
+
+void GameUIScreen::OnObjectFound(Location & /*location*/, LocObject & /*object*/)
+{
+    m_LastFindTime = m_GameState.GetGameTime();
+}
+
+void GameUIScreen::OnObjectVanished(Location & /*location*/, LocObject & object)
+{
+    if (m_CoinCountdown <= 0) {
+        return;
+    }
+    if (--m_CoinCountdown == 0) {
+        PlaceCoin(object);
+    }
+}
+
+void GameUIScreen::OnClickPenalty(HOCollector & /*collector*/)
+{
+    if (!m_PenaltyPopup || m_PenaltyId >= 0) {
+        return;
+    }
+    m_PenaltyPopup->Configure();
+    zyn::ScreenId id;
+    m_Manager.ShowPopup(*m_PenaltyPopup, id);
+    m_PenaltyId = id.GetValue();
+    BlockLocationInput(true, c_PenaltyBlock);
+}
+
+void GameUIScreen::OnRemarkShown(Remark & /*remark*/, bool blocking)
+{
+    if (blocking) {
+        BlockLocationInput(true, c_RemarkBlock);
+    }
+}
+
+void GameUIScreen::OnRemarkClosed(Remark & /*remark*/)
+{
+    BlockLocationInput(false, c_RemarkBlock);
+}
+
+void GameUIScreen::OnGameStateReset(GameState & /*state*/)
+{
+    SetHOCollector(nullptr);
+}
+
+void GameUIScreen::OnGameStateLoaded(GameState & /*state*/)
+{
+    SetHOCollector(nullptr);
+}
+
+void GameUIScreen::OnTrophyCollected(TrophyList & list, const std::string & id)
+{
+    for (const zyn::RefCounterPtr<TrophyInfo> & trophy : list.GetTrophies()) {
+        if (trophy->GetName() == id && trophy->IsWithUI() && trophy->IsModal()) {
+            m_PendingAwards.push_back(id);
+            break;
+        }
+    }
+    if (m_LocationScreen) {
+        ++m_LocationScreen->GetLocation().GetGameState().GetCurrentLevelGameState().trophies;
+    }
 }
 
 } // namespace TarnelCore

@@ -3,18 +3,28 @@
 #include "engine/runtime/EventSource.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "engine/screens/TScreen.h"
+#include "game/flow/GameStateEventSink.h"
+#include "game/locations/LocationEventSink.h"
+#include "game/search/HOCollectorEventSink.h"
 #include "game/services/UIBindingFactory.h"
 #include "game/services/UIObjectLocator.h"
 #include "game/tools/GameToolUI.h"
+#include "game/trophies/TrophyList.h"
 #include "game/ui/GameUIEventSink.h"
+#include "game/ui/RemarkEventSink.h"
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zyn {
 class ScreenManager;
-}
+class TImage;
+class TModalScreen;
+struct Color;
+} // namespace zyn
 
 namespace TarnelCore {
 
@@ -22,10 +32,12 @@ class GameCheatList;
 class GameScreenLoopController;
 class GameState;
 class HOCollector;
+class ClickPenaltyPopup;
 class HOPanel;
 class LevelSolvedPopup;
 class LocationScreen;
 class Remark;
+class TutorialPopup;
 class UIPanel;
 
 // The in-game interface over the location screen ("project/Screens/GameUI"): it holds both
@@ -40,32 +52,42 @@ class GameUIScreen : public zyn::TScreen,
                      public GameToolUI,
                      public UIBindingFactory,
                      public UIObjectLocator,
-                     public zyn::EventSourceT<GameUIEventSink> {
+                     public zyn::EventSourceT<GameUIEventSink>,
+                     public LocationEventSink,
+                     public HOCollectorEventSink,
+                     public RemarkEventSink,
+                     public GameStateEventSink,
+                     public TrophyListEventSink {
 public:
-    // The panels and the tools only. Throws when the screen or a panel cannot be built.
-    GameUIScreen(zyn::GameContext & context, GameState & gameState, zyn::ProgressInfo progress);
-    // The interface of play. Throws also when the remark bubble or the level-solved popup
-    // cannot be built.
-    GameUIScreen(zyn::ScreenManager & manager, GameState & gameState, GameScreenLoopController & loop,
+    // The panels and the tools only, for the tools' own use. Throws when the screen, a search
+    // panel or the in-game panel cannot be built.
+    GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, zyn::ProgressInfo progress);
+    // The interface of play. Throws also when the remark bubble, the penalty popup, the pause
+    // menu, the exit question, the level-solved popup or the tutorial template cannot be built.
+    GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, GameScreenLoopController & loop,
                  zyn::ProgressInfo progress);
     ~GameUIScreen() override;
 
     // The running collector, or null between tasks.
     void SetHOCollector(HOCollector * collector);
-    HOCollector * GetHOCollector() const { return m_Collector.Get(); }
-    GameState & GetGameState() const { return m_GameState; }
-    // Null for an interface built without a screen manager.
-    zyn::ScreenManager * GetScreenManager() const { return m_pManager; }
-    GameScreenLoopController * GetLoopController() const { return m_pLoop; }
-    // The running cheats and their console.
-    GameCheatList & GetCheats() const { return *m_Cheats; }
     // The panel of the running collector's task type; null when none matches.
     HOPanel * GetCurrentPanel() const { return m_CurrentPanel.Get(); }
     const std::vector<zyn::RefCounterPtr<HOPanel>> & GetPanels() const { return m_Panels; }
     UIPanel & GetUIPanel() const { return *m_UIPanel; }
     // Null for an interface built without a screen manager.
     Remark * GetRemark() const { return m_Remark.Get(); }
+    HOCollector * GetHOCollector() const { return m_pCollector; }
+    GameState & GetGameState() const { return m_GameState; }
+    zyn::ScreenManager * GetScreenManager() const { return &m_Manager; }
+    GameScreenLoopController * GetLoopController() const { return m_pLoop; }
+    // The running cheat tools and their console.
+    GameCheatList & GetCheats() const { return *m_CheatList; }
+    // Where an object collected by a script without a target flies: the interface's "Menu"
+    // element; out stays null without one.
+    void MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out);
     LevelSolvedPopup * GetLevelSolvedPopup() const { return m_LevelSolved.Get(); }
+    zyn::TModalScreen * GetPauseMenu() const { return m_PauseMenu.Get(); }
+    zyn::TModalScreen * GetExitQuestion() const { return m_ExitQuestion.Get(); }
 
     // The location screen that the interface serves, or null.
     void SetLocationScreen(LocationScreen * screen);
@@ -73,20 +95,22 @@ public:
     // Drops the collector, the location screen and the remark shown: the location is left
     // for good.
     void DetachFromLocation();
-    // Shows the level-solved popup modally over its shade and answers the name of the
-    // button that closed it; "NextLevel" is grayed unless a next level is open. "" without
+    // Shows the award popups of the pending trophies, then the level-solved popup, modally
+    // over their shade and answers the name of the button that closed the latter; "NextLevel" is grayed unless a next level is open. "" without
     // a screen manager or while the game loop has stopped.
     std::string ShowGameAward(bool nextLevelAvailable);
 
     // The interface's own binding of that name, looked up before its objects: none.
     virtual bool FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out);
-    // Where an object collected by a script without a target flies: the interface's "Menu"
-    // element; out stays null without one.
-    void MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out);
-    // An object of that name in the interface's objects.
+    // The current search panel's binding, for objects that fly into it; null without one.
+    zyn::RefCounterPtr<UIBinding> CreateTaskPanelBinding();
+    // "task_panel": the current search panel (none without one); otherwise an object of that
+    // name in the interface's objects.
     bool LocateObject(const std::string & name, zyn::RefCounterPtr<PositionBinding> & out) override;
 
+    // The in-game panel follows the play while a collector runs.
     void CalcScene() override;
+    // The tools' tooltip lies above everything else.
     void RenderScene() override;
 
     zyn::Screen & GetToolScreen() override { return *this; }
@@ -97,23 +121,121 @@ public:
     // Null until the hint effect of the location exists.
     zyn::RefCounterPtr<GameToolHintEffect> CreateHintEffect(LocObject & object, const std::string & tool) override;
 
-    // The buttons of the loop codes end the game screen's loop ("Settings" 5,
-    // "Instructions" 9, "MainMenu" 10, "Restart" 14, "CloseProgram" 15, "ChooseBox" 16,
-    // "ChooseLevel" 17, "SkipLevel" 18); then every click is told to the sinks.
+    // "Pause" shows the pause popup, "Menu" the pause menu, and the buttons of the loop codes
+    // end the game screen's loop ("Settings" 5, "Instructions" 9, "MainMenu" 10, "Restart" 14,
+    // "CloseProgram" 15, "ChooseBox" 16, "ChooseLevel" 17, "SkipLevel" 18); then every click is
+    // told to the sinks, after the popup it opened has closed.
     void OnButtonClick(zyn::TButton & button) override;
+    // Escape opens the pause menu.
+    void OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key) override;
+    // A left press on the bonus coin collects it.
+    void OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
+    // The introductory tutorials, once each per saved game, while a panel is current.
+    void OnActivate() override;
+
+    // The pause menu ("project/Popups/PauseMenu") modally over the shade, then its command.
+    void ShowPauseMenu();
+    // The exit question ("project/Popups/GameExit") modally over the shade, then its answer.
+    void ShowExitQuestion();
+    // The plain pause popup ("project/Popups/Pause") over the location's pause shade.
+    void ShowPause();
+    // The location's pause shade, in its own slot above the location's other shades.
+    void SetPauseShade(const zyn::Color & color, float fadeTime);
+    void GoToMainMenu();
+    // Acts on a command of the pause menu: the loop ends with its code after the statistics
+    // event "Game navigate", "Exit" asks the exit question, anything else resumes play.
+    void OnPauseMenuCommand(const std::string & command);
+    // Acts on an answer of the exit question: "MainMenu" as in the menu, "CloseProgram" ends
+    // the loop with 15 and no event, anything else resumes play.
+    void OnExitAnswer(const std::string & answer);
+    // Black with the alpha of "PauseFadeTransparensy" (1 or more: transparent) in the top byte.
+    std::uint32_t GetPauseShadeColor() const { return m_PauseShadeColor; }
+    float GetPauseFadeDuration() const { return m_PauseFadeDuration; }
+    static std::uint32_t PauseShadeColor(float transparency);
+
+    // The bonus coin shows at the vanish that brings this to 0; 0 means no coin (left).
+    int GetCoinCountdown() const { return m_CoinCountdown; }
+    // 1 to trunc(0.75 n) drawn with the engine's generator; 0 for fewer than two entries.
+    static int DrawCoinCountdown(int searchEntries);
+    // Collects the shown coin when the point (window coordinates) lies on it. True when it did.
+    bool TryCollectCoin(const zyn::PointT<float> & windowPoint);
+    // True while the expert-time warning should start for that many seconds left.
+    static bool IsExpertWarningDue(float secondsLeft) { return secondsLeft > 9.0f && secondsLeft < 10.0f; }
+
+    // The trophies whose award popups ShowGameAward shows first, oldest first.
+    const std::deque<std::string> & GetPendingAwards() const { return m_PendingAwards; }
+
+    // The active cheats by name, in the order they were added.
+    void AddCheat(const std::string & name);
+    void RemoveCheat(const std::string & name);
+    const std::vector<std::string> & GetCheatNames() const { return m_Cheats; }
+    // Drops every cheat once the loop ends for good (a result above 9 but 12).
+    void RemoveAllCheats();
+
+    // The location's events.
+    void OnEndLocationLoop(Location & location) override;
+    void OnLocationMissedSearchObject(Location & location) override;
+    void OnObjectFound(Location & location, LocObject & object) override;
+    void OnObjectVanished(Location & location, LocObject & object) override;
+    // The collector's: three quick wrong clicks bring the penalty popup.
+    void OnClickPenalty(HOCollector & collector) override;
+    // A blocking remark blocks the location's input while it shows.
+    void OnRemarkShown(Remark & remark, bool blocking) override;
+    void OnRemarkClosed(Remark & remark) override;
+    void OnGameStateReset(GameState & state) override;
+    void OnGameStateLoaded(GameState & state) override;
+    // A modal trophy with an award popup waits for the level's end.
+    void OnTrophyCollected(TrophyList & list, const std::string & id) override;
 
 private:
+    void BuildPanels(zyn::ProgressInfo wordList, zyn::ProgressInfo pictureList);
+    void ReadProperties();
+    void FindOptionalObjects();
+    void HideCoin();
+    void PlaceCoin(LocObject & object);
+    void StepCoin(float dt);
+    void ClosePenaltyWhenOver();
+    void PruneTransientObjects();
+    void UpdateExpertWarning();
+    void UpdateSpecialSearchIndicator();
+    void ShowPendingAwards();
+    void OfferIntroTutorials();
+    void OfferIntroTutorial(const char * id, zyn::TObject * target, const zyn::PointT<float> & offset);
+    void EndLoopAfterEvent(int code, const char * parameter);
+    void BlockLocationInput(bool block, const std::string & reason);
+
     GameState & m_GameState;
-    zyn::ScreenManager * m_pManager = nullptr;
+    zyn::ScreenManager & m_Manager;
     GameScreenLoopController * m_pLoop = nullptr;
+    HOCollector * m_pCollector = nullptr;
     zyn::RefCounterPtr<Remark> m_Remark;
+    zyn::ScreenRefCounterPtr<ClickPenaltyPopup> m_PenaltyPopup;
+    int m_PenaltyId = -1;
+    zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_PauseMenu;
+    zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_ExitQuestion;
     zyn::ScreenRefCounterPtr<LevelSolvedPopup> m_LevelSolved;
+    zyn::ScreenRefCounterPtr<TutorialPopup> m_TutorialTemplate;
     zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
-    zyn::RefCounterPtr<HOCollector> m_Collector;
-    std::unique_ptr<GameCheatList> m_Cheats;
     std::vector<zyn::RefCounterPtr<HOPanel>> m_Panels;
     zyn::RefCounterPtr<HOPanel> m_CurrentPanel;
     zyn::RefCounterPtr<UIPanel> m_UIPanel;
+    std::vector<std::string> m_Cheats;
+    std::unique_ptr<GameCheatList> m_CheatList;
+    std::deque<std::string> m_PendingAwards;
+    float m_PauseFadeDuration = 0.5f;
+    std::uint32_t m_PauseShadeColor = 0;
+    double m_LastFindTime = 0.0;
+    int m_CoinCountdown = 0;
+    int m_CoinPoints = 50;
+    bool m_CoinClicked = false;
+    bool m_OfferingTutorials = false;
+    float m_CoinAlpha = 0.0f;
+    zyn::PointT<float> m_CoinHome;
+    float m_CoinTravel = 0.0f;
+    zyn::RefCounterPtr<zyn::TImage> m_Coin;
+    zyn::RefCounterPtr<zyn::TObject> m_CoinFoundText;
+    zyn::RefCounterPtr<zyn::TObject> m_ExpertWarning;
+    std::vector<zyn::RefCounterPtr<zyn::TObject>> m_TransientObjects;
 };
 
 } // namespace TarnelCore

@@ -16,20 +16,32 @@ bool IsCallerReady(const zyn::Screen * caller)
 
 } // namespace
 
+bool IsTutorialDue(const GameState & state, const TutorialPopup * templatePopup, const TutorialOffer & offer,
+                   const std::string & flag)
+{
+    return GameExtraSettingsObserver::Instance().IsTutorialEnabled() && templatePopup && !state.GetStateFlag(flag) &&
+           IsCallerReady(offer.caller);
+}
+
 bool OfferTutorial(zyn::ScreenManager & manager, GameState & state, const TutorialPopup * templatePopup,
                    const TutorialOffer & offer, PositionBinding & target)
 {
     const std::string flag = offer.id + "_shown";
-    if (!GameExtraSettingsObserver::Instance().IsTutorialEnabled() || !templatePopup || state.GetStateFlag(flag) ||
-        !IsCallerReady(offer.caller)) {
+    if (!IsTutorialDue(state, templatePopup, offer, flag)) {
         return false;
     }
     state.SetStateFlag(flag, true);
-    const zyn::RefCounterPtr<TutorialPopup> popup = TutorialPopup::Create(std::string(), offer.direction, *templatePopup, offer.id);
+    ShowTutorial(manager, *templatePopup, offer, target);
+    return true;
+}
+
+void ShowTutorial(zyn::ScreenManager & manager, const TutorialPopup & templatePopup, const TutorialOffer & offer,
+                  PositionBinding & target)
+{
+    const zyn::RefCounterPtr<TutorialPopup> popup = TutorialPopup::Create(std::string(), offer.direction, templatePopup, offer.id);
     const zyn::RefCounterPtr<UIBinding> binding(new DefaultUIBinding(&target));
     popup->PlaceAt(binding.Get(), offer.offset);
     manager.ShowPopupModal(*popup, false, 0.0);
-    return true;
 }
 
 } // namespace TarnelCore

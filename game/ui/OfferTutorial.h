@@ -28,6 +28,10 @@ struct TutorialOffer {
     const zyn::Screen * caller = nullptr;
 };
 
+// Whether OfferTutorial would show the tutorial whose flag is given; asks without building
+// anything, for callers that ask on every frame.
+bool IsTutorialDue(const GameState & state, const TutorialPopup * templatePopup, const TutorialOffer & offer,
+                   const std::string & flag);
 // Shows a tutorial once per saved game: nothing happens while tutorials are switched off,
 // without a template, once its flag is set, or (with a caller) while another tutorial is open
 // or the caller is not active. Otherwise the flag is set first, so that the tutorial counts as
@@ -35,5 +39,9 @@ struct TutorialOffer {
 // it was shown.
 bool OfferTutorial(zyn::ScreenManager & manager, GameState & state, const TutorialPopup * templatePopup,
                    const TutorialOffer & offer, PositionBinding & target);
+// The popup of the offer pointing at the target in a modal loop, without any of the tests and
+// without the flag.
+void ShowTutorial(zyn::ScreenManager & manager, const TutorialPopup & templatePopup, const TutorialOffer & offer,
+                  PositionBinding & target);
 
 } // namespace TarnelCore

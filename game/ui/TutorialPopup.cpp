@@ -66,13 +66,23 @@ zyn::PointT<float> TutorialPopup::TargetPoint() const
 void TutorialPopup::PlaceAt(UIBinding * binding, const zyn::PointT<float> & offset)
 {
     m_Binding = binding;
-    if (!binding) {
-        return;
+    if (binding) {
+        Place(TargetPoint(), offset);
     }
+}
+
+void TutorialPopup::PlaceAt(const zyn::PointT<float> & position, const zyn::PointT<float> & offset)
+{
+    m_Binding = nullptr;
+    Place(position, offset);
+}
+
+void TutorialPopup::Place(const zyn::PointT<float> & position, const zyn::PointT<float> & offset)
+{
     zyn::RectPlacement & placement = Placement();
     placement.SetAbsoluteOrigin();
     placement.SetTranslation(offset, zyn::e_ValueTerm::Term0);
-    placement.SetPosition(TargetPoint(), zyn::e_ValueTerm::Term0);
+    placement.SetPosition(position, zyn::e_ValueTerm::Term0);
 }
 
 void TutorialPopup::CalcScene()

@@ -36,7 +36,10 @@ public:
     // keeps following the binding. A null binding keeps the popup where it is and lets the
     // previous binding go.
     void PlaceAt(UIBinding * binding, const zyn::PointT<float> & offset);
+    // Puts the anchor on a point of the popup's world, moved by offset, and lets the binding go.
+    void PlaceAt(const zyn::PointT<float> & position, const zyn::PointT<float> & offset);
     UIBinding * GetBinding() const { return m_Binding.Get(); }
+    const zyn::PointT<int> & GetDirection() const { return m_Direction; }
 
     void CalcScene() override;
     // The replacement is a tutorial popup with this one's message, place, arrow, binding and
@@ -53,6 +56,7 @@ private:
     TutorialPopup(zyn::GameContext & context, const zyn::TScreenSettings & settings);
 
     void EnableArrow(const zyn::PointT<int> & direction);
+    void Place(const zyn::PointT<float> & position, const zyn::PointT<float> & offset);
     // The binding's point in the popup's world coordinates.
     zyn::PointT<float> TargetPoint() const;
 

@@ -1,29 +1,451 @@
 #include "game/ui/UIPanel.h"
 
-#include "engine/tobjects/TObject.h"
-#include "engine/tobjects/TObjectList.h"
+#include "engine/graphics/drawables/ProgressBar.h"
+#include "engine/graphics/fonts/Text.h"
+#include "engine/graphics/pictures/ImageResourceLoader.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/particles/TParticleEmitter.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/TextFormat.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/StringUtils.h"
+#include "engine/screens/Screen.h"
+#include "engine/screens/TScreen.h"
+#include "engine/tobjects/TImage.h"
+#include "engine/tobjects/TPackedImage.h"
+#include "engine/tobjects/TPanel.h"
+#include "engine/tobjects/TText.h"
+#include "engine/tobjects/Tooltip.h"
+#include "game/flow/GameState.h"
+#include "game/locations/LevelGameState.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/LocObjectGameState.h"
+#include "game/locations/LocVocabulary.h"
+#include "game/locations/Location.h"
+#include "game/locations/PictureMask.h"
+#include "game/search/GameStarExpertTime.h"
+#include "game/search/GameStarSupport.h"
+#include "game/search/HOCollector.h"
+#include "game/search/HOPanel.h"
+#include "game/search/HOTask.h"
+#include "game/services/DefaultUIBinding.h"
+#include "game/services/PositionBindingTObject.h"
+#include "game/services/TextByPath.h"
+#include "game/ui/PlayCue.h"
+#include "game/ui/ToolRow.h"
+#include "game/ui/TutorialPopup.h"
+
+#include <cmath>
 
 namespace TarnelCore {
+namespace {
 
-UIPanel::UIPanel(zyn::TObjectList & objects) : m_Objects(&objects) {}
+enum StarIndex { FrenzyStar = 0, SpecialSearchStar = 1, ExpertStar = 2 };
+
+const char * const c_TimeBars[] = {"TimeProgressBarFull", "TimeProgressBarSlow", "TimeProgressBarFreeze"};
+const float c_ExpertWarningTime = 10.0f;
+const float c_FrenzyActiveProgress = 0.95f;
+const int c_PictureListTask = 2;
+
+bool IsPlaying(const zyn::TParticleEmitter & emitter)
+{
+    return emitter.GetEmitter().IsEmitting();
+}
+
+void Start(zyn::TParticleEmitter & emitter)
+{
+    emitter.Reset();
+    emitter.GetEmitter().SetEmitting(true);
+}
+
+void Stop(zyn::TParticleEmitter & emitter)
+{
+    emitter.GetEmitter().SetEmitting(false);
+}
+
+void ClipWidth(zyn::TImage & image, float share)
+{
+    zyn::Sprite & sprite = *image.GetSprite();
+    const int width = static_cast<int>(static_cast<float>(sprite.GetWidth()) * share);
+    sprite.SetClipRect(zyn::RectT<int>(0, 0, width, sprite.GetHeight()));
+}
+
+void SetText(zyn::TText & object, const std::string & text)
+{
+    if (object.GetText().GetText() != text) {
+        object.GetText().SetText(text, false);
+    }
+}
+
+// Searches the panels too; throws the list's exception for a missing object.
+template <class T>
+void FindRequired(const zyn::TObjectList & objects, const std::string & name, zyn::RefCounterPtr<T> & out)
+{
+    if (!objects.FindTypedObjectDeep(name, out)) {
+        objects.GetTypedObject(name, out);
+    }
+}
+
+} // namespace
+
+UIPanel::UIPanel(zyn::TObjectList & objects, const zyn::TObjectList::Objects & taskBoardObjects, GameState & state,
+                 zyn::ScreenManager & manager, TutorialPopup * tutorialTemplate)
+    : m_GameState(state)
+{
+    FindRequired(objects, "UI", m_Panel);
+    FindObjects(objects);
+    FillTaskBoard(taskBoardObjects);
+
+    m_TimeBars[0]->SetEnabled(true);
+    m_TimeBars[1]->SetEnabled(false);
+    m_TimeBars[2]->SetEnabled(false);
+    m_Panel->Placement().SetTranslationY(0.0f, zyn::e_ValueTerm::Term0);
+    m_Panel->SetAlpha(1.0f, zyn::e_ValueTerm::Term0);
+    m_Panel->SetEnabled(true);
+    m_TaskBoard->SetEnabled(true);
+    LoadMask(taskBoardObjects);
+
+    zyn::Screen & screen = m_Panel->GetScreen();
+    auto * interfaceScreen = dynamic_cast<zyn::TScreen *>(&screen);
+    if (!interfaceScreen) {
+        throw zyn::Exception("The in-game panel \"UI\" needs a described screen.");
+    }
+    m_Tooltip = std::make_unique<zyn::Tooltip>(*interfaceScreen, "project/Tooltips/TooltipGame");
+    m_Tools = std::make_unique<ToolRow>(*m_Panel, state, manager, tutorialTemplate, *m_Tooltip, *m_TimeBars[0]);
+    screen.GetMouseInput().AddSink(*this);
+    screen.GetTouchInput().AddSink(*this);
+}
+
+UIPanel::~UIPanel()
+{
+    zyn::Screen & screen = m_Panel->GetScreen();
+    screen.GetMouseInput().RemoveSink(*this);
+    screen.GetTouchInput().RemoveSink(*this);
+}
+
+void UIPanel::FindObjects(const zyn::TObjectList & objects)
+{
+    FindRequired(objects, "Score", m_Score);
+    FindRequired(objects, "CoinBalance", m_CoinBalance);
+    FindRequired(objects, "TaskBoard", m_TaskBoard);
+    for (int i = 0; i < 3; ++i) {
+        FindRequired(objects, c_TimeBars[i], m_TimeBars[i]);
+    }
+    FindRequired(objects, "SpecialSearch", m_SpecialSearch);
+    FindRequired(objects, "SpecialSearchProgress", m_SpecialSearchProgress);
+    FindRequired(objects, "FrenzyProgress", m_FrenzyProgress);
+    m_FrenzyModeEmitter = FindStoppedEmitter(objects, "FrenzyMode");
+    m_FrenzyEmitter = FindStoppedEmitter(objects, "FrenzyProgress");
+    m_SpecialSearchEmitter = FindStoppedEmitter(objects, "SpecialSearch");
+    m_ExpertTimeEmitter = FindStoppedEmitter(objects, "ExpertTimeEnds");
+    const char * const wordList[] = {"StarFrenzyWordList", "StarSpecialWordList", "StarExpertWordList"};
+    const char * const pictures[] = {"StarFrenzyPicture", "StarSpecialPicture", "StarExpertPicture"};
+    for (int i = 0; i < c_StarCount; ++i) {
+        FindRequired(objects, wordList[i], m_WordListStars[i]);
+    }
+    for (int i = 0; i < c_StarCount; ++i) {
+        FindRequired(objects, pictures[i], m_PictureStars[i]);
+    }
+    for (int i = 0; i < c_StarCount; ++i) {
+        m_StarEmitters[i] = FindStoppedEmitter(objects, "Star" + std::to_string(i + 1));
+    }
+}
+
+zyn::RefCounterPtr<zyn::TParticleEmitter> UIPanel::FindStoppedEmitter(const zyn::TObjectList & objects,
+                                                                     const std::string & name)
+{
+    zyn::RefCounterPtr<zyn::TParticleEmitter> emitter;
+    FindRequired(objects, name, emitter);
+    Stop(*emitter);
+    return emitter;
+}
+
+void UIPanel::FillTaskBoard(const zyn::TObjectList::Objects & taskBoardObjects)
+{
+    zyn::TObjectList & board = m_TaskBoard->GetObjects();
+    zyn::RefCounterPtr<zyn::TObject> insertPos;
+    board.FindTypedObjectDeep("InsertPos", insertPos);
+    board.InsertObjects(taskBoardObjects, insertPos.Get());
+    m_TaskBoard->SetEnabled(false);
+}
+
+void UIPanel::LoadMask(const zyn::TObjectList::Objects & taskBoardObjects)
+{
+    const std::string maskName = m_Panel->GetObjectNode().GetString("Properties/HOMask", std::string());
+    if (maskName.empty()) {
+        return;
+    }
+    for (const zyn::RefCounterPtr<zyn::TObjectBase> & object : taskBoardObjects) {
+        const auto * panel = dynamic_cast<const zyn::TPanel *>(object.Get());
+        if (panel && panel->GetObjects().FindTypedObject("Background", m_MaskBackground)) {
+            break;
+        }
+    }
+    if (!m_MaskBackground) {
+        return;
+    }
+    zyn::RefCounterPtr<zyn::Image> image;
+    if (!zyn::ResourceLoader::Instance().Image().LoadImageEx(zyn::ResourceLocator(maskName), image)) {
+        m_MaskBackground.Reset();
+        return;
+    }
+    m_Mask = MakePictureMask(*image);
+}
+
+void UIPanel::SetHOCollector(HOPanel * panel, HOCollector * collector)
+{
+    if (m_CurrentPanel) {
+        m_CurrentPanel->GetPanel().SetEnabled(false);
+    }
+    m_CurrentPanel = panel;
+    if (m_CurrentPanel) {
+        m_CurrentPanel->GetPanel().SetEnabled(true);
+    }
+    m_TimeBars[0]->SetEnabled(true);
+    m_TimeBars[1]->SetEnabled(false);
+    m_TimeBars[2]->SetEnabled(false);
+    m_Tools->OnCollectorChanged();
+
+    const bool pictures = collector && collector->GetTask().GetTaskType() == c_PictureListTask;
+    m_Stars = collector ? (pictures ? &m_PictureStars : &m_WordListStars) : nullptr;
+    for (const Stars * stars : {&m_WordListStars, &m_PictureStars}) {
+        for (const zyn::RefCounterPtr<zyn::TImage> & star : *stars) {
+            star->SetEnabled(stars == m_Stars);
+            star->GetSprite()->SetAlpha(0.0f, zyn::e_ValueTerm::Term0);
+        }
+    }
+    Stop(*m_FrenzyEmitter);
+}
+
+void UIPanel::GetScoreText(std::string & text) const
+{
+    if (!m_CurrentPanel) {
+        text.clear();
+        return;
+    }
+    m_CurrentPanel->GetCounterText(text);
+}
+
+float UIPanel::GetStarProgress(int index) const
+{
+    const GameState::Stars & stars = m_GameState.GetStars();
+    return index < static_cast<int>(stars.size()) ? stars[index]->GetProgress() : 0.0f;
+}
+
+bool UIPanel::IsStarAchieved(int index) const
+{
+    const GameState::Stars & stars = m_GameState.GetStars();
+    return index < static_cast<int>(stars.size()) && stars[index]->IsAchieved();
+}
+
+LocObject * UIPanel::GetSpecialObject() const
+{
+    const HOCollector * collector = m_CurrentPanel ? m_CurrentPanel->GetCollector() : nullptr;
+    return collector ? collector->GetSpecialObject() : nullptr;
+}
+
+void UIPanel::Update(float dt)
+{
+    UpdateExpertWarning();
+    UpdateTimeBars();
+    UpdateCoins();
+    m_Tools->Update(dt);
+    ClipWidth(*m_SpecialSearchProgress, GetStarProgress(SpecialSearchStar));
+    UpdateSpecialSearchText();
+    UpdateStarredObject();
+    UpdateStars();
+    UpdateFrenzy();
+}
+
+void UIPanel::UpdateExpertWarning()
+{
+    const GameState::Stars & stars = m_GameState.GetStars();
+    const auto * expertStar =
+        stars.size() > ExpertStar ? dynamic_cast<const GameStarExpertTime *>(stars[ExpertStar].Get()) : nullptr;
+    const float expert = expertStar ? expertStar->GetExpertTime() : GetStarTimeLimit(m_GameState);
+    const LevelGameState * level = FindRunningLevelState(m_GameState);
+    const float left = expert - (level ? level->playTime : 0.0f);
+    const bool playing = IsPlaying(*m_ExpertTimeEmitter);
+    if (left >= 0.0f && left <= c_ExpertWarningTime) {
+        if (!playing) {
+            Start(*m_ExpertTimeEmitter);
+            PlayCue(m_Panel->GetScreen().GetContext(), "experttime_runningout");
+        }
+        return;
+    }
+    if (playing) {
+        Stop(*m_ExpertTimeEmitter);
+        if (left < 0.0f) {
+            PlayCue(m_Panel->GetScreen().GetContext(), "experttime_over");
+        }
+    }
+}
+
+void UIPanel::UpdateTimeBars() const
+{
+    const float progress = GetStarProgress(ExpertStar);
+    for (const zyn::RefCounterPtr<zyn::TImage> & bar : m_TimeBars) {
+        ClipWidth(*bar, progress);
+    }
+}
+
+void UIPanel::UpdateCoins()
+{
+    // The separator of the thousands is a text of the language.
+    const std::int32_t balance = m_GameState.GetCoinBalance();
+    const std::string language = zyn::ResourceLoader::Instance().GetLanguageId();
+    if (balance == m_ShownBalance && language == m_ShownLanguage) {
+        return;
+    }
+    SetText(*m_CoinBalance, zyn::IntToStringWithThousandsSeparator(balance));
+    m_ShownBalance = balance;
+    m_ShownLanguage = language;
+    m_SpecialTextShown = false;
+}
+
+void UIPanel::UpdateSpecialSearchText()
+{
+    const LocObject * special = GetSpecialObject();
+    const bool found = special && special->GetGameState().IsFound();
+    if (m_SpecialTextShown && special == m_ShownSpecialObject && found == m_ShownSpecialFound) {
+        return;
+    }
+    const std::string path = m_SpecialSearch->GetObjectNode().GetString("TextId", std::string());
+    std::string text = TextByPath(found ? path + "Found" : path);
+    const std::string name =
+        special ? GetSearchObjectText(*special, m_CurrentPanel->GetCollector()->GetLocation().GetVocabulary())
+                : std::string();
+    zyn::ReplaceAll(text, "{object}", name);
+    SetText(*m_SpecialSearch, text);
+    m_ShownSpecialObject = special;
+    m_ShownSpecialFound = found;
+    m_SpecialTextShown = true;
+}
+
+void UIPanel::UpdateStarredObject()
+{
+    LocObject * special = GetSpecialObject();
+    if (GetStarProgress(SpecialSearchStar) <= 0.0f || !special || special->GetGameState().IsFound()) {
+        Stop(*m_SpecialSearchEmitter);
+        m_Tools->SetSpecialSearchEffects(false);
+        return;
+    }
+    if (!IsPlaying(*m_SpecialSearchEmitter)) {
+        Start(*m_SpecialSearchEmitter);
+        PlayCue(m_Panel->GetScreen().GetContext(), "starred_item");
+        m_Tools->SetSpecialSearchEffects(true);
+        if (m_Stars) {
+            const zyn::RefCounterPtr<PositionBinding> star(new PositionBindingTObject(*(*m_Stars)[SpecialSearchStar]));
+            const zyn::RefCounterPtr<UIBinding> binding(new DefaultUIBinding(star.Get()));
+            special->SetActiveEffect(binding.Get());
+        }
+    }
+    m_Tools->OfferStarObjectTutorials(*m_SpecialSearchProgress);
+}
+
+void UIPanel::UpdateStars() const
+{
+    if (!m_Stars) {
+        return;
+    }
+    const LocObject * special = GetSpecialObject();
+    const bool specialFound = special && special->GetGameState().IsFound();
+    for (int i = 0; i < c_StarCount; ++i) {
+        const bool earned = IsStarAchieved(i) && (i != SpecialSearchStar || specialFound);
+        zyn::Sprite & picture = *(*m_Stars)[i]->GetSprite();
+        const bool shown = picture.GetAlpha(zyn::e_ValueTerm::Combined) > 0.0f;
+        picture.SetAlpha(earned ? 1.0f : 0.0f, zyn::e_ValueTerm::Term0);
+        zyn::TParticleEmitter & emitter = *m_StarEmitters[i];
+        if (earned != shown) {
+            if (emitter.GetObjectNode().GetValue("StartOnEarn", false) == earned) {
+                Start(emitter);
+            } else {
+                Stop(emitter);
+            }
+        } else if (!emitter.GetEmitter().IsAlive()) {
+            Stop(emitter);
+        }
+    }
+}
+
+void UIPanel::UpdateFrenzy()
+{
+    const float progress = GetStarProgress(FrenzyStar);
+    zyn::MakeProgressBarEx(zyn::e_ProgressBarDirection::LeftToRight, 0.0f, progress, *m_FrenzyProgress->GetSprite());
+    const LevelGameState * level = FindRunningLevelState(m_GameState);
+    const std::int32_t count = level ? level->frenzyFinds : 0;
+    if (count > m_FrenzyCount) {
+        Start(*m_FrenzyEmitter);
+        if (progress > c_FrenzyActiveProgress) {
+            PlayCue(m_Panel->GetScreen().GetContext(), "frenzy_active");
+        }
+    } else if (!m_FrenzyEmitter->GetEmitter().IsAlive()) {
+        Stop(*m_FrenzyEmitter);
+    }
+    m_FrenzyCount = count;
+}
 
 void UIPanel::SetToolActive(const std::string & tool, bool active)
 {
-    if (active) {
-        SetEnabled(tool, true);
-    }
+    m_Tools->SetToolActive(tool, active);
+}
+
+void UIPanel::StartToolTrail(const std::string & tool)
+{
+    m_Tools->StartToolTrail(tool);
 }
 
 void UIPanel::SetTimeBarElementVisible(const std::string & element, bool visible)
 {
-    SetEnabled(element, visible);
+    for (int i = 0; i < 3; ++i) {
+        if (element == c_TimeBars[i]) {
+            m_TimeBars[i]->SetEnabled(visible);
+        }
+    }
 }
 
-void UIPanel::SetEnabled(const std::string & name, bool enabled) const
+void UIPanel::OpenToolPopup(const std::string & tool)
 {
-    zyn::RefCounterPtr<zyn::TObject> object;
-    if (m_Objects->FindTypedObjectDeep(name, object)) {
-        object->SetEnabled(enabled);
+    m_Tools->OpenToolPopup(tool);
+}
+
+bool UIPanel::OfferMagnifierTutorial()
+{
+    return m_Tools->OfferMagnifierTutorial();
+}
+
+void UIPanel::ClaimPointer(const zyn::PointT<int> & windowPoint, zyn::MouseHitTestInfo * info) const
+{
+    if (!m_Mask || !info) {
+        return;
+    }
+    const zyn::PointT<float> world = m_Panel->GetScreen().GetCoordConv().WindowToWorld(windowPoint);
+    const zyn::RectT<float> rect = m_MaskBackground->GetSprite()->GetPlacementRect(true);
+    const zyn::PointT<int> pixel(static_cast<int>(std::floor(world.x - rect.left + 0.5f)),
+                                 static_cast<int>(std::floor(world.y - rect.top + 0.5f)));
+    if (m_Mask->IsMaskPixel(pixel)) {
+        info->SetHitTest(m_Panel->GetZPosition(), m_Panel->GetObjectName(), "TPanel");
+    }
+}
+
+void UIPanel::OnMouseHitTest(zyn::MouseInput & /*input*/, zyn::MouseHitTestInfo * info)
+{
+    if (!info) {
+        return;
+    }
+    ClaimPointer(info->GetMousePosition(), info);
+    m_Tools->UpdateTooltip(info->GetMousePosition());
+}
+
+void UIPanel::OnMouseLeave(zyn::MouseInput & /*input*/)
+{
+    m_Tooltip->HideTooltip();
+}
+
+void UIPanel::OnTouchHitTest(zyn::TouchInput & /*input*/, zyn::MouseHitTestInfo * info)
+{
+    if (info) {
+        ClaimPointer(info->GetMousePosition(), info);
     }
 }
 

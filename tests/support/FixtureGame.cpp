@@ -6,6 +6,7 @@
 #include "game/flow/HOTaskWaitedOp.h"
 #include "game/flow/LevelScript.h"
 #include "game/search/HOCollector.h"
+#include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/GameUIScreen.h"
 
 #include "support/CatalogueData.h"
@@ -30,7 +31,7 @@ std::string Entry(const std::string & name, const std::string & children = std::
     return "<Location><Name>" + name + "</Name><Source>pic_" + name + "</Source>" + children + "</Location>";
 }
 
-void WriteRoom(LocationDataFolder & data, const std::string & name, int backgrounds)
+void WriteRoom(LocationDataFolder & data, const std::string & name, int backgrounds, const FixtureGame::Room & more)
 {
     XmlElementText level = LayerXml("Folder", "level");
     for (int k = 0; k < backgrounds; ++k) {
@@ -45,8 +46,12 @@ void WriteRoom(LocationDataFolder & data, const std::string & name, int backgrou
                       .Key("ExtractId", std::to_string(k + 1))
                       .Key("Position", PositionText(centre.x - half, centre.x + half, centre.y - half, centre.y + half)));
     }
+    for (const XmlElementText & object : more.objects) {
+        level.Add(object);
+    }
     data.WriteDescription(name, LayerXml("Folder", name).Add(level));
-    data.WriteSettings(name, "<Dimensions>800, 600</Dimensions><OriginalDimensions>800, 600</OriginalDimensions>");
+    data.WriteSettings(name, "<Dimensions>800, 600</Dimensions><OriginalDimensions>800, 600</OriginalDimensions>" +
+                                 more.settings);
 }
 
 std::string LoopButtons()
@@ -98,6 +103,7 @@ FixtureGame::FixtureGame(const Options & options) : m_Options(options), m_LoopFa
 {
     WriteData(options);
     game.Build();
+    TarnelCore::GameExtraSettingsObserver::Instance().SetTutorialEnabled(options.tutorials);
     for (const char * room : c_Rooms) {
         for (int k = 0; k < c_ObjectCount; ++k) {
             dynamic_cast<TestLocObject &>(LevelObject(game.Find(room), c_ObjectNames[k])).SetTextId(c_ObjectNames[k]);
@@ -139,19 +145,20 @@ void FixtureGame::WriteData(const Options & options)
                             "<Locations><StartLocation>" + options.startLocation + "</StartLocation>" +
                                 Entry("box1", Entry(c_Rooms[0]) + Entry(c_Rooms[1])) + "</Locations>");
     WriteLevelDocuments(game.data, options.levels, options.levelTexts);
-    WriteRoom(game.data, c_Rooms[0], options.backgrounds);
-    WriteRoom(game.data, c_Rooms[1], 0);
+    WriteRoom(game.data, c_Rooms[0], options.backgrounds, options.rooms[0]);
+    WriteRoom(game.data, c_Rooms[1], 0, options.rooms[1]);
     const std::string screens =
         GameUIScreenXml(true, LoopButtons() + options.interfaceObjects, RemarkUIXml() + InGameUIDescriptionsXml()) +
         "<Game><Cache/></Game>";
     WriteLocationScreenProject(game.data,
                                "<Popups>" + InGamePopupsXml() + "<GameAwardShade/></Popups>"
                                "<GameParameters>" + options.gameParameters +
-                                   "<DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount></GameParameters>",
+                                   "<DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount></GameParameters>" +
+                                   options.projectSettings,
                                screens);
     WriteInGamePopupResources(game.data);
     WriteGameUIData(game.data);
-    WriteSoundCatalogue(game.data, {"ingame"});
+    WriteSoundCatalogue(game.data, {"ingame", "click_arrow"});
     game.data.Write("gfx/white.bmp", BmpBytes(*MakeFilled(200, 140, Color(255, 255, 255, 255))));
     // The buttons' states, so that they are seen and hit where they are drawn.
     for (const char * state : {"_s", "_m", "_p"}) {

@@ -11,12 +11,14 @@
 #include "support/ExclusiveDisplay.h"
 #include "support/GLSetup.h"
 #include "support/GameStateFixture.h"
+#include "support/LocationXml.h"
 #include "support/ManualGraphicsTime.h"
 #include "support/ScreenSetup.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zyn {
 class TButton;
@@ -35,7 +37,7 @@ namespace zyn::test {
 // objects long. The in-game interface has its search panels, the remark bubble, the tutorial
 // template, the loading text and the buttons "Restart", "ChooseLevel" and "SkipLevel" in its
 // top-right corner; the level-solved popup shows over the shade "GameAwardShade", and
-// "xml/sfx.xml" holds the cue "ingame". The picture "gfx/white" (200 x 140, white) is there for
+// "xml/sfx.xml" holds the cues "ingame" and "click_arrow". The picture "gfx/white" (200 x 140, white) is there for
 // more interface objects.
 //
 // Every loop of the game runs frame by frame: each frame first calls the test's frame hook,
@@ -43,12 +45,20 @@ namespace zyn::test {
 // fixed frame time (the graphics time stands still), draws, calculates and presents.
 class FixtureGame {
 public:
+    // More of a room: objects after its search objects in its folder "level", and keys of its
+    // settings.
+    struct Room {
+        std::vector<XmlElementText> objects;
+        std::string settings;
+    };
     struct Options {
         // A GL window of the X server; otherwise a fake window and a recording renderer.
         bool realWindow = false;
         // More inside "project/GameParameters", before the fixture's own keys, so that it may
         // give them other values.
         std::string gameParameters;
+        // More inside "project", beside "Popups" and "GameParameters".
+        std::string projectSettings;
         // More T-objects of the interface, inside its "TObjects".
         std::string interfaceObjects;
         // The bodies of "xml/levels.xml" and "xml/text_levels.xml"; no levels by default
@@ -61,6 +71,10 @@ public:
         // Backgrounds "x0", "x1", ... of 10 x 10 in "room1" besides its search objects, in
         // rows of 40 from (0, 0), 20 units apart: a location as full as a real one.
         int backgrounds = 0;
+        // More of "room1" and "room2".
+        Room rooms[2];
+        // The tutorials setting; off, no tutorial waits for a click that no test makes.
+        bool tutorials = false;
         // The game loop is stopped, and the test fails, after this many frames.
         int maxFrames = 20000;
     };

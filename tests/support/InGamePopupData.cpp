@@ -24,7 +24,9 @@ std::string Arrow(const std::string & name)
            ">";
 }
 
-std::string TutorialDescription()
+} // namespace
+
+std::string TutorialPopupXml()
 {
     return "<TutorialPopup><Width>200</Width><Height>100</Height><SourceTop>gfx/tutorial</SourceTop>"
            "<OffsetBottom>10</OffsetBottom><CloseOnOutsideClick>0</CloseOnOutsideClick><TObjects>"
@@ -33,6 +35,17 @@ std::string TutorialDescription()
            "<TCheckBox><DontShow><Source>gfx/entry</Source><Position>left 170, top 5</Position></DontShow></TCheckBox>"
            "</TObjects></TutorialPopup>";
 }
+
+void WriteTutorialPictures(const GameDataFolder & data)
+{
+    data.Write("gfx/tutorial.bmp", BmpBytes(*MakeFilled(200, 100, Color(0, c_TutorialGreen, 0, 255))));
+    data.Write("gfx/arrow.bmp", BmpBytes(*MakeFilled(10, 10, Color(255, 0, 0, 255))));
+    for (const char * state : {"entry_false_s", "entry_true_s"}) {
+        data.Write(std::string("gfx/") + state + ".bmp", BmpBytes(*MakeFilled(20, 20, Color(90, 90, 90, 255))));
+    }
+}
+
+namespace {
 
 std::string PenaltyDescription()
 {
@@ -71,13 +84,16 @@ const char c_Texts[] =
 
 std::string InGameUIDescriptionsXml()
 {
-    return TutorialDescription() + "<LoadingText>" + c_Font +
+    return TutorialPopupXml() + "<LoadingText>" + c_Font +
            "<Text>Loading</Text><Position>left 10, top 10</Position><Width>100</Width><Height>20</Height></LoadingText>";
 }
 
 std::string InGamePopupsXml(const std::string & levelSolvedProperties)
 {
-    return PenaltyDescription() + LevelSolvedDescription(levelSolvedProperties);
+    return PenaltyDescription() + LevelSolvedDescription(levelSolvedProperties) +
+           "<PauseMenu><Width>200</Width><Height>200</Height><Position>center</Position><Center>center</Center>"
+           "<TObjects><TText>" + TextObject("CoinBalanceValue", "left 5, top 5") + "</TText></TObjects></PauseMenu>"
+           "<GameExit><Width>200</Width><Height>100</Height></GameExit><Pause><Width>200</Width><Height>100</Height></Pause>";
 }
 
 void WriteInGamePopupResources(LocationDataFolder & data)
@@ -85,12 +101,8 @@ void WriteInGamePopupResources(LocationDataFolder & data)
     data.WriteDocument("xml/framework.xml", "<framework/>");
     data.WriteDocument("xml/text_project.xml", TextDocument(c_Texts));
     data.WriteDocument("xml/text_framework.xml", TextDocument("<PointsDivider><EN>,</EN></PointsDivider>"));
-    data.Write("gfx/tutorial.bmp", BmpBytes(*MakeFilled(200, 100, Color(0, c_TutorialGreen, 0, 255))));
-    data.Write("gfx/arrow.bmp", BmpBytes(*MakeFilled(10, 10, Color(255, 0, 0, 255))));
+    WriteTutorialPictures(data);
     data.Write("gfx/bar.bmp", BmpBytes(*MakeFilled(200, 20, Color(0, 0, 255, 255))));
-    for (const char * state : {"entry_false_s", "entry_true_s"}) {
-        data.Write(std::string("gfx/") + state + ".bmp", BmpBytes(*MakeFilled(20, 20, Color(90, 90, 90, 255))));
-    }
     WriteFixedFont(data, "gfx/fonts/Fixed", PrintableAscii());
     ResourceLoader::Instance().SetLanguageId("EN");
 }

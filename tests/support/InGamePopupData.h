@@ -2,6 +2,7 @@
 
 #include "engine/sound/CadiSoundEngine.h"
 
+#include "support/GameDataFolder.h"
 #include "support/LocationData.h"
 
 #include <string>
@@ -11,6 +12,12 @@ namespace zyn::test {
 
 // The colours that the popups of WriteInGamePopupData draw, for screenshots.
 constexpr unsigned char c_TutorialGreen = 200;
+
+// The tutorial popup's description "TutorialPopup" (200 units wide with a green top, the
+// arrows "ArrowM0", "Arrow0M", "ArrowPP" disabled and the check box "DontShow"), and the
+// pictures it shows.
+std::string TutorialPopupXml();
+void WriteTutorialPictures(const GameDataFolder & data);
 
 // Writes into the data folder, in English, what the in-game popups read: the descriptions of
 // the tutorial popup ("project/Screens/GameUI/TutorialPopup", 200 units wide with a green
@@ -26,7 +33,8 @@ void WriteInGamePopupData(LocationDataFolder & data, const std::string & paramet
 
 // The pieces of WriteInGamePopupData, for games that describe more: the tutorial popup and
 // the loading text (inside "Screens/GameUI"), the click penalty and level solved popups
-// (inside "Popups"), and the texts, pictures and font with English chosen.
+// with the pause menu (its balance text "CoinBalanceValue"), the exit question and the pause
+// popup (inside "Popups"), and the texts, pictures and font with English chosen.
 std::string InGameUIDescriptionsXml();
 std::string InGamePopupsXml(const std::string & levelSolvedProperties = std::string());
 void WriteInGamePopupResources(LocationDataFolder & data);

@@ -24,7 +24,8 @@ void AdvanceClocks(const Renderer & renderer, float dt)
 {
     for (const RefCounterPtr<RendererClock> & clock : renderer.GetClocks()) {
         clock->SetFrameTime(dt);
-        if (clock->GetTimeDelta() != dt && !clock->IsTimePaused()) {
+        // A clock that skipped its step has not taken the step's delta.
+        if (clock->GetTimeDelta() != dt * RendererClock::GetOverclocking() && !clock->IsTimePaused()) {
             clock->SetFrameTime(dt);
         }
     }

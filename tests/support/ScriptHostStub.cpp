@@ -6,6 +6,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelScript.h"
 #include "game/locations/LevelGameState.h"
+#include "game/script/GameScriptCallbacks.h"
 #include "game/search/HOCollector.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "game/script/GameScript.h"
 #include "game/script/GameScriptHost.h"
 #include "game/services/UIBinding.h"
+#include "game/ui/GameUIEventSink.h"
 
 #include "support/GameStateFixture.h"
 #include "support/ScreenSetup.h"
@@ -46,8 +47,11 @@ public:
     void GameOver() override;
     TarnelCore::GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) override;
     TarnelCore::GameWaitedOp & StartFadeIn(float duration) override;
-    // The stub has no interface: no binding is found.
-    RefCounterPtr<TarnelCore::UIBinding> FindUIBinding(const std::string & /*name*/) const override { return nullptr; }
+    // No interface: nothing clicks, no remarks, no tutorials, no bindings.
+    const EventSourceT<TarnelCore::GameUIEventSink> & GetGameUIEvents() const override { return m_UIEvents; }
+    TarnelCore::Remark * GetRemark() const override { return nullptr; }
+    const TarnelCore::TutorialPopup * GetTutorialTemplate() const override { return nullptr; }
+    bool FindUIBinding(const std::string &, RefCounterPtr<TarnelCore::UIBinding> &) const override { return false; }
     RefCounterPtr<TarnelCore::UIBinding> GetDefaultCollectTarget() const override { return nullptr; }
 
 private:
@@ -70,6 +74,7 @@ private:
     RefCounterPtr<TarnelCore::LevelScript> m_Level;
     RefCounterPtr<DoneOp> m_Fade;
     std::vector<RefCounterPtr<TarnelCore::GameWaitedOp>> m_Ops;
+    EventSourceT<TarnelCore::GameUIEventSink> m_UIEvents;
     int m_MaxFrames;
     int m_Frames = 0;
     int m_LoopResult = 0;

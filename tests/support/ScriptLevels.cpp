@@ -30,4 +30,14 @@ void PlayScriptLevel(FixtureGame & game, const std::string & location, const std
     game.State().GetCurrentLocation().GetGameState().SetCurrentLevel(level);
 }
 
+std::unique_ptr<FixtureGame> StartScriptGame(FixtureGame::Options options, const std::vector<ScriptLevel> & levels,
+                                             const std::string & location, const std::string & level)
+{
+    SetScriptLevels(options, levels);
+    auto game = std::make_unique<FixtureGame>(options);
+    PlayScriptLevel(*game, location, level);
+    game->runner->UpdateLocationScreen(ProgressInfo::NoProgress());
+    return game;
+}
+
 } // namespace zyn::test

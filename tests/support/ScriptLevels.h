@@ -2,6 +2,7 @@
 
 #include "support/FixtureGame.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,9 @@ struct ScriptLevel {
 void SetScriptLevels(FixtureGame::Options & options, const std::vector<ScriptLevel> & levels);
 // Makes the location current with the level as its current level.
 void PlayScriptLevel(FixtureGame & game, const std::string & location, const std::string & level);
+// A fixture game of the options with the levels, playing the level of the location on the
+// location's screen.
+std::unique_ptr<FixtureGame> StartScriptGame(FixtureGame::Options options, const std::vector<ScriptLevel> & levels,
+                                             const std::string & location, const std::string & level);
 
 } // namespace zyn::test

@@ -111,6 +111,27 @@ void ScriptedPopups::PushKey(Uint32 type, SDL_Scancode key) const
     SDL_PushEvent(&event);
 }
 
+void PendingClicks::OnScreenCalcScene(Screen & screen, float)
+{
+    if (m_Names.empty() || !IsDrawn(screen, ButtonOf(screen, m_Names.front()))) {
+        return;
+    }
+    const std::vector<std::string> names = std::move(m_Names);
+    m_Names.clear();
+    for (const std::string & name : names) {
+        script->Click(ButtonOf(screen, name));
+    }
+}
+
+bool PendingClicks::IsDrawn(Screen & screen, const TButton & button)
+{
+    RectT<float> rect;
+    button.GetParentObjectRect(rect);
+    const PointT<int> centre =
+        screen.GetCoordConv().WorldToWindow(PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    return screen.GetWindow().GetMouseInput().HitTest(centre) != ObjectZPosition(0, 0, 0);
+}
+
 const TButton & ButtonOf(Screen & screen, const std::string & name)
 {
     RefCounterPtr<TButton> button;

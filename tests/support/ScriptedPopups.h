@@ -49,6 +49,22 @@ private:
     std::vector<std::string> m_Opened;
 };
 
+// Clicks that wait, as the screen's sink, until the first button among them can be hit: a
+// button is hit by where it was last drawn, and a screen that has just shown was drawn only
+// by its open transition.
+class PendingClicks : public ScreenEventSink {
+public:
+    void Queue(const std::string & name) { m_Names.push_back(name); }
+    void OnScreenCalcScene(Screen & screen, float) override;
+
+    ScriptedPopups * script = nullptr;
+
+private:
+    static bool IsDrawn(Screen & screen, const TButton & button);
+
+    std::vector<std::string> m_Names;
+};
+
 // The button of that name on the screen; fails the test when there is none.
 const TButton & ButtonOf(Screen & screen, const std::string & name);
 

@@ -89,10 +89,12 @@ SearchScene::SearchScene(const std::string & projectBody, const std::string & sc
     Forest().Signal(&TarnelCore::LocationEventSink::OnBeginLocationLoop, Forest());
     const bool released[MouseInput::c_ButtonCount] = {};
     setup.window->GetMouseInput().FireMouseEnter(PointT<int>(0, 0), released);
+    manager = new ScreenManager(*setup.context, nullptr);
 }
 
 SearchScene::~SearchScene()
 {
+    manager->ReleaseScreens();
     screen->DetachLocation();
 }
 

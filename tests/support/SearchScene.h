@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/screens/ScreenManager.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "game/locations/LocationScreen.h"
 #include "game/search/HOCollector.h"
@@ -52,6 +53,8 @@ public:
     bool soundWritten;
     ScreenSetup setup;
     ScreenRefCounterPtr<TarnelCore::LocationScreen> screen;
+    // Over the setup's context, for the popups of the interface; it shows nothing of its own.
+    RefCounterPtr<ScreenManager> manager;
 
 private:
     float m_Time = 0.0f;

@@ -26,9 +26,19 @@ std::string Picture(const std::string & size, const std::string & colour, const 
 
 StandardScreenData::StandardScreenData()
 {
+    WriteStandardScreenData(data);
+}
+
+void WriteStandardScreenData(const GameDataFolder & data)
+{
     for (const char * text : c_Texts) {
         data.Write(text, ReadFileBytes(c_Source + text));
     }
+    WriteStandardScreenPictures(data);
+}
+
+void WriteStandardScreenPictures(const GameDataFolder & data)
+{
     const std::string gfx = data.Path() + "/GameData/gfx/";
     std::string command = "mkdir -p " + QuoteForShell(gfx + "message") + " " + QuoteForShell(gfx + "buttons") + " " +
                           QuoteForShell(gfx + "loading") + " " + QuoteForShell(gfx + "crash") + " && convert";

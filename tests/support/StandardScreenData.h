@@ -21,4 +21,9 @@ public:
     GameDataFolder data;
 };
 
+// What StandardScreenData writes, into another data folder.
+void WriteStandardScreenData(const GameDataFolder & data);
+// Only its pictures and font, with English as the language.
+void WriteStandardScreenPictures(const GameDataFolder & data);
+
 } // namespace zyn::test

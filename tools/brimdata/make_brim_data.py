@@ -81,6 +81,7 @@ class Data:
         self.pictures = []  # ImageMagick sub-commands, run in batches
         self.sounds = []
         self.positions = {}
+        self.sizes = {}  # picture name: its size, so that no picture is drawn twice in two sizes
 
     def path(self, relative):
         full = os.path.join(self.root, relative)
@@ -97,6 +98,8 @@ class Data:
 
     # Pictures: each a parenthesised ImageMagick step that writes one PNG.
     def picture(self, name, size, draw):
+        if self.sizes.setdefault(name, size) != size:
+            raise SystemExit("%s drawn in two sizes, %s and %s" % (name, self.sizes[name], size))
         self.pictures.append(["("] + draw(size) + ["-write", "PNG32:" + self.path(name + ".png"), "+delete", ")"])
 
     def plain(self, name, size, colour=None, label=None):
@@ -168,9 +171,19 @@ def button_pictures(data, source, size, label):
 
 def button(data, screen, name, x, y, origin=(0, 0), size=BUTTON, source=None):
     """A button at (x, y) of its screen, whose top-left corner lies at origin in the window."""
-    source = button_pictures(data, source or "gfx/buttons/" + name.lower(), size, name)
+    # Buttons of one name but another size get pictures of their own.
+    default = "gfx/buttons/" + name.lower() + ("" if size == BUTTON else "_%dx%d" % size)
+    source = button_pictures(data, source or default, size, name)
     data.place(screen, name, (origin[0] + x, origin[1] + y, size[0], size[1]))
     return node(name, K(Source=source, Position="abs %d, abs %d" % (x, y)))
+
+
+def spread_arrows(data, screen, left, right, pages, dot_distance):
+    """The screens that page put their arrows outside the row of page dots: each moves out by
+    half the row's width."""
+    spread = round((pages - 1) * dot_distance / 2)
+    data.positions[screen][left][0] -= spread
+    data.positions[screen][right][0] += spread
 
 
 def image(data, name, source, x, y, size, colour=None, label=None):
@@ -475,12 +488,39 @@ def game_ui(data):
                                                 FadeSpeed=0.8)) for name in ("CoinFound", "ExpertTimeExpires")]),
               node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="abs 400, abs 200"))
                                         for name in ("CoinFound", "SpecialSearchActive")])]
-    return node("GameUI", K(PauseFadeDuration=0.5, PauseFadeTransparensy=0.3),
+    return node("GameUI", node("Properties", K(PauseFadeDuration=0.5, PauseFadeTransparensy=0.3)),
                 E("TObjects", node("TPanel", [panel]), node("TButton", buttons), *extras),
                 E("HOModi", node("TPanel", [word_list, picture_list])), tutorial, remark, loading)
 
 
 PANEL_TOP = 500
+TOOL_ATLAS = "gfx/tools/icons"
+TOOL_ICON = 48
+# A tool's sprites: its icon, and its row pictures while it can be used, while none is held and
+# while it cannot be used.
+TOOL_STATES = ("", "_a", "_i", "_d")
+
+
+def tool_atlas(data):
+    """The tools' icons, one atlas: a row of the four sprites of each tool."""
+    sprites = []
+    cells = []
+    for row, tool in enumerate(TOOLS):
+        for column, state in enumerate(TOOL_STATES):
+            sprites.append(E("sprite"))
+            sprites[-1].attrib.update(n=tool + state, x=str(column * TOOL_ICON), y=str(row * TOOL_ICON),
+                                      w=str(TOOL_ICON), h=str(TOOL_ICON))
+            cells.append((column * TOOL_ICON, row * TOOL_ICON, colour_of(tool + state), tool[-1] + state))
+    def draw(size):
+        command = ["-size", "%dx%d" % size, "xc:none"]
+        for x, y, colour, label in cells:
+            command += ["-fill", colour, "-draw", "rectangle %d,%d %d,%d" % (x + 2, y + 2, x + TOOL_ICON - 3,
+                                                                             y + TOOL_ICON - 3),
+                        "-fill", "white", "-font", LABEL_FONT, "-pointsize", "12", "-gravity", "northwest",
+                        "-annotate", "+%d+%d" % (x + 6, y + 16), escape_label(label)]
+        return command
+    data.picture(TOOL_ATLAS, (TOOL_ICON * len(TOOL_STATES), TOOL_ICON * len(TOOLS)), draw)
+    data.write_xml(TOOL_ATLAS + "_atlas.xml", node("TextureAtlas", sprites))
 
 
 def ui_panel(data):
@@ -488,21 +528,22 @@ def ui_panel(data):
     data.plain("gfx/game/bar", (200, 16), "rgb(0,120,220)")
     data.plain("gfx/game/star", (24, 24), "rgb(250,220,0)")
     data.plain("gfx/game/board", (640, 100), "rgb(60,40,20)")
-    data.plain("gfx/game/toolbutton_s", (56, 30), "rgb(0,160,0)", "Use")
+    data.plain("gfx/game/toolbutton_s", (56, 22), "rgb(0,160,0)", "Use")
     data.plain("gfx/game/buybutton_s", (56, 20), "rgb(160,0,0)", "Buy")
     data.plain("gfx/game/buybutton_g", (56, 20), "rgb(90,90,90)", "Buy")
-    for tool in TOOLS:
-        for state in ("", "_a", "_i", "_d"):
-            data.plain("gfx/tools/" + tool + state, (48, 48), colour_of(tool + state), tool[-1])
+    tool_atlas(data)
     spark = K(Source="fx/found.pyro")
     samples = node("Samples", K(Offset=64),
-                   node("ApplyToolButton", K(Source="gfx/game/toolbutton", Position="abs 420, abs 10"),
-                        node("Caption", K(Source="gfx/fonts/Main", Text="?", Width=40, Height=20, Position="left 5, top 5"))),
-                   node("BuyToolButton", K(Source="gfx/game/buybutton", Position="abs 420, abs 70")),
-                   node("ToolImage", K(Source="gfx/tools/sample", Position="abs 420, abs 40")),
+                   node("ApplyToolButton", K(Source="gfx/game/toolbutton", Position="abs 420, abs 54"),
+                        node("Caption", K(Source="gfx/fonts/Main", Text="?", Width=40, Height=20, Position="left 5, top 1"))),
+                   node("BuyToolButton", K(Source="gfx/game/buybutton", Position="abs 420, abs 78")),
+                   node("ToolImage", K(Source=TOOL_ATLAS, Position="abs 424, abs 4")),
                    node("ToolIsActive", spark), node("SpecialSearchActive", spark))
     for index, tool in enumerate(TOOLS):
-        data.place("GameUI", tool, (420 + 64 * index, PANEL_TOP + 40, 48, 48))
+        # Each tool of the row: its picture, under it the button that applies it, under that the
+        # one that buys one more.
+        data.place("GameUI", tool, (420 + 64 * index, PANEL_TOP + 54, 56, 22))
+        data.place("GameUI", tool + "_buy", (420 + 64 * index, PANEL_TOP + 78, 56, 20))
     texts = [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=150, Height=20)),
              node("Score", K(Position="abs 10, abs 4")), node("CoinBalance", K(Position="abs 10, abs 28")),
              node("SpecialSearch", K(Position="abs 10, abs 52", TextId="project/Panel/SpecialSearch"))]
@@ -555,7 +596,7 @@ def tool_popups(data):
                ("ToolCost", "left 10, top 96"), ("ToolAmount", "left 10, top 122"))]
     popup = node("ToolIngame", popup_frame(320, 210), popup_transition(),
                  E("Properties", *K(NonNullAmountColor="00FF00", NotEnoughCoinsColor="FF0000")),
-                 node("ToolIconSample", K(Source="gfx/tools/sample", Position="left 10, top 10")),
+                 node("ToolIconSample", K(Source=TOOL_ATLAS, Position="left 10, top 10")),
                  E("TObjects", node("TText", texts),
                    node("TButton", [button(data, "ToolIngame", "Buy", 20, 160, origin, (80, 34)),
                                     button(data, "ToolIngame", "Use", 120, 160, origin, (80, 34)),
@@ -629,6 +670,7 @@ def choose_box(data):
     effects = [node(name, K(Source="fx/unlock.pyro", EmitterName=emitter, Position="left 100, top 100"))
                for name, emitter in (("RemoveBoxLock", "first"), ("RemoveBoxLock2", "second"))]
     data.place("ChooseBox", BOXES[0], (300, 120, 200, 200))
+    spread_arrows(data, "ChooseBox", "BrowseLeft", "BrowseRight", len(BOXES), 20)
     return node("ChooseBox", K(BackgroundColor="202838"),
                 node("Properties", K(BoxDistance=650, DotsDistance=20, BoxSlideTime=0.5)), E("TObjects",
                     node("TPackedImage", images), node("TText", texts),
@@ -687,10 +729,9 @@ def choose_level(data):
 
 def tools_shop(data):
     origin = popup_origin((700, 400))
-    data.plain("gfx/tools/sample", (48, 48), "rgb(200,200,0)")
     hidden = K(Enabled=0)
     return node("ToolsShop", popup_frame(700, 400), popup_transition(),
-                node("ToolIconSample", K(Source="gfx/tools/sample", Position="left 20, top 40")),
+                node("ToolIconSample", K(Source=TOOL_ATLAS, Position="left 20, top 40")),
                 E("TMessage", node("NotEnoughCoins", E("Header"))), E("TObjects",
                     node("TText", [text_object("CoinBalance", "left 10, top 10", 200, 20),
                                    text_object("ToolNameSample", "left 20, top 100", 190, 20, extra=hidden),
@@ -710,7 +751,7 @@ def flying_text(text_id):
 
 
 def tools_node():
-    """The hint (1), the object remover (5) and the sparkle finder (8), each with its effects."""
+    """The hint (1), the object remover (5) and the flashlight (8), each with its effects."""
     effects = {
         "tool_1": [],
         "tool_5": flying_text("Tools/tool_5/Effect"),
@@ -787,19 +828,36 @@ def trophy_room(data):
     data.plain("gfx/trophies/frame", (80, 80), "rgb(200,170,60)")
     data.plain("gfx/trophies/dot", (12, 12), "rgb(200,200,200)")
     data.plain("gfx/trophies/activedot", (12, 12), "rgb(255,80,0)")
+    # Two columns of three trophies make a page; the icons of the next page wait outside the
+    # window, to the right.
     texts = [text_object("IconsInsertPos", "left 0, top 0", 10, 10, text=""),
-             text_object("IconCaption", "left 100, top 100", 220, 20),
-             text_object("IconText", "left 100, top 100", 220, 40),
+             text_object("IconCaption", "left 140, top 80", 220, 20),
+             text_object("IconText", "left 140, top 80", 220, 40),
              text_object("Numbers", "left 20, top 20", 200, 20)]
+    buttons = [button(data, "TrophyRoom", "Left", 300, 540, size=(40, 34)),
+               button(data, "TrophyRoom", "Right", 460, 540, size=(40, 34)), button(data, "TrophyRoom", "Close", 660, 540)]
+    spread_arrows(data, "TrophyRoom", "Left", "Right", -(-len(TROPHIES) // (2 * 3)), 24)
     return node("TrophyRoom", K(BackgroundColor="303040"),
-                node("Properties", K(ColumnsCount=2, RowsCount=3, XStep=360, YStep=140, CapTextOffset=6)),
+                node("Properties", K(ColumnsCount=2, RowsCount=3, XStep=360, YStep=140, CaptionYOffset=0,
+                                     CapTextOffset=6, DotOffset=24, PageSlideTime=0.4, NotCollectedAlpha=0.5,
+                                     Window="40, 60, 760, 500")),
                 E("TObjects", node("TText", texts),
                   node("TImage", [node("Icon", K(Source=TROPHY_ATLAS, Position="left 60, top 80")),
                                   node("Dot", K(Source="gfx/trophies/dot", Position="left 394, top 520")),
                                   node("ActiveDot", K(Source="gfx/trophies/activedot", Position="left 394, top 520"))]),
-                  node("TButton", [button(data, "TrophyRoom", "Left", 300, 540, size=(40, 34)),
-                                   button(data, "TrophyRoom", "Right", 460, 540, size=(40, 34)),
-                                   button(data, "TrophyRoom", "Close", 660, 540)])))
+                  node("TButton", buttons)))
+
+
+def location_effects(data):
+    """The location screen's effect objects: the vanish bursts and trails of found objects, the
+    advice sparkles, and the marker of a passage that leads on."""
+    data.plain("gfx/locations/marker", (40, 40), "rgb(255,255,255)", ">")
+    emitters = [node(name, K(Source=source, Position="abs 0, abs 0")) for name, source in
+                (("SearchObjectVanishBang", "fx/found.pyro"), ("SearchObjectVanishByTool_tool_5", "fx/award.pyro"),
+                 ("SearchObjectFoundTrail", "fx/trail.pyro"), ("SpecialSearchObjectFoundTrail", "fx/trail.pyro"),
+                 ("glow", "fx/hint.pyro"), ("Sparks", "fx/found.pyro"))]
+    return E("Effects", E("AdviceEffectMapping", E("Glints", "glow")), node("TParticleEmitter", emitters),
+             node("TImage", [node("ActivePassage", K(Source="gfx/locations/marker", Size=40, MaxScale=3))]))
 
 
 def project_xml(data):
@@ -812,14 +870,19 @@ def project_xml(data):
     # The flashlight that lights a location in night mode: bright in the middle, dark outside.
     data.picture("gfx/locations/flashlight", (256, 256), lambda size: [
         "-size", "%dx%d" % size, "radial-gradient:white-black", "-alpha", "copy", "-fill", "white", "-colorize", "100"])
-    location = node("Location", K(BackgroundColor="000000"),
-                    E("Effects", E("AdviceEffectMapping", E("Glints", "glow"))),
+    location = node("Location", K(BackgroundColor="000000"), location_effects(data),
                     E("TImage", node("FlashlightNormal", K(Source="gfx/locations/flashlight"))))
     screens = node("Screens", game_ui(data), location, E("Game", E("Cache")), choose_box(data), choose_level(data))
     tool_popup, tooltips = tool_popups(data)
     popups = in_game_popups(data) + pause_popups(data) + [tools_shop(data), trophy_icon_popup(), award_popup(data),
                                                           tool_popup]
-    effects = E("Effects", node("FlashlightNight", K(Saturation=0.3)))
+    # A found object swells, shrinks and fades, then bursts and sends a trail to the panel.
+    vanish = node("SearchObjectVanish", K(ZOrderTop=1, InflateScale=1.5, DeflateScale=0.2, InflateTime=0.3,
+                                          DeflateTime=0.3, InflateRotationSpeed=40, DeflateRotationSpeed=40,
+                                          TrailSpeed=900))
+    hints = node("HintEffect", [node(tool, K(Source="fx/hint.pyro", Position="abs 0, abs 0")) for tool in ("tool_1",)])
+    effects = E("Effects", node("FlashlightNight", K(Saturation=0.3)), vanish, hints,
+                node("LocationFade", K(DefaultFadeDuration=0.5)))
     project = node("project", screens, node("Popups", popups), tooltips, effects, location_parameters, parameters,
                    tools_node(), trophies_node(data))
     data.write_xml("GameData/xml/project.xml", project)
@@ -947,8 +1010,10 @@ def write_location(data, ids, vocabulary, name, title, objects, scene):
     return search_ids
 
 
-SCENE_SCRIPT = """-- The attic: the lights come up, the keeper speaks, the lantern appears and the door opens
-FadeIn(1)
+# The level scripts carry no comments: the engine's XML reader condenses a text's white space,
+# so the script arrives as one line, and a "--" comment would swallow everything after it.
+# The attic: the lights come up, the keeper speaks, the lantern appears and the door opens.
+SCENE_SCRIPT = """FadeIn(1)
 WaitOp()
 Remark("attic_hello,keeper", true)
 WaitOp()
@@ -960,8 +1025,8 @@ RunHOTask()
 WaitOp()
 """
 
-PLAIN_SCRIPT = """-- Search the listed objects, then the level is solved
-RunHOTask()
+# Search the listed objects, then the level is solved.
+PLAIN_SCRIPT = """RunHOTask()
 WaitOp()
 """
 
@@ -1024,7 +1089,7 @@ TOOL_TEXTS = {
     "tool_1": (("Hint", "Tipp"), ("Shows one object.", "Zeigt ein Ding."), {}),
     "tool_5": (("Sweeper", "Besen"), ("Finds three objects.", "Findet drei Dinge."),
                {"Effect": ("Three are gone!", "Drei sind weg!")}),
-    "tool_8": (("Sparkle", "Funkeln"), ("Makes the objects glint.", "Lässt die Dinge funkeln."), {}),
+    "tool_8": (("Flashlight", "Taschenlampe"), ("Lights up the dark.", "Erhellt das Dunkel."), {}),
 }
 # The tutorials the game offers, by their ids.
 TUTORIALS = {name: (english, german) for name, english, german in [
@@ -1132,7 +1197,7 @@ def write_texts(data, location_texts):
 CUES = ["choose_menu", "click_arrow", "move_slidecontrol", "open_sound", "close_sound", "location_locked",
         "location_unlocked", "achievement", "get_coins", "spend_coins", "points_display", "points_count",
         "points_final", "penalty_on", "penalty_off", "hint_action", "explorer_tool", "explorer_tool_end",
-        "flashlight_end", "timelapse", "timefreeze", "timefreeze_end", "experttime_runningout", "experttime_over",
+        "flashlight", "flashlight_end", "timelapse", "timefreeze", "timefreeze_end", "experttime_runningout", "experttime_over",
         "frenzy_active", "starred_item", "bomb", "ho_done", "remark_appear"]
 MUSIC = ["gamemusic_menu", "gamemusic_level"]
 ENVIRONMENTS = ["locenv_mill", "locenv_harbour", "locenv_attic"]
@@ -1170,6 +1235,10 @@ EFFECTS = {
     "fx/found.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter sparkle\n  blend add\n  burst 30\n  rate 0\n"
                      "  life 0.4 0.8\n  speed 60 120\n  size 6 1\n  color 1 0.9 0.3 1 1 0.3 0 0\n  duration 0.2\n"
                      "  seed 7\nend\n",
+    "fx/trail.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter trail\n  blend add\n  rate 60\n  life 0.2 0.4\n"
+                     "  speed 5 20\n  size 5 1\n  color 1 1 0.6 1 1 0.6 0 0\n  duration 1.5\n  seed 13\nend\n",
+    "fx/hint.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter glint\n  blend add\n  rate 25\n  life 0.4 0.8\n"
+                    "  speed 10 40\n  size 8 1\n  color 1 1 1 1 0.6 0.8 1 0\n  duration 2\n  seed 17\nend\n",
     "fx/solved.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter stars\n  burst 60\n  rate 20\n  life 0.6 1.2\n"
                       "  speed 80 160\n  size 10 2\n  color 1 1 1 1 0.5 0.5 1 0\n  duration 1\n  seed 3\nend\n",
 }

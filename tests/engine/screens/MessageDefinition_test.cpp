@@ -41,6 +41,7 @@ const char c_Screens[] = R"(<screens>
     <TMessage>
       <Flag><SourceImage>images/flag_{lng}.png</SourceImage></Flag>
       <Plain><SourceImage>images/plain.png</SourceImage></Plain>
+      <Text/>
     </TMessage>
   </Menu>
 </screens>)";
@@ -209,6 +210,10 @@ TEST_F(MessageDefinitionTest, MessageObjectsFollowPermanentLanguageChanges)
     EXPECT_EQ(flag->GetMessageDefinition().image->GetWidth(), 8);
     EXPECT_EQ(flag->GetMessageDefinition().header, "Flagge");
     EXPECT_EQ(plain->GetMessageDefinition().image, plainImage);
+    // A message without a picture has none to follow the language.
+    RefCounterPtr<TMessage> text;
+    list->GetTypedObject("Text", text);
+    EXPECT_FALSE(text->GetMessageDefinition().image);
     // A copy taken before does not follow.
     EXPECT_EQ(copied.image->GetWidth(), 4);
 }

@@ -90,39 +90,8 @@ protected:
     ScreenRefCounterPtr<MenuScreen> menu;
 
 private:
-    // Clicks that wait until the screen's first button among them can be hit.
-    class PendingClicks : public ScreenEventSink {
-    public:
-        void Queue(const std::string & name) { m_Names.push_back(name); }
-        void OnScreenCalcScene(Screen & screen, float) override
-        {
-            if (m_Names.empty() || !IsDrawn(screen, test::ButtonOf(screen, m_Names.front()))) {
-                return;
-            }
-            const std::vector<std::string> names = std::move(m_Names);
-            m_Names.clear();
-            for (const std::string & name : names) {
-                script->Click(test::ButtonOf(screen, name));
-            }
-        }
-
-        test::ScriptedPopups * script = nullptr;
-
-    private:
-        static bool IsDrawn(Screen & screen, const TButton & button)
-        {
-            RectT<float> rect;
-            button.GetParentObjectRect(rect);
-            const PointT<int> centre = screen.GetCoordConv().WorldToWindow(
-                PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-            return screen.GetWindow().GetMouseInput().HitTest(centre) != ObjectZPosition(0, 0, 0);
-        }
-
-        std::vector<std::string> m_Names;
-    };
-
     bool m_Shown = false;
-    PendingClicks m_Clicks;
+    test::PendingClicks m_Clicks;
 };
 
 TEST_F(MenuScreenTest, EscapeDoesNothingAndUnknownButtonsAnswerTheirNames)

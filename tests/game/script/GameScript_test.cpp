@@ -52,11 +52,8 @@ protected:
         options.startLocation = startLocation;
         options.interfaceObjects =
             "<TButton><Settings><Source>gfx/arrow</Source><Position>left 560, top 10</Position></Settings></TButton>";
-        zyn::test::SetScriptLevels(options, levels);
         game.reset();
-        game = std::make_unique<FixtureGame>(options);
-        zyn::test::PlayScriptLevel(*game, "room1", c_Level);
-        game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+        game = zyn::test::StartScriptGame(options, levels, "room1", c_Level);
     }
     void StartLevel(const std::string & script) { Start({{"room1", c_Level, script, ""}}); }
 
@@ -129,6 +126,31 @@ TEST_F(GameScriptTest, AScriptWaitsForItsFadeAndTimeAndCountsItsWaits)
     EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Info, "END GameState::SetStateFlag: a 1")));
     EXPECT_THAT(checkpoints, ElementsAre(0, 1, -1));
     EXPECT_NEAR(static_cast<float>(framesToEnd) * c_FrameTime, 1.5f, 0.1f);
+}
+
+// A fade out and a fade in, each waited for, hold the script for both fades one after the
+// other: the shield covers the window halfway through and is clear again at the end.
+TEST_F(GameScriptTest, AScriptGoesOnOnlyAfterItsFadeOutAndItsFadeIn)
+{
+    StartLevel("FadeOut(0.5) WaitOneOp(\"fade\") FadeIn(0.5) WaitOneOp(\"fade\")");
+    const FadeShieldScreen & shield = game->gameScreen->GetFadeShield();
+    float coveredAt = -1.0f;
+    int framesToEnd = 0;
+    game->onFrame = [&](FixtureGame & g) {
+        if (coveredAt < 0.0f && shield.GetAnimator().GetAlpha() >= 1.0f) {
+            coveredAt = static_cast<float>(g.GetFrameCount()) * c_FrameTime;
+        }
+        if (LevelState().scriptCheckpoint == -1) {
+            framesToEnd = g.GetFrameCount();
+            g.gameScreen->EndLoop(17, std::string());
+        }
+    };
+
+    EXPECT_EQ(Loop(), 17);
+
+    EXPECT_NEAR(coveredAt, 0.5f, 0.1f);
+    EXPECT_NEAR(static_cast<float>(framesToEnd) * c_FrameTime, 1.0f, 0.1f);
+    EXPECT_EQ(shield.GetAnimator().GetAlpha(), 0.0f);
 }
 
 TEST_F(GameScriptTest, ABrokenScriptStoresItsCountAndReplaysToItInNoFrames)
@@ -368,7 +390,8 @@ TEST_F(GameScriptTest, TheStateFunctionsReadAndWriteTheGameState)
             "CallSnippetFunction('snip', 'Go', 1, 'x')\n"
             "SetStateValue('x', 'old') SetStateValue('x') SetStateValue('y', 5) SetStateFlag('f', false)\n"
             "if GetStateValue('y') == '5' and GetStateValue('x') == '' and not GetStateFlag('f') and "
-            "GetLocationName() == 'room1' then SetStateFlag('ok') end",
+            "GetLocationName() == 'room1' then SetStateFlag('ok') end\n"
+            "--[[snippet snip\nfunction Go() end\n]]",
             ""},
            {"room2", "two", "", ""}});
     SnippetCalls calls;

@@ -60,7 +60,7 @@ protected:
         for (int k = 0; k < SearchScene::c_ObjectCount; ++k) {
             scene.Object(k).SetThumbnailName(k < 3 ? "gfx/thumbs/wide.png" : "gfx/thumbs/small.png");
         }
-        ui = new GameUIScreen(*scene.setup.context, scene.State(), zyn::ProgressInfo::NoProgress());
+        ui = new GameUIScreen(scene.State(), *scene.manager, zyn::ProgressInfo::NoProgress());
         ui->SetActive(true);
     }
     ~SearchPanelsTest() override
@@ -274,7 +274,7 @@ TEST(SearchPanelsDescriptionTest, AWordSlotWithoutItsStrikeStopsTheInterface)
     zyn::test::WriteGameUIData(scene.game.data);
     const std::string message = zyn::test::ThrownMessage([&scene] {
         zyn::ScreenRefCounterPtr<GameUIScreen> ui(
-            new GameUIScreen(*scene.setup.context, scene.State(), zyn::ProgressInfo::NoProgress()));
+            new GameUIScreen(scene.State(), *scene.manager, zyn::ProgressInfo::NoProgress()));
     });
     EXPECT_THAT(message, StartsWith("T-object was not found: check the object name and type. ObjectName = ItemStrike1"));
 }

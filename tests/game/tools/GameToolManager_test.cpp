@@ -4,6 +4,7 @@
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/particles/DisabledParticleEffectsFile.h"
 #include "engine/particles/DisabledParticleEmitter.h"
+#include "engine/particles/TParticleEmitter.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/screens/GameContext.h"
@@ -16,6 +17,8 @@
 #include "game/search/SearchPoolHOCollector.h"
 #include "game/tools/GameToolHintEffect.h"
 #include "game/ui/GameUIScreen.h"
+#include "game/ui/ToolRow.h"
+#include "game/ui/UIPanel.h"
 
 #include "support/GameStateFixture.h"
 #include "support/GameUIData.h"
@@ -102,7 +105,7 @@ protected:
     GameToolManagerTest() : scene(c_Tools, zyn::test::GameUIScreenXml(), c_Cues)
     {
         zyn::test::WriteGameUIData(scene.game.data);
-        ui = new GameUIScreen(*scene.setup.context, scene.State(), zyn::ProgressInfo::NoProgress());
+        ui = new GameUIScreen(scene.State(), *scene.manager, zyn::ProgressInfo::NoProgress());
         collector = scene.StartTask();
         ui->SetHOCollector(collector.Get());
         Tools().SetCollector(collector.Get());
@@ -165,7 +168,12 @@ protected:
     bool IsShown(const std::string & element) const
     {
         RefCounterPtr<zyn::TImage> image;
-        return ui->GetObjects().FindTypedObject(element, image) && image->IsEnabled();
+        return ui->GetObjects().FindTypedObjectDeep(element, image) && image->IsEnabled();
+    }
+
+    bool IsActiveEffectOn(const std::string & tool) const
+    {
+        return ui->GetUIPanel().GetToolRow().FindEntry(tool)->active->GetEmitter().IsEmitting();
     }
 
     SearchScene scene;
@@ -307,7 +315,7 @@ TEST_F(GameToolManagerTest, TheLevelClockRunsSlowOrStopsWhileTheGameTimeRunsOn)
         Tools().ApplyTool(c.tool);
         EXPECT_TRUE(IsShown(c.bar));
         EXPECT_FALSE(IsShown("TimeProgressBarFull"));
-        EXPECT_TRUE(IsShown("tool_" + std::string(c.tool).substr(5)));
+        EXPECT_TRUE(IsActiveEffectOn(c.tool));
         Tools().Update(0.6f);
         Tools().Update(0.6f);
         EXPECT_NEAR(PlayTime(), c.playTime, 1e-5f);
@@ -315,6 +323,7 @@ TEST_F(GameToolManagerTest, TheLevelClockRunsSlowOrStopsWhileTheGameTimeRunsOn)
         EXPECT_TRUE(ActiveTools().empty());
         EXPECT_TRUE(IsShown("TimeProgressBarFull"));
         EXPECT_FALSE(IsShown(c.bar));
+        EXPECT_FALSE(IsActiveEffectOn(c.tool));
         const std::vector<std::string> cues = Cues(c.cueStopped);
         EXPECT_NE(std::find(cues.begin(), cues.end(), c.cue), cues.end());
     }
@@ -365,7 +374,7 @@ TEST_F(GameToolManagerTest, AHintShowsTheSpecialObjectFirstThenOthersOneDelayApa
     ASSERT_NE(special, nullptr);
     ui->SetHOCollector(nullptr);
     zyn::ScreenRefCounterPtr<HintingUIScreen> hinting(
-        new HintingUIScreen(*scene.setup.context, scene.State(), zyn::ProgressInfo::NoProgress()));
+        new HintingUIScreen(scene.State(), *scene.manager, zyn::ProgressInfo::NoProgress()));
     ui = hinting.Get();
     ui->SetHOCollector(collector.Get());
     Give("tool_2");
@@ -431,7 +440,7 @@ TEST(GameToolsWithoutSoundTest, ToolsRunSilentlyWhenTheGameHasNoSound)
     zyn::test::WriteGameUIData(scene.game.data);
     ASSERT_FALSE(scene.setup.context->HasSound());
     zyn::ScreenRefCounterPtr<GameUIScreen> ui(
-        new GameUIScreen(*scene.setup.context, scene.State(), zyn::ProgressInfo::NoProgress()));
+        new GameUIScreen(scene.State(), *scene.manager, zyn::ProgressInfo::NoProgress()));
     const RefCounterPtr<HOCollector> collector = scene.StartTask();
     GameToolManager & tools = scene.State().GetToolManager();
     tools.SetCollector(collector.Get());

@@ -18,7 +18,9 @@
 #include "engine/tobjects/TText.h"
 
 #include "frontend/BrimChooseBoxScreen.h"
+#include "frontend/BrimChooseLevelScreen.h"
 #include "frontend/BrimCreditsScreen.h"
+#include "frontend/BrimMenuScreen.h"
 #include "frontend/PopupTransition.h"
 #include "frontend/PopupTransitionFactory.h"
 #include "engine/graphics/sprites/AtlasResourceLoader.h"
@@ -31,17 +33,33 @@
 #include "game/tools/GameToolManager.h"
 #include "game/trophies/TrophyInfo.h"
 #include "game/trophies/TrophyList.h"
+#include "game/locations/LocFindObjectsOperations.h"
 #include "game/locations/LocObject.h"
+#include "game/script/ScriptFunction.h"
+#include "game/script/ScriptFunctionRegistry.h"
 #include "game/locations/LocPassage.h"
 #include "game/locations/LocVocabulary.h"
+#include "game/locations/LocationScreen.h"
 #include "game/ui/ClickPenaltyPopup.h"
+#include "game/ui/GameAwardPopup.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/LevelSolvedPopup.h"
 #include "game/ui/RemarkMessageScreen.h"
 #include "game/ui/SelectLocationScreen.h"
+#include "game/ui/ToolIngamePopup.h"
+#include "game/ui/ToolRow.h"
+#include "game/ui/UIPanel.h"
+#include "engine/controls/TButton.h"
 #include "game/ui/ToolsShopPopup.h"
+#include "game/ui/TrophyIconPopup.h"
+#include "game/ui/TrophyRoomScreen.h"
 #include "game/ui/TutorialPopup.h"
+#include "engine/particles/TParticleEmitter.h"
+#include "engine/tobjects/TImage.h"
+#include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TPanel.h"
 
+#include "support/LogCapture.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/ScreenSetup.h"
@@ -51,6 +69,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -282,6 +302,25 @@ protected:
         return *m_pTutorial;
     }
 
+    TarnelCore::TrophyList & Trophies()
+    {
+        if (!m_pTrophies) {
+            m_pTrophies = new TarnelCore::TrophyList;
+        }
+        return *m_pTrophies;
+    }
+
+    // The first trophy of the list that is modal (the award popup's) or not (the icon popup's).
+    const TarnelCore::TrophyInfo & TrophyThatIs(bool modal)
+    {
+        for (const auto & trophy : Trophies().GetTrophies()) {
+            if (trophy->IsModal() == modal) {
+                return *trophy;
+            }
+        }
+        throw std::runtime_error("no such trophy");
+    }
+
     TarnelCore::GameState & State()
     {
         if (!m_pState) {
@@ -296,6 +335,7 @@ protected:
 
 private:
     RefCounterPtr<TarnelCore::GameState> m_pState;
+    RefCounterPtr<TarnelCore::TrophyList> m_pTrophies;
     RefCounterPtr<TarnelCore::TutorialPopup> m_pTutorial;
 };
 
@@ -305,6 +345,7 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
         const char * name;
         std::function<RefCounterPtr<Screen>()> build;
     } screens[] = {
+        {"main menu", [&] { return RefCounterPtr<Screen>(new Brim::BrimMenuScreen(*manager, ProgressInfo::NoProgress())); }},
         {"crash handling", [&] { return RefCounterPtr<Screen>(new impl::CrashHandlingScreen(*manager, ProgressInfo::NoProgress())); }},
         {"intro", [&] { return RefCounterPtr<Screen>(new SlideShowScreen(*setup.context, XmlPath("framework/Screens/Intro"))); }},
         {"credits",
@@ -341,18 +382,54 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
          [&] { return RefCounterPtr<Screen>(new TarnelCore::SelectLocationScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
         {"choose box",
          [&] { return RefCounterPtr<Screen>(new Brim::BrimChooseBoxScreen(&Tutorial(), *manager, &State(), ProgressInfo::NoProgress())); }},
+        {"choose level",
+         [&] {
+             const RefCounterPtr<Brim::BrimChooseLevelScreen> screen(
+                 new Brim::BrimChooseLevelScreen(&Tutorial(), *manager, &State(), ProgressInfo::NoProgress()));
+             // Each box shows its levels over its own picture.
+             for (const char * box : {"box_mill", "box_harbour"}) {
+                 State().SetCurrentBox(box);
+                 screen->Update(ProgressInfo::NoProgress());
+             }
+             return RefCounterPtr<Screen>(screen.Get());
+         }},
         {"tools shop", [&] { return RefCounterPtr<Screen>(new TarnelCore::ToolsShopPopup(&Tutorial(), *manager, State())); }},
         {"game screen",
          [&] { return RefCounterPtr<Screen>(new TarnelCore::GameScreen(*manager, State(), ProgressInfo::NoProgress())); }},
         {"game interface",
-         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameUIScreen(*setup.context, State(), ProgressInfo::NoProgress())); }},
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameUIScreen(State(), *manager, ProgressInfo::NoProgress())); }},
+        {"tool popup",
+         [&] {
+             RefCounterPtr<Screen> popup;
+             for (const char * tool : {"tool_1", "tool_5", "tool_8"}) {
+                 popup = new TarnelCore::ToolIngamePopup(&Tutorial(), *manager, State(), tool);
+             }
+             return popup;
+         }},
+        {"trophy room",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::TrophyRoomScreen(*setup.context, ProgressInfo::NoProgress(), Trophies())); }},
+        {"award",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::GameAwardPopup(*setup.context, TrophyThatIs(true))); }},
+        {"trophy icon",
+         [&] {
+             const RefCounterPtr<TarnelCore::TrophyIconPopup> popup(new TarnelCore::TrophyIconPopup(
+                 *setup.context, ProgressInfo::NoProgress(),
+                 TScreenSettings(XmlPath(TarnelCore::TrophyIconPopup::c_Path), e_TScreenType::Popup, nullptr)));
+             popup->Present(*manager, TrophyThatIs(false));
+             return RefCounterPtr<Screen>(popup.Get());
+         }},
     };
     for (const auto & screen : screens) {
         SCOPED_TRACE(screen.name);
+        const test::LogCapture log;
         try {
             EXPECT_TRUE(screen.build());
         } catch (const Exception & error) {
             ADD_FAILURE() << error.what();
+        }
+        for (const auto & record : log.Records()) {
+            EXPECT_NE(record.first, e_LogRecord::Warning) << record.second;
+            EXPECT_NE(record.first, e_LogRecord::Error) << record.second;
         }
     }
     // Every standard screen of the engine is described.
@@ -367,27 +444,9 @@ TEST_F(BrimDataTest, EveryScreenAndPopupBuilds)
     manager->ReleaseScreens();
 }
 
-// The screens whose own classes come later build as plain screens of their descriptions, so
-// that every font, picture, atlas and effect they name is there; the main menu's questions
-// load in both languages.
-TEST_F(BrimDataTest, DescriptionsOfScreensStillToComeBuildAsPlainScreens)
+// The questions that the game asks from the main menu load in both languages.
+TEST_F(BrimDataTest, MainMenuQuestionsLoadInBothLanguages)
 {
-    const struct {
-        const char * path;
-        e_TScreenType type;
-    } descriptions[] = {
-        {"framework/Screens/MainMenu", e_TScreenType::Screen},    {"framework/Screens/TrophyRoom", e_TScreenType::Screen},
-        {"project/Screens/ChooseLevel", e_TScreenType::Screen},   {"project/Popups/GameAward", e_TScreenType::Popup},
-        {"project/Popups/ToolIngame", e_TScreenType::Popup},
-    };
-    for (const auto & description : descriptions) {
-        try {
-            const RefCounterPtr<TModalScreen> screen(new TModalScreen(
-                *setup.context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath(description.path), description.type, nullptr)));
-        } catch (const Exception & error) {
-            ADD_FAILURE() << description.path << ": " << error.what();
-        }
-    }
     for (const char * language : c_Languages) {
         ResourceLoader::Instance().SetLanguageId(language);
         for (const char * message : {"CheckTutorial", "ConfirmReset"}) {
@@ -543,13 +602,173 @@ TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
         }
     }
 
+    // A tool's icon (the shop's and its popup's) and its three pictures in the tools row.
     const RefCounterPtr<TarnelCore::GameToolManager> tools(new TarnelCore::GameToolManager(State()));
+    RefCounterPtr<SpriteAtlas> toolIcons;
+    ResourceLoader::Instance().Atlas().GetSpriteAtlas("gfx/tools/icons", toolIcons);
+    ASSERT_TRUE(toolIcons);
     std::set<std::string> toolNames;
     for (const auto & tool : tools->GetTools()) {
         toolNames.insert(tool.name);
-        EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator("gfx/tools/" + tool.name + ".png")));
+        for (const char * suffix : {"", "_a", "_i", "_d"}) {
+            RectT<int> texture, untrimmed;
+            EXPECT_TRUE(toolIcons->GetSpriteRects(tool.name + suffix, texture, untrimmed)) << tool.name << suffix;
+        }
     }
     EXPECT_EQ(toolNames, (std::set<std::string>{"tool_1", "tool_5", "tool_8"}));
+}
+
+// The buttons stand in the window where the positions file says, for the playthrough test
+// that clicks them there.
+TEST_F(BrimDataTest, ButtonsStandWhereThePositionsFileSays)
+{
+    // One line a button: screen, name, left, top, width, height.
+    std::string listing;
+    ASSERT_EQ(RunCommand("python3 -c 'import json,sys\n"
+                         "for screen, places in json.load(open(sys.argv[1]))[\"screens\"].items():\n"
+                         "    for name, rect in places.items(): print(screen, name, *rect)' " +
+                             QuoteForShell(c_Data + "/positions.json"),
+                         listing),
+              0);
+    const RefCounterPtr<TarnelCore::GameUIScreen> ui(new TarnelCore::GameUIScreen(State(), *manager, ProgressInfo::NoProgress()));
+    const std::map<std::string, std::function<RefCounterPtr<Screen>()>> builders = {
+        {"GameUI", [&] { return RefCounterPtr<Screen>(ui.Get()); }},
+        {"MainMenu", [&] { return RefCounterPtr<Screen>(new Brim::BrimMenuScreen(*manager, ProgressInfo::NoProgress())); }},
+        {"ChooseBox",
+         [&] { return RefCounterPtr<Screen>(new Brim::BrimChooseBoxScreen(&Tutorial(), *manager, &State(), ProgressInfo::NoProgress())); }},
+        {"TrophyRoom",
+         [&] { return RefCounterPtr<Screen>(new TarnelCore::TrophyRoomScreen(*setup.context, ProgressInfo::NoProgress(), Trophies())); }},
+    };
+    std::map<std::string, RefCounterPtr<Screen>> built;
+    std::map<std::string, int> checked;
+    std::istringstream lines(listing);
+    std::string screenName, name;
+    int left = 0, top = 0, width = 0, height = 0;
+    while (lines >> screenName >> name >> left >> top >> width >> height) {
+        const auto builder = builders.find(screenName);
+        if (builder == builders.end()) {
+            continue;
+        }
+        RefCounterPtr<Screen> & screen = built[screenName];
+        if (!screen) {
+            screen = builder->second();
+        }
+        auto * tscreen = dynamic_cast<TScreen *>(screen.Get());
+        ASSERT_TRUE(tscreen) << screenName;
+        TButton * button = nullptr;
+        RefCounterPtr<TButton> found;
+        // The tools row's buttons stand in the panel along the bottom.
+        PointT<float> origin;
+        if (screenName == "GameUI" && name.compare(0, 5, "tool_") == 0) {
+            RectT<float> panel;
+            ui->GetUIPanel().GetPanel().GetParentObjectRect(panel);
+            origin = PointT<float>(panel.left, panel.top);
+            const bool buy = name.size() > 4 && name.compare(name.size() - 4, 4, "_buy") == 0;
+            const std::string tool = buy ? name.substr(0, name.size() - 4) : name;
+            if (const auto * entry = ui->GetUIPanel().GetToolRow().FindEntry(tool)) {
+                button = (buy ? entry->buy : entry->apply).Get();
+            }
+        } else if (tscreen->GetObjects().FindTypedObjectDeep(name, found)) {
+            button = found.Get();
+        }
+        if (!button) {
+            continue;
+        }
+        ++checked[screenName];
+        RectT<float> rect;
+        button->GetParentObjectRect(rect);
+        const PointT<int> topLeft = tscreen->GetCoordConv().WorldToWindow(origin + PointT<float>(rect.left, rect.top));
+        const PointT<int> bottomRight =
+            tscreen->GetCoordConv().WorldToWindow(origin + PointT<float>(rect.right, rect.bottom));
+        // Within a pixel: the conversion to the window rounds.
+        const int expected[] = {left, top, left + width, top + height};
+        const int actual[] = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(actual[i], expected[i], 1) << screenName << " " << name << " edge " << i;
+        }
+    }
+    EXPECT_EQ(checked, (std::map<std::string, int>{{"ChooseBox", 5}, {"GameUI", 8}, {"MainMenu", 7}, {"TrophyRoom", 3}}));
+    manager->ReleaseScreens();
+}
+
+// Every location shows on a location screen whose effect objects hold what a found object, a
+// hint, an advice and a passage ask for.
+TEST_F(BrimDataTest, EveryLocationScreenHasItsEffects)
+{
+    for (const char * name : {"mill", "harbour", "attic"}) {
+        SCOPED_TRACE(name);
+        const RefCounterPtr<TarnelCore::Location> location = State().GetLocationManager().FindLocation(name);
+        ASSERT_TRUE(location);
+        ScreenRefCounterPtr<TarnelCore::LocationScreen> screen;
+        try {
+            screen = TarnelCore::LocationScreen::Create(*setup.context, *location, ProgressInfo::NoProgress(), nullptr);
+        } catch (const Exception & error) {
+            ADD_FAILURE() << error.what();
+            continue;
+        }
+        RefCounterPtr<TObjectList> effects;
+        screen->GetEffectObjects(effects);
+        ASSERT_TRUE(effects);
+        for (const std::string & emitter : std::vector<std::string>{"SearchObjectVanishBang", "SearchObjectVanishByTool_tool_5", "SearchObjectFoundTrail",
+                                          "SpecialSearchObjectFoundTrail", screen->GetAdviceEffectName(0),
+                                          screen->GetAdviceEffectName(1)}) {
+            RefCounterPtr<TParticleEmitter> found;
+            EXPECT_TRUE(effects->FindTypedObject(emitter, found)) << emitter;
+        }
+        RefCounterPtr<TImage> marker;
+        EXPECT_TRUE(effects->FindTypedObject("ActivePassage", marker));
+        screen->DetachLocation();
+    }
+    // The hint tool's sparkle and the vanish settings.
+    EXPECT_FALSE(EasySettings(XmlPath("project/Effects/HintEffect/tool_1"))->GetString("Source", std::string()).empty());
+    EXPECT_GT(EasySettings(XmlPath("project/Effects/SearchObjectVanish"))->GetFloat("TrailSpeed", 0.0f), 0.0f);
+}
+
+// Every call of a level script, as the game reads it, names a function of the game, and the
+// object and passage that a call names by its first argument are in the level's location.
+TEST_F(BrimDataTest, LevelScriptsCallGameFunctionsOnObjectsOfTheirLocation)
+{
+    std::map<std::string, RefCounterPtr<TarnelCore::ScriptFunction>> functions;
+    for (const auto & function : TarnelCore::CreateScriptFunctions()) {
+        functions[function->GetName()] = function;
+    }
+    const std::regex call("([A-Za-z_][A-Za-z0-9_]*)\\s*\\(\\s*(\"([^\"]*)\")?");
+    int calls = 0;
+    int references = 0;
+    for (const char * name : {"mill", "harbour", "attic"}) {
+        SCOPED_TRACE(name);
+        const RefCounterPtr<TarnelCore::Location> location = State().GetLocationManager().FindLocation(name);
+        ASSERT_TRUE(location);
+        const auto script = State().GetLevelManager().FindLevelScript(name, "WordListLevel");
+        ASSERT_TRUE(script);
+        const std::string text = script->GetLuaScript();
+        for (std::sregex_iterator match(text.begin(), text.end(), call), end; match != end; ++match) {
+            ++calls;
+            const std::string function = (*match)[1];
+            const auto found = functions.find(function);
+            if (found == functions.end()) {
+                ADD_FAILURE() << function << " is no function of the game";
+                continue;
+            }
+            const bool onObject = dynamic_cast<const TarnelCore::ScriptFunctionObject *>(found->second.Get()) != nullptr;
+            const bool onPassage = dynamic_cast<const TarnelCore::ScriptFunctionPassage *>(found->second.Get()) != nullptr;
+            if (!onObject && !onPassage) {
+                continue;
+            }
+            ++references;
+            TarnelCore::LocFindObjectsForScriptOperation find((*match)[3]);
+            location->Accept(find, false);
+            bool passage = false;
+            for (const auto & object : find.GetObjects()) {
+                passage = passage || dynamic_cast<const TarnelCore::LocPassage *>(object.Get()) != nullptr;
+            }
+            EXPECT_FALSE(find.GetObjects().empty()) << function << " names " << (*match)[3];
+            EXPECT_TRUE(passage || !onPassage) << function << " names " << (*match)[3];
+        }
+    }
+    EXPECT_GE(calls, 12);
+    // The scene's lantern is shown and given a remark, and its door opened.
+    EXPECT_EQ(references, 3);
 }
 
 TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
@@ -558,7 +777,7 @@ TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
     for (const char * cue : {"choose_menu", "click_arrow", "move_slidecontrol", "open_sound", "close_sound", "location_locked",
                              "location_unlocked", "achievement", "get_coins", "spend_coins", "points_display",
                              "points_count", "points_final", "penalty_on", "penalty_off", "hint_action", "explorer_tool",
-                             "explorer_tool_end", "flashlight_end", "timelapse", "timefreeze", "timefreeze_end",
+                             "explorer_tool_end", "flashlight", "flashlight_end", "bomb", "timelapse", "timefreeze", "timefreeze_end",
                              "experttime_runningout", "experttime_over", "ho_done", "remark_appear", "gamemusic_menu",
                              "locenv_mill", "locenv_harbour", "locenv_attic"}) {
         RefCounterPtr<XmlNode> event;
@@ -595,6 +814,9 @@ TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
             const auto script = state.GetLevelManager().FindLevelScript(name, "WordListLevel");
             ASSERT_TRUE(script);
             EXPECT_NE(script->GetLuaScript().find("RunHOTask()"), std::string::npos);
+            // The XML reader condenses a text's white space, so a script arrives as one line;
+            // a line comment would make the rest of it a comment too.
+            EXPECT_EQ(script->GetLuaScript().find("--"), std::string::npos) << script->GetLuaScript();
             int objects = 0;
             for (const auto & folder : location->GetLevelFolders()) {
                 for (const auto & object : folder->GetObjects()) {

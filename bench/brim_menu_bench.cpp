@@ -1,0 +1,36 @@
+#include "engine/graphics/recording/RecordingRenderer.h"
+#include "engine/runtime/GameVersion.h"
+#include "engine/screens/GameContext.h"
+#include "engine/screens/ScreenManager.h"
+#include "frontend/BrimMenuScreen.h"
+
+#include "support/FakeWindow.h"
+#include "support/StandardScreenData.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace zyn;
+
+// Building the game's main menu from its description, as every start and every display change
+// does: ten buttons, two texts and the two questions, with their pictures from the cache.
+void BM_BrimMenuBuild(benchmark::State & state)
+{
+    const test::StandardScreenData data;
+    const RefCounterPtr<test::FakeWindow> window(new test::FakeWindow(VideoMode(800, 600, 32), false));
+    const RefCounterPtr<impl::RecordingRenderer> renderer(new impl::RecordingRenderer(*window));
+    const RefCounterPtr<GameContext> context(new GameContext(*renderer));
+    const RefCounterPtr<ScreenManager> manager(new ScreenManager(*context, nullptr));
+    GameVersion::Set(1, 0, 30);
+    for (auto _ : state) {
+        const ScreenRefCounterPtr<Brim::BrimMenuScreen> menu(
+            new Brim::BrimMenuScreen(*manager, ProgressInfo::NoProgress()));
+        benchmark::DoNotOptimize(menu.Get());
+    }
+    manager->ReleaseScreens();
+    GameVersion::Set(0, 0, 0);
+}
+BENCHMARK(BM_BrimMenuBuild)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,4 @@
+--[[snippet nested
+local s = [[ inner ]] function OnStateFlagChanged() SetStateValue('v', s) end
+]]
+--[[snippet	last

@@ -1,0 +1,333 @@
+#include "game/script/GameScriptCallbacks.h"
+
+#include "engine/graphics/renderer/Renderer.h"
+#include "game/flow/GameState.h"
+#include "game/flow/LocationManager.h"
+#include "game/locations/FindLocObjectForScript.h"
+#include "game/locations/LocAnimationCase.h"
+#include "game/locations/LocBackground.h"
+#include "game/locations/LocDisclosure.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationEventRecords.h"
+#include "game/locations/LocationScreen.h"
+#include "game/locations/LocationSettings.h"
+#include "game/script/GameScriptHost.h"
+#include "game/script/ScriptHookCall.h"
+#include "game/ui/Remark.h"
+#include "game/ui/RemarkWaitedOp.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace TarnelCore {
+namespace {
+
+constexpr char c_LocationPrefix[] = "location/";
+constexpr std::size_t c_LocationPrefixSize = sizeof(c_LocationPrefix) - 1;
+
+int CombineResultOf(const std::string & word)
+{
+    static const std::pair<const char *, e_CombineResult> c_Words[] = {
+        {"accepted", CombineAccepted},     {"wrong", CombineWrong},          {"wrongplace", CombineWrong},
+        {"wrongitem", CombineWrong},       {"failed", CombineFailed},        {"failedsilent", CombineFailedSilently},
+        {"failedkeep", CombineFailedAndKept},
+    };
+    for (const auto & entry : c_Words) {
+        if (word == entry.first) {
+            return entry.second;
+        }
+    }
+    return CombineWrong;
+}
+
+} // namespace
+
+GameScriptCallbacks::GameScriptCallbacks(GameScriptHost & host, zyn::LuaMachine & machine, const std::string & name)
+    : m_Machine(&machine), m_Host(host), m_GameState(&host.GetGameState()), m_LocationScreen(host.GetLocationScreen()),
+      m_Name(name)
+{
+    m_GameState->GetLocationRelay().AddSink(*this);
+    if (m_LocationScreen) {
+        m_LocationScreen->GetScreenEvents().AddSink(*this);
+    }
+    m_GameState->AddSink(*this);
+    host.GetGameUIEvents().AddSink(*this);
+}
+
+GameScriptCallbacks::~GameScriptCallbacks()
+{
+    m_Host.GetGameUIEvents().RemoveSink(*this);
+    m_GameState->GetLocationRelay().RemoveSink(*this);
+    FollowScreen(nullptr);
+    m_GameState->RemoveSink(*this);
+}
+
+template <class... Args>
+void GameScriptCallbacks::Hook(const char * name, const Args &... arguments)
+{
+    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
+    CallScriptHook(*m_Machine, name, arguments...);
+}
+
+template <class PushRest>
+void GameScriptCallbacks::CallUntilHandled(const char * name, int restCount, const LocObjectList & objects,
+                                           bool & handled, const PushRest & pushRest)
+{
+    if (handled) {
+        return;
+    }
+    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
+    for (std::size_t index = 0; index < objects.size() && !handled; ++index) {
+        ScriptHookCall call(*m_Machine, name, 1 + restCount);
+        if (!call.IsReady()) {
+            return;
+        }
+        call.Push(objects[index]->GetName());
+        pushRest(call, index);
+        if (call.Call(1)) {
+            handled = call.ResultFlag();
+        }
+    }
+}
+
+void GameScriptCallbacks::OnBeginLocationLoop(Location & location)
+{
+    Hook("OnBeginLocationLoop", location.GetName());
+}
+
+void GameScriptCallbacks::OnObjectClickDown(Location &, const LocObjectList & hitObjects)
+{
+    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
+    for (std::size_t index = 0; index < hitObjects.size(); ++index) {
+        if (!CallScriptHook(*m_Machine, "OnObjectClickDown", hitObjects[index]->GetName(), static_cast<int>(index))) {
+            return;
+        }
+    }
+}
+
+void GameScriptCallbacks::OnLocationClicked(Location &, bool nothingHit)
+{
+    Hook("OnLocationClicked", nothingHit);
+}
+
+void GameScriptCallbacks::OnLocationMissedSearchObject(Location &)
+{
+    Hook("OnLocationMissedSearchObject");
+}
+
+void GameScriptCallbacks::OnObjectClicked(Location &, ObjectClickInfo * info)
+{
+    CallUntilHandled("OnObjectClicked", 1, *info->objects, info->handled,
+                     [](const ScriptHookCall & call, std::size_t index) { call.Push(static_cast<int>(index)); });
+}
+
+void GameScriptCallbacks::OnObjectSwiped(Location &, ObjectSwipeInfo * info)
+{
+    CallUntilHandled("OnObjectSwiped", 3, *info->objects, info->handled, [info](const ScriptHookCall & call, std::size_t) {
+        call.Push(info->direction.x);
+        call.Push(info->direction.y);
+        call.Push(info->turnSign);
+    });
+}
+
+void GameScriptCallbacks::OnObjectVanished(Location &, LocObject & object)
+{
+    Hook("OnObjectFound", object.GetName());
+}
+
+void GameScriptCallbacks::OnPassageWantEnter(Location &, PassageEnterRequest * request)
+{
+    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
+    ScriptHookCall call(*m_Machine, "OnPassageWantEnter", 1);
+    if (!call.IsReady()) {
+        return;
+    }
+    call.Push(request->passage->GetName());
+    if (call.Call(1)) {
+        request->allowed = request->allowed && call.ResultFlag();
+    }
+}
+
+void GameScriptCallbacks::OnDragStarting(Location & location, zyn::RefCounterPtr<LocObject> * dragged)
+{
+    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
+    ScriptHookCall call(*m_Machine, "OnDragStarting", 1);
+    if (!call.IsReady()) {
+        return;
+    }
+    call.Push((*dragged)->GetName());
+    if (!call.Call(1)) {
+        return;
+    }
+    zyn::RefCounterPtr<LocObject> other;
+    if (FindLocObjectForScript(other, location, call.ResultText()) && dynamic_cast<LocBackground *>(other.Get()) &&
+        other != *dragged) {
+        *dragged = other;
+    }
+}
+
+void GameScriptCallbacks::OnDragEnded(Location &, LocObject & dragged)
+{
+    Hook("OnDragEnded", dragged.GetName());
+}
+
+int GameScriptCallbacks::CombineCall(const std::string & dragged, const std::string & target, std::string & remark)
+{
+    remark.clear();
+    ScriptHookCall call(*m_Machine, "OnObjectCombine", 2);
+    if (!call.IsReady()) {
+        return CombineWrong;
+    }
+    call.Push(dragged);
+    call.Push(target);
+    if (!call.Call(1)) {
+        return CombineWrong;
+    }
+    const std::string answer = call.ResultText();
+    const std::size_t comma = answer.find(',');
+    if (comma != std::string::npos) {
+        remark = answer.substr(comma + 1);
+    }
+    return CombineResultOf(answer.substr(0, comma));
+}
+
+void GameScriptCallbacks::OnObjectCombine(Location &, ObjectCombineInfo * info)
+{
+    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
+    std::string remark;
+    if (info->hitObjects.empty()) {
+        info->result = static_cast<e_CombineResult>(CombineCall(info->draggedName, std::string(), remark));
+    }
+    for (const zyn::RefCounterPtr<LocObject> & object : info->hitObjects) {
+        std::string answer;
+        const int result = CombineCall(info->draggedName, object->GetName(), answer);
+        info->result = static_cast<e_CombineResult>(std::min<int>(info->result, result));
+        if (info->result == CombineAccepted) {
+            remark = answer;
+            break;
+        }
+        if (!answer.empty()) {
+            remark = answer;
+        }
+    }
+    ShowCombineRemark(remark);
+}
+
+void GameScriptCallbacks::ShowCombineRemark(const std::string & remark) const
+{
+    Remark * channel = m_Host.GetRemark();
+    if (remark.empty() || !channel) {
+        return;
+    }
+    // Nothing waits for the remark: its operation goes at once.
+    zyn::RefCounterPtr<RemarkWaitedOp> op;
+    ShowRemark(*channel, remark, op, false, false, 0);
+}
+
+void GameScriptCallbacks::OnObjectCombineResult(Location &, ObjectCombineInfo * info)
+{
+    Hook("OnObjectCombineResult", info->draggedName, info->result == CombineAccepted);
+}
+
+void GameScriptCallbacks::OnAnimationOver(Location &, LocAnimationCase & animationCase)
+{
+    Hook("OnAnimationOver", animationCase.GetObject().GetName() + "/" + animationCase.GetCaseName());
+}
+
+void GameScriptCallbacks::OnMotionOver(Location &, LocObject & object)
+{
+    Hook("OnAnimationOver", object.GetName());
+}
+
+void GameScriptCallbacks::OnDisclosureOpened(Location &, LocDisclosure & disclosure)
+{
+    Hook("OnDisclosureOpened", disclosure.GetName(), disclosure.GetOpener());
+}
+
+void GameScriptCallbacks::OnDisclosureClosed(Location &, LocDisclosure & disclosure)
+{
+    Hook("OnDisclosureClosed", disclosure.GetName(), disclosure.GetOpener());
+}
+
+void GameScriptCallbacks::OnLocationCursorChanged(LocationScreen &, const LocationCursorInfo & info)
+{
+    Hook("OnLocationCursorChanged", info.cursor, info.objectName);
+}
+
+void GameScriptCallbacks::OnLocationWantEnvironment(LocationScreen &, std::string & name)
+{
+    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
+    ScriptHookCall call(*m_Machine, "OnLocationWantEnvironment", 0);
+    if (!call.Call(1)) {
+        return;
+    }
+    const std::string answer = call.ResultText();
+    if (answer.compare(0, c_LocationPrefixSize, c_LocationPrefix) != 0) {
+        if (!answer.empty()) {
+            name = answer;
+        }
+        return;
+    }
+    const std::string location = answer.substr(c_LocationPrefixSize);
+    if (location == m_GameState->GetCurrentLocationName()) {
+        return;
+    }
+    if (const zyn::RefCounterPtr<Location> other = m_GameState->GetLocationManager().FindLocation(location)) {
+        name = other->GetSettings().GetCadiEnvironment();
+    }
+}
+
+void GameScriptCallbacks::FollowScreen(LocationScreen * screen)
+{
+    if (m_LocationScreen) {
+        m_LocationScreen->GetScreenEvents().RemoveSink(*this);
+    }
+    m_LocationScreen = screen;
+    if (screen) {
+        screen->GetScreenEvents().AddSink(*this);
+    }
+}
+
+void GameScriptCallbacks::OnLocationEntered(GameState &, Location & location)
+{
+    FollowScreen(dynamic_cast<LocationScreen *>(location.GetScreen()));
+}
+
+void GameScriptCallbacks::OnLocationLeaving(GameState &, Location *)
+{
+    FollowScreen(nullptr);
+}
+
+void GameScriptCallbacks::OnSnippetFunctionCalled(GameState &, const SnippetFunctionCall & call)
+{
+    if (call.snippetName != m_Name) {
+        return;
+    }
+    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
+    ScriptHookCall hook(*m_Machine, call.functionName.c_str(), static_cast<int>(call.arguments.size()));
+    if (!hook.IsReady()) {
+        return;
+    }
+    for (const std::string & argument : call.arguments) {
+        hook.Push(argument);
+    }
+    hook.Call(0);
+}
+
+void GameScriptCallbacks::OnStateFlagChanged(GameState &, const std::string & name)
+{
+    Hook("OnStateFlagChanged", name);
+}
+
+void GameScriptCallbacks::OnGameTimeChanged(GameState &, double seconds)
+{
+    Hook("OnGameTimeChanged", seconds);
+}
+
+void GameScriptCallbacks::OnUIElementClicked(const std::string & name)
+{
+    Hook("OnUIElementClicked", name);
+}
+
+} // namespace TarnelCore

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/RefCounter.h"
+#include "engine/screens/ScreenRefCounterPtr.h"
+#include "game/flow/GameStateEventSink.h"
+#include "game/locations/LocationEventSink.h"
+#include "game/locations/LocationScreenEventSink.h"
+#include "game/ui/GameUIEventSink.h"
+
+#include <string>
+
+namespace TarnelCore {
+
+class GameScriptHost;
+class ScriptHookCall;
+
+// The event hooks of one Lua state: global functions of fixed names ("OnObjectClicked",
+// "OnPassageWantEnter", ...) that the game calls when their event happens, on whatever
+// location is current, its screen, the game state and the in-game interface. A level
+// script's state has one with the empty name, every callback snippet's state one with the
+// snippet's name. A hook that fails or cannot be called leaves its event as it was.
+class GameScriptCallbacks : public LocationEventSink,
+                            public LocationScreenEventSink,
+                            public GameStateEventSink,
+                            public GameUIEventSink,
+                            public virtual zyn::RefCounter {
+public:
+    // The machine's state must hold the host's globals. Listens until destroyed.
+    GameScriptCallbacks(GameScriptHost & host, zyn::LuaMachine & machine, const std::string & name);
+    ~GameScriptCallbacks() override;
+    GameScriptCallbacks(const GameScriptCallbacks &) = delete;
+    GameScriptCallbacks & operator=(const GameScriptCallbacks &) = delete;
+
+    const std::string & GetName() const { return m_Name; }
+    zyn::LuaMachine & GetMachine() const { return *m_Machine; }
+
+    void OnBeginLocationLoop(Location & location) override;
+    void OnObjectClickDown(Location & location, const LocObjectList & hitObjects) override;
+    void OnLocationClicked(Location & location, bool nothingHit) override;
+    void OnLocationMissedSearchObject(Location & location) override;
+    // The hook answers per object, topmost first, until one handles the click.
+    void OnObjectClicked(Location & location, ObjectClickInfo * info) override;
+    void OnObjectSwiped(Location & location, ObjectSwipeInfo * info) override;
+    // "OnObjectFound": the found object has vanished.
+    void OnObjectVanished(Location & location, LocObject & object) override;
+    // An answer that is not true refuses the entry.
+    void OnPassageWantEnter(Location & location, PassageEnterRequest * request) override;
+    // The answer may name another background to drag.
+    void OnDragStarting(Location & location, zyn::RefCounterPtr<LocObject> * dragged) override;
+    void OnDragEnded(Location & location, LocObject & dragged) override;
+    // The answer "word,remark ids" gives the result of the drop and a remark to show.
+    void OnObjectCombine(Location & location, ObjectCombineInfo * info) override;
+    void OnObjectCombineResult(Location & location, ObjectCombineInfo * info) override;
+    void OnAnimationOver(Location & location, LocAnimationCase & animationCase) override;
+    void OnMotionOver(Location & location, LocObject & object) override;
+    void OnDisclosureOpened(Location & location, LocDisclosure & disclosure) override;
+    void OnDisclosureClosed(Location & location, LocDisclosure & disclosure) override;
+
+    void OnLocationCursorChanged(LocationScreen & screen, const LocationCursorInfo & info) override;
+    // The answer names the environment, or as "location/" + name another location's.
+    void OnLocationWantEnvironment(LocationScreen & screen, std::string & name) override;
+
+    void OnLocationEntered(GameState & state, Location & location) override;
+    void OnLocationLeaving(GameState & state, Location * previous) override;
+    // The named function of this state, when the call names this object.
+    void OnSnippetFunctionCalled(GameState & state, const SnippetFunctionCall & call) override;
+    void OnStateFlagChanged(GameState & state, const std::string & name) override;
+    void OnGameTimeChanged(GameState & state, double seconds) override;
+
+    void OnUIElementClicked(const std::string & name) override;
+
+private:
+    // A hook may remove its own snippet, which lets the list release this object: a handler
+    // that calls Lua holds it until it returns.
+    zyn::RefCounterPtr<GameScriptCallbacks> Hold() { return zyn::RefCounterPtr<GameScriptCallbacks>(this); }
+    template <class... Args>
+    void Hook(const char * name, const Args &... arguments);
+    // Calls the hook once per object, the object's name first and then what pushRest
+    // pushes, until one answers true; the answer goes into handled.
+    template <class PushRest>
+    void CallUntilHandled(const char * name, int restCount, const LocObjectList & objects, bool & handled,
+                          const PushRest & pushRest);
+    // One answer of "OnObjectCombine": the result word's code (4 without an answer) and the
+    // remark ids after it.
+    int CombineCall(const std::string & dragged, const std::string & target, std::string & remark);
+    void ShowCombineRemark(const std::string & remark) const;
+    void FollowScreen(LocationScreen * screen);
+
+    zyn::RefCounterPtr<zyn::LuaMachine> m_Machine;
+    GameScriptHost & m_Host;
+    zyn::RefCounterPtr<GameState> m_GameState;
+    zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
+    std::string m_Name;
+};
+
+} // namespace TarnelCore

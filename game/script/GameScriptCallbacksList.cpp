@@ -1,0 +1,77 @@
+#include "game/script/GameScriptCallbacksList.h"
+
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/LuaMachine.h"
+#include "game/flow/GameState.h"
+#include "game/script/GameScript.h"
+#include "game/script/GameScriptCallbacks.h"
+#include "game/script/GameScriptHost.h"
+
+#include <algorithm>
+
+namespace TarnelCore {
+
+GameScriptCallbacksList::GameScriptCallbacksList(GameScriptHost & host, GameScript & script)
+    : m_Host(host), m_Script(script), m_GameState(&host.GetGameState())
+{
+    std::vector<std::string> names;
+    m_GameState->GetCallbackSnippetNames(names);
+    for (const std::string & name : names) {
+        try {
+            AddSnippet(name);
+        } catch (const zyn::Exception & e) {
+            zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error,
+                                      "Callback snippet '" + name + "' skipped: " + e.GetErrorMessage());
+        }
+    }
+    m_GameState->AddSink(*this);
+}
+
+GameScriptCallbacksList::~GameScriptCallbacksList()
+{
+    m_GameState->RemoveSink(*this);
+}
+
+void GameScriptCallbacksList::AddSnippet(const std::string & name)
+{
+    std::string text;
+    if (!m_GameState->GetCallbackSnippetScript(name, text)) {
+        throw zyn::Exception("No snippet with name: '" + name + "'.");
+    }
+    const zyn::RefCounterPtr<zyn::LuaMachine> machine = m_Script.CreateMachine(m_Host, text);
+    m_Script.RegisterFunctions(*machine);
+    std::string error;
+    if (!machine->Execute(0, &error)) {
+        throw zyn::Exception(error);
+    }
+    m_Callbacks.emplace_back(new GameScriptCallbacks(m_Host, *machine, name));
+}
+
+void GameScriptCallbacksList::RemoveSnippet(const std::string & name)
+{
+    const auto found = std::find_if(m_Callbacks.begin(), m_Callbacks.end(),
+                                    [&name](const zyn::RefCounterPtr<GameScriptCallbacks> & callbacks) {
+                                        return callbacks->GetName() == name;
+                                    });
+    if (found != m_Callbacks.end()) {
+        m_Callbacks.erase(found);
+    }
+}
+
+void GameScriptCallbacksList::OnCallbackSnippetAdded(GameState & state, const std::string & name)
+{
+    try {
+        AddSnippet(name);
+    } catch (const zyn::Exception &) {
+        state.RemoveCallbackSnippet(name);
+        throw;
+    }
+}
+
+void GameScriptCallbacksList::OnCallbackSnippetRemoved(GameState &, const std::string & name)
+{
+    RemoveSnippet(name);
+}
+
+} // namespace TarnelCore

@@ -1,0 +1,77 @@
+#include "game/script/InfoScriptFunctions.h"
+
+#include "engine/graphics/timing/RendererClock.h"
+#include "engine/runtime/ApplicationStatistics.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/PlatformWildcard.h"
+#include "game/flow/GameState.h"
+#include "game/services/GameExtraSettingsObserver.h"
+#include "game/script/GameScriptHost.h"
+#include "game/script/ScriptArguments.h"
+#include "game/script/ScriptGlobals.h"
+
+#include <lua5.1/lua.hpp>
+
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace TarnelCore::ScriptFunctions {
+
+int GetGameTime(lua_State * state)
+{
+    lua_pushnumber(state, GetGameRunner(state).GetGameState().GetGameTime());
+    return 1;
+}
+
+int GetPlatformName(lua_State * state)
+{
+    const std::string name = zyn::PlatformIdString(zyn::PlatformId(true));
+    lua_pushlstring(state, name.data(), name.size());
+    return 1;
+}
+
+int GetExpertMode(lua_State * state)
+{
+    lua_pushboolean(state, GameExtraSettingsObserver::Instance().IsExpertMode() ? 1 : 0);
+    return 1;
+}
+
+int LogEvent(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const std::string name = arguments.CheckString(1);
+    if (arguments.Count() < 2) {
+        zyn::ApplicationStatistics::LogEvent(name);
+        return 0;
+    }
+    std::vector<std::string> parameters;
+    for (int position = 2; position <= arguments.Count(); ++position) {
+        parameters.push_back(arguments.CheckString(position));
+    }
+    zyn::ApplicationStatistics::LogEvent(name, parameters);
+    return 0;
+}
+
+int Overclock(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const float factor = arguments.IsGiven(1) ? arguments.CheckFloat(1) : 1.0f;
+    // A factor of 0 would stop game time, and with it every wait of the script, for good.
+    if (!(factor > 0.0f) || !std::isfinite(factor)) {
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                                  "Overclock factor " + std::to_string(factor) + " refused; the time factor stays.");
+        return 0;
+    }
+    zyn::RendererClock::SetOverclocking(static_cast<float>(factor));
+    return 0;
+}
+
+int Trace(lua_State * state)
+{
+    std::cout << ScriptArguments(state).CheckString(1) << std::endl;
+    return 0;
+}
+
+} // namespace TarnelCore::ScriptFunctions

@@ -1,0 +1,21 @@
+#pragma once
+
+struct lua_State;
+
+namespace TarnelCore::ScriptFunctions {
+
+// GetGameTime (): the game time in seconds.
+int GetGameTime(lua_State * state);
+// GetPlatformName (): "PC".
+int GetPlatformName(lua_State * state);
+// GetExpertMode (): the player's expert mode.
+int GetExpertMode(lua_State * state);
+// LogEvent (event, parameters...): an analytics event.
+int LogEvent(lua_State * state);
+// Overclock (factor): all game time runs that many times faster until the level script ends;
+// without a factor at normal speed.
+int Overclock(lua_State * state);
+// Trace (text): the text and a line end on the standard output.
+int Trace(lua_State * state);
+
+} // namespace TarnelCore::ScriptFunctions

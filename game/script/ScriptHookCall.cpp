@@ -1,0 +1,73 @@
+#include "game/script/ScriptHookCall.h"
+
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/LuaMachine.h"
+
+#include <lua5.1/lua.hpp>
+
+namespace TarnelCore {
+
+ScriptHookCall::ScriptHookCall(zyn::LuaMachine & machine, const char * name, int argumentCount)
+    : m_Machine(machine), m_State(machine), m_Name(name), m_Top(lua_gettop(m_State))
+{
+    // The function and its arguments, and one slot to spare for the result. A state that
+    // waits inside a C function has only the little room that Lua guarantees it.
+    if (!lua_checkstack(m_State, argumentCount + 2)) {
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, std::string("Script function '") + name +
+                                                               "' skipped: no room for its arguments on the Lua stack.");
+        return;
+    }
+    lua_getfield(m_State, LUA_GLOBALSINDEX, name);
+    m_Ready = !lua_isnil(m_State, -1);
+}
+
+ScriptHookCall::~ScriptHookCall()
+{
+    lua_settop(m_State, m_Top);
+}
+
+void ScriptHookCall::Push(const std::string & text) const
+{
+    lua_pushlstring(m_State, text.data(), text.size());
+}
+
+void ScriptHookCall::Push(double number) const
+{
+    lua_pushnumber(m_State, number);
+}
+
+void ScriptHookCall::Push(bool flag) const
+{
+    lua_pushboolean(m_State, flag ? 1 : 0);
+}
+
+bool ScriptHookCall::Call(int results)
+{
+    if (!m_Ready) {
+        return false;
+    }
+    m_Ready = false;
+    std::string error;
+    if (!m_Machine.Call(lua_gettop(m_State) - m_Top - 1, results, &error)) {
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, std::string("Script function '") + m_Name + "' failed: " + error);
+        return false;
+    }
+    return true;
+}
+
+bool ScriptHookCall::ResultFlag() const
+{
+    return lua_toboolean(m_State, -1) != 0;
+}
+
+std::string ScriptHookCall::ResultText() const
+{
+    if (lua_type(m_State, -1) != LUA_TSTRING && lua_type(m_State, -1) != LUA_TNUMBER) {
+        return std::string();
+    }
+    size_t size = 0;
+    const char * text = lua_tolstring(m_State, -1, &size);
+    return std::string(text, size);
+}
+
+} // namespace TarnelCore

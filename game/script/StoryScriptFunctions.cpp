@@ -1,0 +1,166 @@
+#include "game/script/StoryScriptFunctions.h"
+
+#include "engine/graphics/view/CoordParser.h"
+#include "engine/screens/ScreenManager.h"
+#include "game/locations/LocObject.h"
+#include "game/services/GameExtraSettingsObserver.h"
+#include "game/services/UIBinding.h"
+#include "game/script/GameScriptHost.h"
+#include "game/script/ScriptArguments.h"
+#include "game/script/ScriptGlobals.h"
+#include "game/script/ScriptObjectLookup.h"
+#include "game/script/TutorialWaitedOp.h"
+#include "game/ui/Remark.h"
+#include "game/ui/RemarkWaitedOp.h"
+#include "game/ui/TutorialPopup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace TarnelCore::ScriptFunctions {
+namespace {
+
+constexpr char c_BindingPrefix[] = "binding:";
+constexpr std::size_t c_BindingPrefixSize = sizeof(c_BindingPrefix) - 1;
+constexpr int c_ActionRemarkLocation = 4;
+
+// Where the target lies seen from the popup, by compass word in any case; (0, 0) for others.
+zyn::PointT<int> ArrowDirection(std::string word)
+{
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::toupper(c); });
+    static const std::pair<const char *, zyn::PointT<int>> c_Words[] = {
+        {"N", {0, -1}}, {"E", {1, 0}},   {"S", {0, 1}},  {"W", {-1, 0}},
+        {"NW", {-1, -1}}, {"NE", {1, -1}}, {"SE", {1, 1}}, {"SW", {-1, 1}},
+    };
+    for (const auto & entry : c_Words) {
+        if (word == entry.first) {
+            return entry.second;
+        }
+    }
+    return zyn::PointT<int>(0, 0);
+}
+
+// "x,y"; (0, 0) when empty.
+zyn::PointT<float> CoordinatePair(const std::string & text)
+{
+    zyn::PointT<float> point(0.0f, 0.0f);
+    if (!text.empty()) {
+        zyn::impl::CoordParser::ParseXYString(text, nullptr, &point);
+    }
+    return point;
+}
+
+// The target up to its first ":" after the prefix it may have.
+std::string TargetHead(const std::string & target, std::size_t start)
+{
+    const std::size_t colon = target.find(':', start);
+    return target.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+}
+
+void PlaceTutorial(const GameScriptHost & host, TutorialPopup & popup, const std::string & target,
+                   const zyn::PointT<float> & offset)
+{
+    if (target.compare(0, c_BindingPrefixSize, c_BindingPrefix) != 0) {
+        popup.PlaceAt(CoordinatePair(TargetHead(target, 0)), offset);
+        return;
+    }
+    zyn::RefCounterPtr<UIBinding> binding;
+    host.FindUIBinding(TargetHead(target, c_BindingPrefixSize), binding);
+    popup.PlaceAt(binding.Get(), offset);
+}
+
+} // namespace
+
+int Remark(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const std::string specification = arguments.CheckString(1);
+    const bool blocking = arguments.Flag(2, false);
+    const bool locked = arguments.Flag(3, false);
+    GameScriptHost & host = GetGameRunner(state);
+    TarnelCore::Remark * remark = host.GetRemark();
+    if (!remark) {
+        return 0;
+    }
+    zyn::RefCounterPtr<RemarkWaitedOp> op;
+    ShowRemark(*remark, specification, op, blocking, locked, 1);
+    if (op) {
+        host.AddWaitedOp(op.Get());
+    }
+    return 0;
+}
+
+int CloseRemark(lua_State * state)
+{
+    if (TarnelCore::Remark * remark = GetGameRunner(state).GetRemark()) {
+        remark->Close();
+    }
+    return 0;
+}
+
+int AddActionRemark(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const std::string specification = arguments.CheckString(2);
+    const std::string action = arguments.OptionalString(3, std::string());
+    if (const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, c_ActionRemarkLocation)) {
+        std::vector<std::string> & remarks = object->GetActionRemarks()[action];
+        if (std::find(remarks.begin(), remarks.end(), specification) == remarks.end()) {
+            remarks.push_back(specification);
+        }
+    }
+    return 0;
+}
+
+int RemoveActionRemark(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const std::string specification = arguments.CheckString(2);
+    const std::string action = arguments.OptionalString(3, std::string());
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, c_ActionRemarkLocation);
+    if (!object) {
+        return 0;
+    }
+    ActionRemarks & remarks = object->GetActionRemarks();
+    const auto list = remarks.find(action);
+    if (list != remarks.end()) {
+        list->second.erase(std::remove(list->second.begin(), list->second.end(), specification), list->second.end());
+    }
+    return 0;
+}
+
+int Tutorial(lua_State * state)
+{
+    if (!GameExtraSettingsObserver::Instance().IsTutorialEnabled()) {
+        return 0;
+    }
+    const ScriptArguments arguments(state);
+    const std::string id = arguments.CheckString(1);
+    const std::string direction = arguments.CheckString(2);
+    const std::string target = arguments.CheckString(3);
+    const zyn::PointT<float> offset = CoordinatePair(arguments.OptionalString(4, std::string()));
+    const bool modal = arguments.Flag(5, true);
+    GameScriptHost & host = GetGameRunner(state);
+    const TutorialPopup * templatePopup = host.GetTutorialTemplate();
+    if (!templatePopup) {
+        return 0;
+    }
+    const zyn::RefCounterPtr<TutorialPopup> popup =
+        TutorialPopup::Create(std::string(), ArrowDirection(direction), *templatePopup, id);
+    PlaceTutorial(host, *popup, target, offset);
+    if (modal) {
+        host.GetScreenManager().ShowPopupModal(*popup, false, 0.0);
+    } else {
+        host.AddWaitedOp(new TutorialWaitedOp(host.GetScreenManager(), *popup));
+    }
+    return 0;
+}
+
+int CloseTutorial(lua_State * state)
+{
+    GetGameRunner(state).CancelWaitedOps(TutorialWaitedOp::c_Name);
+    return 0;
+}
+
+} // namespace TarnelCore::ScriptFunctions

@@ -1,0 +1,127 @@
+// Runs the game program itself, copied beside a "ResourceLoader.xml" that points at the tests'
+// front-end data, in a window of the test run's X server.
+#include "support/ExclusiveDisplay.h"
+#include "support/FrontEndData.h"
+#include "support/OutsideTools.h"
+#include "support/ScopedDataLocation.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace Brim {
+namespace {
+
+namespace fs = std::filesystem;
+using zyn::test::QuoteForShell;
+
+// The tests live in build/<flavour>/tests, the program in build/<flavour>/frontend.
+fs::path BuiltProgram()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "frontend/brimlock";
+}
+
+class BrimlockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zyn::test::WriteFrontEndData(m_Data, "Brimlock Program Test");
+        fs::copy_file(BuiltProgram(), m_Program.Path() + "/brimlock");
+        const std::string data = fs::relative(m_Data.Path(), m_Program.Path()).string();
+        zyn::test::WriteFileBytes(m_Program.Path() + "/ResourceLoader.xml",
+                                  "<ResourceLoader><DataDirectory>/" + data + "</DataDirectory></ResourceLoader>");
+    }
+
+    // Starts the program with the arguments; waits until its menu shows, then asks it to end
+    // as the desktop does at logout. Answers the exit code, or -1 when the menu never showed.
+    int RunUntilTheMenu(const std::string & arguments) const
+    {
+        const std::string folder = QuoteForShell(m_Program.Path());
+        fs::remove(m_Program.Path() + "/rc");
+        const std::string start = Environment("x11") + "(./brimlock " + arguments +
+                                  " >/dev/null 2>&1 </dev/null & echo $! >pid; wait $!; echo $? >rc) >/dev/null 2>&1 &";
+        if (zyn::test::RunCommand(start) != 0) {
+            return -1;
+        }
+        const std::string menu = "TScreen show. Id: framework/Screens/MainMenu";
+        const std::string seen = "grep -q " + QuoteForShell(menu) + " " + QuoteForShell(LogPath()) + " 2>/dev/null";
+        const int shown =
+            zyn::test::RunCommand("for i in $(seq 600); do " + seen + " && break; sleep 0.1; done; " + seen);
+        zyn::test::RunCommand("cd " + folder + " && kill -TERM $(cat pid); for i in $(seq 600); do test -s rc && break; "
+                              "sleep 0.1; done");
+        if (shown != 0 || !fs::exists(m_Program.Path() + "/rc")) {
+            return -1;
+        }
+        return std::stoi(zyn::test::ReadFileBytes(m_Program.Path() + "/rc"));
+    }
+
+    // The program's exit code from a run in the foreground.
+    int RunToTheEnd(const std::string & driver) const
+    {
+        return zyn::test::RunCommand(Environment(driver) + "timeout 60 ./brimlock >/dev/null 2>&1 </dev/null");
+    }
+
+    std::string Environment(const std::string & driver) const
+    {
+        return "cd " + QuoteForShell(m_Program.Path()) + " && export XDG_DATA_HOME=" + QuoteForShell(m_Home.Path()) +
+               " XDG_RUNTIME_DIR=" + QuoteForShell(m_Home.Path()) + " SDL_VIDEODRIVER=" + driver + " && ";
+    }
+    std::string LogPath() const { return m_Home.Path() + "/BrimTests/Brimlock/ProgramLog/Current/zyn1-debug.log"; }
+    std::string Log() const { return zyn::test::ReadFileBytes(LogPath()); }
+
+    zyn::test::ScopedDataLocation m_Location{false};
+    zyn::test::LocationDataFolder m_Data;
+    zyn::test::TempFolder m_Program;
+    zyn::test::TempFolder m_Home;
+};
+
+// The switches reach the runtime environment with either prefix, in any letter case and with
+// a value; other arguments are ignored. The log shows the game's version.
+TEST_F(BrimlockTest, TheSwitchesReachTheRuntimeEnvironment)
+{
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "needs an X server";
+    }
+    zyn::test::ExclusiveDisplay display;
+    struct Case {
+        const char * arguments;
+        const char * mode;
+    };
+    const Case cases[] = {
+        {"/DEBUG -LowPerformance", "Run mode: debug 1, low performance 1"},
+        {"-debug=1 -other lowperformance", "Run mode: debug 1, low performance 0"},
+        {"", "Run mode: debug 0, low performance 0"},
+    };
+    for (const Case & c : cases) {
+        fs::remove_all(m_Home.Path() + "/BrimTests");
+        EXPECT_EQ(RunUntilTheMenu(c.arguments), 0) << c.arguments;
+        const std::string log = Log();
+        EXPECT_NE(log.find(c.mode), std::string::npos) << c.arguments << "\n" << log;
+        EXPECT_NE(log.find("Build: 1.0.30"), std::string::npos);
+        EXPECT_NE(log.find("BrimGame destroyed"), std::string::npos);
+    }
+}
+
+// A run that ends in the engine's error box (the menu's "Play" button is missing) still exits
+// with 0; without a display the box answers at once.
+TEST_F(BrimlockTest, AnErrorBoxStillEndsWithExitCodeZero)
+{
+    zyn::test::WriteFileBytes(m_Data.Path() + "/GameData/xml/framework.xml",
+                              [&] {
+                                  std::string text = zyn::test::ReadFileBytes(m_Data.Path() + "/GameData/xml/framework.xml");
+                                  const std::size_t play = text.find("<Play><Source>gfx/buttons/ok</Source><Position>abs 20, abs 60");
+                                  text.replace(play, 5, "<Flay");
+                                  text.replace(text.find("</Play>", play), 7, "</Flay>");
+                                  return text;
+                              }());
+    EXPECT_EQ(RunToTheEnd("offscreen"), 0);
+    const std::string log = Log();
+    EXPECT_NE(log.find("T-object was not found"), std::string::npos) << log;
+    EXPECT_NE(log.find("RuntimeEnvironment shutdown."), std::string::npos);
+}
+
+} // namespace
+} // namespace Brim

@@ -1,0 +1,430 @@
+#include "game/ui/GameUIScreen.h"
+
+#include "engine/runtime/Random.h"
+#include "engine/screens/ModalResult.h"
+#include "engine/screens/TModalScreen.h"
+#include "engine/screens/ScreenManager.h"
+#include "engine/shell/KeyboardInput.h"
+#include "engine/sound/CadiSound.h"
+#include "engine/sound/GameSound.h"
+#include "engine/tobjects/TFlyingText.h"
+#include "engine/tobjects/TImage.h"
+#include "engine/tobjects/TObjectList.h"
+#include "game/flow/GameScreenLoopController.h"
+#include "game/flow/GameState.h"
+#include "game/locations/LevelGameState.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationScreen.h"
+#include "game/locations/LocationShadeDrawer.h"
+#include "game/play/GameRunner.h"
+#include "game/services/PositionBinding.h"
+#include "game/services/UIBinding.h"
+#include "game/trophies/TrophyList.h"
+#include "game/ui/TutorialPopup.h"
+
+#include "support/FixtureGame.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedPopups.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+using ::testing::ElementsAre;
+using zyn::RefCounterPtr;
+using zyn::test::FixtureGame;
+
+TEST(GameUIScreenRulesTest, TheShadeAlphaIsTheOpacityOfTheTransparencyTruncated)
+{
+    const std::pair<float, std::uint32_t> cases[] = {{1.0f, 0}, {2.0f, 0}, {0.0f, 255}, {0.1f, 229}, {0.5f, 127}};
+    for (const auto & c : cases) {
+        EXPECT_EQ(GameUIScreen::PauseShadeColor(c.first), c.second << 24) << c.first;
+    }
+}
+
+TEST(GameUIScreenRulesTest, TheCoinCountdownLiesInTheFirstThreeQuartersOfTheList)
+{
+    std::set<int> drawnForFour;
+    for (unsigned seed = 0; seed < 200; ++seed) {
+        zyn::Random::Seed(seed);
+        EXPECT_EQ(GameUIScreen::DrawCoinCountdown(2), 1);
+        const int four = GameUIScreen::DrawCoinCountdown(4);
+        EXPECT_TRUE(four >= 1 && four <= 3) << four;
+        drawnForFour.insert(four);
+        // Too short a list has no coin instead of a division by zero.
+        EXPECT_EQ(GameUIScreen::DrawCoinCountdown(1), 0);
+        EXPECT_EQ(GameUIScreen::DrawCoinCountdown(0), 0);
+    }
+    EXPECT_EQ(drawnForFour, (std::set<int>{1, 2, 3}));
+}
+
+TEST(GameUIScreenRulesTest, TheExpertWarningStartsOnlyStrictlyBetweenNineAndTenSecondsLeft)
+{
+    const std::pair<float, bool> cases[] = {{10.0f, false}, {9.0f, false}, {9.5f, true}, {9.99f, true},
+                                            {10.5f, false}, {8.0f, false}, {-1.0f, false}};
+    for (const auto & c : cases) {
+        EXPECT_EQ(GameUIScreen::IsExpertWarningDue(c.first), c.second) << c.first;
+    }
+}
+
+// Notes every code that ends the loop with the number of log records seen before it.
+class RecordingLoop : public GameScreenLoopController {
+public:
+    explicit RecordingLoop(const zyn::test::LogCapture & log) : m_Log(log) {}
+    void EndLoop(int code, const std::string & /*argument*/) override
+    {
+        ends.emplace_back(code, m_Log.Records().size());
+        result = std::max(result, code);
+    }
+    int GetLoopResult() const override { return result; }
+    std::string GetLoopArgument() const override { return std::string(); }
+
+    std::vector<std::pair<int, std::size_t>> ends;
+    int result = 0;
+
+private:
+    const zyn::test::LogCapture & m_Log;
+};
+
+class ProgressRecorder : public zyn::ProgressIndicator {
+public:
+    void SetProgress(float progress) override
+    {
+        if (!steps.empty()) {
+            steps.back().second.push_back(progress);
+        }
+    }
+    void SetProgressText(const std::string & text) override { steps.emplace_back(text, std::vector<float>()); }
+
+    std::vector<std::pair<std::string, std::vector<float>>> steps;
+};
+
+class NamesSink : public GameUIEventSink {
+public:
+    explicit NamesSink(const zyn::TModalScreen & menu) : m_Menu(menu) {}
+    void OnUIElementClicked(const std::string & name) override
+    {
+        names.push_back(name);
+        menuShownAtReport = m_Menu.IsActive();
+    }
+    std::vector<std::string> names;
+    bool menuShownAtReport = true;
+
+private:
+    const zyn::TModalScreen & m_Menu;
+};
+
+constexpr unsigned c_CoinSeed = 3;
+
+FixtureGame::Options InterfaceOptions()
+{
+    FixtureGame::Options options;
+    options.interfaceObjects =
+        "<TImage><Coin><Source>gfx/arrow</Source></Coin></TImage>"
+        "<TFlyingText><CoinFound><Source>gfx/fonts/Fixed</Source><Text>+70</Text><FlySpeed>0, -50</FlySpeed>"
+        "<FadeSpeed>1</FadeSpeed></CoinFound></TFlyingText>"
+        "<TButton><Menu><Source>gfx/arrow</Source><Position>left 10, top 10</Position></Menu></TButton>";
+    options.gameParameters = "<ScoreFormula><CoinPoints>70</CoinPoints></ScoreFormula>";
+    options.projectSettings = "<Trophies><modal><IsModal>1</IsModal></modal>"
+                              "<silent><IsModal>1</IsModal><WithUI>0</WithUI></silent><plain/></Trophies>";
+    return options;
+}
+
+class GameUIScreenTest : public ::testing::Test {
+protected:
+    GameUIScreenTest() : game(InterfaceOptions()), ui(game.gameScreen->GetGameUI()) {}
+
+    zyn::TImage & Coin() const
+    {
+        RefCounterPtr<zyn::TImage> coin;
+        ui.GetObjects().FindTypedObjectDeep("Coin", coin);
+        return *coin;
+    }
+
+    FixtureGame game;
+    GameUIScreen & ui;
+};
+
+TEST_F(GameUIScreenTest, BuildingAnnouncesItsStepsWithinTheirRanges)
+{
+    RecordingLoop loop(zyn::test::LogCapture{});
+    const RefCounterPtr<ProgressRecorder> recorder(new ProgressRecorder);
+    const zyn::ScreenRefCounterPtr<GameUIScreen> built(
+        new GameUIScreen(game.State(), *game.manager, loop, zyn::ProgressInfo(recorder.Get(), "ui")));
+    const std::pair<float, float> ranges[] = {{0.0f, 0.65f},   {0.65f, 0.8f},  {0.8f, 0.9f},
+                                              {0.9f, 0.93f},   {0.93f, 0.94f}, {0.94f, 0.96f},
+                                              {0.96f, 0.97f},  {0.97f, 0.98f}, {0.98f, 0.99f}};
+    ASSERT_EQ(recorder->steps.size(), std::size(ranges));
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < recorder->steps.size(); ++i) {
+        texts.push_back(recorder->steps[i].first);
+        for (const float value : recorder->steps[i].second) {
+            EXPECT_GE(value, ranges[i].first) << texts.back();
+            EXPECT_LE(value, ranges[i].second) << texts.back();
+        }
+    }
+    EXPECT_THAT(texts, ElementsAre("TScreen", "Remark", "WordListHOPanel", "PictureListHOPanel", "PenaltyPopup", "", "",
+                                   "", ""));
+    // The default transparency of 0.1.
+    EXPECT_EQ(built->GetPauseShadeColor(), 229u << 24);
+    // Between tasks there is no panel to bind to.
+    RefCounterPtr<PositionBinding> binding;
+    EXPECT_FALSE(built->LocateObject("task_panel", binding));
+    EXPECT_FALSE(built->CreateTaskPanelBinding());
+    EXPECT_FALSE(built->CreateUIBinding(nullptr));
+}
+
+TEST_F(GameUIScreenTest, PauseCommandsEndTheLoopWithTheirCodesAfterTheNavigationEvent)
+{
+    struct Case {
+        const char * command;
+        bool exitAnswer;
+        int code;
+        const char * parameter;
+    };
+    const Case cases[] = {
+        {"Settings", false, 5, "Settings"},       {"Instructions", false, 9, "Instructions"},
+        {"MainMenu", false, 10, "Main menu"},     {"Restart", false, 14, "Restart level"},
+        {"SkipLevel", false, 18, "Skip level"},   {"ChooseLevel", false, 17, "Choose level"},
+        {"ChooseBox", false, 16, "Choose level box"}, {"MainMenu", true, 10, "Main menu"},
+        {"CloseProgram", true, 15, nullptr},      {"restart", false, 0, nullptr},
+        {"Exit", false, 0, nullptr},              {"", true, 0, nullptr},
+    };
+    for (const Case & c : cases) {
+        zyn::test::LogCapture log;
+        RecordingLoop loop(log);
+        const zyn::ScreenRefCounterPtr<GameUIScreen> screen(
+            new GameUIScreen(game.State(), *game.manager, loop, zyn::ProgressInfo::NoProgress()));
+        // "Exit" asks the question, which the player cancels.
+        game.onFrame = [&screen](FixtureGame &) {
+            if (screen->GetExitQuestion()->IsActive()) {
+                screen->GetExitQuestion()->QuitScreenLoop(zyn::ModalResult(zyn::e_ModalResult::Cancel));
+            }
+        };
+        const std::size_t before = log.Records().size();
+        if (c.exitAnswer) {
+            screen->OnExitAnswer(c.command);
+        } else {
+            screen->OnPauseMenuCommand(c.command);
+        }
+        std::vector<std::string> events;
+        for (std::size_t i = before; i < log.Records().size(); ++i) {
+            if (log.Records()[i].second.rfind("LogEvent:", 0) == 0) {
+                events.push_back(log.Records()[i].second);
+            }
+        }
+        if (!c.code) {
+            EXPECT_TRUE(loop.ends.empty()) << c.command;
+            EXPECT_TRUE(events.empty()) << c.command;
+            continue;
+        }
+        ASSERT_EQ(loop.ends.size(), 1u) << c.command;
+        EXPECT_EQ(loop.ends[0].first, c.code) << c.command;
+        if (!c.parameter) {
+            EXPECT_TRUE(events.empty()) << c.command;
+            continue;
+        }
+        EXPECT_THAT(events, ElementsAre(std::string("LogEvent: 'Game navigate' with parameters: ") + c.parameter));
+        EXPECT_EQ(log.Records()[loop.ends[0].second - 1].second, events[0]) << c.command;
+    }
+}
+
+TEST_F(GameUIScreenTest, RemoveAllCheatsKeepsThemOnlyForTheCodeTwelveAndCodesUpToNine)
+{
+    const std::pair<int, bool> cases[] = {{12, true}, {9, true}, {0, true}, {10, false}, {14, false}};
+    for (const auto & c : cases) {
+        zyn::test::LogCapture log;
+        RecordingLoop loop(log);
+        const zyn::ScreenRefCounterPtr<GameUIScreen> screen(
+            new GameUIScreen(game.State(), *game.manager, loop, zyn::ProgressInfo::NoProgress()));
+        screen->AddCheat("debug");
+        screen->AddCheat("coins");
+        screen->RemoveCheat("absent");
+        loop.result = c.first;
+        screen->RemoveAllCheats();
+        EXPECT_EQ(screen->GetCheatNames().size(), c.second ? 2u : 0u) << c.first;
+    }
+}
+
+// The level is played by clicks: the pointer presses the coin when it shows, the "Menu"
+// button opens the pause menu, and the trophies are collected while the level runs.
+TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
+{
+    class Recorder : public GameStateEventSink, public LocationEventSink {
+    public:
+        explicit Recorder(FixtureGame & played) : game(played) {}
+        void OnCoinBalanceChanged(GameState &, CoinChange &) override { ++coinEvents; }
+        void OnObjectVanished(Location &, LocObject &) override { coinShownAtVanish.push_back(coin->IsEnabled()); }
+        void OnLocationMissedSearchObject(Location &) override
+        {
+            int arrows = 0;
+            for (const RefCounterPtr<zyn::CadiSound> & cue : game.context->GetSound().CadiEngine().GetRunningSounds()) {
+                arrows += cue->GetEvent() == "click_arrow" ? 1 : 0;
+            }
+            arrowsAtMiss.push_back(arrows);
+        }
+        FixtureGame & game;
+        zyn::TImage * coin = nullptr;
+        int coinEvents = 0;
+        std::vector<bool> coinShownAtVanish;
+        std::vector<int> arrowsAtMiss;
+    };
+    Recorder recorder(game);
+    recorder.coin = &Coin();
+    game.State().AddSink(recorder);
+    game.State().GetLocationRelay().AddSink(recorder);
+    NamesSink names(*ui.GetPauseMenu());
+    ui.AddSink(names);
+    game.State().SetCurrentLocation("room1");
+    const std::int32_t balance = game.State().GetCoinBalance();
+    int countdown = 0;
+    int step = 0;
+    bool coinFoundShown = false;
+    bool menuSeen = false;
+    bool panelLocated = false;
+    std::vector<std::string> pending;
+    std::int32_t trophies = -1;
+    game.onFrame = [&](FixtureGame & played) {
+        ++step;
+        if (ui.GetPauseMenu()->IsActive()) {
+            menuSeen = true;
+            ui.GetPauseMenu()->QuitScreenLoop(zyn::ModalResult("Restart"));
+            return;
+        }
+        if (step == 1) {
+            // A seed that draws the coin for the first vanish.
+            zyn::Random::Seed(c_CoinSeed);
+            played.StartLevelTask();
+        } else if (step == 3) {
+            countdown = ui.GetCoinCountdown();
+        } else if (step == 10 || step == 30) {
+            played.ClickAt(FixtureGame::ObjectPoint(step / 20));
+        } else if (step == 20 && Coin().IsEnabled()) {
+            const zyn::RectT<float> rect = Coin().GetGraphic()->GetPlacementRect(true);
+            played.ClickAt(ui.GetCoordConv().WorldToWindow(
+                zyn::PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)));
+        } else if (step == 21) {
+            // A miss far from the coin and every object.
+            played.ClickAt(zyn::PointT<int>(400, 150));
+        } else if (step == 45) {
+            RefCounterPtr<zyn::TFlyingText> found;
+            ui.GetObjects().FindTypedObjectDeep("CoinFound", found);
+            coinFoundShown = found->IsEnabled();
+            for (const char * id : {"modal", "silent", "unknown"}) {
+                ui.OnTrophyCollected(played.State().GetTrophyList(), id);
+            }
+            pending.assign(ui.GetPendingAwards().begin(), ui.GetPendingAwards().end());
+            trophies = ui.GetLocationScreen()->GetLocation().GetGameState().GetCurrentLevelGameState().trophies;
+            RefCounterPtr<PositionBinding> binding;
+            panelLocated = ui.LocateObject("task_panel", binding) && ui.CreateTaskPanelBinding();
+        } else if (step >= 50 && !menuSeen) {
+            // The button takes the pointer in one frame and the click in the next.
+            played.ClickButton(zyn::test::ButtonOf(ui, "Menu"));
+        }
+    };
+    zyn::test::LogCapture log;
+    EXPECT_EQ(game.helper->PlayLevel(false), 14);
+    game.State().RemoveSink(recorder);
+    game.State().GetLocationRelay().RemoveSink(recorder);
+    ui.RemoveSink(names);
+
+    ASSERT_EQ(countdown, 1);
+    // The coin shows at the countdown's vanish; pressed at once, it is gone at the next.
+    EXPECT_THAT(recorder.coinShownAtVanish, ElementsAre(countdown == 1, countdown == 2));
+    EXPECT_EQ(game.State().GetCoinBalance(), balance + 70);
+    EXPECT_EQ(recorder.coinEvents, 1);
+    EXPECT_TRUE(coinFoundShown);
+    // The press on the coin missed every object yet played no arrow; the plain miss did.
+    EXPECT_THAT(recorder.arrowsAtMiss, ElementsAre(0, 1));
+    EXPECT_THAT(pending, ElementsAre("modal"));
+    EXPECT_EQ(trophies, 3);
+    EXPECT_TRUE(panelLocated);
+    EXPECT_THAT(names.names, ElementsAre("Menu"));
+    EXPECT_FALSE(names.menuShownAtReport);
+    EXPECT_THAT(log.Records(), ::testing::Contains(::testing::Pair(
+                                   zyn::e_LogRecord::Info, "LogEvent: 'Game navigate' with parameters: Restart level")));
+}
+
+// The first activation with a panel shows the four tutorials in a row; their flags keep any
+// later activation from showing them again.
+TEST(GameUIScreenTutorialsTest, TheFourTutorialsShowOnceEach)
+{
+    FixtureGame::Options options;
+    options.tutorials = true;
+    FixtureGame game(options);
+    GameUIScreen & ui = game.gameScreen->GetGameUI();
+    game.State().SetCurrentLocation("room1");
+    // Closes every tutorial as soon as its loop starts.
+    class TutorialCloser : public zyn::ScreenEventSink {
+    public:
+        void OnInitScreenLoop(zyn::Screen & screen, bool) override
+        {
+            if (dynamic_cast<TutorialPopup *>(&screen)) {
+                ++shown;
+                screen.QuitScreenLoop();
+            }
+        }
+        int shown = 0;
+    };
+    TutorialCloser closer;
+    game.manager->GetScreenEvents().AddSink(closer);
+    int step = 0;
+    game.onFrame = [&](FixtureGame & played) {
+        ++step;
+        if (step == 1) {
+            played.StartLevelTask();
+        } else if (step == 3 || step == 4) {
+            ui.OnActivate();
+        } else if (step == 5) {
+            played.gameScreen->EndLoop(17, std::string());
+        }
+    };
+    EXPECT_EQ(game.helper->PlayLevel(false), 17);
+    game.manager->GetScreenEvents().RemoveSink(closer);
+    EXPECT_EQ(closer.shown, 4);
+    for (const char * flag : {"tutorial_firstlevel_shown", "tutorial_stars_shown", "tutorial_experttime_shown",
+                              "tutorial_frenzy_shown"}) {
+        EXPECT_TRUE(game.State().GetStateFlag(flag)) << flag;
+    }
+}
+
+// The pause darkens the location below the interface at once, in its own shade slot on the
+// location's top pass, for as long as the pause popup shows; Escape ends the pause, and the
+// shade then fades out over the pause's fade time.
+TEST_F(GameUIScreenTest, ThePauseShadesTheLocationBelowTheInterface)
+{
+    game.State().SetCurrentLocation("room1");
+    game.runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    LocationScreen * screen = game.runner->GetLocationScreen();
+    ASSERT_NE(screen, nullptr);
+    game.gameScreen->SetLocationScreen(screen);
+    const LocationShadeDrawer & shade = screen->GetShade(1);
+    std::vector<int> alphas;
+    game.onFrame = [&](FixtureGame & played) {
+        alphas.push_back(shade.GetColor().a);
+        if (alphas.size() == 3) {
+            zyn::KeyboardInput & keyboard = played.GetWindow().GetKeyboardInput();
+            keyboard.FireKeyDown(zyn::e_Key::Escape, false);
+            keyboard.FireKeyUp(zyn::e_Key::Escape);
+        }
+    };
+    ui.ShowPause();
+    EXPECT_EQ(shade.GetLayer(), &screen->GetLocation().GetRootLayer());
+    EXPECT_EQ(shade.GetRenderLayer(), 5);
+    ASSERT_GE(alphas.size(), 3u);
+    EXPECT_THAT(alphas, ::testing::Each(229));
+    game.gameScreen->SetLocationScreen(nullptr);
+    game.runner->ReleaseLocationScreen();
+}
+
+} // namespace
+} // namespace TarnelCore

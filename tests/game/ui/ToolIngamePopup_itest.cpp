@@ -1,0 +1,247 @@
+// The tool popup in a real 640 x 480 window: the player clicks through SDL's queue, the game
+// state is the catalogue's with three tools, and the screenshot is compared with a picture
+// that ImageMagick composes.
+#include "game/ui/ToolIngamePopup.h"
+
+#include "engine/controls/TButton.h"
+#include "engine/graphics/fonts/Text.h"
+#include "engine/screens/GameContext.h"
+#include "engine/screens/ScreenManager.h"
+#include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TText.h"
+#include "game/flow/GameState.h"
+#include "game/services/GameExtraSettingsObserver.h"
+#include "game/ui/TutorialPopup.h"
+
+#include "support/ExclusiveDisplay.h"
+#include "support/GLSetup.h"
+#include "support/GameStateFixture.h"
+#include "support/GameUIData.h"
+#include "support/InGamePopupData.h"
+#include "support/OutsideTools.h"
+#include "support/ScreenPictures.h"
+#include "support/ScriptedPopups.h"
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace TarnelCore {
+namespace {
+
+using ::testing::ElementsAre;
+using zyn::RefCounterPtr;
+
+const char c_Tools[] = "<Tools><tool_1><Cost>50</Cost></tool_1><tool_5><Cost>100</Cost></tool_5>"
+                       "<tool_8><NightOnly>true</NightOnly></tool_8></Tools>";
+const char c_Framework[] =
+    "<framework><Popups><Message><Width>300</Width><Height>100</Height><Position>center</Position>"
+    "<Center>center</Center><TObjects><TText><Message><Source>gfx/fonts/Fixed</Source><Position>left 10, top 10</Position>"
+    "<Width>280</Width><Height>20</Height></Message></TText><TButton><OK><Source>gfx/toolbutton</Source>"
+    "<Position>left 10, top 50</Position></OK></TButton></TObjects></Message></Popups></framework>";
+
+// Notes when the tool popup's loop starts and, on its clock, when a tutorial opens over it;
+// ends the tutorial at once.
+class TutorialClock : public zyn::ScreenEventSink {
+public:
+    void OnInitScreenLoop(zyn::Screen & screen, bool) override
+    {
+        if (dynamic_cast<ToolIngamePopup *>(&screen)) {
+            m_Popup = &screen;
+            m_Start = screen.GetClock().GetTime();
+        } else if (dynamic_cast<TutorialPopup *>(&screen) && m_Popup) {
+            openedAfter.push_back(m_Popup->GetClock().GetTime() - m_Start);
+            screen.QuitScreenLoop();
+            m_Popup->QuitScreenLoop();
+        }
+    }
+    std::vector<float> openedAfter;
+
+private:
+    zyn::Screen * m_Popup = nullptr;
+    float m_Start = 0.0f;
+};
+
+class ToolIngamePopupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY")) {
+            GTEST_SKIP() << "needs an X server";
+        }
+        fixture.data.WriteProjectSettings(c_Tools + zyn::test::ToolPopupsXml() + "<Screens>" +
+                                          zyn::test::TutorialPopupXml() + "</Screens>");
+        fixture.data.WriteDocument("xml/framework.xml", c_Framework);
+        fixture.data.Write("xml/text_project.xml", zyn::test::TextDocument(zyn::test::GameUITextsXml()));
+        zyn::test::WriteGameUIData(fixture.data);
+        zyn::test::WriteTutorialPictures(fixture.data);
+        state = &fixture.Build();
+        display = std::make_unique<zyn::test::ExclusiveDisplay>();
+        gl = std::make_unique<zyn::test::GLSetup>(zyn::PointT<int>(640, 480), false);
+        VELMO_REQUIRE_GL(*gl);
+        context = new zyn::GameContext(*gl->renderer);
+        context->RestartGameLoop();
+        manager = new zyn::ScreenManager(*context, nullptr);
+        script = std::make_unique<zyn::test::ScriptedPopups>(*gl->window);
+        manager->GetScreenEvents().AddSink(*script);
+        templatePopup = new TutorialPopup(*context, zyn::ProgressInfo::NoProgress(),
+                                          zyn::XmlPath("project/Screens/TutorialPopup"));
+        GameExtraSettingsObserver::Instance().SetTutorialEnabled(false);
+    }
+    void TearDown() override
+    {
+        if (manager) {
+            manager->GetScreenEvents().RemoveSink(*script);
+            manager->ReleaseScreens();
+        }
+    }
+
+    RefCounterPtr<ToolIngamePopup> Make(const std::string & tool)
+    {
+        return new ToolIngamePopup(templatePopup.Get(), *manager, *state, tool);
+    }
+    // Shown with the shade, clicking the buttons in order once the popup has been drawn.
+    void Show(ToolIngamePopup & popup, const std::vector<std::string> & clicks)
+    {
+        zyn::test::PendingClicks pending;
+        pending.script = script.get();
+        for (const std::string & name : clicks) {
+            pending.Queue(name);
+        }
+        popup.GetEvents().AddSink(pending);
+        manager->ShowPopupModal(popup, true, 5.0);
+        popup.GetEvents().RemoveSink(pending);
+    }
+    template <class T>
+    static RefCounterPtr<T> Object(const ToolIngamePopup & popup, const std::string & name)
+    {
+        RefCounterPtr<T> object;
+        popup.GetObjects().GetTypedObject(name, object);
+        return object;
+    }
+    static zyn::Color BalanceColour(const ToolIngamePopup & popup)
+    {
+        return Object<zyn::TText>(popup, "CoinBalance")->GetText().GetColor();
+    }
+
+    zyn::test::GameStateFixture fixture;
+    GameState * state = nullptr;
+    std::unique_ptr<zyn::test::ExclusiveDisplay> display;
+    std::unique_ptr<zyn::test::GLSetup> gl;
+    RefCounterPtr<zyn::GameContext> context;
+    RefCounterPtr<zyn::ScreenManager> manager;
+    std::unique_ptr<zyn::test::ScriptedPopups> script;
+    zyn::ScreenRefCounterPtr<TutorialPopup> templatePopup;
+};
+
+// A price of exactly the balance can be paid; paying it grays "Buy" and reddens the balance
+// in the handling of that one click.
+TEST_F(ToolIngamePopupTest, TheLastAffordableUnitCanBeBoughtAndThenBuyingStops)
+{
+    state->ChangeCoins(100);
+    const RefCounterPtr<ToolIngamePopup> popup = Make("tool_5");
+    const RefCounterPtr<zyn::TButton> buy = Object<zyn::TButton>(*popup, "Buy");
+    EXPECT_EQ(popup->GetPrice(), 100);
+    EXPECT_FALSE(buy->IsGrayed());
+    EXPECT_EQ(BalanceColour(*popup), zyn::Color::White());
+    EXPECT_EQ(Object<zyn::TText>(*popup, "ToolCost")->GetText().GetText(), "100");
+
+    bool grayedAfterClick = false;
+    zyn::Color colourAfterClick;
+    struct ClickWatch : zyn::TButtonEventSink {
+        std::function<void()> then;
+        void OnButtonClick(zyn::TButton &) override { then(); }
+    } watch;
+    watch.then = [&] {
+        grayedAfterClick = buy->IsGrayed();
+        colourAfterClick = BalanceColour(*popup);
+    };
+    buy->AddSink(watch);
+    Show(*popup, {"Buy", "Close"});
+    buy->RemoveSink(watch);
+    EXPECT_EQ(popup->GetModalResult().GetCode(), zyn::e_ModalResult::Cancel);
+    EXPECT_TRUE(grayedAfterClick);
+    EXPECT_EQ(colourAfterClick, zyn::Color(255, 0, 0, 255));
+    EXPECT_EQ(state->GetCoinBalance(), 0);
+    EXPECT_EQ(Object<zyn::TText>(*popup, "ToolAmount")->GetText().GetText(), "1");
+    EXPECT_EQ(Object<zyn::TText>(*popup, "ToolAmount")->GetText().GetColor(), zyn::Color(0, 255, 0, 255));
+    EXPECT_EQ(Object<zyn::TText>(*popup, "CoinBalance")->GetText().GetText(), "0");
+}
+
+TEST_F(ToolIngamePopupTest, AClickOnTheGrayedBuyAsksForMoreCoins)
+{
+    state->ChangeCoins(50);
+    const RefCounterPtr<ToolIngamePopup> popup = Make("tool_5");
+    ASSERT_TRUE(Object<zyn::TButton>(*popup, "Buy")->IsGrayed());
+    script->Then([](zyn::Screen &) {});
+    script->Then([&](zyn::Screen &) {
+        script->Press(SDL_SCANCODE_RETURN);
+        popup->QuitScreenLoop(zyn::ModalResult("done"));
+    });
+    Show(*popup, {"Buy"});
+    EXPECT_EQ(popup->GetModalResult(), std::string("done"));
+    EXPECT_THAT(script->Opened(), ElementsAre("TarnelCore::ToolIngamePopup", "message:More coins"));
+    EXPECT_EQ(state->GetCoinBalance(), 50);
+}
+
+// The tool that the manager does not know has the price 0: it cannot be bought.
+TEST_F(ToolIngamePopupTest, AnUnknownToolCostsNothingAndCannotBeBought)
+{
+    state->ChangeCoins(50);
+    const RefCounterPtr<ToolIngamePopup> popup = Make("tool_9");
+    EXPECT_EQ(popup->GetPrice(), 0);
+    EXPECT_EQ(Object<zyn::TText>(*popup, "ToolCost")->GetText().GetText(), "0");
+    EXPECT_TRUE(Object<zyn::TButton>(*popup, "Buy")->IsGrayed());
+    EXPECT_EQ(BalanceColour(*popup), zyn::Color::White());
+}
+
+TEST_F(ToolIngamePopupTest, TheBuyingTutorialWaitsASecondAndOnlyForTheBomb)
+{
+    GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
+    state->ChangeCoins(500);
+    TutorialClock clock;
+    manager->GetScreenEvents().AddSink(clock);
+    const RefCounterPtr<ToolIngamePopup> other = Make("tool_1");
+    manager->ShowPopupModal(*other, true, 2.0);
+    EXPECT_TRUE(clock.openedAfter.empty());
+    EXPECT_FALSE(state->GetStateFlag("tutorial_buytool2_shown"));
+
+    const RefCounterPtr<ToolIngamePopup> bomb = Make("tool_5");
+    manager->ShowPopupModal(*bomb, true, 5.0);
+    manager->GetScreenEvents().RemoveSink(clock);
+    ASSERT_EQ(clock.openedAfter.size(), 1u);
+    EXPECT_GE(clock.openedAfter[0], 1.0f);
+    EXPECT_TRUE(state->GetStateFlag("tutorial_buytool2_shown"));
+}
+
+// Text areas are blanked in both pictures: the fonts are not ImageMagick's.
+TEST_F(ToolIngamePopupTest, TheScreenshotShowsTheIconAndButtonsWhereDescribed)
+{
+    state->ChangeCoins(100);
+    const RefCounterPtr<ToolIngamePopup> popup = Make("tool_5");
+    popup->SetActive(true);
+    zyn::test::TempFolder folder;
+    const std::string shot = folder / "shot.png";
+    const std::string blanked = folder / "blanked.png";
+    const std::string expected = folder / "expected.png";
+    zyn::test::SaveScreenshot(*gl, *popup, 640, 480, shot);
+    const std::string blank = " -fill black -draw 'rectangle 230,150 429,194' -draw 'rectangle 180,210 379,279'";
+    ASSERT_EQ(zyn::test::RunCommand("convert " + zyn::test::QuoteForShell(shot) + blank + " " +
+                                    zyn::test::QuoteForShell(blanked)),
+              0);
+    const std::string compose =
+        "convert -size 640x480 xc:black"
+        " -fill 'rgb(0,0,200)' -draw 'rectangle 180,150 211,181'"
+        " -fill 'rgb(160,0,0)' -draw 'rectangle 190,300 239,319' -draw 'rectangle 400,300 449,319'"
+        " -fill 'rgb(0,160,0)' -draw 'rectangle 290,290 339,319' " +
+        zyn::test::QuoteForShell(expected);
+    ASSERT_EQ(zyn::test::RunCommand(compose), 0);
+    EXPECT_EQ(zyn::test::CountDifferentPixels(blanked, expected), 0);
+}
+
+} // namespace
+} // namespace TarnelCore
