@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace zyn {
 
 // Intrusive, non-atomic reference count. The object deletes itself when the last
@@ -80,5 +82,8 @@ template <class T, class U>
 bool operator==(const RefCounterPtr<T> & a, const RefCounterPtr<U> & b) { return a.Get() == b.Get(); }
 template <class T, class U>
 bool operator!=(const RefCounterPtr<T> & a, const RefCounterPtr<U> & b) { return a.Get() != b.Get(); }
+// By the objects' addresses, so that references can key ordered maps.
+template <class T>
+bool operator<(const RefCounterPtr<T> & a, const RefCounterPtr<T> & b) { return std::less<T *>()(a.Get(), b.Get()); }
 
 } // namespace zyn

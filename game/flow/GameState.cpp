@@ -250,6 +250,20 @@ bool GameState::ChangeCoins(std::int32_t delta)
     return true;
 }
 
+bool GameState::AddCheatCoins(std::int32_t delta)
+{
+    const std::int64_t balance = std::int64_t(m_CoinBalance) + delta;
+    if (balance < 0 || balance > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    m_CoinBalance = static_cast<std::int32_t>(balance);
+    CoinChange change;
+    change.delta = delta;
+    change.cheat = true;
+    Signal(&GameStateEventSink::OnCoinBalanceChanged, *this, change);
+    return true;
+}
+
 void GameState::RestartGame(bool full)
 {
     Restart({"BEGIN GameState::RestartGame.", "END GameState::RestartGame.", full, full, true, false});

@@ -125,6 +125,9 @@ public:
     // Refuses (false) a zero change and one that would take the balance below 0 or past
     // the largest int32. Earned coins add the gains and stop at the largest int32.
     bool ChangeCoins(std::int32_t delta);
+    // Coins that a cheat grants: the balance grows, the earned coins stay, and the change is
+    // signalled as a cheat's. Refuses (false) a sum past the largest int32.
+    bool AddCheatCoins(std::int32_t delta);
 
     // A new game: locations, flags, values and snippets cleared, every box unlocked, the
     // start location current. Coins stay; trophies and tools stay unless full.

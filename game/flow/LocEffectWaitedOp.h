@@ -21,9 +21,11 @@ public:
 
     void OnEffectOver(LocEffect & effect) override;
 
-private:
+protected:
+    // Stops listening and lets the effect go.
     void ReleaseEffect();
 
+private:
     zyn::RefCounterPtr<LocEffect> m_Effect;
     std::string m_Name;
 };

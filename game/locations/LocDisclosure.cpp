@@ -10,25 +10,6 @@
 #include <algorithm>
 
 namespace TarnelCore {
-namespace {
-
-// Splits at every separator; blanks stay, so that parameter names and values are taken as
-// written.
-std::vector<std::string> SplitKeepingBlanks(const std::string & text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            return parts;
-        }
-        start = end + 1;
-    }
-}
-
-} // namespace
 
 void LocDisclosure::LocationSink::OnLocationClicked(Location & /*location*/, bool nothingHit)
 {
@@ -100,6 +81,20 @@ void LocDisclosure::SetOpen(bool open)
     ApplyState(false);
     m_Location.Signal(open ? &LocationEventSink::OnDisclosureOpened : &LocationEventSink::OnDisclosureClosed,
                       m_Location, *this);
+}
+
+std::vector<std::string> LocDisclosure::SplitKeepingBlanks(const std::string & text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
 }
 
 void LocDisclosure::SetParameters(const std::string & text)

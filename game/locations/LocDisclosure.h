@@ -67,6 +67,10 @@ public:
     int GetKind() const { return m_Kind; }
     const std::string & GetName() const { return m_Name; }
     std::vector<std::string> & GetObjects() { return m_Objects; }
+    // The object names from a list separated by ",", blanks kept.
+    void SetObjectList(const std::string & list) { m_Objects = SplitKeepingBlanks(list, ','); }
+    // Splits at every separator; blanks stay, so that names and values are taken as written.
+    static std::vector<std::string> SplitKeepingBlanks(const std::string & text, char separator);
     const std::vector<std::string> & GetObjects() const { return m_Objects; }
     const std::string & GetOpener() const { return m_Opener; }
     void SetOpener(const std::string & opener) { m_Opener = opener; }

@@ -151,7 +151,8 @@ bool LocObject::MatchesScriptReference(const std::string & reference) const
     if (reference == (textId ? *textId : std::string())) {
         return true;
     }
-    if (reference == MakeLocLayerId(GetDesign().GetExtractId())) {
+    // Every layer id begins with "~": other references need not build one.
+    if (!reference.empty() && reference[0] == '~' && reference == MakeLocLayerId(GetDesign().GetExtractId())) {
         return true;
     }
     return GetMultiPos() && reference == GetDesign().GetLayer().GetObjectName();

@@ -18,6 +18,7 @@
 #include "game/script/GameScriptCallbacksList.h"
 #include "game/ui/FadeAnimator.h"
 #include "game/ui/FadeShieldScreen.h"
+#include "game/services/UIBinding.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/Remark.h"
 #include "game/ui/RemarkOracle.h"
@@ -279,6 +280,13 @@ GameWaitedOp & GameRunner::StartFadeIn(float duration)
     FadeAnimator & animator = m_GameScreen->GetFadeShield().GetAnimator();
     animator.StartFadeIn(duration);
     return animator;
+}
+
+zyn::RefCounterPtr<UIBinding> GameRunner::GetDefaultCollectTarget() const
+{
+    zyn::RefCounterPtr<UIBinding> binding;
+    m_GameScreen->GetGameUI().MakeDefaultCollectBinding(binding);
+    return binding;
 }
 
 void GameRunner::GameOver()

@@ -80,6 +80,7 @@ public:
     Remark * GetRemark() const override;
     const TutorialPopup * GetTutorialTemplate() const override;
     bool FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out) const override;
+    zyn::RefCounterPtr<UIBinding> GetDefaultCollectTarget() const override;
     RemarkOracle & GetRemarkOracle() const { return *m_RemarkOracle; }
     double GetAutoSaveInterval() const { return m_AutoSaveInterval; }
     bool IsRunning() const { return m_IsRunning; }

@@ -19,6 +19,7 @@
 #include "game/trophies/TrophyInfo.h"
 #include "game/services/DefaultUIBinding.h"
 #include "game/ui/FadeShieldScreen.h"
+#include "game/ui/GameCheatList.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/Remark.h"
 #include "game/ui/TrophyIconPopup.h"
@@ -251,8 +252,12 @@ void GameScreen::RenderScene()
     m_FadeShield->RenderScene();
 }
 
-void GameScreen::OnKeyDown(zyn::KeyboardInput & /*input*/, zyn::e_Key key)
+void GameScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
 {
+    if (GameCheatList::IsConsoleChord(input, key)) {
+        m_GameUI->GetCheats().ExecuteCheatCommand();
+        return;
+    }
     if (zyn::RuntimeEnvironment::IsDebugMode() && key == zyn::e_Key::F8) {
         EndLoop(4, std::string());
     }
@@ -284,6 +289,7 @@ void GameScreen::OnBeginLocationLoop(Location & /*location*/)
 void GameScreen::OnEndLocationLoop(Location & /*location*/)
 {
     ClearWaitedOps();
+    m_GameUI->GetCheats().RemoveAllCheats(m_LoopResult);
 }
 
 void GameScreen::OnFadeShieldChanged(FadeShieldScreen & /*shield*/, bool active)

@@ -63,6 +63,9 @@ public:
     virtual Remark * GetRemark() const = 0;
     virtual const TutorialPopup * GetTutorialTemplate() const = 0;
     virtual bool FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out) const = 0;
+    // Where an object that a script collects flies when the script names no target; may be
+    // null.
+    virtual zyn::RefCounterPtr<UIBinding> GetDefaultCollectTarget() const = 0;
 
 protected:
     ~GameScriptHost() = default;

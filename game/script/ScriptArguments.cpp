@@ -4,6 +4,10 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace TarnelCore {
 
 std::string ScriptArguments::CheckString(int position) const
@@ -40,6 +44,22 @@ bool ScriptArguments::Flag(int position, bool fallback) const
         return fallback;
     }
     return lua_toboolean(m_State, position) != 0;
+}
+
+double ScriptArguments::OptionalNumber(int position, double fallback) const
+{
+    return IsGiven(position) ? CheckNumber(position) : fallback;
+}
+
+int ScriptArguments::FrameNumber(int position, int fallback, bool optional) const
+{
+    const double frame = optional ? OptionalNumber(position, fallback) : CheckNumber(position);
+    if (std::isnan(frame)) {
+        return fallback;
+    }
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(frame, lowest, highest));
 }
 
 int ScriptArguments::Count() const

@@ -16,6 +16,11 @@ public:
     std::string CheckString(int position) const;
     double CheckNumber(int position) const;
     float CheckFloat(int position) const { return static_cast<float>(CheckNumber(position)); }
+    // The fallback when the position holds nothing or nil; otherwise a required number.
+    double OptionalNumber(int position, double fallback) const;
+    // A frame number: a required number, or the fallback when optional and not given. Values beyond
+    // the int range go to its ends and NaN to the fallback, so that no conversion is undefined.
+    int FrameNumber(int position, int fallback, bool optional) const;
     // Whether the position holds a value other than nil.
     bool IsGiven(int position) const;
     // The fallback when the position holds nothing or nil; otherwise a required string.

@@ -2,6 +2,8 @@
 
 #include "game/script/FlowScriptFunctions.h"
 #include "game/script/InfoScriptFunctions.h"
+#include "game/script/ObjectScriptFunctions.h"
+#include "game/script/PlaceScriptFunctions.h"
 #include "game/script/SoundScriptFunctions.h"
 #include "game/script/StoryScriptFunctions.h"
 #include "game/script/ViewScriptFunctions.h"
@@ -36,14 +38,6 @@ zyn::RefCounterPtr<ScriptFunction> Row(const char * name, ScriptFunction::CFunct
     return zyn::RefCounterPtr<ScriptFunction>(new ScriptFunctionRow<Base>(name, live, replay));
 }
 
-// A row whose function is not built yet: the name is known to scripts and has no effect,
-// live or in replay.
-template <class Base = ScriptFunction>
-zyn::RefCounterPtr<ScriptFunction> Pending(const char * name)
-{
-    return Row<Base>(name, &ScriptFunction::NoEffect);
-}
-
 } // namespace
 
 GameScript::Functions CreateScriptFunctions()
@@ -73,36 +67,37 @@ GameScript::Functions CreateScriptFunctions()
         Row("FadeOut", &FadeOut),
         Row("FadeOutLoad", &FadeOutLoad),
         Row("FadeIn", &FadeIn),
-        Pending<ScriptFunctionObject>("IsExisting"),
-        Pending<ScriptFunctionObject>("IsCollected"),
-        Pending<ScriptFunctionObject>("RemoveObject"),
-        Pending<ScriptFunctionObject>("DisplayObject"),
-        Pending<ScriptFunctionObject>("EnableDrag"),
-        Pending<ScriptFunctionObject>("MoveObject"),
-        Pending<ScriptFunctionObject>("MoveObjectByObject"),
-        Pending<ScriptFunctionObject>("ZoomObject"),
-        Pending<ScriptFunctionObject>("FadeObject"),
-        Pending<ScriptFunctionObject>("RotateObject"),
-        Pending<ScriptFunctionObject>("SwayObject"),
-        Pending<ScriptFunctionObject>("SetObjectLinearInterpolation"),
-        Pending<ScriptFunctionObject>("SetObjectRenderZOrder"),
-        Pending<ScriptFunctionObject>("CollectObject"),
-        Pending<ScriptFunctionObject>("ShowObjectAdvice"),
-        Pending<ScriptFunctionPassage>("OpenPassage"),
-        Pending<ScriptFunctionPassage>("ClosePassage"),
-        Pending<ScriptFunctionObject>("GotoPassage"),
-        Pending<ScriptFunctionObject>("SetLocationExitBlock"),
-        Pending<ScriptFunctionObject>("RemoveLocationExitBlock"),
-        Pending<ScriptFunctionAnimation>("StartAnimation"),
-        Pending<ScriptFunctionAnimation>("PauseAnimation"),
-        Pending<ScriptFunctionAnimation>("ContinueAnimation"),
-        Pending<ScriptFunctionAnimation>("SetAnimationParameters"),
-        Pending<ScriptFunctionAnimation>("SetAnimationFrame"),
-        Pending<ScriptFunctionParticleEffect>("StartParticleEffect"),
-        Pending<ScriptFunctionParticleEffect>("StopParticleEffect"),
-        Pending("CreateDisclosure"),
-        Pending("OpenDisclosure"),
-        Pending("CloseDisclosure"),
+        Row<ScriptFunctionObject>("IsExisting", &IsExisting),
+        Row<ScriptFunctionObject>("IsCollected", &IsCollected),
+        Row<ScriptFunctionObject>("RemoveObject", &RemoveObject),
+        Row<ScriptFunctionObject>("DisplayObject", &DisplayObject),
+        Row<ScriptFunctionObject>("EnableDrag", &EnableDrag),
+        Row<ScriptFunctionObject>("MoveObject", &MoveObject),
+        Row<ScriptFunctionObject>("MoveObjectByObject", &MoveObjectByObject),
+        Row<ScriptFunctionObject>("ZoomObject", &ZoomObject),
+        Row<ScriptFunctionObject>("FadeObject", &FadeObject),
+        Row<ScriptFunctionObject>("RotateObject", &RotateObject),
+        Row<ScriptFunctionObject>("SwayObject", &SwayObject),
+        Row<ScriptFunctionObject>("SetObjectLinearInterpolation", &SetObjectLinearInterpolation,
+                                  &SetObjectLinearInterpolation),
+        Row<ScriptFunctionObject>("SetObjectRenderZOrder", &SetObjectRenderZOrder),
+        Row<ScriptFunctionObject>("CollectObject", &CollectObject),
+        Row<ScriptFunctionObject>("ShowObjectAdvice", &ShowObjectAdvice),
+        Row<ScriptFunctionPassage>("OpenPassage", &OpenPassage),
+        Row<ScriptFunctionPassage>("ClosePassage", &ClosePassage),
+        Row<ScriptFunctionObject>("GotoPassage", &GotoPassage),
+        Row<ScriptFunctionObject>("SetLocationExitBlock", &SetLocationExitBlock),
+        Row<ScriptFunctionObject>("RemoveLocationExitBlock", &RemoveLocationExitBlock),
+        Row<ScriptFunctionAnimation>("StartAnimation", &StartAnimation),
+        Row<ScriptFunctionAnimation>("PauseAnimation", &PauseAnimation),
+        Row<ScriptFunctionAnimation>("ContinueAnimation", &ContinueAnimation),
+        Row<ScriptFunctionAnimation>("SetAnimationParameters", &SetAnimationParameters),
+        Row<ScriptFunctionAnimation>("SetAnimationFrame", &SetAnimationFrame),
+        Row<ScriptFunctionParticleEffect>("StartParticleEffect", &StartParticleEffect),
+        Row<ScriptFunctionParticleEffect>("StopParticleEffect", &StopParticleEffect),
+        Row("CreateDisclosure", &CreateDisclosure),
+        Row("OpenDisclosure", &OpenDisclosure),
+        Row("CloseDisclosure", &CloseDisclosure),
         Row("BlockPlayerInput", &BlockPlayerInput),
         Row("Remark", &Remark),
         Row("CloseRemark", &CloseRemark),

@@ -2,7 +2,11 @@
 
 #include "game/flow/GameState.h"
 #include "game/flow/LocationManager.h"
+#include "game/locations/FindLocObjectForScript.h"
+#include "game/locations/LocAnimation.h"
+#include "game/locations/LocAnimationCase.h"
 #include "game/locations/LocFindObjectsOperations.h"
+#include "game/locations/LocMotion.h"
 #include "game/locations/LocPassage.h"
 #include "game/locations/Location.h"
 #include "game/script/GameScriptHost.h"
@@ -13,17 +17,6 @@
 
 namespace TarnelCore {
 namespace {
-
-// The location named at the position, else the current one; null when there is none.
-zyn::RefCounterPtr<Location> FindScriptLocation(lua_State * state, int position)
-{
-    const ScriptArguments arguments(state);
-    GameState & gameState = GetGameRunner(state).GetGameState();
-    if (arguments.IsGiven(position)) {
-        return gameState.GetLocationManager().FindLocation(arguments.CheckString(position));
-    }
-    return gameState.FindCurrentLocation();
-}
 
 // Every object of the location that the script name refers to, in layer order.
 LocObjectList FindAllByScriptName(const Location & location, const std::string & name)
@@ -41,7 +34,78 @@ zyn::RefCounterPtr<LocObject> FirstOf(const LocObjectList & objects)
     return objects.empty() ? nullptr : objects.front().Get();
 }
 
+// The case of the first animation object of the reference: its main case for an empty case name,
+// else the first case of that name.
+LocAnimationCase * FindScriptCase(const Location & location, const std::string & object, const std::string & caseName)
+{
+    for (const zyn::RefCounterPtr<LocObject> & found : FindAllByScriptName(location, object)) {
+        const auto * animation = dynamic_cast<const LocAnimation *>(found.Get());
+        if (!animation) {
+            continue;
+        }
+        if (animation->GetCases().empty()) {
+            return nullptr;
+        }
+        return caseName.empty() ? animation->GetCases().front().Get() : animation->FindCase(caseName);
+    }
+    return nullptr;
+}
+
 } // namespace
+
+ScriptTimeline::ScriptTimeline(LocAnimationCase & animationCase) : m_Case(&animationCase) {}
+
+ScriptTimeline::ScriptTimeline(LocMotion & motion) : m_Motion(&motion) {}
+
+ScriptTimeline::~ScriptTimeline() = default;
+
+LocTimelinePlayer * ScriptTimeline::GetPlayer() const
+{
+    if (m_Case) {
+        return m_Case.Get();
+    }
+    return m_Motion.Get();
+}
+
+void ScriptTimeline::Start() const
+{
+    if (m_Case) {
+        m_Case->Start();
+    } else if (m_Motion) {
+        m_Motion->Start();
+    }
+}
+
+zyn::RefCounterPtr<Location> FindScriptLocation(lua_State * state, int position)
+{
+    const ScriptArguments arguments(state);
+    GameState & gameState = GetGameRunner(state).GetGameState();
+    const std::string name = arguments.OptionalString(position, std::string());
+    if (!name.empty()) {
+        return gameState.GetLocationManager().FindLocation(name);
+    }
+    return gameState.FindCurrentLocation();
+}
+
+ScriptTimeline FindScriptAnimation(lua_State * state, int locationPosition)
+{
+    const std::string reference = ScriptArguments(state).CheckString(1);
+    const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, locationPosition);
+    if (!location) {
+        return ScriptTimeline();
+    }
+    const std::size_t slash = reference.find('/');
+    const std::string object = reference.substr(0, slash);
+    const std::string caseName = slash == std::string::npos ? std::string() : reference.substr(slash + 1);
+    if (LocAnimationCase * animationCase = FindScriptCase(*location, object, caseName)) {
+        return ScriptTimeline(*animationCase);
+    }
+    zyn::RefCounterPtr<LocObject> found;
+    if (FindLocObjectForScript(found, *location, reference) && found->GetMotion()) {
+        return ScriptTimeline(*found->GetMotion());
+    }
+    return ScriptTimeline();
+}
 
 zyn::RefCounterPtr<LocObject> FindScriptObject(lua_State * state, int position)
 {

@@ -6,8 +6,33 @@ struct lua_State;
 
 namespace TarnelCore {
 
+class LocAnimationCase;
+class LocMotion;
 class LocObject;
 class LocPassage;
+class LocTimelinePlayer;
+class Location;
+
+// What an animation reference ("object" or "object/case") names: a case of an animation object, or
+// else the motion of the object that the whole reference names.
+class ScriptTimeline {
+public:
+    ScriptTimeline() = default;
+    explicit ScriptTimeline(LocAnimationCase & animationCase);
+    explicit ScriptTimeline(LocMotion & motion);
+    ScriptTimeline(const ScriptTimeline &) = default;
+    ScriptTimeline & operator=(const ScriptTimeline &) = default;
+    ~ScriptTimeline();
+
+    // Null when the reference names nothing that plays.
+    LocTimelinePlayer * GetPlayer() const;
+    // From the start; a case stops its sound first.
+    void Start() const;
+
+private:
+    zyn::RefCounterPtr<LocAnimationCase> m_Case;
+    zyn::RefCounterPtr<LocMotion> m_Motion;
+};
 
 // The lookups of location objects by the script name at an argument position (a required
 // string). Each gives null when there is no such object or location; the functions then do
@@ -21,5 +46,10 @@ zyn::RefCounterPtr<LocObject> FindScriptObjectIn(lua_State * state, int location
 // As FindScriptObjectIn with the location at argument 2, the first such object that is a
 // passage.
 zyn::RefCounterPtr<LocPassage> FindScriptPassage(lua_State * state);
+// The animation reference at argument 1 in the location named at locationPosition.
+ScriptTimeline FindScriptAnimation(lua_State * state, int locationPosition);
+// The location named at the position, or the current one when the position holds nothing, nil or
+// ""; null when the name is unknown.
+zyn::RefCounterPtr<Location> FindScriptLocation(lua_State * state, int position);
 
 } // namespace TarnelCore

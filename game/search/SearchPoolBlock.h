@@ -32,6 +32,8 @@ public:
     int GetObjectCount() const { return m_ObjectCount; }
     bool IsOptional() const { return m_Optional; }
     const SearchIdList & GetSearchIds() const { return m_SearchIds; }
+    // For blocks made in play rather than read from a task.
+    void AddSearchId(const SearchId & id) { m_SearchIds.push_back(id); }
     // ObjectCount when positive, else the number of entries.
     int GetDrawnCount() const;
 

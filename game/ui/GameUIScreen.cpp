@@ -1,7 +1,10 @@
 #include "game/ui/GameUIScreen.h"
 
+
 #include "engine/controls/TButton.h"
+#include "engine/graphics/fonts/Text.h"
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/particles/TParticleEmitter.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/TextFormat.h"
 #include "engine/runtime/ApplicationStatistics.h"
@@ -9,12 +12,10 @@
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/TModalScreen.h"
 #include "engine/screens/TScreenSettings.h"
-#include "engine/particles/TParticleEmitter.h"
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TPanel.h"
-#include "engine/graphics/fonts/Text.h"
 #include "engine/tobjects/TText.h"
 #include "engine/tobjects/Tooltip.h"
 #include "game/flow/GameScreenLoopController.h"
@@ -23,17 +24,19 @@
 #include "game/locations/LocObject.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationScreen.h"
-#include "game/search/HOCollector.h"
 #include "game/search/GameStarSupport.h"
+#include "game/search/HOCollector.h"
 #include "game/search/HOTask.h"
 #include "game/search/PictureListHOPanel.h"
 #include "game/search/WordListHOPanel.h"
+#include "game/services/DefaultUIBinding.h"
 #include "game/services/PositionBindingTObject.h"
 #include "game/tools/GameToolHintEffect.h"
 #include "game/trophies/TrophyInfo.h"
 #include "game/ui/ArgbColor.h"
 #include "game/ui/ClickPenaltyPopup.h"
 #include "game/ui/GameAwardPopup.h"
+#include "game/ui/GameCheatList.h"
 #include "game/ui/LevelSolvedPopup.h"
 #include "game/ui/OfferTutorial.h"
 #include "game/ui/PlayCue.h"
@@ -122,7 +125,8 @@ GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, 
     : zyn::TScreen(manager.GetContext(), progress.GetSubProgress(0.0f, 0.8f, "TScreen"),
                    zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
       m_GameState(gameState),
-      m_Manager(manager)
+      m_Manager(manager),
+      m_CheatList(new GameCheatList(*this))
 {
     BuildPanels(progress.GetSubProgress(0.8f, 0.9f, "WordListHOPanel"),
                 progress.GetSubProgress(0.9f, 1.0f, "PictureListHOPanel"));
@@ -135,7 +139,8 @@ GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, 
                    zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
       m_GameState(gameState),
       m_Manager(manager),
-      m_pLoop(&loop)
+      m_pLoop(&loop),
+      m_CheatList(new GameCheatList(*this))
 {
     zyn::GameContext & context = manager.GetContext();
     m_Remark = new Remark(gameState, manager, *this, Step(progress, 0.65f, 0.8f, "Remark"));
@@ -280,7 +285,11 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
 
 void GameUIScreen::SetLocationScreen(LocationScreen * screen)
 {
+    const bool changed = screen != m_LocationScreen.Get();
     m_LocationScreen = screen;
+    if (changed && screen) {
+        m_CheatList->OnLocationChanged(&screen->GetLocation());
+    }
     for (const zyn::RefCounterPtr<zyn::TObject> & object : m_TransientObjects) {
         GetObjects().ReleaseObject(object.Get());
     }
@@ -704,6 +713,14 @@ zyn::RefCounterPtr<GameToolHintEffect> GameUIScreen::CreateHintEffect(LocObject 
                                                                      const std::string & /*tool*/)
 {
     return nullptr;
+}
+
+void GameUIScreen::MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out)
+{
+    zyn::RefCounterPtr<PositionBinding> position;
+    if (LocateObject("Menu", position)) {
+        out = new DefaultUIBinding(position.Get());
+    }
 }
 
 void GameUIScreen::AddCheat(const std::string & name)

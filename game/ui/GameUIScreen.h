@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Color;
 
 namespace TarnelCore {
 
+class GameCheatList;
 class GameScreenLoopController;
 class GameState;
 class HOCollector;
@@ -74,6 +76,15 @@ public:
     UIPanel & GetUIPanel() const { return *m_UIPanel; }
     // Null for an interface built without a screen manager.
     Remark * GetRemark() const { return m_Remark.Get(); }
+    HOCollector * GetHOCollector() const { return m_pCollector; }
+    GameState & GetGameState() const { return m_GameState; }
+    zyn::ScreenManager * GetScreenManager() const { return &m_Manager; }
+    GameScreenLoopController * GetLoopController() const { return m_pLoop; }
+    // The running cheat tools and their console.
+    GameCheatList & GetCheats() const { return *m_CheatList; }
+    // Where an object collected by a script without a target flies: the interface's "Menu"
+    // element; out stays null without one.
+    void MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out);
     LevelSolvedPopup * GetLevelSolvedPopup() const { return m_LevelSolved.Get(); }
     zyn::TModalScreen * GetPauseMenu() const { return m_PauseMenu.Get(); }
     zyn::TModalScreen * GetExitQuestion() const { return m_ExitQuestion.Get(); }
@@ -209,6 +220,7 @@ private:
     zyn::RefCounterPtr<HOPanel> m_CurrentPanel;
     zyn::RefCounterPtr<UIPanel> m_UIPanel;
     std::vector<std::string> m_Cheats;
+    std::unique_ptr<GameCheatList> m_CheatList;
     std::deque<std::string> m_PendingAwards;
     float m_PauseFadeDuration = 0.5f;
     std::uint32_t m_PauseShadeColor = 0;

@@ -5,6 +5,7 @@
 #include "game/flow/GameWaitedOp.h"
 #include "game/script/GameScript.h"
 #include "game/script/GameScriptHost.h"
+#include "game/services/UIBinding.h"
 #include "game/ui/GameUIEventSink.h"
 
 #include "support/GameStateFixture.h"
@@ -51,6 +52,7 @@ public:
     TarnelCore::Remark * GetRemark() const override { return nullptr; }
     const TarnelCore::TutorialPopup * GetTutorialTemplate() const override { return nullptr; }
     bool FindUIBinding(const std::string &, RefCounterPtr<TarnelCore::UIBinding> &) const override { return false; }
+    RefCounterPtr<TarnelCore::UIBinding> GetDefaultCollectTarget() const override { return nullptr; }
 
 private:
     class DoneOp : public TarnelCore::GameWaitedOp {

@@ -1,0 +1,214 @@
+#include "game/script/PlaceScriptFunctions.h"
+
+#include "game/flow/GameState.h"
+#include "game/locations/LocDisclosure.h"
+#include "game/locations/LocObjectEventSink.h"
+#include "game/locations/LocPassage.h"
+#include "game/locations/LocTimelinePlayer.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationGameState.h"
+#include "game/locations/LocationParticles.h"
+#include "game/script/GameScriptHost.h"
+#include "game/script/ScriptArguments.h"
+#include "game/script/ScriptGlobals.h"
+#include "game/script/ScriptObjectLookup.h"
+
+#include <lua5.1/lua.hpp>
+
+#include <string>
+
+namespace TarnelCore::ScriptFunctions {
+namespace {
+
+constexpr int c_NoStopFrame = -1;
+
+// The location game state of the current location, or null.
+LocationGameState * CurrentLocationState(lua_State * state)
+{
+    Location * location = GetGameRunner(state).GetGameState().FindCurrentLocation();
+    return location ? &location->GetGameState() : nullptr;
+}
+
+int SetPassageOpen(lua_State * state, bool open)
+{
+    const zyn::RefCounterPtr<LocPassage> passage = FindScriptPassage(state);
+    const bool showOther = ScriptArguments(state).Flag(3, false);
+    if (!passage) {
+        return 0;
+    }
+    if (open) {
+        passage->SetShowOpenAsClosed(showOther);
+    } else {
+        passage->SetShowClosedAsOpen(showOther);
+    }
+    passage->SetOpen(open, false);
+    return 0;
+}
+
+// Applies the change to the case or motion that the reference at argument 1 names.
+template <class Change>
+int ChangeTimeline(lua_State * state, int locationPosition, Change change)
+{
+    const ScriptTimeline timeline = FindScriptAnimation(state, locationPosition);
+    if (LocTimelinePlayer * player = timeline.GetPlayer()) {
+        change(timeline, *player);
+    }
+    return 0;
+}
+
+int SetDisclosureOpen(lua_State * state, bool open)
+{
+    const std::string name = ScriptArguments(state).CheckString(1);
+    LocationGameState * locationState = CurrentLocationState(state);
+    LocDisclosure * disclosure = locationState ? locationState->FindDisclosure(name) : nullptr;
+    if (disclosure) {
+        disclosure->SetOpen(open);
+    }
+    return 0;
+}
+
+int DisclosureKind(const std::string & word)
+{
+    if (word == "movable") {
+        return LocDisclosure::Movable;
+    }
+    return word == "cover" ? LocDisclosure::Cover : LocDisclosure::Closeup;
+}
+
+} // namespace
+
+int OpenPassage(lua_State * state)
+{
+    return SetPassageOpen(state, true);
+}
+
+int ClosePassage(lua_State * state)
+{
+    return SetPassageOpen(state, false);
+}
+
+int GotoPassage(lua_State * state)
+{
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 1);
+    auto * passage = dynamic_cast<LocPassage *>(object.Get());
+    if (passage && passage->CanEnter()) {
+        passage->GetObjectEvents().Signal(&LocObjectEventSink::OnPassageClicked, *object, object->GetCenter());
+    }
+    return 0;
+}
+
+int SetLocationExitBlock(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const std::string remarks = arguments.CheckString(1);
+    const std::string allowed = arguments.OptionalString(2, std::string());
+    if (LocationGameState * locationState = CurrentLocationState(state)) {
+        locationState->SetExitBlock(remarks, allowed);
+    }
+    return 0;
+}
+
+int RemoveLocationExitBlock(lua_State * state)
+{
+    if (LocationGameState * locationState = CurrentLocationState(state)) {
+        locationState->RemoveExitBlock();
+    }
+    return 0;
+}
+
+int StartAnimation(lua_State * state)
+{
+    const int stopFrame = ScriptArguments(state).FrameNumber(2, c_NoStopFrame, true);
+    return ChangeTimeline(state, 3, [stopFrame](const ScriptTimeline & timeline, LocTimelinePlayer & player) {
+        player.SetStopFrame(static_cast<float>(stopFrame));
+        player.SetPaused(false);
+        timeline.Start();
+    });
+}
+
+int PauseAnimation(lua_State * state)
+{
+    const bool paused = ScriptArguments(state).Flag(2, true);
+    return ChangeTimeline(state, 3,
+                          [paused](const ScriptTimeline &, LocTimelinePlayer & player) { player.SetPaused(paused); });
+}
+
+int ContinueAnimation(lua_State * state)
+{
+    const int stopFrame = ScriptArguments(state).FrameNumber(2, c_NoStopFrame, true);
+    return ChangeTimeline(state, 3, [stopFrame](const ScriptTimeline &, LocTimelinePlayer & player) {
+        player.SetStopFrame(static_cast<float>(stopFrame));
+    });
+}
+
+int SetAnimationParameters(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const bool reversed = arguments.Flag(2, false);
+    const float speed = static_cast<float>(arguments.OptionalNumber(3, 1.0));
+    return ChangeTimeline(state, 4, [reversed, speed](const ScriptTimeline &, LocTimelinePlayer & player) {
+        player.SetReversed(reversed);
+        player.SetSpeed(speed);
+    });
+}
+
+int SetAnimationFrame(lua_State * state)
+{
+    const int frame = ScriptArguments(state).FrameNumber(2, 0, false);
+    return ChangeTimeline(state, 3, [frame](const ScriptTimeline &, LocTimelinePlayer & player) {
+        player.ShowFrame(static_cast<float>(frame));
+    });
+}
+
+int StartParticleEffect(lua_State * state)
+{
+    const std::string name = ScriptArguments(state).CheckString(1);
+    if (const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, 2)) {
+        location->GetParticles().StartEffect(name, 0.0f);
+    }
+    return 0;
+}
+
+int StopParticleEffect(lua_State * state)
+{
+    const std::string name = ScriptArguments(state).CheckString(1);
+    const bool immediate = ScriptArguments(state).Flag(3, false);
+    if (const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, 2)) {
+        location->GetParticles().StopEffect(name, immediate);
+    }
+    return 0;
+}
+
+int CreateDisclosure(lua_State * state)
+{
+    const ScriptArguments arguments(state);
+    const std::string name = arguments.CheckString(1);
+    const int kind = DisclosureKind(arguments.CheckString(2));
+    const std::string objects = arguments.CheckString(3);
+    const std::string opener = arguments.OptionalString(4, std::string());
+    const std::string closer = arguments.OptionalString(5, std::string());
+    const std::string attributes = arguments.OptionalString(6, std::string());
+    LocationGameState * locationState = CurrentLocationState(state);
+    if (!locationState) {
+        return 0;
+    }
+    LocDisclosure & disclosure = locationState->CreateDisclosure(name, kind);
+    disclosure.SetObjectList(objects);
+    disclosure.SetOpener(opener);
+    disclosure.SetCloser(closer);
+    disclosure.ApplyState(true);
+    disclosure.SetParameters(attributes);
+    return 0;
+}
+
+int OpenDisclosure(lua_State * state)
+{
+    return SetDisclosureOpen(state, true);
+}
+
+int CloseDisclosure(lua_State * state)
+{
+    return SetDisclosureOpen(state, false);
+}
+
+} // namespace TarnelCore::ScriptFunctions

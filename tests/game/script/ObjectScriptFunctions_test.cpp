@@ -1,0 +1,318 @@
+#include "engine/runtime/LuaMachine.h"
+#include "game/flow/GameState.h"
+#include "game/flow/LocationManager.h"
+#include "game/locations/LevelGameState.h"
+#include "game/locations/LocBackgroundGameState.h"
+#include "game/locations/LocDisclosure.h"
+#include "game/locations/LocMotion.h"
+#include "game/locations/LocGraphic.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/LocObjectGameState.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationGameState.h"
+#include "game/play/GameRunner.h"
+#include "game/play/GameScreen.h"
+#include "game/script/ScriptArguments.h"
+
+#include "support/FixtureGame.h"
+#include "support/FuzzCorpus.h"
+#include "support/OutsideTools.h"
+#include "support/ScriptCallRecorder.h"
+#include "support/TempFolder.h"
+#include "support/LocationData.h"
+#include "support/ScriptLevels.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <lua5.1/lua.hpp>
+
+#include <climits>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <memory>
+#include <string>
+
+namespace TarnelCore {
+namespace {
+
+using ::testing::ElementsAre;
+using zyn::test::FixtureGame;
+
+constexpr float c_FrameTime = 1.0f / 60.0f;
+const char c_Level[] = "WordListLevel";
+
+// The fixture game playing a level of "room1" whose script is given; the loop ends with 17
+// once the script has ended.
+class ObjectScriptTest : public ::testing::Test {
+protected:
+    void Start(const std::string & script)
+    {
+        FixtureGame::Options options;
+        options.frameTime = c_FrameTime;
+        options.backgrounds = 1;
+        zyn::test::SetScriptLevels(options, {{"room1", c_Level, script, ""}});
+        game.reset();
+        game = std::make_unique<FixtureGame>(options);
+        zyn::test::PlayScriptLevel(*game, "room1", c_Level);
+        game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    }
+    // Runs the loop to the script's end; answers the frames it took.
+    int PlayToEnd(const std::function<void()> & eachFrame = nullptr)
+    {
+        int frames = 0;
+        game->onFrame = [&](FixtureGame & g) {
+            if (eachFrame) {
+                eachFrame();
+            }
+            if (LevelState().scriptCheckpoint == -1) {
+                g.gameScreen->EndLoop(17, std::string());
+                return;
+            }
+            ++frames;
+        };
+        EXPECT_EQ(game->runner->RunLocationLoop(), 17);
+        return frames;
+    }
+    Location & Room() const { return *game->State().GetLocationManager().FindLocation("room1"); }
+    LevelGameState & LevelState() const { return Room().GetGameState().GetLevelGameState(c_Level); }
+    LocObject & Object(const std::string & name) const { return zyn::test::LevelObject(Room(), name); }
+    float Seconds(int frames) const { return static_cast<float>(frames) * c_FrameTime; }
+
+    std::unique_ptr<FixtureGame> game;
+};
+
+TEST_F(ObjectScriptTest, AFadedRemoveCancelsAFadedDisplayAndIsWaitedForUntilTheObjectIsGone)
+{
+    Start("RemoveObject('a') DisplayObject('a', true) RemoveObject('a', true) WaitOneOp('a_op_remove')");
+    bool displayListed = true;
+    const int frames = PlayToEnd([&] { displayListed = displayListed && game->runner->HasWaitedOp("a_op_display"); });
+
+    EXPECT_FALSE(displayListed);
+    EXPECT_FALSE(Object("a").GetGameState().IsExisting());
+    EXPECT_FLOAT_EQ(Object("a").GetImage().GetAlpha(zyn::e_ValueTerm::Term0), 1.0f);
+    // The cancelled display left the object opaque, so the removal took a whole fade.
+    EXPECT_NEAR(Seconds(frames), 0.5f, 0.1f);
+}
+
+TEST_F(ObjectScriptTest, AFadedDisplayShowsTheObjectOpaqueAtItsEnd)
+{
+    Start("RemoveObject('b') DisplayObject('b', true) WaitOneOp('b_op_display')");
+    PlayToEnd();
+    EXPECT_TRUE(Object("b").GetGameState().IsExisting());
+    EXPECT_FLOAT_EQ(Object("b").GetImage().GetAlpha(zyn::e_ValueTerm::Term0), 1.0f);
+}
+
+TEST_F(ObjectScriptTest, FadeObjectKeepsItsAlphaWithinZeroAndOne)
+{
+    struct Case {
+        const char * alpha;
+        float expected;
+    };
+    for (const Case & c : {Case{"2.5", 1.0f}, Case{"-1", 0.0f}, Case{"0.25", 0.25f}}) {
+        SCOPED_TRACE(c.alpha);
+        Start(std::string("FadeObject('a', 0.5) WaitOneOp('fade_a') FadeObject('a', ") + c.alpha +
+              ", 0.5) WaitOneOp('fade_a')");
+        PlayToEnd();
+        EXPECT_NEAR(Object("a").GetImage().GetAlpha(zyn::e_ValueTerm::Term0), c.expected, 1e-4f);
+    }
+}
+
+TEST_F(ObjectScriptTest, ASecondMoveReplacesTheFirstAndIsTheOneWaitedFor)
+{
+    Start("MoveObject('a', 120, 0, 1) WaitTime(0.5) MoveObject('a', 0, 200, 1) WaitOneOp('move_a')");
+    float largestX = 0.0f;
+    const int frames = PlayToEnd([&] {
+        largestX = std::max(largestX, Object("a").GetImage().Placement().GetTranslation().x);
+    });
+
+    const zyn::PointT<float> end = Object("a").GetImage().Placement().GetTranslation();
+    EXPECT_NEAR(end.x, 0.0f, 0.5f);
+    EXPECT_NEAR(end.y, 200.0f, 0.5f);
+    // The cancelled move put the object at its target, as an effect dropped early does; the
+    // second went on from there and only it was waited for.
+    EXPECT_NEAR(largestX, 120.0f, 0.5f);
+    EXPECT_NEAR(Seconds(frames), 1.5f, 0.1f);
+}
+
+TEST_F(ObjectScriptTest, MoveAndFadeOfOneObjectRunSideBySide)
+{
+    Start("MoveObject('c', 30, 0, 0.5) FadeObject('c', 0, 0.5) WaitOp()");
+    PlayToEnd();
+    EXPECT_NEAR(Object("c").GetImage().Placement().GetTranslation().x, 30.0f, 0.5f);
+    EXPECT_NEAR(Object("c").GetImage().GetAlpha(zyn::e_ValueTerm::Term0), 0.0f, 1e-4f);
+}
+
+TEST_F(ObjectScriptTest, IsExistingAndIsCollectedAnswerForObjectsOfAnyLocation)
+{
+    Start("RemoveObject('a') RemoveObject('b', false, 'room2') "
+          "SetStateFlag('a existing', IsExisting('a')) SetStateFlag('a collected', IsCollected('a')) "
+          "SetStateFlag('b collected', IsCollected('b')) SetStateFlag('b2 collected', IsCollected('b', 'room2')) "
+          "SetStateFlag('none collected', IsCollected('nothing')) SetStateFlag('c existing', IsExisting('c', ''))");
+    PlayToEnd();
+    const GameState & state = game->State();
+    EXPECT_FALSE(state.GetStateFlag("a existing"));
+    EXPECT_TRUE(state.GetStateFlag("a collected"));
+    EXPECT_FALSE(state.GetStateFlag("b collected"));
+    EXPECT_TRUE(state.GetStateFlag("b2 collected"));
+    EXPECT_FALSE(state.GetStateFlag("none collected"));
+    EXPECT_TRUE(state.GetStateFlag("c existing"));
+}
+
+TEST_F(ObjectScriptTest, CollectObjectFindsTheObjectUnlessASearchRuns)
+{
+    Start("CollectObject('a')");
+    Room().GetGameState().SetSearchInProgress(true);
+    PlayToEnd();
+    EXPECT_FALSE(Object("a").GetGameState().IsFound());
+
+    Start("CollectObject('a', 'Restart')");
+    PlayToEnd();
+    EXPECT_TRUE(Object("a").GetGameState().IsFound());
+}
+
+TEST_F(ObjectScriptTest, ShowObjectAdviceKeepsWhatItIsToldToAndGenClearsTheCursor)
+{
+    Start("ShowObjectAdvice('a', 'glints', 'hand', 'tip') ShowObjectAdvice('a', 'keep', 'gen', 'keep') "
+          "ShowObjectAdvice('b', 'Sparks') ShowObjectAdvice('b', 'fireworks')");
+    PlayToEnd();
+    const LocObjectGameState & a = Object("a").GetGameState();
+    EXPECT_THAT(a.GetShownAdvices(), ElementsAre(0));
+    EXPECT_EQ(a.GetCursor(), "");
+    EXPECT_EQ(a.GetTooltipId(), "tip");
+    // A word outside the list only clears.
+    EXPECT_TRUE(Object("b").GetGameState().GetShownAdvices().empty());
+}
+
+TEST_F(ObjectScriptTest, TheRenderLayerWordAndTheInterpolationReachTheImage)
+{
+    Start("SetObjectRenderZOrder('a', 'LocationTop') SetObjectRenderZOrder('b', 'whatever') "
+          "SetObjectLinearInterpolation('c', false)");
+    PlayToEnd();
+    EXPECT_EQ(Object("a").GetImage().GetRenderLayer(), 5);
+    EXPECT_EQ(Object("b").GetImage().GetRenderLayer(), 2);
+    EXPECT_EQ(Object("c").GetImage().GetInterpolation(), zyn::e_Interpolation::Nearest);
+}
+
+TEST_F(ObjectScriptTest, CreatedDisclosuresTakeTheirKindListsAndAttributes)
+{
+    Start("CreateDisclosure('d1', 'strange', 'a,b', 'c', '', 'center_master=a,broken,x=1=2') "
+          "CreateDisclosure('d2', 'cover', 'b') OpenDisclosure('d2') OpenDisclosure('missing')");
+    PlayToEnd();
+    const LocationGameState & room = Room().GetGameState();
+    ASSERT_NE(room.FindDisclosure("d1"), nullptr);
+    const LocDisclosure & d1 = *room.FindDisclosure("d1");
+    EXPECT_EQ(d1.GetKind(), LocDisclosure::Closeup);
+    EXPECT_THAT(d1.GetObjects(), ElementsAre("a", "b"));
+    EXPECT_EQ(d1.GetOpener(), "c");
+    EXPECT_EQ(d1.GetParameter("center_master"), "a");
+    EXPECT_EQ(d1.GetParameter("x"), "");
+    EXPECT_FALSE(d1.IsOpen());
+    ASSERT_NE(room.FindDisclosure("d2"), nullptr);
+    EXPECT_EQ(room.FindDisclosure("d2")->GetKind(), LocDisclosure::Cover);
+    EXPECT_TRUE(room.FindDisclosure("d2")->IsOpen());
+}
+
+TEST_F(ObjectScriptTest, TheExitBlockIsSetAndLifted)
+{
+    Start("SetLocationExitBlock('r1,r2', 'room2') SetStateFlag('set') WaitState('lift') RemoveLocationExitBlock()");
+    PlayToEnd([&] {
+        if (game->State().GetStateFlag("set") && !game->State().GetStateFlag("lift")) {
+            const LocationGameState & room = Room().GetGameState();
+            EXPECT_TRUE(room.IsExitBlocked());
+            EXPECT_EQ(room.GetExitBlockArgument(), "r1,r2");
+            EXPECT_EQ(room.GetAllowedExit(), "room2");
+            game->State().SetStateFlag("lift", true);
+        }
+    });
+    EXPECT_FALSE(Room().GetGameState().IsExitBlocked());
+    EXPECT_EQ(Room().GetGameState().GetAllowedExit(), "");
+}
+
+TEST_F(ObjectScriptTest, MissingRequiredNumbersEndTheScriptWithLuasArgumentError)
+{
+    Start("MoveObject('a', 1)");
+    try {
+        game->runner->RunLocationLoop();
+        ADD_FAILURE() << "the script did not fail";
+    } catch (const zyn::Exception & e) {
+        EXPECT_THAT(e.GetErrorMessage(), ::testing::HasSubstr("bad argument #3 to 'MoveObject' (number expected"));
+    }
+}
+
+TEST_F(ObjectScriptTest, AnimationFunctionsDriveTheMotionOfAnObjectWithoutCasesAndDragCanBeEnabled)
+{
+    Start("EnableDrag('x0') StartAnimation('x0', 1e300) SetAnimationParameters('x0', true, 2) "
+          "PauseAnimation('x0') StartAnimation('x0/none', 7) ContinueAnimation('nothing', 3)");
+    LocMotion & motion = Object("x0").MakeMotion();
+    PlayToEnd();
+    EXPECT_TRUE(dynamic_cast<LocBackgroundGameState &>(Object("x0")).IsDragEnabled());
+    EXPECT_TRUE(motion.IsPaused());
+    // "x0/none" names no animation case and no object: the stop frame stays at the clamped end.
+    EXPECT_EQ(motion.GetStopFrame(), static_cast<float>(INT_MAX));
+    EXPECT_TRUE(motion.GetTimeline().GetReversedDirection());
+}
+
+std::string ReadFile(const std::string & path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Real Lua 5.1 runs the script against a pure-Lua stub of every function; the game runs it with
+// the real ones. Both record each call with its argument types: the lists are the same.
+TEST_F(ObjectScriptTest, AStraightScriptMakesTheSameCallsInTheGameAsAgainstAStubTableInLua)
+{
+    const std::vector<std::string> names = zyn::test::ScriptFunctionNames();
+    ASSERT_EQ(names.size(), 73u);
+    const std::string script =
+        "SetStateFlag('f') SetStateValue('v', 'x') IsExisting('a') IsCollected('b', 'room2') "
+        "MoveObject('a', 10, 20, 0.1) FadeObject('a', 0.5) RemoveObject('c', true) WaitOneOp('c_op_remove') "
+        "DisplayObject('c') ShowObjectAdvice('a', 'glints', nil, 'tip') SetObjectRenderZOrder('b', 'UITop') "
+        "CreateDisclosure('d', 'cover', 'a,b') OpenDisclosure('d') SetLocationExitBlock('r') "
+        "RemoveLocationExitBlock() StartParticleEffect('sparks', '') WaitTime(0.1) GetStateFlag('f') "
+        "GetLocationName() BlockPlayerInput(false)\n";
+    const zyn::test::TempFolder folder;
+    std::ofstream(folder / "stub.lua")
+        << zyn::test::ScriptFunctionStubs(names) + zyn::test::ScriptCallRecorderPrelude(names, folder / "lua.txt") + script;
+    ASSERT_EQ(zyn::test::RunCommand("lua5.1 " + zyn::test::QuoteForShell(folder / "stub.lua")), 0);
+
+    Start(zyn::test::ScriptCallRecorderPrelude(names, folder / "game.txt") + script);
+    PlayToEnd();
+
+    const std::string outside = ReadFile(folder / "lua.txt");
+    EXPECT_THAT(outside, ::testing::StartsWith("SetStateFlag(string)\nSetStateValue(string,string)\n"));
+    EXPECT_EQ(ReadFile(folder / "game.txt"), outside);
+}
+
+// The object functions' fuzz seed, with unknown objects, odd numbers and broken lists, runs to
+// its end in the fixture game.
+TEST_F(ObjectScriptTest, TheFuzzSeedOfTheObjectFunctionsRunsToItsEnd)
+{
+    Start(zyn::test::ReadCorpusFile("level_script/seed-objects.lua"));
+    PlayToEnd();
+    EXPECT_EQ(LevelState().scriptCheckpoint, -1);
+}
+
+// Frame numbers of any size or kind convert without undefined behaviour.
+TEST(ScriptFrameNumberTest, FramesBeyondTheIntRangeGoToItsEndsAndNaNToTheFallback)
+{
+    struct Case {
+        const char * value;
+        int expected;
+    };
+    const Case cases[] = {{"12.7", 12}, {"-3", -3}, {"1e300", INT_MAX}, {"-1e300", INT_MIN},
+                          {"1/0", INT_MAX}, {"-1/0", INT_MIN}, {"0/0", -1}, {"nil", -1}};
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.value);
+        lua_State * state = luaL_newstate();
+        ASSERT_EQ(luaL_dostring(state, (std::string("return 'ref', ") + c.value).c_str()), 0);
+        EXPECT_EQ(ScriptArguments(state).FrameNumber(2, -1, true), c.expected);
+        lua_close(state);
+    }
+}
+
+} // namespace
+} // namespace TarnelCore

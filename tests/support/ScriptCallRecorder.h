@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zyn::test {
+
+// The names of every function that level scripts can call: the runner's own, then the
+// registry's in its order.
+std::vector<std::string> ScriptFunctionNames();
+
+// Lua text that records every call of the named global functions, one line per call in the
+// file at path: the name and the Lua types of its arguments, "MoveObject(string,number)".
+// The calls then go on to the functions as they were.
+std::string ScriptCallRecorderPrelude(const std::vector<std::string> & names, const std::string & path);
+
+// A pure-Lua stand-in for every named function, for running a script outside the game: each
+// does nothing and answers nothing.
+std::string ScriptFunctionStubs(const std::vector<std::string> & names);
+
+} // namespace zyn::test
