@@ -30,6 +30,7 @@
 #include "game/services/ProjectText.h"
 #include "game/services/TextByPath.h"
 #include "game/trophies/TrophyList.h"
+#include "game/ui/GameCheatDebug.h"
 #include "game/ui/PlayCue.h"
 #include "game/ui/TutorialPopup.h"
 
@@ -761,6 +762,8 @@ void BrimChooseBoxScreen::ExecuteDebugWord(const std::string & word)
             m_pManager->ShowPopupModal(*popup, false, 0.0);
         }
         return;
+    } else {
+        TarnelCore::GameCheatDebug::ExecuteCommand(*m_pState, word, *m_pManager);
     }
     m_pState->SaveGameState();
     RequestLocksRefresh();

@@ -33,6 +33,7 @@
 #include "game/services/FormatFraction.h"
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/services/PositionBindingTObject.h"
+#include "game/ui/GameCheatDebug.h"
 #include "game/ui/PlayCue.h"
 #include "game/ui/TutorialPopup.h"
 
@@ -776,6 +777,8 @@ void BrimChooseLevelScreen::ExecuteDebugWord(const std::string & word)
         if (named != m_LevelNames.end() && m_Levels[i]) {
             m_Levels[i]->GetGameState().SetEnabled(true);
         }
+    } else {
+        TarnelCore::GameCheatDebug::ExecuteCommand(*m_pState, word, *m_pManager);
     }
     m_pState->SaveGameState();
     UpdateRecords();

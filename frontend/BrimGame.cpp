@@ -35,7 +35,6 @@
 #include "frontend/BrimChooseLevelScreen.h"
 #include "frontend/BrimCreditsScreen.h"
 #include "frontend/BrimMenuScreen.h"
-#include "frontend/ExecuteGameCheat.h"
 #include "frontend/PopupTransitionFactory.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LocationScreen.h"
@@ -44,6 +43,7 @@
 #include "game/play/GameScreen.h"
 #include "game/play/PlayGameMusic.h"
 #include "game/services/GameExtraSettingsObserver.h"
+#include "game/ui/GameCheatDebug.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/Remark.h"
 #include "game/ui/TrophyRoomScreen.h"
@@ -513,7 +513,7 @@ e_FrontEndState BrimGame::RunCheatWord(const std::string & word)
 
 void BrimGame::ExecuteDebugCheat(const std::string & word)
 {
-    ExecuteGameCheat(*m_GameState, word, GetScreenManager());
+    TarnelCore::GameCheatDebug::ExecuteCommand(*m_GameState, word, GetScreenManager());
 }
 
 void BrimGame::ResetAllPlayers()

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,11 @@ TEST_F(BoxUnlockingTest, DebugWordsSaveTheBoxesAndRebuildTheLocks)
     EXPECT_FALSE(saved()->GetStateFlag("UnlockShown_box1"));
     scene->Frame(c_Frame);
     EXPECT_NE(screen.GetFirstEffect(1), nullptr);
+
+    // Words the screen does not know go to the game's debug cheats.
+    const std::int32_t balance = scene->state->GetCoinBalance();
+    screen.ExecuteDebugWord("bulgor");
+    EXPECT_EQ(saved()->GetCoinBalance(), balance + 100000);
 }
 
 // The boxes tutorial is offered when the screen shows, and only once.
