@@ -75,7 +75,7 @@ void PlaceTutorial(const GameScriptHost & host, TutorialPopup & popup, const std
 int Remark(lua_State * state)
 {
     const ScriptArguments arguments(state);
-    const std::string specification = arguments.CheckString(1);
+    const std::string remarkLine = arguments.CheckString(1);
     const bool blocking = arguments.Flag(2, false);
     const bool locked = arguments.Flag(3, false);
     GameScriptHost & host = GetGameRunner(state);
@@ -84,7 +84,7 @@ int Remark(lua_State * state)
         return 0;
     }
     zyn::RefCounterPtr<RemarkWaitedOp> op;
-    ShowRemark(*remark, specification, op, blocking, locked, 1);
+    ShowRemark(*remark, remarkLine, op, blocking, locked, 1);
     if (op) {
         host.AddWaitedOp(op.Get());
     }
@@ -102,12 +102,12 @@ int CloseRemark(lua_State * state)
 int AddActionRemark(lua_State * state)
 {
     const ScriptArguments arguments(state);
-    const std::string specification = arguments.CheckString(2);
+    const std::string remarkLine = arguments.CheckString(2);
     const std::string action = arguments.OptionalString(3, std::string());
     if (const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, c_ActionRemarkLocation)) {
         std::vector<std::string> & remarks = object->GetActionRemarks()[action];
-        if (std::find(remarks.begin(), remarks.end(), specification) == remarks.end()) {
-            remarks.push_back(specification);
+        if (std::find(remarks.begin(), remarks.end(), remarkLine) == remarks.end()) {
+            remarks.push_back(remarkLine);
         }
     }
     return 0;
@@ -116,7 +116,7 @@ int AddActionRemark(lua_State * state)
 int RemoveActionRemark(lua_State * state)
 {
     const ScriptArguments arguments(state);
-    const std::string specification = arguments.CheckString(2);
+    const std::string remarkLine = arguments.CheckString(2);
     const std::string action = arguments.OptionalString(3, std::string());
     const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, c_ActionRemarkLocation);
     if (!object) {
@@ -125,7 +125,7 @@ int RemoveActionRemark(lua_State * state)
     ActionRemarks & remarks = object->GetActionRemarks();
     const auto list = remarks.find(action);
     if (list != remarks.end()) {
-        list->second.erase(std::remove(list->second.begin(), list->second.end(), specification), list->second.end());
+        list->second.erase(std::remove(list->second.begin(), list->second.end(), remarkLine), list->second.end());
     }
     return 0;
 }

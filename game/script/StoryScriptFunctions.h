@@ -4,15 +4,15 @@ struct lua_State;
 
 namespace TarnelCore::ScriptFunctions {
 
-// Remark (specification, blocking, locked): the story character says the remark, with
+// Remark (line, blocking, locked): the story character says the remark, with
 // priority 1; a shown remark can be waited for as "remark".
 int Remark(lua_State * state);
 // CloseRemark (): takes the shown remark off.
 int CloseRemark(lua_State * state);
-// AddActionRemark (object, specification, action, location): one more remark that the object
+// AddActionRemark (object, line, action, location): one more remark that the object
 // may answer the action with ("" a plain click).
 int AddActionRemark(lua_State * state);
-// RemoveActionRemark (object, specification, action, location).
+// RemoveActionRemark (object, line, action, location).
 int RemoveActionRemark(lua_State * state);
 // Tutorial (text id, direction, target, offset, modal): a tutorial popup pointing at a
 // binding ("binding:NAME") or a point ("x,y"), modal or waited for as "tutorial"; nothing

@@ -15,11 +15,11 @@ std::string Replaced(std::string text, char from, char to)
     return text;
 }
 
-std::string JoinIds(const std::vector<std::string> & specifications)
+std::string JoinIds(const std::vector<std::string> & remarkLines)
 {
     std::string ids;
-    for (std::size_t i = 0; i < specifications.size(); ++i) {
-        ids += (i == 0 ? "" : ",") + Replaced(specifications[i], ',', ':');
+    for (std::size_t i = 0; i < remarkLines.size(); ++i) {
+        ids += (i == 0 ? "" : ",") + Replaced(remarkLines[i], ',', ':');
     }
     return ids;
 }

@@ -12,15 +12,15 @@ namespace TarnelCore {
 
 // What the story character may say about an object, by action: the empty action is a plain
 // click, any other the name of the object dropped on it. Each list holds remark
-// specifications ("id, face, font, sound"), of which one is picked at random.
+// remark lines ("id, face, font, sound"), of which one is picked at random.
 using ActionRemarks = std::map<std::string, std::vector<std::string>>;
 
-// One specification of the action's list, drawn with the engine's generator; "" when the
+// One remark line of the action's list, drawn with the engine's generator; "" when the
 // action has none.
 std::string PickActionRemark(const std::string & action, const ActionRemarks & remarks);
 
 // Writes one child "Remarks" per action whose list is not empty, in map order, with "Action"
-// and "Ids": the specifications joined by ",", each with its own "," written as ":" so that
+// and "Ids": the remark lines joined by ",", each with its own "," written as ":" so that
 // its pieces survive the join.
 void SaveActionRemarks(zyn::XmlNode & node, const ActionRemarks & remarks);
 // Empties the remarks, then reads the children of node (null: nothing). Empty pieces are

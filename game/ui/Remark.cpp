@@ -122,7 +122,7 @@ void Remark::OnPlayerPress(const zyn::MouseHitTestInfo & hit)
     }
 }
 
-void ShowRemark(Remark & remark, const std::string & specification, zyn::RefCounterPtr<RemarkWaitedOp> & waitedOp,
+void ShowRemark(Remark & remark, const std::string & remarkLine, zyn::RefCounterPtr<RemarkWaitedOp> & waitedOp,
                 bool blocking, bool locked, int priority)
 {
     waitedOp = nullptr;
@@ -130,7 +130,7 @@ void ShowRemark(Remark & remark, const std::string & specification, zyn::RefCoun
         return;
     }
     std::vector<std::string> pieces;
-    zyn::SplitString(specification, pieces, ',');
+    zyn::SplitString(remarkLine, pieces, ',');
     std::string id = Piece(pieces, 0);
     zyn::ReplaceTextMacros(id, PluralSingularSelector(remark.GetGameState()));
     std::string text = ProjectText("Remarks/" + id);

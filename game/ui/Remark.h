@@ -82,12 +82,12 @@ private:
     bool m_CloseRequested = false;
 };
 
-// Shows the remark of a specification "id, face, font, sound" (pieces trimmed; only the id
+// Shows the remark of a remark line "id, face, font, sound" (pieces trimmed; only the id
 // is needed) when its priority allows: the project text "Remarks/" + id, its macros filled
 // from the game state, with the face picture "gfx/project/game/story/" + face. Macros in the
 // id choose "singular" or "plural" by the state value. The waited operation of a shown
 // remark goes to waitedOp; it stays null when nothing is shown.
-void ShowRemark(Remark & remark, const std::string & specification, zyn::RefCounterPtr<RemarkWaitedOp> & waitedOp,
+void ShowRemark(Remark & remark, const std::string & remarkLine, zyn::RefCounterPtr<RemarkWaitedOp> & waitedOp,
                 bool blocking, bool locked, int priority);
 
 } // namespace TarnelCore

@@ -75,9 +75,9 @@ void RemarkOracle::OnObjectClickedPost(Location & location, ObjectClickInfo * in
         return;
     }
     for (const zyn::RefCounterPtr<LocObject> & object : *info->objects) {
-        const std::string specification = ClickRemark(location, *object);
-        if (!specification.empty()) {
-            Speak(specification);
+        const std::string remarkLine = ClickRemark(location, *object);
+        if (!remarkLine.empty()) {
+            Speak(remarkLine);
             return;
         }
     }
@@ -89,9 +89,9 @@ void RemarkOracle::OnObjectCombineResult(Location &, ObjectCombineInfo * info)
         return;
     }
     for (const zyn::RefCounterPtr<LocObject> & object : info->hitObjects) {
-        const std::string specification = PickActionRemark(info->draggedName, object->GetActionRemarks());
-        if (!specification.empty()) {
-            Speak(specification);
+        const std::string remarkLine = PickActionRemark(info->draggedName, object->GetActionRemarks());
+        if (!remarkLine.empty()) {
+            Speak(remarkLine);
             return;
         }
     }
@@ -115,11 +115,11 @@ std::string RemarkOracle::ClickRemark(const Location & location, const LocObject
     return std::string();
 }
 
-void RemarkOracle::Speak(const std::string & specification)
+void RemarkOracle::Speak(const std::string & remarkLine)
 {
     // Nobody waits for the oracle's remarks.
     zyn::RefCounterPtr<RemarkWaitedOp> waitedOp;
-    ShowRemark(*m_Remark, specification, waitedOp, false, false, 0);
+    ShowRemark(*m_Remark, remarkLine, waitedOp, false, false, 0);
 }
 
 } // namespace TarnelCore

@@ -34,9 +34,9 @@ public:
     void OnObjectCombineResult(Location & location, ObjectCombineInfo * info) override;
 
 private:
-    // The specification that a clicked object answers with, or "".
+    // The remark line that a clicked object answers with, or "".
     static std::string ClickRemark(const Location & location, const LocObject & object);
-    void Speak(const std::string & specification);
+    void Speak(const std::string & remarkLine);
 
     zyn::RefCounterPtr<GameState> m_GameState;
     zyn::RefCounterPtr<Remark> m_Remark;

@@ -44,7 +44,7 @@ TEST(ActionRemarksTest, LoadingDropsEmptyPiecesAndEntries)
     EXPECT_TRUE(remarks.empty());
 }
 
-// Saving writes ":" inside a specification and "," between them, skips empty lists, and
+// Saving writes ":" inside a remark line and "," between them, skips empty lists, and
 // loads back the same.
 TEST(ActionRemarksTest, SavedRemarksLoadBackTheSame)
 {

@@ -16,9 +16,9 @@
 namespace TarnelCore {
 namespace {
 
-// An object's saved state keeps its action remarks with ":" inside each specification, as
+// An object's saved state keeps its action remarks with ":" inside each remark line, as
 // xmllint reads the written file, and loading it gives the same remarks back.
-TEST(ActionRemarksSaveTest, TheSavedStateKeepsEachSpecificationsPieces)
+TEST(ActionRemarksSaveTest, TheSavedStateKeepsEachRemarkLinesPieces)
 {
     zyn::test::GameStateFixture fixture;
     fixture.data.WriteDescription("glade", zyn::test::LayerXml("Folder", "glade")

@@ -33,12 +33,12 @@ std::string Texts()
 
 class RemarkTest : public ::testing::Test {
 protected:
-    // Shows the specification unlocked, not blocking, at priority 0.
-    RefCounterPtr<RemarkWaitedOp> Show(Remark & remark, const std::string & specification, bool locked = false,
+    // Shows the remark line unlocked, not blocking, at priority 0.
+    RefCounterPtr<RemarkWaitedOp> Show(Remark & remark, const std::string & remarkLine, bool locked = false,
                                        int priority = 0)
     {
         RefCounterPtr<RemarkWaitedOp> waitedOp;
-        ShowRemark(remark, specification, waitedOp, false, locked, priority);
+        ShowRemark(remark, remarkLine, waitedOp, false, locked, priority);
         return waitedOp;
     }
     void Frame(Remark & remark, float dt)
@@ -76,7 +76,7 @@ protected:
 
 // One piece: a bubble of the text, in the template's font, with the template's appear sound
 // and no face; all four pieces: the face under the story folder, the named font and sound.
-TEST_F(RemarkTest, TheSpecificationsPiecesChooseFaceFontAndSound)
+TEST_F(RemarkTest, TheRemarkLinesPiecesChooseFaceFontAndSound)
 {
     const RefCounterPtr<Remark> remark = scene.MakeRemark();
     EXPECT_TRUE(Show(*remark, "hello"));
@@ -124,7 +124,7 @@ TEST_F(RemarkTest, OnlyFacesInsideTheStoryFolderAreShown)
 {
     const RefCounterPtr<Remark> remark = scene.MakeRecordedRemark();
     const struct {
-        const char * specification;
+        const char * remarkLine;
         const char * face;
     } cases[] = {
         {"hello,face1", "gfx/project/game/story/face1"},
@@ -138,9 +138,9 @@ TEST_F(RemarkTest, OnlyFacesInsideTheStoryFolderAreShown)
     };
     for (const auto & c : cases) {
         scene.recording->shown.clear();
-        Show(*remark, c.specification);
-        ASSERT_EQ(scene.recording->shown.size(), 1u) << c.specification;
-        EXPECT_EQ(scene.recording->shown[0].face, c.face) << c.specification;
+        Show(*remark, c.remarkLine);
+        ASSERT_EQ(scene.recording->shown.size(), 1u) << c.remarkLine;
+        EXPECT_EQ(scene.recording->shown[0].face, c.face) << c.remarkLine;
     }
 }
 
