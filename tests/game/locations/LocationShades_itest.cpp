@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,18 +132,31 @@ protected:
         if (!std::getenv("DISPLAY")) {
             GTEST_SKIP() << "no X display";
         }
+        display = std::make_unique<zyn::test::ExclusiveDisplay>();
+        gl = std::make_unique<zyn::test::GLSetup>(PointT<int>(800, 600), false);
+        VELMO_REQUIRE_GL(*gl);
     }
+
+    // The yard drawn in the real window, by day or at night with the flashlight's saturation.
+    Yard & OpenYard(bool night, float saturation)
+    {
+        WriteYard(data, night, saturation);
+        context = new zyn::GameContext(*gl->renderer);
+        zyn::test::GLSetup & setup = *gl;
+        yard = std::make_unique<Yard>(*context, [&setup](int x, int y) { return setup.ReadPixel(x, y); });
+        return *yard;
+    }
+
+    std::unique_ptr<zyn::test::ExclusiveDisplay> display;
+    zyn::test::LocationDataFolder data;
+    std::unique_ptr<zyn::test::GLSetup> gl;
+    RefCounterPtr<zyn::GameContext> context;
+    std::unique_ptr<Yard> yard;
 };
 
 TEST_F(LocationShadesGL, AShadeReachesItsAlphaAfterItsTimeOrAtOnce)
 {
-    zyn::test::ExclusiveDisplay display;
-    zyn::test::LocationDataFolder data;
-    zyn::test::GLSetup gl(PointT<int>(800, 600), false);
-    VELMO_REQUIRE_GL(gl);
-    WriteYard(data, false, 0.0f);
-    RefCounterPtr<zyn::GameContext> context(new zyn::GameContext(*gl.renderer));
-    Yard yard(*context, [&gl](int x, int y) { return gl.ReadPixel(x, y); });
+    Yard & yard = OpenYard(false, 0.0f);
     EXPECT_TRUE(Near(yard.Probe(1, {100, 100}), c_Wall));
     yard.screen->SetShade(nullptr, 0, Color(0, 0, 0, 255), 2.0f, LocRenderLocationTop);
     EXPECT_TRUE(Near(yard.Probe(60, {100, 100}), Scaled(c_Wall, 0.5f)));
@@ -153,13 +167,7 @@ TEST_F(LocationShadesGL, AShadeReachesItsAlphaAfterItsTimeOrAtOnce)
 
 TEST_F(LocationShadesGL, AnOpenCloseUpDarkensTheRestAndStopsClicksBehindIt)
 {
-    zyn::test::ExclusiveDisplay display;
-    zyn::test::LocationDataFolder data;
-    zyn::test::GLSetup gl(PointT<int>(800, 600), false);
-    VELMO_REQUIRE_GL(gl);
-    WriteYard(data, false, 0.0f);
-    RefCounterPtr<zyn::GameContext> context(new zyn::GameContext(*gl.renderer));
-    Yard yard(*context, [&gl](int x, int y) { return gl.ReadPixel(x, y); });
+    Yard & yard = OpenYard(false, 0.0f);
     LocDisclosure & closeup = yard.location->GetGameState().CreateDisclosure("closeup", LocDisclosure::Closeup);
     closeup.GetObjects().push_back("box");
     closeup.SetOpen(true);
@@ -176,13 +184,7 @@ TEST_F(LocationShadesGL, AnOpenCloseUpDarkensTheRestAndStopsClicksBehindIt)
 
 TEST_F(LocationShadesGL, ANightLocationIsDarkButForTheSpotAtThePointer)
 {
-    zyn::test::ExclusiveDisplay display;
-    zyn::test::LocationDataFolder data;
-    zyn::test::GLSetup gl(PointT<int>(800, 600), false);
-    VELMO_REQUIRE_GL(gl);
-    WriteYard(data, true, 0.5f);
-    RefCounterPtr<zyn::GameContext> context(new zyn::GameContext(*gl.renderer));
-    Yard yard(*context, [&gl](int x, int y) { return gl.ReadPixel(x, y); });
+    Yard & yard = OpenYard(true, 0.5f);
     yard.PointAt({150, 150});
     // OpenGL binds no pixel program: the spot keeps its colour.
     EXPECT_TRUE(Near(yard.Probe(1, {150, 150}), c_Wall));
