@@ -1,3 +1,5 @@
+#include "game/locations/LocationNightDrawer.h"
+#include "game/locations/LocationSettings.h"
 #include "game/play/GameScreen.h"
 
 #include "engine/resources/ResourceLoader.h"
@@ -121,6 +123,10 @@ void GameScreen::StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskW
 {
     m_TrophyPresenter.SetHOCollector(&collector);
     m_GameUI->SetHOCollector(&collector);
+    // A night location is dark only while its search runs, so the flashlight can light it.
+    if (m_LocationScreen) {
+        m_LocationScreen->GetNightDrawer().SetNightOn(m_LocationScreen->GetLocation().GetSettings().IsNightMode());
+    }
     BindToolsAndStars(&collector);
     out = new HOTaskWaitedOp(*m_GameState, collector);
     Signal(&GameScreenEventSink::OnHOTaskStarted, collector);

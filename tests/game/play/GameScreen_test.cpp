@@ -6,6 +6,9 @@
 #include "game/flow/GameState.h"
 #include "game/flow/GameWaitedOp.h"
 #include "game/locations/Location.h"
+#include "game/locations/LocationNightDrawer.h"
+#include "game/locations/LocationScreen.h"
+#include "game/play/GameRunner.h"
 #include "game/play/PlayGameMusic.h"
 #include "game/tools/GameTool.h"
 
@@ -216,6 +219,26 @@ TEST_F(GameScreenTest, TheMusicOfTheGameStatePlaysTaggedAsGameMusic)
         cues.push_back(cue->GetEvent() + " " + cue->GetTag());
     }
     EXPECT_THAT(cues, ElementsAre("ingame gamemusic"));
+}
+
+// A task started in a night location switches its darkness on; one started by day leaves it off.
+TEST(GameScreenNightTest, ATaskStartedInANightLocationDarkensIt)
+{
+    FixtureGame::Options options;
+    options.rooms[0].settings = "<NightMode>1</NightMode>";
+    for (const char * room : {"room1", "room2"}) {
+        FixtureGame game(options);
+        game.State().SetCurrentLocation(room);
+        game.runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+        bool night = false;
+        game.onFrame = [&](FixtureGame & played) {
+            // The level's default script starts its task as the loop begins.
+            night = played.gameScreen->GetLocationScreen()->GetNightDrawer().IsNightOn();
+            played.gameScreen->EndLoop(17, std::string());
+        };
+        EXPECT_EQ(game.runner->RunLocationLoop(), 17) << room;
+        EXPECT_EQ(night, std::string(room) == "room1") << room;
+    }
 }
 
 } // namespace
