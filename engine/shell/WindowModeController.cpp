@@ -191,13 +191,29 @@ VideoMode WindowModeController::FitWindowedMode(const VideoMode & mode, const Re
 
 VideoMode WindowModeController::GetBestVideoMode(const Monitor & monitor, bool fullScreen) const
 {
-    const VideoMode mode = GetBestFullScreenMode(monitor, m_Preferred);
     if (fullScreen) {
-        return mode;
+        return GetBestFullScreenMode(monitor, m_Preferred);
     }
     RectT<int> area;
     GetWindowContentsArea(monitor, area);
-    return FitWindowedMode(mode, area);
+    return FitWindowedMode(GetBestWindowedMode(monitor), area);
+}
+
+// A window may have any size, whatever display modes the monitor lists (a virtual X server
+// lists only its screen's size): when the list holds none of the design's modes, a design
+// with fixed modes opens at the preferred one of them, or the first, not at the full-screen
+// fallback that the design does not allow.
+VideoMode WindowModeController::GetBestWindowedMode(const Monitor & monitor) const
+{
+    std::vector<VideoMode> modes;
+    GetDesignModes(monitor, modes);
+    const std::vector<VideoMode> & fixed = m_Design.GetFixedModes();
+    if (!modes.empty() || fixed.empty()) {
+        return GetBestFullScreenMode(monitor, m_Preferred);
+    }
+    const VideoMode preferred(m_Preferred.GetWidth(), m_Preferred.GetHeight(), m_Design.GetBitsPerPixel());
+    const bool usable = preferred.GetWidth() > 0 && preferred.GetHeight() > 0 && m_Design.IsSupportedMode(preferred);
+    return usable ? preferred : fixed.front();
 }
 
 float WindowModeController::GetMonitorAspectRatio(const Monitor &) const

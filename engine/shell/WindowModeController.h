@@ -49,6 +49,7 @@ public:
 
 private:
     RefCounterPtr<Monitor> GetWindowMonitor() const;
+    VideoMode GetBestWindowedMode(const Monitor & monitor) const;
     void CreateNewWindow(Monitor & monitor, bool fullScreen, bool cooperative);
     static VideoMode ReadWindowedDisplayMode(const Monitor & monitor);
 

@@ -113,6 +113,34 @@ TEST_F(WindowModeControllerTest, WindowedModesFitTheWorkAreaAndFollowTheDesktop)
     EXPECT_EQ(controller->GetWindow().GetVideoMode(), VideoMode(1280, 1024, 32));
 }
 
+// A virtual X server lists only its screen's size: a windowed game whose fixed modes the list
+// lacks still opens at one of them, while full screen keeps the fallback.
+TEST_F(WindowModeControllerTest, AWindowTakesAFixedModeThatTheMonitorDoesNotList)
+{
+    monitor.current = VideoMode(1280, 1024, 32);
+    monitor.modes = {VideoMode(1280, 1024, 32)};
+    monitor.workArea = RectT<int>(0, 0, 1280, 1000);
+    const DesignVideoModes fixed = ParseResolutionsString("", "", "800x600, 1024x768", 32);
+    const struct {
+        const char * what;
+        DesignVideoModes design;
+        VideoMode preferred;
+        VideoMode expected;
+    } cases[] = {
+        {"no preferred mode takes the first fixed one", fixed, VideoMode(), VideoMode(800, 600, 32)},
+        {"a preferred fixed mode", fixed, VideoMode(1024, 768, 32), VideoMode(1024, 768, 32)},
+        {"a preferred mode the design lacks", fixed, VideoMode(1280, 720, 32), VideoMode(800, 600, 32)},
+        {"ranges without fixed modes keep the fallback", DesignVideoModes(1400, 1920, 1100, 1200, 32), VideoMode(),
+            VideoMode(1280, 720, 32)},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.what);
+        const RefCounterPtr<WindowModeController> controller = Make(c.design, c.preferred, false);
+        EXPECT_EQ(controller->GetWindow().GetVideoMode(), c.expected);
+        EXPECT_EQ(controller->GetBestVideoMode(monitor, true), VideoMode(1280, 720, 32));
+    }
+}
+
 TEST_F(WindowModeControllerTest, GoingFullScreenRemembersTheWindowedArea)
 {
     monitor.workArea = RectT<int>(0, 0, 1280, 700);
