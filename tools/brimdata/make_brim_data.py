@@ -175,7 +175,7 @@ def button(data, screen, name, x, y, origin=(0, 0), size=BUTTON, source=None):
     default = "gfx/buttons/" + name.lower() + ("" if size == BUTTON else "_%dx%d" % size)
     source = button_pictures(data, source or default, size, name)
     data.place(screen, name, (origin[0] + x, origin[1] + y, size[0], size[1]))
-    return node(name, K(Source=source, Position="abs %d, abs %d" % (x, y)))
+    return node(name, K(Source=source, Position="left %d, top %d" % (x, y)))
 
 
 def spread_arrows(data, screen, left, right, pages, dot_distance):
@@ -188,7 +188,7 @@ def spread_arrows(data, screen, left, right, pages, dot_distance):
 
 def image(data, name, source, x, y, size, colour=None, label=None):
     data.plain(source, size, colour, label)
-    return node(name, K(Source=source, Position="abs %d, abs %d" % (x, y)))
+    return node(name, K(Source=source, Position="left %d, top %d" % (x, y)))
 
 
 def popup_origin(size):
@@ -217,10 +217,10 @@ MENU_BUTTONS = ["Play", "Settings", "Credits", "Instructions", "Achievements", "
 
 def main_menu(data, screen_name, buttons, extra_messages):
     data.plain("gfx/menu/background", WINDOW, "rgb(30,50,80)", "Brimlock")
-    objects = [node("TImage", [node("Background", K(Source="gfx/menu/background", Position="abs 0, abs 0"))]),
-               node("TText", [text_object("Welcome1", "abs 20, abs 20", 500, 30,
+    objects = [node("TImage", [node("Background", K(Source="gfx/menu/background", Position="left 0, top 0"))]),
+               node("TText", [text_object("Welcome1", "left 20, top 20", 500, 30,
                                           text_id="framework/Screens/Menu/Welcome"),
-                              text_object("Version", "abs 20, abs 560", 300, 20,
+                              text_object("Version", "left 20, top 560", 300, 20,
                                           text="{GameMajor}.{GameMinor}.{GameBuild}")]),
                node("TButton", [button(data, screen_name, name, 340, 120 + 52 * i) for i, name in enumerate(buttons)])]
     # The game reads the menu's questions from "TMessage" beside the objects.
@@ -232,9 +232,9 @@ def high_scores(data):
     return node("HighScores", K(BackgroundColor="203040", Type="points", TableSize=10, OffsetPositions=30,
                                 OffsetPoints=30), node("DefaultValues", defaults), E("TObjects",
         node("TText", [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20)),
-                       node("Positions", K(Position="abs 100, abs 100", Text="#")),
-                       node("Names", K(Position="abs 160, abs 100", Text="name")),
-                       node("Values", K(Position="abs 420, abs 100", Text="score"))]),
+                       node("Positions", K(Position="left 100, top 100", Text="#")),
+                       node("Names", K(Position="left 160, top 100", Text="name")),
+                       node("Values", K(Position="left 420, top 100", Text="score"))]),
         node("TButton", [button(data, "HighScores", "Close", 660, 540)])))
 
 
@@ -246,7 +246,7 @@ def crash_screen(data):
                                           image(data, "ProgressDone", "gfx/crash/block", 50, 100, (40, 20))]),
                           node("TButton", [button(data, "CrashHandling", "Upload", 20, 200, origin),
                                            button(data, "CrashHandling", "Cancel", 260, 200, origin)])])
-    fail = panel("Fail", [node("TText", [text_object("Reason", "abs 20, abs 20", 360, 160)]),
+    fail = panel("Fail", [node("TText", [text_object("Reason", "left 20, top 20", 360, 160)]),
                           node("TButton", [button(data, "CrashHandling", name, 10 + 96 * i, 240, origin, (90, 34))
                                            for i, name in enumerate(["TryAgain", "UseWeb", "SendMail", "Cancel"])])])
     success = panel("Success", [node("TButton", [button(data, "CrashHandling", "OK", 140, 200, origin)])])
@@ -306,8 +306,8 @@ def entry_box(data):
 def new_player_popup(data):
     origin = popup_origin((440, 200))
     return node("NewPlayer", popup_frame(440, 200), popup_transition(), E("TObjects",
-        node("TText", [text_object("Header", "abs 10, abs 10", 420, 30, text_id="framework/Popups/NewPlayer/Header")]),
-        node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="abs 10, abs 70", Width=420, Height=20))]),
+        node("TText", [text_object("Header", "left 10, top 10", 420, 30, text_id="framework/Popups/NewPlayer/Header")]),
+        node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="left 10, top 70", Width=420, Height=20))]),
         node("TButton", [button(data, "NewPlayer", "OK", 80, 150, origin),
                          button(data, "NewPlayer", "Cancel", 240, 150, origin)])))
 
@@ -317,8 +317,8 @@ def select_player_popup(data):
     entry_box(data)
     return node("SelectPlayer", popup_frame(440, 420), K(EntriesCount=7, OffsetEntries=32, TextSelectedColor="FFFF00"),
                 E("TObjects",
-                  node("TCheckBox", [node("Entry", K(Source="gfx/entry", Position="abs 10, abs 10"))]),
-                  node("TText", [text_object("Entry", "abs 44, abs 10", 300, 20)]),
+                  node("TCheckBox", [node("Entry", K(Source="gfx/entry", Position="left 10, top 10"))]),
+                  node("TText", [text_object("Entry", "left 44, top 10", 300, 20)]),
                   node("TButton", [button(data, "SelectPlayer", name, 10 + 106 * i, 370, origin, (100, 34))
                                    for i, name in enumerate(["OK", "Cancel", "Delete", "NewPlayer"])]),
                   node("TMessage", [message_node("DeletePlayer", "framework/Common/Question",
@@ -326,16 +326,16 @@ def select_player_popup(data):
 
 
 def credits_screen(data):
-    lines = [text_object("Names", "abs 0, abs 0", 500, 20, text_id="framework/Screens/Credits/Names"),
-             text_object("Version1", "abs 0, abs 30", 500, 20, text="Build {GameBuild}"),
-             text_object("VoiceCap", "abs 0, abs 60", 500, 20, text_id="framework/Screens/Credits/VoiceCap"),
-             text_object("Voice", "abs 0, abs 84", 500, 20),
-             text_object("VoiceDelimiter", "abs 0, abs 108", 500, 20, text="--")]
+    lines = [text_object("Names", "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/Names"),
+             text_object("Version1", "left 0, top 30", 500, 20, text="Build {GameBuild}"),
+             text_object("VoiceCap", "left 0, top 60", 500, 20, text_id="framework/Screens/Credits/VoiceCap"),
+             text_object("Voice", "left 0, top 84", 500, 20),
+             text_object("VoiceDelimiter", "left 0, top 108", 500, 20, text="--")]
     return node("Credits", K(BackgroundColor="102030", LogoSlideSpeed=200, LogoSlidingFadeRatio=0.3), E("TObjects",
         node("TImage", [image(data, "Logo", "gfx/credits/logo", 300, 40, (200, 100), None, "Brimlock")]),
-        node("TText", [text_object("Version", "abs 20, abs 560", 400, 20,
+        node("TText", [text_object("Version", "left 20, top 560", 400, 20,
                                    text="Version {GameMajor}.{GameMinor}.{GameBuild}")]),
-        node("TScrollPanel", [node("ScrollPanel", K(Position="abs 150, abs 180", Width=500, Height=300),
+        node("TScrollPanel", [node("ScrollPanel", K(Position="left 150, top 180", Width=500, Height=300),
                                    E("TObjects", node("TText", lines)))]),
         node("TButton", [button(data, "Credits", "Close", 660, 540)])))
 
@@ -344,7 +344,7 @@ def instruction_page(data, index):
     return node("Page%d" % index, E("TObjects",
         node("TImage", [image(data, "Picture", "gfx/instructions/page%d" % index, 100, 80, (240, 180),
                               None, "Page %d" % index)]),
-        node("TText", [text_object("Text", "abs 380, abs 80", 360, 300,
+        node("TText", [text_object("Text", "left 380, top 80", 360, 300,
                                    text_id="framework/Screens/Instructions/Page%d/Text" % index)])))
 
 
@@ -357,7 +357,7 @@ def instructions_screen(data):
 
 def rate_screen(data):
     return node("RateGame", K(BackgroundColor="203040"), E("TObjects",
-        node("TText", [text_object("Message", "abs 200, abs 200", 400, 120, text_id="framework/Screens/RateGame/Message")]),
+        node("TText", [text_object("Message", "left 200, top 200", 400, 120, text_id="framework/Screens/RateGame/Message")]),
         node("TButton", [button(data, "RateGame", "Rate", 200, 400), button(data, "RateGame", "Later", 340, 400),
                          button(data, "RateGame", "Never", 480, 400)])))
 
@@ -371,9 +371,9 @@ def intro_screen(data):
 def flag_panel(data):
     for language in LANGUAGES:
         data.plain("gfx/flags/flag_" + language, (80, 48), None, language)
-    return node("TPanel", [node("FlagPanel", K(Width=200, Height=68, Position="abs 20, abs 20"),
+    return node("TPanel", [node("FlagPanel", K(Width=200, Height=68, Position="left 20, top 20"),
                                 E("TObjects", node("TImage", [node("Flag", K(Source="gfx/flags/flag_{lng}",
-                                                                             Position="abs 10, abs 10"))])))])
+                                                                             Position="left 10, top 10"))])))])
 
 
 def language_buttons(data, screen, origin):
@@ -395,13 +395,13 @@ def settings_popup(data):
     origin = popup_origin((600, 440))
     data.plain("gfx/slider_s", (20, 24), "rgb(220,220,220)")
     data.plain("gfx/dropdown/row", (300, 32), "rgb(50,50,70)")
-    checks = [node(name, K(Source="gfx/entry", Position="abs 20, abs %d" % (20 + 34 * i)), extra)
+    checks = [node(name, K(Source="gfx/entry", Position="left 20, top %d" % (20 + 34 * i)), extra)
               for i, (name, extra) in enumerate([("Fullscreen", []), ("EffectsOff", []), ("Cursor", []),
                                                  ("LeftHanded", []), ("MusicVolume", K(MusicFadeTime=0.5))])]
-    labels = [text_object(name + "Label", "abs 60, abs %d" % (20 + 34 * i), 300, 20,
+    labels = [text_object(name + "Label", "left 60, top %d" % (20 + 34 * i), 300, 20,
                           text_id="framework/Popups/Settings/" + name)
               for i, name in enumerate(["Fullscreen", "EffectsOff", "Cursor", "LeftHanded", "MusicVolume"])]
-    dropdown = node("ResolutionDropdown", K(Width=300, Height=160, Position="abs 170, abs 100"), E("TObjects",
+    dropdown = node("ResolutionDropdown", K(Width=300, Height=160, Position="left 170, top 100"), E("TObjects",
         node("TPanel", [node("Resolution", K(Width=300, Height=160, Position="left 0, top 0"),
                              node("Dropdown", K(Source="gfx/dropdown/row", Position="left 0, top 0")),
                              E("TObjects",
@@ -413,8 +413,8 @@ def settings_popup(data):
                button(data, "Settings", "Cancel", 460, 390, origin)]
     return node("Settings", popup_frame(600, 440), popup_transition(), E("TObjects",
         node("TCheckBox", checks),
-        node("TSlider", [node("SoundVolume", K(Source="gfx/slider", Position="abs 60, abs 200", Width=240, Height=24))]),
-        node("TText", labels + [text_object("ResolutionLabel", "abs 160, abs 246", 300, 20)]),
+        node("TSlider", [node("SoundVolume", K(Source="gfx/slider", Position="left 60, top 200", Width=240, Height=24))]),
+        node("TText", labels + [text_object("ResolutionLabel", "left 160, top 246", 300, 20)]),
         node("TButton", buttons),
         node("TMessage", [message_node("ChangeEffects", "framework/Common/Question", "framework/Messages/ChangeEffects",
                                        "yes, no", "no")])), dropdown)
@@ -460,7 +460,7 @@ def game_ui(data):
     strikes = [node("TImage", K(Source="gfx/game/strike"))]
     data.plain("gfx/game/strike", (160, 3), "rgb(255,255,255)")
     for n in range(1, 11):
-        position = "abs %d, abs %d" % (20 + 190 * ((n - 1) // 3), 8 + 26 * ((n - 1) % 3))
+        position = "left %d, top %d" % (20 + 190 * ((n - 1) // 3), 8 + 26 * ((n - 1) % 3))
         word_texts.append(E("ItemText%d" % n, E("Position", position)))
         strikes.append(E("ItemStrike%d" % n, E("Position", position)))
     word_list = node("WordList", K(Width=620, Height=90),
@@ -469,13 +469,14 @@ def game_ui(data):
                      E("TSound", E("SoundHODone", E("Event", "ho_done"))))
     picture_list = node("PictureList", K(Width=620, Height=90),
                         E("Properties", *K(ThumbnailSize="64, 64", ThumbnailMinIndent=20, FadeTime=0.5, SlideSpeed=50)),
-                        E("SampleImage", E("Position", "abs 0, abs 10")),
+                        E("SampleImage", E("Position", "left 0, top 10")),
                         node("SampleCounterText", K(Source="gfx/fonts/Main", Width=40, Height=20)))
     panel = ui_panel(data)
     data.plain("gfx/tutorial/back", (300, 120), "rgb(40,90,40)")
     data.plain("gfx/tutorial/arrow", (20, 20), "rgb(250,200,0)")
-    tutorial = node("TutorialPopup", K(Width=300, Height=120, SourceTop="gfx/tutorial/back", OffsetBottom=10,
-                                       CloseOnOutsideClick=0),
+    # A tutorial without a target stays where its description puts it: in the middle.
+    tutorial = node("TutorialPopup", K(Width=300, Height=120, Position="center", SourceTop="gfx/tutorial/back",
+                                       OffsetBottom=10, CloseOnOutsideClick=0),
                     E("TObjects",
                       node("TText", [text_object("Message", "center 0, top 10", 280, 20, extra=[E("Center", "0.5, 0")])]),
                       node("TImage", [node(arrow, K(Source="gfx/tutorial/arrow", Enabled=0, Position="left 0, top 0"))
@@ -489,11 +490,11 @@ def game_ui(data):
     data.plain("gfx/project/game/story/keeper", (60, 60), "rgb(150,100,60)", "K")
     data.plain("gfx/game/coin", (32, 32), "rgb(230,180,0)", "$")
     buttons = [button(data, "GameUI", "Menu", 700, 8, size=(90, 34)), button(data, "GameUI", "Pause", 600, 8, size=(90, 34))]
-    extras = [node("TImage", [node("Coin", K(Source="gfx/game/coin", Position="abs 400, abs 200"))]),
+    extras = [node("TImage", [node("Coin", K(Source="gfx/game/coin", Position="left 400, top 200"))]),
               node("TFlyingText", [node(name, K(Source="gfx/fonts/Big", TextId="Screens/GameUI/" + name,
-                                                Position="abs 300, abs 260", Width=300, Height=30, FlySpeed="0, -30",
+                                                Position="left 300, top 260", Width=300, Height=30, FlySpeed="0, -30",
                                                 FadeSpeed=0.8)) for name in ("CoinFound", "ExpertTimeExpires")]),
-              node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="abs 400, abs 200"))
+              node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="left 400, top 200"))
                                         for name in ("CoinFound", "SpecialSearchActive")])]
     return node("GameUI", node("Properties", K(PauseFadeDuration=0.5, PauseFadeTransparensy=0.3)),
                 E("TObjects", node("TPanel", [panel]), node("TButton", buttons), *extras),
@@ -541,10 +542,10 @@ def ui_panel(data):
     tool_atlas(data)
     spark = K(Source="fx/found.pyro")
     samples = node("Samples", K(Offset=64),
-                   node("ApplyToolButton", K(Source="gfx/game/toolbutton", Position="abs 420, abs 54"),
+                   node("ApplyToolButton", K(Source="gfx/game/toolbutton", Position="left 420, top 54"),
                         node("Caption", K(Source="gfx/fonts/Main", Text="?", Width=40, Height=20, Position="left 5, top 1"))),
-                   node("BuyToolButton", K(Source="gfx/game/buybutton", Position="abs 420, abs 78")),
-                   node("ToolImage", K(Source=TOOL_ATLAS, Position="abs 424, abs 4")),
+                   node("BuyToolButton", K(Source="gfx/game/buybutton", Position="left 420, top 78")),
+                   node("ToolImage", K(Source=TOOL_ATLAS, Position="left 424, top 4")),
                    node("ToolIsActive", spark), node("SpecialSearchActive", spark))
     for index, tool in enumerate(TOOLS):
         # Each tool of the row: its picture, under it the button that applies it, under that the
@@ -552,23 +553,23 @@ def ui_panel(data):
         data.place("GameUI", tool, (420 + 64 * index, PANEL_TOP + 54, 56, 22))
         data.place("GameUI", tool + "_buy", (420 + 64 * index, PANEL_TOP + 78, 56, 20))
     texts = [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=150, Height=20)),
-             node("Score", K(Position="abs 10, abs 4")), node("CoinBalance", K(Position="abs 10, abs 28")),
-             node("SpecialSearch", K(Position="abs 10, abs 52", TextId="project/Panel/SpecialSearch"))]
+             node("Score", K(Position="left 10, top 4")), node("CoinBalance", K(Position="left 10, top 28")),
+             node("SpecialSearch", K(Position="left 10, top 52", TextId="project/Panel/SpecialSearch"))]
     images = [node("TImage", K(Source="gfx/game/bar"))]
-    images += [node(bar, K(Position="abs 180, abs 4")) for bar in ["TimeProgressBarFull", "TimeProgressBarSlow",
+    images += [node(bar, K(Position="left 180, top 4")) for bar in ["TimeProgressBarFull", "TimeProgressBarSlow",
                                                                    "TimeProgressBarFreeze"]]
-    images += [node("SpecialSearchProgress", K(Position="abs 180, abs 28")),
-               node("FrenzyProgress", K(Position="abs 180, abs 52"))]
+    images += [node("SpecialSearchProgress", K(Position="left 180, top 28")),
+               node("FrenzyProgress", K(Position="left 180, top 52"))]
     for index, star in enumerate(["StarFrenzyWordList", "StarSpecialWordList", "StarExpertWordList", "StarFrenzyPicture",
                                   "StarSpecialPicture", "StarExpertPicture"]):
-        images.append(node(star, K(Source="gfx/game/star", Position="abs %d, abs 76" % (180 + 30 * (index % 3)))))
+        images.append(node(star, K(Source="gfx/game/star", Position="left %d, top 76" % (180 + 30 * (index % 3)))))
     emitters = [node("TParticleEmitter", spark)]
     emitters += [E(name) for name in ["FrenzyMode", "FrenzyProgress", "SpecialSearch", "ExpertTimeEnds", "Star2", "Star3",
                                       "Trail_tool_5"]]
     emitters.append(node("Star1", K(StartOnEarn="true")))
-    board = node("TaskBoard", K(Width=640, Height=100, Position="abs 0, abs -100"),
+    board = node("TaskBoard", K(Width=640, Height=100, Position="left 0, top -100"),
                  E("TObjects", node("TImage", [node("InsertPos", K(Source="gfx/game/strike"))])))
-    return node("UI", K(Width=WINDOW[0], Height=100, Position="abs 0, abs %d" % PANEL_TOP, Tools=", ".join(TOOLS)),
+    return node("UI", K(Width=WINDOW[0], Height=100, Position="left 0, top %d" % PANEL_TOP, Tools=", ".join(TOOLS)),
                 E("Properties"), samples,
                 E("TObjects", node("TText", texts), node("TImage", images), node("TParticleEmitter", emitters),
                   node("TPanel", [board])))
@@ -635,17 +636,17 @@ def in_game_popups(data):
     select_origin = popup_origin((440, 420))
     data.plain("gfx/thumb_s", (20, 20), "rgb(200,0,0)")
     select = node("SelectLocation", popup_frame(440, 420), K(EntriesCount=7, OffsetEntries=32), E("TObjects",
-        node("TCheckBox", [node("Entry", K(Source="gfx/entry", Position="abs 10, abs 10"))]),
-        node("TText", [text_object("Entry", "abs 44, abs 10", 300, 20)]),
+        node("TCheckBox", [node("Entry", K(Source="gfx/entry", Position="left 10, top 10"))]),
+        node("TText", [text_object("Entry", "left 44, top 10", 300, 20)]),
         node("TButton", [button(data, "SelectLocation", "OK", 10, 370, select_origin),
                          button(data, "SelectLocation", "Cancel", 140, 370, select_origin),
                          button(data, "SelectLocation", "ScrollUp", 380, 10, select_origin, (40, 34)),
                          button(data, "SelectLocation", "ScrollDown", 380, 300, select_origin, (40, 34))]),
-        node("TSlider", [node("Slider", K(Source="gfx/thumb", Position="abs 390, abs 60", Width=20, Height=200))])))
+        node("TSlider", [node("Slider", K(Source="gfx/thumb", Position="left 390, top 60", Width=20, Height=200))])))
     input_origin = popup_origin((440, 200))
     text_input = node("TextInputPopup", popup_frame(440, 200), E("TObjects",
-        node("TText", [text_object("Caption", "abs 10, abs 10", 420, 20)]),
-        node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="abs 10, abs 70", Width=420, Height=20))]),
+        node("TText", [text_object("Caption", "left 10, top 10", 420, 20)]),
+        node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="left 10, top 70", Width=420, Height=20))]),
         node("TButton", [button(data, "TextInputPopup", "OK", 80, 150, input_origin),
                          button(data, "TextInputPopup", "Cancel", 240, 150, input_origin)])))
     return [penalty, solved, select, text_input]
@@ -659,15 +660,15 @@ def choose_box(data):
     data.plain("gfx/boxes/gift", (24, 24), "rgb(0,200,200)")
     data.plain("gfx/boxes/dot", (10, 10), "rgb(120,120,120)")
     data.plain("gfx/boxes/activedot", (10, 10), "rgb(255,255,255)")
-    texts = [text_object("NumbersGold", "abs 10, abs 10", 190, 20), text_object("NumbersGreen", "abs 10, abs 34", 190, 20),
-             text_object("StarsTotal", "abs 10, abs 58", 190, 20), text_object("CoinsBalance", "abs 640, abs 14", 140, 20),
-             text_object("UnlockForCoins", "abs 300, abs 520", 300, 20, text_id="Screens/ChooseBox/Offer"),
-             text_object("UnlockGift", "abs 300, abs 544", 300, 20, text_id="Screens/ChooseBox/Gift"),
+    texts = [text_object("NumbersGold", "left 10, top 10", 190, 20), text_object("NumbersGreen", "left 10, top 34", 190, 20),
+             text_object("StarsTotal", "left 10, top 58", 190, 20), text_object("CoinsBalance", "left 640, top 14", 140, 20),
+             text_object("UnlockForCoins", "left 300, top 520", 300, 20, text_id="Screens/ChooseBox/Offer"),
+             text_object("UnlockGift", "left 300, top 544", 300, 20, text_id="Screens/ChooseBox/Gift"),
              text_object("BoxName", "left 0, bottom 0", 200, 20)]
-    images = [node("Display_Coins", K(Source="gfx/boxes/coins", Position="abs 630, abs 8")),
-              node("Boxes", K(Source="gfx/boxes/" + BOXES[0], Position="abs 300, abs 120", WithOpaqueMask=1)),
+    images = [node("Display_Coins", K(Source="gfx/boxes/coins", Position="left 630, top 8")),
+              node("Boxes", K(Source="gfx/boxes/" + BOXES[0], Position="left 300, top 120", WithOpaqueMask=1)),
               node("Lock", K(Source="gfx/boxes/lock", Position="left 76, top 76")),
-              node("GiftDisplay", K(Source="gfx/boxes/gift", Position="abs 270, abs 544"))]
+              node("GiftDisplay", K(Source="gfx/boxes/gift", Position="left 270, top 544"))]
     unlock = button(data, "ChooseBox", "UnlockForCoins", 300, 480, size=(200, 34))
     unlock.append(node("Caption", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20,
                                     TextId="Screens/ChooseBox/Unlock", Position="left 0, top 7")))
@@ -681,8 +682,8 @@ def choose_box(data):
     return node("ChooseBox", K(BackgroundColor="202838"),
                 node("Properties", K(BoxDistance=650, DotsDistance=20, BoxSlideTime=0.5)), E("TObjects",
                     node("TPackedImage", images), node("TText", texts),
-                    node("TImage", [node("Dot", K(Source="gfx/boxes/dot", Position="abs 395, abs 400")),
-                                    node("ActiveDot", K(Source="gfx/boxes/activedot", Position="abs 395, abs 400"))]),
+                    node("TImage", [node("Dot", K(Source="gfx/boxes/dot", Position="left 395, top 400")),
+                                    node("ActiveDot", K(Source="gfx/boxes/activedot", Position="left 395, top 400"))]),
                     node("TParticleEmitter", effects), node("TButton", buttons)))
 
 
@@ -699,8 +700,8 @@ def choose_level(data):
             data.plain(source, (16, 16), tint if state.endswith("True") else "rgb(80,80,80)")
             stars.append(node("%sStar%s" % (colour, state), K(Source=source, Position="left %d, top 96" %
                                                               (8 if colour == "Gold" else 96))))
-    samples = node("Samples", node("Background", K(Source="gfx/chooselevel/bg_", Position="abs 0, abs 0")),
-                   node("ThumbSample", K(Source="gfx/thumbnails/", Position="abs 120, abs 140")),
+    samples = node("Samples", node("Background", K(Source="gfx/chooselevel/bg_", Position="left 0, top 0")),
+                   node("ThumbSample", K(Source="gfx/thumbnails/", Position="left 120, top 140")),
                    node("TImage", [node("ThumbFrame", K(Source="gfx/chooselevel/frame", Position="left -8, top -8")),
                                    node("ThumbLocked", K(Source="gfx/chooselevel/locked", Position="left 56, top 24"))]
                         + stars),
@@ -711,12 +712,12 @@ def choose_level(data):
     data.plain("gfx/chooselevel/slider_s", (24, 24), "rgb(220,220,220)")
     data.plain("gfx/chooselevel/dot", (10, 10), "rgb(120,120,120)")
     data.plain("gfx/chooselevel/activedot", (10, 10), "rgb(255,255,255)")
-    texts = [text_object(name, "abs 20, abs %d" % (20 + 24 * i), 200, 20)
+    texts = [text_object(name, "left 20, top %d" % (20 + 24 * i), 200, 20)
              for i, name in enumerate(["NumbersGold", "NumbersGreen", "StarsTotal"])]
-    texts += [text_object("Wordmode", "abs 240, abs 500", 140, 20, text_id="Screens/ChooseLevel/Wordmode"),
-              text_object("Picturemode", "abs 460, abs 500", 140, 20, text_id="Screens/ChooseLevel/Picturemode"),
-              text_object("CoinsBalance", "abs 640, abs 14", 140, 20)]
-    checks = [node(name, K(Source="gfx/entry", Position="abs %d, abs 496" % x))
+    texts += [text_object("Wordmode", "left 240, top 500", 140, 20, text_id="Screens/ChooseLevel/Wordmode"),
+              text_object("Picturemode", "left 460, top 500", 140, 20, text_id="Screens/ChooseLevel/Picturemode"),
+              text_object("CoinsBalance", "left 640, top 14", 140, 20)]
+    checks = [node(name, K(Source="gfx/entry", Position="left %d, top 496" % x))
               for name, x in (("WordListModeActive", 210), ("PictureListModeActive", 430))]
     buttons = [button(data, "ChooseLevel", "Close", 660, 540), button(data, "ChooseLevel", "BuyTools", 660, 480),
                button(data, "ChooseLevel", "BrowseLeft", 20, 300, size=(34, 34)),
@@ -726,10 +727,10 @@ def choose_level(data):
                                      Window="100, 700, 120, 460", TutorialPause=20)),
                 E("TObjects",
                   node("TText", texts), node("TCheckBox", checks),
-                  node("TSlider", [node("Slider", K(Source="gfx/chooselevel/slider", Position="abs 380, abs 496",
+                  node("TSlider", [node("Slider", K(Source="gfx/chooselevel/slider", Position="left 380, top 496",
                                                     Width=60, Height=24))]),
-                  node("TImage", [node("Dot", K(Source="gfx/chooselevel/dot", Position="abs 395, abs 470")),
-                                  node("ActiveDot", K(Source="gfx/chooselevel/activedot", Position="abs 395, abs 470"))]),
+                  node("TImage", [node("Dot", K(Source="gfx/chooselevel/dot", Position="left 395, top 470")),
+                                  node("ActiveDot", K(Source="gfx/chooselevel/activedot", Position="left 395, top 470"))]),
                   node("TButton", buttons)),
                 samples)
 
@@ -753,7 +754,7 @@ def tools_shop(data):
 
 
 def flying_text(text_id):
-    return [node("StartEffectText", K(Source="gfx/fonts/Big", TextId=text_id, Position="abs 400, abs 300",
+    return [node("StartEffectText", K(Source="gfx/fonts/Big", TextId=text_id, Position="left 400, top 300",
                                       Width=300, Height=30, FlySpeed="0, -40", FadeSpeed=0.8))]
 
 
@@ -762,7 +763,7 @@ def tools_node():
     effects = {
         "tool_1": [],
         "tool_5": flying_text("Tools/tool_5/Effect"),
-        "tool_8": [node("StartEffect", K(Source="fx/found.pyro", Position="abs 400, abs 300"))],
+        "tool_8": [node("StartEffect", K(Source="fx/found.pyro", Position="left 400, top 300"))],
     }
     keys = {"tool_1": K(Cost=10, InitialAmount=3, StartDelay=0.2, ShowObjectsCount=1, TimeLimit=2),
             "tool_5": K(Cost=20, InitialAmount=1, StartDelay=0.2, RemoveObjectsCount=3),
@@ -859,7 +860,7 @@ def location_effects(data):
     """The location screen's effect objects: the vanish bursts and trails of found objects, the
     advice sparkles, and the marker of a passage that leads on."""
     data.plain("gfx/locations/marker", (40, 40), "rgb(255,255,255)", ">")
-    emitters = [node(name, K(Source=source, Position="abs 0, abs 0")) for name, source in
+    emitters = [node(name, K(Source=source, Position="left 0, top 0")) for name, source in
                 (("SearchObjectVanishBang", "fx/found.pyro"), ("SearchObjectVanishByTool_tool_5", "fx/award.pyro"),
                  ("SearchObjectFoundTrail", "fx/trail.pyro"), ("SpecialSearchObjectFoundTrail", "fx/trail.pyro"),
                  ("glow", "fx/hint.pyro"), ("Sparks", "fx/found.pyro"))]
@@ -887,7 +888,7 @@ def project_xml(data):
     vanish = node("SearchObjectVanish", K(ZOrderTop=1, InflateScale=1.5, DeflateScale=0.2, InflateTime=0.3,
                                           DeflateTime=0.3, InflateRotationSpeed=40, DeflateRotationSpeed=40,
                                           TrailSpeed=900))
-    hints = node("HintEffect", [node(tool, K(Source="fx/hint.pyro", Position="abs 0, abs 0")) for tool in ("tool_1",)])
+    hints = node("HintEffect", [node(tool, K(Source="fx/hint.pyro", Position="left 0, top 0")) for tool in ("tool_1",)])
     effects = E("Effects", node("FlashlightNight", K(Saturation=0.3)), vanish, hints,
                 node("LocationFade", K(DefaultFadeDuration=0.5)))
     project = node("project", screens, node("Popups", popups), tooltips, effects, location_parameters, parameters,

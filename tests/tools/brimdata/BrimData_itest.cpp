@@ -631,7 +631,7 @@ TEST_F(BrimDataTest, ButtonsStandWhereThePositionsFileSays)
                          listing),
               0);
     const RefCounterPtr<TarnelCore::GameUIScreen> ui(new TarnelCore::GameUIScreen(State(), *manager, ProgressInfo::NoProgress()));
-    const std::map<std::string, std::function<RefCounterPtr<Screen>()>> builders = {
+    std::map<std::string, std::function<RefCounterPtr<Screen>()>> builders = {
         {"GameUI", [&] { return RefCounterPtr<Screen>(ui.Get()); }},
         {"MainMenu", [&] { return RefCounterPtr<Screen>(new Brim::BrimMenuScreen(*manager, ProgressInfo::NoProgress())); }},
         {"ChooseBox",
@@ -639,6 +639,13 @@ TEST_F(BrimDataTest, ButtonsStandWhereThePositionsFileSays)
         {"TrophyRoom",
          [&] { return RefCounterPtr<Screen>(new TarnelCore::TrophyRoomScreen(*setup.context, ProgressInfo::NoProgress(), Trophies())); }},
     };
+    // A popup's buttons stand where they are in the popup, which stands in the middle.
+    for (const char * popup : {"framework/Popups/NewPlayer", "framework/Popups/SelectPlayer", "project/Popups/Pause",
+                               "project/Popups/PauseMenu", "project/Popups/GameExit", "project/Popups/LevelSolved",
+                               "project/Popups/ToolIngame", "project/Popups/ToolsShop"}) {
+        const std::string path = popup;
+        builders[path.substr(path.rfind('/') + 1)] = [this, path] { return Popup(path); };
+    }
     std::map<std::string, RefCounterPtr<Screen>> built;
     std::map<std::string, int> checked;
     std::istringstream lines(listing);
@@ -657,12 +664,8 @@ TEST_F(BrimDataTest, ButtonsStandWhereThePositionsFileSays)
         ASSERT_TRUE(tscreen) << screenName;
         TButton * button = nullptr;
         RefCounterPtr<TButton> found;
-        // The tools row's buttons stand in the panel along the bottom.
-        PointT<float> origin;
+        // The tools row's buttons are the row's own.
         if (screenName == "GameUI" && name.compare(0, 5, "tool_") == 0) {
-            RectT<float> panel;
-            ui->GetUIPanel().GetPanel().GetParentObjectRect(panel);
-            origin = PointT<float>(panel.left, panel.top);
             const bool buy = name.size() > 4 && name.compare(name.size() - 4, 4, "_buy") == 0;
             const std::string tool = buy ? name.substr(0, name.size() - 4) : name;
             if (const auto * entry = ui->GetUIPanel().GetToolRow().FindEntry(tool)) {
@@ -677,9 +680,9 @@ TEST_F(BrimDataTest, ButtonsStandWhereThePositionsFileSays)
         ++checked[screenName];
         RectT<float> rect;
         button->GetParentObjectRect(rect);
-        const PointT<int> topLeft = tscreen->GetCoordConv().WorldToWindow(origin + PointT<float>(rect.left, rect.top));
+        const PointT<int> topLeft = tscreen->GetCoordConv().WorldToWindow(PointT<float>(rect.left, rect.top));
         const PointT<int> bottomRight =
-            tscreen->GetCoordConv().WorldToWindow(origin + PointT<float>(rect.right, rect.bottom));
+            tscreen->GetCoordConv().WorldToWindow(PointT<float>(rect.right, rect.bottom));
         // Within a pixel: the conversion to the window rounds.
         const int expected[] = {left, top, left + width, top + height};
         const int actual[] = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
@@ -687,8 +690,29 @@ TEST_F(BrimDataTest, ButtonsStandWhereThePositionsFileSays)
             EXPECT_NEAR(actual[i], expected[i], 1) << screenName << " " << name << " edge " << i;
         }
     }
-    EXPECT_EQ(checked, (std::map<std::string, int>{{"ChooseBox", 5}, {"GameUI", 8}, {"MainMenu", 7}, {"TrophyRoom", 3}}));
+    EXPECT_EQ(checked, (std::map<std::string, int>{{"ChooseBox", 5}, {"GameExit", 3}, {"GameUI", 8}, {"LevelSolved", 1},
+                                                   {"MainMenu", 7}, {"NewPlayer", 2}, {"Pause", 1}, {"PauseMenu", 8},
+                                                   {"SelectPlayer", 4}, {"ToolIngame", 3}, {"ToolsShop", 3},
+                                                   {"TrophyRoom", 3}}));
     manager->ReleaseScreens();
+}
+
+// A tutorial that points at nothing stands where its description puts it, wholly in the
+// window, so that the player can click it away (a click inside closes it; it has no button
+// for Return).
+TEST_F(BrimDataTest, TutorialsWithoutATargetStandInTheWindow)
+{
+    const RectT<float> world(0.0f, 0.0f, 800.0f, 600.0f);
+    for (const PointT<int> direction : {PointT<int>(0, 0), PointT<int>(0, 1)}) {
+        const RefCounterPtr<TarnelCore::TutorialPopup> popup =
+            TarnelCore::TutorialPopup::Create(std::string(), direction, Tutorial(), "tutorial_selectlevel");
+        RectT<float> rect;
+        popup->GetScreenRect(rect);
+        EXPECT_TRUE(rect.left >= world.left && rect.top >= world.top && rect.right <= world.right &&
+                    rect.bottom <= world.bottom)
+            << direction.y << ": " << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom;
+        EXPECT_TRUE(rect.Contains(PointT<float>(400.0f, 300.0f - 30.0f * direction.y))) << direction.y;
+    }
 }
 
 // Every location shows on a location screen whose effect objects hold what a found object, a
