@@ -621,7 +621,7 @@ def in_game_popups(data):
         text_object("Message", "left 5, top 10", 290, 20, text_id="Popups/ClickPenalty/Message")])))
     texts = [text_object("Bonus", "left 10, top 10", 300, 20, text_id="project/Popups/LevelSolved/Bonus"),
              text_object("BonusValue", "left 10, top 40", 300, 20),
-             text_object("FinalScore", "left 10, top 70", 300, 20),
+             text_object("FinalScore", "left 10, top 70", 300, 20, text_id="project/Popups/LevelSolved/FinalScore"),
              text_object("FinalScoreValue", "left 10, top 100", 300, 20)]
     for star in (1, 2, 3):
         texts.append(text_object("Star%d" % star, "left 10, top %d" % (110 + 30 * star), 300, 20,
@@ -738,6 +738,8 @@ def choose_level(data):
 def tools_shop(data):
     origin = popup_origin((700, 400))
     hidden = K(Enabled=0)
+    # The first row sells the hint; its buy button stands where the sample does.
+    data.place("ToolsShop", "tool_1", (origin[0] + 20, origin[1] + 230) + BUTTON)
     return node("ToolsShop", popup_frame(700, 400), popup_transition(),
                 node("ToolIconSample", K(Source=TOOL_ATLAS, Position="left 20, top 40")),
                 E("TMessage", node("NotEnoughCoins", E("Header"))), E("TObjects",
@@ -944,9 +946,12 @@ def object_rect(index):
 
 
 def window_rect(rect):
-    """Where a world rectangle lands in the window: the world is scaled to the window's width."""
-    scale = WINDOW[0] / WORLD[0]
-    return [round(rect[0] * scale), round(rect[2] * scale), round((rect[1] - rect[0]) * scale),
+    """Where a rectangle of the location lands in the window: the location screen scales the
+    location so that it covers the window, and shows the middle of it."""
+    scale = max(WINDOW[0] / WORLD[0], WINDOW[1] / WORLD[1])
+    left = (WINDOW[0] - WORLD[0] * scale) / 2
+    top = (WINDOW[1] - WORLD[1] * scale) / 2
+    return [round(left + rect[0] * scale), round(top + rect[2] * scale), round((rect[1] - rect[0]) * scale),
             round((rect[3] - rect[2]) * scale)]
 
 
@@ -1020,8 +1025,11 @@ def write_location(data, ids, vocabulary, name, title, objects, scene):
 
 # The level scripts carry no comments: the engine's XML reader condenses a text's white space,
 # so the script arrives as one line, and a "--" comment would swallow everything after it.
-# The attic: the lights come up, the keeper speaks, the lantern appears and the door opens.
-SCENE_SCRIPT = """FadeIn(1)
+# The attic: it starts dark and the lights come up, the keeper speaks, the lantern appears
+# and the door opens.
+SCENE_SCRIPT = """FadeOut(0.1)
+WaitOp()
+FadeIn(1)
 WaitOp()
 Remark("attic_hello,keeper", true)
 WaitOp()
@@ -1170,6 +1178,7 @@ def write_texts(data, location_texts):
                                  "HowToClose": ("Click to go on", "Klicke, um weiterzuspielen")},
                    "LevelSolved": {"Bonus": {"StarBonus": ("Stars", "Sterne"), "ObjectsBonus": ("Objects", "Objekte"),
                                              "TimeBonus": ("Time", "Zeit"), "AchievementsBonus": ("Trophies", "Trophäen")},
+                                   "FinalScore": ("Score", "Punkte"),
                                    "Star1Won": ("First star won", "Erster Stern gewonnen"),
                                    "Star1NotWon": ("First star missed", "Erster Stern verpasst"),
                                    "Star2Won": ("Second star won", "Zweiter Stern gewonnen"),
