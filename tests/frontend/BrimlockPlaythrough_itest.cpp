@@ -68,7 +68,8 @@ public:
         std::string command = "cd " + test::QuoteForShell(m_Folder.Path()) + " && env XDG_DATA_HOME=" +
                               test::QuoteForShell(m_Folder / "data") + " XDG_RUNTIME_DIR=" +
                               test::QuoteForShell(m_Folder.Path()) + " VELMO_FRAMES_DIR=frames VELMO_FRAME_TIME=0.0166667 " +
-                              "VELMO_SEED=1 ";
+                              // A machine without sound would greet with "No sound card" first.
+                              "VELMO_SEED=1 ALSOFT_DRIVERS=null ";
         if (!script.empty()) {
             test::WriteFileBytes(m_Folder / "script.txt", script);
             command += "VELMO_INPUT_SCRIPT=script.txt ";
@@ -108,7 +109,58 @@ TEST(BrimlockHeadlessTest, AHeadlessRunWritesTenFramesOfTheGame)
     EXPECT_NE(run.Log().find("Scripted run over at frame 600: closing the window."), std::string::npos);
 }
 
-// The player's way through the game, as far as the game's screens go, in a real window.
+// The points of the generator's rectangles: "FRAME click Screen/Name" becomes a press and a
+// release at the centre of the rectangle, "FRAME at X Y" at a point of the window; other lines
+// stay as they are.
+std::string Script(const std::map<std::string, std::string> & positions, const std::string & steps)
+{
+    std::istringstream lines(steps);
+    std::ostringstream script;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        long frame = 0;
+        std::string action;
+        words >> frame >> action;
+        std::string point;
+        if (action == "click") {
+            std::string name;
+            words >> name;
+            point = positions.at(name);
+        } else if (action == "at") {
+            std::getline(words >> std::ws, point);
+        } else {
+            script << line << "\n";
+            continue;
+        }
+        script << frame << " press " << point << "\n" << frame + 1 << " release " << point << "\n";
+    }
+    return script.str();
+}
+
+// A new player's way into the first level: the name, yes to the tutorial question, the boxes'
+// and the levels' tutorials clicked away, the first box and its first level.
+const char c_IntoTheFirstLevel[] = "20 shot intro\n"
+                                   "200 shot menu\n"
+                                   "205 click MainMenu/Play\n"
+                                   "262 key Backspace\n263 key Backspace\n264 key Backspace\n"
+                                   "265 key Backspace\n266 key Backspace\n267 key Backspace\n"
+                                   "270 text Tester\n"
+                                   "280 shot new-player\n"
+                                   "285 click NewPlayer/OK\n"
+                                   "380 shot question\n"
+                                   "390 at 329 325\n"
+                                   "490 at 400 300\n"
+                                   "600 click ChooseBox/box_mill\n"
+                                   "710 at 400 300\n"
+                                   "800 click ChooseLevel/mill\n";
+
+// The player's way through the game in a real window: the menus, a new player, the first level
+// in word-list mode with a burst of wrong clicks and every object found, the award, the
+// level-solved popup, the next level left through the pause menu for the boxes and the tools
+// shop, the scripted level with its fade, its remark and a hint, the pause menu back to the
+// main menu, the trophy room and Exit with yes. Then what the game saved, and a second start
+// on the same folder.
 class BrimlockPlaythroughTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,47 +171,9 @@ protected:
         // The window must keep the focus: an inactive game waits for messages.
         display = std::make_unique<test::ExclusiveDisplay>();
         positions = ReadPositions();
-        // The window's size is the desktop's choice: a first frame tells it.
-        GameRun probe;
-        ASSERT_EQ(probe.Run("VELMO_RUN_FRAMES=1", "1 shot size\n"), 0);
-        std::istringstream size(Identify("%w %h", probe.Frame("size")));
-        size >> width >> height;
-        ASSERT_GT(width, 0);
     }
 
-    // "FRAME click Screen/Name" becomes a press and a release at the centre of the generator's
-    // rectangle; "FRAME at X Y" at a point of the 800 x 600 world; other lines stay.
-    std::string Script(const std::string & steps) const
-    {
-        std::istringstream lines(steps);
-        std::ostringstream script;
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::istringstream words(line);
-            long frame = 0;
-            std::string action;
-            words >> frame >> action;
-            std::string point;
-            if (action == "click") {
-                std::string name;
-                words >> name;
-                point = positions.at(name);
-            } else if (action == "at") {
-                std::getline(words >> std::ws, point);
-            } else {
-                script << line << "\n";
-                continue;
-            }
-            int x = 0;
-            int y = 0;
-            std::istringstream(point) >> x >> y;
-            const int windowX = x * width / 800;
-            const int windowY = y * height / 600;
-            script << frame << " press " << windowX << " " << windowY << "\n"
-                   << frame + 1 << " release " << windowX << " " << windowY << "\n";
-        }
-        return script.str();
-    }
+    std::string Script(const std::string & steps) const { return zyn::Script(positions, steps); }
 
     // ImageMagick's count of pixels that differ by more than 5 % from the reference.
     static long DifferentPixels(const std::string & picture, const std::string & reference)
@@ -169,78 +183,116 @@ protected:
         return count.empty() ? -1 : std::atol(count.c_str());
     }
 
+    // Xmllint's answer to the expression on the file, without its line end.
+    static std::string XPath(const std::string & expression, const std::string & file)
+    {
+        const std::string value = test::StandardOutput("xmllint --xpath " + test::QuoteForShell(expression) + " " +
+                                                       test::QuoteForShell(file));
+        return value.substr(0, value.find('\n'));
+    }
+
     std::unique_ptr<test::ExclusiveDisplay> display;
     std::map<std::string, std::string> positions;
-    int width = 0;
-    int height = 0;
 };
 
-// The intro, the menu, "Play", the new player "Tester", yes to the tutorial question and the
-// boxes with their tutorial; a second start on the same folder asks for no new player, shows
-// the boxes and the levels of the first box. Every time the window's close ends the game,
-// which saves.
-TEST_F(BrimlockPlaythroughTest, ANewPlayerReachesTheLevelsOfTheFirstBox)
+TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedOnTheNextStart)
 {
     GameRun run;
-    // The name popup stands at the world's top left, not where the generator placed it: its
-    // OK button is at 142, 171. The tutorial question's yes stands at 329, 325; Return
-    // closes the boxes' tutorial.
-    const std::string first = Script("20 shot intro\n"
-                                     "200 shot menu\n"
-                                     "205 click MainMenu/Play\n"
-                                     "262 key Backspace\n263 key Backspace\n264 key Backspace\n"
-                                     "265 key Backspace\n266 key Backspace\n267 key Backspace\n"
-                                     "270 text Tester\n"
-                                     "280 shot new-player\n"
-                                     "285 at 142 171\n"
-                                     "380 shot question\n"
-                                     "390 at 329 325\n"
-                                     "490 key Return\n");
-    ASSERT_EQ(run.Run("", first), 0) << test::ReadWholeFile(run.Folder() / "output.txt");
-    const std::string log = run.Log();
-    const std::size_t intro = log.find("TScreen show. Id: framework/Screens/Intro");
-    const std::size_t menu = log.find("TScreen show. Id: framework/Screens/MainMenu", intro);
-    const std::size_t popup = log.find("TScreen show. Id: framework/Popups/NewPlayer", menu);
-    const std::size_t question = log.find("TScreen show. Id: framework/Popups/Message", popup);
-    const std::size_t yes = log.find("TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes",
-        question);
-    const std::size_t boxes = log.find("TScreen show. Id: project/Screens/ChooseBox", yes);
-    for (const std::size_t found : {intro, menu, popup, question, yes, boxes}) {
-        EXPECT_NE(found, std::string::npos) << log;
+    std::string steps = c_IntoTheFirstLevel;
+    // The first level's tutorial: "don't show again" checked, then a click inside it. Ten
+    // clicks on nothing within a moment bring the penalty; once it is over, every object.
+    steps += "900 shot level\n905 at 592 382\n907 at 460 395\n";
+    for (int i = 0; i < 10; ++i) {
+        steps += std::to_string(920 + 4 * i) + " at " + std::to_string(350 + 2 * i) + " 200\n";
     }
-    EXPECT_NE(log.find("BrimGame destroyed", boxes), std::string::npos) << log;
+    steps += "970 shot penalty\n";
+    const char * const objects[] = {"cup", "key", "bell", "lamp", "hat", "book", "comb", "ring"};
+    for (int i = 0; i < 8; ++i) {
+        steps += std::to_string(1300 + 40 * i) + " click location_mill/" + objects[i] + "\n";
+    }
+    // The award of the trophy won on the way, the level solved and the next level; from its
+    // pause menu to the boxes, where the shop sells a hint for the coins just won; back into
+    // the boxes' second level, the scripted one.
+    steps += "1700 shot award\n1705 click GameAward/close\n"
+             "1800 shot solved\n1805 click LevelSolved/NextLevel\n"
+             "1850 click GameUI/Menu\n1905 click PauseMenu/ChooseBox\n"
+             "2005 click ChooseBox/BuyTools\n2100 shot shop\n2105 click ToolsShop/tool_1\n2200 shot bought\n"
+             "2205 click ToolsShop/Close\n2300 click ChooseBox/box_mill\n2405 click ChooseLevel/attic\n"
+             "2430 shot fade\n2500 shot remark\n2505 at 300 228\n"
+             "2600 click GameUI/tool_1\n2620 shot hint\n"
+             "2700 click GameUI/Menu\n2750 shot pause-menu\n2755 click PauseMenu/MainMenu\n"
+             "2855 click MainMenu/Achievements\n2950 shot trophies\n2955 click TrophyRoom/Close\n"
+             "3050 click MainMenu/Exit\n3100 shot exit\n3105 at 329 325\n"
+             // Only the window's close would end the run here: yes must end it first.
+             "3400 shot never\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << test::ReadWholeFile(run.Folder() / "output.txt");
+    EXPECT_EQ(Identify("%w %h", run.Frame("intro")), "800 600");
     EXPECT_GT(std::atoi(Identify("%k", run.Frame("intro")).c_str()), 1);
+
+    const std::string log = run.Log();
+    std::size_t at = 0;
+    for (const char * line : {"TScreen show. Id: framework/Screens/Intro", "TScreen show. Id: framework/Screens/MainMenu",
+                              "TScreen show. Id: framework/Popups/NewPlayer",
+                              "TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes",
+                              "TScreen show. Id: project/Screens/ChooseBox", "TScreen show. Id: project/Screens/ChooseLevel",
+                              "LogEvent: 'Menu navigate' with parameters: Play", "TScreen show. Id: project/Popups/ClickPenalty",
+                              "SIGNAL OnObjectFound: Level 1/ring", "TScreen show. Id: project/Popups/GameAward",
+                              "TScreen show. Id: project/Popups/LevelSolved",
+                              "TButton click. Mouse: Left. Id: project/Popups/LevelSolved/TObjects/TButton/NextLevel",
+                              "TScreen show. Id: project/Popups/ToolsShop", "BEGIN GameState::SetCurrentLocation: attic",
+                              "TScreen show. Id: project/Screens/GameUI/RemarkUI", "SetStateValue: CountUse_tool_1 = 1",
+                              "TScreen show. Id: project/Popups/PauseMenu",
+                              "LogEvent: 'Game navigate' with parameters: Main menu",
+                              "TScreen show. Id: framework/Screens/TrophyRoom",
+                              "TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes",
+                              "BrimGame destroyed"}) {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "after byte " << at << ": " << line << "\n" << log;
+        at = found;
+    }
+    for (const char * cleared : {"OnObjectFound: Level 1/cup", "OnObjectFound: Level 1/key", "OnObjectFound: Level 1/bell",
+                                 "OnObjectFound: Level 1/lamp", "OnObjectFound: Level 1/hat", "OnObjectFound: Level 1/book",
+                                 "OnObjectFound: Level 1/comb"}) {
+        EXPECT_NE(log.find(cleared), std::string::npos) << cleared;
+    }
+    EXPECT_EQ(log.find("Scripted run over"), std::string::npos) << "the window's close ended the game, not Exit";
+    // The scene starts dark and lights up.
+    const auto brightness = [&run](const char * shot) {
+        return std::atof(Identify("%[fx:mean]", run.Frame(shot)).c_str());
+    };
+    EXPECT_LT(brightness("fade"), brightness("remark") * 0.7);
+
+    // What the game saved.
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
-    EXPECT_EQ(test::StandardOutput("xmllint --xpath '/PlayerManager/Players/Player/Name/text()' " +
-                                   test::QuoteForShell(user + "PlayerManager.xml")),
-        "Tester\n");
-    std::string player = test::StandardOutput("xmllint --xpath 'string(/PlayerManager/ActivePlayer)' " +
-                                              test::QuoteForShell(user + "PlayerManager.xml"));
-    player = player.substr(0, player.find('\n'));
-    std::string flags = test::StandardOutput("xmllint --xpath 'string(/GameState/StateFlags)' " +
-                                             test::QuoteForShell(user + player + "/save1.dat"));
-    flags = flags.substr(0, flags.find('\n'));
-    for (const char * flag : {"TutorialChecked", "tutorial_boxes_shown"}) {
-        EXPECT_NE(("," + flags + ",").find(std::string(",") + flag + ","), std::string::npos) << flag << ": " << flags;
+    EXPECT_EQ(XPath("/PlayerManager/Players/Player/Name/text()", user + "PlayerManager.xml"), "Tester");
+    const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
+    EXPECT_EQ(XPath("string(/GameState/Loc_mill/LevelStates/Level[LevelName='WordListLevel']/NumberOfStars)", save), "2");
+    const long earned = std::atol(XPath("string(/GameState/EarnedCoins)", save).c_str());
+    EXPECT_GT(earned, 0);
+    // The hint costs 10; the player had 3, bought 1 and used 1.
+    EXPECT_EQ(XPath("string(/GameState/CoinBalance)", save), std::to_string(earned - 10));
+    EXPECT_EQ(XPath("string(/GameState/Tools/tool_1)", save), "3");
+    EXPECT_NE(("," + XPath("string(/GameState/Trophies/CollectedTrophies)", save) + ",").find(",Streak,"),
+        std::string::npos);
+    const std::string flags = "," + XPath("string(/GameState/StateFlags)", save) + ",";
+    for (const char * flag : {"TutorialChecked", "tutorial_boxes_shown", "tutorial_selectlevel_shown",
+                              "tutorial_firstlevel_shown"}) {
+        EXPECT_NE(flags.find(std::string(",") + flag + ","), std::string::npos) << flag << ": " << flags;
     }
 
-    // The first box leads to the choice of its levels.
-    ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n300 click ChooseBox/box_mill\n"
-                                 "400 shot levels\n")),
-        0);
+    // The second start greets the player, asks for no new player and shows the first box
+    // with the stars won.
+    ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n300 shot boxes\n")), 0);
     const std::string second = run.Log();
     EXPECT_EQ(second.find("framework/Popups/NewPlayer"), std::string::npos) << second;
-    const std::size_t shown = second.find("TScreen show. Id: project/Screens/ChooseBox");
-    const std::size_t levels = second.find("TScreen show. Id: project/Screens/ChooseLevel", shown);
-    EXPECT_NE(shown, std::string::npos) << second;
-    EXPECT_NE(levels, std::string::npos) << second;
-    EXPECT_NE(second.find("BrimGame destroyed", levels), std::string::npos) << second;
+    const std::size_t boxes = second.find("TScreen show. Id: project/Screens/ChooseBox");
+    EXPECT_NE(boxes, std::string::npos) << second;
+    EXPECT_NE(second.find("BrimGame destroyed", boxes), std::string::npos) << second;
 
-    if (width != 1256 || height != 706) {
-        return;
-    }
     const std::string references = std::string(VELMO_TEST_DATA_DIR) + "/brimlock/";
-    for (const char * shot : {"menu", "new-player", "question", "welcome"}) {
+    for (const char * shot : {"menu", "new-player", "question", "level", "award", "solved", "shop", "bought", "remark",
+                              "trophies", "exit", "welcome", "boxes"}) {
+        ASSERT_TRUE(std::filesystem::exists(references + shot + ".png")) << shot;
         EXPECT_LE(DifferentPixels(run.Frame(shot), references + shot + ".png"), 2000) << shot;
     }
 }

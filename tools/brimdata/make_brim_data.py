@@ -774,11 +774,12 @@ def tools_node():
 
 
 # The trophies: id, its keys, English and German title and text. One of each kind that
-# play can win, one modal, and those that the game collects by name.
+# play can win, one modal (won in the first level, so that its award shows at the level's
+# end), and those that the game collects by name.
 TROPHIES = [
     ("Swift", K(HOTime=3), ("Swift eye", "Flinkes Auge"), ("Find an object within 3 seconds.", "Finde ein Ding in 3 Sekunden.")),
-    ("Streak", K(HOCount=3, HOPeriod=5), ("Streak", "Serie"), ("Find 3 objects in 5 seconds.", "Finde 3 Dinge in 5 Sekunden.")),
-    ("Miller", K(SolvedBoxName="box_mill", IsModal=1), ("Miller", "Müller"), ("Solve the mill.", "Löse die Mühle.")),
+    ("Streak", K(HOCount=3, HOPeriod=5, IsModal=1), ("Streak", "Serie"), ("Find 3 objects in 5 seconds.", "Finde 3 Dinge in 5 Sekunden.")),
+    ("Miller", K(SolvedBoxName="box_mill"), ("Miller", "Müller"), ("Solve the mill.", "Löse die Mühle.")),
     ("Perfect", K(PerfectLevelsCount=1, Stars="gold"), ("Perfect", "Perfekt"), ("Win all stars of a level.", "Gewinne alle Sterne eines Levels.")),
     ("Saver", K(CoinsBalance=100), ("Saver", "Sparer"), ("Own 100 coins.", "Besitze 100 Münzen.")),
     ("Helper", K(UsedTool="tool_1", Count=3), ("Helper", "Helfer"), ("Use the hint three times.", "Nutze den Tipp dreimal.")),
