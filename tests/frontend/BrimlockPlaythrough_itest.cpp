@@ -297,13 +297,14 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     }
 }
 
-// A fault kills the game; the next start shows the crash screen, whose Upload sends the
-// previous run's logs and the player's files to the configured address and shows Success.
-// The game runs from a copy beside a copy of its data whose crash address is the test's
-// server.
+// A fault kills the game during a level; the next start shows the crash screen, whose Upload
+// sends the previous run's logs and the player's files to the configured address and shows
+// Success. With the server gone the screen tells why, and the game goes on to the menu. The
+// game runs from a copy beside a copy of its data whose crash address is the test's server.
 TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
 {
     auto server = std::make_unique<test::FormServer>();
+    const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
     const std::filesystem::path copy = run.Folder() / "copy";
     std::filesystem::create_directories(copy / "frontend");
@@ -315,24 +316,16 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
     ASSERT_EQ(test::RunCommand("sed -i 's|http://127.0.0.1:8765/crash|" + server->Url() + "|' " +
                                test::QuoteForShell(settings)),
         0);
-    const std::string variables = "SDL_VIDEODRIVER=offscreen XDG_DATA_HOME=" + test::QuoteForShell(run.Folder() / "data") +
-                                  " XDG_RUNTIME_DIR=" + test::QuoteForShell(run.Folder().Path()) +
-                                  " VELMO_FRAME_TIME=0.0166667 VELMO_FRAMES_DIR=" +
+    const std::string variables = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
+                                  test::QuoteForShell(run.Folder() / "data") + " XDG_RUNTIME_DIR=" +
+                                  test::QuoteForShell(run.Folder().Path()) + " VELMO_FRAME_TIME=0.0166667 VELMO_FRAMES_DIR=" +
                                   test::QuoteForShell(run.Folder() / "frames");
     const std::string program = test::QuoteForShell((copy / "frontend/brimlock").string());
-    // The window's size is the desktop's choice: a first frame, of a run of its own, tells it.
-    ASSERT_EQ(test::RunCommand("env " + variables + " XDG_DATA_HOME=" + test::QuoteForShell(run.Folder() / "probe") +
-                               " VELMO_RUN_FRAMES=1 VELMO_FRAME_EVERY=1 timeout -k 5 60 " + program + " >/dev/null 2>&1"),
-        0);
-    int width = 0;
-    int height = 0;
-    std::istringstream(Identify("%w %h", run.Frame("frame-000001"))) >> width >> height;
-    ASSERT_GT(width, 0);
-
-    // A run that waits far beyond the test gets the signal once the menu is there.
-    test::WriteFileBytes(run.Folder() / "long.txt", "100000 shot never\n");
     const std::string log = run.Folder() / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log";
-    const auto crash = [&] {
+    // Runs the script, which waits far beyond the test at its end, and sends the fault once
+    // the log shows the line.
+    const auto crash = [&](const std::string & script, const std::string & line) {
+        test::WriteFileBytes(run.Folder() / "long.txt", script + "100000 shot never\n");
         std::string pid;
         ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
                                        test::QuoteForShell(run.Folder() / "long.txt") + " timeout -k 5 60 " + program +
@@ -340,21 +333,22 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
                       pid),
             0);
         pid = pid.substr(0, pid.find('\n'));
-        EXPECT_EQ(test::RunCommand("timeout 30 sh -c 'until grep -q \"TScreen show. Id: framework/Screens/MainMenu\" " +
+        EXPECT_EQ(test::RunCommand("timeout 30 sh -c 'until grep -qF \"" + line + "\" " +
                                    test::QuoteForShell(log) + " 2>/dev/null; do sleep 0.1; done'"),
             0);
         ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + " && timeout 30 tail --pid=" + pid + " -f /dev/null"), 0);
     };
-    crash();
+    // Runs the script to its end.
+    const auto play = [&](const std::string & script) {
+        test::WriteFileBytes(run.Folder() / "crash.txt", Script(positions, script));
+        ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
+                                   test::QuoteForShell(run.Folder() / "crash.txt") + " timeout -k 5 60 " + program +
+                                   " >/dev/null 2>&1"),
+            0);
+    };
+    crash(Script(positions, c_IntoTheFirstLevel), "TScreen activate. Id: project/Screens/Location");
 
-    // The crash screen's Upload button stands at the world's 80, 217.
-    const std::string point = std::to_string(80 * width / 800) + " " + std::to_string(217 * height / 600);
-    test::WriteFileBytes(run.Folder() / "crash.txt",
-        "100 shot crash\n105 press " + point + "\n106 release " + point + "\n300 shot uploaded\n");
-    ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
-                               test::QuoteForShell(run.Folder() / "crash.txt") + " timeout -k 5 60 " + program +
-                               " >/dev/null 2>&1"),
-        0);
+    play("100 shot crash\n105 click CrashHandling/Upload\n300 shot uploaded\n");
     const std::string after = test::ReadWholeFile(log);
     EXPECT_NE(after.find("Previous run crashed: 1."), std::string::npos) << after;
     EXPECT_NE(after.find("TScreen show. Id: framework/Screens/CrashHandling"), std::string::npos) << after;
@@ -369,15 +363,8 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
     // With the server gone the screen's failure panel comes with the reason in the log;
     // Cancel goes on to the menu.
     server.reset();
-    crash();
-    const std::string cancel = std::to_string(343 * width / 800) + " " + std::to_string(257 * height / 600);
-    test::WriteFileBytes(run.Folder() / "crash.txt", "100 press " + point + "\n101 release " + point +
-                                                         "\n200 press " + cancel + "\n201 release " + cancel +
-                                                         "\n500 shot menu\n");
-    ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
-                               test::QuoteForShell(run.Folder() / "crash.txt") + " timeout -k 5 60 " + program +
-                               " >/dev/null 2>&1"),
-        0);
+    crash(std::string(), "TScreen show. Id: framework/Screens/MainMenu");
+    play("100 click CrashHandling/Upload\n200 click CrashHandling/Cancel\n500 shot menu\n");
     const std::string failed = test::ReadWholeFile(log);
     const std::size_t reason = failed.find("Couldn't connect to server");
     EXPECT_NE(reason, std::string::npos) << failed;
