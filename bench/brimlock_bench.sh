@@ -5,7 +5,7 @@
 #   - start: from the start of the process to the first frame shown after the main menu
 #     appeared, the median of RUNS runs (the aim is under 0.5 s);
 #   - level frames: the time between the frames shown, mean and 99th percentile, over 600
-#     frames of the first level of the first box.
+#     frames of the first level of the first box (frames 1000 to 1600 of a new player's run).
 # A small library loaded into the game (swap_clock.c, LD_PRELOAD) notes the time of every
 # frame. Usage: bench/brimlock_bench.sh [BUILD_FOLDER] [RUNS]  (build/release, 5)
 set -euo pipefail
@@ -39,25 +39,21 @@ print('%.4f' % (first - times[0]))
 PY
 done | sort -n | awk '{ t[NR] = $1 } END { printf "start to the main menu: median %.3f s of %d runs\n", t[int((NR + 1) / 2)], NR }'
 
-# A new player answers the tutorial question and closes the boxes' tutorial, as in the
-# playthrough test; then the first level of the first box starts (by frame 400) and its
-# frames 400 to 1000 are timed.
-probe=$work/probe
-mkdir -p "$probe"
-VELMO_FRAMES_DIR=$probe VELMO_RUN_FRAMES=1 play "$work/probe-data" "1 shot size\n"
-size=$(identify -format '%w %h' "$probe/size.png")
-width=${size% *} height=${size#* }
-# Window points of a point of the 800 x 600 world.
-at() { echo "$1 press $(( $2 * width / 800 )) $(( $3 * height / 600 ))\n$(( $1 + 1 )) release $(( $2 * width / 800 )) $(( $3 * height / 600 ))\n"; }
-play "$work/level" "$(at 205 400 137)262 key Backspace\n270 text Bench\n$(at 285 142 171)"
-play "$work/level" "$(at 205 400 137)$(at 305 329 325)400 key Return\n"
-# The script ends the run after its last line: a picture at frame 1000 keeps the level going.
-VELMO_FRAMES_DIR=$probe play "$work/level" "$(at 205 400 137)$(at 300 400 220)1000 shot level\n"
+# A new player, as in the playthrough test: the name, yes to the tutorial question, the
+# tutorials of the boxes and the levels clicked away, the first box and its first level, whose
+# tutorial is switched off and closed by frame 910. Its frames 1000 to 1600 are timed; a
+# picture at frame 1700 keeps the level going until then (the script ends the run after its
+# last line). The window is the game's 800 x 600: window points are world points.
+at() { echo "$1 press $2 $3\n$(( $1 + 1 )) release $2 $3\n"; }
+into_level="$(at 205 400 137)262 key Backspace\n263 key Backspace\n264 key Backspace\n265 key Backspace\n"
+into_level+="266 key Backspace\n267 key Backspace\n270 text Bench\n$(at 285 320 367)$(at 390 329 325)"
+into_level+="$(at 490 400 300)$(at 600 400 220)$(at 710 400 300)$(at 800 200 188)$(at 903 592 382)$(at 907 460 395)"
+play "$work/level" "${into_level}1700 shot level\n"
 grep -q "TScreen show. Id: project/Screens/Game" "$(log_of "$work/level")" || { echo "brimlock_bench.sh: the level did not start" >&2; exit 1; }
 python3 - "$work/swaps" <<'PY'
 import sys
 times = [float(line) for line in open(sys.argv[1])][1:]
-frames = sorted(b - a for a, b in zip(times[400:1000], times[401:1001]))
+frames = sorted(b - a for a, b in zip(times[1000:1600], times[1001:1601]))
 mean = sum(frames) / len(frames)
 print('level frames: mean %.2f ms, 99th percentile %.2f ms over %d frames' % (mean * 1e3, frames[int(len(frames) * 0.99) - 1] * 1e3, len(frames)))
 PY
