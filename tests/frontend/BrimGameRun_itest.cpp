@@ -29,6 +29,7 @@
 #include "game/play/GameScreen.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/Remark.h"
+#include "game/ui/TrophyRoomScreen.h"
 
 #include "support/FrontEndData.h"
 #include "support/InGamePopupData.h"
@@ -36,6 +37,7 @@
 #include "support/ScopedDataLocation.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
+#include "support/TrophyScreenData.h"
 #include "support/X11WindowTest.h"
 
 #include <SDL2/SDL.h>
@@ -95,6 +97,9 @@ std::string KindOf(zyn::Screen & screen)
     if (dynamic_cast<TarnelCore::GameScreen *>(&screen)) {
         return "game";
     }
+    if (dynamic_cast<TarnelCore::TrophyRoomScreen *>(&screen)) {
+        return "trophies";
+    }
     if (dynamic_cast<zyn::TModalScreen *>(&screen)) {
         return "modal";
     }
@@ -106,6 +111,10 @@ class DrivenGame;
 // What the test does on a screen of a kind once it has come up; screens without a step are
 // left alone. A screen's step runs in its third frame after it came up.
 using Step = std::function<void(zyn::Screen &, DrivenGame &)>;
+
+// A code of the level flow's double that closes the window while the level plays and then
+// asks to play on.
+constexpr int c_CloseTheWindow = -1;
 
 // The game with its level flow and debug cheats replaced by records: each play of a level
 // answers the next code of the list, then 10.
@@ -206,6 +215,20 @@ public:
             keyboard.FireKeyUp(key);
         }
     }
+    // Every saved game of the players' folder, so that any found after the run was written
+    // at its end.
+    static void RemoveSavedGames()
+    {
+        const std::string folder = zyn::PlayerManager::Instance().GetDataDirectory();
+        if (!std::filesystem::exists(folder)) {
+            return;
+        }
+        for (const auto & entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.path().filename().string().rfind("save", 0) == 0) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
     void CloseWindow() const
     {
         SDL_Event event{};
@@ -224,6 +247,12 @@ protected:
             m_Codes.pop_front();
         }
         m_Report.push_back("level " + std::string(resume ? "resumed" : "started") + " " + std::to_string(code));
+        if (code == c_CloseTheWindow) {
+            RemoveSavedGames();
+            CloseWindow();
+            GetScreenManager().GetContext().FireProcessMessages();
+            return 14;
+        }
         if (code == 10 && m_RemarkBeforeMenu) {
             // A locked remark that the level leaves showing.
             TarnelCore::Remark & remark = *GetGameScreen()->GetGameUI().GetRemark();
@@ -295,7 +324,10 @@ Step PressKeys(const std::vector<zyn::e_Key> & keys)
 
 Step CloseTheWindow()
 {
-    return [](zyn::Screen &, DrivenGame & game) { game.CloseWindow(); };
+    return [](zyn::Screen &, DrivenGame & game) {
+        game.RemoveSavedGames();
+        game.CloseWindow();
+    };
 }
 
 class BrimGameRunTest : public zyn::test::X11WindowTest {
@@ -391,6 +423,7 @@ TEST_F(BrimGameRunTest, TheCheatKeysOpenTheConsoleAndTheResetWordRemovesThePlaye
                                  zyn::test::WriteFileBytes(folder + "/marker", "x");
                                  game.RunCheatWord(BrimGame::c_ResetPlayersWord);
                                  playersRemoved = !std::filesystem::exists(folder + "/marker");
+                                 game.RemoveSavedGames();
                                  game.CloseWindow();
                              }};
     factory.steps["cheat"] = {[](zyn::Screen & screen, DrivenGame & game) {
@@ -531,6 +564,54 @@ TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreenAndTheMenuClos
     EXPECT_EQ(closed[-1], "level resumed 10");
     EXPECT_EQ(closed[1], "menu");
     EXPECT_THAT(factory.locations, ElementsAre("new", "new", "same"));
+}
+
+// "Achievements" opens the trophy room on the game state's trophies, where the one collected
+// shows as collected; its "Close" goes back to the menu.
+TEST_F(BrimGameRunTest, AchievementsOpensTheTrophyRoom)
+{
+    DrivenFactory factory;
+    std::vector<bool> collected;
+    factory.steps["menu"] = {[](zyn::Screen & screen, DrivenGame & game) {
+                                 game.GetGameState()->GetTrophyList().CollectTrophy(zyn::test::TrophyId(1));
+                                 game.Click(screen, "Achievements");
+                             },
+                             CloseTheWindow()};
+    factory.steps["trophies"] = {[&collected](zyn::Screen & screen, DrivenGame & game) {
+        for (const auto & place : dynamic_cast<TarnelCore::TrophyRoomScreen &>(screen).GetPlaces()) {
+            collected.push_back(static_cast<bool>(place.collected));
+        }
+        game.Click(screen, "Close");
+    }};
+
+    EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+
+    EXPECT_THAT(factory.report, ElementsAre("loading", "intro", "menu", "trophies", "menu"))
+        << ::testing::PrintToString(factory.report);
+    EXPECT_THAT(collected, ElementsAre(false, true, false, false));
+}
+
+// A choose-level screen left any other way than "Play" goes back to the choose-box screen.
+// Closing the window while a level plays ends the run there, with the game saved.
+TEST_F(BrimGameRunTest, LeavingTheLevelsShowsTheBoxesAgainAndClosingInALevelSaves)
+{
+    DrivenFactory factory;
+    factory.steps["menu"] = {ClickOn("Play")};
+    factory.steps["newplayer"] = {ClickOn("OK")};
+    // Without the tutorial.
+    factory.steps["message"] = {Answer(zyn::e_ModalResult::No)};
+    factory.steps["choosebox"] = {Answer(std::string("BoxSelect")), Answer(std::string("BoxSelect"))};
+    factory.steps["chooselevel"] = {ClickOn("Close"), Answer(std::string("Play"))};
+    factory.codes = {c_CloseTheWindow};
+
+    EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+
+    EXPECT_THAT(factory.report,
+                ElementsAre("loading", "intro", "menu", "newplayer", "message Show the tutorial?", "choosebox",
+                            "chooselevel", "choosebox", "chooselevel", "level started -1"))
+        << ::testing::PrintToString(factory.report);
+    EXPECT_THAT(SavedGames(), ::testing::Contains(::testing::StartsWith("save1")));
+    EXPECT_NE(LogText().find("BrimGame destroyed"), std::string::npos);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "support/RemarkData.h"
 #include "support/StandardScreenData.h"
 #include "support/TempFolder.h"
+#include "support/TrophyData.h"
+#include "support/TrophyScreenData.h"
 
 #include <functional>
 #include <stdexcept>
@@ -29,6 +31,15 @@ const char c_TextInputPopup[] =
     "<OK><Source>gfx/buttons/ok</Source><Position>abs 100, abs 150</Position></OK>"
     "<Cancel><Source>gfx/buttons/cancel</Source><Position>abs 220, abs 150</Position></Cancel>"
     "</TButton></TObjects></TextInputPopup>";
+
+std::string FrontEndTrophies()
+{
+    std::string trophies;
+    for (int i = 0; i < c_FrontEndTrophies; ++i) {
+        trophies += Trophy(TrophyId(i));
+    }
+    return trophies;
+}
 
 std::string Settings(const std::string & title)
 {
@@ -68,6 +79,7 @@ void WriteFrontEndData(LocationDataFolder & data, const std::string & title)
     WriteGameUIData(data);
     WriteChooseBoxData(data, ChooseBoxOptions());
     WriteStandardScreenPictures(data);
+    WriteTrophyRoomPictures(data, c_FrontEndTrophies);
     EditDocument(data, "xml/project.xml", [](std::string & text) {
         ReplaceSpan(text, "<GameUI>", "</GameUI>",
                     GameUIScreenXml(true, std::string(), RemarkUIXml() + InGameUIDescriptionsXml()) +
@@ -77,11 +89,15 @@ void WriteFrontEndData(LocationDataFolder & data, const std::string & title)
                    "<Popups>" + InGamePopupsXml() + "<GameAwardShade/>" + std::string(c_TextInputPopup));
         ReplaceAll(text, "<GameParameters>",
                    "<GameParameters><DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount>");
-        ReplaceAll(text, "</project>", "<Cheats><Enabled>true</Enabled></Cheats></project>");
+        ReplaceAll(text, "</project>",
+                   "<Cheats><Enabled>true</Enabled></Cheats><Trophies>" + FrontEndTrophies() + "</Trophies></project>");
+    });
+    EditDocument(data, "xml/text_project.xml", [](std::string & text) {
+        ReplaceAll(text, "</Texts>", TrophyTextsXml(c_FrontEndTrophies) + "</Texts>");
     });
     EditDocument(data, "xml/framework.xml", [&title](std::string & text) {
         ReplaceAll(text, "<framework>", "<framework>" + Settings(title));
-        ReplaceAll(text, "<Screens>", "<Screens>" + std::string(c_Credits));
+        ReplaceAll(text, "<Screens>", "<Screens>" + std::string(c_Credits) + TrophyRoomXml());
     });
     EditDocument(data, "xml/text_framework.xml", [&title](std::string & text) {
         ReplaceAll(text, "<Common>",
