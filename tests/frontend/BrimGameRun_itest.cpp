@@ -317,11 +317,6 @@ Step Answer(const zyn::ModalResult & result)
     return [result](zyn::Screen & screen, DrivenGame &) { dynamic_cast<zyn::TModalScreen &>(screen).QuitScreenLoop(result); };
 }
 
-Step PressKeys(const std::vector<zyn::e_Key> & keys)
-{
-    return [keys](zyn::Screen &, DrivenGame & game) { game.Press(keys); };
-}
-
 Step CloseTheWindow()
 {
     return [](zyn::Screen &, DrivenGame & game) {
@@ -408,14 +403,27 @@ TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIn
 }
 
 
-// Control+N+M in the menu opens the cheat console, whose word goes to the debug cheats, as
+// Control+N+M in the menu opens the cheat console (not while "Play" is grey, when clicks are
+// ignored too), whose word goes to the debug cheats, as
 // "mdifzrtr" in any other letter case does, while "mdifzrtr" itself removes every player's
 // folder. Closing the window in the menu saves the game.
 TEST_F(BrimGameRunTest, TheCheatKeysOpenTheConsoleAndTheResetWordRemovesThePlayers)
 {
     DrivenFactory factory;
     bool playersRemoved = false;
-    factory.steps["menu"] = {PressKeys({zyn::e_Key::Control, zyn::e_Key::N, zyn::e_Key::M}),
+    zyn::ModalResult whileGrayed;
+    const std::vector<zyn::e_Key> cheatKeys = {zyn::e_Key::Control, zyn::e_Key::N, zyn::e_Key::M};
+    factory.steps["menu"] = {[&](zyn::Screen & screen, DrivenGame & game) {
+                                 // While "Play" is grey, neither the keys nor a click end the menu.
+                                 zyn::RefCounterPtr<zyn::TButton> play;
+                                 dynamic_cast<zyn::TScreen &>(screen).GetObjects().GetTypedObject("Play", play);
+                                 play->SetGrayed(true);
+                                 game.Press(cheatKeys);
+                                 game.Click(screen, "Credits");
+                                 whileGrayed = dynamic_cast<zyn::TModalScreen &>(screen).GetModalResult();
+                                 play->SetGrayed(false);
+                                 game.Press(cheatKeys);
+                             },
                              [&](zyn::Screen &, DrivenGame & game) {
                                  game.RunCheatWord("MDIFZRTR");
                                  const std::string folder = zyn::PlayerManager::Instance().GetDataDirectory();
@@ -433,7 +441,10 @@ TEST_F(BrimGameRunTest, TheCheatKeysOpenTheConsoleAndTheResetWordRemovesThePlaye
 
     EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
 
-    EXPECT_THAT(factory.report, ::testing::IsSupersetOf({"cheat", "debug cheat coins", "debug cheat MDIFZRTR"}))
+    EXPECT_EQ(whileGrayed.GetCode(), zyn::e_ModalResult::Cancel) << whileGrayed.GetName();
+    // The menu's loop starts again under the closing console, then the menu shows anew.
+    EXPECT_THAT(factory.report, ElementsAre("loading", "intro", "menu", "cheat", "debug cheat coins", "menu", "menu",
+                                            "debug cheat MDIFZRTR"))
         << ::testing::PrintToString(factory.report);
     EXPECT_TRUE(playersRemoved);
     EXPECT_THAT(SavedGames(), ::testing::Contains(::testing::StartsWith("save1")));
