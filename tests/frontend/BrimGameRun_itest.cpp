@@ -10,6 +10,7 @@
 #include "engine/screens/TModalScreen.h"
 #include "engine/shell/KeyboardInput.h"
 #include "engine/shell/Window.h"
+#include "engine/sound/CadiSoundExec.h"
 #include "engine/sound/GameSound.h"
 #include "engine/standard_screens/InstructionsScreen.h"
 #include "engine/standard_screens/LoadingScreen.h"
@@ -254,10 +255,13 @@ protected:
             return 14;
         }
         if (code == 10 && m_RemarkBeforeMenu) {
-            // A locked remark that the level leaves showing.
+            // A locked remark and the location's ambient sound that the level leaves running.
             TarnelCore::Remark & remark = *GetGameScreen()->GetGameUI().GetRemark();
             remark.AddSink(*this);
             remark.Present("Wait", std::string(), std::string(), std::string(), false, true, 5);
+            zyn::CadiSoundExec batch(GetScreenManager().GetContext().GetSound().CadiEngine());
+            batch.BatchStartSound(zyn::test::c_LoopingCues[0], "locenv", false);
+            batch.Run();
         }
         // Whether the level plays on the location screen of its last play.
         TarnelCore::LocationScreen * screen = GetRunner()->GetLocationScreen();
@@ -448,6 +452,7 @@ TEST_F(BrimGameRunTest, TheCheatKeysOpenTheConsoleAndTheResetWordRemovesThePlaye
         << ::testing::PrintToString(factory.report);
     EXPECT_TRUE(playersRemoved);
     EXPECT_THAT(SavedGames(), ::testing::Contains(::testing::StartsWith("save1")));
+    EXPECT_NE(LogText().find("BrimGame destroyed"), std::string::npos);
 }
 
 // "Rate" collects "Poet" once and logs the review as started; leaving the rate screen any
@@ -493,6 +498,9 @@ TEST_F(BrimGameRunTest, TellAFriendMailsAndCoinChangesSound)
         factory.steps["menu"] = {ClickOn("TellAFriend"), [&](zyn::Screen &, DrivenGame & game) {
                                      collected.push_back(game.GetGameState()->GetTrophyList().IsCollected("TellAFriend"));
                                      zyn::test::CueRecorder recorder(game.GetScreenManager().GetContext().GetSound().CadiEngine());
+                                     // Only the cues that start from here on.
+                                     recorder.Poll();
+                                     recorder.heard.clear();
                                      game.GetGameState()->ChangeCoins(5);
                                      recorder.Poll();
                                      TarnelCore::CoinChange nothing;
@@ -553,11 +561,18 @@ TEST_F(BrimGameRunTest, ADamagedSaveRestartsTheGameAndUnlockingChargesOnce)
 
 // "Support" in the settings opened from a level frees the level's location screen before the
 // page opens; back in the level it is built again. OK from there goes back to the same screen.
-// Code 10 during a remark closes the remark before the menu shows.
+// Code 10 during a remark closes the remark before the menu shows, which stops the location's
+// ambient sound.
 TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreenAndTheMenuClosesTheRemark)
 {
     DrivenFactory factory;
-    factory.steps["menu"] = {ClickOn("Play"), CloseTheWindow()};
+    std::vector<std::string> playing;
+    factory.steps["menu"] = {ClickOn("Play"), [&playing](zyn::Screen & screen, DrivenGame & game) {
+                                 for (const auto & cue : game.GetScreenManager().GetContext().GetSound().CadiEngine().GetRunningSounds()) {
+                                     playing.push_back(cue->GetEvent() + " " + cue->GetTag());
+                                 }
+                                 CloseTheWindow()(screen, game);
+                             }};
     factory.steps["newplayer"] = {ClickOn("OK")};
     factory.steps["message"] = {Answer(zyn::e_ModalResult::No), Answer(zyn::e_ModalResult::Ok)};
     factory.steps["choosebox"] = {Answer(std::string("BoxSelect"))};
@@ -575,6 +590,8 @@ TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreenAndTheMenuClos
     EXPECT_EQ(closed[-1], "level resumed 10");
     EXPECT_EQ(closed[1], "menu");
     EXPECT_THAT(factory.locations, ElementsAre("new", "new", "same"));
+    // The menu has stopped the location's ambient sound, not the main music.
+    EXPECT_THAT(playing, ElementsAre("music gamemusic"));
 }
 
 // "Achievements" opens the trophy room on the game state's trophies, where the one collected

@@ -47,7 +47,8 @@ std::string Settings(const std::string & title)
            "</GameTitle><Company>BrimTests</Company><Project>Brimlock</Project>"
            "<GameContext><Window><Fullscreen>false</Fullscreen><Resolutions><FixedModes>800x600</FixedModes>"
            "</Resolutions></Window><Renderer><UseGL>true</UseGL></Renderer></GameContext>"
-           "<URLs><TellAFriendURL>http://brimlock.example/</TellAFriendURL></URLs>";
+           "<URLs><TellAFriendURL>http://brimlock.example/</TellAFriendURL></URLs>"
+           "<TMusic><MainMusic>" + std::string(c_LoopingCues[1]) + "</MainMusic></TMusic>";
 }
 
 // The text between the first from and the first to after it, both included, becomes by.
@@ -107,6 +108,11 @@ void WriteFrontEndData(LocationDataFolder & data, const std::string & title)
     data.WriteDocument("xml/animations.xml", "<animations><ScreenAnimation><ScreenName>development/Screens/"
                                              "PopupTransition</ScreenName></ScreenAnimation></animations>");
     WriteSoundCatalogue(data, {"choose_menu", "location_locked", "location_unlocked", "get_coins", "spend_coins"});
+    EditDocument(data, "xml/sfx.xml", [](std::string & text) {
+        for (const char * cue : c_LoopingCues) {
+            ReplaceAll(text, "</sfx>", std::string("<") + cue + "><File1>tone.ogg</File1><Loop>1</Loop></" + cue + "></sfx>");
+        }
+    });
     ResourceLoader::Instance().ClearCache();
 }
 

@@ -8,6 +8,8 @@ namespace zyn::test {
 
 // The trophies "T0", "T1", ... of the front end's data, shown in its trophy room.
 constexpr int c_FrontEndTrophies = 4;
+// Cues of its sound catalogue that play until they are stopped; the second is the main music.
+constexpr const char * c_LoopingCues[] = {"ambience", "music"};
 
 // Writes, in English, everything the game's whole front end builds from: the standard screens
 // of the tests' game data (loading screen, message popup, new-player and select-player popups,
