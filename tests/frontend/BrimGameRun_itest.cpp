@@ -595,28 +595,41 @@ TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreenAndTheMenuClos
 }
 
 // "Achievements" opens the trophy room on the game state's trophies, where the one collected
-// shows as collected; its "Close" goes back to the menu.
-TEST_F(BrimGameRunTest, AchievementsOpensTheTrophyRoom)
+// shows as collected; its "Close" goes back to the menu. The settings' "ResetButton" asks
+// whether to reset, and a yes changes nothing.
+TEST_F(BrimGameRunTest, AchievementsOpensTheTrophyRoomAndTheResetQuestionIsOnlyAsked)
 {
     DrivenFactory factory;
     std::vector<bool> collected;
+    const auto noteCollected = [&collected](zyn::Screen &, DrivenGame & game) {
+        collected.push_back(game.GetGameState()->GetTrophyList().IsCollected(zyn::test::TrophyId(1)));
+    };
     factory.steps["menu"] = {[](zyn::Screen & screen, DrivenGame & game) {
                                  game.GetGameState()->GetTrophyList().CollectTrophy(zyn::test::TrophyId(1));
                                  game.Click(screen, "Achievements");
                              },
-                             CloseTheWindow()};
+                             ClickOn("Settings"),
+                             [&](zyn::Screen & screen, DrivenGame & game) {
+                                 noteCollected(screen, game);
+                                 CloseTheWindow()(screen, game);
+                             }};
     factory.steps["trophies"] = {[&collected](zyn::Screen & screen, DrivenGame & game) {
         for (const auto & place : dynamic_cast<TarnelCore::TrophyRoomScreen &>(screen).GetPlaces()) {
             collected.push_back(static_cast<bool>(place.collected));
         }
         game.Click(screen, "Close");
     }};
+    factory.steps["settings"] = {Answer(std::string("ResetButton"))};
+    factory.steps["message"] = {Answer(zyn::e_ModalResult::Yes)};
 
     EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
 
-    EXPECT_THAT(factory.report, ElementsAre("loading", "intro", "menu", "trophies", "menu"))
+    // The menu's loop starts again under the closing question, then the menu shows anew.
+    EXPECT_THAT(factory.report, ElementsAre("loading", "intro", "menu", "trophies", "menu", "settings",
+                                            "message Reset the game?", "menu", "menu"))
         << ::testing::PrintToString(factory.report);
-    EXPECT_THAT(collected, ElementsAre(false, true, false, false));
+    // The room's four places, then the trophy still collected after the yes.
+    EXPECT_THAT(collected, ElementsAre(false, true, false, false, true));
 }
 
 // A choose-level screen left any other way than "Play" goes back to the choose-box screen.
