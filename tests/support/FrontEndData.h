@@ -18,9 +18,9 @@ constexpr const char * c_LoopingCues[] = {"ambience", "music"};
 // the popup transitions' empty catalogue, the trophies with their room, the choose-box screen
 // with its boxes "box0" to "box2" of two plain levels each, and the game screen with its
 // interface and popups.
-// The framework settings keep a debug log and name the game title (which also names the
+// The framework settings keep a debug log, name the game title (which also names the
 // single-instance lock) and the project "Brimlock" of the company "BrimTests", so that the
-// application data lies in "BrimTests/Brimlock".
+// application data lies in "BrimTests/Brimlock", and play "music" as the main music.
 void WriteFrontEndData(LocationDataFolder & data, const std::string & title);
 
 } // namespace zyn::test
