@@ -243,7 +243,7 @@ def crash_screen(data):
     def panel(name, objects):
         return node(name, K(Width=400, Height=300), E("TObjects", *objects))
     def message(name):
-        return node("TText", [text_object("Message", "abs 20, abs 20", 360, 60,
+        return node("TText", [text_object("Message", "left 20, top 20", 360, 60,
                                           text_id="framework/Screens/CrashHandling/" + name)])
     wait = panel("Wait", [message("Question"),
                           node("TImage", [image(data, "ProgressEmpty", "gfx/crash/track", 50, 100, (300, 20)),
