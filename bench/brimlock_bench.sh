@@ -48,7 +48,7 @@ at() { echo "$1 press $2 $3\n$(( $1 + 1 )) release $2 $3\n"; }
 into_level="$(at 205 400 137)262 key Backspace\n263 key Backspace\n264 key Backspace\n265 key Backspace\n"
 into_level+="266 key Backspace\n267 key Backspace\n270 text Bench\n$(at 285 320 367)$(at 390 329 325)"
 into_level+="$(at 490 400 300)$(at 600 400 220)$(at 710 400 300)$(at 800 200 188)$(at 903 592 382)$(at 907 460 395)"
-play "$work/level" "${into_level}1700 shot level\n"
+VELMO_FRAMES_DIR=$work play "$work/level" "${into_level}1700 shot level\n"
 grep -q "TScreen show. Id: project/Screens/Game" "$(log_of "$work/level")" || { echo "brimlock_bench.sh: the level did not start" >&2; exit 1; }
 python3 - "$work/swaps" <<'PY'
 import sys
