@@ -213,18 +213,18 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     // The award of the trophy won on the way, the level solved and the next level; from its
     // pause menu to the boxes, where the shop sells a hint for the coins just won; back into
     // the boxes' second level, the scripted one.
-    steps += "1700 shot award\n1705 click GameAward/close\n"
-             "1800 shot solved\n1805 click LevelSolved/NextLevel\n"
-             "1850 click GameUI/Menu\n1905 click PauseMenu/ChooseBox\n"
-             "2005 click ChooseBox/BuyTools\n2100 shot shop\n2105 click ToolsShop/tool_1\n2200 shot bought\n"
-             "2205 click ToolsShop/Close\n2300 click ChooseBox/box_mill\n2405 click ChooseLevel/attic\n"
-             "2430 shot fade\n2500 shot remark\n2505 at 300 228\n"
-             "2600 click GameUI/tool_1\n2620 shot hint\n"
-             "2700 click GameUI/Menu\n2750 shot pause-menu\n2755 click PauseMenu/MainMenu\n"
-             "2855 click MainMenu/Achievements\n2950 shot trophies\n2955 click TrophyRoom/Close\n"
-             "3050 click MainMenu/Exit\n3100 shot exit\n3105 at 329 325\n"
+    steps += "1760 shot award\n1765 click GameAward/close\n"
+             "1860 shot solved\n1865 click LevelSolved/NextLevel\n"
+             "1910 click GameUI/Menu\n1965 click PauseMenu/ChooseBox\n"
+             "2065 click ChooseBox/BuyTools\n2160 shot shop\n2165 click ToolsShop/tool_1\n2260 shot bought\n"
+             "2265 click ToolsShop/Close\n2360 click ChooseBox/box_mill\n2465 click ChooseLevel/attic\n"
+             "2490 shot fade\n2560 shot remark\n2565 at 300 228\n"
+             "2660 click GameUI/tool_1\n2680 shot hint\n"
+             "2760 click GameUI/Menu\n2810 shot pause-menu\n2815 click PauseMenu/MainMenu\n"
+             "2915 click MainMenu/Achievements\n3010 shot trophies\n3015 click TrophyRoom/Close\n"
+             "3110 click MainMenu/Exit\n3160 shot exit\n3165 at 329 325\n"
              // Only the window's close would end the run here: yes must end it first.
-             "3400 shot never\n";
+             "3460 shot never\n";
     ASSERT_EQ(run.Run("", Script(steps)), 0) << test::ReadWholeFile(run.Folder() / "output.txt");
     EXPECT_EQ(Identify("%w %h", run.Frame("intro")), "800 600");
     EXPECT_GT(std::atoi(Identify("%k", run.Frame("intro")).c_str()), 1);
