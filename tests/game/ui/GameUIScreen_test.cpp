@@ -20,6 +20,7 @@
 #include "game/services/PositionBinding.h"
 #include "game/services/UIBinding.h"
 #include "game/trophies/TrophyList.h"
+#include "game/ui/GameCheat.h"
 #include "game/ui/TutorialPopup.h"
 
 #include "support/FixtureGame.h"
@@ -238,6 +239,20 @@ TEST_F(GameUIScreenTest, PauseCommandsEndTheLoopWithTheirCodesAfterTheNavigation
     }
 }
 
+// A cheat that does nothing; "idle" is not active once started.
+class NamedCheat : public GameCheat {
+public:
+    explicit NamedCheat(std::string name) : m_Name(std::move(name)) {}
+    std::string GetName() const override { return m_Name; }
+    bool IsActive() const override { return m_Active; }
+    void Start() override { m_Active = m_Name != "idle"; }
+    void Stop() override { m_Active = false; }
+
+private:
+    std::string m_Name;
+    bool m_Active = false;
+};
+
 TEST_F(GameUIScreenTest, RemoveAllCheatsKeepsThemOnlyForTheCodeTwelveAndCodesUpToNine)
 {
     const std::pair<int, bool> cases[] = {{12, true}, {9, true}, {0, true}, {10, false}, {14, false}};
@@ -246,9 +261,12 @@ TEST_F(GameUIScreenTest, RemoveAllCheatsKeepsThemOnlyForTheCodeTwelveAndCodesUpT
         RecordingLoop loop(log);
         const zyn::ScreenRefCounterPtr<GameUIScreen> screen(
             new GameUIScreen(game.State(), *game.manager, loop, zyn::ProgressInfo::NoProgress()));
-        screen->AddCheat("debug");
-        screen->AddCheat("coins");
+        for (const char * name : {"debug", "coins", "idle"}) {
+            screen->AddCheat(*RefCounterPtr<GameCheat>(new NamedCheat(name)));
+        }
         screen->RemoveCheat("absent");
+        EXPECT_THAT(screen->GetCheatNames(), ElementsAre("debug", "coins")) << "an idle cheat is not listed";
+        EXPECT_EQ(screen->FindCheat("coins")->GetName(), "coins");
         loop.result = c.first;
         screen->RemoveAllCheats();
         EXPECT_EQ(screen->GetCheatNames().size(), c.second ? 2u : 0u) << c.first;

@@ -23,7 +23,6 @@
 #include "game/search/GameStarSupport.h"
 #include "game/search/WordListHOPanel.h"
 #include "game/services/GameExtraSettingsObserver.h"
-#include "game/tools/GameToolHintEffect.h"
 #include "game/tools/GameToolUI.h"
 #include "game/ui/ToolIngamePopup.h"
 #include "game/ui/ToolRow.h"
@@ -76,7 +75,7 @@ public:
     zyn::Screen & GetToolScreen() override { return m_Screen; }
     GameToolPanel & GetToolPanel() override { return m_Panel; }
     void AddTransientObject(zyn::TObject &) override {}
-    RefCounterPtr<GameToolHintEffect> CreateHintEffect(LocObject &, const std::string &) override { return nullptr; }
+    void CreateHintEffect(LocObject &, RefCounterPtr<LocHintEffect> &, const std::string &) override {}
 
 private:
     zyn::Screen & m_Screen;
