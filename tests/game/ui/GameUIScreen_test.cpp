@@ -7,6 +7,9 @@
 #include "engine/shell/KeyboardInput.h"
 #include "engine/sound/CadiSound.h"
 #include "engine/sound/GameSound.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/particles/TParticleEmitter.h"
+#include "engine/shell/TouchInput.h"
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectList.h"
@@ -133,7 +136,8 @@ FixtureGame::Options InterfaceOptions()
         "<TImage><Coin><Source>gfx/arrow</Source></Coin></TImage>"
         "<TFlyingText><CoinFound><Source>gfx/fonts/Fixed</Source><Text>+70</Text><FlySpeed>0, -50</FlySpeed>"
         "<FadeSpeed>1</FadeSpeed></CoinFound></TFlyingText>"
-        "<TButton><Menu><Source>gfx/arrow</Source><Position>left 10, top 10</Position></Menu></TButton>";
+        "<TButton><Menu><Source>gfx/arrow</Source><Position>left 10, top 10</Position></Menu></TButton>"
+        "<TParticleEmitter><CoinFound><Source>gfx/effects/spark.pyro</Source></CoinFound></TParticleEmitter>";
     options.gameParameters = "<ScoreFormula><CoinPoints>70</CoinPoints></ScoreFormula>";
     options.projectSettings = "<Trophies><modal><IsModal>1</IsModal></modal>"
                               "<silent><IsModal>1</IsModal><WithUI>0</WithUI></silent><plain/></Trophies>";
@@ -149,6 +153,18 @@ protected:
         RefCounterPtr<zyn::TImage> coin;
         ui.GetObjects().FindTypedObjectDeep("Coin", coin);
         return *coin;
+    }
+    zyn::PointT<int> CoinWindowPoint() const
+    {
+        const zyn::RectT<float> rect = Coin().GetGraphic()->GetPlacementRect(true);
+        return ui.GetCoordConv().WorldToWindow(
+            zyn::PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    }
+    bool IsCoinFoundEmitting() const
+    {
+        RefCounterPtr<zyn::TParticleEmitter> emitter;
+        ui.GetObjects().FindTypedObjectDeep("CoinFound", emitter);
+        return emitter->GetEmitter().IsEmitting();
     }
 
     FixtureGame game;
@@ -307,6 +323,7 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
     int countdown = 0;
     int step = 0;
     bool coinFoundShown = false;
+    bool coinFoundEmitting = true;
     bool menuSeen = false;
     bool panelLocated = false;
     std::vector<std::string> pending;
@@ -327,16 +344,15 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
         } else if (step == 10 || step == 30) {
             played.ClickAt(FixtureGame::ObjectPoint(step / 20));
         } else if (step == 20 && Coin().IsEnabled()) {
-            const zyn::RectT<float> rect = Coin().GetGraphic()->GetPlacementRect(true);
-            played.ClickAt(ui.GetCoordConv().WorldToWindow(
-                zyn::PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)));
+            coinFoundEmitting = IsCoinFoundEmitting();
+            played.ClickAt(CoinWindowPoint());
         } else if (step == 21) {
             // A miss far from the coin and every object.
             played.ClickAt(zyn::PointT<int>(400, 150));
         } else if (step == 45) {
             RefCounterPtr<zyn::TFlyingText> found;
             ui.GetObjects().FindTypedObjectDeep("CoinFound", found);
-            coinFoundShown = found->IsEnabled();
+            coinFoundShown = found->IsEnabled() && IsCoinFoundEmitting();
             for (const char * id : {"modal", "silent", "unknown"}) {
                 ui.OnTrophyCollected(played.State().GetTrophyList(), id);
             }
@@ -360,6 +376,7 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
     EXPECT_THAT(recorder.coinShownAtVanish, ElementsAre(countdown == 1, countdown == 2));
     EXPECT_EQ(game.State().GetCoinBalance(), balance + 70);
     EXPECT_EQ(recorder.coinEvents, 1);
+    EXPECT_FALSE(coinFoundEmitting);
     EXPECT_TRUE(coinFoundShown);
     // The press on the coin missed every object yet played no arrow; the plain miss did.
     EXPECT_THAT(recorder.arrowsAtMiss, ElementsAre(0, 1));
@@ -370,6 +387,34 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
     EXPECT_FALSE(names.menuShownAtReport);
     EXPECT_THAT(log.Records(), ::testing::Contains(::testing::Pair(
                                    zyn::e_LogRecord::Info, "LogEvent: 'Game navigate' with parameters: Restart level")));
+}
+
+// A touch that begins on the coin collects it; one that only moves over it does not.
+TEST_F(GameUIScreenTest, ABeginningTouchCollectsTheCoin)
+{
+    game.State().SetCurrentLocation("room1");
+    const std::int32_t balance = game.State().GetCoinBalance();
+    int step = 0;
+    std::vector<bool> shown;
+    game.onFrame = [&](FixtureGame & played) {
+        ++step;
+        if (step == 1) {
+            zyn::Random::Seed(c_CoinSeed);
+            played.StartLevelTask();
+        } else if (step == 10) {
+            played.ClickAt(FixtureGame::ObjectPoint(0));
+        } else if (step == 20 || step == 21) {
+            const zyn::e_TouchPhase phase = step == 20 ? zyn::e_TouchPhase::Moved : zyn::e_TouchPhase::Began;
+            played.GetWindow().GetTouchInput().FireTouchesBegan({zyn::TouchInfo(CoinWindowPoint(), phase)});
+            shown.push_back(Coin().IsEnabled());
+        } else if (step == 22) {
+            shown.push_back(IsCoinFoundEmitting());
+            played.gameScreen->EndLoop(17, std::string());
+        }
+    };
+    EXPECT_EQ(game.helper->PlayLevel(false), 17);
+    EXPECT_THAT(shown, ElementsAre(true, false, true));
+    EXPECT_EQ(game.State().GetCoinBalance(), balance + 70);
 }
 
 // The first activation with a panel shows the four tutorials in a row; their flags keep any
