@@ -1,6 +1,10 @@
 #include "game/ui/GameUIScreen.h"
 
+#include "engine/resources/PlayerDataStorage.h"
+#include "engine/resources/PlayerManager.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/StringUtils.h"
+#include "engine/runtime/XmlNode.h"
 #include "engine/screens/ModalResult.h"
 #include "engine/screens/TModalScreen.h"
 #include "engine/screens/ScreenManager.h"
@@ -454,9 +458,15 @@ TEST(GameUIScreenTutorialsTest, TheFourTutorialsShowOnceEach)
     EXPECT_EQ(game.helper->PlayLevel(false), 17);
     game.manager->GetScreenEvents().RemoveSink(closer);
     EXPECT_EQ(closer.shown, 4);
+    // The flags go with the saved game.
+    game.State().SaveGameState();
+    RefCounterPtr<zyn::XmlNode> saved;
+    zyn::ActivePlayerDataStorage().Load("save1", saved);
+    std::vector<std::string> flags;
+    zyn::SplitString(saved->GetString("StateFlags", std::string()), flags, ',');
     for (const char * flag : {"tutorial_firstlevel_shown", "tutorial_stars_shown", "tutorial_experttime_shown",
                               "tutorial_frenzy_shown"}) {
-        EXPECT_TRUE(game.State().GetStateFlag(flag)) << flag;
+        EXPECT_THAT(flags, ::testing::Contains(flag));
     }
 }
 
