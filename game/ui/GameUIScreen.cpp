@@ -289,6 +289,7 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
         m_CurrentPanel->GetPanel().SetEnabled(false);
         m_CurrentPanel = nullptr;
     }
+    m_ScoreSource = nullptr;
     HideCoin();
     m_CoinCountdown = 0;
     m_PendingAwards.clear();
@@ -310,6 +311,7 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
         m_CurrentPanel->SetCollector(collector);
     }
     m_UIPanel->SetHOCollector(m_CurrentPanel.Get(), collector);
+    m_ScoreSource = m_CurrentPanel ? m_UIPanel.Get() : nullptr;
 }
 
 void GameUIScreen::SetLocationScreen(LocationScreen * screen)
@@ -629,6 +631,7 @@ void GameUIScreen::CalcScene()
     if (m_Remark) {
         m_Remark->CalcScene(dt);
     }
+    UpdateScoreText();
     ClosePenaltyWhenOver();
     StepCoin(dt);
     PruneTransientObjects();
@@ -638,6 +641,19 @@ void GameUIScreen::CalcScene()
     }
     UpdateExpertWarning();
     UpdateSpecialSearchIndicator();
+}
+
+void GameUIScreen::UpdateScoreText()
+{
+    zyn::TText & score = m_UIPanel->GetScore();
+    std::string text;
+    if (m_ScoreSource) {
+        m_ScoreSource->GetScoreText(text);
+    }
+    score.SetEnabled(m_ScoreSource != nullptr);
+    if (score.GetText().GetText() != text) {
+        score.GetText().SetText(text, false);
+    }
 }
 
 void GameUIScreen::ClosePenaltyWhenOver()
@@ -830,6 +846,7 @@ void GameUIScreen::BlockLocationInput(bool block, const std::string & reason)
 
 void GameUIScreen::OnEndLocationLoop(Location & /*location*/)
 {
+    m_ScoreSource = nullptr;
     HideCoin();
 }
 

@@ -41,6 +41,7 @@ class HOPanel;
 class LevelSolvedPopup;
 class LocationScreen;
 class Remark;
+class ScoreCalculator;
 class TutorialPopup;
 class UIPanel;
 
@@ -204,6 +205,7 @@ private:
     void HideCoin();
     void PlaceCoin(LocObject & object);
     void StepCoin(float dt);
+    void UpdateScoreText();
     void ClosePenaltyWhenOver();
     void PruneTransientObjects();
     void UpdateExpertWarning();
@@ -229,6 +231,8 @@ private:
     zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
     std::vector<zyn::RefCounterPtr<HOPanel>> m_Panels;
     zyn::RefCounterPtr<HOPanel> m_CurrentPanel;
+    // The in-game panel while a search panel is current; the score text shows only then.
+    const ScoreCalculator * m_ScoreSource = nullptr;
     zyn::RefCounterPtr<UIPanel> m_UIPanel;
     std::unique_ptr<GameCheatList> m_CheatList;
     std::deque<std::string> m_PendingAwards;

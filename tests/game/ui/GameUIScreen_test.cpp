@@ -17,20 +17,33 @@
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TText.h"
+#include "engine/graphics/fonts/Text.h"
 #include "game/flow/GameScreenLoopController.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationScreen.h"
+#include "game/locations/FindLocObjectForScript.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/LocObjectGameState.h"
+#include "game/locations/LocationEventRecords.h"
 #include "game/locations/LocationShadeDrawer.h"
 #include "game/play/GameRunner.h"
+#include "game/search/GameStar.h"
+#include "game/search/HOCollector.h"
 #include "game/services/PositionBinding.h"
 #include "game/services/UIBinding.h"
 #include "game/trophies/TrophyList.h"
 #include "game/ui/GameCheat.h"
+#include "game/ui/Remark.h"
 #include "game/ui/TutorialPopup.h"
+#include "game/ui/UIPanel.h"
 
 #include "support/FixtureGame.h"
+#include "support/LocationData.h"
+#include "support/LocationXml.h"
+#include "support/TestLocObjects.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedPopups.h"
 
@@ -330,6 +343,7 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
     bool coinFoundEmitting = true;
     bool menuSeen = false;
     bool panelLocated = false;
+    bool scoreShown = false;
     std::vector<std::string> pending;
     std::int32_t trophies = -1;
     game.onFrame = [&](FixtureGame & played) {
@@ -364,6 +378,8 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
             trophies = ui.GetLocationScreen()->GetLocation().GetGameState().GetCurrentLevelGameState().trophies;
             RefCounterPtr<PositionBinding> binding;
             panelLocated = ui.LocateObject("task_panel", binding) && ui.CreateTaskPanelBinding();
+            const zyn::TText & score = ui.GetUIPanel().GetScore();
+            scoreShown = score.IsEnabled() && !score.GetText().GetText().empty();
         } else if (step >= 50 && !menuSeen) {
             // The button takes the pointer in one frame and the click in the next.
             played.ClickButton(zyn::test::ButtonOf(ui, "Menu"));
@@ -387,6 +403,7 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
     EXPECT_THAT(pending, ElementsAre("modal"));
     EXPECT_EQ(trophies, 3);
     EXPECT_TRUE(panelLocated);
+    EXPECT_TRUE(scoreShown);
     EXPECT_THAT(names.names, ElementsAre("Menu"));
     EXPECT_FALSE(names.menuShownAtReport);
     EXPECT_THAT(log.Records(), ::testing::Contains(::testing::Pair(
@@ -419,6 +436,108 @@ TEST_F(GameUIScreenTest, ABeginningTouchCollectsTheCoin)
     EXPECT_EQ(game.helper->PlayLevel(false), 17);
     EXPECT_THAT(shown, ElementsAre(true, false, true));
     EXPECT_EQ(game.State().GetCoinBalance(), balance + 70);
+}
+
+// Counts the remark closes that the interface's remark signals.
+class RemarkCloses : public RemarkEventSink {
+public:
+    void OnRemarkClosed(Remark &) override { ++closes; }
+    int closes = 0;
+};
+
+// A click on a passage that can be entered takes a locked remark off at once; a click on one
+// that is shut leaves it.
+TEST(GameUIScreenRoomTest, AnEnterablePassageClosesTheShownRemark)
+{
+    FixtureGame::Options options = InterfaceOptions();
+    const auto door = [](const std::string & name, int id, int left) {
+        const std::string place = zyn::test::PositionText(left, left + 40, 300, 400);
+        return zyn::test::LayerXml("LocationPassage", name)
+            .Key("ExtractId", std::to_string(id))
+            .Key("Position", place)
+            .Add(zyn::test::LayerXml("Image", "open").Key("Source", "gfx/white").Key("Position", place))
+            .Add(zyn::test::LayerXml("Image", "closed").Key("Source", "gfx/white").Key("Position", place));
+    };
+    options.rooms[0].objects = {door("open_door", 20, 400), door("shut_door", 21, 500)};
+    options.rooms[0].settings = "<Object20><GotoLocation>room2</GotoLocation><InitiallyOpen>true</InitiallyOpen>"
+                                "</Object20><Object21><GotoLocation>room2</GotoLocation></Object21>";
+    FixtureGame played(options);
+    GameUIScreen & screen = played.gameScreen->GetGameUI();
+    played.State().SetCurrentLocation("room1");
+    played.runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    Location & room = played.runner->GetLocationScreen()->GetLocation();
+    RemarkCloses closes;
+    screen.GetRemark()->AddSink(closes);
+    screen.GetRemark()->Present("Wait", std::string(), std::string(), std::string(), false, true, 0);
+    for (const char * name : {"shut_door", "open_door"}) {
+        RefCounterPtr<LocObject> passage;
+        FindLocObjectForScript(passage, room, name);
+        ASSERT_TRUE(passage) << name;
+        PassageClickInfo info;
+        info.passage = passage.Get();
+        screen.OnPassageClicked(room, &info);
+        EXPECT_EQ(screen.GetRemark()->IsLocked(), name == std::string("shut_door")) << name;
+    }
+    EXPECT_EQ(closes.closes, 1);
+    screen.GetRemark()->RemoveSink(closes);
+    played.runner->ReleaseLocationScreen();
+}
+
+// A star goal whose progress the test sets.
+class SetStar : public GameStar {
+public:
+    using GameStar::GameStar;
+    void Start() override {}
+    void Update(float) override {}
+    void SetCollector(HOCollector *) override {}
+    float GetProgress() const override { return progress; }
+    bool IsAchieved() const override { return false; }
+
+    float progress = 0.0f;
+};
+
+// The indicator runs while the special search has begun and its object is still hidden.
+TEST(GameUIScreenRoomTest, TheSpecialSearchIndicatorRunsWhileTheSpecialObjectIsToBeFound)
+{
+    FixtureGame::Options options = InterfaceOptions();
+    options.interfaceObjects += "<TParticleEmitter><SpecialSearchActive><Source>gfx/effects/spark.pyro</Source>"
+                                "</SpecialSearchActive></TParticleEmitter>";
+    // A fourth object, so that one stays off the list of three for the special search.
+    options.rooms[0].objects = {zyn::test::LayerXml("SearchObject", "d")
+                                    .Key("ExtractId", "4")
+                                    .Key("Position", zyn::test::PositionText(600, 700, 400, 500))};
+    FixtureGame played(options);
+    dynamic_cast<zyn::test::TestLocObject &>(zyn::test::LevelObject(played.game.Find("room1"), "d")).SetTextId("d");
+    GameUIScreen & screen = played.gameScreen->GetGameUI();
+    RefCounterPtr<zyn::TParticleEmitter> indicator;
+    ASSERT_TRUE(screen.GetObjects().FindTypedObjectDeep("SpecialSearchActive", indicator));
+    played.State().SetCurrentLocation("room1");
+    std::vector<bool> running;
+    LocObject * special = nullptr;
+    int step = 0;
+    played.onFrame = [&](FixtureGame & game) {
+        ++step;
+        GameState::Stars & stars = game.State().GetStars();
+        if (step == 1) {
+            game.StartLevelTask();
+        } else if (step == 3) {
+            stars.assign({new SetStar(game.State()), new SetStar(game.State())});
+            screen.GetHOCollector()->PickSpecialObject();
+            special = screen.GetHOCollector()->GetSpecialObject();
+        } else if (step == 5 || step == 7 || step == 9) {
+            running.push_back(indicator->GetEmitter().IsEmitting());
+            if (step == 5) {
+                dynamic_cast<SetStar &>(*stars[1]).progress = 0.5f;
+            } else if (step == 7 && special) {
+                special->GetGameState().SetFound(true, false, std::string());
+            }
+        } else if (step == 10) {
+            game.gameScreen->EndLoop(17, std::string());
+        }
+    };
+    EXPECT_EQ(played.helper->PlayLevel(false), 17);
+    ASSERT_NE(special, nullptr);
+    EXPECT_THAT(running, ElementsAre(false, true, false));
 }
 
 // The first activation with a panel shows the four tutorials in a row; their flags keep any
