@@ -40,6 +40,7 @@
 #include "game/ui/TutorialPopup.h"
 #include "game/ui/UIPanel.h"
 
+#include "support/FakeStar.h"
 #include "support/FixtureGame.h"
 #include "support/LocationData.h"
 #include "support/LocationXml.h"
@@ -483,19 +484,6 @@ TEST(GameUIScreenRoomTest, AnEnterablePassageClosesTheShownRemark)
     played.runner->ReleaseLocationScreen();
 }
 
-// A star goal whose progress the test sets.
-class SetStar : public GameStar {
-public:
-    using GameStar::GameStar;
-    void Start() override {}
-    void Update(float) override {}
-    void SetCollector(HOCollector *) override {}
-    float GetProgress() const override { return progress; }
-    bool IsAchieved() const override { return false; }
-
-    float progress = 0.0f;
-};
-
 // The indicator runs while the special search has begun and its object is still hidden.
 TEST(GameUIScreenRoomTest, TheSpecialSearchIndicatorRunsWhileTheSpecialObjectIsToBeFound)
 {
@@ -521,13 +509,13 @@ TEST(GameUIScreenRoomTest, TheSpecialSearchIndicatorRunsWhileTheSpecialObjectIsT
         if (step == 1) {
             game.StartLevelTask();
         } else if (step == 3) {
-            stars.assign({new SetStar(game.State()), new SetStar(game.State())});
+            stars.assign({new zyn::test::FakeStar(game.State()), new zyn::test::FakeStar(game.State())});
             screen.GetHOCollector()->PickSpecialObject();
             special = screen.GetHOCollector()->GetSpecialObject();
         } else if (step == 5 || step == 7 || step == 9) {
             running.push_back(indicator->GetEmitter().IsEmitting());
             if (step == 5) {
-                dynamic_cast<SetStar &>(*stars[1]).progress = 0.5f;
+                dynamic_cast<zyn::test::FakeStar &>(*stars[1]).progress = 0.5f;
             } else if (step == 7 && special) {
                 special->GetGameState().SetFound(true, false, std::string());
             }

@@ -28,6 +28,7 @@
 #include "game/ui/ToolRow.h"
 #include "game/ui/TutorialPopup.h"
 
+#include "support/FakeStar.h"
 #include "support/GameUIData.h"
 #include "support/InGamePopupData.h"
 #include "support/OutsideTools.h"
@@ -54,19 +55,7 @@ const char c_Fonts[] = "<ToolFontActive>gfx/fonts/Fixed</ToolFontActive>"
                        "<ToolFontNotAvailable>gfx/fonts/Fixed,FF0000</ToolFontNotAvailable><HOMask>gfx/homask</HOMask>";
 const std::vector<std::string> c_Cues = {"experttime_runningout", "experttime_over", "frenzy_active", "starred_item"};
 
-// A star goal whose progress and achievement the test sets.
-class FakeStar : public GameStar {
-public:
-    using GameStar::GameStar;
-    void Start() override {}
-    void Update(float) override {}
-    void SetCollector(HOCollector *) override {}
-    float GetProgress() const override { return progress; }
-    bool IsAchieved() const override { return achieved; }
-
-    float progress = 0.0f;
-    bool achieved = false;
-};
+using zyn::test::FakeStar;
 
 // The tools' view of the interface: the test's screen and panel, no effects.
 class PanelToolUI : public GameToolUI {
