@@ -24,10 +24,10 @@
 #include "game/flow/GameState.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/LocHintEffect.h"
-#include "game/locations/LocPassage.h"
-#include "game/locations/LocationEventRecords.h"
 #include "game/locations/LocObject.h"
+#include "game/locations/LocPassage.h"
 #include "game/locations/Location.h"
+#include "game/locations/LocationEventRecords.h"
 #include "game/locations/LocationScreen.h"
 #include "game/search/GameStar.h"
 #include "game/search/GameStarSupport.h"
@@ -115,8 +115,6 @@ zyn::RefCounterPtr<zyn::TObject> FindOptional(zyn::TObjectList & objects, const 
     return found.Get();
 }
 
-// Emitters end when their particles are gone, flying texts when their flight is over; any
-// other object lasts until the location screen changes.
 void StartEmitter(zyn::TParticleEmitter & emitter)
 {
     emitter.Reset();
@@ -130,6 +128,8 @@ void StopEmitter(zyn::TParticleEmitter * emitter)
     }
 }
 
+// Emitters end when their particles are gone, flying texts when their flight is over; any
+// other object lasts until the location screen changes.
 bool HasEnded(const zyn::TObject & object)
 {
     if (const auto * emitter = dynamic_cast<const zyn::TParticleEmitter *>(&object)) {
@@ -794,9 +794,11 @@ void GameUIScreen::CreateHintEffect(LocObject & object, zyn::RefCounterPtr<LocHi
                                     const std::string & name)
 {
     out = nullptr;
-    zyn::RefCounterPtr<zyn::SettingsNode> node;
+    // The hinted object is one of the current location's search objects.
     Location * location = object.GetLocation();
-    if (!location || !zyn::ResourceLoader::Instance().Settings().GetSettingsNodeEx(zyn::XmlPath(c_HintEffectPath + name), node)) {
+    zyn::RefCounterPtr<zyn::SettingsNode> node;
+    const zyn::XmlPath path(c_HintEffectPath + name);
+    if (!location || !zyn::ResourceLoader::Instance().Settings().GetSettingsNodeEx(path, node)) {
         return;
     }
     const zyn::RefCounterPtr<zyn::TParticleEmitter> emitter(new zyn::TParticleEmitter(*this, *node));

@@ -68,7 +68,8 @@ void AddAwardPopup(FixtureGame & game)
                "<GameAward><Width>400</Width><Height>300</Height><Position>center</Position><Center>center</Center>"
                "<Sample><Trophy><Source>gfx/arrow</Source><Position>left 180, top 130</Position></Trophy></Sample>"
                "<TObjects><TText>"
-               "<Caption><Source>gfx/fonts/Fixed</Source><Position>left 10, top 10</Position><Text>Award</Text></Caption>"
+               "<Caption><Source>gfx/fonts/Fixed</Source><Position>left 10, top 10</Position><Text>Award</Text>"
+               "</Caption>"
                "<AwardName><Source>gfx/fonts/Fixed</Source><Position>left 10, top 40</Position></AwardName>"
                "<HowToClose><Source>gfx/fonts/Fixed</Source><Position>left 10, top 250</Position><Text>Click</Text>"
                "</HowToClose></TText></TObjects></GameAward>");
