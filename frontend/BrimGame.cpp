@@ -295,6 +295,10 @@ e_FrontEndState BrimGame::RunPlay()
 
 e_FrontEndState BrimGame::PlayCode(int code, bool & resume)
 {
+    // A remark that the level left showing would stay over the front end's screens.
+    if (code == 10 || code == 16 || code == 17) {
+        CloseRemark();
+    }
     switch (code) {
     case 5:
         resume = true;
@@ -302,9 +306,7 @@ e_FrontEndState BrimGame::PlayCode(int code, bool & resume)
     case 9:
         resume = true;
         return ShowInstructions(true);
-    case 10:
-        CloseRemark();
-        return e_FrontEndState::MainMenu;
+    case 10: return e_FrontEndState::MainMenu;
     case 15: return e_FrontEndState::Quit;
     case 16: return RunChooseBox();
     case 17: return static_cast<e_FrontEndState>(RunChooseLevel());

@@ -254,7 +254,7 @@ protected:
             GetScreenManager().GetContext().FireProcessMessages();
             return 14;
         }
-        if (code == 10 && m_RemarkBeforeMenu) {
+        if ((code == 10 || code == 16 || code == 17) && m_RemarkWhenLeaving) {
             // A locked remark and the location's ambient sound that the level leaves running.
             TarnelCore::Remark & remark = *GetGameScreen()->GetGameUI().GetRemark();
             remark.AddSink(*this);
@@ -277,7 +277,7 @@ protected:
     }
 
 public:
-    bool m_RemarkBeforeMenu = false;
+    bool m_RemarkWhenLeaving = false;
 
 private:
     std::map<std::string, std::deque<Step>> & m_Steps;
@@ -300,7 +300,7 @@ public:
     zyn::Game * CreateGame(zyn::ScreenManager & manager) override
     {
         DrivenGame * game = new DrivenGame(manager, steps, codes, report, locations);
-        game->m_RemarkBeforeMenu = remarkBeforeMenu;
+        game->m_RemarkWhenLeaving = remarkWhenLeaving;
         return game;
     }
 
@@ -308,7 +308,7 @@ public:
     std::deque<int> codes;
     std::vector<std::string> report;
     std::vector<std::string> locations;
-    bool remarkBeforeMenu = false;
+    bool remarkWhenLeaving = false;
 };
 
 Step ClickOn(const std::string & name)
@@ -579,7 +579,7 @@ TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreenAndTheMenuClos
     factory.steps["chooselevel"] = {Answer(std::string("Play"))};
     factory.steps["settings"] = {Answer(std::string("Support")), Answer(zyn::e_ModalResult::Ok)};
     factory.codes = {5, 5, 10};
-    factory.remarkBeforeMenu = true;
+    factory.remarkWhenLeaving = true;
 
     EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
 
@@ -592,6 +592,31 @@ TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreenAndTheMenuClos
     EXPECT_THAT(factory.locations, ElementsAre("new", "new", "same"));
     // The menu has stopped the location's ambient sound, not the main music.
     EXPECT_THAT(playing, ElementsAre("music gamemusic"));
+}
+
+// Leaving the level for the boxes or the levels closes the remark it left showing as well,
+// before the screen shows.
+TEST_F(BrimGameRunTest, LeavingForTheBoxesOrTheLevelsClosesTheRemark)
+{
+    DrivenFactory factory;
+    factory.steps["menu"] = {ClickOn("Play"), CloseTheWindow()};
+    factory.steps["newplayer"] = {ClickOn("OK")};
+    factory.steps["message"] = {Answer(zyn::e_ModalResult::No), Answer(zyn::e_ModalResult::Ok)};
+    factory.steps["choosebox"] = {Answer(std::string("BoxSelect")), Answer(std::string("BoxSelect"))};
+    factory.steps["chooselevel"] = {Answer(std::string("Play")), Answer(std::string("Play")), Answer(std::string("Play"))};
+    factory.codes = {16, 17, 10};
+    factory.remarkWhenLeaving = true;
+
+    EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+
+    for (const auto & [code, next] : {std::pair<const char *, const char *>("level started 16", "choosebox"),
+                                      {"level started 17", "chooselevel"}, {"level started 10", "menu"}}) {
+        const auto left = std::find(factory.report.begin(), factory.report.end(), code);
+        ASSERT_NE(left, factory.report.end()) << code << ": " << ::testing::PrintToString(factory.report);
+        ASSERT_LT(left + 2, factory.report.end()) << code;
+        EXPECT_EQ(left[1], "remark closed") << code;
+        EXPECT_EQ(left[2], next) << code;
+    }
 }
 
 // "Achievements" opens the trophy room on the game state's trophies, where the one collected
