@@ -58,6 +58,22 @@ std::string SelectLocationXml(int entriesCount, const std::string & offsetEntrie
            "</TObjects></SelectLocation></Popups>";
 }
 
+std::string RectangleDrawing(const std::string & colour, int left, int top, int width, int height)
+{
+    return " -fill '" + colour + "' -draw 'rectangle " + std::to_string(left) + "," + std::to_string(top) + " " +
+           std::to_string(left + width - 1) + "," + std::to_string(top + height - 1) + "'";
+}
+
+std::string BubbleDrawing(int left, int top, const std::string & text)
+{
+    std::string drawing = RectangleDrawing(c_BubbleColour, left, top, 400, 60);
+    drawing += RectangleDrawing(c_FaceColour, left + 10, top + 10, 40, 40);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        drawing += RectangleDrawing("white", left + 60 + 10 * static_cast<int>(k), top + 10, 8, 20);
+    }
+    return drawing;
+}
+
 std::string RemarkText(const std::string & name, const std::string & text)
 {
     return "<" + name + "><EN>" + text + "</EN></" + name + ">";
