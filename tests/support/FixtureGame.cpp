@@ -153,7 +153,7 @@ void FixtureGame::WriteData(const Options & options)
         GameUIScreenXml(true, LoopButtons() + options.interfaceObjects, RemarkUIXml() + InGameUIDescriptionsXml()) +
         "<Game><Cache/></Game>";
     WriteLocationScreenProject(game.data,
-                               "<Popups>" + InGamePopupsXml() + "<GameAwardShade/></Popups>"
+                               "<Popups>" + InGamePopupsXml() + "<GameAwardShade/>" + options.popups + "</Popups>"
                                "<GameParameters>" + options.gameParameters +
                                    "<DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount></GameParameters>" +
                                    options.projectSettings,

@@ -59,6 +59,8 @@ public:
         // More inside "project/GameParameters", before the fixture's own keys, so that it may
         // give them other values.
         std::string gameParameters;
+        // More popups inside "project/Popups".
+        std::string popups;
         // More inside "project", beside "Popups" and "GameParameters".
         std::string projectSettings;
         // More T-objects of the interface, inside its "TObjects".

@@ -37,7 +37,12 @@ std::string RemarkUIXml()
 
 std::string SelectLocationXml(int entriesCount, const std::string & offsetEntries, bool withCancel)
 {
-    return "<Popups><SelectLocation>"
+    return "<Popups>" + SelectLocationPopupXml(entriesCount, offsetEntries, withCancel) + "</Popups>";
+}
+
+std::string SelectLocationPopupXml(int entriesCount, const std::string & offsetEntries, bool withCancel)
+{
+    return "<SelectLocation>"
            "<Width>400</Width><Height>400</Height><Position>center</Position><Center>center</Center>"
            "<EntriesCount>" +
            std::to_string(entriesCount) + "</EntriesCount>" +
@@ -55,7 +60,7 @@ std::string SelectLocationXml(int entriesCount, const std::string & offsetEntrie
            "</TButton>"
            "<TSlider><Slider><Source>gfx/thumb</Source><Position>abs 300, abs 60</Position>"
            "<Width>20</Width><Height>200</Height></Slider></TSlider>"
-           "</TObjects></SelectLocation></Popups>";
+           "</TObjects></SelectLocation>";
 }
 
 std::string RectangleDrawing(const std::string & colour, int left, int top, int width, int height)

@@ -21,6 +21,8 @@ constexpr const char * c_BubbleColour = "rgb(230,210,160)";
 // "ScrollUp", "ScrollDown", a "Slider" and, when asked, "Cancel". offsetEntries is written
 // as given; an empty one is left out.
 std::string SelectLocationXml(int entriesCount, const std::string & offsetEntries, bool withCancel);
+// The same picker's "SelectLocation" element alone, for a "Popups" of more.
+std::string SelectLocationPopupXml(int entriesCount, const std::string & offsetEntries, bool withCancel);
 
 // "xml/text_project.xml" with remarksBody inside "Remarks" (English texts), the fonts
 // gfx/fonts/Fixed and gfx/fonts/Wide, and the pictures that the bubble and the picker

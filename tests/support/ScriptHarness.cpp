@@ -115,6 +115,7 @@ ScriptHarness::ScriptHarness(const Options & options) : m_Options(options)
     game.searchNames[1] = "key";
     game.searchNames[2] = "coin";
     game.gameAnimations = true;
+    game.popups = options.popups;
     game.rooms[0].objects = HallObjects();
     game.rooms[0].settings = HallSettings();
     game.moreData = [&options](LocationDataFolder & data) {
@@ -129,6 +130,8 @@ ScriptHarness::ScriptHarness(const Options & options) : m_Options(options)
     if (!m_Game->IsReady()) {
         return;
     }
+    // The window has the keyboard's focus, as a played game's has.
+    m_Game->GetWindow().GetKeyboardInput().FireActivate(true);
     PlayScriptLevel(*m_Game, options.location, options.level);
     m_Game->runner->UpdateLocationScreen(ProgressInfo::NoProgress());
     if (m_Game->context->HasSound()) {
@@ -231,11 +234,24 @@ int ScriptHarness::PlayLevel()
 
 int ScriptHarness::Recorded(const std::function<int()> & play)
 {
+    // Ends the capture of the standard output on every way out, exceptions included.
+    class Capture {
+    public:
+        explicit Capture(std::vector<std::string> & lines) : m_Lines(lines) { ::testing::internal::CaptureStdout(); }
+        ~Capture()
+        {
+            const std::vector<std::string> printed = Lines(::testing::internal::GetCapturedStdout());
+            m_Lines.insert(m_Lines.end(), printed.begin(), printed.end());
+        }
+        Capture(const Capture &) = delete;
+        Capture & operator=(const Capture &) = delete;
+
+    private:
+        std::vector<std::string> & m_Lines;
+    };
     m_Game->onFrame = [this](FixtureGame &) { Frame(); };
-    ::testing::internal::CaptureStdout();
+    const Capture capture(traces);
     const int result = play();
-    const std::vector<std::string> printed = Lines(::testing::internal::GetCapturedStdout());
-    traces.insert(traces.end(), printed.begin(), printed.end());
     m_Game->onFrame = nullptr;
     return result;
 }

@@ -44,6 +44,8 @@ public:
         // The location and level played.
         std::string location = "hall";
         std::string level = "WordListLevel";
+        // More popups of the project (inside "project/Popups").
+        std::string popups;
         // More files of the data folder, written after the harness's own.
         std::function<void(LocationDataFolder &)> moreData;
     };

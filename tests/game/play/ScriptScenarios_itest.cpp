@@ -8,8 +8,11 @@
 #include "game/locations/LocObjectGameState.h"
 #include "game/locations/Location.h"
 #include "game/play/GameRunner.h"
+#include "game/ui/GameCheatList.h"
+#include "game/ui/GameUIScreen.h"
 #include "game/ui/LevelSolvedPopup.h"
 
+#include "support/RemarkData.h"
 #include "support/ScriptHarness.h"
 #include "support/ScriptedPopups.h"
 
@@ -204,6 +207,31 @@ const Scenario c_Scenarios[] = {
     {"the portal's main-menu message ends the level with 10", "WaitTime(100)", nullptr,
      [](ScriptHarness & harness) { harness.SendCustomMessage(5, GameRunner::c_MainMenuNotification); }, 10,
      [](ScriptHarness & harness) { EXPECT_EQ(harness.Game().State().GetCurrentLocationName(), "hall"); }},
+    {"the console word debug? opens the location picker whose choice starts the debug cheat", "WaitTime(100)",
+     [](ScriptHarness::Options & options) {
+         options.popups = zyn::test::SelectLocationPopupXml(8, "30", true);
+         options.moreData = [](zyn::test::LocationDataFolder & data) { zyn::test::WriteRemarkResources(data, ""); };
+     },
+     [](ScriptHarness & harness) {
+         harness.At(5, [](ScriptHarness & h) { h.Game().gameScreen->GetGameUI().GetCheats().ExecuteLine("debug?"); });
+         // The picker's modal loop runs the next frames: the first row (hall), the second, OK.
+         harness.PressKey(8, zyn::e_Key::Down);
+         harness.PressKey(9, zyn::e_Key::Down);
+         harness.PressKey(10, zyn::e_Key::Return);
+     },
+     12,
+     [](ScriptHarness & harness) {
+         EXPECT_EQ(harness.Game().State().GetCurrentLocationName(), "garden");
+         EXPECT_THAT(harness.log.Records(), Contains(Pair(zyn::e_LogRecord::Info, "Cheat: 'debug?'")));
+     }},
+    {"the recorders hear particles and cues start and stop",
+     "StartParticleEffect('sparks') CadiEvent('click_arrow') WaitTime(0.1) CadiEvent('~click_arrow') WaitTime(0.1)",
+     nullptr, [](ScriptHarness &) {}, 17,
+     [](ScriptHarness & harness) {
+         EXPECT_THAT(harness.particles, ElementsAre("sparks"));
+         EXPECT_THAT(harness.CuesStarted(), Contains("click_arrow"));
+         EXPECT_THAT(harness.CuesStopped(), Contains("click_arrow"));
+     }},
 };
 
 class ScriptScenarioTest : public ::testing::TestWithParam<Scenario> {};
