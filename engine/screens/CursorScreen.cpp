@@ -4,6 +4,8 @@
 #include "engine/graphics/fonts/Text.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/view/WorldProjection.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FrameworkLog.h"
@@ -22,10 +24,16 @@ const char * const c_CursorsPath = "framework/TCursor";
 const char * const c_FrameRateFont = "FPS14";
 constexpr unsigned c_FrameRateStyle = 4;
 
+// Data without cursors of its own is a normal choice (the system cursor is shown), so a
+// missing node is no error; a node that does not load is one.
 RefCounterPtr<TObjectList> LoadCursors(Screen & screen)
 {
+    RefCounterPtr<SettingsNode> node;
+    if (!ResourceLoader::Instance().Settings().GetSettingsNodeEx(XmlPath(c_CursorsPath), node)) {
+        return RefCounterPtr<TObjectList>();
+    }
     try {
-        return TObjectList::CreateOneType(screen, XmlPath(c_CursorsPath), ProgressInfo::NoProgress());
+        return TObjectList::CreateOneType(screen, *node, ProgressInfo::NoProgress());
     } catch (const Exception &) {
         return RefCounterPtr<TObjectList>();
     }

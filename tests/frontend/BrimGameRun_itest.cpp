@@ -10,6 +10,7 @@
 #include "engine/screens/TModalScreen.h"
 #include "engine/shell/KeyboardInput.h"
 #include "engine/shell/Window.h"
+#include "engine/sound/CadiSoundExec.h"
 #include "engine/sound/GameSound.h"
 #include "engine/standard_screens/InstructionsScreen.h"
 #include "engine/standard_screens/LoadingScreen.h"
@@ -29,6 +30,7 @@
 #include "game/play/GameScreen.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/Remark.h"
+#include "game/ui/TrophyRoomScreen.h"
 
 #include "support/FrontEndData.h"
 #include "support/InGamePopupData.h"
@@ -36,6 +38,7 @@
 #include "support/ScopedDataLocation.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
+#include "support/TrophyScreenData.h"
 #include "support/X11WindowTest.h"
 
 #include <SDL2/SDL.h>
@@ -95,6 +98,9 @@ std::string KindOf(zyn::Screen & screen)
     if (dynamic_cast<TarnelCore::GameScreen *>(&screen)) {
         return "game";
     }
+    if (dynamic_cast<TarnelCore::TrophyRoomScreen *>(&screen)) {
+        return "trophies";
+    }
     if (dynamic_cast<zyn::TModalScreen *>(&screen)) {
         return "modal";
     }
@@ -106,6 +112,10 @@ class DrivenGame;
 // What the test does on a screen of a kind once it has come up; screens without a step are
 // left alone. A screen's step runs in its third frame after it came up.
 using Step = std::function<void(zyn::Screen &, DrivenGame &)>;
+
+// A code of the level flow's double that closes the window while the level plays and then
+// asks to play on.
+constexpr int c_CloseTheWindow = -1;
 
 // The game with its level flow and debug cheats replaced by records: each play of a level
 // answers the next code of the list, then 10.
@@ -206,6 +216,20 @@ public:
             keyboard.FireKeyUp(key);
         }
     }
+    // Every saved game of the players' folder, so that any found after the run was written
+    // at its end.
+    static void RemoveSavedGames()
+    {
+        const std::string folder = zyn::PlayerManager::Instance().GetDataDirectory();
+        if (!std::filesystem::exists(folder)) {
+            return;
+        }
+        for (const auto & entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.path().filename().string().rfind("save", 0) == 0) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
     void CloseWindow() const
     {
         SDL_Event event{};
@@ -224,11 +248,20 @@ protected:
             m_Codes.pop_front();
         }
         m_Report.push_back("level " + std::string(resume ? "resumed" : "started") + " " + std::to_string(code));
+        if (code == c_CloseTheWindow) {
+            RemoveSavedGames();
+            CloseWindow();
+            GetScreenManager().GetContext().FireProcessMessages();
+            return 14;
+        }
         if (code == 10 && m_RemarkBeforeMenu) {
-            // A locked remark that the level leaves showing.
+            // A locked remark and the location's ambient sound that the level leaves running.
             TarnelCore::Remark & remark = *GetGameScreen()->GetGameUI().GetRemark();
             remark.AddSink(*this);
             remark.Present("Wait", std::string(), std::string(), std::string(), false, true, 5);
+            zyn::CadiSoundExec batch(GetScreenManager().GetContext().GetSound().CadiEngine());
+            batch.BatchStartSound(zyn::test::c_LoopingCues[0], "locenv", false);
+            batch.Run();
         }
         // Whether the level plays on the location screen of its last play.
         TarnelCore::LocationScreen * screen = GetRunner()->GetLocationScreen();
@@ -288,14 +321,12 @@ Step Answer(const zyn::ModalResult & result)
     return [result](zyn::Screen & screen, DrivenGame &) { dynamic_cast<zyn::TModalScreen &>(screen).QuitScreenLoop(result); };
 }
 
-Step PressKeys(const std::vector<zyn::e_Key> & keys)
-{
-    return [keys](zyn::Screen &, DrivenGame & game) { game.Press(keys); };
-}
-
 Step CloseTheWindow()
 {
-    return [](zyn::Screen &, DrivenGame & game) { game.CloseWindow(); };
+    return [](zyn::Screen &, DrivenGame & game) {
+        game.RemoveSavedGames();
+        game.CloseWindow();
+    };
 }
 
 class BrimGameRunTest : public zyn::test::X11WindowTest {
@@ -376,14 +407,27 @@ TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIn
 }
 
 
-// Control+N+M in the menu opens the cheat console, whose word goes to the debug cheats, as
+// Control+N+M in the menu opens the cheat console (not while "Play" is grey, when clicks are
+// ignored too), whose word goes to the debug cheats, as
 // "mdifzrtr" in any other letter case does, while "mdifzrtr" itself removes every player's
 // folder. Closing the window in the menu saves the game.
 TEST_F(BrimGameRunTest, TheCheatKeysOpenTheConsoleAndTheResetWordRemovesThePlayers)
 {
     DrivenFactory factory;
     bool playersRemoved = false;
-    factory.steps["menu"] = {PressKeys({zyn::e_Key::Control, zyn::e_Key::N, zyn::e_Key::M}),
+    zyn::ModalResult whileGrayed;
+    const std::vector<zyn::e_Key> cheatKeys = {zyn::e_Key::Control, zyn::e_Key::N, zyn::e_Key::M};
+    factory.steps["menu"] = {[&](zyn::Screen & screen, DrivenGame & game) {
+                                 // While "Play" is grey, neither the keys nor a click end the menu.
+                                 zyn::RefCounterPtr<zyn::TButton> play;
+                                 dynamic_cast<zyn::TScreen &>(screen).GetObjects().GetTypedObject("Play", play);
+                                 play->SetGrayed(true);
+                                 game.Press(cheatKeys);
+                                 game.Click(screen, "Credits");
+                                 whileGrayed = dynamic_cast<zyn::TModalScreen &>(screen).GetModalResult();
+                                 play->SetGrayed(false);
+                                 game.Press(cheatKeys);
+                             },
                              [&](zyn::Screen &, DrivenGame & game) {
                                  game.RunCheatWord("MDIFZRTR");
                                  const std::string folder = zyn::PlayerManager::Instance().GetDataDirectory();
@@ -391,6 +435,7 @@ TEST_F(BrimGameRunTest, TheCheatKeysOpenTheConsoleAndTheResetWordRemovesThePlaye
                                  zyn::test::WriteFileBytes(folder + "/marker", "x");
                                  game.RunCheatWord(BrimGame::c_ResetPlayersWord);
                                  playersRemoved = !std::filesystem::exists(folder + "/marker");
+                                 game.RemoveSavedGames();
                                  game.CloseWindow();
                              }};
     factory.steps["cheat"] = {[](zyn::Screen & screen, DrivenGame & game) {
@@ -400,10 +445,14 @@ TEST_F(BrimGameRunTest, TheCheatKeysOpenTheConsoleAndTheResetWordRemovesThePlaye
 
     EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
 
-    EXPECT_THAT(factory.report, ::testing::IsSupersetOf({"cheat", "debug cheat coins", "debug cheat MDIFZRTR"}))
+    EXPECT_EQ(whileGrayed.GetCode(), zyn::e_ModalResult::Cancel) << whileGrayed.GetName();
+    // The menu's loop starts again under the closing console, then the menu shows anew.
+    EXPECT_THAT(factory.report, ElementsAre("loading", "intro", "menu", "cheat", "debug cheat coins", "menu", "menu",
+                                            "debug cheat MDIFZRTR"))
         << ::testing::PrintToString(factory.report);
     EXPECT_TRUE(playersRemoved);
     EXPECT_THAT(SavedGames(), ::testing::Contains(::testing::StartsWith("save1")));
+    EXPECT_NE(LogText().find("BrimGame destroyed"), std::string::npos);
 }
 
 // "Rate" collects "Poet" once and logs the review as started; leaving the rate screen any
@@ -449,6 +498,9 @@ TEST_F(BrimGameRunTest, TellAFriendMailsAndCoinChangesSound)
         factory.steps["menu"] = {ClickOn("TellAFriend"), [&](zyn::Screen &, DrivenGame & game) {
                                      collected.push_back(game.GetGameState()->GetTrophyList().IsCollected("TellAFriend"));
                                      zyn::test::CueRecorder recorder(game.GetScreenManager().GetContext().GetSound().CadiEngine());
+                                     // Only the cues that start from here on.
+                                     recorder.Poll();
+                                     recorder.heard.clear();
                                      game.GetGameState()->ChangeCoins(5);
                                      recorder.Poll();
                                      TarnelCore::CoinChange nothing;
@@ -509,11 +561,18 @@ TEST_F(BrimGameRunTest, ADamagedSaveRestartsTheGameAndUnlockingChargesOnce)
 
 // "Support" in the settings opened from a level frees the level's location screen before the
 // page opens; back in the level it is built again. OK from there goes back to the same screen.
-// Code 10 during a remark closes the remark before the menu shows.
+// Code 10 during a remark closes the remark before the menu shows, which stops the location's
+// ambient sound.
 TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreenAndTheMenuClosesTheRemark)
 {
     DrivenFactory factory;
-    factory.steps["menu"] = {ClickOn("Play"), CloseTheWindow()};
+    std::vector<std::string> playing;
+    factory.steps["menu"] = {ClickOn("Play"), [&playing](zyn::Screen & screen, DrivenGame & game) {
+                                 for (const auto & cue : game.GetScreenManager().GetContext().GetSound().CadiEngine().GetRunningSounds()) {
+                                     playing.push_back(cue->GetEvent() + " " + cue->GetTag());
+                                 }
+                                 CloseTheWindow()(screen, game);
+                             }};
     factory.steps["newplayer"] = {ClickOn("OK")};
     factory.steps["message"] = {Answer(zyn::e_ModalResult::No), Answer(zyn::e_ModalResult::Ok)};
     factory.steps["choosebox"] = {Answer(std::string("BoxSelect"))};
@@ -531,6 +590,69 @@ TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreenAndTheMenuClos
     EXPECT_EQ(closed[-1], "level resumed 10");
     EXPECT_EQ(closed[1], "menu");
     EXPECT_THAT(factory.locations, ElementsAre("new", "new", "same"));
+    // The menu has stopped the location's ambient sound, not the main music.
+    EXPECT_THAT(playing, ElementsAre("music gamemusic"));
+}
+
+// "Achievements" opens the trophy room on the game state's trophies, where the one collected
+// shows as collected; its "Close" goes back to the menu. The settings' "ResetButton" asks
+// whether to reset, and a yes changes nothing.
+TEST_F(BrimGameRunTest, AchievementsOpensTheTrophyRoomAndTheResetQuestionIsOnlyAsked)
+{
+    DrivenFactory factory;
+    std::vector<bool> collected;
+    const auto noteCollected = [&collected](zyn::Screen &, DrivenGame & game) {
+        collected.push_back(game.GetGameState()->GetTrophyList().IsCollected(zyn::test::TrophyId(1)));
+    };
+    factory.steps["menu"] = {[](zyn::Screen & screen, DrivenGame & game) {
+                                 game.GetGameState()->GetTrophyList().CollectTrophy(zyn::test::TrophyId(1));
+                                 game.Click(screen, "Achievements");
+                             },
+                             ClickOn("Settings"),
+                             [&](zyn::Screen & screen, DrivenGame & game) {
+                                 noteCollected(screen, game);
+                                 CloseTheWindow()(screen, game);
+                             }};
+    factory.steps["trophies"] = {[&collected](zyn::Screen & screen, DrivenGame & game) {
+        for (const auto & place : dynamic_cast<TarnelCore::TrophyRoomScreen &>(screen).GetPlaces()) {
+            collected.push_back(static_cast<bool>(place.collected));
+        }
+        game.Click(screen, "Close");
+    }};
+    factory.steps["settings"] = {Answer(std::string("ResetButton"))};
+    factory.steps["message"] = {Answer(zyn::e_ModalResult::Yes)};
+
+    EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+
+    // The menu's loop starts again under the closing question, then the menu shows anew.
+    EXPECT_THAT(factory.report, ElementsAre("loading", "intro", "menu", "trophies", "menu", "settings",
+                                            "message Reset the game?", "menu", "menu"))
+        << ::testing::PrintToString(factory.report);
+    // The room's four places, then the trophy still collected after the yes.
+    EXPECT_THAT(collected, ElementsAre(false, true, false, false, true));
+}
+
+// A choose-level screen left any other way than "Play" goes back to the choose-box screen.
+// Closing the window while a level plays ends the run there, with the game saved.
+TEST_F(BrimGameRunTest, LeavingTheLevelsShowsTheBoxesAgainAndClosingInALevelSaves)
+{
+    DrivenFactory factory;
+    factory.steps["menu"] = {ClickOn("Play")};
+    factory.steps["newplayer"] = {ClickOn("OK")};
+    // Without the tutorial.
+    factory.steps["message"] = {Answer(zyn::e_ModalResult::No)};
+    factory.steps["choosebox"] = {Answer(std::string("BoxSelect")), Answer(std::string("BoxSelect"))};
+    factory.steps["chooselevel"] = {ClickOn("Close"), Answer(std::string("Play"))};
+    factory.codes = {c_CloseTheWindow};
+
+    EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
+
+    EXPECT_THAT(factory.report,
+                ElementsAre("loading", "intro", "menu", "newplayer", "message Show the tutorial?", "choosebox",
+                            "chooselevel", "choosebox", "chooselevel", "level started -1"))
+        << ::testing::PrintToString(factory.report);
+    EXPECT_THAT(SavedGames(), ::testing::Contains(::testing::StartsWith("save1")));
+    EXPECT_NE(LogText().find("BrimGame destroyed"), std::string::npos);
 }
 
 } // namespace

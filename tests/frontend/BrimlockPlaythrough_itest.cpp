@@ -313,6 +313,14 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
     }
     EXPECT_NE(std::find(names.begin(), names.end(), "dataFile1"), names.end());
     EXPECT_NE(after.find("Crash log uploaded successfully."), std::string::npos) << after;
+    // The Success panel says so: its message, at the world's 20, 20 to 380, 80, is more than
+    // the plain background.
+    const std::string message = std::to_string(360 * width / 800) + "x" + std::to_string(60 * height / 600) + "+" +
+                                std::to_string(20 * width / 800) + "+" + std::to_string(20 * height / 600);
+    EXPECT_GT(std::atoi(test::StandardOutput("convert " + test::QuoteForShell(run.Frame("uploaded")) + " -crop " +
+                                             message + " +repage -format %k info:")
+                            .c_str()),
+        1);
 
     // With the server gone the screen's failure panel comes with the reason in the log;
     // Cancel goes on to the menu.

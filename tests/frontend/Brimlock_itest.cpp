@@ -123,5 +123,21 @@ TEST_F(BrimlockTest, AnErrorBoxStillEndsWithExitCodeZero)
     EXPECT_NE(log.find("RuntimeEnvironment shutdown."), std::string::npos);
 }
 
+// The program on the demonstration data as the build leaves it: a start through the intro
+// into the menu finds every description that it reads.
+TEST(BrimlockDemoDataTest, AStartFindsEveryDescriptionItReads)
+{
+    const zyn::test::TempFolder home;
+    const std::string log = home.Path() + "/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log";
+    const std::string folder = QuoteForShell(home.Path());
+    ASSERT_EQ(zyn::test::RunCommand("cd " + folder + " && env XDG_DATA_HOME=" + folder + " XDG_RUNTIME_DIR=" + folder +
+                                    " SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=300 VELMO_FRAME_TIME=0.0166667 "
+                                    "timeout -k 5 60 " + QuoteForShell(BuiltProgram().string()) + " >/dev/null 2>&1"),
+              0);
+    const std::string text = zyn::test::ReadFileBytes(log);
+    EXPECT_NE(text.find("TScreen show. Id: framework/Screens/MainMenu"), std::string::npos) << text;
+    EXPECT_EQ(text.find("XML node error"), std::string::npos) << text;
+}
+
 } // namespace
 } // namespace Brim

@@ -9,6 +9,8 @@
 #include "support/RemarkData.h"
 #include "support/StandardScreenData.h"
 #include "support/TempFolder.h"
+#include "support/TrophyData.h"
+#include "support/TrophyScreenData.h"
 
 #include <functional>
 #include <stdexcept>
@@ -30,13 +32,23 @@ const char c_TextInputPopup[] =
     "<Cancel><Source>gfx/buttons/cancel</Source><Position>abs 220, abs 150</Position></Cancel>"
     "</TButton></TObjects></TextInputPopup>";
 
+std::string FrontEndTrophies()
+{
+    std::string trophies;
+    for (int i = 0; i < c_FrontEndTrophies; ++i) {
+        trophies += Trophy(TrophyId(i));
+    }
+    return trophies;
+}
+
 std::string Settings(const std::string & title)
 {
     return "<DebugLog>true</DebugLog><GameTitle>" + title +
            "</GameTitle><Company>BrimTests</Company><Project>Brimlock</Project>"
            "<GameContext><Window><Fullscreen>false</Fullscreen><Resolutions><FixedModes>800x600</FixedModes>"
            "</Resolutions></Window><Renderer><UseGL>true</UseGL></Renderer></GameContext>"
-           "<URLs><TellAFriendURL>http://brimlock.example/</TellAFriendURL></URLs>";
+           "<URLs><TellAFriendURL>http://brimlock.example/</TellAFriendURL></URLs>"
+           "<TMusic><MainMusic>" + std::string(c_LoopingCues[1]) + "</MainMusic></TMusic>";
 }
 
 // The text between the first from and the first to after it, both included, becomes by.
@@ -68,6 +80,7 @@ void WriteFrontEndData(LocationDataFolder & data, const std::string & title)
     WriteGameUIData(data);
     WriteChooseBoxData(data, ChooseBoxOptions());
     WriteStandardScreenPictures(data);
+    WriteTrophyRoomPictures(data, c_FrontEndTrophies);
     EditDocument(data, "xml/project.xml", [](std::string & text) {
         ReplaceSpan(text, "<GameUI>", "</GameUI>",
                     GameUIScreenXml(true, std::string(), RemarkUIXml() + InGameUIDescriptionsXml()) +
@@ -77,11 +90,15 @@ void WriteFrontEndData(LocationDataFolder & data, const std::string & title)
                    "<Popups>" + InGamePopupsXml() + "<GameAwardShade/>" + std::string(c_TextInputPopup));
         ReplaceAll(text, "<GameParameters>",
                    "<GameParameters><DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount>");
-        ReplaceAll(text, "</project>", "<Cheats><Enabled>true</Enabled></Cheats></project>");
+        ReplaceAll(text, "</project>",
+                   "<Cheats><Enabled>true</Enabled></Cheats><Trophies>" + FrontEndTrophies() + "</Trophies></project>");
+    });
+    EditDocument(data, "xml/text_project.xml", [](std::string & text) {
+        ReplaceAll(text, "</Texts>", TrophyTextsXml(c_FrontEndTrophies) + "</Texts>");
     });
     EditDocument(data, "xml/framework.xml", [&title](std::string & text) {
         ReplaceAll(text, "<framework>", "<framework>" + Settings(title));
-        ReplaceAll(text, "<Screens>", "<Screens>" + std::string(c_Credits));
+        ReplaceAll(text, "<Screens>", "<Screens>" + std::string(c_Credits) + TrophyRoomXml());
     });
     EditDocument(data, "xml/text_framework.xml", [&title](std::string & text) {
         ReplaceAll(text, "<Common>",
@@ -91,6 +108,11 @@ void WriteFrontEndData(LocationDataFolder & data, const std::string & title)
     data.WriteDocument("xml/animations.xml", "<animations><ScreenAnimation><ScreenName>development/Screens/"
                                              "PopupTransition</ScreenName></ScreenAnimation></animations>");
     WriteSoundCatalogue(data, {"choose_menu", "location_locked", "location_unlocked", "get_coins", "spend_coins"});
+    EditDocument(data, "xml/sfx.xml", [](std::string & text) {
+        for (const char * cue : c_LoopingCues) {
+            ReplaceAll(text, "</sfx>", std::string("<") + cue + "><File1>tone.ogg</File1><Loop>1</Loop></" + cue + "></sfx>");
+        }
+    });
     ResourceLoader::Instance().ClearCache();
 }
 

@@ -56,9 +56,23 @@ std::string AwardPopup(const TrophyScreenOptions & options)
            "</TObjects></GameAward>";
 }
 
-std::string Room(const std::string & properties)
+std::string Picture(const std::string & size, const std::string & colour, const std::string & file)
 {
-    return "<Screens><TrophyRoom><BackgroundColor>404040</BackgroundColor><Properties>" + properties +
+    return " \\( -size " + size + " xc:'" + colour + "' -write " + QuoteForShell("PNG32:" + file) + " +delete \\)";
+}
+
+void RunImageMagick(const std::string & command)
+{
+    if (RunCommand(command) != 0) {
+        throw std::runtime_error("ImageMagick could not make the pictures: " + command);
+    }
+}
+
+} // namespace
+
+std::string TrophyRoomXml(const std::string & properties)
+{
+    return "<TrophyRoom><BackgroundColor>404040</BackgroundColor><Properties>" + properties +
            "</Properties><TObjects>"
            "<TText>" + Text("IconsInsertPos", "left 0, top 0", "<Text></Text>") +
            Text("IconCaption", "left 100, top 100", "") + Text("IconText", "left 100, top 100", "") +
@@ -67,17 +81,10 @@ std::string Room(const std::string & properties)
            Image("ActiveDot", "gfx/activedot", "left 300, top 400") + "</TImage>"
            "<TButton>" + Image("Left", "gfx/buttons/left", "left 200, top 400") +
            Image("Right", "gfx/buttons/right", "left 400, top 400") + Image("Close", "gfx/buttons/close", "left 500, top 10") +
-           "</TButton></TObjects></TrophyRoom></Screens>";
+           "</TButton></TObjects></TrophyRoom>";
 }
 
-std::string Picture(const std::string & size, const std::string & colour, const std::string & file)
-{
-    return " \\( -size " + size + " xc:'" + colour + "' -write " + QuoteForShell("PNG32:" + file) + " +delete \\)";
-}
-
-// One atlas picture with the "_a" sprites in its upper rows and the "_d" ones below, written
-// under both atlas names.
-void WriteAtlases(const GameDataFolder & data, int trophies)
+void WriteTrophyRoomPictures(const GameDataFolder & data, int trophies)
 {
     const int rows = (trophies + c_AtlasColumns - 1) / c_AtlasColumns;
     const int width = c_AtlasColumns * c_Cell;
@@ -101,47 +108,50 @@ void WriteAtlases(const GameDataFolder & data, int trophies)
                           "x" + std::to_string(height) + " xc:none" + draw + " -write " +
                           QuoteForShell("PNG32:" + gfx + "trophies_a.png") + " " +
                           QuoteForShell("PNG32:" + gfx + "trophies_d.png") + " && convert";
-    command += Picture("60x60", c_IconFrameColour, gfx + "frame.png");
-    command += Picture("16x16", "rgb(200,200,200)", gfx + "dot.png");
-    command += Picture("16x16", "rgb(255,0,0)", gfx + "activedot.png");
     for (const char * button : {"left", "right", "close"}) {
         for (const char * state : {"_s", "_m", "_p"}) {
             command += Picture("40x30", "rgb(0,0,200)", gfx + "buttons/" + button + state + ".png");
         }
     }
-    command += " xc:none null:";
-    if (RunCommand(command) != 0) {
-        throw std::runtime_error("ImageMagick could not make the pictures: " + command);
-    }
+    RunImageMagick(command + " xc:none null:");
     data.Write("gfx/trophies_a_atlas.xml", atlas + "</TextureAtlas>");
     data.Write("gfx/trophies_d_atlas.xml", atlas + "</TextureAtlas>");
 }
-
-} // namespace
 
 std::string TrophyId(int index)
 {
     return "T" + std::to_string(index);
 }
 
+std::string TrophyTextsXml(int trophies)
+{
+    std::string texts;
+    for (int i = 0; i < trophies; ++i) {
+        texts += "<" + TrophyId(i) + "><Title><EN>A</EN></Title><Text><EN>B</EN></Text></" + TrophyId(i) + ">";
+    }
+    return "<Trophies>" + texts + "</Trophies>";
+}
+
 void WriteTrophyScreenData(const GameDataFolder & data, const TrophyScreenOptions & options)
 {
     std::string trophies;
-    std::string texts;
     for (int i = 0; i < options.trophies; ++i) {
         trophies += Trophy(TrophyId(i));
-        texts += "<" + TrophyId(i) + "><Title><EN>A</EN></Title><Text><EN>B</EN></Text></" + TrophyId(i) + ">";
     }
     data.Write("xml/project.xml",
                TrophiesProject(trophies, "<Popups>" + IconPopup(options.iconProperties) + AwardPopup(options) + "</Popups>"));
-    data.Write("xml/framework.xml", "<framework>" + Room(options.roomProperties) + "</framework>");
-    data.Write("xml/text_project.xml", TextDocument("<Trophies>" + texts + "</Trophies>"));
+    data.Write("xml/framework.xml", "<framework><Screens>" + TrophyRoomXml(options.roomProperties) + "</Screens></framework>");
+    data.Write("xml/text_project.xml", TextDocument(TrophyTextsXml(options.trophies)));
     data.Write("xml/animations.xml", "<animations><ScreenAnimation><ScreenName>development/Screens/MatchAnimations"
                                      "</ScreenName>" + AnimationElement("Open", "Icon", SlideFadeTimeline()) +
                                          AnimationElement("Show", "Icon", SlideFadeTimeline()) +
                                          "</ScreenAnimation></animations>");
     data.Write("fx/award.pyro", PyroFile(EffectEmitter("sparks", {"rate 20", "duration 0"})));
-    WriteAtlases(data, options.trophies);
+    WriteTrophyRoomPictures(data, options.trophies);
+    const std::string gfx = data.Path() + "/GameData/gfx/";
+    RunImageMagick("convert" + Picture("60x60", c_IconFrameColour, gfx + "frame.png") +
+                   Picture("16x16", "rgb(200,200,200)", gfx + "dot.png") +
+                   Picture("16x16", "rgb(255,0,0)", gfx + "activedot.png") + " xc:none null:");
     WriteFixedFont(data, "gfx/fonts/Fixed", PrintableAscii());
     ResourceLoader::Instance().SetLanguageId("EN");
 }

@@ -38,18 +38,27 @@ struct TrophyScreenOptions {
 // The name of trophy i of the data.
 std::string TrophyId(int index);
 
+// The room "TrophyRoom" of the screens' settings (a full window of c_RoomBackground; templates
+// at (100, 100); an empty "IconsInsertPos"; "Numbers" at (10, 10); "Left" at (200, 400),
+// "Right" at (400, 400), "Dot" at (300, 400), "ActiveDot"; a button "Close") with the
+// given "Properties". Its "Icon" names gfx/trophies_d.
+std::string TrophyRoomXml(const std::string & properties = c_RoomLayout);
+// The project texts "Trophies" of the first trophies: titles "A", descriptions "B".
+std::string TrophyTextsXml(int trophies);
+// The room's own pictures, drawn by ImageMagick: the atlases gfx/trophies_d and gfx/trophies_a,
+// each holding, for every trophy, the sprite id + "_a" (40 x 40 of c_CollectedColour) and
+// id + "_d" (of c_NotCollectedColour), and the buttons gfx/buttons/left, right and close. Its
+// dots gfx/dot and gfx/activedot are not among them.
+void WriteTrophyRoomPictures(const GameDataFolder & data, int trophies);
+
 // Writes, in English, the trophies, the icon popup "project/Popups/TrophyIcon" (at (100, 100),
 // a frame of c_IconFrameColour 60 x 60 at (10, 10) inside it and the icon placeholder at
 // (20, 20)), the award popup "project/Popups/GameAward" (texts "Caption", "AwardName" and the
 // hidden "HowToClose" at alpha 0, the particles "NewTrophy", the icon placeholder
-// "Sample/Trophy"), the room "framework/Screens/TrophyRoom" (a full window of
-// c_RoomBackground; templates at (100, 100); an empty "IconsInsertPos"; "Numbers" at (10, 10);
-// "Left" at (200, 400), "Right" at (400, 400), "Dot" at (300, 400) 16 x 16, "ActiveDot"; a
-// button "Close"), the animations "Open" and "Show" of "development/Screens/MatchAnimations"
-// (one second each, a slide by 100 sideways), the fixed font, and the atlases gfx/trophies_d
-// and gfx/trophies_a that ImageMagick draws: each holds, for every trophy, the sprite id + "_a"
-// (40 x 40 of c_CollectedColour) and id + "_d" (of c_NotCollectedColour). The room's "Icon"
-// names gfx/trophies_d, the popups gfx/trophies_a.
+// "Sample/Trophy"), the room "framework/Screens/TrophyRoom" of TrophyRoomXml with its pictures
+// and dots of 16 x 16, the animations "Open" and "Show" of "development/Screens/MatchAnimations"
+// (one second each, a slide by 100 sideways) and the fixed font. The room's "Icon" names
+// gfx/trophies_d, the popups gfx/trophies_a.
 void WriteTrophyScreenData(const GameDataFolder & data, const TrophyScreenOptions & options = TrophyScreenOptions());
 
 } // namespace zyn::test

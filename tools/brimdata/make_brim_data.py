@@ -242,14 +242,19 @@ def crash_screen(data):
     origin = (0, 0)
     def panel(name, objects):
         return node(name, K(Width=400, Height=300), E("TObjects", *objects))
-    wait = panel("Wait", [node("TImage", [image(data, "ProgressEmpty", "gfx/crash/track", 50, 100, (300, 20)),
+    def message(name):
+        return node("TText", [text_object("Message", "abs 20, abs 20", 360, 60,
+                                          text_id="framework/Screens/CrashHandling/" + name)])
+    wait = panel("Wait", [message("Question"),
+                          node("TImage", [image(data, "ProgressEmpty", "gfx/crash/track", 50, 100, (300, 20)),
                                           image(data, "ProgressDone", "gfx/crash/block", 50, 100, (40, 20))]),
                           node("TButton", [button(data, "CrashHandling", "Upload", 20, 200, origin),
                                            button(data, "CrashHandling", "Cancel", 260, 200, origin)])])
     fail = panel("Fail", [node("TText", [text_object("Reason", "abs 20, abs 20", 360, 160)]),
                           node("TButton", [button(data, "CrashHandling", name, 10 + 96 * i, 240, origin, (90, 34))
                                            for i, name in enumerate(["TryAgain", "UseWeb", "SendMail", "Cancel"])])])
-    success = panel("Success", [node("TButton", [button(data, "CrashHandling", "OK", 140, 200, origin)])])
+    success = panel("Success", [message("Uploaded"),
+                                node("TButton", [button(data, "CrashHandling", "OK", 140, 200, origin)])])
     return node("CrashHandling", K(BackgroundColor="203040"),
                 E("TObjects", node("TPanel", [wait, fail, success])))
 
@@ -1153,7 +1158,11 @@ def write_texts(data, location_texts):
                                     "Voice": ("The keeper: a friend", "Der Hüter: ein Freund")}}}}}},
                     "Instructions": {"Page%d" % i: {"Text": ("Instructions, page %d" % i, "Anleitung, Seite %d" % i)}
                                      for i in (1, 2, 3)},
-                    "RateGame": {"Message": ("Do you like Brimlock?", "Gefällt dir Brimlock?")}},
+                    "RateGame": {"Message": ("Do you like Brimlock?", "Gefällt dir Brimlock?")},
+                    "CrashHandling": {"Question": ("Brimlock ended unexpectedly. Send a report?",
+                                                   "Brimlock wurde unerwartet beendet. Bericht senden?"),
+                                      "Uploaded": ("Thank you! The report was sent.",
+                                                   "Danke! Der Bericht wurde gesendet.")}},
         "Popups": {"NewPlayer": {"Header": ("Your name", "Dein Name")},
                    "Settings": {"Fullscreen": ("Full screen", "Vollbild"), "EffectsOff": ("Fewer effects", "Weniger Effekte"),
                                 "Cursor": ("System cursor", "Systemzeiger"), "LeftHanded": ("Left-handed", "Linkshändig"),
