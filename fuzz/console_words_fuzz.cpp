@@ -3,6 +3,7 @@
 // handling on the tests' stub host: only "bulgor" may change the coins, never below zero nor
 // past the int32 range, and the earned coins never. Each line as a name part keeps its length
 // and only letters, digits, "_" and "-", so no name leads out of the flag folder.
+#include "FuzzSupport.h"
 #include "ScriptFuzz.h"
 
 #include "engine/screens/ScreenManager.h"
