@@ -27,10 +27,13 @@ namespace zyn::test {
 // Its box "box1" holds "hall" and "garden" (800 x 600 worlds), each with the optional search
 // objects clock, key and coin at FixtureGame::ObjectPoint(0 to 2). The hall also holds the
 // open passage "door_garden" to the garden, the background "crate", the game's animation
-// object "fountain" with its main case and the case "splash", the close-up pieces "note" and
-// "knob" of the disclosure "drawer" that its "~init" script creates, and the particle sample
-// "sparks". The hall's "~init" sets the state flag "hall_init". "WordListLevel" is the game's
-// default level (not in the catalogue); the scenario's levels are added to the catalogue.
+// object "fountain" with its main case and the case "splash", the backgrounds "note" and
+// "knob" (the close-up disclosure "drawer" and its opener, which the hall's "~init" creates
+// besides setting the state flag "hall_init") and the particle sample "sparks".
+// "WordListLevel" is the game's default level (not in the catalogue); the scenario's levels
+// are added to the catalogue. Script calls are recorded by Lua code put before every level
+// script, hooks defined there included; calls that snippets make on machines of their own
+// are not.
 class ScriptHarness {
 public:
     struct Options {
