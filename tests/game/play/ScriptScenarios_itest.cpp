@@ -115,6 +115,9 @@ const Scenario c_Scenarios[] = {
          // Past ten seconds of unsaved play the suspension saves and ends the loop (13).
          harness.Suspend(250, true);
          harness.Suspend(252, false);
+         harness.At(253, [](ScriptHarness & h) {
+             EXPECT_THAT(h.SaveFiles(), Contains(HasSubstr("/save1.dat"))) << "no save after the suspension";
+         });
      },
      17,
      [](ScriptHarness & harness) {
