@@ -208,18 +208,19 @@ void ScriptHarness::SendCustomMessage(int frame, const std::string & text)
 
 void ScriptHarness::Screenshot(int frame, const std::string & path)
 {
-    At(frame, [frame, path](ScriptHarness & harness) {
-        FixtureGame & game = harness.Game();
-        if (!game.gl) {
-            ADD_FAILURE() << "screenshots need the real window";
-            return;
-        }
-        game.onDrawn = [frame, path](FixtureGame & drawn) {
-            if (drawn.GetFrameCount() == frame) {
-                SaveDrawnScene(*drawn.gl, 800, 600, path);
-            }
-        };
-    });
+    if (!m_Game->gl) {
+        ADD_FAILURE() << "screenshots need the real window";
+        return;
+    }
+    m_Shots.emplace(frame, path);
+}
+
+void ScriptHarness::SaveShots()
+{
+    const auto due = m_Shots.equal_range(m_Game->GetFrameCount());
+    for (auto shot = due.first; shot != due.second; ++shot) {
+        SaveDrawnScene(*m_Game->gl, 800, 600, shot->second);
+    }
 }
 
 int ScriptHarness::Run()
@@ -250,9 +251,11 @@ int ScriptHarness::Recorded(const std::function<int()> & play)
         std::vector<std::string> & m_Lines;
     };
     m_Game->onFrame = [this](FixtureGame &) { Frame(); };
+    m_Game->onDrawn = [this](FixtureGame &) { SaveShots(); };
     const Capture capture(traces);
     const int result = play();
     m_Game->onFrame = nullptr;
+    m_Game->onDrawn = nullptr;
     return result;
 }
 

@@ -123,6 +123,7 @@ private:
 
     int Recorded(const std::function<int()> & play);
     void Frame();
+    void SaveShots();
     void PollParticles();
 
     Options m_Options;
@@ -130,6 +131,7 @@ private:
     std::unique_ptr<FixtureGame> m_Game;
     std::unique_ptr<CueRecorder> m_Cues;
     std::multimap<int, Action> m_Queue;
+    std::multimap<int, std::string> m_Shots;
     std::vector<const void *> m_SeenEffects;
     std::unique_ptr<PassageWalker> m_Walker;
 };
