@@ -159,12 +159,12 @@ void BrimGameHelper::OnHOPanelCompleted(HOPanel & panel)
         }
         nextAvailable = true;
     }
-    const std::string choice = m_GameScreen->GetGameUI().ShowGameAward(nextAvailable);
+    const zyn::ModalResult choice = m_GameScreen->GetGameUI().ShowGameAward(nextAvailable);
     const zyn::RefCounterPtr<LevelScript> level = state.GetCurrentLevelScript();
     zyn::ApplicationStatistics::LogEvent(state.GetCurrentBox() + " box progress",
                                          {state.GetCurrentLocationName(), level ? level->GetName() : std::string()});
     zyn::InfoMailCenter::Instance().RateEvent(true);
-    m_GameScreen->EndLoop(ChoiceResult(choice, nextAvailable), std::string());
+    m_GameScreen->EndLoop(ChoiceResult(choice.GetName(), nextAvailable), std::string());
 }
 
 int BrimGameHelper::ChoiceResult(const std::string & choice, bool nextAvailable)

@@ -307,7 +307,7 @@ void GameScreen::OnBeginLocationLoop(Location & /*location*/)
 void GameScreen::OnEndLocationLoop(Location & /*location*/)
 {
     ClearWaitedOps();
-    m_GameUI->GetCheats().RemoveAllCheats(m_LoopResult);
+    m_GameUI->RemoveAllCheats();
 }
 
 void GameScreen::OnFadeShieldChanged(FadeShieldScreen & /*shield*/, bool active)

@@ -48,7 +48,8 @@ GameTool1::GameTool1(GameToolManager & manager, const std::string & name) : Game
 
 bool GameTool1::AddEffect(LocObject & object, float startDelay)
 {
-    const zyn::RefCounterPtr<GameToolHintEffect> effect = GetUI().CreateHintEffect(object, GetName());
+    zyn::RefCounterPtr<LocHintEffect> effect;
+    GetUI().CreateHintEffect(object, effect, GetName());
     if (!effect) {
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/tools/GameTool.h"
-#include "game/tools/GameToolHintEffect.h"
+#include "game/locations/LocHintEffect.h"
 
 #include <vector>
 
@@ -21,7 +21,7 @@ private:
     bool AddEffect(LocObject & object, float startDelay);
 
     float m_Remaining;
-    std::vector<zyn::RefCounterPtr<GameToolHintEffect>> m_Effects;
+    std::vector<zyn::RefCounterPtr<LocHintEffect>> m_Effects;
 };
 
 } // namespace TarnelCore

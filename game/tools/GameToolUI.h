@@ -11,7 +11,7 @@ class TObject;
 
 namespace TarnelCore {
 
-class GameToolHintEffect;
+class LocHintEffect;
 class GameToolPanel;
 class LocObject;
 
@@ -24,9 +24,10 @@ public:
     virtual GameToolPanel & GetToolPanel() = 0;
     // Shown until the location screen changes or the object has run its course.
     virtual void AddTransientObject(zyn::TObject & object) = 0;
-    // The hint particles of "project/Effects/HintEffect/" + tool on the object; null when
-    // none can be made.
-    virtual zyn::RefCounterPtr<GameToolHintEffect> CreateHintEffect(LocObject & object, const std::string & tool) = 0;
+    // The hint particles of "project/Effects/HintEffect/" + name on the object of the current
+    // location; out stays null when none can be made.
+    virtual void CreateHintEffect(LocObject & object, zyn::RefCounterPtr<LocHintEffect> & out,
+                                  const std::string & name) = 0;
 };
 
 } // namespace TarnelCore

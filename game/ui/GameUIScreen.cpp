@@ -4,7 +4,9 @@
 #include "engine/controls/TButton.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/graphics/sprites/AnimateTraveling.h"
 #include "engine/particles/TParticleEmitter.h"
+#include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/TextFormat.h"
 #include "engine/runtime/ApplicationStatistics.h"
@@ -21,9 +23,13 @@
 #include "game/flow/GameScreenLoopController.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LevelGameState.h"
+#include "game/locations/LocHintEffect.h"
 #include "game/locations/LocObject.h"
+#include "game/locations/LocPassage.h"
 #include "game/locations/Location.h"
+#include "game/locations/LocationEventRecords.h"
 #include "game/locations/LocationScreen.h"
+#include "game/search/GameStar.h"
 #include "game/search/GameStarSupport.h"
 #include "game/search/HOCollector.h"
 #include "game/search/HOTask.h"
@@ -31,11 +37,11 @@
 #include "game/search/WordListHOPanel.h"
 #include "game/services/DefaultUIBinding.h"
 #include "game/services/PositionBindingTObject.h"
-#include "game/tools/GameToolHintEffect.h"
 #include "game/trophies/TrophyInfo.h"
 #include "game/ui/ArgbColor.h"
 #include "game/ui/ClickPenaltyPopup.h"
 #include "game/ui/GameAwardPopup.h"
+#include "game/ui/GameCheat.h"
 #include "game/ui/GameCheatList.h"
 #include "game/ui/LevelSolvedPopup.h"
 #include "game/ui/OfferTutorial.h"
@@ -45,7 +51,6 @@
 #include "game/ui/UIPanel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace TarnelCore {
@@ -63,6 +68,10 @@ const char c_TutorialPath[] = "project/Screens/GameUI/TutorialPopup";
 const char c_NavigateEvent[] = "Game navigate";
 const char c_PenaltyBlock[] = "penalty";
 const char c_RemarkBlock[] = "remark";
+const char c_HintEffectPath[] = "project/Effects/HintEffect/";
+// The bonus coin bobs 15 units down and back at 30 units a second.
+const float c_CoinBobSpeed = 30.0f;
+const zyn::PointT<float> c_CoinBob(0.0f, 15.0f);
 
 // The buttons that end the game screen's loop, with their codes.
 const std::pair<const char *, int> c_LoopButtons[] = {
@@ -104,6 +113,19 @@ zyn::RefCounterPtr<zyn::TObject> FindOptional(zyn::TObjectList & objects, const 
         return nullptr;
     }
     return found.Get();
+}
+
+void StartEmitter(zyn::TParticleEmitter & emitter)
+{
+    emitter.Reset();
+    emitter.GetEmitter().SetEmitting(true);
+}
+
+void StopEmitter(zyn::TParticleEmitter * emitter)
+{
+    if (emitter) {
+        emitter->GetEmitter().SetEmitting(false);
+    }
 }
 
 // Emitters end when their particles are gone, flying texts when their flight is over; any
@@ -217,9 +239,14 @@ void GameUIScreen::FindOptionalObjects()
 {
     zyn::TObjectList & objects = GetObjects();
     objects.FindTypedObjectDeep("Coin", m_Coin);
+    m_CoinPath = new zyn::AnimateTraveling(zyn::e_TravelMode::TwoWayCycle, zyn::PointT<float>(), c_CoinBobSpeed,
+                                           {c_CoinBob});
     m_CoinFoundText = FindOptional<zyn::TFlyingText>(objects, "CoinFound");
+    objects.FindTypedObjectDeep("CoinFound", m_CoinFoundEmitter);
+    objects.FindTypedObjectDeep("SpecialSearchActive", m_SpecialSearchIndicator);
     m_ExpertWarning = FindOptional<zyn::TFlyingText>(objects, "ExpertTimeExpires");
-    for (zyn::TObject * object : {static_cast<zyn::TObject *>(m_Coin.Get()), m_CoinFoundText.Get()}) {
+    for (zyn::TObject * object : {static_cast<zyn::TObject *>(m_Coin.Get()), m_CoinFoundText.Get(),
+                                  static_cast<zyn::TObject *>(m_CoinFoundEmitter.Get())}) {
         if (object && object->GetGraphic()) {
             object->GetGraphic()->Placement().SetAbsoluteOrigin();
         }
@@ -227,6 +254,8 @@ void GameUIScreen::FindOptionalObjects()
     if (m_CoinFoundText) {
         m_CoinFoundText->SetEnabled(false);
     }
+    StopEmitter(m_CoinFoundEmitter.Get());
+    StopEmitter(m_SpecialSearchIndicator.Get());
     if (m_ExpertWarning) {
         m_ExpertWarning->SetEnabled(false);
     }
@@ -260,6 +289,7 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
         m_CurrentPanel->GetPanel().SetEnabled(false);
         m_CurrentPanel = nullptr;
     }
+    m_ScoreSource = nullptr;
     HideCoin();
     m_CoinCountdown = 0;
     m_PendingAwards.clear();
@@ -281,6 +311,7 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
         m_CurrentPanel->SetCollector(collector);
     }
     m_UIPanel->SetHOCollector(m_CurrentPanel.Get(), collector);
+    m_ScoreSource = m_CurrentPanel ? m_UIPanel.Get() : nullptr;
 }
 
 void GameUIScreen::SetLocationScreen(LocationScreen * screen)
@@ -308,10 +339,10 @@ void GameUIScreen::DetachFromLocation()
     SetLocationScreen(nullptr);
 }
 
-std::string GameUIScreen::ShowGameAward(bool nextLevelAvailable)
+zyn::ModalResult GameUIScreen::ShowGameAward(bool nextLevelAvailable)
 {
     if (!m_LevelSolved || !GetContext().IsGameLoopRunning()) {
-        return std::string();
+        return zyn::ModalResult();
     }
     const zyn::RefCounterPtr<zyn::TScreen> shade(
         new zyn::TScreen(GetContext(), zyn::ProgressInfo::NoProgress(), PopupSettings(c_AwardShadePath)));
@@ -323,7 +354,7 @@ std::string GameUIScreen::ShowGameAward(bool nextLevelAvailable)
     }
     m_Manager.ShowPopupModal(*m_LevelSolved, false, 0.0);
     m_Manager.ClosePopup(shadeId, false);
-    return m_LevelSolved->GetModalResult().GetName();
+    return m_LevelSolved->GetModalResult();
 }
 
 void GameUIScreen::ShowPendingAwards()
@@ -407,6 +438,16 @@ void GameUIScreen::OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseIn
         return;
     }
     const zyn::PointT<int> & point = event.GetHitTestInfo().GetMousePosition();
+    TryCollectCoin(zyn::PointT<float>(static_cast<float>(point.x), static_cast<float>(point.y)));
+}
+
+void GameUIScreen::OnTouchesBegan(zyn::TouchInput & input, const std::vector<zyn::TouchInfo> & touches)
+{
+    zyn::TScreen::OnTouchesBegan(input, touches);
+    if (touches.empty() || touches.front().GetTouchPhase() != zyn::e_TouchPhase::Began) {
+        return;
+    }
+    const zyn::PointT<int> & point = touches.front().GetHitTestInfo().GetMousePosition();
     TryCollectCoin(zyn::PointT<float>(static_cast<float>(point.x), static_cast<float>(point.y)));
 }
 
@@ -522,9 +563,15 @@ bool GameUIScreen::TryCollectCoin(const zyn::PointT<float> & windowPoint)
         m_pCollector->SetClickPenaltyOn(true);
     }
     m_CoinClicked = true;
+    const zyn::PointT<float> position = m_Coin->GetGraphic()->Placement().GetPositionTerm(zyn::e_ValueTerm::Term0);
     if (m_CoinFoundText) {
-        m_CoinFoundText->GetGraphic()->Placement().SetPosition(m_CoinHome, zyn::e_ValueTerm::Term0);
+        m_CoinFoundText->Reset();
+        m_CoinFoundText->GetGraphic()->Placement().SetPosition(position, zyn::e_ValueTerm::Term0);
         m_CoinFoundText->SetEnabled(true);
+    }
+    if (m_CoinFoundEmitter) {
+        StartEmitter(*m_CoinFoundEmitter);
+        m_CoinFoundEmitter->GetEmitter().Placement().SetPosition(position, zyn::e_ValueTerm::Term0);
     }
     return true;
 }
@@ -537,6 +584,7 @@ void GameUIScreen::HideCoin()
     if (m_CoinFoundText) {
         m_CoinFoundText->SetEnabled(false);
     }
+    StopEmitter(m_CoinFoundEmitter.Get());
 }
 
 void GameUIScreen::PlaceCoin(LocObject & object)
@@ -556,23 +604,19 @@ void GameUIScreen::PlaceCoin(LocObject & object)
         position.y -= overlap;
         placement.SetPosition(position, zyn::e_ValueTerm::Term0);
     }
-    m_CoinHome = position;
-    m_CoinTravel = 0.0f;
+    m_CoinPath->SetStartPosition(position);
+    m_CoinPath->GoToStart();
     m_CoinAlpha = 0.0f;
     m_Coin->GetSprite()->SetAlpha(m_CoinAlpha, zyn::e_ValueTerm::Term0);
     m_Coin->SetEnabled(true);
 }
 
-// The coin bobs 15 units down and back at 30 units a second.
 void GameUIScreen::StepCoin(float dt)
 {
     if (!m_Coin || !m_Coin->IsEnabled()) {
         return;
     }
-    m_CoinTravel = std::fmod(m_CoinTravel + 30.0f * dt, 30.0f);
-    const float offset = m_CoinTravel <= 15.0f ? m_CoinTravel : 30.0f - m_CoinTravel;
-    m_Coin->GetGraphic()->Placement().SetPosition(zyn::PointT<float>(m_CoinHome.x, m_CoinHome.y + offset),
-                                                  zyn::e_ValueTerm::Term0);
+    m_CoinPath->Animate(*m_Coin->GetGraphic(), dt, nullptr);
     m_CoinAlpha = std::min(1.0f, m_CoinAlpha + dt);
     m_Coin->GetSprite()->SetAlpha(m_CoinAlpha, zyn::e_ValueTerm::Term0);
 }
@@ -587,6 +631,7 @@ void GameUIScreen::CalcScene()
     if (m_Remark) {
         m_Remark->CalcScene(dt);
     }
+    UpdateScoreText();
     ClosePenaltyWhenOver();
     StepCoin(dt);
     PruneTransientObjects();
@@ -595,6 +640,20 @@ void GameUIScreen::CalcScene()
         m_UIPanel->OfferMagnifierTutorial();
     }
     UpdateExpertWarning();
+    UpdateSpecialSearchIndicator();
+}
+
+void GameUIScreen::UpdateScoreText()
+{
+    zyn::TText & score = m_UIPanel->GetScore();
+    std::string text;
+    if (m_ScoreSource) {
+        m_ScoreSource->GetScoreText(text);
+    }
+    score.SetEnabled(m_ScoreSource != nullptr);
+    if (score.GetText().GetText() != text) {
+        score.GetText().SetText(text, false);
+    }
 }
 
 void GameUIScreen::ClosePenaltyWhenOver()
@@ -634,6 +693,28 @@ void GameUIScreen::UpdateExpertWarning()
         }
     } else if (HasEnded(*m_ExpertWarning)) {
         m_ExpertWarning->SetEnabled(false);
+    }
+}
+
+bool GameUIScreen::IsSpecialSearchRunning() const
+{
+    const GameState::Stars & stars = m_GameState.GetStars();
+    if (!m_CurrentPanel || !m_pCollector || stars.size() < 2 || stars[1]->GetProgress() <= 0.0f) {
+        return false;
+    }
+    const LocObject * special = m_pCollector->GetSpecialObject();
+    return special && !special->GetGameState().IsFound();
+}
+
+void GameUIScreen::UpdateSpecialSearchIndicator()
+{
+    if (!m_SpecialSearchIndicator) {
+        return;
+    }
+    if (!IsSpecialSearchRunning()) {
+        StopEmitter(m_SpecialSearchIndicator.Get());
+    } else if (!m_SpecialSearchIndicator->GetEmitter().IsEmitting()) {
+        StartEmitter(*m_SpecialSearchIndicator);
     }
 }
 
@@ -709,10 +790,19 @@ void GameUIScreen::AddTransientObject(zyn::TObject & object)
     m_TransientObjects.push_back(&object);
 }
 
-zyn::RefCounterPtr<GameToolHintEffect> GameUIScreen::CreateHintEffect(LocObject & /*object*/,
-                                                                     const std::string & /*tool*/)
+void GameUIScreen::CreateHintEffect(LocObject & object, zyn::RefCounterPtr<LocHintEffect> & out,
+                                    const std::string & name)
 {
-    return nullptr;
+    out = nullptr;
+    // The hinted object is one of the current location's search objects.
+    Location * location = object.GetLocation();
+    zyn::RefCounterPtr<zyn::SettingsNode> node;
+    const zyn::XmlPath path(c_HintEffectPath + name);
+    if (!location || !zyn::ResourceLoader::Instance().Settings().GetSettingsNodeEx(path, node)) {
+        return;
+    }
+    const zyn::RefCounterPtr<zyn::TParticleEmitter> emitter(new zyn::TParticleEmitter(*this, *node));
+    out = new LocHintEffect(*emitter, *location, object);
 }
 
 void GameUIScreen::MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out)
@@ -723,25 +813,30 @@ void GameUIScreen::MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out
     }
 }
 
-void GameUIScreen::AddCheat(const std::string & name)
+GameCheat & GameUIScreen::AddCheat(GameCheat & cheat)
 {
-    m_Cheats.push_back(name);
+    m_CheatList->AddCheat(cheat);
+    return cheat;
 }
 
 void GameUIScreen::RemoveCheat(const std::string & name)
 {
-    const auto found = std::find(m_Cheats.begin(), m_Cheats.end(), name);
-    if (found != m_Cheats.end()) {
-        m_Cheats.erase(found);
-    }
+    m_CheatList->RemoveCheat(name);
+}
+
+GameCheat * GameUIScreen::FindCheat(const std::string & name) const
+{
+    return m_CheatList->FindCheat(name);
+}
+
+std::vector<std::string> GameUIScreen::GetCheatNames() const
+{
+    return m_CheatList->GetCheatNames();
 }
 
 void GameUIScreen::RemoveAllCheats()
 {
-    const int code = m_pLoop ? m_pLoop->GetLoopResult() : 0;
-    if (code > 9 && code != 12) {
-        m_Cheats.clear();
-    }
+    m_CheatList->RemoveAllCheats(m_pLoop ? m_pLoop->GetLoopResult() : 0);
 }
 
 void GameUIScreen::BlockLocationInput(bool block, const std::string & reason)
@@ -753,7 +848,16 @@ void GameUIScreen::BlockLocationInput(bool block, const std::string & reason)
 
 void GameUIScreen::OnEndLocationLoop(Location & /*location*/)
 {
+    m_ScoreSource = nullptr;
     HideCoin();
+}
+
+void GameUIScreen::OnPassageClicked(Location & /*location*/, PassageClickInfo * info)
+{
+    const auto * passage = info ? dynamic_cast<const LocPassage *>(info->passage) : nullptr;
+    if (m_Remark && passage && passage->CanEnter()) {
+        m_Remark->Close();
+    }
 }
 
 void GameUIScreen::OnLocationMissedSearchObject(Location & /*location*/)

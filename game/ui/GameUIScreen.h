@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/EventSource.h"
+#include "engine/screens/ModalResult.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "engine/screens/TScreen.h"
 #include "game/flow/GameStateEventSink.h"
@@ -20,7 +21,9 @@
 #include <vector>
 
 namespace zyn {
+class AnimateTraveling;
 class ScreenManager;
+class TParticleEmitter;
 class TImage;
 class TModalScreen;
 struct Color;
@@ -28,6 +31,7 @@ struct Color;
 
 namespace TarnelCore {
 
+class GameCheat;
 class GameCheatList;
 class GameScreenLoopController;
 class GameState;
@@ -37,6 +41,7 @@ class HOPanel;
 class LevelSolvedPopup;
 class LocationScreen;
 class Remark;
+class ScoreCalculator;
 class TutorialPopup;
 class UIPanel;
 
@@ -96,9 +101,10 @@ public:
     // for good.
     void DetachFromLocation();
     // Shows the award popups of the pending trophies, then the level-solved popup, modally
-    // over their shade and answers the name of the button that closed the latter; "NextLevel" is grayed unless a next level is open. "" without
-    // a screen manager or while the game loop has stopped.
-    std::string ShowGameAward(bool nextLevelAvailable);
+    // over their shade and answers how the latter closed (the name of its button);
+    // "NextLevel" is grayed unless a next level is open. Cancel while the game loop has
+    // stopped or for the tools' interface, which has no such popup.
+    zyn::ModalResult ShowGameAward(bool nextLevelAvailable);
 
     // The interface's own binding of that name, looked up before its objects: none.
     virtual bool FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out);
@@ -118,8 +124,8 @@ public:
     // Stays on the screen until the screen goes; the full interface drops it when the
     // location screen changes.
     void AddTransientObject(zyn::TObject & object) override;
-    // Null until the hint effect of the location exists.
-    zyn::RefCounterPtr<GameToolHintEffect> CreateHintEffect(LocObject & object, const std::string & tool) override;
+    void CreateHintEffect(LocObject & object, zyn::RefCounterPtr<LocHintEffect> & out,
+                          const std::string & name) override;
 
     // "Pause" shows the pause popup, "Menu" the pause menu, and the buttons of the loop codes
     // end the game screen's loop ("Settings" 5, "Instructions" 9, "MainMenu" 10, "Restart" 14,
@@ -128,8 +134,9 @@ public:
     void OnButtonClick(zyn::TButton & button) override;
     // Escape opens the pause menu.
     void OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key) override;
-    // A left press on the bonus coin collects it.
+    // A left press or a beginning touch on the bonus coin collects it.
     void OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
+    void OnTouchesBegan(zyn::TouchInput & input, const std::vector<zyn::TouchInfo> & touches) override;
     // The introductory tutorials, once each per saved game, while a panel is current.
     void OnActivate() override;
 
@@ -165,10 +172,12 @@ public:
     // The trophies whose award popups ShowGameAward shows first, oldest first.
     const std::deque<std::string> & GetPendingAwards() const { return m_PendingAwards; }
 
-    // The active cheats by name, in the order they were added.
-    void AddCheat(const std::string & name);
+    // The active cheats, kept by the cheat list in the order they were added: a cheat is
+    // listed when it is active once started.
+    GameCheat & AddCheat(GameCheat & cheat);
     void RemoveCheat(const std::string & name);
-    const std::vector<std::string> & GetCheatNames() const { return m_Cheats; }
+    GameCheat * FindCheat(const std::string & name) const;
+    std::vector<std::string> GetCheatNames() const;
     // Drops every cheat once the loop ends for good (a result above 9 but 12).
     void RemoveAllCheats();
 
@@ -177,6 +186,8 @@ public:
     void OnLocationMissedSearchObject(Location & location) override;
     void OnObjectFound(Location & location, LocObject & object) override;
     void OnObjectVanished(Location & location, LocObject & object) override;
+    // Walking through a passage that opens takes the shown remark off at once.
+    void OnPassageClicked(Location & location, PassageClickInfo * info) override;
     // The collector's: three quick wrong clicks bring the penalty popup.
     void OnClickPenalty(HOCollector & collector) override;
     // A blocking remark blocks the location's input while it shows.
@@ -194,9 +205,11 @@ private:
     void HideCoin();
     void PlaceCoin(LocObject & object);
     void StepCoin(float dt);
+    void UpdateScoreText();
     void ClosePenaltyWhenOver();
     void PruneTransientObjects();
     void UpdateExpertWarning();
+    bool IsSpecialSearchRunning() const;
     void UpdateSpecialSearchIndicator();
     void ShowPendingAwards();
     void OfferIntroTutorials();
@@ -218,8 +231,9 @@ private:
     zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
     std::vector<zyn::RefCounterPtr<HOPanel>> m_Panels;
     zyn::RefCounterPtr<HOPanel> m_CurrentPanel;
+    // The in-game panel while a search panel is current; the score text shows only then.
+    const ScoreCalculator * m_ScoreSource = nullptr;
     zyn::RefCounterPtr<UIPanel> m_UIPanel;
-    std::vector<std::string> m_Cheats;
     std::unique_ptr<GameCheatList> m_CheatList;
     std::deque<std::string> m_PendingAwards;
     float m_PauseFadeDuration = 0.5f;
@@ -230,10 +244,11 @@ private:
     bool m_CoinClicked = false;
     bool m_OfferingTutorials = false;
     float m_CoinAlpha = 0.0f;
-    zyn::PointT<float> m_CoinHome;
-    float m_CoinTravel = 0.0f;
     zyn::RefCounterPtr<zyn::TImage> m_Coin;
+    zyn::RefCounterPtr<zyn::AnimateTraveling> m_CoinPath;
     zyn::RefCounterPtr<zyn::TObject> m_CoinFoundText;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_CoinFoundEmitter;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_SpecialSearchIndicator;
     zyn::RefCounterPtr<zyn::TObject> m_ExpertWarning;
     std::vector<zyn::RefCounterPtr<zyn::TObject>> m_TransientObjects;
 };

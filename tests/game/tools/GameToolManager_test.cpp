@@ -1,9 +1,6 @@
 // The tool table, amounts and the tools over the real search, interface screen and cue engine.
 #include "game/tools/GameToolManager.h"
 
-#include "engine/graphics/renderer/Renderer.h"
-#include "engine/particles/DisabledParticleEffectsFile.h"
-#include "engine/particles/DisabledParticleEmitter.h"
 #include "engine/particles/TParticleEmitter.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
@@ -15,7 +12,7 @@
 #include "game/locations/LevelGameState.h"
 #include "game/search/GameStarSupport.h"
 #include "game/search/SearchPoolHOCollector.h"
-#include "game/tools/GameToolHintEffect.h"
+#include "game/locations/LocHintEffect.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/ToolRow.h"
 #include "game/ui/UIPanel.h"
@@ -48,7 +45,9 @@ const char c_Tools[] = "<Tools>"
                        "<tool_6><TimeLimit>1</TimeLimit></tool_6>"
                        "<tool_7/>"
                        "<tool_8><NightOnly>true</NightOnly><BlockedBy>tool_4, tool_6</BlockedBy></tool_8>"
-                       "</Tools>";
+                       "</Tools>"
+                       "<Effects><HintEffect><tool_2><Source>gfx/effects/spark.pyro</Source></tool_2></HintEffect>"
+                       "</Effects>";
 
 const std::vector<std::string> c_Cues = {"hint_action", "explorer_tool", "explorer_tool_end", "timelapse",
                                          "timefreeze",  "timefreeze_end", "bomb",             "magicwand",
@@ -62,39 +61,21 @@ public:
     std::vector<std::string> lines;
 };
 
-// Hint particles that draw nothing and live exactly while they emit.
-class SilentHint : public GameToolHintEffect {
-public:
-    explicit SilentHint(zyn::Renderer & renderer)
-        : m_File(new zyn::DisabledParticleEffectsFile(renderer)),
-          m_Emitter(new zyn::DisabledParticleEmitter(*m_File, zyn::DisabledParticleEffectsFile::c_EmitterName))
-    {
-    }
-
-    void Update(float /*dt*/) override { ++updates; }
-    zyn::ParticleEmitter & GetEmitter() const override { return *m_Emitter; }
-    LocationScreen * GetLocationScreen() const override { return nullptr; }
-
-    int updates = 0;
-
-private:
-    RefCounterPtr<zyn::DisabledParticleEffectsFile> m_File;
-    RefCounterPtr<zyn::DisabledParticleEmitter> m_Emitter;
-};
-
-// The interface with hint particles, each kept with the name of its object.
+// The interface that keeps every hint effect it made, with the name of its object.
 class HintingUIScreen : public GameUIScreen {
 public:
     using GameUIScreen::GameUIScreen;
 
-    RefCounterPtr<GameToolHintEffect> CreateHintEffect(LocObject & object, const std::string & tool) override
+    void CreateHintEffect(LocObject & object, RefCounterPtr<LocHintEffect> & out, const std::string & name) override
     {
-        hints.emplace_back(new SilentHint(GetRenderer()));
-        hinted.push_back(object.GetName() + " " + tool);
-        return hints.back();
+        GameUIScreen::CreateHintEffect(object, out, name);
+        if (out) {
+            hints.push_back(out);
+            hinted.push_back(object.GetName() + " " + name);
+        }
     }
 
-    std::vector<RefCounterPtr<SilentHint>> hints;
+    std::vector<RefCounterPtr<LocHintEffect>> hints;
     std::vector<std::string> hinted;
 };
 
@@ -395,7 +376,11 @@ TEST_F(GameToolManagerTest, AHintShowsTheSpecialObjectFirstThenOthersOneDelayApa
     EXPECT_TRUE(hinting->hints.back()->GetEmitter().IsEmitting());
     Tools().Update(0.6f);
     EXPECT_FALSE(hinting->hints.back()->GetEmitter().IsEmitting());
-    EXPECT_EQ(hinting->hints.back()->updates, 2);
+    // The sparks already out live their second.
+    EXPECT_THAT(ActiveTools(), ElementsAre("tool_2"));
+    for (int frame = 0; frame < 3; ++frame) {
+        Tools().Update(0.6f);
+    }
     EXPECT_TRUE(ActiveTools().empty());
 }
 

@@ -1,28 +1,50 @@
 #include "game/ui/GameUIScreen.h"
 
+#include "engine/resources/PlayerDataStorage.h"
+#include "engine/resources/PlayerManager.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/StringUtils.h"
+#include "engine/runtime/XmlNode.h"
 #include "engine/screens/ModalResult.h"
 #include "engine/screens/TModalScreen.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/shell/KeyboardInput.h"
 #include "engine/sound/CadiSound.h"
 #include "engine/sound/GameSound.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/particles/TParticleEmitter.h"
+#include "engine/shell/TouchInput.h"
 #include "engine/tobjects/TFlyingText.h"
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TText.h"
+#include "engine/graphics/fonts/Text.h"
 #include "game/flow/GameScreenLoopController.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationScreen.h"
+#include "game/locations/FindLocObjectForScript.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/LocObjectGameState.h"
+#include "game/locations/LocationEventRecords.h"
 #include "game/locations/LocationShadeDrawer.h"
 #include "game/play/GameRunner.h"
+#include "game/search/GameStar.h"
+#include "game/search/HOCollector.h"
 #include "game/services/PositionBinding.h"
 #include "game/services/UIBinding.h"
 #include "game/trophies/TrophyList.h"
+#include "game/ui/GameCheat.h"
+#include "game/ui/Remark.h"
 #include "game/ui/TutorialPopup.h"
+#include "game/ui/UIPanel.h"
 
+#include "support/FakeStar.h"
 #include "support/FixtureGame.h"
+#include "support/LocationData.h"
+#include "support/LocationXml.h"
+#include "support/TestLocObjects.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedPopups.h"
 
@@ -132,7 +154,8 @@ FixtureGame::Options InterfaceOptions()
         "<TImage><Coin><Source>gfx/arrow</Source></Coin></TImage>"
         "<TFlyingText><CoinFound><Source>gfx/fonts/Fixed</Source><Text>+70</Text><FlySpeed>0, -50</FlySpeed>"
         "<FadeSpeed>1</FadeSpeed></CoinFound></TFlyingText>"
-        "<TButton><Menu><Source>gfx/arrow</Source><Position>left 10, top 10</Position></Menu></TButton>";
+        "<TButton><Menu><Source>gfx/arrow</Source><Position>left 10, top 10</Position></Menu></TButton>"
+        "<TParticleEmitter><CoinFound><Source>gfx/effects/spark.pyro</Source></CoinFound></TParticleEmitter>";
     options.gameParameters = "<ScoreFormula><CoinPoints>70</CoinPoints></ScoreFormula>";
     options.projectSettings = "<Trophies><modal><IsModal>1</IsModal></modal>"
                               "<silent><IsModal>1</IsModal><WithUI>0</WithUI></silent><plain/></Trophies>";
@@ -148,6 +171,18 @@ protected:
         RefCounterPtr<zyn::TImage> coin;
         ui.GetObjects().FindTypedObjectDeep("Coin", coin);
         return *coin;
+    }
+    zyn::PointT<int> CoinWindowPoint() const
+    {
+        const zyn::RectT<float> rect = Coin().GetGraphic()->GetPlacementRect(true);
+        return ui.GetCoordConv().WorldToWindow(
+            zyn::PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    }
+    bool IsCoinFoundEmitting() const
+    {
+        RefCounterPtr<zyn::TParticleEmitter> emitter;
+        ui.GetObjects().FindTypedObjectDeep("CoinFound", emitter);
+        return emitter->GetEmitter().IsEmitting();
     }
 
     FixtureGame game;
@@ -238,6 +273,20 @@ TEST_F(GameUIScreenTest, PauseCommandsEndTheLoopWithTheirCodesAfterTheNavigation
     }
 }
 
+// A cheat that does nothing; "idle" is not active once started.
+class NamedCheat : public GameCheat {
+public:
+    explicit NamedCheat(std::string name) : m_Name(std::move(name)) {}
+    std::string GetName() const override { return m_Name; }
+    bool IsActive() const override { return m_Active; }
+    void Start() override { m_Active = m_Name != "idle"; }
+    void Stop() override { m_Active = false; }
+
+private:
+    std::string m_Name;
+    bool m_Active = false;
+};
+
 TEST_F(GameUIScreenTest, RemoveAllCheatsKeepsThemOnlyForTheCodeTwelveAndCodesUpToNine)
 {
     const std::pair<int, bool> cases[] = {{12, true}, {9, true}, {0, true}, {10, false}, {14, false}};
@@ -246,9 +295,12 @@ TEST_F(GameUIScreenTest, RemoveAllCheatsKeepsThemOnlyForTheCodeTwelveAndCodesUpT
         RecordingLoop loop(log);
         const zyn::ScreenRefCounterPtr<GameUIScreen> screen(
             new GameUIScreen(game.State(), *game.manager, loop, zyn::ProgressInfo::NoProgress()));
-        screen->AddCheat("debug");
-        screen->AddCheat("coins");
+        for (const char * name : {"debug", "coins", "idle"}) {
+            screen->AddCheat(*RefCounterPtr<GameCheat>(new NamedCheat(name)));
+        }
         screen->RemoveCheat("absent");
+        EXPECT_THAT(screen->GetCheatNames(), ElementsAre("debug", "coins")) << "an idle cheat is not listed";
+        EXPECT_EQ(screen->FindCheat("coins")->GetName(), "coins");
         loop.result = c.first;
         screen->RemoveAllCheats();
         EXPECT_EQ(screen->GetCheatNames().size(), c.second ? 2u : 0u) << c.first;
@@ -289,8 +341,10 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
     int countdown = 0;
     int step = 0;
     bool coinFoundShown = false;
+    bool coinFoundEmitting = true;
     bool menuSeen = false;
     bool panelLocated = false;
+    bool scoreShown = false;
     std::vector<std::string> pending;
     std::int32_t trophies = -1;
     game.onFrame = [&](FixtureGame & played) {
@@ -309,16 +363,15 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
         } else if (step == 10 || step == 30) {
             played.ClickAt(FixtureGame::ObjectPoint(step / 20));
         } else if (step == 20 && Coin().IsEnabled()) {
-            const zyn::RectT<float> rect = Coin().GetGraphic()->GetPlacementRect(true);
-            played.ClickAt(ui.GetCoordConv().WorldToWindow(
-                zyn::PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)));
+            coinFoundEmitting = IsCoinFoundEmitting();
+            played.ClickAt(CoinWindowPoint());
         } else if (step == 21) {
             // A miss far from the coin and every object.
             played.ClickAt(zyn::PointT<int>(400, 150));
         } else if (step == 45) {
             RefCounterPtr<zyn::TFlyingText> found;
             ui.GetObjects().FindTypedObjectDeep("CoinFound", found);
-            coinFoundShown = found->IsEnabled();
+            coinFoundShown = found->IsEnabled() && IsCoinFoundEmitting();
             for (const char * id : {"modal", "silent", "unknown"}) {
                 ui.OnTrophyCollected(played.State().GetTrophyList(), id);
             }
@@ -326,6 +379,8 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
             trophies = ui.GetLocationScreen()->GetLocation().GetGameState().GetCurrentLevelGameState().trophies;
             RefCounterPtr<PositionBinding> binding;
             panelLocated = ui.LocateObject("task_panel", binding) && ui.CreateTaskPanelBinding();
+            const zyn::TText & score = ui.GetUIPanel().GetScore();
+            scoreShown = score.IsEnabled() && !score.GetText().GetText().empty();
         } else if (step >= 50 && !menuSeen) {
             // The button takes the pointer in one frame and the click in the next.
             played.ClickButton(zyn::test::ButtonOf(ui, "Menu"));
@@ -342,16 +397,135 @@ TEST_F(GameUIScreenTest, TheCoinTheTrophiesAndTheMenuDuringALevel)
     EXPECT_THAT(recorder.coinShownAtVanish, ElementsAre(countdown == 1, countdown == 2));
     EXPECT_EQ(game.State().GetCoinBalance(), balance + 70);
     EXPECT_EQ(recorder.coinEvents, 1);
+    EXPECT_FALSE(coinFoundEmitting);
     EXPECT_TRUE(coinFoundShown);
     // The press on the coin missed every object yet played no arrow; the plain miss did.
     EXPECT_THAT(recorder.arrowsAtMiss, ElementsAre(0, 1));
     EXPECT_THAT(pending, ElementsAre("modal"));
     EXPECT_EQ(trophies, 3);
     EXPECT_TRUE(panelLocated);
+    EXPECT_TRUE(scoreShown);
     EXPECT_THAT(names.names, ElementsAre("Menu"));
     EXPECT_FALSE(names.menuShownAtReport);
     EXPECT_THAT(log.Records(), ::testing::Contains(::testing::Pair(
                                    zyn::e_LogRecord::Info, "LogEvent: 'Game navigate' with parameters: Restart level")));
+}
+
+// A touch that begins on the coin collects it; one that only moves over it does not.
+TEST_F(GameUIScreenTest, ABeginningTouchCollectsTheCoin)
+{
+    game.State().SetCurrentLocation("room1");
+    const std::int32_t balance = game.State().GetCoinBalance();
+    int step = 0;
+    std::vector<bool> shown;
+    game.onFrame = [&](FixtureGame & played) {
+        ++step;
+        if (step == 1) {
+            zyn::Random::Seed(c_CoinSeed);
+            played.StartLevelTask();
+        } else if (step == 10) {
+            played.ClickAt(FixtureGame::ObjectPoint(0));
+        } else if (step == 20 || step == 21) {
+            const zyn::e_TouchPhase phase = step == 20 ? zyn::e_TouchPhase::Moved : zyn::e_TouchPhase::Began;
+            played.GetWindow().GetTouchInput().FireTouchesBegan({zyn::TouchInfo(CoinWindowPoint(), phase)});
+            shown.push_back(Coin().IsEnabled());
+        } else if (step == 22) {
+            shown.push_back(IsCoinFoundEmitting());
+            played.gameScreen->EndLoop(17, std::string());
+        }
+    };
+    EXPECT_EQ(game.helper->PlayLevel(false), 17);
+    EXPECT_THAT(shown, ElementsAre(true, false, true));
+    EXPECT_EQ(game.State().GetCoinBalance(), balance + 70);
+}
+
+// Counts the remark closes that the interface's remark signals.
+class RemarkCloses : public RemarkEventSink {
+public:
+    void OnRemarkClosed(Remark &) override { ++closes; }
+    int closes = 0;
+};
+
+// A click on a passage that can be entered takes a locked remark off at once; a click on one
+// that is shut leaves it.
+TEST(GameUIScreenRoomTest, AnEnterablePassageClosesTheShownRemark)
+{
+    FixtureGame::Options options = InterfaceOptions();
+    const auto door = [](const std::string & name, int id, int left) {
+        const std::string place = zyn::test::PositionText(left, left + 40, 300, 400);
+        return zyn::test::LayerXml("LocationPassage", name)
+            .Key("ExtractId", std::to_string(id))
+            .Key("Position", place)
+            .Add(zyn::test::LayerXml("Image", "open").Key("Source", "gfx/white").Key("Position", place))
+            .Add(zyn::test::LayerXml("Image", "closed").Key("Source", "gfx/white").Key("Position", place));
+    };
+    options.rooms[0].objects = {door("open_door", 20, 400), door("shut_door", 21, 500)};
+    options.rooms[0].settings = "<Object20><GotoLocation>room2</GotoLocation><InitiallyOpen>true</InitiallyOpen>"
+                                "</Object20><Object21><GotoLocation>room2</GotoLocation></Object21>";
+    FixtureGame played(options);
+    GameUIScreen & screen = played.gameScreen->GetGameUI();
+    played.State().SetCurrentLocation("room1");
+    played.runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    Location & room = played.runner->GetLocationScreen()->GetLocation();
+    RemarkCloses closes;
+    screen.GetRemark()->AddSink(closes);
+    screen.GetRemark()->Present("Wait", std::string(), std::string(), std::string(), false, true, 0);
+    for (const char * name : {"shut_door", "open_door"}) {
+        RefCounterPtr<LocObject> passage;
+        FindLocObjectForScript(passage, room, name);
+        ASSERT_TRUE(passage) << name;
+        PassageClickInfo info;
+        info.passage = passage.Get();
+        screen.OnPassageClicked(room, &info);
+        EXPECT_EQ(screen.GetRemark()->IsLocked(), name == std::string("shut_door")) << name;
+    }
+    EXPECT_EQ(closes.closes, 1);
+    screen.GetRemark()->RemoveSink(closes);
+    played.runner->ReleaseLocationScreen();
+}
+
+// The indicator runs while the special search has begun and its object is still hidden.
+TEST(GameUIScreenRoomTest, TheSpecialSearchIndicatorRunsWhileTheSpecialObjectIsToBeFound)
+{
+    FixtureGame::Options options = InterfaceOptions();
+    options.interfaceObjects += "<TParticleEmitter><SpecialSearchActive><Source>gfx/effects/spark.pyro</Source>"
+                                "</SpecialSearchActive></TParticleEmitter>";
+    // A fourth object, so that one stays off the list of three for the special search.
+    options.rooms[0].objects = {zyn::test::LayerXml("SearchObject", "d")
+                                    .Key("ExtractId", "4")
+                                    .Key("Position", zyn::test::PositionText(600, 700, 400, 500))};
+    FixtureGame played(options);
+    dynamic_cast<zyn::test::TestLocObject &>(zyn::test::LevelObject(played.game.Find("room1"), "d")).SetTextId("d");
+    GameUIScreen & screen = played.gameScreen->GetGameUI();
+    RefCounterPtr<zyn::TParticleEmitter> indicator;
+    ASSERT_TRUE(screen.GetObjects().FindTypedObjectDeep("SpecialSearchActive", indicator));
+    played.State().SetCurrentLocation("room1");
+    std::vector<bool> running;
+    LocObject * special = nullptr;
+    int step = 0;
+    played.onFrame = [&](FixtureGame & game) {
+        ++step;
+        GameState::Stars & stars = game.State().GetStars();
+        if (step == 1) {
+            game.StartLevelTask();
+        } else if (step == 3) {
+            stars.assign({new zyn::test::FakeStar(game.State()), new zyn::test::FakeStar(game.State())});
+            screen.GetHOCollector()->PickSpecialObject();
+            special = screen.GetHOCollector()->GetSpecialObject();
+        } else if (step == 5 || step == 7 || step == 9) {
+            running.push_back(indicator->GetEmitter().IsEmitting());
+            if (step == 5) {
+                dynamic_cast<zyn::test::FakeStar &>(*stars[1]).progress = 0.5f;
+            } else if (step == 7 && special) {
+                special->GetGameState().SetFound(true, false, std::string());
+            }
+        } else if (step == 10) {
+            game.gameScreen->EndLoop(17, std::string());
+        }
+    };
+    EXPECT_EQ(played.helper->PlayLevel(false), 17);
+    ASSERT_NE(special, nullptr);
+    EXPECT_THAT(running, ElementsAre(false, true, false));
 }
 
 // The first activation with a panel shows the four tutorials in a row; their flags keep any
@@ -391,9 +565,15 @@ TEST(GameUIScreenTutorialsTest, TheFourTutorialsShowOnceEach)
     EXPECT_EQ(game.helper->PlayLevel(false), 17);
     game.manager->GetScreenEvents().RemoveSink(closer);
     EXPECT_EQ(closer.shown, 4);
+    // The flags go with the saved game.
+    game.State().SaveGameState();
+    RefCounterPtr<zyn::XmlNode> saved;
+    zyn::ActivePlayerDataStorage().Load("save1", saved);
+    std::vector<std::string> flags;
+    zyn::SplitString(saved->GetString("StateFlags", std::string()), flags, ',');
     for (const char * flag : {"tutorial_firstlevel_shown", "tutorial_stars_shown", "tutorial_experttime_shown",
                               "tutorial_frenzy_shown"}) {
-        EXPECT_TRUE(game.State().GetStateFlag(flag)) << flag;
+        EXPECT_THAT(flags, ::testing::Contains(flag));
     }
 }
 

@@ -23,12 +23,12 @@
 #include "game/search/GameStarSupport.h"
 #include "game/search/WordListHOPanel.h"
 #include "game/services/GameExtraSettingsObserver.h"
-#include "game/tools/GameToolHintEffect.h"
 #include "game/tools/GameToolUI.h"
 #include "game/ui/ToolIngamePopup.h"
 #include "game/ui/ToolRow.h"
 #include "game/ui/TutorialPopup.h"
 
+#include "support/FakeStar.h"
 #include "support/GameUIData.h"
 #include "support/InGamePopupData.h"
 #include "support/OutsideTools.h"
@@ -55,19 +55,7 @@ const char c_Fonts[] = "<ToolFontActive>gfx/fonts/Fixed</ToolFontActive>"
                        "<ToolFontNotAvailable>gfx/fonts/Fixed,FF0000</ToolFontNotAvailable><HOMask>gfx/homask</HOMask>";
 const std::vector<std::string> c_Cues = {"experttime_runningout", "experttime_over", "frenzy_active", "starred_item"};
 
-// A star goal whose progress and achievement the test sets.
-class FakeStar : public GameStar {
-public:
-    using GameStar::GameStar;
-    void Start() override {}
-    void Update(float) override {}
-    void SetCollector(HOCollector *) override {}
-    float GetProgress() const override { return progress; }
-    bool IsAchieved() const override { return achieved; }
-
-    float progress = 0.0f;
-    bool achieved = false;
-};
+using zyn::test::FakeStar;
 
 // The tools' view of the interface: the test's screen and panel, no effects.
 class PanelToolUI : public GameToolUI {
@@ -76,7 +64,7 @@ public:
     zyn::Screen & GetToolScreen() override { return m_Screen; }
     GameToolPanel & GetToolPanel() override { return m_Panel; }
     void AddTransientObject(zyn::TObject &) override {}
-    RefCounterPtr<GameToolHintEffect> CreateHintEffect(LocObject &, const std::string &) override { return nullptr; }
+    void CreateHintEffect(LocObject &, RefCounterPtr<LocHintEffect> &, const std::string &) override {}
 
 private:
     zyn::Screen & m_Screen;
