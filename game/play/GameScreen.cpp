@@ -272,7 +272,7 @@ void GameScreen::RenderScene()
 
 void GameScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
 {
-    if (GameCheatList::IsConsoleChord(input, key)) {
+    if (GameCheatList::IsConsoleChord(input)) {
         m_GameUI->GetCheats().ExecuteCheatCommand();
         return;
     }

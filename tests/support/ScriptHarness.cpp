@@ -76,27 +76,6 @@ std::vector<std::string> Lines(const std::string & text)
 
 } // namespace
 
-class ScriptHarness::PassageWalker : public TarnelCore::LocationEventSink {
-public:
-    explicit PassageWalker(FixtureGame & game) : m_Game(game) { m_Game.State().GetLocationRelay().AddSink(*this); }
-    ~PassageWalker() override { m_Game.State().GetLocationRelay().RemoveSink(*this); }
-    PassageWalker(const PassageWalker &) = delete;
-    PassageWalker & operator=(const PassageWalker &) = delete;
-
-    void OnPassageClicked(TarnelCore::Location &, TarnelCore::PassageClickInfo * info) override
-    {
-        const auto * passage = info ? dynamic_cast<const TarnelCore::LocPassage *>(info->passage) : nullptr;
-        if (!passage || !passage->CanEnter()) {
-            return;
-        }
-        m_Game.State().SetCurrentLocation(passage->GetGotoLocation());
-        m_Game.gameScreen->EndLoop(1, std::string());
-    }
-
-private:
-    FixtureGame & m_Game;
-};
-
 ScriptHarness::ScriptHarness(const Options & options) : m_Options(options)
 {
     const std::string prelude = ScriptCallRecorderPrelude(ScriptFunctionNames(), m_Folder / "calls.txt", true);
@@ -140,11 +119,6 @@ ScriptHarness::ScriptHarness(const Options & options) : m_Options(options)
 }
 
 ScriptHarness::~ScriptHarness() = default;
-
-void ScriptHarness::WalkThroughPassages()
-{
-    m_Walker = std::make_unique<PassageWalker>(*m_Game);
-}
 
 void ScriptHarness::At(int frame, const Action & action)
 {

@@ -85,11 +85,6 @@ public:
     // When set, the loop ends with 17 in the first frame after the played level's script has
     // ended.
     bool endWithScript = true;
-    // Stands in for the in-game interface's location change, which the game does not make yet:
-    // a passage click (the relay's OnPassageClicked) makes the passage's target current and
-    // ends the loop with 1, so that the runner's next pass shows it.
-    void WalkThroughPassages();
-
     // The game runner's passes until a code that the level flow handles (Run), or the level
     // flow's play of the current level (PlayLevel), with the recorders on.
     int Run();
@@ -119,8 +114,6 @@ public:
     LogCapture log;
 
 private:
-    class PassageWalker;
-
     int Recorded(const std::function<int()> & play);
     void Frame();
     void SaveShots();
@@ -133,7 +126,6 @@ private:
     std::multimap<int, Action> m_Queue;
     std::multimap<int, std::string> m_Shots;
     std::vector<const void *> m_SeenEffects;
-    std::unique_ptr<PassageWalker> m_Walker;
 };
 
 } // namespace zyn::test

@@ -186,7 +186,6 @@ const Scenario c_Scenarios[] = {
      nullptr,
      [](ScriptHarness & harness) {
          harness.endWithScript = false;
-         harness.WalkThroughPassages();
          harness.eachFrame = EndInGarden(10, [](ScriptHarness & h) { h.Game().State().SetStateFlag("y", true); });
      },
      17,
@@ -197,7 +196,6 @@ const Scenario c_Scenarios[] = {
      nullptr,
      [](ScriptHarness & harness) {
          harness.endWithScript = false;
-         harness.WalkThroughPassages();
          harness.ClickObject(5, "door_garden");
          harness.eachFrame = EndInGarden(4);
      },
