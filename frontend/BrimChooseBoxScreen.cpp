@@ -31,6 +31,7 @@
 #include "game/services/TextByPath.h"
 #include "game/trophies/TrophyList.h"
 #include "game/ui/GameCheatDebug.h"
+#include "game/ui/GameCheatList.h"
 #include "game/ui/PlayCue.h"
 #include "game/ui/TutorialPopup.h"
 
@@ -433,7 +434,7 @@ void BrimChooseBoxScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
     default:
         break;
     }
-    if (IsControlNMHeld(input)) {
+    if (TarnelCore::GameCheatList::IsConsoleChord(input)) {
         RunDebugWord();
         return;
     }

@@ -34,6 +34,7 @@
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/services/PositionBindingTObject.h"
 #include "game/ui/GameCheatDebug.h"
+#include "game/ui/GameCheatList.h"
 #include "game/ui/PlayCue.h"
 #include "game/ui/TutorialPopup.h"
 
@@ -745,7 +746,7 @@ void BrimChooseLevelScreen::Recreate(zyn::ProgressInfo progress)
 
 void BrimChooseLevelScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
 {
-    if (IsControlNMHeld(input)) {
+    if (TarnelCore::GameCheatList::IsConsoleChord(input)) {
         RunDebugWord();
         return;
     }

@@ -7,6 +7,7 @@
 #include "engine/sound/CadiSoundExec.h"
 #include "engine/sound/GameSound.h"
 #include "engine/tobjects/TObjectList.h"
+#include "game/ui/GameCheatList.h"
 
 namespace Brim {
 
@@ -35,7 +36,7 @@ void BrimMenuScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
     if (IsPlayGrayed()) {
         return;
     }
-    if (input.IsKeyDown(zyn::e_Key::Control) && input.IsKeyDown(zyn::e_Key::N) && input.IsKeyDown(zyn::e_Key::M)) {
+    if (TarnelCore::GameCheatList::IsConsoleChord(input)) {
         QuitScreenLoop(zyn::ModalResult(std::string(c_CheatResult)));
     }
 }

@@ -5,7 +5,6 @@
 #include "engine/resources/TextFormat.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/TModalScreen.h"
-#include "engine/shell/KeyboardInput.h"
 #include "engine/shell/MouseInput.h"
 #include "engine/shell/Window.h"
 #include "engine/tobjects/TImage.h"
@@ -35,11 +34,6 @@ void AssignText(zyn::TText * object, const std::string & text)
 void ShowCoinBalance(zyn::TText * object, const TarnelCore::GameState & state)
 {
     AssignText(object, zyn::IntToStringWithThousandsSeparator(state.GetCoinBalance()));
-}
-
-bool IsControlNMHeld(const zyn::KeyboardInput & input)
-{
-    return input.IsKeyDown(zyn::e_Key::Control) && input.IsKeyDown(zyn::e_Key::N) && input.IsKeyDown(zyn::e_Key::M);
 }
 
 bool IsNothingHit(zyn::Window & window, const zyn::PointT<int> & point)

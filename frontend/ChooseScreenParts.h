@@ -9,7 +9,6 @@
 #include <vector>
 
 namespace zyn {
-class KeyboardInput;
 class ScreenManager;
 class TButton;
 class TImage;
@@ -39,8 +38,6 @@ void AssignText(zyn::TText * object, const std::string & text);
 // The game state's coin balance with the texts' thousands separator.
 void ShowCoinBalance(zyn::TText * object, const TarnelCore::GameState & state);
 
-// The held keys that open the debug-word entry.
-bool IsControlNMHeld(const zyn::KeyboardInput & input);
 // No object of any screen lies under the window point: a swipe there browses.
 bool IsNothingHit(zyn::Window & window, const zyn::PointT<int> & point);
 

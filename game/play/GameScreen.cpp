@@ -109,6 +109,7 @@ void GameScreen::SetLocationScreen(LocationScreen * screen)
     m_LocationScreen = screen;
     m_GameUI->SetLocationScreen(screen);
     m_GameUI->SetHOCollector(nullptr);
+    m_BoundCollector = nullptr;
     GetScreens().Clear();
     if (screen) {
         GetScreens().AddScreen(*screen);
@@ -121,6 +122,8 @@ void GameScreen::SetLocationScreen(LocationScreen * screen)
 
 void GameScreen::StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out)
 {
+    const zyn::RefCounterPtr<HOCollector> previous = m_BoundCollector;
+    m_BoundCollector = &collector;
     m_TrophyPresenter.SetHOCollector(&collector);
     m_GameUI->SetHOCollector(&collector);
     // A night location is dark only while its search runs, so the flashlight can light it.
@@ -146,6 +149,15 @@ bool GameScreen::HasWaitedOp(const std::string & name) const
     }
     return std::any_of(m_WaitedOps.begin(), m_WaitedOps.end(),
                        [&name](const zyn::RefCounterPtr<GameWaitedOp> & op) { return name == op->GetName(); });
+}
+
+std::vector<std::string> GameScreen::GetWaitedOpNames() const
+{
+    std::vector<std::string> names;
+    for (const zyn::RefCounterPtr<GameWaitedOp> & op : m_WaitedOps) {
+        names.emplace_back(op->GetName());
+    }
+    return names;
 }
 
 void GameScreen::CancelWaitedOps(const std::string & name)
@@ -260,7 +272,7 @@ void GameScreen::RenderScene()
 
 void GameScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
 {
-    if (GameCheatList::IsConsoleChord(input, key)) {
+    if (GameCheatList::IsConsoleChord(input)) {
         m_GameUI->GetCheats().ExecuteCheatCommand();
         return;
     }

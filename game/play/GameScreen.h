@@ -74,6 +74,8 @@ public:
     // none is left.
     void CheckWaitedOps();
     std::size_t GetWaitedOpCount() const { return m_WaitedOps.size(); }
+    // The listed operations' names in their order.
+    std::vector<std::string> GetWaitedOpNames() const;
 
     // The interface's binding of that name, else one on an interface object of that name,
     // else one on the location object that the name refers to.
@@ -115,6 +117,9 @@ private:
     int m_LoopResult = 0;
     std::string m_LoopArgument;
     std::vector<zyn::RefCounterPtr<GameWaitedOp>> m_WaitedOps;
+    // The task's collector stays alive while the interface, the tools and the trophies are
+    // bound to it: its waited operation may be dropped first (a loop ended during the task).
+    zyn::RefCounterPtr<HOCollector> m_BoundCollector;
     TrophyPresenter m_TrophyPresenter;
     bool m_ClearingWaitedOps = false;
 };

@@ -107,10 +107,9 @@ void GameCheatList::OnLocationChanged(Location * location)
     }
 }
 
-bool GameCheatList::IsConsoleChord(const zyn::KeyboardInput & input, zyn::e_Key key)
+bool GameCheatList::IsConsoleChord(const zyn::KeyboardInput & input)
 {
-    return key != zyn::e_Key::Control && input.IsKeyDown(zyn::e_Key::Control) && input.IsKeyDown(zyn::e_Key::C) &&
-           input.IsKeyDown(zyn::e_Key::H);
+    return input.IsKeyDown(zyn::e_Key::Control) && input.IsKeyDown(zyn::e_Key::N) && input.IsKeyDown(zyn::e_Key::M);
 }
 
 void GameCheatList::ExecuteCheatCommand()

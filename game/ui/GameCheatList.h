@@ -35,8 +35,9 @@ public:
     // The location screen shows another location: a running debug cheat follows it.
     void OnLocationChanged(Location * location);
 
-    // Whether the key that went down opens the console.
-    static bool IsConsoleChord(const zyn::KeyboardInput & input, zyn::e_Key key);
+    // Control, N and M held down together open the console, in play as on the menu and the
+    // choose screens.
+    static bool IsConsoleChord(const zyn::KeyboardInput & input);
     // Asks for a line and executes it.
     void ExecuteCheatCommand();
     // Executes one line when PrepareCheatCommand admits it.

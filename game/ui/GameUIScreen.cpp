@@ -855,9 +855,15 @@ void GameUIScreen::OnEndLocationLoop(Location & /*location*/)
 void GameUIScreen::OnPassageClicked(Location & /*location*/, PassageClickInfo * info)
 {
     const auto * passage = info ? dynamic_cast<const LocPassage *>(info->passage) : nullptr;
-    if (m_Remark && passage && passage->CanEnter()) {
+    if (!passage || !passage->CanEnter()) {
+        return;
+    }
+    if (m_Remark) {
         m_Remark->Close();
     }
+    // The player walks through: the next pass of the play loop shows the passage's target.
+    m_GameState.SetCurrentLocation(passage->GetGotoLocation());
+    m_pLoop->EndLoop(1, std::string());
 }
 
 void GameUIScreen::OnLocationMissedSearchObject(Location & /*location*/)

@@ -23,16 +23,17 @@ namespace zyn::test {
 namespace {
 
 constexpr int c_ObjectSize = 100;
-const char * const c_ObjectNames[FixtureGame::c_ObjectCount] = {"a", "b", "c"};
-const char * const c_Rooms[] = {"room1", "room2"};
 
 std::string Entry(const std::string & name, const std::string & children = std::string())
 {
     return "<Location><Name>" + name + "</Name><Source>pic_" + name + "</Source>" + children + "</Location>";
 }
 
-void WriteRoom(LocationDataFolder & data, const std::string & name, int backgrounds, const FixtureGame::Room & more)
+void WriteRoom(LocationDataFolder & data, const FixtureGame::Options & options, int room)
 {
+    const std::string & name = options.roomNames[room];
+    const int backgrounds = room == 0 ? options.backgrounds : 0;
+    const FixtureGame::Room & more = options.rooms[room];
     XmlElementText level = LayerXml("Folder", "level");
     for (int k = 0; k < backgrounds; ++k) {
         const int left = (k % 40) * 20;
@@ -42,7 +43,7 @@ void WriteRoom(LocationDataFolder & data, const std::string & name, int backgrou
     for (int k = 0; k < FixtureGame::c_ObjectCount; ++k) {
         const PointT<int> centre = FixtureGame::ObjectPoint(k);
         const int half = c_ObjectSize / 2;
-        level.Add(LayerXml("SearchObjectOptional", c_ObjectNames[k])
+        level.Add(LayerXml("SearchObjectOptional", options.searchNames[k])
                       .Key("ExtractId", std::to_string(k + 1))
                       .Key("Position", PositionText(centre.x - half, centre.x + half, centre.y - half, centre.y + half)));
     }
@@ -102,11 +103,12 @@ void FixtureGame::SteppingLoopFactory::CreateModalLoop(Screen & screen, RefCount
 FixtureGame::FixtureGame(const Options & options) : m_Options(options), m_LoopFactory(*this)
 {
     WriteData(options);
+    game.factory.gameAnimations = options.gameAnimations;
     game.Build();
     TarnelCore::GameExtraSettingsObserver::Instance().SetTutorialEnabled(options.tutorials);
-    for (const char * room : c_Rooms) {
-        for (int k = 0; k < c_ObjectCount; ++k) {
-            dynamic_cast<TestLocObject &>(LevelObject(game.Find(room), c_ObjectNames[k])).SetTextId(c_ObjectNames[k]);
+    for (const std::string & room : options.roomNames) {
+        for (const std::string & name : options.searchNames) {
+            dynamic_cast<TestLocObject &>(LevelObject(game.Find(room), name)).SetTextId(name);
         }
     }
     if (options.realWindow) {
@@ -143,15 +145,15 @@ void FixtureGame::WriteData(const Options & options)
 {
     game.data.WriteDocument("xml/locations.xml",
                             "<Locations><StartLocation>" + options.startLocation + "</StartLocation>" +
-                                Entry("box1", Entry(c_Rooms[0]) + Entry(c_Rooms[1])) + "</Locations>");
+                                Entry("box1", Entry(options.roomNames[0]) + Entry(options.roomNames[1])) + "</Locations>");
     WriteLevelDocuments(game.data, options.levels, options.levelTexts);
-    WriteRoom(game.data, c_Rooms[0], options.backgrounds, options.rooms[0]);
-    WriteRoom(game.data, c_Rooms[1], 0, options.rooms[1]);
+    WriteRoom(game.data, options, 0);
+    WriteRoom(game.data, options, 1);
     const std::string screens =
         GameUIScreenXml(true, LoopButtons() + options.interfaceObjects, RemarkUIXml() + InGameUIDescriptionsXml()) +
         "<Game><Cache/></Game>";
     WriteLocationScreenProject(game.data,
-                               "<Popups>" + InGamePopupsXml() + "<GameAwardShade/></Popups>"
+                               "<Popups>" + InGamePopupsXml() + "<GameAwardShade/>" + options.popups + "</Popups>"
                                "<GameParameters>" + options.gameParameters +
                                    "<DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount></GameParameters>" +
                                    options.projectSettings,
@@ -163,6 +165,9 @@ void FixtureGame::WriteData(const Options & options)
     // The buttons' states, so that they are seen and hit where they are drawn.
     for (const char * state : {"_s", "_m", "_p"}) {
         game.data.Write(std::string("gfx/arrow") + state + ".bmp", BmpBytes(*MakeFilled(20, 20, Color(255, 0, 0, 255))));
+    }
+    if (options.moreData) {
+        options.moreData(game.data);
     }
 }
 
@@ -184,6 +189,9 @@ void FixtureGame::Frame(Screen & screen)
         if (renderer.BeginScene()) {
             screen.RenderScene();
             renderer.EndScene();
+            if (onDrawn) {
+                onDrawn(*this);
+            }
         }
     }
     screen.CalcScene();

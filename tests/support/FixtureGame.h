@@ -45,6 +45,8 @@ namespace zyn::test {
 // fixed frame time (the graphics time stands still), draws, calculates and presents.
 class FixtureGame {
 public:
+    static constexpr int c_ObjectCount = 3;
+
     // More of a room: objects after its search objects in its folder "level", and keys of its
     // settings.
     struct Room {
@@ -57,6 +59,8 @@ public:
         // More inside "project/GameParameters", before the fixture's own keys, so that it may
         // give them other values.
         std::string gameParameters;
+        // More popups inside "project/Popups".
+        std::string popups;
         // More inside "project", beside "Popups" and "GameParameters".
         std::string projectSettings;
         // More T-objects of the interface, inside its "TObjects".
@@ -77,10 +81,16 @@ public:
         bool tutorials = false;
         // The game loop is stopped, and the test fails, after this many frames.
         int maxFrames = 20000;
+        // The rooms' names and the search objects' names (their text ids alike).
+        std::string roomNames[2] = {"room1", "room2"};
+        std::string searchNames[c_ObjectCount] = {"a", "b", "c"};
+        // Animation layers make the game's animation objects, with their cases and motions,
+        // instead of the tests' kind.
+        bool gameAnimations = false;
+        // Writes more files of the data folder after the fixture's own.
+        std::function<void(LocationDataFolder &)> moreData;
     };
     using FrameHook = std::function<void(FixtureGame &)>;
-
-    static constexpr int c_ObjectCount = 3;
 
     explicit FixtureGame(const Options & options);
     ~FixtureGame();
@@ -105,8 +115,10 @@ public:
     TarnelCore::LevelSolvedPopup * LevelSolved() const;
     int GetFrameCount() const { return m_Frames; }
 
-    // Called at the start of every frame.
+    // Called at the start of every frame, and after a frame's scene has ended, before it is
+    // shown (not while the window is suspended).
     FrameHook onFrame;
+    FrameHook onDrawn;
 
     GameStateFixture game;
     ManualGraphicsTime graphicsTime;

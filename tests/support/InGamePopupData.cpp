@@ -128,7 +128,14 @@ void WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::str
 
 void CueRecorder::Poll()
 {
-    for (const RefCounterPtr<CadiSound> & cue : m_Engine.GetRunningSounds()) {
+    const auto running = m_Engine.GetRunningSounds();
+    for (const RefCounterPtr<CadiSound> & cue : m_Running) {
+        if (std::find(running.begin(), running.end(), cue) == running.end()) {
+            stopped.push_back(cue->GetEvent());
+        }
+    }
+    m_Running.assign(running.begin(), running.end());
+    for (const RefCounterPtr<CadiSound> & cue : running) {
         if (std::find(m_Seen.begin(), m_Seen.end(), cue) == m_Seen.end()) {
             m_Seen.push_back(cue);
             heard.push_back(cue->GetEvent());

@@ -49,13 +49,16 @@ public:
     explicit CueRecorder(const CadiSoundEngine & engine) : m_Engine(engine) {}
 
     void Poll();
-    // The events of the cues heard, oldest first.
+    // The events of the cues heard, oldest first, and of those heard that have stopped since,
+    // in the order their stops were seen.
     std::vector<std::string> heard;
+    std::vector<std::string> stopped;
 
 private:
     const CadiSoundEngine & m_Engine;
     // Kept so that no new cue can take the place of one already heard.
     std::vector<RefCounterPtr<CadiSound>> m_Seen;
+    std::vector<RefCounterPtr<CadiSound>> m_Running;
 };
 
 } // namespace zyn::test

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Rect.h"
 #include "engine/runtime/StringUtils.h"
+#include "engine/runtime/XmlValue.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
@@ -111,6 +112,18 @@ XmlElementText LayerXml(const std::string & type, const std::string & name)
 XmlElementText NamedGroupXml(const std::string & name)
 {
     return XmlElementText("Group").Key("Name", name);
+}
+
+std::string AnimationTimelineXml(int frames, float frameTime, const std::string & extra)
+{
+    const std::string count = std::to_string(frames);
+    return "<TimelineAnimation><FrameCount>" + count + "</FrameCount>" + extra +
+           "<ObjectAnimation><ObjectId>TimelineSpeed</ObjectId><KeyFrame><Type>speed</Type><Frame>0</Frame>"
+           "<FrameTime>" + ToXml(frameTime) + "</FrameTime></KeyFrame></ObjectAnimation>"
+           "<ObjectAnimation><ObjectId>LocAnimationSprite</ObjectId>"
+           "<KeyFrame><Type>spriteframe</Type><Frame>0</Frame><FrameIndex>0</FrameIndex></KeyFrame>"
+           "<KeyFrame><Type>spriteframe</Type><Frame>" + count + "</Frame><FrameIndex>" + count +
+           "</FrameIndex></KeyFrame></ObjectAnimation></TimelineAnimation>";
 }
 
 std::string PositionText(int left, int right, int top, int bottom)

@@ -31,6 +31,10 @@ XmlElementText NamedGroupXml(const std::string & name);
 // The "left, right, top, bottom" text of a description's "Position".
 std::string PositionText(int left, int right, int top, int bottom);
 
+// A timeline of `frames` frames of `frameTime` seconds whose sprite frame runs with the
+// timeline frame; extra goes inside the element.
+std::string AnimationTimelineXml(int frames, float frameTime, const std::string & extra = std::string());
+
 // One line per layer, indented by depth: type word, name in quotes, "~" and the ExtractId,
 // the rectangle "[left,top,right,bottom]", then the flags and keys that are set and the
 // scale when it is not 1.

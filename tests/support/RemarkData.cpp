@@ -37,7 +37,12 @@ std::string RemarkUIXml()
 
 std::string SelectLocationXml(int entriesCount, const std::string & offsetEntries, bool withCancel)
 {
-    return "<Popups><SelectLocation>"
+    return "<Popups>" + SelectLocationPopupXml(entriesCount, offsetEntries, withCancel) + "</Popups>";
+}
+
+std::string SelectLocationPopupXml(int entriesCount, const std::string & offsetEntries, bool withCancel)
+{
+    return "<SelectLocation>"
            "<Width>400</Width><Height>400</Height><Position>center</Position><Center>center</Center>"
            "<EntriesCount>" +
            std::to_string(entriesCount) + "</EntriesCount>" +
@@ -55,7 +60,23 @@ std::string SelectLocationXml(int entriesCount, const std::string & offsetEntrie
            "</TButton>"
            "<TSlider><Slider><Source>gfx/thumb</Source><Position>abs 300, abs 60</Position>"
            "<Width>20</Width><Height>200</Height></Slider></TSlider>"
-           "</TObjects></SelectLocation></Popups>";
+           "</TObjects></SelectLocation>";
+}
+
+std::string RectangleDrawing(const std::string & colour, int left, int top, int width, int height)
+{
+    return " -fill '" + colour + "' -draw 'rectangle " + std::to_string(left) + "," + std::to_string(top) + " " +
+           std::to_string(left + width - 1) + "," + std::to_string(top + height - 1) + "'";
+}
+
+std::string BubbleDrawing(int left, int top, const std::string & text)
+{
+    std::string drawing = RectangleDrawing(c_BubbleColour, left, top, 400, 60);
+    drawing += RectangleDrawing(c_FaceColour, left + 10, top + 10, 40, 40);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        drawing += RectangleDrawing("white", left + 60 + 10 * static_cast<int>(k), top + 10, 8, 20);
+    }
+    return drawing;
 }
 
 std::string RemarkText(const std::string & name, const std::string & text)

@@ -21,6 +21,8 @@ constexpr const char * c_BubbleColour = "rgb(230,210,160)";
 // "ScrollUp", "ScrollDown", a "Slider" and, when asked, "Cancel". offsetEntries is written
 // as given; an empty one is left out.
 std::string SelectLocationXml(int entriesCount, const std::string & offsetEntries, bool withCancel);
+// The same picker's "SelectLocation" element alone, for a "Popups" of more.
+std::string SelectLocationPopupXml(int entriesCount, const std::string & offsetEntries, bool withCancel);
 
 // "xml/text_project.xml" with remarksBody inside "Remarks" (English texts), the fonts
 // gfx/fonts/Fixed and gfx/fonts/Wide, and the pictures that the bubble and the picker
@@ -29,6 +31,13 @@ std::string SelectLocationXml(int entriesCount, const std::string & offsetEntrie
 // language.
 void WriteRemarkResources(const GameDataFolder & data, const std::string & remarksBody);
 constexpr const char * c_FaceColour = "rgb(200,30,60)";
+
+// ImageMagick's -draw arguments of the bubble as it shows a one-line text with the face, its
+// top-left corner at (left, top): the bubble 400 x 60, the face at (10, 10) inside it and
+// the text's letters as the Fixed font's white blocks 8 x 20, 10 apart, from (60, 10).
+std::string BubbleDrawing(int left, int top, const std::string & text);
+// ImageMagick's -draw arguments of a filled rectangle, both corners included.
+std::string RectangleDrawing(const std::string & colour, int left, int top, int width, int height);
 
 // One English text of the remarks: <NAME><EN>text</EN></NAME>.
 std::string RemarkText(const std::string & name, const std::string & text);

@@ -21,9 +21,14 @@ void SaveScreenshot(GLSetup & gl, Screen & screen, int width, int height, const 
     gl.renderer->Clear(Color(0, 0, 0, 255));
     screen.RenderScene();
     gl.renderer->EndScene();
+    SaveDrawnScene(gl, width, height, path);
+    gl.renderer->Display();
+}
+
+void SaveDrawnScene(GLSetup & gl, int width, int height, const std::string & path)
+{
     RefCounterPtr<Image> shot;
     gl.ReadScreen(shot);
-    gl.renderer->Display();
     const std::string raw = path + ".rgba";
     WriteFileBytes(raw, std::string(reinterpret_cast<const char *>(shot->GetPixels()), shot->GetPixelsBufferSize()));
     const std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +

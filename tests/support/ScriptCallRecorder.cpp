@@ -27,16 +27,26 @@ std::vector<std::string> ScriptFunctionNames()
     return names;
 }
 
-std::string ScriptCallRecorderPrelude(const std::vector<std::string> & names, const std::string & path)
+std::string ScriptCallRecorderPrelude(const std::vector<std::string> & names, const std::string & path, bool values)
 {
-    return "do local out = io.open('" + path + "', 'w') "
+    const std::string shown = values ? "local v = (select(i, ...)) "
+                                       "shown[i] = type(v) == 'string' and ('\\'' .. v .. '\\'') or tostring(v) "
+                                     : "shown[i] = type((select(i, ...))) ";
+    // The functions leave the globals for a table of their own, and the globals' metatable
+    // hands out recording wrappers: functions registered later (the live ones that take over
+    // from the replay stand-ins at the checkpoint) land in that table and are recorded too.
+    return "do local out = io.open('" + path + "', 'a') "
+           "local real, recorded = {}, {} "
            "for _, name in ipairs({" + NameList(names) + "}) do "
-           "local f = _G[name] "
-           "_G[name] = function(...) "
-           "local types = {} "
-           "for i = 1, select('#', ...) do types[i] = type((select(i, ...))) end "
-           "out:write(name, '(', table.concat(types, ','), ')\\n') out:flush() "
-           "return f(...) end end end\n";
+           "recorded[name] = true real[name] = rawget(_G, name) rawset(_G, name, nil) end "
+           "setmetatable(_G, {"
+           "__index = function(t, name) local f = real[name] if not recorded[name] or f == nil then return nil end "
+           "return function(...) local shown = {} "
+           "for i = 1, select('#', ...) do " + shown + "end "
+           "out:write(name, '(', table.concat(shown, ','), ')\\n') out:flush() "
+           "return f(...) end end, "
+           "__newindex = function(t, name, f) if recorded[name] then real[name] = f else rawset(t, name, f) end end}) "
+           "end\n";
 }
 
 std::string ScriptFunctionStubs(const std::vector<std::string> & names)

@@ -9,10 +9,12 @@ namespace zyn::test {
 // registry's in its order.
 std::vector<std::string> ScriptFunctionNames();
 
-// Lua text that records every call of the named global functions, one line per call in the
-// file at path: the name and the Lua types of its arguments, "MoveObject(string,number)".
-// The calls then go on to the functions as they were.
-std::string ScriptCallRecorderPrelude(const std::vector<std::string> & names, const std::string & path);
+// Lua text that records every call of the named global functions, one line per call appended
+// to the file at path: the name and the Lua types of its arguments,
+// "MoveObject(string,number)", or with values their values, "MoveObject('a',10)". The calls
+// then go on to the functions as they were, or to those registered under the names later.
+std::string ScriptCallRecorderPrelude(const std::vector<std::string> & names, const std::string & path,
+                                      bool values = false);
 
 // A pure-Lua stand-in for every named function, for running a script outside the game: each
 // does nothing and answers nothing.

@@ -19,8 +19,17 @@ void SetScriptLevels(FixtureGame::Options & options, const std::vector<ScriptLev
         if (!level.cheatLuaScript.empty()) {
             data.Key("CheatLuaScript", level.cheatLuaScript);
         }
+        if (!level.searchIds.empty()) {
+            data.Add(XmlElementText("HOTask")
+                         .Key("TaskType", "wordtask")
+                         .Add(XmlElementText("SearchTask1").Add(XmlElementText("SearchBlock").Key("SearchIds", level.searchIds))));
+        }
         options.levels += XmlElementText(element).Key("LocationName", level.location).Add(data).Text();
-        options.levelTexts += XmlElementText(element).Add(XmlElementText("Level")).Text();
+        XmlElementText texts("Level");
+        if (!level.searchIds.empty()) {
+            texts.Add(XmlElementText("HOTask").Add(XmlElementText("SearchTask1")));
+        }
+        options.levelTexts += XmlElementText(element).Add(texts).Text();
     }
 }
 

@@ -8,12 +8,14 @@
 
 namespace zyn::test {
 
-// A level of the level catalogue with its scripts and no task.
+// A level of the level catalogue with its scripts and, when search ids are given (joined
+// with ","), a word task of one search block over them; else no task.
 struct ScriptLevel {
     std::string location;
     std::string name;
     std::string luaScript;
     std::string cheatLuaScript;
+    std::string searchIds = {};
 };
 
 // The fixture game's level documents holding the levels, one location element each.

@@ -114,6 +114,9 @@ RefCounterPtr<TarnelCore::LocObject> TestLocObjectFactory::CreateLocObject(Tarne
     case TarnelCore::LocLayerTransparentMask:
         return new TestLocObject(layer, TarnelCore::LocObjectBackground);
     case TarnelCore::LocLayerAnimation:
+        if (gameAnimations) {
+            return TarnelCore::CreateLocObject(layer, warnings);
+        }
         return new TestLocObject(layer, TarnelCore::LocObjectAnimation);
     case TarnelCore::LocLayerSearchObject:
     case TarnelCore::LocLayerSearchObjectOptional:

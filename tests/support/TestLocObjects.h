@@ -88,6 +88,9 @@ class TestLocObjectFactory : public TarnelCore::LocObjectFactory {
 public:
     RefCounterPtr<TarnelCore::LocObject> CreateLocObject(TarnelCore::LocLayer & layer,
                                                          TarnelCore::LocWarningList * warnings) const override;
+
+    // Animation layers make the game's animation objects too.
+    bool gameAnimations = false;
 };
 
 // An effect that lasts until the test ends it.

@@ -62,6 +62,16 @@ TEST(XmlFactoryTest, LoadKeepsFirstElementAndAcceptsByteOrderMark)
     EXPECT_EQ(SaveXml(*root), "<?xml version=\"1.0\" ?>\n<!-- c -->\n<first>1</first>\n");
 }
 
+// Texts are read with their white space condensed, which joins a script's lines into one;
+// a CDATA section is where data keeps its line breaks (and a Lua line comment its end).
+TEST(XmlFactoryTest, OnlyACDataSectionKeepsTheLineBreaksOfAText)
+{
+    const auto root = ParseXml("<level><Plain>a = 1\n  -- note\nb = 2</Plain>"
+                               "<Kept><![CDATA[a = 1\n  -- note\nb = 2]]></Kept></level>");
+    EXPECT_EQ(root->GetString("Plain", std::string()), "a = 1 -- note b = 2");
+    EXPECT_EQ(root->GetString("Kept", std::string()), "a = 1\n  -- note\nb = 2");
+}
+
 TEST(XmlFactoryTest, DocumentsWithoutAnElementHaveNoRoot)
 {
     for (const char * text : {"", "  \n ", "<!-- only a comment -->", "<?xml version=\"1.0\"?>"}) {

@@ -44,20 +44,6 @@ using zyn::test::XmlElementText;
 
 constexpr float c_Frame = 1.0f / 60.0f;
 
-// A timeline of `frames` frames of `frameTime` seconds whose sprite frame runs with the
-// timeline frame; extra goes inside the element.
-std::string Timeline(int frames, float frameTime, const std::string & extra = std::string())
-{
-    const std::string count = std::to_string(frames);
-    return "<TimelineAnimation><FrameCount>" + count + "</FrameCount>" + extra +
-           "<ObjectAnimation><ObjectId>TimelineSpeed</ObjectId><KeyFrame><Type>speed</Type><Frame>0</Frame>"
-           "<FrameTime>" + zyn::ToXml(frameTime) + "</FrameTime></KeyFrame></ObjectAnimation>"
-           "<ObjectAnimation><ObjectId>LocAnimationSprite</ObjectId>"
-           "<KeyFrame><Type>spriteframe</Type><Frame>0</Frame><FrameIndex>0</FrameIndex></KeyFrame>"
-           "<KeyFrame><Type>spriteframe</Type><Frame>" + count + "</Frame><FrameIndex>" + count +
-           "</FrameIndex></KeyFrame></ObjectAnimation></TimelineAnimation>";
-}
-
 // A timeline whose only key frame fires the effects at frame 0.5.
 std::string EffectTimeline(const std::string & type, const std::string & name)
 {
@@ -199,7 +185,7 @@ protected:
 
 TEST_F(LocAnimationTest, TheFramesRunFromTheLastChildToTheFirst)
 {
-    Build(Timeline(3, 0.5f));
+    Build(zyn::test::AnimationTimelineXml(3, 0.5f));
     EXPECT_EQ(Animation().GetObjectType(), LocObjectAnimation);
     EXPECT_EQ(Main().GetCaseName(), "main");
     EXPECT_EQ(Main().GetSprite().GetSpriteFrameCount(), 3u);
@@ -227,7 +213,7 @@ TEST_F(LocAnimationTest, TheFramesRunFromTheLastChildToTheFirst)
 
 TEST_F(LocAnimationTest, MeltingBlendsAFrameIntoTheNext)
 {
-    Build(Timeline(3, 0.5f) + "<Melting>true</Melting>");
+    Build(zyn::test::AnimationTimelineXml(3, 0.5f) + "<Melting>true</Melting>");
     Main().ShowFrame(2.7f);
     Step(c_Frame);
     EXPECT_EQ(Shown(Main()), "A");
@@ -239,7 +225,7 @@ TEST_F(LocAnimationTest, MeltingBlendsAFrameIntoTheNext)
 
 TEST_F(LocAnimationTest, AStopFrameHaltsTheCaseWithoutEndingIt)
 {
-    Build(Timeline(10, 0.1f));
+    Build(zyn::test::AnimationTimelineXml(10, 0.1f));
     Main().Start();
     Main().SetStopFrame(5.0f);
     Step(2.0f);
@@ -273,18 +259,18 @@ TEST_F(LocAnimationTest, ClicksStartTheCasesOfTheirObject)
     const std::string onEnter = "<StartCondition>nonsense</StartCondition>";
     for (const auto & c : cases) {
         SCOPED_TRACE(c.settings);
-        Build(std::string(c.settings) + Timeline(3, 0.5f));
+        Build(std::string(c.settings) + zyn::test::AnimationTimelineXml(3, 0.5f));
         location->ClickUp(List(c.clicked), zyn::PointT<int>());
         EXPECT_EQ(Main().IsStarted(), c.starts);
     }
     // A click that a sink handles starts nothing.
-    Build("<StartCondition>OnClick</StartCondition>" + Timeline(3, 0.5f));
+    Build("<StartCondition>OnClick</StartCondition>" + zyn::test::AnimationTimelineXml(3, 0.5f));
     log.handleClicks = true;
     location->ClickUp(List({"fire"}), zyn::PointT<int>());
     EXPECT_FALSE(Main().IsStarted());
     // The last den's fire starts on entry; a click or a hover asks nothing of it.
     log.handleClicks = false;
-    Build(onEnter + Timeline(3, 0.5f));
+    Build(onEnter + zyn::test::AnimationTimelineXml(3, 0.5f));
     location->StartAnimations(List({"fire"}), AnimationStartOnMouseover);
     EXPECT_FALSE(Main().IsStarted());
     location->StartOnEnterAnimations();
@@ -296,7 +282,7 @@ TEST_F(LocAnimationTest, ACaseStartsAgainAfterItsEndOnlyWithMultiStart)
     for (const bool multi : {false, true}) {
         SCOPED_TRACE(multi);
         Build(std::string("<StartCondition>OnClick</StartCondition>") + (multi ? "<MultiStart>true</MultiStart>" : "") +
-              Timeline(3, 0.5f));
+              zyn::test::AnimationTimelineXml(3, 0.5f));
         location->StartAnimations(List({"fire"}), AnimationStartOnClick);
         Step(0.75f);
         // A second click during the run does not restart it.
@@ -311,7 +297,7 @@ TEST_F(LocAnimationTest, ACaseStartsAgainAfterItsEndOnlyWithMultiStart)
 
 TEST_F(LocAnimationTest, OnlyARunningCaseDrawsUnlessItAlwaysRenders)
 {
-    Build(Timeline(3, 0.5f, "<WaitBeforeStartMin>0.5</WaitBeforeStartMin><WaitBeforeStartMax>0.5</WaitBeforeStartMax>"));
+    Build(zyn::test::AnimationTimelineXml(3, 0.5f, "<WaitBeforeStartMin>0.5</WaitBeforeStartMin><WaitBeforeStartMax>0.5</WaitBeforeStartMax>"));
     Step(c_Frame);
     EXPECT_TRUE(Draws().empty());
     Main().SetAlwaysRender(true);
@@ -335,7 +321,7 @@ TEST_F(LocAnimationTest, OnlyARunningCaseDrawsUnlessItAlwaysRenders)
 TEST_F(LocAnimationTest, TheSoundOfACasePlaysFromTheEndOfItsWaitToTheEndOfItsRun)
 {
     Build("<CadiEvent>crackle</CadiEvent>" +
-          Timeline(2, 0.5f, "<WaitBeforeStartMin>0.5</WaitBeforeStartMin><WaitBeforeStartMax>0.5</WaitBeforeStartMax>"));
+          zyn::test::AnimationTimelineXml(2, 0.5f, "<WaitBeforeStartMin>0.5</WaitBeforeStartMin><WaitBeforeStartMax>0.5</WaitBeforeStartMax>"));
     location->StartOnEnterAnimations();
     Step(0.25f);
     EXPECT_TRUE(Playing().empty());
@@ -375,9 +361,9 @@ TEST_F(LocAnimationTest, TimelineEventsStartParticlesAndSoundsWhileTheLoopRuns)
 
 TEST_F(LocAnimationTest, CasesOfTheSettingsAreReadSavedAndLoadedInOrder)
 {
-    Build("<CaseName>main</CaseName><AlwaysRender>true</AlwaysRender>" + Timeline(3, 0.5f) +
-          "<AnimationCases><Case><CaseName>left</CaseName>" + Timeline(3, 0.5f) +
-          "</Case><Case><CaseName>right</CaseName><Melting>true</Melting>" + Timeline(3, 0.5f) +
+    Build("<CaseName>main</CaseName><AlwaysRender>true</AlwaysRender>" + zyn::test::AnimationTimelineXml(3, 0.5f) +
+          "<AnimationCases><Case><CaseName>left</CaseName>" + zyn::test::AnimationTimelineXml(3, 0.5f) +
+          "</Case><Case><CaseName>right</CaseName><Melting>true</Melting>" + zyn::test::AnimationTimelineXml(3, 0.5f) +
           "</Case></AnimationCases>");
     const LocAnimation::Cases & cases = Animation().GetCases();
     ASSERT_EQ(cases.size(), 3u);
@@ -419,7 +405,7 @@ TEST_F(LocAnimationTest, CasesOfTheSettingsAreReadSavedAndLoadedInOrder)
 TEST_F(LocAnimationTest, TheLocationFindsTheAnimationThroughItsCases)
 {
     // An animation is a click site until settings read without "ClickSite" say otherwise.
-    Build("<ClickSite>true</ClickSite>" + Timeline(3, 0.5f));
+    Build("<ClickSite>true</ClickSite>" + zyn::test::AnimationTimelineXml(3, 0.5f));
     const zyn::CoordConv conv = screen->GetCoordConv();
     const zyn::PointT<int> point = conv.WorldToWindow(zyn::PointT<float>(45, 5));
     LocObjectList hits;

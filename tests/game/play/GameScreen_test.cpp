@@ -5,14 +5,19 @@
 #include "engine/sound/GameSound.h"
 #include "game/flow/GameState.h"
 #include "game/flow/GameWaitedOp.h"
+#include "game/flow/HOTaskWaitedOp.h"
+#include "game/flow/LevelScript.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationNightDrawer.h"
 #include "game/locations/LocationScreen.h"
 #include "game/play/GameRunner.h"
 #include "game/play/PlayGameMusic.h"
+#include "game/search/HOCollector.h"
 #include "game/tools/GameTool.h"
+#include "game/ui/GameUIScreen.h"
 
 #include "support/FixtureGame.h"
+#include "support/ScriptLevels.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -239,6 +244,31 @@ TEST(GameScreenNightTest, ATaskStartedInANightLocationDarkensIt)
         EXPECT_EQ(game.runner->RunLocationLoop(), 17) << room;
         EXPECT_EQ(night, std::string(room) == "room1") << room;
     }
+}
+
+// A loop that ends while a scripted task runs drops the task's operation, the collector's
+// last owner but the screen: unbinding the interface afterwards must not reach a freed
+// collector (ASan reports the use after free this once was).
+TEST(GameScreenTaskTest, ATaskWhoseOperationWasDroppedIsUnboundSafely)
+{
+    FixtureGame::Options options;
+    zyn::test::SetScriptLevels(options, {{"room1", "WordListLevel", "WaitTime(1)", "", "a,b"}});
+    FixtureGame game(options);
+    zyn::test::PlayScriptLevel(game, "room1", "WordListLevel");
+    game.runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    game.gameScreen->SetLocationScreen(game.runner->GetLocationScreen());
+    {
+        RefCounterPtr<HOCollector> collector;
+        HOCollector::Create(*game.State().GetCurrentLevelScript()->GetTask(), game.State(),
+                            game.State().GetCurrentLocation(), collector);
+        RefCounterPtr<HOTaskWaitedOp> op;
+        game.gameScreen->StartHOTask(*collector, op);
+        game.gameScreen->AddWaitedOp(op.Get());
+    }
+    game.gameScreen->ClearWaitedOps();
+    EXPECT_EQ(game.gameScreen->GetWaitedOpCount(), 0u);
+    game.gameScreen->SetLocationScreen(nullptr);
+    EXPECT_EQ(game.gameScreen->GetGameUI().GetHOCollector(), nullptr);
 }
 
 } // namespace

@@ -448,7 +448,7 @@ public:
 
 // A click on a passage that can be entered takes a locked remark off at once; a click on one
 // that is shut leaves it.
-TEST(GameUIScreenRoomTest, AnEnterablePassageClosesTheShownRemark)
+TEST(GameUIScreenRoomTest, AnEnterablePassageClosesTheShownRemarkAndTakesThePlayerThrough)
 {
     FixtureGame::Options options = InterfaceOptions();
     const auto door = [](const std::string & name, int id, int left) {
@@ -478,8 +478,11 @@ TEST(GameUIScreenRoomTest, AnEnterablePassageClosesTheShownRemark)
         info.passage = passage.Get();
         screen.OnPassageClicked(room, &info);
         EXPECT_EQ(screen.GetRemark()->IsLocked(), name == std::string("shut_door")) << name;
+        // Only the open door takes the player through, on the play loop's next pass.
+        EXPECT_EQ(played.State().GetCurrentLocationName(), name == std::string("shut_door") ? "room1" : "room2");
     }
     EXPECT_EQ(closes.closes, 1);
+    EXPECT_EQ(played.gameScreen->GetLoopResult(), 1);
     screen.GetRemark()->RemoveSink(closes);
     played.runner->ReleaseLocationScreen();
 }

@@ -28,13 +28,6 @@ namespace {
 
 using zyn::PointT;
 
-// ImageMagick's drawing of a filled rectangle, both corners included.
-std::string Rectangle(const std::string & colour, int left, int top, int width, int height)
-{
-    return " -fill '" + colour + "' -draw 'rectangle " + std::to_string(left) + "," + std::to_string(top) + " " +
-           std::to_string(left + width - 1) + "," + std::to_string(top + height - 1) + "'";
-}
-
 std::string Rgb(const zyn::Color & colour)
 {
     return "rgb(" + std::to_string(colour.r) + "," + std::to_string(colour.g) + "," + std::to_string(colour.b) + ")";
@@ -167,17 +160,11 @@ TEST_F(RemarkWindowTest, ABlockingRemarkShowsItsFaceAndHoldsTheLocationUntilDism
     // of the window, its face at (10, 10) inside it and "Hello there" in blocks 8 x 20 that
     // advance 10, from (60, 10).
     const zyn::RectT<float> layer = zyn::test::PaintedLayerRect(0);
-    std::string drawing = Rectangle(Rgb(zyn::test::PaintedLayerColor(0)), static_cast<int>(layer.left / 2),
+    const std::string drawing =
+        zyn::test::RectangleDrawing(Rgb(zyn::test::PaintedLayerColor(0)), static_cast<int>(layer.left / 2),
                                     static_cast<int>(layer.top / 2), static_cast<int>(layer.GetWidth() / 2),
-                                    static_cast<int>(layer.GetHeight() / 2));
-    const int left = 200;
-    const int top = 270;
-    drawing += Rectangle(zyn::test::c_BubbleColour, left, top, 400, 60);
-    drawing += Rectangle(zyn::test::c_FaceColour, left + 10, top + 10, 40, 40);
-    const std::string text = "Hello there";
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        drawing += Rectangle("white", left + 60 + 10 * static_cast<int>(k), top + 10, 8, 20);
-    }
+                                    static_cast<int>(layer.GetHeight() / 2)) +
+        zyn::test::BubbleDrawing(200, 270, "Hello there");
     const std::string reference = folder / "reference.png";
     ASSERT_EQ(zyn::test::RunCommand("convert -size 800x600 xc:'rgb(64,64,64)' +antialias" + drawing +
                                     " -depth 8 -type TrueColor " + reference),
