@@ -102,13 +102,13 @@ class Data:
             raise SystemExit("%s drawn in two sizes, %s and %s" % (name, self.sizes[name], size))
         self.pictures.append(["("] + draw(size) + ["-write", "PNG32:" + self.path(name + ".png"), "+delete", ")"])
 
-    def plain(self, name, size, colour=None, label=None):
+    def plain(self, name, size, colour=None, label=None, gravity="center"):
         colour = colour or colour_of(name)
         def draw(size):
             steps = ["-size", "%dx%d" % size, "xc:" + colour]
             if label:
-                steps += ["-font", LABEL_FONT, "-pointsize", str(max(9, min(size[1] // 2, 18))), "-fill", "white",
-                          "-gravity", "center", "-annotate", "+0+0", escape_label(label)]
+                steps += ["-font", LABEL_FONT, "-pointsize", str(label_size(label, size)), "-fill", "white",
+                          "-gravity", gravity, "-annotate", "+6+0" if gravity == "west" else "+0+0", escape_label(label)]
             return steps
         self.picture(name, size, draw)
 
@@ -123,6 +123,14 @@ class Data:
 
     def place(self, screen, name, rect):
         self.positions.setdefault(screen, {})[name] = list(rect)
+
+
+def label_size(label, size):
+    """The point size at which a label fits its picture: half the height, at most 18, and small
+    enough that the text keeps a few pixels from either edge (a DejaVu Sans Bold letter is
+    about 0.7 of the point size wide)."""
+    fitting = int((size[0] - 8) / (0.7 * max(1, len(label))))
+    return max(7, min(size[1] // 2, 18, fitting))
 
 
 def escape_label(text):
@@ -199,6 +207,10 @@ def popup_frame(width, height):
     return K(Width=width, Height=height, Position="center", Center="center")
 
 
+# The panel colour of the popups that have no picture of their own: the message box's.
+POPUP_PANEL = "28285A"
+
+
 def message_node(name, header, message, buttons, default):
     return node(name, [E("Header", E("TextId", header)), E("Message", E("TextId", message))],
                 K(Buttons=buttons, DefaultButton=default))
@@ -212,6 +224,8 @@ def loading_screen(data):
         image(data, "ProgressBarEmpty", "gfx/loading/empty", 250, 500, (300, 24), "rgb(60,60,60)")])))
 
 
+# The menu's buttons are wide enough for "Achievements" and "ChangePlayer" at full size.
+MENU_BUTTON = (170, 34)
 MENU_BUTTONS = ["Play", "Settings", "Credits", "Instructions", "Achievements", "ChangePlayer", "Exit"]
 
 
@@ -222,7 +236,8 @@ def main_menu(data, screen_name, buttons, extra_messages):
                                           text_id="framework/Screens/Menu/Welcome"),
                               text_object("Version", "left 20, top 560", 300, 20,
                                           text="{GameMajor}.{GameMinor}.{GameBuild}")]),
-               node("TButton", [button(data, screen_name, name, 340, 120 + 52 * i) for i, name in enumerate(buttons)])]
+               node("TButton", [button(data, screen_name, name, (WINDOW[0] - MENU_BUTTON[0]) // 2, 120 + 52 * i,
+                                                size=MENU_BUTTON) for i, name in enumerate(buttons)])]
     # The game reads the menu's questions from "TMessage" beside the objects.
     return node(screen_name, E("TObjects", *objects), node("TMessage", extra_messages) if extra_messages else [])
 
@@ -310,7 +325,7 @@ def entry_box(data):
 
 def new_player_popup(data):
     origin = popup_origin((440, 200))
-    return node("NewPlayer", popup_frame(440, 200), popup_transition(), E("TObjects",
+    return node("NewPlayer", popup_frame(440, 200), K(BackgroundColor=POPUP_PANEL), popup_transition(), E("TObjects",
         node("TText", [text_object("Header", "left 10, top 10", 420, 30, text_id="framework/Popups/NewPlayer/Header")]),
         node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="left 10, top 70", Width=420, Height=20))]),
         node("TButton", [button(data, "NewPlayer", "OK", 80, 150, origin),
@@ -425,6 +440,14 @@ def settings_popup(data):
                                        "yes, no", "no")])), dropdown)
 
 
+def cursor(data):
+    """The game's own cursor: a white arrow with a dark rim, its hot spot at the tip."""
+    data.picture("gfx/cursor", (16, 24), lambda size: [
+        "-size", "%dx%d" % size, "xc:none", "-fill", "white", "-stroke", "rgb(20,20,20)", "-strokewidth", "1",
+        "-draw", "polygon 0,0 0,19 5,15 9,23 12,22 8,14 14,14", "-stroke", "none"])
+    return node("TCursor", node("CursorStd", K(Source="gfx/cursor", ClickPoint="0, 0")))
+
+
 def framework_xml(data):
     menu_messages = [message_node("CheckTutorial", "framework/Common/Question", "framework/Messages/CheckTutorial",
                                   "yes, no", "yes"),
@@ -450,7 +473,7 @@ def framework_xml(data):
                    node("GameWorld", K(Width=800, Height=600)))
     game = K(DebugLog="true", GameTitle="Brimlock", Company="Velmocore", Project="Brimlock")
     data.write_xml("GameData/xml/framework.xml",
-                   node("framework", game, context, screens, popups, crash, music, locale))
+                   node("framework", game, context, screens, popups, crash, music, locale, cursor(data)))
 
 
 # ---------------------------------------------------------------- project data
@@ -468,11 +491,11 @@ def game_ui(data):
         position = "left %d, top %d" % (20 + 190 * ((n - 1) // 3), 8 + 26 * ((n - 1) % 3))
         word_texts.append(E("ItemText%d" % n, E("Position", position)))
         strikes.append(E("ItemStrike%d" % n, E("Position", position)))
-    word_list = node("WordList", K(Width=620, Height=90),
+    word_list = node("WordList", K(Width=620, Height=90, BackgroundColor="202838"),
                      E("Properties", *K(StrikeAnimationTime=0.5, FadeTime=0.5, StrikeFadeLevel=0.3)),
                      node("TText", word_texts), node("TImage", strikes),
                      E("TSound", E("SoundHODone", E("Event", "ho_done"))))
-    picture_list = node("PictureList", K(Width=620, Height=90),
+    picture_list = node("PictureList", K(Width=620, Height=90, BackgroundColor="202838"),
                         E("Properties", *K(ThumbnailSize="64, 64", ThumbnailMinIndent=20, FadeTime=0.5, SlideSpeed=50)),
                         E("SampleImage", E("Position", "left 0, top 10")),
                         node("SampleCounterText", K(Source="gfx/fonts/Main", Width=40, Height=20)))
@@ -488,7 +511,7 @@ def game_ui(data):
                                       for arrow in ["ArrowM0", "Arrow0M", "ArrowPP"]]),
                       node("TCheckBox", [node("DontShow", K(Source="gfx/entry", Position="left 270, top 5"))])))
     remark = node("RemarkUI", popup_frame(500, 160), K(BackgroundColor="E6D2A0", CadiAppearEvent="remark_appear",
-                                                       OffsetBottom=30),
+                                                       OffsetBottom=50),
                   E("Placeholder", E("Face", E("Position", "left 10, top 10"))),
                   E("TObjects", node("TText", [text_object("Message", "left 80, top 10", 400, 20)])))
     loading = text_object("LoadingText", "left 10, top 10", 200, 20, text_id="Screens/GameUI/Loading")
@@ -541,6 +564,8 @@ def ui_panel(data):
     data.plain("gfx/game/bar", (200, 16), "rgb(0,120,220)")
     data.plain("gfx/game/star", (24, 24), "rgb(250,220,0)")
     data.plain("gfx/game/board", (640, 100), "rgb(60,40,20)")
+    # Only a place: where the task board inserts its list.
+    data.plain("gfx/game/insert", (1, 1), "none")
     data.plain("gfx/game/toolbutton_s", (56, 22), "rgb(0,160,0)", "Use")
     data.plain("gfx/game/buybutton_s", (56, 20), "rgb(160,0,0)", "Buy")
     data.plain("gfx/game/buybutton_g", (56, 20), "rgb(90,90,90)", "Buy")
@@ -573,8 +598,9 @@ def ui_panel(data):
                                       "Trail_tool_5"]]
     emitters.append(node("Star1", K(StartOnEarn="true")))
     board = node("TaskBoard", K(Width=640, Height=100, Position="left 0, top -100"),
-                 E("TObjects", node("TImage", [node("InsertPos", K(Source="gfx/game/strike"))])))
-    return node("UI", K(Width=WINDOW[0], Height=100, Position="left 0, top %d" % PANEL_TOP, Tools=", ".join(TOOLS)),
+                 E("TObjects", node("TImage", [node("InsertPos", K(Source="gfx/game/insert"))])))
+    return node("UI", K(Width=WINDOW[0], Height=100, Position="left 0, top %d" % PANEL_TOP, Tools=", ".join(TOOLS),
+                        BackgroundColor="202838"),
                 E("Properties"), samples,
                 E("TObjects", node("TText", texts), node("TImage", images), node("TParticleEmitter", emitters),
                   node("TPanel", [board])))
@@ -628,15 +654,18 @@ def in_game_popups(data):
              text_object("BonusValue", "left 10, top 40", 300, 20),
              text_object("FinalScore", "left 10, top 70", 300, 20, text_id="project/Popups/LevelSolved/FinalScore"),
              text_object("FinalScoreValue", "left 10, top 100", 300, 20)]
+    # Each star's line has room on its left for the star won.
+    stars = []
     for star in (1, 2, 3):
-        texts.append(text_object("Star%d" % star, "left 10, top %d" % (110 + 30 * star), 300, 20,
+        texts.append(text_object("Star%d" % star, "left 44, top %d" % (110 + 30 * star), 300, 20,
                                  text_id="Popups/LevelSolved/Star%d" % star))
+        stars += [node(name + str(star), K(Source="gfx/game/star", Position="left 10, top %d" % (108 + 30 * star)))
+                  for name in ("StarPicture", "StarWordList")]
     origin = popup_origin((440, 320))
-    solved = node("LevelSolved", popup_frame(440, 320), popup_transition(), E("Properties"), E("TObjects",
+    solved = node("LevelSolved", popup_frame(440, 320), K(BackgroundColor=POPUP_PANEL), popup_transition(),
+                  E("Properties"), E("TObjects",
         node("TText", texts),
-        node("TImage", [node("TimeProgressBarFull", K(Source="gfx/game/bar", Position="left 10, top 250")),
-                        node("StarPicture1", K(Source="gfx/game/star")),
-                        node("StarWordList1", K(Source="gfx/game/star"))]),
+        node("TImage", [node("TimeProgressBarFull", K(Source="gfx/game/bar", Position="left 10, top 250"))] + stars),
         node("TButton", [button(data, "LevelSolved", "NextLevel", 300, 270, origin)])))
     select_origin = popup_origin((440, 420))
     data.plain("gfx/thumb_s", (20, 20), "rgb(200,0,0)")
@@ -657,20 +686,27 @@ def in_game_popups(data):
     return [penalty, solved, select, text_input]
 
 
+# The browse buttons, wide enough for "BrowseRight".
+BROWSE = (110, 34)
+# Where the choose screens write the coin balance: right of the "Coins" label.
+COINS_BALANCE = "left 690, top 13"
+
+
 def choose_box(data):
     for box in BOXES:
         data.plain("gfx/boxes/" + box, (200, 200), None, box[4:].title())
     data.plain("gfx/boxes/lock", (48, 48), "rgb(120,120,120)", "L")
-    data.plain("gfx/boxes/coins", (120, 30), "rgb(200,150,0)", "Coins")
+    # The label stands at the picture's left; the balance is written to its right.
+    data.plain("gfx/boxes/coins", (170, 30), "rgb(200,150,0)", "Coins", gravity="west")
     data.plain("gfx/boxes/gift", (24, 24), "rgb(0,200,200)")
     data.plain("gfx/boxes/dot", (10, 10), "rgb(120,120,120)")
     data.plain("gfx/boxes/activedot", (10, 10), "rgb(255,255,255)")
     texts = [text_object("NumbersGold", "left 10, top 10", 190, 20), text_object("NumbersGreen", "left 10, top 34", 190, 20),
-             text_object("StarsTotal", "left 10, top 58", 190, 20), text_object("CoinsBalance", "left 640, top 14", 140, 20),
+             text_object("StarsTotal", "left 10, top 58", 190, 20), text_object("CoinsBalance", COINS_BALANCE, 100, 20),
              text_object("UnlockForCoins", "left 300, top 520", 300, 20, text_id="Screens/ChooseBox/Offer"),
              text_object("UnlockGift", "left 300, top 544", 300, 20, text_id="Screens/ChooseBox/Gift"),
              text_object("BoxName", "left 0, bottom 0", 200, 20)]
-    images = [node("Display_Coins", K(Source="gfx/boxes/coins", Position="left 630, top 8")),
+    images = [node("Display_Coins", K(Source="gfx/boxes/coins", Position="left 620, top 8")),
               node("Boxes", K(Source="gfx/boxes/" + BOXES[0], Position="left 300, top 120", WithOpaqueMask=1)),
               node("Lock", K(Source="gfx/boxes/lock", Position="left 76, top 76")),
               node("GiftDisplay", K(Source="gfx/boxes/gift", Position="left 270, top 544"))]
@@ -678,8 +714,8 @@ def choose_box(data):
     unlock.append(node("Caption", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20,
                                     TextId="Screens/ChooseBox/Unlock", Position="left 0, top 7")))
     buttons = [unlock, button(data, "ChooseBox", "BuyTools", 660, 480), button(data, "ChooseBox", "Close", 660, 540),
-               button(data, "ChooseBox", "BrowseLeft", 360, 420, size=(34, 34)),
-               button(data, "ChooseBox", "BrowseRight", 400, 420, size=(34, 34))]
+               button(data, "ChooseBox", "BrowseLeft", 295, 420, size=BROWSE),
+               button(data, "ChooseBox", "BrowseRight", 395, 420, size=BROWSE)]
     effects = [node(name, K(Source="fx/unlock.pyro", EmitterName=emitter, Position="left 100, top 100"))
                for name, emitter in (("RemoveBoxLock", "first"), ("RemoveBoxLock2", "second"))]
     data.place("ChooseBox", BOXES[0], (300, 120, 200, 200))
@@ -696,7 +732,8 @@ def choose_level(data):
     """The levels of a box as thumbnails over the box's background, with the mode slider."""
     for box in BOXES:
         data.plain("gfx/chooselevel/bg_" + box[4:], WINDOW, colour_of("bg" + box), None)
-    data.plain("gfx/chooselevel/frame", (176, 112), "rgb(230,230,230)")
+    # Room below the thumbnail for its row of stars.
+    data.plain("gfx/chooselevel/frame", (176, 128), "rgb(230,230,230)")
     data.plain("gfx/chooselevel/locked", (48, 48), "rgb(120,120,120)", "L")
     stars = []
     for colour, tint in (("Gold", "rgb(250,210,0)"), ("Green", "rgb(0,200,80)")):
@@ -707,7 +744,9 @@ def choose_level(data):
                                                               (8 if colour == "Gold" else 96))))
     samples = node("Samples", node("Background", K(Source="gfx/chooselevel/bg_", Position="left 0, top 0")),
                    node("ThumbSample", K(Source="gfx/thumbnails/", Position="left 120, top 140")),
-                   node("TImage", [node("ThumbFrame", K(Source="gfx/chooselevel/frame", Position="left -8, top -8")),
+                   # The frames stand in the window, a grid of their own behind the thumbnails: each
+                   # 8 pixels round the first thumbnail's place, one step further per column and row.
+                   node("TImage", [node("ThumbFrame", K(Source="gfx/chooselevel/frame", Position="left 112, top 132")),
                                    node("ThumbLocked", K(Source="gfx/chooselevel/locked", Position="left 56, top 24"))]
                         + stars),
                    node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="left 8, top 104",
@@ -721,12 +760,12 @@ def choose_level(data):
              for i, name in enumerate(["NumbersGold", "NumbersGreen", "StarsTotal"])]
     texts += [text_object("Wordmode", "left 240, top 500", 140, 20, text_id="Screens/ChooseLevel/Wordmode"),
               text_object("Picturemode", "left 460, top 500", 140, 20, text_id="Screens/ChooseLevel/Picturemode"),
-              text_object("CoinsBalance", "left 640, top 14", 140, 20)]
+              text_object("CoinsBalance", COINS_BALANCE, 100, 20)]
     checks = [node(name, K(Source="gfx/entry", Position="left %d, top 496" % x))
               for name, x in (("WordListModeActive", 210), ("PictureListModeActive", 430))]
     buttons = [button(data, "ChooseLevel", "Close", 660, 540), button(data, "ChooseLevel", "BuyTools", 660, 480),
-               button(data, "ChooseLevel", "BrowseLeft", 20, 300, size=(34, 34)),
-               button(data, "ChooseLevel", "BrowseRight", 746, 300, size=(34, 34))]
+               button(data, "ChooseLevel", "BrowseLeft", 20, 540, size=BROWSE),
+               button(data, "ChooseLevel", "BrowseRight", 140, 540, size=BROWSE)]
     return node("ChooseLevel", K(BackgroundColor="102030"),
                 node("Properties", K(ColumnsCount=3, RowsCount=2, XStep=200, YStep=160, StarStep=20, DotOffset=20,
                                      Window="100, 700, 120, 460", TutorialPause=20)),
@@ -745,7 +784,7 @@ def tools_shop(data):
     hidden = K(Enabled=0)
     # The first row sells the hint; its buy button stands where the sample does.
     data.place("ToolsShop", "tool_1", (origin[0] + 20, origin[1] + 230) + BUTTON)
-    return node("ToolsShop", popup_frame(700, 400), popup_transition(),
+    return node("ToolsShop", popup_frame(700, 400), K(BackgroundColor=POPUP_PANEL), popup_transition(),
                 node("ToolIconSample", K(Source=TOOL_ATLAS, Position="left 20, top 40")),
                 E("TMessage", node("NotEnoughCoins", E("Header"))), E("TObjects",
                     node("TText", [text_object("CoinBalance", "left 10, top 10", 200, 20),
@@ -753,8 +792,8 @@ def tools_shop(data):
                                    text_object("ToolDescriptionSample", "left 20, top 130", 190, 40, extra=hidden),
                                    text_object("ToolCostSample", "left 20, top 180", 190, 20, extra=hidden),
                                    text_object("ToolAmountSample", "left 20, top 204", 190, 20, extra=hidden)]),
-                    node("TButton", [button(data, "ToolsShop", "BrowseLeft", 10, 350, origin, (34, 34)),
-                                     button(data, "ToolsShop", "BrowseRight", 656, 350, origin, (34, 34)),
+                    node("TButton", [button(data, "ToolsShop", "BrowseLeft", 10, 350, origin, BROWSE),
+                                     button(data, "ToolsShop", "BrowseRight", 580, 350, origin, BROWSE),
                                      node("BuyButtonSample", K(Source=button_source(data, "Buy"),
                                                                Position="left 20, top 230"), hidden),
                                      button(data, "ToolsShop", "Close", 290, 350, origin)])))
@@ -831,7 +870,7 @@ def award_popup(data):
              text_object("AwardName", "left 20, top 60", 400, 30, extra=K(Alpha=0)),
              text_object("HowToClose", "left 20, top 280", 400, 20, text_id="Popups/GameAward/HowToClose",
                          extra=K(Alpha=0))]
-    return node("GameAward", popup_frame(440, 320), popup_transition(),
+    return node("GameAward", popup_frame(440, 320), K(BackgroundColor=POPUP_PANEL), popup_transition(),
                 E("Properties", *K(Timing="0.3, 0.6, 1", TextFadeDuration=0.5)),
                 E("Sample", node("Trophy", K(Source=TROPHY_ATLAS, Position="left 188, top 130",
                                              OpenAnimation="Open", ShowAnimation="Show"))),
@@ -850,8 +889,8 @@ def trophy_room(data):
              text_object("IconCaption", "left 140, top 80", 220, 20),
              text_object("IconText", "left 140, top 80", 220, 40),
              text_object("Numbers", "left 20, top 20", 200, 20)]
-    buttons = [button(data, "TrophyRoom", "Left", 300, 540, size=(40, 34)),
-               button(data, "TrophyRoom", "Right", 460, 540, size=(40, 34)), button(data, "TrophyRoom", "Close", 660, 540)]
+    buttons = [button(data, "TrophyRoom", "Left", 270, 540, size=(70, 34)),
+               button(data, "TrophyRoom", "Right", 460, 540, size=(70, 34)), button(data, "TrophyRoom", "Close", 660, 540)]
     spread_arrows(data, "TrophyRoom", "Left", "Right", -(-len(TROPHIES) // (2 * 3)), 24)
     return node("TrophyRoom", K(BackgroundColor="303040"),
                 node("Properties", K(ColumnsCount=2, RowsCount=3, XStep=360, YStep=140, CaptionYOffset=0,
@@ -945,9 +984,10 @@ def background_picture(data, source, label, seed):
 
 
 def object_rect(index):
-    """Search objects stand in a 4 x 3 grid of the world, away from the edges."""
+    """Search objects stand in a 4 x 3 grid of the world, away from the edges and wholly in
+    the part of it that the window shows."""
     column, row = index % 4, index // 4
-    left, top = 120 + column * 300, 120 + row * 220
+    left, top = 200 + column * 280, 120 + row * 220
     return (left, left + 120, top, top + 100)
 
 
@@ -1010,9 +1050,9 @@ def write_location(data, ids, vocabulary, name, title, objects, scene):
     if scene:
         # The lantern is not on the list: the script shows it.
         shape_picture(data, gfx + "lantern", "circle", "Lantern", (240, 200))
-        named_object("Image", "Lantern", "Laterne", (1000, 1240, 560, 760), ids.take(), K(InitiallyExisting="false"))
-        door = (1180, 1340, 80, 500)
-        shape_picture(data, gfx + "door", "square", "Door", (160, 420))
+        named_object("Image", "Lantern", "Laterne", (600, 840, 260, 460), ids.take(), K(InitiallyExisting="false"))
+        door = (1100, 1200, 260, 560)
+        shape_picture(data, gfx + "door", "square", "Door", (100, 300))
         # The door leads back to the mill once the script has opened it.
         door_id = ids.take()
         level_children.append(layer("LocationPassage", "door", ExtractId=door_id, Source=gfx + "door",
