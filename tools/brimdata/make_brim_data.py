@@ -203,12 +203,14 @@ def popup_origin(size):
     return ((WINDOW[0] - size[0]) // 2, (WINDOW[1] - size[1]) // 2)
 
 
-def popup_frame(width, height):
-    return K(Width=width, Height=height, Position="center", Center="center")
-
-
 # The panel colour of the popups that have no picture of their own: the message box's.
 POPUP_PANEL = "28285A"
+
+
+def popup_frame(width, height, panel=POPUP_PANEL):
+    """A popup in the middle of the window, on a panel of its own colour unless it draws one."""
+    frame = K(Width=width, Height=height, Position="center", Center="center")
+    return frame + K(BackgroundColor=panel) if panel else frame
 
 
 def message_node(name, header, message, buttons, default):
@@ -303,7 +305,7 @@ def animations_xml(data):
 def message_popup(data):
     data.plain("gfx/message/top", (440, 300), "rgb(40,40,90)")
     data.plain("gfx/message/bottom", (440, 16), "rgb(90,40,40)")
-    return node("Message", popup_frame(440, 300), popup_transition(),
+    return node("Message", popup_frame(440, 300, panel=None), popup_transition(),
                 K(SourceTop="gfx/message/top", SourceBottom="gfx/message/bottom", OffsetButton=10, OffsetBottom=10,
                   DistanceButton=20),
                 E("TObjects",
@@ -325,7 +327,7 @@ def entry_box(data):
 
 def new_player_popup(data):
     origin = popup_origin((440, 200))
-    return node("NewPlayer", popup_frame(440, 200), K(BackgroundColor=POPUP_PANEL), popup_transition(), E("TObjects",
+    return node("NewPlayer", popup_frame(440, 200), popup_transition(), E("TObjects",
         node("TText", [text_object("Header", "left 10, top 10", 420, 30, text_id="framework/Popups/NewPlayer/Header")]),
         node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="left 10, top 70", Width=420, Height=20))]),
         node("TButton", [button(data, "NewPlayer", "OK", 80, 150, origin),
@@ -510,8 +512,8 @@ def game_ui(data):
                       node("TImage", [node(arrow, K(Source="gfx/tutorial/arrow", Enabled=0, Position="left 0, top 0"))
                                       for arrow in ["ArrowM0", "Arrow0M", "ArrowPP"]]),
                       node("TCheckBox", [node("DontShow", K(Source="gfx/entry", Position="left 270, top 5"))])))
-    remark = node("RemarkUI", popup_frame(500, 160), K(BackgroundColor="E6D2A0", CadiAppearEvent="remark_appear",
-                                                       OffsetBottom=50),
+    remark = node("RemarkUI", popup_frame(500, 160, panel="E6D2A0"), K(CadiAppearEvent="remark_appear",
+                                                                       OffsetBottom=50),
                   E("Placeholder", E("Face", E("Position", "left 10, top 10"))),
                   E("TObjects", node("TText", [text_object("Message", "left 80, top 10", 400, 20)])))
     loading = text_object("LoadingText", "left 10, top 10", 200, 20, text_id="Screens/GameUI/Loading")
@@ -662,7 +664,7 @@ def in_game_popups(data):
         stars += [node(name + str(star), K(Source="gfx/game/star", Position="left 10, top %d" % (108 + 30 * star)))
                   for name in ("StarPicture", "StarWordList")]
     origin = popup_origin((440, 320))
-    solved = node("LevelSolved", popup_frame(440, 320), K(BackgroundColor=POPUP_PANEL), popup_transition(),
+    solved = node("LevelSolved", popup_frame(440, 320), popup_transition(),
                   E("Properties"), E("TObjects",
         node("TText", texts),
         node("TImage", [node("TimeProgressBarFull", K(Source="gfx/game/bar", Position="left 10, top 250"))] + stars),
@@ -784,7 +786,7 @@ def tools_shop(data):
     hidden = K(Enabled=0)
     # The first row sells the hint; its buy button stands where the sample does.
     data.place("ToolsShop", "tool_1", (origin[0] + 20, origin[1] + 230) + BUTTON)
-    return node("ToolsShop", popup_frame(700, 400), K(BackgroundColor=POPUP_PANEL), popup_transition(),
+    return node("ToolsShop", popup_frame(700, 400), popup_transition(),
                 node("ToolIconSample", K(Source=TOOL_ATLAS, Position="left 20, top 40")),
                 E("TMessage", node("NotEnoughCoins", E("Header"))), E("TObjects",
                     node("TText", [text_object("CoinBalance", "left 10, top 10", 200, 20),
@@ -870,7 +872,7 @@ def award_popup(data):
              text_object("AwardName", "left 20, top 60", 400, 30, extra=K(Alpha=0)),
              text_object("HowToClose", "left 20, top 280", 400, 20, text_id="Popups/GameAward/HowToClose",
                          extra=K(Alpha=0))]
-    return node("GameAward", popup_frame(440, 320), K(BackgroundColor=POPUP_PANEL), popup_transition(),
+    return node("GameAward", popup_frame(440, 320), popup_transition(),
                 E("Properties", *K(Timing="0.3, 0.6, 1", TextFadeDuration=0.5)),
                 E("Sample", node("Trophy", K(Source=TROPHY_ATLAS, Position="left 188, top 130",
                                              OpenAnimation="Open", ShowAnimation="Show"))),
