@@ -1217,7 +1217,7 @@ def write_texts(data, location_texts):
                                                    "Danke! Der Bericht wurde gesendet.")}},
         "Popups": {"NewPlayer": {"Header": ("Your name", "Dein Name")},
                    "Settings": {"Fullscreen": ("Full screen", "Vollbild"), "EffectsOff": ("Fewer effects", "Weniger Effekte"),
-                                "Cursor": ("System cursor", "Systemzeiger"), "LeftHanded": ("Left-handed", "Linkshändig"),
+                                "Cursor": ("Game cursor", "Spielzeiger"), "LeftHanded": ("Left-handed", "Linkshändig"),
                                 "MusicVolume": ("Music", "Musik")},
                    "ConfirmVideoMode": {"Header": ("Video mode", "Bildschirmmodus"),
                                         "Message": ("Keep this mode? {time}", "Diesen Modus behalten? {time}")}},
