@@ -18,6 +18,9 @@ if [ -z "${DISPLAY:-}" ] || [ "${SDL_VIDEODRIVER:-}" = offscreen ]; then
   export VELMO_FRAMES_DIR=${VELMO_FRAMES_DIR:-$caller/brimlock-frames}
   # Frames of a sixtieth of a second each, however long the machine takes to draw them.
   export VELMO_FRAME_TIME=${VELMO_FRAME_TIME:-0.0166667}
+  # Nobody listens to an offscreen run: sound goes to OpenAL's silent device rather than
+  # stopping the run at a "No sound card" message on machines without one.
+  export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
   mkdir -p "$VELMO_FRAMES_DIR"
   rm -f "$VELMO_FRAMES_DIR"/frame-*.png
 fi
