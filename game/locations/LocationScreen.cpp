@@ -503,10 +503,13 @@ void LocationScreen::RenderLayerType(int renderLayer)
     const zyn::RefCounterPtr<zyn::WorldProjection> previous =
         renderer.SetWorldProjection(underLight ? &m_pNightDrawer->GetProjection() : &GetWorldProjection());
     // What hangs on the root itself (the shades by default) comes first, as a layer's own
-    // items come before its children.
+    // items come before its children; a root that is its own single level draws them below.
     LocLayer & root = m_pLocation->GetRootLayer();
-    root.GetLayerEvents().Signal(&LocLayerEventSink::OnLayerRender, root, renderLayer);
-    for (const auto & folder : m_pLocation->GetLevelFolders()) {
+    const auto & levels = m_pLocation->GetLevelFolders();
+    if (levels.empty() || &levels.front()->GetLayer() != &root) {
+        root.GetLayerEvents().Signal(&LocLayerEventSink::OnLayerRender, root, renderLayer);
+    }
+    for (const auto & folder : levels) {
         LocLayer & level = folder->GetLayer();
         level.Render(renderLayer);
         m_pEffects->Render(renderLayer);

@@ -185,6 +185,25 @@ TEST_F(LocationScreenTest, DrawsLevelsInRenderLayerTypeOrder)
     screen().GetEffects().Clear();
 }
 
+// A location without parallax folders is its own single level: what hangs on its root (the
+// shades by default, overlay particles) is drawn once per pass, not once as the root and once
+// as the level.
+TEST_F(LocationScreenTest, ARootThatIsItsOwnLevelDrawsItsItemsOnce)
+{
+    struct RenderCount : TarnelCore::LocLayerEventSink {
+        void OnLayerRender(LocLayer &, int renderLayer) override { calls.push_back(renderLayer); }
+        std::vector<int> calls;
+    } counter;
+    zyn::test::WritePaintedLocation(data, "flat", 0, 0, std::string());
+    zyn::test::PaintedLocationScene flat(*setup.context, "flat", false, {2}, gameState.Get());
+    LocLayer & root = flat.location->GetRootLayer();
+    ASSERT_EQ(&flat.location->GetLevelFolders().front()->GetLayer(), &root);
+    root.GetLayerEvents().AddSink(counter);
+    flat.screen->RenderLayerType(LocRenderUITop);
+    root.GetLayerEvents().RemoveSink(counter);
+    EXPECT_THAT(counter.calls, ::testing::ElementsAre(static_cast<int>(LocRenderUITop)));
+}
+
 TEST_F(LocationScreenTest, SnapshotsDrawTheLevelsInTheirView)
 {
     Show(std::string(), true, {1, 2, 3, 4, 5, 6});
