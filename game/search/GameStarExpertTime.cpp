@@ -21,4 +21,17 @@ float GameStarExpertTime::GetProgress() const
     return left > 0.0f ? left / m_ExpertTime : 0.0f;
 }
 
+float GetExpertSecondsLeft(const GameState & gameState)
+{
+    const GameStarExpertTime * star = nullptr;
+    for (const zyn::RefCounterPtr<GameStar> & candidate : gameState.GetStars()) {
+        if ((star = dynamic_cast<const GameStarExpertTime *>(candidate.Get()))) {
+            break;
+        }
+    }
+    const float expert = star ? star->GetExpertTime() : GetStarTimeLimit(gameState);
+    const LevelGameState * level = FindRunningLevelState(gameState);
+    return expert - (level ? level->playTime : 0.0f);
+}
+
 } // namespace TarnelCore

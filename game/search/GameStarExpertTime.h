@@ -24,4 +24,9 @@ private:
     float m_ExpertTime = 60.0f;
 };
 
+// The seconds of the level's expert time not yet played: the expert star's time, taken when the
+// level started, or the current limit when the game lists no such star. Read every frame by
+// the warnings, so a faulty limit is not reported again on each of them.
+float GetExpertSecondsLeft(const GameState & gameState);
+
 } // namespace TarnelCore

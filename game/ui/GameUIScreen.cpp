@@ -30,7 +30,7 @@
 #include "game/locations/LocationEventRecords.h"
 #include "game/locations/LocationScreen.h"
 #include "game/search/GameStar.h"
-#include "game/search/GameStarSupport.h"
+#include "game/search/GameStarExpertTime.h"
 #include "game/search/HOCollector.h"
 #include "game/search/HOTask.h"
 #include "game/search/PictureListHOPanel.h"
@@ -684,8 +684,7 @@ void GameUIScreen::UpdateExpertWarning()
     if (!m_ExpertWarning || !m_LocationScreen) {
         return;
     }
-    const LevelGameState * level = FindRunningLevelState(m_GameState);
-    const float left = GetStarTimeLimit(m_GameState) - (level ? level->playTime : 0.0f);
+    const float left = GetExpertSecondsLeft(m_GameState);
     if (IsExpertWarningDue(left)) {
         if (!m_ExpertWarning->IsEnabled()) {
             m_ExpertWarning->Reset();

@@ -317,7 +317,7 @@ void ToolRow::UpdateEntry(Entry & entry) const
         }
         entry.shownFont = font;
     }
-    const bool applicable = tools.CanApplyTool(entry.name) && IsToolUsableHere(entry.name);
+    const bool applicable = tools.CanApplyTool(entry.name);
     entry.apply->SetGrayed(!applicable);
     entry.unavailable->SetEnabled(!applicable);
     entry.available->SetEnabled(applicable && held);

@@ -259,12 +259,7 @@ void UIPanel::Update(float dt)
 
 void UIPanel::UpdateExpertWarning()
 {
-    const GameState::Stars & stars = m_GameState.GetStars();
-    const auto * expertStar =
-        stars.size() > ExpertStar ? dynamic_cast<const GameStarExpertTime *>(stars[ExpertStar].Get()) : nullptr;
-    const float expert = expertStar ? expertStar->GetExpertTime() : GetStarTimeLimit(m_GameState);
-    const LevelGameState * level = FindRunningLevelState(m_GameState);
-    const float left = expert - (level ? level->playTime : 0.0f);
+    const float left = GetExpertSecondsLeft(m_GameState);
     const bool playing = IsPlaying(*m_ExpertTimeEmitter);
     if (left >= 0.0f && left <= c_ExpertWarningTime) {
         if (!playing) {
