@@ -2,7 +2,6 @@
 #include "frontend/ChooseScreenParts.h"
 
 #include "engine/controls/TButton.h"
-#include "engine/graphics/drawables/CapableGraphic.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/graphics/pictures/ImageMask.h"
 #include "engine/particles/TParticleEmitter.h"
@@ -72,17 +71,6 @@ int SignWithDeadBand(float value)
         return -1;
     }
     return value > c_SlideDeadBand ? 1 : 0;
-}
-
-zyn::CapableGraphic * CapableOf(const zyn::TObject & object)
-{
-    return dynamic_cast<zyn::CapableGraphic *>(object.GetGraphic());
-}
-
-float AlphaOf(const zyn::TObject & object, zyn::e_ValueTerm term)
-{
-    const zyn::CapableGraphic * graphic = CapableOf(object);
-    return graphic ? graphic->GetAlpha(term) : 1.0f;
 }
 
 std::string UnlockShownFlag(const std::string & box)
@@ -633,7 +621,7 @@ void BrimChooseBoxScreen::UpdateUnlockEffects(float dt)
             continue;
         }
         if (m_Locks[i]) {
-            const float alpha = m_LockFadeTime > 0.0f ? AlphaOf(*m_Locks[i], zyn::e_ValueTerm::Term0) - dt / m_LockFadeTime : 0.0f;
+            const float alpha = m_LockFadeTime > 0.0f ? zyn::GetAlpha(*m_Locks[i], zyn::e_ValueTerm::Term0) - dt / m_LockFadeTime : 0.0f;
             zyn::SetAlpha(*m_Locks[i], std::max(std::min(alpha, 1.0f), 0.0f));
         }
         if (!second.GetEmitter().IsAlive()) {
@@ -650,11 +638,11 @@ void BrimChooseBoxScreen::FadeOffer(zyn::TObject * object, bool in, float dt) co
     float alpha = in ? 1.0f : 0.0f;
     if (m_OfferFadeTime > 0.0f) {
         const float step = dt / m_OfferFadeTime;
-        alpha = AlphaOf(*object, zyn::e_ValueTerm::Term0) + (in ? step : -step);
+        alpha = zyn::GetAlpha(*object, zyn::e_ValueTerm::Term0) + (in ? step : -step);
     }
     zyn::SetAlpha(*object, std::max(std::min(alpha, 1.0f), 0.0f));
     // A faded-out button takes no clicks.
-    object->SetEnabled(AlphaOf(*object, zyn::e_ValueTerm::Combined) > 0.0f);
+    object->SetEnabled(zyn::GetAlpha(*object, zyn::e_ValueTerm::Combined) > 0.0f);
 }
 
 void BrimChooseBoxScreen::UpdateUnlockOffer(float dt)

@@ -3,7 +3,6 @@
 #include "engine/controls/TButton.h"
 #include "engine/controls/TCheckBox.h"
 #include "engine/controls/TSlider.h"
-#include "engine/graphics/drawables/CapableGraphic.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/view/WorldProjection.h"
 #include "engine/particles/TParticleEmitter.h"
@@ -28,6 +27,7 @@
 #include "game/flow/GameState.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/LevelGameState.h"
+#include "game/play/BrimGameHelper.h"
 #include "game/locations/Location.h"
 #include "game/services/DefaultUIBinding.h"
 #include "game/services/FormatFraction.h"
@@ -57,8 +57,6 @@ struct BrimChooseLevelScreen::Tutorial {
 
 namespace {
 
-const char c_WordListLevel[] = "WordListLevel";
-const char c_PictureListLevel[] = "PictureListLevel";
 const char c_PictureModeUnlocked[] = "PictureModeUnlocked";
 constexpr float c_PageDeadBand = 0.00001f;
 const zyn::PointT<float> c_SliderOffset(-20.0f, -65.0f);
@@ -90,12 +88,6 @@ zyn::RectT<float> ParseWindow(const std::string & text)
 float RateOf(float seconds, float defaultSeconds)
 {
     return 1.0f / (seconds > 0.0f ? seconds : defaultSeconds);
-}
-
-float AlphaOf(const zyn::TObject & object, zyn::e_ValueTerm term)
-{
-    const auto * graphic = dynamic_cast<const zyn::CapableGraphic *>(object.GetGraphic());
-    return graphic ? graphic->GetAlpha(term) : 1.0f;
 }
 
 template <class T>
@@ -342,8 +334,8 @@ void BrimChooseLevelScreen::UpdateRecords()
     for (std::size_t i = 0; i < m_Records.size(); ++i) {
         ThumbRecord & record = m_Records[i];
         TarnelCore::Location * level = m_Levels[i].Get();
-        record.wordStars = level ? Results(*level, c_WordListLevel).numberOfStars : 0;
-        record.pictureStars = level ? Results(*level, c_PictureListLevel).numberOfStars : 0;
+        record.wordStars = level ? Results(*level, TarnelCore::BrimGameHelper::c_WordListLevel).numberOfStars : 0;
+        record.pictureStars = level ? Results(*level, TarnelCore::BrimGameHelper::c_PictureListLevel).numberOfStars : 0;
         record.unlocked = level && level->GetGameState().IsEnabled();
         record.mode = m_Mode;
         m_WordStars += record.wordStars;
@@ -493,8 +485,8 @@ void BrimChooseLevelScreen::StepPictureMode(float dt)
     SetEnabledIfAny(m_pLockedPictureMode, false);
     if (m_pPictureModeLock) {
         if (m_pPictureModeLock->IsEnabled()) {
-            zyn::SetAlpha(*m_pPictureModeLock, std::max(AlphaOf(*m_pPictureModeLock, zyn::e_ValueTerm::Term0) - dt, 0.0f));
-            if (!(AlphaOf(*m_pPictureModeLock, zyn::e_ValueTerm::Combined) > 0.0f)) {
+            zyn::SetAlpha(*m_pPictureModeLock, std::max(zyn::GetAlpha(*m_pPictureModeLock, zyn::e_ValueTerm::Term0) - dt, 0.0f));
+            if (!(zyn::GetAlpha(*m_pPictureModeLock, zyn::e_ValueTerm::Combined) > 0.0f)) {
                 m_pState->SetStateFlag(c_PictureModeUnlocked, true);
                 m_pPictureModeLock->SetEnabled(false);
             }

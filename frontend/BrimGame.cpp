@@ -386,7 +386,7 @@ int BrimGame::RunChooseLevel()
     if (result == "Play") {
         return static_cast<int>(e_FrontEndState::Play);
     }
-    if (result == c_MainMenuNotification) {
+    if (result == TarnelCore::GameRunner::c_MainMenuNotification) {
         return static_cast<int>(e_FrontEndState::MainMenu);
     }
     return static_cast<int>(e_FrontEndState::ChooseBox);
@@ -590,7 +590,7 @@ e_FrontEndState BrimGame::ShowSettings(bool fromPlay)
         }
         return Back(fromPlay);
     }
-    if (result == c_MainMenuNotification) {
+    if (result == TarnelCore::GameRunner::c_MainMenuNotification) {
         return e_FrontEndState::MainMenu;
     }
     return Back(fromPlay);
@@ -643,7 +643,7 @@ e_FrontEndState BrimGame::ShowInstructions(bool fromPlay)
     GetScreenManager().ShowMainScreen(*instructions, true, 0);
     const zyn::ModalResult result = instructions->GetModalResult();
     LogNavigation("Instructions");
-    if (result == c_MainMenuNotification) {
+    if (result == TarnelCore::GameRunner::c_MainMenuNotification) {
         return e_FrontEndState::MainMenu;
     }
     return Back(fromPlay);
@@ -665,7 +665,7 @@ e_FrontEndState BrimGame::ShowRateGame(bool fromPlay)
         zyn::ApplicationStatistics::LogEvent("Review started");
         return Back(fromPlay);
     }
-    if (result == c_MainMenuNotification) {
+    if (result == TarnelCore::GameRunner::c_MainMenuNotification) {
         return e_FrontEndState::MainMenu;
     }
     zyn::ApplicationStatistics::LogEvent("Review later");

@@ -33,7 +33,6 @@ class BrimMenuScreen;
 // "popupfx" registered while it lives.
 class BrimGame : public zyn::Game, public zyn::MailEventSink, public TarnelCore::GameStateEventSink {
 public:
-    static constexpr const char * c_MainMenuNotification = "VIVUZEVORIZUVUZIZ_NOTIFICATION_MAINMENU";
     static constexpr const char * c_ResetPlayersWord = "mdifzrtr";
     static constexpr const char * c_TutorialChecked = "TutorialChecked";
 

@@ -13,16 +13,12 @@
 #include "game/flow/GameState.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/Location.h"
+#include "game/play/GameRunner.h"
 #include "game/ui/ToolsShopPopup.h"
 
 #include <algorithm>
 
 namespace Brim {
-namespace {
-
-const char c_MainMenuNotification[] = "VIVUZEVORIZUVUZIZ_NOTIFICATION_MAINMENU";
-
-} // namespace
 
 void AssignText(zyn::TText * object, const std::string & text)
 {
@@ -69,7 +65,7 @@ void OpenToolsShop(zyn::TModalScreen & screen, TarnelCore::TutorialPopup * tutor
     const zyn::RefCounterPtr<TarnelCore::ToolsShopPopup> shop(new TarnelCore::ToolsShopPopup(tutorialTemplate, manager, state));
     manager.ShowPopupModal(*shop, true, 0.0);
     const zyn::ModalResult result = shop->GetModalResult();
-    if (result == std::string(c_MainMenuNotification)) {
+    if (result == TarnelCore::GameRunner::c_MainMenuNotification) {
         screen.QuitScreenLoop(result);
     }
 }

@@ -12,6 +12,12 @@ void SetAlpha(TObject & object, float alpha)
     }
 }
 
+float GetAlpha(const TObject & object, e_ValueTerm term)
+{
+    const auto * graphic = dynamic_cast<const CapableGraphic *>(object.GetGraphic());
+    return graphic ? graphic->GetAlpha(term) : 1.0f;
+}
+
 void SetAlpha(const std::vector<RefCounterPtr<TObject>> & objects, float alpha)
 {
     for (const RefCounterPtr<TObject> & object : objects) {

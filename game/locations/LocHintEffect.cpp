@@ -8,7 +8,6 @@
 #include "game/locations/LocObject.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationScreen.h"
-#include "game/locations/PositionBindingLocObject.h"
 
 namespace TarnelCore {
 namespace {
@@ -22,8 +21,7 @@ LocLayer & HintLayer(const LocObject & object)
 } // namespace
 
 LocHintEffect::LocHintEffect(const zyn::TParticleEmitter & emitterTemplate, Location & location, LocObject & object)
-    : m_Binding(new PositionBindingLocObject(location, object)),
-      m_Screen(dynamic_cast<LocationScreen *>(location.GetScreen())),
+    : m_Screen(dynamic_cast<LocationScreen *>(location.GetScreen())),
       m_Object(&object),
       m_Layer(&HintLayer(object))
 {
@@ -49,19 +47,18 @@ void LocHintEffect::Update(float frameTime)
     if (state.IsFound() || !state.IsExisting()) {
         GetEmitter().SetEmitting(false);
     }
-    // The binding follows the object on the screen that shows it.
-    const zyn::PointT<float> place =
-        m_Screen ? m_Screen->GetCoordConv().WindowFloatToWorld(m_Binding->GetPosition()) : m_Object->GetCenter();
-    GetEmitter().Placement().SetPosition(place, zyn::e_ValueTerm::Term0);
+    // The sparkle is drawn among the location's layers, in the location's world: it follows
+    // the object's centre there.
+    GetEmitter().Placement().SetPosition(m_Object->GetCenter(), zyn::e_ValueTerm::Term0);
     if (zyn::IsObjectProcessed(*m_Emitter, m_Emitter->GetScreen().GetContext())) {
         m_Emitter->CalcScene(frameTime);
     }
 }
 
-void LocHintEffect::OnLayerRender(LocLayer & layer, int renderLayer)
+void LocHintEffect::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
 {
-    if (renderLayer == LocRenderUITop && layer.GetName(true) == m_Layer->GetName(true) &&
-        zyn::IsObjectProcessed(*m_Emitter, m_Emitter->GetScreen().GetContext())) {
+    // Only the hint's own layer is heard.
+    if (renderLayer == LocRenderUITop && zyn::IsObjectProcessed(*m_Emitter, m_Emitter->GetScreen().GetContext())) {
         m_Emitter->Render();
     }
 }

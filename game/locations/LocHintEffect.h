@@ -15,7 +15,6 @@ class LocLayer;
 class LocObject;
 class Location;
 class LocationScreen;
-class PositionBinding;
 
 // The sparkle a hint puts on a hidden object: a particle emitter that sits on the object
 // and is drawn above everything of the location. Its owner advances it, switches it on and
@@ -38,7 +37,6 @@ public:
 
 private:
     zyn::RefCounterPtr<zyn::TParticleEmitter> m_Emitter;
-    zyn::RefCounterPtr<PositionBinding> m_Binding;
     zyn::ScreenRefCounterPtr<LocationScreen> m_Screen;
     zyn::RefCounterPtr<LocObject> m_Object;
     zyn::RefCounterPtr<LocLayer> m_Layer;

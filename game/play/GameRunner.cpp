@@ -2,6 +2,7 @@
 
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/ApplicationStatistics.h"
+#include "engine/runtime/CharConv.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/WaitProgressIndicator.h"
@@ -23,7 +24,6 @@
 #include "game/ui/Remark.h"
 #include "game/ui/RemarkOracle.h"
 
-#include <cctype>
 #include <set>
 
 namespace TarnelCore {
@@ -39,14 +39,6 @@ double ReadAutoSaveInterval()
 bool ContinuesLevel(int result)
 {
     return result == 0 || result == 1;
-}
-
-std::string UpperCase(std::string text)
-{
-    for (char & c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
 }
 
 } // namespace
@@ -184,13 +176,13 @@ void GameRunner::SkipToLevel(const std::string & target)
     m_GameScreen->SetLocationScreen(nullptr);
     m_GameState->RestartGame(true);
     zyn::RefCounterPtr<LevelScript> level = m_GameState->GetCurrentLevelScript();
-    const std::string wanted = UpperCase(target);
+    const std::string wanted = zyn::CharConv::ToUpper(target);
     std::set<const LevelScript *> passed;
     bool reached = false;
     while (level && passed.insert(level.Get()).second) {
         RunInitScript();
         m_Script.SetLevelScript(level.Get());
-        if (UpperCase(level->GetName()) == wanted) {
+        if (zyn::CharConv::ToUpper(level->GetName()) == wanted) {
             reached = true;
             break;
         }

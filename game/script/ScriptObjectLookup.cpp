@@ -29,11 +29,6 @@ LocObjectList FindAllByScriptName(const Location & location, const std::string &
     return find.GetObjects();
 }
 
-zyn::RefCounterPtr<LocObject> FirstOf(const LocObjectList & objects)
-{
-    return objects.empty() ? nullptr : objects.front().Get();
-}
-
 // The case of the first animation object of the reference: its main case for an empty case name,
 // else the first case of that name.
 LocAnimationCase * FindScriptCase(const Location & location, const std::string & object, const std::string & caseName)
@@ -111,14 +106,22 @@ zyn::RefCounterPtr<LocObject> FindScriptObject(lua_State * state, int position)
 {
     const std::string name = ScriptArguments(state).CheckString(position);
     const Location * location = GetGameRunner(state).GetGameState().FindCurrentLocation();
-    return location ? FirstOf(FindAllByScriptName(*location, name)) : nullptr;
+    zyn::RefCounterPtr<LocObject> found;
+    if (location) {
+        FindLocObjectForScript(found, *location, name);
+    }
+    return found;
 }
 
 zyn::RefCounterPtr<LocObject> FindScriptObjectIn(lua_State * state, int locationPosition)
 {
     const std::string name = ScriptArguments(state).CheckString(1);
     const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, locationPosition);
-    return location ? FirstOf(FindAllByScriptName(*location, name)) : nullptr;
+    zyn::RefCounterPtr<LocObject> found;
+    if (location) {
+        FindLocObjectForScript(found, *location, name);
+    }
+    return found;
 }
 
 zyn::RefCounterPtr<LocPassage> FindScriptPassage(lua_State * state)

@@ -1,6 +1,7 @@
 #include "game/script/StoryScriptFunctions.h"
 
 #include "engine/graphics/view/CoordParser.h"
+#include "engine/runtime/CharConv.h"
 #include "engine/screens/ScreenManager.h"
 #include "game/locations/LocObject.h"
 #include "game/services/GameExtraSettingsObserver.h"
@@ -15,7 +16,6 @@
 #include "game/ui/TutorialPopup.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace TarnelCore::ScriptFunctions {
@@ -26,9 +26,9 @@ constexpr std::size_t c_BindingPrefixSize = sizeof(c_BindingPrefix) - 1;
 constexpr int c_ActionRemarkLocation = 4;
 
 // Where the target lies seen from the popup, by compass word in any case; (0, 0) for others.
-zyn::PointT<int> ArrowDirection(std::string word)
+zyn::PointT<int> ArrowDirection(const std::string & text)
 {
-    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::toupper(c); });
+    const std::string word = zyn::CharConv::ToUpper(text);
     static const std::pair<const char *, zyn::PointT<int>> c_Words[] = {
         {"N", {0, -1}}, {"E", {1, 0}},   {"S", {0, 1}},  {"W", {-1, 0}},
         {"NW", {-1, -1}}, {"NE", {1, -1}}, {"SE", {1, 1}}, {"SW", {-1, 1}},

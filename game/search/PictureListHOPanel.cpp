@@ -8,6 +8,7 @@
 #include "engine/tobjects/TSound.h"
 #include "engine/tobjects/TText.h"
 #include "game/locations/LocObject.h"
+#include "game/search/GameStarSupport.h"
 #include "game/search/SearchPoolHOCollector.h"
 #include "game/services/PositionBindingTObject.h"
 
@@ -44,9 +45,11 @@ zyn::RefCounterPtr<zyn::SettingsNode> GetSample(const char * name)
 PictureListHOPanel::PictureListHOPanel(zyn::Screen & screen, zyn::ProgressInfo progress)
     : HOPanel(screen, c_Node, progress), m_Width(GetPanel().GetWidth())
 {
-    const zyn::RefCounterPtr<zyn::SettingsNode> settings = zyn::EasySettings(std::string(c_Node) + "/Properties");
-    SetFadeSpeed(1.0f / settings->GetFloat("FadeTime", 1.0f));
-    m_SlideSpeed = settings->GetFloat("SlideSpeed", 50.0f);
+    const std::string properties = std::string(c_Node) + "/Properties";
+    const zyn::RefCounterPtr<zyn::SettingsNode> settings = zyn::EasySettings(properties);
+    // Times and speeds that are not above 0 would leave a fade or a slide unfinished for ever.
+    SetFadeSpeed(1.0f / ReadPositiveFloat(properties, "FadeTime", 1.0f));
+    m_SlideSpeed = ReadPositiveFloat(properties, "SlideSpeed", 50.0f);
     m_ThumbnailSize = settings->GetValue("ThumbnailSize", c_DefaultThumbnailSize);
     float indent = settings->GetFloat("ThumbnailMinIndent", c_DefaultMinIndent);
     // A place of no width would make the row endless.

@@ -8,6 +8,7 @@
 #include "engine/tobjects/TSound.h"
 #include "engine/tobjects/TText.h"
 #include "game/locations/LocObject.h"
+#include "game/search/GameStarSupport.h"
 #include "game/search/SearchPoolHOCollector.h"
 #include "game/services/PositionBindingTObject.h"
 
@@ -41,10 +42,12 @@ WordListHOPanel::WordListHOPanel(zyn::Screen & screen, zyn::ProgressInfo progres
     if (objects.FindTypedObject("NewWord", m_NewWord)) {
         GetPanel().GetObjects().ReleaseObject(m_NewWord.Get());
     }
-    const zyn::RefCounterPtr<zyn::SettingsNode> settings = zyn::EasySettings(std::string(c_Node) + "/Properties");
-    m_StrikeAnimationTime = settings->GetFloat("StrikeAnimationTime", 2.0f);
+    const std::string properties = std::string(c_Node) + "/Properties";
+    const zyn::RefCounterPtr<zyn::SettingsNode> settings = zyn::EasySettings(properties);
+    // Times that are not above 0 would leave a strike or a fade unfinished for ever.
+    m_StrikeAnimationTime = ReadPositiveFloat(properties, "StrikeAnimationTime", 2.0f);
     m_StrikeExtraWidth = settings->GetFloat("StrikeExtraWidth", 10.0f);
-    SetFadeSpeed(1.0f / settings->GetFloat("FadeTime", 1.0f));
+    SetFadeSpeed(1.0f / ReadPositiveFloat(properties, "FadeTime", 1.0f));
     m_StrikeFadeLevel = settings->GetFloat("StrikeFadeLevel", 0.3f);
 }
 

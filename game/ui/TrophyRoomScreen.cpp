@@ -10,6 +10,7 @@
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
+#include "game/services/FormatFraction.h"
 #include "game/ui/FloatList.h"
 #include "game/ui/PlayCue.h"
 
@@ -143,7 +144,7 @@ std::string TrophyRoomScreen::FormatTrophyCount(const TrophyList & trophies)
     const auto collected = std::count_if(listed.begin(), listed.end(), [&trophies](const auto & trophy) {
         return trophies.IsCollected(trophy->GetName());
     });
-    return std::to_string(collected) + " / " + std::to_string(listed.size());
+    return FormatFraction(static_cast<int>(collected), static_cast<int>(listed.size()));
 }
 
 void TrophyRoomScreen::BuildIcons()
