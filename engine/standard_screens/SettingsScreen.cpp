@@ -220,7 +220,9 @@ void SettingsScreen::OnCheckBoxChange(TCheckBox & checkBox)
         }
     } else if (changed == m_pCursor.Get()) {
         GetContext().GetCursorManager().SetSystemCursorMode(!checked);
-    } else if (const int type = VolumeTypeOf(checkBox, m_VolumeCheckBoxes); type >= 0) {
+    } else if (const int type = VolumeTypeOf(checkBox, m_VolumeCheckBoxes); type >= 0 && !m_Updating) {
+        // A box set from the volume it shows must not move that volume to 0, 1 or the
+        // default: opening the popup would change what the player chose.
         OnVolumeCheckBox(static_cast<e_SoundType>(type), checked);
     }
 }
@@ -235,7 +237,7 @@ void SettingsScreen::OnVolumeCheckBox(e_SoundType type, bool checked)
     if (type == c_Effects && !m_VolumeCheckBoxes[IndexOf(c_Environment)]) {
         SetVolume(c_Environment, checked ? 1.0f : 0.0f);
     }
-    if (type == c_Effects && checked && !m_Updating) {
+    if (type == c_Effects && checked) {
         PlayTestSound();
     }
 }

@@ -106,6 +106,18 @@ TEST_F(StandardSettingsTest, UncheckingMusicFadesItOut)
     EXPECT_EQ(settings->GetMusicFadeDirection(), 0);
 }
 
+// Opening the popup sets its check boxes from the volumes; that alone changes no volume, so a
+// music volume below the default is not faded up to it.
+TEST_F(StandardSettingsTest, OpeningThePopupLeavesTheVolumesAsTheyAre)
+{
+    Sound::Instance().SetVolume(e_SoundType::Music, 0.4f, e_VolumeTerm::User);
+    const ScreenRefCounterPtr<SettingsScreen> settings = Open();
+    EXPECT_TRUE(Object<TCheckBox>(*settings, "MusicVolume")->IsChecked());
+    Frames(*settings, 20);
+    EXPECT_EQ(settings->GetMusicFadeDirection(), 0);
+    EXPECT_FLOAT_EQ(Volume(e_SoundType::Music), 0.4f);
+}
+
 // OK in the middle of a fade ends it at its target; cancel ends it where it is and puts back
 // the volumes of the loop start, after which nothing fades.
 TEST_F(StandardSettingsTest, OkEndsTheFadeAtItsTargetAndCancelPutsTheStartBack)
