@@ -15,6 +15,14 @@
 
 namespace zyn::fuzz {
 
+// A property that every input must keep: a broken one stops the run where the fuzzer sees it.
+inline void Check(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
+}
+
 // Building an exception writes a log record; millions of them would only cost time.
 inline void QuietLog()
 {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "FuzzDataFolder.h"
+#include "FuzzSupport.h"
 
 #include "support/ScriptHostStub.h"
 
@@ -53,12 +54,6 @@ inline bool IsBoundedLua(const std::string & text, bool withFunctions = false,
     return true;
 }
 
-inline void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // The process's one host, whose location loops end after that many frames.
 inline test::ScriptHostStub & StubHost(int maxFrames)

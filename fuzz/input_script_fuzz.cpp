@@ -17,12 +17,7 @@ namespace {
 
 constexpr long c_Frames = 64;
 
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
+using zyn::fuzz::Check;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // small location of the tests' object kind: as many entries as its pool draws, or ascending
 // indices of existing blocks.
 #include "FuzzDataFolder.h"
+#include "FuzzSupport.h"
 
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/MemoryOutputStream.h"
@@ -38,12 +39,7 @@ std::string Text(const zyn::XmlNode & node)
     return std::string(stream->GetData().begin(), stream->GetData().end());
 }
 
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
+using zyn::fuzz::Check;
 
 // Writes the task, reads the text into a new task of its type, and writes that again.
 void CheckRoundTrip(const TarnelCore::HOTask & task)

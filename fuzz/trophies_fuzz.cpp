@@ -19,12 +19,7 @@
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
+using zyn::fuzz::Check;
 
 void ReadEveryProperty(const TarnelCore::TrophyList & list)
 {

@@ -34,12 +34,7 @@ using namespace zyn;
 
 const char c_Text[] = "<Source>gfx/font</Source><WordWrap>0</WordWrap><Width>50</Width><Height>20</Height>";
 
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
+using zyn::fuzz::Check;
 
 std::string Element(const std::string & name, const std::string & body)
 {

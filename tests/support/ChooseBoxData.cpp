@@ -11,7 +11,6 @@
 #include "support/TestPictures.h"
 #include "support/TrophyData.h"
 
-#include <stdexcept>
 
 namespace zyn::test {
 namespace {
@@ -197,11 +196,6 @@ void WriteFramework(LocationDataFolder & data)
     data.WriteDocument("xml/text_framework.xml", texts);
 }
 
-std::string Drawing(const std::string & size, const std::string & colour, const std::string & file)
-{
-    return " \\( -size " + size + " xc:'" + colour + "' -write " + QuoteForShell("PNG32:" + file) + " +delete \\)";
-}
-
 } // namespace
 
 std::string ThumbColour(int box, int level)
@@ -216,7 +210,7 @@ void DrawLevelPictures(const std::string & root, const ChooseBoxOptions & option
 {
     for (int box = 0; box < options.boxes; ++box) {
         for (int level = 0; level < LevelCount(options, box); ++level) {
-            command += Drawing("100x80", ThumbColour(box, level), root + "gfx/thumb_" + BoxLevelName(box, level) + ".png");
+            command += ImageMagickPicture("100x80", ThumbColour(box, level), root + "gfx/thumb_" + BoxLevelName(box, level) + ".png");
         }
     }
     const char * stars[][2] = {{"GoldActiveTrue", "rgb(255,220,0)"},   {"GoldActiveFalse", "rgb(120,100,0)"},
@@ -224,13 +218,13 @@ void DrawLevelPictures(const std::string & root, const ChooseBoxOptions & option
                                {"GreenActiveTrue", "rgb(0,255,0)"},     {"GreenActiveFalse", "rgb(0,110,0)"},
                                {"GreenDisableTrue", "rgb(180,220,180)"}, {"GreenDisableFalse", "rgb(60,80,60)"}};
     for (const auto & star : stars) {
-        command += Drawing("10x10", star[1], root + "gfx/star" + std::string(star[0]) + ".png");
+        command += ImageMagickPicture("10x10", star[1], root + "gfx/star" + std::string(star[0]) + ".png");
     }
-    command += Drawing("110x90", "rgb(80,80,80)", root + "gfx/frame.png");
-    command += Drawing("800x600", "rgb(0,0,60)", root + "gfx/levelbg.png");
-    command += Drawing("20x20", "rgb(90,90,90)", root + "gfx/entry_false_s.png");
-    command += Drawing("20x20", "rgb(0,200,200)", root + "gfx/entry_true_s.png");
-    command += Drawing("20x20", "rgb(200,0,0)", root + "gfx/knob_s.png");
+    command += ImageMagickPicture("110x90", "rgb(80,80,80)", root + "gfx/frame.png");
+    command += ImageMagickPicture("800x600", "rgb(0,0,60)", root + "gfx/levelbg.png");
+    command += ImageMagickPicture("20x20", "rgb(90,90,90)", root + "gfx/entry_false_s.png");
+    command += ImageMagickPicture("20x20", "rgb(0,200,200)", root + "gfx/entry_true_s.png");
+    command += ImageMagickPicture("20x20", "rgb(200,0,0)", root + "gfx/knob_s.png");
 }
 
 void DrawPictures(const LocationDataFolder & data, const ChooseBoxOptions & options)
@@ -244,26 +238,24 @@ void DrawPictures(const LocationDataFolder & data, const ChooseBoxOptions & opti
                        QuoteForShell("PNG32:" + file) + " +delete \\)";
             continue;
         }
-        command += Drawing("200x200", "rgb(" + std::to_string(60 + 60 * (i % 3)) + ",40,160)", file);
+        command += ImageMagickPicture("200x200", "rgb(" + std::to_string(60 + 60 * (i % 3)) + ",40,160)", file);
     }
-    command += Drawing("40x40", "rgb(200,200,0)", root + "gfx/tools.png");
-    command += Drawing("40x40", "rgb(220,0,0)", root + "gfx/lock.png");
-    command += Drawing("10x10", "rgb(120,120,120)", root + "gfx/dot.png");
-    command += Drawing("10x10", "rgb(255,255,255)", root + "gfx/activedot.png");
-    command += Drawing("120x30", "rgb(200,150,0)", root + "gfx/coins.png");
-    command += Drawing("20x20", "rgb(0,200,200)", root + "gfx/gift.png");
-    command += Drawing("200x100", "rgb(0,200,0)", root + "gfx/tutorial.png");
+    command += ImageMagickPicture("40x40", "rgb(200,200,0)", root + "gfx/tools.png");
+    command += ImageMagickPicture("40x40", "rgb(220,0,0)", root + "gfx/lock.png");
+    command += ImageMagickPicture("10x10", "rgb(120,120,120)", root + "gfx/dot.png");
+    command += ImageMagickPicture("10x10", "rgb(255,255,255)", root + "gfx/activedot.png");
+    command += ImageMagickPicture("120x30", "rgb(200,150,0)", root + "gfx/coins.png");
+    command += ImageMagickPicture("20x20", "rgb(0,200,200)", root + "gfx/gift.png");
+    command += ImageMagickPicture("200x100", "rgb(0,200,0)", root + "gfx/tutorial.png");
     for (const char * state : {"_s", "_m", "_p"}) {
-        command += Drawing("160x30", "rgb(0,0,200)", root + "gfx/unlock" + state + ".png");
-        command += Drawing("60x30", "rgb(0,120,0)", root + "gfx/shop" + state + ".png");
-        command += Drawing("20x20", "rgb(200,0,200)", root + "gfx/arrow" + state + ".png");
-        command += Drawing("60x30", "rgb(120,0,0)", root + "gfx/close" + state + ".png");
+        command += ImageMagickPicture("160x30", "rgb(0,0,200)", root + "gfx/unlock" + state + ".png");
+        command += ImageMagickPicture("60x30", "rgb(0,120,0)", root + "gfx/shop" + state + ".png");
+        command += ImageMagickPicture("20x20", "rgb(200,0,200)", root + "gfx/arrow" + state + ".png");
+        command += ImageMagickPicture("60x30", "rgb(120,0,0)", root + "gfx/close" + state + ".png");
     }
     DrawLevelPictures(root, options, command);
     command += " xc:none null:";
-    if (RunCommand(command) != 0) {
-        throw std::runtime_error("ImageMagick could not make the pictures: " + command);
-    }
+    RunImageMagick(command);
 }
 
 } // namespace

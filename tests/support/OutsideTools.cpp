@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <sys/wait.h>
 
 namespace zyn::test {
@@ -64,6 +65,18 @@ std::string CommandOutput(const std::string & command)
 std::string StandardOutput(const std::string & command)
 {
     return CommandOutput("( { " + command + "; } 2>/dev/null )");
+}
+
+std::string ImageMagickPicture(const std::string & size, const std::string & colour, const std::string & file)
+{
+    return " \\( -size " + size + " xc:'" + colour + "' -write " + QuoteForShell("PNG32:" + file) + " +delete \\)";
+}
+
+void RunImageMagick(const std::string & command)
+{
+    if (RunCommand(command) != 0) {
+        throw std::runtime_error("ImageMagick could not make the pictures: " + command);
+    }
 }
 
 int RunPython(const std::string & code, const std::vector<std::string> & arguments)

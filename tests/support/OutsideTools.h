@@ -18,6 +18,12 @@ std::string CommandOutput(const std::string & command);
 // The same, standard output alone: for bytes and words that a tool's warnings must not mix with.
 std::string StandardOutput(const std::string & command);
 
+// One picture of one colour as a part of ImageMagick's command line: "convert" followed by
+// such parts and " xc:none null:" writes them all in one run.
+std::string ImageMagickPicture(const std::string & size, const std::string & colour, const std::string & file);
+// Runs an ImageMagick command; throws when it fails, naming the command.
+void RunImageMagick(const std::string & command);
+
 // The project's package tool of the same build as the running test program, which lives in
 // build/<flavour>/tests (the tool in build/<flavour>/tools/velmopak).
 std::string VelmopakPath();

@@ -5,18 +5,8 @@
 #include "support/OutsideTools.h"
 #include "support/TestPictures.h"
 
-#include <stdexcept>
 
 namespace zyn::test {
-namespace {
-
-std::string Picture(const std::string & size, const std::string & colour, const std::string & file)
-{
-    return " \\( -size " + size + " xc:'" + colour + "' -write " + QuoteForShell("PNG32:" + file) + " +delete \\)";
-}
-
-} // namespace
-
 std::string RemarkBubbleXml()
 {
     return "<GameUI>" + RemarkUIXml() + "</GameUI>";
@@ -90,19 +80,17 @@ void WriteRemarkResources(const GameDataFolder & data, const std::string & remar
     const std::string gfx = data.Path() + "/GameData/gfx/";
     std::string command = "mkdir -p " + QuoteForShell(gfx + "project/game/story") + " " + QuoteForShell(gfx + "buttons") +
                           " && convert";
-    command += Picture("40x40", c_FaceColour, gfx + "project/game/story/face1.png");
-    command += Picture("20x20", "rgb(90,90,90)", gfx + "entry_false_s.png");
-    command += Picture("20x20", "rgb(0,200,200)", gfx + "entry_true_s.png");
-    command += Picture("20x20", "rgb(200,0,0)", gfx + "thumb_s.png");
+    command += ImageMagickPicture("40x40", c_FaceColour, gfx + "project/game/story/face1.png");
+    command += ImageMagickPicture("20x20", "rgb(90,90,90)", gfx + "entry_false_s.png");
+    command += ImageMagickPicture("20x20", "rgb(0,200,200)", gfx + "entry_true_s.png");
+    command += ImageMagickPicture("20x20", "rgb(200,0,0)", gfx + "thumb_s.png");
     for (const char * button : {"ok", "cancel", "up", "down"}) {
         for (const char * state : {"_s", "_m", "_p"}) {
-            command += Picture("80x30", "rgb(0,160,0)", gfx + "buttons/" + button + state + ".png");
+            command += ImageMagickPicture("80x30", "rgb(0,160,0)", gfx + "buttons/" + button + state + ".png");
         }
     }
     command += " xc:none null:";
-    if (RunCommand(command) != 0) {
-        throw std::runtime_error("ImageMagick could not make the pictures: " + command);
-    }
+    RunImageMagick(command);
     WriteFixedFont(data, "gfx/fonts/Fixed", PrintableAscii());
     WriteFixedFont(data, "gfx/fonts/Wide", PrintableAscii());
     ResourceLoader::Instance().SetLanguageId("EN");

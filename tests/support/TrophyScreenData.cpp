@@ -9,7 +9,6 @@
 #include "support/TrophyData.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zyn::test {
 namespace {
@@ -56,18 +55,6 @@ std::string AwardPopup(const TrophyScreenOptions & options)
            "</TObjects></GameAward>";
 }
 
-std::string Picture(const std::string & size, const std::string & colour, const std::string & file)
-{
-    return " \\( -size " + size + " xc:'" + colour + "' -write " + QuoteForShell("PNG32:" + file) + " +delete \\)";
-}
-
-void RunImageMagick(const std::string & command)
-{
-    if (RunCommand(command) != 0) {
-        throw std::runtime_error("ImageMagick could not make the pictures: " + command);
-    }
-}
-
 } // namespace
 
 std::string TrophyRoomXml(const std::string & properties)
@@ -110,7 +97,7 @@ void WriteTrophyRoomPictures(const GameDataFolder & data, int trophies)
                           QuoteForShell("PNG32:" + gfx + "trophies_d.png") + " && convert";
     for (const char * button : {"left", "right", "close"}) {
         for (const char * state : {"_s", "_m", "_p"}) {
-            command += Picture("40x30", "rgb(0,0,200)", gfx + "buttons/" + button + state + ".png");
+            command += ImageMagickPicture("40x30", "rgb(0,0,200)", gfx + "buttons/" + button + state + ".png");
         }
     }
     RunImageMagick(command + " xc:none null:");
@@ -149,9 +136,9 @@ void WriteTrophyScreenData(const GameDataFolder & data, const TrophyScreenOption
     data.Write("fx/award.pyro", PyroFile(EffectEmitter("sparks", {"rate 20", "duration 0"})));
     WriteTrophyRoomPictures(data, options.trophies);
     const std::string gfx = data.Path() + "/GameData/gfx/";
-    RunImageMagick("convert" + Picture("60x60", c_IconFrameColour, gfx + "frame.png") +
-                   Picture("16x16", "rgb(200,200,200)", gfx + "dot.png") +
-                   Picture("16x16", "rgb(255,0,0)", gfx + "activedot.png") + " xc:none null:");
+    RunImageMagick("convert" + ImageMagickPicture("60x60", c_IconFrameColour, gfx + "frame.png") +
+                   ImageMagickPicture("16x16", "rgb(200,200,200)", gfx + "dot.png") +
+                   ImageMagickPicture("16x16", "rgb(255,0,0)", gfx + "activedot.png") + " xc:none null:");
     WriteFixedFont(data, "gfx/fonts/Fixed", PrintableAscii());
     ResourceLoader::Instance().SetLanguageId("EN");
 }
