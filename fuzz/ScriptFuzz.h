@@ -54,7 +54,6 @@ inline bool IsBoundedLua(const std::string & text, bool withFunctions = false,
     return true;
 }
 
-
 // The process's one host, whose location loops end after that many frames.
 inline test::ScriptHostStub & StubHost(int maxFrames)
 {
