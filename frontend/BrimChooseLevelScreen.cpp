@@ -565,15 +565,8 @@ void BrimChooseLevelScreen::CalcScene()
     TModalScreen::CalcScene();
 }
 
-void BrimChooseLevelScreen::RenderScene()
+void BrimChooseLevelScreen::RenderObjects()
 {
-    StampZPosition();
-    zyn::Renderer & renderer = GetRenderer();
-    const zyn::RefCounterPtr<zyn::WorldProjection> previous = renderer.SetWorldProjection(&GetWorldProjection());
-    const zyn::Color background = GetBackgroundColor();
-    if (background.a == 255) {
-        renderer.ClearScene(background);
-    }
     // A copy: drawing may not change the list, but a tutorial's binding could.
     const zyn::TObjectList::Objects objects = GetObjects().GetObjectVector();
     for (const zyn::RefCounterPtr<zyn::TObjectBase> & entry : objects) {
@@ -585,7 +578,6 @@ void BrimChooseLevelScreen::RenderScene()
             RenderThumbnails();
         }
     }
-    renderer.SetWorldProjection(previous.Get());
 }
 
 void BrimChooseLevelScreen::RenderThumbnails() const

@@ -61,7 +61,8 @@ public:
     void OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key) override;
     void Recreate(zyn::ProgressInfo progress) override;
     void CalcScene() override;
-    void RenderScene() override;
+    // The level thumbnails are drawn right after the object that marks their place.
+    void RenderObjects() override;
     void OnMouseButtonUp(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
     void OnTouchesEnded(zyn::TouchInput & input, const std::vector<zyn::TouchInfo> & touches) override;
     void OnButtonClick(zyn::TButton & button) override;
