@@ -751,19 +751,8 @@ void GameUIScreen::OfferIntroTutorial(const char * id, zyn::TObject * target, co
     }
     const bool placed = target && id != std::string("tutorial_stars");
     const TutorialOffer offer{id, placed ? zyn::PointT<int>(-1, 1) : zyn::PointT<int>(0, 0), offset, nullptr};
-    if (placed) {
-        const zyn::RefCounterPtr<PositionBinding> binding(new PositionBindingTObject(*target));
-        OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), offer, *binding);
-        return;
-    }
-    const std::string flag = offer.id + "_shown";
-    if (!IsTutorialDue(m_GameState, m_TutorialTemplate.Get(), offer, flag)) {
-        return;
-    }
-    m_GameState.SetStateFlag(flag, true);
-    const zyn::RefCounterPtr<TutorialPopup> popup =
-        TutorialPopup::Create(std::string(), offer.direction, *m_TutorialTemplate, offer.id);
-    m_Manager.ShowPopupModal(*popup, false, 0.0);
+    const zyn::RefCounterPtr<PositionBinding> binding(placed ? new PositionBindingTObject(*target) : nullptr);
+    OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), offer, binding.Get());
 }
 
 void GameUIScreen::RenderScene()

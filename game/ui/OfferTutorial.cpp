@@ -24,7 +24,7 @@ bool IsTutorialDue(const GameState & state, const TutorialPopup * templatePopup,
 }
 
 bool OfferTutorial(zyn::ScreenManager & manager, GameState & state, const TutorialPopup * templatePopup,
-                   const TutorialOffer & offer, PositionBinding & target)
+                   const TutorialOffer & offer, PositionBinding * target)
 {
     const std::string flag = offer.id + "_shown";
     if (!IsTutorialDue(state, templatePopup, offer, flag)) {
@@ -36,11 +36,13 @@ bool OfferTutorial(zyn::ScreenManager & manager, GameState & state, const Tutori
 }
 
 void ShowTutorial(zyn::ScreenManager & manager, const TutorialPopup & templatePopup, const TutorialOffer & offer,
-                  PositionBinding & target)
+                  PositionBinding * target)
 {
     const zyn::RefCounterPtr<TutorialPopup> popup = TutorialPopup::Create(std::string(), offer.direction, templatePopup, offer.id);
-    const zyn::RefCounterPtr<UIBinding> binding(new DefaultUIBinding(&target));
-    popup->PlaceAt(binding.Get(), offer.offset);
+    if (target) {
+        const zyn::RefCounterPtr<UIBinding> binding(new DefaultUIBinding(target));
+        popup->PlaceAt(binding.Get(), offer.offset);
+    }
     manager.ShowPopupModal(*popup, false, 0.0);
 }
 

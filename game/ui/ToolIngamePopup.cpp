@@ -128,7 +128,7 @@ void ToolIngamePopup::OfferToolTutorial(const TutorialOffer & offer, zyn::TButto
         return;
     }
     const zyn::RefCounterPtr<PositionBinding> binding(new PositionBindingTObject(target));
-    OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), offer, *binding);
+    OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), offer, binding.Get());
 }
 
 void ToolIngamePopup::OnButtonClick(zyn::TButton & button)

@@ -365,7 +365,7 @@ bool ToolRow::OfferTutorialAt(TutorialIndex index, zyn::TObject * target)
         return false;
     }
     const zyn::RefCounterPtr<PositionBinding> binding(new PositionBindingTObject(*target));
-    return OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), tutorial.offer, *binding);
+    return OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), tutorial.offer, binding.Get());
 }
 
 void ToolRow::OfferStarObjectTutorials(zyn::TImage & starProgress)
@@ -419,7 +419,7 @@ bool ToolRow::ShowBuyToolsTutorial(zyn::TButton & buyButton)
     }
     const zyn::RefCounterPtr<PositionBinding> binding(new PositionBindingTObject(buyButton));
     const TutorialOffer offer{"tutorial_buytools", c_ToolTutorialDirection, c_ToolTutorialOffset};
-    ShowTutorial(m_Manager, *m_TutorialTemplate, offer, *binding);
+    ShowTutorial(m_Manager, *m_TutorialTemplate, offer, binding.Get());
     return true;
 }
 

@@ -222,7 +222,7 @@ TEST_F(TutorialPopupTest, OfferTutorialShowsEachTutorialOnce)
     caller->SetActive(true);
     const TutorialOffer offer{"hello", PointT<int>(0, 1), PointT<float>(), caller.Get()};
     const auto offerWith = [&](const TutorialPopup * popup, const TutorialOffer & o) {
-        return OfferTutorial(*manager, state, popup, o, *target);
+        return OfferTutorial(*manager, state, popup, o, target.Get());
     };
 
     EXPECT_FALSE(offerWith(nullptr, offer));
