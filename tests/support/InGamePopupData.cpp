@@ -115,9 +115,9 @@ void WriteInGamePopupData(LocationDataFolder & data, const std::string & paramet
     WriteInGamePopupResources(data);
 }
 
-void WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::string> & events)
+void WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::string> & events, float toneSeconds)
 {
-    const std::vector<unsigned char> tone = EncodeOggTone(0.2f, 440.0f, 8000);
+    const std::vector<unsigned char> tone = EncodeOggTone(toneSeconds, 440.0f, 8000);
     data.Write("sfx/tone.ogg", std::string(tone.begin(), tone.end()));
     std::string catalogue = "<sfx>";
     for (const std::string & event : events) {

@@ -40,7 +40,8 @@ std::string InGamePopupsXml(const std::string & levelSolvedProperties = std::str
 void WriteInGamePopupResources(LocationDataFolder & data);
 
 // "xml/sfx.xml" with a cue of a short tone for each event.
-void WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::string> & events);
+void WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::string> & events,
+                         float toneSeconds = 0.2f);
 
 // Listens to a sound engine as a test asks it: each Poll notes the cues that have started since,
 // in the engine's order.

@@ -4,7 +4,7 @@
 #include "engine/shell/Window.h"
 #include "game/flow/LevelScript.h"
 
-#include "support/OggBytes.h"
+#include "support/InGamePopupData.h"
 #include "support/PaintedLocation.h"
 
 namespace zyn::test {
@@ -27,18 +27,13 @@ std::string TextIdOf(int index)
     return s_Others[index - 16];
 }
 
-bool WriteSoundCatalogue(const GameDataFolder & data, const std::vector<std::string> & events)
+// The search's cues last long enough to be heard running over several frames.
+bool WriteSearchSounds(const GameDataFolder & data, const std::vector<std::string> & events)
 {
     if (events.empty()) {
         return false;
     }
-    const std::vector<unsigned char> tone = EncodeOggTone(0.5f, 440.0f, 8000);
-    data.Write("sfx/tone.ogg", std::string(tone.begin(), tone.end()));
-    std::string catalogue;
-    for (const std::string & event : events) {
-        catalogue += "<" + event + "><File1>tone.ogg</File1></" + event + ">";
-    }
-    data.Write("xml/sfx.xml", "<sfx>" + catalogue + "</sfx>");
+    WriteSoundCatalogue(data, events, 0.5f);
     return true;
 }
 
@@ -77,7 +72,7 @@ void WriteForest(LocationDataFolder & data, const std::string & projectBody, con
 
 SearchScene::SearchScene(const std::string & projectBody, const std::string & screensBody,
                          const std::vector<std::string> & soundEvents)
-    : soundWritten(WriteSoundCatalogue(game.data, soundEvents))
+    : soundWritten(WriteSearchSounds(game.data, soundEvents))
 {
     WriteForest(game.data, projectBody, screensBody);
     game.Build();
