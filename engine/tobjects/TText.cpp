@@ -108,14 +108,17 @@ std::string TText::GetTextId() const
     return node.GetPath().RootElement() + "/" + id;
 }
 
-std::string GetTextOfTextId(const std::string & textId)
+std::string GetTextOfTextId(const std::string & textId, bool * found)
 {
     const XmlPath path(textId);
     const std::string key = path.SubPath(1).String();
     try {
-        return GetResourceText(path.RootElement(), key);
+        return GetResourceText(path.RootElement(), key, found);
     } catch (const Exception &) {
         // A text resource that does not exist knows no text either.
+        if (found) {
+            *found = false;
+        }
         return "?" + key + "?";
     }
 }

@@ -58,8 +58,8 @@ private:
 };
 
 // The text of a text id: its first element names the text resource, the rest is the key. A
-// text nobody knows shows the key between question marks.
-std::string GetTextOfTextId(const std::string & textId);
+// text nobody knows shows the key between question marks (found, when given, says which).
+std::string GetTextOfTextId(const std::string & textId, bool * found = nullptr);
 
 // Shows text in the object, shortened to a head and "..." until it fits its box; the head
 // never ends inside a UTF-8 character.
