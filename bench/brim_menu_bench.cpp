@@ -4,7 +4,7 @@
 #include "engine/screens/ScreenManager.h"
 #include "frontend/BrimMenuScreen.h"
 
-#include "support/FakeWindow.h"
+#include "support/ScreenSetup.h"
 #include "support/StandardScreenData.h"
 
 #include <benchmark/benchmark.h>
@@ -18,10 +18,9 @@ using namespace zyn;
 void BM_BrimMenuBuild(benchmark::State & state)
 {
     const test::StandardScreenData data;
-    const RefCounterPtr<test::FakeWindow> window(new test::FakeWindow(VideoMode(800, 600, 32), false));
-    const RefCounterPtr<impl::RecordingRenderer> renderer(new impl::RecordingRenderer(*window));
-    const RefCounterPtr<GameContext> context(new GameContext(*renderer));
-    const RefCounterPtr<ScreenManager> manager(new ScreenManager(*context, nullptr));
+    const test::ScreenSetup setup;
+    GameContext & context = *setup.context;
+    const RefCounterPtr<ScreenManager> manager(new ScreenManager(context, nullptr));
     GameVersion::Set(1, 0, 30);
     for (auto _ : state) {
         const ScreenRefCounterPtr<Brim::BrimMenuScreen> menu(

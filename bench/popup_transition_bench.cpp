@@ -4,8 +4,8 @@
 #include "engine/screens/TScreen.h"
 #include "frontend/PopupTransitionFactory.h"
 
-#include "support/FakeWindow.h"
 #include "support/GameDataFolder.h"
+#include "support/ScreenSetup.h"
 #include "support/TestPictures.h"
 
 #include <benchmark/benchmark.h>
@@ -46,10 +46,9 @@ void BM_PopupFxOpening30Objects(benchmark::State & state)
     data.Write("xml/popups.xml", "<popups><Box><Transition><Type>popupfx</Type><Duration>0.3</Duration>"
                                  "<InAnimations><Background>Grow</Background><Element>Grow</Element></InAnimations>"
                                  "</Transition><TObjects><TImage>" + images + "</TImage></TObjects></Box></popups>");
-    const RefCounterPtr<test::FakeWindow> window(new test::FakeWindow(VideoMode(800, 600, 32), false));
-    const RefCounterPtr<impl::RecordingRenderer> renderer(new impl::RecordingRenderer(*window));
-    const RefCounterPtr<GameContext> context(new GameContext(*renderer));
-    const RefCounterPtr<TScreen> popup(new TScreen(*context, ProgressInfo::NoProgress(),
+    const test::ScreenSetup setup;
+    GameContext & context = *setup.context;
+    const RefCounterPtr<TScreen> popup(new TScreen(context, ProgressInfo::NoProgress(),
                                                    TScreenSettings(XmlPath("popups/Box"), e_TScreenType::Popup, nullptr)));
     const RefCounterPtr<Brim::PopupTransitionFactory> factory(new Brim::PopupTransitionFactory);
     const RefCounterPtr<SettingsNode> node = &popup->GetObjectNode();

@@ -8,9 +8,9 @@
 #include "game/ui/RemarkOracle.h"
 #include "game/ui/RemarkUI.h"
 
-#include "support/FakeWindow.h"
 #include "support/LocationData.h"
 #include "support/LocationXml.h"
+#include "support/ScreenSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +68,7 @@ struct DropScene {
         state = new TarnelCore::GameState(ProgressInfo::NoProgress());
         state->SetCurrentLocation("glade");
         ui = new CountingRemarkUI;
-        screen = new Screen(*context);
+        screen = new Screen(*setup.context);
         remark = new TarnelCore::Remark(*state, *ui, *screen);
         oracle = new TarnelCore::RemarkOracle(*state, *remark);
     }
@@ -84,9 +84,7 @@ struct DropScene {
     }
 
     test::LocationDataFolder data;
-    RefCounterPtr<test::FakeWindow> window{new test::FakeWindow(VideoMode(800, 600, 32), false)};
-    RefCounterPtr<impl::RecordingRenderer> renderer{new impl::RecordingRenderer(*window)};
-    RefCounterPtr<GameContext> context{new GameContext(*renderer)};
+    test::ScreenSetup setup;
     RefCounterPtr<TarnelCore::GameState> state;
     RefCounterPtr<CountingRemarkUI> ui;
     RefCounterPtr<Screen> screen;

@@ -4,9 +4,9 @@
 #include "engine/standard_screens/LocalizedResourceName.h"
 #include "engine/standard_screens/SlideShowScreen.h"
 
-#include "support/FakeWindow.h"
 #include "support/GameDataFolder.h"
 #include "support/PackageBytes.h"
+#include "support/ScreenSetup.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 
@@ -23,18 +23,6 @@ const char c_Show[] = R"(<slides><Show><Speed>0</Speed><SlideScreens>
   <Pictures><SlideSource>gfx/slide</SlideSource></Pictures>
 </SlideScreens></Show></slides>)";
 
-struct RecordingScene {
-    RecordingScene()
-        : window(new test::FakeWindow(VideoMode(1024, 768, 32), false)),
-          renderer(new impl::RecordingRenderer(*window)),
-          context(new GameContext(*renderer))
-    {
-    }
-    RefCounterPtr<test::FakeWindow> window;
-    RefCounterPtr<impl::RecordingRenderer> renderer;
-    RefCounterPtr<GameContext> context;
-};
-
 // The frame in which the next slide, a 2048 x 1536 picture, is loaded in advance: the show
 // starts again before each frame (not timed), so that every timed frame preloads. The
 // steady frame after it is measured beside it.
@@ -46,7 +34,7 @@ void SlideShowFrame(benchmark::State & state, bool preload)
     const std::string picture = test::BmpBytes(*test::MakeFilled(2048, 1536, Color(30, 60, 90, 255)));
     data.Write("gfx/slide0.bmp", picture);
     data.Write("gfx/slide1.bmp", picture);
-    RecordingScene scene;
+    const test::ScreenSetup scene(PointT<int>(1024, 768));
     const RefCounterPtr<SlideShowScreen> show(new SlideShowScreen(*scene.context, XmlPath("slides/Show")));
     show->SetActive(true);
     show->InitScreenLoop(false);
