@@ -12,13 +12,14 @@
 
 namespace zyn::test {
 
-void SaveScreenshot(GLSetup & gl, Screen & screen, int width, int height, const std::string & path)
+void SaveScreenshot(GLSetup & gl, Screen & screen, int width, int height, const std::string & path,
+                    const Color & clear)
 {
     screen.CalcScene();
     if (!gl.renderer->BeginScene()) {
         throw std::runtime_error("the GL scene could not begin");
     }
-    gl.renderer->Clear(Color(0, 0, 0, 255));
+    gl.renderer->Clear(clear);
     screen.RenderScene();
     gl.renderer->EndScene();
     SaveDrawnScene(gl, width, height, path);

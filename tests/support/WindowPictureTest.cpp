@@ -3,6 +3,7 @@
 #include "engine/graphics/renderer/Renderer.h"
 
 #include "support/OutsideTools.h"
+#include "support/ScreenPictures.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -37,19 +38,7 @@ void WindowPictureTest::TearDown()
 
 void WindowPictureTest::Shoot(Screen & screen, const Color & clear)
 {
-    screen.CalcScene();
-    ASSERT_TRUE(gl->renderer->BeginScene());
-    gl->renderer->Clear(clear);
-    screen.RenderScene();
-    gl->renderer->EndScene();
-    RefCounterPtr<Image> shot;
-    gl->ReadScreen(shot);
-    gl->renderer->Display();
-    WriteFileBytes(folder / "shot.rgba",
-                   std::string(reinterpret_cast<const char *>(shot->GetPixels()), shot->GetPixelsBufferSize()));
-    ASSERT_EQ(RunCommand("convert -size " + c_Size + " -depth 8 rgba:" + (folder / "shot.rgba") + " -alpha off " +
-                         (folder / "shot.png")),
-              0);
+    ASSERT_NO_THROW(SaveScreenshot(*gl, screen, c_Width, c_Height, folder / "shot.png", clear));
 }
 
 std::string WindowPictureTest::Differing(const std::string & drawing) const
