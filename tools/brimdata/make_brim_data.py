@@ -1186,6 +1186,7 @@ def write_texts(data, location_texts):
     framework = {
         "Common": {"Attention": ("Attention", "Achtung"), "Question": ("Question", "Frage"),
                    "CheatInputCaption": ("Cheat word", "Schummelwort")},
+        "GameTitle": ("Brimlock", "Brimlock"),
         "DefaultPlayerName": ("Player", "Spieler"),
         "PointsDivider": (",", "."),
         "Messages": {"ExistingPlayer": ("This name is taken", "Dieser Name ist vergeben"),

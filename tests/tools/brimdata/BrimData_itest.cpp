@@ -521,12 +521,13 @@ TEST_F(BrimDataTest, EveryTextIdHasATextInBothLanguages)
     std::vector<std::string> ids = TextIdsOfDescriptions();
     ASSERT_GE(ids.size(), 10u);
     // The texts that code names rather than descriptions: the level-solved phases, the
-    // remarks and tutorials that scripts show, the tools, boxes and locations.
+    // remarks and tutorials that scripts show, the tools, boxes and locations, the window's title.
     for (const char * id : {"project/Popups/LevelSolved/Bonus/StarBonus", "project/Popups/LevelSolved/Bonus/ObjectsBonus",
                             "project/Popups/LevelSolved/Bonus/TimeBonus", "project/Popups/LevelSolved/Bonus/AchievementsBonus",
                             "project/Remarks/attic_hello", "project/Remarks/attic_lantern",
                             "project/BoxNames/box_mill", "project/BoxNames/box_harbour", "project/Locations/mill",
                             "project/Locations/harbour", "project/Locations/attic", "framework/DefaultPlayerName",
+                            "framework/GameTitle",
                             "framework/Messages/CheckTutorial", "framework/Messages/ConfirmReset",
                             "framework/Common/CheatInputCaption",
                             "project/Popups/ToolsShop/TMessage/NotEnoughCoins/Message"}) {
