@@ -7,7 +7,7 @@ set -euo pipefail
 caller=$PWD
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-./scripts/build.sh release brimlock brimdata
+./scripts/build.sh release brimlock brimdata brimicon
 program=$PWD/build/release/frontend/brimlock
 cd "$caller"
 

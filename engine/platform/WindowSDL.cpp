@@ -5,6 +5,7 @@
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FlagGuard.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/shell/Desktop.h"
@@ -53,19 +54,41 @@ const SystemCursorName c_SystemCursors[] = {
     {"SIZENS", SDL_SYSTEM_CURSOR_SIZENS}, {"SIZEALL", SDL_SYSTEM_CURSOR_SIZEALL}, {"NO", SDL_SYSTEM_CURSOR_NO},
 };
 
-SDL_Cursor * LoadCursorImage(const std::string & path)
+// Calls use() with the picture as a surface that lives as long as the call; nothing when the
+// picture does not read.
+template <typename Use>
+void WithPictureSurface(const std::string & path, Use use)
 {
     std::vector<std::uint8_t> pixels;
     int width = 0;
     int height = 0;
     if (!CursorReader() || !CursorReader()(path, pixels, width, height)) {
-        return nullptr;
+        return;
     }
     SDL_Surface * surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
         SDL_PIXELFORMAT_RGBA32);
-    SDL_Cursor * cursor = surface ? SDL_CreateColorCursor(surface, 0, 0) : nullptr;
+    if (surface) {
+        use(surface);
+    }
     SDL_FreeSurface(surface);
+}
+
+SDL_Cursor * LoadCursorImage(const std::string & path)
+{
+    SDL_Cursor * cursor = nullptr;
+    WithPictureSurface(path, [&cursor](SDL_Surface * surface) { cursor = SDL_CreateColorCursor(surface, 0, 0); });
     return cursor;
+}
+
+// The icon that the program's installation gives it, where desktops look for it too:
+// PREFIX/share/icons/hicolor/256x256/apps/PROGRAM.png beside PREFIX/bin/PROGRAM. Without
+// one the window keeps the desktop's default icon.
+void SetProgramIcon(SDL_Window * window)
+{
+    DirectoryFinder & finder = FileSystem::Instance().GetDirectoryFinder();
+    const std::string path = finder.GetApplicationDirectory() + "/../share/icons/hicolor/256x256/apps/" +
+                             finder.GetApplicationName() + ".png";
+    WithPictureSurface(path, [window](SDL_Surface * surface) { SDL_SetWindowIcon(window, surface); });
 }
 
 } // namespace
@@ -113,6 +136,7 @@ WindowSDL::WindowSDL(const std::string & title, const VideoMode & mode, Monitor 
     }
     Attach(m_pWindow);
     SetX11WindowClass(m_pWindow, m_ClassName);
+    SetProgramIcon(m_pWindow);
     SDL_ShowWindow(m_pWindow);
     m_Title = title;
     if (fullScreen) {

@@ -27,12 +27,13 @@ public:
     static std::string CreateClassName();
     // Where cursor images are looked for by name ("NAME.png", "NAME.bmp").
     static void SetCursorFolder(const std::string & folder);
-    // Reads a cursor picture file as rows of red, green, blue and alpha bytes; false when
+    // Reads a cursor or window icon picture file as rows of red, green, blue and alpha bytes; false when
     // there is no such file or it does not load.
     using CursorPictureReader = bool (*)(const std::string & path, std::vector<std::uint8_t> & rgba, int & width,
                                          int & height);
     // The engine's image loader installs itself here, so that cursor pictures pass the same
-    // decoders and limits as every other picture. Without a reader, only system cursors.
+    // decoders and limits as every other picture. Without a reader, only system cursors
+    // and no window icon.
     static void SetCursorPictureReader(CursorPictureReader reader);
 
     bool HandleEvent(const SDL_Event & event) override;

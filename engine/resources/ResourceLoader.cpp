@@ -124,7 +124,10 @@ std::string ResourceLoader::FindDefaultDataDirectory()
     if (!settingsFile.empty() && ParseSettingsFile(settingsFile, dataDirectory)) {
         return folder + dataDirectory;
     }
-    return folder;
+    // Installed beside other programs (PREFIX/bin), a game keeps its data in PREFIX/share/PROGRAM.
+    const std::string shared = folder + "/../share/" + finder.GetApplicationName();
+    FileSystem & files = FileSystem::Instance();
+    return files.IsExist(shared) && files.IsDirectory(shared) ? shared : folder;
 }
 
 std::string ResourceLoader::FindSettingsFile(const std::string & folder, const std::string & programName)

@@ -39,8 +39,8 @@ public:
     static ResourceLoader & Instance();
 
     // Found on first use from "<program>.ResourceLoader.xml" or "ResourceLoader.xml" beside
-    // the program (element "DataDirectory", appended to the program's folder); else the
-    // program's folder.
+    // the program (element "DataDirectory", appended to the program's folder); else
+    // "../share/<program>" from the program's folder when it exists, else the program's folder.
     std::string GetDataDirectory();
     void SetDataDirectory(const std::string & directory);
     std::string GetLanguageId() const { return m_LanguageId; }

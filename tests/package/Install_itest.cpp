@@ -1,10 +1,13 @@
 // Installs the build into a temporary prefix and uses it as another program would: through
-// the CMake package and through pkg-config, against the shared and the static library.
+// the CMake package and through pkg-config, against the shared and the static library; and
+// runs the installed game as a player would, from the prefix alone.
+#include "support/ExclusiveDisplay.h"
 #include "support/OutsideTools.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -152,6 +155,85 @@ TEST_F(InstallTest, TheSharedLibraryExportsTheEngineOnly)
         EXPECT_TRUE(line.find("zyn::") != std::string::npos || line.rfind("velmocore_", 0) == 0) << line;
     }
     EXPECT_GT(count, 1000);
+}
+
+// The game's program, data, manual pages, desktop entry and icon, where a Linux desktop and
+// man look for them.
+TEST_F(InstallTest, TheGameInstallsWithItsDataPagesDesktopEntryAndIcon)
+{
+    for (const char * file : {"bin/brimlock", "bin/velmopak", "share/brimlock/gfx.pak", "share/brimlock/GameData",
+             "share/applications/brimlock.desktop", "share/icons/hicolor/256x256/apps/brimlock.png",
+             "share/icons/hicolor/48x48/apps/brimlock.png", "share/man/man6/brimlock.6",
+             "share/man/man1/velmopak.1"}) {
+        EXPECT_TRUE(std::filesystem::exists(s_Prefix + "/" + file)) << file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(s_Prefix + "/share/brimlock/positions.json"));
+    std::string out;
+    EXPECT_EQ(Run("desktop-file-validate " + QuoteForShell(s_Prefix + "/share/applications/brimlock.desktop"), out), 0)
+        << out;
+    EXPECT_EQ(out, "");
+    for (const char * page : {"man6/brimlock.6", "man1/velmopak.1"}) {
+        ASSERT_EQ(Run("MANWIDTH=80 man -l " + QuoteForShell(s_Prefix + "/share/man/" + page) + " | cat", out), 0)
+            << out;
+        EXPECT_NE(out.find("SYNOPSIS"), std::string::npos) << page << ": " << out;
+    }
+}
+
+// The installed program finds its data from its own folder alone, wherever it is started,
+// and shows its frames.
+TEST_F(InstallTest, TheInstalledGameRunsFromThePrefix)
+{
+    TempFolder home;
+    std::string out;
+    ASSERT_EQ(Run("export XDG_DATA_HOME=" + QuoteForShell(home.Path()) + " XDG_RUNTIME_DIR=" + QuoteForShell(home.Path()) +
+                      " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null VELMO_FRAME_TIME=0.0166667 VELMO_RUN_FRAMES=240"
+                      " VELMO_FRAME_EVERY=240 VELMO_FRAMES_DIR=frames && timeout 120 " +
+                      QuoteForShell(s_Prefix + "/bin/brimlock"),
+                  out),
+        0)
+        << out;
+    const std::string frame = (m_Project / "frames/frame-000240.png");
+    ASSERT_TRUE(std::filesystem::exists(frame)) << out;
+    // A frame of one colour would mean that nothing of the data was drawn.
+    EXPECT_NE(CommandOutput("identify -format %k " + QuoteForShell(frame)), "1");
+}
+
+// Answers 0 when the window (its id the first argument) carries a 256 x 256 icon in
+// _NET_WM_ICON, where desktops read it; xprop does not print icons that large.
+const char c_IconCheck[] = R"(import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+display = ctypes.c_void_p(x.XOpenDisplay(None))
+atom = x.XInternAtom(display, b"_NET_WM_ICON", 0)
+kind, form, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+data = ctypes.POINTER(ctypes.c_ulong)()
+x.XGetWindowProperty(display, ctypes.c_ulong(int(sys.argv[1])), ctypes.c_ulong(atom), ctypes.c_long(0),
+    ctypes.c_long(2), 0, ctypes.c_ulong(0), ctypes.byref(kind), ctypes.byref(form), ctypes.byref(count),
+    ctypes.byref(after), ctypes.byref(data))
+sys.exit(0 if count.value == 2 and data[0] == 256 and data[1] == 256 else 1)
+)";
+
+// Desktops show the icon that the program gives its window.
+TEST_F(InstallTest, TheInstalledGamesWindowShowsTheIcon)
+{
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "needs an X server";
+    }
+    ExclusiveDisplay display;
+    TempFolder home;
+    const std::string start = "export XDG_DATA_HOME=" + QuoteForShell(home.Path()) + " XDG_RUNTIME_DIR=" +
+                              QuoteForShell(home.Path()) + " ALSOFT_DRIVERS=null VELMO_RUN_FRAMES=100000 && (" +
+                              QuoteForShell(s_Prefix + "/bin/brimlock") + " >/dev/null 2>&1 </dev/null & echo $! >pid)";
+    std::string out;
+    ASSERT_EQ(Run(start, out), 0) << out;
+    const std::string find = "xdotool search --classname Velmocore-Window_Brimlock | head -1";
+    Run("for i in $(seq 300); do test -n \"$(" + find + ")\" && break; sleep 0.1; done; " + find, out);
+    const std::string window = out.substr(0, out.find('\n'));
+    const int icon = window.empty() ? -1 : RunPython(c_IconCheck, {window});
+    Run("kill -TERM $(cat pid); for i in $(seq 300); do kill -0 $(cat pid) 2>/dev/null || break; sleep 0.1; done", out);
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(icon, 0);
 }
 
 } // namespace

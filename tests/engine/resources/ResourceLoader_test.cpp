@@ -95,11 +95,13 @@ protected:
         m_Folder = finder.GetApplicationDataDirectory();
         m_Named = m_Folder + "/" + finder.GetApplicationName() + ".ResourceLoader.xml";
         m_Plain = m_Folder + "/ResourceLoader.xml";
+        m_Shared = m_Folder + "/../share/" + finder.GetApplicationName();
     }
     ~DataDirectoryDiscoveryTest() override
     {
         std::filesystem::remove(m_Named);
         std::filesystem::remove(m_Plain);
+        std::filesystem::remove_all(m_Shared);
         ResourceLoader::Instance().SetDataDirectory(std::string());
     }
 
@@ -112,11 +114,15 @@ protected:
     std::string m_Folder;
     std::string m_Named;
     std::string m_Plain;
+    std::string m_Shared;
 };
 
-TEST_F(DataDirectoryDiscoveryTest, ProgramNamedFileFirstThenPlainFileThenProgramFolder)
+TEST_F(DataDirectoryDiscoveryTest, ProgramNamedFileFirstThenPlainFileThenSharedFolderThenProgramFolder)
 {
     EXPECT_EQ(Discover(), m_Folder);
+    std::filesystem::create_directories(m_Shared);
+    EXPECT_EQ(Discover(), m_Shared);
+    std::filesystem::remove_all(m_Shared);
     test::WriteFileBytes(m_Plain, "<ResourceLoader><DataDirectory>/plain</DataDirectory></ResourceLoader>");
     EXPECT_EQ(Discover(), m_Folder + "/plain");
     test::WriteFileBytes(m_Named, "<ResourceLoader><DataDirectory>/../data</DataDirectory></ResourceLoader>");
