@@ -7,8 +7,9 @@ namespace zyn::impl {
 
 // The analytics library's record of its calls, one line each: the UTC time, the call and its
 // arguments, separated by tabs. Tabs, line breaks and backslashes inside an argument are
-// written as \t, \n, \r and \\, so a line is always one call. A line "Sent" marks the events
-// before it as delivered; the events after the last one are still to be sent.
+// written as a backslash followed by "t", "n", "r" or a second backslash, so a line is
+// always one call. A line "Sent" marks the events before it as delivered; the events after
+// the last one are still to be sent.
 class MetricsJournal {
 public:
     explicit MetricsJournal(const std::string & path) : m_Path(path) {}
