@@ -109,12 +109,22 @@ void TimelineEffectTObject::ExecuteParticle(const std::string & name)
     copy->SetEnabled(true);
     copy->GetEmitter().SetEmitting(true);
     copy->GetEmitter().Placement().SetPositionCensor(&m_Censor);
-    if (m_Copies.size() >= c_MaxParticleCopies) {
-        ReleaseCopy(*m_Copies.front());
-        m_Copies.erase(m_Copies.begin());
+    if (copy->GetEmitter().IsEndless()) {
+        MakeRoomForEndlessCopy();
     }
     m_Copies.push_back(copy);
     AddObjects(TObjectList::Objects{RefCounterPtr<TObjectBase>(copy.Get())}, *m_pList);
+}
+
+void TimelineEffectTObject::MakeRoomForEndlessCopy()
+{
+    const auto endless = [](const RefCounterPtr<TParticleEmitter> & copy) { return copy->GetEmitter().IsEndless(); };
+    if (static_cast<size_t>(std::count_if(m_Copies.begin(), m_Copies.end(), endless)) < c_MaxParticleCopies) {
+        return;
+    }
+    const auto oldest = std::find_if(m_Copies.begin(), m_Copies.end(), endless);
+    ReleaseCopy(**oldest);
+    m_Copies.erase(oldest);
 }
 
 void TimelineEffectTObject::ReleaseCopy(TParticleEmitter & copy) const

@@ -17,7 +17,8 @@ class TParticleEmitter;
 // start a sound cue (a leading "~" stops the cue's event), "particle" effects spawn a copy of
 // the named particle object that follows the animated graphic until its emitter dies. A
 // looping timeline spawns a copy on every pass while copies of endless effects never die, so
-// at most c_MaxParticleCopies live at once: a new copy beyond that takes the oldest one's place.
+// at most c_MaxParticleCopies of those live at once: a new endless copy beyond that takes the
+// oldest endless one's place. Copies of finite effects die by themselves and may overlap freely.
 class TimelineEffectTObject : public TimelineEffect, public ScreenEventSink {
 public:
     static const size_t c_MaxParticleCopies = 16;
@@ -39,6 +40,8 @@ public:
 private:
     void ExecuteCadi(const std::string & text) const;
     void ExecuteParticle(const std::string & name);
+    // Releases the oldest endless copy when c_MaxParticleCopies of them live.
+    void MakeRoomForEndlessCopy();
     void ReleaseCopy(TParticleEmitter & copy) const;
 
     RefCounterPtr<TObjectList> m_pList;

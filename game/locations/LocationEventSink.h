@@ -38,7 +38,7 @@ public:
     virtual void OnObjectVanished(Location & /*location*/, LocObject & /*object*/) {}
     virtual void OnPassageClicked(Location & /*location*/, PassageClickInfo * /*info*/) {}
     virtual void OnPassageWantEnter(Location & /*location*/, PassageEnterRequest * /*request*/) {}
-    // Nothing in the game fires it; relays pass it on.
+    // The in-game interface fires it when the player walks through the passage.
     virtual void OnPassageEntered(Location & /*location*/, LocObject & /*passage*/) {}
     virtual void OnObjectChanged(Location & /*location*/, LocObject & /*object*/) {}
     // A sink may put another object in place of the one about to be dragged.

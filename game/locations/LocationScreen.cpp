@@ -1,6 +1,7 @@
 #include "game/locations/LocationScreen.h"
 
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/graphics/timing/GraphicsTime.h"
 #include "engine/graphics/view/WorldProjection.h"
 #include "engine/particles/TParticleEmitter.h"
 #include "engine/resources/SettingsNode.h"
@@ -103,6 +104,8 @@ LocationScreen::LocationScreen(zyn::GameContext & context, Location & location, 
     // fails to build leaves no sink behind.
     LoadEffectObjects();
     ReadKineticSettings();
+    m_LowFrameRateThreshold = GetObjectNode().GetFloat("LowFrameRateThreshold", m_LowFrameRateThreshold);
+    m_LowFrameRateMinTime = GetObjectNode().GetFloat("LowFrameRateMinTime", m_LowFrameRateMinTime);
     ResetZoom();
     m_pLocation->AddSink(*this);
     m_pSound.reset(new LocationSound(*this));
@@ -172,10 +175,19 @@ void LocationScreen::DetachLocation()
 
 void LocationScreen::SetActive(bool active)
 {
+    if (!active) {
+        m_FrameRate.Pause();
+    }
     if (active && !IsActivationAllowed()) {
         return;
     }
     LocationInfoScreen::SetActive(active);
+}
+
+bool LocationScreen::IsFrameRateLow() const
+{
+    const double time = m_FrameRate.GetMeasuredTime();
+    return time > 0.0 && time >= m_LowFrameRateMinTime && m_FrameRate.GetFrameRate() <= m_LowFrameRateThreshold;
 }
 
 bool LocationScreen::IsZoomEnabled() const
@@ -458,6 +470,11 @@ void LocationScreen::RequestCursor(const std::string & name) const
 void LocationScreen::CalcScene()
 {
     LocationInfoScreen::CalcScene();
+    if (IsActive()) {
+        m_FrameRate.Measure(zyn::GetGraphicsTime());
+    } else {
+        m_FrameRate.Pause();
+    }
     if (m_DragScrollActive) {
         static const std::string s_DragCursor = "CursorDragMove";
         RequestCursor(s_DragCursor);

@@ -4,6 +4,7 @@
 #include "engine/screens/Gesture.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "game/locations/CheatToolState.h"
+#include "game/locations/FrameRateAverage.h"
 #include "game/locations/LocationEventSink.h"
 #include "game/locations/LocationInfoScreen.h"
 #include "game/locations/LocationScreenEventSink.h"
@@ -81,6 +82,15 @@ public:
     void SetShade(LocLayer * layer, int slot, const zyn::Color & color, float fadeTime, int renderLayer);
     const LocationShadeDrawer & GetShade(int slot) const { return *m_ShadeSlots.at(slot); }
     LocationNightDrawer & GetNightDrawer() const { return *m_pNightDrawer; }
+
+    // The frame rate of the frames calculated while the screen was shown and active.
+    const FrameRateAverage & GetFrameRate() const { return m_FrameRate; }
+    // The description's "LowFrameRateThreshold" (frames per second, default 15) and
+    // "LowFrameRateMinTime" (seconds, default 30).
+    float GetLowFrameRateThreshold() const { return m_LowFrameRateThreshold; }
+    float GetLowFrameRateMinTime() const { return m_LowFrameRateMinTime; }
+    // Measured for at least the minimum time, at or below the threshold.
+    bool IsFrameRateLow() const;
 
     // True when the object's centre lies 50 units or more inside the screen on every side;
     // else scrolls toward it and answers false.
@@ -201,6 +211,9 @@ private:
     float m_KineticDeceleration = 6000.0f;
     float m_KineticSpeedDivider = 1.0f;
     float m_BackScrollSpeed = 200.0f;
+    FrameRateAverage m_FrameRate;
+    float m_LowFrameRateThreshold = 15.0f;
+    float m_LowFrameRateMinTime = 30.0f;
 };
 
 } // namespace TarnelCore

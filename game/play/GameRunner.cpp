@@ -103,6 +103,7 @@ int GameRunner::Run()
             UpdateLocationScreen(zyn::ProgressInfo(wait.Get(), std::string()));
         }
         result = RunLocationLoop();
+        CheckFrameRate(location);
         const bool autoSaveDue = !ContinuesLevel(result) && result != 12;
         result = HandleResult(result);
         if (autoSaveDue && (m_GameState->IsSaveRequested() || UnsavedGameTime() >= m_AutoSaveInterval)) {
@@ -117,6 +118,18 @@ int GameRunner::Run()
         Save();
     }
     return result;
+}
+
+void GameRunner::CheckFrameRate(const Location & location) const
+{
+    static const std::string s_Flag = "CheckFrameRate";
+    const auto * screen = dynamic_cast<const LocationScreen *>(location.GetScreen());
+    if (!screen || !m_GameState->GetStateFlag(s_Flag) || !screen->IsFrameRateLow()) {
+        return;
+    }
+    // Once: the player may switch the effects back on in the settings.
+    m_GameState->SetStateFlag(s_Flag, false);
+    m_ScreenManager->GetContext().SetLowPerformanceUser(true);
 }
 
 int GameRunner::HandleResult(int result)

@@ -17,6 +17,7 @@ namespace TarnelCore {
 
 class GameScreen;
 class GameState;
+class Location;
 class LocationScreen;
 class RemarkOracle;
 
@@ -89,6 +90,9 @@ public:
     void OnWindowCustomMessage(zyn::Window & window, const std::string & message) override;
 
 private:
+    // With the state flag "CheckFrameRate" set, a location screen that found its frame rate
+    // low turns the effects off for the player and clears the flag.
+    void CheckFrameRate(const Location & location) const;
     // The result after the codes that keep the level going are handled.
     int HandleResult(int result);
     double UnsavedGameTime() const;

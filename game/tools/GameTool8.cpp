@@ -16,6 +16,7 @@ GameTool8::GameTool8(GameToolManager & manager) : GameTool(manager, "tool_8")
         SetActive(false);
         return;
     }
+    m_Screen->GetNightDrawer().SetNightOn(false);
     MarkButton(true);
     StartSound("flashlight");
     ShowEffect("project/Tools/tool_8/Effects/StartEffect");
@@ -32,6 +33,8 @@ GameTool8::~GameTool8()
 void GameTool8::OnCollectorChanged(HOCollector & /*collector*/)
 {
     if (IsActive() && m_Screen) {
+        // A new task sets the night again from the location's settings just before this.
+        m_Screen->GetNightDrawer().SetNightOn(false);
         MarkButton(true);
     }
 }

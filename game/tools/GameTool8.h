@@ -7,7 +7,9 @@ namespace TarnelCore {
 
 class LocationScreen;
 
-// The flashlight ("tool_8"): lifts the night of the location until the manager drops it.
+// The flashlight ("tool_8"): lifts the night of the location, also for every task that starts
+// while it is active. It never switches the night back on: the first task that starts
+// without it does.
 class GameTool8 : public GameTool {
 public:
     explicit GameTool8(GameToolManager & manager);

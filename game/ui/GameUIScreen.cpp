@@ -840,18 +840,25 @@ void GameUIScreen::OnEndLocationLoop(Location & /*location*/)
     HideCoin();
 }
 
-void GameUIScreen::OnPassageClicked(Location & /*location*/, PassageClickInfo * info)
+void GameUIScreen::OnPassageClicked(Location & location, PassageClickInfo * info)
 {
-    const auto * passage = info ? dynamic_cast<const LocPassage *>(info->passage) : nullptr;
-    if (!passage || !passage->CanEnter()) {
+    LocPassage * passage = info ? dynamic_cast<LocPassage *>(info->passage) : nullptr;
+    if (!passage) {
+        return;
+    }
+    if (!passage->CanEnter()) {
+        PlayCue(GetContext(), passage->GetClosedCadiSound());
         return;
     }
     if (m_Remark) {
         m_Remark->Close();
     }
+    PlayCue(GetContext(), passage->GetEnterCadiSound());
     // The player walks through: the next pass of the play loop shows the passage's target.
     m_GameState.SetCurrentLocation(passage->GetGotoLocation());
     m_pLoop->EndLoop(1, std::string());
+    // A running debug cheat takes the player on with a task of its own for the target.
+    location.Signal(&LocationEventSink::OnPassageEntered, location, *passage);
 }
 
 void GameUIScreen::OnLocationMissedSearchObject(Location & /*location*/)

@@ -186,7 +186,9 @@ public:
     void OnLocationMissedSearchObject(Location & location) override;
     void OnObjectFound(Location & location, LocObject & object) override;
     void OnObjectVanished(Location & location, LocObject & object) override;
-    // Walking through a passage that opens takes the shown remark off at once.
+    // Walking through a passage that opens takes the shown remark off at once, plays the
+    // passage's entry sound and tells the location's sinks that the passage was entered; a
+    // passage that does not let the player through plays its closed sound.
     void OnPassageClicked(Location & location, PassageClickInfo * info) override;
     // The collector's: three quick wrong clicks bring the penalty popup.
     void OnClickPenalty(HOCollector & collector) override;

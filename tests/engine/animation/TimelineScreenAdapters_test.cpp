@@ -127,17 +127,29 @@ TEST_F(TimelineScreenAdaptersTest, CopiesFollowTheHostAndGoWhenTheyDie)
     EXPECT_THAT(ParticleObjects(), ElementsAre("Puff", "Stream"));
 }
 
-TEST_F(TimelineScreenAdaptersTest, EndlessCopiesOfALoopingTimelineAreBounded)
+// Endless copies are bounded; finite ones overlapping them are all kept, as they die by
+// themselves.
+TEST_F(TimelineScreenAdaptersTest, EndlessCopiesOfALoopingTimelineAreBoundedAndFiniteOnesAreNot)
 {
     const size_t limit = TimelineEffectTObject::c_MaxParticleCopies;
+    Execute(TimelineEffectInfo::c_Particle, "Puff");
+    const RefCounterPtr<TParticleEmitter> firstPuff = effect->GetParticleCopies().front();
     Execute(TimelineEffectInfo::c_Particle, "Stream");
-    const RefCounterPtr<TParticleEmitter> oldest = effect->GetParticleCopies().front();
+    const RefCounterPtr<TParticleEmitter> oldest = effect->GetParticleCopies().back();
     for (size_t pass = 1; pass < limit + 5; ++pass) {
         Execute(TimelineEffectInfo::c_Particle, "Stream");
+        Execute(TimelineEffectInfo::c_Particle, "Puff");
     }
-    EXPECT_EQ(effect->GetParticleCopies().size(), limit);
-    EXPECT_EQ(ParticleObjects().size(), limit + 2) << "the two originals and the bounded copies";
-    EXPECT_EQ(oldest->GetEmitter().Placement().GetPositionCensor(), nullptr) << "the oldest copy went first";
+    size_t streams = 0;
+    size_t puffs = 0;
+    for (const RefCounterPtr<TParticleEmitter> & copy : effect->GetParticleCopies()) {
+        ++(copy->GetEmitter().IsEndless() ? streams : puffs);
+    }
+    EXPECT_EQ(streams, limit);
+    EXPECT_EQ(puffs, limit + 5);
+    EXPECT_EQ(ParticleObjects().size(), 2 * limit + 7) << "the two originals and the copies";
+    EXPECT_EQ(oldest->GetEmitter().Placement().GetPositionCensor(), nullptr) << "the oldest endless copy went first";
+    EXPECT_NE(firstPuff->GetEmitter().Placement().GetPositionCensor(), nullptr) << "the older puff stays";
 }
 
 TEST_F(TimelineScreenAdaptersTest, SpritesDriveCapablePlainAndMissingGraphics)

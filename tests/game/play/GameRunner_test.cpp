@@ -154,6 +154,51 @@ TEST_F(AutoSaveTest, HalfAMinuteOfGameTimeSavesAtTheNextPass)
     EXPECT_THAT(saved, ::testing::ElementsAre("0", "30"));
 }
 
+// With "CheckFrameRate" set, a location screen that measured its frame rate at or below 15 per
+// second for 30 seconds or more (the defaults) turns the effects off once, after the loop.
+TEST(GameRunnerFrameRateTest, ALowFrameRateMeasuredLongEnoughTurnsTheEffectsOffOnce)
+{
+    struct Case {
+        const char * name;
+        bool flag;
+        double frameSeconds;
+        int frames;
+        // The frame after which a first pass ends with F8; 0 for a single pass.
+        int passEnd;
+        bool low;
+    };
+    const Case cases[] = {
+        {"slow for long enough over two passes", true, 0.1, 320, 250, true},
+        {"slow for too short a time", true, 0.1, 280, 0, false},
+        {"fast enough", true, 0.05, 700, 0, false},
+        {"without the flag", false, 0.1, 320, 0, false},
+    };
+    for (const Case & c : cases) {
+        FixtureGame game(StillTime());
+        game.State().SetCurrentLocation("room1");
+        game.State().SetStateFlag("CheckFrameRate", c.flag);
+        game.context->SetLowPerformanceUser(false);
+        int frame = 0;
+        bool lowAfterFirstPass = false;
+        game.onFrame = [&](FixtureGame & played) {
+            played.graphicsTime.Advance(c.frameSeconds);
+            ++frame;
+            if (frame == c.passEnd + 1 && c.passEnd > 0) {
+                lowAfterFirstPass = played.context->IsLowPerformanceUser();
+            }
+            if (frame == c.passEnd) {
+                played.gameScreen->EndLoop(4, std::string());
+            } else if (frame == c.frames) {
+                played.gameScreen->EndLoop(10, std::string());
+            }
+        };
+        EXPECT_EQ(game.runner->Run(), 10) << c.name;
+        EXPECT_FALSE(lowAfterFirstPass) << c.name;
+        EXPECT_EQ(game.context->IsLowPerformanceUser(), c.low) << c.name;
+        EXPECT_EQ(game.State().GetStateFlag("CheckFrameRate"), c.flag && !c.low) << c.name;
+    }
+}
+
 TEST(GameRunnerSettingsTest, AMissingAutoSaveTimeGivesFiveMinutes)
 {
     FixtureGame game(StillTime());

@@ -10,6 +10,9 @@
 #include "engine/tobjects/TImage.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LevelGameState.h"
+#include "game/locations/LocationNightDrawer.h"
+#include "game/play/GameRunner.h"
+#include "game/play/GameScreen.h"
 #include "game/search/GameStarSupport.h"
 #include "game/search/SearchPoolHOCollector.h"
 #include "game/locations/LocHintEffect.h"
@@ -17,8 +20,10 @@
 #include "game/ui/ToolRow.h"
 #include "game/ui/UIPanel.h"
 
+#include "support/FixtureGame.h"
 #include "support/GameStateFixture.h"
 #include "support/GameUIData.h"
+#include "support/ScriptLevels.h"
 #include "support/SearchScene.h"
 
 #include <gmock/gmock.h>
@@ -434,6 +439,38 @@ TEST(GameToolsWithoutSoundTest, ToolsRunSilentlyWhenTheGameHasNoSound)
     EXPECT_EQ(tools.GetToolAmount("tool_3"), 0);
     EXPECT_TRUE(tools.GetActiveTools().empty());
     tools.SetCollector(nullptr);
+}
+
+// The flashlight lifts the night of a night location at once and keeps it lifted when the
+// next task starts; once the tool is gone, the next task brings the night back.
+TEST(GameToolFlashlightTest, TheNightStaysLiftedAcrossTheNextTaskWhileTheFlashlightShines)
+{
+    zyn::test::FixtureGame::Options options;
+    options.rooms[0].settings = "<NightMode>1</NightMode>";
+    options.projectSettings = "<Tools><tool_8><NightOnly>true</NightOnly></tool_8></Tools>";
+    zyn::test::SetScriptLevels(options, {{"room1", "WordListLevel", "", "", "a,b"}});
+    zyn::test::FixtureGame game(options);
+    zyn::test::PlayScriptLevel(game, "room1", "WordListLevel");
+    game.runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    game.gameScreen->SetLocationScreen(game.runner->GetLocationScreen());
+    const LocationNightDrawer & night = game.runner->GetLocationScreen()->GetNightDrawer();
+    GameToolManager & tools = game.State().GetToolManager();
+
+    game.StartLevelTask();
+    ASSERT_TRUE(night.IsNightOn());
+    game.State().ChangeCoins(100);
+    ASSERT_TRUE(tools.BuyTool("tool_8"));
+    tools.ApplyTool("tool_8");
+    ASSERT_EQ(tools.GetActiveTools().size(), 1u);
+    EXPECT_FALSE(night.IsNightOn());
+    game.StartLevelTask();
+    EXPECT_FALSE(night.IsNightOn()) << "a task started while the flashlight shines";
+
+    tools.GetActiveTools().clear();
+    EXPECT_FALSE(night.IsNightOn()) << "the light outlives the tool until the next task";
+    game.StartLevelTask();
+    EXPECT_TRUE(night.IsNightOn()) << "a task started without a flashlight";
+    game.gameScreen->SetLocationScreen(nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/locations/LocGraphic.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/Location.h"
+#include "game/locations/LocationEventRecords.h"
 #include "game/play/GameRunner.h"
 #include "game/play/GameScreen.h"
 #include "game/search/HOCollector.h"
@@ -255,6 +256,43 @@ TEST_F(GameCheatTest, ADebugJumpToAnUnknownLocationStartsNothing)
     Cheats().ExecuteLine("debug_nowhere");
     EXPECT_TRUE(Cheats().GetCheatNames().empty());
     EXPECT_FALSE(game->State().HasLevelScriptOverride());
+}
+
+// Walking through a door while the debug cheat runs plays the target with a task of the
+// target's own objects, not the search list of the location left behind.
+TEST(GameCheatDebugTest, ADoorTakesTheCheatOnWithATaskForTheTarget)
+{
+    using zyn::test::LayerXml;
+    using zyn::test::PositionText;
+    FixtureGame::Options options;
+    options.rooms[0].objects = {
+        LayerXml("LocationPassage", "door").Key("ExtractId", "20").Key("Position", PositionText(400, 440, 300, 400))};
+    options.rooms[0].settings = "<Object20><GotoLocation>room2</GotoLocation></Object20>";
+    options.rooms[1].objects = {
+        LayerXml("SearchObject", "d").Key("ExtractId", "4").Key("Position", PositionText(600, 700, 400, 500))};
+    zyn::test::SetScriptLevels(options, {{"room1", c_Level, "WaitTime(1000)", ""}});
+    FixtureGame game(options);
+    zyn::test::PlayScriptLevel(game, "room1", c_Level);
+    game.runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    GameUIScreen & ui = game.gameScreen->GetGameUI();
+    ui.GetCheats().ExecuteLine("debug");
+    ASSERT_THAT(ui.GetCheats().GetCheatNames(), ElementsAre("debug"));
+    const auto searchCount = [&game] {
+        auto * task = dynamic_cast<SearchPoolHOTask *>(game.State().GetCurrentLevelScript()->GetTask());
+        return task ? task->GetPool().blocks.at(0)->GetSearchIds().size() : 0u;
+    };
+    ASSERT_EQ(searchCount(), 3u) << "room1's three objects";
+
+    game.gameScreen->ResetLoopResult();
+    Location & room1 = game.State().GetCurrentLocation();
+    PassageClickInfo info;
+    info.passage = &zyn::test::LevelObject(room1, "door");
+    ui.OnPassageClicked(room1, &info);
+    EXPECT_EQ(game.State().GetCurrentLocationName(), "room2");
+    EXPECT_EQ(game.gameScreen->GetLoopResult(), GameCheatDebug::c_JumpResult);
+    EXPECT_EQ(searchCount(), 4u) << "room2's four objects";
+    ui.RemoveAllCheats();
+    game.runner->ReleaseLocationScreen();
 }
 
 TEST(GameCheatGrindTest, HighlightedObjectsStandOutAndGetTheirOwnLookAndLayerBack)

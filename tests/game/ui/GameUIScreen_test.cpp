@@ -42,6 +42,7 @@
 
 #include "support/FakeStar.h"
 #include "support/FixtureGame.h"
+#include "support/InGamePopupData.h"
 #include "support/LocationData.h"
 #include "support/LocationXml.h"
 #include "support/TestLocObjects.h"
@@ -446,9 +447,10 @@ public:
     int closes = 0;
 };
 
-// A click on a passage that can be entered takes a locked remark off at once; a click on one
-// that is shut leaves it.
-TEST(GameUIScreenRoomTest, AnEnterablePassageClosesTheShownRemarkAndTakesThePlayerThrough)
+// A click on a passage that can be entered takes a locked remark off at once and plays the
+// passage's entry sound; a click on one that is shut leaves the remark and plays its closed
+// sound.
+TEST(GameUIScreenRoomTest, AnEnterablePassageClosesTheShownRemarkAndTakesThePlayerThroughWithItsSound)
 {
     FixtureGame::Options options = InterfaceOptions();
     const auto door = [](const std::string & name, int id, int left) {
@@ -460,9 +462,20 @@ TEST(GameUIScreenRoomTest, AnEnterablePassageClosesTheShownRemarkAndTakesThePlay
             .Add(zyn::test::LayerXml("Image", "closed").Key("Source", "gfx/white").Key("Position", place));
     };
     options.rooms[0].objects = {door("open_door", 20, 400), door("shut_door", 21, 500)};
-    options.rooms[0].settings = "<Object20><GotoLocation>room2</GotoLocation><InitiallyOpen>true</InitiallyOpen>"
-                                "</Object20><Object21><GotoLocation>room2</GotoLocation></Object21>";
+    const auto sounds = [](const std::string & door) {
+        return "<EnterCadiSound>enter_" + door + "</EnterCadiSound><ClosedCadiSound>closed_" + door +
+               "</ClosedCadiSound>";
+    };
+    options.rooms[0].settings = "<Object20><GotoLocation>room2</GotoLocation><InitiallyOpen>true</InitiallyOpen>" +
+                                sounds("open_door") + "</Object20><Object21><GotoLocation>room2</GotoLocation>" +
+                                sounds("shut_door") + "</Object21>";
+    options.moreData = [](zyn::test::LocationDataFolder & data) {
+        zyn::test::WriteSoundCatalogue(data, {"ingame", "click_arrow", "enter_open_door", "closed_open_door",
+                                              "enter_shut_door", "closed_shut_door"});
+    };
     FixtureGame played(options);
+    ASSERT_TRUE(played.context->HasSound());
+    zyn::test::CueRecorder cues(played.context->GetSound().CadiEngine());
     GameUIScreen & screen = played.gameScreen->GetGameUI();
     played.State().SetCurrentLocation("room1");
     played.runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
@@ -480,7 +493,9 @@ TEST(GameUIScreenRoomTest, AnEnterablePassageClosesTheShownRemarkAndTakesThePlay
         EXPECT_EQ(screen.GetRemark()->IsLocked(), name == std::string("shut_door")) << name;
         // Only the open door takes the player through, on the play loop's next pass.
         EXPECT_EQ(played.State().GetCurrentLocationName(), name == std::string("shut_door") ? "room1" : "room2");
+        cues.Poll();
     }
+    EXPECT_THAT(cues.heard, ElementsAre("closed_shut_door", "enter_open_door"));
     EXPECT_EQ(closes.closes, 1);
     EXPECT_EQ(played.gameScreen->GetLoopResult(), 1);
     screen.GetRemark()->RemoveSink(closes);
