@@ -3,56 +3,12 @@
 #include <AL/al.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace zyn::impl {
 
-namespace {
-
-struct ChannelLayout {
-    int channels;
-    const char * format8;
-    const char * format16;
-    // For each OpenAL channel, the Ogg Vorbis channel that feeds it.
-    int order[8];
-};
-
-// More than two channels need OpenAL-soft's multi-channel formats, whose speaker order
-// differs from Vorbis's. Three and five channels have no OpenAL format.
-const ChannelLayout c_Layouts[] = {
-    {1, "AL_FORMAT_MONO8", "AL_FORMAT_MONO16", {0}},
-    {2, "AL_FORMAT_STEREO8", "AL_FORMAT_STEREO16", {0, 1}},
-    {4, "AL_FORMAT_QUAD8", "AL_FORMAT_QUAD16", {0, 1, 2, 3}},
-    {6, "AL_FORMAT_51CHN8", "AL_FORMAT_51CHN16", {0, 2, 1, 5, 3, 4}},
-    {7, "AL_FORMAT_61CHN8", "AL_FORMAT_61CHN16", {0, 2, 1, 6, 5, 3, 4}},
-    {8, "AL_FORMAT_71CHN8", "AL_FORMAT_71CHN16", {0, 2, 1, 7, 5, 6, 3, 4}},
-};
-
-const ChannelLayout * FindLayout(int channels)
-{
-    for (const ChannelLayout & layout : c_Layouts) {
-        if (layout.channels == channels) {
-            return &layout;
-        }
-    }
-    return nullptr;
-}
-
-bool IsIdentityOrder(const ChannelLayout & layout)
-{
-    for (int i = 0; i < layout.channels; ++i) {
-        if (layout.order[i] != i) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 RefCounterPtr<AudioStreamOutput> AudioStreamOutputAL::Create(int channels, int rate, int bits)
 {
-    const ChannelLayout * layout = FindLayout(channels);
+    const ChannelLayoutAL * layout = ChannelLayoutAL::Find(channels);
     if (!layout || (bits != 8 && bits != 16) || rate <= 0) {
         return nullptr;
     }
@@ -60,11 +16,11 @@ RefCounterPtr<AudioStreamOutput> AudioStreamOutputAL::Create(int channels, int r
     if (!device) {
         return nullptr;
     }
-    const ALenum format = alGetEnumValue(bits == 8 ? layout->format8 : layout->format16);
+    const ALenum format = alGetEnumValue(layout->GetFormatName(bits));
     if (format == 0 || format == -1) {
         return nullptr;
     }
-    RefCounterPtr<AudioStreamOutputAL> output(new AudioStreamOutputAL(device, channels, rate, bits, format));
+    RefCounterPtr<AudioStreamOutputAL> output(new AudioStreamOutputAL(device, *layout, rate, bits, format));
     alGetError();
     alGenBuffers(c_BufferCount, output->m_Buffers);
     if (alGetError() != AL_NO_ERROR) {
@@ -80,9 +36,9 @@ RefCounterPtr<AudioStreamOutput> AudioStreamOutputAL::Create(int channels, int r
     return output;
 }
 
-AudioStreamOutputAL::AudioStreamOutputAL(std::shared_ptr<AudioDeviceAL> device, int channels, int rate, int bits,
-                                         int format)
-    : m_pDevice(std::move(device)), m_Channels(channels), m_Rate(rate), m_Bits(bits), m_Format(format)
+AudioStreamOutputAL::AudioStreamOutputAL(std::shared_ptr<AudioDeviceAL> device, const ChannelLayoutAL & layout,
+                                         int rate, int bits, int format)
+    : m_pDevice(std::move(device)), m_Layout(layout), m_Rate(rate), m_Bits(bits), m_Format(format)
 {
 }
 
@@ -119,21 +75,11 @@ int AudioStreamOutputAL::GetProcessedCount() const
 
 bool AudioStreamOutputAL::Fill(unsigned buffer, const void * samples, unsigned bytes)
 {
-    const ChannelLayout & layout = *FindLayout(m_Channels);
     const void * data = samples;
-    if (!IsIdentityOrder(layout)) {
-        const unsigned sampleBytes = static_cast<unsigned>(m_Bits / 8);
-        const unsigned frameBytes = sampleBytes * static_cast<unsigned>(m_Channels);
-        bytes -= bytes % frameBytes;
-        m_Arranged.resize(bytes);
-        const auto * source = static_cast<const std::uint8_t *>(samples);
-        for (unsigned frame = 0; frame < bytes; frame += frameBytes) {
-            for (int channel = 0; channel < m_Channels; ++channel) {
-                std::memcpy(&m_Arranged[frame + channel * sampleBytes],
-                            source + frame + layout.order[channel] * sampleBytes, sampleBytes);
-            }
-        }
+    if (!m_Layout.IsPassThrough()) {
+        m_Layout.Arrange(samples, bytes, m_Bits, m_Arranged);
         data = m_Arranged.data();
+        bytes = static_cast<unsigned>(m_Arranged.size());
     }
     alGetError();
     alBufferData(buffer, m_Format, data, static_cast<ALsizei>(bytes), m_Rate);

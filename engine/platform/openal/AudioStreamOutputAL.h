@@ -2,6 +2,7 @@
 
 #include "engine/platform/AudioStreamOutput.h"
 #include "engine/platform/openal/AudioDeviceAL.h"
+#include "engine/platform/openal/ChannelLayoutAL.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +14,8 @@ namespace zyn::impl {
 // and the buffers are its own; the device and context stay open while any user holds them.
 class AudioStreamOutputAL : public AudioStreamOutput {
 public:
-    // Null when no device opens, the layout has no OpenAL format or the source or buffers
-    // cannot be made. bits is 8 or 16.
+    // Null when no device opens, OpenAL has no format for the channels (see ChannelLayoutAL)
+    // or the source or buffers cannot be made. bits is 8 or 16.
     static RefCounterPtr<AudioStreamOutput> Create(int channels, int rate, int bits);
 
     ~AudioStreamOutputAL() override;
@@ -34,12 +35,13 @@ public:
     void SetOffset(float seconds) override;
 
 private:
-    AudioStreamOutputAL(std::shared_ptr<AudioDeviceAL> device, int channels, int rate, int bits, int format);
+    AudioStreamOutputAL(std::shared_ptr<AudioDeviceAL> device, const ChannelLayoutAL & layout, int rate, int bits,
+                        int format);
     bool Fill(unsigned buffer, const void * samples, unsigned bytes);
     int GetSourceInt(int parameter) const;
 
     std::shared_ptr<AudioDeviceAL> m_pDevice;
-    int m_Channels;
+    const ChannelLayoutAL & m_Layout;
     int m_Rate;
     int m_Bits;
     int m_Format;

@@ -11,16 +11,13 @@
 #include "support/ScopedDataLocation.h"
 #include "support/SoundFrames.h"
 #include "support/TempFolder.h"
+#include "support/WaveOutput.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,15 +25,9 @@
 namespace zyn {
 namespace {
 
-// The wave driver's output: 44100 frames a second of two 16-bit samples.
-constexpr double c_BytesPerSecond = 44100.0 * 4.0;
 const char * const c_ChildFolder = "VELMO_WAVE_CHILD";
 
-long FileSize(const std::string & path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : 0;
-}
+using test::FileSize;
 
 // The child: the engine over the parent's data folder, every sound type at full volume,
 // and the growing wave file as its clock.
@@ -51,7 +42,7 @@ public:
         m_pEngine = new CadiSoundEngine(*m_Window);
     }
 
-    double Now() const { return static_cast<double>(FileSize(m_Folder + "/out.wav")) / c_BytesPerSecond; }
+    double Now() const { return static_cast<double>(FileSize(m_Folder + "/out.wav")) / test::c_WaveBytesPerSecond; }
     void Mark(const std::string & name) { m_Marks << name << ' ' << FileSize(m_Folder + "/out.wav") << std::endl; }
 
     // Runs 60 frames a second of output time for the given seconds. A child that fell
@@ -85,48 +76,6 @@ private:
     RefCounterPtr<CadiSoundEngine> m_pEngine;
 };
 
-// The parent's view of a child's output.
-class WaveOutput {
-public:
-    explicit WaveOutput(const std::string & folder) : m_Path(folder + "/out.wav")
-    {
-        const long frames = std::atol(test::CommandOutput("soxi -s " + m_Path).c_str());
-        const long header = FileSize(m_Path) - frames * 4;
-        std::ifstream marks(folder + "/marks.txt");
-        std::string name;
-        long bytes = 0;
-        while (marks >> name >> bytes) {
-            m_Marks[name] = static_cast<double>(bytes - header) / c_BytesPerSecond;
-        }
-    }
-
-    double Mark(const std::string & name) const
-    {
-        const auto found = m_Marks.find(name);
-        EXPECT_NE(found, m_Marks.end()) << name;
-        return found == m_Marks.end() ? 0.0 : found->second;
-    }
-
-    // A value of `sox ... stat` over a stretch of the output, after the effect.
-    double Stat(const std::string & value, double start, double length, const std::string & effect = "") const
-    {
-        std::ostringstream command;
-        command << "sox " << m_Path << " -n trim " << start << ' ' << length << ' ' << effect << " stat";
-        const std::string output = test::CommandOutput(command.str());
-        const std::size_t at = output.find(value);
-        EXPECT_NE(at, std::string::npos) << output;
-        return at == std::string::npos ? -1.0 : std::atof(output.c_str() + output.find(':', at) + 1);
-    }
-    double Rms(double start, double length, const std::string & effect = "") const
-    {
-        return Stat("RMS     amplitude", start, length, effect);
-    }
-
-private:
-    std::string m_Path;
-    std::map<std::string, double> m_Marks;
-};
-
 class SoundOutputTest : public ::testing::Test {
 protected:
     SoundOutputTest() { test::RunCommand("mkdir -p " + m_Folder / "GameData/sfx " + m_Folder / "GameData/xml"); }
@@ -145,18 +94,10 @@ protected:
     }
 
     // Runs SoundWaveChild.<test> on the wave driver and reads what it played.
-    WaveOutput RunChild(const std::string & testName)
+    test::WaveOutput RunChild(const std::string & testName)
     {
-        std::ofstream(m_Folder / "alsoft.conf") << "[general]\ndrivers = wave\nfrequency = 44100\n"
-                                                   "channels = stereo\nsample-type = int16\n[wave]\nfile = "
-                                                << m_Folder / "out.wav" << "\n";
-        char self[4096] = {};
-        EXPECT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-        const std::string command = "ALSOFT_CONF=" + m_Folder / "alsoft.conf" + " ALSOFT_DRIVERS=wave " +
-                                    c_ChildFolder + "=" + m_Folder.Path() + " " + self +
-                                    " --gtest_filter=SoundWaveChild." + testName + " > " + m_Folder / "child.txt";
-        EXPECT_EQ(test::RunCommand(command), 0) << test::ReadWholeFile(m_Folder / "child.txt");
-        return WaveOutput(m_Folder.Path());
+        test::RunSelfWithWaveOutput(m_Folder.Path(), c_ChildFolder, "SoundWaveChild." + testName);
+        return test::WaveOutput(m_Folder.Path());
     }
 
     test::TempFolder m_Folder;
@@ -195,7 +136,7 @@ TEST_F(SoundOutputTest, PausedGapAndStopShowInTheOutput)
 {
     Tone("tone.ogg", 2.0, 440);
     Catalogue("<Tone><File1>tone.ogg</File1></Tone>");
-    const WaveOutput out = RunChild("PauseResumeStop");
+    const test::WaveOutput out = RunChild("PauseResumeStop");
     const double play = out.Mark("play");
     const double pause = out.Mark("pause");
     const double resume = out.Mark("resume");
@@ -241,7 +182,7 @@ TEST_F(SoundOutputTest, PushedMusicCrossFadesOverFiveSecondsAndPopFadesBack)
     Tone("b.ogg", 20.0, 660);
     Catalogue("<MusicA><File1>a.ogg</File1><Loop>1</Loop><Type>music</Type></MusicA>"
               "<MusicB><File1>b.ogg</File1><Loop>1</Loop><Type>music</Type></MusicB>");
-    const WaveOutput out = RunChild("MusicStack");
+    const test::WaveOutput out = RunChild("MusicStack");
     // Steep band filters around each tone; each lets about 2 % of the other through.
     const std::string bandA = "sinc -t 20 400-480";
     const std::string bandB = "sinc -t 20 620-700";

@@ -148,10 +148,10 @@ TEST_F(AudioRendererTest, DisabledSoundDropsEverythingAndPlaysNothing)
     Sound::Instance().EnableSound(true);
 }
 
-TEST(AudioStreamOutputAL, OpensOnTheSharedDeviceForTheLayoutsOpenALHas)
+TEST(AudioStreamOutputAL, OpensOnTheSharedDeviceForEveryVorbisChannelCount)
 {
     test::ScopedDataLocation location{false};
-    for (int channels : {1, 2, 4, 6, 7, 8}) {
+    for (int channels = 1; channels <= 8; ++channels) {
         RefCounterPtr<AudioStreamOutput> output = impl::AudioStreamOutputAL::Create(channels, 44100, 16);
         ASSERT_TRUE(output.Get() != nullptr) << channels;
         const std::vector<short> silence(static_cast<std::size_t>(channels) * 441, 0);
@@ -160,7 +160,7 @@ TEST(AudioStreamOutputAL, OpensOnTheSharedDeviceForTheLayoutsOpenALHas)
         output->SetVolume(0.25f);
         EXPECT_NEAR(output->GetVolume(), 0.25f, 1e-6f);
     }
-    for (int channels : {0, 3, 5, 9}) {
+    for (int channels : {0, 9}) {
         EXPECT_TRUE(impl::AudioStreamOutputAL::Create(channels, 44100, 16).Get() == nullptr) << channels;
     }
     // Two outputs at once share the one device and context.

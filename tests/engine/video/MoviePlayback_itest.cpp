@@ -1,9 +1,11 @@
-// A movie played in a real window under the test display with its sound going through
-// OpenAL-soft's wave driver. OpenAL reads its configuration once per process, so the
-// playing runs in a child process (this program again, with one MovieWaveChild test) whose
-// clock is the growing wave file; it notes the output positions at which it saw things and
-// the parent compares them with the sound that came out.
+// Movies played with their sound going through OpenAL-soft's wave driver: one in a real
+// window under the test display, for pictures and sound in step, and movies of several
+// speaker layouts, for where each speaker is heard. OpenAL reads its configuration once per
+// process, so the playing runs in a child process (this program again, with one
+// MovieWaveChild test) whose clock is the growing wave file; it notes the output positions
+// at which it saw things and the parent compares them with the sound that came out.
 #include "engine/graphics/timing/GraphicsTime.h"
+#include "engine/platform/openal/AudioDeviceAL.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/sound/Sound.h"
@@ -14,13 +16,12 @@
 #include "support/GLSetup.h"
 #include "support/MovieFiles.h"
 #include "support/OutsideTools.h"
+#include "support/RecordingFixture.h"
 #include "support/ScopedDataLocation.h"
 #include "support/TempFolder.h"
+#include "support/WaveOutput.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -29,22 +30,19 @@
 #include <iterator>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
 namespace zyn {
 namespace {
 
-constexpr double c_BytesPerSecond = 44100.0 * 4.0;
+using test::c_WaveBytesPerSecond;
+using test::FileSize;
+
 constexpr double c_PictureSeconds = 1.0 / 25.0;
 const char * const c_ChildFolder = "VELMO_MOVIE_WAVE_CHILD";
 const PointT<int> c_Size(64, 48);
-
-long FileSize(const std::string & path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : 0;
-}
 
 // ffmpeg's test picture, with the whole picture white from 1.0 s to 1.2 s, and a 1 kHz beep
 // over the same span in otherwise silent sound.
@@ -112,7 +110,7 @@ TEST_F(MovieWaveChild, PlaySyncMovie)
     Sound::Instance().SetVolume(e_SoundType::Effects, 1.0f, e_VolumeTerm::User);
     std::ofstream marks(folder + "/marks.txt");
     const auto position = [&] { return FileSize(folder + "/out.wav"); };
-    impl::SetGraphicsTimeSource([&] { return static_cast<double>(position()) / c_BytesPerSecond; });
+    impl::SetGraphicsTimeSource([&] { return static_cast<double>(position()) / c_WaveBytesPerSecond; });
     test::GLSetup gl(c_Size, false);
     if (!gl.IsReady()) {
         marks << "nogl 0" << std::endl;
@@ -153,6 +151,33 @@ TEST_F(MovieWaveChild, PlaySyncMovie)
     impl::SetGraphicsTimeSource(nullptr);
 }
 
+// Plays "sound.ogv" to its end over a recording renderer: only the sound is looked at. The
+// device is held open apart from the movie, so that the clock runs even when the movie
+// makes no sound.
+TEST_F(MovieWaveChild, PlaySoundMovie)
+{
+    const std::string folder = std::getenv(c_ChildFolder);
+    test::ScopedDataLocation location{false};
+    const std::shared_ptr<impl::AudioDeviceAL> device = impl::AudioDeviceAL::Acquire();
+    ASSERT_TRUE(device);
+    Sound::Instance().SetVolume(e_SoundType::Effects, 1.0f, e_VolumeTerm::User);
+    std::ofstream marks(folder + "/marks.txt");
+    const auto position = [&] { return FileSize(folder + "/out.wav"); };
+    impl::SetGraphicsTimeSource([&] { return static_cast<double>(position()) / c_WaveBytesPerSecond; });
+    test::RecordingSetup setup(c_Size);
+    RefCounterPtr<Video> video(new Video(*setup.renderer, false));
+    video->LoadMovieFile(folder + "/sound.ogv");
+    marks << "play " << position() << std::endl;
+    video->Play(false);
+    while (video->IsPlaying()) {
+        video->CalcScene();
+        video->Render();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    video = nullptr;
+    impl::SetGraphicsTimeSource(nullptr);
+}
+
 } // namespace
 } // namespace zyn
 
@@ -161,18 +186,10 @@ namespace {
 
 class MoviePlaybackTest : public ::testing::Test {
 protected:
-    // Runs the child on the wave driver; false when it had no window.
-    bool RunChild()
+    // Runs MovieWaveChild.<testName> on the wave driver; false when it had no window.
+    bool RunChild(const std::string & testName)
     {
-        std::ofstream(m_Folder / "alsoft.conf") << "[general]\ndrivers = wave\nfrequency = 44100\n"
-                                                   "channels = stereo\nsample-type = int16\n[wave]\nfile = "
-                                                << m_Folder / "out.wav" << "\n";
-        char self[4096] = {};
-        EXPECT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-        const std::string command = "ALSOFT_CONF=" + m_Folder / "alsoft.conf" + " ALSOFT_DRIVERS=wave " +
-                                    c_ChildFolder + "=" + m_Folder.Path() + " " + self +
-                                    " --gtest_filter=MovieWaveChild.PlaySyncMovie > " + m_Folder / "child.txt 2>&1";
-        EXPECT_EQ(test::RunCommand(command), 0) << test::CommandOutput("cat " + m_Folder / "child.txt");
+        test::RunSelfWithWaveOutput(m_Folder.Path(), c_ChildFolder, "MovieWaveChild." + testName);
         std::ifstream marks(m_Folder / "marks.txt");
         for (std::string line; std::getline(marks, line);) {
             std::istringstream words(line);
@@ -186,7 +203,7 @@ protected:
     // Seconds of output at a byte position of the wave file. The driver writes the file from
     // the moment the device opens, which may be the movie's own start: before that, nothing
     // has been played.
-    double Seconds(long bytes) const { return static_cast<double>(std::max(0L, bytes - m_Header)) / c_BytesPerSecond; }
+    double Seconds(long bytes) const { return static_cast<double>(std::max(0L, bytes - m_Header)) / c_WaveBytesPerSecond; }
     double MarkSeconds(const std::string & name) const
     {
         const auto found = m_Marks.find(name);
@@ -222,7 +239,7 @@ TEST_F(MoviePlaybackTest, FlashAndBeepComeTogetherAndTheDuePicturesAreShown)
         GTEST_SKIP() << "needs the test display";
     }
     ASSERT_TRUE(MakeSyncMovie(m_Folder / "sync.ogv"));
-    if (!RunChild()) {
+    if (!RunChild("PlaySyncMovie")) {
         GTEST_SKIP() << "no OpenGL window on the display";
     }
     FirstLoudSecond(0.0);
@@ -248,6 +265,73 @@ TEST_F(MoviePlaybackTest, FlashAndBeepComeTogetherAndTheDuePicturesAreShown)
         ASSERT_EQ(bytes.size(), screen.GetPixelsBufferSize()) << name;
         std::copy(bytes.begin(), bytes.end(), screen.GetPixels());
         EXPECT_LE(LargestDifference(screen, *pictures[static_cast<std::size_t>(frame)]), 2) << name;
+    }
+}
+
+} // namespace
+} // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A speaker of a movie's sound, its own tone, and where a stereo listener hears it.
+struct Speaker {
+    const char * name;
+    int frequency;
+    enum { Left, Centre, Right } side;
+};
+
+// In ffmpeg's channel order, the order of its layouts "3.0" and "5.0".
+const Speaker c_Speakers[] = {
+    {"front left", 300, Speaker::Left},   {"front right", 500, Speaker::Right}, {"centre", 700, Speaker::Centre},
+    {"rear left", 900, Speaker::Left},    {"rear right", 1100, Speaker::Right},
+};
+
+// Two seconds of ffmpeg's test picture with each speaker of the layout playing its own tone.
+bool MakeLayoutMovie(const std::string & path, int channels)
+{
+    std::ostringstream tones;
+    for (int channel = 0; channel < channels; ++channel) {
+        tones << (channel > 0 ? "|" : "") << "0.2*sin(2*PI*" << c_Speakers[channel].frequency << "*t)";
+    }
+    return test::RunCommand("ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=25:duration=2 "
+                            "-f lavfi -i \"aevalsrc=" + tones.str() + ":s=44100:d=2:c=" +
+                            (channels == 3 ? "3.0" : "5.0") +
+                            "\" -c:v libtheora -pix_fmt yuv420p -c:a libvorbis -f ogg " + test::QuoteForShell(path) +
+                            " 2>&1") == 0;
+}
+
+TEST(MovieSoundLayouts, ThreeAndFiveChannelsReachTheirSideOfAStereoOutput)
+{
+    test::TempFolder folder;
+    for (int channels : {3, 5}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        ASSERT_TRUE(MakeLayoutMovie(folder / "sound.ogv", channels));
+        test::RunSelfWithWaveOutput(folder.Path(), c_ChildFolder, "MovieWaveChild.PlaySoundMovie");
+        const test::WaveOutput out(folder.Path());
+        const double start = out.Mark("play") + 0.4;
+        for (int channel = 0; channel < channels; ++channel) {
+            const Speaker & speaker = c_Speakers[channel];
+            const std::string band = " sinc -t 20 " + std::to_string(speaker.frequency - 50) + "-" +
+                                     std::to_string(speaker.frequency + 50);
+            const double left = out.Rms(start, 0.8, "remix 1" + band);
+            const double right = out.Rms(start, 0.8, "remix 2" + band);
+            SCOPED_TRACE(speaker.name);
+            switch (speaker.side) {
+            case Speaker::Left:
+                EXPECT_GT(left, 0.02);
+                EXPECT_LT(right, 0.1 * left);
+                break;
+            case Speaker::Right:
+                EXPECT_GT(right, 0.02);
+                EXPECT_LT(left, 0.1 * right);
+                break;
+            case Speaker::Centre:
+                EXPECT_GT(left, 0.02);
+                EXPECT_NEAR(right / left, 1.0, 0.05);
+                break;
+            }
+        }
     }
 }
 
