@@ -1,6 +1,7 @@
 // Unpacks arbitrary bytes as a data package into a scratch folder, as "velmopak unpack"
-// does. A package may be refused, never crash, write outside the folder or lose a record
-// without an error: after an unpacking that succeeds, every record's file holds its bytes.
+// does; the folder already holds a link "l" to another folder. A package may be refused,
+// never crash, write outside the folder (through the link either) or lose a record without
+// an error: after an unpacking that succeeds, every record's file holds its bytes.
 #include "FuzzSupport.h"
 
 #include "engine/resources/DataPackageExtractor.h"
@@ -8,6 +9,8 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/InputStream.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -43,6 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
     zyn::fuzz::QuietLog();
     const std::string package = zyn::fuzz::WriteScratchFile("fuzz.pak", data, size);
     const std::string folder = zyn::fuzz::ScratchFolder::Path() + "/out";
+    const std::string elsewhere = zyn::fuzz::ScratchFolder::Path() + "/elsewhere";
+    zyn::FileSystem::Instance().CreateFolder(folder);
+    zyn::FileSystem::Instance().CreateFolder(elsewhere);
+    if (::symlink(elsewhere.c_str(), (folder + "/l").c_str()) != 0) {
+        std::abort();
+    }
     bool unpacked = false;
     try {
         zyn::impl::DataPackageExtractor(package, folder, nullptr).Extract();
@@ -55,6 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
         } catch (const zyn::Exception &) {
             std::abort();
         }
+    }
+    zyn::RefCounterPtr<zyn::DirectoryEnumerator> written;
+    zyn::FileSystem::Instance().EnumerateFolder(elsewhere, written);
+    zyn::RefCounterPtr<zyn::DirectoryEntry> entry;
+    if (written->GetNext(entry)) {
+        std::abort();
     }
     zyn::FileSystem::Instance().RemoveFolder(folder);
     return 0;

@@ -1,7 +1,9 @@
 // Loads arbitrary bytes as the player list "PlayerManager.xml": with an even first byte as
-// the list itself, with an odd one as its last good copy beside a damaged list. The list is
-// read as at start-up (a change of the data location reloads it). A list may be damaged,
-// never crash; whatever loads names every player once.
+// the list itself, with an odd one as its last good copy beside a damaged list (one that
+// does not load, or, when the byte leaves 3 divided by 4, one with a nameless entry and an
+// entry without a usable id). The list is read as at start-up (a change of the data location
+// reloads it). A list may be damaged, never crash; whatever loads holds every player once,
+// each with a name.
 #include "FuzzSupport.h"
 
 #include "engine/resources/PlayerManager.h"
@@ -12,6 +14,10 @@
 #include <set>
 
 namespace {
+
+const char c_DamagedEntries[] =
+    "<PlayerManager><Players><Player><Id>11111111-2222-3333-4444-555555555555</Id><Name/></Player>"
+    "<Player><Id>AAAAAAAA-BBBB</Id><Name>Bob</Name></Player></Players></PlayerManager>";
 
 // Each input goes to the folder the location is not at, so that taking it reloads the list.
 std::string NextLocation()
@@ -41,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
     if (data[0] % 2 == 0) {
         zyn::fuzz::WriteScratchFile(relative + "/PlayerManager.xml", data + 1, size - 1);
     } else {
-        const std::uint8_t damaged[] = {'<'};
-        zyn::fuzz::WriteScratchFile(relative + "/PlayerManager.xml", damaged, sizeof(damaged));
+        const std::string damaged = data[0] % 4 == 3 ? c_DamagedEntries : "<";
+        zyn::fuzz::WriteScratchFile(relative + "/PlayerManager.xml",
+            reinterpret_cast<const std::uint8_t *>(damaged.data()), damaged.size());
         zyn::fuzz::WriteScratchFile(relative + "/PlayerManager.xml.last", data + 1, size - 1);
     }
     try {
@@ -54,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
     s_Manager.GetAllPlayers(true, players);
     std::set<std::string> ids;
     for (const zyn::RefCounterPtr<zyn::Player> & player : players) {
-        if (!ids.insert(zyn::GuidFactory::Instance().GuidToString(player->GetId())).second) {
+        if (!ids.insert(zyn::GuidFactory::Instance().GuidToString(player->GetId())).second ||
+            player->GetName().empty()) {
             std::abort();
         }
     }

@@ -30,7 +30,7 @@ bool GameInstance::CheckOtherInstance()
         return false;
     }
     auto lock = std::make_unique<SingleInstanceLock>(className);
-    if (!lock->IsAcquired()) {
+    if (lock->IsHeldElsewhere()) {
         lock->ActivateRunningInstance();
         return true;
     }

@@ -1,5 +1,6 @@
 #include "engine/platform/SingleInstanceLock.h"
 
+#include "engine/runtime/StreamError.h"
 #include "engine/shell/Window.h"
 
 #include <SDL2/SDL.h>
@@ -7,8 +8,12 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -64,19 +69,59 @@ bool BringToFront(unsigned long id)
     return exists;
 }
 
+// A folder that only this user can write to, so that no one else can plant a file or a link
+// under the lock's name there.
+bool IsPrivateFolder(const std::string & path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 } // namespace
+
+std::string SingleInstanceLock::GetLockFolder()
+{
+    const char * runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && IsPrivateFolder(runtime)) {
+        return runtime;
+    }
+    const char * temporary = std::getenv("TMPDIR");
+    const std::string folder =
+        std::string(temporary && *temporary ? temporary : "/tmp") + "/velmocore-" + std::to_string(::geteuid());
+    // A folder of that name that someone else made, or made open to others, is not used.
+    ::mkdir(folder.c_str(), 0700);
+    return IsPrivateFolder(folder) ? folder : std::string();
+}
 
 std::string SingleInstanceLock::GetLockPath(const std::string & className)
 {
-    const char * runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder = runtime && *runtime ? runtime : "/tmp";
-    return folder + "/" + className + ".lock";
+    const std::string folder = GetLockFolder();
+    if (folder.empty()) {
+        return folder;
+    }
+    std::string name = className;
+    std::replace(name.begin(), name.end(), '/', '_');
+    return folder + "/" + name + ".lock";
 }
 
 SingleInstanceLock::SingleInstanceLock(const std::string & className) : m_Path(GetLockPath(className))
 {
-    m_File = open(m_Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    m_Acquired = m_File >= 0 && flock(m_File, LOCK_EX | LOCK_NB) == 0;
+    // The lock is taken before the engine's log is set up: a failure goes to standard error.
+    if (m_Path.empty()) {
+        std::fprintf(stderr, "No private folder for the single-instance lock; running without it.\n");
+        return;
+    }
+    // Never through a link: the lock file is written and truncated.
+    m_File = open(m_Path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_File < 0) {
+        const std::string reason = SystemErrorText(errno);
+        std::fprintf(stderr, "The single-instance lock \"%s\" cannot be opened; running without it. %s\n",
+            m_Path.c_str(), reason.c_str());
+        return;
+    }
+    m_Acquired = flock(m_File, LOCK_EX | LOCK_NB) == 0;
+    m_HeldElsewhere = !m_Acquired && errno == EWOULDBLOCK;
 }
 
 SingleInstanceLock::~SingleInstanceLock()

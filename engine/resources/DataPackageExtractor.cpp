@@ -1,5 +1,6 @@
 #include "engine/resources/DataPackageExtractor.h"
 
+#include "engine/platform/PlainFilePosix.h"
 #include "engine/resources/DataPackageReader.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
@@ -80,6 +81,9 @@ void DataPackageExtractor::Extract()
                               << zyn::ExceptionStreamEnd;
         }
     }
+    for (const auto & file : files) {
+        CheckNoLinkOnTheWay(file.first, file.second);
+    }
     FileSystem::Instance().CreateFolder(m_Folder);
     for (const DataPackageRecord & record : package->GetPackageRecordList()) {
         if (m_pSink != nullptr) {
@@ -95,6 +99,20 @@ void DataPackageExtractor::CheckRecordName(const std::string & packagePath, cons
         ExceptionStream() << "Data package record name is unsafe \"" << packagePath << "\". Record \"" << name
                           << "\" would be written outside the target folder." << zyn::ExceptionStreamEnd;
     }
+}
+
+void DataPackageExtractor::CheckNoLinkOnTheWay(const std::string & file, const std::string & recordName) const
+{
+    std::string path = m_Folder;
+    EachPart(file, [&](const std::string & part) {
+        path += "/" + part;
+        if (PlainFilePosix::IsLink(path)) {
+            ExceptionStream() << "Data package record cannot be unpacked \"" << m_PackagePath << "\". Record \""
+                              << recordName << "\" would be written through the link \"" << path << "\"."
+                              << zyn::ExceptionStreamEnd;
+        }
+        return true;
+    });
 }
 
 void DataPackageExtractor::ExtractRecord(const DataPackageReader & package, const DataPackageRecord & record)

@@ -25,11 +25,14 @@ public:
     // Writes every record as a file under the folder, creating folders as needed. A package
     // holding a record name that could reach outside the folder (absolute, a ".." segment, a
     // backslash), or two records that name one file ("a/./b" and "a/b"), is refused before
-    // anything is created.
+    // anything is created; so is a package whose record would be written where the folder
+    // already holds a symbolic link, in place of the file or of a folder on its way.
     void Extract();
 
 private:
     static void CheckRecordName(const std::string & packagePath, const std::string & name);
+    // file is the record's path below the folder.
+    void CheckNoLinkOnTheWay(const std::string & file, const std::string & recordName) const;
     void ExtractRecord(const DataPackageReader & package, const DataPackageRecord & record);
 
     std::string m_PackagePath;

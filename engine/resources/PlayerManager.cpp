@@ -11,6 +11,7 @@
 #include "engine/runtime/XmlNode.h"
 
 #include <algorithm>
+#include <set>
 
 namespace zyn {
 namespace {
@@ -47,6 +48,83 @@ bool ReadListFile(const std::string & path, RefCounterPtr<XmlNode> & root)
         return true;
     } catch (const Exception &) {
         return false;
+    }
+}
+
+// One entry of a list file, read before its player is made.
+struct ListEntry {
+    Guid id;
+    std::string name;
+};
+
+std::vector<ListEntry>::iterator FindEntry(std::vector<ListEntry> & entries, const Guid & id)
+{
+    return std::find_if(entries.begin(), entries.end(), [&id](const ListEntry & entry) { return entry.id == id; });
+}
+
+// The entries of the list's "Players", in file order and the first of each id only. An
+// entry without a usable id (missing, unreadable or the default player's) leads to no
+// player's folder and is left out; an entry with a usable id is kept even without a name,
+// since its id still leads to the player's saves. False when an entry was left out or had
+// no name.
+bool ReadEntries(const XmlNode & root, std::vector<ListEntry> & entries)
+{
+    bool whole = true;
+    RefCounterPtr<XmlNode> players;
+    if (!root.GetChild("Players", players)) {
+        return whole;
+    }
+    for (RefCounterPtr<XmlNode> node = players->GetFirstChild(); node; node = node->GetNextSibling()) {
+        if (node->GetName() != "Player") {
+            continue;
+        }
+        const ListEntry entry{ReadId(*node, "Id"), TrimString(" ", node->GetString("Name", std::string()))};
+        if (entry.id == Guid()) {
+            whole = false;
+            continue;
+        }
+        whole = whole && !entry.name.empty();
+        if (FindEntry(entries, entry.id) == entries.end()) {
+            entries.push_back(entry);
+        }
+    }
+    return whole;
+}
+
+// Takes from the last good copy of the list what damaged entries lost: the names of
+// entries without one, and the players whose entries were left out.
+void RecoverEntries(const XmlNode & lastGood, std::vector<ListEntry> & entries)
+{
+    std::vector<ListEntry> known;
+    ReadEntries(lastGood, known);
+    for (const ListEntry & good : known) {
+        const auto found = FindEntry(entries, good.id);
+        if (found == entries.end()) {
+            entries.push_back(good);
+        } else if (found->name.empty()) {
+            found->name = good.name;
+        }
+    }
+}
+
+// A player whose name is lost is called "Player 1", "Player 2", ...: the first number whose
+// name no other player (the default player included) has.
+void NameNamelessEntries(std::vector<ListEntry> & entries, const std::string & defaultName)
+{
+    std::set<std::string> taken{CharConv::ToLower(defaultName)};
+    for (const ListEntry & entry : entries) {
+        taken.insert(CharConv::ToLower(entry.name));
+    }
+    unsigned number = 0;
+    for (ListEntry & entry : entries) {
+        if (!entry.name.empty()) {
+            continue;
+        }
+        do {
+            entry.name = "Player " + std::to_string(++number);
+        } while (!taken.insert(CharConv::ToLower(entry.name)).second);
+        WriteFrameworkRecord(e_LogRecord::Error,
+            "A player of the list had no name; it is now called \"" + entry.name + "\". Id: " + IdText(entry.id));
     }
 }
 
@@ -215,11 +293,11 @@ void PlayerManager::LoadSettingsFile()
         if (FileSystem::Instance().IsExist(lastGood) && ReadListFile(lastGood, root)) {
             WriteFrameworkRecord(e_LogRecord::Error, "The player list \"" + path +
                                                          "\" is damaged; the players come from \"" + lastGood + "\".");
-            ApplyList(*root);
+            ApplyList(*root, false);
         }
         return;
     }
-    ApplyList(*root);
+    ApplyList(*root, true);
     if (m_Corrupted) {
         KeepDamagedCopy(path);
         SaveSettingsFile();
@@ -228,26 +306,20 @@ void PlayerManager::LoadSettingsFile()
     }
 }
 
-void PlayerManager::ApplyList(const XmlNode & root)
+void PlayerManager::ApplyList(const XmlNode & root, bool recover)
 {
-    RefCounterPtr<XmlNode> players;
-    if (root.GetChild("Players", players)) {
-        for (RefCounterPtr<XmlNode> node = players->GetFirstChild(); node; node = node->GetNextSibling()) {
-            if (node->GetName() != "Player") {
-                continue;
-            }
-            RefCounterPtr<Player> player;
-            try {
-                LoadPlayer(*node, player);
-            } catch (const Exception &) {
-                m_Corrupted = true;
-                continue;
-            }
-            RefCounterPtr<Player> known;
-            if (!GetPlayer(player->GetId(), known)) {
-                m_Players.push_back(player);
-            }
+    std::vector<ListEntry> entries;
+    if (!ReadEntries(root, entries)) {
+        m_Corrupted = true;
+        RefCounterPtr<XmlNode> lastGood;
+        if (recover && FileSystem::Instance().IsExist(GetLastGoodFilePath()) &&
+            ReadListFile(GetLastGoodFilePath(), lastGood)) {
+            RecoverEntries(*lastGood, entries);
         }
+    }
+    NameNamelessEntries(entries, m_pDefaultPlayer->GetName());
+    for (const ListEntry & entry : entries) {
+        m_Players.push_back(RefCounterPtr<Player>(new Player(entry.id, entry.name)));
     }
     RefCounterPtr<Player> active;
     if (GetPlayer(ReadId(root, "ActivePlayer"), active)) {
@@ -273,19 +345,6 @@ void PlayerManager::SaveSettingsFile()
     FileSystem::Instance().CreateFolder(GetDataDirectory());
     XmlFactory::SaveToFile(GetSettingsFilePath(), *root);
     XmlFactory::SaveToFile(GetLastGoodFilePath(), *root);
-}
-
-void PlayerManager::LoadPlayer(const XmlNode & node, RefCounterPtr<Player> & out)
-{
-    const Guid id = ReadId(node, "Id");
-    if (id == Guid()) {
-        node.ThrowInvalidChildException("Id");
-    }
-    const std::string name = node.GetString("Name", std::string());
-    if (name.empty()) {
-        node.ThrowInvalidChildException("Name");
-    }
-    out = new Player(id, name);
 }
 
 void PlayerManager::SavePlayer(const Player & player, XmlNode & node)

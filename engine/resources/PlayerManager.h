@@ -29,7 +29,10 @@ public:
 // players the user created and the active player. The list lives in "PlayerManager.xml"
 // in the user data folder and is written at every change. A broken list file never
 // throws: the corrupted flag is set, what could be read stays in use, and a copy of the
-// file is kept beside it as "PlayerManager.xml.bad" before anything replaces it.
+// file is kept beside it as "PlayerManager.xml.bad" before anything replaces it. No damage
+// strands a player's saves: an entry whose id is sound stays even without a name (it gets
+// one), and the last good copy of the list gives back what damaged entries lost, so that
+// neither file is ever rewritten without a player the copy knew.
 class PlayerManager : public FrameworkSingleton,
                       public EventSourceT<PlayerManagerEventSink>,
                       public ApplicationDataStorageEventSink {
@@ -71,10 +74,10 @@ private:
     void OnApplicationDataLocationChanged(ApplicationDataStorage & storage) override;
 
     void LoadSettingsFile();
-    // Takes the players and the active choice of a list that loaded.
-    void ApplyList(const XmlNode & root);
+    // Takes the players and the active choice of a list that loaded. With recover set, a
+    // list with damaged entries takes what the last good copy knows of them.
+    void ApplyList(const XmlNode & root, bool recover);
     void SaveSettingsFile();
-    void LoadPlayer(const XmlNode & node, RefCounterPtr<Player> & out);
     void SavePlayer(const Player & player, XmlNode & node);
     bool GetPlayer(const Guid * id, const std::string * name, RefCounterPtr<Player> & out) const;
     std::string GetSettingsFilePath() const;

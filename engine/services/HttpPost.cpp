@@ -135,29 +135,36 @@ void HttpPost::AddStringData(const std::string & name, const std::string & value
 
 unsigned HttpPost::AddFileData(const std::string & name, const std::string & path)
 {
-    auto buffer = std::make_unique<FileBuffer>();
+    std::vector<unsigned char> bytes;
     RefCounterPtr<InputRandomAccessStream> stream;
     FileSystem::Instance().OpenInputStream(path, stream);
-    stream->ReadAll(buffer->bytes);
-    const unsigned read = static_cast<unsigned>(buffer->bytes.size());
+    stream->ReadAll(bytes);
+    const unsigned read = static_cast<unsigned>(bytes.size());
+    AddFileData(name, path, std::move(bytes));
+    return read;
+}
+
+void HttpPost::AddFileData(const std::string & name, const std::string & fileName, std::vector<unsigned char> bytes)
+{
+    auto buffer = std::make_unique<FileBuffer>();
+    buffer->bytes = std::move(bytes);
     // A part without content is announced differently by some servers' parsers, or dropped
     // by them; one blank keeps the file's part in the form.
     if (buffer->bytes.empty()) {
         buffer->bytes.push_back(' ');
     }
-    AddFilePart(name, path, *buffer);
+    AddFilePart(name, fileName, *buffer);
     m_FileBuffers.push_back(std::move(buffer));
-    return read;
 }
 
-void HttpPost::AddFilePart(const std::string & name, const std::string & path, FileBuffer & buffer)
+void HttpPost::AddFilePart(const std::string & name, const std::string & fileName, FileBuffer & buffer)
 {
     curl_mimepart * part = curl_mime_addpart(m_pForm);
     if (!part) {
         ExceptionStream() << "Error calling curl_mime_addpart()." << ExceptionStreamEnd;
     }
     CheckEasyCode(curl_mime_name(part, name.c_str()), "Error building the form.");
-    CheckEasyCode(curl_mime_filename(part, path.c_str()), "Error building the form.");
+    CheckEasyCode(curl_mime_filename(part, fileName.c_str()), "Error building the form.");
     CheckEasyCode(curl_mime_data_cb(part, static_cast<curl_off_t>(buffer.bytes.size()), &HttpPost::ReadPartCallback,
                       &HttpPost::SeekPartCallback, nullptr, &buffer),
         "Error building the form.");

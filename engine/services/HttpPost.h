@@ -41,6 +41,9 @@ public:
     // file name; an empty file goes as one blank. Returns the number of bytes read. A file
     // that cannot be read throws the file system's exception and adds nothing.
     unsigned AddFileData(const std::string & name, const std::string & path);
+    // A part named name that announces fileName as its file name and holds the bytes; no
+    // content goes as one blank, as for AddFileData.
+    void AddFileData(const std::string & name, const std::string & fileName, std::vector<unsigned char> bytes);
 
     // Performs the post, or one step of it when asynchronous. True once it has finished with
     // HTTP status 200, with the reply body in reply; false while it runs. Every failure, also
@@ -57,7 +60,7 @@ private:
 
     template <class T>
     void SetOption(CURLoption option, T value);
-    void AddFilePart(const std::string & name, const std::string & path, FileBuffer & buffer);
+    void AddFilePart(const std::string & name, const std::string & fileName, FileBuffer & buffer);
     // A step of the multi handle; true once the transfer is over.
     bool PerformStep();
     // Throws what a callback caught, else the transfer's failure.

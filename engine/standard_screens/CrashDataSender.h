@@ -3,17 +3,23 @@
 #include "engine/runtime/RefCounter.h"
 #include "engine/services/HttpPost.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace zyn::impl {
 
 // The evidence of a run that did not end cleanly, sent as one asynchronous multipart post to
-// the framework setting "CrashHandling/AutoURL{os}": every file of the previous run's log
-// folder, then every file of the active player's data folder, as the parts "dataFile1",
-// "dataFile2", ... each announcing its full path as its file name.
+// the framework setting "CrashHandling/AutoURL{os}": the files of the previous run's log
+// folder, then those of the active player's data folder (see ForEachCrashFile), as the parts
+// "dataFile1", "dataFile2", ... each announcing the file's name without its folder, which
+// would tell the user's name.
 class CrashDataSender : public RefCounter {
 public:
+    // No file of evidence is sent above this size, nor all of them together above the total.
+    static constexpr std::uint64_t c_MaxFileBytes = 4 * 1024 * 1024;
+    static constexpr std::uint64_t c_MaxTotalBytes = 16 * 1024 * 1024;
+
     // Reads every file now. A folder that cannot be listed, or a file that cannot be read,
     // ends that folder's parts; the failed file's number stays unused.
     CrashDataSender();
@@ -25,10 +31,12 @@ public:
     // The transfer has begun and has neither ended nor failed.
     bool IsInProgress() const { return m_Post.IsFormAttached() && !m_Failed; }
 
-    // Calls the action with the path of every file (not folder) of the previous run's log
-    // folder, then of the active player's data folder, in listing order. An Exception while
-    // a folder is listed, or from the action, ends that folder's turn.
-    static void ForEachCrashFile(const std::function<void(const std::string &)> & action);
+    // Calls the action with the path and size of every regular file of the previous run's
+    // log folder, then of the active player's data folder, in listing order. Links are passed
+    // over, as are folders, FIFOs and other special files, files above c_MaxFileBytes, and
+    // files that would take the sizes together above c_MaxTotalBytes. An Exception while a
+    // folder is listed, or from the action, ends that folder's turn.
+    static void ForEachCrashFile(const std::function<void(const std::string &, std::uint64_t)> & action);
 
 private:
     HttpPost m_Post;

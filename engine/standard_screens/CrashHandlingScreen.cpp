@@ -75,7 +75,7 @@ void CrashHandlingScreen::SendByMail()
     mail.SetTo(m_MailAddress);
     mail.SetSubject("Game crash log");
     // Adding one by one keeps each path once.
-    CrashDataSender::ForEachCrashFile([&mail](const std::string & path) { mail.AddAttachment(path); });
+    CrashDataSender::ForEachCrashFile([&mail](const std::string & path, std::uint64_t) { mail.AddAttachment(path); });
     mail.SendMail(GetWindow());
     WriteFrameworkRecord(e_LogRecord::Info, "Crash log sent by mail. Address: " + m_MailAddress);
 }

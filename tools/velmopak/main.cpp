@@ -29,7 +29,8 @@ const char c_Usage[] = "usage: velmopak pack FOLDER PACKAGE | list PACKAGE | unp
                        "       velmopak --help | --version\n";
 const char c_Help[] = "Packs a folder tree into a data package, lists a package, or unpacks one into a folder.\n"
                       "Hidden files and folders (names that begin with \".\") are not packed.\n"
-                      "pack replaces PACKAGE; unpack replaces the files of FOLDER that the package holds.\n"
+                      "pack replaces PACKAGE; unpack replaces the files of FOLDER that the package holds,\n"
+                      "but refuses a package that it would write through a symbolic link in FOLDER.\n"
                       "pack keys the package with the time of SOURCE_DATE_EPOCH when that is set, so that\n"
                       "packing the same tree again gives the same bytes.\n"
                       "Exit status: 0 on success, 1 on failure, 2 on wrong usage.\n";

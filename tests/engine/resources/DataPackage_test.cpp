@@ -364,6 +364,43 @@ TEST_F(DataPackageTest, ExtractorRefusesUnsafeNamesAndTwoRecordsOfOneFileBeforeC
     EXPECT_EQ(ReadFileBytes(m_Folder / "dots/a/d.txt"), "ok");
 }
 
+// A link already in the target, in place of a record's file or of a folder on its way, is
+// never written through, whatever it points to: the package is refused before anything is
+// written, and what the link points to stays as it was.
+TEST_F(DataPackageTest, ExtractorNeverWritesThroughALinkInTheTarget)
+{
+    const TempFolder outside;
+    test::WriteFileBytes(outside / "kept.txt", "kept");
+    const struct {
+        const char * record;
+        const char * link;
+        std::string pointsTo;
+    } cases[] = {
+        {"f.txt", "f.txt", outside / "kept.txt"},
+        {"new.txt", "new.txt", outside / "new.txt"},
+        {"a/f.txt", "a", outside.Path()},
+        {"a/b/f.txt", "a/b", outside.Path()},
+        {"a/./b//kept.txt", "a/b", outside.Path()},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.record);
+        const std::string target = m_Folder / "target";
+        std::filesystem::remove_all(target);
+        const std::filesystem::path link = target + "/" + c.link;
+        std::filesystem::create_directories(link.parent_path());
+        std::filesystem::create_symlink(c.pointsTo, link);
+        PackageLayout layout;
+        layout.m_Records = {{"first.txt", "first", true}, {c.record, "evil", true}};
+        const std::string package = WritePackage(layout);
+        EXPECT_EQ(test::ThrownMessage([&] { DataPackageExtractor(package, target, nullptr).Extract(); }),
+                  "Data package record cannot be unpacked \"" + package + "\". Record \"" + c.record +
+                      "\" would be written through the link \"" + target + "/" + c.link + "\".");
+        EXPECT_FALSE(std::filesystem::exists(target + "/first.txt"));
+        EXPECT_EQ(ReadFileBytes(outside / "kept.txt"), "kept");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.Path()), {}), 1);
+    }
+}
+
 TEST_F(DataPackageTest, BadPackagesGiveExceptionsNamingThem)
 {
     const std::string missing = m_Folder / "missing.pak";

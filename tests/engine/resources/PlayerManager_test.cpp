@@ -4,6 +4,7 @@
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/GuidFactory.h"
+#include "engine/runtime/StringUtils.h"
 
 #include "support/ScopedDataLocation.h"
 #include "support/ScopedEnvironment.h"
@@ -171,10 +172,16 @@ TEST_F(PlayerManagerTest, ListFilesLoadTheirSoundEntries)
         {"active id in lower case", ListFile(ann + bob, "aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee"), {"Ann", "Bob"}, "Bob",
             false},
         {"same id twice", ListFile(ann + PlayerEntry(c_AnnId, "Other"), c_AnnId), {"Ann"}, "Ann", false},
-        {"empty name", ListFile(PlayerEntry(c_AnnId, "") + bob, c_BobId), {"Bob"}, "Bob", true},
-        {"blank name", ListFile(PlayerEntry(c_AnnId, "  ") + bob, c_BobId), {"Bob"}, "Bob", true},
+        // An entry whose id is sound keeps its player (and the way to its saves) under a new name.
+        {"empty name", ListFile(PlayerEntry(c_AnnId, "") + bob, c_BobId), {"Player 1", "Bob"}, "Bob", true},
+        {"blank name", ListFile(PlayerEntry(c_AnnId, "  ") + bob, c_BobId), {"Player 1", "Bob"}, "Bob", true},
+        {"no name element", ListFile("<Player><Id>" + std::string(c_AnnId) + "</Id></Player>" + bob, c_AnnId),
+            {"Player 1", "Bob"}, "Player 1", true},
+        {"new name taken", ListFile(PlayerEntry(c_AnnId, "") + PlayerEntry(c_BobId, "player 1"), c_BobId),
+            {"Player 2", "player 1"}, "player 1", true},
         {"zero id", ListFile(PlayerEntry("00000000-0000-0000-0000-000000000000", "Zed") + bob, c_BobId), {"Bob"},
             "Bob", true},
+        {"unreadable id", ListFile(PlayerEntry("11111111-2222", "Ann") + bob, c_BobId), {"Bob"}, "Bob", true},
         {"other elements", ListFile("<Guest/>" + bob, c_BobId), {"Bob"}, "Bob", false},
     };
     for (const Case & c : cases) {
@@ -250,6 +257,53 @@ TEST_F(PlayerManagerTest, ADamagedListRecoversItsPlayersFromTheLastGoodCopy)
     Restart();
     EXPECT_TRUE(PlayerManager::Instance().IsCorrupted());
     EXPECT_EQ(ListedNames(false), std::vector<std::string>());
+}
+
+// Entries that lost their name or their id take them back from the last good copy, so that
+// the rewritten list and the copy still lead to every player's saves.
+TEST_F(PlayerManagerTest, DamagedEntriesTakeWhatTheyLostFromTheLastGoodCopy)
+{
+    std::string bobId;
+    {
+        PlayerManager & manager = PlayerManager::Instance();
+        RefCounterPtr<Player> ann;
+        RefCounterPtr<Player> bob;
+        RefCounterPtr<Player> cid;
+        manager.CreateNewPlayer("Ann", ann);
+        manager.CreateNewPlayer("Bob", bob);
+        manager.CreateNewPlayer("Cid", cid);
+        manager.SetActivePlayer(*bob);
+        PlayerDataWriter writer(bob->DataStorage(), "GameState");
+        writer.Xml().SetString("Place", "mill");
+        writer.Save();
+        bobId = GuidFactory::Instance().GuidToString(bob->GetId());
+    }
+    std::string damaged = ReadWholeFile(ListPath());
+    ReplaceAll(damaged, "<Name>Ann</Name>", "<Name></Name>");
+    ReplaceAll(damaged, "<Id>" + bobId + "</Id>", "<Id>" + bobId.substr(0, 20) + "</Id>");
+    ASSERT_EQ(damaged.find("Ann"), std::string::npos);
+    ASSERT_EQ(damaged.find("<Id>" + bobId), std::string::npos);
+    WriteWholeFile(ListPath(), damaged);
+
+    Restart();
+    PlayerManager & manager = PlayerManager::Instance();
+    EXPECT_TRUE(manager.IsCorrupted());
+    EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"Ann", "Cid", "Bob"}));
+    EXPECT_EQ(manager.GetActivePlayer().GetName(), "Bob");
+    PlayerDataWriter writer(manager.GetActivePlayer().DataStorage(), "GameState");
+    EXPECT_EQ(writer.Xml().GetString("Place", ""), "mill");
+    EXPECT_EQ(ReadWholeFile(ListPath() + ".bad"), damaged);
+
+    // The list and its copy were both written whole again: each alone leads to every player.
+    const std::string files[] = {ReadWholeFile(ListPath()), ReadWholeFile(ListPath() + ".last")};
+    for (const std::string & text : files) {
+        WriteWholeFile(ListPath(), text);
+        FileSystem::Instance().RemoveFile(ListPath() + ".last");
+        Restart();
+        EXPECT_FALSE(PlayerManager::Instance().IsCorrupted());
+        EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"Ann", "Cid", "Bob"}));
+        EXPECT_EQ(PlayerManager::Instance().GetActivePlayer().GetName(), "Bob");
+    }
 }
 
 TEST_F(PlayerManagerTest, ChangesAreSignalledInOrderAndRemovingDeletesOnlyThePlayersFolder)

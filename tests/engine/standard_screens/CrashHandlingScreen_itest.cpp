@@ -8,6 +8,7 @@
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/screens/ScreenManager.h"
+#include "engine/standard_screens/CrashDataSender.h"
 #include "engine/standard_screens/CrashHandlingScreen.h"
 #include "engine/standard_screens/MessageScreen.h"
 #include "engine/tobjects/TImage.h"
@@ -20,6 +21,7 @@
 #include "support/RecordingPrograms.h"
 #include "support/ScreenSetup.h"
 #include "support/StandardScreenData.h"
+#include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
@@ -33,6 +35,7 @@
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -43,7 +46,6 @@ namespace {
 using impl::CrashHandlingScreen;
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using ::testing::Pair;
 using ::testing::StartsWith;
 
@@ -244,38 +246,96 @@ private:
     std::string m_Settings;
 };
 
+// The parts of a post, one line each: "NAME FILENAME CONTENT".
+std::vector<std::string> PartLines(const std::vector<test::FormServer::Part> & parts)
+{
+    std::vector<std::string> lines;
+    for (const auto & each : parts) {
+        lines.push_back(each.name + " " + each.fileName + " " + each.content);
+    }
+    return lines;
+}
+
+std::string PartLine(int number, const std::string & name, const std::string & prefix)
+{
+    return "dataFile" + std::to_string(number) + " " + name + " " + prefix + name;
+}
+
 // The logs come first, in listing order, then the player's files; each part is named
-// dataFileN and announces the file's full path. Without a previous-log folder the player's
-// files start at dataFile1.
+// dataFileN and announces the file's name without its folder. Without a previous-log folder
+// the player's files start at dataFile1.
 TEST_F(CrashHandlingScreenTest, TheLogsAndThePlayersFilesArriveNumberedLogsFirst)
 {
     RemoveObject("Upload");
-    auto part = [](int number, const std::string & folder, const std::string & name, const std::string & prefix) {
-        return test::FormServer::Part{"dataFile" + std::to_string(number), folder + "/" + name, prefix + name};
-    };
     const RefCounterPtr<CrashHandlingScreen> screen = MakeScreen();
     EXPECT_EQ(RunToOutcome(*screen), "Success");
-    const std::vector<test::FormServer::Part> expected = {part(1, logs, "sound-debug.log", "log of "),
-        part(2, logs, "zyn1-debug.log", "log of "), part(3, playerFolder, "GameState.dat", "data of "),
-        part(4, playerFolder, "HighScores.dat", "data of "), part(5, playerFolder, "Settings.dat", "data of ")};
-    auto names = [](const std::vector<test::FormServer::Part> & parts) {
-        std::vector<std::string> lines;
-        for (const auto & each : parts) {
-            lines.push_back(each.name + " " + each.fileName + " " + each.content);
-        }
-        return lines;
-    };
-    EXPECT_THAT(names(server.Parts(0)), ElementsAreArray(names(expected)));
+    EXPECT_THAT(PartLines(server.Parts(0)),
+        ElementsAre(PartLine(1, "sound-debug.log", "log of "), PartLine(2, "zyn1-debug.log", "log of "),
+            PartLine(3, "GameState.dat", "data of "), PartLine(4, "HighScores.dat", "data of "),
+            PartLine(5, "Settings.dat", "data of ")));
     EXPECT_TRUE(Logged("Crash log start uploading. URL: " + server.Url()));
     EXPECT_TRUE(Logged("Crash log uploaded successfully."));
 
     FileSystem::Instance().RemoveFolder(logs);
     const RefCounterPtr<CrashHandlingScreen> again = MakeScreen();
     EXPECT_EQ(RunToOutcome(*again), "Success");
-    EXPECT_THAT(names(server.Parts(1)),
-        ElementsAre(names({part(1, playerFolder, "GameState.dat", "data of ")})[0],
-            names({part(2, playerFolder, "HighScores.dat", "data of ")})[0],
-            names({part(3, playerFolder, "Settings.dat", "data of ")})[0]));
+    EXPECT_THAT(PartLines(server.Parts(1)),
+        ElementsAre(PartLine(1, "GameState.dat", "data of "), PartLine(2, "HighScores.dat", "data of "),
+            PartLine(3, "Settings.dat", "data of ")));
+}
+
+// Only the folders' own regular files go: no link is followed (to a file or a folder
+// elsewhere), a FIFO is neither sent nor waited on, and a file above the size limit stays
+// out; neither the upload nor the mail names anything else.
+TEST_F(CrashHandlingScreenTest, OnlyTheFoldersOwnRegularFilesAreSent)
+{
+    RemoveObject("Upload");
+    const test::TempFolder outside;
+    test::WriteFileBytes(outside / "secret.txt", "secret");
+    ASSERT_EQ(::symlink((outside / "secret.txt").c_str(), (logs + "/a-link.log").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.Path().c_str(), (playerFolder + "/Folder-link").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (logs + "/endless.log").c_str()), 0);
+    ASSERT_EQ(::mkfifo((logs + "/pipe.log").c_str(), 0600), 0);
+    FileSystem::Instance().CreateFolder(playerFolder + "/Backup");
+    test::WriteFileBytes(playerFolder + "/Backup/Inner.dat", "inner");
+    // Sparse: the size counts, not the blocks.
+    ASSERT_EQ(::truncate((logs + "/zyn1-debug.log").c_str(), impl::CrashDataSender::c_MaxFileBytes + 1), 0);
+
+    const RefCounterPtr<CrashHandlingScreen> screen = MakeScreen();
+    EXPECT_EQ(RunToOutcome(*screen), "Success");
+    EXPECT_THAT(PartLines(server.Parts(0)),
+        ElementsAre(PartLine(1, "sound-debug.log", "log of "), PartLine(2, "GameState.dat", "data of "),
+            PartLine(3, "HighScores.dat", "data of "), PartLine(4, "Settings.dat", "data of ")));
+    EXPECT_TRUE(Logged("Crash data file left out for its size: " + logs + "/zyn1-debug.log"));
+
+    std::vector<std::string> mailed;
+    impl::CrashDataSender::ForEachCrashFile(
+        [&mailed](const std::string & path, std::uint64_t) { mailed.push_back(path); });
+    EXPECT_THAT(mailed, ElementsAre(logs + "/sound-debug.log", playerFolder + "/GameState.dat",
+                            playerFolder + "/HighScores.dat", playerFolder + "/Settings.dat"));
+}
+
+// Files up to the limit go whole; one that would take the files together past the total is
+// left out, and smaller ones after it still fit.
+TEST_F(CrashHandlingScreenTest, TheFilesTogetherStayWithinTheTotal)
+{
+    const std::uint64_t most = impl::CrashDataSender::c_MaxFileBytes;
+    ASSERT_EQ(impl::CrashDataSender::c_MaxTotalBytes, 4 * most);
+    for (const char * name : {"zyn1-debug.log", "sound-debug.log"}) {
+        ASSERT_EQ(::truncate((logs + "/" + name).c_str(), most), 0);
+    }
+    for (const char * name : {"HighScores.dat", "Settings.dat"}) {
+        ASSERT_EQ(::truncate((playerFolder + "/" + name).c_str(), most), 0);
+    }
+    test::WriteFileBytes(playerFolder + "/Zeta.dat", "zeta");
+    std::vector<std::pair<std::string, std::uint64_t>> listed;
+    impl::CrashDataSender::ForEachCrashFile([&](const std::string & path, std::uint64_t size) {
+        listed.emplace_back(path.substr(path.rfind('/') + 1), size);
+    });
+    const std::uint64_t gameState = std::string("data of GameState.dat").size();
+    EXPECT_THAT(listed, ElementsAre(Pair("sound-debug.log", most), Pair("zyn1-debug.log", most),
+                            Pair("GameState.dat", gameState), Pair("HighScores.dat", most), Pair("Zeta.dat", 4u)));
+    EXPECT_TRUE(Logged("Crash data file left out for its size: " + playerFolder + "/Settings.dat"));
 }
 
 // Only the exact body "SUCCESS" with status 200 is a success.
