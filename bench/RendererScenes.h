@@ -18,9 +18,9 @@ constexpr int c_SceneHeight = 768;
 
 // The scenes both renderers are measured on, drawn through the shared quad
 // batcher as the engine's sprites, texts and particles are:
-// - the sprite scene: a cleared frame and `count` alpha-blended, bilinear 32 x
-// 32 sprites
-//   from 8 textures, 50 sprites a texture in turn;
+// - the sprite scene: a cleared frame and `count` alpha-blended, bilinear
+//   sprites of side x side pixels (32 unless asked) from 8 textures, 50 sprites a
+//   texture in turn;
 // - the location scene: an opaque full-screen background, 300 alpha-blended 64
 // x 64
 //   objects, two text blocks of 10 x 16 glyphs from one glyph sheet and 400
@@ -51,16 +51,17 @@ public:
     bool IsReady() const { return static_cast<bool>(m_pRenderer); }
     Renderer & GetRenderer() const { return *m_pRenderer; }
 
-    void MakeSpriteScene(unsigned count)
+    void MakeSpriteScene(unsigned count, int side = 32)
     {
         m_Layers.clear();
         Random::Seed(3);
         std::vector<RefCounterPtr<Texture>> textures;
         for (int t = 0; t < 8; ++t) {
-            textures.push_back(MakeTexture(32, 32));
+            textures.push_back(MakeTexture(side, side));
         }
+        const auto size = static_cast<float>(side);
         for (unsigned i = 0; i < count; ++i) {
-            AddQuad(textures[(i / 50) % textures.size()], RandomPoint(32), 32, 32, RenderingParams());
+            AddQuad(textures[(i / 50) % textures.size()], RandomPoint(side), size, size, RenderingParams());
         }
     }
 

@@ -3,6 +3,7 @@
 // where there is no GPU). Run under xvfb-run with SDL_VIDEODRIVER=x11 to
 // measure GL on an X server; by default both draw into windows of SDL's
 // offscreen driver.
+#include "bench/AllocationCounter.h"
 #include "bench/RendererScenes.h"
 #include "engine/graphics/dx8/DXRenderer.h"
 #include "engine/graphics/gl/GLRenderer.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -52,22 +54,29 @@ double ProcessCpuMilliseconds()
 // The counter process_cpu_ms is the processor time of all the process's threads per frame:
 // on a busy machine, where the workers wait for a processor, it and the main thread's
 // time show what the frame costs.
-void RunFrames(benchmark::State & state, RendererScene & scene)
+void RunFrames(benchmark::State & state, RendererScene & scene, const std::function<void()> & make)
 {
     if (!scene.IsReady()) {
         state.SkipWithError("no window for the renderer");
         return;
     }
-    MakeScene(scene, static_cast<int>(state.range(0)));
+    make();
     // The first frames build caches and, on GL, compile the driver's shaders.
     scene.DrawFrame();
     const double cpuStart = ProcessCpuMilliseconds();
+    const long long allocations = bench::AllocationCount();
     for (auto _ : state) {
         scene.DrawFrame();
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["process_cpu_ms"] = (ProcessCpuMilliseconds() - cpuStart) / frames;
+    state.counters["allocations_per_frame"] = static_cast<double>(bench::AllocationCount() - allocations) / frames;
+}
+
+void RunFrames(benchmark::State & state, RendererScene & scene)
+{
+    RunFrames(state, scene, [&] { MakeScene(scene, static_cast<int>(state.range(0))); });
 }
 
 // Presented frames of the software device: range(0) the scene, range(1) the
@@ -97,6 +106,25 @@ BENCHMARK(BM_GLFrame)
     ->Arg(2000)
     ->Arg(0)
     ->ArgNames({"scene"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Many 1 x 1 sprites: what a frame costs beyond its pixels. The counter cpu_ns_per_sprite
+// is process_cpu_ms over the count, which should stay flat as the count grows. range(0)
+// the sprites, range(1) the software device's threads (0: the GL renderer).
+void BM_SmallSprites(benchmark::State & state)
+{
+    const auto threads = static_cast<unsigned>(state.range(1));
+    RendererScene scene([threads](Window & window) {
+        return threads == 0 ? MakeGL(window) : MakeSoftware(window, threads);
+    });
+    const auto count = static_cast<unsigned>(state.range(0));
+    RunFrames(state, scene, [&] { scene.MakeSpriteScene(count, 1); });
+    state.counters["cpu_ns_per_sprite"] = state.counters["process_cpu_ms"] * 1e6 / count;
+}
+BENCHMARK(BM_SmallSprites)
+    ->ArgsProduct({{4000, 16000, 64000}, {1, 4, 0}})
+    ->ArgNames({"sprites", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

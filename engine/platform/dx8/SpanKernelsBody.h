@@ -5,10 +5,28 @@
 
 #include <immintrin.h>
 
-#include <cstring>
-
 namespace zyn::impl::dx8::VELMO_SPAN_FLAVOUR {
 namespace {
+
+// Up to seven words, in pieces of four, two and one: a call to memcpy costs
+// more than such a copy, and runs of a pixel or two are common (small sprites,
+// the edges of triangles).
+inline void CopyFew(std::uint32_t * to, const std::uint32_t * from, int count)
+{
+    if (count & 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_loadu_si128(reinterpret_cast<const __m128i *>(from)));
+        to += 4;
+        from += 4;
+    }
+    if (count & 2) {
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(to), _mm_loadl_epi64(reinterpret_cast<const __m128i *>(from)));
+        to += 2;
+        from += 2;
+    }
+    if (count & 1) {
+        *to = *from;
+    }
+}
 
 // Floors of four floats that fit into an int.
 inline __m128i FloorToInt(__m128 f)
@@ -434,9 +452,9 @@ void Apply(const std::uint32_t * a, const std::uint32_t * b, int bStep, std::uin
         alignas(32) std::uint32_t lb[c_Lanes] = {};
         const bool whole = n == c_Lanes;
         if (!whole) {
-            std::memcpy(la, a + i, sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+            CopyFew(la, a + i, n);
             if (bStep != 0) {
-                std::memcpy(lb, b + i, sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+                CopyFew(lb, b + i, n);
             }
         }
         const Wide va = whole ? Load(a + i) : Load(la);
@@ -447,7 +465,7 @@ void Apply(const std::uint32_t * a, const std::uint32_t * b, int bStep, std::uin
             return;
         }
         Store(la, result);
-        std::memcpy(out + i, la, sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+        CopyFew(out + i, la, n);
     });
 }
 

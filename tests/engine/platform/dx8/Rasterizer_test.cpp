@@ -145,6 +145,68 @@ TEST_F(RasterizerCoverageTest, TwoTrianglesOfARectangleFillAsTheTrianglesWouldAn
     }
 }
 
+// Enough small, overlapping, blended quads and triangles to be split into bands, many
+// crossing the bands' borders: filled together (each band takes the primitives that touch
+// it) they must give the picture of the draws filled one by one, in order.
+TEST(RasterizerBandsTest, PrimitivesListedByBandFillAsTheDrawsDoOneByOne)
+{
+    constexpr int c_Width = 200;
+    constexpr int c_Height = 150;
+    RefCounterPtr<ResourceRegistry> registry(new ResourceRegistry());
+    const auto target = [&] {
+        return RefCounterPtr<SoftwareSurface>(new SoftwareSurface(*registry, e_Format::X8R8G8B8, c_Width, c_Height,
+                                                                  0, e_Pool::Managed, e_ResourceType::Surface));
+    };
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(-10.0f, 210.0f);
+    std::uniform_real_distribution<float> side(1.0f, 40.0f);
+    std::uniform_real_distribution<float> channel(0.0f, 255.0f);
+    std::vector<RasterDraw> draws(60);
+    for (RasterDraw & draw : draws) {
+        draw.state.clip = RectT<int>(0, 0, c_Width, c_Height);
+        draw.state.stages[0].colorOp = e_TextureOp::SelectArg1;
+        draw.state.stages[0].colorArg1 = e_TextureArg::Diffuse;
+        draw.state.stages[0].alphaOp = e_TextureOp::SelectArg1;
+        draw.state.stages[0].alphaArg1 = e_TextureArg::Diffuse;
+        draw.state.blend = true;
+        draw.state.srcBlend = e_BlendFactor::SrcAlpha;
+        draw.state.destBlend = e_BlendFactor::InvSrcAlpha;
+        for (int shape = 0; shape < 20; ++shape) {
+            const float x = place(random);
+            const float y = place(random) * 0.75f;
+            const float w = side(random);
+            const float h = side(random);
+            RasterVertex corners[4];
+            for (int c = 0; c < 4; ++c) {
+                corners[c].x = (c & 1) ? x + w : x;
+                corners[c].y = (c & 2) ? y + h : y;
+                for (float & value : corners[c].color) {
+                    value = channel(random);
+                }
+            }
+            // Every other shape a rectangle (two triangles), the rest single triangles.
+            const int order[6] = {0, 1, 2, 1, 3, 2};
+            for (int k = 0; k < (shape % 2 == 0 ? 6 : 3); ++k) {
+                draw.vertices.push_back(corners[order[k]]);
+            }
+        }
+    }
+    RasterWorkers workers(3);
+    const auto together = target();
+    const auto oneByOne = target();
+    std::vector<const RasterDraw *> all;
+    for (RasterDraw & draw : draws) {
+        draw.state.target = together.Get();
+        all.push_back(&draw);
+    }
+    RasterizeDraws(all, GetSpanKernels(), workers);
+    for (RasterDraw & draw : draws) {
+        draw.state.target = oneByOne.Get();
+        RasterizeDraws({&draw}, GetSpanKernels(), workers);
+    }
+    ASSERT_EQ(std::memcmp(together->GetTexels(), oneByOne->GetTexels(), c_Width * c_Height * 4), 0);
+}
+
 // A textured, blended scene on the device, drawn with 1 to 4 threads.
 std::vector<std::uint32_t> DrawScene(unsigned threads)
 {
