@@ -8,6 +8,7 @@
 #include "engine/graphics/textures/TextureTraits.h"
 #include "engine/runtime/Random.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -24,7 +25,11 @@ constexpr int c_SceneHeight = 768;
 // - the location scene: an opaque full-screen background, 300 alpha-blended 64
 // x 64
 //   objects, two text blocks of 10 x 16 glyphs from one glyph sheet and 400
-//   tinted 16 x 16 particles blended additively.
+//   tinted 16 x 16 particles blended additively;
+// - the interface scene: everything drawn one texel to a pixel at whole-pixel
+//   places, as menus and dialogs are: an opaque full-screen background, 8
+//   alpha-blended 256 x 192 panels, 48 buttons of 128 x 32, 32 icons of 64 x 64
+//   and four text blocks of 12 lines of 48 glyphs, 16 x 16 cells of one sheet.
 class RendererScene {
 public:
     using MakeRenderer = std::function<RefCounterPtr<Renderer>(Window &)>;
@@ -65,13 +70,33 @@ public:
         }
     }
 
+    void MakeInterfaceScene()
+    {
+        StartWithBackground(9);
+        const auto addAll = [this](const RefCounterPtr<Texture> & texture, int count, int width, int height) {
+            for (int i = 0; i < count; ++i) {
+                AddQuad(texture, RandomPoint(std::max(width, height)), static_cast<float>(width),
+                        static_cast<float>(height), RenderingParams());
+            }
+        };
+        addAll(MakeTexture(256, 192), 8, 256, 192);
+        addAll(MakeTexture(128, 32), 48, 128, 32);
+        addAll(MakeTexture(64, 64), 32, 64, 64);
+        const RefCounterPtr<Texture> glyphs = MakeTexture(128, 128);
+        for (const PointT<float> & block :
+             {PointT<float>(16, 16), PointT<float>(240, 400), PointT<float>(200, 160), PointT<float>(32, 560)}) {
+            for (int line = 0; line < 12; ++line) {
+                for (int column = 0; column < 48; ++column) {
+                    AddQuad(glyphs, PointT<float>(block.x + 16.0f * column, block.y + 16.0f * line), 16, 16,
+                            RenderingParams(), (line * 48 + column) % 64);
+                }
+            }
+        }
+    }
+
     void MakeLocationScene()
     {
-        m_Layers.clear();
-        Random::Seed(5);
-        RenderingParams opaque;
-        opaque.blendOp = e_BlendOp::None;
-        AddQuad(MakeTexture(c_SceneWidth, c_SceneHeight), PointT<float>(), c_SceneWidth, c_SceneHeight, opaque);
+        StartWithBackground(5);
         std::vector<RefCounterPtr<Texture>> objects;
         for (int t = 0; t < 6; ++t) {
             objects.push_back(MakeTexture(64, 64));
@@ -121,6 +146,16 @@ private:
         std::vector<SpriteVertex> quads;
         std::vector<SpriteVertex> scratch;
     };
+
+    // A new scene from the generator's seed, an opaque full-screen background first.
+    void StartWithBackground(unsigned seed)
+    {
+        m_Layers.clear();
+        Random::Seed(seed);
+        RenderingParams opaque;
+        opaque.blendOp = e_BlendOp::None;
+        AddQuad(MakeTexture(c_SceneWidth, c_SceneHeight), PointT<float>(), c_SceneWidth, c_SceneHeight, opaque);
+    }
 
     RefCounterPtr<Texture> MakeTexture(int width, int height)
     {

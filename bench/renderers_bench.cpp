@@ -8,6 +8,7 @@
 #include "engine/graphics/dx8/DXRenderer.h"
 #include "engine/graphics/gl/GLRenderer.h"
 #include "engine/platform/dx8/SoftwareDevice.h"
+#include "engine/platform/dx8/SpanKernels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,18 @@ RefCounterPtr<Renderer> MakeSoftware(Window & window, unsigned threads)
     RefCounterPtr<impl::DXRenderer> renderer(new impl::DXRenderer(window));
     renderer->GetDevice().SetRasterThreads(threads);
     return RefCounterPtr<Renderer>(renderer.Get());
+}
+
+// The processor's span functions with bilinear filtering everywhere: no texels copied
+// where pixels fall on texel centres one to one.
+const impl::dx8::SpanKernels & FilteringKernels()
+{
+    static const impl::dx8::SpanKernels kernels = [] {
+        impl::dx8::SpanKernels filtering = impl::dx8::GetSpanKernels();
+        filtering.fetchLinearCentred = filtering.fetchLinear;
+        return filtering;
+    }();
+    return kernels;
 }
 
 RefCounterPtr<Renderer> MakeGL(Window & window)
@@ -125,6 +138,32 @@ void BM_SmallSprites(benchmark::State & state)
 BENCHMARK(BM_SmallSprites)
     ->ArgsProduct({{4000, 16000, 64000}, {1, 4, 0}})
     ->ArgNames({"sprites", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The interface scene, drawn one texel to a pixel: range(0) 1 copies the texels where
+// pixels fall on texel centres, 0 filters every pixel bilinearly as elsewhere (the same
+// picture), 2 is the GL renderer; range(1) the software device's threads.
+void BM_InterfaceOneToOne(benchmark::State & state)
+{
+    const auto path = state.range(0);
+    const auto threads = static_cast<unsigned>(state.range(1));
+    RendererScene scene([path, threads](Window & window) {
+        if (path == 2) {
+            return MakeGL(window);
+        }
+        RefCounterPtr<Renderer> renderer = MakeSoftware(window, threads);
+        if (path == 0) {
+            static_cast<impl::DXRenderer &>(*renderer).GetDevice().SetSpanKernels(FilteringKernels());
+        }
+        return renderer;
+    });
+    RunFrames(state, scene, [&] { scene.MakeInterfaceScene(); });
+}
+BENCHMARK(BM_InterfaceOneToOne)
+    ->ArgsProduct({{0, 1}, {1, 4}})
+    ->Args({2, 0})
+    ->ArgNames({"centred_copies", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -64,6 +64,12 @@ void SoftwareDevice::SetRasterThreads(unsigned threads)
     m_pWorkers = std::make_unique<RasterWorkers>(std::max(1u, threads));
 }
 
+void SoftwareDevice::SetSpanKernels(const SpanKernels & kernels)
+{
+    m_pRegistry->FinishPendingWork();
+    m_pKernels = &kernels;
+}
+
 unsigned SoftwareDevice::GetRasterThreads() const
 {
     return m_pWorkers->GetThreadCount();

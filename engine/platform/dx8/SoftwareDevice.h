@@ -101,6 +101,9 @@ public:
     // Threads that fill large draws, the caller's included; the picture is the same for any count.
     void SetRasterThreads(unsigned threads);
     unsigned GetRasterThreads() const;
+    // The span functions that fill the draws from now on (the processor's best by default);
+    // they must outlive the device.
+    void SetSpanKernels(const SpanKernels & kernels);
 
     // Scripting: the cooperative level from now on, and what Reset answers (Ok: succeed).
     void ScriptCooperativeLevel(Result level) { m_CooperativeLevel = level; }

@@ -279,6 +279,40 @@ void FetchLinear(const SpanTexture & texture, const SpanCoords & coords, int x, 
     }
 }
 
+// Bilinear sampling along a row whose v lies on a texel centre inside the texture (the
+// caller makes sure): where the pixels of a group also fall on the centres of neighbouring
+// texels, one texel a pixel, every weight is 0 and filtering gives those texels as they
+// are, so they are copied; the other groups are filtered as in FetchLinear.
+void FetchLinearCentred(const SpanTexture & texture, const SpanCoords & coords, int x, int count, std::uint32_t * out)
+{
+    const LinearSetUp setUp(texture, coords, x);
+    // The first group's taps hold the row's, which the groups after it keep.
+    LinearTaps taps = {};
+    setUp.Taps(texture, x, taps);
+    const std::uint32_t * row = texture.texels + static_cast<std::ptrdiff_t>(taps.y0[0]) * texture.u.size;
+    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+    for (int i = 0; i < count; i += 4) {
+        // The same arithmetic as the filter's: u * width - 0.5.
+        const __m128 fx = Columns(x + i);
+        const __m128 texel = _mm_sub_ps(_mm_mul_ps(_mm_add_ps(setUp.rowU, _mm_mul_ps(setUp.dxU, fx)), setUp.width),
+                                        _mm_set1_ps(0.5f));
+        const int first = _mm_cvtsi128_si32(FloorToInt(texel));
+        const __m128 centres = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first), steps));
+        const int n = count - i < 4 ? count - i : 4;
+        const int lanes = (1 << n) - 1;
+        if ((_mm_movemask_ps(_mm_cmpeq_ps(texel, centres)) & lanes) == lanes && first >= 0 &&
+            first + n <= texture.u.size) {
+            CopyFew(out + i, row + first, n);
+            continue;
+        }
+        setUp.Taps(texture, x + i, taps);
+#if defined(__AVX2__)
+        setUp.Indices(texture, taps);
+#endif
+        BilinearGroup(texture, taps, out + i);
+    }
+}
+
 #if defined(__AVX2__)
 using Wide = __m256i;
 constexpr int c_Lanes = 8;
@@ -533,6 +567,7 @@ const SpanKernels & Kernels()
         k.name = VELMO_SPAN_NAME;
         k.fetchPoint = FetchPoint;
         k.fetchLinear = FetchLinear;
+        k.fetchLinearCentred = FetchLinearCentred;
         k.modulate = Modulate;
         k.saturatingAdd = SaturatingAdd;
         k.alphaBlend = AlphaBlend;

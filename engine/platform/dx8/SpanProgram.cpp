@@ -241,13 +241,33 @@ void SpanProgram::Draw(const AttributePlanes & planes, int y, int left, int righ
     SoftwareSurface & target = *m_State.target;
     auto * pixels =
         reinterpret_cast<std::uint32_t *>(target.GetBits() + static_cast<std::ptrdiff_t>(y) * target.GetPitch());
+    const FetchKernel fetch = FetchFor(row, planes.dx);
     for (int x = left; x <= right; x += c_Run) {
-        DrawRun(row, planes.dx, x, std::min(c_Run, right - x + 1), pixels + x);
+        DrawRun(row, planes.dx, fetch, x, std::min(c_Run, right - x + 1), pixels + x);
     }
 }
 
-void SpanProgram::DrawRun(const float row[c_Attributes], const float dx[c_Attributes], int x, int count,
-                          std::uint32_t * target) const
+FetchKernel SpanProgram::FetchFor(const float row[c_Attributes], const float dx[c_Attributes]) const
+{
+    if (!m_Textured) {
+        return nullptr;
+    }
+    if (!m_State.stages[0].linear) {
+        return m_Kernels.fetchPoint;
+    }
+    if (dx[5] != 0.0f) {
+        return m_Kernels.fetchLinear;
+    }
+    // The filter's arithmetic for v along the row: on a texel centre inside the texture,
+    // every texel of the row has the weight 0.
+    const float height = static_cast<float>(m_Texture.v.size);
+    const float texel = row[5] * height - 0.5f;
+    const bool centred = texel >= 0.0f && texel < height && std::floor(texel) == texel;
+    return centred ? m_Kernels.fetchLinearCentred : m_Kernels.fetchLinear;
+}
+
+void SpanProgram::DrawRun(const float row[c_Attributes], const float dx[c_Attributes], FetchKernel fetch, int x,
+                          int count, std::uint32_t * target) const
 {
     alignas(32) std::uint32_t current[c_Run + c_SpanPadding];
     alignas(32) std::uint32_t texels[c_Run + c_SpanPadding];
@@ -264,9 +284,8 @@ void SpanProgram::DrawRun(const float row[c_Attributes], const float dx[c_Attrib
             }
         }
     }
-    if (m_Textured) {
+    if (fetch) {
         const SpanCoords coords{row[4], row[5], dx[4], dx[5]};
-        const FetchKernel fetch = m_State.stages[0].linear ? m_Kernels.fetchLinear : m_Kernels.fetchPoint;
         fetch(m_Texture, coords, x, count, m_FetchIntoCurrent ? current : texels);
     }
     if (!m_FetchIntoCurrent) {

@@ -59,7 +59,8 @@ private:
     void ChooseWrite();
     bool CoordinatesFit(const float row[c_Attributes], const float dx[c_Attributes], int left, int right) const;
     void DrawGeneral(const float row[c_Attributes], const float dx[c_Attributes], int y, int left, int right) const;
-    void DrawRun(const float row[c_Attributes], const float dx[c_Attributes], int x, int count,
+    FetchKernel FetchFor(const float row[c_Attributes], const float dx[c_Attributes]) const;
+    void DrawRun(const float row[c_Attributes], const float dx[c_Attributes], FetchKernel fetch, int x, int count,
                  std::uint32_t * target) const;
     void WriteGeneral(const std::uint32_t * source, std::uint32_t * target, int count) const;
 
