@@ -29,7 +29,12 @@ constexpr int c_SceneHeight = 768;
 // - the interface scene: everything drawn one texel to a pixel at whole-pixel
 //   places, as menus and dialogs are: an opaque full-screen background, 8
 //   alpha-blended 256 x 192 panels, 48 buttons of 128 x 32, 32 icons of 64 x 64
-//   and four text blocks of 12 lines of 48 glyphs, 16 x 16 cells of one sheet.
+//   and four text blocks of 12 lines of 48 glyphs, 16 x 16 cells of one sheet;
+// - the level scene: a search level as the game draws it, an opaque full-screen
+//   background, `objects` alpha-blended objects of 24 to 160 pixels a side, a
+//   third of them scaled by 0.8 to 1.25 (filtered), the interface bar along the
+//   bottom with a word list of 3 columns of 4 words of 12 glyphs, all 1:1, and
+//   120 tinted particles blended additively.
 class RendererScene {
 public:
     using MakeRenderer = std::function<RefCounterPtr<Renderer>(Window &)>;
@@ -91,6 +96,37 @@ public:
                             RenderingParams(), (line * 48 + column) % 64);
                 }
             }
+        }
+    }
+
+    void MakeLevelScene(unsigned objects)
+    {
+        StartWithBackground(11);
+        for (unsigned i = 0; i < objects; ++i) {
+            const int width = 24 + static_cast<int>(Random::Next() % 137);
+            const int height = 24 + static_cast<int>(Random::Next() % 137);
+            const float scale = i % 3 == 0 ? 0.8f + static_cast<float>(Random::Next() % 46) / 100.0f : 1.0f;
+            AddQuad(MakeTexture(width, height), RandomPoint(200), static_cast<float>(width) * scale,
+                    static_cast<float>(height) * scale, RenderingParams());
+        }
+        AddQuad(MakeTexture(c_SceneWidth, 128), PointT<float>(0, c_SceneHeight - 128), c_SceneWidth, 128,
+                RenderingParams());
+        const RefCounterPtr<Texture> glyphs = MakeTexture(128, 128);
+        for (int column = 0; column < 3; ++column) {
+            for (int word = 0; word < 4; ++word) {
+                for (int glyph = 0; glyph < 12; ++glyph) {
+                    const PointT<float> at(180.0f + 230.0f * column + 16.0f * glyph,
+                                           c_SceneHeight - 112.0f + 24.0f * word);
+                    AddQuad(glyphs, at, 16, 16, RenderingParams(), (column * 48 + word * 12 + glyph) % 64);
+                }
+            }
+        }
+        RenderingParams particle;
+        particle.destBlend = e_Blend::One;
+        particle.color = Color(255, 200, 120, 180);
+        const RefCounterPtr<Texture> spark = MakeTexture(16, 16);
+        for (unsigned i = 0; i < 120; ++i) {
+            AddQuad(spark, RandomPoint(16), 16, 16, particle);
         }
     }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,47 @@ double FrameMilliseconds(RendererScene & scene)
     scene.DrawFrame();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
+
+double Percentile99(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0.0;
+    }
+    const std::size_t at = (values.size() * 99 + 99) / 100 - 1;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+}
+
+// A search level's frames: the counters p99_ms (the 99th percentile of the frames' time)
+// and p99_process_cpu_ms (of the processor time of all threads a frame takes). range(0)
+// the objects, range(1) the software device's threads (0: the GL renderer).
+void BM_LevelFrames(benchmark::State & state)
+{
+    const auto threads = static_cast<unsigned>(state.range(1));
+    RendererScene scene([threads](Window & window) {
+        return threads == 0 ? MakeGL(window) : MakeSoftware(window, threads);
+    });
+    if (!scene.IsReady()) {
+        state.SkipWithError("no window for the renderer");
+        return;
+    }
+    scene.MakeLevelScene(static_cast<unsigned>(state.range(0)));
+    scene.DrawFrame();
+    std::vector<double> frames;
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        const double cpuStart = ProcessCpuMilliseconds();
+        frames.push_back(FrameMilliseconds(scene));
+        cpu.push_back(ProcessCpuMilliseconds() - cpuStart);
+    }
+    state.counters["p99_ms"] = Percentile99(frames);
+    state.counters["p99_process_cpu_ms"] = Percentile99(cpu);
+}
+BENCHMARK(BM_LevelFrames)
+    ->ArgsProduct({{8, 64, 256}, {1, 4, 0}})
+    ->ArgNames({"objects", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Both renderers in one run, frames taken in turn so that both see the same
 // load on the machine: the counters are the fastest frame of each and the

@@ -47,8 +47,8 @@ struct SpanKernels {
     const char * name = "";
     FetchKernel fetchPoint = nullptr;
     FetchKernel fetchLinear = nullptr;
-    // fetchLinear for rows whose v lies on a texel centre inside the texture: the same bits,
-    // with the texels copied where the pixels fall on texel centres one to one.
+    // fetchLinear for rows whose v weight is 0 inside the texture: the same bits, with the
+    // texels copied where the pixels fall on texel centres one to one.
     FetchKernel fetchLinearCentred = nullptr;
     StepKernel modulate = nullptr;
     StepKernel saturatingAdd = nullptr;

@@ -279,10 +279,10 @@ void FetchLinear(const SpanTexture & texture, const SpanCoords & coords, int x, 
     }
 }
 
-// Bilinear sampling along a row whose v lies on a texel centre inside the texture (the
-// caller makes sure): where the pixels of a group also fall on the centres of neighbouring
-// texels, one texel a pixel, every weight is 0 and filtering gives those texels as they
-// are, so they are copied; the other groups are filtered as in FetchLinear.
+// Bilinear sampling along a row whose v weight is 0 inside the texture (the caller makes
+// sure): where the pixels of a group have u weights of 0 too, on neighbouring texels one
+// to a pixel, filtering gives those texels as they are, so they are copied; the other
+// groups are filtered as in FetchLinear.
 void FetchLinearCentred(const SpanTexture & texture, const SpanCoords & coords, int x, int count, std::uint32_t * out)
 {
     const LinearSetUp setUp(texture, coords, x);
@@ -292,15 +292,16 @@ void FetchLinearCentred(const SpanTexture & texture, const SpanCoords & coords, 
     const std::uint32_t * row = texture.texels + static_cast<std::ptrdiff_t>(taps.y0[0]) * texture.u.size;
     const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
     for (int i = 0; i < count; i += 4) {
-        // The same arithmetic as the filter's: u * width - 0.5.
-        const __m128 fx = Columns(x + i);
-        const __m128 texel = _mm_sub_ps(_mm_mul_ps(_mm_add_ps(setUp.rowU, _mm_mul_ps(setUp.dxU, fx)), setUp.width),
-                                        _mm_set1_ps(0.5f));
-        const int first = _mm_cvtsi128_si32(FloorToInt(texel));
-        const __m128 centres = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first), steps));
+        // The filter's own arithmetic.
+        __m128i columns;
+        const __m128i weights = LinearSetUp::Weights(
+            _mm_add_ps(setUp.rowU, _mm_mul_ps(setUp.dxU, Columns(x + i))), setUp.width, columns);
+        const int first = _mm_cvtsi128_si32(columns);
+        const __m128i copied = _mm_and_si128(_mm_cmpeq_epi32(weights, _mm_setzero_si128()),
+                                             _mm_cmpeq_epi32(columns, _mm_add_epi32(_mm_set1_epi32(first), steps)));
         const int n = count - i < 4 ? count - i : 4;
         const int lanes = (1 << n) - 1;
-        if ((_mm_movemask_ps(_mm_cmpeq_ps(texel, centres)) & lanes) == lanes && first >= 0 &&
+        if ((_mm_movemask_ps(_mm_castsi128_ps(copied)) & lanes) == lanes && first >= 0 &&
             first + n <= texture.u.size) {
             CopyFew(out + i, row + first, n);
             continue;

@@ -258,11 +258,13 @@ FetchKernel SpanProgram::FetchFor(const float row[c_Attributes], const float dx[
     if (dx[5] != 0.0f) {
         return m_Kernels.fetchLinear;
     }
-    // The filter's arithmetic for v along the row: on a texel centre inside the texture,
-    // every texel of the row has the weight 0.
+    // The filter's arithmetic for v along the row: with a weight of 0 inside the texture
+    // (on a texel centre, or less than a 256th past it), the row's pixels take one row of
+    // texels.
     const float height = static_cast<float>(m_Texture.v.size);
     const float texel = row[5] * height - 0.5f;
-    const bool centred = texel >= 0.0f && texel < height && std::floor(texel) == texel;
+    const float whole = std::floor(texel);
+    const bool centred = whole >= 0.0f && whole < height && static_cast<int>((texel - whole) * 256.0f) == 0;
     return centred ? m_Kernels.fetchLinearCentred : m_Kernels.fetchLinear;
 }
 
