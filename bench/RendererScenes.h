@@ -121,13 +121,7 @@ public:
                 }
             }
         }
-        RenderingParams particle;
-        particle.destBlend = e_Blend::One;
-        particle.color = Color(255, 200, 120, 180);
-        const RefCounterPtr<Texture> spark = MakeTexture(16, 16);
-        for (unsigned i = 0; i < 120; ++i) {
-            AddQuad(spark, RandomPoint(16), 16, 16, particle);
-        }
+        AddParticles(120);
     }
 
     void MakeLocationScene()
@@ -149,13 +143,7 @@ public:
                 }
             }
         }
-        RenderingParams particle;
-        particle.destBlend = e_Blend::One;
-        particle.color = Color(255, 200, 120, 180);
-        const RefCounterPtr<Texture> spark = MakeTexture(16, 16);
-        for (unsigned i = 0; i < 400; ++i) {
-            AddQuad(spark, RandomPoint(16), 16, 16, particle);
-        }
+        AddParticles(400);
     }
 
     void DrawFrame(bool present = true)
@@ -182,6 +170,18 @@ private:
         std::vector<SpriteVertex> quads;
         std::vector<SpriteVertex> scratch;
     };
+
+    // Tinted 16 x 16 particles blended additively.
+    void AddParticles(unsigned count)
+    {
+        RenderingParams particle;
+        particle.destBlend = e_Blend::One;
+        particle.color = Color(255, 200, 120, 180);
+        const RefCounterPtr<Texture> spark = MakeTexture(16, 16);
+        for (unsigned i = 0; i < count; ++i) {
+            AddQuad(spark, RandomPoint(16), 16, 16, particle);
+        }
+    }
 
     // A new scene from the generator's seed, an opaque full-screen background first.
     void StartWithBackground(unsigned seed)
