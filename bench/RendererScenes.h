@@ -8,6 +8,7 @@
 #include "engine/graphics/textures/TextureTraits.h"
 #include "engine/runtime/Random.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -18,13 +19,22 @@ constexpr int c_SceneHeight = 768;
 
 // The scenes both renderers are measured on, drawn through the shared quad
 // batcher as the engine's sprites, texts and particles are:
-// - the sprite scene: a cleared frame and `count` alpha-blended, bilinear 32 x
-// 32 sprites
-//   from 8 textures, 50 sprites a texture in turn;
+// - the sprite scene: a cleared frame and `count` alpha-blended, bilinear
+//   sprites of side x side pixels (32 unless asked) from 8 textures, 50 sprites a
+//   texture in turn;
 // - the location scene: an opaque full-screen background, 300 alpha-blended 64
 // x 64
 //   objects, two text blocks of 10 x 16 glyphs from one glyph sheet and 400
-//   tinted 16 x 16 particles blended additively.
+//   tinted 16 x 16 particles blended additively;
+// - the interface scene: everything drawn one texel to a pixel at whole-pixel
+//   places, as menus and dialogs are: an opaque full-screen background, 8
+//   alpha-blended 256 x 192 panels, 48 buttons of 128 x 32, 32 icons of 64 x 64
+//   and four text blocks of 12 lines of 48 glyphs, 16 x 16 cells of one sheet;
+// - the level scene: a search level as the game draws it, an opaque full-screen
+//   background, `objects` alpha-blended objects of 24 to 160 pixels a side, a
+//   third of them scaled by 0.8 to 1.25 (filtered), the interface bar along the
+//   bottom with a word list of 3 columns of 4 words of 12 glyphs, all 1:1, and
+//   120 tinted particles blended additively.
 class RendererScene {
 public:
     using MakeRenderer = std::function<RefCounterPtr<Renderer>(Window &)>;
@@ -51,26 +61,72 @@ public:
     bool IsReady() const { return static_cast<bool>(m_pRenderer); }
     Renderer & GetRenderer() const { return *m_pRenderer; }
 
-    void MakeSpriteScene(unsigned count)
+    void MakeSpriteScene(unsigned count, int side = 32)
     {
         m_Layers.clear();
         Random::Seed(3);
         std::vector<RefCounterPtr<Texture>> textures;
         for (int t = 0; t < 8; ++t) {
-            textures.push_back(MakeTexture(32, 32));
+            textures.push_back(MakeTexture(side, side));
         }
+        const auto size = static_cast<float>(side);
         for (unsigned i = 0; i < count; ++i) {
-            AddQuad(textures[(i / 50) % textures.size()], RandomPoint(32), 32, 32, RenderingParams());
+            AddQuad(textures[(i / 50) % textures.size()], RandomPoint(side), size, size, RenderingParams());
         }
+    }
+
+    void MakeInterfaceScene()
+    {
+        StartWithBackground(9);
+        const auto addAll = [this](const RefCounterPtr<Texture> & texture, int count, int width, int height) {
+            for (int i = 0; i < count; ++i) {
+                AddQuad(texture, RandomPoint(std::max(width, height)), static_cast<float>(width),
+                        static_cast<float>(height), RenderingParams());
+            }
+        };
+        addAll(MakeTexture(256, 192), 8, 256, 192);
+        addAll(MakeTexture(128, 32), 48, 128, 32);
+        addAll(MakeTexture(64, 64), 32, 64, 64);
+        const RefCounterPtr<Texture> glyphs = MakeTexture(128, 128);
+        for (const PointT<float> & block :
+             {PointT<float>(16, 16), PointT<float>(240, 400), PointT<float>(200, 160), PointT<float>(32, 560)}) {
+            for (int line = 0; line < 12; ++line) {
+                for (int column = 0; column < 48; ++column) {
+                    AddQuad(glyphs, PointT<float>(block.x + 16.0f * column, block.y + 16.0f * line), 16, 16,
+                            RenderingParams(), (line * 48 + column) % 64);
+                }
+            }
+        }
+    }
+
+    void MakeLevelScene(unsigned objects)
+    {
+        StartWithBackground(11);
+        for (unsigned i = 0; i < objects; ++i) {
+            const int width = 24 + static_cast<int>(Random::Next() % 137);
+            const int height = 24 + static_cast<int>(Random::Next() % 137);
+            const float scale = i % 3 == 0 ? 0.8f + static_cast<float>(Random::Next() % 46) / 100.0f : 1.0f;
+            AddQuad(MakeTexture(width, height), RandomPoint(200), static_cast<float>(width) * scale,
+                    static_cast<float>(height) * scale, RenderingParams());
+        }
+        AddQuad(MakeTexture(c_SceneWidth, 128), PointT<float>(0, c_SceneHeight - 128), c_SceneWidth, 128,
+                RenderingParams());
+        const RefCounterPtr<Texture> glyphs = MakeTexture(128, 128);
+        for (int column = 0; column < 3; ++column) {
+            for (int word = 0; word < 4; ++word) {
+                for (int glyph = 0; glyph < 12; ++glyph) {
+                    const PointT<float> at(180.0f + 230.0f * column + 16.0f * glyph,
+                                           c_SceneHeight - 112.0f + 24.0f * word);
+                    AddQuad(glyphs, at, 16, 16, RenderingParams(), (column * 48 + word * 12 + glyph) % 64);
+                }
+            }
+        }
+        AddParticles(120);
     }
 
     void MakeLocationScene()
     {
-        m_Layers.clear();
-        Random::Seed(5);
-        RenderingParams opaque;
-        opaque.blendOp = e_BlendOp::None;
-        AddQuad(MakeTexture(c_SceneWidth, c_SceneHeight), PointT<float>(), c_SceneWidth, c_SceneHeight, opaque);
+        StartWithBackground(5);
         std::vector<RefCounterPtr<Texture>> objects;
         for (int t = 0; t < 6; ++t) {
             objects.push_back(MakeTexture(64, 64));
@@ -87,13 +143,7 @@ public:
                 }
             }
         }
-        RenderingParams particle;
-        particle.destBlend = e_Blend::One;
-        particle.color = Color(255, 200, 120, 180);
-        const RefCounterPtr<Texture> spark = MakeTexture(16, 16);
-        for (unsigned i = 0; i < 400; ++i) {
-            AddQuad(spark, RandomPoint(16), 16, 16, particle);
-        }
+        AddParticles(400);
     }
 
     void DrawFrame(bool present = true)
@@ -120,6 +170,28 @@ private:
         std::vector<SpriteVertex> quads;
         std::vector<SpriteVertex> scratch;
     };
+
+    // Tinted 16 x 16 particles blended additively.
+    void AddParticles(unsigned count)
+    {
+        RenderingParams particle;
+        particle.destBlend = e_Blend::One;
+        particle.color = Color(255, 200, 120, 180);
+        const RefCounterPtr<Texture> spark = MakeTexture(16, 16);
+        for (unsigned i = 0; i < count; ++i) {
+            AddQuad(spark, RandomPoint(16), 16, 16, particle);
+        }
+    }
+
+    // A new scene from the generator's seed, an opaque full-screen background first.
+    void StartWithBackground(unsigned seed)
+    {
+        m_Layers.clear();
+        Random::Seed(seed);
+        RenderingParams opaque;
+        opaque.blendOp = e_BlendOp::None;
+        AddQuad(MakeTexture(c_SceneWidth, c_SceneHeight), PointT<float>(), c_SceneWidth, c_SceneHeight, opaque);
+    }
 
     RefCounterPtr<Texture> MakeTexture(int width, int height)
     {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,92 @@ const std::string & DataPackage()
     }();
     return s_Path;
 }
+
+// 300 small stored records of 100 to 2,000 bytes, pictures and texts as a level has them.
+const std::vector<DataPackageRecord> & SmallRecords()
+{
+    static const std::vector<DataPackageRecord> s_Records = [] {
+        std::vector<DataPackageRecord> records(300);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].m_Name = "levels/level" + std::to_string(i / 30) + "/object" + std::to_string(i) +
+                                (i % 3 == 0 ? ".xml" : ".png");
+            records[i].m_UnpackedSize = static_cast<std::uint32_t>(100 + (i * 617) % 1900);
+        }
+        return records;
+    }();
+    return s_Records;
+}
+
+const std::string & SmallRecordsPackage()
+{
+    static const std::string s_Path = [] {
+        std::vector<std::vector<unsigned char>> stored;
+        for (const DataPackageRecord & record : SmallRecords()) {
+            stored.emplace_back(RecordData().begin(), RecordData().begin() + record.m_UnpackedSize);
+        }
+        return WritePackage("small.pak", SmallRecords(), stored);
+    }();
+    return s_Path;
+}
+
+double ThreadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
+
+// Every record of the small-records package read whole by name through the engine's reader,
+// and the same bytes read by a plain C reader (stdio, seeking only where a record does not
+// follow the last, unscrambling byte by byte through a mask table) from a table it already
+// holds, in turn: the counters are each one's processor time per pass and the
+// engine's over the C reader's.
+void BM_SmallStoredRecords(benchmark::State & state)
+{
+    zyn::RefCounterPtr<zyn::impl::DataPackageReader> reader =
+        new zyn::impl::DataPackageReader(SmallRecordsPackage());
+    const std::vector<DataPackageRecord> & records = reader->GetPackageRecordList();
+    const std::uint32_t password = reader->GetPackagePassword();
+    std::FILE * file = std::fopen(SmallRecordsPackage().c_str(), "rb");
+    std::vector<unsigned char> buffer(4096);
+    double engine = 0.0;
+    double plain = 0.0;
+    for (auto _ : state) {
+        const double start = ThreadCpuMicroseconds();
+        for (const DataPackageRecord & record : SmallRecords()) {
+            zyn::RefCounterPtr<zyn::InputStream> stream;
+            reader->OpenRecordDataStream(record.m_Name, stream);
+            unsigned read = 0;
+            stream->Read(buffer.data(), record.m_UnpackedSize, read);
+            benchmark::DoNotOptimize(buffer.data());
+        }
+        const double middle = ThreadCpuMicroseconds();
+        for (const DataPackageRecord & record : records) {
+            if (std::ftell(file) != static_cast<long>(record.m_Offset)) {
+                std::fseek(file, static_cast<long>(record.m_Offset), SEEK_SET);
+            }
+            const auto read = static_cast<std::ptrdiff_t>(std::fread(buffer.data(), 1, record.m_StoredSize, file));
+            unsigned char mask[256];
+            for (std::uint32_t i = 0; i < 256; ++i) {
+                const std::uint32_t position = record.m_Offset + i;
+                mask[i] = static_cast<unsigned char>((position & 0xFF) ^ (password >> (8 * (position & 3))));
+            }
+            for (std::ptrdiff_t i = 0; i < read; ++i) {
+                buffer[static_cast<std::size_t>(i)] ^= mask[i & 0xFF];
+            }
+            benchmark::DoNotOptimize(buffer.data());
+        }
+        const double end = ThreadCpuMicroseconds();
+        engine += middle - start;
+        plain += end - middle;
+    }
+    std::fclose(file);
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["engine_us"] = engine / passes;
+    state.counters["plain_c_us"] = plain / passes;
+    state.counters["engine_over_c"] = engine / plain;
+}
+BENCHMARK(BM_SmallStoredRecords)->Unit(benchmark::kMicrosecond);
 
 void ReadInPieces(zyn::InputStream & stream, std::vector<unsigned char> & buffer)
 {

@@ -83,14 +83,30 @@ private:
 
 void Scramble(unsigned char * data, std::size_t size, std::uint32_t fileOffset, std::uint32_t password)
 {
-    unsigned char mask[256];
-    for (unsigned i = 0; i < 256; ++i) {
-        const std::uint32_t position = fileOffset + i;
-        mask[i] = static_cast<unsigned char>((position & 0xFF) ^ (password >> (8 * (position & 3))));
+    // Eight bytes at a time: the low bytes of their eight positions, each of which steps by
+    // 8 from one word to the next (wrapping within its byte), and the key bytes, which
+    // repeat every 4 positions and so stand in the same place in every word.
+    const unsigned turn = 8 * (fileOffset & 3);
+    const std::uint32_t key32 = turn == 0 ? password : (password >> turn) | (password << (32 - turn));
+    const std::uint64_t key = key32 | (static_cast<std::uint64_t>(key32) << 32);
+    std::uint64_t positions = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        positions |= static_cast<std::uint64_t>((fileOffset + k) & 0xFF) << (8 * k);
     }
-    // The mask repeats every 256 bytes, since 256 is a multiple of 4.
-    for (std::size_t i = 0; i < size; ++i) {
-        data[i] ^= mask[i & 0xFF];
+    constexpr std::uint64_t c_Step = 0x0808080808080808u;
+    constexpr std::uint64_t c_Low7 = 0x7F7F7F7F7F7F7F7Fu;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof(word));
+        word ^= positions ^ key;
+        std::memcpy(data + i, &word, sizeof(word));
+        // A byte-wise add without carries between the bytes.
+        positions = ((positions & c_Low7) + c_Step) ^ (positions & ~c_Low7);
+    }
+    for (; i < size; ++i) {
+        const std::uint32_t position = fileOffset + static_cast<std::uint32_t>(i);
+        data[i] ^= static_cast<unsigned char>((position & 0xFF) ^ (password >> (8 * (position & 3))));
     }
 }
 

@@ -9,10 +9,24 @@
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/RandomAccessStreamSentry.h"
 
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 namespace zyn::impl {
 namespace {
+
+// The ASCII capitals of a word of bytes below 0x80 in lower case, all eight at once: adding
+// 0x80 - 'A' sets the top bit of the bytes from 'A' on, adding 0x80 - 'Z' - 1 that of the
+// bytes after 'Z'.
+std::uint64_t LowerAsciiWord(std::uint64_t word)
+{
+    constexpr std::uint64_t c_Bytes = 0x0101010101010101u;
+    const std::uint64_t fromA = word + (0x80 - 'A') * c_Bytes;
+    const std::uint64_t afterZ = word + (0x80 - 'Z' - 1) * c_Bytes;
+    const std::uint64_t capitals = fromA & ~afterZ & (0x80 * c_Bytes);
+    return word | (capitals >> 2);
+}
 
 bool HasExtension(const std::string & name)
 {
@@ -115,7 +129,28 @@ void DataPackageReader::CreateRecordSearchMap()
 
 std::string DataPackageReader::CreateRecordSearchKey(const std::string & name)
 {
-    return CharConv::ToLower(name);
+    // Record names are nearly always ASCII: lowered a word at a time, the others through
+    // the Unicode tables.
+    constexpr std::uint64_t c_HighBits = 0x8080808080808080u;
+    std::string key = name;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= key.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, key.data() + i, sizeof(word));
+        if (word & c_HighBits) {
+            return CharConv::ToLower(name);
+        }
+        word = LowerAsciiWord(word);
+        std::memcpy(&key[i], &word, sizeof(word));
+    }
+    for (; i < key.size(); ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        if (c & 0x80) {
+            return CharConv::ToLower(name);
+        }
+        key[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return key;
 }
 
 } // namespace zyn::impl

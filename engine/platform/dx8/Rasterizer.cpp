@@ -2,13 +2,11 @@
 
 #include "engine/platform/dx8/RasterWorkers.h"
 #include "engine/platform/dx8/SoftwareSurface.h"
-#include "engine/platform/dx8/SpanProgram.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 namespace zyn::impl::dx8 {
 namespace {
@@ -32,7 +30,10 @@ FixedPoint Snap(const RasterVertex & v)
 {
     auto snap = [](float value) {
         const double limited = std::min(c_PositionLimit, std::max(-c_PositionLimit, static_cast<double>(value)));
-        return static_cast<std::int64_t>(std::llround(limited * static_cast<double>(c_Subpixels)));
+        // Rounded half away from zero. A float times 256 has few enough bits that adding
+        // the half is exact, or (for tiny values) cannot reach the next whole number.
+        const double scaled = limited * static_cast<double>(c_Subpixels);
+        return static_cast<std::int64_t>(scaled + (scaled < 0.0 ? -0.5 : 0.5));
     };
     return FixedPoint{snap(v.x), snap(v.y)};
 }
@@ -149,22 +150,21 @@ void Attributes(const RasterVertex & v, float out[c_Attributes])
     out[7] = v.uv[1][1];
 }
 
-// A triangle or a screen-aligned rectangle, set up for filling rows.
-struct Primitive {
+// A triangle or a screen-aligned rectangle, set up for filling rows, with
+// its edges when it is a triangle.
+struct Shape {
     AttributePlanes planes;
     int top = 0;
     int bottom = -1;
     int left = 0;
     int right = -1;
-    // A rectangle's rows all run from left to right.
-    bool rectangle = false;
     Edge edges[3];
 };
 
 // Planes and edges of the triangle a, b, c; false when it has no area or misses
 // the clip.
 bool SetUpTriangle(const RectT<int> & clip, const RasterVertex & a, const RasterVertex & b0, const RasterVertex & c0,
-                   Primitive & out)
+                   Shape & out)
 {
     if (!std::isfinite(a.x + a.y + b0.x + b0.y + c0.x + c0.y)) {
         return false;
@@ -223,7 +223,7 @@ bool SameAttributes(const RasterVertex & a, const RasterVertex & b)
 // attributes that vary linearly over it, as one rectangle: pixel centres from
 // the left and top edges up to, not including, the right and bottom ones, which
 // is what the two triangles cover.
-bool SetUpRectangle(const RectT<int> & clip, const RasterVertex * v, Primitive & out)
+bool SetUpRectangle(const RectT<int> & clip, const RasterVertex * v, Shape & out)
 {
     FixedPoint p[6];
     for (int i = 0; i < 6; ++i) {
@@ -271,13 +271,12 @@ bool SetUpRectangle(const RectT<int> & clip, const RasterVertex * v, Primitive &
         }
     }
     // The planes of the top-left half hold for the whole rectangle.
-    Primitive half;
+    Shape half;
     const RectT<int> everywhere(-(1 << 30), -(1 << 30), 1 << 30, 1 << 30);
     if (!SetUpTriangle(everywhere, *corners[0], *corners[1], *corners[2], half)) {
         return false;
     }
     out.planes = half.planes;
-    out.rectangle = true;
     out.left = std::max<std::int64_t>(clip.left, -FloorDiv(-xs.first, c_Subpixels));
     out.right = std::min<std::int64_t>(clip.right - 1, FloorDiv(xs.second - 1, c_Subpixels));
     out.top = std::max<std::int64_t>(clip.top, -FloorDiv(-ys.first, c_Subpixels));
@@ -285,109 +284,196 @@ bool SetUpRectangle(const RectT<int> & clip, const RasterVertex * v, Primitive &
     return true;
 }
 
-void FillRows(const Primitive & primitive, const SpanProgram & program, int first, int last)
+// Rows first .. last of a triangle: each row's span lies inside all three edges.
+void FillTriangleRows(const Edge (&edges)[3], const AttributePlanes & planes, int fromX, int toX,
+                      const SpanProgram & program, int first, int last)
 {
-    if (primitive.rectangle) {
-        if (primitive.left <= primitive.right) {
-            for (int y = first; y <= last; ++y) {
-                program.Draw(primitive.planes, y, primitive.left, primitive.right);
-            }
-        }
-        return;
-    }
-    EdgeWalk walks[3] = {EdgeWalk(primitive.edges[0], first), EdgeWalk(primitive.edges[1], first),
-                         EdgeWalk(primitive.edges[2], first)};
+    EdgeWalk walks[3] = {EdgeWalk(edges[0], first), EdgeWalk(edges[1], first), EdgeWalk(edges[2], first)};
     for (int y = first; y <= last; ++y) {
-        std::int64_t left = primitive.left;
-        std::int64_t right = primitive.right;
+        std::int64_t left = fromX;
+        std::int64_t right = toX;
         for (EdgeWalk & walk : walks) {
             walk.Limit(left, right);
             walk.NextRow();
         }
         if (left <= right) {
-            program.Draw(primitive.planes, y, static_cast<int>(left), static_cast<int>(right));
-        }
-    }
-}
-
-// A draw set up for filling: its span program and its primitives.
-struct PreparedDraw {
-    PreparedDraw(const RasterDraw & draw, const SpanKernels & kernels) : program(draw.state, kernels) {}
-
-    SpanProgram program;
-    std::vector<Primitive> primitives;
-};
-
-void SetUpPrimitives(const RasterDraw & draw, const RectT<int> & clip, std::vector<Primitive> & out)
-{
-    const std::vector<RasterVertex> & vertices = draw.vertices;
-    const std::size_t triangles = vertices.size() / 3;
-    for (std::size_t t = 0; t < triangles; ++t) {
-        Primitive primitive;
-        const RasterVertex * v = vertices.data() + 3 * t;
-        if (t + 1 < triangles && SetUpRectangle(clip, v, primitive)) {
-            ++t;
-        } else if (!SetUpTriangle(clip, v[0], v[1], v[2], primitive)) {
-            continue;
-        }
-        if (primitive.top <= primitive.bottom) {
-            out.push_back(primitive);
+            program.Draw(planes, y, static_cast<int>(left), static_cast<int>(right));
         }
     }
 }
 
 } // namespace
 
+// What filling a primitive needs: its planes, bounds and program, and for a
+// triangle where its edges are kept (a rectangle's rows all run from left to
+// right).
+struct Rasterizer::Primitive {
+    AttributePlanes planes;
+    int top = 0;
+    int bottom = -1;
+    int left = 0;
+    int right = -1;
+    std::uint32_t program = 0;
+    std::int32_t edges = -1;
+};
+
+struct Rasterizer::TriangleEdges {
+    Edge edges[3];
+};
+
+Rasterizer::Rasterizer() = default;
+
+Rasterizer::~Rasterizer() = default;
+
+void Rasterizer::Add(const RasterState & state, const RasterVertex * vertices, std::size_t count)
+{
+    if (!state.target || IsDxtFormat(state.target->GetFormat())) {
+        return;
+    }
+    const RectT<int> bounds(0, 0, static_cast<int>(state.target->GetWidth()),
+                            static_cast<int>(state.target->GetHeight()));
+    RectT<int> clip;
+    if (!state.clip.Intersect(bounds, clip)) {
+        return;
+    }
+    if (m_Primitives.empty()) {
+        m_Pixels = 0;
+        m_Top = std::numeric_limits<int>::max();
+        m_Bottom = std::numeric_limits<int>::min();
+    }
+    const auto program = static_cast<std::uint32_t>(m_States.size());
+    const std::size_t first = m_Primitives.size();
+    const std::size_t triangles = count / 3;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        Shape shape;
+        const RasterVertex * v = vertices + 3 * t;
+        const bool rectangle = t + 1 < triangles && SetUpRectangle(clip, v, shape);
+        if (rectangle) {
+            ++t;
+        } else if (!SetUpTriangle(clip, v[0], v[1], v[2], shape)) {
+            continue;
+        }
+        if (shape.top > shape.bottom || shape.left > shape.right) {
+            continue;
+        }
+        Primitive & primitive = m_Primitives.emplace_back();
+        primitive.planes = shape.planes;
+        primitive.top = shape.top;
+        primitive.bottom = shape.bottom;
+        primitive.left = shape.left;
+        primitive.right = shape.right;
+        primitive.program = program;
+        if (!rectangle) {
+            primitive.edges = static_cast<std::int32_t>(m_Edges.size());
+            m_Edges.push_back(TriangleEdges{{shape.edges[0], shape.edges[1], shape.edges[2]}});
+        }
+        m_Pixels += static_cast<std::int64_t>(shape.right - shape.left + 1) * (shape.bottom - shape.top + 1);
+        m_Top = std::min(m_Top, shape.top);
+        m_Bottom = std::max(m_Bottom, shape.bottom);
+    }
+    if (m_Primitives.size() != first) {
+        m_States.push_back(&state);
+    }
+}
+
+void Rasterizer::Bin(int bands)
+{
+    const int top = m_Top;
+    const auto bandOf = [top](int y) { return static_cast<std::size_t>((y - top) / c_BandRows); };
+    m_BandStarts.assign(static_cast<std::size_t>(bands) + 1, 0);
+    for (const Primitive & primitive : m_Primitives) {
+        for (std::size_t band = bandOf(primitive.top); band <= bandOf(primitive.bottom); ++band) {
+            ++m_BandStarts[band + 1];
+        }
+    }
+    for (std::size_t band = 1; band < m_BandStarts.size(); ++band) {
+        m_BandStarts[band] += m_BandStarts[band - 1];
+    }
+    m_Binned.resize(m_BandStarts.back());
+    m_BandEnds.assign(m_BandStarts.begin(), m_BandStarts.end() - 1);
+    for (std::size_t i = 0; i < m_Primitives.size(); ++i) {
+        const Primitive & primitive = m_Primitives[i];
+        for (std::size_t band = bandOf(primitive.top); band <= bandOf(primitive.bottom); ++band) {
+            m_Binned[m_BandEnds[band]++] = static_cast<std::uint32_t>(i);
+        }
+    }
+}
+
+void Rasterizer::FillBand(int band, int bands) const
+{
+    const int first = bands == 1 ? m_Top : m_Top + band * c_BandRows;
+    const int last = bands == 1 ? m_Bottom : first + c_BandRows - 1;
+    const auto fill = [&](const Primitive & primitive) {
+        const SpanProgram & program = m_Programs[primitive.program];
+        const int from = std::max(first, primitive.top);
+        const int to = std::min(last, primitive.bottom);
+        if (primitive.edges < 0) {
+            for (int y = from; y <= to; ++y) {
+                program.Draw(primitive.planes, y, primitive.left, primitive.right);
+            }
+            return;
+        }
+        FillTriangleRows(m_Edges[static_cast<std::size_t>(primitive.edges)].edges, primitive.planes, primitive.left,
+                         primitive.right, program, from, to);
+    };
+    // Small primitives land all over the target, whose rows have often left the cache since
+    // it was cleared: the first row of the primitive a few places ahead is fetched early.
+    const SoftwareSurface & target = *m_States.front()->target;
+    const std::uint8_t * bits = target.GetBits();
+    const auto pitch = static_cast<std::ptrdiff_t>(target.GetPitch());
+    const auto texelBytes = static_cast<std::ptrdiff_t>(FormatBlockBytes(target.GetFormat()));
+    const auto prefetch = [&](const Primitive & primitive) {
+        __builtin_prefetch(bits + std::max(first, primitive.top) * pitch + primitive.left * texelBytes);
+    };
+    constexpr std::size_t c_Ahead = 8;
+    if (bands == 1) {
+        for (std::size_t i = 0; i < m_Primitives.size(); ++i) {
+            if (i + c_Ahead < m_Primitives.size()) {
+                prefetch(m_Primitives[i + c_Ahead]);
+            }
+            fill(m_Primitives[i]);
+        }
+        return;
+    }
+    const std::uint32_t end = m_BandStarts[static_cast<std::size_t>(band) + 1];
+    for (std::uint32_t i = m_BandStarts[static_cast<std::size_t>(band)]; i < end; ++i) {
+        if (i + c_Ahead < end) {
+            prefetch(m_Primitives[m_Binned[i + c_Ahead]]);
+        }
+        fill(m_Primitives[m_Binned[i]]);
+    }
+}
+
+void Rasterizer::Fill(const SpanKernels & kernels, RasterWorkers & workers)
+{
+    if (m_Primitives.empty()) {
+        m_States.clear();
+        return;
+    }
+    // The programs read the textures, which they may only do now that the device is filling.
+    m_Programs.clear();
+    for (const RasterState * state : m_States) {
+        m_Programs.emplace_back(*state, kernels);
+    }
+    const int bands = m_Pixels < c_ParallelPixels ? 1 : (m_Bottom - m_Top) / c_BandRows + 1;
+    if (bands > 1) {
+        Bin(bands);
+    }
+    workers.Run(bands, [this, bands](int band) { FillBand(band, bands); });
+    m_States.front()->target->MarkChanged();
+    m_States.clear();
+    m_Primitives.clear();
+    m_Edges.clear();
+}
+
 void RasterizeDraws(const std::vector<const RasterDraw *> & draws, const SpanKernels & kernels,
                     RasterWorkers & workers)
 {
-    std::vector<std::unique_ptr<PreparedDraw>> prepared;
-    SoftwareSurface * target = nullptr;
-    std::int64_t pixels = 0;
-    int top = std::numeric_limits<int>::max();
-    int bottom = std::numeric_limits<int>::min();
+    Rasterizer rasterizer;
     for (const RasterDraw * draw : draws) {
-        const RasterState & state = draw->state;
-        if (!state.target || IsDxtFormat(state.target->GetFormat())) {
-            continue;
-        }
-        const RectT<int> bounds(0, 0, static_cast<int>(state.target->GetWidth()),
-                                static_cast<int>(state.target->GetHeight()));
-        RectT<int> clip;
-        if (!state.clip.Intersect(bounds, clip)) {
-            continue;
-        }
-        auto next = std::make_unique<PreparedDraw>(*draw, kernels);
-        SetUpPrimitives(*draw, clip, next->primitives);
-        for (const Primitive & primitive : next->primitives) {
-            pixels += static_cast<std::int64_t>(primitive.right - primitive.left + 1) *
-                      (primitive.bottom - primitive.top + 1);
-            top = std::min(top, primitive.top);
-            bottom = std::max(bottom, primitive.bottom);
-        }
-        if (!next->primitives.empty()) {
-            target = state.target;
-            prepared.push_back(std::move(next));
-        }
+        rasterizer.Add(draw->state, draw->vertices.data(), draw->vertices.size());
     }
-    if (prepared.empty()) {
-        return;
-    }
-    const int bands = pixels < c_ParallelPixels ? 1 : (bottom - top) / c_BandRows + 1;
-    workers.Run(bands, [&](int band) {
-        const int first = bands == 1 ? top : top + band * c_BandRows;
-        const int last = bands == 1 ? bottom : std::min(bottom, first + c_BandRows - 1);
-        for (const std::unique_ptr<PreparedDraw> & draw : prepared) {
-            for (const Primitive & primitive : draw->primitives) {
-                const int from = std::max(first, primitive.top);
-                const int to = std::min(last, primitive.bottom);
-                if (from <= to) {
-                    FillRows(primitive, draw->program, from, to);
-                }
-            }
-        }
-    });
-    target->MarkChanged();
+    rasterizer.Fill(kernels, workers);
 }
 
 } // namespace zyn::impl::dx8

@@ -64,6 +64,12 @@ void SoftwareDevice::SetRasterThreads(unsigned threads)
     m_pWorkers = std::make_unique<RasterWorkers>(std::max(1u, threads));
 }
 
+void SoftwareDevice::SetSpanKernels(const SpanKernels & kernels)
+{
+    m_pRegistry->FinishPendingWork();
+    m_pKernels = &kernels;
+}
+
 unsigned SoftwareDevice::GetRasterThreads() const
 {
     return m_pWorkers->GetThreadCount();
@@ -223,26 +229,74 @@ Result SoftwareDevice::Present(const RectT<int> * source, const RectT<int> * des
     m_pRegistry->FinishPendingWork();
     const SoftwareSurface & back = *m_pBackBuffer;
     m_PresentedSize = PointT<int>(static_cast<int>(back.GetWidth()), static_cast<int>(back.GetHeight()));
-    const std::uint32_t * texels = back.GetTexels();
-    m_Presented.assign(texels, texels + static_cast<std::size_t>(back.GetWidth()) * back.GetHeight());
+    m_PresentedWindow = 0;
     ++m_PresentCount;
-    ShowInWindow();
+    auto * shown = static_cast<SDL_Window *>(m_Params.deviceWindow);
+    if (!shown || !CopyIntoWindow(shown)) {
+        m_Presented.resize(static_cast<std::size_t>(back.GetWidth()) * back.GetHeight());
+        DecodeTexels(back.GetFormat(), back.GetBits(), back.GetPitch(), back.GetWidth(), back.GetHeight(),
+                     m_Presented.data());
+        if (shown) {
+            StretchIntoWindow(shown);
+        }
+    }
+    if (RunHook * hook = RunHook::Get(); hook && shown) {
+        hook->OnFramePresented(SDL_GetWindowID(shown), [this](FramePicture & picture) { return ReadPresented(picture); });
+    }
     return c_Ok;
 }
 
-void SoftwareDevice::ShowInWindow()
+namespace {
+
+// The window's surface, a plain framebuffer: the picture is made in memory, not drawn
+// through GL textures.
+SDL_Surface * WindowSurface(SDL_Window * window)
 {
-    auto * window = static_cast<SDL_Window *>(m_Params.deviceWindow);
-    if (!window) {
-        return;
-    }
-    if (RunHook * hook = RunHook::Get()) {
-        hook->OnFramePresented(SDL_GetWindowID(window), [this](FramePicture & picture) { return ReadPresented(picture); });
-    }
-    // The picture is made in memory: a plain framebuffer, not one drawn through GL textures.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface * screen = SDL_GetWindowSurface(window);
-    if (!screen || screen->w <= 0 || screen->h <= 0) {
+    return screen && screen->w > 0 && screen->h > 0 ? screen : nullptr;
+}
+
+bool IsWordLayout(std::uint32_t format)
+{
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+} // namespace
+
+bool SoftwareDevice::CopyIntoWindow(SDL_Window * window)
+{
+    const SoftwareSurface & back = *m_pBackBuffer;
+    const e_Format format = back.GetFormat();
+    if (format != e_Format::X8R8G8B8 && format != e_Format::A8R8G8B8) {
+        return false;
+    }
+    SDL_Surface * screen = WindowSurface(window);
+    if (!screen || screen->w != m_PresentedSize.x || screen->h != m_PresentedSize.y ||
+        !IsWordLayout(screen->format->format) || (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0)) {
+        return false;
+    }
+    // The one copy of the frame: the window's memory then holds the presented picture,
+    // which read-back takes from there.
+    // Without alpha in memory, texels read as opaque.
+    const std::uint32_t opaque = format == e_Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    for (int y = 0; y < screen->h; ++y) {
+        const std::uint8_t * from = back.GetBits() + static_cast<std::ptrdiff_t>(y) * back.GetPitch();
+        auto * to = static_cast<std::uint8_t *>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch;
+        CopyTexelRow(from, to, static_cast<unsigned>(screen->w), opaque);
+    }
+    if (SDL_MUSTLOCK(screen)) {
+        SDL_UnlockSurface(screen);
+    }
+    SDL_UpdateWindowSurface(window);
+    m_PresentedWindow = SDL_GetWindowID(window);
+    return true;
+}
+
+void SoftwareDevice::StretchIntoWindow(SDL_Window * window)
+{
+    SDL_Surface * screen = WindowSurface(window);
+    if (!screen) {
         return;
     }
     // A back buffer of another size than the window is stretched over it.
@@ -270,6 +324,31 @@ void SoftwareDevice::ShowInWindow()
     SDL_UpdateWindowSurface(window);
 }
 
+const std::vector<std::uint32_t> & SoftwareDevice::GetPresentedImage() const
+{
+    if (m_PresentedWindow == 0) {
+        return m_Presented;
+    }
+    SDL_Window * window = SDL_GetWindowFromID(m_PresentedWindow);
+    m_PresentedWindow = 0;
+    m_Presented.assign(static_cast<std::size_t>(m_PresentedSize.x) * m_PresentedSize.y, 0u);
+    SDL_Surface * screen = window ? WindowSurface(window) : nullptr;
+    // A window resized since the present no longer holds the picture: it reads as black.
+    if (!screen || screen->w != m_PresentedSize.x || screen->h != m_PresentedSize.y ||
+        !IsWordLayout(screen->format->format) || (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0)) {
+        return m_Presented;
+    }
+    for (int y = 0; y < screen->h; ++y) {
+        std::memcpy(m_Presented.data() + static_cast<std::size_t>(y) * m_PresentedSize.x,
+                    static_cast<const std::uint8_t *>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch,
+                    static_cast<std::size_t>(m_PresentedSize.x) * 4);
+    }
+    if (SDL_MUSTLOCK(screen)) {
+        SDL_UnlockSurface(screen);
+    }
+    return m_Presented;
+}
+
 bool SoftwareDevice::ReadPresented(FramePicture & picture) const
 {
     if (m_PresentedSize.x <= 0 || m_PresentedSize.y <= 0) {
@@ -278,7 +357,7 @@ bool SoftwareDevice::ReadPresented(FramePicture & picture) const
     picture.width = m_PresentedSize.x;
     picture.height = m_PresentedSize.y;
     picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
-    return SDL_ConvertPixels(picture.width, picture.height, SDL_PIXELFORMAT_ARGB8888, m_Presented.data(),
+    return SDL_ConvertPixels(picture.width, picture.height, SDL_PIXELFORMAT_ARGB8888, GetPresentedImage().data(),
                picture.width * 4, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), picture.width * 4) == 0;
 }
 
@@ -422,29 +501,29 @@ Result SoftwareDevice::DrawIndexedPrimitive(e_Primitive type, unsigned minIndex,
     if ((startIndex + count) * 2 > m_pIndices->GetLength()) {
         return c_InvalidCall;
     }
-    std::vector<unsigned> indices(count);
+    m_Indices.resize(count);
     const std::uint8_t * data = m_pIndices->GetData() + static_cast<std::size_t>(startIndex) * 2;
     for (unsigned i = 0; i < count; ++i) {
         const unsigned index = data[2 * i] | (data[2 * i + 1] << 8);
         if (index < minIndex || index >= minIndex + vertexCount) {
             return c_InvalidCall;
         }
-        indices[i] = index;
+        m_Indices[i] = index;
     }
-    return Draw(type, m_BaseVertex, indices);
+    return Draw(type, m_BaseVertex);
 }
 
 Result SoftwareDevice::DrawPrimitive(e_Primitive type, unsigned startVertex, unsigned primitiveCount)
 {
     const unsigned count = type == e_Primitive::TriangleList ? primitiveCount * 3 : primitiveCount + 2;
-    std::vector<unsigned> indices(count);
+    m_Indices.resize(count);
     for (unsigned i = 0; i < count; ++i) {
-        indices[i] = i;
+        m_Indices[i] = i;
     }
-    return Draw(type, startVertex, indices);
+    return Draw(type, startVertex);
 }
 
-Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::vector<unsigned> & indices)
+Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex)
 {
     if (!m_InScene || !m_pStream || (m_Fvf & c_FvfXyz) == 0 || m_Stride < VertexBytes(m_Fvf)) {
         return c_InvalidCall;
@@ -453,10 +532,18 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         // A lost device swallows draws.
         return c_Ok;
     }
-    auto queued = std::make_unique<QueuedDraw>();
-    GetRenderTarget(queued->target);
-    RasterState & state = queued->draw.state;
-    state.target = queued->target.Get();
+    RefCounterPtr<SoftwareSurface> target;
+    GetRenderTarget(target);
+    for (const RefCounterPtr<SoftwareTexture> & texture : m_pTextures) {
+        // Sampling the surface being drawn gives no defined picture.
+        if (texture && &texture->GetTop() == target.Get()) {
+            return c_InvalidCall;
+        }
+    }
+    QueuedDraw & queued = NextRecord(target);
+    RasterState & state = queued.state;
+    state = RasterState();
+    state.target = target.Get();
     state.clip = RectT<int>(static_cast<int>(m_Viewport.x), static_cast<int>(m_Viewport.y),
                             static_cast<int>(m_Viewport.x + m_Viewport.width),
                             static_cast<int>(m_Viewport.y + m_Viewport.height));
@@ -467,13 +554,13 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
     state.blendOp = static_cast<e_BlendOp>(GetRenderState(e_RenderState::BlendOp));
     const auto shader = m_Shaders.find(m_PixelShader);
     if (shader != m_Shaders.end()) {
-        queued->shader = std::make_unique<PixelShaderProgram>(shader->second);
-        state.shader = queued->shader.get();
+        queued.shader = shader->second;
+        state.shader = queued.shader.get();
     }
     for (int s = 0; s < c_StageCount; ++s) {
         const unsigned * states = m_StageStates[s];
         RasterStage & stage = state.stages[s];
-        queued->textures[s] = m_pTextures[s];
+        queued.textures[s] = m_pTextures[s];
         stage.texture = m_pTextures[s] ? &m_pTextures[s]->GetTop() : nullptr;
         stage.colorOp = static_cast<e_TextureOp>(states[static_cast<int>(e_StageState::ColorOp)]);
         stage.colorArg1 = static_cast<e_TextureArg>(states[static_cast<int>(e_StageState::ColorArg1)]);
@@ -485,12 +572,6 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         stage.clampU = states[static_cast<int>(e_StageState::AddressU)] == static_cast<unsigned>(e_Address::Clamp);
         stage.clampV = states[static_cast<int>(e_StageState::AddressV)] == static_cast<unsigned>(e_Address::Clamp);
         stage.coordSet = static_cast<unsigned>(s);
-    }
-    for (const RasterStage & stage : state.stages) {
-        // Sampling the surface being drawn gives no defined picture.
-        if (stage.texture == state.target) {
-            return c_InvalidCall;
-        }
     }
 
     const Matrix transform =
@@ -532,15 +613,16 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         }
     };
     const auto cull = static_cast<e_Cull>(GetRenderState(e_RenderState::CullMode));
-    std::vector<RasterVertex> & triangles = queued->draw.vertices;
+    std::vector<RasterVertex> & triangles = m_Triangles;
+    triangles.clear();
     RasterVertex v[3];
     const std::size_t step = type == e_Primitive::TriangleList ? 3 : 1;
-    for (std::size_t i = 0; i + 2 < indices.size(); i += step) {
+    for (std::size_t i = 0; i + 2 < m_Indices.size(); i += step) {
         for (int k = 0; k < 3; ++k) {
-            const unsigned index = baseVertex + indices[i + k];
+            const unsigned index = baseVertex + m_Indices[i + k];
             if (index >= vertexTotal) {
                 // The triangles before the bad index are drawn.
-                Queue(std::move(queued));
+                m_Rasterizer.Add(state, triangles.data(), triangles.size());
                 return c_InvalidCall;
             }
             fetch(index, v[k]);
@@ -556,31 +638,41 @@ Result SoftwareDevice::Draw(e_Primitive type, unsigned baseVertex, const std::ve
         }
         triangles.insert(triangles.end(), v, v + 3);
     }
-    Queue(std::move(queued));
+    m_Rasterizer.Add(state, triangles.data(), triangles.size());
     ++m_DrawCount;
     return c_Ok;
 }
 
-void SoftwareDevice::Queue(std::unique_ptr<QueuedDraw> draw)
+SoftwareDevice::QueuedDraw & SoftwareDevice::NextRecord(const RefCounterPtr<SoftwareSurface> & target)
 {
     // The draws filled together share their target.
-    if (!m_Queue.empty() && m_Queue.back()->target != draw->target) {
+    if (m_QueuedCount > 0 && m_Queue[m_QueuedCount - 1].target != target) {
         m_pRegistry->FinishPendingWork();
     }
-    m_Queue.push_back(std::move(draw));
+    if (m_QueuedCount == m_Queue.size()) {
+        m_Queue.emplace_back();
+    }
+    QueuedDraw & record = m_Queue[m_QueuedCount++];
+    record.target = target;
+    return record;
 }
 
 void SoftwareDevice::FinishDraws()
 {
-    if (m_Queue.empty()) {
+    if (m_QueuedCount == 0) {
         return;
     }
-    std::vector<const RasterDraw *> draws;
-    for (const std::unique_ptr<QueuedDraw> & queued : m_Queue) {
-        draws.push_back(&queued->draw);
+    m_Rasterizer.Fill(*m_pKernels, *m_pWorkers);
+    // The records stay for the next frame, not what they read.
+    for (std::size_t i = 0; i < m_QueuedCount; ++i) {
+        QueuedDraw & record = m_Queue[i];
+        record.target.Reset();
+        for (RefCounterPtr<SoftwareTexture> & texture : record.textures) {
+            texture.Reset();
+        }
+        record.shader.reset();
     }
-    RasterizeDraws(draws, *m_pKernels, *m_pWorkers);
-    m_Queue.clear();
+    m_QueuedCount = 0;
 }
 
 Result SoftwareDevice::GetBackBuffer(unsigned index, e_BackBuffer, RefCounterPtr<SoftwareSurface> & out)
@@ -659,7 +751,7 @@ Result SoftwareDevice::CreatePixelShader(const std::uint32_t * tokens, std::size
         return c_InvalidCall;
     }
     handle = m_NextShader++;
-    m_Shaders.emplace(handle, program);
+    m_Shaders.emplace(handle, std::make_shared<const PixelShaderProgram>(std::move(program)));
     return c_Ok;
 }
 

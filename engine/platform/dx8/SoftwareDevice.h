@@ -10,9 +10,12 @@
 #include "engine/runtime/RefCounter.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
+
+struct SDL_Window;
 
 namespace zyn::impl {
 struct FramePicture;
@@ -89,7 +92,7 @@ public:
     // What tests and the window see.
     const PresentParameters & GetPresentParameters() const { return m_Params; }
     // The last presented image as 0xAARRGGBB rows; the count of presented frames.
-    const std::vector<std::uint32_t> & GetPresentedImage() const { return m_Presented; }
+    const std::vector<std::uint32_t> & GetPresentedImage() const;
     PointT<int> GetPresentedSize() const { return m_PresentedSize; }
     unsigned GetPresentCount() const { return m_PresentCount; }
     unsigned GetDrawCount() const { return m_DrawCount; }
@@ -98,6 +101,9 @@ public:
     // Threads that fill large draws, the caller's included; the picture is the same for any count.
     void SetRasterThreads(unsigned threads);
     unsigned GetRasterThreads() const;
+    // The span functions that fill the draws from now on (the processor's best by default);
+    // they must outlive the device.
+    void SetSpanKernels(const SpanKernels & kernels);
 
     // Scripting: the cooperative level from now on, and what Reset answers (Ok: succeed).
     void ScriptCooperativeLevel(Result level) { m_CooperativeLevel = level; }
@@ -108,8 +114,12 @@ private:
     void CreateBackBuffer();
     void SetDefaultStates();
     void UnbindAll();
-    Result Draw(e_Primitive type, unsigned baseVertex, const std::vector<unsigned> & indices);
-    void ShowInWindow();
+    // The indices are in m_Indices.
+    Result Draw(e_Primitive type, unsigned baseVertex);
+    // Copies the back buffer straight into the window's surface when it has the back
+    // buffer's size and layout; false when the window cannot take it that way.
+    bool CopyIntoWindow(SDL_Window * window);
+    void StretchIntoWindow(SDL_Window * window);
     // The presented picture as the run hook takes it.
     bool ReadPresented(FramePicture & picture) const;
 
@@ -133,33 +143,42 @@ private:
     unsigned m_Fvf = 0;
     RefCounterPtr<SoftwareBuffer> m_pIndices;
     unsigned m_BaseVertex = 0;
-    std::map<unsigned, PixelShaderProgram> m_Shaders;
+    // Shared with the queued draws that use them, so that deleting one leaves them be.
+    std::map<unsigned, std::shared_ptr<const PixelShaderProgram>> m_Shaders;
     unsigned m_NextShader = 1;
     unsigned m_PixelShader = 0;
 
-    std::vector<std::uint32_t> m_Presented;
+    // Read back from the window's surface when the frame went there alone.
+    mutable std::vector<std::uint32_t> m_Presented;
+    mutable unsigned m_PresentedWindow = 0;
     PointT<int> m_PresentedSize;
     unsigned m_PresentCount = 0;
     unsigned m_DrawCount = 0;
 
     // A draw waiting to be filled, with what it reads kept alive.
     struct QueuedDraw {
-        RasterDraw draw;
+        RasterState state;
         RefCounterPtr<SoftwareSurface> target;
         RefCounterPtr<SoftwareTexture> textures[c_StageCount];
-        std::unique_ptr<PixelShaderProgram> shader;
+        std::shared_ptr<const PixelShaderProgram> shader;
     };
 
-    void Queue(std::unique_ptr<QueuedDraw> draw);
+    // The record of the next draw, reused from earlier frames.
+    QueuedDraw & NextRecord(const RefCounterPtr<SoftwareSurface> & target);
     // Fills the queued draws; the resources' registry calls it before a surface is read or
     // changed, and so does the device before it clears, copies, presents or changes target.
     void FinishDraws();
 
     const SpanKernels * m_pKernels;
     std::unique_ptr<RasterWorkers> m_pWorkers;
+    Rasterizer m_Rasterizer;
     // Draws are queued and filled together, so that many small ones can be spread over
-    // the workers.
-    std::vector<std::unique_ptr<QueuedDraw>> m_Queue;
+    // the workers: the first m_QueuedCount records, which stay in place as more come.
+    std::deque<QueuedDraw> m_Queue;
+    std::size_t m_QueuedCount = 0;
+    // A draw's indices and transformed triangles.
+    std::vector<unsigned> m_Indices;
+    std::vector<RasterVertex> m_Triangles;
 };
 
 } // namespace zyn::impl::dx8

@@ -47,6 +47,9 @@ struct SpanKernels {
     const char * name = "";
     FetchKernel fetchPoint = nullptr;
     FetchKernel fetchLinear = nullptr;
+    // fetchLinear for rows whose v weight is 0 inside the texture: the same bits, with the
+    // texels copied where the pixels fall on texel centres one to one.
+    FetchKernel fetchLinearCentred = nullptr;
     StepKernel modulate = nullptr;
     StepKernel saturatingAdd = nullptr;
     // Source over the target with source alpha and its inverse.

@@ -5,10 +5,28 @@
 
 #include <immintrin.h>
 
-#include <cstring>
-
 namespace zyn::impl::dx8::VELMO_SPAN_FLAVOUR {
 namespace {
+
+// Up to seven words, in pieces of four, two and one: a call to memcpy costs
+// more than such a copy, and runs of a pixel or two are common (small sprites,
+// the edges of triangles).
+inline void CopyFew(std::uint32_t * to, const std::uint32_t * from, int count)
+{
+    if (count & 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_loadu_si128(reinterpret_cast<const __m128i *>(from)));
+        to += 4;
+        from += 4;
+    }
+    if (count & 2) {
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(to), _mm_loadl_epi64(reinterpret_cast<const __m128i *>(from)));
+        to += 2;
+        from += 2;
+    }
+    if (count & 1) {
+        *to = *from;
+    }
+}
 
 // Floors of four floats that fit into an int.
 inline __m128i FloorToInt(__m128 f)
@@ -261,6 +279,41 @@ void FetchLinear(const SpanTexture & texture, const SpanCoords & coords, int x, 
     }
 }
 
+// Bilinear sampling along a row whose v weight is 0 inside the texture (the caller makes
+// sure): where the pixels of a group have u weights of 0 too, on neighbouring texels one
+// to a pixel, filtering gives those texels as they are, so they are copied; the other
+// groups are filtered as in FetchLinear.
+void FetchLinearCentred(const SpanTexture & texture, const SpanCoords & coords, int x, int count, std::uint32_t * out)
+{
+    const LinearSetUp setUp(texture, coords, x);
+    // The first group's taps hold the row's, which the groups after it keep.
+    LinearTaps taps = {};
+    setUp.Taps(texture, x, taps);
+    const std::uint32_t * row = texture.texels + static_cast<std::ptrdiff_t>(taps.y0[0]) * texture.u.size;
+    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+    for (int i = 0; i < count; i += 4) {
+        // The filter's own arithmetic.
+        __m128i columns;
+        const __m128i weights = LinearSetUp::Weights(
+            _mm_add_ps(setUp.rowU, _mm_mul_ps(setUp.dxU, Columns(x + i))), setUp.width, columns);
+        const int first = _mm_cvtsi128_si32(columns);
+        const __m128i copied = _mm_and_si128(_mm_cmpeq_epi32(weights, _mm_setzero_si128()),
+                                             _mm_cmpeq_epi32(columns, _mm_add_epi32(_mm_set1_epi32(first), steps)));
+        const int n = count - i < 4 ? count - i : 4;
+        const int lanes = (1 << n) - 1;
+        if ((_mm_movemask_ps(_mm_castsi128_ps(copied)) & lanes) == lanes && first >= 0 &&
+            first + n <= texture.u.size) {
+            CopyFew(out + i, row + first, n);
+            continue;
+        }
+        setUp.Taps(texture, x + i, taps);
+#if defined(__AVX2__)
+        setUp.Indices(texture, taps);
+#endif
+        BilinearGroup(texture, taps, out + i);
+    }
+}
+
 #if defined(__AVX2__)
 using Wide = __m256i;
 constexpr int c_Lanes = 8;
@@ -434,9 +487,9 @@ void Apply(const std::uint32_t * a, const std::uint32_t * b, int bStep, std::uin
         alignas(32) std::uint32_t lb[c_Lanes] = {};
         const bool whole = n == c_Lanes;
         if (!whole) {
-            std::memcpy(la, a + i, sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+            CopyFew(la, a + i, n);
             if (bStep != 0) {
-                std::memcpy(lb, b + i, sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+                CopyFew(lb, b + i, n);
             }
         }
         const Wide va = whole ? Load(a + i) : Load(la);
@@ -447,7 +500,7 @@ void Apply(const std::uint32_t * a, const std::uint32_t * b, int bStep, std::uin
             return;
         }
         Store(la, result);
-        std::memcpy(out + i, la, sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+        CopyFew(out + i, la, n);
     });
 }
 
@@ -515,6 +568,7 @@ const SpanKernels & Kernels()
         k.name = VELMO_SPAN_NAME;
         k.fetchPoint = FetchPoint;
         k.fetchLinear = FetchLinear;
+        k.fetchLinearCentred = FetchLinearCentred;
         k.modulate = Modulate;
         k.saturatingAdd = SaturatingAdd;
         k.alphaBlend = AlphaBlend;

@@ -88,13 +88,13 @@ SpanProgram::e_Source SpanProgram::SourceOf(int stage, e_TextureArg arg)
 }
 
 bool SpanProgram::AddStage(int stage, e_TextureOp op, e_TextureArg arg1, e_TextureArg arg2, std::uint32_t mask,
-                           std::vector<Step> & steps)
+                           Steps & steps)
 {
     const e_Source a = SourceOf(stage, arg1);
     const e_Source b = SourceOf(stage, arg2);
     const auto load = [&](e_Source source) {
         if (source != e_Source::Current) {
-            steps.push_back(Step{e_Op::Load, source, mask});
+            steps.Add(Step{e_Op::Load, source, mask});
         }
     };
     switch (op) {
@@ -115,10 +115,10 @@ bool SpanProgram::AddStage(int stage, e_TextureOp op, e_TextureArg arg1, e_Textu
         const e_Source other = a == e_Source::Current ? b : a;
         if (a != e_Source::Current && b != e_Source::Current) {
             load(a);
-            steps.push_back(Step{combine, b, mask});
+            steps.Add(Step{combine, b, mask});
             return true;
         }
-        steps.push_back(Step{combine, other, mask});
+        steps.Add(Step{combine, other, mask});
         return true;
     }
     default:
@@ -137,8 +137,8 @@ bool SpanProgram::Resolve()
         if (s > 0 && stage.texture) {
             return false;
         }
-        std::vector<Step> rgb;
-        std::vector<Step> alpha;
+        Steps rgb;
+        Steps alpha;
         if (!AddStage(s, stage.colorOp, stage.colorArg1, stage.colorArg2, c_ColorBytes, rgb) ||
             (stage.alphaOp != e_TextureOp::Disable &&
              !AddStage(s, stage.alphaOp, stage.alphaArg1, stage.alphaArg2, c_AlphaByte, alpha))) {
@@ -153,8 +153,8 @@ bool SpanProgram::Resolve()
         m_Texture.v = AxisOf(texture.GetHeight(), m_State.stages[0].clampV);
     }
     const auto readsTexel = [](const Step & step) { return step.source == e_Source::Texel; };
-    m_FetchIntoCurrent = !m_Steps.empty() && m_Steps.front().op == e_Op::Load &&
-                         m_Steps.front().source == e_Source::Texel && m_Steps.front().mask == c_AllBytes &&
+    m_FetchIntoCurrent = !m_Steps.IsEmpty() && m_Steps[0].op == e_Op::Load && m_Steps[0].source == e_Source::Texel &&
+                         m_Steps[0].mask == c_AllBytes &&
                          std::none_of(m_Steps.begin() + 1, m_Steps.end(), readsTexel);
     m_UsesDiffuse = !m_FetchIntoCurrent || std::any_of(m_Steps.begin(), m_Steps.end(), [](const Step & step) {
         return step.source == e_Source::Diffuse;
@@ -164,7 +164,7 @@ bool SpanProgram::Resolve()
 
 // One stage's colour and alpha steps, merged where they do the same to both and
 // without the steps that change nothing (modulating with white, adding black).
-void SpanProgram::Simplify(std::vector<Step> & rgb, std::vector<Step> & alpha)
+void SpanProgram::Simplify(Steps & rgb, Steps & alpha)
 {
     const auto identity = [this](const Step & step) {
         const std::uint32_t value = step.source == e_Source::White ? c_White : m_Factor;
@@ -175,16 +175,16 @@ void SpanProgram::Simplify(std::vector<Step> & rgb, std::vector<Step> & alpha)
                (step.op == e_Op::Add && SameBytes(value, step.mask, 0));
     };
     const auto same = [](const Step & x, const Step & y) { return x.op == y.op && x.source == y.source; };
-    if (rgb.size() == alpha.size() && std::equal(rgb.begin(), rgb.end(), alpha.begin(), same)) {
+    if (rgb.GetCount() == alpha.GetCount() && std::equal(rgb.begin(), rgb.end(), alpha.begin(), same)) {
         for (Step & step : rgb) {
             step.mask = c_AllBytes;
         }
-        alpha.clear();
+        alpha.Clear();
     }
-    for (const std::vector<Step> * group : {&rgb, &alpha}) {
+    for (const Steps * group : {&rgb, &alpha}) {
         for (const Step & step : *group) {
             if (!identity(step)) {
-                m_Steps.push_back(step);
+                m_Steps.Add(step);
             }
         }
     }
@@ -241,13 +241,35 @@ void SpanProgram::Draw(const AttributePlanes & planes, int y, int left, int righ
     SoftwareSurface & target = *m_State.target;
     auto * pixels =
         reinterpret_cast<std::uint32_t *>(target.GetBits() + static_cast<std::ptrdiff_t>(y) * target.GetPitch());
+    const FetchKernel fetch = FetchFor(row, planes.dx);
     for (int x = left; x <= right; x += c_Run) {
-        DrawRun(row, planes.dx, x, std::min(c_Run, right - x + 1), pixels + x);
+        DrawRun(row, planes.dx, fetch, x, std::min(c_Run, right - x + 1), pixels + x);
     }
 }
 
-void SpanProgram::DrawRun(const float row[c_Attributes], const float dx[c_Attributes], int x, int count,
-                          std::uint32_t * target) const
+FetchKernel SpanProgram::FetchFor(const float row[c_Attributes], const float dx[c_Attributes]) const
+{
+    if (!m_Textured) {
+        return nullptr;
+    }
+    if (!m_State.stages[0].linear) {
+        return m_Kernels.fetchPoint;
+    }
+    if (dx[5] != 0.0f) {
+        return m_Kernels.fetchLinear;
+    }
+    // The filter's arithmetic for v along the row: with a weight of 0 inside the texture
+    // (on a texel centre, or less than a 256th past it), the row's pixels take one row of
+    // texels.
+    const float height = static_cast<float>(m_Texture.v.size);
+    const float texel = row[5] * height - 0.5f;
+    const float whole = std::floor(texel);
+    const bool centred = whole >= 0.0f && whole < height && static_cast<int>((texel - whole) * 256.0f) == 0;
+    return centred ? m_Kernels.fetchLinearCentred : m_Kernels.fetchLinear;
+}
+
+void SpanProgram::DrawRun(const float row[c_Attributes], const float dx[c_Attributes], FetchKernel fetch, int x,
+                          int count, std::uint32_t * target) const
 {
     alignas(32) std::uint32_t current[c_Run + c_SpanPadding];
     alignas(32) std::uint32_t texels[c_Run + c_SpanPadding];
@@ -264,9 +286,8 @@ void SpanProgram::DrawRun(const float row[c_Attributes], const float dx[c_Attrib
             }
         }
     }
-    if (m_Textured) {
+    if (fetch) {
         const SpanCoords coords{row[4], row[5], dx[4], dx[5]};
-        const FetchKernel fetch = m_State.stages[0].linear ? m_Kernels.fetchLinear : m_Kernels.fetchPoint;
         fetch(m_Texture, coords, x, count, m_FetchIntoCurrent ? current : texels);
     }
     if (!m_FetchIntoCurrent) {
@@ -275,7 +296,7 @@ void SpanProgram::DrawRun(const float row[c_Attributes], const float dx[c_Attrib
         }
     }
     const std::uint32_t white = c_White;
-    for (std::size_t s = m_FetchIntoCurrent ? 1 : 0; s < m_Steps.size(); ++s) {
+    for (std::size_t s = m_FetchIntoCurrent ? 1 : 0; s < m_Steps.GetCount(); ++s) {
         const Step & step = m_Steps[s];
         const std::uint32_t * source = texels;
         int sourceStep = 1;

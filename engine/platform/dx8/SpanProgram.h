@@ -4,7 +4,6 @@
 #include "engine/platform/dx8/SpanKernels.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace zyn::impl::dx8 {
 
@@ -34,15 +33,34 @@ private:
         std::uint32_t mask;
     };
 
+    // At most a load and an operation for the colour and for the alpha of every stage, held
+    // in place: a frame makes a program for every draw, and none of them allocates.
+    class Steps {
+    public:
+        void Add(const Step & step) { m_Items[m_Count++] = step; }
+        void Clear() { m_Count = 0; }
+        bool IsEmpty() const { return m_Count == 0; }
+        std::size_t GetCount() const { return m_Count; }
+        Step * begin() { return m_Items; }
+        Step * end() { return m_Items + m_Count; }
+        const Step * begin() const { return m_Items; }
+        const Step * end() const { return m_Items + m_Count; }
+        const Step & operator[](std::size_t i) const { return m_Items[i]; }
+
+    private:
+        Step m_Items[4 * c_StageCount] = {};
+        std::size_t m_Count = 0;
+    };
+
     bool Resolve();
-    bool AddStage(int stage, e_TextureOp op, e_TextureArg arg1, e_TextureArg arg2, std::uint32_t mask,
-                  std::vector<Step> & steps);
+    bool AddStage(int stage, e_TextureOp op, e_TextureArg arg1, e_TextureArg arg2, std::uint32_t mask, Steps & steps);
     e_Source SourceOf(int stage, e_TextureArg arg);
-    void Simplify(std::vector<Step> & rgb, std::vector<Step> & alpha);
+    void Simplify(Steps & rgb, Steps & alpha);
     void ChooseWrite();
     bool CoordinatesFit(const float row[c_Attributes], const float dx[c_Attributes], int left, int right) const;
     void DrawGeneral(const float row[c_Attributes], const float dx[c_Attributes], int y, int left, int right) const;
-    void DrawRun(const float row[c_Attributes], const float dx[c_Attributes], int x, int count,
+    FetchKernel FetchFor(const float row[c_Attributes], const float dx[c_Attributes]) const;
+    void DrawRun(const float row[c_Attributes], const float dx[c_Attributes], FetchKernel fetch, int x, int count,
                  std::uint32_t * target) const;
     void WriteGeneral(const std::uint32_t * source, std::uint32_t * target, int count) const;
 
@@ -50,7 +68,7 @@ private:
     const SpanKernels & m_Kernels;
     PixelPipeline m_Pipeline;
     bool m_Specialised = false;
-    std::vector<Step> m_Steps;
+    Steps m_Steps;
     bool m_Textured = false;
     SpanTexture m_Texture;
     // The first step loads the texel into every channel and no later one reads

@@ -120,6 +120,20 @@ void WriteTexel(e_Format format, std::uint8_t * p, std::uint32_t argb)
     }
 }
 
+void CopyTexelRow(const std::uint8_t * from, std::uint8_t * to, unsigned count, std::uint32_t orMask)
+{
+    if (orMask == 0) {
+        std::memcpy(to, from, static_cast<std::size_t>(count) * 4);
+        return;
+    }
+    for (unsigned x = 0; x < count; ++x, from += 4, to += 4) {
+        std::uint32_t texel = 0;
+        std::memcpy(&texel, from, sizeof(texel));
+        texel |= orMask;
+        std::memcpy(to, &texel, sizeof(texel));
+    }
+}
+
 void DecodeTexels(e_Format format, const std::uint8_t * bits, int pitch, unsigned width, unsigned height,
                   std::uint32_t * out)
 {
@@ -129,12 +143,9 @@ void DecodeTexels(e_Format format, const std::uint8_t * bits, int pitch, unsigne
             const std::uint8_t * p = bits + static_cast<std::ptrdiff_t>(y) * pitch;
             std::uint32_t * row = out + static_cast<std::size_t>(y) * width;
             if (format == e_Format::A8R8G8B8 || format == e_Format::X8R8G8B8) {
-                std::memcpy(row, p, static_cast<std::size_t>(width) * 4);
                 // Without alpha in memory, texels read as opaque.
-                const std::uint32_t opaque = format == e_Format::X8R8G8B8 ? 0xFF000000u : 0u;
-                for (unsigned x = 0; x < width; ++x) {
-                    row[x] |= opaque;
-                }
+                CopyTexelRow(p, reinterpret_cast<std::uint8_t *>(row), width,
+                             format == e_Format::X8R8G8B8 ? 0xFF000000u : 0u);
                 continue;
             }
             for (unsigned x = 0; x < width; ++x, p += size) {

@@ -65,6 +65,27 @@ TEST(DataPackageFormatTest, ScramblingMaskFollowsOffsetAndKeyByte)
     EXPECT_EQ(whole, clear);
 }
 
+// Runs are unscrambled a word at a time: every run, from any offset and of any length,
+// must equal the same bytes unscrambled one by one.
+TEST(DataPackageFormatTest, RunsScrambleAsTheirBytesDoOneByOne)
+{
+    for (const std::uint32_t offset : {0u, 3u, 14u, 255u, 0xFFFFFFF9u}) {
+        for (const std::size_t length : {std::size_t(1), std::size_t(7), std::size_t(8), std::size_t(9),
+                                         std::size_t(255), std::size_t(256), std::size_t(257), std::size_t(1031)}) {
+            std::vector<unsigned char> run(length);
+            for (std::size_t i = 0; i < length; ++i) {
+                run[i] = static_cast<unsigned char>(i * 13 + 5);
+            }
+            std::vector<unsigned char> byBytes = run;
+            DataPackageFormat::Scramble(run.data(), run.size(), offset, c_Password);
+            for (std::size_t i = 0; i < length; ++i) {
+                DataPackageFormat::Scramble(&byBytes[i], 1, offset + static_cast<std::uint32_t>(i), c_Password);
+            }
+            ASSERT_EQ(run, byBytes) << "offset " << offset << ", length " << length;
+        }
+    }
+}
+
 TEST(DataPackageFormatTest, EncoderStreamsScrambleByFilePositionWithoutTouchingTheCallersData)
 {
     RefCounterPtr<MemoryOutputStream> file = new MemoryOutputStream("out.pak");

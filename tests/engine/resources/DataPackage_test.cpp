@@ -102,6 +102,37 @@ TEST_F(DataPackageTest, LookupFoldsCaseAndCompletesNamesWithoutExtension)
     EXPECT_EQ(infos.back(), "Game data package closed. Path: " + path);
 }
 
+// Names are folded eight bytes at a time: only the capitals A to Z change, in every place
+// of a word and of the bytes after the last whole word, and a name with letters beyond
+// ASCII anywhere is folded as a whole.
+TEST_F(DataPackageTest, LookupFoldsOnlyAsciiCapitalsWordByWordAndOtherLettersWhole)
+{
+    PackageLayout layout;
+    layout.m_Records = {
+        {"@[`{azAZ.txt", "edges", true},
+        {"x/@AZ[Q`{/mid.TXT", "middle", true},
+        {"long/name/ÜBER.txt", "late-umlaut", true},
+        {"abcdefgh", "eight", true},
+    };
+    const std::string path = WritePackage(layout);
+    RefCounterPtr<DataPackageReader> reader = new DataPackageReader(path);
+    const struct {
+        const char * name;
+        const char * content;
+    } cases[] = {
+        {"@[`{AZaz.TXT", "edges"},
+        {"@[`{azaz.txt", "edges"},
+        {"`{`{azaz.txt", "(absent)"},  // @ and [ are no capitals of ` and {
+        {"X/@az[q`{/MID.txt", "middle"},
+        {"LONG/NAME/über.TXT", "late-umlaut"},
+        {"ABCDEFGH", "eight"},
+        {"ABCDEFG", "(absent)"},
+    };
+    for (const auto & c : cases) {
+        EXPECT_EQ(ReadRecord(*reader, c.name), c.content) << c.name;
+    }
+}
+
 // Two records that one locator finds would leave the content to the order of the table.
 TEST_F(DataPackageTest, RecordsOfOneNameAreRefused)
 {

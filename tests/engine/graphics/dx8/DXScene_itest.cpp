@@ -91,6 +91,14 @@ TEST(DXSceneTest, PresentFillsTheWindowSurface)
     EXPECT_EQ(pixel(30, 20), Color(250, 100, 20, 255));
     EXPECT_EQ(pixel(2, 2), Color(0, 0, 80, 255));
     EXPECT_EQ(renderer->GetDevice().GetPresentCount(), 1u);
+    // Read back, the frame is the one presented, not what the back buffer holds since.
+    ASSERT_TRUE(renderer->BeginScene());
+    renderer->Clear(Color(255, 255, 255, 255));
+    renderer->EndScene();
+    const std::vector<std::uint32_t> & image = renderer->GetDevice().GetPresentedImage();
+    ASSERT_EQ(image.size(), 64u * 48u);
+    EXPECT_EQ(image[20 * 64 + 30], 0xFFFA6414u);
+    EXPECT_EQ(image[2 * 64 + 2], 0xFF000050u);
     renderer.Reset();
 }
 

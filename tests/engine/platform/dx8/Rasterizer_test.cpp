@@ -145,6 +145,200 @@ TEST_F(RasterizerCoverageTest, TwoTrianglesOfARectangleFillAsTheTrianglesWouldAn
     }
 }
 
+// Enough small, overlapping, blended quads and triangles to be split into bands, many
+// crossing the bands' borders: filled together (each band takes the primitives that touch
+// it) they must give the picture of the draws filled one by one, in order.
+TEST(RasterizerBandsTest, PrimitivesListedByBandFillAsTheDrawsDoOneByOne)
+{
+    constexpr int c_Width = 200;
+    constexpr int c_Height = 150;
+    RefCounterPtr<ResourceRegistry> registry(new ResourceRegistry());
+    const auto target = [&] {
+        return RefCounterPtr<SoftwareSurface>(new SoftwareSurface(*registry, e_Format::X8R8G8B8, c_Width, c_Height,
+                                                                  0, e_Pool::Managed, e_ResourceType::Surface));
+    };
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(-10.0f, 210.0f);
+    std::uniform_real_distribution<float> side(1.0f, 40.0f);
+    std::uniform_real_distribution<float> channel(0.0f, 255.0f);
+    std::vector<RasterDraw> draws(60);
+    for (RasterDraw & draw : draws) {
+        draw.state.clip = RectT<int>(0, 0, c_Width, c_Height);
+        draw.state.stages[0].colorOp = e_TextureOp::SelectArg1;
+        draw.state.stages[0].colorArg1 = e_TextureArg::Diffuse;
+        draw.state.stages[0].alphaOp = e_TextureOp::SelectArg1;
+        draw.state.stages[0].alphaArg1 = e_TextureArg::Diffuse;
+        draw.state.blend = true;
+        draw.state.srcBlend = e_BlendFactor::SrcAlpha;
+        draw.state.destBlend = e_BlendFactor::InvSrcAlpha;
+        for (int shape = 0; shape < 20; ++shape) {
+            const float x = place(random);
+            const float y = place(random) * 0.75f;
+            const float w = side(random);
+            const float h = side(random);
+            RasterVertex corners[4];
+            for (int c = 0; c < 4; ++c) {
+                corners[c].x = (c & 1) ? x + w : x;
+                corners[c].y = (c & 2) ? y + h : y;
+                for (float & value : corners[c].color) {
+                    value = channel(random);
+                }
+            }
+            // Every other shape a rectangle (two triangles), the rest single triangles.
+            const int order[6] = {0, 1, 2, 1, 3, 2};
+            for (int k = 0; k < (shape % 2 == 0 ? 6 : 3); ++k) {
+                draw.vertices.push_back(corners[order[k]]);
+            }
+        }
+    }
+    RasterWorkers workers(3);
+    const auto together = target();
+    const auto oneByOne = target();
+    std::vector<const RasterDraw *> all;
+    for (RasterDraw & draw : draws) {
+        draw.state.target = together.Get();
+        all.push_back(&draw);
+    }
+    RasterizeDraws(all, GetSpanKernels(), workers);
+    for (RasterDraw & draw : draws) {
+        draw.state.target = oneByOne.Get();
+        RasterizeDraws({&draw}, GetSpanKernels(), workers);
+    }
+    ASSERT_EQ(std::memcmp(together->GetTexels(), oneByOne->GetTexels(), c_Width * c_Height * 4), 0);
+}
+
+// Quads of bilinear, tinted, blended sprites: most one texel to a pixel at texel centres,
+// as the interface draws them (whole textures and cells of a sheet, of power-of-two sizes
+// and others, clamped and wrapped), and beside them the cases that only look alike: shifted
+// by a fraction of a pixel, mirrored, magnified, turned upside down, reaching past the
+// texture's edge.
+std::vector<RasterDraw> TexelCentreScene(const std::vector<RefCounterPtr<SoftwareSurface>> & textures)
+{
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> place(-20, 300);
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::vector<RasterDraw> draws;
+    for (int i = 0; i < 120; ++i) {
+        const SoftwareSurface & texture = *textures[static_cast<std::size_t>(i) % textures.size()];
+        RasterDraw & draw = draws.emplace_back();
+        draw.state.clip = RectT<int>(0, 0, 320, 240);
+        RasterStage & stage = draw.state.stages[0];
+        stage.texture = &texture;
+        stage.linear = true;
+        stage.clampU = stage.clampV = i % 3 != 0;
+        stage.colorOp = stage.alphaOp = e_TextureOp::Modulate;
+        stage.colorArg1 = stage.alphaArg1 = e_TextureArg::Texture;
+        stage.colorArg2 = stage.alphaArg2 = e_TextureArg::Diffuse;
+        draw.state.blend = true;
+        draw.state.srcBlend = e_BlendFactor::SrcAlpha;
+        draw.state.destBlend = e_BlendFactor::InvSrcAlpha;
+        const auto width = static_cast<float>(texture.GetWidth());
+        const auto height = static_cast<float>(texture.GetHeight());
+        // Corners in pixels and texture coordinates: the whole texture, one texel a pixel.
+        float x0 = static_cast<float>(place(random)) - 0.5f;
+        float y0 = static_cast<float>(place(random)) * 0.75f - 0.5f;
+        float w = width;
+        float h = height;
+        float u0 = 0.0f;
+        float v0 = 0.0f;
+        float u1 = 1.0f;
+        float v1 = 1.0f;
+        switch (kind(random)) {
+        case 0:
+            x0 += 0.25f;
+            break;
+        case 1:
+            std::swap(u0, u1);
+            break;
+        case 2:
+            w *= 2.0f;
+            break;
+        case 3:
+            std::swap(v0, v1);
+            break;
+        case 4:
+            u0 = -0.25f;
+            u1 = 1.25f;
+            w *= 1.5f;
+            break;
+        case 5:
+            // A cell of a quarter of the texture each way, at its texels.
+            u0 = 0.25f;
+            v0 = 0.5f;
+            u1 = 0.5f;
+            v1 = 0.75f;
+            w /= 4.0f;
+            h /= 4.0f;
+            break;
+        default:
+            break;
+        }
+        const float corners[4][4] = {
+            {x0, y0, u0, v0}, {x0 + w, y0, u1, v0}, {x0, y0 + h, u0, v1}, {x0 + w, y0 + h, u1, v1}};
+        for (const int c : {0, 1, 2, 1, 3, 2}) {
+            RasterVertex vertex;
+            vertex.x = corners[c][0];
+            vertex.y = corners[c][1];
+            vertex.uv[0][0] = corners[c][2];
+            vertex.uv[0][1] = corners[c][3];
+            vertex.color[3] = static_cast<float>(100 + 40 * c);
+            draw.vertices.push_back(vertex);
+        }
+    }
+    return draws;
+}
+
+int s_CentredRows = 0;
+
+void CountingCentredFetch(const SpanTexture & texture, const SpanCoords & coords, int x, int count, std::uint32_t * out)
+{
+    ++s_CentredRows;
+    GetSpanKernels().fetchLinearCentred(texture, coords, x, count, out);
+}
+
+// Where pixels fall on texel centres one to one, the texels are copied instead of filtered:
+// every byte must be the filter's.
+TEST(RasterizerTexelCentresTest, CopiedTexelsGiveTheFiltersBytes)
+{
+    RefCounterPtr<ResourceRegistry> registry(new ResourceRegistry());
+    std::mt19937 random(3);
+    std::vector<RefCounterPtr<SoftwareSurface>> textures;
+    for (const auto & size : {std::pair<unsigned, unsigned>(64, 64), {50, 30}, {128, 32}, {1, 1}, {33, 7}}) {
+        textures.emplace_back(new SoftwareSurface(*registry, e_Format::A8R8G8B8, size.first, size.second, 0,
+                                                  e_Pool::Managed, e_ResourceType::Surface));
+        for (unsigned i = 0; i < size.first * size.second * 4; ++i) {
+            textures.back()->GetBits()[i] = static_cast<std::uint8_t>(random());
+        }
+        textures.back()->MarkChanged();
+    }
+    std::vector<RasterDraw> draws = TexelCentreScene(textures);
+    RasterWorkers workers(2);
+    const auto draw = [&](const SpanKernels & kernels) {
+        RefCounterPtr<SoftwareSurface> target(new SoftwareSurface(*registry, e_Format::X8R8G8B8, 320, 240, 0,
+                                                                  e_Pool::Managed, e_ResourceType::Surface));
+        std::vector<const RasterDraw *> all;
+        for (RasterDraw & each : draws) {
+            each.state.target = target.Get();
+            all.push_back(&each);
+        }
+        RasterizeDraws(all, kernels, workers);
+        return std::vector<std::uint32_t>(target->GetTexels(), target->GetTexels() + 320 * 240);
+    };
+    for (const SpanKernels * kernels : {&GetSse2SpanKernels(), GetAvx2SpanKernels()}) {
+        if (!kernels) {
+            continue;
+        }
+        SpanKernels filtering = *kernels;
+        filtering.fetchLinearCentred = kernels->fetchLinear;
+        EXPECT_EQ(draw(*kernels), draw(filtering)) << kernels->name;
+    }
+    // The scene does take the copying path.
+    SpanKernels counting = GetSpanKernels();
+    counting.fetchLinearCentred = CountingCentredFetch;
+    draw(counting);
+    EXPECT_GT(s_CentredRows, 1000);
+}
+
 // A textured, blended scene on the device, drawn with 1 to 4 threads.
 std::vector<std::uint32_t> DrawScene(unsigned threads)
 {
