@@ -422,11 +422,11 @@ void BrimChooseBoxScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
     default:
         break;
     }
+    // Other keys, Escape among them, only open the debug words: the screen is left through its
+    // buttons alone.
     if (TarnelCore::GameCheatList::IsConsoleChord(input)) {
         RunDebugWord();
-        return;
     }
-    TModalScreen::OnKeyDown(input, key);
 }
 
 void BrimChooseBoxScreen::OnButtonClick(zyn::TButton & button)

@@ -728,13 +728,12 @@ void BrimChooseLevelScreen::Recreate(zyn::ProgressInfo progress)
 
 // Debug words.
 
-void BrimChooseLevelScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
+void BrimChooseLevelScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key)
 {
+    // No key, Escape included, leaves the screen: only its buttons do.
     if (TarnelCore::GameCheatList::IsConsoleChord(input)) {
         RunDebugWord();
-        return;
     }
-    TModalScreen::OnKeyDown(input, key);
 }
 
 void BrimChooseLevelScreen::RunDebugWord()

@@ -34,9 +34,14 @@ void RoundTripAttributes(const zyn::XmlNode & attributesNode)
     manager.WriteList(*written, attributes);
     TarnelCore::LocAttributeList read;
     manager.ParseList(read, written.Get());
-    // Attributes of one kind share their element, so reading back never gives more.
-    if (read.size() > attributes.size() || (attributes.empty() != read.empty())) {
+    // Every attribute has an element of its own, so the list reads back whole.
+    if (read.size() != attributes.size()) {
         std::abort();
+    }
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        if (read[k]->GetName() != attributes[k]->GetName()) {
+            std::abort();
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/tobjects/TText.h"
 
 #include <algorithm>
+#include <string>
 
 namespace zyn {
 
@@ -273,25 +274,39 @@ void SelectPlayerScreen::OnDelete()
     if (m_Selected < 0) {
         return;
     }
-    Player & player = *m_Players[static_cast<std::size_t>(m_Selected)];
+    const RefCounterPtr<Player> player = m_Players[static_cast<std::size_t>(m_Selected)];
     MessageDefinition question;
     if (GetObjects().GetMessageW("DeletePlayer", question)) {
-        ReplaceAll(question.message, "{PlayerName}", player.GetName());
+        ReplaceAll(question.message, "{PlayerName}", player->GetName());
         if (m_Manager.ShowMessage(question, 0) != e_ModalResult::Yes) {
             return;
         }
     }
+    PlayerManager & players = PlayerManager::Instance();
+    bool failed = false;
+    std::string failure;
     try {
-        PlayerManager::Instance().RemovePlayer(player);
-    } catch (const Exception &) {
-        return;
+        players.RemovePlayer(*player);
+    } catch (const Exception & exception) {
+        // The removal may fail after the manager dropped the player from its list or made the
+        // default player active: the list below is the manager's, and the player hears of it.
+        failed = true;
+        failure = exception.what();
     }
-    m_Players.erase(m_Players.begin() + m_Selected);
-    m_Selected = m_Players.empty() ? -1 : std::min(m_Selected, GetPlayerCount() - 1);
+    players.GetAllPlayers(false, m_Players);
+    const auto kept = std::find(m_Players.begin(), m_Players.end(), player);
+    if (kept != m_Players.end()) {
+        m_Selected = static_cast<int>(kept - m_Players.begin());
+    } else {
+        m_Selected = m_Players.empty() ? -1 : std::min(m_Selected, GetPlayerCount() - 1);
+    }
     if (m_Selected < m_FirstVisible) {
         m_FirstVisible = std::max(m_Selected, 0);
     }
     UpdateControls();
+    if (failed) {
+        m_Manager.ShowErrorMessage(failure);
+    }
     if (m_Players.empty()) {
         OnNewPlayer();
     }

@@ -2,7 +2,24 @@
 
 #include "engine/runtime/XmlNode.h"
 
+#include <map>
+
 namespace TarnelCore {
+namespace {
+
+// The node's child element of the name that comes after skip others of that name; null when
+// there are not that many.
+zyn::RefCounterPtr<zyn::XmlNode> FindNamedChild(const zyn::XmlNode & node, const std::string & name, int skip)
+{
+    for (auto child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetName() == name && skip-- == 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 LocAttributeManager & LocAttributeManager::Instance()
 {
@@ -42,10 +59,14 @@ void LocAttributeManager::ParseList(LocAttributeList & attributes, const zyn::Xm
 
 void LocAttributeManager::WriteList(zyn::XmlNode & node, const LocAttributeList & attributes) const
 {
+    // Reading makes one attribute per element, so every attribute needs an element of its
+    // own: the k-th attribute of a kind writes into the k-th element of that name.
+    std::map<std::string, int> written;
     for (const auto & attribute : attributes) {
-        zyn::RefCounterPtr<zyn::XmlNode> child = node.GetTiChildNode(attribute->GetName());
+        const std::string name = attribute->GetName();
+        zyn::RefCounterPtr<zyn::XmlNode> child = FindNamedChild(node, name, written[name]++);
         if (!child) {
-            child = node.CreateTiChildNode(attribute->GetName());
+            child = node.CreateTiChildNode(name);
         }
         attribute->Write(*child);
     }

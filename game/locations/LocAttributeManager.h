@@ -22,7 +22,8 @@ public:
     // factory knows, in document order; unknown elements are skipped. A null node leaves
     // the list empty.
     void ParseList(LocAttributeList & attributes, const zyn::XmlNode * node) const;
-    // Each attribute writes into the child named after its kind, taken or created.
+    // Each attribute writes into a child named after its kind, taken or created: the k-th
+    // attribute of a kind into the node's k-th child of that name, so that the list reads back.
     void WriteList(zyn::XmlNode & node, const LocAttributeList & attributes) const;
 
 private:

@@ -58,6 +58,17 @@ std::string TargetHead(const std::string & target, std::size_t start)
     return target.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
 }
 
+// The point within the bound element that a "binding:NAME:x,y" target names, as shares of the
+// element's width and height; its centre when the target names none.
+zyn::PointT<float> BindingAnchor(const std::string & target)
+{
+    const std::size_t colon = target.find(':', c_BindingPrefixSize);
+    if (colon == std::string::npos || colon + 1 == target.size()) {
+        return zyn::PointT<float>(0.5f, 0.5f);
+    }
+    return CoordinatePair(target.substr(colon + 1));
+}
+
 void PlaceTutorial(const GameScriptHost & host, TutorialPopup & popup, const std::string & target,
                    const zyn::PointT<float> & offset)
 {
@@ -67,7 +78,7 @@ void PlaceTutorial(const GameScriptHost & host, TutorialPopup & popup, const std
     }
     zyn::RefCounterPtr<UIBinding> binding;
     host.FindUIBinding(TargetHead(target, c_BindingPrefixSize), binding);
-    popup.PlaceAt(binding.Get(), offset);
+    popup.PlaceAt(binding.Get(), offset, BindingAnchor(target));
 }
 
 } // namespace

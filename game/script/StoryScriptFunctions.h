@@ -15,8 +15,9 @@ int AddActionRemark(lua_State * state);
 // RemoveActionRemark (object, line, action, location).
 int RemoveActionRemark(lua_State * state);
 // Tutorial (text id, direction, target, offset, modal): a tutorial popup pointing at a
-// binding ("binding:NAME") or a point ("x,y"), modal or waited for as "tutorial"; nothing
-// while tutorials are switched off.
+// binding ("binding:NAME", or "binding:NAME:x,y" for the point at shares x, y of the bound
+// element, its centre by default) or a point ("x,y"), modal or waited for as "tutorial";
+// nothing while tutorials are switched off.
 int Tutorial(lua_State * state);
 // CloseTutorial (): closes the popups of the waited operations "tutorial".
 int CloseTutorial(lua_State * state);

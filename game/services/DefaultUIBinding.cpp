@@ -10,4 +10,9 @@ zyn::PointT<float> DefaultUIBinding::GetPosition() const
     return m_Inner ? m_Inner->GetPosition() : zyn::PointT<float>();
 }
 
+zyn::PointT<float> DefaultUIBinding::GetAnchorPosition(const zyn::PointT<float> & anchor) const
+{
+    return m_Inner ? m_Inner->GetAnchorPosition(anchor) : zyn::PointT<float>();
+}
+
 } // namespace TarnelCore

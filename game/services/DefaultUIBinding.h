@@ -10,6 +10,7 @@ public:
     explicit DefaultUIBinding(PositionBinding * inner);
 
     zyn::PointT<float> GetPosition() const override;
+    zyn::PointT<float> GetAnchorPosition(const zyn::PointT<float> & anchor) const override;
     std::int32_t OnPopupOpened() override { return -1; }
     void OnPopupClosed(std::int32_t) override {}
 

@@ -12,6 +12,10 @@ class PositionBinding : public virtual zyn::RefCounter {
 public:
     // Window coordinates (client pixels).
     virtual zyn::PointT<float> GetPosition() const = 0;
+    // The point at anchor within the bound element, in window coordinates; each coordinate of
+    // the anchor is a share of the element's width or height, (0.5, 0.5) its centre. A binding
+    // to a point has no extent and answers its position for every anchor.
+    virtual zyn::PointT<float> GetAnchorPosition(const zyn::PointT<float> & /*anchor*/) const { return GetPosition(); }
 };
 
 } // namespace TarnelCore

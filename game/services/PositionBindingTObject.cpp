@@ -12,9 +12,15 @@ PositionBindingTObject::PositionBindingTObject(zyn::TObject & object) : m_Screen
 
 zyn::PointT<float> PositionBindingTObject::GetPosition() const
 {
+    return GetAnchorPosition(zyn::PointT<float>(0.5f, 0.5f));
+}
+
+zyn::PointT<float> PositionBindingTObject::GetAnchorPosition(const zyn::PointT<float> & anchor) const
+{
     const zyn::RectT<float> rect = m_Object->GetGraphic()->GetPlacementRect(true);
-    const zyn::PointT<float> centre((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f);
-    return m_Screen->GetCoordConv().WorldToWindowFloat(centre);
+    const zyn::PointT<float> point(rect.left + (rect.right - rect.left) * anchor.x,
+                                   rect.top + (rect.bottom - rect.top) * anchor.y);
+    return m_Screen->GetCoordConv().WorldToWindowFloat(point);
 }
 
 } // namespace TarnelCore

@@ -60,12 +60,14 @@ void TutorialPopup::EnableArrow(const zyn::PointT<int> & direction)
 
 zyn::PointT<float> TutorialPopup::TargetPoint() const
 {
-    return GetCoordConv().WindowFloatToWorld(m_Binding->GetPosition());
+    return GetCoordConv().WindowFloatToWorld(m_Binding->GetAnchorPosition(m_TargetAnchor));
 }
 
-void TutorialPopup::PlaceAt(UIBinding * binding, const zyn::PointT<float> & offset)
+void TutorialPopup::PlaceAt(UIBinding * binding, const zyn::PointT<float> & offset,
+                            const zyn::PointT<float> & targetAnchor)
 {
     m_Binding = binding;
+    m_TargetAnchor = targetAnchor;
     if (binding) {
         Place(TargetPoint(), offset);
     }
@@ -106,6 +108,7 @@ void TutorialPopup::Recreate(zyn::ProgressInfo)
     target.SetPosition(placement.GetPositionTerm(zyn::e_ValueTerm::Term0), zyn::e_ValueTerm::Term0);
     replacement->m_Binding = m_Binding;
     replacement->m_BindingToken = m_BindingToken;
+    replacement->m_TargetAnchor = m_TargetAnchor;
     zyn::RefCounterPtr<zyn::TCheckBox> dontShow;
     zyn::RefCounterPtr<zyn::TCheckBox> replacementDontShow;
     if (GetObjects().FindTypedObject("DontShow", dontShow) &&

@@ -32,10 +32,12 @@ public:
     static zyn::RefCounterPtr<TutorialPopup> Create(const std::string & sound, const zyn::PointT<int> & direction,
                                                     const TutorialPopup & templatePopup, const std::string & id);
 
-    // Puts the anchor on the binding's point, moved by offset (world units of the popup), and
-    // keeps following the binding. A null binding keeps the popup where it is and lets the
-    // previous binding go.
-    void PlaceAt(UIBinding * binding, const zyn::PointT<float> & offset);
+    // Puts the popup's anchor on the point at target anchor within the bound element (shares
+    // of its width and height, the centre by default), moved by offset (world units of the
+    // popup), and keeps following the binding. A null binding keeps the popup where it is and
+    // lets the previous binding go.
+    void PlaceAt(UIBinding * binding, const zyn::PointT<float> & offset,
+                 const zyn::PointT<float> & targetAnchor = zyn::PointT<float>(0.5f, 0.5f));
     // Puts the anchor on a point of the popup's world, moved by offset, and lets the binding go.
     void PlaceAt(const zyn::PointT<float> & position, const zyn::PointT<float> & offset);
     UIBinding * GetBinding() const { return m_Binding.Get(); }
@@ -62,6 +64,7 @@ private:
 
     zyn::RefCounterPtr<UIBinding> m_Binding;
     std::int32_t m_BindingToken = 0;
+    zyn::PointT<float> m_TargetAnchor{0.5f, 0.5f};
     zyn::PointT<int> m_Direction;
 };
 

@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Brim {
 namespace {
@@ -92,6 +95,31 @@ TEST(BrimChooseBoxScreenTest, WithoutBoxesOnlyCloseWorks)
 
     screen.OnButtonClick(Object<zyn::TButton>(screen, "Close"));
     EXPECT_EQ(screen.GetModalResult().GetName(), "Back");
+}
+
+// Both choose screens are left only through their buttons: no key ends their loops or opens
+// anything, Escape included.
+TEST(BrimChooseBoxScreenTest, NoKeyLeavesEitherChooseScreen)
+{
+    zyn::test::ChooseBoxScene scene;
+    const std::vector<zyn::e_Key> keys = {zyn::e_Key::Escape, zyn::e_Key::Backspace, zyn::e_Key::Space,
+                                          zyn::e_Key::Q,      zyn::e_Key::F4,        zyn::e_Key::Tab};
+    const std::vector<std::pair<const char *, std::function<zyn::TModalScreen &()>>> screens = {
+        {"choose box", [&]() -> zyn::TModalScreen & { return scene.Open(); }},
+        {"choose level", [&]() -> zyn::TModalScreen & { return scene.OpenLevels(); }},
+    };
+    for (const auto & [name, open] : screens) {
+        SCOPED_TRACE(name);
+        zyn::TModalScreen & screen = open();
+        // What opening shows (a tutorial) is not what this test looks at.
+        scene.closer.closed = 0;
+        for (const zyn::e_Key key : keys) {
+            scene.Press(key);
+            scene.Frame(1.0f / 32);
+            EXPECT_TRUE(screen.IsScreenLoopRunning()) << static_cast<int>(key);
+        }
+        EXPECT_EQ(scene.closer.closed, 0);
+    }
 }
 
 } // namespace

@@ -21,6 +21,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 namespace zyn {
 namespace {
 
@@ -190,27 +194,67 @@ TEST_F(SelectPlayerScreenTest, ReturnWithAltHeldDoesNotConfirm)
     EXPECT_EQ(PlayerManager::Instance().GetActivePlayer().GetName(), "Ben");
 }
 
-TEST_F(SelectPlayerScreenTest, AProfileWhoseFolderCannotBeRemovedStaysListed)
-{
-    const RefCounterPtr<Player> anna = CreatePlayers({"Anna"}).front();
-    PlayerManager::Instance().SetActivePlayer(*anna);
-    // The removal refuses a folder that holds the user's home.
-    const std::string folder = anna->DataStorage().GetDataDirectory();
-    FileSystem::Instance().CreateFolder(folder + "/home");
-    const test::ScopedEnvironment home("HOME", (folder + "/home").c_str());
-    std::vector<std::string> listed;
-    script->Then([&](Screen &) { script->Press(SDL_SCANCODE_DELETE); });
-    script->Then([&](Screen & question) {
-        script->Click(test::ButtonOf(question, "Yes"));
-        popup->QuitScreenLoop(ModalResult("still open"));
-    });
-    EXPECT_EQ(Show(), std::string("still open"));
-    for (const RefCounterPtr<Player> & player : popup->GetPlayers()) {
-        listed.push_back(player->GetName());
+// A removal that fails part-way, after the manager may have dropped the player or made the
+// default player active, is reported, and the popup then lists what the manager holds.
+class FailedDeleteTest : public SelectPlayerScreenTest {
+protected:
+    // Anna, active, and Ben; deleting Anna fails as made to by block before the popup opens.
+    void DeleteAnnaAndExpectTheManagersList(const std::function<void(Player &)> & block)
+    {
+        const std::vector<RefCounterPtr<Player>> players = CreatePlayers({"Anna", "Ben"});
+        PlayerManager::Instance().SetActivePlayer(*players[0]);
+        const std::string folder = players[0]->DataStorage().GetDataDirectory();
+        FileSystem::Instance().CreateFolder(folder);
+        block(*players[0]);
+        std::vector<std::string> shown;
+        int checked = -2;
+        script->Then([&](Screen &) { script->Press(SDL_SCANCODE_DELETE); });
+        // The popup is asked to end early, so that it ends also when no message comes.
+        script->Then([&](Screen & question) {
+            script->Click(test::ButtonOf(question, "Yes"));
+            popup->QuitScreenLoop(ModalResult("still open"));
+        });
+        script->Then([&](Screen &) {
+            shown = ShownNames(checked);
+            script->Press(SDL_SCANCODE_RETURN);
+        });
+        EXPECT_EQ(Show(), std::string("still open"));
+
+        ASSERT_EQ(script->Opened().size(), 3u) << "the failure's message, no new-player popup";
+        EXPECT_THAT(script->Opened()[2], ::testing::StartsWith("message:"));
+        EXPECT_GT(script->Opened()[2].size(), std::string("message:").size());
+        std::vector<std::string> listed;
+        for (const RefCounterPtr<Player> & player : popup->GetPlayers()) {
+            listed.push_back(player->GetName());
+        }
+        EXPECT_EQ(listed, PlayerNames());
+        EXPECT_EQ(shown, PlayerNames()) << "the lines show the manager's list while the message is up";
+        const auto anna = std::find(listed.begin(), listed.end(), "Anna");
+        EXPECT_EQ(checked, anna == listed.end() ? 0 : static_cast<int>(anna - listed.begin()))
+            << "a player that stays listed stays chosen";
+        EXPECT_TRUE(Exists(folder));
     }
-    EXPECT_THAT(listed, ElementsAre("Anna"));
-    EXPECT_TRUE(Exists(folder));
-    EXPECT_EQ(script->Opened().size(), 2u) << "no message for the failure, no new-player popup";
+};
+
+TEST_F(FailedDeleteTest, AFolderThatCannotBeRemoved)
+{
+    std::unique_ptr<test::ScopedEnvironment> home;
+    DeleteAnnaAndExpectTheManagersList([&home](Player & player) {
+        // The removal refuses a folder that holds the user's home.
+        const std::string folder = player.DataStorage().GetDataDirectory();
+        FileSystem::Instance().CreateFolder(folder + "/home");
+        home = std::make_unique<test::ScopedEnvironment>("HOME", (folder + "/home").c_str());
+    });
+}
+
+TEST_F(FailedDeleteTest, APlayerListThatCannotBeSaved)
+{
+    DeleteAnnaAndExpectTheManagersList([](Player &) {
+        // The player list cannot be written over a folder of that name.
+        const std::string list = PlayerManager::Instance().GetDataDirectory() + "/PlayerManager.xml";
+        FileSystem::Instance().RemoveFile(list);
+        FileSystem::Instance().CreateFolder(list + "/blocked");
+    });
 }
 
 TEST_F(SelectPlayerScreenTest, AnActivationFailureShowsCorruptedDataAndCancels)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace TarnelCore {
 namespace {
 
@@ -69,6 +71,51 @@ TEST_F(LocAttributesTest, WrittenListReadsBackTheSame)
     ClearLocAttributes(list);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(FindLocAttribute("pivot", list), -1);
+}
+
+// Every attribute has an element of its own, so a list with several of one kind reads back
+// whole, whether the node is new or already holds elements from an earlier write (which are
+// rewritten in order, their other content kept, and not duplicated).
+TEST_F(LocAttributesTest, SeveralOfOneKindReadBackWhole)
+{
+    struct Case {
+        const char * name;
+        const char * before;
+        std::vector<PointT<float>> pivots;
+        const char * after;
+    };
+    const Case cases[] = {
+        {"two into a new node", "<Attributes/>", {{1, 2}, {3, 4}},
+         "<Attributes><pivot><Pivot>1, 2</Pivot></pivot><pivot><Pivot>3, 4</Pivot></pivot></Attributes>"},
+        {"three into a node that holds one with an unknown key",
+         "<Attributes><pivot><Note>x</Note></pivot></Attributes>",
+         {{1, 2}, {3, 4}, {5, 6}},
+         "<Attributes><pivot><Note>x</Note><Pivot>1, 2</Pivot></pivot><pivot><Pivot>3, 4</Pivot></pivot>"
+         "<pivot><Pivot>5, 6</Pivot></pivot></Attributes>"},
+        {"two over the same two",
+         "<Attributes><pivot><Pivot>1, 2</Pivot></pivot><pivot><Pivot>3, 4</Pivot></pivot></Attributes>",
+         {{7, 8}, {9, 10}},
+         "<Attributes><pivot><Pivot>7, 8</Pivot></pivot><pivot><Pivot>9, 10</Pivot></pivot></Attributes>"},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        LocAttributeList list;
+        for (const PointT<float> & point : c.pivots) {
+            auto pivot = std::make_unique<LocAttributePivot>();
+            pivot->SetPivot(point);
+            list.push_back(std::move(pivot));
+        }
+        const RefCounterPtr<zyn::XmlNode> node = zyn::test::ParseXml(c.before);
+        LocAttributeManager::Instance().WriteList(*node, list);
+        EXPECT_EQ(zyn::test::SaveXml(*node), zyn::test::SaveXml(*zyn::test::ParseXml(c.after)));
+
+        LocAttributeList read;
+        LocAttributeManager::Instance().ParseList(read, node.Get());
+        ASSERT_EQ(read.size(), c.pivots.size());
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            EXPECT_EQ(Pivot(read, k).GetPivot(), c.pivots[k]) << k;
+        }
+    }
 }
 
 TEST_F(LocAttributesTest, KnownFactory)

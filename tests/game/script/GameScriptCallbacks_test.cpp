@@ -1,9 +1,13 @@
 #include "game/script/GameScriptCallbacks.h"
 
+#include "engine/graphics/drawables/Graphic.h"
 #include "engine/graphics/timing/RendererClock.h"
+#include "engine/graphics/view/CoordConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/sound/Sound.h"
+#include "engine/tobjects/TObject.h"
+#include "engine/tobjects/TObjectList.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelScript.h"
@@ -424,6 +428,10 @@ protected:
         State().Signal(&GameStateEventSink::OnSnippetFunctionCalled, State(), call);
     }
     void SetTutorials(bool enabled) const { GameExtraSettingsObserver::Instance().SetTutorialEnabled(enabled); }
+    // Runs a level whose script is the text, with tutorials on and the script function
+    // Close() closing them, calls Close() in the fifth frame, and gives the one tutorial popup
+    // that opened meanwhile; null when not exactly one did.
+    zyn::ScreenRefCounterPtr<TutorialPopup> RunTutorialUntilClosed(const std::string & script);
     void TearDown() override
     {
         SetTutorials(false);
@@ -442,6 +450,18 @@ public:
     }
     std::vector<zyn::ScreenRefCounterPtr<TutorialPopup>> popups;
 };
+
+zyn::ScreenRefCounterPtr<TutorialPopup> StoryFunctionsTest::RunTutorialUntilClosed(const std::string & script)
+{
+    StartLevel("function Close() CloseTutorial() end\n" + script);
+    SetTutorials(true);
+    TutorialWatch watch;
+    game->manager->GetScreenEvents().AddSink(watch);
+    EXPECT_EQ(LoopWith(5, [this] { CallScript("Close"); }), 17);
+    game->manager->GetScreenEvents().RemoveSink(watch);
+    EXPECT_EQ(watch.popups.size(), 1u);
+    return watch.popups.size() == 1 ? watch.popups[0] : zyn::ScreenRefCounterPtr<TutorialPopup>();
+}
 
 TEST_F(StoryFunctionsTest, TheMusicVolumeComesBackAndOverclockedWaitsTakeAQuarterOfTheFrames)
 {
@@ -490,21 +510,49 @@ TEST_F(StoryFunctionsTest, ACueStartsAndATildeStopsIt)
 
 TEST_F(StoryFunctionsTest, ATutorialPointsSouthEastAtItsPointUntilCloseTutorial)
 {
-    StartLevel("function Close() CloseTutorial() end\n"
-               "Tutorial('t1', 'se', '100,200', '5,6', false) WaitOneOp('tutorial') SetStateFlag('closed')");
-    SetTutorials(true);
-    TutorialWatch watch;
-    game->manager->GetScreenEvents().AddSink(watch);
-    EXPECT_EQ(LoopWith(5, [this] { CallScript("Close"); }), 17);
-    game->manager->GetScreenEvents().RemoveSink(watch);
-    ASSERT_EQ(watch.popups.size(), 1u);
-    TutorialPopup & popup = *watch.popups[0].Get();
+    const zyn::ScreenRefCounterPtr<TutorialPopup> shown =
+        RunTutorialUntilClosed("Tutorial('t1', 'se', '100,200', '5,6', false) WaitOneOp('tutorial') "
+                               "SetStateFlag('closed')");
+    ASSERT_TRUE(shown);
+    TutorialPopup & popup = *shown.Get();
     EXPECT_EQ(popup.GetDirection(), zyn::PointT<int>(1, 1));
     EXPECT_EQ(popup.Placement().GetCenter(), zyn::PointT<float>(1.0f, 1.0f));
     EXPECT_EQ(popup.Placement().GetPositionTerm(zyn::e_ValueTerm::Term0), zyn::PointT<float>(100.0f, 200.0f));
     EXPECT_EQ(popup.Placement().GetTranslationTerm(zyn::e_ValueTerm::Term0), zyn::PointT<float>(5.0f, 6.0f));
     EXPECT_TRUE(State().GetStateFlag("closed"));
     EXPECT_EQ(game->gameScreen->GetWaitedOpCount(), 0u);
+}
+
+// "binding:NAME:x,y" points at the point at shares x, y of the bound element's rectangle;
+// without the pair, or with an empty one, at its centre.
+TEST_F(StoryFunctionsTest, ABindingTargetPointsAtItsAnchorWithinTheElement)
+{
+    struct Case {
+        const char * target;
+        zyn::PointT<float> anchor;
+    };
+    for (const Case & c : {Case{"binding:Restart", {0.5f, 0.5f}}, Case{"binding:Restart:", {0.5f, 0.5f}},
+                           Case{"binding:Restart:0,0", {0.0f, 0.0f}}, Case{"binding:Restart:1, 0.25", {1.0f, 0.25f}}}) {
+        SCOPED_TRACE(c.target);
+        const zyn::ScreenRefCounterPtr<TutorialPopup> shown =
+            RunTutorialUntilClosed(std::string("Tutorial('t1', 'n', '") + c.target +
+                                   "', '', false) WaitOneOp('tutorial')");
+        ASSERT_TRUE(shown);
+        TutorialPopup & popup = *shown.Get();
+
+        const GameUIScreen & ui = game->gameScreen->GetGameUI();
+        zyn::RefCounterPtr<zyn::TObject> restart;
+        ui.GetObjects().GetTypedObject("Restart", restart);
+        const zyn::RectT<float> rect = restart->GetGraphic()->GetPlacementRect(true);
+        ASSERT_GT(rect.GetWidth(), 0.0f);
+        const zyn::PointT<float> point(rect.left + rect.GetWidth() * c.anchor.x,
+                                       rect.top + rect.GetHeight() * c.anchor.y);
+        const zyn::PointT<float> expected =
+            popup.GetCoordConv().WindowFloatToWorld(ui.GetCoordConv().WorldToWindowFloat(point));
+        const zyn::PointT<float> placed = popup.Placement().GetPositionTerm(zyn::e_ValueTerm::Term0);
+        EXPECT_NEAR(placed.x, expected.x, 0.01f);
+        EXPECT_NEAR(placed.y, expected.y, 0.01f);
+    }
 }
 
 TEST_F(StoryFunctionsTest, NoTutorialWhileTutorialsAreOff)

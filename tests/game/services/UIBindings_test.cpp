@@ -37,22 +37,51 @@ void ExpectNear(const PointT<float> & actual, const PointT<float> & expected)
     EXPECT_NEAR(actual.y, expected.y, 0.001f);
 }
 
-// The centre of the click penalty's "Message" (190 x 20 at (5, 10) in a popup of 200 x 40 in
-// the middle of the 800 x 600 window) is where its binding points; moving the text moves the
-// point on the next call.
-TEST(PositionBindingTObjectTest, FollowsItsMovedObjectOnTheNextCall)
-{
+// The click penalty's "Message", 190 x 20 at (5, 10) in a popup of 200 x 40 in the middle of
+// the 800 x 600 window.
+class PositionBindingTObjectTest : public ::testing::Test {
+protected:
+    PositionBindingTObjectTest() { popup->GetObjects().GetTypedObject("Message", message); }
+
     zyn::test::LocationDataFolder data;
-    zyn::test::WriteInGamePopupData(data);
+    bool written = (zyn::test::WriteInGamePopupData(data), true);
     zyn::test::ScreenSetup setup;
-    const RefCounterPtr<ClickPenaltyPopup> popup(new ClickPenaltyPopup(*setup.context, zyn::ProgressInfo::NoProgress()));
+    RefCounterPtr<ClickPenaltyPopup> popup{new ClickPenaltyPopup(*setup.context, zyn::ProgressInfo::NoProgress())};
     RefCounterPtr<zyn::TText> message;
-    popup->GetObjects().GetTypedObject("Message", message);
+};
+
+// The text's centre is where its binding points; moving the text moves the point on the next
+// call.
+TEST_F(PositionBindingTObjectTest, FollowsItsMovedObjectOnTheNextCall)
+{
     const RefCounterPtr<PositionBinding> binding(new PositionBindingTObject(*message));
 
     ExpectNear(binding->GetPosition(), PointT<float>(300 + 5 + 95, 280 + 10 + 10));
     message->GetGraphic()->Placement().SetTranslation(30.0f, -40.0f, zyn::e_ValueTerm::Term2);
     ExpectNear(binding->GetPosition(), PointT<float>(430, 260));
+}
+
+// An anchor picks a point of the text's rectangle (190 x 20 at (305, 290) of the window) by
+// shares of its size, also through the default UI binding; a binding to a point has no extent
+// and answers its point for every anchor.
+TEST_F(PositionBindingTObjectTest, AnAnchorPicksAPointOfTheRectangle)
+{
+    const RefCounterPtr<PositionBinding> text(new PositionBindingTObject(*message));
+    const RefCounterPtr<UIBinding> wrapped(new DefaultUIBinding(text.Get()));
+    const RefCounterPtr<FixedBinding> point(new FixedBinding(PointT<float>(3, 4)));
+
+    struct Case {
+        PointT<float> anchor;
+        PointT<float> expected;
+    };
+    for (const Case & c : {Case{{0, 0}, {305, 290}}, Case{{1, 1}, {495, 310}}, Case{{0.5f, 0.5f}, {400, 300}},
+                           Case{{0.25f, 1}, {352.5f, 310}}, Case{{-0.5f, 2}, {210, 330}}}) {
+        SCOPED_TRACE(testing::Message() << c.anchor.x << "," << c.anchor.y);
+        ExpectNear(text->GetAnchorPosition(c.anchor), c.expected);
+        ExpectNear(wrapped->GetAnchorPosition(c.anchor), c.expected);
+        EXPECT_EQ(point->GetAnchorPosition(c.anchor), PointT<float>(3, 4));
+    }
+    EXPECT_EQ(text->GetPosition(), text->GetAnchorPosition(PointT<float>(0.5f, 0.5f)));
 }
 
 // The painted hall of one level with two layers fills the 800 x 600 window at half scale.

@@ -27,11 +27,16 @@ using ::testing::HasSubstr;
 using zyn::PointT;
 using zyn::RefCounterPtr;
 
-// A UI binding at a point the test moves, writing the popup's calls as lines.
+// A UI binding to an element centred on a point the test moves, of a size the test sets (none
+// at first), writing the popup's calls as lines.
 class MovableBinding : public UIBinding {
 public:
     explicit MovableBinding(const PointT<float> & point) : point(point) {}
     PointT<float> GetPosition() const override { return point; }
+    PointT<float> GetAnchorPosition(const PointT<float> & anchor) const override
+    {
+        return PointT<float>(point.x + (anchor.x - 0.5f) * size.x, point.y + (anchor.y - 0.5f) * size.y);
+    }
     std::int32_t OnPopupOpened() override
     {
         calls.push_back("opened");
@@ -40,6 +45,7 @@ public:
     void OnPopupClosed(std::int32_t token) override { calls.push_back("closed " + std::to_string(token)); }
 
     PointT<float> point;
+    PointT<float> size;
     std::vector<std::string> calls;
 };
 
@@ -142,6 +148,46 @@ TEST_F(TutorialPopupTest, FollowsItsTargetOnlyWhileActive)
     popup->SetActive(true);
     Frame(*popup);
     EXPECT_FLOAT_EQ(RectOf(*popup).top, 400.0f);
+}
+
+// The target anchor picks the point of the bound element that the popup points at (its
+// centre by default), on placing, on every frame and in a rebuilt popup.
+TEST_F(TutorialPopupTest, TheTargetAnchorPicksThePointOfTheBoundElement)
+{
+    const RefCounterPtr<MovableBinding> binding(new MovableBinding(PointT<float>(400, 300)));
+    binding->size = PointT<float>(200, 100);
+    struct Case {
+        PointT<float> anchor;
+        PointT<float> expected;
+    };
+    // The popup points down: its bottom middle lies on the target point.
+    for (const Case & c : {Case{{0.5f, 0.5f}, {400, 300}}, Case{{0, 0}, {300, 250}}, Case{{1, 0.25f}, {500, 275}}}) {
+        SCOPED_TRACE(testing::Message() << c.anchor.x << "," << c.anchor.y);
+        const RefCounterPtr<TutorialPopup> popup = Make(PointT<int>(0, 1));
+        if (c.anchor == PointT<float>(0.5f, 0.5f)) {
+            popup->PlaceAt(binding.Get(), PointT<float>());
+        } else {
+            popup->PlaceAt(binding.Get(), PointT<float>(), c.anchor);
+        }
+        const auto pointedAt = [](const zyn::Screen & screen) {
+            const zyn::RectT<float> rect = RectOf(screen);
+            return PointT<float>((rect.left + rect.right) * 0.5f, rect.bottom);
+        };
+        EXPECT_EQ(pointedAt(*popup), c.expected);
+
+        popup->SetActive(true);
+        popup->InitScreenLoop(false);
+        binding->point = PointT<float>(300, 200);
+        Frame(*popup);
+        EXPECT_EQ(pointedAt(*popup), c.expected - PointT<float>(100, 100));
+
+        const zyn::ScreenRefCounterPtr<zyn::Screen> held(popup.Get());
+        popup->Recreate(zyn::ProgressInfo::NoProgress());
+        binding->point = PointT<float>(400, 300);
+        Frame(*held);
+        EXPECT_EQ(pointedAt(*held), c.expected);
+        held->QuitScreenLoop();
+    }
 }
 
 // The loop tells the binding when it opens and closes, with its token, and the shared flag
