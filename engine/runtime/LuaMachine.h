@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+struct lua_Debug;
 struct lua_State;
 
 namespace zyn {
@@ -14,18 +15,36 @@ namespace zyn {
 // LuaMachine::Execute once the script has returned.
 using LuaFunction = std::function<int(lua_State *)>;
 
-// One Lua state with the standard libraries, holding one compiled script.
+// One Lua state holding one compiled script. Scripts come with the game's data, which may be
+// anyone's: they get the base, table, string and math libraries and nothing that reaches
+// files, programs or the interpreter's insides (no io, os, package or debug, no dofile,
+// loadfile, load or newproxy, and loadstring only for source text). A script that runs on for
+// more instructions than its limit without the game taking a turn ends with an error, which
+// pcall and xpcall cannot hold.
 class LuaMachine : public RefCounter {
 public:
+    static constexpr long long c_DefaultInstructionLimit = 10000000;
+
     ~LuaMachine() override;
     LuaMachine(const LuaMachine &) = delete;
     LuaMachine & operator=(const LuaMachine &) = delete;
 
     // Compiles the script, which stays on the stack unrun. On a compile error stores the
-    // message in *error (when given), leaves out alone and returns false.
-    static bool Create(const std::string & script, RefCounterPtr<LuaMachine> & out, std::string * error);
+    // message in *error (when given), leaves out alone and returns false. Messages place
+    // their lines in the script by name ("levels.xml: mill/Intro:3:"); without one Lua calls
+    // the script [string "?"].
+    static bool Create(const std::string & script, RefCounterPtr<LuaMachine> & out, std::string * error,
+                       const std::string & name = std::string());
     // True when the script compiles; otherwise false with the compiler's message.
     static bool CheckSyntax(const std::string & script, std::string * error);
+
+    // How many instructions a run of the script, or of a function called into it, may take
+    // between two turns of the game; at least 1.
+    void SetInstructionLimit(long long limit);
+    long long GetInstructionLimit() const { return m_InstructionLimit; }
+    // The game has taken a turn (drawn a frame) while a function of the script waited: the
+    // script that runs in the state counts its instructions anew.
+    static void ResetInstructionCount(lua_State * state);
 
     // Pushes a Lua function that calls function with C++ exceptions kept on this side of Lua.
     // Every C function given to Lua goes through here.
@@ -48,7 +67,11 @@ public:
 
 private:
     LuaMachine();
-    int LoadScript(const std::string & script);
+    void OpenLibraries();
+    int LoadScript(const std::string & script, const std::string & name);
+    // The count hook: raises the error once the running call is past its limit.
+    static void CountInstructions(lua_State * state, lua_Debug * where);
+    static LuaMachine * Find(lua_State * state);
 
     // Whether a function of the script threw impl::QuitException since the last call.
     bool TakeQuitRequest();
@@ -59,6 +82,9 @@ private:
 
     lua_State * m_State;
     bool m_Executing = false;
+    long long m_InstructionLimit = c_DefaultInstructionLimit;
+    // Instructions of the innermost running call since it began or the game last took a turn.
+    long long m_Instructions = 0;
 };
 
 // Cuts the named snippet out of a script, where snippets sit in long comments that begin

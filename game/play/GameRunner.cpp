@@ -205,7 +205,8 @@ void GameRunner::SkipToLevel(const std::string & target)
         }
         std::string next;
         {
-            const zyn::RefCounterPtr<zyn::LuaMachine> machine = m_Script.CreateMachine(*this, cheat);
+            const zyn::RefCounterPtr<zyn::LuaMachine> machine = m_Script.CreateMachine(
+                *this, cheat, GameScript::ScriptName(m_GameState->GetCurrentLocationName(), level->GetName()) + " cheat");
             m_Script.RegisterFunctions(*machine);
             const LocationLoopScope loop(m_GameState->GetCurrentLocation());
             next = GameScript::RunCheatScript(*machine);

@@ -1,5 +1,6 @@
 #include "game/script/FlowScriptFunctions.h"
 
+#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/LuaError.h"
 #include "game/flow/GameState.h"
 #include "game/flow/GameStateEventSink.h"
@@ -28,13 +29,19 @@ GameState & StateOf(lua_State * state)
 }
 
 // The saved game keeps names and values in lists separated by ",", so a text holding one
-// could not be read back as it was written.
-std::string CheckStorable(const std::string & text, const char * what)
+// could not be read back as it was written. Such a call is refused with a warning that names
+// the script's line; it does not end the level, whose progress would go with it.
+bool IsStorable(lua_State * state, const std::string & text, const char * what)
 {
-    if (text.find(',') != std::string::npos) {
-        throw zyn::LuaError(std::string("The ") + what + " '" + text + "' holds a ',', which the saved game cannot store.");
+    if (text.find(',') == std::string::npos) {
+        return true;
     }
-    return text;
+    luaL_where(state, 1);
+    const std::string where = lua_tostring(state, -1);
+    lua_pop(state, 1);
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, where + "the " + what + " '" + text +
+                                                              "' holds a ',', which the saved game cannot store; the call is ignored.");
+    return false;
 }
 
 // A collector for the current level's task; null when the level has no task.
@@ -73,9 +80,9 @@ int CheatHOTask(lua_State * state)
 
 int AddCallbackSnippet(lua_State * state)
 {
-    const std::string name = CheckStorable(ScriptArguments(state).CheckString(1), "callback snippet name");
+    const std::string name = ScriptArguments(state).CheckString(1);
     const LevelScript * level = GetGameScript(state).GetLevelScript();
-    if (level) {
+    if (level && IsStorable(state, name, "callback snippet name")) {
         GameState & gameState = StateOf(state);
         gameState.AddCallbackSnippet(name, gameState.GetCurrentLocationName(), level->GetName());
     }
@@ -116,8 +123,10 @@ int EnableLevel(lua_State * state)
 int SetStateFlag(lua_State * state)
 {
     const ScriptArguments arguments(state);
-    const std::string name = CheckStorable(arguments.CheckString(1), "state flag");
-    StateOf(state).SetStateFlag(name, arguments.Flag(2, true));
+    const std::string name = arguments.CheckString(1);
+    if (IsStorable(state, name, "state flag")) {
+        StateOf(state).SetStateFlag(name, arguments.Flag(2, true));
+    }
     return 0;
 }
 
@@ -131,9 +140,11 @@ int GetStateFlag(lua_State * state)
 int SetStateValue(lua_State * state)
 {
     const ScriptArguments arguments(state);
-    const std::string name = CheckStorable(arguments.CheckString(1), "state value name");
-    const std::string value = CheckStorable(arguments.OptionalString(2, std::string()), "state value");
-    StateOf(state).SetStateValue(name, value);
+    const std::string name = arguments.CheckString(1);
+    const std::string value = arguments.OptionalString(2, std::string());
+    if (IsStorable(state, name, "state value name") && IsStorable(state, value, "state value")) {
+        StateOf(state).SetStateValue(name, value);
+    }
     return 0;
 }
 

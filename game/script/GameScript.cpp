@@ -1,6 +1,7 @@
 #include "game/script/GameScript.h"
 
 #include "engine/graphics/timing/RendererClock.h"
+#include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaError.h"
 #include "game/flow/GameState.h"
@@ -22,6 +23,18 @@ constexpr float c_VolumeUnchanged = -1.0f;
 void RegisterGlobal(lua_State * state, const char * name, ScriptFunction::CFunction function)
 {
     zyn::LuaMachine::PushFunction(state, function);
+    lua_setfield(state, LUA_GLOBALSINDEX, name);
+}
+
+// The registry's functions all begin by reading the runner, whether they need it or not, so
+// that in a state that the runner did not prepare every one fails alike, before it looks at
+// its arguments or changes anything.
+void RegisterScriptFunction(lua_State * state, const char * name, ScriptFunction::CFunction function)
+{
+    zyn::LuaMachine::PushFunction(state, [function](lua_State * called) {
+        GetGameRunner(called);
+        return function(called);
+    });
     lua_setfield(state, LUA_GLOBALSINDEX, name);
 }
 
@@ -51,6 +64,14 @@ void RegisterCheckpointFunctions(lua_State * state)
 void ThrowScriptError(const std::string & message)
 {
     throw zyn::Exception(message);
+}
+
+// How many instructions a script may run between two turns of the game. Data cannot switch
+// the limit off: a value below 1 takes the default.
+long long InstructionLimit()
+{
+    const int limit = zyn::EasySettings(zyn::XmlPath("project/GameParameters"))->GetInt("ScriptInstructionLimit", 0);
+    return limit > 0 ? limit : zyn::LuaMachine::c_DefaultInstructionLimit;
 }
 
 } // namespace
@@ -93,7 +114,7 @@ void GameScript::RegisterFunctions(lua_State * state) const
     RegisterGlobal(state, "EndScript", &EndScript);
     RegisterCheckpointFunctions(state);
     for (const zyn::RefCounterPtr<ScriptFunction> & function : m_Functions) {
-        RegisterGlobal(state, function->GetName(), function->GetFunction());
+        RegisterScriptFunction(state, function->GetName(), function->GetFunction());
     }
 }
 
@@ -101,7 +122,7 @@ void GameScript::RegisterReplayFunctions(lua_State * state) const
 {
     RegisterCheckpointFunctions(state);
     for (const zyn::RefCounterPtr<ScriptFunction> & function : m_Functions) {
-        RegisterGlobal(state, function->GetName(), function->GetReplayFunction());
+        RegisterScriptFunction(state, function->GetName(), function->GetReplayFunction());
     }
 }
 
@@ -145,20 +166,28 @@ void GameScript::RestoreSoundVolumes()
     }
 }
 
-zyn::RefCounterPtr<zyn::LuaMachine> GameScript::CreateMachine(GameScriptHost & host, const std::string & text)
+std::string GameScript::ScriptName(const std::string & location, const std::string & level)
+{
+    return "levels.xml: " + location + "/" + level;
+}
+
+zyn::RefCounterPtr<zyn::LuaMachine> GameScript::CreateMachine(GameScriptHost & host, const std::string & text,
+                                                              const std::string & name)
 {
     zyn::RefCounterPtr<zyn::LuaMachine> machine;
     std::string error;
-    if (!zyn::LuaMachine::Create(text, machine, &error)) {
+    if (!zyn::LuaMachine::Create(text, machine, &error, name)) {
         ThrowScriptError(error);
     }
+    machine->SetInstructionLimit(InstructionLimit());
     SetScriptGlobals(*machine, &host, this);
     return machine;
 }
 
 zyn::RefCounterPtr<GameScriptCallbacks> GameScript::RunLevelScript(GameScriptHost & host, LevelScript & level)
 {
-    const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateMachine(host, level.GetLuaScript());
+    const std::string name = ScriptName(host.GetGameState().GetCurrentLocationName(), level.GetName());
+    const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateMachine(host, level.GetLuaScript(), name);
     LevelGameState & state = host.GetGameState().GetCurrentLocation().GetGameState().GetCurrentLevelGameState();
     const LevelRun run(*this, level, state);
     if (m_ReplayTarget == 0) {
@@ -192,7 +221,8 @@ void GameScript::RunInitScript(GameScriptHost & host)
     std::string error;
     bool done = false;
     {
-        const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateMachine(host, init->GetLuaScript());
+        const zyn::RefCounterPtr<zyn::LuaMachine> machine =
+            CreateMachine(host, init->GetLuaScript(), ScriptName(gameState.GetCurrentLocationName(), c_InitLevel));
         RegisterFunctions(*machine);
         m_LevelScript = init;
         m_ReplayTarget = 0;

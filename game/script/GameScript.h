@@ -38,6 +38,7 @@ public:
 
     const Functions & GetFunctions() const { return m_Functions; }
     // "EndScript", "Checkpoint", "IsBeforeCheckpoint" and every live function, as globals.
+    // Each function of the registry first reads the runner's global, in either mode.
     void RegisterFunctions(lua_State * state) const;
     // "Checkpoint", "IsBeforeCheckpoint" and every replay function; no "EndScript".
     void RegisterReplayFunctions(lua_State * state) const;
@@ -56,9 +57,13 @@ public:
     void SaveSoundVolume(zyn::e_SoundType type);
     void RestoreSoundVolumes();
 
-    // A fresh Lua state with the script compiled and the host's globals set; throws
-    // zyn::Exception with Lua's message when it does not compile.
-    zyn::RefCounterPtr<zyn::LuaMachine> CreateMachine(GameScriptHost & host, const std::string & text);
+    // What error messages call the script of a level: "levels.xml: mill/WordListLevel".
+    static std::string ScriptName(const std::string & location, const std::string & level);
+    // A fresh Lua state with the script compiled under the name, the instruction limit of the
+    // project settings and the host's globals set; throws zyn::Exception with Lua's message
+    // when it does not compile.
+    zyn::RefCounterPtr<zyn::LuaMachine> CreateMachine(GameScriptHost & host, const std::string & text,
+                                                      const std::string & name = std::string());
     // Runs the level's script for the current level of the current location, replaying up to
     // its stored checkpoint, and stores the count reached. Its event hooks hear the game from
     // just before the script runs until the returned callbacks go. A failure other than

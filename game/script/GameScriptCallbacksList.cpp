@@ -39,7 +39,7 @@ void GameScriptCallbacksList::AddSnippet(const std::string & name)
     if (!m_GameState->GetCallbackSnippetScript(name, text)) {
         throw zyn::Exception("No snippet with name: '" + name + "'.");
     }
-    const zyn::RefCounterPtr<zyn::LuaMachine> machine = m_Script.CreateMachine(m_Host, text);
+    const zyn::RefCounterPtr<zyn::LuaMachine> machine = m_Script.CreateMachine(m_Host, text, "levels.xml: snippet " + name);
     m_Script.RegisterFunctions(*machine);
     std::string error;
     if (!machine->Execute(0, &error)) {

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/timing/RendererClock.h"
 #include "engine/runtime/LuaError.h"
+#include "engine/runtime/LuaMachine.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"
 #include "game/flow/GameScreenLoopController.h"
@@ -18,6 +19,16 @@ bool IsPending(const GameScriptHost & host, const std::string & name)
     return host.HasWaitedOp(name) || host.GetGameState().IsCheatToolActive();
 }
 
+// One pass of the game screen's loop for a waiting script. The game takes its turn, so the
+// script's instruction count starts anew: waiting never counts against its limit.
+void RunGameTurn(lua_State * state, GameScriptHost & host, double timeLimit)
+{
+    BreakScriptIfLoopEnded(host);
+    host.RunGameScreenLoop(timeLimit);
+    zyn::LuaMachine::ResetInstructionCount(state);
+    BreakScriptIfLoopEnded(host);
+}
+
 } // namespace
 
 void BreakScriptIfLoopEnded(const GameScriptHost & host)
@@ -32,24 +43,21 @@ void ScriptWait(lua_State * state, const std::string & name, bool countsAsCheckp
 {
     GameScriptHost & host = GetGameRunner(state);
     while (IsPending(host, name)) {
-        BreakScriptIfLoopEnded(host);
-        host.RunGameScreenLoop(0.0);
-        BreakScriptIfLoopEnded(host);
+        RunGameTurn(state, host, 0.0);
     }
     if (countsAsCheckpoint) {
         GetGameScript(state).CountCheckpoint(state);
     }
 }
 
-void ScriptWaitTime(GameScriptHost & host, double seconds)
+void ScriptWaitTime(lua_State * state, double seconds)
 {
+    GameScriptHost & host = GetGameRunner(state);
     const zyn::RendererClock & clock = host.GetGameClock();
     double remaining = seconds;
     while (remaining > 0.0) {
-        BreakScriptIfLoopEnded(host);
         const double start = clock.GetTime();
-        host.RunGameScreenLoop(remaining);
-        BreakScriptIfLoopEnded(host);
+        RunGameTurn(state, host, remaining);
         remaining -= clock.GetTime() - start;
     }
 }

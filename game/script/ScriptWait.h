@@ -13,7 +13,7 @@ class GameScriptHost;
 // Throws the Lua error "scriptbreak" when the location loop ends meanwhile.
 void ScriptWait(lua_State * state, const std::string & name, bool countsAsCheckpoint);
 // Lets the seconds of game time pass in game-screen loops, with the same break rule.
-void ScriptWaitTime(GameScriptHost & host, double seconds);
+void ScriptWaitTime(lua_State * state, double seconds);
 // The break rule of the waits: "scriptbreak" once the game loop has stopped or the game
 // screen's loop result ends the location loop (neither 0 nor 1). Checked before each pass
 // too, so that an end asked for by the script itself between waits is not lost.

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/view/CoordParser.h"
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/LuaMachine.h"
 #include "engine/screens/ScreenManager.h"
 #include "game/locations/LocObject.h"
 #include "game/services/GameExtraSettingsObserver.h"
@@ -162,6 +163,8 @@ int Tutorial(lua_State * state)
     PlaceTutorial(host, *popup, target, offset);
     if (modal) {
         host.GetScreenManager().ShowPopupModal(*popup, false, 0.0);
+        // The game went on while the popup was up: the script counts anew.
+        zyn::LuaMachine::ResetInstructionCount(state);
     } else {
         host.AddWaitedOp(new TutorialWaitedOp(host.GetScreenManager(), *popup));
     }

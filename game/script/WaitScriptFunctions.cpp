@@ -79,7 +79,7 @@ int WaitTime(lua_State * state)
     GameScriptHost & host = GetGameRunner(state);
     {
         const WaitInputBlock block(host.GetLocationScreen(), arguments.Flag(3, false));
-        ScriptWaitTime(host, seconds);
+        ScriptWaitTime(state, seconds);
     }
     if (countsAsCheckpoint) {
         GetGameScript(state).CountCheckpoint(state);

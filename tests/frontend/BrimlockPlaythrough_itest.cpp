@@ -380,5 +380,90 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
     EXPECT_NE(failed.find("TScreen show. Id: framework/Screens/MainMenu", reason), std::string::npos) << failed;
 }
 
+// A copy of the game beside a copy of its data, whose first level (the mill's) runs the given
+// script and whose project settings take more keys of "GameParameters".
+class LoopingLevelCopy {
+public:
+    LoopingLevelCopy(const std::filesystem::path & folder, const std::string & script, const std::string & parameters)
+        : m_Copy(folder / "copy")
+    {
+        std::filesystem::create_directories(m_Copy / "frontend");
+        std::filesystem::copy(BuildFolder() / "brimdata", m_Copy / "brimdata", std::filesystem::copy_options::recursive);
+        for (const char * file : {"brimlock", "ResourceLoader.xml", "libvelmometrics.so"}) {
+            std::filesystem::copy(BuildFolder() / "frontend" / file, m_Copy / "frontend" / file);
+        }
+        const std::string xml = (m_Copy / "brimdata/GameData/xml/").string();
+        const std::string edit = "import sys\n"
+                                 "levels, project = sys.argv[1] + 'levels.xml', sys.argv[1] + 'project.xml'\n"
+                                 "text = open(levels).read()\n"
+                                 "old = '<LuaScript>RunHOTask()\\nWaitOp()\\n</LuaScript>'\n"
+                                 "assert old in text\n"
+                                 "open(levels, 'w').write(text.replace(old, '<LuaScript>' + sys.argv[2] + '</LuaScript>', 1))\n"
+                                 "text = open(project).read()\n"
+                                 "open(project, 'w').write(text.replace('<GameParameters>', '<GameParameters>' + sys.argv[3], 1))\n";
+        EXPECT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(edit) + " " + test::QuoteForShell(xml) + " " +
+                                   test::QuoteForShell(script) + " " + test::QuoteForShell(parameters)),
+                  0);
+    }
+
+    std::string Program() const { return test::QuoteForShell((m_Copy / "frontend/brimlock").string()); }
+
+private:
+    std::filesystem::path m_Copy;
+};
+
+// A first level whose script loops for good, or calls itself for good in a tail call: the
+// script ends with an error that names the level, the game goes on and ends at the close of
+// its window. SIGTERM, sent while such a script runs under a far higher limit, still ends the
+// game.
+TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
+{
+    const std::map<std::string, std::string> positions = ReadPositions();
+    const std::string message =
+        "levels.xml: mill/WordListLevel:1: the script ran 10000000 instructions without letting the game go on";
+    for (const char * script : {"while true do GetStateFlag('x') end", "local function f() return f() end f()"}) {
+        SCOPED_TRACE(script);
+        GameRun run;
+        const LoopingLevelCopy copy(run.Folder().Path(), script, std::string());
+        const std::string variables = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
+                                      test::QuoteForShell(run.Folder() / "data") + " XDG_RUNTIME_DIR=" +
+                                      test::QuoteForShell(run.Folder().Path()) +
+                                      " VELMO_FRAME_TIME=0.0166667 VELMO_FRAMES_DIR=" +
+                                      test::QuoteForShell(run.Folder() / "frames");
+        test::WriteFileBytes(run.Folder() / "script.txt", Script(positions, std::string(c_IntoTheFirstLevel) + "1000 shot end\n"));
+        const int code = test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
+                                          test::QuoteForShell(run.Folder() / "script.txt") + " timeout -k 5 60 " +
+                                          copy.Program() + " >/dev/null 2>&1");
+        EXPECT_LT(code, 124) << "the game did not end by itself";
+        const std::string log = run.Log();
+        const std::size_t level = log.find("BEGIN GameState::SetCurrentLocation: mill");
+        ASSERT_NE(level, std::string::npos) << log;
+        EXPECT_NE(log.find(message, level), std::string::npos) << log;
+        EXPECT_NE(log.find("Scripted run over", level), std::string::npos) << log;
+    }
+
+    GameRun run;
+    const LoopingLevelCopy copy(run.Folder().Path(), "while true do end",
+                                "<ScriptInstructionLimit>2000000000</ScriptInstructionLimit>");
+    test::WriteFileBytes(run.Folder() / "script.txt", Script(positions, std::string(c_IntoTheFirstLevel) + "100000 shot never\n"));
+    std::string pid;
+    ASSERT_EQ(test::RunCommand("env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
+                                   test::QuoteForShell(run.Folder() / "data") + " XDG_RUNTIME_DIR=" +
+                                   test::QuoteForShell(run.Folder().Path()) + " VELMO_FRAME_TIME=0.0166667 VELMO_FRAMES_DIR=" +
+                                   test::QuoteForShell(run.Folder() / "frames") + " VELMO_INPUT_SCRIPT=" +
+                                   test::QuoteForShell(run.Folder() / "script.txt") + " timeout -k 5 120 " + copy.Program() +
+                                   " >/dev/null 2>&1 </dev/null & echo $!",
+                               pid),
+              0);
+    pid = pid.substr(0, pid.find('\n'));
+    const std::string log = test::QuoteForShell(run.Folder() / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log");
+    ASSERT_EQ(test::RunCommand("timeout 60 sh -c 'until grep -qF \"TScreen activate. Id: project/Screens/Location\" " + log +
+                               " 2>/dev/null; do sleep 0.05; done'"),
+              0);
+    EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && timeout 60 tail --pid=" + pid + " -f /dev/null"), 0);
+    EXPECT_NE(run.Log().find("levels.xml: mill/WordListLevel:1: the script ran 2000000000 instructions"), std::string::npos)
+        << run.Log();
+}
+
 } // namespace
 } // namespace zyn

@@ -3,6 +3,8 @@
 #include "game/script/ScriptFunction.h"
 #include "game/script/ScriptFunctionRegistry.h"
 
+#include <sstream>
+
 namespace zyn::test {
 namespace {
 
@@ -27,7 +29,7 @@ std::vector<std::string> ScriptFunctionNames()
     return names;
 }
 
-std::string ScriptCallRecorderPrelude(const std::vector<std::string> & names, const std::string & path, bool values)
+std::string ScriptCallRecorderPrelude(const std::vector<std::string> & names, bool values)
 {
     const std::string shown = values ? "local v = (select(i, ...)) "
                                        "shown[i] = type(v) == 'string' and ('\\'' .. v .. '\\'') or tostring(v) "
@@ -35,18 +37,32 @@ std::string ScriptCallRecorderPrelude(const std::vector<std::string> & names, co
     // The functions leave the globals for a table of their own, and the globals' metatable
     // hands out recording wrappers: functions registered later (the live ones that take over
     // from the replay stand-ins at the checkpoint) land in that table and are recorded too.
-    return "do local out = io.open('" + path + "', 'a') "
-           "local real, recorded = {}, {} "
+    return "do local real, recorded = {}, {} "
            "for _, name in ipairs({" + NameList(names) + "}) do "
            "recorded[name] = true real[name] = rawget(_G, name) rawset(_G, name, nil) end "
            "setmetatable(_G, {"
            "__index = function(t, name) local f = real[name] if not recorded[name] or f == nil then return nil end "
            "return function(...) local shown = {} "
            "for i = 1, select('#', ...) do " + shown + "end "
-           "out:write(name, '(', table.concat(shown, ','), ')\\n') out:flush() "
+           "print('" + std::string(c_RecordedCallMark) + "' .. name .. '(' .. table.concat(shown, ',') .. ')') "
            "return f(...) end end, "
            "__newindex = function(t, name, f) if recorded[name] then real[name] = f else rawset(t, name, f) end end}) "
            "end\n";
+}
+
+std::vector<std::string> RecordedCalls(const std::string & output, std::vector<std::string> * otherLines)
+{
+    const std::string mark = c_RecordedCallMark;
+    std::vector<std::string> calls;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(mark, 0) == 0) {
+            calls.push_back(line.substr(mark.size()));
+        } else if (otherLines) {
+            otherLines->push_back(line);
+        }
+    }
+    return calls;
 }
 
 std::string ScriptFunctionStubs(const std::vector<std::string> & names)

@@ -64,21 +64,11 @@ std::string HallSettings()
            "<StartCondition>OnExternalEvent</StartCondition></ParticleSample></Particles>";
 }
 
-std::vector<std::string> Lines(const std::string & text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 } // namespace
 
 ScriptHarness::ScriptHarness(const Options & options) : m_Options(options)
 {
-    const std::string prelude = ScriptCallRecorderPrelude(ScriptFunctionNames(), m_Folder / "calls.txt", true);
+    const std::string prelude = ScriptCallRecorderPrelude(ScriptFunctionNames(), true);
     std::vector<ScriptLevel> levels = {{"hall", "~init", c_InitScript, ""}};
     levels.insert(levels.end(), options.levels.begin(), options.levels.end());
     for (ScriptLevel & level : levels) {
@@ -209,24 +199,29 @@ int ScriptHarness::PlayLevel()
 
 int ScriptHarness::Recorded(const std::function<int()> & play)
 {
-    // Ends the capture of the standard output on every way out, exceptions included.
+    // Ends the capture of the standard output on every way out, exceptions included; the
+    // recorder's lines are the calls, the others what Trace wrote.
     class Capture {
     public:
-        explicit Capture(std::vector<std::string> & lines) : m_Lines(lines) { ::testing::internal::CaptureStdout(); }
+        Capture(std::vector<std::string> & lines, std::vector<std::string> & calls) : m_Lines(lines), m_Calls(calls)
+        {
+            ::testing::internal::CaptureStdout();
+        }
         ~Capture()
         {
-            const std::vector<std::string> printed = Lines(::testing::internal::GetCapturedStdout());
-            m_Lines.insert(m_Lines.end(), printed.begin(), printed.end());
+            const std::vector<std::string> calls = RecordedCalls(::testing::internal::GetCapturedStdout(), &m_Lines);
+            m_Calls.insert(m_Calls.end(), calls.begin(), calls.end());
         }
         Capture(const Capture &) = delete;
         Capture & operator=(const Capture &) = delete;
 
     private:
         std::vector<std::string> & m_Lines;
+        std::vector<std::string> & m_Calls;
     };
     m_Game->onFrame = [this](FixtureGame &) { Frame(); };
     m_Game->onDrawn = [this](FixtureGame &) { SaveShots(); };
-    const Capture capture(traces);
+    const Capture capture(traces, m_Calls);
     const int result = play();
     m_Game->onFrame = nullptr;
     m_Game->onDrawn = nullptr;
@@ -303,9 +298,5 @@ std::vector<std::string> ScriptHarness::SaveFiles() const
     return files;
 }
 
-std::vector<std::string> ScriptHarness::Calls() const
-{
-    return Lines(ReadWholeFile(m_Folder / "calls.txt"));
-}
 
 } // namespace zyn::test

@@ -101,7 +101,7 @@ public:
     FixtureGame & Game() const { return *m_Game; }
 
     // Every script call with its arguments ("MoveObject('a',10,0,1)"), replays included.
-    std::vector<std::string> Calls() const;
+    const std::vector<std::string> & Calls() const { return m_Calls; }
     // The lines that scripts wrote with Trace.
     std::vector<std::string> traces;
     // The cues heard and stopped.
@@ -126,6 +126,7 @@ private:
     std::multimap<int, Action> m_Queue;
     std::multimap<int, std::string> m_Shots;
     std::vector<const void *> m_SeenEffects;
+    std::vector<std::string> m_Calls;
 };
 
 } // namespace zyn::test

@@ -1,5 +1,6 @@
 // Level scripts played end to end in the harness's fixture game: each scenario queues its
 // input by frame, runs the game runner (or the level flow) and checks what the recorders saw.
+#include "engine/runtime/Exception.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LocAnimation.h"
 #include "game/locations/LocAnimationCase.h"
@@ -274,6 +275,28 @@ std::string ScenarioName(const ::testing::TestParamInfo<Scenario> & info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Harness, ScriptScenarioTest, ::testing::ValuesIn(c_Scenarios), ScenarioName);
+
+// A level script that never lets the game go on, looping or calling itself in a tail call for
+// ever, ends the level with an error that names the level, after what it did before.
+TEST(ScriptHarnessTest, AnEndlessLevelScriptEndsTheLevelWithAnErrorNamingIt)
+{
+    for (const char * loop : {"while true do end", "local function f() return f() end f()"}) {
+        SCOPED_TRACE(loop);
+        ScriptHarness::Options options;
+        options.levels = {{"hall", c_Story, std::string("Trace('before') ") + loop, ""}};
+        options.level = c_Story;
+        ScriptHarness harness(options);
+        ASSERT_TRUE(harness.IsReady()) << harness.GetError();
+        std::string error = "(no error)";
+        try {
+            harness.Run();
+        } catch (const zyn::Exception & e) {
+            error = e.GetErrorMessage();
+        }
+        EXPECT_EQ(error, "levels.xml: hall/story:1: the script ran 10000000 instructions without letting the game go on");
+        EXPECT_THAT(harness.traces, ElementsAre("before"));
+    }
+}
 
 } // namespace
 } // namespace TarnelCore

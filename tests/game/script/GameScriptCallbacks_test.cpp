@@ -266,7 +266,7 @@ TEST_F(HookEventsTest, AFailingHookIsLoggedAndLeavesTheEventAsItWas)
                      EXPECT_EQ(Dragged("top"), "mid");
                  });
     const auto errors = log.Records();
-    EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnObjectClicked' failed: [string \"?\"]:1: no click"))));
+    EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnObjectClicked' failed: levels.xml: room1/WordListLevel:1: no click"))));
     EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnPassageWantEnter' failed"))));
     EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnDragStarting' failed: attempt to call a number value"))));
 }

@@ -16,6 +16,7 @@
 #include "game/ui/GameUIScreen.h"
 
 #include "support/FixtureGame.h"
+#include "support/FuzzCorpus.h"
 #include "support/LogCapture.h"
 #include "support/ScriptLevels.h"
 #include "support/ScriptedPopups.h"
@@ -52,6 +53,7 @@ protected:
         options.startLocation = startLocation;
         options.interfaceObjects =
             "<TButton><Settings><Source>gfx/arrow</Source><Position>left 560, top 10</Position></Settings></TButton>";
+        options.gameParameters = gameParameters;
         game.reset();
         game = zyn::test::StartScriptGame(options, levels, "room1", c_Level);
     }
@@ -101,6 +103,8 @@ protected:
     }
 
     std::unique_ptr<FixtureGame> game;
+    // More settings of "project/GameParameters" for the next Start.
+    std::string gameParameters;
 };
 
 TEST_F(GameScriptTest, AScriptWaitsForItsFadeAndTimeAndCountsItsWaits)
@@ -222,17 +226,20 @@ TEST_F(GameScriptTest, EndScriptEndsALiveScriptAndIsUnknownInReplay)
     EXPECT_EQ(LevelState().scriptCheckpoint, 1);
 
     LevelState().scriptCheckpoint = -1;
-    EXPECT_EQ(LoopFailure(), "[string \"?\"]:1: attempt to call global 'EndScript' (a nil value)");
+    EXPECT_EQ(LoopFailure(), "levels.xml: room1/WordListLevel:1: attempt to call global 'EndScript' (a nil value)");
 }
 
+// The compiler's message, with the level named in place of the unnamed chunk.
 TEST_F(GameScriptTest, AScriptThatDoesNotCompileFailsWithTheCompilersMessage)
 {
     const std::string script = "SetStateFlag('a')\nif x then";
     std::string expected;
     ASSERT_FALSE(zyn::LuaMachine::CheckSyntax(script, &expected));
+    const std::string unnamed = "[string \"?\"]";
+    ASSERT_EQ(expected.rfind(unnamed, 0), 0u) << expected;
     StartLevel(std::string());
     SetLevelScript(script);
-    EXPECT_EQ(LoopFailure(), expected);
+    EXPECT_EQ(LoopFailure(), "levels.xml: room1/WordListLevel" + expected.substr(unnamed.size()));
     EXPECT_FALSE(State().GetStateFlag("a"));
 }
 
@@ -249,11 +256,12 @@ int PlainCheck(lua_State * state)
     return 0;
 }
 
-// The error of the script when the function is a plain C function checking that argument.
+// The error of the level's script when the function is a plain C function checking that
+// argument.
 std::string PlainError(const std::string & script, const char * function, int position, bool number)
 {
     zyn::RefCounterPtr<zyn::LuaMachine> machine;
-    EXPECT_TRUE(zyn::LuaMachine::Create(script, machine, nullptr));
+    EXPECT_TRUE(zyn::LuaMachine::Create(script, machine, nullptr, "levels.xml: room1/WordListLevel"));
     lua_pushinteger(*machine, position);
     lua_pushboolean(*machine, number);
     lua_pushcclosure(*machine, &PlainCheck, 2);
@@ -297,30 +305,126 @@ TEST_F(GameScriptTest, ScriptErrorsOfTheFunctionsNameWhatIsWrong)
     const Case cases[] = {
         {"EnableLevel('nothing')", "There is no level with name 'nothing'."},
         {"EnableLevel('lost')", "There is no location for level 'lost'."},
-        {"SetStateFlag('a,b')", "The state flag 'a,b' holds a ',', which the saved game cannot store."},
-        {"SetStateValue('v', '1,2')", "The state value '1,2' holds a ',', which the saved game cannot store."},
-        {"AddCallbackSnippet('s,t')", "The callback snippet name 's,t' holds a ',', which the saved game cannot store."},
     };
     Start({{"room1", c_Level, "", ""}, {"nowhere", "lost", "", ""}});
     for (const Case & c : cases) {
         SetLevelScript(c.script);
         EXPECT_EQ(LoopFailure(), c.message) << c.script;
     }
-    EXPECT_FALSE(State().GetStateFlag("a,b"));
-    EXPECT_EQ(State().GetStateValue("v"), "");
 }
 
-TEST_F(GameScriptTest, FunctionsNeedTheRunnersGlobals)
+// The saved game cannot store a name or value with a ",": the call is refused with a warning
+// at the script's line, and the level plays on.
+TEST_F(GameScriptTest, ANameOrValueWithACommaIsRefusedAndTheScriptGoesOn)
 {
     StartLevel(std::string());
-    for (const char * script : {"GetStateFlag('a')", "Checkpoint()"}) {
-        zyn::RefCounterPtr<zyn::LuaMachine> machine;
-        ASSERT_TRUE(zyn::LuaMachine::Create(script, machine, nullptr));
-        Script().RegisterFunctions(*machine);
-        std::string error;
-        EXPECT_FALSE(machine->Execute(0, &error));
-        EXPECT_EQ(error, std::string(script) == "Checkpoint()" ? "GameScriptPtr was not set." : "GameRunnerPtr was not set.");
+    SetLevelScript("SetStateFlag('a,b')\n"
+                   "SetStateValue('v,w', 'x')\n"
+                   "SetStateValue('v', '1,2')\n"
+                   "AddCallbackSnippet('s,t')\n"
+                   "SetStateFlag('after')");
+    zyn::test::LogCapture log;
+    EndAfterScript();
+    EXPECT_EQ(Loop(), 17);
+
+    EXPECT_TRUE(State().GetStateFlag("after"));
+    EXPECT_FALSE(State().GetStateFlag("a,b"));
+    EXPECT_EQ(State().GetStateValue("v,w"), "");
+    EXPECT_EQ(State().GetStateValue("v"), "");
+    std::vector<std::string> snippets;
+    State().GetCallbackSnippetNames(snippets);
+    EXPECT_TRUE(snippets.empty());
+    const std::string tail = "' holds a ',', which the saved game cannot store; the call is ignored.";
+    for (const std::string & warning :
+         {"levels.xml: room1/WordListLevel:1: the state flag 'a,b" + tail,
+          "levels.xml: room1/WordListLevel:2: the state value name 'v,w" + tail,
+          "levels.xml: room1/WordListLevel:3: the state value '1,2" + tail,
+          "levels.xml: room1/WordListLevel:4: the callback snippet name 's,t" + tail}) {
+        EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Warning, warning)));
     }
+}
+
+// Every function of the registry, live or standing in for a replay, reads the runner first:
+// in a state that the runner did not prepare each one fails alike, whatever its arguments,
+// and changes nothing.
+TEST_F(GameScriptTest, EveryFunctionNeedsTheRunnersGlobalsBeforeItsArguments)
+{
+    StartLevel(std::string());
+    zyn::Sound & sound = zyn::Sound::Instance();
+    const float music = sound.GetVolumeTerm(zyn::e_SoundType::Music, zyn::e_VolumeTerm::User);
+    const auto check = [this](bool live) {
+        ASSERT_EQ(Script().GetFunctions().size(), 70u);
+        for (const zyn::RefCounterPtr<ScriptFunction> & function : Script().GetFunctions()) {
+            for (const char * arguments : {"()", "('music', 0.25, 2, 'x', 'y')"}) {
+                const std::string script = std::string(function->GetName()) + arguments;
+                zyn::RefCounterPtr<zyn::LuaMachine> machine;
+                ASSERT_TRUE(zyn::LuaMachine::Create(script, machine, nullptr));
+                if (live) {
+                    Script().RegisterFunctions(*machine);
+                } else {
+                    Script().RegisterReplayFunctions(*machine);
+                }
+                std::string error;
+                EXPECT_FALSE(machine->Execute(0, &error)) << script;
+                EXPECT_EQ(error, "GameRunnerPtr was not set.") << script << (live ? " live" : " in replay");
+            }
+        }
+    };
+    testing::internal::CaptureStdout();
+    check(true);
+    check(false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "Trace wrote";
+    EXPECT_EQ(zyn::RendererClock::GetOverclocking(), 1.0f);
+    EXPECT_EQ(sound.GetVolumeTerm(zyn::e_SoundType::Music, zyn::e_VolumeTerm::User), music);
+
+    // The runner's own checkpoint functions need the script's global.
+    zyn::RefCounterPtr<zyn::LuaMachine> machine;
+    ASSERT_TRUE(zyn::LuaMachine::Create("Checkpoint()", machine, nullptr));
+    Script().RegisterFunctions(*machine);
+    std::string error;
+    EXPECT_FALSE(machine->Execute(0, &error));
+    EXPECT_EQ(error, "GameScriptPtr was not set.");
+}
+
+// A script that runs on without letting the game go on ends with an error at its line, even
+// when it catches errors; the count starts anew with every turn that the game takes while the
+// script waits.
+TEST_F(GameScriptTest, AScriptThatNeverLetsTheGameGoOnEndsWithAnErrorNamingTheLevel)
+{
+    gameParameters = "<ScriptInstructionLimit>100000</ScriptInstructionLimit>";
+    const std::string level = "levels.xml: room1/WordListLevel:";
+    const std::string tail = ": the script ran 100000 instructions without letting the game go on";
+    struct Case {
+        std::string script;
+        int line;
+    };
+    const Case cases[] = {
+        {"SetStateFlag('a')\nwhile true do end", 2},
+        {"local function f() return f() end\nf()", 1},
+        {"while true do GetStateFlag('a') end", 1},
+        {"while true do\npcall(function() while true do end end)\nend", 2},
+        // The coroutine's error comes out of the wrapper with its position put before it.
+        {"local co = coroutine.wrap(function() while true do coroutine.yield() end end)\nwhile true do co() end", 0},
+        {zyn::test::ReadCorpusFile("level_script/level-script-endless-loop.lua"), 3},
+    };
+    StartLevel(std::string());
+    for (const Case & c : cases) {
+        SetLevelScript(c.script);
+        const std::string failure = LoopFailure();
+        EXPECT_EQ(failure.rfind(level, 0), 0u) << failure;
+        EXPECT_NE(failure.find(tail), std::string::npos) << failure;
+        if (c.line > 0) {
+            EXPECT_EQ(failure, level + std::to_string(c.line) + tail) << c.script;
+        }
+        EXPECT_EQ(Script().GetLevelScript(), nullptr);
+    }
+
+    // Three hundred short waits between loops that add up to far more than the limit.
+    SetLevelScript("for i = 1, 300 do local x = 0 for j = 1, 300 do x = x + j end WaitTime(0.001) end\n"
+                   "SetStateFlag('done')");
+    EndAfterScript();
+    EXPECT_EQ(Loop(), 17);
+    EXPECT_TRUE(State().GetStateFlag("done"));
 }
 
 TEST_F(GameScriptTest, GlobalsThatTheScriptOverwritesAreNotTaken)
@@ -468,7 +572,8 @@ TEST_F(GameScriptTest, TheLevelSkipFollowsTheCheatScriptsToItsTargetAndEndsACycl
     EXPECT_FALSE(State().GetStateFlag("one"));
 }
 
-TEST_F(GameScriptTest, AFreshStateKnowsEveryFunctionAndTheStandardLibraries)
+// Scripts come with the data: they reach no files, programs or the interpreter's insides.
+TEST_F(GameScriptTest, AFreshStateKnowsEveryFunctionAndTheSafeLibraries)
 {
     StartLevel(std::string());
     std::string names = "'EndScript', 'Checkpoint', 'IsBeforeCheckpoint'";
@@ -477,8 +582,10 @@ TEST_F(GameScriptTest, AFreshStateKnowsEveryFunctionAndTheStandardLibraries)
     }
     const std::string check = "for _, name in ipairs({" + names +
                               "}) do if type(_G[name]) ~= 'function' then error(name, 0) end end\n"
-                              "for _, lib in ipairs({'string', 'table', 'math', 'io', 'os', 'coroutine', 'debug', "
-                              "'package'}) do if type(_G[lib]) ~= 'table' then error(lib, 0) end end\n"
+                              "for _, lib in ipairs({'string', 'table', 'math', 'coroutine'}) do "
+                              "if type(_G[lib]) ~= 'table' then error(lib, 0) end end\n"
+                              "for _, name in ipairs({'io', 'os', 'debug', 'package', 'require', 'module', 'dofile', "
+                              "'loadfile', 'load'}) do if _G[name] ~= nil then error(name, 0) end end\n"
                               "SetStateFlag('checked')";
     SetLevelScript(check);
     EndAfterScript();

@@ -276,15 +276,21 @@ TEST_F(ObjectScriptTest, AStraightScriptMakesTheSameCallsInTheGameAsAgainstAStub
         "GetLocationName() BlockPlayerInput(false)\n";
     const zyn::test::TempFolder folder;
     std::ofstream(folder / "stub.lua")
-        << zyn::test::ScriptFunctionStubs(names) + zyn::test::ScriptCallRecorderPrelude(names, folder / "lua.txt") + script;
-    ASSERT_EQ(zyn::test::RunCommand("lua5.1 " + zyn::test::QuoteForShell(folder / "stub.lua")), 0);
+        << zyn::test::ScriptFunctionStubs(names) + zyn::test::ScriptCallRecorderPrelude(names) + script;
+    ASSERT_EQ(zyn::test::RunCommand("lua5.1 " + zyn::test::QuoteForShell(folder / "stub.lua") + " >" +
+                                    zyn::test::QuoteForShell(folder / "lua.txt")),
+              0);
+    const std::vector<std::string> outside = zyn::test::RecordedCalls(ReadFile(folder / "lua.txt"));
 
-    Start(zyn::test::ScriptCallRecorderPrelude(names, folder / "game.txt") + script);
+    Start(zyn::test::ScriptCallRecorderPrelude(names) + script);
+    ::testing::internal::CaptureStdout();
     PlayToEnd();
+    const std::vector<std::string> inside = zyn::test::RecordedCalls(::testing::internal::GetCapturedStdout());
 
-    const std::string outside = ReadFile(folder / "lua.txt");
-    EXPECT_THAT(outside, ::testing::StartsWith("SetStateFlag(string)\nSetStateValue(string,string)\n"));
-    EXPECT_EQ(ReadFile(folder / "game.txt"), outside);
+    ASSERT_EQ(outside.size(), 20u);
+    EXPECT_EQ(outside[0], "SetStateFlag(string)");
+    EXPECT_EQ(outside[1], "SetStateValue(string,string)");
+    EXPECT_EQ(inside, outside);
 }
 
 // The object functions' fuzz seed, with unknown objects, odd numbers and broken lists, runs to
