@@ -150,13 +150,14 @@ private:
         return true;
     }
 
+    // The chunks after the pixels are not read: a file cut after its last image data (and
+    // the check value of that chunk) still loads, as it always has.
     bool ReadPixels()
     {
         if (setjmp(m_Errors.stage)) {
             return false;
         }
         png_read_image(m_pPng, m_Rows.data());
-        png_read_end(m_pPng, nullptr);
         return true;
     }
 
