@@ -1,6 +1,7 @@
 // Every hostile input kept among the fuzz corpora goes through the engine's own path to a
 // clean error that names the file, or to a correct load; the sanitize build runs these under
 // AddressSanitizer and UndefinedBehaviorSanitizer.
+#include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/graphics/pictures/Image.h"
 #include "engine/graphics/pictures/ImageLoader.h"
 #include "engine/graphics/pictures/ImageResourceLoader.h"
@@ -15,6 +16,7 @@
 #include "support/FuzzCorpus.h"
 #include "support/GameDataFolder.h"
 #include "support/LogCapture.h"
+#include "support/RecordingFixture.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 
@@ -72,6 +74,7 @@ TEST(HostileInputsTest, PicturesEndInACleanErrorOrLoad)
         {"pgf-roi-null.pgf", ". Error: invalid header."},
         {"pgf-subband-read.pgf", ". Error: invalid header."},
         {"pgf-too-many-levels.pgf", ". Error: invalid header."},
+        {"font-tall-picture_.png", ""},
     };
     for (const auto & c : cases) {
         data.Write(std::string("img/") + c.name, ReadCorpusFile(std::string("image/") + c.name));
@@ -93,6 +96,24 @@ TEST(HostileInputsTest, APictureNamedForAnotherFormatIsRefused)
     RefCounterPtr<Image> image(new Image());
     EXPECT_EQ(ThrownMessage([&] { ImageLoader::Instance().LoadImageFromFile(path, *image); }),
               "Failed to load image \"" + path + "\". Reason: unknown image type.");
+}
+
+// A font picture of a few bytes, one pixel wide and 16384 high: its repacking would ask for
+// a sheet of 16384 x 16384 pixels, 1 GiB.
+TEST(HostileInputsTest, AFontPictureTallerThanAnyTextureIsRefused)
+{
+    test::GameDataFolder data;
+    data.Write("gfx/fonts/font-tall-picture.txt", ReadCorpusFile("font_description/font-tall-picture.txt"));
+    data.Write("gfx/fonts/font-tall-picture_.png", ReadCorpusFile("image/font-tall-picture_.png"));
+    test::LogCapture log;
+    const test::RecordingSetup setup;
+    BitmapFontManager fonts(*setup.renderer);
+    RefCounterPtr<BitmapFont> font;
+    EXPECT_EQ(ThrownMessage([&] { fonts.GetFont("gfx/fonts/font-tall-picture", font); }),
+              "Invalid bitmap font txt file: gfx/fonts/font-tall-picture. The font picture \"font-tall-picture_.png\" "
+              "of 1x16384 pixels needs a texture of 16384x16384, beyond the largest of 2048 pixels a side and "
+              "67108864 pixels.");
+    EXPECT_FALSE(font);
 }
 
 TEST(HostileInputsTest, AnAtlasRectangleBeyondThePictureNamesFileAndSprite)

@@ -1,5 +1,6 @@
 #include "engine/graphics/fonts/BitmapFontImpl.h"
 
+#include "engine/graphics/pictures/ImageFormatDecoderSTBI.h"
 #include "engine/graphics/pictures/ImageResourceLoader.h"
 #include "engine/graphics/renderer/GraphicFactory.h"
 #include "engine/graphics/renderer/Renderer.h"
@@ -155,8 +156,9 @@ void BitmapFontImpl::Repack(const Image & picture)
     GraphicFactory & factory = m_pRenderer->GetGraphicFactory();
     for (std::size_t next = 0; next < runs.size();) {
         const std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(rowsPerTexture), runs.size() - next);
-        RefCounterPtr<Image> sheet(
-            new Image(width, PowerOfTwoAtLeast(static_cast<long long>(rows) * height), picture.GetPixelType()));
+        const int sheetHeight = PowerOfTwoAtLeast(static_cast<long long>(rows) * height);
+        CheckSheetSize(picture, width, sheetHeight);
+        RefCounterPtr<Image> sheet(new Image(width, sheetHeight, picture.GetPixelType()));
         sheet->FillWithZeroes();
         const auto imageIndex = static_cast<std::int32_t>(m_Textures.size());
         for (std::size_t k = 0; k < rows; ++k, ++next) {
@@ -173,6 +175,24 @@ void BitmapFontImpl::Repack(const Image & picture)
         RefCounterPtr<Texture> texture;
         factory.CreateTexture(0, *sheet, 1u, texture);
         m_Textures.push_back(texture);
+    }
+}
+
+// The sheet's side follows the picture's height: a tall picture of a few bytes would
+// otherwise ask for a sheet of gigabytes. Sheets stay within the renderer's largest texture
+// and the pixel count the picture decoders accept.
+void BitmapFontImpl::CheckSheetSize(const Image & picture, int width, int height) const
+{
+    const long long side = std::min<long long>(m_pRenderer->GetGraphicFactory().GetMaxTextureSize(),
+                                               ImageFormatDecoderSTBI::c_MaxSide);
+    const long long pixels = ImageFormatDecoderSTBI::c_MaxPixels;
+    if (width > side || height > side || static_cast<long long>(width) * height > pixels) {
+        const std::string & name = picture.GetImageName();
+        Fail("The font picture " + (name.empty() ? std::string() : "\"" + name + "\" ") + "of " +
+             std::to_string(picture.GetWidth()) + "x" +
+             std::to_string(picture.GetHeight()) + " pixels needs a texture of " + std::to_string(width) + "x" +
+             std::to_string(height) + ", beyond the largest of " + std::to_string(side) + " pixels a side and " +
+             std::to_string(pixels) + " pixels.");
     }
 }
 

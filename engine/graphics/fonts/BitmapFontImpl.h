@@ -48,6 +48,7 @@ private:
     // Whether the character's rectangle lies inside the picture, and is not turned inside out.
     static bool IsInside(const BitmapChar & c, const Image & picture);
     void Repack(const Image & picture);
+    void CheckSheetSize(const Image & picture, int width, int height) const;
     void Complete();
     [[noreturn]] void Fail(const std::string & reason) const;
     [[noreturn]] static void FailAt(const std::string & path, long long position);

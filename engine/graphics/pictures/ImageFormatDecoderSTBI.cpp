@@ -56,39 +56,123 @@ void CheckSize(const std::string & name, unsigned width, unsigned height)
     }
 }
 
-// libpng's simplified interface: its own errors end in a failed call with a message, never
-// in a jump through this code. Chunk check values are verified; palettes and transparency
-// chunks become colour and alpha channels; 16-bit samples are scaled to 8 bits.
+// libpng leaves an error through its error function, which must not return: it jumps back
+// to the setjmp of the stage that called libpng, as the JPEG reader below does.
+struct PngErrors {
+    std::jmp_buf stage;
+    char message[256];
+};
+
+void LeavePngStage(png_structp png, png_const_charp message)
+{
+    auto * errors = static_cast<PngErrors *>(png_get_error_ptr(png));
+    std::snprintf(errors->message, sizeof(errors->message), "%s", message);
+    std::longjmp(errors->stage, 1);
+}
+
+// Warnings (a damaged ancillary chunk, which libpng skips) leave the picture readable.
+void IgnorePngWarning(png_structp, png_const_charp)
+{
+}
+
+struct PngSource {
+    const std::vector<unsigned char> * bytes;
+    std::size_t offset;
+};
+
+void ReadPngBytes(png_structp png, png_bytep data, png_size_t size)
+{
+    auto * source = static_cast<PngSource *>(png_get_io_ptr(png));
+    if (size > source->bytes->size() - source->offset) {
+        png_error(png, "unexpected end of file");
+    }
+    std::memcpy(data, source->bytes->data() + source->offset, size);
+    source->offset += size;
+}
+
+// The samples come out as stored: no gamma or colour-space conversion, whatever the file's
+// chunks say. Palettes, low bit depths and transparency chunks are expanded to 8-bit channels
+// (grey stays grey), 16-bit samples keep their high byte. Chunk check values are verified.
 class PngReader {
 public:
-    explicit PngReader(const std::string & name) : m_Name(name)
-    {
-        m_Png.version = PNG_IMAGE_VERSION;
-        m_Png.flags = PNG_IMAGE_FLAG_16BIT_sRGB;
-    }
-    ~PngReader() { png_image_free(&m_Png); }
+    explicit PngReader(const std::string & name) : m_Name(name) {}
+    ~PngReader() { png_destroy_read_struct(&m_pPng, &m_pInfo, nullptr); }
     PngReader(const PngReader &) = delete;
     PngReader & operator=(const PngReader &) = delete;
 
     void Read(const std::vector<unsigned char> & bytes, Image & target)
     {
-        Check(png_image_begin_read_from_memory(&m_Png, bytes.data(), bytes.size()));
-        CheckSize(m_Name, m_Png.width, m_Png.height);
-        m_Png.format &= PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA;
-        const int channels = static_cast<int>(PNG_IMAGE_SAMPLE_CHANNELS(m_Png.format));
-        target.Realloc(static_cast<int>(m_Png.width), static_cast<int>(m_Png.height), ChannelsToType(channels));
-        Check(png_image_finish_read(&m_Png, nullptr, target.GetPixels(), 0, nullptr));
+        m_Source = PngSource{&bytes, 0};
+        Check(ReadHeader());
+        const png_uint_32 width = png_get_image_width(m_pPng, m_pInfo);
+        const png_uint_32 height = png_get_image_height(m_pPng, m_pInfo);
+        CheckSize(m_Name, width, height);
+        Check(ChooseLayout());
+        target.Realloc(static_cast<int>(width), static_cast<int>(height),
+                       ChannelsToType(png_get_channels(m_pPng, m_pInfo)));
+        if (png_get_rowbytes(m_pPng, m_pInfo) > static_cast<png_size_t>(target.GetPitch())) {
+            ThrowLoadError(m_Name, "unexpected row size");
+        }
+        m_Rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            m_Rows[y] = target.GetPixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.GetPitch());
+        }
+        Check(ReadPixels());
     }
 
 private:
-    void Check(int result)
+    bool ReadHeader()
     {
-        if (result == 0 || PNG_IMAGE_FAILED(m_Png)) {
-            ThrowLoadError(m_Name, m_Png.message);
+        m_pPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_Errors, LeavePngStage, IgnorePngWarning);
+        m_pInfo = m_pPng ? png_create_info_struct(m_pPng) : nullptr;
+        if (!m_pInfo) {
+            std::snprintf(m_Errors.message, sizeof(m_Errors.message), "out of memory");
+            return false;
+        }
+        if (setjmp(m_Errors.stage)) {
+            return false;
+        }
+        png_set_read_fn(m_pPng, &m_Source, ReadPngBytes);
+        png_read_info(m_pPng, m_pInfo);
+        return true;
+    }
+
+    // After the size check: libpng allocates its row buffers here.
+    bool ChooseLayout()
+    {
+        if (setjmp(m_Errors.stage)) {
+            return false;
+        }
+        png_set_expand(m_pPng);
+        png_set_strip_16(m_pPng);
+        png_set_interlace_handling(m_pPng);
+        png_read_update_info(m_pPng, m_pInfo);
+        return true;
+    }
+
+    // The chunks after the pixels are not read: a file cut after its last image data (and
+    // the check value of that chunk) still loads, as it always has.
+    bool ReadPixels()
+    {
+        if (setjmp(m_Errors.stage)) {
+            return false;
+        }
+        png_read_image(m_pPng, m_Rows.data());
+        return true;
+    }
+
+    void Check(bool result)
+    {
+        if (!result) {
+            ThrowLoadError(m_Name, m_Errors.message);
         }
     }
 
-    png_image m_Png{};
+    png_structp m_pPng = nullptr;
+    png_infop m_pInfo = nullptr;
+    PngErrors m_Errors{};
+    PngSource m_Source{};
+    std::vector<png_bytep> m_Rows;
     std::string m_Name;
 };
 

@@ -288,6 +288,20 @@ TEST_F(BitmapFontTest, ALongPictureIsRepackedIntoRowsOfOneTexture)
     EXPECT_EQ(split->FindChar(u'c')->rect, RectT<int>(0, 0, 600, 400));
 }
 
+// The repacked sheets are as wide as the picture is high: a tall picture must not make them
+// larger than the renderer's largest texture (2048 for the recording renderer).
+TEST_F(BitmapFontTest, SheetsStayWithinTheLargestTexture)
+{
+    for (const int height : {1024, 2048}) {
+        const auto data = MakeData({Char(u'A', 1, RectT<int>(0, 0, 1, height))}, 1, height);
+        ASSERT_EQ(data->GetTextures().size(), 1u);
+        EXPECT_EQ(data->GetTextures()[0]->GetUserHeight(), height);
+    }
+    EXPECT_EQ(ThrownMessage([&] { MakeData({Char(u'A', 1, RectT<int>(0, 0, 1, 2049))}, 1, 2049); }),
+              "Invalid bitmap font txt file: test/font. The font picture of 1x2049 pixels needs a texture of "
+              "4096x4096, beyond the largest of 2048 pixels a side and 67108864 pixels.");
+}
+
 TEST_F(BitmapFontTest, TheSpaceAndTheLineBreakAreAlwaysThere)
 {
     const auto data = MakeData({Char(u'B', 20, RectT<int>(0, 0, 8, 16)), Char(u'A', 12, RectT<int>(8, 0, 16, 16))}, 16, 16);

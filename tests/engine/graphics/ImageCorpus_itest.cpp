@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -287,6 +288,150 @@ TEST_F(ImageCorpusTest, PngAndJpegDecodeLikeImageMagick)
         EXPECT_EQ(image->GetPixelType(), c.type);
         EXPECT_LE(Difference(Path(c.name), *image), c.tolerance);
     }
+}
+
+// The header fields and chunk names of a PNG file, to show that ImageMagick wrote the layout
+// a case stands for.
+struct PngLayout {
+    int bitDepth = 0;
+    int colourType = -1;
+    int interlace = -1;
+    std::vector<std::string> chunks;
+    std::uint32_t gamma = 0;
+};
+
+std::uint32_t Get32BigEndian(const Bytes & b, std::size_t at)
+{
+    return (static_cast<std::uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+}
+
+PngLayout ReadPngLayout(const Bytes & file)
+{
+    PngLayout layout;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::uint32_t length = Get32BigEndian(file, at);
+        const std::string name(file.begin() + at + 4, file.begin() + at + 8);
+        if (at + 12 + length > file.size()) {
+            break;
+        }
+        layout.chunks.push_back(name);
+        if (name == "IHDR" && length == 13) {
+            layout.bitDepth = file[at + 16];
+            layout.colourType = file[at + 17];
+            layout.interlace = file[at + 20];
+        } else if (name == "gAMA" && length == 4) {
+            layout.gamma = Get32BigEndian(file, at + 8);
+        }
+        at += 12 + length;
+    }
+    return layout;
+}
+
+bool HasChunk(const PngLayout & layout, const char * name)
+{
+    return std::find(layout.chunks.begin(), layout.chunks.end(), name) != layout.chunks.end();
+}
+
+// Pictures of every PNG layout the game data may hold decode to the samples stored in the
+// file: no gamma correction, whatever the gAMA chunk says (ImageMagick's own decoding
+// applies it, so the reference is the picture the file was made from); 16-bit samples give
+// their high byte, also when interlaced; palettes, low bit depths and tRNS are expanded.
+TEST_F(ImageCorpusTest, PngSamplesComeOutAsStored)
+{
+    test::LogCapture log;
+    const int pixels = c_Width * c_Height;
+    const Bytes rgba = ReadFile(Path("src.rgba"));
+    Bytes rgb;
+    Bytes rgbKeyed;
+    for (int i = 0; i < pixels; ++i) {
+        const std::uint8_t * p = rgba.data() + 4 * i;
+        rgb.insert(rgb.end(), p, p + 3);
+        rgbKeyed.insert(rgbKeyed.end(), p, p + 3);
+        rgbKeyed.push_back(p[0] == 0 && p[1] == 0 && p[2] == 0 ? 0 : 255);
+    }
+    WriteFile(Path("src.rgb"), rgb);
+    // Sixteen-bit samples whose low bytes differ from their high ones, and translucent pixels.
+    Bytes rgba16;
+    Bytes rgba16High;
+    for (int i = 0; i < pixels * 4; ++i) {
+        const int x = i / 4 % c_Width;
+        const int y = i / 4 / c_Width;
+        const unsigned sample = i % 4 == 3 && (x + y) % 3 != 0 ? 0xFFFF : (i * 4999u + x * y * 331u) & 0xFFFF;
+        rgba16.push_back(static_cast<std::uint8_t>(sample >> 8));
+        rgba16.push_back(static_cast<std::uint8_t>(sample));
+        rgba16High.push_back(static_cast<std::uint8_t>(sample >> 8));
+    }
+    WriteFile(Path("src16.rgba"), rgba16);
+    // Grey levels that 1, 2, 4 and 8 bits hold exactly; an 8-bit grey of 20 is keyed out.
+    std::vector<Bytes> greys;
+    for (int bits : {1, 2, 4, 8}) {
+        const int levels = 1 << bits;
+        Bytes grey;
+        for (int i = 0; i < pixels; ++i) {
+            grey.push_back(static_cast<std::uint8_t>((i * 3 + i / c_Width * 2) % levels * (255 / (levels - 1))));
+        }
+        WriteFile(Path("grey" + std::to_string(bits) + ".raw"), grey);
+        greys.push_back(grey);
+    }
+    Bytes greyKeyed;
+    for (std::uint8_t v : greys[3]) {
+        greyKeyed.push_back(v);
+        greyKeyed.push_back(v == 20 ? 0 : 255);
+    }
+    ASSERT_NE(std::count(greys[3].begin(), greys[3].end(), 20), 0);
+
+    const std::string size = "-size " + std::to_string(c_Width) + "x" + std::to_string(c_Height) + " ";
+    struct Case {
+        const char * name;
+        std::string arguments;
+        int bitDepth, colourType, interlace;
+        const char * chunk;
+        e_PixelType type;
+        const Bytes & samples;
+    };
+    const Case cases[] = {
+        {"gamma1.png", size + "-depth 8 rgb:" + Path("src.rgb") + " -define png:exclude-chunk=sRGB,cHRM -set gamma 1.0 PNG24:",
+         8, 2, 0, "gAMA", e_PixelType::RGB8, rgb},
+        {"interlaced16.png", size + "-depth 16 -endian MSB rgba:" + Path("src16.rgba") + " -interlace PNG PNG64:", 16,
+         6, 1, "IDAT", e_PixelType::RGBA8, rgba16High},
+        // ImageMagick writes a picture of few colours with a palette, its alphas in tRNS.
+        {"palette-trns.png", size + "-depth 8 rgba:" + Path("src.rgba") + " PNG:", 8, 3, 0, "tRNS",
+         e_PixelType::RGBA8, rgba},
+        {"rgb-trns.png", size + "-depth 8 rgb:" + Path("src.rgb") + " -transparent 'rgb(0,0,0)' -define png:color-type=2 PNG:",
+         8, 2, 0, "tRNS", e_PixelType::RGBA8, rgbKeyed},
+        {"grey-trns.png", size + "-depth 8 gray:" + Path("grey8.raw") + " -transparent 'gray(20)' -define png:color-type=0 PNG:",
+         8, 0, 0, "tRNS", e_PixelType::LuminanceAlpha, greyKeyed},
+        {"grey1.png", size + "-depth 8 gray:" + Path("grey1.raw") + " -define png:bit-depth=1 -define png:color-type=0 PNG:",
+         1, 0, 0, "IDAT", e_PixelType::Luminance, greys[0]},
+        {"grey2.png", size + "-depth 8 gray:" + Path("grey2.raw") + " -define png:bit-depth=2 -define png:color-type=0 PNG:",
+         2, 0, 0, "IDAT", e_PixelType::Luminance, greys[1]},
+        {"grey4.png", size + "-depth 8 gray:" + Path("grey4.raw") + " -define png:bit-depth=4 -define png:color-type=0 PNG:",
+         4, 0, 0, "IDAT", e_PixelType::Luminance, greys[2]},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = c.arguments.substr(c.arguments.rfind(' ') + 1);
+        Convert(c.arguments.substr(0, c.arguments.rfind(' ')), prefix + Path(c.name));
+        const PngLayout layout = ReadPngLayout(ReadFile(Path(c.name)));
+        ASSERT_EQ(layout.bitDepth, c.bitDepth);
+        ASSERT_EQ(layout.colourType, c.colourType);
+        ASSERT_EQ(layout.interlace, c.interlace);
+        ASSERT_TRUE(HasChunk(layout, c.chunk));
+        RefCounterPtr<Image> image = Load(Path(c.name));
+        ASSERT_EQ(image->GetPixelType(), c.type);
+        ASSERT_EQ(image->GetSize(), PointT<int>(c_Width, c_Height));
+        const std::size_t row = static_cast<std::size_t>(c_Width) * image->GetPixelSize();
+        ASSERT_EQ(c.samples.size(), row * c_Height);
+        int wrong = 0;
+        for (int y = 0; y < c_Height; ++y) {
+            const std::uint8_t * decoded = image->GetPixels() + static_cast<std::size_t>(y) * image->GetPitch();
+            for (std::size_t i = 0; i < row; ++i) {
+                wrong += decoded[i] != c.samples[y * row + i] ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "samples differing from the file's";
+    }
+    EXPECT_EQ(ReadPngLayout(ReadFile(Path("gamma1.png"))).gamma, 100000u);
 }
 
 // DDS files hold the blocks after a 128-byte header (its four-character code at 84).

@@ -85,6 +85,18 @@ TEST(ImageLoaderTest, OversizedPngIsRefusedBeforeDecoding)
     EXPECT_EQ(LoadError(png, "huge.png"), "Failed to load image \"huge.png\". Reason: image too large (16384x16384).");
 }
 
+// A file that ends after its image data loads, as it always has; one that ends inside the
+// image data is refused by name.
+TEST(ImageLoaderTest, APngCutShortLoadsOnlyWithAllItsImageData)
+{
+    test::LogCapture log;
+    const Bytes png = MakeGreyPng(2, 2, {0, 50, 100, 250});
+    const Bytes withoutEnd(png.begin(), png.end() - 12);
+    EXPECT_EQ(Load(withoutEnd, "noend.png")->GetPixelColor(PointT<int>(1, 1)), Color(250, 250, 250, 255));
+    const Bytes cut(png.begin(), png.end() - 20);
+    EXPECT_EQ(LoadError(cut, "cut.png"), "Failed to load image \"cut.png\". Reason: unexpected end of file.");
+}
+
 // A Windows bitmap with a 40-byte header (or another header size), rows given bottom-up
 // as stored, each already padded.
 struct BmpSpec {

@@ -10,16 +10,19 @@
 #include "engine/graphics/textures/GraphicCache.h"
 #include "engine/graphics/textures/TextureTraits.h"
 
+#include "support/FuzzCorpus.h"
 #include "support/GLSetup.h"
 #include "support/GameDataFolder.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/TempFolder.h"
+#include "support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/runtime/StringUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -313,6 +316,24 @@ TEST_F(GLPicturesTest, ALineOfTextMatchesItsGlyphsSideBySide)
     ASSERT_GT(expected->GetWidth(), 100);
     const Difference d = Compare(*screen, PointT<int>(30, 40), *expected);
     EXPECT_LE(d.max, 2);
+}
+
+// With the largest texture of a real driver (commonly 16384 or more a side), the sheet of a
+// tall font picture is refused by its pixel count before it is allocated.
+TEST(GLFontTest, ATallFontPictureIsRefusedBeforeItsSheetIsMade)
+{
+    test::GameDataFolder data;
+    data.Write("gfx/fonts/tall.txt", test::ReadCorpusFile("font_description/font-tall-picture.txt"));
+    data.Write("gfx/fonts/tall_.png", test::ReadCorpusFile("image/font-tall-picture_.png"));
+    test::GLSetup gl;
+    VELMO_REQUIRE_GL(gl);
+    const int side = std::min(gl.renderer->GetMaxTextureSize(), 16384);
+    BitmapFontManager fonts(*gl.renderer);
+    RefCounterPtr<BitmapFont> font;
+    EXPECT_EQ(test::ThrownMessage([&] { fonts.GetFont("gfx/fonts/tall", font); }),
+              "Invalid bitmap font txt file: gfx/fonts/tall. The font picture \"tall_.png\" of 1x16384 pixels needs a "
+              "texture of 16384x16384, beyond the largest of " + std::to_string(side) + " pixels a side and 67108864 pixels.");
+    EXPECT_FALSE(font);
 }
 
 } // namespace
