@@ -119,9 +119,7 @@ zyn::e_FunctionExitResult BrimGame::Run()
     while (GetContext().IsGameLoopRunning()) {
         state = Dispatch(state);
     }
-    if (m_GameState) {
-        m_GameState->SaveGameState();
-    }
+    SaveAtTheEnd();
     zyn::AdsCenter::Instance().StopAds();
     ReleaseRunObjects();
     return m_Result;
@@ -178,6 +176,21 @@ void BrimGame::ShowIntro()
     const zyn::ScreenRefCounterPtr<zyn::SlideShowScreen> intro(
         new zyn::SlideShowScreen(GetContext(), zyn::XmlPath("framework/Screens/Intro")));
     GetScreenManager().ShowMainScreen(*intro, true, 0);
+}
+
+void BrimGame::SaveAtTheEnd()
+{
+    if (!m_GameState) {
+        return;
+    }
+    try {
+        m_GameState->SaveGameState();
+    } catch (const zyn::Exception & failure) {
+        // What was played since the last save is lost: the player is told, and the run
+        // counts as failed.
+        failure.ReportError();
+        m_Result = zyn::e_FunctionExitResult::Failed;
+    }
 }
 
 void BrimGame::ReleaseRunObjects()
@@ -286,7 +299,12 @@ e_FrontEndState BrimGame::RunPlay()
         }
     } catch (const zyn::Exception & exception) {
         GetScreenManager().ShowErrorMessage(exception.what());
-        m_GameState->ResetGameState();
+        // The game state keeps the player's progress as it is, and the level starts afresh
+        // when it is played again, as after leaving it for the menu. A level played outside
+        // the saved game goes back to the saved game.
+        if (m_GameState->HasLevelScriptOverride()) {
+            m_GameState->SetLevelScriptOverride(nullptr);
+        }
         state = e_FrontEndState::MainMenu;
     }
     PlayMainMusic();
@@ -440,7 +458,11 @@ void BrimGame::CheckTutorial()
     }
     const zyn::e_ModalResult answer = GetScreenManager().ShowMessage(question, 0);
     TarnelCore::GameExtraSettingsObserver::Instance().SetTutorialEnabled(answer == zyn::e_ModalResult::Yes);
-    m_GameState->SaveGameState();
+    try {
+        m_GameState->SaveGameState();
+    } catch (const zyn::Exception & failure) {
+        GetScreenManager().ShowErrorMessage(failure.what());
+    }
 }
 
 void BrimGame::OnCoinBalanceChanged(TarnelCore::GameState &, TarnelCore::CoinChange & change)

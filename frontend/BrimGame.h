@@ -95,6 +95,8 @@ private:
     void CreateGameScreenAndRunner(const zyn::ProgressInfo & progress);
     void CreateChooseScreens(const zyn::ProgressInfo & progress);
     void ShowIntro();
+    // The last save of the run; when it fails the player is told and the run fails.
+    void SaveAtTheEnd();
     void ReleaseRunObjects();
     // The level's graphics go before a page opens; the play loop builds them again.
     void FreeLocationScreen();

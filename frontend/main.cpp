@@ -1,5 +1,6 @@
 // The game program: reads the switches "debug" and "lowperformance", starts the runtime
-// environment and lets the engine run the game made by the game's factory.
+// environment and lets the engine run the game made by the game's factory. The exit code is
+// 1 when the run ended in an error, else 0.
 #include "frontend/BrimGameFactory.h"
 
 #include "engine/run/GameEngine.h"
@@ -14,11 +15,13 @@ int main(int argc, char * argv[])
     zyn::CommandLineOption lowPerformance(parser, "lowperformance", zyn::e_OptionValue::Optional);
     parser.ParseCommandLine(argc, argv);
     zyn::RuntimeEnvironment::Init(debug.IsSpecified(), lowPerformance.IsSpecified());
+    zyn::e_FunctionExitResult result = zyn::e_FunctionExitResult::Success;
     {
         Brim::BrimGameFactory factory;
-        zyn::GameEngine::RunGame(factory, 1, 0, 30);
+        result = zyn::GameEngine::RunGame(factory, 1, 0, 30);
     }
     // Shutdown also makes every later fault end the process quietly.
     zyn::RuntimeEnvironment::Shutdown();
-    return 0;
+    // A run that ended in an error tells whoever started it.
+    return result == zyn::e_FunctionExitResult::Success ? 0 : 1;
 }

@@ -3,7 +3,6 @@
 #include "engine/platform/DirectoryEnumeratorPosix.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
-#include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileStreamStdIO.h"
 #include "engine/runtime/SafeFileSaver.h"
@@ -29,7 +28,7 @@ namespace {
 [[noreturn]] void ThrowTwoPathError(const std::string & lead, const std::string & from, const std::string & to,
     const std::string & detail)
 {
-    ExceptionStream() << lead << " from \"" << from << "\" to \"" << to << "\". " << detail << zyn::ExceptionStreamEnd;
+    throw Exception(lead + " from \"" + from + "\" to \"" + to + "\". " + detail, detail);
 }
 
 bool GetLinkInfo(const std::string & path, struct stat & info)

@@ -56,8 +56,9 @@ void GameEngineCore::InitializeFrameworkForGame()
     const std::string company = GetProjectString(e_ProjectString::Company);
     const std::string project = GetProjectString(e_ProjectString::Project);
     const std::string name = framework->GetString("CustomDataLocation", project);
-    ApplicationDataStorage::Instance().SetCustomLocation(
-        ApplicationDataStorage::CreateSystemFriendlyLocation(company, name));
+    ApplicationDataStorage & storage = ApplicationDataStorage::Instance();
+    storage.SetCustomLocation(ApplicationDataStorage::CreateSystemFriendlyLocation(company, name));
+    storage.CreateLocation();
     LoadGameLocale();
     PlayerManager::Instance().SetDataCompression(framework->GetValue("PlayerDataCompression", false));
     LogGameEnvironment();

@@ -31,7 +31,8 @@ public:
     // The framework settings "Company" and "Project".
     static std::string GetProjectString(e_ProjectString which);
     // Debug log, application-data location, locale, player-data compression and the
-    // environment records in the log, from the framework settings.
+    // environment records in the log, from the framework settings. Throws when the
+    // application-data folder cannot be made or written.
     static void InitializeFrameworkForGame();
     // For tools without a game: the debug log on, the locale and the environment records.
     static void InitializeFrameworkForTool();

@@ -1,9 +1,15 @@
 #include "engine/runtime/ApplicationDataStorage.h"
 
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/SafeFileSaver.h"
+#include "engine/runtime/StreamError.h"
+
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace zyn {
 namespace {
@@ -78,6 +84,26 @@ void ApplicationDataStorage::SetDefaultLocation()
 void ApplicationDataStorage::SetSystemFriendlyLocation(const std::string & company, const std::string & name)
 {
     SetCustomLocation(CreateSystemFriendlyLocation(company, name));
+}
+
+void ApplicationDataStorage::CreateLocation() const
+{
+    std::string reason;
+    try {
+        FileSystem & fileSystem = FileSystem::Instance();
+        fileSystem.CreateFolder(m_Location);
+        if (!fileSystem.IsDirectory(m_Location)) {
+            reason = impl::SystemErrorText(ENOTDIR);
+        } else if (::access(m_Location.c_str(), W_OK | X_OK) != 0) {
+            reason = impl::SystemErrorText(errno);
+        }
+    } catch (const Exception & failure) {
+        reason = failure.GetReasonOrMessage();
+    }
+    if (!reason.empty()) {
+        ExceptionStream() << "The game cannot save anything: the folder \"" << m_Location
+                          << "\" cannot be made or written. " << reason << ExceptionStreamEnd;
+    }
 }
 
 std::string ApplicationDataStorage::CreateDefaultLocation()

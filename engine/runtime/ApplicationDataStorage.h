@@ -33,6 +33,10 @@ public:
     void SetCustomLocation(const std::string & path);
     void SetDefaultLocation();
     void SetSystemFriendlyLocation(const std::string & company, const std::string & name);
+    // Makes the location's folder when it is missing and checks that files can be made in
+    // it. Otherwise nothing the game keeps could be saved: throws an Exception for the player
+    // that names the folder and the system's reason.
+    void CreateLocation() const;
 
     // The program's folder + "/" + the program's name + ".ApplicationData".
     static std::string CreateDefaultLocation();

@@ -2,11 +2,15 @@
 
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
+#include "engine/runtime/FlagGuard.h"
 #include "engine/runtime/PlatformServices.h"
+#include "engine/runtime/StreamError.h"
 #include "engine/runtime/SystemInfo.h"
 
+#include <cerrno>
 #include <ctime>
 #include <iomanip>
+#include <iostream>
 
 namespace zyn {
 namespace {
@@ -84,7 +88,7 @@ DebugLog::~DebugLog()
 
 DebugLogStream & DebugLog::GetStream(const std::string & name, e_LogRecord type, bool console)
 {
-    if (!m_Enabled) {
+    if (!m_Enabled || m_Failed || m_Opening) {
         return m_NullStream;
     }
     if (!m_GenerationChanged) {
@@ -105,6 +109,7 @@ std::string DebugLog::GetLogDirectory(e_LogGeneration generation) const
 void DebugLog::OnApplicationDataLocationChanged(ApplicationDataStorage &)
 {
     CloseStreams();
+    m_Failed = false;
     UpdateFaultTargets();
 }
 
@@ -129,20 +134,38 @@ void DebugLog::ChangeGeneration()
 DebugLogStream & DebugLog::CreateStream(const std::string & name, bool console)
 {
     MutexLock lock(m_Mutex);
+    // Moving the log folders may have failed to open a stream already.
+    if (m_Failed) {
+        return m_NullStream;
+    }
+    // A failure below builds an Exception, which writes a record, which would open the
+    // stream again.
+    const FlagGuard opening(m_Opening);
     const std::string folder = GetLogDirectory(e_LogGeneration::Current);
+    const std::string path = folder + "/" + name + ".log";
     try {
         FileSystem::Instance().CreateFolder(folder);
-    } catch (const Exception &) {
-        // Opening the file fails in turn and the stream drops its records.
+    } catch (const Exception & failure) {
+        Fail(path, failure.GetErrorMessage());
+        return m_NullStream;
     }
-    const std::string path = folder + "/" + name + ".log";
     auto stream = std::make_unique<DebugLogStream>(path, console);
+    if (!stream->HasFile()) {
+        Fail(path, impl::SystemErrorText(errno));
+        return m_NullStream;
+    }
     DebugLogStream & result = *stream;
     m_Streams[name] = std::move(stream);
     if (name == c_FrameworkStreamName) {
         PlatformServices::Get().setFaultLogFile(path);
     }
     return result;
+}
+
+void DebugLog::Fail(const std::string & path, const std::string & reason)
+{
+    m_Failed = true;
+    std::cerr << "The debug log is off: \"" << path << "\" cannot be written: " << reason << std::endl;
 }
 
 void DebugLog::CloseStreams()

@@ -19,7 +19,9 @@ enum class e_LogGeneration : int {
 
 // The engine's text log: named streams, each the file ProgramLog/Current/NAME.log in the
 // application-data location. The first record of a process moves the previous run's logs to
-// ProgramLog/Previous. Off until enabled; while off every record goes nowhere.
+// ProgramLog/Previous. Off until enabled; while off every record goes nowhere. A log whose
+// folder or file cannot be made says so once on standard error and stays off until the
+// location changes; records written while a stream opens (the failure's own) go nowhere.
 class DebugLog : public FrameworkSingleton, public ApplicationDataStorageEventSink {
 public:
     static DebugLog & Instance();
@@ -48,8 +50,13 @@ private:
     // Tells the fault handler, which cannot ask, where a crash report and records go.
     void UpdateFaultTargets();
 
+    // Turns the log off after a stream could not be opened.
+    void Fail(const std::string & path, const std::string & reason);
+
     bool m_Enabled = false;
     bool m_GenerationChanged = false;
+    bool m_Opening = false;
+    bool m_Failed = false;
     Mutex m_Mutex;
     DebugLogStream m_NullStream{false};
     std::map<std::string, std::unique_ptr<DebugLogStream>> m_Streams;

@@ -17,6 +17,8 @@ public:
     // Opens (replacing) the file at the UTF-8 path. A file that cannot be opened loses its
     // writes without a report.
     DebugLogStream(const std::string & path, bool console);
+    // False when the file could not be opened.
+    bool HasFile() const { return m_File.is_open(); }
     DebugLogStream(const DebugLogStream &) = delete;
     DebugLogStream & operator=(const DebugLogStream &) = delete;
 

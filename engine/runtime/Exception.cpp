@@ -11,6 +11,11 @@ Exception::Exception(const std::string & message) : m_Message(message)
     WriteFrameworkRecord(e_LogRecord::Exception, m_Message);
 }
 
+Exception::Exception(const std::string & message, const std::string & reason) : Exception(message)
+{
+    m_Reason = reason;
+}
+
 void Exception::ReportError() const
 {
     PlatformServices::Get().showError("ZYN1 Exception", m_Message);

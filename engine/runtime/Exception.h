@@ -10,10 +10,17 @@ namespace zyn {
 class Exception : public std::exception {
 public:
     explicit Exception(const std::string & message);
+    // A failure the system gave a reason for ("No space left on device."), which callers may
+    // show apart from the message and its paths.
+    Exception(const std::string & message, const std::string & reason);
     Exception(const Exception &) = default;
     Exception & operator=(const Exception &) = default;
 
     std::string GetErrorMessage() const { return m_Message; }
+    // Empty when the failure had no reason of the system's.
+    const std::string & GetReason() const { return m_Reason; }
+    // The system's reason when there is one, else the message: why, in words for a player.
+    const std::string & GetReasonOrMessage() const { return m_Reason.empty() ? m_Message : m_Reason; }
     const char * what() const noexcept override { return m_Message.c_str(); }
 
     // Shows the message in the error box "ZYN1 Exception".
@@ -29,6 +36,7 @@ protected:
 
 private:
     std::string m_Message;
+    std::string m_Reason;
 };
 
 namespace impl {

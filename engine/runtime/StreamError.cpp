@@ -1,6 +1,6 @@
 #include "engine/runtime/StreamError.h"
 
-#include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/Exception.h"
 
 #include <cstring>
 
@@ -9,12 +9,11 @@ namespace zyn::impl {
 void ThrowStreamError(const std::string & lead, const std::string & name, const std::string & detail,
     const char * separator)
 {
-    ExceptionStream stream;
-    stream << lead << " \"" << name << "\".";
+    std::string message = lead + " \"" + name + "\".";
     if (!detail.empty()) {
-        stream << separator << detail;
+        message += separator + detail;
     }
-    stream << zyn::ExceptionStreamEnd;
+    throw Exception(message, detail);
 }
 
 std::string SystemErrorText(int error)

@@ -5,7 +5,7 @@
 namespace zyn::impl {
 
 // Throws the stream failure text: lead, a blank, the name in double quotes, a full stop and,
-// when there is one, the separator and the detail.
+// when there is one, the separator and the detail, which is also the exception's reason.
 [[noreturn]] void ThrowStreamError(const std::string & lead, const std::string & name,
     const std::string & detail = "", const char * separator = " ");
 

@@ -136,8 +136,8 @@ public:
     void ResetGameState();
 
     // Writes "save1" of the active player, keeping the two before it. The new document is
-    // written whole before the older generations move, so a failed save loses nothing; the
-    // storage's exception reaches the caller.
+    // written whole before the older generations move, so a failed save loses nothing; it
+    // throws an Exception for the player that names their folder and the system's reason.
     void SaveGameState();
     // The newest generation that loads; with none, a restart. When even "save3" fails, the
     // game is restarted and its exception thrown on.

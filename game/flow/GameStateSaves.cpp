@@ -25,6 +25,8 @@ const char * const c_Generations[] = {"save1", "save2", "save3"};
 constexpr int c_GenerationCount = 3;
 // The new "save1" is written whole under this name before the generations move.
 const char c_NewSave[] = "save1.new";
+// Longer than anyone plays (about 68 years), and short enough for a frame's time to count.
+constexpr double c_LongestGameTime = 2147483647.0;
 
 void LogInfo(const std::string & line)
 {
@@ -62,6 +64,14 @@ std::vector<std::string> ReadList(const zyn::XmlNode & root, const std::string &
     return items;
 }
 
+// The player is told where the game could not be saved and why; the names of the files
+// the save was writing mean nothing to them.
+[[noreturn]] void ThrowSaveFailure(const std::string & folder, const zyn::Exception & failure)
+{
+    zyn::ExceptionStream() << "The game could not be saved in the folder \"" << folder << "\": "
+                           << failure.GetReasonOrMessage() << zyn::ExceptionStreamEnd;
+}
+
 } // namespace
 
 void GameState::SaveGameState()
@@ -74,9 +84,13 @@ void GameState::SaveGameState()
     WriteState(*root);
 
     zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
-    storage.Save(*root, c_NewSave);
-    RotateSaves(storage, 0);
-    storage.Rename(c_NewSave, c_Generations[0]);
+    try {
+        storage.Save(*root, c_NewSave);
+        RotateSaves(storage, 0);
+        storage.Rename(c_NewSave, c_Generations[0]);
+    } catch (const zyn::Exception & failure) {
+        ThrowSaveFailure(storage.GetDataDirectory(), failure);
+    }
 
     m_GameTimeAtLastSave = m_GameTime;
     m_SaveRequested = false;
@@ -198,18 +212,20 @@ void GameState::ReadState(const zyn::XmlNode & root)
     m_NextLevelLocation = root.GetString("NextLevelLocation", std::string());
     m_NextLevelHighlightWay = root.GetValue("NextLevelHighlightWay", false);
 
-    // A damaged time would stop the autosave clock and the time events for good.
+    // A damaged time would stop the autosave clock and the time events for good: past the
+    // limit a frame's time no longer adds to it.
     const double gameTime = root.GetValue("GameTime", 0.0);
-    m_GameTime = std::isfinite(gameTime) && gameTime > 0.0 ? gameTime : 0.0;
+    m_GameTime = gameTime > 0.0 && gameTime <= c_LongestGameTime ? gameTime : 0.0;
     m_GameTimeAtLastSave = m_GameTime;
     m_LastWholeSecond = std::floor(m_GameTime);
     m_Music = root.GetString("Music", std::string());
     ReadPlace(root);
 
     m_CurrentTaskType = root.GetValue<std::int32_t>("CurrentTaskType", 0);
-    // A negative balance would refuse every later gain.
+    // A negative balance would refuse every later gain; negative earned coins would hold
+    // back the coin trophies.
     m_CoinBalance = std::max<std::int32_t>(0, root.GetValue<std::int32_t>("CoinBalance", 0));
-    m_EarnedCoins = root.GetValue<std::int32_t>("EarnedCoins", 0);
+    m_EarnedCoins = std::max<std::int32_t>(0, root.GetValue<std::int32_t>("EarnedCoins", 0));
 }
 
 void GameState::ReadLocations(const zyn::XmlNode & root)

@@ -3,6 +3,8 @@
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/ApplicationStatistics.h"
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FlagGuard.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/WaitProgressIndicator.h"
@@ -92,28 +94,30 @@ void GameRunner::ReleaseLocationScreen()
 
 int GameRunner::Run()
 {
-    m_IsRunning = true;
     int result = 0;
     const zyn::GameContext & context = m_ScreenManager->GetContext();
-    while (context.IsGameLoopRunning()) {
-        Location & location = m_GameState->GetCurrentLocation();
-        if (!m_LocationScreen || &m_LocationScreen->GetLocation() != &location) {
-            const zyn::RefCounterPtr<zyn::ProgressIndicator> wait(
-                new zyn::WaitProgressIndicator(m_ScreenManager->GetContext()));
-            UpdateLocationScreen(zyn::ProgressInfo(wait.Get(), std::string()));
-        }
-        result = RunLocationLoop();
-        CheckFrameRate(location);
-        const bool autoSaveDue = !ContinuesLevel(result) && result != 12;
-        result = HandleResult(result);
-        if (autoSaveDue && (m_GameState->IsSaveRequested() || UnsavedGameTime() >= m_AutoSaveInterval)) {
-            Save();
-        }
-        if (result != 0) {
-            break;
+    {
+        // Lowered also when the level ends in an exception.
+        const zyn::FlagGuard running(m_IsRunning);
+        while (context.IsGameLoopRunning()) {
+            Location & location = m_GameState->GetCurrentLocation();
+            if (!m_LocationScreen || &m_LocationScreen->GetLocation() != &location) {
+                const zyn::RefCounterPtr<zyn::ProgressIndicator> wait(
+                    new zyn::WaitProgressIndicator(m_ScreenManager->GetContext()));
+                UpdateLocationScreen(zyn::ProgressInfo(wait.Get(), std::string()));
+            }
+            result = RunLocationLoop();
+            CheckFrameRate(location);
+            const bool autoSaveDue = !ContinuesLevel(result) && result != 12;
+            result = HandleResult(result);
+            if (autoSaveDue && (m_GameState->IsSaveRequested() || UnsavedGameTime() >= m_AutoSaveInterval)) {
+                Save();
+            }
+            if (result != 0) {
+                break;
+            }
         }
     }
-    m_IsRunning = false;
     if (UnsavedGameTime() != 0.0) {
         Save();
     }
@@ -325,8 +329,14 @@ double GameRunner::UnsavedGameTime() const
 
 void GameRunner::Save()
 {
-    const zyn::RefCounterPtr<zyn::ProgressIndicator> wait(new zyn::WaitProgressIndicator(m_ScreenManager->GetContext()));
-    m_GameState->SaveGameState();
+    try {
+        const zyn::RefCounterPtr<zyn::ProgressIndicator> wait(
+            new zyn::WaitProgressIndicator(m_ScreenManager->GetContext()));
+        m_GameState->SaveGameState();
+    } catch (const zyn::Exception & failure) {
+        // The game goes on with everything still in memory; the next save may succeed.
+        m_ScreenManager->ShowErrorMessage(failure.what());
+    }
 }
 
 const zyn::EventSourceT<GameUIEventSink> & GameRunner::GetGameUIEvents() const

@@ -96,6 +96,7 @@ private:
     // The result after the codes that keep the level going are handled.
     int HandleResult(int result);
     double UnsavedGameTime() const;
+    // A save that fails is shown to the player, and the game goes on.
     void Save();
 
     zyn::RefCounterPtr<zyn::ScreenManager> m_ScreenManager;

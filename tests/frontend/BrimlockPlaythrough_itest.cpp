@@ -7,12 +7,14 @@
 #include "support/ScopedDataLocation.h"
 #include "support/TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,10 +65,12 @@ public:
     const test::TempFolder & Folder() const { return m_Folder; }
 
     // Runs the game with the variables given after the folder's own; answers its exit code.
-    int Run(const std::string & variables, const std::string & script = std::string())
+    // A wrapper is a shell command run in a mount namespace of its own, with GAME standing
+    // for the game's command; it answers the exit code.
+    int Run(const std::string & variables, const std::string & script = std::string(),
+            const std::string & wrapper = std::string())
     {
-        std::string command = "cd " + test::QuoteForShell(m_Folder.Path()) + " && env XDG_DATA_HOME=" +
-                              test::QuoteForShell(m_Folder / "data") + " XDG_RUNTIME_DIR=" +
+        std::string command = "env XDG_DATA_HOME=" + test::QuoteForShell(m_Folder / "data") + " XDG_RUNTIME_DIR=" +
                               test::QuoteForShell(m_Folder.Path()) + " VELMO_FRAMES_DIR=frames VELMO_FRAME_TIME=0.0166667 " +
                               // A machine without sound would greet with "No sound card" first.
                               "VELMO_SEED=1 ALSOFT_DRIVERS=null ";
@@ -74,8 +78,27 @@ public:
             test::WriteFileBytes(m_Folder / "script.txt", script);
             command += "VELMO_INPUT_SCRIPT=script.txt ";
         }
-        return test::RunCommand(command + variables + " timeout -k 5 60 " + test::QuoteForShell(ProgramPath()) +
-                                " >output.txt 2>&1");
+        command += variables + " timeout -k 5 60 " + test::QuoteForShell(m_Program) + " >output.txt 2>&1";
+        if (!wrapper.empty()) {
+            std::string wrapped = wrapper;
+            wrapped.replace(wrapped.find("GAME"), 4, command);
+            command = "unshare -rm sh -c " + test::QuoteForShell(wrapped);
+        }
+        return test::RunCommand("cd " + test::QuoteForShell(m_Folder.Path()) + " && " + command);
+    }
+
+    // The game and its data copied into the folder, where a test may change them; later runs
+    // start the copy. Answers the copy's folder.
+    std::filesystem::path CopyTheGame()
+    {
+        const std::filesystem::path copy = m_Folder / "copy";
+        std::filesystem::create_directories(copy / "frontend");
+        std::filesystem::copy(BuildFolder() / "brimdata", copy / "brimdata", std::filesystem::copy_options::recursive);
+        for (const char * file : {"brimlock", "ResourceLoader.xml", "libvelmometrics.so"}) {
+            std::filesystem::copy(BuildFolder() / "frontend" / file, copy / "frontend" / file);
+        }
+        m_Program = (copy / "frontend/brimlock").string();
+        return copy;
     }
 
     std::string Log() const
@@ -83,14 +106,24 @@ public:
         return test::ReadWholeFile(m_Folder / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log");
     }
     std::string Frame(const std::string & name) const { return m_Folder / ("frames/" + name + ".png"); }
+    std::string Output() const { return test::ReadWholeFile(m_Folder / "output.txt"); }
 
 private:
     test::TempFolder m_Folder;
+    std::string m_Program = ProgramPath();
 };
 
 std::string Identify(const std::string & format, const std::string & picture)
 {
     return test::StandardOutput("identify -format " + test::QuoteForShell(format) + " " + test::QuoteForShell(picture));
+}
+
+// Xmllint's answer to the expression on the file, without its line end.
+std::string XPath(const std::string & expression, const std::string & file)
+{
+    const std::string value =
+        test::StandardOutput("xmllint --xpath " + test::QuoteForShell(expression) + " " + test::QuoteForShell(file));
+    return value.substr(0, value.find('\n'));
 }
 
 // Without a display the run command's variables run 600 frames offscreen and leave every 60th.
@@ -181,14 +214,6 @@ protected:
         const std::string count = test::CommandOutput("compare -metric AE -fuzz 5% " + test::QuoteForShell(picture) +
                                                       " " + test::QuoteForShell(reference) + " null: 2>&1");
         return count.empty() ? -1 : std::atol(count.c_str());
-    }
-
-    // Xmllint's answer to the expression on the file, without its line end.
-    static std::string XPath(const std::string & expression, const std::string & file)
-    {
-        const std::string value = test::StandardOutput("xmllint --xpath " + test::QuoteForShell(expression) + " " +
-                                                       test::QuoteForShell(file));
-        return value.substr(0, value.find('\n'));
     }
 
     std::unique_ptr<test::ExclusiveDisplay> display;
@@ -306,12 +331,7 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
     auto server = std::make_unique<test::FormServer>();
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
-    const std::filesystem::path copy = run.Folder() / "copy";
-    std::filesystem::create_directories(copy / "frontend");
-    std::filesystem::copy(BuildFolder() / "brimdata", copy / "brimdata", std::filesystem::copy_options::recursive);
-    for (const char * file : {"brimlock", "ResourceLoader.xml", "libvelmometrics.so"}) {
-        std::filesystem::copy(BuildFolder() / "frontend" / file, copy / "frontend" / file);
-    }
+    const std::filesystem::path copy = run.CopyTheGame();
     const std::string settings = (copy / "brimdata/GameData/xml/framework.xml").string();
     ASSERT_EQ(test::RunCommand("sed -i 's|http://127.0.0.1:8765/crash|" + server->Url() + "|' " +
                                test::QuoteForShell(settings)),
@@ -380,37 +400,23 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
     EXPECT_NE(failed.find("TScreen show. Id: framework/Screens/MainMenu", reason), std::string::npos) << failed;
 }
 
-// A copy of the game beside a copy of its data, whose first level (the mill's) runs the given
-// script and whose project settings take more keys of "GameParameters".
-class LoopingLevelCopy {
-public:
-    LoopingLevelCopy(const std::filesystem::path & folder, const std::string & script, const std::string & parameters)
-        : m_Copy(folder / "copy")
-    {
-        std::filesystem::create_directories(m_Copy / "frontend");
-        std::filesystem::copy(BuildFolder() / "brimdata", m_Copy / "brimdata", std::filesystem::copy_options::recursive);
-        for (const char * file : {"brimlock", "ResourceLoader.xml", "libvelmometrics.so"}) {
-            std::filesystem::copy(BuildFolder() / "frontend" / file, m_Copy / "frontend" / file);
-        }
-        const std::string xml = (m_Copy / "brimdata/GameData/xml/").string();
-        const std::string edit = "import sys\n"
-                                 "levels, project = sys.argv[1] + 'levels.xml', sys.argv[1] + 'project.xml'\n"
-                                 "text = open(levels).read()\n"
-                                 "old = '<LuaScript>RunHOTask()\\nWaitOp()\\n</LuaScript>'\n"
-                                 "assert old in text\n"
-                                 "open(levels, 'w').write(text.replace(old, '<LuaScript>' + sys.argv[2] + '</LuaScript>', 1))\n"
-                                 "text = open(project).read()\n"
-                                 "open(project, 'w').write(text.replace('<GameParameters>', '<GameParameters>' + sys.argv[3], 1))\n";
-        EXPECT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(edit) + " " + test::QuoteForShell(xml) + " " +
-                                   test::QuoteForShell(script) + " " + test::QuoteForShell(parameters)),
-                  0);
-    }
-
-    std::string Program() const { return test::QuoteForShell((m_Copy / "frontend/brimlock").string()); }
-
-private:
-    std::filesystem::path m_Copy;
-};
+// Makes the first level (the mill's) of a copy of the game run the given script, and the
+// copy's project settings take more keys of "GameParameters".
+void ChangeTheFirstLevel(const std::filesystem::path & copy, const std::string & script, const std::string & parameters)
+{
+    const std::string xml = (copy / "brimdata/GameData/xml/").string();
+    const std::string edit = "import sys\n"
+                             "levels, project = sys.argv[1] + 'levels.xml', sys.argv[1] + 'project.xml'\n"
+                             "text = open(levels).read()\n"
+                             "old = '<LuaScript>RunHOTask()\\nWaitOp()\\n</LuaScript>'\n"
+                             "assert old in text\n"
+                             "open(levels, 'w').write(text.replace(old, '<LuaScript>' + sys.argv[2] + '</LuaScript>', 1))\n"
+                             "text = open(project).read()\n"
+                             "open(project, 'w').write(text.replace('<GameParameters>', '<GameParameters>' + sys.argv[3], 1))\n";
+    EXPECT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(edit) + " " + test::QuoteForShell(xml) + " " +
+                               test::QuoteForShell(script) + " " + test::QuoteForShell(parameters)),
+              0);
+}
 
 // A first level whose script loops for good, or calls itself for good in a tail call: the
 // script ends with an error that names the level, the game goes on and ends at the close of
@@ -424,16 +430,9 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
     for (const char * script : {"while true do GetStateFlag('x') end", "local function f() return f() end f()"}) {
         SCOPED_TRACE(script);
         GameRun run;
-        const LoopingLevelCopy copy(run.Folder().Path(), script, std::string());
-        const std::string variables = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
-                                      test::QuoteForShell(run.Folder() / "data") + " XDG_RUNTIME_DIR=" +
-                                      test::QuoteForShell(run.Folder().Path()) +
-                                      " VELMO_FRAME_TIME=0.0166667 VELMO_FRAMES_DIR=" +
-                                      test::QuoteForShell(run.Folder() / "frames");
-        test::WriteFileBytes(run.Folder() / "script.txt", Script(positions, std::string(c_IntoTheFirstLevel) + "1000 shot end\n"));
-        const int code = test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
-                                          test::QuoteForShell(run.Folder() / "script.txt") + " timeout -k 5 60 " +
-                                          copy.Program() + " >/dev/null 2>&1");
+        ChangeTheFirstLevel(run.CopyTheGame(), script, std::string());
+        const int code =
+            run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, std::string(c_IntoTheFirstLevel) + "1000 shot end\n"));
         EXPECT_LT(code, 124) << "the game did not end by itself";
         const std::string log = run.Log();
         const std::size_t level = log.find("BEGIN GameState::SetCurrentLocation: mill");
@@ -443,15 +442,16 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
     }
 
     GameRun run;
-    const LoopingLevelCopy copy(run.Folder().Path(), "while true do end",
-                                "<ScriptInstructionLimit>2000000000</ScriptInstructionLimit>");
+    const std::filesystem::path copy = run.CopyTheGame();
+    ChangeTheFirstLevel(copy, "while true do end", "<ScriptInstructionLimit>2000000000</ScriptInstructionLimit>");
     test::WriteFileBytes(run.Folder() / "script.txt", Script(positions, std::string(c_IntoTheFirstLevel) + "100000 shot never\n"));
     std::string pid;
     ASSERT_EQ(test::RunCommand("env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
                                    test::QuoteForShell(run.Folder() / "data") + " XDG_RUNTIME_DIR=" +
                                    test::QuoteForShell(run.Folder().Path()) + " VELMO_FRAME_TIME=0.0166667 VELMO_FRAMES_DIR=" +
                                    test::QuoteForShell(run.Folder() / "frames") + " VELMO_INPUT_SCRIPT=" +
-                                   test::QuoteForShell(run.Folder() / "script.txt") + " timeout -k 5 120 " + copy.Program() +
+                                   test::QuoteForShell(run.Folder() / "script.txt") + " timeout -k 5 120 " +
+                                   test::QuoteForShell((copy / "frontend/brimlock").string()) +
                                    " >/dev/null 2>&1 </dev/null & echo $!",
                                pid),
               0);
@@ -463,6 +463,154 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
     EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && timeout 60 tail --pid=" + pid + " -f /dev/null"), 0);
     EXPECT_NE(run.Log().find("levels.xml: mill/WordListLevel:1: the script ran 2000000000 instructions"), std::string::npos)
         << run.Log();
+}
+
+// A player's progress in the saved game of the demonstration data: a first start into the
+// first level, its tutorial put away for good, the window closed there; then what the player
+// would have won since is added to the save: three stars in the attic, the trophy "Streak"
+// and a flag of the story. The mill's level script may then be broken.
+class SavedProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        positions = ReadPositions();
+        copy = run.CopyTheGame();
+        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 592 382\n907 at 460 395\n960 shot level\n";
+        ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+        const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
+        player = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml");
+        ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_AddProgress) + " " +
+                                   test::QuoteForShell(player + "/save1.dat")),
+                  0);
+        before = Progress();
+        ASSERT_THAT(before, ::testing::IsSupersetOf({"attic stars 3", "Streak", "story_door_open", "TutorialChecked"}));
+    }
+
+    // The stars of the attic, the trophies and the flags of the newest save.
+    std::set<std::string> Progress() const
+    {
+        const std::string save = player + "/save1.dat";
+        std::set<std::string> items = {
+            "attic stars " + XPath("string(/GameState/Loc_attic/LevelStates/Level[LevelName='WordListLevel']/NumberOfStars)",
+                                   save)};
+        for (const char * list : {"string(/GameState/Trophies/CollectedTrophies)", "string(/GameState/StateFlags)"}) {
+            std::istringstream names(XPath(list, save));
+            for (std::string name; std::getline(names, name, ',');) {
+                items.insert(name);
+            }
+        }
+        return items;
+    }
+
+    // The mill's level script fails at once.
+    void BreakTheMillScript() const
+    {
+        const std::string levels = (copy / "brimdata/GameData/xml/levels.xml").string();
+        ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_BreakTheMill) + " " + test::QuoteForShell(levels)),
+                  0);
+    }
+
+    static constexpr const char * c_AddProgress =
+        "import sys, xml.etree.ElementTree as ET\n"
+        "tree = ET.parse(sys.argv[1]); root = tree.getroot()\n"
+        "def child(parent, name):\n"
+        "    node = parent.find(name)\n"
+        "    return node if node is not None else ET.SubElement(parent, name)\n"
+        "flags = child(root, 'StateFlags')\n"
+        "flags.text = ','.join(sorted(set(filter(None, (flags.text or '').split(','))) | {'story_door_open'}))\n"
+        "child(child(root, 'Trophies'), 'CollectedTrophies').text = 'Streak'\n"
+        "levels = child(child(root, 'Loc_attic'), 'LevelStates')\n"
+        "level = next((l for l in levels if l.findtext('LevelName') == 'WordListLevel'), None)\n"
+        "if level is None:\n"
+        "    level = ET.SubElement(levels, 'Level')\n"
+        "for name, value in (('LevelName', 'WordListLevel'), ('BestScore', '700'), ('NumberOfStars', '3')):\n"
+        "    child(level, name).text = value\n"
+        "tree.write(sys.argv[1])\n";
+    static constexpr const char * c_BreakTheMill =
+        "import sys, xml.etree.ElementTree as ET\n"
+        "tree = ET.parse(sys.argv[1])\n"
+        "for location in tree.getroot():\n"
+        "    if location.findtext('LocationName') == 'mill' or location.get('LocationName') == 'mill':\n"
+        "        for script in location.iter('LuaScript'):\n"
+        "            script.text = 'error(\"the mill is broken\")'\n"
+        "tree.write(sys.argv[1])\n";
+    // The second start's way into the mill, for a player who has seen the tutorials.
+    static constexpr const char * c_IntoTheMill = "205 click MainMenu/Play\n310 click ChooseBox/box_mill\n"
+                                                  "415 click ChooseLevel/mill\n";
+
+    GameRun run;
+    std::filesystem::path copy;
+    std::map<std::string, std::string> positions;
+    std::string player;
+    std::set<std::string> before;
+};
+
+// The level's error shows and the menu comes back; the game keeps the player's progress and
+// saves it at the end as it was, and the next start has all of it.
+TEST_F(SavedProgressTest, ALevelWhoseScriptFailsCostsNoProgress)
+{
+    BreakTheMillScript();
+    const std::string steps = std::string(c_IntoTheMill) + "520 shot error\n525 key Return\n630 shot menu\n";
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    const std::string log = run.Log();
+    const std::size_t error = log.find("the mill is broken");
+    ASSERT_NE(error, std::string::npos) << log;
+    EXPECT_NE(log.find("TScreen show. Id: framework/Screens/MainMenu", error), std::string::npos) << log;
+    EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
+
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=250"), 0) << run.Output();
+    EXPECT_NE(run.Log().find("END GameState::LoadGameStateImpl."), std::string::npos);
+    EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
+}
+
+// The player's folder lies on a file system that is full. Leaving the level saves, which
+// fails: the player reads where and why, and plays on in the menu; the save at the end fails
+// too, and the program ends with 1. The saves on the full disk are as they were, without
+// leftovers, and a start on them has every star, trophy and flag.
+TEST_F(SavedProgressTest, ASaveOnAFullDiskCostsNoProgress)
+{
+    if (test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "needs a mount namespace of its own";
+    }
+    const std::filesystem::path held = run.Folder() / "held";
+    const std::filesystem::path after = run.Folder() / "after";
+    std::filesystem::copy(player, held);
+    std::filesystem::create_directory(after);
+    const std::string folder = test::QuoteForShell(player);
+    const std::string wrapper = "mount -t tmpfs -o size=64k tmpfs " + folder + " && cp -a held/. " + folder +
+                                " && { dd if=/dev/zero of=" + folder + "/filler bs=1k 2>/dev/null; true; } && "
+                                "{ GAME; code=$?; cp -a " + folder + "/. after/; exit $code; }";
+    const std::string steps = std::string(c_IntoTheMill) + "520 click GameUI/Menu\n575 click PauseMenu/MainMenu\n"
+                              "680 shot save-failed\n685 key Return\n790 shot menu\n";
+    EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps), wrapper), 1) << run.Output();
+
+    const std::string text = "The game could not be saved in the folder \"" + player + "\": No space left on device.";
+    const std::string log = run.Log();
+    const std::size_t failed = log.find("(Exception) " + text);
+    ASSERT_NE(failed, std::string::npos) << log;
+    const std::size_t told = log.find("TScreen show. Id: framework/Popups/Message", failed);
+    EXPECT_NE(told, std::string::npos) << log;
+    EXPECT_NE(log.find("TScreen show. Id: framework/Screens/MainMenu", told), std::string::npos) << log;
+    EXPECT_NE(run.Output().find("ZYN1 Exception: " + text), std::string::npos) << run.Output();
+
+    std::vector<std::string> files;
+    for (const auto & entry : std::filesystem::directory_iterator(after)) {
+        const std::string name = entry.path().filename().string();
+        files.push_back(name);
+        if (name != "filler") {
+            EXPECT_EQ(test::ReadWholeFile(entry.path()), test::ReadWholeFile(held / name)) << name;
+        }
+    }
+    std::vector<std::string> kept = {"filler"};
+    for (const auto & entry : std::filesystem::directory_iterator(held)) {
+        kept.push_back(entry.path().filename().string());
+    }
+    EXPECT_THAT(files, ::testing::UnorderedElementsAreArray(kept));
+
+    std::filesystem::remove(after / "filler");
+    std::filesystem::copy(after, player, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=250"), 0) << run.Output();
+    EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
 }
 
 } // namespace

@@ -105,9 +105,9 @@ TEST_F(BrimlockTest, TheSwitchesReachTheRuntimeEnvironment)
     }
 }
 
-// A run that ends in the engine's error box (the menu's "Play" button is missing) still exits
-// with 0; without a display the box answers at once.
-TEST_F(BrimlockTest, AnErrorBoxStillEndsWithExitCodeZero)
+// A run that ends in the engine's error box (the menu's "Play" button is missing) exits with
+// 1; without a display the box answers at once.
+TEST_F(BrimlockTest, AnErrorBoxEndsWithExitCodeOne)
 {
     zyn::test::WriteFileBytes(m_Data.Path() + "/GameData/xml/framework.xml",
                               [&] {
@@ -117,10 +117,47 @@ TEST_F(BrimlockTest, AnErrorBoxStillEndsWithExitCodeZero)
                                   text.replace(text.find("</Play>", play), 7, "</Flay>");
                                   return text;
                               }());
-    EXPECT_EQ(RunToTheEnd("offscreen"), 0);
+    EXPECT_EQ(RunToTheEnd("offscreen"), 1);
     const std::string log = Log();
     EXPECT_NE(log.find("T-object was not found"), std::string::npos) << log;
     EXPECT_NE(log.find("RuntimeEnvironment shutdown."), std::string::npos);
+}
+
+// An application-data folder that cannot be made: the log says once on standard error that
+// it is off, the program says that it cannot save, naming the folder, and ends with 1 before
+// its window opens. What is in the way stays as it is.
+TEST_F(BrimlockTest, AnUnusableDataFolderEndsTheRunWithTheFolderNamed)
+{
+    const std::string file = m_Home.Path() + "/file";
+    zyn::test::WriteFileBytes(file, "kept");
+    struct Case {
+        const char * name;
+        std::string variables;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"data home names a file", "XDG_DATA_HOME=" + QuoteForShell(file), file + "/BrimTests/Brimlock"},
+        {"data home below a device", "XDG_DATA_HOME=/dev/null/data", "/dev/null/data/BrimTests/Brimlock"},
+        {"home missing", "-u XDG_DATA_HOME HOME=" + QuoteForShell(file + "/home"),
+         file + "/home/.local/share/BrimTests/Brimlock"},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string error = m_Program.Path() + "/error.txt";
+        EXPECT_EQ(zyn::test::RunCommand("cd " + QuoteForShell(m_Program.Path()) + " && env " + c.variables +
+                                        " XDG_RUNTIME_DIR=" + QuoteForShell(m_Home.Path()) +
+                                        " SDL_VIDEODRIVER=offscreen timeout 60 ./brimlock >/dev/null 2>error.txt"),
+                  1);
+        const std::string text = zyn::test::ReadFileBytes(error);
+        const std::string logOff = "The debug log is off: \"" + c.folder + "/ProgramLog/Current/zyn1-debug.log\"";
+        ASSERT_NE(text.find(logOff), std::string::npos) << text;
+        EXPECT_EQ(text.find(logOff), text.rfind("The debug log is off")) << text;
+        EXPECT_NE(text.find("The game cannot save anything: the folder \"" + c.folder +
+                            "\" cannot be made or written. Not a directory."),
+                  std::string::npos)
+            << text;
+    }
+    EXPECT_EQ(zyn::test::ReadFileBytes(file), "kept");
 }
 
 // The program on the demonstration data as the build leaves it: a start through the intro

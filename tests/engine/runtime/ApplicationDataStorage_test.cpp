@@ -8,6 +8,7 @@
 
 #include "support/LogCapture.h"
 #include "support/ScopedDataLocation.h"
+#include "support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,39 @@ TEST(ApplicationDataStorageTest, FirstRecordOfARunLandsAtTheUserLocation)
     EXPECT_TRUE(std::regex_match(text, std::regex("\n[^\n]* \\(Info\\) Application data storage location changed: " +
                                                   location.GetPath() + "/xdg/Acme/Brim\n[^\n]* second record")))
         << text;
+}
+
+// The start makes the location's folders; a location that cannot be a folder of the game's
+// is refused with the folder and the reason, and what is in its way stays as it is.
+TEST(ApplicationDataStorageTest, CreateLocationMakesTheFolderOrSaysWhyItCannot)
+{
+    test::ScopedDataLocation location(false);
+    const std::string file = location.GetPath() + "/file";
+    test::WriteWholeFile(file, "kept");
+    struct Case {
+        const char * name;
+        std::string path;
+        const char * reason;
+    };
+    const Case cases[] = {
+        {"new folders", location.GetPath() + "/a/b/c", ""},
+        {"an existing folder", location.GetPath() + "/a", ""},
+        {"below a file", file + "/x", "Not a directory."},
+        {"a file", file, "Not a directory."},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplicationDataStorage::Instance().SetCustomLocation(c.path);
+        const std::string thrown = test::ThrownMessage([] { ApplicationDataStorage::Instance().CreateLocation(); });
+        if (*c.reason == '\0') {
+            EXPECT_EQ(thrown, "(nothing thrown)");
+            EXPECT_TRUE(FileSystem::Instance().IsDirectory(c.path));
+        } else {
+            EXPECT_EQ(thrown, "The game cannot save anything: the folder \"" + c.path + "\" cannot be made or written. " +
+                                  c.reason);
+        }
+    }
+    EXPECT_EQ(test::ReadWholeFile(file), "kept");
 }
 
 TEST(SystemDataStorageTest, StartsEmptyFromABrokenFileAndSaveReplacesIt)

@@ -1,5 +1,6 @@
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/DebugLog.h"
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/Profiler.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iomanip>
 #include <regex>
 
@@ -112,6 +114,56 @@ TEST(DebugLogTest, LocationChangeClosesStreamsAndReopensWithoutRotating)
                                                       moved)))
         << reopened;
     EXPECT_FALSE(Exists(moved + "/ProgramLog/Previous"));
+}
+
+// A log that cannot be opened says so once on standard error and writes nothing more, also
+// for the records of the failure itself and of later exceptions; a move to a usable
+// location opens it again.
+TEST(DebugLogTest, ALogThatCannotBeOpenedIsOffWithOneLineOnStandardError)
+{
+    // The reason's "@" stands for the new location.
+    struct Case {
+        const char * name;
+        const char * blocked;
+        bool folder;
+        const char * reason;
+    };
+    const Case cases[] = {
+        {"location below a file", "bad", false, "Error creating directory \"@\". Not a directory."},
+        {"log folder a file", "bad/x/ProgramLog/Current", false, "Not a directory."},
+        {"log file a folder", "bad/x/ProgramLog/Current/zyn1-debug.log", true, "Is a directory."},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScopedDataLocation location(true);
+        WriteFrameworkRecord(e_LogRecord::Info, "before");
+        const std::string blocked = location.GetPath() + "/" + c.blocked;
+        std::filesystem::create_directories(std::filesystem::path(blocked).parent_path());
+        if (c.folder) {
+            std::filesystem::create_directory(blocked);
+        } else {
+            test::WriteWholeFile(blocked, "in the way");
+        }
+        const std::string bad = location.GetPath() + "/bad/x";
+        std::string reason = c.reason;
+        if (reason.find('@') != std::string::npos) {
+            reason.replace(reason.find('@'), 1, bad);
+        }
+
+        testing::internal::CaptureStderr();
+        ApplicationDataStorage::Instance().SetCustomLocation(bad);
+        WriteFrameworkRecord(e_LogRecord::Info, "lost");
+        Exception("lost failure");
+        DebugLog::Instance().GetStream("sound-debug", e_LogRecord::Info, false) << "lost sound";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "The debug log is off: \"" + bad + "/ProgramLog/Current/zyn1-debug.log\" cannot be written: " +
+                      reason + "\n");
+
+        const std::string good = location.GetPath() + "/good";
+        ApplicationDataStorage::Instance().SetCustomLocation(good);
+        EXPECT_NE(test::ReadWholeFile(good + "/ProgramLog/Current/zyn1-debug.log").find("location changed: " + good),
+                  std::string::npos);
+    }
 }
 
 TEST(DebugLogTest, OrderlyEndWritesTheStopRecordAndFooter)

@@ -1,10 +1,13 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/StreamError.h"
 
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <iomanip>
 
@@ -66,6 +69,39 @@ TEST(ExceptionTest, CopiesAndRethrowsDoNotLog)
         EXPECT_STREQ(e.what(), "broken");
     }
     EXPECT_EQ(log.Records().size(), 1u);
+}
+
+// A failure of the system's carries its reason apart from the message and its paths; for
+// other failures the message is the reason given.
+TEST(ExceptionTest, SystemFailuresCarryTheirReasonApart)
+{
+    const std::string missing = "/nonexistent-velmo/a";
+    struct Case {
+        const char * name;
+        std::function<void()> thrower;
+        std::string message;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"stream", [] { impl::ThrowStreamError("Error writing stream", "/f.tmp-1", impl::SystemErrorText(ENOSPC)); },
+         "Error writing stream \"/f.tmp-1\". No space left on device.", "No space left on device."},
+        {"move", [&] { FileSystem::Instance().Move(missing, missing + "b"); },
+         "Error moving file or directory from \"" + missing + "\" to \"" + missing + "b\". No such file or directory.",
+         "No such file or directory."},
+        {"other", [] { ExceptionStream() << "Invalid callback snippets." << ExceptionStreamEnd; },
+         "Invalid callback snippets.", ""},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.thrower();
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const Exception & e) {
+            EXPECT_EQ(e.GetErrorMessage(), c.message);
+            EXPECT_EQ(e.GetReason(), c.reason);
+            EXPECT_EQ(e.GetReasonOrMessage(), c.reason.empty() ? c.message : c.reason);
+        }
+    }
 }
 
 TEST(ExceptionTest, QuitExceptionLogsNothing)

@@ -13,7 +13,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <map>
@@ -25,6 +29,30 @@ namespace {
 
 using ::testing::ElementsAre;
 using zyn::RefCounterPtr;
+
+// Writes of the process past the size fail (EFBIG) for the object's lifetime, as writes to
+// a full disk fail.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) : m_Handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_Before);
+        rlimit limit = m_Before;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_Before);
+        std::signal(SIGXFSZ, m_Handler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit & operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    void (*m_Handler)(int);
+    rlimit m_Before{};
+};
 
 class GameStateSavesTest : public ::testing::Test, public zyn::test::GameStateFixture {
 protected:
@@ -150,13 +178,33 @@ TEST_F(GameStateSavesTest, GenerationsRotateAndAFailedSaveKeepsThem)
     SaveAt(5);
     EXPECT_EQ(Generations(), "5 4 2");
 
-    // A folder where the new save would be written: the save fails, nothing moves.
+    // A save that fails moves nothing and leaves nothing behind. It tells the player where
+    // and why, without the names of the files it was writing.
     const std::string before[] = {Bytes("save1"), Bytes("save2"), Bytes("save3")};
+    const std::string folder = Storage().GetDataDirectory();
+    const auto expectNothingLost = [&](const std::string & thrown, const std::string & reason) {
+        EXPECT_EQ(thrown, "The game could not be saved in the folder \"" + folder + "\": " + reason);
+        EXPECT_EQ(Bytes("save1"), before[0]);
+        EXPECT_EQ(Bytes("save2"), before[1]);
+        EXPECT_EQ(Bytes("save3"), before[2]);
+        std::vector<std::string> files;
+        for (const auto & entry : std::filesystem::directory_iterator(folder)) {
+            files.push_back(entry.path().filename().string());
+        }
+        EXPECT_THAT(files, ::testing::UnorderedElementsAre("save1.dat", "save2.dat", "save3.dat"));
+    };
+    // A folder where the new save would be written.
     ASSERT_EQ(::mkdir(FileOf("save1.new").c_str(), 0700), 0);
-    EXPECT_NE(zyn::test::ThrownMessage([&] { SaveAt(6); }), "(nothing thrown)");
-    EXPECT_EQ(Bytes("save1"), before[0]);
-    EXPECT_EQ(Bytes("save2"), before[1]);
-    EXPECT_EQ(Bytes("save3"), before[2]);
+    const std::string inTheWay = zyn::test::ThrownMessage([&] { SaveAt(6); });
+    ::rmdir(FileOf("save1.new").c_str());
+    expectNothingLost(inTheWay, "Is a directory.");
+    // Writing the new save fails, as on a full disk.
+    std::string tooLarge;
+    {
+        const ScopedFileSizeLimit limit(64);
+        tooLarge = zyn::test::ThrownMessage([&] { SaveAt(7); });
+    }
+    expectNothingLost(tooLarge, "File too large.");
 }
 
 TEST_F(GameStateSavesTest, LoadingFallsBackGenerationByGeneration)
@@ -220,17 +268,22 @@ TEST_F(GameStateSavesTest, DamagedValuesReadAsTheirDefaults)
         const char * body;
         double gameTime;
         std::int32_t coins;
+        std::int32_t earned;
     } cases[] = {
-        {"<GameTime>-5</GameTime><CoinBalance>-3</CoinBalance>", 0.0, 0},
-        {"<GameTime>nan</GameTime><CoinBalance>x</CoinBalance>", 0.0, 0},
-        {"<GameTime>inf</GameTime><CoinBalance>99999999999</CoinBalance>", 0.0, 0},
-        {"<GameTime>2.5</GameTime><CoinBalance>12</CoinBalance>", 2.5, 12},
+        {"<GameTime>-5</GameTime><CoinBalance>-3</CoinBalance><EarnedCoins>-7</EarnedCoins>", 0.0, 0, 0},
+        {"<GameTime>nan</GameTime><CoinBalance>x</CoinBalance><EarnedCoins>y</EarnedCoins>", 0.0, 0, 0},
+        {"<GameTime>inf</GameTime><CoinBalance>99999999999</CoinBalance>", 0.0, 0, 0},
+        {"<GameTime>1e300</GameTime><EarnedCoins>40</EarnedCoins>", 0.0, 0, 40},
+        {"<GameTime>2147483648</GameTime>", 0.0, 0, 0},
+        {"<GameTime>2147483647</GameTime>", 2147483647.0, 0, 0},
+        {"<GameTime>2.5</GameTime><CoinBalance>12</CoinBalance><EarnedCoins>30</EarnedCoins>", 2.5, 12, 30},
     };
     for (const auto & c : cases) {
         WriteBytes("save1", std::string("<GameState>") + c.body + "<StateValues>a, 1, b</StateValues></GameState>");
         game.LoadGameState();
         EXPECT_EQ(game.GetGameTime(), c.gameTime) << c.body;
         EXPECT_EQ(game.GetCoinBalance(), c.coins) << c.body;
+        EXPECT_EQ(game.GetEarnedCoins(), c.earned) << c.body;
         EXPECT_EQ(game.GetStateValue("a"), "1");
         EXPECT_EQ(game.GetStateValue("b"), "");
     }

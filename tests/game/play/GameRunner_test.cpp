@@ -11,7 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace TarnelCore {
 namespace {
@@ -197,6 +199,40 @@ TEST(GameRunnerFrameRateTest, ALowFrameRateMeasuredLongEnoughTurnsTheEffectsOffO
         EXPECT_EQ(game.context->IsLowPerformanceUser(), c.low) << c.name;
         EXPECT_EQ(game.State().GetStateFlag("CheckFrameRate"), c.flag && !c.low) << c.name;
     }
+}
+
+// A save that fails is told to the player in their words and the level goes on; a later
+// save succeeds.
+TEST_F(AutoSaveTest, AFailedSaveIsToldAndTheLevelGoesOn)
+{
+    zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
+    const std::filesystem::path inTheWay = storage.GetDataFilePath("save1.new");
+    std::filesystem::create_directories(inTheWay);
+    zyn::test::LogCapture log;
+    int frame = 0;
+    std::vector<std::string> saved;
+    game.onFrame = [&](FixtureGame &) {
+        switch (++frame) {
+        case 1:
+            State().AddGameTime(30.0f);
+            game.gameScreen->EndLoop(4, std::string());
+            break;
+        case 2:
+            saved.push_back(SavedGameTime());
+            std::filesystem::remove(inTheWay);
+            State().AddGameTime(30.0f);
+            game.gameScreen->EndLoop(4, std::string());
+            break;
+        default:
+            saved.push_back(SavedGameTime());
+            CloseWindow();
+        }
+    };
+    EXPECT_EQ(game.runner->Run(), 0);
+    EXPECT_THAT(saved, ::testing::ElementsAre("-", "60"));
+    const std::string told =
+        "The game could not be saved in the folder \"" + storage.GetDataDirectory() + "\": Is a directory.";
+    EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Exception, told)));
 }
 
 TEST(GameRunnerSettingsTest, AMissingAutoSaveTimeGivesFiveMinutes)
