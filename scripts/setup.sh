@@ -8,7 +8,7 @@ packages=(
   liblua5.1-0-dev zlib1g-dev libtinyxml-dev libjpeg-dev libpng-dev libpgf-dev
   libogg-dev libvorbis-dev libtheora-dev libcurl4-openssl-dev libglew-dev libsquish-dev
   libsdl2-dev libopenal-dev libgl-dev libegl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libswscale-dev
   xvfb xauth x11-utils xdotool imagemagick ffmpeg sox lua5.1 libxml2-utils clang ccache
   python3 fonts-dejavu-core desktop-file-utils man-db
 )

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/pictures/Image.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/video/PictureConversion.h"
 
 #include <algorithm>
 #include <string>
@@ -10,109 +11,37 @@ namespace zyn::impl {
 
 namespace {
 
-// ITU-R BT.601 studio range to full-range RGB in 15-bit fixed point: 1.164 (Y), 1.596
-// (Cr to red), 0.813 (Cr to green), 0.391 (Cb to green), 2.018 (Cb to blue).
-struct ColourTables {
-    int y[256];
-    int rv[256];
-    int gv[256];
-    int gu[256];
-    int bu[256];
-
-    ColourTables()
-    {
-        for (int i = 0; i < 256; ++i) {
-            y[i] = 38142 * i - 610265;
-            rv[i] = 52298 * i - 6694144;
-            gv[i] = 3409920 - 26640 * i;
-            gu[i] = 1639936 - 12812 * i;
-            bu[i] = 66126 * i - 8464128;
-        }
-    }
-};
-
-const ColourTables & Tables()
-{
-    static const ColourTables s_Tables;
-    return s_Tables;
-}
-
-std::uint8_t ClampByte(int value)
-{
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
 bool IsKeyFramePacket(const ogg_packet & packet)
 {
     return packet.bytes > 0 && (packet.packet[0] & 0x40) == 0;
 }
 
-// The rows of the three planes that one picture row reads, and how chroma is sampled.
-struct PlaneRows {
-    const unsigned char * y;
-    const unsigned char * cb;
-    const unsigned char * cr;
-    int chromaShiftX;
-};
-
-PlaneRows RowsOf(const th_ycbcr_buffer planes, const th_info & info, int row)
+YCbCrPicture PictureOf(const th_ycbcr_buffer planes, const th_info & info)
 {
-    const int chromaShiftX = (info.pixel_fmt & 1) ? 0 : 1;
-    const int chromaShiftY = (info.pixel_fmt & 2) ? 0 : 1;
-    const int y = row + static_cast<int>(info.pic_y);
-    const int c = y >> chromaShiftY;
-    return {planes[0].data + static_cast<std::ptrdiff_t>(y) * planes[0].stride,
-            planes[1].data + static_cast<std::ptrdiff_t>(c) * planes[1].stride,
-            planes[2].data + static_cast<std::ptrdiff_t>(c) * planes[2].stride, chromaShiftX};
-}
-
-void ConvertToRgb(const th_ycbcr_buffer planes, const th_info & info, std::uint8_t * out)
-{
-    const ColourTables & t = Tables();
-    const int width = static_cast<int>(info.pic_width);
-    const int offsetX = static_cast<int>(info.pic_x);
-    for (int row = 0; row < static_cast<int>(info.pic_height); ++row) {
-        const PlaneRows rows = RowsOf(planes, info, row);
-        for (int column = 0; column < width; ++column, out += 4) {
-            const int x = column + offsetX;
-            const int luma = t.y[rows.y[x]];
-            const int cb = rows.cb[x >> rows.chromaShiftX];
-            const int cr = rows.cr[x >> rows.chromaShiftX];
-            out[0] = ClampByte((luma + t.rv[cr]) >> 15);
-            out[1] = ClampByte((luma + t.gu[cb] + t.gv[cr]) >> 15);
-            out[2] = ClampByte((luma + t.bu[cb]) >> 15);
-            out[3] = 255;
-        }
+    YCbCrPicture picture;
+    for (int plane = 0; plane < 3; ++plane) {
+        picture.planes[plane] = {planes[plane].data, planes[plane].stride};
     }
-}
-
-void ConvertToLuminance(const th_ycbcr_buffer planes, const th_info & info, std::uint8_t * out)
-{
-    const int width = static_cast<int>(info.pic_width);
-    const int offsetX = static_cast<int>(info.pic_x);
-    for (int row = 0; row < static_cast<int>(info.pic_height); ++row) {
-        const PlaneRows rows = RowsOf(planes, info, row);
-        for (int column = 0; column < width; ++column) {
-            const int x = column + offsetX;
-            const int cr = rows.cr[x >> rows.chromaShiftX];
-            *out++ = ClampByte(((rows.y[x] * 298) >> 8) + ((cr * 409 - 57000) >> 8));
-        }
-    }
+    picture.left = static_cast<int>(info.pic_x);
+    picture.top = static_cast<int>(info.pic_y);
+    picture.width = static_cast<int>(info.pic_width);
+    picture.height = static_cast<int>(info.pic_height);
+    picture.chromaShiftX = (info.pixel_fmt & 1) ? 0 : 1;
+    picture.chromaShiftY = (info.pixel_fmt & 2) ? 0 : 1;
+    return picture;
 }
 
 // Whether every sample the conversion reads lies inside the planes the library gave out.
-bool CoverPicture(const th_ycbcr_buffer planes, const th_info & info)
+bool CoverPicture(const th_ycbcr_buffer planes, const YCbCrPicture & picture)
 {
-    const int chromaShiftX = (info.pixel_fmt & 1) ? 0 : 1;
-    const int chromaShiftY = (info.pixel_fmt & 2) ? 0 : 1;
-    const long right = static_cast<long>(info.pic_x) + info.pic_width;
-    const long bottom = static_cast<long>(info.pic_y) + info.pic_height;
+    const long right = static_cast<long>(picture.left) + picture.width;
+    const long bottom = static_cast<long>(picture.top) + picture.height;
     if (!planes[0].data || planes[0].width < right || planes[0].height < bottom) {
         return false;
     }
     for (int chroma = 1; chroma < 3; ++chroma) {
-        if (!planes[chroma].data || planes[chroma].width < ((right - 1) >> chromaShiftX) + 1 ||
-            planes[chroma].height < ((bottom - 1) >> chromaShiftY) + 1) {
+        if (!planes[chroma].data || planes[chroma].width < ((right - 1) >> picture.chromaShiftX) + 1 ||
+            planes[chroma].height < ((bottom - 1) >> picture.chromaShiftY) + 1) {
             return false;
         }
     }
@@ -123,7 +52,6 @@ bool CoverPicture(const th_ycbcr_buffer planes, const th_info & info)
 
 TheoraDecoder::TheoraDecoder(int serialNumber) : BasicDecoder(serialNumber)
 {
-    Tables();
     th_info_init(&m_Info);
     th_comment_init(&m_Comment);
 }
@@ -280,13 +208,17 @@ void TheoraDecoder::GetCurrentFrame(Image & image) const
         image.Realloc(GetWidth(), GetHeight(), type);
     }
     th_ycbcr_buffer planes;
-    if (th_decode_ycbcr_out(m_pDecoder, planes) != 0 || !CoverPicture(planes, m_Info)) {
+    if (th_decode_ycbcr_out(m_pDecoder, planes) != 0) {
+        return;
+    }
+    const YCbCrPicture picture = PictureOf(planes, m_Info);
+    if (!CoverPicture(planes, picture)) {
         return;
     }
     if (type == e_PixelType::Luminance) {
-        ConvertToLuminance(planes, m_Info, image.GetPixels());
+        ConvertToLuminance(picture, image.GetPixels());
     } else {
-        ConvertToRgb(planes, m_Info, image.GetPixels());
+        ConvertToRgb(picture, GetPictureKernels(), image.GetPixels());
     }
 }
 
