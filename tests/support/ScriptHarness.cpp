@@ -22,12 +22,12 @@
 #include "support/ParticleEffectFiles.h"
 #include "support/ScreenPictures.h"
 #include "support/ScriptCallRecorder.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 namespace zyn::test {
 namespace {
@@ -62,16 +62,6 @@ std::string HallSettings()
            "<AnimationCases><Case><CaseName>splash</CaseName>" + timeline + "</Case></AnimationCases></Object32>"
            "<Particles><ParticleSample><Name>sparks</Name><File>sparks.pyro</File>"
            "<StartCondition>OnExternalEvent</StartCondition></ParticleSample></Particles>";
-}
-
-std::vector<std::string> Lines(const std::string & text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 } // namespace
@@ -215,7 +205,7 @@ int ScriptHarness::Recorded(const std::function<int()> & play)
         explicit Capture(std::vector<std::string> & lines) : m_Lines(lines) { ::testing::internal::CaptureStdout(); }
         ~Capture()
         {
-            const std::vector<std::string> printed = Lines(::testing::internal::GetCapturedStdout());
+            const std::vector<std::string> printed = TextLines(::testing::internal::GetCapturedStdout());
             m_Lines.insert(m_Lines.end(), printed.begin(), printed.end());
         }
         Capture(const Capture &) = delete;
@@ -305,7 +295,7 @@ std::vector<std::string> ScriptHarness::SaveFiles() const
 
 std::vector<std::string> ScriptHarness::Calls() const
 {
-    return Lines(ReadWholeFile(m_Folder / "calls.txt"));
+    return TextLines(ReadWholeFile(m_Folder / "calls.txt"));
 }
 
 } // namespace zyn::test
