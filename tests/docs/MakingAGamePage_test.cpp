@@ -15,8 +15,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,21 +43,6 @@ std::string ReadStream(const std::string & locator)
     std::string text;
     stream->ReadAll(text);
     return text;
-}
-
-// Every quoted literal of the engine's, the game's and the program's sources.
-std::string AllSources()
-{
-    std::string all;
-    const std::filesystem::path root = std::filesystem::path(VELMO_DOCS_DIR).parent_path();
-    for (const char * folder : {"engine", "game", "frontend"}) {
-        for (const auto & entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-            if (entry.path().extension() == ".cpp") {
-                all += zyn::test::ReadFileBytes(entry.path().string());
-            }
-        }
-    }
-    return all;
 }
 
 TEST(MakingAGamePageTest, TheLoadersFileNamesAFolderBesideTheProgram)
@@ -100,18 +83,11 @@ TEST(MakingAGamePageTest, TheSettingsExamplesReadThroughTheSettingsLoader)
 
 TEST(MakingAGamePageTest, EveryKeyOfTheSettingsTablesIsOneThatTheCodeReads)
 {
-    const std::string sources = AllSources();
-    const std::string text = DocsPage(c_Page).Text();
-    const std::regex row("\n\\| `([^`]+)` \\|");
-    int rows = 0;
-    for (std::sregex_iterator match(text.begin(), text.end(), row), end; match != end; ++match, ++rows) {
-        const std::string key = (*match)[1];
-        // A key is read as written, or as the end of a settings path.
-        const bool read = sources.find("\"" + key + "\"") != std::string::npos ||
-                          sources.find("/" + key + "\"") != std::string::npos;
-        EXPECT_TRUE(read) << "no code reads the key " << key;
+    const std::vector<std::string> keys = DocsPage(c_Page).TableKeys();
+    EXPECT_GT(keys.size(), 20u);
+    for (const std::string & key : keys) {
+        EXPECT_TRUE(zyn::test::IsKeyReadByTheCode(key)) << "no code reads the key " << key;
     }
-    EXPECT_GT(rows, 20);
 }
 
 TEST(MakingAGamePageTest, ALooseFileWinsOverThePackageAndWildcardsPickTheirVariant)

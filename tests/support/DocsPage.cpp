@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+
 namespace zyn::test {
 namespace {
 
@@ -30,6 +33,24 @@ std::string HeadingText(const std::string & line)
 bool IsFence(const std::string & line)
 {
     return line.compare(0, 3, "```") == 0;
+}
+
+// Every source file of the engine, the game and the program, read once.
+const std::string & ProgramSources()
+{
+    static const std::string s_Sources = [] {
+        std::string all;
+        const std::filesystem::path root = std::filesystem::path(VELMO_DOCS_DIR).parent_path();
+        for (const char * folder : {"engine", "game", "frontend"}) {
+            for (const auto & entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+                if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h") {
+                    all += ReadFileBytes(entry.path().string());
+                }
+            }
+        }
+        return all;
+    }();
+    return s_Sources;
 }
 
 } // namespace
@@ -75,6 +96,25 @@ std::vector<std::string> DocsPage::Headings(const std::string & text, int level)
         }
     }
     return headings;
+}
+
+std::vector<std::string> DocsPage::TableKeys() const
+{
+    std::vector<std::string> keys;
+    const std::regex row("^\\| `([^`]+)` \\|");
+    for (const std::string & line : TextLines(m_Text)) {
+        std::smatch match;
+        if (std::regex_search(line, match, row)) {
+            keys.push_back(match[1]);
+        }
+    }
+    return keys;
+}
+
+bool IsKeyReadByTheCode(const std::string & key)
+{
+    const std::string & sources = ProgramSources();
+    return sources.find("\"" + key + "\"") != std::string::npos || sources.find("/" + key + "\"") != std::string::npos;
 }
 
 std::string DocsPage::Section(int level, const std::string & heading) const

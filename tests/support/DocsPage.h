@@ -18,6 +18,9 @@ public:
     // The texts of the headings of the level ("###") in the text, in order, without the marks
     // and without the backticks around a heading that is one code name.
     static std::vector<std::string> Headings(const std::string & text, int level);
+    // The first column of every table row that begins with a name in backticks: the keys
+    // that the page's tables describe.
+    std::vector<std::string> TableKeys() const;
     // The text from the heading of the level and text up to the next heading of that level or
     // a higher one; "" when there is no such heading.
     std::string Section(int level, const std::string & heading) const;
@@ -25,5 +28,9 @@ public:
 private:
     std::string m_Text;
 };
+
+// True when the engine's, the game's or the program's sources read the key: a quoted literal
+// that is the key or ends a settings path with it.
+bool IsKeyReadByTheCode(const std::string & key);
 
 } // namespace zyn::test
