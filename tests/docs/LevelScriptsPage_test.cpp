@@ -37,7 +37,8 @@ std::set<std::string> SetOf(const std::vector<std::string> & names)
 TEST(LevelScriptsPageTest, TheReferenceNamesEveryFunctionOfTheRegistryAndNoOther)
 {
     const DocsPage page(c_Page);
-    EXPECT_THAT(SetOf(DocsPage::Headings(page.Section(2, "Functions"), 3)), ElementsAreArray(SetOf(zyn::test::ScriptFunctionNames())));
+    const std::set<std::string> documented = SetOf(DocsPage::Headings(page.Section(2, "Functions"), 3));
+    EXPECT_THAT(documented, ElementsAreArray(SetOf(zyn::test::ScriptFunctionNames())));
     for (const std::string & name : zyn::test::ScriptFunctionNames()) {
         const std::string section = page.Section(3, name);
         EXPECT_THAT(section, HasSubstr("`" + name + "(")) << name << " shows no call form";

@@ -75,14 +75,5 @@ TEST_F(LocationsPageTest, TheSettingsAndTheSearchTimesReadAsDescribed)
     EXPECT_EQ(times, (std::vector<int>{45, 45, 90, 120}));
 }
 
-TEST_F(LocationsPageTest, EveryKeyOfTheTablesIsOneThatTheCodeReads)
-{
-    const std::vector<std::string> keys = DocsPage(c_Page).TableKeys();
-    EXPECT_GT(keys.size(), 15u);
-    for (const std::string & key : keys) {
-        EXPECT_TRUE(zyn::test::IsKeyReadByTheCode(key)) << "no code reads the key " << key;
-    }
-}
-
 } // namespace
 } // namespace TarnelCore

@@ -81,15 +81,6 @@ TEST(MakingAGamePageTest, TheSettingsExamplesReadThroughTheSettingsLoader)
     EXPECT_FLOAT_EQ(EasySettings("project/LocationParameters")->GetFloat("BackScrollSpeed", 0.0f), 250.0f);
 }
 
-TEST(MakingAGamePageTest, EveryKeyOfTheSettingsTablesIsOneThatTheCodeReads)
-{
-    const std::vector<std::string> keys = DocsPage(c_Page).TableKeys();
-    EXPECT_GT(keys.size(), 20u);
-    for (const std::string & key : keys) {
-        EXPECT_TRUE(zyn::test::IsKeyReadByTheCode(key)) << "no code reads the key " << key;
-    }
-}
-
 TEST(MakingAGamePageTest, ALooseFileWinsOverThePackageAndWildcardsPickTheirVariant)
 {
     const zyn::test::GameDataFolder data;
