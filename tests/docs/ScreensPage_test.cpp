@@ -43,8 +43,8 @@ TEST(ScreensPageTest, TheMenuExampleMakesAScreenWithItsObjectsAndTexts)
     }
     ResourceLoader::Instance().SetLanguageId("EN");
     const test::ScreenSetup setup;
-    const RefCounterPtr<TScreen> screen = new TScreen(
-        *setup.context, ProgressInfo::NoProgress(), TScreenSettings(XmlPath("screens/Menu"), e_TScreenType::Screen, nullptr));
+    const TScreenSettings settings(XmlPath("screens/Menu"), e_TScreenType::Screen, nullptr);
+    const RefCounterPtr<TScreen> screen = new TScreen(*setup.context, ProgressInfo::NoProgress(), settings);
 
     const TObjectList & objects = screen->GetObjects();
     RefCounterPtr<TImage> badge;
