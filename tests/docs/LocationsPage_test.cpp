@@ -61,6 +61,9 @@ TEST_F(LocationsPageTest, TheSettingsAndTheSearchTimesReadAsDescribed)
     zyn::RefCounterPtr<zyn::XmlNode> passage;
     ASSERT_TRUE(attic.GetChild(zyn::XmlPath(MakeObjectSettingsName(5)), passage));
     EXPECT_EQ(passage->GetString("GotoLocation", std::string()), "hall");
+    zyn::RefCounterPtr<zyn::XmlNode> sample;
+    ASSERT_TRUE(attic.GetChild(zyn::XmlPath("Particles/ParticleSample"), sample));
+    EXPECT_EQ(sample->GetString("File", std::string()), "dust.pyro");
 
     // One number serves both lists; another location takes the default pair.
     int seconds = 0;
