@@ -2,8 +2,8 @@
 
 #include "game/script/ScriptFunction.h"
 #include "game/script/ScriptFunctionRegistry.h"
+#include "support/TextLines.h"
 
-#include <sstream>
 
 namespace zyn::test {
 namespace {
@@ -54,8 +54,7 @@ std::vector<std::string> RecordedCalls(const std::string & output, std::vector<s
 {
     const std::string mark = c_RecordedCallMark;
     std::vector<std::string> calls;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
+    for (const std::string & line : TextLines(output)) {
         if (line.rfind(mark, 0) == 0) {
             calls.push_back(line.substr(mark.size()));
         } else if (otherLines) {

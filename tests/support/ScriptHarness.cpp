@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 namespace zyn::test {
 namespace {

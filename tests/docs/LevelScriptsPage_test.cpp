@@ -1,0 +1,115 @@
+// The level-script reference, docs/level-scripts.md, against the game: it names exactly the
+// functions that scripts can call, and its examples run as a level script of the fixture game.
+#include "game/flow/LevelScript.h"
+#include "game/flow/GameState.h"
+#include "game/trophies/TrophyList.h"
+
+#include "support/DocsPage.h"
+#include "support/ScriptCallRecorder.h"
+#include "support/ScriptHarness.h"
+#include "support/XmlText.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using zyn::test::DocsPage;
+using zyn::test::ScriptHarness;
+
+const char c_Page[] = "level-scripts.md";
+// The examples that only show a call behind a condition that the fixture game never meets.
+const std::set<std::string> c_NotCalled = {"EndScript", "GameOver", "GotoPassage"};
+
+std::set<std::string> SetOf(const std::vector<std::string> & names)
+{
+    return std::set<std::string>(names.begin(), names.end());
+}
+
+TEST(LevelScriptsPageTest, TheReferenceNamesEveryFunctionOfTheRegistryAndNoOther)
+{
+    const DocsPage page(c_Page);
+    const std::set<std::string> documented = SetOf(DocsPage::Headings(page.Section(2, "Functions"), 3));
+    EXPECT_THAT(documented, ElementsAreArray(SetOf(zyn::test::ScriptFunctionNames())));
+    for (const std::string & name : zyn::test::ScriptFunctionNames()) {
+        const std::string section = page.Section(3, name);
+        EXPECT_THAT(section, HasSubstr("`" + name + "(")) << name << " shows no call form";
+        EXPECT_THAT(section, HasSubstr("```lua\n")) << name << " has no example";
+    }
+}
+
+// Every example of the page, one after the other, is the hall's level script; the garden has
+// the level that the example of EnableLevel enables.
+TEST(LevelScriptsPageTest, EveryExampleRunsAsALevelScriptAndCallsItsFunction)
+{
+    const DocsPage page(c_Page);
+    std::string script;
+    for (const std::string & block : page.Blocks("lua")) {
+        script += "do\n" + block + "end\n";
+    }
+    ScriptHarness::Options options;
+    options.levels = {{"hall", "docs", script, ""}, {"garden", "cellar", "", ""}};
+    options.level = "docs";
+    ScriptHarness harness(options);
+    ASSERT_TRUE(harness.IsReady()) << harness.GetError();
+
+    int result = 0;
+    try {
+        result = harness.Run();
+    } catch (const std::exception & e) {
+        FAIL() << "the examples failed: " << e.what() << "\n" << script;
+    }
+    EXPECT_EQ(result, 17) << "the examples did not run to their end";
+    EXPECT_EQ(harness.ScriptCheckpoint(), -1);
+
+    std::set<std::string> called;
+    for (const std::string & call : harness.Calls()) {
+        called.insert(call.substr(0, call.find('(')));
+    }
+    for (const std::string & name : zyn::test::ScriptFunctionNames()) {
+        if (c_NotCalled.count(name) == 0) {
+            EXPECT_THAT(called, Contains(name)) << "the example of " << name << " does not call it";
+        }
+    }
+    EXPECT_THAT(harness.traces, Contains("hello keeper x2"));
+    EXPECT_TRUE(harness.Game().State().GetTrophyList().IsCollected("first_steps"));
+    EXPECT_TRUE(harness.Game().State().GetStateFlag("met_the_keeper"));
+    EXPECT_EQ(harness.Game().State().GetStateValue("keeper_mood"), "cheerful");
+}
+
+TEST(LevelScriptsPageTest, TheLevelDocumentsReadAsTheLevelCatalogueReadsThem)
+{
+    const DocsPage page(c_Page);
+    const std::vector<std::string> documents = page.Blocks("xml");
+    ASSERT_EQ(documents.size(), 2u);
+    const zyn::RefCounterPtr<zyn::XmlNode> levels = zyn::test::ParseXml(documents[0], "levels.xml");
+    const zyn::RefCounterPtr<zyn::XmlNode> texts = zyn::test::ParseXml(documents[1], "text_levels.xml");
+    ASSERT_TRUE(levels && texts);
+    zyn::RefCounterPtr<zyn::XmlNode> location;
+    zyn::RefCounterPtr<zyn::XmlNode> locationText;
+    ASSERT_TRUE(levels->GetChild("Location1", location));
+    ASSERT_TRUE(texts->GetChild("Location1", locationText));
+    EXPECT_EQ(location->GetString("LocationName", std::string()), "hall");
+    zyn::RefCounterPtr<zyn::XmlNode> level;
+    zyn::RefCounterPtr<zyn::XmlNode> levelText;
+    ASSERT_TRUE(location->GetChild("Level1", level));
+    ASSERT_TRUE(locationText->GetChild("Level1", levelText));
+
+    LevelScript script;
+    script.Read(*level, *levelText);
+    EXPECT_EQ(script.GetName(), "arrival");
+    // The CDATA section keeps the comment's end, so that the call after it is code.
+    EXPECT_THAT(script.GetLuaScript(), HasSubstr("its end only inside CDATA\n        RunHOTask()"));
+    EXPECT_EQ(script.GetCheatLuaScript(), "CheatHOTask() return 'next_level'");
+}
+
+} // namespace
+} // namespace TarnelCore

@@ -1,0 +1,82 @@
+// The locations page, docs/locations.md, against the location readers: its description,
+// settings and project examples load as it says, and its tables name keys the code reads.
+#include "game/locations/LocLayer.h"
+#include "game/locations/LocWarningList.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationSettings.h"
+
+#include "support/DocsPage.h"
+#include "support/LocationData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+using zyn::test::DocsPage;
+
+const char c_Page[] = "locations.md";
+
+// The page's examples: the description, the settings and the project settings.
+class LocationsPageTest : public ::testing::Test {
+protected:
+    LocationsPageTest() : m_Examples(DocsPage(c_Page).Blocks("xml"))
+    {
+        EXPECT_EQ(m_Examples.size(), 3u);
+        m_Examples.resize(3);
+        m_Data.WriteDocument("xml/locations/attic.xml", m_Examples[0]);
+        m_Data.WriteDocument("xml/locations/attic_settings.xml", m_Examples[1]);
+        m_Data.WriteDocument("xml/project.xml", m_Examples[2]);
+    }
+
+    std::vector<std::string> m_Examples;
+    zyn::test::LocationDataFolder m_Data;
+};
+
+TEST_F(LocationsPageTest, TheDescriptionLoadsIntoItsLayerTree)
+{
+    const zyn::RefCounterPtr<LocWarningList> warnings = new LocWarningList;
+    const zyn::RefCounterPtr<LocLayer> root = Location::LoadDescription("attic", warnings.Get());
+    // The image directly inside the level folder is a search object.
+    EXPECT_EQ(zyn::test::DescribeLayerTree(*root),
+              "Folder \"attic\" ~0 [0,0,1360,800]\n"
+              "  Folder \"Level 1\" ~1 [0,0,0,0]\n"
+              "    Background \"beams\" ~2 [0,0,1360,800] source=gfx/locations/attic/beams\n"
+              "    SearchObject \"lantern\" ~3 [400,300,460,380] source=gfx/locations/attic/lantern\n"
+              "    SearchObject \"spoon\" ~4 [700,500,730,520] source=gfx/locations/attic/spoon\n"
+              "    LocationPassage \"hatch\" ~5 [1100,600,1300,780] source=gfx/locations/attic/hatch\n");
+}
+
+TEST_F(LocationsPageTest, TheSettingsAndTheSearchTimesReadAsDescribed)
+{
+    LocationSettings attic("attic");
+    attic.Load();
+    EXPECT_EQ(attic.GetDimensions(), zyn::PointT<float>(1600.0f, 800.0f));
+    EXPECT_FALSE(attic.IsZoomEnabled());
+    EXPECT_TRUE(attic.IsNightMode());
+    EXPECT_EQ(attic.GetCadiEnvironment(), "attic_wind");
+    zyn::RefCounterPtr<zyn::XmlNode> passage;
+    ASSERT_TRUE(attic.GetChild(zyn::XmlPath(MakeObjectSettingsName(5)), passage));
+    EXPECT_EQ(passage->GetString("GotoLocation", std::string()), "hall");
+    zyn::RefCounterPtr<zyn::XmlNode> sample;
+    ASSERT_TRUE(attic.GetChild(zyn::XmlPath("Particles/ParticleSample"), sample));
+    EXPECT_EQ(sample->GetString("File", std::string()), "dust.pyro");
+
+    // One number serves both lists; another location takes the default pair.
+    int seconds = 0;
+    std::vector<int> times;
+    for (const char * location : {"attic", "cellar"}) {
+        const LocationSettings settings(location);
+        for (int taskType : {0, 2}) {
+            EXPECT_TRUE(settings.GetLevelExpirationTime(taskType, seconds));
+            times.push_back(seconds);
+        }
+    }
+    EXPECT_EQ(times, (std::vector<int>{45, 45, 90, 120}));
+}
+
+} // namespace
+} // namespace TarnelCore

@@ -1,0 +1,105 @@
+// The game maker's guide, docs/making-a-game.md, against the engine: its settings files read
+// as it says through the settings loader, its settings keys are the ones the code reads, and
+// the data folder's lookup (loose files, packages, "{lng}", "{os}") is as it describes.
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/SettingsResourceLoader.h"
+#include "engine/run/GameEngineCore.h"
+#include "engine/runtime/InputStream.h"
+
+#include "support/DocsPage.h"
+#include "support/GameDataFolder.h"
+#include "support/PackageBytes.h"
+#include "support/TempFolder.h"
+#include "support/XmlText.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using ::testing::ElementsAre;
+using zyn::test::DocsPage;
+
+const char c_Page[] = "making-a-game.md";
+
+// The page's examples: the loader's file, framework.xml and project.xml.
+std::vector<std::string> Examples()
+{
+    const std::vector<std::string> blocks = DocsPage(c_Page).Blocks("xml");
+    EXPECT_EQ(blocks.size(), 3u);
+    return blocks;
+}
+
+std::string ReadStream(const std::string & locator)
+{
+    RefCounterPtr<InputStream> stream;
+    if (!ResourceLoader::Instance().Data().OpenDataStream(ResourceLocator(locator), stream)) {
+        return "(missing)";
+    }
+    std::string text;
+    stream->ReadAll(text);
+    return text;
+}
+
+TEST(MakingAGamePageTest, TheLoadersFileNamesAFolderBesideTheProgram)
+{
+    const RefCounterPtr<XmlNode> root = zyn::test::ParseXml(Examples().at(0), "ResourceLoader.xml");
+    // The loader appends the value to the program's folder.
+    EXPECT_EQ(root->GetString("DataDirectory", std::string()), "/../mygame-data");
+}
+
+TEST(MakingAGamePageTest, TheSettingsExamplesReadThroughTheSettingsLoader)
+{
+    const std::vector<std::string> examples = Examples();
+    const zyn::test::GameDataFolder data;
+    data.Write("xml/framework.xml", examples.at(1));
+    data.Write("xml/project.xml", examples.at(2));
+
+    EXPECT_EQ(GameEngineCore::GetProjectString(e_ProjectString::Company), "Quiet Harbour");
+    EXPECT_EQ(GameEngineCore::GetProjectString(e_ProjectString::Project), "Lantern Hunt");
+    const RefCounterPtr<SettingsNode> framework = FrameworkSettings();
+    EXPECT_TRUE(framework->GetValue("DebugLog", false));
+    EXPECT_TRUE(framework->GetValue("CrashHandling/Enable", false));
+    // "{os}" takes the platform's key first.
+    EXPECT_EQ(framework->GetString("CrashHandling/AutoURL{os}", std::string()), "https://example.org/crash/pc");
+    const RefCounterPtr<SettingsNode> context = EasySettings("framework/GameContext");
+    EXPECT_FALSE(context->GetValue("Window/Fullscreen", true));
+    EXPECT_TRUE(context->GetValue("Renderer/UseGL", false));
+    EXPECT_EQ(EasySettings("framework/Locale")->GetString("Languages", std::string()), "EN,DE");
+    EXPECT_EQ(framework->GetString("TMusic/MainMusic", std::string()), "menu_theme");
+
+    EXPECT_EQ(EasySettings("project/AllLevelsScript")->GetString("LuaScript", std::string()),
+              "CadiMusic('ingame') RunHOTask()");
+    EXPECT_FLOAT_EQ(EasySettings("project/Effects")->GetFloat("ObjectFadeDuration", 0.0f), 0.75f);
+    EXPECT_FLOAT_EQ(EasySettings("project/Effects/LocationFade")->GetFloat("DefaultFadeDuration", 0.0f), 0.5f);
+    EXPECT_FLOAT_EQ(EasySettings("project/GameParameters/ClickPenalty")->GetFloat("PenaltyTime", 0.0f), 3.0f);
+    EXPECT_EQ(EasySettings("project/GameParameters/ScoreFormula")->GetInt("CoinPoints", 0), 40);
+    EXPECT_FLOAT_EQ(EasySettings("project/LocationParameters")->GetFloat("BackScrollSpeed", 0.0f), 250.0f);
+}
+
+TEST(MakingAGamePageTest, ALooseFileWinsOverThePackageAndWildcardsPickTheirVariant)
+{
+    const zyn::test::GameDataFolder data;
+    zyn::test::PackageLayout package;
+    package.m_Records = {{"menu/title.png", "packed", false}, {"menu/badge.png", "packed badge", true}};
+    zyn::test::WriteFileBytes(data.Path() + "/gfx.pak", zyn::test::MakePackageBytes(package));
+    data.Write("gfx/menu/title.png", "loose");
+    data.Write("gfx/menu/title_EN.png", "english");
+    data.Write("gfx/menu/logo_PC.png", "for the PC");
+    data.Write("gfx/menu/logo.png", "for any platform");
+    data.Write("gfx/menu/frame.png", "frame");
+    ResourceLoader::Instance().SetLanguageId("EN");
+
+    EXPECT_THAT((std::vector<std::string>{ReadStream("gfx/menu/title.png"), ReadStream("GFX/Menu/Badge.PNG"),
+                                          ReadStream("gfx/menu/title_{lng}.png"), ReadStream("gfx/menu/logo{os}.png"),
+                                          ReadStream("gfx/menu/frame{os}.png")}),
+                ElementsAre("loose", "packed badge", "english", "for the PC", "frame"));
+    ResourceLoader::Instance().SetLanguageId(std::string());
+}
+
+} // namespace
+} // namespace zyn
