@@ -170,7 +170,7 @@ const char c_IntoTheFirstLevel[] = "20 shot intro\n"
 // in word-list mode with a burst of wrong clicks and every object found, the award, the
 // level-solved popup, the next level left through the pause menu for the boxes and the tools
 // shop, the scripted level with its fade, its remark, a hint and every object found, the night
-// level before and with the flashlight, the pause menu back to the main menu, the trophy room
+// level before and with the flashlight and its close-up, the pause menu back to the main menu, the trophy room
 // and Exit with yes. Then what the game saved, and a second start
 // on the same folder.
 class BrimlockPlaythroughTest : public ::testing::Test {
@@ -234,12 +234,14 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     // The attic's objects found, on to the box's next level: the night garden, dark until the
     // flashlight lights it.
     steps += FindEverything("attic", {"teddy", "latchkey", "doll", "mirror", "socks", "violin", "scroll", "hourglass"}, 2770);
+    // The shed's lit window opens its close-up; a click beside it closes it again.
     steps += "3100 click LevelSolved/NextLevel\n3300 shot night\n3305 click GameUI/tool_8\n3340 shot lit\n"
-             "3410 click GameUI/Menu\n3460 shot pause-menu\n3465 click PauseMenu/MainMenu\n"
-             "3565 click MainMenu/Achievements\n3660 shot trophies\n3665 click TrophyRoom/Close\n"
-             "3760 click MainMenu/Exit\n3810 shot exit\n3815 at 329 325\n"
+             "3345 click location_garden/shedwindow\n3380 shot closeup\n3385 at 400 60\n3420 shot closed\n"
+             "3510 click GameUI/Menu\n3560 shot pause-menu\n3565 click PauseMenu/MainMenu\n"
+             "3665 click MainMenu/Achievements\n3760 shot trophies\n3765 click TrophyRoom/Close\n"
+             "3860 click MainMenu/Exit\n3910 shot exit\n3915 at 329 325\n"
              // Only the window's close would end the run here: yes must end it first.
-             "4110 shot never\n";
+             "4210 shot never\n";
     ASSERT_EQ(run.Run("", Script(steps)), 0) << test::ReadWholeFile(run.Folder() / "output.txt");
     EXPECT_EQ(Identify("%w %h", run.Frame("intro")), "800 600");
     EXPECT_GT(std::atoi(Identify("%k", run.Frame("intro")).c_str()), 1);
@@ -287,6 +289,9 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
                              .c_str());
     };
     EXPECT_LT(scene("night"), scene("lit") * 0.7) << scene("night") << " " << scene("lit");
+    // The close-up covers a good part of the garden, and is gone again after the click beside it.
+    EXPECT_GT(DifferentPixels(run.Frame("closeup"), run.Frame("lit")), 60000);
+    EXPECT_LT(DifferentPixels(run.Frame("closed"), run.Frame("lit")), 4000);
 
     // What the game saved.
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";

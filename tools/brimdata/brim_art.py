@@ -278,3 +278,36 @@ def strew(picture, characters, count, seed):
         item = object_picture(character, rng.randint(44, 96), rng.randint(-40, 40), rng.choice((1.0, 1.0, 0.85, 0.6)))
         picture.paste(item, (rng.randint(0, w - item.width), rng.randint(0, h - item.height)), item)
     return picture
+
+
+def paint_shed_window(size):
+    """The garden shed's lit window, the opener of its close-up: warm glass in a frame."""
+    picture = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle([0, 0, size[0] - 1, size[1] - 1], fill=(90, 55, 30, 255))
+    draw.rectangle([5, 5, size[0] - 6, size[1] - 6], fill=(255, 215, 120, 255))
+    draw.line([(size[0] // 2, 5), (size[0] // 2, size[1] - 6)], fill=(90, 55, 30, 255), width=4)
+    draw.line([(5, size[1] // 2), (size[0] - 6, size[1] // 2)], fill=(90, 55, 30, 255), width=4)
+    return picture
+
+
+def paint_shed_inside(size, seed, characters):
+    """The close-up of the shed: its lamp-lit planks, a shelf and a workbench with tools, in a
+    dark frame."""
+    w, h = size
+    picture = vertical_gradient(size, (150, 105, 60), (95, 65, 40))
+    draw = ImageDraw.Draw(picture)
+    planks(draw, (0, 0, w, h), (140, 95, 55), 10, vertical=True, seed=seed)
+    draw.rectangle([30, h // 3, w - 30, h // 3 + 14], fill=(85, 55, 30))
+    draw.rectangle([20, h - 110, w - 20, h - 90], fill=(110, 70, 40))
+    picture = light(picture, (w // 2, 40), w // 2, (255, 225, 150), 0.5)
+    rng = random.Random(seed)
+    for index, character in enumerate(characters):
+        item = object_picture(character, rng.randint(54, 80), rng.randint(-20, 20))
+        x = 40 + index * (w - 80) // len(characters)
+        y = (h // 3 - item.height) if index % 2 else (h - 90 - item.height)
+        picture.paste(item, (x, y), item)
+    picture = grain(picture, seed, strength=16)
+    framed = Image.new("RGBA", (w + 16, h + 16), (40, 25, 15, 255))
+    framed.paste(picture, (8, 8))
+    return framed

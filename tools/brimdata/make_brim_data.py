@@ -998,6 +998,8 @@ DECOYS = [chr(c) for c in (0x1F34E, 0x1F381, 0x1F4E6, 0x1F3B2, 0x1F4F7, 0x1F56F,
                            0x1F9F7, 0x1F3C8, 0x1F3BE, 0x1FA80, 0x1F9E9, 0x1F3AF, 0x1F4BC, 0x1F45F, 0x1F9E2, 0x1F302,
                            0x1F56F, 0x1F4EF, 0x1F3B8, 0x1F941, 0x1F9EA, 0x1F52D, 0x1F4FF, 0x1F3C6, 0x1F950, 0x1F955)]
 DECOY_COUNT = 52
+# What hangs in the garden shed, which its close-up shows.
+SHED_TOOLS = [chr(c) for c in (0x1F528, 0x1FA9A, 0x1F9FA, 0x1FAB4, 0x1F526, 0x1FA9C)]
 # The scripted scene's lantern, which its script shows, and its door, which it opens.
 LANTERN = ("\U0001F3EE", "Lantern", "Laterne")
 SCENE = "attic"
@@ -1118,6 +1120,18 @@ def write_location(data, ids, vocabulary, name, kind, title, objects):
                                     Position=position_text(door)))
         object_settings.append(node("Object%d" % door_id, K(GotoLocation=NIGHT, InitiallyOpen="false",
                                                            ClosedCadiSound="location_locked", EnterCadiSound="open_sound")))
+    if name == NIGHT:
+        # The shed's lit window opens a close-up of the shed's inside.
+        window = place(gfx + "shedwindow", brim_art.paint_shed_window((56, 56)), 1027, 447)
+        level_children.append(layer("ClickSite", "shedwindow", ExtractId=ids.take(), Source=gfx + "shedwindow",
+                                    Position=position_text(window)))
+        inside = brim_art.paint_shed_inside((504, 344), rng.randint(0, 9999), SHED_TOOLS)
+        data.art(gfx + "shedview", inside)
+        view = (420, 420 + inside.width, 110, 110 + inside.height)
+        level_children.append(layer("Closeup", "shed", layer("Background", "shedview", ExtractId=ids.take(),
+                                                             Source=gfx + "shedview", Position=position_text(view)),
+                                    ExtractId=ids.take()))
+        data.place("location_" + name, "shedview", window_rect(view))
     root = layer("Folder", name, layer("Folder", "Level 1", *level_children, ExtractId=ids.take()),
                  Position=position_text((0, WORLD[0], 0, WORLD[1])))
     data.write_xml("GameData/xml/locations/%s.xml" % name, node("Location", root, E("ExtractWarnings")))
@@ -1147,6 +1161,12 @@ RunHOTask()
 WaitOp()
 """
 
+# The night garden: its shed's window opens a close-up of the shed.
+NIGHT_SCRIPT = """CreateDisclosure("shed", "closeup", "shedview", "shedwindow")
+RunHOTask()
+WaitOp()
+"""
+
 # Search the listed objects, then the level is solved.
 PLAIN_SCRIPT = """RunHOTask()
 WaitOp()
@@ -1171,7 +1191,7 @@ def write_locations(data):
     location_texts = {}
     for index, (name, kind, title, objects) in enumerate(LOCATIONS, start=1):
         search_ids = write_location(data, ids, vocabulary, name, kind, title, objects)
-        script = SCENE_SCRIPT if name == SCENE else PLAIN_SCRIPT
+        script = {SCENE: SCENE_SCRIPT, NIGHT: NIGHT_SCRIPT}.get(name, PLAIN_SCRIPT)
         levels.append(node("Location%d" % index, K(LocationName=name),
                            [level_node(n, level_name, task_type, search_ids, script)
                             for n, (level_name, task_type) in enumerate(LEVEL_KINDS, start=1)]))
