@@ -312,13 +312,27 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     }
 
     // The second start greets the player, asks for no new player and shows the first box
-    // with the stars won.
-    ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n300 shot boxes\n")), 0);
+    // with the stars won. The first level again, with a list of pictures: the cup found.
+    ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n300 shot boxes\n"
+                                 "305 click ChooseBox/box_mill\n405 click ChooseLevel/PictureListModeActive\n"
+                                 "485 click ChooseLevel/mill\n600 shot pictures\n605 click location_mill/cup\n"
+                                 "700 shot found\n")),
+              0);
     const std::string second = run.Log();
     EXPECT_EQ(second.find("framework/Popups/NewPlayer"), std::string::npos) << second;
     const std::size_t boxes = second.find("TScreen show. Id: project/Screens/ChooseBox");
     EXPECT_NE(boxes, std::string::npos) << second;
-    EXPECT_NE(second.find("BrimGame destroyed", boxes), std::string::npos) << second;
+    const std::size_t found = second.find("SIGNAL OnObjectFound: Level 1/cup", boxes);
+    EXPECT_NE(found, std::string::npos) << second;
+    EXPECT_NE(second.find("BrimGame destroyed", found), std::string::npos) << second;
+    // The list above the panel shows the objects' pictures, the cup's among them until it is
+    // found: many colours, and fewer pixels of them once the cup is gone.
+    const auto list = [&run](const char * shot) {
+        return "convert " + test::QuoteForShell(run.Frame(shot)) + " -crop 620x90+0+400 +repage ";
+    };
+    EXPECT_GT(std::atoi(test::StandardOutput(list("pictures") + "-format %k info:").c_str()), 200);
+    EXPECT_LT(std::atof(test::StandardOutput(list("found") + "-format %[fx:mean] info:").c_str()),
+              std::atof(test::StandardOutput(list("pictures") + "-format %[fx:mean] info:").c_str()));
 
     const std::string references = std::string(VELMO_TEST_DATA_DIR) + "/brimlock/";
     for (const char * shot : {"menu", "new-player", "question", "level", "award", "solved", "shop", "bought", "remark",

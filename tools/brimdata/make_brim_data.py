@@ -522,7 +522,8 @@ def game_ui(data):
                      E("TSound", E("SoundHODone", E("Event", "ho_done"))))
     picture_list = node("PictureList", K(Width=620, Height=90, BackgroundColor="202838"),
                         E("Properties", *K(ThumbnailSize="64, 64", ThumbnailMinIndent=20, FadeTime=0.5, SlideSpeed=50)),
-                        E("SampleImage", E("Position", "left 0, top 10")),
+                        # Each thumbnail shows its object's picture; the sample's own is only a place holder.
+                        node("SampleImage", K(Source="gfx/game/insert", Position="left 0, top 10")),
                         node("SampleCounterText", K(Source="gfx/fonts/Main", Width=40, Height=20)))
     panel = ui_panel(data)
     data.plain("gfx/tutorial/back", (300, 120), "rgb(40,90,40)")
@@ -788,6 +789,7 @@ def choose_level(data):
               text_object("CoinsBalance", COINS_BALANCE, 100, 20)]
     checks = [node(name, K(Source="gfx/entry", Position="left %d, top 496" % x))
               for name, x in (("WordListModeActive", 210), ("PictureListModeActive", 430))]
+    data.place("ChooseLevel", "PictureListModeActive", (430, 496, 24, 24))
     buttons = [button(data, "ChooseLevel", "Close", 660, 540), button(data, "ChooseLevel", "BuyTools", 660, 480),
                button(data, "ChooseLevel", "BrowseLeft", 20, 540, size=BROWSE),
                button(data, "ChooseLevel", "BrowseRight", 140, 540, size=BROWSE)]
@@ -1110,6 +1112,9 @@ def write_location(data, ids, vocabulary, name, kind, title, objects):
     places = object_places(name, len(objects) + (1 if name == SCENE else 0))
     for (character, english, german), where in zip(objects, places):
         search_ids.append(named_object("SearchObject", character, english, german, where))
+        # The picture list shows the object upright, in the game's picture mask folder.
+        data.art("gfx/project/game/picturemasks/%s/%s" % (name, english.lower()),
+                 brim_art.object_picture(character, 64, 0))
     if name == SCENE:
         # The lantern is not on the list: the script shows it.
         named_object("Image", *LANTERN, places[-1], K(InitiallyExisting="false"))
