@@ -993,6 +993,14 @@ LOCATIONS = [
      [("\u2693", "Anchor", "Anker"), ("\U0001F41F", "Fish", "Fisch"), ("\U0001F41A", "Shell", "Muschel"),
       ("\U0001F6A9", "Flag", "Flagge"), ("\U0001F97E", "Boot", "Stiefel"), ("\U0001F980", "Crab", "Krabbe"),
       ("\U0001F9ED", "Compass", "Kompass"), ("\U0001F3A3", "Rod", "Angel"), ("\U0001F419", "Octopus", "Krake")]),
+    ("cabin", "room", ("Captain's cabin", "Kapitänskajüte"),
+     [("\U0001FA81", "Kite", "Drachen"), ("\U0001F388", "Balloon", "Ballon"), ("\U0001F576", "Sunglasses", "Sonnenbrille"),
+      ("\U0001F34C", "Banana", "Banane"), ("\U0001F9C0", "Cheese", "Käse"), ("\U0001F369", "Donut", "Krapfen"),
+      ("\u231A", "Watch", "Armbanduhr"), ("\U0001F4F1", "Phone", "Handy"), ("\U0001FA91", "Chair", "Stuhl")]),
+    ("lighthouse", "harbour", ("Lighthouse bay", "Leuchtturmbucht"),
+     [("\U0001F99E", "Lobster", "Hummer"), ("\U0001F42C", "Dolphin", "Delfin"), ("\U0001F422", "Turtle", "Schildkröte"),
+      ("\U0001F986", "Duck", "Ente"), ("\U0001F420", "Goldfish", "Goldfisch"), ("\u26F1", "Parasol", "Sonnenschirm"),
+      ("\U0001F3D0", "Volleyball", "Volleyball"), ("\U0001F349", "Melon", "Melone")]),
 ]
 # What is strewn round the listed objects; none of them is ever on a list.
 DECOYS = [chr(c) for c in (0x1F34E, 0x1F381, 0x1F4E6, 0x1F3B2, 0x1F4F7, 0x1F56F, 0x1F9F2, 0x1F4A1, 0x1F9F6, 0x1F3BA,
@@ -1220,7 +1228,8 @@ def write_locations(data):
     catalogue = node("Locations", K(StartLocation="mill"),
                      entry("box_mill", "gfx/boxes/box_mill", entry("mill", "gfx/thumbnails/mill"),
                            entry("attic", "gfx/thumbnails/attic"), entry("garden", "gfx/thumbnails/garden")),
-                     entry("box_harbour", "gfx/boxes/box_harbour", entry("harbour", "gfx/thumbnails/harbour")))
+                     entry("box_harbour", "gfx/boxes/box_harbour", entry("harbour", "gfx/thumbnails/harbour"),
+                           entry("cabin", "gfx/thumbnails/cabin"), entry("lighthouse", "gfx/thumbnails/lighthouse")))
     data.write_xml("GameData/xml/locations.xml", catalogue)
     return location_texts
 
