@@ -171,6 +171,17 @@ std::string Script(const std::map<std::string, std::string> & positions, const s
     return script.str();
 }
 
+// Clicks on the objects of the location, one every half second from the frame on.
+std::string FindEverything(const std::string & location, const std::vector<std::string> & objects, long frame)
+{
+    std::string steps;
+    for (const std::string & object : objects) {
+        steps += std::to_string(frame) + " click location_" + location + "/" + object + "\n";
+        frame += 30;
+    }
+    return steps;
+}
+
 // A new player's way into the first level: the name, yes to the tutorial question, the boxes'
 // and the levels' tutorials clicked away, the first box and its first level.
 const char c_IntoTheFirstLevel[] = "20 shot intro\n"
@@ -191,8 +202,9 @@ const char c_IntoTheFirstLevel[] = "20 shot intro\n"
 // The player's way through the game in a real window: the menus, a new player, the first level
 // in word-list mode with a burst of wrong clicks and every object found, the award, the
 // level-solved popup, the next level left through the pause menu for the boxes and the tools
-// shop, the scripted level with its fade, its remark and a hint, the pause menu back to the
-// main menu, the trophy room and Exit with yes. Then what the game saved, and a second start
+// shop, the scripted level with its fade, its remark, a hint and every object found, the night
+// level before and with the flashlight and its close-up, the pause menu back to the main menu, the trophy room
+// and Exit with yes. Then what the game saved, and a second start
 // on the same folder.
 class BrimlockPlaythroughTest : public ::testing::Test {
 protected:
@@ -231,10 +243,8 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
         steps += std::to_string(920 + 4 * i) + " at " + std::to_string(350 + 2 * i) + " 200\n";
     }
     steps += "970 shot penalty\n";
-    const char * const objects[] = {"cup", "key", "bell", "lamp", "hat", "book", "comb", "ring"};
-    for (int i = 0; i < 8; ++i) {
-        steps += std::to_string(1300 + 40 * i) + " click location_mill/" + objects[i] + "\n";
-    }
+    steps += FindEverything("mill", {"cup", "key", "bell", "hat", "book", "scissors", "clock", "glasses", "thread", "ring"},
+                            1300);
     // The award of the trophy won on the way, the level solved and the next level; from its
     // pause menu to the boxes, where the shop sells a hint for the coins just won; back into
     // the boxes' second level, the scripted one.
@@ -245,11 +255,18 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
              "2265 click ToolsShop/Close\n2360 click ChooseBox/box_mill\n2465 click ChooseLevel/attic\n"
              "2490 shot fade\n2560 shot remark\n2565 at 300 228\n"
              "2660 click GameUI/tool_1\n2680 shot hint\n"
-             "2760 click GameUI/Menu\n2810 shot pause-menu\n2815 click PauseMenu/MainMenu\n"
-             "2915 click MainMenu/Achievements\n3010 shot trophies\n3015 click TrophyRoom/Close\n"
-             "3110 click MainMenu/Exit\n3160 shot exit\n3165 at 329 325\n"
+             "2760 shot attic\n";
+    // The attic's objects found, on to the box's next level: the night garden, dark until the
+    // flashlight lights it.
+    steps += FindEverything("attic", {"teddy", "latchkey", "doll", "mirror", "socks", "violin", "scroll", "hourglass"}, 2770);
+    // The shed's lit window opens its close-up; a click beside it closes it again.
+    steps += "3100 click LevelSolved/NextLevel\n3300 shot night\n3305 click GameUI/tool_8\n3340 shot lit\n"
+             "3345 click location_garden/shedwindow\n3380 shot closeup\n3385 at 400 60\n3420 shot closed\n"
+             "3510 click GameUI/Menu\n3560 shot pause-menu\n3565 click PauseMenu/MainMenu\n"
+             "3665 click MainMenu/Achievements\n3760 shot trophies\n3765 click TrophyRoom/Close\n"
+             "3860 click MainMenu/Exit\n3910 shot exit\n3915 at 329 325\n"
              // Only the window's close would end the run here: yes must end it first.
-             "3460 shot never\n";
+             "4210 shot never\n";
     ASSERT_EQ(run.Run("", Script(steps)), 0) << test::ReadWholeFile(run.Folder() / "output.txt");
     EXPECT_EQ(Identify("%w %h", run.Frame("intro")), "800 600");
     EXPECT_GT(std::atoi(Identify("%k", run.Frame("intro")).c_str()), 1);
@@ -266,6 +283,8 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
                               "TButton click. Mouse: Left. Id: project/Popups/LevelSolved/TObjects/TButton/NextLevel",
                               "TScreen show. Id: project/Popups/ToolsShop", "BEGIN GameState::SetCurrentLocation: attic",
                               "TScreen show. Id: project/Screens/GameUI/RemarkUI", "SetStateValue: CountUse_tool_1 = 1",
+                              "SIGNAL OnObjectFound: Level 1/hourglass", "TScreen show. Id: project/Popups/LevelSolved",
+                              "BEGIN GameState::SetCurrentLocation: garden", "SetStateValue: CountUse_tool_8 = 1",
                               "TScreen show. Id: project/Popups/PauseMenu",
                               "LogEvent: 'Game navigate' with parameters: Main menu",
                               "TScreen show. Id: framework/Screens/TrophyRoom",
@@ -276,8 +295,9 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
         at = found;
     }
     for (const char * cleared : {"OnObjectFound: Level 1/cup", "OnObjectFound: Level 1/key", "OnObjectFound: Level 1/bell",
-                                 "OnObjectFound: Level 1/lamp", "OnObjectFound: Level 1/hat", "OnObjectFound: Level 1/book",
-                                 "OnObjectFound: Level 1/comb"}) {
+                                 "OnObjectFound: Level 1/hat", "OnObjectFound: Level 1/book",
+                                 "OnObjectFound: Level 1/scissors", "OnObjectFound: Level 1/clock",
+                                 "OnObjectFound: Level 1/glasses", "OnObjectFound: Level 1/thread"}) {
         EXPECT_NE(log.find(cleared), std::string::npos) << cleared;
     }
     EXPECT_EQ(log.find("Scripted run over"), std::string::npos) << "the window's close ended the game, not Exit";
@@ -286,6 +306,17 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
         return std::atof(Identify("%[fx:mean]", run.Frame(shot)).c_str());
     };
     EXPECT_LT(brightness("fade"), brightness("remark") * 0.7);
+    // The night garden is dark; the flashlight lights it up. The window's bottom strip is the
+    // panel, the same in both.
+    const auto scene = [&run](const char * shot) {
+        return std::atof(test::StandardOutput("convert " + test::QuoteForShell(run.Frame(shot)) +
+                                              " -crop 800x400+0+0 +repage -format %[fx:mean] info:")
+                             .c_str());
+    };
+    EXPECT_LT(scene("night"), scene("lit") * 0.7) << scene("night") << " " << scene("lit");
+    // The close-up covers a good part of the garden, and is gone again after the click beside it.
+    EXPECT_GT(DifferentPixels(run.Frame("closeup"), run.Frame("lit")), 60000);
+    EXPECT_LT(DifferentPixels(run.Frame("closed"), run.Frame("lit")), 4000);
 
     // What the game saved.
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
@@ -306,13 +337,27 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     }
 
     // The second start greets the player, asks for no new player and shows the first box
-    // with the stars won.
-    ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n300 shot boxes\n")), 0);
+    // with the stars won. The first level again, with a list of pictures: the cup found.
+    ASSERT_EQ(run.Run("", Script("200 shot welcome\n205 click MainMenu/Play\n300 shot boxes\n"
+                                 "305 click ChooseBox/box_mill\n405 click ChooseLevel/PictureListModeActive\n"
+                                 "485 click ChooseLevel/mill\n600 shot pictures\n605 click location_mill/cup\n"
+                                 "700 shot found\n")),
+              0);
     const std::string second = run.Log();
     EXPECT_EQ(second.find("framework/Popups/NewPlayer"), std::string::npos) << second;
     const std::size_t boxes = second.find("TScreen show. Id: project/Screens/ChooseBox");
     EXPECT_NE(boxes, std::string::npos) << second;
-    EXPECT_NE(second.find("BrimGame destroyed", boxes), std::string::npos) << second;
+    const std::size_t found = second.find("SIGNAL OnObjectFound: Level 1/cup", boxes);
+    EXPECT_NE(found, std::string::npos) << second;
+    EXPECT_NE(second.find("BrimGame destroyed", found), std::string::npos) << second;
+    // The list above the panel shows the objects' pictures, the cup's among them until it is
+    // found: many colours, and fewer pixels of them once the cup is gone.
+    const auto list = [&run](const char * shot) {
+        return "convert " + test::QuoteForShell(run.Frame(shot)) + " -crop 620x90+0+400 +repage ";
+    };
+    EXPECT_GT(std::atoi(test::StandardOutput(list("pictures") + "-format %k info:").c_str()), 200);
+    EXPECT_LT(std::atof(test::StandardOutput(list("found") + "-format %[fx:mean] info:").c_str()),
+              std::atof(test::StandardOutput(list("pictures") + "-format %[fx:mean] info:").c_str()));
 
     const std::string references = std::string(VELMO_TEST_DATA_DIR) + "/brimlock/";
     for (const char * shot : {"menu", "new-player", "question", "level", "award", "solved", "shop", "bought", "remark",

@@ -6,19 +6,33 @@
 OUTPUT receives the data folder: loose descriptions, texts and scripts under "GameData",
 the pictures, sounds and effects packed by VELMOPAK into "gfx.pak", "sfx.pak" and "fx.pak",
 the intro clip under "GameData/video", and "positions.json" with the window rectangles of
-the buttons and search objects placed (for the playthrough test). Pictures are drawn by
-ImageMagick, sounds and the clip by ffmpeg, fonts rendered from DejaVu. Two runs give the
-same bytes: PNGs carry no time chunks, random pictures have fixed seeds, and ffmpeg runs
+the buttons placed and a point on each search object (for the playthrough test). The
+interface is drawn by ImageMagick, the places and their objects by Pillow from the colour emoji
+font (brim_art.py), sounds and the clip by ffmpeg, fonts rendered from DejaVu. Two runs give
+the same bytes: PNGs carry no time chunks, random pictures have fixed seeds, and ffmpeg runs
 bit-exact.
 """
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
 import time
 import xml.etree.ElementTree as ET
 import zlib
+
+try:
+    from PIL import Image, ImageDraw
+except ImportError:
+    # Debian's Pillow (python3-pil) belongs to Debian's Python; another python3 first on the
+    # path hands the work over to it.
+    if os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3") and os.path.exists("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    raise SystemExit("make_brim_data.py needs Pillow: install the Debian package python3-pil (scripts/setup.sh)")
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import brim_art  # noqa: E402
 
 WINDOW = (800, 600)
 FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
@@ -96,10 +110,13 @@ class Data:
         ET.indent(root)
         self.write(relative, '<?xml version="1.0" encoding="utf-8"?>\n' + ET.tostring(root, encoding="unicode") + "\n")
 
-    # Pictures: each a parenthesised ImageMagick step that writes one PNG.
-    def picture(self, name, size, draw):
+    def claim(self, name, size):
         if self.sizes.setdefault(name, size) != size:
             raise SystemExit("%s drawn in two sizes, %s and %s" % (name, self.sizes[name], size))
+
+    # Pictures: each a parenthesised ImageMagick step that writes one PNG.
+    def picture(self, name, size, draw):
+        self.claim(name, size)
         self.pictures.append(["("] + draw(size) + ["-write", "PNG32:" + self.path(name + ".png"), "+delete", ")"])
 
     def plain(self, name, size, colour=None, label=None, gravity="center"):
@@ -111,6 +128,11 @@ class Data:
                           "-gravity", gravity, "-annotate", "+6+0" if gravity == "west" else "+0+0", escape_label(label)]
             return steps
         self.picture(name, size, draw)
+
+    def art(self, name, picture):
+        """A picture drawn through Pillow, written at once."""
+        self.claim(name, picture.size)
+        brim_art.save(picture, self.path(name + ".png"))
 
     def flush_pictures(self):
         batch = 60
@@ -486,11 +508,12 @@ BOXES = ["box_mill", "box_harbour"]
 
 
 def game_ui(data):
-    word_texts = [node("TText", K(Source="gfx/fonts/Main", Width=180, Height=20))]
+    # Four columns of three names: room for the longest list, of twelve.
+    word_texts = [node("TText", K(Source="gfx/fonts/Main", Width=145, Height=20))]
     strikes = [node("TImage", K(Source="gfx/game/strike"))]
-    data.plain("gfx/game/strike", (160, 3), "rgb(255,255,255)")
-    for n in range(1, 11):
-        position = "left %d, top %d" % (20 + 190 * ((n - 1) // 3), 8 + 26 * ((n - 1) % 3))
+    data.plain("gfx/game/strike", (130, 3), "rgb(255,255,255)")
+    for n in range(1, 13):
+        position = "left %d, top %d" % (14 + 150 * ((n - 1) // 3), 8 + 26 * ((n - 1) % 3))
         word_texts.append(E("ItemText%d" % n, E("Position", position)))
         strikes.append(E("ItemStrike%d" % n, E("Position", position)))
     word_list = node("WordList", K(Width=620, Height=90, BackgroundColor="202838"),
@@ -499,7 +522,8 @@ def game_ui(data):
                      E("TSound", E("SoundHODone", E("Event", "ho_done"))))
     picture_list = node("PictureList", K(Width=620, Height=90, BackgroundColor="202838"),
                         E("Properties", *K(ThumbnailSize="64, 64", ThumbnailMinIndent=20, FadeTime=0.5, SlideSpeed=50)),
-                        E("SampleImage", E("Position", "left 0, top 10")),
+                        # Each thumbnail shows its object's picture; the sample's own is only a place holder.
+                        node("SampleImage", K(Source="gfx/game/insert", Position="left 0, top 10")),
                         node("SampleCounterText", K(Source="gfx/fonts/Main", Width=40, Height=20)))
     panel = ui_panel(data)
     data.plain("gfx/tutorial/back", (300, 120), "rgb(40,90,40)")
@@ -753,7 +777,7 @@ def choose_level(data):
                         + stars),
                    node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="left 8, top 104",
                                                           StartDelay=0.2)) for name in ("GoldStar", "GreenStar")]))
-    for index, level in enumerate(["mill", "attic"]):
+    for index, level in enumerate(["mill", "attic", "garden"]):
         data.place("ChooseLevel", level, (120 + 200 * index, 140, 160, 96))
     data.plain("gfx/chooselevel/slider_s", (24, 24), "rgb(220,220,220)")
     data.plain("gfx/chooselevel/dot", (10, 10), "rgb(120,120,120)")
@@ -765,6 +789,7 @@ def choose_level(data):
               text_object("CoinsBalance", COINS_BALANCE, 100, 20)]
     checks = [node(name, K(Source="gfx/entry", Position="left %d, top 496" % x))
               for name, x in (("WordListModeActive", 210), ("PictureListModeActive", 430))]
+    data.place("ChooseLevel", "PictureListModeActive", (430, 496, 24, 24))
     buttons = [button(data, "ChooseLevel", "Close", 660, 540), button(data, "ChooseLevel", "BuyTools", 660, 480),
                button(data, "ChooseLevel", "BrowseLeft", 20, 540, size=BROWSE),
                button(data, "ChooseLevel", "BrowseRight", 140, 540, size=BROWSE)]
@@ -947,50 +972,68 @@ def project_xml(data):
 
 # ---------------------------------------------------------------- locations, levels, boxes
 
-SHAPES = ["circle", "square", "triangle", "diamond"]
-
-# The demonstration locations: (name, English, German, the English and German names of
-# their eight search objects).
-PLAIN_LOCATIONS = [
-    ("mill", "Old mill", "Alte Mühle",
-     [("Cup", "Tasse"), ("Key", "Schlüssel"), ("Bell", "Glocke"), ("Lamp", "Lampe"),
-      ("Hat", "Hut"), ("Book", "Buch"), ("Comb", "Kamm"), ("Ring", "Ring")]),
-    ("harbour", "Harbour", "Hafen",
-     [("Anchor", "Anker"), ("Rope", "Seil"), ("Fish", "Fisch"), ("Net", "Netz"),
-      ("Oar", "Ruder"), ("Shell", "Muschel"), ("Flag", "Flagge"), ("Boot", "Stiefel")]),
+# The demonstration locations: name, the painted place, English and German title, and the
+# search objects of its list as (emoji, English, German). Decoys are strewn over each place
+# besides: objects that the list never asks for.
+LOCATIONS = [
+    ("mill", "room", ("Old mill", "Alte Mühle"),
+     [("\u2615", "Cup", "Tasse"), ("\U0001F511", "Key", "Schlüssel"), ("\U0001F514", "Bell", "Glocke"),
+      ("\U0001F3A9", "Hat", "Hut"), ("\U0001F4D5", "Book", "Buch"), ("\u2702", "Scissors", "Schere"),
+      ("\U0001F48D", "Ring", "Ring"), ("\u23F0", "Clock", "Wecker"), ("\U0001F453", "Glasses", "Brille"),
+      ("\U0001F9F5", "Thread", "Garn")]),
+    ("attic", "attic", ("Attic", "Dachboden"),
+     [("\u231B", "Hourglass", "Sanduhr"), ("\U0001F9F8", "Teddy", "Teddy"), ("\U0001FA9E", "Mirror", "Spiegel"),
+      ("\U0001F3BB", "Violin", "Geige"), ("\U0001F4DC", "Scroll", "Schriftrolle"), ("\U0001F5DD", "Latchkey", "Alter Schlüssel"),
+      ("\U0001F9E6", "Socks", "Socken"), ("\U0001FA86", "Doll", "Puppe")]),
+    ("garden", "garden", ("Night garden", "Nachtgarten"),
+     [("\U0001F344", "Mushroom", "Pilz"), ("\U0001F40C", "Snail", "Schnecke"), ("\U0001F989", "Owl", "Eule"),
+      ("\U0001F33B", "Sunflower", "Sonnenblume"), ("\U0001F438", "Frog", "Frosch"), ("\U0001F350", "Pear", "Birne"),
+      ("\U0001F994", "Hedgehog", "Igel"), ("\U0001F41E", "Ladybird", "Marienkäfer"), ("\U0001F9E4", "Gloves", "Handschuhe")]),
+    ("harbour", "harbour", ("Harbour", "Hafen"),
+     [("\u2693", "Anchor", "Anker"), ("\U0001F41F", "Fish", "Fisch"), ("\U0001F41A", "Shell", "Muschel"),
+      ("\U0001F6A9", "Flag", "Flagge"), ("\U0001F97E", "Boot", "Stiefel"), ("\U0001F980", "Crab", "Krabbe"),
+      ("\U0001F9ED", "Compass", "Kompass"), ("\U0001F3A3", "Rod", "Angel"), ("\U0001F419", "Octopus", "Krake")]),
+    ("cabin", "room", ("Captain's cabin", "Kapitänskajüte"),
+     [("\U0001FA81", "Kite", "Drachen"), ("\U0001F388", "Balloon", "Ballon"), ("\U0001F576", "Sunglasses", "Sonnenbrille"),
+      ("\U0001F34C", "Banana", "Banane"), ("\U0001F9C0", "Cheese", "Käse"), ("\U0001F369", "Donut", "Krapfen"),
+      ("\u231A", "Watch", "Armbanduhr"), ("\U0001F4F1", "Phone", "Handy"), ("\U0001FA91", "Chair", "Stuhl")]),
+    ("lighthouse", "harbour", ("Lighthouse bay", "Leuchtturmbucht"),
+     [("\U0001F99E", "Lobster", "Hummer"), ("\U0001F42C", "Dolphin", "Delfin"), ("\U0001F422", "Turtle", "Schildkröte"),
+      ("\U0001F986", "Duck", "Ente"), ("\U0001F420", "Goldfish", "Goldfisch"), ("\u26F1", "Parasol", "Sonnenschirm"),
+      ("\U0001F3D0", "Volleyball", "Volleyball"), ("\U0001F349", "Melon", "Melone")]),
 ]
-SCENE = ("attic", "Attic", "Dachboden",
-         [("Clock", "Uhr"), ("Chest", "Truhe"), ("Mirror", "Spiegel"), ("Candle", "Kerze")])
+# What is strewn round the listed objects; none of them is ever on a list.
+DECOYS = [chr(c) for c in (0x1F34E, 0x1F381, 0x1F4E6, 0x1F3B2, 0x1F4F7, 0x1F56F, 0x1F9F2, 0x1F4A1, 0x1F9F6, 0x1F3BA,
+                           0x1F4FB, 0x1F34B, 0x1F9C1, 0x1F36A, 0x1F95B, 0x1F9F9, 0x1F9FA, 0x1F4CE, 0x1F58A, 0x1F4D0,
+                           0x1F9F7, 0x1F3C8, 0x1F3BE, 0x1FA80, 0x1F9E9, 0x1F3AF, 0x1F4BC, 0x1F45F, 0x1F9E2, 0x1F302,
+                           0x1F56F, 0x1F4EF, 0x1F3B8, 0x1F941, 0x1F9EA, 0x1F52D, 0x1F4FF, 0x1F3C6, 0x1F950, 0x1F955)]
+DECOY_COUNT = 52
+# What hangs in the garden shed, which its close-up shows.
+SHED_TOOLS = [chr(c) for c in (0x1F528, 0x1FA9A, 0x1F9FA, 0x1FAB4, 0x1F526, 0x1FA9C)]
+# The scripted scene's lantern, which its script shows, and its door, which it opens.
+LANTERN = ("\U0001F3EE", "Lantern", "Laterne")
+SCENE = "attic"
+NIGHT = "garden"
 WORLD = (1360, 800)
+# The part of the world in which the listed objects lie: what the window shows of it above the
+# word list, away from the buttons at the top.
+SEARCH_AREA = (190, 1060, 80, 500)
 
 
-def shape_picture(data, source, shape, label, size=(120, 100)):
-    w, h = size
-    figures = {"circle": "circle %d,%d %d,%d" % (w // 2, h // 2, w // 2, 4),
-               "square": "rectangle 4,4 %d,%d" % (w - 5, h - 5),
-               "triangle": "polygon %d,4 4,%d %d,%d" % (w // 2, h - 5, w - 5, h - 5),
-               "diamond": "polygon %d,4 %d,%d %d,%d 4,%d" % (w // 2, w - 5, h // 2, w // 2, h - 5, h // 2)}
-    def draw(size):
-        return ["-size", "%dx%d" % size, "xc:none", "-fill", colour_of(source), "-stroke", "black",
-                "-draw", figures[shape], "-stroke", "none", "-font", LABEL_FONT, "-pointsize", "14", "-fill", "white",
-                "-gravity", "center", "-annotate", "+0+0", escape_label(label)]
-    data.picture(source, size, draw)
+def world_random(name):
+    return random.Random(zlib.crc32(name.encode()))
 
 
-def background_picture(data, source, label, seed):
-    def draw(size):
-        return ["-seed", str(seed), "-size", "%dx%d" % (size[0] // 8, size[1] // 8), "plasma:" + colour_of(source) + "-gray",
-                "-resize", "%dx%d!" % size, "-font", LABEL_FONT, "-pointsize", "40", "-fill", "white",
-                "-gravity", "north", "-annotate", "+0+10", escape_label(label)]
-    data.picture(source, WORLD, draw)
-
-
-def object_rect(index):
-    """Search objects stand in a 4 x 3 grid of the world, away from the edges and wholly in
-    the part of it that the window shows."""
-    column, row = index % 4, index // 4
-    left, top = 200 + column * 280, 120 + row * 220
-    return (left, left + 120, top, top + 100)
+def object_places(name, count):
+    """Where the listed objects of a location lie: each in a cell of its own of a grid over the
+    search area, at a place of the cell that varies."""
+    rng = world_random(name + "/places")
+    columns, rows = 4, 3
+    cells = rng.sample(range(columns * rows), count)
+    width = (SEARCH_AREA[1] - SEARCH_AREA[0]) // columns
+    height = (SEARCH_AREA[3] - SEARCH_AREA[2]) // rows
+    return [(SEARCH_AREA[0] + width * (cell % columns) + rng.randint(0, width // 3),
+             SEARCH_AREA[2] + height * (cell // columns) + rng.randint(0, height // 4)) for cell in cells]
 
 
 def window_rect(rect):
@@ -1027,45 +1070,87 @@ class Ids:
         return self.next - 1
 
 
-def write_location(data, ids, vocabulary, name, title, objects, scene):
+def door_picture(size):
+    """The attic's door: planks in a frame, a handle, and a gap of light below."""
+    picture = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(picture)
+    w, h = size
+    draw.rectangle([0, 0, w - 1, h - 1], fill=(70, 45, 28, 255))
+    for i in range(4):
+        draw.rectangle([8 + i * (w - 16) // 4, 8, 6 + (i + 1) * (w - 16) // 4, h - 14],
+                       fill=(118 + 6 * (i % 2), 76, 44, 255))
+    draw.rectangle([8, h // 3, w - 8, h // 3 + 10], fill=(80, 52, 30, 255))
+    draw.ellipse([w - 30, h // 2, w - 16, h // 2 + 14], fill=(215, 180, 80, 255))
+    draw.rectangle([4, h - 10, w - 5, h - 4], fill=(255, 220, 140, 255))
+    return picture
+
+
+def write_location(data, ids, vocabulary, name, kind, title, objects):
     gfx = "gfx/locations/%s/" % name
-    background_picture(data, gfx + "background", title[0], zlib.crc32(name.encode()) % 1000)
-    data.plain("gfx/thumbnails/" + name, (160, 96), None, title[0])
+    rng = world_random(name)
+    scene = brim_art.PAINTERS[kind](WORLD, rng.randint(0, 9999))
+    brim_art.strew(scene, DECOYS, DECOY_COUNT, rng.randint(0, 9999))
+    data.art(gfx + "background", scene)
+    data.art("gfx/thumbnails/" + name, scene.resize((160, 96), Image.LANCZOS))
     level_children = [layer("Background", "background", ExtractId=ids.take(), Source=gfx + "background",
                             Position=position_text((0, WORLD[0], 0, WORLD[1])))]
     search_ids = []
     # The settings give each search object its text id, which names it in the vocabulary.
     object_settings = []
 
-    def named_object(kind, english, german, rect, extract, settings=()):
+    def place(source, picture, left, top):
+        """The picture at (left, top) of the world; the positions file names a point on it."""
+        data.art(source, picture)
+        x, y = brim_art.click_point(picture)
+        data.place("location_" + name, source.rsplit("/", 1)[1], window_rect((left + x - 1, left + x + 1, top + y - 1, top + y + 1)))
+        return (left, left + picture.width, top, top + picture.height)
+
+    def named_object(kind, character, english, german, where, settings=()):
+        # A few of the objects lie in shade; each has a size and an angle of its own.
+        picture = brim_art.object_picture(character, rng.randint(58, 88), rng.randint(-35, 35),
+                                          0.65 if rng.random() < 0.25 else 1.0)
+        extract = ids.take()
+        rect = place(gfx + english.lower(), picture, *where)
         level_children.append(layer(kind, english.lower(), ExtractId=extract, Source=gfx + english.lower(),
                                     Position=position_text(rect)))
         vocabulary.append(("ID%d" % extract, english, german))
         object_settings.append(node("Object%d" % extract, K(TextId="ID%d" % extract), list(settings)))
-        data.place("location_" + name, english.lower(), window_rect(rect))
+        return "ID%d" % extract
 
-    for index, (english, german) in enumerate(objects):
-        extract = ids.take()
-        shape_picture(data, gfx + english.lower(), SHAPES[index % len(SHAPES)], english)
-        named_object("SearchObject", english, german, object_rect(index), extract)
-        search_ids.append("ID%d" % extract)
-    if scene:
+    places = object_places(name, len(objects) + (1 if name == SCENE else 0))
+    for (character, english, german), where in zip(objects, places):
+        search_ids.append(named_object("SearchObject", character, english, german, where))
+        # The picture list shows the object upright, in the game's picture mask folder.
+        data.art("gfx/project/game/picturemasks/%s/%s" % (name, english.lower()),
+                 brim_art.object_picture(character, 64, 0))
+    if name == SCENE:
         # The lantern is not on the list: the script shows it.
-        shape_picture(data, gfx + "lantern", "circle", "Lantern", (240, 200))
-        named_object("Image", "Lantern", "Laterne", (600, 840, 260, 460), ids.take(), K(InitiallyExisting="false"))
-        door = (1100, 1200, 260, 560)
-        shape_picture(data, gfx + "door", "square", "Door", (100, 300))
-        # The door leads back to the mill once the script has opened it.
+        named_object("Image", *LANTERN, places[-1], K(InitiallyExisting="false"))
+        # The door leads out into the night garden once the script has opened it.
+        door = place(gfx + "door", door_picture((110, 250)), 1100, 250)
         door_id = ids.take()
         level_children.append(layer("LocationPassage", "door", ExtractId=door_id, Source=gfx + "door",
                                     Position=position_text(door)))
-        object_settings.append(node("Object%d" % door_id, K(GotoLocation="mill", InitiallyOpen="false",
+        object_settings.append(node("Object%d" % door_id, K(GotoLocation=NIGHT, InitiallyOpen="false",
                                                            ClosedCadiSound="location_locked", EnterCadiSound="open_sound")))
-        data.place("location_" + name, "door", window_rect(door))
+    if name == NIGHT:
+        # The shed's lit window opens a close-up of the shed's inside.
+        window = place(gfx + "shedwindow", brim_art.paint_shed_window((56, 56)), 1027, 447)
+        level_children.append(layer("ClickSite", "shedwindow", ExtractId=ids.take(), Source=gfx + "shedwindow",
+                                    Position=position_text(window)))
+        inside = brim_art.paint_shed_inside((504, 344), rng.randint(0, 9999), SHED_TOOLS)
+        data.art(gfx + "shedview", inside)
+        view = (420, 420 + inside.width, 110, 110 + inside.height)
+        level_children.append(layer("Closeup", "shed", layer("Background", "shedview", ExtractId=ids.take(),
+                                                             Source=gfx + "shedview", Position=position_text(view)),
+                                    ExtractId=ids.take()))
+        data.place("location_" + name, "shedview", window_rect(view))
     root = layer("Folder", name, layer("Folder", "Level 1", *level_children, ExtractId=ids.take()),
                  Position=position_text((0, WORLD[0], 0, WORLD[1])))
     data.write_xml("GameData/xml/locations/%s.xml" % name, node("Location", root, E("ExtractWarnings")))
     settings = object_settings + K(Dimensions="%d, %d" % WORLD, OriginalDimensions="%d, %d" % WORLD)
+    if name == NIGHT:
+        settings += K(NightMode="true")
     settings.append(node("CADIEnvironment", K(Start="locenv_" + name)))
     data.write_xml("GameData/xml/locations/%s_settings.xml" % name, node("Settings", settings))
     return search_ids
@@ -1089,15 +1174,25 @@ RunHOTask()
 WaitOp()
 """
 
+# The night garden: its shed's window opens a close-up of the shed.
+NIGHT_SCRIPT = """CreateDisclosure("shed", "closeup", "shedview", "shedwindow")
+RunHOTask()
+WaitOp()
+"""
+
 # Search the listed objects, then the level is solved.
 PLAIN_SCRIPT = """RunHOTask()
 WaitOp()
 """
 
 
-def level_node(index, level_name, search_ids, script):
+# Every location is played with a list of words or one of pictures, as the player chooses.
+LEVEL_KINDS = [("WordListLevel", "wordlist"), ("PictureListLevel", "picturelist")]
+
+
+def level_node(index, level_name, task_type, search_ids, script):
     block = node("SearchBlock", K(SearchIds=",".join(search_ids)))
-    task = node("HOTask", K(TaskType="wordlist"), node("SearchPool", K(TotalCount=len(search_ids)), block))
+    task = node("HOTask", K(TaskType=task_type), node("SearchPool", K(TotalCount=len(search_ids)), block))
     return node("Level%d" % index, K(LevelName=level_name), task, E("LuaScript", script),
                 E("CheatLuaScript", "return nil"))
 
@@ -1107,14 +1202,14 @@ def write_locations(data):
     vocabulary = []
     levels, level_texts = [], []
     location_texts = {}
-    all_locations = [(n, (en, de), objs, False) for n, en, de, objs in PLAIN_LOCATIONS] + \
-                    [(SCENE[0], (SCENE[1], SCENE[2]), SCENE[3], True)]
-    for index, (name, title, objects, scene) in enumerate(all_locations, start=1):
-        search_ids = write_location(data, ids, vocabulary, name, title, objects, scene)
-        script = SCENE_SCRIPT if scene else PLAIN_SCRIPT
+    for index, (name, kind, title, objects) in enumerate(LOCATIONS, start=1):
+        search_ids = write_location(data, ids, vocabulary, name, kind, title, objects)
+        script = {SCENE: SCENE_SCRIPT, NIGHT: NIGHT_SCRIPT}.get(name, PLAIN_SCRIPT)
         levels.append(node("Location%d" % index, K(LocationName=name),
-                           level_node(1, "WordListLevel", search_ids, script)))
-        level_texts.append(node("Location%d" % index, node("Level1", E("HOTask"))))
+                           [level_node(n, level_name, task_type, search_ids, script)
+                            for n, (level_name, task_type) in enumerate(LEVEL_KINDS, start=1)]))
+        level_texts.append(node("Location%d" % index, [node("Level%d" % n, E("HOTask"))
+                                                       for n in range(1, len(LEVEL_KINDS) + 1)]))
         location_texts[name] = title
     data.write_xml("GameData/xml/levels.xml", node("Levels", levels))
     data.write_xml("GameData/xml/text_levels.xml", node("Levels", level_texts))
@@ -1132,8 +1227,9 @@ def write_locations(data):
                        node("Settings", K(Dimensions="200, 200", OriginalDimensions="200, 200")))
     catalogue = node("Locations", K(StartLocation="mill"),
                      entry("box_mill", "gfx/boxes/box_mill", entry("mill", "gfx/thumbnails/mill"),
-                           entry("attic", "gfx/thumbnails/attic")),
-                     entry("box_harbour", "gfx/boxes/box_harbour", entry("harbour", "gfx/thumbnails/harbour")))
+                           entry("attic", "gfx/thumbnails/attic"), entry("garden", "gfx/thumbnails/garden")),
+                     entry("box_harbour", "gfx/boxes/box_harbour", entry("harbour", "gfx/thumbnails/harbour"),
+                           entry("cabin", "gfx/thumbnails/cabin"), entry("lighthouse", "gfx/thumbnails/lighthouse")))
     data.write_xml("GameData/xml/locations.xml", catalogue)
     return location_texts
 
@@ -1270,7 +1366,7 @@ CUES = ["choose_menu", "click_arrow", "move_slidecontrol", "open_sound", "close_
         "flashlight", "flashlight_end", "timelapse", "timefreeze", "timefreeze_end", "experttime_runningout", "experttime_over",
         "frenzy_active", "starred_item", "bomb", "ho_done", "remark_appear"]
 MUSIC = ["gamemusic_menu", "gamemusic_level"]
-ENVIRONMENTS = ["locenv_mill", "locenv_harbour", "locenv_attic"]
+ENVIRONMENTS = ["locenv_" + location[0] for location in LOCATIONS]
 
 
 def tone(data, relative, frequency, seconds):

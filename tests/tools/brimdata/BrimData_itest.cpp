@@ -864,7 +864,7 @@ TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
             EXPECT_GE(objects, 4);
         }
     }
-    EXPECT_EQ(levels, 3);
+    EXPECT_EQ(levels, 6);
     // The scripted scene's lantern waits for its script to show it.
     EXPECT_EQ(hidden, 1);
 }
