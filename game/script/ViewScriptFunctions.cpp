@@ -92,10 +92,11 @@ int EnsureVisible(lua_State * state)
     if (!object || !screen) {
         return 0;
     }
-    if (speed != c_SpeedInstant) {
+    // An object already in sight starts no scroll, so there is none to wait for.
+    const bool inSight = screen->EnsureObjectVisible(*object, speed, 0.0f);
+    if (!inSight && speed != c_SpeedInstant) {
         GetGameRunner(state).AddWaitedOp(zyn::RefCounterPtr<GameWaitedOp>(new LocationScrollWaitedOp(*screen)));
     }
-    screen->EnsureObjectVisible(*object, speed, 0.0f);
     return 0;
 }
 

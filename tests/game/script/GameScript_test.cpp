@@ -157,6 +157,22 @@ TEST_F(GameScriptTest, AScriptGoesOnOnlyAfterItsFadeOutAndItsFadeIn)
     EXPECT_EQ(shield.GetAnimator().GetAlpha(), 0.0f);
 }
 
+// An object already in sight needs no scroll, and a script that waits for the scroll it asked
+// for goes on at once instead of waiting for good.
+TEST_F(GameScriptTest, EnsureVisibleOnAnObjectInSightLeavesNothingToWaitFor)
+{
+    StartLevel("EnsureVisible('a') WaitOp()");
+    game->onFrame = [this](FixtureGame & g) {
+        if (LevelState().scriptCheckpoint == -1) {
+            g.gameScreen->EndLoop(17, std::string());
+        } else if (g.GetFrameCount() == 120) {
+            g.gameScreen->EndLoop(4, std::string());
+        }
+    };
+
+    EXPECT_EQ(Loop(), 17);
+}
+
 TEST_F(GameScriptTest, ABrokenScriptStoresItsCountAndReplaysToItInNoFrames)
 {
     StartLevel("SetStateFlag(\"a\") FadeIn(0.5) WaitOneOp(\"fade\") WaitTime(1) WaitTime(5)");
