@@ -25,15 +25,17 @@ export ALSOFT_DRIVERS=null
 
 step "release build" ./scripts/build.sh release
 step "release unit tests" ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L unit
-# Integration tests open real windows and drive them with xdotool: give them an X
-# server of their own, one test at a time so that no test takes another's focus.
+# Integration tests that open real windows and drive them with xdotool get an X server of
+# their own and hold it one at a time (ctest resource "display"), so that no test takes
+# another's focus; the others run in parallel beside them.
 step "integration tests" env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build/release --output-on-failure -L integration
+  ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L integration
 
 step "sanitize build" ./scripts/build.sh sanitize
 # LeakSanitizer stops every thread at exit to scan them, and under load its tracer can
 # crash while Mesa's llvmpipe worker threads are being torn down: under the sanitizers the
-# software GL rasterizer draws on the test's own thread.
+# software GL rasterizer draws on the test's own thread. The unit tests run as a few shards
+# of the program, since a process takes long to start under the sanitizers.
 step "sanitize unit tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
   ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -L unit
 

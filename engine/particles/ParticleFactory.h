@@ -13,7 +13,8 @@ class Renderer;
 class ResourceLocator;
 
 // Opens particle effect files, choosing the back end by the file's extension: "pyro" for
-// the particle kit, "ptc" for the particle library (in any letter case).
+// the particle kit, "ptc" for the particle library (in any letter case). Their back ends live
+// in platform/pyro/ and platform/magic/, wrapped by particles/pyro/ and particles/magic/.
 class ParticleFactory : public FrameworkSingleton {
 public:
     static ParticleFactory & Instance();

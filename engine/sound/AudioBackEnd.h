@@ -9,7 +9,7 @@
 namespace zyn {
 
 // Stores a new back end over the sound files below "sfx/" of the resources in factory,
-// releasing what it held.
+// releasing what it held. The back end itself (OpenAL) lives in platform/openal/.
 void CreateAudioFactory(RefCounterPtr<AudioFactory> & factory);
 
 // The whole resource "sfx/" + fileName, read on the calling thread; false, without a log

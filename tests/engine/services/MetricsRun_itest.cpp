@@ -61,8 +61,14 @@ public:
             execlp("python3", "python3", "-c", c_Server, portFile.c_str(), m_Body.c_str(), nullptr);
             _exit(127);
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // Python can take seconds to start on a machine busy with other tests; a server that
+        // ended early ends the wait at once.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (access(portFile.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(m_Child, nullptr, WNOHANG) == m_Child) {
+                m_Child = -1;
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         m_Url = "http://127.0.0.1:" + test::ReadFileBytes(portFile) + "/events";
@@ -144,6 +150,7 @@ protected:
                                         c_ChildHome + "=" + test::QuoteForShell(home.Path()) +
                                         " XDG_DATA_HOME=" + test::QuoteForShell(home.Path()) +
                                         " XDG_STATE_HOME=" + test::QuoteForShell(state.Path()) +
+                                        " XDG_RUNTIME_DIR=" + test::QuoteForShell(runtime.Path()) +
                                         " VELMO_METRICS_URL=" + test::QuoteForShell(url) +
                                         " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null";
         return test::RunCommand("env " + environment + " " + test::QuoteForShell(program / "game") +
@@ -167,6 +174,8 @@ protected:
     test::TempFolder data;
     test::TempFolder home;
     test::TempFolder state;
+    // The game's single-instance lock: a run of its own beside the other tests' games.
+    test::TempFolder runtime;
     test::TempFolder serverFolder;
 };
 

@@ -27,7 +27,8 @@ using zyn::test::ScriptHarness;
 
 class ScriptWindowTest : public ::testing::Test {
 protected:
-    // The harness in a real window playing the hall's story level of the script.
+    // The harness in a real window playing the hall's story level of the script; skips the
+    // test without one, and the test then returns at once.
     void Start(const std::string & script)
     {
         if (!std::getenv("DISPLAY")) {
@@ -56,6 +57,9 @@ TEST_F(ScriptWindowTest, ALevelsBlockingRemarkShowsItsFaceAndHoldsTheScriptUntil
 {
     Start("function OnObjectClicked(name) Trace('clicked ' .. name) end "
           "Remark('hello,face1', true) WaitOneOp('remark') SetStateFlag('after') WaitTime(0.5)");
+    if (IsSkipped()) {
+        return;
+    }
     const std::string shot = folder / "shot.png";
     harness->Screenshot(5, shot);
     // About 0.15 s after the bubble appeared: on the clock, which the location must not hear.
@@ -90,6 +94,9 @@ TEST_F(ScriptWindowTest, ALevelsBlockingRemarkShowsItsFaceAndHoldsTheScriptUntil
 TEST_F(ScriptWindowTest, SaveflagsWritesAJpegOfTheWindowsSize)
 {
     Start("WaitTime(100)");
+    if (IsSkipped()) {
+        return;
+    }
     GameCheatList & cheats = harness->Game().gameScreen->GetGameUI().GetCheats();
     harness->At(5, [&cheats](ScriptHarness &) { cheats.ExecuteLine("flag"); });
     harness->At(10, [&cheats](ScriptHarness &) { cheats.ExecuteLine("saveflags"); });
