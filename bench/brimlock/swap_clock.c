@@ -1,6 +1,7 @@
 /* Loaded into the game by brimlock_bench.sh (LD_PRELOAD): writes the monotonic time of the
- * process's start and of every frame that the game shows through SDL's GL swap, one number
- * of seconds a line, to the file named by SWAP_CLOCK_FILE. */
+ * process's start and of every frame that the game shows, through SDL's GL swap or, drawn in
+ * software, through the window's surface, one number of seconds a line, to the file named by
+ * SWAP_CLOCK_FILE. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -25,6 +26,13 @@ __attribute__((constructor)) static void Start(void)
     }
 }
 
+static void NoteFrame(void)
+{
+    if (s_File) {
+        fprintf(s_File, "%.9f\n", Now());
+    }
+}
+
 void SDL_GL_SwapWindow(void * window)
 {
     static void (*s_Swap)(void *);
@@ -32,7 +40,16 @@ void SDL_GL_SwapWindow(void * window)
         s_Swap = (void (*)(void *))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
     }
     s_Swap(window);
-    if (s_File) {
-        fprintf(s_File, "%.9f\n", Now());
+    NoteFrame();
+}
+
+int SDL_UpdateWindowSurface(void * window)
+{
+    static int (*s_Update)(void *);
+    if (!s_Update) {
+        s_Update = (int (*)(void *))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
     }
+    const int result = s_Update(window);
+    NoteFrame();
+    return result;
 }

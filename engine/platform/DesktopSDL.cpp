@@ -71,7 +71,7 @@ void DesktopSDL::CreateNewWindow(Monitor * parent, const VideoMode & mode, bool 
         GetPrimaryMonitor(monitor);
     }
     RefCounterPtr<WindowSDL> created(
-        new WindowSDL(title, mode, *monitor, fullScreen, cooperative, WindowSDL::CreateClassName()));
+        new WindowSDL(title, mode, *monitor, fullScreen, cooperative, WindowSDL::CreateClassName(), m_OpenGLWindows));
     GameInstance::PublishWindow(*created);
     window = created.Get();
 }

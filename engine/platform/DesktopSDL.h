@@ -13,6 +13,7 @@ public:
     void GetWindowMonitor(const Window & window, RefCounterPtr<Monitor> & monitor) override;
     void CreateNewWindow(Monitor * parent, const VideoMode & mode, bool fullScreen, bool cooperative,
         const std::string & title, RefCounterPtr<Window> & window) override;
+    void SetOpenGLWindows(bool openGL) override { m_OpenGLWindows = openGL; }
     void CreateAlienWindow(std::uintptr_t handle, RefCounterPtr<Window> & window) override;
 
 private:
@@ -21,6 +22,7 @@ private:
     ~DesktopSDL() override;
 
     bool m_VideoReady = false;
+    bool m_OpenGLWindows = true;
 };
 
 } // namespace zyn::impl

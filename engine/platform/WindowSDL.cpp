@@ -116,7 +116,7 @@ void WindowSDL::SetCursorPictureReader(CursorPictureReader reader)
 }
 
 WindowSDL::WindowSDL(const std::string & title, const VideoMode & mode, Monitor & monitor, bool fullScreen,
-    bool cooperative, const std::string & className)
+    bool cooperative, const std::string & className, bool openGL)
     : m_ClassName(className), m_CooperativeCount(cooperative ? 1 : 0)
 {
     m_Mode = mode;
@@ -129,7 +129,7 @@ WindowSDL::WindowSDL(const std::string & title, const VideoMode & mode, Monitor 
     const int display = static_cast<int>(monitor.GetHandle());
     m_pWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
         SDL_WINDOWPOS_CENTERED_DISPLAY(display), std::max(1, mode.GetWidth()), std::max(1, mode.GetHeight()),
-        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        (openGL ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_HIDDEN);
     if (!m_pWindow) {
         m_pFullScreenMonitor.Reset();
         ExceptionStream() << "Failed to create system window." << zyn::ExceptionStreamEnd;

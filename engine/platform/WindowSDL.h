@@ -12,13 +12,13 @@ struct SDL_Cursor;
 
 namespace zyn::impl {
 
-// The engine's own top-level window on SDL. Every window is created GL-capable so that a
-// GL context can be made on it later. In full screen the drawable has exactly the video
-// mode's size.
+// The engine's own top-level window on SDL. A window made for OpenGL can take a GL context
+// later; one made without it is drawn through its own surface and never loads the GL
+// driver. In full screen the drawable has exactly the video mode's size.
 class WindowSDL : public WindowSDLBase {
 public:
     WindowSDL(const std::string & title, const VideoMode & mode, Monitor & monitor, bool fullScreen,
-        bool cooperative, const std::string & className);
+        bool cooperative, const std::string & className, bool openGL = true);
     ~WindowSDL() override;
 
     // "Velmocore-Window " and the game title, every blank turned into "_".

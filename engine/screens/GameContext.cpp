@@ -13,6 +13,7 @@
 #include "engine/runtime/RuntimeEnvironment.h"
 #include "engine/runtime/XmlValue.h"
 #include "engine/screens/PersistGameSettings.h"
+#include "engine/shell/Desktop.h"
 #include "engine/shell/Window.h"
 #include "engine/shell/WindowModeController.h"
 #include "engine/sound/GameSound.h"
@@ -29,6 +30,11 @@ Window & EngineWindowOf(Renderer & renderer)
         ExceptionStream() << "A game context needs a renderer that draws into a game window." << ExceptionStreamEnd;
     }
     return *window;
+}
+
+bool UsesOpenGL(const SettingsNode & node)
+{
+    return node.GetValue("Renderer/UseGL", false);
 }
 
 DesignVideoModes ReadDesignModes(const SettingsNode & node, const Monitor & monitor)
@@ -129,6 +135,7 @@ void GameContext::CreateNewWindow(const SettingsNode & node, impl::PersistGameSe
     settings.GetVideoMode(start);
     const bool fullScreen = settings.GetFullscreen(node.GetValue("Window/Fullscreen", true));
     const bool cooperative = node.GetValue("Window/CooperativeMode", false);
+    Desktop::Instance().SetOpenGLWindows(UsesOpenGL(node));
     m_pWindowModeController = new WindowModeController(design, start, *monitor, fullScreen, cooperative);
     m_pWindow = &m_pWindowModeController->GetWindow();
     m_pWindow->GetAccelerometerInput().SetUpdateInterval(node.GetFloat("Window/AccelerometerUpdateInterval", 0.5f));
@@ -137,7 +144,7 @@ void GameContext::CreateNewWindow(const SettingsNode & node, impl::PersistGameSe
 void GameContext::CreateRenderer(const SettingsNode & node)
 {
     std::set<e_RendererTrait> traits;
-    if (node.GetValue("Renderer/UseGL", false)) {
+    if (UsesOpenGL(node)) {
         traits.insert(e_RendererTrait::OpenGL);
     }
     RendererFactory::Instance().CreateRenderer(*m_pWindow, traits, m_pRenderer);

@@ -25,6 +25,9 @@ public:
     // A null parent stands for the primary monitor. On failure the out reference is unchanged.
     virtual void CreateNewWindow(Monitor * parent, const VideoMode & mode, bool fullScreen, bool cooperative,
         const std::string & title, RefCounterPtr<Window> & window) = 0;
+    // Whether the windows made from now on are drawn through OpenGL (the default). A window
+    // made for OpenGL loads the GL driver with it, which a game drawn in software never uses.
+    virtual void SetOpenGLWindows(bool openGL) { (void)openGL; }
     // Wraps a child window that a host program owns (an X11 window id).
     virtual void CreateAlienWindow(std::uintptr_t handle, RefCounterPtr<Window> & window) = 0;
 

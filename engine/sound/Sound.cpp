@@ -12,7 +12,7 @@ Sound & Sound::Instance()
     return s_Factory.Obtain<Sound>();
 }
 
-Sound::Sound() : m_HardwareAvailable(IsSoundAvailableImpl())
+Sound::Sound() : m_pDevice(impl::AudioDeviceAL::Acquire()), m_HardwareAvailable(m_pDevice != nullptr)
 {
     for (auto & terms : m_Volumes) {
         for (float & term : terms) {
@@ -23,11 +23,6 @@ Sound::Sound() : m_HardwareAvailable(IsSoundAvailableImpl())
     if (!m_HardwareAvailable) {
         SoundLogStream(e_LogRecord::Error) << "Sound hardware is not available.";
     }
-}
-
-bool Sound::IsSoundAvailableImpl()
-{
-    return impl::AudioDeviceAL::Probe();
 }
 
 void Sound::EnableSound(bool enable)

@@ -4,6 +4,7 @@
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/RefCounter.h"
 
+#include <memory>
 #include <string>
 
 namespace zyn {
@@ -27,6 +28,9 @@ constexpr int c_VolumeTermCount = 4;
 
 class Sound;
 class SoundVolumeSnapshot;
+namespace impl {
+class AudioDeviceAL;
+}
 
 class SoundEventSink {
 public:
@@ -59,11 +63,12 @@ private:
     friend class SoundVolumeSnapshot;
     Sound();
 
-    // A sound device opens.
-    static bool IsSoundAvailableImpl();
     // Stores one term and tells the sinks when it changed.
     void StoreVolumeTerm(int type, int term, float value);
 
+    // The device found at the start stays open for the players made after, which would
+    // otherwise open it a second time.
+    std::shared_ptr<impl::AudioDeviceAL> m_pDevice;
     bool m_HardwareAvailable;
     bool m_Enabled = true;
     float m_Volumes[c_SoundTypeCount][c_VolumeTermCount];

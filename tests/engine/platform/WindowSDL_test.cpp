@@ -283,9 +283,22 @@ TEST_F(WindowSDLTest, TitlesRoundTrip)
     EXPECT_EQ(window->GetTitle(), "Zw\xC3\xB6lf \xE6\x97\xA5");
 }
 
-TEST_F(WindowSDLTest, WindowsAreMadeForGL)
+TEST_F(WindowSDLTest, WindowsAreMadeForGLUnlessTheGameDrawsInSoftware)
 {
     EXPECT_TRUE(SDL_GetWindowFlags(static_cast<SDL_Window *>(window->GetHandle())) & SDL_WINDOW_OPENGL);
+    // The desktop's windows follow its setting; a window drawn in software still shows a
+    // surface, without loading the GL driver.
+    for (const bool openGL : {false, true}) {
+        Desktop::Instance().SetOpenGLWindows(openGL);
+        RefCounterPtr<Window> made;
+        Desktop::Instance().CreateNewWindow(nullptr, VideoMode(320, 200, 32), false, false, "", made);
+        ASSERT_TRUE(made);
+        auto * handle = static_cast<SDL_Window *>(made->GetHandle());
+        EXPECT_EQ((SDL_GetWindowFlags(handle) & SDL_WINDOW_OPENGL) != 0, openGL);
+        if (!openGL) {
+            EXPECT_NE(SDL_GetWindowSurface(handle), nullptr) << SDL_GetError();
+        }
+    }
 }
 
 TEST_F(WindowSDLTest, MonitorsReportTheDisplayAndFallBackWhenItIsGone)

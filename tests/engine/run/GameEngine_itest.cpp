@@ -90,6 +90,30 @@ private:
     bool m_PreventQuit;
 };
 
+// A game that notes what it is drawn with and ends at once.
+class DrawingKindGame : public Game {
+public:
+    DrawingKindGame(ScreenManager & manager, std::string & report) : Game(manager), m_Report(report) {}
+
+    e_FunctionExitResult Run() override
+    {
+        GameContext & context = GetScreenManager().GetContext();
+        const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window *>(context.GetWindow().GetHandle()));
+        m_Report = context.GetRenderer().GetName() + ((flags & SDL_WINDOW_OPENGL) ? ", GL window" : ", plain window");
+        return e_FunctionExitResult::Success;
+    }
+
+private:
+    std::string & m_Report;
+};
+
+class DrawingKindGameFactory : public GameFactory {
+public:
+    Game * CreateGame(ScreenManager & manager) override { return new DrawingKindGame(manager, report); }
+
+    std::string report;
+};
+
 // The centre pixel of the screen manager's layers, drawn into a texture target.
 Color CentreOfLayers(ScreenManager & manager)
 {
@@ -235,6 +259,18 @@ TEST_F(GameEngineRunTest, ClosingTheWindowEndsTheRunInOrder)
     EXPECT_LT(loop, unsafe);
     EXPECT_LT(unsafe, safe);
     EXPECT_NE(log.find("Product: VelmoTests EngineRun Build: 1.0.30 Framework: 2.0.1"), std::string::npos);
+}
+
+// A game drawn in software gets a window made without GL, which would load the GL driver
+// for nothing (the other tests here draw through GL, in GL windows).
+TEST_F(GameEngineRunTest, AGameDrawnInSoftwareGetsAWindowWithoutGL)
+{
+    std::string framework = c_Framework;
+    framework.replace(framework.find("<UseGL>true</UseGL>"), 19, "<UseGL>false</UseGL>");
+    m_Data.Write("xml/framework.xml", framework);
+    DrawingKindGameFactory factory;
+    EXPECT_EQ(GameEngine::RunGame(factory, 1, 0, 0), e_FunctionExitResult::Success);
+    EXPECT_EQ(factory.report, "Direct3D8, plain window");
 }
 
 // A game that prevents quitting keeps running when the window is asked to close.
