@@ -659,7 +659,7 @@ TEST_F(SavedProgressTest, ASaveOnAFullDiskCostsNoProgress)
 }
 
 // The harbour, the second box's first level, for a player who has come as far as the first
-// level: its pennant waves and its spray flies; its compass stands at one of three places,
+// level and has the second box open (the save says so): its pennant waves and its spray flies; its compass stands at one of three places,
 // which the game picks, and a click on each of them finds it; the right mouse button dragged
 // to the right zooms in about the point pressed, and a drag with the left button then scrolls
 // the view. The middle button's press carries the pointer half way, as a hand's move would.
@@ -667,8 +667,22 @@ TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
 {
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
-    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 592 382\n907 at 460 395\n960 shot level\n";
+    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 592 382\n907 at 460 395\n";
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, into)), 0) << run.Output();
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
+    const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
+    const char openTheBox[] = "import sys, xml.etree.ElementTree as ET\n"
+                              "tree = ET.parse(sys.argv[1])\n"
+                              "for name in ('Loc_box_harbour', 'Loc_harbour'):\n"
+                              "    location = tree.getroot().find(name)\n"
+                              "    if location is None:\n"
+                              "        location = ET.SubElement(tree.getroot(), name)\n"
+                              "    enabled = location.find('IsEnabled')\n"
+                              "    if enabled is None:\n"
+                              "        enabled = ET.SubElement(location, 'IsEnabled')\n"
+                              "    enabled.text = 'true'\n"
+                              "tree.write(sys.argv[1])\n";
+    ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(openTheBox) + " " + test::QuoteForShell(save)), 0);
     const std::string steps = "205 click MainMenu/Play\n310 click ChooseBox/BrowseRight\n385 click ChooseBox/box_harbour\n"
                               "485 click ChooseLevel/harbour\n600 shot harbour\n630 shot later\n"
                               "640 click location_harbour/compass_1\n670 click location_harbour/compass_2\n"
