@@ -1059,6 +1059,11 @@ def window_rect(rect):
             round((rect[3] - rect[2]) * scale)]
 
 
+def picture_mask(location, english):
+    """The picture by which the picture list shows an object of the location."""
+    return "gfx/project/game/picturemasks/%s/%s" % (location, english.lower())
+
+
 def layer(kind, name, *children, **keys):
     element = node("Group", K(Type=kind, Name=name))
     for key, value in keys.items():
@@ -1141,7 +1146,10 @@ def write_location(data, ids, vocabulary, name, kind, title, objects):
             level_children.append(layer("SearchObject", "%s %d" % (english.lower(), number), ExtractId=extract,
                                         Source=source, Position=position_text(rect), MultiPosition="true"))
         vocabulary.append(("ID%d" % extract, english, german))
-        object_settings.append(node("Object%d" % extract, K(TextId="ID%d" % extract)))
+        # The picture list would look for a picture named after the first place's layer; the
+        # object has one picture wherever it stands.
+        object_settings.append(node("Object%d" % extract, K(TextId="ID%d" % extract,
+                                                           ThumbnailImage=picture_mask(name, english))))
         return "ID%d" % extract
 
     extra_places = {SCENE: 1, ZOOMED: WANDERER[1] - 1}.get(name, 0)
@@ -1152,11 +1160,12 @@ def write_location(data, ids, vocabulary, name, kind, title, objects):
         else:
             search_ids.append(named_object("SearchObject", character, english, german, where))
         # The picture list shows the object upright, in the game's picture mask folder.
-        data.art("gfx/project/game/picturemasks/%s/%s" % (name, english.lower()),
-                 brim_art.object_picture(character, 64, 0))
+        data.art(picture_mask(name, english), brim_art.object_picture(character, 64, 0))
     if name == SCENE:
-        # The lantern is not on the list: the script shows it.
+        # The lantern is not on the list: the script shows it. A script could ask for it in a
+        # picture list too.
         named_object("Image", *LANTERN, places[-1], K(InitiallyExisting="false"))
+        data.art(picture_mask(name, LANTERN[1]), brim_art.object_picture(LANTERN[0], 64, 0))
         # The door leads out into the night garden once the script has opened it.
         door = place(gfx + "door", door_picture((110, 250)), 1100, 250)
         door_id = ids.take()

@@ -818,10 +818,11 @@ TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
 
 // Every level of the catalogue: its description and settings load into a location without a
 // warning (which would mean layers left out), its thumbnail exists, it has a script, every
-// search object has a name in both languages, every passage leads to a location, and every
-// particle sample names an effect file that is there (a missing one would start nothing,
-// silently). Some level draws in several level folders, some object stands at one of several
-// places (its places merged into one object) and some object is animated.
+// search object has a name in both languages and a picture for the picture list, every passage
+// leads to a location, and every particle sample names an effect file that is there (a missing
+// one would start nothing, silently). Some level draws in several level folders, some object
+// stands at one of several places (its places merged into one object) and some object is
+// animated.
 TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
 {
     TarnelCore::GameState & state = State();
@@ -874,6 +875,10 @@ TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
                     if (const TarnelCore::LocObjectMultiPos * places = object->GetMultiPos()) {
                         wandering += places->GetPositionCount() > 1 ? 1 : 0;
                     }
+                    // The picture list shows it by this picture.
+                    EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(
+                        ResourceLocator(object->GetThumbnailName(true) + ".png")))
+                        << object->GetThumbnailName(true);
                     hidden += object->GetSettings().IsInitiallyExisting() ? 0 : 1;
                     ++objects;
                     for (const char * language : c_Languages) {
