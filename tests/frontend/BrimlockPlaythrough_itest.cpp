@@ -658,5 +658,79 @@ TEST_F(SavedProgressTest, ASaveOnAFullDiskCostsNoProgress)
     EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
 }
 
+// The harbour, the second box's first level, for a player who has come as far as the first
+// level and has the second box open (the save says so): its pennant waves and its spray flies; its compass stands at one of three places,
+// which the game picks, and a click on each of them finds it; the right mouse button dragged
+// to the right zooms in about the point pressed, and a drag with the left button then scrolls
+// the view. The middle button's press carries the pointer half way, as a hand's move would.
+TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
+{
+    const std::map<std::string, std::string> positions = ReadPositions();
+    GameRun run;
+    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 592 382\n907 at 460 395\n";
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, into)), 0) << run.Output();
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
+    const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
+    const char openTheBox[] = "import sys, xml.etree.ElementTree as ET\n"
+                              "tree = ET.parse(sys.argv[1])\n"
+                              "for name in ('Loc_box_harbour', 'Loc_harbour'):\n"
+                              "    location = tree.getroot().find(name)\n"
+                              "    if location is None:\n"
+                              "        location = ET.SubElement(tree.getroot(), name)\n"
+                              "    enabled = location.find('IsEnabled')\n"
+                              "    if enabled is None:\n"
+                              "        enabled = ET.SubElement(location, 'IsEnabled')\n"
+                              "    enabled.text = 'true'\n"
+                              "tree.write(sys.argv[1])\n";
+    ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(openTheBox) + " " + test::QuoteForShell(save)), 0);
+    const std::string steps = "205 click MainMenu/Play\n310 click ChooseBox/BrowseRight\n385 click ChooseBox/box_harbour\n"
+                              "485 click ChooseLevel/harbour\n600 shot harbour\n630 shot later\n"
+                              "640 click location_harbour/compass_1\n670 click location_harbour/compass_2\n"
+                              "700 click location_harbour/compass_3\n800 shot found\n"
+                              "805 press 400 250 right\n806 release 600 250 right\n830 shot zoomed\n"
+                              "835 press 600 300 left\n836 press 500 300 middle\n837 release 300 300 middle\n"
+                              "838 release 300 300 left\n900 shot scrolled\n";
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    const std::string log = run.Log();
+    const std::size_t harbour = log.find("BEGIN GameState::SetCurrentLocation: harbour");
+    ASSERT_NE(harbour, std::string::npos) << log;
+    EXPECT_NE(log.find("SIGNAL OnObjectFound: Quay/compass ", harbour), std::string::npos) << log;
+
+    // ImageMagick's count of pixels that differ by more than 5 %, in the whole window or in a
+    // part of it ("WIDTHxHEIGHT+LEFT+TOP").
+    const auto different = [&run](const std::string & picture, const std::string & reference,
+                                  const std::string & part = std::string()) {
+        const auto file = [&](const std::string & shot) {
+            return test::QuoteForShell(run.Frame(shot) + (part.empty() ? std::string() : "[" + part + "]"));
+        };
+        return std::atol(
+            test::CommandOutput("compare -metric AE -fuzz 5% " + file(picture) + " " + file(reference) + " null: 2>&1").c_str());
+    };
+    // A part of the size round the centre of a named rectangle.
+    const auto around = [&positions](const std::string & name, int width, int height) {
+        std::istringstream centre(positions.at(name));
+        int x = 0;
+        int y = 0;
+        centre >> x >> y;
+        return std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x - width / 2) + "+" +
+               std::to_string(y - height / 2);
+    };
+    EXPECT_GT(different("harbour", "later", around("location_harbour/pennant", 40, 24)), 40);
+    EXPECT_GT(different("harbour", "later", around("location_harbour/spray", 60, 90)), 40);
+
+    // The view moves: most of the window changes with the zoom, and again with the scroll.
+    EXPECT_GT(different("zoomed", "found"), 150000);
+    EXPECT_GT(different("scrolled", "zoomed"), 150000);
+    // The zoom doubles what lay round the point pressed, which stays where it was.
+    const auto error = [&run](const std::string & zoomed, const std::string & before) {
+        return std::atof(test::CommandOutput("convert \\( " + test::QuoteForShell(run.Frame("zoomed")) + " -crop " +
+                                             zoomed + " +repage \\) \\( " + test::QuoteForShell(run.Frame("found")) +
+                                             " -crop " + before + " -filter box -resize 200% \\) -metric RMSE "
+                                             "-compare -format %[distortion] info: 2>&1")
+                             .c_str());
+    };
+    EXPECT_LT(error("100x60+350+220", "50x30+375+235") * 2.0, error("100x60+350+220", "50x30+350+220"));
+}
+
 } // namespace
 } // namespace zyn

@@ -33,6 +33,7 @@ except ImportError:
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import brim_art  # noqa: E402
+import brim_world  # noqa: E402
 
 WINDOW = (800, 600)
 FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
@@ -744,7 +745,9 @@ def choose_box(data):
                button(data, "ChooseBox", "BrowseRight", 395, 420, size=BROWSE)]
     effects = [node(name, K(Source="fx/unlock.pyro", EmitterName=emitter, Position="left 100, top 100"))
                for name, emitter in (("RemoveBoxLock", "first"), ("RemoveBoxLock2", "second"))]
-    data.place("ChooseBox", BOXES[0], (300, 120, 200, 200))
+    # The box in front stands there, whichever it is.
+    for box in BOXES:
+        data.place("ChooseBox", box, (300, 120, 200, 200))
     spread_arrows(data, "ChooseBox", "BrowseLeft", "BrowseRight", len(BOXES), 20)
     return node("ChooseBox", K(BackgroundColor="202838"),
                 node("Properties", K(BoxDistance=650, DotsDistance=20, BoxSlideTime=0.5)), E("TObjects",
@@ -777,8 +780,9 @@ def choose_level(data):
                         + stars),
                    node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="left 8, top 104",
                                                           StartDelay=0.2)) for name in ("GoldStar", "GreenStar")]))
-    for index, level in enumerate(["mill", "attic", "garden"]):
-        data.place("ChooseLevel", level, (120 + 200 * index, 140, 160, 96))
+    for levels in BOX_LEVELS.values():
+        for index, level in enumerate(levels):
+            data.place("ChooseLevel", level, (120 + 200 * index, 140, 160, 96))
     data.plain("gfx/chooselevel/slider_s", (24, 24), "rgb(220,220,220)")
     data.plain("gfx/chooselevel/dot", (10, 10), "rgb(120,120,120)")
     data.plain("gfx/chooselevel/activedot", (10, 10), "rgb(255,255,255)")
@@ -948,7 +952,9 @@ def project_xml(data):
                       node("BoxUnlockCost", K(Default=100, box_harbour=50)),
                       node("ClickPenalty", K(WrongClicksCount=5, TimeFrame=2, PenaltyTime=5)),
                       E("DefaultSearchObjectsAmount", 8), node("ScoreFormula", K(CoinPoints=50)))
-    location_parameters = node("LocationParameters", K(StandardSize="1360, 800"))
+    # The right mouse button dragged to the right zooms in where a location's settings allow it.
+    location_parameters = node("LocationParameters", K(StandardSize="1360, 800", EnableMouseZoom="true",
+                                                        MaxZoom=brim_world.MAX_ZOOM))
     # The flashlight that lights a location in night mode: bright in the middle, dark outside.
     data.picture("gfx/locations/flashlight", (256, 256), lambda size: [
         "-size", "%dx%d" % size, "radial-gradient:white-black", "-alpha", "copy", "-fill", "white", "-colorize", "100"])
@@ -1002,6 +1008,8 @@ LOCATIONS = [
       ("\U0001F986", "Duck", "Ente"), ("\U0001F420", "Goldfish", "Goldfisch"), ("\u26F1", "Parasol", "Sonnenschirm"),
       ("\U0001F3D0", "Volleyball", "Volleyball"), ("\U0001F349", "Melon", "Melone")]),
 ]
+# The levels of each box, in the order the player opens them.
+BOX_LEVELS = {"box_mill": ["mill", "attic", "garden"], "box_harbour": ["harbour", "cabin", "lighthouse"]}
 # What is strewn round the listed objects; none of them is ever on a list.
 DECOYS = [chr(c) for c in (0x1F34E, 0x1F381, 0x1F4E6, 0x1F3B2, 0x1F4F7, 0x1F56F, 0x1F9F2, 0x1F4A1, 0x1F9F6, 0x1F3BA,
                            0x1F4FB, 0x1F34B, 0x1F9C1, 0x1F36A, 0x1F95B, 0x1F9F9, 0x1F9FA, 0x1F4CE, 0x1F58A, 0x1F4D0,
@@ -1014,6 +1022,11 @@ SHED_TOOLS = [chr(c) for c in (0x1F528, 0x1FA9A, 0x1F9FA, 0x1FAB4, 0x1F526, 0x1F
 LANTERN = ("\U0001F3EE", "Lantern", "Laterne")
 SCENE = "attic"
 NIGHT = "garden"
+# The location the player may zoom into and scroll about, drawn in three level folders, with
+# a waving pennant and the spray of the waves; its compass stands at one of three places, which
+# the game chooses.
+ZOOMED = "harbour"
+WANDERER = ("Compass", 3)
 WORLD = (1360, 800)
 # The part of the world in which the listed objects lie: what the window shows of it above the
 # word list, away from the buttons at the top.
@@ -1044,6 +1057,11 @@ def window_rect(rect):
     top = (WINDOW[1] - WORLD[1] * scale) / 2
     return [round(left + rect[0] * scale), round(top + rect[2] * scale), round((rect[1] - rect[0]) * scale),
             round((rect[3] - rect[2]) * scale)]
+
+
+def picture_mask(location, english):
+    """The picture by which the picture list shows an object of the location."""
+    return "gfx/project/game/picturemasks/%s/%s" % (location, english.lower())
 
 
 def layer(kind, name, *children, **keys):
@@ -1092,8 +1110,9 @@ def write_location(data, ids, vocabulary, name, kind, title, objects):
     brim_art.strew(scene, DECOYS, DECOY_COUNT, rng.randint(0, 9999))
     data.art(gfx + "background", scene)
     data.art("gfx/thumbnails/" + name, scene.resize((160, 96), Image.LANCZOS))
+    whole_world = position_text((0, WORLD[0], 0, WORLD[1]))
     level_children = [layer("Background", "background", ExtractId=ids.take(), Source=gfx + "background",
-                            Position=position_text((0, WORLD[0], 0, WORLD[1])))]
+                            Position=whole_world)]
     search_ids = []
     # The settings give each search object its text id, which names it in the vocabulary.
     object_settings = []
@@ -1117,15 +1136,36 @@ def write_location(data, ids, vocabulary, name, kind, title, objects):
         object_settings.append(node("Object%d" % extract, K(TextId="ID%d" % extract), list(settings)))
         return "ID%d" % extract
 
-    places = object_places(name, len(objects) + (1 if name == SCENE else 0))
+    def wandering_object(character, english, german, places):
+        """An object drawn at each of its places, one layer a place; the game shows it at one."""
+        picture = brim_art.object_picture(character, rng.randint(58, 88), rng.randint(-35, 35))
+        extract = ids.take()
+        for number, where in enumerate(places, start=1):
+            source = "%s%s_%d" % (gfx, english.lower(), number)
+            rect = place(source, picture, *where)
+            level_children.append(layer("SearchObject", "%s %d" % (english.lower(), number), ExtractId=extract,
+                                        Source=source, Position=position_text(rect), MultiPosition="true"))
+        vocabulary.append(("ID%d" % extract, english, german))
+        # The picture list would look for a picture named after the first place's layer; the
+        # object has one picture wherever it stands.
+        object_settings.append(node("Object%d" % extract, K(TextId="ID%d" % extract,
+                                                           ThumbnailImage=picture_mask(name, english))))
+        return "ID%d" % extract
+
+    extra_places = {SCENE: 1, ZOOMED: WANDERER[1] - 1}.get(name, 0)
+    places = object_places(name, len(objects) + extra_places)
     for (character, english, german), where in zip(objects, places):
-        search_ids.append(named_object("SearchObject", character, english, german, where))
+        if name == ZOOMED and english == WANDERER[0]:
+            search_ids.append(wandering_object(character, english, german, [where] + places[len(objects):]))
+        else:
+            search_ids.append(named_object("SearchObject", character, english, german, where))
         # The picture list shows the object upright, in the game's picture mask folder.
-        data.art("gfx/project/game/picturemasks/%s/%s" % (name, english.lower()),
-                 brim_art.object_picture(character, 64, 0))
+        data.art(picture_mask(name, english), brim_art.object_picture(character, 64, 0))
     if name == SCENE:
-        # The lantern is not on the list: the script shows it.
+        # The lantern is not on the list: the script shows it. A script could ask for it in a
+        # picture list too.
         named_object("Image", *LANTERN, places[-1], K(InitiallyExisting="false"))
+        data.art(picture_mask(name, LANTERN[1]), brim_art.object_picture(LANTERN[0], 64, 0))
         # The door leads out into the night garden once the script has opened it.
         door = place(gfx + "door", door_picture((110, 250)), 1100, 250)
         door_id = ids.take()
@@ -1145,15 +1185,48 @@ def write_location(data, ids, vocabulary, name, kind, title, objects):
                                                              Source=gfx + "shedview", Position=position_text(view)),
                                     ExtractId=ids.take()))
         data.place("location_" + name, "shedview", window_rect(view))
-    root = layer("Folder", name, layer("Folder", "Level 1", *level_children, ExtractId=ids.take()),
-                 Position=position_text((0, WORLD[0], 0, WORLD[1])))
+    if name == ZOOMED:
+        levels = zoomed_levels(data, ids, gfx, level_children, object_settings, rng.randint(0, 9999))
+    else:
+        levels = [layer("Folder", "Level 1", *level_children, ExtractId=ids.take())]
+    root = layer("Folder", name, *levels, Position=whole_world)
     data.write_xml("GameData/xml/locations/%s.xml" % name, node("Location", root, E("ExtractWarnings")))
     settings = object_settings + K(Dimensions="%d, %d" % WORLD, OriginalDimensions="%d, %d" % WORLD)
+    settings += brim_world.location_settings(name == ZOOMED)
     if name == NIGHT:
         settings += K(NightMode="true")
     settings.append(node("CADIEnvironment", K(Start="locenv_" + name)))
     data.write_xml("GameData/xml/locations/%s_settings.xml" % name, node("Settings", settings))
     return search_ids
+
+
+def zoomed_levels(data, ids, gfx, children, object_settings, seed):
+    """The harbour's level folders, back to front: the painted sea alone; the quay with the
+    objects and the waving pennant; the foreground, which stands in front of them all."""
+    sea, quay, front = brim_world.LEVELS
+    pennant_id = ids.take()
+    rect = brim_world.PENNANT_RECT
+    pictures = brim_world.pennant_frames((rect[1] - rect[0], rect[3] - rect[2]), brim_world.PENNANT_FRAMES)
+    frames = []
+    for number, picture in enumerate(pictures):
+        source = "%spennant_%d" % (gfx, number)
+        data.art(source, picture)
+        frames.append(layer("Image", "pennant %d" % number, Source=source, Position=position_text(rect)))
+    object_settings.append(brim_world.pennant_settings(pennant_id))
+    # The playthrough test watches the pennant wave and the spray fly.
+    data.place("location_" + ZOOMED, "pennant", window_rect(rect))
+    x, y = brim_world.SPRAY_POSITION
+    data.place("location_" + ZOOMED, "spray", window_rect((x - 50, x + 50, y - 140, y)))
+    data.art(gfx + "front", brim_world.paint_front(WORLD, seed))
+    with open(data.path("gfx/project/effects/locations/" + brim_world.SPRAY_FILE), "wb") as stream:
+        stream.write(brim_world.SPRAY_EFFECT.encode("latin-1"))
+    # The animation plays its frames from the last child to the first.
+    pennant = layer("Animation", "pennant", *reversed(frames), ExtractId=pennant_id)
+    foreground = layer("Background", "front", ExtractId=ids.take(), Source=gfx + "front",
+                       Position=position_text((0, WORLD[0], 0, WORLD[1])))
+    return [layer("Folder", sea, children[0], ExtractId=ids.take()),
+            layer("Folder", quay, *children[1:], pennant, ExtractId=ids.take()),
+            layer("Folder", front, foreground, ExtractId=ids.take())]
 
 
 # The level scripts carry no comments: the engine's XML reader condenses a text's white space,
@@ -1226,10 +1299,8 @@ def write_locations(data):
         data.write_xml("GameData/xml/locations/%s_settings.xml" % box,
                        node("Settings", K(Dimensions="200, 200", OriginalDimensions="200, 200")))
     catalogue = node("Locations", K(StartLocation="mill"),
-                     entry("box_mill", "gfx/boxes/box_mill", entry("mill", "gfx/thumbnails/mill"),
-                           entry("attic", "gfx/thumbnails/attic"), entry("garden", "gfx/thumbnails/garden")),
-                     entry("box_harbour", "gfx/boxes/box_harbour", entry("harbour", "gfx/thumbnails/harbour"),
-                           entry("cabin", "gfx/thumbnails/cabin"), entry("lighthouse", "gfx/thumbnails/lighthouse")))
+                     [entry(box, "gfx/boxes/" + box, *[entry(level, "gfx/thumbnails/" + level) for level in levels])
+                      for box, levels in BOX_LEVELS.items()])
     data.write_xml("GameData/xml/locations.xml", catalogue)
     return location_texts
 

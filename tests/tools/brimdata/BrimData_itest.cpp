@@ -35,6 +35,10 @@
 #include "game/trophies/TrophyList.h"
 #include "game/locations/LocFindObjectsOperations.h"
 #include "game/locations/LocObject.h"
+#include "game/locations/LocObjectMultiPos.h"
+#include "game/locations/LocParticleSample.h"
+#include "game/locations/LocWarningList.h"
+#include "game/locations/LocationParticles.h"
 #include "game/script/ScriptFunction.h"
 #include "game/script/ScriptFunctionRegistry.h"
 #include "game/locations/LocPassage.h"
@@ -812,15 +816,22 @@ TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
     }
 }
 
-// Every level of the catalogue: its description and settings load into a location, its
-// thumbnail exists, it has a script, every search object has a name in both languages and
-// every passage leads to a location.
+// Every level of the catalogue: its description and settings load into a location without a
+// warning (which would mean layers left out), its thumbnail exists, it has a script, every
+// search object has a name in both languages and a picture for the picture list, every passage
+// leads to a location, and every particle sample names an effect file that is there (a missing
+// one would start nothing, silently). Some level draws in several level folders, some object
+// stands at one of several places (its places merged into one object) and some object is
+// animated.
 TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
 {
     TarnelCore::GameState & state = State();
     RefCounterPtr<XmlNode> catalogue = LoadDocument("xml/locations.xml");
     int levels = 0;
     int hidden = 0;
+    int layered = 0;
+    int wandering = 0;
+    int animated = 0;
     for (RefCounterPtr<XmlNode> box = catalogue->GetFirstChild(); box; box = box->GetNextSibling()) {
         if (box->GetName() != "Location") {
             continue;
@@ -835,6 +846,13 @@ TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
             EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator(level->GetString(XmlPath("Source"), std::string()) + ".png")));
             const RefCounterPtr<TarnelCore::Location> location = state.GetLocationManager().FindLocation(name);
             ASSERT_TRUE(location);
+            EXPECT_TRUE(location->GetWarnings().GetWarnings().empty()) << location->GetWarnings().GetWarnings().front();
+            layered += location->GetLevelFolders().size() > 1 ? 1 : 0;
+            for (const auto & sample : location->GetParticles().GetSamples()) {
+                EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(
+                    ResourceLocator("gfx/project/effects/locations/" + sample->GetFile())))
+                    << sample->GetName() << ": " << sample->GetFile();
+            }
             EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(ResourceLocator("xml/locations/" + name + "_settings.xml")));
             const auto script = state.GetLevelManager().FindLevelScript(name, "WordListLevel");
             ASSERT_TRUE(script);
@@ -850,9 +868,17 @@ TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
                         EXPECT_TRUE(state.GetLocationManager().FindLocation(passage->GetGotoLocation()))
                             << passage->GetGotoLocation();
                     }
+                    animated += object->GetObjectType() == TarnelCore::LocObjectAnimation ? 1 : 0;
                     if (object->GetObjectType() != TarnelCore::LocObjectSearch) {
                         continue;
                     }
+                    if (const TarnelCore::LocObjectMultiPos * places = object->GetMultiPos()) {
+                        wandering += places->GetPositionCount() > 1 ? 1 : 0;
+                    }
+                    // The picture list shows it by this picture.
+                    EXPECT_TRUE(ResourceLoader::Instance().Data().IsExisting(
+                        ResourceLocator(object->GetThumbnailName(true) + ".png")))
+                        << object->GetThumbnailName(true);
                     hidden += object->GetSettings().IsInitiallyExisting() ? 0 : 1;
                     ++objects;
                     for (const char * language : c_Languages) {
@@ -867,6 +893,9 @@ TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
     EXPECT_EQ(levels, 6);
     // The scripted scene's lantern waits for its script to show it.
     EXPECT_EQ(hidden, 1);
+    EXPECT_GE(layered, 1);
+    EXPECT_GE(wandering, 1);
+    EXPECT_GE(animated, 1);
 }
 
 } // namespace
