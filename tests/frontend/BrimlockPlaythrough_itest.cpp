@@ -453,7 +453,7 @@ void ChangeTheFirstLevel(const std::filesystem::path & copy, const std::string &
     const std::string edit = "import sys\n"
                              "levels, project = sys.argv[1] + 'levels.xml', sys.argv[1] + 'project.xml'\n"
                              "text = open(levels).read()\n"
-                             "old = '<LuaScript>RunHOTask()\\nWaitOp()\\n</LuaScript>'\n"
+                             "old = '<LuaScript>CadiMusic(\"gamemusic_level\")\\nRunHOTask()\\nWaitOp()\\n</LuaScript>'\n"
                              "assert old in text\n"
                              "open(levels, 'w').write(text.replace(old, '<LuaScript>' + sys.argv[2] + '</LuaScript>', 1))\n"
                              "text = open(project).read()\n"
