@@ -610,7 +610,8 @@ def ui_panel(data):
     data.plain("gfx/game/board", (640, 100), "rgb(60,40,20)")
     # Only a place: where the task board inserts its list.
     data.plain("gfx/game/insert", (1, 1), "none")
-    data.plain("gfx/game/toolbutton_s", TOOL_BUTTON, "rgb(0,160,0)", "Use")
+    # The apply button shows the amount held as its caption.
+    data.plain("gfx/game/toolbutton_s", TOOL_BUTTON, "rgb(0,160,0)")
     data.plain("gfx/game/buybutton_s", BUY_BUTTON, "rgb(160,0,0)", "Buy")
     data.plain("gfx/game/buybutton_g", BUY_BUTTON, "rgb(90,90,90)", "Buy")
     tool_atlas(data)
@@ -768,7 +769,9 @@ def choose_box(data):
                button(data, "ChooseBox", "BrowseRight", 395, 420, size=BROWSE)]
     effects = [node(name, K(Source="fx/unlock.pyro", EmitterName=emitter, Position="left 100, top 100"))
                for name, emitter in (("RemoveBoxLock", "first"), ("RemoveBoxLock2", "second"))]
-    data.place("ChooseBox", BOXES[0], (300, 120, 200, 200))
+    # Each box shows in the same place once browsed to.
+    for box in BOXES:
+        data.place("ChooseBox", box, (300, 120, 200, 200))
     spread_arrows(data, "ChooseBox", "BrowseLeft", "BrowseRight", len(BOXES), 20)
     return node("ChooseBox", K(BackgroundColor="202838"),
                 node("Properties", K(BoxDistance=650, DotsDistance=20, BoxSlideTime=0.5)), E("TObjects",
@@ -801,8 +804,9 @@ def choose_level(data):
                         + stars),
                    node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="left 8, top 104",
                                                           StartDelay=0.2)) for name in ("GoldStar", "GreenStar")]))
-    for index, level in enumerate(["mill", "attic", "garden"]):
-        data.place("ChooseLevel", level, (120 + 200 * index, 140, 160, 96))
+    for levels in (["mill", "attic", "garden"], ["harbour", "cabin", "lighthouse"]):
+        for index, level in enumerate(levels):
+            data.place("ChooseLevel", level, (120 + 200 * index, 140, 160, 96))
     data.plain("gfx/chooselevel/slider_s", (24, 24), "rgb(220,220,220)")
     data.plain("gfx/chooselevel/dot", (10, 10), "rgb(120,120,120)")
     data.plain("gfx/chooselevel/activedot", (10, 10), "rgb(255,255,255)")
