@@ -1221,7 +1221,7 @@ def write_location(data, ids, vocabulary, name, kind, title, objects):
 # so the script arrives as one line, and a "--" comment would swallow everything after it.
 # Every level plays the level music.
 # The attic: it starts dark and the lights come up, the keeper speaks, the lantern appears
-# and the door opens.
+# and the door opens, which a tutorial beside the door tells without holding up the search.
 SCENE_SCRIPT = """CadiMusic("gamemusic_level")
 FadeOut(0.1)
 WaitOp()
@@ -1233,6 +1233,7 @@ DisplayObject("lantern", true)
 WaitOneOp("lantern_op_display")
 AddActionRemark("lantern", "attic_lantern", "")
 OpenPassage("door")
+Tutorial("tutorial_door", "E", "610,350", "", false)
 RunHOTask()
 WaitOp()
 """
@@ -1348,6 +1349,7 @@ TUTORIALS = {name: (english, german) for name, english, german in [
     ("tutorial_frenzy", "Find them quickly for a bonus.", "Finde sie schnell für einen Bonus."),
     ("tutorial_picturemodelocked", "Pictures come later.", "Bilder kommen später."),
     ("tutorial_picturemodeunlocked", "Now play with pictures.", "Jetzt spiele mit Bildern."),
+    ("tutorial_door", "The door is open: it leads out.", "Die Tür ist offen: sie führt hinaus."),
 ]}
 
 
