@@ -107,6 +107,11 @@ public:
     }
     std::string Frame(const std::string & name) const { return m_Folder / ("frames/" + name + ".png"); }
     std::string Output() const { return test::ReadWholeFile(m_Folder / "output.txt"); }
+    // The cues started and stopped, one a line.
+    std::string SoundLog() const
+    {
+        return test::ReadWholeFile(m_Folder / "data/Velmocore/Brimlock/ProgramLog/Current/sound-debug.log");
+    }
 
 private:
     test::TempFolder m_Folder;
@@ -453,7 +458,7 @@ void ChangeTheFirstLevel(const std::filesystem::path & copy, const std::string &
     const std::string edit = "import sys\n"
                              "levels, project = sys.argv[1] + 'levels.xml', sys.argv[1] + 'project.xml'\n"
                              "text = open(levels).read()\n"
-                             "old = '<LuaScript>RunHOTask()\\nWaitOp()\\n</LuaScript>'\n"
+                             "old = '<LuaScript>CadiMusic(\"gamemusic_level\")\\nRunHOTask()\\nWaitOp()\\n</LuaScript>'\n"
                              "assert old in text\n"
                              "open(levels, 'w').write(text.replace(old, '<LuaScript>' + sys.argv[2] + '</LuaScript>', 1))\n"
                              "text = open(project).read()\n"
@@ -730,6 +735,131 @@ TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
                              .c_str());
     };
     EXPECT_LT(error("100x60+350+220", "50x30+375+235") * 2.0, error("100x60+350+220", "50x30+350+220"));
+}
+
+// Locks the harbour's box and its first level in a saved game, as it stands before its coins
+// are paid, with its unlock effect still to show.
+constexpr const char * c_LockTheHarbour =
+    "import sys, xml.etree.ElementTree as ET\n"
+    "tree = ET.parse(sys.argv[1]); root = tree.getroot()\n"
+    "for name in ('Loc_box_harbour', 'Loc_harbour'):\n"
+    "    location = root.find(name)\n"
+    "    enabled = location.find('IsEnabled')\n"
+    "    if enabled is None:\n"
+    "        enabled = ET.SubElement(location, 'IsEnabled')\n"
+    "    enabled.text = 'false'\n"
+    "flags = root.find('StateFlags')\n"
+    "flags.text = ','.join(f for f in flags.text.split(',') if f != 'UnlockShown_box_harbour')\n"
+    "tree.write(sys.argv[1])\n";
+
+// A player comes back with the coins of the first level to a game whose harbour box is locked
+// (the game unlocks every box of a new game, so the save is changed to lock it). The coins
+// unlock the box and buy, in the shop, the tools that the first levels never use, four on its
+// first page and two on its second. In the harbour the compass lets ten wrong clicks pass, the
+// ice clock freezes the time bar, the magnifier shows objects, the magic wand finds one more
+// for each found, the sweeper three; the next level's hourglass slows the time bar. The sound
+// log tells which cues, music and surroundings played.
+TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksThere)
+{
+    GameRun run;
+    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 592 382\n907 at 460 395\n";
+    first += FindEverything("mill", {"cup", "key", "bell", "hat", "book", "scissors", "clock", "glasses", "thread", "ring"},
+                            950);
+    first += "1410 click GameAward/close\n1510 click LevelSolved/NextLevel\n1560 click GameUI/Menu\n"
+             "1615 click PauseMenu/MainMenu\n1715 click MainMenu/Exit\n1765 at 329 325\n2000 shot never\n";
+    ASSERT_EQ(run.Run("", Script(first)), 0) << run.Output();
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
+    const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
+    ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_LockTheHarbour) + " " + test::QuoteForShell(save)), 0);
+    const long coins = std::atol(XPath("string(/GameState/CoinBalance)", save).c_str());
+    ASSERT_GT(coins, 300);
+
+    std::string steps = "205 click MainMenu/Play\n310 click ChooseBox/BrowseRight\n375 shot locked\n"
+                        "380 click ChooseBox/UnlockForCoins\n480 shot unlocked\n485 click ChooseBox/box_harbour\n"
+                        "585 shot levels\n590 click ChooseLevel/BuyTools\n"
+                        "690 click ToolsShop/tool_2\n710 click ToolsShop/tool_3\n730 click ToolsShop/tool_4\n"
+                        "750 click ToolsShop/BrowseRight\n800 click ToolsShop/tool_6\n820 click ToolsShop/tool_7\n"
+                        "840 shot shop2\n845 click ToolsShop/Close\n940 click ChooseLevel/harbour\n1100 shot harbour\n"
+                        "1105 click GameUI/tool_3\n";
+    for (int i = 0; i < 10; ++i) {
+        steps += std::to_string(1140 + 4 * i) + " at " + std::to_string(350 + 2 * i) + " 200\n";
+    }
+    steps += "1200 shot explored\n1205 click GameUI/tool_6\n1240 shot frozen\n1245 click GameUI/tool_2\n1280 shot magnified\n"
+             "1285 click GameUI/tool_7\n1300 click location_harbour/anchor\n1400 click GameUI/tool_5\n1500 shot swept\n";
+    steps += FindEverything("harbour", {"anchor", "fish", "shell", "flag", "boot", "crab", "compass", "rod", "octopus"}, 1510);
+    steps += "1900 shot harbour-solved\n1905 click LevelSolved/NextLevel\n2100 shot cabin\n2105 click GameUI/tool_4\n"
+             "2140 shot slowed\n2145 click GameUI/Menu\n2200 click PauseMenu/MainMenu\n2300 click MainMenu/Exit\n"
+             "2350 at 329 325\n2600 shot never\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    const std::string log = run.Log();
+    std::size_t at = 0;
+    for (const char * line : {"TScreen show. Id: project/Screens/ChooseBox", "BEGIN GameState::SetCurrentLocation: harbour",
+                              "SetStateValue: CountUse_tool_3 = 1", "SetStateValue: CountUse_tool_6 = 1",
+                              "SetStateValue: CountUse_tool_2 = 1", "SetStateValue: CountUse_tool_7 = 1",
+                              "SetStateValue: CountUse_tool_5 = 1", "BEGIN GameState::SetCurrentLocation: cabin",
+                              "SetStateValue: CountUse_tool_4 = 1", "BrimGame destroyed"}) {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "after byte " << at << ": " << line << "\n" << log;
+        at = found;
+    }
+    const std::size_t harbour = log.find("BEGIN GameState::SetCurrentLocation: harbour");
+    const std::string inHarbour = log.substr(harbour, log.find("BEGIN GameState::SetCurrentLocation: cabin") - harbour);
+    EXPECT_EQ(inHarbour.find("TScreen show. Id: project/Popups/ClickPenalty"), std::string::npos) << inHarbour;
+    // The wand and the sweeper find objects without clicks: all nine are found although the
+    // clicks on those already gone find nothing.
+    std::size_t finds = 0;
+    for (std::size_t f = inHarbour.find("SIGNAL OnObjectFound"); f != std::string::npos;
+         f = inHarbour.find("SIGNAL OnObjectFound", f + 1)) {
+        ++finds;
+    }
+    EXPECT_EQ(finds, 9u);
+
+    // The sound log: the level music plays, the harbour's surroundings while it lasts, with the
+    // cues of its tools; then the cabin's with the hourglass's.
+    const std::string sounds = run.SoundLog();
+    const std::size_t waves = sounds.find(") locenv_harbour\n");
+    ASSERT_NE(waves, std::string::npos) << sounds;
+    EXPECT_NE(sounds.find(") gamemusic_level\n", waves), std::string::npos) << sounds;
+    const std::string heard = sounds.substr(waves, sounds.find(") locenv_harbour stop.", waves) - waves);
+    for (const char * cue : {"button_press", "explorer_tool", "timefreeze", "hint_action", "magicwand", "bomb",
+                             "explorer_tool_end", "timefreeze_end"}) {
+        EXPECT_NE(heard.find(std::string(") ") + cue + "\n"), std::string::npos) << cue << "\n" << heard;
+    }
+    EXPECT_EQ(heard.find(") gamemusic_level stop."), std::string::npos) << heard;
+    EXPECT_NE(sounds.find(") timelapse\n", sounds.find(") locenv_cabin\n", waves)), std::string::npos) << sounds;
+
+    // Coins were spent six times, on the box and on five tools, before the harbour.
+    std::size_t spent = 0;
+    for (std::size_t f = sounds.find(") spend_coins\n"); f < waves; f = sounds.find(") spend_coins\n", f + 1)) {
+        ++spent;
+    }
+    EXPECT_EQ(spent, 6u) << sounds;
+    // The lock over the harbour's box is gone once it is bought.
+    EXPECT_GT(DifferentPixels(run.Frame("locked"), run.Frame("unlocked")), 500);
+    // The time bar's colour: blue while it runs, icy while frozen, amber while slowed.
+    const auto bar = [&run](const char * shot, const char * channel) {
+        return std::atof(test::StandardOutput("convert " + test::QuoteForShell(run.Frame(shot)) +
+                                              " -crop 20x12+182+506 +repage -format %[fx:mean." + channel + "] info:")
+                             .c_str());
+    };
+    EXPECT_LT(bar("harbour", "r"), 0.2);
+    EXPECT_GT(bar("frozen", "r"), 0.55);
+    EXPECT_GT(bar("frozen", "b"), 0.9);
+    EXPECT_GT(bar("slowed", "r"), 0.8);
+    EXPECT_LT(bar("slowed", "b"), 0.2);
+
+    // What the game saved: the harbour's box open, its price and the tools' paid, the
+    // harbour's score won, the tools used up and the wand's trophy.
+    EXPECT_EQ(XPath("string(/GameState/Loc_box_harbour/IsEnabled)", save), "true");
+    const long score =
+        std::atol(XPath("string(/GameState/Loc_harbour/LevelStates/Level[LevelName='WordListLevel']/BestScore)", save).c_str());
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(std::atol(XPath("string(/GameState/CoinBalance)", save).c_str()), coins - 50 - (25 + 15 + 20 + 30 + 40) + score);
+    for (const char * tool : {"tool_2", "tool_3", "tool_4", "tool_5", "tool_6", "tool_7"}) {
+        EXPECT_EQ(XPath(std::string("string(/GameState/Tools/") + tool + ")", save), "") << tool;
+    }
+    EXPECT_NE(("," + XPath("string(/GameState/Trophies/CollectedTrophies)", save) + ",").find(",Magician,"),
+              std::string::npos);
 }
 
 } // namespace

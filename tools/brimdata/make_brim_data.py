@@ -8,9 +8,9 @@ the pictures, sounds and effects packed by VELMOPAK into "gfx.pak", "sfx.pak" an
 the intro clip under "GameData/video", and "positions.json" with the window rectangles of
 the buttons placed and a point on each search object (for the playthrough test). The
 interface is drawn by ImageMagick, the places and their objects by Pillow from the colour emoji
-font (brim_art.py), sounds and the clip by ffmpeg, fonts rendered from DejaVu. Two runs give
-the same bytes: PNGs carry no time chunks, random pictures have fixed seeds, and ffmpeg runs
-bit-exact.
+font (brim_art.py), sounds by SoX and the intro by ffmpeg (brim_sound.py), fonts rendered from
+DejaVu. Two runs give the same bytes: PNGs carry no time chunks, random pictures and noises have
+fixed seeds, and ffmpeg runs bit-exact.
 """
 import json
 import os
@@ -34,6 +34,7 @@ except ImportError:
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import brim_art  # noqa: E402
 import brim_world  # noqa: E402
+import brim_sound  # noqa: E402
 
 WINDOW = (800, 600)
 FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
@@ -44,7 +45,6 @@ FONTS = {"gfx/fonts/Main": (16, 10, 20), "gfx/fonts/Big": (24, 15, 30)}
 PNG_DEFINES = ["-define", "png:exclude-chunks=date,time", "+set", "date:create", "+set", "date:modify"]
 # The packages' key: a fixed time instead of the clock's.
 PACKAGE_TIME = "1767225600"
-BITEXACT = ["-fflags", "+bitexact", "-flags", "+bitexact", "-map_metadata", "-1"]
 
 
 # ---------------------------------------------------------------- small helpers
@@ -200,13 +200,21 @@ def button_pictures(data, source, size, label):
     return source
 
 
+# What a button sounds like under the mouse and when it is pressed.
+BUTTON_CUES = ["button_over", "button_press"]
+
+
+def button_sounds():
+    return [E("SoundMouseover", E("Event", BUTTON_CUES[0])), E("SoundPressed", E("Event", BUTTON_CUES[1]))]
+
+
 def button(data, screen, name, x, y, origin=(0, 0), size=BUTTON, source=None):
     """A button at (x, y) of its screen, whose top-left corner lies at origin in the window."""
     # Buttons of one name but another size get pictures of their own.
     default = "gfx/buttons/" + name.lower() + ("" if size == BUTTON else "_%dx%d" % size)
     source = button_pictures(data, source or default, size, name)
     data.place(screen, name, (origin[0] + x, origin[1] + y, size[0], size[1]))
-    return node(name, K(Source=source, Position="left %d, top %d" % (x, y)))
+    return node(name, K(Source=source, Position="left %d, top %d" % (x, y)), button_sounds())
 
 
 def spread_arrows(data, screen, left, right, pages, dot_distance):
@@ -335,7 +343,7 @@ def message_popup(data):
                   node("TText", [node("TText", K(Source="gfx/fonts/Main")),
                                  node("Header", K(Position="center 0, top 10", Center="0.5, 0", Width=420, Height=30)),
                                  node("Message", K(Position="center 0, top 50", Center="0.5, 0", Width=400, Height=20))]),
-                  node("TButton", [node(name, K(Source=button_source(data, name)))
+                  node("TButton", [node(name, K(Source=button_source(data, name)), button_sounds())
                                    for name in ["OK", "Yes", "No", "Cancel"]])))
 
 
@@ -503,7 +511,7 @@ def framework_xml(data):
 
 # ---------------------------------------------------------------- project data
 
-TOOLS = ["tool_1", "tool_5", "tool_8"]
+TOOLS = ["tool_%d" % n for n in range(1, 9)]
 LANGUAGES = ["EN", "DE"]
 BOXES = ["box_mill", "box_harbour"]
 
@@ -557,32 +565,42 @@ def game_ui(data):
 
 
 PANEL_TOP = 500
+# The tools row: eight slots from the panel's middle to its right edge.
+TOOLS_LEFT = 390
+TOOL_STEP = 51
+TOOL_BUTTON = (48, 22)
+BUY_BUTTON = (48, 20)
 TOOL_ATLAS = "gfx/tools/icons"
 TOOL_ICON = 48
 # A tool's sprites: its icon, and its row pictures while it can be used, while none is held and
 # while it cannot be used.
 TOOL_STATES = ("", "_a", "_i", "_d")
+# The emoji each tool shows: a bulb, a magnifier, a compass, an hourglass, a broom, a snowflake,
+# a wand and a flashlight.
+TOOL_EMOJI = {"tool_1": "\U0001F4A1", "tool_2": "\U0001F50D", "tool_3": "\U0001F9ED", "tool_4": "\u23F3",
+              "tool_5": "\U0001F9F9", "tool_6": "\u2744", "tool_7": "\U0001FA84", "tool_8": "\U0001F526"}
 
 
 def tool_atlas(data):
-    """The tools' icons, one atlas: a row of the four sprites of each tool."""
+    """The tools' icons, one atlas: a row of the four sprites of each tool, the emoji on a round
+    plate, bright while the tool can be used and grey while it cannot."""
     sprites = []
-    cells = []
+    atlas = Image.new("RGBA", (TOOL_ICON * len(TOOL_STATES), TOOL_ICON * len(TOOLS)), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(atlas)
     for row, tool in enumerate(TOOLS):
+        emoji = brim_art.object_picture(TOOL_EMOJI[tool], TOOL_ICON - 12, 0)
+        grey = emoji.convert("LA").convert("RGBA")
         for column, state in enumerate(TOOL_STATES):
             sprites.append(E("sprite"))
             sprites[-1].attrib.update(n=tool + state, x=str(column * TOOL_ICON), y=str(row * TOOL_ICON),
                                       w=str(TOOL_ICON), h=str(TOOL_ICON))
-            cells.append((column * TOOL_ICON, row * TOOL_ICON, colour_of(tool + state), tool[-1] + state))
-    def draw(size):
-        command = ["-size", "%dx%d" % size, "xc:none"]
-        for x, y, colour, label in cells:
-            command += ["-fill", colour, "-draw", "rectangle %d,%d %d,%d" % (x + 2, y + 2, x + TOOL_ICON - 3,
-                                                                             y + TOOL_ICON - 3),
-                        "-fill", "white", "-font", LABEL_FONT, "-pointsize", "12", "-gravity", "northwest",
-                        "-annotate", "+%d+%d" % (x + 6, y + 16), escape_label(label)]
-        return command
-    data.picture(TOOL_ATLAS, (TOOL_ICON * len(TOOL_STATES), TOOL_ICON * len(TOOLS)), draw)
+            x, y = column * TOOL_ICON, row * TOOL_ICON
+            plate = {"": (70, 90, 140), "_a": (60, 150, 80), "_i": (150, 120, 50), "_d": (80, 80, 80)}[state]
+            draw.ellipse([x + 1, y + 1, x + TOOL_ICON - 2, y + TOOL_ICON - 2], fill=plate + (255,),
+                         outline=(230, 230, 230, 255), width=2)
+            picture = grey if state == "_d" else emoji
+            atlas.alpha_composite(picture, (x + (TOOL_ICON - picture.width) // 2, y + (TOOL_ICON - picture.height) // 2))
+    data.art(TOOL_ATLAS, atlas)
     data.write_xml(TOOL_ATLAS + "_atlas.xml", node("TextureAtlas", sprites))
 
 
@@ -593,36 +611,43 @@ def ui_panel(data):
     data.plain("gfx/game/board", (640, 100), "rgb(60,40,20)")
     # Only a place: where the task board inserts its list.
     data.plain("gfx/game/insert", (1, 1), "none")
-    data.plain("gfx/game/toolbutton_s", (56, 22), "rgb(0,160,0)", "Use")
-    data.plain("gfx/game/buybutton_s", (56, 20), "rgb(160,0,0)", "Buy")
-    data.plain("gfx/game/buybutton_g", (56, 20), "rgb(90,90,90)", "Buy")
+    # The apply button shows the amount held as its caption.
+    data.plain("gfx/game/toolbutton_s", TOOL_BUTTON, "rgb(0,160,0)")
+    data.plain("gfx/game/buybutton_s", BUY_BUTTON, "rgb(160,0,0)", "Buy")
+    data.plain("gfx/game/buybutton_g", BUY_BUTTON, "rgb(90,90,90)", "Buy")
     tool_atlas(data)
     spark = K(Source="fx/found.pyro")
-    samples = node("Samples", K(Offset=64),
-                   node("ApplyToolButton", K(Source="gfx/game/toolbutton", Position="left 420, top 54"),
-                        node("Caption", K(Source="gfx/fonts/Main", Text="?", Width=40, Height=20, Position="left 5, top 1"))),
-                   node("BuyToolButton", K(Source="gfx/game/buybutton", Position="left 420, top 78")),
-                   node("ToolImage", K(Source=TOOL_ATLAS, Position="left 424, top 4")),
+    samples = node("Samples", K(Offset=TOOL_STEP),
+                   node("ApplyToolButton", K(Source="gfx/game/toolbutton", Position="left %d, top 52" % TOOLS_LEFT),
+                        button_sounds(), node("Caption", K(Source="gfx/fonts/Main", Text="?", Width=40, Height=20, Position="left 5, top 1"))),
+                   node("BuyToolButton", K(Source="gfx/game/buybutton", Position="left %d, top 77" % TOOLS_LEFT),
+                        button_sounds()),
+                   node("ToolImage", K(Source=TOOL_ATLAS, Position="left %d, top 2" % TOOLS_LEFT)),
                    node("ToolIsActive", spark), node("SpecialSearchActive", spark))
     for index, tool in enumerate(TOOLS):
         # Each tool of the row: its picture, under it the button that applies it, under that the
         # one that buys one more.
-        data.place("GameUI", tool, (420 + 64 * index, PANEL_TOP + 54, 56, 22))
-        data.place("GameUI", tool + "_buy", (420 + 64 * index, PANEL_TOP + 78, 56, 20))
+        data.place("GameUI", tool, (TOOLS_LEFT + TOOL_STEP * index, PANEL_TOP + 52) + TOOL_BUTTON)
+        data.place("GameUI", tool + "_buy", (TOOLS_LEFT + TOOL_STEP * index, PANEL_TOP + 77) + BUY_BUTTON)
     texts = [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=150, Height=20)),
              node("Score", K(Position="left 10, top 4")), node("CoinBalance", K(Position="left 10, top 28")),
              node("SpecialSearch", K(Position="left 10, top 52", TextId="project/Panel/SpecialSearch"))]
     images = [node("TImage", K(Source="gfx/game/bar"))]
-    images += [node(bar, K(Position="left 180, top 4")) for bar in ["TimeProgressBarFull", "TimeProgressBarSlow",
-                                                                   "TimeProgressBarFreeze"]]
+    # The time bar in its three looks: running, slowed by the hourglass, frozen by the ice clock.
+    data.plain("gfx/game/bar_slow", (200, 16), "rgb(230,150,20)")
+    data.plain("gfx/game/bar_freeze", (200, 16), "rgb(170,230,255)")
+    images += [node(bar, K(Source=source, Position="left 180, top 4")) for bar, source in
+               [("TimeProgressBarFull", "gfx/game/bar"), ("TimeProgressBarSlow", "gfx/game/bar_slow"),
+                ("TimeProgressBarFreeze", "gfx/game/bar_freeze")]]
     images += [node("SpecialSearchProgress", K(Position="left 180, top 28")),
                node("FrenzyProgress", K(Position="left 180, top 52"))]
     for index, star in enumerate(["StarFrenzyWordList", "StarSpecialWordList", "StarExpertWordList", "StarFrenzyPicture",
                                   "StarSpecialPicture", "StarExpertPicture"]):
         images.append(node(star, K(Source="gfx/game/star", Position="left %d, top 76" % (180 + 30 * (index % 3)))))
     emitters = [node("TParticleEmitter", spark)]
-    emitters += [E(name) for name in ["FrenzyMode", "FrenzyProgress", "SpecialSearch", "ExpertTimeEnds", "Star2", "Star3",
-                                      "Trail_tool_5"]]
+    emitters += [E(name) for name in ["FrenzyMode", "FrenzyProgress", "SpecialSearch", "ExpertTimeEnds", "Star2", "Star3"]]
+    # The clock tools send a trail from their button to the time bar.
+    emitters += [node("Trail_" + tool, K(Source="fx/trail.pyro")) for tool in ("tool_4", "tool_6")]
     emitters.append(node("Star1", K(StartOnEarn="true")))
     board = node("TaskBoard", K(Width=640, Height=100, Position="left 0, top -100"),
                  E("TObjects", node("TImage", [node("InsertPos", K(Source="gfx/game/insert"))])))
@@ -810,47 +835,73 @@ def choose_level(data):
                 samples)
 
 
+SHOP_ROWS = 4
+SHOP_STEP = 170
+
+
 def tools_shop(data):
     origin = popup_origin((700, 400))
     hidden = K(Enabled=0)
-    # The first row sells the hint; its buy button stands where the sample does.
-    data.place("ToolsShop", "tool_1", (origin[0] + 20, origin[1] + 230) + BUTTON)
+    # Four tools side by side make a page; the first's buy button stands where the sample does.
+    # The positions name the buy buttons of both pages: a tool of the second page is bought
+    # after BrowseRight.
+    for index, tool in enumerate(TOOLS):
+        data.place("ToolsShop", tool, (origin[0] + 20 + SHOP_STEP * (index % SHOP_ROWS), origin[1] + 230) + BUTTON)
     return node("ToolsShop", popup_frame(700, 400), popup_transition(),
+                node("Properties", K(RowsCount=SHOP_ROWS, ToolsOffsetX=SHOP_STEP, ToolsCount=len(TOOLS))),
                 node("ToolIconSample", K(Source=TOOL_ATLAS, Position="left 20, top 40")),
                 E("TMessage", node("NotEnoughCoins", E("Header"))), E("TObjects",
                     node("TText", [text_object("CoinBalance", "left 10, top 10", 200, 20),
-                                   text_object("ToolNameSample", "left 20, top 100", 190, 20, extra=hidden),
-                                   text_object("ToolDescriptionSample", "left 20, top 130", 190, 40, extra=hidden),
-                                   text_object("ToolCostSample", "left 20, top 180", 190, 20, extra=hidden),
-                                   text_object("ToolAmountSample", "left 20, top 204", 190, 20, extra=hidden)]),
+                                   text_object("ToolNameSample", "left 20, top 100", SHOP_STEP - 10, 20, extra=hidden),
+                                   text_object("ToolDescriptionSample", "left 20, top 124", SHOP_STEP - 10, 54,
+                                               extra=hidden),
+                                   text_object("ToolCostSample", "left 20, top 180", SHOP_STEP - 10, 20, extra=hidden),
+                                   text_object("ToolAmountSample", "left 20, top 204", SHOP_STEP - 10, 20, extra=hidden)]),
                     node("TButton", [button(data, "ToolsShop", "BrowseLeft", 10, 350, origin, BROWSE),
                                      button(data, "ToolsShop", "BrowseRight", 580, 350, origin, BROWSE),
                                      node("BuyButtonSample", K(Source=button_source(data, "Buy"),
-                                                               Position="left 20, top 230"), hidden),
+                                                               Position="left 20, top 230"), hidden, button_sounds()),
                                      button(data, "ToolsShop", "Close", 290, 350, origin)])))
 
 
-def flying_text(text_id):
-    return [node("StartEffectText", K(Source="gfx/fonts/Big", TextId=text_id, Position="left 400, top 300",
-                                      Width=300, Height=30, FlySpeed="0, -40", FadeSpeed=0.8))]
+def flying_text(key, text_id):
+    return node(key, K(Source="gfx/fonts/Big", TextId=text_id, Position="left 400, top 300", Width=300, Height=30,
+                       FlySpeed="0, -40", FadeSpeed=0.8))
+
+
+def burst(key, source="fx/found.pyro"):
+    return node(key, K(Source=source, Position="left 400, top 300"))
 
 
 def tools_node():
-    """The hint (1), the object remover (5) and the flashlight (8), each with its effects."""
+    """Every tool of the shop with its keys and the effects that mark its start and its end."""
     effects = {
         "tool_1": [],
-        "tool_5": flying_text("Tools/tool_5/Effect"),
-        "tool_8": [node("StartEffect", K(Source="fx/found.pyro", Position="left 400, top 300"))],
+        "tool_2": [],
+        "tool_3": [burst("StartEffect"), flying_text("StartEffectText", "Tools/tool_3/Effect"),
+                   flying_text("EndEffectText", "Tools/tool_3/End")],
+        "tool_4": [burst("StartEffect", "fx/hint.pyro"), burst("EndEffect")],
+        "tool_5": [flying_text("StartEffectText", "Tools/tool_5/Effect")],
+        "tool_6": [burst("StartEffect", "fx/frost.pyro"), burst("EndEffect")],
+        "tool_7": [],
+        "tool_8": [burst("StartEffect")],
     }
+    # The two clocks exclude each other: a freeze on top of a slowing would waste the slowing.
     keys = {"tool_1": K(Cost=10, InitialAmount=3, StartDelay=0.2, ShowObjectsCount=1, TimeLimit=2),
+            "tool_2": K(Cost=25, StartDelay=0.4, ShowObjectsCount=3, TimeLimit=3),
+            "tool_3": K(Cost=15, TimeLimit=30),
+            "tool_4": K(Cost=20, TimeLimit=30, BlockedBy="tool_6"),
             "tool_5": K(Cost=20, InitialAmount=1, StartDelay=0.2, RemoveObjectsCount=3),
-            "tool_8": K(Cost=30, InitialAmount=1, TimeLimit=3, BlockedBy="tool_1")}
+            "tool_6": K(Cost=30, TimeLimit=15, BlockedBy="tool_4"),
+            "tool_7": K(Cost=40, TimeLimit=20),
+            "tool_8": K(Cost=30, InitialAmount=1, TimeLimit=3, BlockedBy="tool_1", NightOnly=1)}
     return node("Tools", [node(tool, keys[tool], node("Effects", effects[tool])) for tool in TOOLS])
 
 
 # The trophies: id, its keys, English and German title and text. One of each kind that
 # play can win, one modal (won in the first level, so that its award shows at the level's
-# end), and those that the game collects by name.
+# end), and those that the game collects by name. The night owl's ten minutes are more than
+# any test plays, so that it never shows up in a test by the clock.
 TROPHIES = [
     ("Swift", K(HOTime=3), ("Swift eye", "Flinkes Auge"), ("Find an object within 3 seconds.", "Finde ein Ding in 3 Sekunden.")),
     ("Streak", K(HOCount=3, HOPeriod=5, IsModal=1), ("Streak", "Serie"), ("Find 3 objects in 5 seconds.", "Finde 3 Dinge in 5 Sekunden.")),
@@ -858,6 +909,12 @@ TROPHIES = [
     ("Perfect", K(PerfectLevelsCount=1, Stars="gold"), ("Perfect", "Perfekt"), ("Win all stars of a level.", "Gewinne alle Sterne eines Levels.")),
     ("Saver", K(CoinsBalance=100), ("Saver", "Sparer"), ("Own 100 coins.", "Besitze 100 Münzen.")),
     ("Helper", K(UsedTool="tool_1", Count=3), ("Helper", "Helfer"), ("Use the hint three times.", "Nutze den Tipp dreimal.")),
+    ("Magician", K(UsedTool="tool_7"), ("Magician", "Zauberer"), ("Use the magic wand.", "Nutze den Zauberstab.")),
+    ("Captain", K(PerfectBoxName="box_harbour", Stars="gold"), ("Captain", "Kapitän"),
+     ("All stars of the harbour's word lists.", "Alle Sterne der Wortlisten im Hafen.")),
+    ("Collector", K(TrophyCount=5, Total=1), ("Collector", "Sammler"), ("Win five trophies.", "Gewinne fünf Trophäen.")),
+    ("NightOwl", K(PlayStartHour=22, PlayEndHour=6, PlayDurationMinutes=10), ("Night owl", "Nachteule"),
+     ("Play ten minutes between 22:00 and 6:00.", "Spiele zehn Minuten zwischen 22 und 6 Uhr.")),
     ("Poet", [], ("Poet", "Dichter"), ("Rate the game.", "Bewerte das Spiel.")),
     ("TellAFriend", [], ("Friendly", "Freundlich"), ("Tell a friend.", "Erzähle es einem Freund.")),
     ("GearUp", [], ("Geared up", "Gut gerüstet"), ("Buy a tool.", "Kaufe ein Werkzeug.")),
@@ -940,6 +997,7 @@ def location_effects(data):
     data.plain("gfx/locations/marker", (40, 40), "rgb(255,255,255)", ">")
     emitters = [node(name, K(Source=source, Position="left 0, top 0")) for name, source in
                 (("SearchObjectVanishBang", "fx/found.pyro"), ("SearchObjectVanishByTool_tool_5", "fx/award.pyro"),
+                 ("SearchObjectVanishByTool_tool_7", "fx/hint.pyro"),
                  ("SearchObjectFoundTrail", "fx/trail.pyro"), ("SpecialSearchObjectFoundTrail", "fx/trail.pyro"),
                  ("glow", "fx/hint.pyro"), ("Sparks", "fx/found.pyro"))]
     return E("Effects", E("AdviceEffectMapping", E("Glints", "glow")), node("TParticleEmitter", emitters),
@@ -948,7 +1006,7 @@ def location_effects(data):
 
 def project_xml(data):
     parameters = node("GameParameters",
-                      node("LevelExpirationTime", K(Default="300, 400")),
+                      node("LevelExpirationTime", K(Default="300, 400", harbour="120, 150")),
                       node("BoxUnlockCost", K(Default=100, box_harbour=50)),
                       node("ClickPenalty", K(WrongClicksCount=5, TimeFrame=2, PenaltyTime=5)),
                       E("DefaultSearchObjectsAmount", 8), node("ScoreFormula", K(CoinPoints=50)))
@@ -968,7 +1026,7 @@ def project_xml(data):
     vanish = node("SearchObjectVanish", K(ZOrderTop=1, InflateScale=1.5, DeflateScale=0.2, InflateTime=0.3,
                                           DeflateTime=0.3, InflateRotationSpeed=40, DeflateRotationSpeed=40,
                                           TrailSpeed=900))
-    hints = node("HintEffect", [node(tool, K(Source="fx/hint.pyro", Position="left 0, top 0")) for tool in ("tool_1",)])
+    hints = node("HintEffect", [node(tool, K(Source="fx/hint.pyro", Position="left 0, top 0")) for tool in ("tool_1", "tool_2")])
     effects = E("Effects", node("FlashlightNight", K(Saturation=0.3)), vanish, hints,
                 node("LocationFade", K(DefaultFadeDuration=0.5)))
     project = node("project", screens, node("Popups", popups), tooltips, effects, location_parameters, parameters,
@@ -1231,9 +1289,11 @@ def zoomed_levels(data, ids, gfx, children, object_settings, seed):
 
 # The level scripts carry no comments: the engine's XML reader condenses a text's white space,
 # so the script arrives as one line, and a "--" comment would swallow everything after it.
+# Every level plays the level music.
 # The attic: it starts dark and the lights come up, the keeper speaks, the lantern appears
-# and the door opens.
-SCENE_SCRIPT = """FadeOut(0.1)
+# and the door opens, which a tutorial beside the door tells without holding up the search.
+SCENE_SCRIPT = """CadiMusic("gamemusic_level")
+FadeOut(0.1)
 WaitOp()
 FadeIn(1)
 WaitOp()
@@ -1243,18 +1303,21 @@ DisplayObject("lantern", true)
 WaitOneOp("lantern_op_display")
 AddActionRemark("lantern", "attic_lantern", "")
 OpenPassage("door")
+Tutorial("tutorial_door", "E", "610,350", "", false)
 RunHOTask()
 WaitOp()
 """
 
 # The night garden: its shed's window opens a close-up of the shed.
-NIGHT_SCRIPT = """CreateDisclosure("shed", "closeup", "shedview", "shedwindow")
+NIGHT_SCRIPT = """CadiMusic("gamemusic_level")
+CreateDisclosure("shed", "closeup", "shedview", "shedwindow")
 RunHOTask()
 WaitOp()
 """
 
 # Search the listed objects, then the level is solved.
-PLAIN_SCRIPT = """RunHOTask()
+PLAIN_SCRIPT = """CadiMusic("gamemusic_level")
+RunHOTask()
 WaitOp()
 """
 
@@ -1316,10 +1379,18 @@ def texts_element(tree):
     return node("Texts", [build(key, child) for key, child in tree.items()])
 
 
+# Each tool's title, its description (room for two short lines in the shop) and the texts its
+# effects fly.
 TOOL_TEXTS = {
     "tool_1": (("Hint", "Tipp"), ("Shows one object.", "Zeigt ein Ding."), {}),
+    "tool_2": (("Magnifier", "Lupe"), ("Shows three objects.", "Zeigt drei Dinge."), {}),
+    "tool_3": (("Compass", "Kompass"), ("30 s without penalty.", "30 s ohne Strafe."),
+               {"Effect": ("Click freely!", "Klicke frei!"), "End": ("Careful again!", "Wieder vorsichtig!")}),
+    "tool_4": (("Hourglass", "Sanduhr"), ("Time runs half as fast.", "Die Zeit läuft halb so schnell."), {}),
     "tool_5": (("Sweeper", "Besen"), ("Finds three objects.", "Findet drei Dinge."),
                {"Effect": ("Three are gone!", "Drei sind weg!")}),
+    "tool_6": (("Ice clock", "Eisuhr"), ("Stops the time 15 s.", "Hält die Zeit 15 s an."), {}),
+    "tool_7": (("Magic wand", "Zauberstab"), ("Each find brings one more.", "Jeder Fund bringt noch einen."), {}),
     "tool_8": (("Flashlight", "Taschenlampe"), ("Lights up the dark.", "Erhellt das Dunkel."), {}),
 }
 # The tutorials the game offers, by their ids.
@@ -1346,6 +1417,7 @@ TUTORIALS = {name: (english, german) for name, english, german in [
     ("tutorial_frenzy", "Find them quickly for a bonus.", "Finde sie schnell für einen Bonus."),
     ("tutorial_picturemodelocked", "Pictures come later.", "Bilder kommen später."),
     ("tutorial_picturemodeunlocked", "Now play with pictures.", "Jetzt spiele mit Bildern."),
+    ("tutorial_door", "The door is open: it leads out.", "Die Tür ist offen: sie führt hinaus."),
 ]}
 
 
@@ -1429,38 +1501,33 @@ def write_texts(data, location_texts):
 
 # ---------------------------------------------------------------- sounds, clip, effects
 
-# Every cue the game plays. Music and a location's surroundings loop; the game starts them
-# tagged "gamemusic" and "locenv".
+# Every cue the game plays, and those of the buttons. Music and a location's surroundings loop;
+# the game starts them tagged "gamemusic" and "locenv".
 CUES = ["choose_menu", "click_arrow", "move_slidecontrol", "open_sound", "close_sound", "location_locked",
         "location_unlocked", "achievement", "get_coins", "spend_coins", "points_display", "points_count",
         "points_final", "penalty_on", "penalty_off", "hint_action", "explorer_tool", "explorer_tool_end",
         "flashlight", "flashlight_end", "timelapse", "timefreeze", "timefreeze_end", "experttime_runningout", "experttime_over",
-        "frenzy_active", "starred_item", "bomb", "ho_done", "remark_appear"]
+        "frenzy_active", "starred_item", "bomb", "magicwand", "ho_done", "remark_appear"] + BUTTON_CUES
 MUSIC = ["gamemusic_menu", "gamemusic_level"]
 ENVIRONMENTS = ["locenv_" + location[0] for location in LOCATIONS]
 
 
-def tone(data, relative, frequency, seconds):
-    run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=%d:duration=%s:sample_rate=22050"
-         % (frequency, seconds), "-ac", "1", "-c:a", "libvorbis", "-q:a", "0"] + BITEXACT + [data.path(relative)])
-
-
 def write_sounds(data):
+    folder = os.path.dirname(data.path("sfx/catalogue"))
+    brim_sound.write_sounds(folder, CUES, MUSIC, [(location[0], location[1]) for location in LOCATIONS])
     catalogue = []
-    for index, cue in enumerate(CUES + MUSIC + ENVIRONMENTS):
-        tone(data, "sfx/%s.ogg" % cue, 300 + 40 * index, "0.6" if cue in MUSIC + ENVIRONMENTS else "0.15")
+    for cue in CUES + MUSIC + ENVIRONMENTS:
         keys = K(File1=cue + ".ogg")
-        if cue in MUSIC + ENVIRONMENTS:
-            keys += K(Loop=1)
+        if cue in MUSIC:
+            keys += K(Type="music", Loop=1)
+        elif cue in ENVIRONMENTS:
+            keys += K(Type="environment", Loop=1)
         catalogue.append(node(cue, keys))
     data.write_xml("GameData/xml/sfx.xml", node("sfx", catalogue))
 
 
 def write_clip(data):
-    run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=15:duration=2",
-         "-f", "lavfi", "-i", "sine=frequency=440:duration=2:sample_rate=22050", "-ac", "1",
-         "-c:v", "libtheora", "-q:v", "5", "-g", "15", "-c:a", "libvorbis", "-q:a", "0"] + BITEXACT +
-        [data.path("GameData/video/intro.ogv")])
+    brim_sound.write_intro(data.path("GameData/video/intro.ogv"), "Brimlock", "Velmocore presents")
 
 
 EFFECTS = {
@@ -1476,6 +1543,8 @@ EFFECTS = {
                      "  speed 5 20\n  size 5 1\n  color 1 1 0.6 1 1 0.6 0 0\n  duration 1.5\n  seed 13\nend\n",
     "fx/hint.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter glint\n  blend add\n  rate 25\n  life 0.4 0.8\n"
                     "  speed 10 40\n  size 8 1\n  color 1 1 1 1 0.6 0.8 1 0\n  duration 2\n  seed 17\nend\n",
+    "fx/frost.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter flakes\n  blend add\n  rate 40\n  life 0.6 1.2\n"
+                     "  speed 20 60\n  size 8 2\n  color 0.7 0.9 1 1 1 1 1 0\n  duration 1.5\n  seed 19\nend\n",
     "fx/solved.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter stars\n  burst 60\n  rate 20\n  life 0.6 1.2\n"
                       "  speed 80 160\n  size 10 2\n  color 1 1 1 1 0.5 0.5 1 0\n  duration 1\n  seed 3\nend\n",
 }

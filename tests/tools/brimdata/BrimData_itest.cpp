@@ -570,8 +570,9 @@ TEST_F(BrimDataTest, EveryTextIdHasATextInBothLanguages)
     }
 }
 
-// The trophies: one of every kind that play wins, one modal, those the game collects by
-// name; each with its texts in both languages and its two icons in the atlas.
+// The trophies: one of every kind that play wins (two of the tool users), one modal, those the
+// game collects by name; each with its texts in both languages and its two icons in the atlas.
+// Every tool of the game is sold.
 TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
 {
     const RefCounterPtr<TarnelCore::TrophyList> trophies(new TarnelCore::TrophyList);
@@ -581,15 +582,18 @@ TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
         names.insert(trophy->GetName());
         modal += trophy->IsModal() ? 1 : 0;
     }
-    EXPECT_EQ(names, (std::set<std::string>{"GearUp", "Helper", "Miller", "Perfect", "Poet", "Saver", "Streak",
-                                            "Swift", "TellAFriend"}));
+    EXPECT_EQ(names, (std::set<std::string>{"Captain", "Collector", "GearUp", "Helper", "Magician", "Miller", "NightOwl",
+                                            "Perfect", "Poet", "Saver", "Streak", "Swift", "TellAFriend"}));
     EXPECT_EQ(modal, 1);
     EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoHOSpeed>().size(), 1u);
     EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoHOPerSecond>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoPlayTime>().size(), 1u);
     EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoBoxSolved>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoBoxStars>().size(), 1u);
     EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoLevelStars>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoTrophyCount>().size(), 1u);
     EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoCoinsBalance>().size(), 1u);
-    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoUseTool>().size(), 1u);
+    EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoUseTool>().size(), 2u);
     for (const char * language : c_Languages) {
         ResourceLoader::Instance().SetLanguageId(language);
         for (const auto & trophy : trophies->GetTrophies()) {
@@ -620,7 +624,8 @@ TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
             EXPECT_TRUE(toolIcons->GetSpriteRects(tool.name + suffix, texture, untrimmed)) << tool.name << suffix;
         }
     }
-    EXPECT_EQ(toolNames, (std::set<std::string>{"tool_1", "tool_5", "tool_8"}));
+    EXPECT_EQ(toolNames, (std::set<std::string>{"tool_1", "tool_2", "tool_3", "tool_4", "tool_5", "tool_6", "tool_7",
+                                                "tool_8"}));
 }
 
 // The buttons stand in the window where the positions file says, for the playthrough test
@@ -695,7 +700,7 @@ TEST_F(BrimDataTest, ButtonsStandWhereThePositionsFileSays)
             EXPECT_NEAR(actual[i], expected[i], 1) << screenName << " " << name << " edge " << i;
         }
     }
-    EXPECT_EQ(checked, (std::map<std::string, int>{{"ChooseBox", 5}, {"GameExit", 3}, {"GameUI", 8}, {"LevelSolved", 1},
+    EXPECT_EQ(checked, (std::map<std::string, int>{{"ChooseBox", 5}, {"GameExit", 3}, {"GameUI", 18}, {"LevelSolved", 1},
                                                    {"MainMenu", 7}, {"NewPlayer", 2}, {"Pause", 1}, {"PauseMenu", 8},
                                                    {"SelectPlayer", 4}, {"ToolIngame", 3}, {"ToolsShop", 3},
                                                    {"TrophyRoom", 3}}));
