@@ -526,6 +526,11 @@ inline Wide AlphaOf16(Wide v)
 {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
 }
+// Whether every pixel's alpha is alpha.
+inline bool AllAlpha(Wide v, int alpha)
+{
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(v, 24), _mm256_set1_epi32(alpha))) == -1;
+}
 #else
 using Wide = __m128i;
 constexpr int c_Lanes = 4;
@@ -596,6 +601,10 @@ inline Wide AddSaturated8(Wide a, Wide b)
 inline Wide AlphaOf16(Wide v)
 {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+}
+inline bool AllAlpha(Wide v, int alpha)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(v, 24), _mm_set1_epi32(alpha))) == 0xFFFF;
 }
 #endif
 
@@ -670,6 +679,14 @@ void AlphaBlend(const std::uint32_t * source, std::uint32_t * target, int count,
     const Wide set = Broadcast(orMask);
     const Wide full = Set16(255);
     Apply(target, source, 1, target, count, [set, full](Wide d, Wide s) {
+        // The blend's own result where the sources are all opaque or all transparent: the
+        // inside of a sprite and the space round it.
+        if (AllAlpha(s, 255)) {
+            return Or(s, set);
+        }
+        if (AllAlpha(s, 0)) {
+            return Or(d, set);
+        }
         const auto half = [full](Wide dh, Wide sh) {
             const Wide alpha = AlphaOf16(sh);
             return Add16(Mul255(sh, alpha), Mul255(dh, Sub16(full, alpha)));

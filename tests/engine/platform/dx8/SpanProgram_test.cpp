@@ -206,9 +206,11 @@ void CountingLinearFetch(const SpanTexture & texture, const SpanCoords & coords,
     GetSpanKernels().fetchLinear(texture, coords, x, count, out);
 }
 
-// Sprites' pictures are transparent round their shape: along rows of constant v, the pixels
-// whose taps are all transparent are left out where that leaves the target as it is. Every
-// byte must still be the interpreter's, at the edges of the shape and in rows with nothing.
+// Sprites' pictures are transparent round their shape and often opaque inside: along rows of
+// constant v, the pixels whose taps are all transparent are left out where that leaves the
+// target as it is, and the blend takes groups of opaque or transparent sources as they are.
+// Every byte must still be the interpreter's, at the edges of the shape, in rows with
+// nothing, filtered or not, turned or not.
 TEST_F(SpanProgramTest, TransparentRunsLeftOutGiveTheInterpretersBits)
 {
     const auto tex = e_TextureArg::Texture;
@@ -231,15 +233,19 @@ TEST_F(SpanProgramTest, TransparentRunsLeftOutGiveTheInterpretersBits)
         {"texture x colour, added by alpha", mod, dif, e_BlendFactor::One, e_Format::X8R8G8B8},
         {"texture + factor, blended", add, tf, e_BlendFactor::InvSrcAlpha, e_Format::X8R8G8B8},
     };
-    // Covered columns differ from row to row, a row in four has none.
+    // Covered columns differ from row to row, a row in four has none; every other row is
+    // opaque where covered.
     const auto texture = Surface(e_Format::A8R8G8B8, 24, 12);
     std::uniform_int_distribution<int> column(0, 23);
     for (int y = 0; y < 12; ++y) {
         const int first = column(random);
         const int last = y % 4 == 1 ? -1 : column(random);
         for (int x = 0; x < 24; ++x) {
+            std::uint8_t & alpha = texture->GetBits()[(y * 24 + x) * 4 + 3];
             if (x < first || x > last) {
-                texture->GetBits()[(y * 24 + x) * 4 + 3] = 0;
+                alpha = 0;
+            } else if (y % 2 == 0) {
+                alpha = 255;
             }
         }
     }
@@ -247,11 +253,14 @@ TEST_F(SpanProgramTest, TransparentRunsLeftOutGiveTheInterpretersBits)
     // Shrunk, one to one and magnified, shifted by fractions of a texel, v constant along rows.
     std::uniform_real_distribution<float> stepU(0.2f / 24, 2.5f / 24);
     std::uniform_real_distribution<float> start(-0.2f, 0.5f);
+    std::uniform_real_distribution<float> slant(-0.02f, 0.02f);
+    bool turned = false;
     const auto planesOf = [&](int) {
         AttributePlanes planes = Planes(false, true);
         planes.dx[4] = stepU(random);
         planes.base[4] = start(random);
         planes.base[5] = start(random) + 0.4f;
+        planes.dx[5] = turned ? slant(random) : 0.0f;
         return planes;
     };
     for (const Case & c : cases) {
@@ -266,12 +275,14 @@ TEST_F(SpanProgramTest, TransparentRunsLeftOutGiveTheInterpretersBits)
         RasterStage & stage = state.stages[0];
         test::SetStageProgram(stage, c.op, tex, c.arg2, c.op);
         stage.texture = texture.Get();
-        stage.linear = true;
         stage.clampU = stage.clampV = true;
-        for (int round = 0; round < 8; ++round) {
+        for (int round = 0; round < 16; ++round) {
+            stage.linear = round % 4 != 3;
+            turned = round % 2 == 1;
             ExpectInterpreterBits(state, true, c.name, planesOf);
         }
     }
+    turned = false;
     // The blended sprite does leave pixels out.
     SpanKernels counting = GetSpanKernels();
     counting.fetchLinear = CountingLinearFetch;
