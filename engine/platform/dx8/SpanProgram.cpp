@@ -52,6 +52,14 @@ SpanAxis AxisOf(unsigned size, bool clamp)
     return axis;
 }
 
+// The floor of a float that fits into an int, as the kernels take it: without a call to the
+// library, which is what std::floor is without SSE4.1.
+int FloorToInt(float value)
+{
+    const int truncated = static_cast<int>(value);
+    return static_cast<float>(truncated) > value ? truncated - 1 : truncated;
+}
+
 // Where a texel index outside the axis is taken, as the kernels address it.
 int AddressOf(int i, const SpanAxis & axis)
 {
@@ -301,7 +309,7 @@ bool SpanProgram::NarrowToCovered(const float row[c_Attributes], const float dx[
     }
     const SpanAxis & u = m_Texture.u;
     const SpanAxis & v = m_Texture.v;
-    const int rowTap = static_cast<int>(std::floor(row[5] * static_cast<float>(v.size) - 0.5f));
+    const int rowTap = FloorToInt(row[5] * static_cast<float>(v.size) - 0.5f);
     const auto clampTo = [](int value, int low, int high) { return std::max(low, std::min(value, high)); };
     const SoftwareSurface::CoveredColumns & upper = m_pCoveredRows[AddressOf(rowTap, v)];
     const SoftwareSurface::CoveredColumns & lower = m_pCoveredRows[AddressOf(rowTap + 1, v)];
@@ -312,7 +320,7 @@ bool SpanProgram::NarrowToCovered(const float row[c_Attributes], const float dx[
     // x where u * size - 0.5 reaches a texel column t.
     const auto guess = [&](double t, int low, int high) {
         const double x = ((t + 0.5) / u.size - static_cast<double>(row[4])) / static_cast<double>(dx[4]);
-        return static_cast<int>(std::max<double>(low, std::min<double>(high, std::floor(x))));
+        return static_cast<int>(std::max<double>(low, std::min<double>(high, x)));
     };
     int from = first > last ? right + 1 : guess(first - 1, left, right + 1);
     while (from > left && reachesFirst(from - 1)) {
@@ -343,7 +351,7 @@ bool SpanProgram::NarrowToCovered(const float row[c_Attributes], const float dx[
 int SpanProgram::FirstTap(const float row[c_Attributes], const float dx[c_Attributes], int x) const
 {
     const float u = row[4] + dx[4] * static_cast<float>(x);
-    return static_cast<int>(std::floor(u * static_cast<float>(m_Texture.u.size) - 0.5f));
+    return FloorToInt(u * static_cast<float>(m_Texture.u.size) - 0.5f);
 }
 
 void SpanProgram::SetSkipped(std::uint32_t * pixels, int from, int to) const
@@ -372,8 +380,9 @@ FetchKernel SpanProgram::FetchFor(const float row[c_Attributes], const float dx[
     // texels.
     const float height = static_cast<float>(m_Texture.v.size);
     const float texel = row[5] * height - 0.5f;
-    const float whole = std::floor(texel);
-    const bool centred = whole >= 0.0f && whole < height && static_cast<int>((texel - whole) * 256.0f) == 0;
+    const int whole = FloorToInt(texel);
+    const bool centred =
+        whole >= 0 && whole < m_Texture.v.size && static_cast<int>((texel - static_cast<float>(whole)) * 256.0f) == 0;
     return centred ? m_Kernels.fetchLinearCentred : m_Kernels.fetchLinear;
 }
 
