@@ -306,13 +306,17 @@ public:
         }
     }
 
+    // Clamped: u is clamped to the texture, which is how sprites and backgrounds are drawn;
+    // the address mode then stays out of the loop.
+    template <bool Clamped>
     void Group(int x, std::uint32_t * out) const
     {
         const __m256 fx = Columns(x);
         __m256i floorU;
         const __m256i wx = Weights(_mm256_add_ps(m_RowU, _mm256_mul_ps(m_DxU, fx)), m_Width, floorU);
-        const __m256i x0 = Address(floorU, m_Texture.u);
-        const __m256i x1 = Address(_mm256_add_epi32(floorU, _mm256_set1_epi32(1)), m_Texture.u);
+        const __m256i floorU1 = _mm256_add_epi32(floorU, _mm256_set1_epi32(1));
+        const __m256i x0 = Clamped ? Clamp(floorU, m_LastU) : Address(floorU, m_Texture.u);
+        const __m256i x1 = Clamped ? Clamp(floorU1, m_LastU) : Address(floorU1, m_Texture.u);
         __m256i top = m_Top;
         __m256i bottom = m_Bottom;
         __m256i wy = m_WeightY;
@@ -351,6 +355,11 @@ public:
     }
 
 private:
+    static __m256i Clamp(__m256i i, __m256i last)
+    {
+        return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
+    }
+
     // The pixels x .. x + 7 of a row as floats.
     static __m256 Columns(int x)
     {
@@ -389,6 +398,7 @@ private:
     }
 
     const SpanTexture & m_Texture;
+    __m256i m_LastU = _mm256_set1_epi32(m_Texture.u.size - 1);
     __m256 m_Width;
     __m256 m_Height;
     __m256 m_RowU;
@@ -404,8 +414,14 @@ private:
 void FetchLinear(const SpanTexture & texture, const SpanCoords & coords, int x, int count, std::uint32_t * out)
 {
     const WideBilinear filter(texture, coords, x);
+    if (texture.u.address != e_SpanAddress::Clamp) {
+        for (int i = 0; i < count; i += 8) {
+            filter.Group<false>(x + i, out + i);
+        }
+        return;
+    }
     for (int i = 0; i < count; i += 8) {
-        filter.Group(x + i, out + i);
+        filter.Group<true>(x + i, out + i);
     }
 }
 #else
