@@ -263,10 +263,9 @@ TEST_F(SpanProgramTest, TransparentRunsLeftOutGiveTheInterpretersBits)
         planes.dx[5] = turned ? slant(random) : 0.0f;
         return planes;
     };
-    for (const Case & c : cases) {
-        const auto target = Surface(c.target, 1, 1);
+    const auto stateOf = [&](const Case & c, SoftwareSurface & target) {
         RasterState state;
-        state.target = target.Get();
+        state.target = &target;
         state.clip = RectT<int>(0, 0, c_Side, c_Side);
         state.textureFactor = 0xC08040FFu;
         state.blend = true;
@@ -275,9 +274,14 @@ TEST_F(SpanProgramTest, TransparentRunsLeftOutGiveTheInterpretersBits)
         RasterStage & stage = state.stages[0];
         test::SetStageProgram(stage, c.op, tex, c.arg2, c.op);
         stage.texture = texture.Get();
-        stage.clampU = stage.clampV = true;
+        stage.linear = stage.clampU = stage.clampV = true;
+        return state;
+    };
+    for (const Case & c : cases) {
+        const auto target = Surface(c.target, 1, 1);
+        RasterState state = stateOf(c, *target);
         for (int round = 0; round < 16; ++round) {
-            stage.linear = round % 4 != 3;
+            state.stages[0].linear = round % 4 != 3;
             turned = round % 2 == 1;
             ExpectInterpreterBits(state, true, c.name, planesOf);
         }
@@ -287,15 +291,7 @@ TEST_F(SpanProgramTest, TransparentRunsLeftOutGiveTheInterpretersBits)
     SpanKernels counting = GetSpanKernels();
     counting.fetchLinear = CountingLinearFetch;
     const auto target = Surface(e_Format::X8R8G8B8, c_Side, c_Side);
-    RasterState state;
-    state.target = target.Get();
-    state.clip = RectT<int>(0, 0, c_Side, c_Side);
-    state.blend = true;
-    state.srcBlend = e_BlendFactor::SrcAlpha;
-    state.destBlend = e_BlendFactor::InvSrcAlpha;
-    test::SetStageProgram(state.stages[0], mod, tex, tf, mod);
-    state.stages[0].texture = texture.Get();
-    state.stages[0].linear = state.stages[0].clampU = state.stages[0].clampV = true;
+    const RasterState state = stateOf(cases[0], *target);
     const SpanProgram program(state, counting);
     for (int y = 0; y < c_Side; ++y) {
         program.Draw(planesOf(y), y, 0, c_Side - 1);
