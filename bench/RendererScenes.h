@@ -9,6 +9,8 @@
 #include "engine/runtime/Random.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace zyn::bench {
 
 constexpr int c_SceneWidth = 1024;
 constexpr int c_SceneHeight = 768;
+constexpr float c_Degree = 3.14159265f / 180.0f;
 
 // The scenes both renderers are measured on, drawn through the shared quad
 // batcher as the engine's sprites, texts and particles are:
@@ -30,11 +33,14 @@ constexpr int c_SceneHeight = 768;
 //   places, as menus and dialogs are: an opaque full-screen background, 8
 //   alpha-blended 256 x 192 panels, 48 buttons of 128 x 32, 32 icons of 64 x 64
 //   and four text blocks of 12 lines of 48 glyphs, 16 x 16 cells of one sheet;
-// - the level scene: a search level as the game draws it, an opaque full-screen
-//   background, `objects` alpha-blended objects of 24 to 160 pixels a side, a
-//   third of them scaled by 0.8 to 1.25 (filtered), the interface bar along the
-//   bottom with a word list of 3 columns of 4 words of 12 glyphs, all 1:1, and
-//   120 tinted particles blended additively.
+// - the level scene: a search level as the game draws it, its location drawn through the
+//   view's scale (a 1360 x 800 world covering the window, 0.96 here, so filtered):
+//   an opaque background, `objects` alpha-blended objects as the demonstration's
+//   (pictures whose longer side is 58 to 88 pixels, turned by up to 35 degrees inside
+//   their box, transparent round their shape), each at a scale of 0.5 to 1.5 and one
+//   in four drawn turned; on top, at 1:1, the interface bar along the bottom with a
+//   word list of 3 columns of 4 words of 12 glyphs, then 120 tinted particles blended
+//   additively.
 class RendererScene {
 public:
     using MakeRenderer = std::function<RefCounterPtr<Renderer>(Window &)>;
@@ -101,13 +107,27 @@ public:
 
     void MakeLevelScene(unsigned objects)
     {
-        StartWithBackground(11);
+        m_Layers.clear();
+        Random::Seed(11);
+        // The world covers the window, its middle shown.
+        const float view = std::max(c_SceneWidth / 1360.0f, c_SceneHeight / 800.0f);
+        RenderingParams opaque;
+        opaque.blendOp = e_BlendOp::None;
+        AddQuad(MakeTexture(1360, 800), PointT<float>((c_SceneWidth - 1360 * view) / 2, 0), 1360 * view, 800 * view,
+                opaque);
         for (unsigned i = 0; i < objects; ++i) {
-            const int width = 24 + static_cast<int>(Random::Next() % 137);
-            const int height = 24 + static_cast<int>(Random::Next() % 137);
-            const float scale = i % 3 == 0 ? 0.8f + static_cast<float>(Random::Next() % 46) / 100.0f : 1.0f;
-            AddQuad(MakeTexture(width, height), RandomPoint(200), static_cast<float>(width) * scale,
-                    static_cast<float>(height) * scale, RenderingParams());
+            const int longest = 58 + static_cast<int>(Random::Next() % 31);
+            const int shortest = longest * (60 + static_cast<int>(Random::Next() % 41)) / 100;
+            const float tilt = static_cast<float>(static_cast<int>(Random::Next() % 71) - 35) * c_Degree;
+            const PointT<int> box = ObjectBox(longest, shortest, tilt);
+            const RefCounterPtr<Texture> picture = MakeObjectTexture(box, longest, shortest, tilt);
+            const float scale = view * (0.5f + static_cast<float>(Random::Next() % 101) / 100.0f);
+            const float turn = i % 4 == 3 ? static_cast<float>(Random::Next() % 360) * c_Degree : 0.0f;
+            const float width = static_cast<float>(box.x) * scale;
+            const float height = static_cast<float>(box.y) * scale;
+            // Room for the quad whichever way it is turned.
+            const PointT<float> at = RandomPoint(static_cast<int>(std::hypot(width, height)) + 1);
+            AddQuad(picture, at, width, height, RenderingParams(), -1, turn);
         }
         AddQuad(MakeTexture(c_SceneWidth, 128), PointT<float>(0, c_SceneHeight - 128), c_SceneWidth, 128,
                 RenderingParams());
@@ -202,6 +222,42 @@ private:
         return texture;
     }
 
+    // The box round an ellipse of longest x shortest pixels turned by tilt radians.
+    static PointT<int> ObjectBox(int longest, int shortest, float tilt)
+    {
+        const float c = std::fabs(std::cos(tilt));
+        const float s = std::fabs(std::sin(tilt));
+        return PointT<int>(static_cast<int>(std::ceil(static_cast<float>(longest) * c + static_cast<float>(shortest) * s)),
+                           static_cast<int>(std::ceil(static_cast<float>(longest) * s + static_cast<float>(shortest) * c)));
+    }
+
+    // An object's picture: that ellipse in its box, random opaque colours inside,
+    // transparent black outside.
+    RefCounterPtr<Texture> MakeObjectTexture(const PointT<int> & box, int longest, int shortest, float tilt)
+    {
+        const int width = box.x;
+        const int height = box.y;
+        RefCounterPtr<Image> image(new Image(width, height, e_PixelType::RGBA8));
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t * pixel = image->GetPixels(PointT<int>(0, y));
+            for (int x = 0; x < width; ++x, pixel += 4) {
+                const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(width) / 2;
+                const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(height) / 2;
+                const float along = (dx * std::cos(tilt) + dy * std::sin(tilt)) * 2 / static_cast<float>(longest);
+                const float across = (dy * std::cos(tilt) - dx * std::sin(tilt)) * 2 / static_cast<float>(shortest);
+                const bool inside = along * along + across * across <= 1.0f;
+                const std::uint32_t colour = Random::Next();
+                for (int channel = 0; channel < 3; ++channel) {
+                    pixel[channel] = inside ? static_cast<std::uint8_t>(colour >> (8 * channel)) : 0;
+                }
+                pixel[3] = inside ? 255 : 0;
+            }
+        }
+        RefCounterPtr<Texture> texture;
+        m_pRenderer->GetGraphicFactory().CreateTexture(c_TextureLeaveBlankAreas, *image, image->GetRect(), texture);
+        return texture;
+    }
+
     static PointT<float> RandomPoint(int side)
     {
         const auto x = static_cast<float>(Random::Next() % (c_SceneWidth - side));
@@ -209,10 +265,10 @@ private:
         return PointT<float>(x, y);
     }
 
-    // A quad at `at`; cell picks one of the 8 x 8 cells of the texture, or the
-    // whole when -1.
+    // A quad at `at`, turned by `turn` radians round its middle; cell picks one of the
+    // 8 x 8 cells of the texture, or the whole when -1.
     void AddQuad(const RefCounterPtr<Texture> & texture, const PointT<float> & at, float width, float height,
-                 RenderingParams params, int cell = -1)
+                 RenderingParams params, int cell = -1, float turn = 0.0f)
     {
         params.texture1 = texture;
         if (m_Layers.empty() || m_Layers.back().params.texture1 != texture ||
@@ -222,10 +278,20 @@ private:
         const float u0 = cell < 0 ? 0.0f : static_cast<float>(cell % 8) / 8.0f;
         const float v0 = cell < 0 ? 0.0f : static_cast<float>(cell / 8) / 8.0f;
         const float side = cell < 0 ? 1.0f : 1.0f / 8.0f;
-        const SpriteVertex quad[4] = {{at.x, at.y, 0, u0, v0},
-                                      {at.x + width, at.y, 0, u0 + side, v0},
-                                      {at.x + width, at.y + height, 0, u0 + side, v0 + side},
-                                      {at.x, at.y + height, 0, u0, v0 + side}};
+        SpriteVertex quad[4] = {{at.x, at.y, 0, u0, v0},
+                                {at.x + width, at.y, 0, u0 + side, v0},
+                                {at.x + width, at.y + height, 0, u0 + side, v0 + side},
+                                {at.x, at.y + height, 0, u0, v0 + side}};
+        if (turn != 0.0f) {
+            const float middleX = at.x + width / 2;
+            const float middleY = at.y + height / 2;
+            for (SpriteVertex & corner : quad) {
+                const float dx = corner.x - middleX;
+                const float dy = corner.y - middleY;
+                corner.x = middleX + dx * std::cos(turn) - dy * std::sin(turn);
+                corner.y = middleY + dx * std::sin(turn) + dy * std::cos(turn);
+            }
+        }
         m_Layers.back().quads.insert(m_Layers.back().quads.end(), quad, quad + 4);
     }
 

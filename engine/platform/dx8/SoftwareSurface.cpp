@@ -3,6 +3,7 @@
 #include "engine/platform/dx8/Texels.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zyn::impl::dx8 {
 
@@ -82,9 +83,32 @@ const std::uint32_t * SoftwareSurface::GetTexels() const
     if (!m_TexelsValid) {
         m_Texels.resize(static_cast<std::size_t>(m_Width) * m_Height);
         DecodeTexels(m_Format, m_Bits.data(), m_Pitch, m_Width, m_Height, m_Texels.data());
+        FindCoveredRows();
         m_TexelsValid = true;
     }
     return m_Texels.data();
+}
+
+const SoftwareSurface::CoveredColumns * SoftwareSurface::GetCoveredRows() const
+{
+    GetTexels();
+    return m_CoveredRows.data();
+}
+
+void SoftwareSurface::FindCoveredRows() const
+{
+    m_CoveredRows.assign(m_Height, CoveredColumns{static_cast<int>(m_Width), -1});
+    const auto covered = [](std::uint32_t texel) { return (texel >> 24) != 0; };
+    for (unsigned y = 0; y < m_Height; ++y) {
+        const std::uint32_t * row = m_Texels.data() + static_cast<std::size_t>(y) * m_Width;
+        const std::uint32_t * first = std::find_if(row, row + m_Width, covered);
+        if (first == row + m_Width) {
+            continue;
+        }
+        const auto last = std::find_if(std::make_reverse_iterator(row + m_Width), std::make_reverse_iterator(first), covered);
+        m_CoveredRows[y].first = static_cast<int>(first - row);
+        m_CoveredRows[y].last = static_cast<int>(last.base() - 1 - row);
+    }
 }
 
 } // namespace zyn::impl::dx8

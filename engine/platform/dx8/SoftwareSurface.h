@@ -13,6 +13,13 @@ namespace zyn::impl::dx8 {
 // Locks hand out the memory itself, so what is written is what the device draws with.
 class SoftwareSurface : public RefCounter {
 public:
+    // The columns first .. last of a row hold every texel of it whose alpha is not 0; first >
+    // last where it has none.
+    struct CoveredColumns {
+        int first = 0;
+        int last = -1;
+    };
+
     SoftwareSurface(ResourceRegistry & registry, e_Format format, unsigned width, unsigned height, unsigned usage,
                     e_Pool pool, e_ResourceType owner);
     ~SoftwareSurface() override;
@@ -35,10 +42,14 @@ public:
     // Every texel as 0xAARRGGBB, decoded once after each change. Reading it, like locking,
     // first lets the device finish the draws it has queued.
     const std::uint32_t * GetTexels() const;
+    // A row of CoveredColumns for every row of GetTexels, kept with them.
+    const CoveredColumns * GetCoveredRows() const;
     // Drawing or copying wrote to the memory.
     void MarkChanged() { m_TexelsValid = false; }
 
 private:
+    void FindCoveredRows() const;
+
     RefCounterPtr<ResourceRegistry> m_pRegistry;
     e_Format m_Format;
     unsigned m_Width;
@@ -50,6 +61,7 @@ private:
     std::vector<std::uint8_t> m_Bits;
     bool m_Locked = false;
     mutable std::vector<std::uint32_t> m_Texels;
+    mutable std::vector<CoveredColumns> m_CoveredRows;
     mutable bool m_TexelsValid = false;
 };
 

@@ -266,18 +266,175 @@ inline void BilinearGroup(const SpanTexture & texture, const LinearTaps & taps, 
 }
 #endif
 
+#if defined(__AVX2__)
+inline __m256i FloorToInt(__m256 f)
+{
+    const __m256i truncated = _mm256_cvttps_epi32(f);
+    return _mm256_add_epi32(truncated, _mm256_castps_si256(_mm256_cmp_ps(_mm256_cvtepi32_ps(truncated), f, _CMP_GT_OS)));
+}
+
+inline __m256i Address(__m256i i, const SpanAxis & axis)
+{
+    switch (axis.address) {
+    case e_SpanAddress::Clamp:
+        return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), _mm256_set1_epi32(axis.size - 1));
+    case e_SpanAddress::WrapMask:
+        return _mm256_and_si256(i, _mm256_set1_epi32(axis.size - 1));
+    default: {
+        __m128i halves[2] = {_mm256_castsi256_si128(i), _mm256_extracti128_si256(i, 1)};
+        WrapLanes(halves[0], axis.size);
+        WrapLanes(halves[1], axis.size);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(halves[0]), halves[1], 1);
+    }
+    }
+}
+
+// Bilinear filtering eight pixels at a time: the interpreter's arithmetic for the taps and
+// their weights in eight lanes, the four taps gathered, and the mix in integers, which
+// give the same sums as the interpreter's floats (every one of them is exact there).
+class WideBilinear {
+public:
+    WideBilinear(const SpanTexture & texture, const SpanCoords & coords, int x)
+        : m_Texture(texture), m_Width(_mm256_set1_ps(static_cast<float>(texture.u.size))),
+          m_Height(_mm256_set1_ps(static_cast<float>(texture.v.size))), m_RowU(_mm256_set1_ps(coords.rowU)),
+          m_RowV(_mm256_set1_ps(coords.rowV)), m_DxU(_mm256_set1_ps(coords.dxU)), m_DxV(_mm256_set1_ps(coords.dxV)),
+          m_SameRows(coords.dxV == 0.0f)
+    {
+        // v + 0 * x is v for every x: such rows keep the first group's rows and weights.
+        if (m_SameRows) {
+            Rows(Columns(x), m_Top, m_Bottom, m_WeightY);
+        }
+    }
+
+    // Clamped: u is clamped to the texture, which is how sprites and backgrounds are drawn;
+    // the address mode then stays out of the loop.
+    template <bool Clamped>
+    void Group(int x, std::uint32_t * out) const
+    {
+        const __m256 fx = Columns(x);
+        __m256i floorU;
+        const __m256i wx = Weights(_mm256_add_ps(m_RowU, _mm256_mul_ps(m_DxU, fx)), m_Width, floorU);
+        const __m256i floorU1 = _mm256_add_epi32(floorU, _mm256_set1_epi32(1));
+        const __m256i x0 = Clamped ? Clamp(floorU, m_LastU) : Address(floorU, m_Texture.u);
+        const __m256i x1 = Clamped ? Clamp(floorU1, m_LastU) : Address(floorU1, m_Texture.u);
+        __m256i top = m_Top;
+        __m256i bottom = m_Bottom;
+        __m256i wy = m_WeightY;
+        if (!m_SameRows) {
+            Rows(fx, top, bottom, wy);
+        }
+        const auto * texels = reinterpret_cast<const int *>(m_Texture.texels);
+        const auto gather = [texels](__m256i row, __m256i column) {
+            return _mm256_i32gather_epi32(texels, _mm256_add_epi32(row, column), 4);
+        };
+        // Lane k of the sums holds pixel k in its low half and pixel k + 4 in its high one.
+        __m256i upper[4];
+        __m256i lower[4];
+        const __m256i pairsX = _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
+        __m256i weightsX[4];
+        __m256i weightsY[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m256i spread = _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4);
+            weightsX[k] = _mm256_permutevar8x32_epi32(pairsX, spread);
+            weightsY[k] = _mm256_permutevar8x32_epi32(wy, spread);
+        }
+        MixRow(gather(top, x0), gather(top, x1), weightsX, upper);
+        MixRow(gather(bottom, x0), gather(bottom, x1), weightsX, lower);
+        __m256i channels[4];
+        for (int k = 0; k < 4; ++k) {
+            // upper (256 - wy) + lower wy, rounded, over 2^16.
+            const __m256i sum = _mm256_add_epi32(
+                _mm256_add_epi32(_mm256_slli_epi32(upper[k], 8),
+                                 _mm256_mullo_epi32(_mm256_sub_epi32(lower[k], upper[k]), weightsY[k])),
+                _mm256_set1_epi32(32768));
+            channels[k] = _mm256_srli_epi32(sum, 16);
+        }
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(channels[0], channels[1]),
+                                                  _mm256_packs_epi32(channels[2], channels[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), bytes);
+    }
+
+private:
+    static __m256i Clamp(__m256i i, __m256i last)
+    {
+        return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
+    }
+
+    // The pixels x .. x + 7 of a row as floats.
+    static __m256 Columns(int x)
+    {
+        return _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    }
+
+    static __m256i Weights(__m256 coordinate, __m256 size, __m256i & floor)
+    {
+        const __m256 texel = _mm256_sub_ps(_mm256_mul_ps(coordinate, size), _mm256_set1_ps(0.5f));
+        floor = FloorToInt(texel);
+        return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(texel, _mm256_cvtepi32_ps(floor)), _mm256_set1_ps(256.0f)));
+    }
+
+    // Where the rows of the upper and lower taps start, and the lower one's weight.
+    void Rows(__m256 fx, __m256i & top, __m256i & bottom, __m256i & weight) const
+    {
+        __m256i floorV;
+        weight = Weights(_mm256_add_ps(m_RowV, _mm256_mul_ps(m_DxV, fx)), m_Height, floorV);
+        const __m256i width = _mm256_set1_epi32(m_Texture.u.size);
+        top = _mm256_mullo_epi32(Address(floorV, m_Texture.v), width);
+        bottom = _mm256_mullo_epi32(Address(_mm256_add_epi32(floorV, _mm256_set1_epi32(1)), m_Texture.v), width);
+    }
+
+    // The horizontal mix of a row's left and right taps, a 32-bit lane a channel:
+    // left (256 - wx) + right wx.
+    static void MixRow(__m256i left, __m256i right, const __m256i (&weights)[4], __m256i (&sums)[4])
+    {
+        const __m256i zero = _mm256_setzero_si256();
+        // Pixels 0, 1 and 4, 5, then 2, 3 and 6, 7, each channel's left and right bytes side by side.
+        const __m256i first = _mm256_unpacklo_epi8(left, right);
+        const __m256i second = _mm256_unpackhi_epi8(left, right);
+        sums[0] = _mm256_madd_epi16(_mm256_unpacklo_epi8(first, zero), weights[0]);
+        sums[1] = _mm256_madd_epi16(_mm256_unpackhi_epi8(first, zero), weights[1]);
+        sums[2] = _mm256_madd_epi16(_mm256_unpacklo_epi8(second, zero), weights[2]);
+        sums[3] = _mm256_madd_epi16(_mm256_unpackhi_epi8(second, zero), weights[3]);
+    }
+
+    const SpanTexture & m_Texture;
+    __m256i m_LastU = _mm256_set1_epi32(m_Texture.u.size - 1);
+    __m256 m_Width;
+    __m256 m_Height;
+    __m256 m_RowU;
+    __m256 m_RowV;
+    __m256 m_DxU;
+    __m256 m_DxV;
+    bool m_SameRows;
+    __m256i m_Top = _mm256_setzero_si256();
+    __m256i m_Bottom = _mm256_setzero_si256();
+    __m256i m_WeightY = _mm256_setzero_si256();
+};
+
+void FetchLinear(const SpanTexture & texture, const SpanCoords & coords, int x, int count, std::uint32_t * out)
+{
+    const WideBilinear filter(texture, coords, x);
+    if (texture.u.address != e_SpanAddress::Clamp) {
+        for (int i = 0; i < count; i += 8) {
+            filter.Group<false>(x + i, out + i);
+        }
+        return;
+    }
+    for (int i = 0; i < count; i += 8) {
+        filter.Group<true>(x + i, out + i);
+    }
+}
+#else
 void FetchLinear(const SpanTexture & texture, const SpanCoords & coords, int x, int count, std::uint32_t * out)
 {
     const LinearSetUp setUp(texture, coords, x);
     LinearTaps taps = {};
     for (int i = 0; i < count; i += 4) {
         setUp.Taps(texture, x + i, taps);
-#if defined(__AVX2__)
-        setUp.Indices(texture, taps);
-#endif
         BilinearGroup(texture, taps, out + i);
     }
 }
+#endif
 
 // Bilinear sampling along a row whose v weight is 0 inside the texture (the caller makes
 // sure): where the pixels of a group have u weights of 0 too, on neighbouring texels one
@@ -385,6 +542,11 @@ inline Wide AlphaOf16(Wide v)
 {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
 }
+// Whether every pixel's alpha is alpha.
+inline bool AllAlpha(Wide v, int alpha)
+{
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(v, 24), _mm256_set1_epi32(alpha))) == -1;
+}
 #else
 using Wide = __m128i;
 constexpr int c_Lanes = 4;
@@ -455,6 +617,10 @@ inline Wide AddSaturated8(Wide a, Wide b)
 inline Wide AlphaOf16(Wide v)
 {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+}
+inline bool AllAlpha(Wide v, int alpha)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(v, 24), _mm_set1_epi32(alpha))) == 0xFFFF;
 }
 #endif
 
@@ -529,6 +695,14 @@ void AlphaBlend(const std::uint32_t * source, std::uint32_t * target, int count,
     const Wide set = Broadcast(orMask);
     const Wide full = Set16(255);
     Apply(target, source, 1, target, count, [set, full](Wide d, Wide s) {
+        // The blend's own result where the sources are all opaque or all transparent: the
+        // inside of a sprite and the space round it.
+        if (AllAlpha(s, 255)) {
+            return Or(s, set);
+        }
+        if (AllAlpha(s, 0)) {
+            return Or(d, set);
+        }
         const auto half = [full](Wide dh, Wide sh) {
             const Wide alpha = AlphaOf16(sh);
             return Add16(Mul255(sh, alpha), Mul255(dh, Sub16(full, alpha)));

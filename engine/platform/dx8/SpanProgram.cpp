@@ -52,6 +52,27 @@ SpanAxis AxisOf(unsigned size, bool clamp)
     return axis;
 }
 
+// The floor of a float that fits into an int, as the kernels take it: without a call to the
+// library, which is what std::floor is without SSE4.1.
+int FloorToInt(float value)
+{
+    const int truncated = static_cast<int>(value);
+    return static_cast<float>(truncated) > value ? truncated - 1 : truncated;
+}
+
+// Where a texel index outside the axis is taken, as the kernels address it.
+int AddressOf(int i, const SpanAxis & axis)
+{
+    switch (axis.address) {
+    case e_SpanAddress::Clamp:
+        return std::max(0, std::min(i, axis.size - 1));
+    case e_SpanAddress::WrapMask:
+        return i & (axis.size - 1);
+    default:
+        return (i % axis.size + axis.size) % axis.size;
+    }
+}
+
 bool SameBytes(std::uint32_t value, std::uint32_t mask, std::uint32_t expected)
 {
     return (value & mask) == (expected & mask);
@@ -66,6 +87,31 @@ SpanProgram::SpanProgram(const RasterState & state, const SpanKernels & kernels)
     if (m_Specialised) {
         ChooseWrite();
     }
+    const bool blendsByAlpha = m_Write == e_Write::AlphaBlend || m_Write == e_Write::AlphaAdd;
+    if (m_Specialised && m_Textured && state.stages[0].linear && state.stages[0].clampU && blendsByAlpha &&
+        AlphaFollowsTexel()) {
+        m_pCoveredRows = state.stages[0].texture->GetCoveredRows();
+    }
+}
+
+// Whether a texel of alpha 0 gives a pixel of alpha 0: the alpha comes from the texel, and
+// later steps only multiply it.
+bool SpanProgram::AlphaFollowsTexel() const
+{
+    bool fromTexel = false;
+    for (const Step & step : m_Steps) {
+        if ((step.mask & c_AlphaByte) == 0) {
+            continue;
+        }
+        if (step.op == e_Op::Load) {
+            fromTexel = step.source == e_Source::Texel;
+        } else if (step.op == e_Op::Add) {
+            fromTexel = false;
+        } else if (step.source == e_Source::Texel) {
+            fromTexel = true;
+        }
+    }
+    return fromTexel;
 }
 
 SpanProgram::e_Source SpanProgram::SourceOf(int stage, e_TextureArg arg)
@@ -241,9 +287,80 @@ void SpanProgram::Draw(const AttributePlanes & planes, int y, int left, int righ
     SoftwareSurface & target = *m_State.target;
     auto * pixels =
         reinterpret_cast<std::uint32_t *>(target.GetBits() + static_cast<std::ptrdiff_t>(y) * target.GetPitch());
+    if (m_pCoveredRows && !NarrowToCovered(row, planes.dx, pixels, left, right)) {
+        return;
+    }
     const FetchKernel fetch = FetchFor(row, planes.dx);
     for (int x = left; x <= right; x += c_Run) {
         DrawRun(row, planes.dx, fetch, x, std::min(c_Run, right - x + 1), pixels + x);
+    }
+}
+
+// Along a row of constant v and growing u, the pixels whose four taps are all transparent
+// lie before and after the ones that are not: those are left out, their pixels given only
+// the mask. The taps come from the filter's own arithmetic, which rises with x, so the
+// bounds, guessed first, are exact once moved to where the taps change sides. False when no
+// pixel is left.
+bool SpanProgram::NarrowToCovered(const float row[c_Attributes], const float dx[c_Attributes],
+                                  std::uint32_t * pixels, int & left, int & right) const
+{
+    if (dx[5] != 0.0f || !(dx[4] > 0.0f)) {
+        return true;
+    }
+    const SpanAxis & u = m_Texture.u;
+    const SpanAxis & v = m_Texture.v;
+    const int rowTap = FloorToInt(row[5] * static_cast<float>(v.size) - 0.5f);
+    const auto clampTo = [](int value, int low, int high) { return std::max(low, std::min(value, high)); };
+    const SoftwareSurface::CoveredColumns & upper = m_pCoveredRows[AddressOf(rowTap, v)];
+    const SoftwareSurface::CoveredColumns & lower = m_pCoveredRows[AddressOf(rowTap + 1, v)];
+    const int first = std::min(upper.first, lower.first);
+    const int last = std::max(upper.last, lower.last);
+    const auto reachesFirst = [&](int x) { return clampTo(FirstTap(row, dx, x) + 1, 0, u.size - 1) >= first; };
+    const auto withinLast = [&](int x) { return clampTo(FirstTap(row, dx, x), 0, u.size - 1) <= last; };
+    // x where u * size - 0.5 reaches a texel column t.
+    const auto guess = [&](double t, int low, int high) {
+        const double x = ((t + 0.5) / u.size - static_cast<double>(row[4])) / static_cast<double>(dx[4]);
+        return static_cast<int>(std::max<double>(low, std::min<double>(high, x)));
+    };
+    int from = first > last ? right + 1 : guess(first - 1, left, right + 1);
+    while (from > left && reachesFirst(from - 1)) {
+        --from;
+    }
+    while (from <= right && !reachesFirst(from)) {
+        ++from;
+    }
+    int to = first > last ? left - 1 : guess(last + 1, left - 1, right);
+    while (to < right && withinLast(to + 1)) {
+        ++to;
+    }
+    while (to >= left && !withinLast(to)) {
+        --to;
+    }
+    if (from > to) {
+        SetSkipped(pixels, left, right);
+        return false;
+    }
+    SetSkipped(pixels, left, from - 1);
+    SetSkipped(pixels, to + 1, right);
+    left = from;
+    right = to;
+    return true;
+}
+
+// The column of the left taps at x, before addressing: the filter's arithmetic for u.
+int SpanProgram::FirstTap(const float row[c_Attributes], const float dx[c_Attributes], int x) const
+{
+    const float u = row[4] + dx[4] * static_cast<float>(x);
+    return FloorToInt(u * static_cast<float>(m_Texture.u.size) - 0.5f);
+}
+
+void SpanProgram::SetSkipped(std::uint32_t * pixels, int from, int to) const
+{
+    if (m_OrMask == 0) {
+        return;
+    }
+    for (int x = from; x <= to; ++x) {
+        pixels[x] |= m_OrMask;
     }
 }
 
@@ -263,8 +380,9 @@ FetchKernel SpanProgram::FetchFor(const float row[c_Attributes], const float dx[
     // texels.
     const float height = static_cast<float>(m_Texture.v.size);
     const float texel = row[5] * height - 0.5f;
-    const float whole = std::floor(texel);
-    const bool centred = whole >= 0.0f && whole < height && static_cast<int>((texel - whole) * 256.0f) == 0;
+    const int whole = FloorToInt(texel);
+    const bool centred =
+        whole >= 0 && whole < m_Texture.v.size && static_cast<int>((texel - static_cast<float>(whole)) * 256.0f) == 0;
     return centred ? m_Kernels.fetchLinearCentred : m_Kernels.fetchLinear;
 }
 

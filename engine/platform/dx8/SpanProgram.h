@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/dx8/PixelPipeline.h"
+#include "engine/platform/dx8/SoftwareSurface.h"
 #include "engine/platform/dx8/SpanKernels.h"
 
 #include <cstdint>
@@ -57,6 +58,11 @@ private:
     e_Source SourceOf(int stage, e_TextureArg arg);
     void Simplify(Steps & rgb, Steps & alpha);
     void ChooseWrite();
+    bool AlphaFollowsTexel() const;
+    bool NarrowToCovered(const float row[c_Attributes], const float dx[c_Attributes], std::uint32_t * pixels,
+                         int & left, int & right) const;
+    int FirstTap(const float row[c_Attributes], const float dx[c_Attributes], int x) const;
+    void SetSkipped(std::uint32_t * pixels, int from, int to) const;
     bool CoordinatesFit(const float row[c_Attributes], const float dx[c_Attributes], int left, int right) const;
     void DrawGeneral(const float row[c_Attributes], const float dx[c_Attributes], int y, int left, int right) const;
     FetchKernel FetchFor(const float row[c_Attributes], const float dx[c_Attributes]) const;
@@ -78,6 +84,9 @@ private:
     std::uint32_t m_Factor = 0;
     e_Write m_Write = e_Write::General;
     std::uint32_t m_OrMask = 0;
+    // Set where pixels whose taps are all transparent leave the target as it is (but for
+    // m_OrMask): the texture's covered columns, by which such runs are left out.
+    const SoftwareSurface::CoveredColumns * m_pCoveredRows = nullptr;
 };
 
 } // namespace zyn::impl::dx8

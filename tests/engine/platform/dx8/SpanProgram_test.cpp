@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,8 +63,14 @@ protected:
     }
 
     // Draws random spans on two copies of one target, with the program and with
-    // the interpreter, and compares them.
+    // the interpreter, and compares them; planesOf gives the planes of row y.
     void ExpectInterpreterBits(RasterState state, bool specialised, const std::string & what)
+    {
+        ExpectInterpreterBits(state, specialised, what, [this](int y) { return Planes(y % 2 == 0, y % 3 == 0); });
+    }
+
+    void ExpectInterpreterBits(RasterState state, bool specialised, const std::string & what,
+                               const std::function<AttributePlanes(int)> & planesOf)
     {
         const e_Format format = state.target->GetFormat();
         for (const SpanKernels * kernels : {&GetSse2SpanKernels(), GetAvx2SpanKernels()}) {
@@ -80,7 +88,7 @@ protected:
             const PixelPipeline pipeline(reference);
             std::uniform_int_distribution<int> column(0, c_Side - 1);
             for (int y = 0; y < c_Side; ++y) {
-                const AttributePlanes planes = Planes(y % 2 == 0, y % 3 == 0);
+                const AttributePlanes planes = planesOf(y);
                 int left = column(random);
                 int right = column(random);
                 if (left > right) {
@@ -105,6 +113,10 @@ protected:
                 ASSERT_EQ(viaProgram->GetTexels()[i], viaInterpreter->GetTexels()[i])
                     << what << " with " << kernels->name << " at pixel " << i;
             }
+            // The bytes in memory too, the unused alpha of a target without alpha among them.
+            ASSERT_TRUE(std::equal(viaProgram->GetBits(), viaProgram->GetBits() + c_Side * c_Side * 4,
+                                   viaInterpreter->GetBits()))
+                << what << " with " << kernels->name;
         }
     }
 
@@ -184,6 +196,107 @@ TEST_F(SpanProgramTest, SpecialisedSpansGiveTheInterpretersBits)
             }
         }
     }
+}
+
+std::int64_t s_FetchedPixels = 0;
+
+void CountingLinearFetch(const SpanTexture & texture, const SpanCoords & coords, int x, int count, std::uint32_t * out)
+{
+    s_FetchedPixels += count;
+    GetSpanKernels().fetchLinear(texture, coords, x, count, out);
+}
+
+// Sprites' pictures are transparent round their shape and often opaque inside: along rows of
+// constant v, the pixels whose taps are all transparent are left out where that leaves the
+// target as it is, and the blend takes groups of opaque or transparent sources as they are.
+// Every byte must still be the interpreter's, at the edges of the shape, in rows with
+// nothing, filtered or not, turned or not.
+TEST_F(SpanProgramTest, TransparentRunsLeftOutGiveTheInterpretersBits)
+{
+    const auto tex = e_TextureArg::Texture;
+    const auto dif = e_TextureArg::Diffuse;
+    const auto tf = e_TextureArg::TFactor;
+    const auto mod = e_TextureOp::Modulate;
+    const auto add = e_TextureOp::Add;
+    struct Case {
+        const char * name;
+        e_TextureOp op;
+        e_TextureArg arg2;
+        e_BlendFactor dest;
+        e_Format target;
+    };
+    // The sprites' programs and blends, on targets with and without alpha; an added factor
+    // gives transparent texels an alpha, so nothing is left out there.
+    const Case cases[] = {
+        {"texture x factor, blended", mod, tf, e_BlendFactor::InvSrcAlpha, e_Format::X8R8G8B8},
+        {"texture x colour, blended", mod, dif, e_BlendFactor::InvSrcAlpha, e_Format::A8R8G8B8},
+        {"texture x colour, added by alpha", mod, dif, e_BlendFactor::One, e_Format::X8R8G8B8},
+        {"texture + factor, blended", add, tf, e_BlendFactor::InvSrcAlpha, e_Format::X8R8G8B8},
+    };
+    // Covered columns differ from row to row, a row in four has none; every other row is
+    // opaque where covered.
+    const auto texture = Surface(e_Format::A8R8G8B8, 24, 12);
+    std::uniform_int_distribution<int> column(0, 23);
+    for (int y = 0; y < 12; ++y) {
+        const int first = column(random);
+        const int last = y % 4 == 1 ? -1 : column(random);
+        for (int x = 0; x < 24; ++x) {
+            std::uint8_t & alpha = texture->GetBits()[(y * 24 + x) * 4 + 3];
+            if (x < first || x > last) {
+                alpha = 0;
+            } else if (y % 2 == 0) {
+                alpha = 255;
+            }
+        }
+    }
+    texture->MarkChanged();
+    // Shrunk, one to one and magnified, shifted by fractions of a texel, v constant along rows.
+    std::uniform_real_distribution<float> stepU(0.2f / 24, 2.5f / 24);
+    std::uniform_real_distribution<float> start(-0.2f, 0.5f);
+    std::uniform_real_distribution<float> slant(-0.02f, 0.02f);
+    bool turned = false;
+    const auto planesOf = [&](int) {
+        AttributePlanes planes = Planes(false, true);
+        planes.dx[4] = stepU(random);
+        planes.base[4] = start(random);
+        planes.base[5] = start(random) + 0.4f;
+        planes.dx[5] = turned ? slant(random) : 0.0f;
+        return planes;
+    };
+    const auto stateOf = [&](const Case & c, SoftwareSurface & target) {
+        RasterState state;
+        state.target = &target;
+        state.clip = RectT<int>(0, 0, c_Side, c_Side);
+        state.textureFactor = 0xC08040FFu;
+        state.blend = true;
+        state.srcBlend = e_BlendFactor::SrcAlpha;
+        state.destBlend = c.dest;
+        RasterStage & stage = state.stages[0];
+        test::SetStageProgram(stage, c.op, tex, c.arg2, c.op);
+        stage.texture = texture.Get();
+        stage.linear = stage.clampU = stage.clampV = true;
+        return state;
+    };
+    for (const Case & c : cases) {
+        const auto target = Surface(c.target, 1, 1);
+        RasterState state = stateOf(c, *target);
+        for (int round = 0; round < 16; ++round) {
+            state.stages[0].linear = round % 4 != 3;
+            turned = round % 2 == 1;
+            ExpectInterpreterBits(state, true, c.name, planesOf);
+        }
+    }
+    turned = false;
+    // The blended sprite does leave pixels out.
+    SpanKernels counting = GetSpanKernels();
+    counting.fetchLinear = CountingLinearFetch;
+    const auto target = Surface(e_Format::X8R8G8B8, c_Side, c_Side);
+    const RasterState state = stateOf(cases[0], *target);
+    const SpanProgram program(state, counting);
+    for (int y = 0; y < c_Side; ++y) {
+        program.Draw(planesOf(y), y, 0, c_Side - 1);
+    }
+    EXPECT_LT(s_FetchedPixels, c_Side * c_Side * 3 / 4);
 }
 
 TEST_F(SpanProgramTest, WhatTheKernelsCannotDoGoesThroughTheInterpreter)
