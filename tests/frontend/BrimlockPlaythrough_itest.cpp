@@ -786,10 +786,12 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     }
     steps += "1200 shot explored\n1205 click GameUI/tool_6\n1240 shot frozen\n1245 click GameUI/tool_2\n1280 shot magnified\n"
              "1285 click GameUI/tool_7\n1300 click location_harbour/anchor\n1400 click GameUI/tool_5\n1500 shot swept\n";
-    steps += FindEverything("harbour", {"anchor", "fish", "shell", "flag", "boot", "crab", "compass", "rod", "octopus"}, 1510);
-    steps += "1900 shot harbour-solved\n1905 click LevelSolved/NextLevel\n2100 shot cabin\n2105 click GameUI/tool_4\n"
-             "2140 shot slowed\n2145 click GameUI/Menu\n2200 click PauseMenu/MainMenu\n2300 click MainMenu/Exit\n"
-             "2350 at 329 325\n2600 shot never\n";
+    // The compass stands at one of three places: all three are clicked while no click costs.
+    steps += FindEverything("harbour", {"compass_1", "compass_2", "compass_3", "anchor", "fish", "shell", "flag", "boot",
+                                        "crab", "rod", "octopus"}, 1510);
+    steps += "1960 shot harbour-solved\n1965 click LevelSolved/NextLevel\n2160 shot cabin\n2165 click GameUI/tool_4\n"
+             "2200 shot slowed\n2205 click GameUI/Menu\n2260 click PauseMenu/MainMenu\n2360 click MainMenu/Exit\n"
+             "2410 at 329 325\n2660 shot never\n";
     ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
     const std::string log = run.Log();
     std::size_t at = 0;
