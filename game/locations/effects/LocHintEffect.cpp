@@ -1,4 +1,4 @@
-#include "game/locations/LocHintEffect.h"
+#include "game/locations/effects/LocHintEffect.h"
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/particles/TParticleEmitter.h"
