@@ -18,7 +18,7 @@
 #include "game/locations/effects/LocVanishEffect.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/services/UIBinding.h"
 
 #include "support/LocationData.h"
