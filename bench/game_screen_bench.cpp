@@ -1,7 +1,7 @@
 #include "engine/runtime/RefCounter.h"
 #include "game/flow/GameState.h"
 #include "game/flow/GameWaitedOp.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/play/LocationLoopScope.h"
 
 #include "support/FixtureGame.h"

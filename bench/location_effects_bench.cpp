@@ -1,8 +1,8 @@
 #include "game/locations/LocLayer.h"
-#include "game/locations/LocObjectRotateEffect.h"
-#include "game/locations/LocObjectSwayEffect.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
+#include "game/locations/effects/LocObjectRotateEffect.h"
+#include "game/locations/effects/LocObjectSwayEffect.h"
 
 #include "AllocationCounter.h"
 #include "support/LocationData.h"

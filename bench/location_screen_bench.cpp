@@ -1,7 +1,7 @@
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/screens/GameContext.h"
 #include "game/locations/LocLayer.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include "AllocationCounter.h"
 #include "support/FakeWindow.h"

@@ -37,7 +37,7 @@
 #include "frontend/BrimMenuScreen.h"
 #include "frontend/PopupTransitionFactory.h"
 #include "game/flow/GameState.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/play/BrimGameHelper.h"
 #include "game/play/GameRunner.h"
 #include "game/play/GameScreen.h"

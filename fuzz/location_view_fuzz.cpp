@@ -11,7 +11,7 @@
 #include "engine/screens/GameContext.h"
 #include "engine/shell/Window.h"
 #include "game/locations/LocLayer.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include "support/FakeWindow.h"
 #include "support/PaintedLocation.h"

@@ -1,7 +1,7 @@
 #include "game/flow/LocationScreenWaitedOp.h"
 
 #include "engine/graphics/renderer/Renderer.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 namespace TarnelCore {
 

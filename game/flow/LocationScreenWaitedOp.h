@@ -2,7 +2,7 @@
 
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "game/flow/GameWaitedOp.h"
-#include "game/locations/LocationScreenEventSink.h"
+#include "game/locations/screen/LocationScreenEventSink.h"
 
 namespace TarnelCore {
 

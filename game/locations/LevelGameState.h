@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/runtime/RefCounter.h"
-#include "game/search/SearchId.h"
+#include "game/locations/SearchId.h"
 
 #include <array>
 #include <cstdint>

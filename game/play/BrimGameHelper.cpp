@@ -5,13 +5,13 @@
 #include "engine/services/InfoMailCenter.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelScript.h"
-#include "game/flow/ParseInt.h"
 #include "game/locations/Location.h"
 #include "game/play/GameRunner.h"
 #include "game/play/GameScreen.h"
 #include "game/search/HOPanel.h"
 #include "game/search/PictureListHOTask.h"
 #include "game/search/WordListHOTask.h"
+#include "game/services/ParseInt.h"
 #include "game/ui/GameUIScreen.h"
 
 #include <vector>

@@ -14,7 +14,7 @@
 #include "game/flow/LevelScript.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/play/GameScreen.h"
 #include "game/play/LocationLoopScope.h"
 #include "game/script/GameScriptCallbacks.h"

@@ -14,7 +14,7 @@
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/locations/PositionBindingLocObject.h"
 #include "game/play/PlayGameMusic.h"
 #include "game/search/HOCollector.h"

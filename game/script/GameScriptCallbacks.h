@@ -5,7 +5,7 @@
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "game/flow/GameStateEventSink.h"
 #include "game/locations/LocationEventSink.h"
-#include "game/locations/LocationScreenEventSink.h"
+#include "game/locations/screen/LocationScreenEventSink.h"
 #include "game/ui/GameUIEventSink.h"
 
 #include <string>

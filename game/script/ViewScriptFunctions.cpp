@@ -3,7 +3,7 @@
 #include "engine/graphics/renderer/Renderer.h"
 #include "game/flow/LocationScreenWaitedOp.h"
 #include "game/locations/LocObject.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/script/GameScriptHost.h"
 #include "game/script/ScriptArguments.h"
 #include "game/script/ScriptGlobals.h"

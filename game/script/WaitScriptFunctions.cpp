@@ -2,7 +2,7 @@
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "game/flow/GameScreenLoopController.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/script/GameScript.h"
 #include "game/script/GameScriptHost.h"
 #include "game/script/ScriptArguments.h"

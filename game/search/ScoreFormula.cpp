@@ -1,7 +1,7 @@
 #include "game/search/ScoreFormula.h"
 
 #include "engine/resources/SettingsResourceLoader.h"
-#include "game/flow/ParseInt.h"
+#include "game/services/ParseInt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "game/locations/LocObject.h"
 #include "game/locations/LocationEventSink.h"
-#include "game/search/SearchId.h"
+#include "game/locations/SearchId.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/locations/SearchId.h"
 #include "game/search/HOCollector.h"
-#include "game/search/SearchId.h"
 #include "game/search/SearchPoolFilter.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/search/SearchId.h"
+#include "game/locations/SearchId.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "game/locations/LocObject.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/LocationInfoScreen.h"
 #include "game/search/HOCollector.h"
 #include "game/search/SearchRandom.h"
 #include "game/tools/GameToolManager.h"
@@ -55,7 +55,7 @@ bool GameTool1::AddEffect(LocObject & object, float startDelay)
     }
     effect->GetEmitter().SetStartDelay(startDelay);
     effect->GetEmitter().SetEmitting(true);
-    if (LocationScreen * screen = effect->GetLocationScreen()) {
+    if (LocationInfoScreen * screen = effect->GetLocationScreen()) {
         screen->ResetZoom();
     }
     m_Effects.push_back(effect);

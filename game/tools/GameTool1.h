@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/tools/GameTool.h"
-#include "game/locations/LocHintEffect.h"
+#include "game/locations/effects/LocHintEffect.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "engine/graphics/renderer/Renderer.h"
 #include "game/flow/GameState.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/tools/GameToolManager.h"
 
 namespace TarnelCore {

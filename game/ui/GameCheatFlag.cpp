@@ -20,7 +20,7 @@
 #include "game/locations/LocObject.h"
 #include "game/locations/LocObjectDesign.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include "engine/screens/ScreenManager.h"
 #include "engine/standard_screens/EnterCheat.h"
 #include "game/flow/GameState.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/search/HOCollector.h"
 #include "game/ui/GameCheat.h"
 #include "game/ui/GameCheatDebug.h"

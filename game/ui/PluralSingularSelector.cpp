@@ -1,7 +1,7 @@
 #include "game/ui/PluralSingularSelector.h"
 
 #include "game/flow/GameState.h"
-#include "game/flow/ParseInt.h"
+#include "game/services/ParseInt.h"
 
 namespace TarnelCore {
 

@@ -2,10 +2,10 @@
 
 #include "engine/runtime/SystemInfo.h"
 #include "game/flow/GameState.h"
-#include "game/flow/ParseInt.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/search/HOCollector.h"
+#include "game/services/ParseInt.h"
 #include "game/tools/GameToolManager.h"
 
 #include <algorithm>

@@ -25,7 +25,7 @@
 #include "frontend/BrimGame.h"
 #include "frontend/BrimMenuScreen.h"
 #include "game/flow/GameState.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/play/GameRunner.h"
 #include "game/play/GameScreen.h"
 #include "game/ui/GameUIScreen.h"

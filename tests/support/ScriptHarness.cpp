@@ -15,7 +15,7 @@
 #include "game/locations/Location.h"
 #include "game/locations/LocationGameState.h"
 #include "game/locations/LocationParticles.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include "support/LocationData.h"
 #include "support/LocationXml.h"

@@ -2,7 +2,7 @@
 
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/search/HOCollector.h"
 
 #include "support/GameStateFixture.h"

@@ -9,7 +9,7 @@
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationEventRecords.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include "support/LocationData.h"
 #include "support/OutsideTools.h"

@@ -5,7 +5,7 @@
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/locations/LocationEventRecords.h"
 
 #include "support/LocationData.h"

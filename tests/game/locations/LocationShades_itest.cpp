@@ -9,7 +9,7 @@
 #include "game/locations/LocObject.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include "support/DXTestSetup.h"
 #include "support/ExclusiveDisplay.h"

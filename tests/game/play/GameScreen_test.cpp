@@ -9,7 +9,7 @@
 #include "game/flow/LevelScript.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationNightDrawer.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/play/GameRunner.h"
 #include "game/play/PlayGameMusic.h"
 #include "game/search/HOCollector.h"

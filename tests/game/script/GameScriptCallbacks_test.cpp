@@ -17,7 +17,7 @@
 #include "game/locations/LocObject.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationEventRecords.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/script/GameScriptCallbacksList.h"
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/GameUIScreen.h"

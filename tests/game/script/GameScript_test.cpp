@@ -9,7 +9,7 @@
 #include "game/flow/LocationManager.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/ui/FadeAnimator.h"
 #include "game/ui/FadeShieldScreen.h"
 #include "game/trophies/TrophyList.h"

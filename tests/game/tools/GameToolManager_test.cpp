@@ -15,7 +15,7 @@
 #include "game/play/GameScreen.h"
 #include "game/search/GameStarSupport.h"
 #include "game/search/SearchPoolHOCollector.h"
-#include "game/locations/LocHintEffect.h"
+#include "game/locations/effects/LocHintEffect.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/ToolRow.h"
 #include "game/ui/UIPanel.h"

@@ -23,7 +23,7 @@
 #include "game/flow/GameState.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/locations/FindLocObjectForScript.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocObjectGameState.h"

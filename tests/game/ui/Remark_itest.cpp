@@ -4,7 +4,7 @@
 #include "engine/screens/ScreenManager.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LocLayer.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/ui/RemarkUIImpl.h"
 #include "game/ui/RemarkWaitedOp.h"
 

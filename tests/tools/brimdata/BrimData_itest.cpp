@@ -43,7 +43,7 @@
 #include "game/script/ScriptFunctionRegistry.h"
 #include "game/locations/LocPassage.h"
 #include "game/locations/LocVocabulary.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 #include "game/ui/ClickPenaltyPopup.h"
 #include "game/ui/GameAwardPopup.h"
 #include "game/ui/GameUIScreen.h"

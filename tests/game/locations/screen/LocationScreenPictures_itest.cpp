@@ -5,7 +5,7 @@
 #include "game/locations/LocObject.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include "support/ExclusiveDisplay.h"
 #include "support/GLSetup.h"

@@ -1,4 +1,4 @@
-#include "game/locations/LocationScreenDragSentry.h"
+#include "game/locations/screen/LocationScreenDragSentry.h"
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/view/CoordConv.h"
@@ -6,7 +6,7 @@
 #include "game/locations/LocBackground.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -14,7 +14,7 @@ namespace TarnelCore {
 class LocLayer;
 class LocObject;
 class Location;
-class LocationScreen;
+class LocationInfoScreen;
 
 // The sparkle a hint puts on a hidden object: a particle emitter that sits on the object
 // and is drawn above everything of the location. Its owner advances it, switches it on and
@@ -30,14 +30,14 @@ public:
 
     void Update(float frameTime);
     zyn::ParticleEmitter & GetEmitter() const;
-    // The screen that shows the object; null when it is no location screen.
-    LocationScreen * GetLocationScreen() const { return m_Screen.Get(); }
+    // The screen that shows the object's location; null while none does.
+    LocationInfoScreen * GetLocationScreen() const { return m_Screen.Get(); }
 
     void OnLayerRender(LocLayer & layer, int renderLayer) override;
 
 private:
     zyn::RefCounterPtr<zyn::TParticleEmitter> m_Emitter;
-    zyn::ScreenRefCounterPtr<LocationScreen> m_Screen;
+    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_Screen;
     zyn::RefCounterPtr<LocObject> m_Object;
     zyn::RefCounterPtr<LocLayer> m_Layer;
 };

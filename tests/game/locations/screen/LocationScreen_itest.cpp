@@ -1,6 +1,6 @@
 #include "engine/screens/GameContext.h"
 #include "game/locations/LocLayer.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include "support/ExclusiveDisplay.h"
 #include "support/GLSetup.h"

@@ -1,4 +1,4 @@
-#include "game/locations/LocVanishEffect.h"
+#include "game/locations/effects/LocVanishEffect.h"
 
 #include "engine/particles/TParticleEmitter.h"
 #include "engine/resources/SettingsNode.h"

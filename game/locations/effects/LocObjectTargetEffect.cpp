@@ -1,4 +1,4 @@
-#include "game/locations/LocObjectTargetEffect.h"
+#include "game/locations/effects/LocObjectTargetEffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/locations/LocHintEffect.h"
+#include "game/locations/effects/LocHintEffect.h"
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/particles/TParticleEmitter.h"
@@ -7,7 +7,7 @@
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/LocationInfoScreen.h"
 
 namespace TarnelCore {
 namespace {
@@ -21,7 +21,7 @@ LocLayer & HintLayer(const LocObject & object)
 } // namespace
 
 LocHintEffect::LocHintEffect(const zyn::TParticleEmitter & emitterTemplate, Location & location, LocObject & object)
-    : m_Screen(dynamic_cast<LocationScreen *>(location.GetScreen())),
+    : m_Screen(location.GetScreen()),
       m_Object(&object),
       m_Layer(&HintLayer(object))
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/locations/LocObjectTargetEffect.h"
+#include "game/locations/effects/LocObjectTargetEffect.h"
 
 namespace TarnelCore {
 

@@ -1,4 +1,4 @@
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/timing/GraphicsTime.h"
@@ -14,17 +14,17 @@
 #include "engine/tobjects/TObjectList.h"
 #include "game/locations/DragDetectShift.h"
 #include "game/locations/ElasticRange.h"
-#include "game/locations/LocAdviceEffect.h"
 #include "game/locations/LocBackground.h"
-#include "game/locations/LocDisclosureShade.h"
 #include "game/locations/LocEffectList.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
-#include "game/locations/LocVanishEffect.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreenDragSentry.h"
 #include "game/locations/LocationSettings.h"
+#include "game/locations/effects/LocAdviceEffect.h"
+#include "game/locations/effects/LocVanishEffect.h"
+#include "game/locations/screen/LocDisclosureShade.h"
+#include "game/locations/screen/LocationScreenDragSentry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "game/locations/LocEffectList.h"
 #include "game/locations/LocFolder.h"
 #include "game/locations/LocLayer.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include "support/CursorLog.h"
 #include "support/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "game/locations/LocObjectZoomEffect.h"
+#include "game/locations/effects/LocObjectZoomEffect.h"
 
 #include "game/locations/LocGraphic.h"
 

@@ -7,10 +7,10 @@
 #include "game/locations/FrameRateAverage.h"
 #include "game/locations/LocationEventSink.h"
 #include "game/locations/LocationInfoScreen.h"
-#include "game/locations/LocationScreenEventSink.h"
+#include "game/locations/screen/LocationScreenEventSink.h"
 #include "game/locations/LocationNightDrawer.h"
 #include "game/locations/LocationShadeDrawer.h"
-#include "game/locations/LocationSound.h"
+#include "game/locations/screen/LocationSound.h"
 
 #include <array>
 

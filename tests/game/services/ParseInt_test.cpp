@@ -1,4 +1,4 @@
-#include "game/flow/ParseInt.h"
+#include "game/services/ParseInt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/locations/LocDisclosureShade.h"
+#include "game/locations/screen/LocDisclosureShade.h"
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/resources/SettingsNode.h"
@@ -8,7 +8,7 @@
 #include "game/locations/LocDisclosure.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
+#include "game/locations/screen/LocationScreen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/locations/LocObjectSwayEffect.h"
+#include "game/locations/effects/LocObjectSwayEffect.h"
 
 #include "game/locations/LocGraphic.h"
 

@@ -1,4 +1,4 @@
-#include "game/locations/LocAdviceEffect.h"
+#include "game/locations/effects/LocAdviceEffect.h"
 
 #include "engine/particles/TParticleEmitter.h"
 #include "engine/resources/SettingsNode.h"

@@ -1,4 +1,4 @@
-#include "game/locations/LocObjectRotateEffect.h"
+#include "game/locations/effects/LocObjectRotateEffect.h"
 
 #include "game/locations/LocGraphic.h"
 

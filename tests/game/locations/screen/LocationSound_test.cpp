@@ -2,8 +2,8 @@
 #include "engine/screens/GameContext.h"
 #include "engine/sound/GameSound.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
-#include "game/locations/LocationSound.h"
+#include "game/locations/screen/LocationScreen.h"
+#include "game/locations/screen/LocationSound.h"
 
 #include "support/OggBytes.h"
 #include "support/PaintedLocation.h"

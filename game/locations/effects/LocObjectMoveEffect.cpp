@@ -1,4 +1,4 @@
-#include "game/locations/LocObjectMoveEffect.h"
+#include "game/locations/effects/LocObjectMoveEffect.h"
 
 #include "game/locations/LocGraphic.h"
 #include "game/locations/LocObject.h"

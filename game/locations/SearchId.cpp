@@ -1,4 +1,4 @@
-#include "game/search/SearchId.h"
+#include "game/locations/SearchId.h"
 
 #include "engine/runtime/XmlValue.h"
 

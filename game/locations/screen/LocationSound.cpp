@@ -1,12 +1,12 @@
-#include "game/locations/LocationSound.h"
+#include "game/locations/screen/LocationSound.h"
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/screens/GameContext.h"
 #include "engine/sound/CadiSoundExec.h"
 #include "engine/sound/GameSound.h"
 #include "game/locations/Location.h"
-#include "game/locations/LocationScreen.h"
 #include "game/locations/LocationSettings.h"
+#include "game/locations/screen/LocationScreen.h"
 
 namespace TarnelCore {
 

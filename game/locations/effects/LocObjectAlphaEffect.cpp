@@ -1,4 +1,4 @@
-#include "game/locations/LocObjectAlphaEffect.h"
+#include "game/locations/effects/LocObjectAlphaEffect.h"
 
 #include "game/locations/LocGraphic.h"
 
