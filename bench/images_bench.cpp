@@ -9,13 +9,11 @@
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/MemoryOutputStream.h"
 #include "support/PngBytes.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -135,14 +133,9 @@ void DecodeWithLoader(benchmark::State & state, const Bytes & file, const char *
 // the work happens in the child process.
 void DecodeWithConvert(benchmark::State & state, const Bytes & file, const char * extension)
 {
-    const std::string path = "/tmp/velmo-bench-" + std::to_string(getpid()) + extension;
-    std::FILE * scratch = std::fopen(path.c_str(), "wb");
-    if (!scratch) {
-        state.SkipWithError("cannot write the scratch file");
-        return;
-    }
-    std::fwrite(file.data(), 1, file.size(), scratch);
-    std::fclose(scratch);
+    const zyn::test::TempFolder folder;
+    const std::string path = folder / (std::string("bench") + extension);
+    zyn::test::WriteFileBytes(path, std::string(file.begin(), file.end()));
     const std::string command = "convert " + path + " -depth 8 rgba:/dev/null";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
@@ -150,7 +143,6 @@ void DecodeWithConvert(benchmark::State & state, const Bytes & file, const char 
             break;
         }
     }
-    std::remove(path.c_str());
     CountDecoded(state, file);
 }
 

@@ -7,11 +7,10 @@
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
+#include "support/TempFolder.h"
 #include "support/TwoLanguages.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -25,24 +24,20 @@ const unsigned c_DocumentBytes = 1u << 20;
 // singletons at the end.
 class BenchLocation {
 public:
-    BenchLocation() : m_Path("/tmp/velmo-locale-bench-" + std::to_string(getpid()))
+    BenchLocation()
     {
         zyn::FrameworkSingletonFactory::DeleteAllObjects();
-        zyn::FileSystem::Instance().CreateFolder(m_Path + "/GameData/xml");
-        zyn::ApplicationDataStorage::Instance().SetCustomLocation(m_Path);
-        zyn::ResourceLoader::Instance().SetDataDirectory(m_Path);
+        zyn::FileSystem::Instance().CreateFolder(m_Folder / "GameData/xml");
+        zyn::ApplicationDataStorage::Instance().SetCustomLocation(m_Folder.Path());
+        zyn::ResourceLoader::Instance().SetDataDirectory(m_Folder.Path());
     }
-    ~BenchLocation()
-    {
-        zyn::FrameworkSingletonFactory::DeleteAllObjects();
-        zyn::FileSystem::Instance().RemoveFolder(m_Path);
-        zyn::FrameworkSingletonFactory::DeleteAllObjects();
-    }
+    // Before the folder goes: the singletons may still write into it.
+    ~BenchLocation() { zyn::FrameworkSingletonFactory::DeleteAllObjects(); }
 
-    const std::string & Path() const { return m_Path; }
+    const std::string & Path() const { return m_Folder.Path(); }
 
 private:
-    std::string m_Path;
+    zyn::test::TempFolder m_Folder;
 };
 
 // About 1 MiB of player data: scores with names, as a high-score document holds them.

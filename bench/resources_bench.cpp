@@ -3,10 +3,10 @@
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/RandomAccessStream.h"
 
+#include "support/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -23,27 +23,15 @@ const unsigned c_RecordSize = 4u << 20;
 // Files of one benchmark run, removed at the end of the process.
 class BenchFiles {
 public:
-    BenchFiles() : m_Prefix("/tmp/velmo-resources-bench-" + std::to_string(getpid())) {}
-    ~BenchFiles()
-    {
-        for (const std::string & path : m_Paths) {
-            std::remove(path.c_str());
-        }
-    }
-
     std::string Write(const std::string & name, const std::vector<unsigned char> & bytes)
     {
-        const std::string path = m_Prefix + "-" + name;
-        std::FILE * file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        m_Paths.push_back(path);
+        const std::string path = m_Folder / name;
+        zyn::test::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
         return path;
     }
 
 private:
-    std::string m_Prefix;
-    std::vector<std::string> m_Paths;
+    zyn::test::TempFolder m_Folder;
 };
 
 BenchFiles & Files()

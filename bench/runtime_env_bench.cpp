@@ -1,9 +1,8 @@
-#include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/DebugLog.h"
-#include "engine/runtime/FileSystem.h"
-#include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/SystemInfo.h"
+
+#include "support/ScopedDataLocation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,21 +15,12 @@ namespace {
 // temporary data location) or off (range 0).
 void BM_LogRecord(benchmark::State & state)
 {
-    zyn::FrameworkSingletonFactory::DeleteAllObjects();
-    char folder[] = "/tmp/velmo-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    zyn::ApplicationDataStorage::Instance().SetCustomLocation(folder);
-    zyn::DebugLog::Instance().Enable(state.range(0) != 0);
+    const zyn::test::ScopedDataLocation location(state.range(0) != 0);
     int value = 0;
     for (auto _ : state) {
         zyn::GetFrameworkLogStream(zyn::e_LogRecord::Info) << "Frame " << ++value << " drawn.";
     }
     state.SetItemsProcessed(state.iterations());
-    zyn::FrameworkSingletonFactory::DeleteAllObjects();
-    zyn::FileSystem::Instance().RemoveFolder(folder);
 }
 BENCHMARK(BM_LogRecord)->Arg(0)->Arg(1);
 

@@ -4,10 +4,9 @@
 #include "support/FakeWindow.h"
 #include "support/OggBytes.h"
 #include "support/SoundFrames.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,30 +23,29 @@ using zyn::RefCounterPtr;
 // null device (it mixes in real time and plays nothing). Removed at the end of the process.
 class SoundData {
 public:
-    SoundData() : m_Folder("/tmp/velmo-sound-bench-" + std::to_string(getpid()))
+    SoundData()
     {
         setenv("ALSOFT_DRIVERS", "null", 0);
-        std::filesystem::create_directories(m_Folder + "/GameData/sfx");
-        std::filesystem::create_directories(m_Folder + "/GameData/xml");
+        std::filesystem::create_directories(m_Folder.Path() + "/GameData/sfx");
+        std::filesystem::create_directories(m_Folder.Path() + "/GameData/xml");
         Write("sfx/click.ogg", zyn::test::EncodeOggTone(0.5f, 880.0f, 44100, 1));
         Write("sfx/music.ogg", zyn::test::EncodeOggTone(30.0f, 220.0f, 44100, 2));
-        std::ofstream(m_Folder + "/GameData/xml/sfx.xml")
+        std::ofstream(m_Folder.Path() + "/GameData/xml/sfx.xml")
             << "<sfx><Click><File1>click.ogg</File1></Click>"
                "<Prepared><File1>click.ogg</File1><Prepare>1</Prepare></Prepared>"
                "<Loop><File1>click.ogg</File1><Loop>1</Loop></Loop>"
                "<Music><File1>music.ogg</File1><Loop>1</Loop><Type>music</Type></Music></sfx>";
-        zyn::ResourceLoader::Instance().SetDataDirectory(m_Folder);
+        zyn::ResourceLoader::Instance().SetDataDirectory(m_Folder.Path());
     }
-    ~SoundData() { std::filesystem::remove_all(m_Folder); }
 
 private:
     void Write(const std::string & name, const std::vector<unsigned char> & bytes)
     {
-        std::ofstream(m_Folder + "/GameData/" + name, std::ios::binary)
+        std::ofstream(m_Folder.Path() + "/GameData/" + name, std::ios::binary)
             .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    std::string m_Folder;
+    zyn::test::TempFolder m_Folder;
 };
 
 RefCounterPtr<CadiSoundEngine> MakeEngine()

@@ -3,13 +3,11 @@
 #include "engine/runtime/MemoryOutputStream.h"
 #include "engine/runtime/ZlibStreamFactory.h"
 
+#include "support/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,23 +37,14 @@ const std::vector<unsigned char> & SampleData()
 // The sample written to a temporary file once, removed when the program ends.
 const std::string & SampleFile()
 {
-    struct File {
-        File()
-        {
-            char pattern[] = "/tmp/velmo-bench-XXXXXX";
-            const int fd = ::mkstemp(pattern);
-            path = pattern;
-            const auto & data = SampleData();
-            if (fd < 0 || ::write(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) {
-                std::abort();
-            }
-            ::close(fd);
-        }
-        ~File() { std::remove(path.c_str()); }
-        std::string path;
-    };
-    static const File s_File;
-    return s_File.path;
+    static const zyn::test::TempFolder s_Folder;
+    static const std::string s_Path = [] {
+        const auto & data = SampleData();
+        const std::string path = s_Folder / "sample";
+        zyn::test::WriteFileBytes(path, std::string(data.begin(), data.end()));
+        return path;
+    }();
+    return s_Path;
 }
 
 const std::vector<unsigned char> & PackedData()

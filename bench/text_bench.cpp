@@ -17,9 +17,9 @@
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/Random.h"
 
-#include <benchmark/benchmark.h>
+#include "support/TempFolder.h"
 
-#include <unistd.h>
+#include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <string>
@@ -32,13 +32,13 @@ using namespace zyn;
 // A fresh data folder with fonts and pictures, a recording renderer, removed at the end.
 class BenchData {
 public:
-    BenchData() : m_Path("/tmp/velmo-text-bench-" + std::to_string(getpid()))
+    BenchData()
     {
         FrameworkSingletonFactory::DeleteAllObjects();
-        FileSystem::Instance().CreateFolder(m_Path + "/GameData/gfx/fonts");
-        FileSystem::Instance().CreateFolder(m_Path + "/GameData/gfx/pictures");
-        ApplicationDataStorage::Instance().SetCustomLocation(m_Path);
-        ResourceLoader::Instance().SetDataDirectory(m_Path);
+        FileSystem::Instance().CreateFolder(m_Folder.Path() + "/GameData/gfx/fonts");
+        FileSystem::Instance().CreateFolder(m_Folder.Path() + "/GameData/gfx/pictures");
+        ApplicationDataStorage::Instance().SetCustomLocation(m_Folder.Path());
+        ResourceLoader::Instance().SetDataDirectory(m_Folder.Path());
         window = new impl::RecordingWindow(PointT<int>(1024, 768));
         renderer = new impl::RecordingRenderer(*window);
     }
@@ -47,11 +47,9 @@ public:
         renderer.Reset();
         window.Reset();
         FrameworkSingletonFactory::DeleteAllObjects();
-        FileSystem::Instance().RemoveFolder(m_Path);
-        FrameworkSingletonFactory::DeleteAllObjects();
     }
 
-    std::string GameData(const std::string & relative) const { return m_Path + "/GameData/" + relative; }
+    std::string GameData(const std::string & relative) const { return m_Folder.Path() + "/GameData/" + relative; }
 
     // A font of the printable ASCII characters, 10 pixels apart, 20 high.
     void WriteFont(const std::string & name) const
@@ -79,7 +77,7 @@ public:
     RefCounterPtr<impl::RecordingRenderer> renderer;
 
 private:
-    std::string m_Path;
+    test::TempFolder m_Folder;
 };
 
 // About 1 KiB of text with colour tags and line breaks.

@@ -5,22 +5,21 @@
 // documents at NUL bytes.
 #include "engine/resources/ResourceLoader.h"
 
-#include <cstdlib>
+#include "support/TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fuzz {
 
 inline const std::filesystem::path & DataFolder()
 {
+    static const zyn::test::TempFolder s_Folder;
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("velmo_fuzz_data_" + std::to_string(getpid()));
+        const std::filesystem::path path = s_Folder.Path();
         std::filesystem::create_directories(path / "GameData");
         zyn::ResourceLoader::Instance().SetDataDirectory(path.string());
-        std::atexit([] { std::filesystem::remove_all(DataFolder()); });
         return path;
     }();
     return folder;

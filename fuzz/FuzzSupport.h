@@ -6,7 +6,7 @@
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 
-#include <unistd.h>
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -33,27 +33,14 @@ inline void QuietLog()
     (void)s_Quiet;
 }
 
-// A folder of this process under /tmp, removed with everything in it when the process ends.
+// A folder of this process, removed with everything in it when the process ends.
 class ScratchFolder {
 public:
     static const std::string & Path()
     {
-        static const ScratchFolder s_Folder;
-        return s_Folder.m_Path;
+        static const test::TempFolder s_Folder;
+        return s_Folder.Path();
     }
-
-private:
-    ScratchFolder()
-    {
-        char name[] = "/tmp/velmo-fuzz-XXXXXX";
-        if (!::mkdtemp(name)) {
-            std::abort();
-        }
-        m_Path = name;
-    }
-    ~ScratchFolder() { std::system(("rm -rf '" + m_Path + "'").c_str()); }
-
-    std::string m_Path;
 };
 
 // Writes the bytes to a file below the scratch folder (whose folders must exist) and returns

@@ -6,12 +6,10 @@
 #include "engine/runtime/FileSystem.h"
 #include "engine/screens/PersistGameSettings.h"
 
-#include <unistd.h>
+#include "support/TempFolder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,14 +18,8 @@ namespace {
 zyn::Player & FuzzPlayer()
 {
     static zyn::Player & player = [] () -> zyn::Player & {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("velmo_fuzz_settings_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        zyn::ApplicationDataStorage::Instance().SetCustomLocation(folder.string());
-        std::atexit([] {
-            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                        ("velmo_fuzz_settings_" + std::to_string(getpid())));
-        });
+        static const zyn::test::TempFolder s_Folder;
+        zyn::ApplicationDataStorage::Instance().SetCustomLocation(s_Folder.Path());
         zyn::Player & active = zyn::PlayerManager::Instance().GetActivePlayer();
         zyn::FileSystem::Instance().CreateFolder(active.DataStorage().GetDataDirectory());
         return active;

@@ -3,7 +3,7 @@
 #include "engine/resources/DataPackageReader.h"
 #include "engine/runtime/Exception.h"
 
-#include <unistd.h>
+#include "support/TempFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,20 +15,11 @@ namespace {
 
 // The reader opens packages by path, so each input goes through one file of this process,
 // removed when the process ends.
-class ScratchPackage {
-public:
-    ScratchPackage() : m_Path("/tmp/velmo-package-fuzz-" + std::to_string(getpid()) + ".pak") {}
-    ~ScratchPackage() { std::remove(m_Path.c_str()); }
-    const std::string & Path() const { return m_Path; }
-
-private:
-    std::string m_Path;
-};
-
 const std::string & PackagePath()
 {
-    static const ScratchPackage s_Package;
-    return s_Package.Path();
+    static const zyn::test::TempFolder s_Folder;
+    static const std::string s_Path = s_Folder / "fuzz.pak";
+    return s_Path;
 }
 
 void ReadToEnd(zyn::InputStream & stream)

@@ -12,6 +12,7 @@
 
 #include "support/ChooseBoxScene.h"
 #include "support/OutsideTools.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -48,7 +49,7 @@ protected:
     // The screen over a real window; false (the test skipped) without an X server or GL.
     bool Open(zyn::test::ChooseBoxOptions options = zyn::test::ChooseBoxOptions(), const std::string & box = "box0")
     {
-        if (!std::getenv("DISPLAY")) {
+        if (!zyn::test::HasDisplay()) {
             return false;
         }
         scene = std::make_unique<zyn::test::ChooseBoxScene>(options, true);

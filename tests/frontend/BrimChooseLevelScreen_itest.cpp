@@ -9,12 +9,12 @@
 #include "support/ChooseBoxScene.h"
 #include "support/OutsideTools.h"
 #include "support/ScreenPictures.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 #include "support/TrophyData.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace Brim {
@@ -54,9 +54,7 @@ std::string DrawHalfSlidPage(const std::string & path)
 
 TEST(ChooseLevelWindowTest, AHalfSlidPageIsCutOffAtTheWindow)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "needs an X server with OpenGL";
-    }
+    VELMO_REQUIRE_DISPLAY();
     zyn::test::ChooseBoxOptions options;
     options.boxes = 1;
     options.levels = {10};

@@ -5,6 +5,7 @@
 #include "support/FormServer.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -215,9 +216,7 @@ class BrimlockPlaythroughTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "needs an X server";
-        }
+        VELMO_REQUIRE_DISPLAY();
         // The window must keep the focus: an inactive game waits for messages.
         display = std::make_unique<test::ExclusiveDisplay>();
         positions = ReadPositions();

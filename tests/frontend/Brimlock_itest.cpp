@@ -4,6 +4,7 @@
 #include "support/FrontEndData.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -82,9 +83,7 @@ protected:
 // a value; other arguments are ignored. The log shows the game's version.
 TEST_F(BrimlockTest, TheSwitchesReachTheRuntimeEnvironment)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "needs an X server";
-    }
+    VELMO_REQUIRE_DISPLAY();
     zyn::test::ExclusiveDisplay display;
     struct Case {
         const char * arguments;

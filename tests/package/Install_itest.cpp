@@ -3,6 +3,7 @@
 // runs the installed game as a player would, from the prefix alone.
 #include "support/ExclusiveDisplay.h"
 #include "support/OutsideTools.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -217,9 +218,7 @@ sys.exit(0 if count.value == 2 and data[0] == 256 and data[1] == 256 else 1)
 // Desktops show the icon that the program gives its window.
 TEST_F(InstallTest, TheInstalledGamesWindowShowsTheIcon)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "needs an X server";
-    }
+    VELMO_REQUIRE_DISPLAY();
     ExclusiveDisplay display;
     TempFolder home;
     const std::string start = "export XDG_DATA_HOME=" + QuoteForShell(home.Path()) + " XDG_RUNTIME_DIR=" +

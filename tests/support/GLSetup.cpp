@@ -7,6 +7,7 @@
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -78,6 +79,18 @@ void GLSetup::ReadScreen(RefCounterPtr<Image> & out) const
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out->GetPixels());
     out->FlipVertical();
+}
+
+RefCounterPtr<Image> GLSetup::Frame(const std::function<void()> & draw, const Color & background) const
+{
+    EXPECT_TRUE(renderer->BeginScene());
+    renderer->Clear(background);
+    draw();
+    renderer->EndScene();
+    RefCounterPtr<Image> screen;
+    ReadScreen(screen);
+    renderer->Display();
+    return screen;
 }
 
 } // namespace zyn::test

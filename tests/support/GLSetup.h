@@ -6,6 +6,7 @@
 #include "engine/shell/Monitor.h"
 #include "engine/shell/Window.h"
 
+#include <functional>
 #include <string>
 
 namespace zyn::test {
@@ -25,6 +26,9 @@ public:
     Color ReadPixel(int x, int y) const;
     // The back buffer as an RGBA8 image, top row first.
     void ReadScreen(RefCounterPtr<Image> & out) const;
+    // One frame: the back buffer cleared to the background, draw called, the back buffer read
+    // and then shown; answers what was read.
+    RefCounterPtr<Image> Frame(const std::function<void()> & draw, const Color & background = Color(0, 0, 0, 255)) const;
 
     RefCounterPtr<Monitor> monitor;
     RefCounterPtr<Window> window;

@@ -88,11 +88,6 @@ void SetUpDisclosure(TarnelCore::LocDisclosure & disclosure, const std::vector<s
 
 } // namespace
 
-bool HaveImageMagick()
-{
-    return RunCommand("command -v convert >/dev/null && command -v compare >/dev/null") == 0;
-}
-
 void WriteHallLocation(LocationDataFolder & data, const std::string & projectBody)
 {
     data.Write("gfx/readme.txt", "drawn by the test");

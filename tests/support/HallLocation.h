@@ -25,9 +25,6 @@ constexpr int c_SmallSize = 20;
 // One frame of the door's opening animation.
 constexpr float c_SwingFrameTime = 0.25f;
 
-// Whether ImageMagick's convert can be run.
-bool HaveImageMagick();
-
 // The hall, every picture drawn by ImageMagick into gfx/: a grey wall; the close-up's knob
 // (opener), cross (closer), note and pen; the movable piece's books and its lever (opener);
 // the cover's cloth and its latch (closer); the passage "door" (ExtractId 20) with an "open"

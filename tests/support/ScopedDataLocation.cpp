@@ -2,38 +2,29 @@
 
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/DebugLog.h"
-#include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 namespace zyn::test {
 
 ScopedDataLocation::ScopedDataLocation(bool enableLog)
 {
     FrameworkSingletonFactory::DeleteAllObjects();
-    char pattern[] = "/tmp/velmo-data-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    m_Path = pattern;
-    ApplicationDataStorage::Instance().SetCustomLocation(m_Path);
+    ApplicationDataStorage::Instance().SetCustomLocation(m_Folder.Path());
     DebugLog::Instance().Enable(enableLog);
 }
 
 ScopedDataLocation::~ScopedDataLocation()
 {
-    FrameworkSingletonFactory::DeleteAllObjects();
-    FileSystem::Instance().RemoveFolder(m_Path);
+    // Before the folder goes: the singletons may still write their logs into it.
     FrameworkSingletonFactory::DeleteAllObjects();
 }
 
 std::string ScopedDataLocation::GetLogFilePath(const std::string & stream) const
 {
-    return m_Path + "/ProgramLog/Current/" + stream + ".log";
+    return m_Folder / ("ProgramLog/Current/" + stream + ".log");
 }
 
 std::string ReadWholeFile(const std::string & path)

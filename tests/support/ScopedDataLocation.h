@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <string>
 
 namespace zyn::test {
@@ -15,12 +17,12 @@ public:
     ScopedDataLocation & operator=(const ScopedDataLocation &) = delete;
 
     // The temporary folder, which is also the data location.
-    const std::string & GetPath() const { return m_Path; }
+    const std::string & GetPath() const { return m_Folder.Path(); }
     // The current log folder's file of a stream ("zyn1-debug").
     std::string GetLogFilePath(const std::string & stream) const;
 
 private:
-    std::string m_Path;
+    TempFolder m_Folder;
 };
 
 // The whole content of a file; empty when it cannot be read.

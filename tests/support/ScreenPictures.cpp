@@ -11,32 +11,33 @@
 #include <stdexcept>
 
 namespace zyn::test {
+namespace {
 
-void SaveScreenshot(GLSetup & gl, Screen & screen, int width, int height, const std::string & path,
-                    const Color & clear)
+void SavePicture(const Image & shot, int width, int height, const std::string & path)
 {
-    screen.CalcScene();
-    if (!gl.renderer->BeginScene()) {
-        throw std::runtime_error("the GL scene could not begin");
-    }
-    gl.renderer->Clear(clear);
-    screen.RenderScene();
-    gl.renderer->EndScene();
-    SaveDrawnScene(gl, width, height, path);
-    gl.renderer->Display();
-}
-
-void SaveDrawnScene(GLSetup & gl, int width, int height, const std::string & path)
-{
-    RefCounterPtr<Image> shot;
-    gl.ReadScreen(shot);
     const std::string raw = path + ".rgba";
-    WriteFileBytes(raw, std::string(reinterpret_cast<const char *>(shot->GetPixels()), shot->GetPixelsBufferSize()));
+    WriteFileBytes(raw, std::string(reinterpret_cast<const char *>(shot.GetPixels()), shot.GetPixelsBufferSize()));
     const std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
                                 " -depth 8 rgba:" + QuoteForShell(raw) + " -alpha off " + QuoteForShell(path);
     if (RunCommand(command) != 0) {
         throw std::runtime_error("ImageMagick could not write " + path);
     }
+}
+
+} // namespace
+
+void SaveScreenshot(const GLSetup & gl, Screen & screen, int width, int height, const std::string & path,
+                    const Color & clear)
+{
+    screen.CalcScene();
+    SavePicture(*gl.Frame([&screen] { screen.RenderScene(); }, clear), width, height, path);
+}
+
+void SaveDrawnScene(const GLSetup & gl, int width, int height, const std::string & path)
+{
+    RefCounterPtr<Image> shot;
+    gl.ReadScreen(shot);
+    SavePicture(*shot, width, height, path);
 }
 
 long CountDifferentPixels(const std::string & first, const std::string & second)

@@ -4,9 +4,9 @@
 
 #include "support/OutsideTools.h"
 #include "support/ScreenPictures.h"
+#include "support/SkipGuards.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace zyn::test {
 namespace {
@@ -19,9 +19,7 @@ const std::string c_Size = std::to_string(c_Width) + "x" + std::to_string(c_Heig
 
 void WindowPictureTest::SetUp()
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no X display";
-    }
+    VELMO_REQUIRE_DISPLAY();
     display = std::make_unique<ExclusiveDisplay>();
     gl = std::make_unique<GLSetup>(PointT<int>(c_Width, c_Height), false);
     VELMO_REQUIRE_GL(*gl);

@@ -3,17 +3,15 @@
 #include "engine/platform/WindowSDLBase.h"
 #include "engine/shell/Desktop.h"
 
-#include <SDL2/SDL.h>
+#include "support/SkipGuards.h"
 
-#include <cstdlib>
+#include <SDL2/SDL.h>
 
 namespace zyn::test {
 
 void X11WindowTest::SetUp()
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "needs an X server";
-    }
+    VELMO_REQUIRE_DISPLAY();
     m_Exclusive = std::make_unique<ExclusiveDisplay>();
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     Desktop::Instance();

@@ -92,19 +92,15 @@ protected:
     // Draws the screen on black and compares probes; each channel may be off by two.
     void ExpectFrame(const char * what, const std::initializer_list<std::pair<PointT<int>, Color>> & probes)
     {
-        ASSERT_TRUE(gl.renderer->BeginScene());
-        gl.renderer->Clear(Color(0, 0, 0, 255));
-        screen->RenderScene();
-        gl.renderer->EndScene();
+        const RefCounterPtr<Image> shot = gl.Frame([&] { screen->RenderScene(); });
         for (const auto & probe : probes) {
-            const Color pixel = gl.ReadPixel(probe.first.x, probe.first.y);
+            const Color pixel = shot->GetPixelColor(probe.first);
             const Color & expected = probe.second;
             EXPECT_TRUE(std::abs(pixel.r - expected.r) <= 2 && std::abs(pixel.g - expected.g) <= 2 &&
                         std::abs(pixel.b - expected.b) <= 2)
                 << what << " at " << probe.first.x << "," << probe.first.y << ": " << int(pixel.r) << " "
                 << int(pixel.g) << " " << int(pixel.b);
         }
-        gl.renderer->Display();
     }
 
     std::vector<std::string> Cues() const

@@ -34,21 +34,17 @@ TEST(ScrollPanelClip, NothingIsDrawnOutsideThePanel)
     panel->CalcScene(10.0f);
     ASSERT_FLOAT_EQ(panel->GetOffset(), -100.0f);
 
-    ASSERT_TRUE(gl.renderer->BeginScene());
-    gl.renderer->Clear(Color(0, 0, 0, 255));
-    panel->Render();
-    gl.renderer->EndScene();
+    const RefCounterPtr<Image> shot = gl.Frame([&] { panel->Render(); });
     const struct {
         int x, y;
         bool red;
     } probes[] = {{60, 60, true},   {259, 159, true}, {160, 110, true}, {160, 59, false}, {160, 160, false},
                   {59, 110, false}, {260, 110, false}, {160, 10, false}, {160, 230, false}};
     for (const auto & p : probes) {
-        const Color pixel = gl.ReadPixel(p.x, p.y);
+        const Color pixel = shot->GetPixelColor(PointT<int>(p.x, p.y));
         EXPECT_EQ(pixel.r, p.red ? 255 : 0) << p.x << ", " << p.y;
         EXPECT_EQ(pixel.g, 0) << p.x << ", " << p.y;
     }
-    gl.renderer->Display();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "support/LogCapture.h"
 #include "support/OutsideTools.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +100,6 @@ class ImageCorpusTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/velmo-corpus-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_Folder = folder;
         // A picture with every channel varying, and some translucent pixels.
         Bytes rgba;
         for (int y = 0; y < c_Height; ++y) {
@@ -116,9 +114,7 @@ protected:
         Convert("-size 13x7 -depth 8 rgba:" + Path("src.rgba"), Path("src.png"));
     }
 
-    void TearDown() override { test::StandardOutput("rm -rf '" + m_Folder + "'"); }
-
-    std::string Path(const std::string & name) const { return m_Folder + "/" + name; }
+    std::string Path(const std::string & name) const { return m_Folder / name; }
 
     void Convert(const std::string & arguments, const std::string & target) const
     {
@@ -163,7 +159,7 @@ protected:
         return worst;
     }
 
-    std::string m_Folder;
+    test::TempFolder m_Folder;
 };
 
 TEST_F(ImageCorpusTest, BitmapsDecodeLikeImageMagick)

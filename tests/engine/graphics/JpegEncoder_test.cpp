@@ -6,6 +6,7 @@
 #include "engine/runtime/MemoryOutputStream.h"
 
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -147,9 +148,8 @@ TEST(JpegEncoderTest, FailuresWriteNothing)
 TEST(JpegEncoderTest, FailedFileSaveKeepsTheOldFile)
 {
     test::LogCapture log;
-    char folder[] = "/tmp/velmo-jpeg-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/shot.jpg";
+    const test::TempFolder folder;
+    const std::string path = folder / "shot.jpg";
     {
         std::ofstream old(path, std::ios::binary);
         old << "old contents";
@@ -165,8 +165,6 @@ TEST(JpegEncoderTest, FailedFileSaveKeepsTheOldFile)
     RefCounterPtr<Image> saved(new Image());
     ImageLoader::Instance().LoadImageFromFile(path, *saved);
     EXPECT_EQ(saved->GetSize(), PointT<int>(40, 24));
-    std::remove(path.c_str());
-    rmdir(folder);
 }
 
 } // namespace

@@ -9,11 +9,11 @@
 #include "support/GameDataFolder.h"
 #include "support/OutsideTools.h"
 #include "support/ParticleEffectFiles.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,9 +28,7 @@ protected:
     void SetUp() override
     {
         VELMO_REQUIRE_GL(m_Gl);
-        if (RunCommand("command -v convert >/dev/null") != 0) {
-            GTEST_SKIP() << "ImageMagick is not installed";
-        }
+        VELMO_REQUIRE_PROGRAMS("convert");
     }
 
     // A PNG that ImageMagick makes from its arguments.
@@ -51,19 +49,6 @@ protected:
         RefCounterPtr<ParticleEmitter> emitter;
         file->CreateEmitter(name, emitter);
         return emitter;
-    }
-
-    // One frame on black; answers the back buffer.
-    RefCounterPtr<Image> Frame(const std::function<void()> & draw)
-    {
-        EXPECT_TRUE(m_Gl.renderer->BeginScene());
-        m_Gl.renderer->Clear(Color(0, 0, 0, 255));
-        draw();
-        m_Gl.renderer->EndScene();
-        RefCounterPtr<Image> screen;
-        m_Gl.ReadScreen(screen);
-        m_Gl.renderer->Display();
-        return screen;
     }
 
     // Pixels within a tolerance of the colour, inside rect or anywhere.
@@ -96,7 +81,7 @@ TEST_F(ParticlesGLTest, PyroParticlesAreTintedQuadsAtTheEmitterThatPlayOut)
     pyro.Placement().SetPosition(100.0f, 60.0f, e_ValueTerm::Term0);
     pyro.SetTintColor(Color(255, 0, 0, 255));
     emitter->Animate(0.1f);
-    const RefCounterPtr<Image> shot = Frame([&] { emitter->Render(); });
+    const RefCounterPtr<Image> shot = m_Gl.Frame([&] { emitter->Render(); });
     const RectT<int> square(92, 52, 108, 68);
     EXPECT_EQ(Count(*shot, Color(255, 0, 0, 255), square), 16 * 16);
     EXPECT_EQ(Count(*shot, Color(255, 0, 0, 255), RectT<int>(0, 0, 256, 256)), 16 * 16);
@@ -107,7 +92,7 @@ TEST_F(ParticlesGLTest, PyroParticlesAreTintedQuadsAtTheEmitterThatPlayOut)
     int lastCount = -1;
     while (emitter->IsAlive() && frames < 50) {
         emitter->Animate(0.1f);
-        const RefCounterPtr<Image> frame = Frame([&] { emitter->Render(); });
+        const RefCounterPtr<Image> frame = m_Gl.Frame([&] { emitter->Render(); });
         lastCount = Count(*frame, Color(0, 0, 0, 255), RectT<int>(0, 0, 256, 256));
         ++frames;
     }
@@ -141,7 +126,7 @@ TEST_F(ParticlesGLTest, PtcParticlesDrawResampledFramesInBatchesAndIntenseListsA
     for (ParticleEmitter * emitter : {green.Get(), greenToo.Get(), red.Get(), blue.Get()}) {
         emitter->Animate(0.1f);
     }
-    const RefCounterPtr<Image> shot = Frame([&] {
+    const RefCounterPtr<Image> shot = m_Gl.Frame([&] {
         green->Render();
         red->Render();
         greenToo->Render();

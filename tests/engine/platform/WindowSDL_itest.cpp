@@ -172,12 +172,11 @@ TEST_F(WindowSDLX11Test, TheControllerSizesTheWindowForTheDisplay)
 
 TEST_F(WindowSDLX11Test, NamedCursorsComeFromImagesElseFromTheSystem)
 {
-    char folder[] = "/tmp/velmo-cursors-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    ASSERT_EQ(RunCommand(std::string("convert -size 16x16 xc:red ") + folder + "/pointer.png"), "");
+    const test::TempFolder folder;
+    ASSERT_EQ(RunCommand("convert -size 16x16 xc:red " + (folder / "pointer.png")), "");
     // Cursor pictures pass the engine's own decoders: a GIF named ".png" is no cursor.
-    test::WriteFileBytes(std::string(folder) + "/gif.png", test::ReadCorpusFile("image/cursor-gif-named-png.png"));
-    impl::WindowSDL::SetCursorFolder(folder);
+    test::WriteFileBytes(folder / "gif.png", test::ReadCorpusFile("image/cursor-gif-named-png.png"));
+    impl::WindowSDL::SetCursorFolder(folder.Path());
     const RefCounterPtr<Window> window = Create(VideoMode(320, 240, 32), false);
     EXPECT_FALSE(window->SetCursorByName("gif"));
 
@@ -200,7 +199,6 @@ TEST_F(WindowSDLX11Test, NamedCursorsComeFromImagesElseFromTheSystem)
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 
     impl::WindowSDL::SetCursorFolder("");
-    RunCommand(std::string("rm -r ") + folder);
 }
 
 // Each game's windows carry its own class name, so two games on one desktop hold two locks;

@@ -33,13 +33,9 @@ std::string RunCommand(const std::string & command)
 // written as the engine's chunk name shows it.
 std::string LuacMessage(const std::string & script)
 {
-    char folder[] = "/tmp/velmo-luac-XXXXXX";
-    EXPECT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/?";
-    std::ofstream(path, std::ios::binary) << script;
-    std::string output = RunCommand(std::string("cd ") + folder + " && luac5.1 -p '?' 2>&1");
-    std::remove(path.c_str());
-    rmdir(folder);
+    const test::TempFolder folder;
+    test::WriteFileBytes(folder / "?", script);
+    std::string output = RunCommand("cd " + folder.Path() + " && luac5.1 -p '?' 2>&1");
     const std::string prefix = "luac5.1: ?:";
     EXPECT_EQ(output.rfind(prefix, 0), 0u) << output;
     if (!output.empty() && output.back() == '\n') {

@@ -5,11 +5,11 @@
 #include "support/GLSetup.h"
 #include "support/OutsideTools.h"
 #include "support/ScreenSetup.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace zyn {
@@ -19,9 +19,7 @@ namespace {
 // halfway through, ImageMagick finds the screenshot a uniform mid grey.
 TEST(ScreenFade, AScreenshotHalfwayThroughAFadeFromBlackIsMidGrey)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no X display";
-    }
+    VELMO_REQUIRE_DISPLAY();
     test::ExclusiveDisplay display;
     test::GLSetup gl(PointT<int>(320, 240), false);
     VELMO_REQUIRE_GL(gl);
@@ -35,13 +33,7 @@ TEST(ScreenFade, AScreenshotHalfwayThroughAFadeFromBlackIsMidGrey)
     }
     ASSERT_EQ(fade->GetProgress(), 0.5f);
 
-    ASSERT_TRUE(gl.renderer->BeginScene());
-    gl.renderer->Clear(Color(0, 0, 0, 255));
-    fade->RenderScene();
-    gl.renderer->EndScene();
-    RefCounterPtr<Image> shot;
-    gl.ReadScreen(shot);
-    gl.renderer->Display();
+    const RefCounterPtr<Image> shot = gl.Frame([&] { fade->RenderScene(); });
 
     test::TempFolder folder;
     test::WriteFileBytes(folder / "shot.rgba",

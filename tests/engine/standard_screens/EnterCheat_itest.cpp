@@ -11,8 +11,7 @@
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
 
-#include "support/ExclusiveDisplay.h"
-#include "support/GLSetup.h"
+#include "support/PopupWindowTest.h"
 #include "support/StandardScreenData.h"
 #include "support/TextInputPopupData.h"
 
@@ -21,9 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <memory>
 
 namespace zyn {
 namespace {
@@ -53,35 +50,30 @@ public:
     std::vector<std::string> startInputs;
 };
 
-class EnterCheatTest : public ::testing::Test {
+class EnterCheatTest : public test::PopupWindowTest<test::StandardScreenData> {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "needs an X server";
-        }
-        m_pDisplay = std::make_unique<test::ExclusiveDisplay>();
         test::WriteTextInputPopup(data);
-        m_pGL = std::make_unique<test::GLSetup>(PointT<int>(640, 480), false);
-        VELMO_REQUIRE_GL(*m_pGL);
-        context = new GameContext(*m_pGL->renderer);
-        context->RestartGameLoop();
-        manager = new ScreenManager(*context, nullptr);
+        PopupWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
         manager->GetScreenEvents().AddSink(typer);
     }
     void TearDown() override
     {
         if (manager) {
             manager->GetScreenEvents().RemoveSink(typer);
-            manager->ReleaseScreens();
         }
+        PopupWindowTest::TearDown();
     }
 
     // Types the text and presses the key, through SDL's queue.
     void TypeThenPress(const std::string & text, SDL_Scancode key)
     {
         typer.action = [text, key, this](TextInputPopup &) {
-            const Uint32 window = SDL_GetWindowID(static_cast<SDL_Window *>(m_pGL->window->GetHandle()));
+            const Uint32 window = SDL_GetWindowID(static_cast<SDL_Window *>(GL().window->GetHandle()));
             SDL_Event typed {};
             typed.type = SDL_TEXTINPUT;
             typed.text.windowID = window;
@@ -97,14 +89,7 @@ protected:
         };
     }
 
-    test::StandardScreenData data;
     CheatTyper typer;
-    RefCounterPtr<GameContext> context;
-    RefCounterPtr<ScreenManager> manager;
-
-private:
-    std::unique_ptr<test::ExclusiveDisplay> m_pDisplay;
-    std::unique_ptr<test::GLSetup> m_pGL;
 };
 
 TEST_F(EnterCheatTest, TheConsoleOpensOnlyWhenCheatsAreAllowed)

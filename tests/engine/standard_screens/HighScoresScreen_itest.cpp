@@ -11,6 +11,7 @@
 #include "support/ExclusiveDisplay.h"
 #include "support/GLSetup.h"
 #include "support/OutsideTools.h"
+#include "support/SkipGuards.h"
 #include "support/StandardScreenData.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
@@ -84,7 +85,7 @@ protected:
 
     bool StartGL()
     {
-        if (!std::getenv("DISPLAY")) {
+        if (!test::HasDisplay()) {
             return false;
         }
         m_pDisplay.reset(new test::ExclusiveDisplay());
@@ -135,13 +136,7 @@ protected:
     void Shoot(Screen & screen, const std::string & path) const
     {
         screen.CalcScene();
-        ASSERT_TRUE(m_pGL->renderer->BeginScene());
-        m_pGL->renderer->Clear(Color(0, 0, 0, 255));
-        screen.RenderScene();
-        m_pGL->renderer->EndScene();
-        RefCounterPtr<Image> shot;
-        m_pGL->ReadScreen(shot);
-        m_pGL->renderer->Display();
+        const RefCounterPtr<Image> shot = m_pGL->Frame([&] { screen.RenderScene(); });
         test::WriteFileBytes(path, std::string(reinterpret_cast<const char *>(shot->GetPixels()), shot->GetPixelsBufferSize()));
     }
 

@@ -189,14 +189,7 @@ TEST_F(SettingsWindowTest, TheRowPicturesAlternateUpToTheBottomOne)
         dropdown.SetActive(true);
         dropdown.InitScreenLoop(false);
         dropdown.CalcScene();
-        Renderer & renderer = *GL().renderer;
-        ASSERT_TRUE(renderer.BeginScene());
-        renderer.Clear(Color(0, 0, 0, 255));
-        dropdown.RenderScene();
-        renderer.EndScene();
-        RefCounterPtr<Image> screen;
-        GL().ReadScreen(screen);
-        renderer.Display();
+        const RefCounterPtr<Image> screen = GL().Frame([&] { dropdown.RenderScene(); });
         dropdown.QuitScreenLoop();
 
         // The first box stands 5 units into its row; the strip is the rows' last 15 columns.

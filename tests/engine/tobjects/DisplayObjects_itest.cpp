@@ -7,6 +7,7 @@
 #include "support/GLSetup.h"
 #include "support/GameDataFolder.h"
 #include "support/OutsideTools.h"
+#include "support/SkipGuards.h"
 #include "support/TwoLanguages.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,7 @@ class DisplayObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (RunCommand("command -v convert >/dev/null") != 0) {
-            GTEST_SKIP() << "ImageMagick is not installed";
-        }
+        VELMO_REQUIRE_PROGRAMS("convert");
         VELMO_REQUIRE_GL(gl);
         data.Write("xml/framework.xml", "<framework/>");
         data.Write("xml/screens.xml", c_Screens);
@@ -73,29 +72,21 @@ protected:
         ASSERT_EQ(RunCommand("convert " + arguments + " 'PNG32:" + path + "'"), 0) << arguments;
     }
 
-    // Draws the scene on black.
-    void Draw()
-    {
-        ASSERT_TRUE(gl.renderer->BeginScene());
-        gl.renderer->Clear(Color(0, 0, 0, 255));
-        list->CalcScene(0.0f);
-        list->Render();
-        gl.renderer->EndScene();
-    }
-
-    // Probes of one drawn frame; each colour channel may be off by one.
+    // Probes of one frame drawn on black; each colour channel may be off by one.
     void ExpectPixels(const char * what, const std::initializer_list<std::pair<PointT<int>, Color>> & probes)
     {
-        Draw();
+        const RefCounterPtr<Image> screen = gl.Frame([&] {
+            list->CalcScene(0.0f);
+            list->Render();
+        });
         for (const auto & probe : probes) {
-            const Color pixel = gl.ReadPixel(probe.first.x, probe.first.y);
+            const Color pixel = screen->GetPixelColor(probe.first);
             const Color & expected = probe.second;
             EXPECT_TRUE(std::abs(pixel.r - expected.r) <= 1 && std::abs(pixel.g - expected.g) <= 1 &&
                         std::abs(pixel.b - expected.b) <= 1)
                 << what << " at " << probe.first.x << "," << probe.first.y << ": " << int(pixel.r) << " "
                 << int(pixel.g) << " " << int(pixel.b);
         }
-        gl.renderer->Display();
     }
 
     test::GameDataFolder data;

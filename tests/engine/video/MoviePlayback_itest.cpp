@@ -18,6 +18,7 @@
 #include "support/OutsideTools.h"
 #include "support/RecordingFixture.h"
 #include "support/ScopedDataLocation.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 #include "support/WaveOutput.h"
 
@@ -126,13 +127,7 @@ TEST_F(MovieWaveChild, PlaySyncMovie)
     bool flashSeen = false;
     while (video->IsPlaying()) {
         video->CalcScene();
-        ASSERT_TRUE(gl.renderer->BeginScene());
-        gl.renderer->Clear(Color(0, 0, 0, 255));
-        video->Render();
-        gl.renderer->EndScene();
-        RefCounterPtr<Image> screen;
-        gl.ReadScreen(screen);
-        gl.renderer->Display();
+        const RefCounterPtr<Image> screen = gl.Frame([&] { video->Render(); });
         const std::uint8_t * corner = screen->GetPixels(PointT<int>(2, 2));
         if (!flashSeen && corner[0] > 240 && corner[1] > 240 && corner[2] > 240) {
             flashSeen = true;
@@ -235,9 +230,7 @@ protected:
 
 TEST_F(MoviePlaybackTest, FlashAndBeepComeTogetherAndTheDuePicturesAreShown)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "needs the test display";
-    }
+    VELMO_REQUIRE_DISPLAY();
     ASSERT_TRUE(MakeSyncMovie(m_Folder / "sync.ogv"));
     if (!RunChild("PlaySyncMovie")) {
         GTEST_SKIP() << "no OpenGL window on the display";

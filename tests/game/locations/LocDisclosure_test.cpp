@@ -11,6 +11,7 @@
 
 #include "support/HallLocation.h"
 #include "support/ScreenSetup.h"
+#include "support/SkipGuards.h"
 #include "support/TestLocObjects.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,7 @@ class LocDisclosureTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        if (!zyn::test::HaveImageMagick()) {
-            GTEST_SKIP() << "ImageMagick is not installed";
-        }
+        VELMO_REQUIRE_PROGRAMS("convert", "compare");
         zyn::test::WriteHallLocation(data);
         Build();
     }

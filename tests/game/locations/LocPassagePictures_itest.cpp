@@ -13,11 +13,11 @@
 #include "support/HallLocation.h"
 #include "support/OutsideTools.h"
 #include "support/ScreenPictures.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace TarnelCore {
@@ -30,12 +30,8 @@ class LocPassagePicturesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "no X display";
-        }
-        if (!zyn::test::HaveImageMagick()) {
-            GTEST_SKIP() << "ImageMagick is not installed";
-        }
+        VELMO_REQUIRE_DISPLAY();
+        VELMO_REQUIRE_PROGRAMS("convert", "compare");
     }
 
     std::string Gfx(const std::string & name) const { return data.Path() + "/GameData/gfx/" + name + ".png"; }

@@ -21,6 +21,7 @@
 #include "support/HallLocation.h"
 #include "support/LogCapture.h"
 #include "support/ScreenSetup.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 #include "support/TestLocObjects.h"
 #include "support/XmlText.h"
@@ -76,9 +77,7 @@ class LocPassageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!zyn::test::HaveImageMagick()) {
-            GTEST_SKIP() << "ImageMagick is not installed";
-        }
+        VELMO_REQUIRE_PROGRAMS("convert", "compare");
         zyn::test::WriteHallLocation(data, c_MarkerSections);
         screen = new zyn::test::TestLocationScreen(data, *setup.context);
         screen->SetActivationAllowed(true);

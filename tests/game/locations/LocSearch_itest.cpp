@@ -14,6 +14,7 @@
 #include "support/LocationData.h"
 #include "support/OutsideTools.h"
 #include "support/ScreenSetup.h"
+#include "support/SkipGuards.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +82,7 @@ class LocSearchScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (zyn::test::RunCommand("command -v convert >/dev/null && command -v python3 >/dev/null") != 0) {
-            GTEST_SKIP() << "ImageMagick's convert or python3 is not installed";
-        }
+        VELMO_REQUIRE_PROGRAMS("convert", "python3");
         data.Write("gfx/pictures.txt", "drawn by the test");
         Draw("cup", 60, 40, "sienna");
         Draw("vase", 60, 60, "teal");

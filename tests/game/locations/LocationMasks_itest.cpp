@@ -8,6 +8,7 @@
 #include "support/LocationData.h"
 #include "support/OutsideTools.h"
 #include "support/ScreenSetup.h"
+#include "support/SkipGuards.h"
 #include "support/TestLocObjects.h"
 #include "support/XmlText.h"
 
@@ -70,9 +71,7 @@ class LocationMasksTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (zyn::test::RunCommand("command -v convert >/dev/null") != 0) {
-            GTEST_SKIP() << "ImageMagick's convert is not installed";
-        }
+        VELMO_REQUIRE_PROGRAMS("convert");
     }
 
     std::string Gfx(const std::string & name) const { return data.Path() + "/GameData/gfx/" + name; }

@@ -18,6 +18,7 @@
 #include "support/NightYard.h"
 #include "support/OutsideTools.h"
 #include "support/ScreenSetup.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -129,9 +130,7 @@ class LocationShadesGL : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "no X display";
-        }
+        VELMO_REQUIRE_DISPLAY();
         display = std::make_unique<zyn::test::ExclusiveDisplay>();
         gl = std::make_unique<zyn::test::GLSetup>(PointT<int>(800, 600), false);
         VELMO_REQUIRE_GL(*gl);

@@ -13,6 +13,7 @@
 #include "support/GLSetup.h"
 #include "support/LocationData.h"
 #include "support/OutsideTools.h"
+#include "support/SkipGuards.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,8 @@ class LocationTimelinePicturesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "no X display";
-        }
-        if (zyn::test::RunCommand("command -v convert >/dev/null") != 0) {
-            GTEST_SKIP() << "ImageMagick is not installed";
-        }
+        VELMO_REQUIRE_DISPLAY();
+        VELMO_REQUIRE_PROGRAMS("convert");
     }
 
     void Draw(const std::string & name, const std::string & colour) const
@@ -111,13 +108,7 @@ protected:
     static std::vector<zyn::Color> Probe(zyn::test::GLSetup & gl, LocationScreen & screen,
                                          const std::vector<zyn::PointT<int>> & points)
     {
-        EXPECT_TRUE(gl.renderer->BeginScene());
-        gl.renderer->Clear(zyn::Color(0, 0, 0, 255));
-        screen.RenderScene();
-        gl.renderer->EndScene();
-        RefCounterPtr<zyn::Image> shot;
-        gl.ReadScreen(shot);
-        gl.renderer->Display();
+        const RefCounterPtr<zyn::Image> shot = gl.Frame([&] { screen.RenderScene(); });
         std::vector<zyn::Color> colours;
         for (const auto & point : points) {
             const unsigned char * pixel = shot->GetPixels() + (point.y * c_Width + point.x) * 4;

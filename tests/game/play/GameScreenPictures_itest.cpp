@@ -12,6 +12,7 @@
 #include "support/OutsideTools.h"
 #include "support/PaintedLocation.h"
 #include "support/ScreenPictures.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,7 @@ bool IsHalf(const std::string & pixel, const zyn::Color & full)
 
 TEST(GameScreenPicturesTest, AUITopItemLiesAboveTheInterfaceAndTheShieldFadesOverBoth)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no X display";
-    }
+    VELMO_REQUIRE_DISPLAY();
     FixtureGame::Options options;
     options.realWindow = true;
     options.interfaceObjects = "<TImage><Panel><Source>gfx/white</Source><Position>left 300, top 380</Position>"

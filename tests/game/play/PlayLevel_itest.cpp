@@ -12,11 +12,11 @@
 #include "support/FixtureGame.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedPopups.h"
+#include "support/SkipGuards.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +32,7 @@ class PlayLevelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "no X display";
-        }
+        VELMO_REQUIRE_DISPLAY();
         FixtureGame::Options options;
         options.realWindow = true;
         game = std::make_unique<FixtureGame>(options);

@@ -9,12 +9,12 @@
 #include "support/OutsideTools.h"
 #include "support/RemarkData.h"
 #include "support/ScriptHarness.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -31,9 +31,7 @@ protected:
     // test without one, and the test then returns at once.
     void Start(const std::string & script)
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "no X display";
-        }
+        VELMO_REQUIRE_DISPLAY();
         ScriptHarness::Options options;
         options.realWindow = true;
         options.levels = {{"hall", "story", script, ""}};

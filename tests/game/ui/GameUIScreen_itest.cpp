@@ -18,6 +18,7 @@
 #include "support/OutsideTools.h"
 #include "support/ScreenPictures.h"
 #include "support/ScriptedPopups.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -109,9 +110,7 @@ long CropDifference(const std::string & shot, const std::string & crop, const st
 
 TEST(GameUIScreenPlayTest, QuickWrongClicksBringThePenaltyAndTheAwardComesBeforeTheLevelSolvedPopup)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no X display";
-    }
+    VELMO_REQUIRE_DISPLAY();
     FixtureGame::Options options;
     options.realWindow = true;
     options.gameParameters = "<ClickPenalty><TimeFrame>2</TimeFrame><WrongClicksCount>3</WrongClicksCount>"

@@ -8,15 +8,13 @@
 #include "game/ui/FadeShieldScreen.h"
 #include "game/ui/TutorialPopup.h"
 
-#include "support/ExclusiveDisplay.h"
-#include "support/GLSetup.h"
 #include "support/InGamePopupData.h"
+#include "support/PopupWindowTest.h"
 #include "support/ScreenSetup.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace TarnelCore {
@@ -36,14 +34,14 @@ public:
 
 // The game data of the in-game popups in a real 640 x 480 window, whose world is the window,
 // with a screen manager over it. Tests without an X server are skipped.
-class InGamePopupsWindowTest : public ::testing::Test {
+class InGamePopupsWindowTest : public zyn::test::PopupWindowTest<zyn::test::LocationDataFolder> {
 public:
     // The top-left corner of the tutorial's green top in the window's back buffer: the
     // rightmost green pixel of the first row that has one, less the popup's width.
     PointT<int> FindTutorial() const
     {
         RefCounterPtr<zyn::Image> shot;
-        gl->ReadScreen(shot);
+        GL().ReadScreen(shot);
         for (int y = 0; y < shot->GetHeight(); ++y) {
             for (int x = shot->GetWidth() - 1; x >= 0; --x) {
                 const std::uint8_t * p = shot->GetPixels(PointT<int>(x, y));
@@ -58,30 +56,10 @@ public:
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "needs an X server";
-        }
         zyn::test::WriteInGamePopupData(data, "<GameParameters><ClickPenalty><PenaltyTime>2</PenaltyTime>"
                                               "</ClickPenalty></GameParameters>");
-        display = std::make_unique<zyn::test::ExclusiveDisplay>();
-        gl = std::make_unique<zyn::test::GLSetup>(PointT<int>(640, 480), false);
-        VELMO_REQUIRE_GL(*gl);
-        context = new zyn::GameContext(*gl->renderer);
-        context->RestartGameLoop();
-        manager = new zyn::ScreenManager(*context, nullptr);
+        PopupWindowTest::SetUp();
     }
-    void TearDown() override
-    {
-        if (manager) {
-            manager->ReleaseScreens();
-        }
-    }
-
-    zyn::test::LocationDataFolder data;
-    std::unique_ptr<zyn::test::ExclusiveDisplay> display;
-    std::unique_ptr<zyn::test::GLSetup> gl;
-    RefCounterPtr<zyn::GameContext> context;
-    RefCounterPtr<zyn::ScreenManager> manager;
 };
 
 // Checks every frame of the tutorial's loop against the screenshot of that frame: the popup is
@@ -188,23 +166,19 @@ TEST_F(InGamePopupsWindowTest, AFadeOutCoversTheWindowInOneSecond)
     shield->GetAnimator().StartFadeOut(FadeAnimator::c_Black, false, 0.0f);
     const auto drawFrames = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            zyn::test::AdvanceClocks(*gl->renderer, 0.05f);
+            zyn::test::AdvanceClocks(*GL().renderer, 0.05f);
             shield->CalcScene();
         }
-        ASSERT_TRUE(gl->renderer->BeginScene());
-        gl->renderer->Clear(zyn::Color::Black());
-        owner->RenderScene();
-        shield->RenderScene();
-        gl->renderer->EndScene();
+        return GL().Frame([&] {
+            owner->RenderScene();
+            shield->RenderScene();
+        });
     };
-    drawFrames(10);
     // Half covered: alpha 127 of 255 over white.
-    EXPECT_EQ(gl->ReadPixel(320, 240), zyn::Color(128, 128, 128, 255));
-    gl->renderer->Display();
-    drawFrames(10);
-    EXPECT_EQ(gl->ReadPixel(320, 240), zyn::Color::Black());
-    EXPECT_EQ(gl->ReadPixel(0, 479), zyn::Color::Black());
-    gl->renderer->Display();
+    EXPECT_EQ(drawFrames(10)->GetPixelColor(PointT<int>(320, 240)), zyn::Color(128, 128, 128, 255));
+    const RefCounterPtr<zyn::Image> covered = drawFrames(10);
+    EXPECT_EQ(covered->GetPixelColor(PointT<int>(320, 240)), zyn::Color::Black());
+    EXPECT_EQ(covered->GetPixelColor(PointT<int>(0, 479)), zyn::Color::Black());
 }
 
 } // namespace

@@ -15,11 +15,11 @@
 #include "support/PaintedLocation.h"
 #include "support/RemarkData.h"
 #include "support/ScreenSetup.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -59,9 +59,7 @@ class RemarkWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "no X display";
-        }
+        VELMO_REQUIRE_DISPLAY();
         display = std::make_unique<zyn::test::ExclusiveDisplay>();
         game = std::make_unique<zyn::test::GameStateFixture>();
         zyn::test::WritePaintedLocation(game->data, "hall", 1, 1);
@@ -117,16 +115,14 @@ protected:
     // The location and the bubble drawn into the window, as a PNG in the folder.
     void Shoot(const std::string & png)
     {
-        ASSERT_TRUE(gl->renderer->BeginScene());
-        gl->renderer->Clear(zyn::Color(64, 64, 64, 255));
-        scene->screen->RenderScene();
         RemarkMessageScreen * bubble = static_cast<RemarkUIImpl &>(remark->GetUI()).GetShownBubble();
         ASSERT_NE(bubble, nullptr);
-        bubble->RenderScene();
-        gl->renderer->EndScene();
-        zyn::RefCounterPtr<zyn::Image> image;
-        gl->ReadScreen(image);
-        gl->renderer->Display();
+        const zyn::RefCounterPtr<zyn::Image> image = gl->Frame(
+            [&] {
+                scene->screen->RenderScene();
+                bubble->RenderScene();
+            },
+            zyn::Color(64, 64, 64, 255));
         const std::string raw = folder / "shot.rgba";
         zyn::test::WriteFileBytes(raw, std::string(reinterpret_cast<const char *>(image->GetPixels()),
                                                    image->GetPixelsBufferSize()));

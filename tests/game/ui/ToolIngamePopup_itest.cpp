@@ -13,21 +13,17 @@
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/TutorialPopup.h"
 
-#include "support/ExclusiveDisplay.h"
-#include "support/GLSetup.h"
 #include "support/GameStateFixture.h"
 #include "support/GameUIData.h"
 #include "support/InGamePopupData.h"
 #include "support/OutsideTools.h"
+#include "support/PopupWindowTest.h"
 #include "support/ScreenPictures.h"
-#include "support/ScriptedPopups.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace TarnelCore {
@@ -66,38 +62,25 @@ private:
     float m_Start = 0.0f;
 };
 
-class ToolIngamePopupTest : public ::testing::Test {
+class ToolIngamePopupTest : public zyn::test::PopupWindowTest<zyn::test::GameStateFixture> {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "needs an X server";
+        zyn::test::LocationDataFolder & files = data.data;
+        files.WriteProjectSettings(c_Tools + zyn::test::ToolPopupsXml() + "<Screens>" + zyn::test::TutorialPopupXml() +
+                                   "</Screens>");
+        files.WriteDocument("xml/framework.xml", c_Framework);
+        files.Write("xml/text_project.xml", zyn::test::TextDocument(zyn::test::GameUITextsXml()));
+        zyn::test::WriteGameUIData(files);
+        zyn::test::WriteTutorialPictures(files);
+        state = &data.Build();
+        PopupWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        fixture.data.WriteProjectSettings(c_Tools + zyn::test::ToolPopupsXml() + "<Screens>" +
-                                          zyn::test::TutorialPopupXml() + "</Screens>");
-        fixture.data.WriteDocument("xml/framework.xml", c_Framework);
-        fixture.data.Write("xml/text_project.xml", zyn::test::TextDocument(zyn::test::GameUITextsXml()));
-        zyn::test::WriteGameUIData(fixture.data);
-        zyn::test::WriteTutorialPictures(fixture.data);
-        state = &fixture.Build();
-        display = std::make_unique<zyn::test::ExclusiveDisplay>();
-        gl = std::make_unique<zyn::test::GLSetup>(zyn::PointT<int>(640, 480), false);
-        VELMO_REQUIRE_GL(*gl);
-        context = new zyn::GameContext(*gl->renderer);
-        context->RestartGameLoop();
-        manager = new zyn::ScreenManager(*context, nullptr);
-        script = std::make_unique<zyn::test::ScriptedPopups>(*gl->window);
-        manager->GetScreenEvents().AddSink(*script);
         templatePopup = new TutorialPopup(*context, zyn::ProgressInfo::NoProgress(),
                                           zyn::XmlPath("project/Screens/TutorialPopup"));
         GameExtraSettingsObserver::Instance().SetTutorialEnabled(false);
-    }
-    void TearDown() override
-    {
-        if (manager) {
-            manager->GetScreenEvents().RemoveSink(*script);
-            manager->ReleaseScreens();
-        }
     }
 
     RefCounterPtr<ToolIngamePopup> Make(const std::string & tool)
@@ -128,13 +111,7 @@ protected:
         return Object<zyn::TText>(popup, "CoinBalance")->GetText().GetColor();
     }
 
-    zyn::test::GameStateFixture fixture;
     GameState * state = nullptr;
-    std::unique_ptr<zyn::test::ExclusiveDisplay> display;
-    std::unique_ptr<zyn::test::GLSetup> gl;
-    RefCounterPtr<zyn::GameContext> context;
-    RefCounterPtr<zyn::ScreenManager> manager;
-    std::unique_ptr<zyn::test::ScriptedPopups> script;
     zyn::ScreenRefCounterPtr<TutorialPopup> templatePopup;
 };
 
@@ -228,7 +205,7 @@ TEST_F(ToolIngamePopupTest, TheScreenshotShowsTheIconAndButtonsWhereDescribed)
     const std::string shot = folder / "shot.png";
     const std::string blanked = folder / "blanked.png";
     const std::string expected = folder / "expected.png";
-    zyn::test::SaveScreenshot(*gl, *popup, 640, 480, shot);
+    zyn::test::SaveScreenshot(GL(), *popup, 640, 480, shot);
     const std::string blank = " -fill black -draw 'rectangle 230,150 429,194' -draw 'rectangle 180,210 379,279'";
     ASSERT_EQ(zyn::test::RunCommand("convert " + zyn::test::QuoteForShell(shot) + blank + " " +
                                     zyn::test::QuoteForShell(blanked)),

@@ -21,6 +21,7 @@
 #include "support/OutsideTools.h"
 #include "support/ScreenPictures.h"
 #include "support/ScreenSetup.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 #include "support/TrophyScreenData.h"
 
@@ -77,9 +78,7 @@ class TrophyScreensWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "needs an X server";
-        }
+        VELMO_REQUIRE_DISPLAY();
         display = std::make_unique<zyn::test::ExclusiveDisplay>();
     }
     void TearDown() override

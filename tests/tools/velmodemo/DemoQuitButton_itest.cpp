@@ -2,6 +2,7 @@
 #include "support/ExclusiveDisplay.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,7 @@ std::string DemoPath()
 
 TEST(DemoQuitButtonTest, AClickOnTheQuitButtonEndsTheRunInOrder)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "needs an X server";
-    }
+    VELMO_REQUIRE_DISPLAY();
     test::ExclusiveDisplay display;
     test::TempFolder folder;
     const std::string quoted = test::QuoteForShell(folder.Path());

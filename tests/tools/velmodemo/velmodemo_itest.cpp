@@ -2,6 +2,7 @@
 #include "support/ExclusiveDisplay.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +91,7 @@ TEST(VelmodemoTest, AScriptedRunDrawsTheSameFramesEveryTime)
 // exits, and a click on its Quit button quits the game, whose log then ends with the run's end records in order.
 TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "needs an X server";
-    }
+    VELMO_REQUIRE_DISPLAY();
     test::ExclusiveDisplay display;
     test::TempFolder folder;
     const std::string environment = "cd " + test::QuoteForShell(folder.Path()) + " && export XDG_DATA_HOME=" +
@@ -136,9 +135,7 @@ TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
 // close button does: through the end of the game loop, not by dying on the spot.
 TEST(VelmodemoTest, TerminationSignalEndsTheRunLikeTheCloseButton)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "needs an X server";
-    }
+    VELMO_REQUIRE_DISPLAY();
     test::ExclusiveDisplay display;
     test::TempFolder folder;
     const std::string environment = "cd " + test::QuoteForShell(folder.Path()) + " && export XDG_DATA_HOME=" +

@@ -15,6 +15,7 @@
 #include "support/GameDataFolder.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,9 +84,7 @@ class GLPicturesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (RunCommand("command -v convert >/dev/null") != 0) {
-            GTEST_SKIP() << "ImageMagick is not installed";
-        }
+        VELMO_REQUIRE_PROGRAMS("convert");
     }
 
     std::string MakePicture(const std::string & name, const std::string & arguments)
@@ -94,19 +92,6 @@ protected:
         const std::string path = m_Files / name;
         EXPECT_EQ(RunCommand("convert " + arguments + " 'PNG32:" + path + "'"), 0) << arguments;
         return path;
-    }
-
-    // One frame on black; answers the back buffer.
-    RefCounterPtr<Image> Frame(const std::function<void()> & draw)
-    {
-        EXPECT_TRUE(m_Gl.renderer->BeginScene());
-        m_Gl.renderer->Clear(Color(0, 0, 0, 255));
-        draw();
-        m_Gl.renderer->EndScene();
-        RefCounterPtr<Image> screen;
-        m_Gl.ReadScreen(screen);
-        m_Gl.renderer->Display();
-        return screen;
     }
 
     test::GameDataFolder m_Data;
@@ -126,7 +111,7 @@ TEST_F(GLPicturesTest, ATiledPictureShowsNoSeam)
     // tile borders as well.
     tiled->Placement().SetMaintainIntegerPosition(false);
     tiled->Placement().SetPosition(0.5f, 0.5f, e_ValueTerm::Term0);
-    const RefCounterPtr<Image> screen = Frame([&] { tiled->Render(); });
+    const RefCounterPtr<Image> screen = m_Gl.Frame([&] { tiled->Render(); });
     const RefCounterPtr<Image> source = Decode(path);
     RefCounterPtr<Image> mixed(new Image(999, 299, e_PixelType::RGBA8));
     for (int y = 0; y < 299; ++y) {
@@ -161,7 +146,7 @@ TEST_F(GLPicturesTest, APackedPictureEqualsItsSource)
         new PackedImageRects("300 200 1 (0 2 (0 0 0 256 0 200 1)(256 0 0 44 200 400 1))"));
     RefCounterPtr<PackedSprite> packed(new PackedSprite(*m_Gl.renderer, *rects, loader, 0, false));
     packed->Placement().SetPosition(40, 30, e_ValueTerm::Term0);
-    const RefCounterPtr<Image> screen = Frame([&] { packed->Render(); });
+    const RefCounterPtr<Image> screen = m_Gl.Frame([&] { packed->Render(); });
     const Difference d = Compare(*screen, PointT<int>(40, 30), *Decode(source));
     EXPECT_LE(d.max, 1);
 }
@@ -244,7 +229,7 @@ TEST_F(GLPicturesTest, MinificationLooksLikeABoxFilter)
     }
     Sprite & result = minificator->GetResult();
     result.Placement().SetPosition(20, 20, e_ValueTerm::Term0);
-    const RefCounterPtr<Image> screen = Frame([&] { result.Render(); });
+    const RefCounterPtr<Image> screen = m_Gl.Frame([&] { result.Render(); });
     const Difference d = Compare(*screen, PointT<int>(20, 20), *Decode(reference), 1);
     EXPECT_LE(d.mean, 2.0);
     EXPECT_LE(d.max, 8);
@@ -311,7 +296,7 @@ TEST_F(GLPicturesTest, ALineOfTextMatchesItsGlyphsSideBySide)
     fonts.GetFont("gfx/fonts/Sans", font);
     RefCounterPtr<Text> text(new Text(*font, line, false, PointT<float>(600, 0), 0, PointT<float>()));
     text->Placement().SetPosition(30, 40, e_ValueTerm::Term0);
-    const RefCounterPtr<Image> screen = Frame([&] { text->Render(); });
+    const RefCounterPtr<Image> screen = m_Gl.Frame([&] { text->Render(); });
     const RefCounterPtr<Image> expected = Decode(reference);
     ASSERT_GT(expected->GetWidth(), 100);
     const Difference d = Compare(*screen, PointT<int>(30, 40), *expected);

@@ -4,11 +4,11 @@
 #include "support/ExclusiveDisplay.h"
 #include "support/GLSetup.h"
 #include "support/OutsideTools.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace zyn {
@@ -20,9 +20,7 @@ const std::string c_Data = std::string(VELMO_TEST_DATA_DIR) + "/gl/";
 // the same scene composed by ImageMagick (see tests/data/gl/README.md).
 TEST(GLWindow, ASceneOfSpritesMatchesImageMagicksComposition)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no X display";
-    }
+    VELMO_REQUIRE_DISPLAY();
     test::ExclusiveDisplay display;
     test::GLSetup gl(PointT<int>(320, 240), false);
     VELMO_REQUIRE_GL(gl);
@@ -36,15 +34,13 @@ TEST(GLWindow, ASceneOfSpritesMatchesImageMagicksComposition)
     ball->Placement().SetPosition(20, 30, e_ValueTerm::Term0);
     secondBall->Placement().SetPosition(200, 150, e_ValueTerm::Term0);
 
-    ASSERT_TRUE(gl.renderer->BeginScene());
-    gl.renderer->Clear(Color(32, 48, 64, 255));
-    ball->Render();
-    frames->Render();
-    secondBall->Render();
-    gl.renderer->EndScene();
-    RefCounterPtr<Image> screen;
-    gl.ReadScreen(screen);
-    gl.renderer->Display();
+    const RefCounterPtr<Image> screen = gl.Frame(
+        [&] {
+            ball->Render();
+            frames->Render();
+            secondBall->Render();
+        },
+        Color(32, 48, 64, 255));
 
     test::TempFolder folder;
     test::WriteFileBytes(folder / "screen.rgba",

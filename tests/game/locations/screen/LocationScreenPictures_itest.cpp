@@ -12,13 +12,13 @@
 #include "support/LocationData.h"
 #include "support/OutsideTools.h"
 #include "support/ScreenPictures.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 #include "support/TwoLanguages.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace TarnelCore {
@@ -38,12 +38,8 @@ class LocationScreenPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "no X display";
-        }
-        if (zyn::test::RunCommand("command -v convert >/dev/null && command -v compare >/dev/null") != 0) {
-            GTEST_SKIP() << "ImageMagick is not installed";
-        }
+        VELMO_REQUIRE_DISPLAY();
+        VELMO_REQUIRE_PROGRAMS("convert", "compare");
     }
 
     std::string Gfx(const std::string & name) const { return data.Path() + "/GameData/gfx/" + name; }

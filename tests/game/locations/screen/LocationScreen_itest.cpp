@@ -6,11 +6,11 @@
 #include "support/GLSetup.h"
 #include "support/OutsideTools.h"
 #include "support/PaintedLocation.h"
+#include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace TarnelCore {
@@ -54,9 +54,7 @@ std::string ReferenceCommand(float scale, const PointT<float> & offset, bool ban
 // and at zoom 0.8 with the black bands equal ImageMagick's drawings of the same rectangles.
 TEST(LocationScreenGL, ScreenshotsAtThreeZoomsMatchTheirReferences)
 {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no X display";
-    }
+    VELMO_REQUIRE_DISPLAY();
     zyn::test::ExclusiveDisplay display;
     // The data folder's fresh singletons come first: the window and renderer use them.
     zyn::test::LocationDataFolder data;
@@ -85,13 +83,7 @@ TEST(LocationScreenGL, ScreenshotsAtThreeZoomsMatchTheirReferences)
     for (const Shot & shot : shots) {
         screen.ResetZoom();
         screen.ZoomTo(ViewSpeedInstant, shot.about, shot.zoom, 0.0f);
-        ASSERT_TRUE(gl.renderer->BeginScene());
-        gl.renderer->Clear(c_Clear);
-        screen.RenderScene();
-        gl.renderer->EndScene();
-        zyn::RefCounterPtr<zyn::Image> image;
-        gl.ReadScreen(image);
-        gl.renderer->Display();
+        const zyn::RefCounterPtr<zyn::Image> image = gl.Frame([&] { screen.RenderScene(); }, c_Clear);
 
         const std::string raw = folder / (std::string(shot.name) + ".rgba");
         const std::string png = folder / (std::string(shot.name) + ".png");
