@@ -72,8 +72,7 @@ float MarkerReferenceSize(const LocImage & image)
         } else if (!mask->GetPieceRects().empty()) {
             zyn::RectT<int> pieces = mask->GetPieceRects().front();
             for (const auto & piece : mask->GetPieceRects()) {
-                pieces = zyn::RectT<int>(std::min(pieces.left, piece.left), std::min(pieces.top, piece.top),
-                                         std::max(pieces.right, piece.right), std::max(pieces.bottom, piece.bottom));
+                pieces = pieces.Union(piece);
             }
             rect = zyn::RectT<float>(static_cast<float>(pieces.left), static_cast<float>(pieces.top),
                                      static_cast<float>(pieces.right), static_cast<float>(pieces.bottom));

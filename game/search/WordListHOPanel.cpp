@@ -321,7 +321,7 @@ void WordListHOPanel::UpdateNewWords(float dt)
     for (auto copy = m_NewWords.begin(); copy != m_NewWords.end();) {
         const zyn::RectT<float> rect = copy->text->GetText().GetPlacementRect(true);
         zyn::ParticleEmitter & emitter = copy->emitter->GetEmitter();
-        emitter.Placement().SetPosition((rect.left + rect.right) / 2.0f, (rect.top + rect.bottom) / 2.0f, c_Term);
+        emitter.Placement().SetPosition(rect.GetCenter(), c_Term);
         copy->emitter->CalcScene(dt);
         if (GetAlpha(GraphicOf(*copy->text)) > 0.99f) {
             emitter.SetEmitting(false);

@@ -68,12 +68,6 @@ void SetCaption(zyn::TButton & button, std::int32_t amount)
     }
 }
 
-zyn::PointT<float> CentreOf(const zyn::Graphic & graphic)
-{
-    const zyn::RectT<float> rect = graphic.GetPlacementRect(true);
-    return zyn::PointT<float>((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f);
-}
-
 // Below this a traveller never moves, so a trail that slow would never end.
 constexpr float c_LeastTrailSpeed = 0.00001f;
 
@@ -246,8 +240,8 @@ void ToolRow::StartToolTrail(const std::string & tool)
     if (!entry || !entry->trail || entry->travel) {
         return;
     }
-    const zyn::PointT<float> start = CentreOf(*entry->apply->GetGraphic());
-    const zyn::PointT<float> target = CentreOf(*m_TrailTarget.GetSprite());
+    const zyn::PointT<float> start = entry->apply->GetGraphic()->GetPlacementRect(true).GetCenter();
+    const zyn::PointT<float> target = m_TrailTarget.GetSprite()->GetPlacementRect(true).GetCenter();
     const zyn::PointT<float> way = target - start;
     // The trip takes half a second whatever its length.
     const float speed = 2.0f * std::sqrt(way.x * way.x + way.y * way.y);
