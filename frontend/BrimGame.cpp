@@ -314,20 +314,20 @@ e_FrontEndState BrimGame::RunPlay()
 e_FrontEndState BrimGame::PlayCode(int code, bool & resume)
 {
     // A remark that the level left showing would stay over the front end's screens.
-    if (code == 10 || code == 16 || code == 17) {
+    if (code == TarnelCore::LoopMainMenu || code == TarnelCore::LoopChooseBox || code == TarnelCore::LoopChooseLevel) {
         CloseRemark();
     }
     switch (code) {
-    case 5:
+    case TarnelCore::LoopSettings:
         resume = true;
         return ShowSettings(true);
-    case 9:
+    case TarnelCore::LoopInstructions:
         resume = true;
         return ShowInstructions(true);
-    case 10: return e_FrontEndState::MainMenu;
-    case 15: return e_FrontEndState::Quit;
-    case 16: return RunChooseBox();
-    case 17: return static_cast<e_FrontEndState>(RunChooseLevel());
+    case TarnelCore::LoopMainMenu: return e_FrontEndState::MainMenu;
+    case TarnelCore::LoopCloseProgram: return e_FrontEndState::Quit;
+    case TarnelCore::LoopChooseBox: return RunChooseBox();
+    case TarnelCore::LoopChooseLevel: return static_cast<e_FrontEndState>(RunChooseLevel());
     default: return e_FrontEndState::Play;
     }
 }

@@ -84,7 +84,7 @@ int BrimGameHelper::PlayLevel(bool resume)
         }
     }
     const int result = m_Runner->Run();
-    return result == 18 ? SkipLevel() : result;
+    return result == LoopSkipLevel ? SkipLevel() : result;
 }
 
 int BrimGameHelper::SkipLevel()
@@ -102,9 +102,9 @@ int BrimGameHelper::SkipLevel()
         if (Location * next = state.FindCurrentLocation()) {
             next->GetGameState().SetEnabled(true);
         }
-        return 0;
+        return LoopNone;
     }
-    return 17;
+    return LoopChooseLevel;
 }
 
 void BrimGameHelper::PrepareLevelScript()
@@ -147,7 +147,7 @@ void BrimGameHelper::OnHOPanelCompleted(HOPanel & panel)
     GameState & state = m_GameScreen->GetGameState();
     if (state.HasLevelScriptOverride()) {
         state.SetLevelScriptOverride(nullptr);
-        m_GameScreen->EndLoop(17, std::string());
+        m_GameScreen->EndLoop(LoopChooseLevel, std::string());
         return;
     }
     const std::string next =
@@ -170,22 +170,22 @@ void BrimGameHelper::OnHOPanelCompleted(HOPanel & panel)
 int BrimGameHelper::ChoiceResult(const std::string & choice, bool nextAvailable)
 {
     if (choice == "Restart") {
-        return 14;
+        return LoopRestart;
     }
     if (choice == "ChooseBox") {
-        return 16;
+        return LoopChooseBox;
     }
     if (choice == "ChooseLevel" || !nextAvailable) {
-        return 17;
+        return LoopChooseLevel;
     }
     if (choice == GameRunner::c_MainMenuNotification) {
-        return 10;
+        return LoopMainMenu;
     }
     if (choice == "NextLevel") {
         MoveToNextLocation();
-        return 14;
+        return LoopRestart;
     }
-    return 17;
+    return LoopChooseLevel;
 }
 
 } // namespace TarnelCore

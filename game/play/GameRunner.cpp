@@ -40,7 +40,7 @@ double ReadAutoSaveInterval()
 // The loop goes on after these codes; every other one is returned.
 bool ContinuesLevel(int result)
 {
-    return result == 0 || result == 1;
+    return result == LoopNone || result == LoopContinue;
 }
 
 } // namespace
@@ -108,7 +108,7 @@ int GameRunner::Run()
             }
             result = RunLocationLoop();
             CheckFrameRate(location);
-            const bool autoSaveDue = !ContinuesLevel(result) && result != 12;
+            const bool autoSaveDue = !ContinuesLevel(result) && result != LoopJump;
             result = HandleResult(result);
             if (autoSaveDue && (m_GameState->IsSaveRequested() || UnsavedGameTime() >= m_AutoSaveInterval)) {
                 Save();
@@ -139,11 +139,11 @@ void GameRunner::CheckFrameRate(const Location & location) const
 int GameRunner::HandleResult(int result)
 {
     switch (result) {
-    case 1:
-    case 4:
-    case 13:
-        return 0;
-    case 2: {
+    case LoopContinue:
+    case LoopRerunLevel:
+    case LoopSuspended:
+        return LoopNone;
+    case LoopSkipToLevel: {
         const std::string level = m_GameScreen->GetLoopArgument();
         ReleaseLocationScreen();
         if (m_ScreenManager->GetContext().HasSound()) {
@@ -152,7 +152,7 @@ int GameRunner::HandleResult(int result)
         SkipToLevel(level);
         return 0;
     }
-    case 3:
+    case LoopReloadLevels:
         m_GameState->GetLevelManager().Load(zyn::ProgressInfo::NoProgress());
         if (m_LocationScreen) {
             m_LocationScreen->Recreate(zyn::ProgressInfo::NoProgress());
@@ -302,7 +302,7 @@ zyn::RefCounterPtr<UIBinding> GameRunner::GetDefaultCollectTarget() const
 void GameRunner::GameOver()
 {
     m_GameState->RestartGame(false);
-    m_GameScreen->EndLoop(10, std::string());
+    m_GameScreen->EndLoop(LoopMainMenu, std::string());
     zyn::ApplicationStatistics::LogEvent("Game over");
 }
 
@@ -312,13 +312,13 @@ void GameRunner::OnWindowSuspendedChanged(zyn::Window & window)
         return;
     }
     m_GameState->SetSaveRequested(true);
-    m_GameScreen->EndLoop(13, std::string());
+    m_GameScreen->EndLoop(LoopSuspended, std::string());
 }
 
 void GameRunner::OnWindowCustomMessage(zyn::Window & /*window*/, const std::string & message)
 {
     if (message == c_MainMenuNotification) {
-        m_GameScreen->EndLoop(10, std::string());
+        m_GameScreen->EndLoop(LoopMainMenu, std::string());
     }
 }
 

@@ -40,7 +40,7 @@ const char c_TutorialPath[] = "project/Screens/GameUI/TutorialPopup";
 // save, come back into the same level: their tools go on running.
 bool KeepsTools(int code)
 {
-    return (code >= 5 && code <= 9) || code == 13;
+    return (code >= LoopSettings && code <= LoopInstructions) || code == LoopSuspended;
 }
 
 } // namespace
@@ -171,7 +171,7 @@ void GameScreen::CancelWaitedOps(const std::string & name)
     m_WaitedOps.erase(kept, m_WaitedOps.end());
     // A script waiting for what went looks again, as it does when an operation is done.
     if (!cancelled.empty()) {
-        EndLoop(0, std::string());
+        EndLoop(LoopNone, std::string());
     }
 }
 
@@ -189,10 +189,10 @@ void GameScreen::CheckWaitedOps()
         }
         done.push_back(*op);
         op = m_WaitedOps.erase(op);
-        EndLoop(0, std::string());
+        EndLoop(LoopNone, std::string());
     }
     if (m_WaitedOps.empty()) {
-        EndLoop(1, std::string());
+        EndLoop(LoopContinue, std::string());
     }
 }
 
@@ -277,7 +277,7 @@ void GameScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
         return;
     }
     if (zyn::RuntimeEnvironment::IsDebugMode() && key == zyn::e_Key::F8) {
-        EndLoop(4, std::string());
+        EndLoop(LoopRerunLevel, std::string());
     }
 }
 

@@ -84,7 +84,7 @@ int WaitTime(lua_State * state)
     if (countsAsCheckpoint) {
         GetGameScript(state).CountCheckpoint(state);
     }
-    host.GetLoopController().EndLoop(0, std::string());
+    host.GetLoopController().EndLoop(LoopNone, std::string());
     return 0;
 }
 

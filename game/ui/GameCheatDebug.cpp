@@ -115,7 +115,7 @@ void GameCheatDebug::GoToLocation(const std::string & name)
     const zyn::RefCounterPtr<LevelScript> script = BuildLevelScript(*m_GameState, location);
     m_GameState->SetLevelScriptOverride(script.Get());
     Hold(&location);
-    m_Loop.EndLoop(c_JumpResult, std::string());
+    m_Loop.EndLoop(LoopJump, std::string());
 }
 
 void GameCheatDebug::AttachLocation(const zyn::RefCounterPtr<Location> & location)

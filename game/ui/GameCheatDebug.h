@@ -23,8 +23,6 @@ class LevelScript;
 // back. It never ends by itself.
 class GameCheatDebug : public GameCheat, public LocationEventSink {
 public:
-    static constexpr int c_JumpResult = 12;
-
     // An empty location name stands for the current location.
     GameCheatDebug(GameScreenLoopController & loop, GameState & gameState, GameUIScreen & ui,
                    const std::string & locationName);

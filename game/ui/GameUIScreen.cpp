@@ -74,22 +74,27 @@ const float c_CoinBobSpeed = 30.0f;
 const zyn::PointT<float> c_CoinBob(0.0f, 15.0f);
 
 // The buttons that end the game screen's loop, with their codes.
-const std::pair<const char *, int> c_LoopButtons[] = {
-    {"Settings", 5},  {"Instructions", 9}, {"MainMenu", 10},    {"Restart", 14},
-    {"CloseProgram", 15}, {"ChooseBox", 16}, {"ChooseLevel", 17}, {"SkipLevel", 18},
+const std::pair<const char *, e_LoopCode> c_LoopButtons[] = {
+    {"Settings", LoopSettings},         {"Instructions", LoopInstructions}, {"MainMenu", LoopMainMenu},
+    {"Restart", LoopRestart},           {"CloseProgram", LoopCloseProgram}, {"ChooseBox", LoopChooseBox},
+    {"ChooseLevel", LoopChooseLevel},   {"SkipLevel", LoopSkipLevel},
 };
 
 struct PauseCommand {
     const char * name;
-    int code;
+    e_LoopCode code;
     const char * parameter;
 };
 
 // The pause menu's commands that end the loop, with the statistics parameter sent first.
 const PauseCommand c_PauseCommands[] = {
-    {"Settings", 5, "Settings"},         {"Instructions", 9, "Instructions"}, {"MainMenu", 10, "Main menu"},
-    {"Restart", 14, "Restart level"},    {"SkipLevel", 18, "Skip level"},     {"ChooseLevel", 17, "Choose level"},
-    {"ChooseBox", 16, "Choose level box"},
+    {"Settings", LoopSettings, "Settings"},
+    {"Instructions", LoopInstructions, "Instructions"},
+    {"MainMenu", LoopMainMenu, "Main menu"},
+    {"Restart", LoopRestart, "Restart level"},
+    {"SkipLevel", LoopSkipLevel, "Skip level"},
+    {"ChooseLevel", LoopChooseLevel, "Choose level"},
+    {"ChooseBox", LoopChooseBox, "Choose level box"},
 };
 
 zyn::TScreenSettings PopupSettings(const char * path)
@@ -509,16 +514,16 @@ void GameUIScreen::OnExitAnswer(const std::string & answer)
     if (answer == "MainMenu") {
         GoToMainMenu();
     } else if (answer == "CloseProgram" && m_pLoop) {
-        m_pLoop->EndLoop(15, std::string());
+        m_pLoop->EndLoop(LoopCloseProgram, std::string());
     }
 }
 
 void GameUIScreen::GoToMainMenu()
 {
-    EndLoopAfterEvent(10, "Main menu");
+    EndLoopAfterEvent(LoopMainMenu, "Main menu");
 }
 
-void GameUIScreen::EndLoopAfterEvent(int code, const char * parameter)
+void GameUIScreen::EndLoopAfterEvent(e_LoopCode code, const char * parameter)
 {
     zyn::ApplicationStatistics::LogEvent(c_NavigateEvent, {parameter});
     if (m_pLoop) {
@@ -824,7 +829,7 @@ std::vector<std::string> GameUIScreen::GetCheatNames() const
 
 void GameUIScreen::RemoveAllCheats()
 {
-    m_CheatList->RemoveAllCheats(m_pLoop ? m_pLoop->GetLoopResult() : 0);
+    m_CheatList->RemoveAllCheats(m_pLoop ? m_pLoop->GetLoopResult() : LoopNone);
 }
 
 void GameUIScreen::BlockLocationInput(bool block, const std::string & reason)
@@ -856,7 +861,7 @@ void GameUIScreen::OnPassageClicked(Location & location, PassageClickInfo * info
     PlayCue(GetContext(), passage->GetEnterCadiSound());
     // The player walks through: the next pass of the play loop shows the passage's target.
     m_GameState.SetCurrentLocation(passage->GetGotoLocation());
-    m_pLoop->EndLoop(1, std::string());
+    m_pLoop->EndLoop(LoopContinue, std::string());
     // A running debug cheat takes the player on with a task of its own for the target.
     location.Signal(&LocationEventSink::OnPassageEntered, location, *passage);
 }

@@ -4,6 +4,7 @@
 #include "engine/screens/ModalResult.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "engine/screens/TScreen.h"
+#include "game/flow/GameScreenLoopController.h"
 #include "game/flow/GameStateEventSink.h"
 #include "game/locations/LocationEventSink.h"
 #include "game/search/HOCollectorEventSink.h"
@@ -33,7 +34,6 @@ namespace TarnelCore {
 
 class GameCheat;
 class GameCheatList;
-class GameScreenLoopController;
 class GameState;
 class HOCollector;
 class ClickPenaltyPopup;
@@ -127,10 +127,10 @@ public:
     void CreateHintEffect(LocObject & object, zyn::RefCounterPtr<LocHintEffect> & out,
                           const std::string & name) override;
 
-    // "Pause" shows the pause popup, "Menu" the pause menu, and the buttons of the loop codes
-    // end the game screen's loop ("Settings" 5, "Instructions" 9, "MainMenu" 10, "Restart" 14,
-    // "CloseProgram" 15, "ChooseBox" 16, "ChooseLevel" 17, "SkipLevel" 18); then every click is
-    // told to the sinks, after the popup it opened has closed.
+    // "Pause" shows the pause popup, "Menu" the pause menu, and the buttons named like a loop
+    // code ("Settings", "Instructions", "MainMenu", "Restart", "CloseProgram", "ChooseBox",
+    // "ChooseLevel", "SkipLevel") end the game screen's loop with it; then every click is told
+    // to the sinks, after the popup it opened has closed.
     void OnButtonClick(zyn::TButton & button) override;
     // Escape opens the pause menu.
     void OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key) override;
@@ -216,7 +216,7 @@ private:
     void ShowPendingAwards();
     void OfferIntroTutorials();
     void OfferIntroTutorial(const char * id, zyn::TObject * target, const zyn::PointT<float> & offset);
-    void EndLoopAfterEvent(int code, const char * parameter);
+    void EndLoopAfterEvent(e_LoopCode code, const char * parameter);
     void BlockLocationInput(bool block, const std::string & reason);
 
     GameState & m_GameState;
