@@ -1,12 +1,10 @@
 #include "game/ui/GameUIScreen.h"
 
-
 #include "engine/controls/TButton.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/sprites/AnimateTraveling.h"
 #include "engine/particles/TParticleEmitter.h"
-#include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/TextFormat.h"
 #include "engine/runtime/ApplicationStatistics.h"
@@ -23,7 +21,6 @@
 #include "game/flow/GameScreenLoopController.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LevelGameState.h"
-#include "game/locations/LocHintEffect.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocPassage.h"
 #include "game/locations/Location.h"
@@ -37,14 +34,14 @@
 #include "game/search/WordListHOPanel.h"
 #include "game/services/DefaultUIBinding.h"
 #include "game/services/PositionBindingTObject.h"
-#include "game/trophies/TrophyInfo.h"
 #include "game/ui/ArgbColor.h"
 #include "game/ui/ClickPenaltyPopup.h"
-#include "game/ui/GameAwardPopup.h"
 #include "game/ui/GameCheat.h"
 #include "game/ui/GameCheatList.h"
+#include "game/ui/GameUIAwards.h"
+#include "game/ui/GameUIIntroTutorials.h"
+#include "game/ui/GameUIToolEffects.h"
 #include "game/ui/LevelSolvedPopup.h"
-#include "game/ui/OfferTutorial.h"
 #include "game/ui/PlayCue.h"
 #include "game/ui/Remark.h"
 #include "game/ui/TutorialPopup.h"
@@ -58,7 +55,6 @@ namespace {
 
 const char c_ScreenPath[] = "project/Screens/GameUI";
 const char c_LevelSolvedPath[] = "project/Popups/LevelSolved";
-const char c_AwardShadePath[] = "project/Popups/GameAwardShade";
 const char c_PauseMenuPath[] = "project/Popups/PauseMenu";
 const char c_ExitQuestionPath[] = "project/Popups/GameExit";
 const char c_PausePath[] = "project/Popups/Pause";
@@ -68,7 +64,6 @@ const char c_TutorialPath[] = "project/Screens/GameUI/TutorialPopup";
 const char c_NavigateEvent[] = "Game navigate";
 const char c_PenaltyBlock[] = "penalty";
 const char c_RemarkBlock[] = "remark";
-const char c_HintEffectPath[] = "project/Effects/HintEffect/";
 // The bonus coin bobs 15 units down and back at 30 units a second.
 const float c_CoinBobSpeed = 30.0f;
 const zyn::PointT<float> c_CoinBob(0.0f, 15.0f);
@@ -133,19 +128,6 @@ void StopEmitter(zyn::TParticleEmitter * emitter)
     }
 }
 
-// Emitters end when their particles are gone, flying texts when their flight is over; any
-// other object lasts until the location screen changes.
-bool HasEnded(const zyn::TObject & object)
-{
-    if (const auto * emitter = dynamic_cast<const zyn::TParticleEmitter *>(&object)) {
-        return !emitter->GetEmitter().IsAlive();
-    }
-    if (const auto * text = dynamic_cast<const zyn::TFlyingText *>(&object)) {
-        return !text->IsAlive();
-    }
-    return false;
-}
-
 } // namespace
 
 GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, zyn::ProgressInfo progress)
@@ -153,7 +135,10 @@ GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, 
                    zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
       m_GameState(gameState),
       m_Manager(manager),
-      m_CheatList(new GameCheatList(*this))
+      m_pAwards(new GameUIAwards(manager, gameState, nullptr)),
+      m_CheatList(new GameCheatList(*this)),
+      m_pIntroTutorials(new GameUIIntroTutorials(manager, gameState, nullptr)),
+      m_pToolEffects(new GameUIToolEffects(*this))
 {
     BuildPanels(progress.GetSubProgress(0.8f, 0.9f, "WordListHOPanel"),
                 progress.GetSubProgress(0.9f, 1.0f, "PictureListHOPanel"));
@@ -167,7 +152,8 @@ GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, 
       m_GameState(gameState),
       m_Manager(manager),
       m_pLoop(&loop),
-      m_CheatList(new GameCheatList(*this))
+      m_CheatList(new GameCheatList(*this)),
+      m_pToolEffects(new GameUIToolEffects(*this))
 {
     zyn::GameContext & context = manager.GetContext();
     m_Remark = new Remark(gameState, manager, *this, Step(progress, 0.65f, 0.8f, "Remark"));
@@ -178,10 +164,12 @@ GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, 
                                         PopupSettings(c_PauseMenuPath));
     m_ExitQuestion = new zyn::TModalScreen(context, Step(progress, 0.96f, 0.97f, ""),
                                            PopupSettings(c_ExitQuestionPath));
-    m_LevelSolved = new LevelSolvedPopup(context, gameState, PopupSettings(c_LevelSolvedPath),
-                                         Step(progress, 0.97f, 0.98f, ""));
+    m_pAwards.reset(new GameUIAwards(manager, gameState,
+                                    new LevelSolvedPopup(context, gameState, PopupSettings(c_LevelSolvedPath),
+                                                         Step(progress, 0.97f, 0.98f, ""))));
     m_TutorialTemplate = new TutorialPopup(context, Step(progress, 0.98f, 0.99f, ""),
                                            zyn::XmlPath(c_TutorialPath));
+    m_pIntroTutorials.reset(new GameUIIntroTutorials(manager, gameState, m_TutorialTemplate.Get()));
     static_cast<zyn::EventSourceT<LocationEventSink> &>(gameState.GetLocationRelay()).AddSink(*this);
     BuildPanels(zyn::ProgressInfo::NoProgress(), zyn::ProgressInfo::NoProgress());
     static_cast<zyn::EventSourceT<RemarkEventSink> &>(*m_Remark).AddSink(*this);
@@ -297,7 +285,7 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
     m_ScoreSource = nullptr;
     HideCoin();
     m_CoinCountdown = 0;
-    m_PendingAwards.clear();
+    m_pAwards->ForgetPending();
     if (!m_UIPanel) {
         return;
     }
@@ -326,10 +314,7 @@ void GameUIScreen::SetLocationScreen(LocationScreen * screen)
     if (changed && screen) {
         m_CheatList->OnLocationChanged(&screen->GetLocation());
     }
-    for (const zyn::RefCounterPtr<zyn::TObject> & object : m_TransientObjects) {
-        GetObjects().ReleaseObject(object.Get());
-    }
-    m_TransientObjects.clear();
+    m_pToolEffects->ReleaseAll();
     if (m_ExpertWarning) {
         m_ExpertWarning->SetEnabled(false);
     }
@@ -346,39 +331,17 @@ void GameUIScreen::DetachFromLocation()
 
 zyn::ModalResult GameUIScreen::ShowGameAward(bool nextLevelAvailable)
 {
-    if (!m_LevelSolved || !GetContext().IsGameLoopRunning()) {
-        return zyn::ModalResult();
-    }
-    const zyn::RefCounterPtr<zyn::TScreen> shade(
-        new zyn::TScreen(GetContext(), zyn::ProgressInfo::NoProgress(), PopupSettings(c_AwardShadePath)));
-    zyn::ScreenId shadeId;
-    m_Manager.ShowPopup(*shade, shadeId);
-    ShowPendingAwards();
-    if (zyn::TButton * next = m_LevelSolved->GetNextLevelButton()) {
-        next->SetGrayed(!nextLevelAvailable);
-    }
-    m_Manager.ShowPopupModal(*m_LevelSolved, false, 0.0);
-    m_Manager.ClosePopup(shadeId, false);
-    return m_LevelSolved->GetModalResult();
+    return m_pAwards->ShowGameAward(nextLevelAvailable);
 }
 
-void GameUIScreen::ShowPendingAwards()
+LevelSolvedPopup * GameUIScreen::GetLevelSolvedPopup() const
 {
-    const TrophyList::Trophies & trophies = m_GameState.GetTrophyList().GetTrophies();
-    while (!m_PendingAwards.empty()) {
-        const std::string name = m_PendingAwards.front();
-        m_PendingAwards.pop_front();
-        const auto found = std::find_if(trophies.begin(), trophies.end(),
-                                        [&name](const zyn::RefCounterPtr<TrophyInfo> & trophy) {
-                                            return trophy->GetName() == name;
-                                        });
-        if (found == trophies.end()) {
-            continue;
-        }
-        const zyn::ScreenRefCounterPtr<GameAwardPopup> award(new GameAwardPopup(GetContext(), **found));
-        PlayCue(GetContext(), "achievement");
-        m_Manager.ShowPopupModal(*award, false, 0.0);
-    }
+    return m_pAwards->GetLevelSolvedPopup();
+}
+
+const std::deque<std::string> & GameUIScreen::GetPendingAwards() const
+{
+    return m_pAwards->GetPendingAwards();
 }
 
 bool GameUIScreen::FindUIBinding(const std::string & /*name*/, zyn::RefCounterPtr<UIBinding> & /*out*/)
@@ -459,7 +422,7 @@ void GameUIScreen::OnTouchesBegan(zyn::TouchInput & input, const std::vector<zyn
 void GameUIScreen::OnActivate()
 {
     zyn::TScreen::OnActivate();
-    OfferIntroTutorials();
+    m_pIntroTutorials->Offer(GetObjects(), m_CurrentPanel, m_CurrentPanel && m_CurrentPanel == m_Panels.back());
     m_LastFindTime = m_GameState.GetGameTime();
     m_CoinClicked = false;
     if (m_ExpertWarning) {
@@ -639,7 +602,7 @@ void GameUIScreen::CalcScene()
     UpdateScoreText();
     ClosePenaltyWhenOver();
     StepCoin(dt);
-    PruneTransientObjects();
+    m_pToolEffects->ReleaseEnded();
     zyn::TScreen::CalcScene();
     if (m_GameState.GetGameTime() - m_LastFindTime > 15.0) {
         m_UIPanel->OfferMagnifierTutorial();
@@ -671,19 +634,6 @@ void GameUIScreen::ClosePenaltyWhenOver()
     BlockLocationInput(false, c_PenaltyBlock);
 }
 
-void GameUIScreen::PruneTransientObjects()
-{
-    auto ended = [this](const zyn::RefCounterPtr<zyn::TObject> & object) {
-        if (!HasEnded(*object)) {
-            return false;
-        }
-        GetObjects().ReleaseObject(object.Get());
-        return true;
-    };
-    m_TransientObjects.erase(std::remove_if(m_TransientObjects.begin(), m_TransientObjects.end(), ended),
-                             m_TransientObjects.end());
-}
-
 void GameUIScreen::UpdateExpertWarning()
 {
     if (!m_ExpertWarning || !m_LocationScreen) {
@@ -695,7 +645,7 @@ void GameUIScreen::UpdateExpertWarning()
             m_ExpertWarning->Reset();
             m_ExpertWarning->SetEnabled(true);
         }
-    } else if (HasEnded(*m_ExpertWarning)) {
+    } else if (GameUIToolEffects::HasEnded(*m_ExpertWarning)) {
         m_ExpertWarning->SetEnabled(false);
     }
 }
@@ -722,44 +672,6 @@ void GameUIScreen::UpdateSpecialSearchIndicator()
     }
 }
 
-void GameUIScreen::OfferIntroTutorials()
-{
-    // Each popup reactivates this screen when it closes; the tutorials still to come are
-    // offered by the first call, one after another.
-    if (m_OfferingTutorials) {
-        return;
-    }
-    m_OfferingTutorials = true;
-    const bool pictureList = m_CurrentPanel && m_CurrentPanel == m_Panels.back();
-    zyn::TObject * panel = m_CurrentPanel ? &m_CurrentPanel->GetPanel() : nullptr;
-    OfferIntroTutorial("tutorial_firstlevel", panel,
-                       pictureList ? zyn::PointT<float>(10.0f, -60.0f) : zyn::PointT<float>(0.0f, -20.0f));
-    OfferIntroTutorial("tutorial_stars", nullptr, zyn::PointT<float>());
-    for (const char * id : {"tutorial_experttime", "tutorial_frenzy"}) {
-        const std::string target = id == std::string("tutorial_frenzy") ? "FrenzyProgress" : "TimeProgressBarFull";
-        zyn::RefCounterPtr<zyn::TObject> object;
-        if (!GetObjects().FindTypedObjectDeep(target, object) || !object->GetGraphic()) {
-            object = nullptr;
-        }
-        const zyn::RectT<float> rect = object ? object->GetGraphic()->GetPlacementRect(true) : zyn::RectT<float>();
-        OfferIntroTutorial(id, object.Get(), zyn::PointT<float>(0.0f, -(rect.bottom - rect.top)));
-    }
-    m_OfferingTutorials = false;
-}
-
-// Each tutorial of a first level points down-left at its target; one without a target shows
-// where the template places it.
-void GameUIScreen::OfferIntroTutorial(const char * id, zyn::TObject * target, const zyn::PointT<float> & offset)
-{
-    if (!m_CurrentPanel || TutorialPopup::s_Showing) {
-        return;
-    }
-    const bool placed = target && id != std::string("tutorial_stars");
-    const TutorialOffer offer{id, placed ? zyn::PointT<int>(-1, 1) : zyn::PointT<int>(0, 0), offset, nullptr};
-    const zyn::RefCounterPtr<PositionBinding> binding(placed ? new PositionBindingTObject(*target) : nullptr);
-    OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), offer, binding.Get());
-}
-
 void GameUIScreen::RenderScene()
 {
     zyn::TScreen::RenderScene();
@@ -779,23 +691,13 @@ GameToolPanel & GameUIScreen::GetToolPanel()
 
 void GameUIScreen::AddTransientObject(zyn::TObject & object)
 {
-    zyn::AddObjects({&object}, GetObjects());
-    m_TransientObjects.push_back(&object);
+    m_pToolEffects->Add(object);
 }
 
 void GameUIScreen::CreateHintEffect(LocObject & object, zyn::RefCounterPtr<LocHintEffect> & out,
                                     const std::string & name)
 {
-    out = nullptr;
-    // The hinted object is one of the current location's search objects.
-    Location * location = object.GetLocation();
-    zyn::RefCounterPtr<zyn::SettingsNode> node;
-    const zyn::XmlPath path(c_HintEffectPath + name);
-    if (!location || !zyn::ResourceLoader::Instance().Settings().GetSettingsNodeEx(path, node)) {
-        return;
-    }
-    const zyn::RefCounterPtr<zyn::TParticleEmitter> emitter(new zyn::TParticleEmitter(*this, *node));
-    out = new LocHintEffect(*emitter, *location, object);
+    m_pToolEffects->CreateHintEffect(object, out, name);
 }
 
 void GameUIScreen::MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out)
@@ -925,12 +827,7 @@ void GameUIScreen::OnGameStateLoaded(GameState & /*state*/)
 
 void GameUIScreen::OnTrophyCollected(TrophyList & list, const std::string & id)
 {
-    for (const zyn::RefCounterPtr<TrophyInfo> & trophy : list.GetTrophies()) {
-        if (trophy->GetName() == id && trophy->IsWithUI() && trophy->IsModal()) {
-            m_PendingAwards.push_back(id);
-            break;
-        }
-    }
+    m_pAwards->OnTrophyCollected(list, id);
     if (m_LocationScreen) {
         ++m_LocationScreen->GetLocation().GetGameState().GetCurrentLevelGameState().trophies;
     }

@@ -34,6 +34,9 @@ namespace TarnelCore {
 
 class GameCheat;
 class GameCheatList;
+class GameUIAwards;
+class GameUIIntroTutorials;
+class GameUIToolEffects;
 class GameState;
 class HOCollector;
 class ClickPenaltyPopup;
@@ -90,7 +93,7 @@ public:
     // Where an object collected by a script without a target flies: the interface's "Menu"
     // element; out stays null without one.
     void MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out);
-    LevelSolvedPopup * GetLevelSolvedPopup() const { return m_LevelSolved.Get(); }
+    LevelSolvedPopup * GetLevelSolvedPopup() const;
     zyn::TModalScreen * GetPauseMenu() const { return m_PauseMenu.Get(); }
     zyn::TModalScreen * GetExitQuestion() const { return m_ExitQuestion.Get(); }
 
@@ -153,7 +156,7 @@ public:
     // event "Game navigate", "Exit" asks the exit question, anything else resumes play.
     void OnPauseMenuCommand(const std::string & command);
     // Acts on an answer of the exit question: "MainMenu" as in the menu, "CloseProgram" ends
-    // the loop with 15 and no event, anything else resumes play.
+    // the loop with LoopCloseProgram and no event, anything else resumes play.
     void OnExitAnswer(const std::string & answer);
     // Black with the alpha of "PauseFadeTransparensy" (1 or more: transparent) in the top byte.
     std::uint32_t GetPauseShadeColor() const { return m_PauseShadeColor; }
@@ -170,7 +173,7 @@ public:
     static bool IsExpertWarningDue(float secondsLeft) { return secondsLeft > 9.0f && secondsLeft < 10.0f; }
 
     // The trophies whose award popups ShowGameAward shows first, oldest first.
-    const std::deque<std::string> & GetPendingAwards() const { return m_PendingAwards; }
+    const std::deque<std::string> & GetPendingAwards() const;
 
     // The active cheats, kept by the cheat list in the order they were added: a cheat is
     // listed when it is active once started.
@@ -178,7 +181,7 @@ public:
     void RemoveCheat(const std::string & name);
     GameCheat * FindCheat(const std::string & name) const;
     std::vector<std::string> GetCheatNames() const;
-    // Drops every cheat once the loop ends for good (a result above 9 but 12).
+    // Drops every cheat once the loop ends for good (a result above LoopInstructions but LoopJump).
     void RemoveAllCheats();
 
     // The location's events.
@@ -209,13 +212,9 @@ private:
     void StepCoin(float dt);
     void UpdateScoreText();
     void ClosePenaltyWhenOver();
-    void PruneTransientObjects();
     void UpdateExpertWarning();
     bool IsSpecialSearchRunning() const;
     void UpdateSpecialSearchIndicator();
-    void ShowPendingAwards();
-    void OfferIntroTutorials();
-    void OfferIntroTutorial(const char * id, zyn::TObject * target, const zyn::PointT<float> & offset);
     void EndLoopAfterEvent(e_LoopCode code, const char * parameter);
     void BlockLocationInput(bool block, const std::string & reason);
 
@@ -228,7 +227,7 @@ private:
     int m_PenaltyId = -1;
     zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_PauseMenu;
     zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_ExitQuestion;
-    zyn::ScreenRefCounterPtr<LevelSolvedPopup> m_LevelSolved;
+    std::unique_ptr<GameUIAwards> m_pAwards;
     zyn::ScreenRefCounterPtr<TutorialPopup> m_TutorialTemplate;
     zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
     std::vector<zyn::RefCounterPtr<HOPanel>> m_Panels;
@@ -237,14 +236,13 @@ private:
     const ScoreCalculator * m_ScoreSource = nullptr;
     zyn::RefCounterPtr<UIPanel> m_UIPanel;
     std::unique_ptr<GameCheatList> m_CheatList;
-    std::deque<std::string> m_PendingAwards;
+    std::unique_ptr<GameUIIntroTutorials> m_pIntroTutorials;
     float m_PauseFadeDuration = 0.5f;
     std::uint32_t m_PauseShadeColor = 0;
     double m_LastFindTime = 0.0;
     int m_CoinCountdown = 0;
     int m_CoinPoints = 50;
     bool m_CoinClicked = false;
-    bool m_OfferingTutorials = false;
     float m_CoinAlpha = 0.0f;
     zyn::RefCounterPtr<zyn::TImage> m_Coin;
     zyn::RefCounterPtr<zyn::AnimateTraveling> m_CoinPath;
@@ -252,7 +250,7 @@ private:
     zyn::RefCounterPtr<zyn::TParticleEmitter> m_CoinFoundEmitter;
     zyn::RefCounterPtr<zyn::TParticleEmitter> m_SpecialSearchIndicator;
     zyn::RefCounterPtr<zyn::TObject> m_ExpertWarning;
-    std::vector<zyn::RefCounterPtr<zyn::TObject>> m_TransientObjects;
+    std::unique_ptr<GameUIToolEffects> m_pToolEffects;
 };
 
 } // namespace TarnelCore
