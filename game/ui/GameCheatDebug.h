@@ -53,9 +53,9 @@ private:
     void Hold(const zyn::RefCounterPtr<Location> & location);
 
     bool m_Active = false;
-    zyn::RefCounterPtr<GameState> m_GameState;
+    zyn::RefCounterPtr<GameState> m_pGameState;
     GameScreenLoopController & m_Loop;
-    zyn::RefCounterPtr<Location> m_Location;
+    zyn::RefCounterPtr<Location> m_pLocation;
     GameUIScreen & m_UI;
     std::string m_LocationName;
 };

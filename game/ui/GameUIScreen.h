@@ -79,27 +79,27 @@ public:
     // The running collector, or null between tasks.
     void SetHOCollector(HOCollector * collector);
     // The panel of the running collector's task type; null when none matches.
-    HOPanel * GetCurrentPanel() const { return m_CurrentPanel.Get(); }
+    HOPanel * GetCurrentPanel() const { return m_pCurrentPanel.Get(); }
     const std::vector<zyn::RefCounterPtr<HOPanel>> & GetPanels() const { return m_Panels; }
-    UIPanel & GetUIPanel() const { return *m_UIPanel; }
+    UIPanel & GetUIPanel() const { return *m_pUIPanel; }
     // Null for an interface built without a screen manager.
-    Remark * GetRemark() const { return m_Remark.Get(); }
+    Remark * GetRemark() const { return m_pRemark.Get(); }
     HOCollector * GetHOCollector() const { return m_pCollector; }
     GameState & GetGameState() const { return m_GameState; }
     zyn::ScreenManager * GetScreenManager() const { return &m_Manager; }
     GameScreenLoopController * GetLoopController() const { return m_pLoop; }
     // The running cheat tools and their console.
-    GameCheatList & GetCheats() const { return *m_CheatList; }
+    GameCheatList & GetCheats() const { return *m_pCheatList; }
     // Where an object collected by a script without a target flies: the interface's "Menu"
     // element; out stays null without one.
     void MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out);
     LevelSolvedPopup * GetLevelSolvedPopup() const;
-    zyn::TModalScreen * GetPauseMenu() const { return m_PauseMenu.Get(); }
-    zyn::TModalScreen * GetExitQuestion() const { return m_ExitQuestion.Get(); }
+    zyn::TModalScreen * GetPauseMenu() const { return m_pPauseMenu.Get(); }
+    zyn::TModalScreen * GetExitQuestion() const { return m_pExitQuestion.Get(); }
 
     // The location screen that the interface serves, or null.
     void SetLocationScreen(LocationScreen * screen);
-    LocationScreen * GetLocationScreen() const { return m_LocationScreen.Get(); }
+    LocationScreen * GetLocationScreen() const { return m_pLocationScreen.Get(); }
     // Drops the collector, the location screen and the remark shown: the location is left
     // for good.
     void DetachFromLocation();
@@ -222,20 +222,20 @@ private:
     zyn::ScreenManager & m_Manager;
     GameScreenLoopController * m_pLoop = nullptr;
     HOCollector * m_pCollector = nullptr;
-    zyn::RefCounterPtr<Remark> m_Remark;
-    zyn::ScreenRefCounterPtr<ClickPenaltyPopup> m_PenaltyPopup;
+    zyn::RefCounterPtr<Remark> m_pRemark;
+    zyn::ScreenRefCounterPtr<ClickPenaltyPopup> m_pPenaltyPopup;
     int m_PenaltyId = -1;
-    zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_PauseMenu;
-    zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_ExitQuestion;
+    zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_pPauseMenu;
+    zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_pExitQuestion;
     std::unique_ptr<GameUIAwards> m_pAwards;
-    zyn::ScreenRefCounterPtr<TutorialPopup> m_TutorialTemplate;
-    zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
+    zyn::ScreenRefCounterPtr<TutorialPopup> m_pTutorialTemplate;
+    zyn::ScreenRefCounterPtr<LocationScreen> m_pLocationScreen;
     std::vector<zyn::RefCounterPtr<HOPanel>> m_Panels;
-    zyn::RefCounterPtr<HOPanel> m_CurrentPanel;
+    zyn::RefCounterPtr<HOPanel> m_pCurrentPanel;
     // The in-game panel while a search panel is current; the score text shows only then.
-    const ScoreCalculator * m_ScoreSource = nullptr;
-    zyn::RefCounterPtr<UIPanel> m_UIPanel;
-    std::unique_ptr<GameCheatList> m_CheatList;
+    const ScoreCalculator * m_pScoreSource = nullptr;
+    zyn::RefCounterPtr<UIPanel> m_pUIPanel;
+    std::unique_ptr<GameCheatList> m_pCheatList;
     std::unique_ptr<GameUIIntroTutorials> m_pIntroTutorials;
     float m_PauseFadeDuration = 0.5f;
     std::uint32_t m_PauseShadeColor = 0;
@@ -244,12 +244,12 @@ private:
     int m_CoinPoints = 50;
     bool m_CoinClicked = false;
     float m_CoinAlpha = 0.0f;
-    zyn::RefCounterPtr<zyn::TImage> m_Coin;
-    zyn::RefCounterPtr<zyn::AnimateTraveling> m_CoinPath;
-    zyn::RefCounterPtr<zyn::TObject> m_CoinFoundText;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_CoinFoundEmitter;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_SpecialSearchIndicator;
-    zyn::RefCounterPtr<zyn::TObject> m_ExpertWarning;
+    zyn::RefCounterPtr<zyn::TImage> m_pCoin;
+    zyn::RefCounterPtr<zyn::AnimateTraveling> m_pCoinPath;
+    zyn::RefCounterPtr<zyn::TObject> m_pCoinFoundText;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pCoinFoundEmitter;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pSpecialSearchIndicator;
+    zyn::RefCounterPtr<zyn::TObject> m_pExpertWarning;
     std::unique_ptr<GameUIToolEffects> m_pToolEffects;
 };
 
