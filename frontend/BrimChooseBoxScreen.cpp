@@ -23,6 +23,7 @@
 #include "game/flow/GameState.h"
 #include "game/flow/LocationManager.h"
 #include "game/flow/LocationTree.h"
+#include "game/services/ParseInt.h"
 #include "game/locations/Location.h"
 #include "game/services/FormatFraction.h"
 #include "game/services/GameExtraSettingsObserver.h"
@@ -93,20 +94,6 @@ void ReleaseSlots(const std::vector<zyn::RefCounterPtr<T>> & slots, zyn::TObject
             objects.ReleaseObject(object.Get());
         }
     }
-}
-
-// The integers of "a,b,..." as far as they read; a piece that is no number ends the list.
-std::vector<int> ParseIntegers(const std::string & text)
-{
-    std::vector<int> numbers;
-    for (const std::string & piece : SplitList(text)) {
-        try {
-            numbers.push_back(std::stoi(piece));
-        } catch (const std::exception &) {
-            break;
-        }
-    }
-    return numbers;
 }
 
 } // namespace
@@ -744,7 +731,8 @@ void BrimChooseBoxScreen::ExecuteDebugWord(const std::string & word)
         boxes.ResetBox(box);
     } else if (HasPrefix(word, "tutor")) {
         if (m_pTutorialTemplate) {
-            const std::vector<int> numbers = ParseIntegers(word.substr(5));
+            std::vector<std::int32_t> numbers;
+            TarnelCore::ParseIntList(word.substr(5), numbers, 0);
             const zyn::PointT<int> direction = numbers.size() == 2 ? zyn::PointT<int>(numbers[0], numbers[1]) : zyn::PointT<int>();
             const zyn::RefCounterPtr<TarnelCore::TutorialPopup> popup =
                 TarnelCore::TutorialPopup::Create(std::string(), direction, *m_pTutorialTemplate, c_BoxesTutorialId);

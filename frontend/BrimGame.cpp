@@ -83,13 +83,13 @@ BrimGame::~BrimGame()
     zyn::CustomTransitionRegistry::Instance().Unregister(PopupTransitionFactory::c_Name);
     zyn::WriteFrameworkRecord(zyn::e_LogRecord::Info, "BrimGame destroyed");
     // Each member may still hold on to the ones declared before it.
-    m_LevelFlow.Reset();
-    m_Runner.Reset();
-    m_GameScreen = nullptr;
-    m_GameState.Reset();
-    m_ChooseLevel = nullptr;
-    m_ChooseBox = nullptr;
-    m_Menu = nullptr;
+    m_pLevelFlow.Reset();
+    m_pRunner.Reset();
+    m_pGameScreen = nullptr;
+    m_pGameState.Reset();
+    m_pChooseLevel = nullptr;
+    m_pChooseBox = nullptr;
+    m_pMenu = nullptr;
 }
 
 zyn::GameContext & BrimGame::GetContext() const
@@ -107,7 +107,7 @@ zyn::e_FunctionExitResult BrimGame::Run()
     {
         const zyn::ProgressInfo progress = zyn::LoadingScreenProgress(manager, true, "Game");
         CreateMenuAndGameState(progress);
-        if (!m_Runner) {
+        if (!m_pRunner) {
             CreateGameScreenAndRunner(progress);
         }
         CreateChooseScreens(progress);
@@ -145,9 +145,9 @@ e_FrontEndState BrimGame::Dispatch(e_FrontEndState state)
 
 void BrimGame::CreateMenuAndGameState(const zyn::ProgressInfo & progress)
 {
-    m_Menu = new BrimMenuScreen(GetScreenManager(), progress.GetSubProgress(0.0f, 0.1f, "MenuScreen"));
-    m_GameState = new TarnelCore::GameState(progress.GetSubProgress(0.1f, 0.5f, "GameState"));
-    m_GameState->AddSink(*this);
+    m_pMenu = new BrimMenuScreen(GetScreenManager(), progress.GetSubProgress(0.0f, 0.1f, "MenuScreen"));
+    m_pGameState = new TarnelCore::GameState(progress.GetSubProgress(0.1f, 0.5f, "GameState"));
+    m_pGameState->AddSink(*this);
     LoadOrRestartGameState();
     progress.SetProgress(0.5f);
 }
@@ -155,19 +155,19 @@ void BrimGame::CreateMenuAndGameState(const zyn::ProgressInfo & progress)
 void BrimGame::CreateGameScreenAndRunner(const zyn::ProgressInfo & progress)
 {
     zyn::ScreenManager & manager = GetScreenManager();
-    m_GameScreen =
-        new TarnelCore::GameScreen(manager, *m_GameState, progress.GetSubProgress(0.5f, 0.9f, "GameScreen"));
-    m_Runner = new TarnelCore::GameRunner(*m_GameScreen, manager);
-    m_LevelFlow = new TarnelCore::BrimGameHelper(*m_GameScreen, *m_Runner);
+    m_pGameScreen =
+        new TarnelCore::GameScreen(manager, *m_pGameState, progress.GetSubProgress(0.5f, 0.9f, "GameScreen"));
+    m_pRunner = new TarnelCore::GameRunner(*m_pGameScreen, manager);
+    m_pLevelFlow = new TarnelCore::BrimGameHelper(*m_pGameScreen, *m_pRunner);
 }
 
 void BrimGame::CreateChooseScreens(const zyn::ProgressInfo & progress)
 {
-    TarnelCore::TutorialPopup * tutorial = &m_GameScreen->GetTutorialPopup();
+    TarnelCore::TutorialPopup * tutorial = &m_pGameScreen->GetTutorialPopup();
     zyn::ScreenManager & manager = GetScreenManager();
-    m_ChooseBox = new BrimChooseBoxScreen(tutorial, manager, m_GameState.Get(),
+    m_pChooseBox = new BrimChooseBoxScreen(tutorial, manager, m_pGameState.Get(),
                                           progress.GetSubProgress(0.9f, 0.96f, std::string()));
-    m_ChooseLevel = new BrimChooseLevelScreen(tutorial, manager, m_GameState.Get(),
+    m_pChooseLevel = new BrimChooseLevelScreen(tutorial, manager, m_pGameState.Get(),
                                               progress.GetSubProgress(0.96f, 1.0f, std::string()));
 }
 
@@ -180,11 +180,11 @@ void BrimGame::ShowIntro()
 
 void BrimGame::SaveAtTheEnd()
 {
-    if (!m_GameState) {
+    if (!m_pGameState) {
         return;
     }
     try {
-        m_GameState->SaveGameState();
+        m_pGameState->SaveGameState();
     } catch (const zyn::Exception & failure) {
         // What was played since the last save is lost: the player is told, and the run
         // counts as failed.
@@ -195,31 +195,31 @@ void BrimGame::SaveAtTheEnd()
 
 void BrimGame::ReleaseRunObjects()
 {
-    if (m_GameState) {
-        m_GameState->RemoveSink(*this);
+    if (m_pGameState) {
+        m_pGameState->RemoveSink(*this);
     }
-    m_Menu = nullptr;
-    m_GameScreen = nullptr;
-    m_Runner.Reset();
-    m_GameState.Reset();
+    m_pMenu = nullptr;
+    m_pGameScreen = nullptr;
+    m_pRunner.Reset();
+    m_pGameState.Reset();
 }
 
 void BrimGame::LoadOrRestartGameState()
 {
     try {
-        m_GameState->LoadGameState();
+        m_pGameState->LoadGameState();
     } catch (const zyn::Exception &) {
         GetScreenManager().ShowErrorMessage(zyn::GetFrameworkText("Errors/GameStateLoad"));
         zyn::WriteFrameworkRecord(zyn::e_LogRecord::Info, "Game is restarted because of game state loading failed.");
-        m_GameState->RestartGame(true);
+        m_pGameState->RestartGame(true);
     }
 }
 
 void BrimGame::PlayMainMusic()
 {
     const std::string music = zyn::FrameworkSettings()->GetString("TMusic/MainMusic", std::string());
-    if (m_GameScreen) {
-        TarnelCore::PlayGameMusic(music, *m_GameScreen);
+    if (m_pGameScreen) {
+        TarnelCore::PlayGameMusic(music, *m_pGameScreen);
         return;
     }
     const zyn::GameContext & context = GetContext();
@@ -233,8 +233,8 @@ void BrimGame::PlayMainMusic()
 
 e_FrontEndState BrimGame::RunMainMenu()
 {
-    GetScreenManager().ShowMainScreen(*m_Menu, true, 0);
-    const zyn::ModalResult result = m_Menu->GetModalResult();
+    GetScreenManager().ShowMainScreen(*m_pMenu, true, 0);
+    const zyn::ModalResult result = m_pMenu->GetModalResult();
     if (!GetContext().IsGameLoopRunning() || result == zyn::e_ModalResult::Cancel) {
         return e_FrontEndState::Quit;
     }
@@ -284,14 +284,14 @@ e_FrontEndState BrimGame::RunPlay()
     const zyn::AdsPauseSentry ads;
     e_FrontEndState state = e_FrontEndState::Play;
     try {
-        if (!m_Runner) {
+        if (!m_pRunner) {
             CreateGameScreenAndRunner(zyn::LoadingBlackScreen(GetScreenManager(), std::string()));
         }
         bool resume = false;
         while (state == e_FrontEndState::Play && GetContext().IsGameLoopRunning()) {
-            const TarnelCore::LocationScreen * screen = m_Runner->GetLocationScreen();
-            if (!screen || &screen->GetLocation() != &m_GameState->GetCurrentLocation()) {
-                m_Runner->UpdateLocationScreen(zyn::LoadingBlackScreen(GetScreenManager(), std::string()));
+            const TarnelCore::LocationScreen * screen = m_pRunner->GetLocationScreen();
+            if (!screen || &screen->GetLocation() != &m_pGameState->GetCurrentLocation()) {
+                m_pRunner->UpdateLocationScreen(zyn::LoadingBlackScreen(GetScreenManager(), std::string()));
             }
             const int code = PlayLevel(resume);
             resume = false;
@@ -302,8 +302,8 @@ e_FrontEndState BrimGame::RunPlay()
         // The game state keeps the player's progress as it is, and the level starts afresh
         // when it is played again, as after leaving it for the menu. A level played outside
         // the saved game goes back to the saved game.
-        if (m_GameState->HasLevelScriptOverride()) {
-            m_GameState->SetLevelScriptOverride(nullptr);
+        if (m_pGameState->HasLevelScriptOverride()) {
+            m_pGameState->SetLevelScriptOverride(nullptr);
         }
         state = e_FrontEndState::MainMenu;
     }
@@ -314,32 +314,32 @@ e_FrontEndState BrimGame::RunPlay()
 e_FrontEndState BrimGame::PlayCode(int code, bool & resume)
 {
     // A remark that the level left showing would stay over the front end's screens.
-    if (code == 10 || code == 16 || code == 17) {
+    if (code == TarnelCore::LoopMainMenu || code == TarnelCore::LoopChooseBox || code == TarnelCore::LoopChooseLevel) {
         CloseRemark();
     }
     switch (code) {
-    case 5:
+    case TarnelCore::LoopSettings:
         resume = true;
         return ShowSettings(true);
-    case 9:
+    case TarnelCore::LoopInstructions:
         resume = true;
         return ShowInstructions(true);
-    case 10: return e_FrontEndState::MainMenu;
-    case 15: return e_FrontEndState::Quit;
-    case 16: return RunChooseBox();
-    case 17: return static_cast<e_FrontEndState>(RunChooseLevel());
+    case TarnelCore::LoopMainMenu: return e_FrontEndState::MainMenu;
+    case TarnelCore::LoopCloseProgram: return e_FrontEndState::Quit;
+    case TarnelCore::LoopChooseBox: return RunChooseBox();
+    case TarnelCore::LoopChooseLevel: return static_cast<e_FrontEndState>(RunChooseLevel());
     default: return e_FrontEndState::Play;
     }
 }
 
 int BrimGame::PlayLevel(bool resume)
 {
-    return m_LevelFlow->PlayLevel(resume);
+    return m_pLevelFlow->PlayLevel(resume);
 }
 
 void BrimGame::CloseRemark()
 {
-    TarnelCore::Remark * remark = m_GameScreen ? m_GameScreen->GetGameUI().GetRemark() : nullptr;
+    TarnelCore::Remark * remark = m_pGameScreen ? m_pGameScreen->GetGameUI().GetRemark() : nullptr;
     if (remark) {
         remark->Close();
     }
@@ -353,8 +353,8 @@ e_FrontEndState BrimGame::RunChooseBox()
     CheckTutorial();
     const zyn::AdsPauseSentry ads;
     for (;;) {
-        GetScreenManager().ShowMainScreen(*m_ChooseBox, true, 0);
-        const zyn::ModalResult result = m_ChooseBox->GetModalResult();
+        GetScreenManager().ShowMainScreen(*m_pChooseBox, true, 0);
+        const zyn::ModalResult result = m_pChooseBox->GetModalResult();
         if (result == "BoxSelect") {
             const int next = RunChooseLevel();
             if (next != static_cast<int>(e_FrontEndState::ChooseBox)) {
@@ -377,20 +377,20 @@ e_FrontEndState BrimGame::RunChooseBox()
 
 void BrimGame::UnlockBoxForCoins()
 {
-    TarnelCore::BoxManager & boxes = m_GameState->GetBoxManager();
-    const int index = boxes.FindBoxIndex(m_GameState->GetCurrentBox());
+    TarnelCore::BoxManager & boxes = m_pGameState->GetBoxManager();
+    const int index = boxes.FindBoxIndex(m_pGameState->GetCurrentBox());
     // The index -1 would stand for every box, and an unlocked box has nothing left to pay for.
     if (index < 0 || boxes.IsBoxUnlocked(index)) {
         return;
     }
     const std::int32_t cost = boxes.GetBoxUnlockCost(index);
-    if (m_GameState->GetCoinBalance() < cost) {
+    if (m_pGameState->GetCoinBalance() < cost) {
         GetScreenManager().ShowMessage(
             zyn::MessageDefinition(zyn::XmlPath("project/Popups/ToolsShop/TMessage/NotEnoughCoins"), {}, nullptr), 0);
         return;
     }
     if (cost != 0) {
-        m_GameState->ChangeCoins(-cost);
+        m_pGameState->ChangeCoins(-cost);
     }
     boxes.SetBoxUnlocked(index, true);
 }
@@ -398,9 +398,9 @@ void BrimGame::UnlockBoxForCoins()
 int BrimGame::RunChooseLevel()
 {
     const zyn::AdsPauseSentry ads;
-    m_ChooseLevel->Update(zyn::LoadingBlackScreen(GetScreenManager(), "Update Choose level screen"));
-    GetScreenManager().ShowMainScreen(*m_ChooseLevel, true, 0);
-    const zyn::ModalResult result = m_ChooseLevel->GetModalResult();
+    m_pChooseLevel->Update(zyn::LoadingBlackScreen(GetScreenManager(), "Update Choose level screen"));
+    GetScreenManager().ShowMainScreen(*m_pChooseLevel, true, 0);
+    const zyn::ModalResult result = m_pChooseLevel->GetModalResult();
     if (result == "Play") {
         return static_cast<int>(e_FrontEndState::Play);
     }
@@ -447,10 +447,10 @@ bool BrimGame::ShowPlayerPopup(bool newPlayer)
 
 void BrimGame::CheckTutorial()
 {
-    if (m_GameState->GetStateFlag(c_TutorialChecked)) {
+    if (m_pGameState->GetStateFlag(c_TutorialChecked)) {
         return;
     }
-    m_GameState->SetStateFlag(c_TutorialChecked, true);
+    m_pGameState->SetStateFlag(c_TutorialChecked, true);
     const zyn::AdsPauseSentry ads;
     zyn::MessageDefinition question;
     if (!question.Load(zyn::XmlPath("framework/Screens/MainMenu/TMessage/CheckTutorial"), nullptr)) {
@@ -459,7 +459,7 @@ void BrimGame::CheckTutorial()
     const zyn::e_ModalResult answer = GetScreenManager().ShowMessage(question, 0);
     TarnelCore::GameExtraSettingsObserver::Instance().SetTutorialEnabled(answer == zyn::e_ModalResult::Yes);
     try {
-        m_GameState->SaveGameState();
+        m_pGameState->SaveGameState();
     } catch (const zyn::Exception & failure) {
         GetScreenManager().ShowErrorMessage(failure.what());
     }
@@ -483,8 +483,8 @@ void BrimGame::OnMailSent(zyn::Mail & mail, bool sent)
     if (!zyn::Reachability::Instance().IsReachable()) {
         GetScreenManager().ShowErrorMessage(zyn::GetFrameworkText("Errors/MailWhenNoConnection"));
     }
-    if (mail.GetSubject() == MakeTellAFriendSubject() && m_GameState) {
-        m_GameState->GetTrophyList().CollectTrophy("TellAFriend");
+    if (mail.GetSubject() == MakeTellAFriendSubject() && m_pGameState) {
+        m_pGameState->GetTrophyList().CollectTrophy("TellAFriend");
         zyn::ApplicationStatistics::LogEvent("Tell-a-friend sent");
     }
 }
@@ -537,13 +537,13 @@ e_FrontEndState BrimGame::RunCheatWord(const std::string & word)
 
 void BrimGame::ExecuteDebugCheat(const std::string & word)
 {
-    TarnelCore::GameCheatDebug::ExecuteCommand(*m_GameState, word, GetScreenManager());
+    TarnelCore::GameCheatDebug::ExecuteCommand(*m_pGameState, word, GetScreenManager());
 }
 
 void BrimGame::ResetAllPlayers()
 {
     zyn::PlayerManager::Instance().RemoveAllPlayers();
-    m_GameState->RestartGame(true);
+    m_pGameState->RestartGame(true);
 }
 
 e_FrontEndState BrimGame::ShowAchievements()
@@ -553,7 +553,7 @@ e_FrontEndState BrimGame::ShowAchievements()
     {
         zyn::WaitProgressIndicator wait(GetContext());
         room = new TarnelCore::TrophyRoomScreen(GetContext(), zyn::LoadingBlackScreen(GetScreenManager(), std::string()),
-                                                m_GameState->GetTrophyList());
+                                                m_pGameState->GetTrophyList());
     }
     GetScreenManager().ShowMainScreen(*room, true, 0);
     return e_FrontEndState::MainMenu;
@@ -620,14 +620,14 @@ e_FrontEndState BrimGame::ShowSettings(bool fromPlay)
 
 void BrimGame::FreeLocationScreen()
 {
-    if (!m_Runner) {
+    if (!m_pRunner) {
         return;
     }
-    if (TarnelCore::LocationScreen * screen = m_Runner->GetLocationScreen()) {
+    if (TarnelCore::LocationScreen * screen = m_pRunner->GetLocationScreen()) {
         screen->DetachLocation();
-        m_Runner->ReleaseLocationScreen();
+        m_pRunner->ReleaseLocationScreen();
     }
-    m_GameScreen->SetLocationScreen(nullptr);
+    m_pGameScreen->SetLocationScreen(nullptr);
 }
 
 e_FrontEndState BrimGame::OpenSupportPage(const std::string & page, bool fromPlay)
@@ -681,8 +681,8 @@ e_FrontEndState BrimGame::ShowRateGame(bool fromPlay)
     const zyn::ModalResult result = rate->GetModalResult();
     if (result == "Rate") {
         zyn::InfoMailCenter::Instance().RateNow();
-        if (m_Runner) {
-            m_GameState->GetTrophyList().CollectTrophy("Poet");
+        if (m_pRunner) {
+            m_pGameState->GetTrophyList().CollectTrophy("Poet");
         }
         zyn::ApplicationStatistics::LogEvent("Review started");
         return Back(fromPlay);

@@ -76,11 +76,11 @@ public:
     std::string MakeTellAFriendSubject() const;
     void ResetAllPlayers();
 
-    TarnelCore::GameState * GetGameState() const { return m_GameState.Get(); }
-    BrimMenuScreen * GetMenu() const { return m_Menu.Get(); }
-    BrimChooseBoxScreen * GetChooseBox() const { return m_ChooseBox.Get(); }
-    TarnelCore::GameScreen * GetGameScreen() const { return m_GameScreen.Get(); }
-    TarnelCore::GameRunner * GetRunner() const { return m_Runner.Get(); }
+    TarnelCore::GameState * GetGameState() const { return m_pGameState.Get(); }
+    BrimMenuScreen * GetMenu() const { return m_pMenu.Get(); }
+    BrimChooseBoxScreen * GetChooseBox() const { return m_pChooseBox.Get(); }
+    TarnelCore::GameScreen * GetGameScreen() const { return m_pGameScreen.Get(); }
+    TarnelCore::GameRunner * GetRunner() const { return m_pRunner.Get(); }
 
 protected:
     // The level flow's play of the current level, answering its code.
@@ -105,14 +105,14 @@ private:
     std::string FillGameName(std::string text) const;
     zyn::GameContext & GetContext() const;
 
-    zyn::ScreenRefCounterPtr<BrimMenuScreen> m_Menu;
-    zyn::ScreenRefCounterPtr<BrimChooseBoxScreen> m_ChooseBox;
-    zyn::ScreenRefCounterPtr<BrimChooseLevelScreen> m_ChooseLevel;
-    zyn::RefCounterPtr<TarnelCore::GameState> m_GameState;
-    zyn::ScreenRefCounterPtr<TarnelCore::GameScreen> m_GameScreen;
-    zyn::RefCounterPtr<TarnelCore::GameRunner> m_Runner;
+    zyn::ScreenRefCounterPtr<BrimMenuScreen> m_pMenu;
+    zyn::ScreenRefCounterPtr<BrimChooseBoxScreen> m_pChooseBox;
+    zyn::ScreenRefCounterPtr<BrimChooseLevelScreen> m_pChooseLevel;
+    zyn::RefCounterPtr<TarnelCore::GameState> m_pGameState;
+    zyn::ScreenRefCounterPtr<TarnelCore::GameScreen> m_pGameScreen;
+    zyn::RefCounterPtr<TarnelCore::GameRunner> m_pRunner;
     zyn::e_FunctionExitResult m_Result = zyn::e_FunctionExitResult::Success;
-    zyn::RefCounterPtr<TarnelCore::BrimGameHelper> m_LevelFlow;
+    zyn::RefCounterPtr<TarnelCore::BrimGameHelper> m_pLevelFlow;
 };
 
 } // namespace Brim

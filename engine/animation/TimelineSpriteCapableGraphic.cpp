@@ -24,8 +24,7 @@ bool TimelineSpriteCapableGraphic::MouseHitTest(PointT<int> mouse, int & distanc
     }
     const CoordConv conv = m_pView->GetCoordConv();
     const RectT<float> rect = m_pGraphic->GetPlacementRect(true);
-    const PointT<int> center =
-        conv.WorldToWindow(PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    const PointT<int> center = conv.WorldToWindow(rect.GetCenter());
     position = m_pGraphic->Placement().GetPosition(false);
     const double dx = mouse.x - center.x;
     const double dy = mouse.y - center.y;

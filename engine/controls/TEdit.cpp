@@ -235,7 +235,7 @@ void TEdit::UpdateInputPosition(const PointT<float> & world)
     for (unsigned i = 0; i < length; ++i) {
         RectT<float> rect;
         m_pText->MeasureSubString(0, static_cast<int>(i), 1, rect);
-        if ((rect.left + rect.right) / 2.0f > x) {
+        if (rect.GetCenter().x > x) {
             m_CaretIndex = i;
             return;
         }

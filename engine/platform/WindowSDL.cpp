@@ -294,8 +294,9 @@ void WindowSDL::PlaceWindowed(const VideoMode & mode, const Monitor & monitor)
 {
     RectT<int> area;
     monitor.GetClientWorkArea(area);
-    const int left = (area.left + area.right) / 2 - mode.GetWidth() / 2;
-    const int top = std::max(area.top, (area.top + area.bottom) / 2 - mode.GetHeight() / 2);
+    const PointT<int> center = area.GetCenter();
+    const int left = center.x - mode.GetWidth() / 2;
+    const int top = std::max(area.top, center.y - mode.GetHeight() / 2);
     SDL_SetWindowFullscreen(m_pWindow, 0);
     SDL_SetWindowAlwaysOnTop(m_pWindow, SDL_FALSE);
     SDL_SetWindowBordered(m_pWindow, SDL_TRUE);

@@ -25,6 +25,8 @@ struct RectT {
     T GetHeight() const { return bottom - top; }
     PointT<T> GetSize() const { return PointT<T>(GetWidth(), GetHeight()); }
     PointT<T> GetTopLeft() const { return PointT<T>(left, top); }
+    // Halfway between the sides, in T's own arithmetic: integer rectangles round towards zero.
+    PointT<T> GetCenter() const { return PointT<T>((left + right) / 2, (top + bottom) / 2); }
     // True when the rectangle holds no point.
     bool IsEmpty() const { return !(left < right && top < bottom); }
     bool Contains(const PointT<T> & p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
@@ -44,6 +46,13 @@ struct RectT {
         }
         out = common;
         return true;
+    }
+
+    // The smallest rectangle holding both; an empty one still counts by its corners.
+    RectT Union(const RectT & other) const
+    {
+        return RectT(std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                     std::max(bottom, other.bottom));
     }
 
     bool operator==(const RectT & other) const

@@ -196,7 +196,7 @@ void CursorScreen::RenderScene()
     if (m_pFrameRateText) {
         RectT<float> world;
         GetProjectedRect(world);
-        m_pFrameRateText->Placement().SetPosition((world.left + world.right) * 0.5f, world.top, e_ValueTerm::Term0);
+        m_pFrameRateText->Placement().SetPosition(world.GetCenter().x, world.top, e_ValueTerm::Term0);
         m_pFrameRateText->Render();
     }
     if (m_pCursor && m_Shown && !m_SystemCursor && GetWindow().GetMouseInput().IsMouseInside()) {

@@ -198,7 +198,7 @@ void MessageScreen::SetPositions()
     float y = textRect.top - OriginPoint(censor, e_RelPos::Absolute, e_RelPos::Top).y + text.GetMeasuredHeight();
     if (m_pImage) {
         const e_RelPos xOrigin = text.Placement().GetPositionOrigin().x;
-        const float x = (textRect.left + textRect.right) / 2.0f - OriginPoint(censor, xOrigin, e_RelPos::Absolute).x;
+        const float x = textRect.GetCenter().x - OriginPoint(censor, xOrigin, e_RelPos::Absolute).x;
         PlaceFromTop(*m_pImage, xOrigin, 0.5f, PointT<float>(x, y + m_OffsetImage), censor);
         y += m_OffsetImage + static_cast<float>(m_pImage->GetHeight());
     }

@@ -43,10 +43,10 @@ struct GameState::RestartSteps {
 
 GameState::GameState(zyn::ProgressInfo progress, const LocObjectFactory & factory)
     : m_LocationManager(progress.GetSubProgress(0.0f, 0.98f, "LocationManager"), factory),
-      m_LevelManager(new LevelManager(progress.GetSubProgress(0.98f, 0.99f, "LevelManager"))),
+      m_pLevelManager(new LevelManager(progress.GetSubProgress(0.98f, 0.99f, "LevelManager"))),
       m_BoxManager(progress.GetSubProgress(0.99f, 1.0f, "BoxManager"), m_LocationManager),
-      m_TrophyList(new TrophyList),
-      m_ToolManager(new GameToolManager(*this)),
+      m_pTrophyList(new TrophyList),
+      m_pToolManager(new GameToolManager(*this)),
       m_Stars{new GameStarFrenzy(*this), new GameStarSpecialSearch(*this), new GameStarExpertTime(*this)}
 {
     RestartGame(true);
@@ -56,8 +56,8 @@ GameState::GameState(zyn::ProgressInfo progress, const LocObjectFactory & factor
 GameState::~GameState()
 {
     m_Relay.RemoveSink(*this);
-    if (m_CurrentLocation) {
-        m_CurrentLocation->RemoveSink(m_Relay);
+    if (m_pCurrentLocation) {
+        m_pCurrentLocation->RemoveSink(m_Relay);
     }
 }
 
@@ -111,27 +111,27 @@ bool GameState::GetWildcardValue(const std::string & wildcard, std::string & val
 void GameState::SetCurrentLocation(const std::string & name)
 {
     LogInfo("BEGIN GameState::SetCurrentLocation: " + name);
-    Signal(&GameStateEventSink::OnLocationLeaving, *this, m_CurrentLocation.Get());
+    Signal(&GameStateEventSink::OnLocationLeaving, *this, m_pCurrentLocation.Get());
     m_CurrentLocationName = name;
-    if (m_CurrentLocation) {
-        m_CurrentLocation->RemoveSink(m_Relay);
+    if (m_pCurrentLocation) {
+        m_pCurrentLocation->RemoveSink(m_Relay);
     }
-    m_CurrentLocation = m_LocationManager.FindLocation(name);
-    if (m_CurrentLocation) {
-        RefreshWayHighlight(*m_CurrentLocation);
-        m_CurrentLocation->AddSink(m_Relay);
-        Signal(&GameStateEventSink::OnLocationEntered, *this, *m_CurrentLocation);
+    m_pCurrentLocation = m_LocationManager.FindLocation(name);
+    if (m_pCurrentLocation) {
+        RefreshWayHighlight(*m_pCurrentLocation);
+        m_pCurrentLocation->AddSink(m_Relay);
+        Signal(&GameStateEventSink::OnLocationEntered, *this, *m_pCurrentLocation);
     }
     LogInfo("END GameState::SetCurrentLocation: " + name);
 }
 
 Location & GameState::GetCurrentLocation() const
 {
-    if (!m_CurrentLocation) {
+    if (!m_pCurrentLocation) {
         zyn::ExceptionStream() << "There is no location with name: '" << m_CurrentLocationName << "'."
                                << zyn::ExceptionStreamEnd;
     }
-    return *m_CurrentLocation;
+    return *m_pCurrentLocation;
 }
 
 void GameState::RefreshWayHighlight(Location & location) const
@@ -197,24 +197,24 @@ void GameState::GetCallbackSnippetNames(std::vector<std::string> & names) const
 
 LevelScript * GameState::FindLevelScript(const std::string & location, const std::string & level) const
 {
-    return m_LevelManager->FindLevelScript(location, level);
+    return m_pLevelManager->FindLevelScript(location, level);
 }
 
 zyn::RefCounterPtr<LevelScript> GameState::GetCurrentLevelScript() const
 {
-    if (!m_CurrentLocation) {
+    if (!m_pCurrentLocation) {
         return nullptr;
     }
-    if (m_LevelScriptOverride) {
-        return m_LevelScriptOverride;
+    if (m_pLevelScriptOverride) {
+        return m_pLevelScriptOverride;
     }
-    return FindLevelScript(m_CurrentLocation->GetName(), m_CurrentLocation->GetGameState().GetCurrentLevel());
+    return FindLevelScript(m_pCurrentLocation->GetName(), m_pCurrentLocation->GetGameState().GetCurrentLevel());
 }
 
 void GameState::SetLevelScriptOverride(LevelScript * script)
 {
-    m_LevelScriptOverride = script;
-    if (m_LevelScriptOverride) {
+    m_pLevelScriptOverride = script;
+    if (m_pLevelScriptOverride) {
         return;
     }
     try {
@@ -285,10 +285,10 @@ void GameState::Restart(const RestartSteps & steps)
     m_StateValues.clear();
     m_Music.clear();
     if (steps.clearTrophies) {
-        m_TrophyList->ResetTrophies();
+        m_pTrophyList->ResetTrophies();
     }
     if (steps.resetTools) {
-        m_ToolManager->Reset();
+        m_pToolManager->Reset();
     }
 
     const std::string start = GetStartLocationName();
@@ -307,8 +307,8 @@ void GameState::Restart(const RestartSteps & steps)
             m_BoxManager.ResetBox(box);
         }
     }
-    if (m_CurrentLocation) {
-        SetFirstLevel(*m_CurrentLocation);
+    if (m_pCurrentLocation) {
+        SetFirstLevel(*m_pCurrentLocation);
     }
     if (steps.resetBoxes) {
         for (int box = 0; box < boxes; ++box) {
@@ -319,7 +319,7 @@ void GameState::Restart(const RestartSteps & steps)
     m_NextLevelLocation.clear();
     m_NextLevelHighlightWay = false;
     m_CallbackSnippets.clear();
-    m_LevelScriptOverride = nullptr;
+    m_pLevelScriptOverride = nullptr;
     m_GameTime = 0.0;
     m_LastWholeSecond = 0.0;
     m_CheatToolActive = false;
@@ -332,18 +332,18 @@ void GameState::Restart(const RestartSteps & steps)
 
 void GameState::DetachCurrentLocation()
 {
-    if (m_CurrentLocation) {
-        m_CurrentLocation->RemoveSink(m_Relay);
+    if (m_pCurrentLocation) {
+        m_pCurrentLocation->RemoveSink(m_Relay);
     }
-    m_CurrentLocation = nullptr;
+    m_pCurrentLocation = nullptr;
     m_CurrentLocationName.clear();
 }
 
 void GameState::SetFirstLevel(Location & location)
 {
     std::string first;
-    const auto levels = m_LevelManager->GetLocations().find(location.GetName());
-    if (levels != m_LevelManager->GetLocations().end()) {
+    const auto levels = m_pLevelManager->GetLocations().find(location.GetName());
+    if (levels != m_pLevelManager->GetLocations().end()) {
         for (const auto & level : levels->second) {
             if (level->GetName() != c_InitLevel) {
                 first = level->GetName();

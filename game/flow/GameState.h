@@ -49,10 +49,10 @@ public:
     using Stars = std::vector<zyn::RefCounterPtr<GameStar>>;
 
     LocationManager & GetLocationManager() { return m_LocationManager; }
-    LevelManager & GetLevelManager() { return *m_LevelManager; }
+    LevelManager & GetLevelManager() { return *m_pLevelManager; }
     BoxManager & GetBoxManager() { return m_BoxManager; }
-    TrophyList & GetTrophyList() { return *m_TrophyList; }
-    GameToolManager & GetToolManager() { return *m_ToolManager; }
+    TrophyList & GetTrophyList() { return *m_pTrophyList; }
+    GameToolManager & GetToolManager() { return *m_pToolManager; }
     const Stars & GetStars() const { return m_Stars; }
     Stars & GetStars() { return m_Stars; }
     // Subscribers hear the current location's events, whichever it is.
@@ -94,7 +94,7 @@ public:
     // Throws when no location is current.
     Location & GetCurrentLocation() const;
     // Null when no location is current.
-    Location * FindCurrentLocation() const { return m_CurrentLocation.Get(); }
+    Location * FindCurrentLocation() const { return m_pCurrentLocation.Get(); }
     // Marks exactly the passages that lead to the next level's location while its way is
     // to be highlighted.
     void RefreshWayHighlight(Location & location) const;
@@ -117,7 +117,7 @@ public:
     // While an override is set the game is played outside the saved game: nothing is saved.
     // Clearing it reloads the saved game (its errors are ignored).
     void SetLevelScriptOverride(LevelScript * script);
-    bool HasLevelScriptOverride() const { return m_LevelScriptOverride.Get() != nullptr; }
+    bool HasLevelScriptOverride() const { return m_pLevelScriptOverride.Get() != nullptr; }
 
     // Signals the game time at most once per call, whenever a whole second has passed
     // since the last signal.
@@ -163,16 +163,16 @@ private:
     void WriteState(zyn::XmlNode & root) const;
 
     LocationManager m_LocationManager;
-    zyn::RefCounterPtr<LevelManager> m_LevelManager;
+    zyn::RefCounterPtr<LevelManager> m_pLevelManager;
     BoxManager m_BoxManager;
     std::string m_CurrentBox;
     std::string m_CurrentLocationName;
-    zyn::RefCounterPtr<Location> m_CurrentLocation;
+    zyn::RefCounterPtr<Location> m_pCurrentLocation;
     LocationEventRelay m_Relay;
     std::set<std::string> m_StateFlags;
     std::map<std::string, std::string> m_StateValues;
-    zyn::RefCounterPtr<TrophyList> m_TrophyList;
-    zyn::RefCounterPtr<GameToolManager> m_ToolManager;
+    zyn::RefCounterPtr<TrophyList> m_pTrophyList;
+    zyn::RefCounterPtr<GameToolManager> m_pToolManager;
     Stars m_Stars;
     std::string m_NextLevelLocation;
     bool m_NextLevelHighlightWay = false;
@@ -180,7 +180,7 @@ private:
     bool m_CheatToolActive = false;
     double m_GameTime = 0.0;
     double m_LastWholeSecond = 0.0;
-    zyn::RefCounterPtr<LevelScript> m_LevelScriptOverride;
+    zyn::RefCounterPtr<LevelScript> m_pLevelScriptOverride;
     bool m_SaveRequested = false;
     double m_GameTimeAtLastSave = -1000.0;
     std::string m_Music;

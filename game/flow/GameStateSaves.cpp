@@ -76,7 +76,7 @@ std::vector<std::string> ReadList(const zyn::XmlNode & root, const std::string &
 
 void GameState::SaveGameState()
 {
-    if (m_LevelScriptOverride) {
+    if (m_pLevelScriptOverride) {
         return;
     }
     zyn::RefCounterPtr<zyn::XmlNode> root;
@@ -109,8 +109,8 @@ void GameState::WriteState(zyn::XmlNode & root) const
                     return value.first + "," + value.second;
                 }));
     }
-    m_TrophyList->Save(*root.CreateTiChildNode("Trophies"));
-    m_ToolManager->Save(*root.CreateTiChildNode("Tools"));
+    m_pTrophyList->Save(*root.CreateTiChildNode("Trophies"));
+    m_pToolManager->Save(*root.CreateTiChildNode("Tools"));
     for (const auto & location : m_LocationManager.GetLocations()) {
         location->GetGameState().Save(*root.CreateTiChildNode(location->GetSaveKey()));
     }
@@ -205,8 +205,8 @@ void GameState::ReadState(const zyn::XmlNode & root)
     for (std::size_t k = 0; 2 * k + 1 < values.size(); ++k) {
         m_StateValues[values[2 * k]] = values[2 * k + 1];
     }
-    m_TrophyList->Load(root.GetTiChildNode("Trophies").Get());
-    m_ToolManager->Load(root.GetTiChildNode("Tools").Get());
+    m_pTrophyList->Load(root.GetTiChildNode("Trophies").Get());
+    m_pToolManager->Load(root.GetTiChildNode("Tools").Get());
     ReadLocations(root);
     ReadCallbackSnippets(root);
     m_NextLevelLocation = root.GetString("NextLevelLocation", std::string());

@@ -7,7 +7,7 @@
 namespace TarnelCore {
 
 HOTaskWaitedOp::HOTaskWaitedOp(GameState & gameState, HOCollector & collector)
-    : m_Collector(&collector), m_Done(collector.IsFinished()), m_GameState(&gameState)
+    : m_pCollector(&collector), m_Done(collector.IsFinished()), m_pGameState(&gameState)
 {
     collector.AddSink(*this);
     collector.GetLocation().GetGameState().SetSearchInProgress(!m_Done);
@@ -15,7 +15,7 @@ HOTaskWaitedOp::HOTaskWaitedOp(GameState & gameState, HOCollector & collector)
 
 HOTaskWaitedOp::~HOTaskWaitedOp()
 {
-    m_Collector->RemoveSink(*this);
+    m_pCollector->RemoveSink(*this);
 }
 
 void HOTaskWaitedOp::OnTaskFinished(HOCollector & collector)

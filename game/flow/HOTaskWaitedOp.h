@@ -27,9 +27,9 @@ public:
     void OnTaskFinished(HOCollector & collector) override;
 
 private:
-    zyn::RefCounterPtr<HOCollector> m_Collector;
+    zyn::RefCounterPtr<HOCollector> m_pCollector;
     bool m_Done;
-    zyn::RefCounterPtr<GameState> m_GameState;
+    zyn::RefCounterPtr<GameState> m_pGameState;
 };
 
 } // namespace TarnelCore

@@ -11,7 +11,7 @@ void LevelScript::Read(const zyn::XmlNode & level, const zyn::XmlNode & text)
     if (level.GetChild("HOTask", task)) {
         zyn::RefCounterPtr<zyn::XmlNode> taskText;
         text.GetExistingChild("HOTask", taskText);
-        HOTask::Create(m_Task, *task, *taskText);
+        HOTask::Create(m_pTask, *task, *taskText);
     }
     m_LuaScript = level.GetString("LuaScript", std::string());
     m_CheatLuaScript = level.GetString("CheatLuaScript", std::string());

@@ -24,18 +24,18 @@ public:
     void Read(const zyn::XmlNode & level, const zyn::XmlNode & text);
 
     const std::string & GetName() const { return m_Name; }
-    HOTask * GetTask() const { return m_Task.Get(); }
+    HOTask * GetTask() const { return m_pTask.Get(); }
     const std::string & GetLuaScript() const { return m_LuaScript; }
     // For levels made in play rather than read from the catalogue.
     void SetName(const std::string & name) { m_Name = name; }
-    void SetTask(HOTask * task) { m_Task = task; }
+    void SetTask(HOTask * task) { m_pTask = task; }
     void SetLuaScript(const std::string & script) { m_LuaScript = script; }
     // Its result names the next level.
     const std::string & GetCheatLuaScript() const { return m_CheatLuaScript; }
 
 private:
     std::string m_Name;
-    zyn::RefCounterPtr<HOTask> m_Task;
+    zyn::RefCounterPtr<HOTask> m_pTask;
     std::string m_LuaScript;
     std::string m_CheatLuaScript;
 };

@@ -7,8 +7,8 @@ LocEffectWaitedOp::LocEffectWaitedOp(LocEffect & effect, const std::string & nam
     if (effect.IsOver()) {
         return;
     }
-    m_Effect = &effect;
-    m_Effect->GetEffectEvents().AddSink(*this);
+    m_pEffect = &effect;
+    m_pEffect->GetEffectEvents().AddSink(*this);
 }
 
 LocEffectWaitedOp::~LocEffectWaitedOp()
@@ -18,9 +18,9 @@ LocEffectWaitedOp::~LocEffectWaitedOp()
 
 void LocEffectWaitedOp::ReleaseEffect()
 {
-    if (m_Effect) {
-        m_Effect->GetEffectEvents().RemoveSink(*this);
-        m_Effect.Reset();
+    if (m_pEffect) {
+        m_pEffect->GetEffectEvents().RemoveSink(*this);
+        m_pEffect.Reset();
     }
 }
 

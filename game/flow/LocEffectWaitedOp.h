@@ -17,7 +17,7 @@ public:
     LocEffectWaitedOp & operator=(const LocEffectWaitedOp &) = delete;
 
     const char * GetName() const override { return m_Name.c_str(); }
-    bool IsDone() const override { return !m_Effect || m_Effect->IsOver(); }
+    bool IsDone() const override { return !m_pEffect || m_pEffect->IsOver(); }
 
     void OnEffectOver(LocEffect & effect) override;
 
@@ -26,7 +26,7 @@ protected:
     void ReleaseEffect();
 
 private:
-    zyn::RefCounterPtr<LocEffect> m_Effect;
+    zyn::RefCounterPtr<LocEffect> m_pEffect;
     std::string m_Name;
 };
 

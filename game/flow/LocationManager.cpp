@@ -10,14 +10,14 @@
 namespace TarnelCore {
 
 LocationManager::LocationManager(const zyn::ProgressInfo & progress, const LocObjectFactory & factory)
-    : m_Vocabulary(new LocVocabulary)
+    : m_pVocabulary(new LocVocabulary)
 {
     std::vector<std::string> names;
     ListLocationNames(names);
     const zyn::DataResourceLoader & data = zyn::ResourceLoader::Instance().Data();
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (data.IsExisting(GetLocationDescriptionPath(names[i]))) {
-            m_Locations.emplace_back(new Location(names[i], *m_Vocabulary, factory));
+            m_Locations.emplace_back(new Location(names[i], *m_pVocabulary, factory));
         }
         progress.SetProgress(static_cast<float>(i + 1) / static_cast<float>(names.size()));
     }

@@ -28,10 +28,10 @@ public:
     zyn::RefCounterPtr<Location> FindLocation(const std::string & name) const;
 
     const LocationList & GetLocations() const { return m_Locations; }
-    LocVocabulary & GetVocabulary() const { return *m_Vocabulary; }
+    LocVocabulary & GetVocabulary() const { return *m_pVocabulary; }
 
 private:
-    zyn::RefCounterPtr<LocVocabulary> m_Vocabulary;
+    zyn::RefCounterPtr<LocVocabulary> m_pVocabulary;
     LocationList m_Locations;
 };
 

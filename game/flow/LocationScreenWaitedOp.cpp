@@ -5,14 +5,14 @@
 
 namespace TarnelCore {
 
-LocationScreenWaitedOp::LocationScreenWaitedOp(LocationScreen & screen) : m_Screen(&screen)
+LocationScreenWaitedOp::LocationScreenWaitedOp(LocationScreen & screen) : m_pScreen(&screen)
 {
     screen.GetScreenEvents().AddSink(*this);
 }
 
 LocationScreenWaitedOp::~LocationScreenWaitedOp()
 {
-    m_Screen->GetScreenEvents().RemoveSink(*this);
+    m_pScreen->GetScreenEvents().RemoveSink(*this);
 }
 
 } // namespace TarnelCore

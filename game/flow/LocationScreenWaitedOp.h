@@ -24,7 +24,7 @@ protected:
 
 private:
     bool m_Done = false;
-    zyn::ScreenRefCounterPtr<LocationScreen> m_Screen;
+    zyn::ScreenRefCounterPtr<LocationScreen> m_pScreen;
 };
 
 // Done at the end of the next zoom of the screen; unnamed.

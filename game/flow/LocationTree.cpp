@@ -30,14 +30,14 @@ const char * const LocationTree::c_DefaultPath = "xml/locations.xml";
 
 void LocationTree::Load(const std::string & path)
 {
-    m_Root->GetChildren().clear();
+    m_pRoot->GetChildren().clear();
     m_StartLocationName.clear();
     zyn::RefCounterPtr<zyn::XmlNode> document;
     if (!zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx(path.empty() ? c_DefaultPath : path, document, false)) {
         return;
     }
     m_StartLocationName = document->GetString("StartLocation", std::string());
-    ReadEntries(*document, m_Root->GetChildren());
+    ReadEntries(*document, m_pRoot->GetChildren());
 }
 
 void LocationTree::ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out)

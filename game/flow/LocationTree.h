@@ -17,7 +17,7 @@ class LocationTree {
 public:
     static const char * const c_DefaultPath;
 
-    LocationTree() : m_Root(new LocationTreeEntry) {}
+    LocationTree() : m_pRoot(new LocationTreeEntry) {}
 
     // An empty path reads the default catalogue. A missing document leaves the tree empty;
     // a document that does not parse, and an entry without "Name" or "Source" text, throw.
@@ -27,11 +27,11 @@ public:
     static void ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out);
 
     // An entry without name or source whose children are the top-level entries.
-    const LocationTreeEntry & GetRoot() const { return *m_Root; }
+    const LocationTreeEntry & GetRoot() const { return *m_pRoot; }
     const std::string & GetStartLocationName() const { return m_StartLocationName; }
 
 private:
-    zyn::RefCounterPtr<LocationTreeEntry> m_Root;
+    zyn::RefCounterPtr<LocationTreeEntry> m_pRoot;
     std::string m_StartLocationName;
 };
 

@@ -25,10 +25,10 @@ ShowObjectWaitOp::ShowObjectWaitOp(LocObject & object, bool show)
 }
 
 ShowObjectWaitOp::ShowObjectWaitOp(LocObject & object, bool show, const zyn::RefCounterPtr<LocEffect> & fade)
-    : LocEffectWaitedOp(*fade, MakeName(object, show)), m_Object(&object), m_Show(show)
+    : LocEffectWaitedOp(*fade, MakeName(object, show)), m_pObject(&object), m_Show(show)
 {
     if (IsDone()) {
-        m_Object->GetGameState().SetExisting(m_Show);
+        m_pObject->GetGameState().SetExisting(m_Show);
     }
 }
 
@@ -51,8 +51,8 @@ void ShowObjectWaitOp::OnEffectOver(LocEffect & effect)
 
 void ShowObjectWaitOp::Complete() const
 {
-    m_Object->GetImage().SetAlpha(1.0f, zyn::e_ValueTerm::Term0);
-    m_Object->GetGameState().SetExisting(m_Show);
+    m_pObject->GetImage().SetAlpha(1.0f, zyn::e_ValueTerm::Term0);
+    m_pObject->GetGameState().SetExisting(m_Show);
 }
 
 } // namespace TarnelCore

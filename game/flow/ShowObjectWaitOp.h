@@ -26,7 +26,7 @@ private:
     // Opaque, and existing as the operation asks.
     void Complete() const;
 
-    zyn::RefCounterPtr<LocObject> m_Object;
+    zyn::RefCounterPtr<LocObject> m_pObject;
     bool m_Show;
 };
 

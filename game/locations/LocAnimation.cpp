@@ -21,23 +21,23 @@ const char c_MainCaseName[] = "main";
 LocAnimation::LocAnimation(LocLayer & layer, LocWarningList * warnings)
     : LocAnimationSettings(static_cast<LocObject &>(*this), layer.GetType()),
       LocObjectGameState(static_cast<LocObject &>(*this)),
-      m_Layer(&layer)
+      m_pLayer(&layer)
 {
     const zyn::RefCounterPtr<LocAnimationCase> main = new LocAnimationCase(*this, layer, warnings);
     main->SetCaseName(c_MainCaseName);
     m_Cases.push_back(main);
-    m_Image = new LocAnimationCompositeImage(m_Cases);
+    m_pImage = new LocAnimationCompositeImage(m_Cases);
 }
 
 LocAnimation::~LocAnimation()
 {
-    m_Image.Reset();
+    m_pImage.Reset();
     m_Cases.clear();
 }
 
 bool LocAnimation::HitTest(const zyn::PointT<float> & point, e_HitTestReason reason) const
 {
-    if (!m_Existing || m_Hidden || !(m_Image->GetAlpha(zyn::e_ValueTerm::Combined) > 0.0f) ||
+    if (!m_Existing || m_Hidden || !(m_pImage->GetAlpha(zyn::e_ValueTerm::Combined) > 0.0f) ||
         !LocObjectSettings::IsClickSite()) {
         return false;
     }
@@ -49,8 +49,8 @@ bool LocAnimation::HitTest(const zyn::PointT<float> & point, e_HitTestReason rea
 void LocAnimation::Activate(LocationInfoScreen & screen)
 {
     LocObject::Activate(screen);
-    if (m_Layer->FindMaskLayer()) {
-        m_HitMask = new LocImageMask(nullptr, *m_Layer);
+    if (m_pLayer->FindMaskLayer()) {
+        m_pHitMask = new LocImageMask(nullptr, *m_pLayer);
     }
     const zyn::PointT<float> position = GetPosition();
     for (const auto & animationCase : m_Cases) {
@@ -61,7 +61,7 @@ void LocAnimation::Activate(LocationInfoScreen & screen)
 void LocAnimation::Deactivate()
 {
     LocObject::Deactivate();
-    m_HitMask.Reset();
+    m_pHitMask.Reset();
     for (const auto & animationCase : m_Cases) {
         animationCase->GetSprite().Deactivate();
     }
@@ -92,7 +92,7 @@ void LocAnimation::Read(const zyn::XmlNode & node)
             if (element->GetName() != c_CaseElement) {
                 continue;
             }
-            const zyn::RefCounterPtr<LocAnimationCase> added = new LocAnimationCase(*this, *m_Layer, nullptr);
+            const zyn::RefCounterPtr<LocAnimationCase> added = new LocAnimationCase(*this, *m_pLayer, nullptr);
             added->Read(*element);
             m_Cases.push_back(added);
             if (LocationInfoScreen * screen = GetScreen()) {
@@ -107,8 +107,8 @@ void LocAnimation::ReplaceImage()
 {
     // The new image keeps the placement that effects may have given the old one.
     const zyn::RefCounterPtr<LocAnimationCompositeImage> image = new LocAnimationCompositeImage(m_Cases);
-    image->Placement() = m_Image->Placement();
-    m_Image = image;
+    image->Placement() = m_pImage->Placement();
+    m_pImage = image;
 }
 
 void LocAnimation::SetExisting(bool existing)
@@ -172,12 +172,12 @@ LocAnimationCase * LocAnimation::FindCase(const std::string & caseName) const
 
 void LocAnimation::GetName(std::string & name, bool withPath) const
 {
-    name = m_Layer->GetName(withPath);
+    name = m_pLayer->GetName(withPath);
 }
 
 LocLayer & LocAnimation::GetMainLayer() const
 {
-    return *m_Layer->GetChildren().back();
+    return *m_pLayer->GetChildren().back();
 }
 
 zyn::RectT<float> LocAnimation::GetRect() const
@@ -187,12 +187,12 @@ zyn::RectT<float> LocAnimation::GetRect() const
 
 int LocAnimation::GetExtractId() const
 {
-    return m_Layer->GetExtractId();
+    return m_pLayer->GetExtractId();
 }
 
 void LocAnimation::SetExtractId(int extractId)
 {
-    m_Layer->SetExtractId(extractId);
+    m_pLayer->SetExtractId(extractId);
 }
 
 void LocAnimation::GetDesignParts(LocObjectDesignParts & parts) const

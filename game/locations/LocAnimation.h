@@ -39,7 +39,7 @@ public:
     // Also builds the hit mask (when the layer has a mask layer) and every case's frames.
     void Activate(LocationInfoScreen & screen) override;
     void Deactivate() override;
-    LocGraphic & GetImage() const override { return *m_Image; }
+    LocGraphic & GetImage() const override { return *m_pImage; }
     const LocObjectDesign & GetDesign() const override { return *this; }
     LocObjectDesign & GetDesign() override { return *this; }
     const LocObjectSettings & GetSettings() const override { return *this; }
@@ -70,10 +70,10 @@ public:
     // The case of that name, or null.
     LocAnimationCase * FindCase(const std::string & caseName) const;
     // Null while the object is not shown or its layer has no mask layer.
-    const LocImageMask * GetHitMask() const { return m_HitMask.Get(); }
+    const LocImageMask * GetHitMask() const { return m_pHitMask.Get(); }
 
 private:
-    LocLayer & GetLayer() const override { return *m_Layer; }
+    LocLayer & GetLayer() const override { return *m_pLayer; }
     std::string GetTypeName() const override { return "animation"; }
     void GetName(std::string & name, bool withPath) const override;
     LocLayer & GetMainLayer() const override;
@@ -85,12 +85,12 @@ private:
 
     void ReplaceImage();
 
-    zyn::RefCounterPtr<LocLayer> m_Layer;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
     Cases m_Cases;
-    zyn::RefCounterPtr<LocAnimationCompositeImage> m_Image;
+    zyn::RefCounterPtr<LocAnimationCompositeImage> m_pImage;
     bool m_Existing = false;
     bool m_Hidden = false;
-    zyn::RefCounterPtr<LocImageMask> m_HitMask;
+    zyn::RefCounterPtr<LocImageMask> m_pHitMask;
 };
 
 } // namespace TarnelCore

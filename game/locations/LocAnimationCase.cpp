@@ -30,19 +30,19 @@ bool IsWaitingBeforeStart(const zyn::TimelineAnimation & timeline)
 } // namespace
 
 LocAnimationCase::LocAnimationCase(LocAnimation & owner, LocLayer & layer, LocWarningList * warnings)
-    : m_Layer(&layer),
+    : m_pLayer(&layer),
       m_Owner(owner),
-      m_Sprite(new LocAnimationSprite(layer, warnings)),
-      m_Effect(new LocAnimationEffect(owner))
+      m_pSprite(new LocAnimationSprite(layer, warnings)),
+      m_pEffect(new LocAnimationEffect(owner))
 {
-    GetTimeline().SetSprite(*m_Sprite);
-    GetTimeline().SetEffect(*m_Effect);
-    m_Layer->GetLayerEvents().AddSink(*this);
+    GetTimeline().SetSprite(*m_pSprite);
+    GetTimeline().SetEffect(*m_pEffect);
+    m_pLayer->GetLayerEvents().AddSink(*this);
 }
 
 LocAnimationCase::~LocAnimationCase()
 {
-    m_Layer->GetLayerEvents().RemoveSink(*this);
+    m_pLayer->GetLayerEvents().RemoveSink(*this);
 }
 
 LocObject & LocAnimationCase::GetObject() const
@@ -52,12 +52,12 @@ LocObject & LocAnimationCase::GetObject() const
 
 void LocAnimationCase::SetMelting(bool melting)
 {
-    m_Sprite->SetMelting(melting);
+    m_pSprite->SetMelting(melting);
 }
 
 bool LocAnimationCase::IsMelting() const
 {
-    return m_Sprite->IsMelting();
+    return m_pSprite->IsMelting();
 }
 
 void LocAnimationCase::Write(zyn::XmlNode & node) const
@@ -190,7 +190,7 @@ void LocAnimationCase::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
 void LocAnimationCase::PlaceCurrentFrame() const
 {
     const zyn::RectPlacement & composite = m_Owner.GetImage().Placement();
-    LocImage & frame = m_Sprite->GetCurrentImage();
+    LocImage & frame = m_pSprite->GetCurrentImage();
     frame.Placement().SetPosition(composite.GetPosition(false) + composite.GetTranslation(), zyn::e_ValueTerm::Term0);
     if (!IsMelting()) {
         frame.UpdateGraphics();
@@ -199,7 +199,7 @@ void LocAnimationCase::PlaceCurrentFrame() const
 
 void LocAnimationCase::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
 {
-    LocImage & frame = m_Sprite->GetCurrentImage();
+    LocImage & frame = m_pSprite->GetCurrentImage();
     if (!IsShown() || renderLayer != frame.GetRenderLayer()) {
         return;
     }
@@ -217,13 +217,13 @@ void LocAnimationCase::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
 
 void LocAnimationCase::RenderMelting() const
 {
-    const float value = m_Sprite->GetSpriteFrame();
-    const int first = m_Sprite->GetFrameIndex(value, 1.0f);
-    const int second = (first + 1) % static_cast<int>(m_Sprite->GetSpriteFrameCount());
+    const float value = m_pSprite->GetSpriteFrame();
+    const int first = m_pSprite->GetFrameIndex(value, 1.0f);
+    const int second = (first + 1) % static_cast<int>(m_pSprite->GetSpriteFrameCount());
     const float fraction = std::isfinite(value) ? value - std::floor(value) : 0.0f;
-    LocImage & current = m_Sprite->GetCurrentImage();
-    LocImage & from = m_Sprite->GetFrame(first);
-    LocImage & to = m_Sprite->GetFrame(second);
+    LocImage & current = m_pSprite->GetCurrentImage();
+    LocImage & from = m_pSprite->GetFrame(first);
+    LocImage & to = m_pSprite->GetFrame(second);
     // Both frames take the current frame's values, whose alpha they share between them.
     const float alpha = current.GetAlpha(zyn::e_ValueTerm::Combined);
     const std::pair<LocImage *, float> parts[] = {{&from, 1.0f - fraction}, {&to, fraction}};
@@ -245,10 +245,10 @@ bool LocAnimationCase::HitTest(const zyn::PointT<float> & point, e_HitTestReason
     }
     const LocImageMask * mask = m_Owner.GetHitMask();
     if (!mask) {
-        const zyn::RectT<float> rect = m_Layer->GetChildren().back()->GetRect();
+        const zyn::RectT<float> rect = m_pLayer->GetChildren().back()->GetRect();
         return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
     }
-    const zyn::RectPlacement & placement = m_Sprite->GetCurrentImage().Placement();
+    const zyn::RectPlacement & placement = m_pSprite->GetCurrentImage().Placement();
     return mask->HitTest(point - placement.GetPosition(false) - placement.GetTranslation());
 }
 

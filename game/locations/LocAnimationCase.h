@@ -70,7 +70,7 @@ public:
     LocAnimation & GetOwner() const { return m_Owner; }
     // The animation as a location object.
     LocObject & GetObject() const;
-    LocAnimationSprite & GetSprite() const { return *m_Sprite; }
+    LocAnimationSprite & GetSprite() const { return *m_pSprite; }
 
     void OnLayerCalc(LocLayer & layer, float frameTime) override;
     void OnLayerRender(LocLayer & layer, int renderLayer) override;
@@ -83,10 +83,10 @@ private:
     void PlaceCurrentFrame() const;
     void RenderMelting() const;
 
-    zyn::RefCounterPtr<LocLayer> m_Layer;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
     LocAnimation & m_Owner;
-    zyn::RefCounterPtr<LocAnimationSprite> m_Sprite;
-    zyn::RefCounterPtr<LocAnimationEffect> m_Effect;
+    zyn::RefCounterPtr<LocAnimationSprite> m_pSprite;
+    zyn::RefCounterPtr<LocAnimationEffect> m_pEffect;
     std::string m_CaseName;
     bool m_AlwaysRender = false;
     bool m_CaseHidden = false;

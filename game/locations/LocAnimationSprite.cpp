@@ -86,7 +86,7 @@ zyn::PointT<float> LocAnimationSprite::GetPivotOffset() const
 
 void LocAnimationSprite::Activate(LocationInfoScreen & screen, const zyn::PointT<float> & pivot)
 {
-    m_Screen = &screen;
+    m_pScreen = &screen;
     for (const auto & frame : m_Frames) {
         frame->Activate(screen, pivot);
     }
@@ -94,7 +94,7 @@ void LocAnimationSprite::Activate(LocationInfoScreen & screen, const zyn::PointT
 
 void LocAnimationSprite::Deactivate()
 {
-    m_Screen = nullptr;
+    m_pScreen = nullptr;
     for (const auto & frame : m_Frames) {
         frame->Deactivate();
     }

@@ -47,13 +47,13 @@ public:
     void SetMelting(bool melting) { m_Melting = melting; }
 
 protected:
-    const LocationInfoScreen * GetShowingScreen() const override { return m_Screen.Get(); }
+    const LocationInfoScreen * GetShowingScreen() const override { return m_pScreen.Get(); }
 
 private:
     // The graphic values of the frame shown so far go to the frame shown next.
     void ShowFrame(int index);
 
-    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_Screen;
+    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_pScreen;
     std::vector<zyn::RefCounterPtr<LocImage>> m_Frames;
     int m_Current = 0;
     float m_FrameValue = 0.0f;

@@ -35,7 +35,7 @@ zyn::PointT<float> FindPivotOrCentre(const LocAttributeList & attributes, const 
             return attribute->GetPivot();
         }
     }
-    return zyn::PointT<float>((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f);
+    return rect.GetCenter();
 }
 
 } // namespace TarnelCore

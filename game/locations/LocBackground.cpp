@@ -14,43 +14,43 @@ const char * const c_DragCursor = "hnd";
 LocBackground::LocBackground(LocLayer & layer)
     : LocObjectSettings(static_cast<LocObject &>(*this), layer.GetType()),
       LocBackgroundGameState(static_cast<LocObject &>(*this)),
-      m_Image(new LocImage(layer, 0, nullptr))
+      m_pImage(new LocImage(layer, 0, nullptr))
 {
-    m_Image->SetHitMask(LocObjectSettings::IsClickSite());
+    m_pImage->SetHitMask(LocObjectSettings::IsClickSite());
 }
 
 LocBackground::~LocBackground() = default;
 
 bool LocBackground::HitTest(const zyn::PointT<float> & point, e_HitTestReason /*reason*/) const
 {
-    if (!(m_Image->GetAlpha(zyn::e_ValueTerm::Combined) > 0.0f) || !IsExisting() || IsHidden() ||
+    if (!(m_pImage->GetAlpha(zyn::e_ValueTerm::Combined) > 0.0f) || !IsExisting() || IsHidden() ||
         !LocObjectSettings::IsClickSite()) {
         return false;
     }
-    return m_Image->HitTest(point);
+    return m_pImage->HitTest(point);
 }
 
 void LocBackground::Activate(LocationInfoScreen & screen)
 {
     LocObject::Activate(screen);
-    m_Image->Activate(screen, GetPosition());
+    m_pImage->Activate(screen, GetPosition());
 }
 
 void LocBackground::Deactivate()
 {
     LocObject::Deactivate();
-    m_Image->Deactivate();
+    m_pImage->Deactivate();
 }
 
 bool LocBackground::IsClickSite() const
 {
-    return m_Image->HasHitMask() || LocObjectSettings::IsClickSite();
+    return m_pImage->HasHitMask() || LocObjectSettings::IsClickSite();
 }
 
 void LocBackground::Read(const zyn::XmlNode & node)
 {
     LocObjectSettings::Read(node);
-    m_Image->SetHitMask(LocObjectSettings::IsClickSite());
+    m_pImage->SetHitMask(LocObjectSettings::IsClickSite());
 }
 
 void LocBackground::OnLayerCalc(LocLayer & /*layer*/, float /*frameTime*/)
@@ -62,14 +62,14 @@ void LocBackground::OnLayerCalc(LocLayer & /*layer*/, float /*frameTime*/)
 
 zyn::RectT<float> LocBackground::GetDragRect() const
 {
-    return GetDesign().GetRect().Offset(m_Image->Placement().GetTranslation());
+    return GetDesign().GetRect().Offset(m_pImage->Placement().GetTranslation());
 }
 
 void LocBackground::BeginDrag(const zyn::PointT<float> & startPoint)
 {
     m_Dragging = true;
     m_DragStartPoint = startPoint;
-    m_Image->SetRenderLayer(LocRenderLocationTop);
+    m_pImage->SetRenderLayer(LocRenderLocationTop);
     GetDesign().GetLayer().GetLayerEvents().AddSink(static_cast<LocLayerEventSink &>(*this));
 }
 
@@ -77,8 +77,8 @@ void LocBackground::EndDrag()
 {
     m_Dragging = false;
     GetDesign().GetLayer().GetLayerEvents().RemoveSink(static_cast<LocLayerEventSink &>(*this));
-    m_Image->Placement().SetTranslation(zyn::PointT<float>(), zyn::e_ValueTerm::Term0);
-    m_Image->SetRenderLayer(LocRenderLayer);
+    m_pImage->Placement().SetTranslation(zyn::PointT<float>(), zyn::e_ValueTerm::Term0);
+    m_pImage->SetRenderLayer(LocRenderLayer);
 }
 
 void LocBackground::GetName(std::string & name, bool withPath) const

@@ -31,7 +31,7 @@ public:
     // Also builds the image on the screen at the object's position.
     void Activate(LocationInfoScreen & screen) override;
     void Deactivate() override;
-    LocImage & GetImage() const override { return *m_Image; }
+    LocImage & GetImage() const override { return *m_pImage; }
     const LocObjectDesign & GetDesign() const override { return *this; }
     LocObjectDesign & GetDesign() override { return *this; }
     const LocObjectSettings & GetSettings() const override { return *this; }
@@ -63,7 +63,7 @@ public:
     void SetDragging(bool dragging) { m_Dragging = dragging; }
 
 private:
-    LocLayer & GetLayer() const override { return m_Image->GetLayer(); }
+    LocLayer & GetLayer() const override { return m_pImage->GetLayer(); }
     std::string GetTypeName() const override { return "background"; }
     void GetName(std::string & name, bool withPath) const override;
     void CollectLayers(LocLayerList & layers) const override;
@@ -73,7 +73,7 @@ private:
     void GetDesignParts(LocObjectDesignParts & parts) const override;
     void Describe(std::string & text, LocLayer & layer, const LocAttributeList & attributes) const override;
 
-    zyn::RefCounterPtr<LocImage> m_Image;
+    zyn::RefCounterPtr<LocImage> m_pImage;
     zyn::PointT<float> m_DragStartPoint;
     bool m_Dragging = false;
 };

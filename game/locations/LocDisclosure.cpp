@@ -131,7 +131,7 @@ void LocDisclosure::CenterOnMaster()
     }
     zyn::RectT<float> rect;
     screen->GetScreenRect(rect);
-    const float dx = (rect.left + rect.right) / 2.0f - master->GetPosition().x;
+    const float dx = rect.GetCenter().x - master->GetPosition().x;
     for (const std::string & reference : m_Objects) {
         zyn::RefCounterPtr<LocObject> object;
         if (FindLocObjectForScript(object, m_Location, reference)) {

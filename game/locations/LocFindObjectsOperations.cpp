@@ -65,7 +65,7 @@ bool LocFindObjectsForScriptOperation::Matches(const LocObject & object) const
 void LocFindObjectByExtractIdOperation::Visit(LocObject & object)
 {
     if (object.GetDesign().GetExtractId() == m_ExtractId) {
-        m_Object = &object;
+        m_pObject = &object;
     }
 }
 

@@ -91,11 +91,11 @@ public:
 
     void Visit(LocObject & object) override;
 
-    const zyn::RefCounterPtr<LocObject> & GetObject() const { return m_Object; }
+    const zyn::RefCounterPtr<LocObject> & GetObject() const { return m_pObject; }
 
 private:
     int m_ExtractId;
-    zyn::RefCounterPtr<LocObject> m_Object;
+    zyn::RefCounterPtr<LocObject> m_pObject;
 };
 
 } // namespace TarnelCore

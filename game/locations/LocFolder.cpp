@@ -29,18 +29,18 @@ private:
 
 } // namespace
 
-LocFolder::LocFolder(LocLayer & root, LocWarningList * warnings, const LocObjectFactory & factory) : m_Layer(&root)
+LocFolder::LocFolder(LocLayer & root, LocWarningList * warnings, const LocObjectFactory & factory) : m_pLayer(&root)
 {
     Build(*this, warnings, factory);
 }
 
-LocFolder::LocFolder(LocLayer & layer) : m_Layer(&layer)
+LocFolder::LocFolder(LocLayer & layer) : m_pLayer(&layer)
 {
 }
 
 void LocFolder::Build(const LocFolder & root, LocWarningList * warnings, const LocObjectFactory & factory)
 {
-    for (const auto & layer : m_Layer->GetChildren()) {
+    for (const auto & layer : m_pLayer->GetChildren()) {
         if (root.OfferPosition(*layer)) {
             continue;
         }

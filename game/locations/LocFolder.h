@@ -36,7 +36,7 @@ public:
     // The last object of the level folders' forward walks that has the ExtractId, or null.
     static zyn::RefCounterPtr<LocObject> FindObjectByExtractId(const SubFolders & levelFolders, int extractId);
 
-    LocLayer & GetLayer() const { return *m_Layer; }
+    LocLayer & GetLayer() const { return *m_pLayer; }
     const LocObjectList & GetObjects() const { return m_Objects; }
     const SubFolders & GetSubFolders() const { return m_SubFolders; }
 
@@ -46,7 +46,7 @@ private:
     void Build(const LocFolder & root, LocWarningList * warnings, const LocObjectFactory & factory);
     bool OfferPosition(LocLayer & layer) const;
 
-    zyn::RefCounterPtr<LocLayer> m_Layer;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
     LocObjectList m_Objects;
     SubFolders m_SubFolders;
 };

@@ -42,28 +42,28 @@ bool IsMaskLayerType(int type)
 } // namespace
 
 LocImage::LocImage(LocLayer & layer, int flags, const LocLayerFilter * filter)
-    : m_Layer(&layer),
+    : m_pLayer(&layer),
       m_pFilter(filter),
       m_Flags(flags),
       m_RenderLayer(LocRenderLayer),
       m_Scaling(layer.GetScaleX(), layer.GetScaleY())
 {
-    m_Layer->GetLayerEvents().AddSink(*this);
+    m_pLayer->GetLayerEvents().AddSink(*this);
 }
 
 LocImage::~LocImage()
 {
-    m_Layer->GetLayerEvents().RemoveSink(*this);
+    m_pLayer->GetLayerEvents().RemoveSink(*this);
     StopListeningToLocale();
 }
 
 void LocImage::Activate(LocationInfoScreen & screen, const zyn::PointT<float> & pivot)
 {
-    m_Screen = &screen;
+    m_pScreen = &screen;
     DropBuild();
     m_Pivot = pivot;
     if (!m_Visible && (m_Flags & OnDemand) != 0 && (m_Flags & HitMask) == 0) {
-        m_Layer->KeepPackedRects();
+        m_pLayer->KeepPackedRects();
         return;
     }
     Rebuild();
@@ -71,7 +71,7 @@ void LocImage::Activate(LocationInfoScreen & screen, const zyn::PointT<float> & 
 
 void LocImage::Deactivate()
 {
-    m_Screen = nullptr;
+    m_pScreen = nullptr;
     DropBuild();
     StopListeningToLocale();
 }
@@ -80,16 +80,16 @@ void LocImage::Rebuild()
 {
     DropBuild();
     if (m_Flags & HitMask) {
-        m_Mask = new LocImageMask(m_MaskLayerOverride.Get(), *m_Layer);
+        m_pMask = new LocImageMask(m_pMaskLayerOverride.Get(), *m_pLayer);
     }
     bool localized = false;
-    BuildLayer(*m_Layer, localized);
+    BuildLayer(*m_pLayer, localized);
     if (!localized) {
         StopListeningToLocale();
         return;
     }
     // The rebuild after a language change needs the packed rectangles of the layers below.
-    m_Layer->KeepPackedRects();
+    m_pLayer->KeepPackedRects();
     if (!m_ListeningToLocale) {
         zyn::Locale::Instance().GetEventSource(false).AddSink(*this);
         m_ListeningToLocale = true;
@@ -104,14 +104,14 @@ void LocImage::BuildLayer(LocLayer & layer, bool & localized)
     if (const zyn::RefCounterPtr<zyn::SpriteBase> sprite = CreateSprite(layer, localized)) {
         PlaceSprite(*sprite, layer);
         m_Sprites.emplace_back(sprite, &layer);
-        if (m_Mask && !m_Mask->IsComplete()) {
+        if (m_pMask && !m_pMask->IsComplete()) {
             zyn::RefCounterPtr<zyn::ImageMask> opaque;
             if (!sprite->GetOpaqueMask(opaque)) {
                 zyn::ExceptionStream() << "Object needs a mask but it does not exist and cannot be created. "
                                        << "Location needs repacking? Layer: '" << layer.GetName(true) << "'."
                                        << zyn::ExceptionStreamEnd;
             }
-            m_Mask->AddPiece(layer, *opaque);
+            m_pMask->AddPiece(layer, *opaque);
         }
     }
     for (const auto & child : layer.GetChildren()) {
@@ -121,8 +121,8 @@ void LocImage::BuildLayer(LocLayer & layer, bool & localized)
 
 zyn::RefCounterPtr<zyn::SpriteBase> LocImage::CreateSprite(const LocLayer & layer, bool & localized) const
 {
-    zyn::GraphicCache & cache = m_Screen->GetGraphicFactory();
-    zyn::Renderer & renderer = m_Screen->GetRenderer();
+    zyn::GraphicCache & cache = m_pScreen->GetGraphicFactory();
+    zyn::Renderer & renderer = m_pScreen->GetRenderer();
     if (!layer.GetPackedSource().empty()) {
         zyn::AtlasLoaderFromCache loader(cache, layer.GetPackedSource());
         const zyn::RefCounterPtr<zyn::PackedImageRects> rects(new zyn::PackedImageRects(layer.GetPackedRects()));
@@ -154,7 +154,7 @@ void LocImage::PlaceSprite(zyn::SpriteBase & sprite, const LocLayer & layer) con
 void LocImage::DropBuild()
 {
     m_Sprites.clear();
-    m_Mask.Reset();
+    m_pMask.Reset();
 }
 
 void LocImage::StopListeningToLocale()
@@ -167,7 +167,7 @@ void LocImage::StopListeningToLocale()
 
 bool LocImage::HitTest(const zyn::PointT<float> & point) const
 {
-    return m_Mask && m_Mask->HitTest(ToImagePoint(point));
+    return m_pMask && m_pMask->HitTest(ToImagePoint(point));
 }
 
 zyn::PointT<float> LocImage::ToImagePoint(const zyn::PointT<float> & point) const
@@ -191,7 +191,7 @@ void LocImage::SetHitMask(bool hitMask)
 
 void LocImage::SetMaskLayerOverride(LocLayer * layer)
 {
-    m_MaskLayerOverride = layer;
+    m_pMaskLayerOverride = layer;
 }
 
 zyn::ObjectZPosition LocImage::GetZPosition() const
@@ -201,7 +201,7 @@ zyn::ObjectZPosition LocImage::GetZPosition() const
 
 zyn::RectT<float> LocImage::GetPlacementRect(bool full) const
 {
-    const zyn::PointT<float> size = m_Layer->GetRect().GetSize();
+    const zyn::PointT<float> size = m_pLayer->GetRect().GetSize();
     const zyn::PointT<float> topLeft = Placement().GetTopLeft(size.x, size.y, full);
     return zyn::RectT<float>(topLeft, size);
 }
@@ -274,7 +274,7 @@ void LocImage::Render()
 void LocImage::SetVisible(bool visible)
 {
     m_Visible = visible;
-    if (visible && m_Sprites.empty() && m_Screen && (m_Flags & OnDemand) != 0) {
+    if (visible && m_Sprites.empty() && m_pScreen && (m_Flags & OnDemand) != 0) {
         Rebuild();
     }
     UpdateGraphics();

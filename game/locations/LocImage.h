@@ -60,7 +60,7 @@ public:
     // layer; set before activation.
     void SetMaskLayerOverride(LocLayer * layer);
     const SpriteList & GetSprites() const { return m_Sprites; }
-    LocImageMask * GetMask() const { return m_Mask.Get(); }
+    LocImageMask * GetMask() const { return m_pMask.Get(); }
     const zyn::PointT<float> & GetPivot() const { return m_Pivot; }
     bool IsListeningToLocale() const { return m_ListeningToLocale; }
 
@@ -83,7 +83,7 @@ public:
     zyn::e_Interpolation GetInterpolation() const override { return m_Interpolation; }
     void Render() override;
 
-    LocLayer & GetLayer() const override { return *m_Layer; }
+    LocLayer & GetLayer() const override { return *m_pLayer; }
     void SetVisible(bool visible) override;
     bool IsVisible() const override { return m_Visible; }
     void SetPivotOffset(const zyn::PointT<float> & offset) override { m_PivotOffset = offset; }
@@ -104,13 +104,13 @@ private:
     zyn::RefCounterPtr<zyn::SpriteBase> CreateSprite(const LocLayer & layer, bool & localized) const;
     void PlaceSprite(zyn::SpriteBase & sprite, const LocLayer & layer) const;
 
-    zyn::RefCounterPtr<LocLayer> m_Layer;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
     const LocLayerFilter * m_pFilter;
     int m_Flags;
-    zyn::RefCounterPtr<LocLayer> m_MaskLayerOverride;
-    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_Screen;
+    zyn::RefCounterPtr<LocLayer> m_pMaskLayerOverride;
+    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_pScreen;
     SpriteList m_Sprites;
-    zyn::RefCounterPtr<LocImageMask> m_Mask;
+    zyn::RefCounterPtr<LocImageMask> m_pMask;
     zyn::PointT<float> m_Pivot;
     zyn::PointT<float> m_PivotOffset;
     bool m_Visible = false;

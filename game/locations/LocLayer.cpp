@@ -63,14 +63,6 @@ bool IsZeroSized(const zyn::RectT<float> & rect)
     return rect.GetWidth() == 0.0f && rect.GetHeight() == 0.0f;
 }
 
-void Grow(zyn::RectT<float> & rect, const zyn::RectT<float> & other)
-{
-    rect.left = std::min(rect.left, other.left);
-    rect.top = std::min(rect.top, other.top);
-    rect.right = std::max(rect.right, other.right);
-    rect.bottom = std::max(rect.bottom, other.bottom);
-}
-
 // The child "Group" of an extension element that has exactly the name; the first one wins.
 zyn::RefCounterPtr<zyn::XmlNode> FindExtension(const zyn::XmlNode * extension, const std::string & name)
 {
@@ -305,7 +297,7 @@ zyn::RectT<float> LocLayer::GetRect() const
             rect = childRect;
             zeroSized = false;
         } else {
-            Grow(rect, childRect);
+            rect = rect.Union(childRect);
         }
     }
     return rect;

@@ -17,19 +17,19 @@ const char c_TimelineElement[] = "TimelineAnimation";
 
 LocMotion::LocMotion(LocObject & owner)
     : m_Owner(owner),
-      m_Layer(&owner.GetDesign().GetLayer()),
-      m_Sprite(new LocMotionSprite(owner)),
-      m_Effect(new LocAnimationEffect(owner))
+      m_pLayer(&owner.GetDesign().GetLayer()),
+      m_pSprite(new LocMotionSprite(owner)),
+      m_pEffect(new LocAnimationEffect(owner))
 {
-    GetTimeline().SetSprite(*m_Sprite);
-    GetTimeline().SetEffect(*m_Effect);
+    GetTimeline().SetSprite(*m_pSprite);
+    GetTimeline().SetEffect(*m_pEffect);
     m_Owner.GetImage().SetInterpolation(zyn::e_Interpolation::Linear);
-    m_Layer->GetLayerEvents().AddSink(*this);
+    m_pLayer->GetLayerEvents().AddSink(*this);
 }
 
 LocMotion::~LocMotion()
 {
-    m_Layer->GetLayerEvents().RemoveSink(*this);
+    m_pLayer->GetLayerEvents().RemoveSink(*this);
 }
 
 void LocMotion::Write(zyn::XmlNode & node) const

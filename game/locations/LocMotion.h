@@ -54,9 +54,9 @@ public:
 
 private:
     LocObject & m_Owner;
-    zyn::RefCounterPtr<LocLayer> m_Layer;
-    zyn::RefCounterPtr<LocMotionSprite> m_Sprite;
-    zyn::RefCounterPtr<LocAnimationEffect> m_Effect;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
+    zyn::RefCounterPtr<LocMotionSprite> m_pSprite;
+    zyn::RefCounterPtr<LocAnimationEffect> m_pEffect;
     Location * m_pLocation = nullptr;
     int m_StartCondition = StartByScript;
 };

@@ -5,7 +5,7 @@
 
 namespace TarnelCore {
 
-LocMultiPosMember::LocMultiPosMember(LocLayer & layer, int position) : m_Position(position), m_Layer(&layer)
+LocMultiPosMember::LocMultiPosMember(LocLayer & layer, int position) : m_Position(position), m_pLayer(&layer)
 {
 }
 
@@ -13,7 +13,7 @@ LocMultiPosMember::~LocMultiPosMember() = default;
 
 zyn::RectT<float> LocMultiPosMember::GetRect() const
 {
-    return m_Layer->GetRect();
+    return m_pLayer->GetRect();
 }
 
 void LocMultiPosMember::CreateDesignParts(LocObject & object, LocObjectDesignParts & parts)

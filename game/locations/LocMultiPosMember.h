@@ -37,13 +37,13 @@ public:
     void CreateDesignParts(LocObject & object, LocObjectDesignParts & parts);
 
     int GetPosition() const { return m_Position; }
-    LocLayer & GetLayer() const { return *m_Layer; }
+    LocLayer & GetLayer() const { return *m_pLayer; }
     const LocAttributeList & GetAttributes() const { return m_Attributes; }
     LocAttributeList & GetAttributes() { return m_Attributes; }
 
 private:
     int m_Position;
-    zyn::RefCounterPtr<LocLayer> m_Layer;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
     LocAttributeList m_Attributes;
 };
 

@@ -3,33 +3,33 @@
 namespace TarnelCore {
 
 LocMultiPosMemberImpl::LocMultiPosMemberImpl(LocLayer & layer, int position, int flags, const LocLayerFilter * filter)
-    : LocMultiPosMember(layer, position), m_Image(new LocImage(layer, flags, filter))
+    : LocMultiPosMember(layer, position), m_pImage(new LocImage(layer, flags, filter))
 {
 }
 
 void LocMultiPosMemberImpl::Activate(LocationInfoScreen & screen, const zyn::PointT<float> & pivot)
 {
-    m_Image->Activate(screen, pivot);
+    m_pImage->Activate(screen, pivot);
 }
 
 void LocMultiPosMemberImpl::Deactivate()
 {
-    m_Image->Deactivate();
+    m_pImage->Deactivate();
 }
 
 void LocMultiPosMemberImpl::SetVisible(bool visible)
 {
-    m_Image->SetVisible(visible);
+    m_pImage->SetVisible(visible);
 }
 
 bool LocMultiPosMemberImpl::IsVisible() const
 {
-    return m_Image->IsVisible();
+    return m_pImage->IsVisible();
 }
 
 bool LocMultiPosMemberImpl::HitTest(const zyn::PointT<float> & point) const
 {
-    return m_Image->HitTest(point);
+    return m_pImage->HitTest(point);
 }
 
 LocMultiPosMemberImplFactory::LocMultiPosMemberImplFactory(bool hitMask, const LocLayerFilter * filter)

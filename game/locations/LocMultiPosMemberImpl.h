@@ -13,7 +13,7 @@ public:
     // flags and filter go to the LocImage unchanged.
     LocMultiPosMemberImpl(LocLayer & layer, int position, int flags, const LocLayerFilter * filter);
 
-    LocImage & GetImage() const override { return *m_Image; }
+    LocImage & GetImage() const override { return *m_pImage; }
     void Activate(LocationInfoScreen & screen, const zyn::PointT<float> & pivot) override;
     void Deactivate() override;
     void SetVisible(bool visible) override;
@@ -21,7 +21,7 @@ public:
     bool HitTest(const zyn::PointT<float> & point) const override;
 
 private:
-    zyn::RefCounterPtr<LocImage> m_Image;
+    zyn::RefCounterPtr<LocImage> m_pImage;
 };
 
 // Makes positions with pictures built on demand, with a hit mask when asked (search and

@@ -26,10 +26,10 @@ std::string TailOf(const LocLayer & layer)
 } // namespace
 
 LocMultiPosObject::LocMultiPosObject(LocLayer & layer, std::unique_ptr<LocMultiPosMemberFactory> factory)
-    : m_Factory(std::move(factory))
+    : m_pFactory(std::move(factory))
 {
     m_Positions.emplace_back();
-    m_Factory->CreateMember(layer, 0, m_Positions.back());
+    m_pFactory->CreateMember(layer, 0, m_Positions.back());
 }
 
 LocMultiPosObject::~LocMultiPosObject() = default;
@@ -79,7 +79,7 @@ bool LocMultiPosObject::AddPosition(LocLayer & layer)
         return false;
     }
     m_Positions.emplace_back();
-    m_Factory->CreateMember(layer, static_cast<int>(m_Positions.size()) - 1, m_Positions.back());
+    m_pFactory->CreateMember(layer, static_cast<int>(m_Positions.size()) - 1, m_Positions.back());
     m_Selected = static_cast<unsigned>(zyn::Random::Next()) % m_Positions.size();
     UpdateVisibility();
     return true;

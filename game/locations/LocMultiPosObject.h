@@ -85,7 +85,7 @@ private:
     void UpdateVisibility();
     LocMultiPosMember & Selected() const { return *m_Positions[m_Selected]; }
 
-    std::unique_ptr<LocMultiPosMemberFactory> m_Factory;
+    std::unique_ptr<LocMultiPosMemberFactory> m_pFactory;
     std::vector<zyn::RefCounterPtr<LocMultiPosMember>> m_Positions;
     unsigned m_Selected = 0;
     bool m_Existing = false;

@@ -7,7 +7,7 @@
 namespace TarnelCore {
 
 LocMultiPosObjectDesignPart::LocMultiPosObjectDesignPart(LocObject & object, LocMultiPosMember & member)
-    : m_Object(&object), m_Member(&member)
+    : m_pObject(&object), m_pMember(&member)
 {
 }
 
@@ -15,12 +15,12 @@ LocMultiPosObjectDesignPart::~LocMultiPosObjectDesignPart() = default;
 
 std::string LocMultiPosObjectDesignPart::GetTypeName() const
 {
-    return m_Object->GetDesign().GetTypeName();
+    return m_pObject->GetDesign().GetTypeName();
 }
 
 void LocMultiPosObjectDesignPart::GetName(std::string & name, bool withPath) const
 {
-    const LocLayer & layer = m_Member->GetLayer();
+    const LocLayer & layer = m_pMember->GetLayer();
     if (!layer.IsMultiPosition()) {
         name = layer.GetName(withPath);
         return;
@@ -34,19 +34,19 @@ void LocMultiPosObjectDesignPart::GetName(std::string & name, bool withPath) con
 
 std::string LocMultiPosObjectDesignPart::GetSource() const
 {
-    return m_Member->GetLayer().GetSource();
+    return m_pMember->GetLayer().GetSource();
 }
 
 std::string LocMultiPosObjectDesignPart::GetDescription() const
 {
     std::string text;
-    m_Object->GetDesign().Describe(text, m_Member->GetLayer(), m_Member->GetAttributes());
+    m_pObject->GetDesign().Describe(text, m_pMember->GetLayer(), m_pMember->GetAttributes());
     return text;
 }
 
 int LocMultiPosObjectDesignPart::GetPositionNumber() const
 {
-    return m_Member->GetPosition();
+    return m_pMember->GetPosition();
 }
 
 } // namespace TarnelCore

@@ -21,8 +21,8 @@ public:
     int GetPositionNumber() const;
 
 private:
-    zyn::RefCounterPtr<LocObject> m_Object;
-    zyn::RefCounterPtr<LocMultiPosMember> m_Member;
+    zyn::RefCounterPtr<LocObject> m_pObject;
+    zyn::RefCounterPtr<LocMultiPosMember> m_pMember;
 };
 
 } // namespace TarnelCore

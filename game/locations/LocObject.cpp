@@ -47,10 +47,10 @@ LocObject::~LocObject()
 {
     ReleaseEffectsLayer();
     m_AdviceEffects.clear();
-    m_ActiveEffect.Reset();
-    m_Motion.Reset();
+    m_pActiveEffect.Reset();
+    m_pMotion.Reset();
     m_ActionRemarks.clear();
-    m_Screen = nullptr;
+    m_pScreen = nullptr;
 }
 
 bool LocObject::GetCursorName(std::string & cursor, bool filtered) const
@@ -72,24 +72,24 @@ void LocObject::AttachLayer(Location & location)
 {
     m_pLocation = &location;
     ReleaseEffectsLayer();
-    m_EffectsLayer = &GetEffectsLayer();
-    m_EffectsLayer->GetLayerEvents().AddSink(*this);
-    if (m_Motion) {
-        m_Motion->SetLocation(&location);
+    m_pEffectsLayer = &GetEffectsLayer();
+    m_pEffectsLayer->GetLayerEvents().AddSink(*this);
+    if (m_pMotion) {
+        m_pMotion->SetLocation(&location);
     }
 }
 
 void LocObject::DetachGraphics()
 {
-    if (m_Motion) {
-        m_Motion->SetLocation(nullptr);
+    if (m_pMotion) {
+        m_pMotion->SetLocation(nullptr);
     }
     m_pLocation = nullptr;
 }
 
 void LocObject::Activate(LocationInfoScreen & screen)
 {
-    m_Screen = &screen;
+    m_pScreen = &screen;
     const std::set<int> & shown = GetGameState().GetShownAdvices();
     for (int kind : {LocAdviceGlints, LocAdviceSparks}) {
         ShowAdvice(kind, shown.count(kind) != 0);
@@ -98,8 +98,8 @@ void LocObject::Activate(LocationInfoScreen & screen)
 
 void LocObject::Deactivate()
 {
-    m_Screen = nullptr;
-    m_ActiveEffect.Reset();
+    m_pScreen = nullptr;
+    m_pActiveEffect.Reset();
     m_AdviceEffects.clear();
     GetGameState().GetEffectController().DropEffect();
 }
@@ -160,7 +160,7 @@ bool LocObject::MatchesScriptReference(const std::string & reference) const
 
 void LocObject::SetActiveEffect(zyn::RefCounter * effect)
 {
-    m_ActiveEffect = GetGameState().IsFound() ? nullptr : effect;
+    m_pActiveEffect = GetGameState().IsFound() ? nullptr : effect;
 }
 
 void LocObject::StopAdvice(int kind)
@@ -177,12 +177,12 @@ void LocObject::StopAdvice(int kind)
 void LocObject::ShowAdvice(int kind, bool show)
 {
     StopAdvice(kind);
-    if (!show || !m_Screen) {
+    if (!show || !m_pScreen) {
         return;
     }
-    m_AdviceEffects[kind] = m_Screen->CreateAdviceEffect(*this, kind);
+    m_AdviceEffects[kind] = m_pScreen->CreateAdviceEffect(*this, kind);
     if (m_AdviceEffects[kind]) {
-        m_Screen->GetEffects().Add(*m_AdviceEffects[kind]);
+        m_pScreen->GetEffects().Add(*m_AdviceEffects[kind]);
     }
 }
 
@@ -193,23 +193,23 @@ LocStoppableEffect * LocObject::GetAdviceEffect(int kind) const
 
 LocMotion & LocObject::MakeMotion()
 {
-    if (!m_Motion) {
-        m_Motion = new LocMotion(*this);
-        m_Motion->SetLocation(m_pLocation);
+    if (!m_pMotion) {
+        m_pMotion = new LocMotion(*this);
+        m_pMotion->SetLocation(m_pLocation);
     }
-    return *m_Motion;
+    return *m_pMotion;
 }
 
 void LocObject::ReleaseMotion()
 {
-    m_Motion.Reset();
+    m_pMotion.Reset();
 }
 
 void LocObject::ReleaseEffectsLayer()
 {
-    if (m_EffectsLayer) {
-        m_EffectsLayer->GetLayerEvents().RemoveSink(*this);
-        m_EffectsLayer.Reset();
+    if (m_pEffectsLayer) {
+        m_pEffectsLayer->GetLayerEvents().RemoveSink(*this);
+        m_pEffectsLayer.Reset();
     }
 }
 

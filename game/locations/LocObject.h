@@ -111,7 +111,7 @@ public:
 
     // A found object takes no active effect.
     void SetActiveEffect(zyn::RefCounter * effect);
-    zyn::RefCounter * GetActiveEffect() const { return m_ActiveEffect.Get(); }
+    zyn::RefCounter * GetActiveEffect() const { return m_pActiveEffect.Get(); }
     // Stops the advice of the kind that plays and, when show is set and a screen shows the
     // object, starts it anew on the screen. The game state's list is left alone.
     void ShowAdvice(int kind, bool show);
@@ -120,11 +120,11 @@ public:
     LocStoppableEffect * GetAdviceEffect(int kind) const;
 
     Location * GetLocation() const { return m_pLocation; }
-    LocationInfoScreen * GetScreen() const { return m_Screen.Get(); }
+    LocationInfoScreen * GetScreen() const { return m_pScreen.Get(); }
     const zyn::EventSourceT<LocObjectEventSink> & GetObjectEvents() const { return m_ObjectEvents; }
     ActionRemarks & GetActionRemarks() { return m_ActionRemarks; }
     const ActionRemarks & GetActionRemarks() const { return m_ActionRemarks; }
-    LocMotion * GetMotion() const { return m_Motion.Get(); }
+    LocMotion * GetMotion() const { return m_pMotion.Get(); }
     // Gives the object a motion when it has none; the settings call it for "Motion".
     LocMotion & MakeMotion();
     void ReleaseMotion();
@@ -133,12 +133,12 @@ private:
     void ReleaseEffectsLayer();
 
     Location * m_pLocation = nullptr;
-    zyn::RefCounterPtr<LocLayer> m_EffectsLayer;
+    zyn::RefCounterPtr<LocLayer> m_pEffectsLayer;
     zyn::EventSourceT<LocObjectEventSink> m_ObjectEvents;
-    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_Screen;
+    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_pScreen;
     ActionRemarks m_ActionRemarks;
-    zyn::RefCounterPtr<LocMotion> m_Motion;
-    zyn::RefCounterPtr<zyn::RefCounter> m_ActiveEffect;
+    zyn::RefCounterPtr<LocMotion> m_pMotion;
+    zyn::RefCounterPtr<zyn::RefCounter> m_pActiveEffect;
     std::vector<zyn::RefCounterPtr<LocStoppableEffect>> m_AdviceEffects;
 };
 

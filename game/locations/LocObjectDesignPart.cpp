@@ -18,30 +18,30 @@ std::string JoinAttributeNames(const LocAttributeList & attributes)
 
 } // namespace
 
-LocObjectDesignPartImpl::LocObjectDesignPartImpl(LocObject & object) : m_Object(&object)
+LocObjectDesignPartImpl::LocObjectDesignPartImpl(LocObject & object) : m_pObject(&object)
 {
 }
 
 std::string LocObjectDesignPartImpl::GetTypeName() const
 {
-    return m_Object->GetDesign().GetTypeName();
+    return m_pObject->GetDesign().GetTypeName();
 }
 
 void LocObjectDesignPartImpl::GetName(std::string & name, bool withPath) const
 {
-    m_Object->GetDesign().GetName(name, withPath);
+    m_pObject->GetDesign().GetName(name, withPath);
 }
 
 std::string LocObjectDesignPartImpl::GetSource() const
 {
-    return m_Object->GetDesign().GetMainLayer().GetSource();
+    return m_pObject->GetDesign().GetMainLayer().GetSource();
 }
 
 std::string LocObjectDesignPartImpl::GetDescription() const
 {
     std::string text;
-    const LocObjectDesign & design = m_Object->GetDesign();
-    design.Describe(text, design.GetLayer(), m_Object->GetSettings().GetAttributes());
+    const LocObjectDesign & design = m_pObject->GetDesign();
+    design.Describe(text, design.GetLayer(), m_pObject->GetSettings().GetAttributes());
     return text;
 }
 

@@ -34,7 +34,7 @@ public:
     virtual int GetPositionNumber() const { return -1; }
 
 private:
-    zyn::RefCounterPtr<LocObject> m_Object;
+    zyn::RefCounterPtr<LocObject> m_pObject;
 };
 
 // The description that backgrounds, animations and passages share: "~" and the ExtractId,

@@ -6,7 +6,7 @@
 
 namespace TarnelCore {
 
-LocObjectEffect::LocObjectEffect(LocObject & object) : m_Object(&object), m_Layer(&object.GetDesign().GetLayer()) {}
+LocObjectEffect::LocObjectEffect(LocObject & object) : m_pObject(&object), m_pLayer(&object.GetDesign().GetLayer()) {}
 
 LocObjectEffect::~LocObjectEffect()
 {
@@ -15,18 +15,18 @@ LocObjectEffect::~LocObjectEffect()
 
 void LocObjectEffect::Start()
 {
-    m_Layer->GetLayerEvents().AddSink(*this);
+    m_pLayer->GetLayerEvents().AddSink(*this);
     m_Registered = true;
 }
 
 void LocObjectEffect::ReleaseObject()
 {
     if (m_Registered) {
-        m_Layer->GetLayerEvents().RemoveSink(*this);
+        m_pLayer->GetLayerEvents().RemoveSink(*this);
         m_Registered = false;
     }
-    m_Object.Reset();
-    m_Layer.Reset();
+    m_pObject.Reset();
+    m_pLayer.Reset();
 }
 
 void LocObjectEffect::Finish()
@@ -38,12 +38,12 @@ void LocObjectEffect::Finish()
 
 LocGraphic & LocObjectEffect::GetImage() const
 {
-    return m_Object->GetImage();
+    return m_pObject->GetImage();
 }
 
 void LocObjectEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
 {
-    if (m_Object) {
+    if (m_pObject) {
         Step(frameTime);
     }
 }

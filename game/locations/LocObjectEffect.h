@@ -19,7 +19,7 @@ public:
     LocObjectEffect(const LocObjectEffect &) = delete;
     LocObjectEffect & operator=(const LocObjectEffect &) = delete;
 
-    bool IsOver() const override { return !m_Object; }
+    bool IsOver() const override { return !m_pObject; }
 
     void OnLayerCalc(LocLayer & layer, float frameTime) override;
 
@@ -35,12 +35,12 @@ protected:
     // Once per frame while the object is held.
     virtual void Step(float frameTime) = 0;
 
-    LocObject * GetObject() const { return m_Object.Get(); }
+    LocObject * GetObject() const { return m_pObject.Get(); }
     LocGraphic & GetImage() const;
 
 private:
-    zyn::RefCounterPtr<LocObject> m_Object;
-    zyn::RefCounterPtr<LocLayer> m_Layer;
+    zyn::RefCounterPtr<LocObject> m_pObject;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
     bool m_Registered = false;
 };
 

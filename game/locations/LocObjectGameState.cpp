@@ -32,15 +32,15 @@ zyn::PointT<float> ReadFinitePoint(const zyn::XmlNode & node, const char * key)
 void LocObjectGameState::EffectController::TakeEffect(LocEffect & effect)
 {
     DropEffect();
-    m_Effect = &effect;
-    m_Effect->GetEffectEvents().AddSink(*this);
+    m_pEffect = &effect;
+    m_pEffect->GetEffectEvents().AddSink(*this);
 }
 
 void LocObjectGameState::EffectController::DropEffect()
 {
-    if (m_Effect) {
-        m_Effect->GetEffectEvents().RemoveSink(*this);
-        m_Effect.Reset();
+    if (m_pEffect) {
+        m_pEffect->GetEffectEvents().RemoveSink(*this);
+        m_pEffect.Reset();
     }
 }
 

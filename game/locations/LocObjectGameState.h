@@ -30,7 +30,7 @@ public:
         void TakeEffect(LocEffect & effect);
         // Unregisters from the effect first.
         void DropEffect();
-        LocEffect * GetEffect() const { return m_Effect.Get(); }
+        LocEffect * GetEffect() const { return m_pEffect.Get(); }
 
         // Takes every advice kind off the shown list and stops its effect.
         static void ClearAdvices(LocObjectGameState & state);
@@ -42,7 +42,7 @@ public:
         void Vanish();
 
         LocObject & m_Owner;
-        zyn::RefCounterPtr<LocEffect> m_Effect;
+        zyn::RefCounterPtr<LocEffect> m_pEffect;
     };
 
     explicit LocObjectGameState(LocObject & owner) : m_Owner(owner), m_Controller(owner) {}

@@ -14,23 +14,23 @@ namespace TarnelCore {
 
 LocParticleEffect::LocParticleEffect(LocParticleSample & sample, zyn::TParticleEmitter & emitter,
                                      LocLayer & drawingLayer, int renderLayer)
-    : m_Sample(&sample), m_Emitter(&emitter), m_RenderLayer(renderLayer), m_DrawingLayer(&drawingLayer)
+    : m_pSample(&sample), m_pEmitter(&emitter), m_RenderLayer(renderLayer), m_pDrawingLayer(&drawingLayer)
 {
-    m_DrawingLayer->GetLayerEvents().AddSink(*this);
+    m_pDrawingLayer->GetLayerEvents().AddSink(*this);
     if (sample.IsBound()) {
-        m_BoundObject = LocFolder::FindObjectByExtractId(sample.GetLocation().GetLevelFolders(),
+        m_pBoundObject = LocFolder::FindObjectByExtractId(sample.GetLocation().GetLevelFolders(),
                                                          drawingLayer.GetExtractId());
     }
 }
 
 LocParticleEffect::~LocParticleEffect()
 {
-    m_DrawingLayer->GetLayerEvents().RemoveSink(*this);
+    m_pDrawingLayer->GetLayerEvents().RemoveSink(*this);
 }
 
 zyn::ParticleEmitter & LocParticleEffect::GetEmitter() const
 {
-    return m_Emitter->GetEmitter();
+    return m_pEmitter->GetEmitter();
 }
 
 void LocParticleEffect::Stop(bool immediate)
@@ -45,13 +45,13 @@ bool LocParticleEffect::IsFinished() const
     const bool nothingShows = !GetEmitter().IsAlive() || m_Immediate;
     // A bound effect waits for its object to show again unless it is stopping; once it is,
     // it goes like any other, so that repeated starts do not pile up.
-    const bool noRestart = m_Stopping || (!m_BoundObject && GetEmitter().GetRestartDelay() < 0.0f);
+    const bool noRestart = m_Stopping || (!m_pBoundObject && GetEmitter().GetRestartDelay() < 0.0f);
     return nothingShows && noRestart;
 }
 
 void LocParticleEffect::FollowBoundObject()
 {
-    LocObject & object = *m_BoundObject;
+    LocObject & object = *m_pBoundObject;
     zyn::ParticleEmitter & emitter = GetEmitter();
     emitter.Placement().SetTranslation(object.GetCenter() - object.GetPosition(), zyn::e_ValueTerm::Term0);
     const LocObjectGameState & state = object.GetGameState();
@@ -64,12 +64,12 @@ void LocParticleEffect::FollowBoundObject()
 
 void LocParticleEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
 {
-    if (m_BoundObject) {
+    if (m_pBoundObject) {
         FollowBoundObject();
     }
     const bool finishedBefore = IsFinished();
-    if (zyn::IsObjectProcessed(*m_Emitter, m_Emitter->GetScreen().GetContext())) {
-        m_Emitter->CalcScene(frameTime);
+    if (zyn::IsObjectProcessed(*m_pEmitter, m_pEmitter->GetScreen().GetContext())) {
+        m_pEmitter->CalcScene(frameTime);
     }
     if (IsFinished() && !finishedBefore) {
         const zyn::RefCounterPtr<LocParticleEffect> keep(this);
@@ -79,8 +79,8 @@ void LocParticleEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
 
 void LocParticleEffect::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
 {
-    if (renderLayer == m_RenderLayer && zyn::IsObjectProcessed(*m_Emitter, m_Emitter->GetScreen().GetContext())) {
-        m_Emitter->Render();
+    if (renderLayer == m_RenderLayer && zyn::IsObjectProcessed(*m_pEmitter, m_pEmitter->GetScreen().GetContext())) {
+        m_pEmitter->Render();
     }
 }
 

@@ -44,9 +44,9 @@ public:
     // effect finishes only once it is stopping.
     bool IsFinished() const;
 
-    LocParticleSample & GetSample() const { return *m_Sample; }
+    LocParticleSample & GetSample() const { return *m_pSample; }
     zyn::ParticleEmitter & GetEmitter() const;
-    LocObject * GetBoundObject() const { return m_BoundObject.Get(); }
+    LocObject * GetBoundObject() const { return m_pBoundObject.Get(); }
     bool IsStopping() const { return m_Stopping; }
     bool IsImmediate() const { return m_Immediate; }
     int GetRenderLayer() const { return m_RenderLayer; }
@@ -57,11 +57,11 @@ public:
 private:
     void FollowBoundObject();
 
-    zyn::RefCounterPtr<LocParticleSample> m_Sample;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_Emitter;
+    zyn::RefCounterPtr<LocParticleSample> m_pSample;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pEmitter;
     int m_RenderLayer;
-    zyn::RefCounterPtr<LocLayer> m_DrawingLayer;
-    zyn::RefCounterPtr<LocObject> m_BoundObject;
+    zyn::RefCounterPtr<LocLayer> m_pDrawingLayer;
+    zyn::RefCounterPtr<LocObject> m_pBoundObject;
     bool m_Stopping = false;
     bool m_Immediate = false;
 };

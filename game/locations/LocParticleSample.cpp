@@ -114,8 +114,8 @@ void LocParticleSample::InitializeRendering(zyn::Screen & screen)
     fallback->AddFallback("Optional", zyn::ToXml(m_Optional));
     const zyn::RefCounterPtr<zyn::SettingsNode> node = MakeTemplateNode();
     node->SetFallback(fallback.Get());
-    m_Template.Reset();
-    m_Template = new zyn::TParticleEmitter(screen, *node);
+    m_pTemplate.Reset();
+    m_pTemplate = new zyn::TParticleEmitter(screen, *node);
 }
 
 void LocParticleSample::TryInitializeRendering(zyn::Screen & screen, LocParticleSample & sample)
@@ -129,7 +129,7 @@ void LocParticleSample::TryInitializeRendering(zyn::Screen & screen, LocParticle
 
 void LocParticleSample::EnsureRendering()
 {
-    if (m_Template) {
+    if (m_pTemplate) {
         return;
     }
     if (zyn::Screen * screen = m_Location.GetScreen()) {
@@ -141,7 +141,7 @@ void LocParticleSample::EnsureRendering()
 
 void LocParticleSample::DropRendering()
 {
-    m_Template.Reset();
+    m_pTemplate.Reset();
 }
 
 zyn::RefCounterPtr<LocParticleEffect> LocParticleSample::CreateEffect()
@@ -156,11 +156,11 @@ zyn::RefCounterPtr<LocParticleEffect> LocParticleSample::CreateEffect()
             zyn::ExceptionStream() << "Invalid drawing layer: '" << m_Layer << "'." << zyn::ExceptionStreamEnd;
         }
     }
-    if (!m_Template) {
+    if (!m_pTemplate) {
         // A sample without file has nothing to clone.
         zyn::ExceptionStream() << "Particle sample has no effect file: '" << m_Name << "'." << zyn::ExceptionStreamEnd;
     }
-    const zyn::RefCounterPtr<zyn::TObject> copy = m_Template->Clone();
+    const zyn::RefCounterPtr<zyn::TObject> copy = m_pTemplate->Clone();
     const zyn::RefCounterPtr<zyn::TParticleEmitter> clone = static_cast<zyn::TParticleEmitter *>(copy.Get());
     zyn::ParticleEmitter & emitter = clone->GetEmitter();
     emitter.Placement().SetAbsoluteOrigin();

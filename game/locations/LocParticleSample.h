@@ -55,7 +55,7 @@ public:
     zyn::RefCounterPtr<LocParticleEffect> CreateEffect();
 
     Location & GetLocation() const { return m_Location; }
-    zyn::TParticleEmitter * GetTemplate() const { return m_Template.Get(); }
+    zyn::TParticleEmitter * GetTemplate() const { return m_pTemplate.Get(); }
     const std::string & GetName() const { return m_Name; }
     void SetName(const std::string & name) { m_Name = name; }
     const std::string & GetFile() const { return m_File; }
@@ -96,7 +96,7 @@ private:
     bool m_Persistent = false;
     int m_StartCondition = ParticleStartAuto;
     std::string m_Sound;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_Template;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pTemplate;
 };
 
 } // namespace TarnelCore

@@ -72,8 +72,7 @@ float MarkerReferenceSize(const LocImage & image)
         } else if (!mask->GetPieceRects().empty()) {
             zyn::RectT<int> pieces = mask->GetPieceRects().front();
             for (const auto & piece : mask->GetPieceRects()) {
-                pieces = zyn::RectT<int>(std::min(pieces.left, piece.left), std::min(pieces.top, piece.top),
-                                         std::max(pieces.right, piece.right), std::max(pieces.bottom, piece.bottom));
+                pieces = pieces.Union(piece);
             }
             rect = zyn::RectT<float>(static_cast<float>(pieces.left), static_cast<float>(pieces.top),
                                      static_cast<float>(pieces.right), static_cast<float>(pieces.bottom));
@@ -102,23 +101,23 @@ LocPassage::LocPassage(LocLayer & layer, LocWarningList * warnings)
     : LocPassageSettings(static_cast<LocObject &>(*this), layer.GetType()),
       LocPassageGameState(static_cast<LocObject &>(*this), static_cast<const LocPassageSettings &>(*this)),
       LocLayerOneTypeFilter(LocLayerImage),
-      m_Layer(&layer)
+      m_pLayer(&layer)
 {
     LocLayer * open = layer.FindChild("open");
-    m_OpenLayer = open ? open : &layer;
+    m_pOpenLayer = open ? open : &layer;
     if (open) {
-        m_OpenImage = new LocImage(*open, LocImage::HitMask, this);
-        m_OpenImage->SetMaskLayerOverride(layer.FindMaskLayer());
+        m_pOpenImage = new LocImage(*open, LocImage::HitMask, this);
+        m_pOpenImage->SetMaskLayerOverride(layer.FindMaskLayer());
     } else {
-        m_OpenImage = new LocImage(layer, LocImage::HitMask, nullptr);
+        m_pOpenImage = new LocImage(layer, LocImage::HitMask, nullptr);
     }
-    m_OpenAnimation = MakeAnimation(m_OpenLayer.Get(), warnings);
+    m_pOpenAnimation = MakeAnimation(m_pOpenLayer.Get(), warnings);
     LocLayer * closed = layer.FindChild("closed");
     if (closed) {
-        m_ClosedImage = new LocImage(*closed, 0, this);
-        m_ClosedAnimation = MakeAnimation(closed, warnings);
+        m_pClosedImage = new LocImage(*closed, 0, this);
+        m_pClosedAnimation = MakeAnimation(closed, warnings);
     } else {
-        m_ClosedImage = m_OpenImage;
+        m_pClosedImage = m_pOpenImage;
     }
 }
 
@@ -129,7 +128,7 @@ bool LocPassage::HitTest(const zyn::PointT<float> & point, e_HitTestReason /*rea
     if (!IsExisting() || IsHidden() || !(GetImage().GetAlpha(zyn::e_ValueTerm::Combined) > 0.0f)) {
         return false;
     }
-    return m_OpenImage->HitTest(point);
+    return m_pOpenImage->HitTest(point);
 }
 
 bool LocPassage::GetCursorName(std::string & cursor, bool filtered) const
@@ -154,27 +153,27 @@ void LocPassage::GetTooltipText(std::string & text) const
 void LocPassage::Activate(LocationInfoScreen & screen)
 {
     LocObject::Activate(screen);
-    m_OpenImage->Activate(screen, GetPosition());
+    m_pOpenImage->Activate(screen, GetPosition());
     if (HasSeparateClosedImage()) {
-        m_ClosedImage->Activate(screen, GetPosition());
+        m_pClosedImage->Activate(screen, GetPosition());
     }
     CreateMarker(screen);
 }
 
 void LocPassage::Deactivate()
 {
-    m_OpenImage->Deactivate();
+    m_pOpenImage->Deactivate();
     if (HasSeparateClosedImage()) {
-        m_ClosedImage->Deactivate();
+        m_pClosedImage->Deactivate();
     }
-    m_Marker.Reset();
+    m_pMarker.Reset();
     m_MarkerVisible = false;
     LocObject::Deactivate();
 }
 
 LocImage & LocPassage::GetImage() const
 {
-    return IsOpen() ? *m_OpenImage : *m_ClosedImage;
+    return IsOpen() ? *m_pOpenImage : *m_pClosedImage;
 }
 
 bool LocPassage::IsExitAllowed() const
@@ -192,10 +191,10 @@ bool LocPassage::IsExitAllowed() const
 
 void LocPassage::UpdatePictures()
 {
-    m_OpenImage->SetVisible(false);
-    m_ClosedImage->SetVisible(false);
-    StopAnimation(m_OpenAnimation.Get());
-    StopAnimation(m_ClosedAnimation.Get());
+    m_pOpenImage->SetVisible(false);
+    m_pClosedImage->SetVisible(false);
+    StopAnimation(m_pOpenAnimation.Get());
+    StopAnimation(m_pClosedAnimation.Get());
     if (!IsExisting() || IsHidden()) {
         return;
     }
@@ -206,9 +205,9 @@ void LocPassage::UpdatePictures()
 LocImage & LocPassage::PictureFor(bool open) const
 {
     if (open) {
-        return GetShowOpenAsClosed() ? *m_ClosedImage : *m_OpenImage;
+        return GetShowOpenAsClosed() ? *m_pClosedImage : *m_pOpenImage;
     }
-    return GetShowClosedAsOpen() ? *m_OpenImage : *m_ClosedImage;
+    return GetShowClosedAsOpen() ? *m_pOpenImage : *m_pClosedImage;
 }
 
 bool LocPassage::StepVisualState()
@@ -218,15 +217,15 @@ bool LocPassage::StepVisualState()
         if (!IsOpen()) {
             return false;
         }
-        m_ClosedImage->SetVisible(false);
-        StartAnimation(m_OpenAnimation.Get());
+        m_pClosedImage->SetVisible(false);
+        StartAnimation(m_pOpenAnimation.Get());
         m_VisualState = Opening;
         return true;
     case Opening:
-        if (IsAnimationRunning(m_OpenAnimation.Get())) {
+        if (IsAnimationRunning(m_pOpenAnimation.Get())) {
             return false;
         }
-        StopAnimation(m_OpenAnimation.Get());
+        StopAnimation(m_pOpenAnimation.Get());
         PictureFor(true).SetVisible(true);
         m_VisualState = OpenShown;
         return true;
@@ -234,15 +233,15 @@ bool LocPassage::StepVisualState()
         if (IsOpen()) {
             return false;
         }
-        m_OpenImage->SetVisible(false);
-        StartAnimation(m_ClosedAnimation.Get());
+        m_pOpenImage->SetVisible(false);
+        StartAnimation(m_pClosedAnimation.Get());
         m_VisualState = Closing;
         return true;
     default:
-        if (IsAnimationRunning(m_ClosedAnimation.Get())) {
+        if (IsAnimationRunning(m_pClosedAnimation.Get())) {
             return false;
         }
-        StopAnimation(m_ClosedAnimation.Get());
+        StopAnimation(m_pClosedAnimation.Get());
         PictureFor(false).SetVisible(true);
         m_VisualState = ClosedShown;
         return true;
@@ -262,14 +261,14 @@ void LocPassage::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
 
 void LocPassage::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
 {
-    if (renderLayer == LocRenderLayerTop && m_Marker && m_MarkerVisible) {
-        m_Marker->Render();
+    if (renderLayer == LocRenderLayerTop && m_pMarker && m_MarkerVisible) {
+        m_pMarker->Render();
     }
 }
 
 void LocPassage::CreateMarker(LocationInfoScreen & screen)
 {
-    m_Marker.Reset();
+    m_pMarker.Reset();
     m_MarkerVisible = false;
     zyn::RefCounterPtr<zyn::TObjectList> effects;
     screen.GetEffectObjects(effects);
@@ -277,10 +276,10 @@ void LocPassage::CreateMarker(LocationInfoScreen & screen)
     if (!effects || !effects->FindTypedObject<zyn::TObject>(c_MarkerName, prototype)) {
         return;
     }
-    m_Marker = prototype->Clone();
-    const float maxScale = m_Marker->GetObjectNode().GetFloat("MaxScale", c_DefaultMarkerMaxScale);
-    const float scale = std::min(std::max(MarkerReferenceSize(*m_OpenImage) / ReadMarkerSize(*m_Marker), 1.0f), maxScale);
-    if (zyn::Graphic * graphic = m_Marker->GetGraphic()) {
+    m_pMarker = prototype->Clone();
+    const float maxScale = m_pMarker->GetObjectNode().GetFloat("MaxScale", c_DefaultMarkerMaxScale);
+    const float scale = std::min(std::max(MarkerReferenceSize(*m_pOpenImage) / ReadMarkerSize(*m_pMarker), 1.0f), maxScale);
+    if (zyn::Graphic * graphic = m_pMarker->GetGraphic()) {
         graphic->Placement().SetPosition(GetCenter(), zyn::e_ValueTerm::Term0);
         if (auto * capable = dynamic_cast<zyn::CapableGraphic *>(graphic)) {
             capable->SetScaling(scale, scale, zyn::e_ValueTerm::Term0);
@@ -291,28 +290,28 @@ void LocPassage::CreateMarker(LocationInfoScreen & screen)
 
 void LocPassage::UpdateMarker(float frameTime)
 {
-    if (!m_Marker) {
+    if (!m_pMarker) {
         return;
     }
     m_MarkerVisible = CanEnter() && IsMarked() && !GameExtraSettingsObserver::Instance().IsExpertMode();
     if (m_MarkerVisible) {
-        m_Marker->CalcScene(frameTime);
+        m_pMarker->CalcScene(frameTime);
     }
 }
 
 void LocPassage::GetName(std::string & name, bool withPath) const
 {
-    name = m_Layer->GetName(withPath);
+    name = m_pLayer->GetName(withPath);
 }
 
 void LocPassage::CollectLayers(LocLayerList & layers) const
 {
-    layers.push_back(&m_OpenImage->GetLayer());
+    layers.push_back(&m_pOpenImage->GetLayer());
 }
 
 zyn::RectT<float> LocPassage::GetRect() const
 {
-    if (const LocLayer * mask = m_Layer->FindMaskLayer()) {
+    if (const LocLayer * mask = m_pLayer->FindMaskLayer()) {
         return mask->GetRect();
     }
     return GetImage().GetLayer().GetRect();
@@ -320,13 +319,13 @@ zyn::RectT<float> LocPassage::GetRect() const
 
 int LocPassage::GetExtractId() const
 {
-    return m_Layer->GetExtractId();
+    return m_pLayer->GetExtractId();
 }
 
 void LocPassage::SetExtractId(int extractId)
 {
-    m_Layer->SetExtractId(extractId);
-    for (LocAnimation * animation : {m_OpenAnimation.Get(), m_ClosedAnimation.Get()}) {
+    m_pLayer->SetExtractId(extractId);
+    for (LocAnimation * animation : {m_pOpenAnimation.Get(), m_pClosedAnimation.Get()}) {
         if (animation) {
             animation->GetDesign().SetExtractId(extractId);
         }
@@ -335,7 +334,7 @@ void LocPassage::SetExtractId(int extractId)
 
 void LocPassage::CollectSubObjects(std::vector<zyn::RefCounterPtr<LocObject>> & objects) const
 {
-    for (LocAnimation * animation : {m_OpenAnimation.Get(), m_ClosedAnimation.Get()}) {
+    for (LocAnimation * animation : {m_pOpenAnimation.Get(), m_pClosedAnimation.Get()}) {
         if (animation) {
             objects.emplace_back(animation);
         }
@@ -344,15 +343,15 @@ void LocPassage::CollectSubObjects(std::vector<zyn::RefCounterPtr<LocObject>> & 
 
 void LocPassage::GetGroupKey(std::string & key) const
 {
-    key = m_OpenAnimation || HasSeparateClosedImage() || m_ClosedAnimation ? GetFullName() : std::string();
+    key = m_pOpenAnimation || HasSeparateClosedImage() || m_pClosedAnimation ? GetFullName() : std::string();
 }
 
 void LocPassage::GetDesignParts(LocObjectDesignParts & parts) const
 {
     auto & self = const_cast<LocPassage &>(*this);
-    parts.emplace_back(new LocPassageDesignPart(self, *m_OpenImage));
+    parts.emplace_back(new LocPassageDesignPart(self, *m_pOpenImage));
     if (HasSeparateClosedImage()) {
-        parts.emplace_back(new LocPassageDesignPart(self, *m_ClosedImage));
+        parts.emplace_back(new LocPassageDesignPart(self, *m_pClosedImage));
     }
 }
 

@@ -75,23 +75,23 @@ public:
     // Draws a visible marker in the LocLayerTop pass.
     void OnLayerRender(LocLayer & layer, int renderLayer) override;
 
-    LocImage & GetOpenImage() const { return *m_OpenImage; }
-    LocImage & GetClosedImage() const { return *m_ClosedImage; }
-    bool HasSeparateClosedImage() const { return m_ClosedImage != m_OpenImage; }
-    LocAnimation * GetOpenAnimation() const { return m_OpenAnimation.Get(); }
-    LocAnimation * GetClosedAnimation() const { return m_ClosedAnimation.Get(); }
+    LocImage & GetOpenImage() const { return *m_pOpenImage; }
+    LocImage & GetClosedImage() const { return *m_pClosedImage; }
+    bool HasSeparateClosedImage() const { return m_pClosedImage != m_pOpenImage; }
+    LocAnimation * GetOpenAnimation() const { return m_pOpenAnimation.Get(); }
+    LocAnimation * GetClosedAnimation() const { return m_pClosedAnimation.Get(); }
     int GetVisualState() const { return m_VisualState; }
-    zyn::TObject * GetMarker() const { return m_Marker.Get(); }
+    zyn::TObject * GetMarker() const { return m_pMarker.Get(); }
     bool IsMarkerVisible() const { return m_MarkerVisible; }
 
 protected:
     void UpdatePictures() override;
 
 private:
-    LocLayer & GetLayer() const override { return *m_Layer; }
+    LocLayer & GetLayer() const override { return *m_pLayer; }
     std::string GetTypeName() const override { return "passage"; }
     void GetName(std::string & name, bool withPath) const override;
-    LocLayer & GetMainLayer() const override { return m_OpenImage->GetLayer(); }
+    LocLayer & GetMainLayer() const override { return m_pOpenImage->GetLayer(); }
     void CollectLayers(LocLayerList & layers) const override;
     zyn::RectT<float> GetRect() const override;
     int GetExtractId() const override;
@@ -108,14 +108,14 @@ private:
     void CreateMarker(LocationInfoScreen & screen);
     void UpdateMarker(float frameTime);
 
-    zyn::RefCounterPtr<LocLayer> m_Layer;
-    zyn::RefCounterPtr<LocLayer> m_OpenLayer;
-    zyn::RefCounterPtr<LocImage> m_OpenImage;
-    zyn::RefCounterPtr<LocImage> m_ClosedImage;
-    zyn::RefCounterPtr<LocAnimation> m_OpenAnimation;
-    zyn::RefCounterPtr<LocAnimation> m_ClosedAnimation;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
+    zyn::RefCounterPtr<LocLayer> m_pOpenLayer;
+    zyn::RefCounterPtr<LocImage> m_pOpenImage;
+    zyn::RefCounterPtr<LocImage> m_pClosedImage;
+    zyn::RefCounterPtr<LocAnimation> m_pOpenAnimation;
+    zyn::RefCounterPtr<LocAnimation> m_pClosedAnimation;
     int m_VisualState = ClosedShown;
-    zyn::RefCounterPtr<zyn::TObject> m_Marker;
+    zyn::RefCounterPtr<zyn::TObject> m_pMarker;
     bool m_MarkerVisible = false;
 };
 

@@ -21,8 +21,8 @@ public:
     std::string GetDescription() const override;
 
 private:
-    zyn::RefCounterPtr<LocPassage> m_Passage;
-    zyn::RefCounterPtr<LocImage> m_Image;
+    zyn::RefCounterPtr<LocPassage> m_pPassage;
+    zyn::RefCounterPtr<LocImage> m_pImage;
 };
 
 } // namespace TarnelCore

@@ -9,15 +9,15 @@ namespace TarnelCore {
 void LocTimelinePlayer::Start()
 {
     m_Started = true;
-    m_Timeline->RestartAnimation();
+    m_pTimeline->RestartAnimation();
 }
 
 void LocTimelinePlayer::ShowFrame(float frame)
 {
     m_Started = true;
     m_StopFrame = frame;
-    m_Timeline->RestartAnimation();
-    m_Timeline->SetFrame(frame);
+    m_pTimeline->RestartAnimation();
+    m_pTimeline->SetFrame(frame);
 }
 
 void LocTimelinePlayer::ResetPlay()
@@ -25,14 +25,14 @@ void LocTimelinePlayer::ResetPlay()
     m_StopFrame = -1.0f;
     m_Started = false;
     m_Paused = false;
-    m_Timeline->SetReversedDirection(false);
-    m_Timeline->RestartAnimation();
+    m_pTimeline->SetReversedDirection(false);
+    m_pTimeline->RestartAnimation();
 }
 
 void LocTimelinePlayer::Advance(float frameTime)
 {
     if (!m_Paused) {
-        AdvanceToStopFrame(*m_Timeline, m_StopFrame, frameTime);
+        AdvanceToStopFrame(*m_pTimeline, m_StopFrame, frameTime);
     }
 }
 
@@ -47,7 +47,7 @@ void LocTimelinePlayer::SavePlay(zyn::XmlNode & node, const char * startedKey) c
     if (m_StopFrame >= 0.0f) {
         node.SetValue("StopFrame", m_StopFrame);
     }
-    m_Timeline->SavePosition(node);
+    m_pTimeline->SavePosition(node);
 }
 
 void LocTimelinePlayer::LoadPlay(const zyn::XmlNode & node, const char * startedKey)
@@ -55,7 +55,7 @@ void LocTimelinePlayer::LoadPlay(const zyn::XmlNode & node, const char * started
     m_Started = node.GetValue(startedKey, false);
     m_Paused = node.GetValue("Paused", false);
     m_StopFrame = node.GetValue("StopFrame", -1.0f);
-    m_Timeline->LoadPosition(node);
+    m_pTimeline->LoadPosition(node);
 }
 
 } // namespace TarnelCore

@@ -10,21 +10,21 @@ namespace TarnelCore {
 // scripts and saved games use on it.
 class LocTimelinePlayer {
 public:
-    LocTimelinePlayer() : m_Timeline(new zyn::TimelineAnimation) {}
+    LocTimelinePlayer() : m_pTimeline(new zyn::TimelineAnimation) {}
 
     // From the start, after a fresh wait.
     void Start();
     void SetPaused(bool paused) { m_Paused = paused; }
     bool IsPaused() const { return m_Paused; }
-    void SetReversed(bool reversed) { m_Timeline->SetReversedDirection(reversed); }
+    void SetReversed(bool reversed) { m_pTimeline->SetReversedDirection(reversed); }
     // Values of 0 and below are ignored.
-    void SetSpeed(float speed) { m_Timeline->SetSpeedMultiplier(speed); }
+    void SetSpeed(float speed) { m_pTimeline->SetSpeedMultiplier(speed); }
     void SetStopFrame(float frame) { m_StopFrame = frame; }
     float GetStopFrame() const { return m_StopFrame; }
     // Shows the frame and stays there.
     void ShowFrame(float frame);
     bool IsStarted() const { return m_Started; }
-    zyn::TimelineAnimation & GetTimeline() const { return *m_Timeline; }
+    zyn::TimelineAnimation & GetTimeline() const { return *m_pTimeline; }
 
 protected:
     ~LocTimelinePlayer() = default;
@@ -40,7 +40,7 @@ protected:
     void LoadPlay(const zyn::XmlNode & node, const char * startedKey);
 
 private:
-    zyn::RefCounterPtr<zyn::TimelineAnimation> m_Timeline;
+    zyn::RefCounterPtr<zyn::TimelineAnimation> m_pTimeline;
     bool m_Started = false;
     bool m_Paused = false;
     float m_StopFrame = -1.0f;

@@ -16,8 +16,7 @@ bool LocTimelineSprite::MouseHitTest(zyn::PointT<int> mouse, int & distance, zyn
     }
     const zyn::CoordConv conv = screen->GetCoordConv();
     const zyn::RectT<float> rect = GetGraphic().GetPlacementRect(true);
-    const zyn::PointT<int> center =
-        conv.WorldToWindow(zyn::PointT<float>((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    const zyn::PointT<int> center = conv.WorldToWindow(rect.GetCenter());
     position = GetGraphic().Placement().GetPosition(false);
     distance = static_cast<int>(std::hypot(static_cast<double>(mouse.x - center.x), mouse.y - center.y));
     return true;

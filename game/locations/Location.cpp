@@ -107,11 +107,11 @@ private:
 } // namespace
 
 Location::Location(const std::string & name, LocVocabulary & vocabulary, const LocObjectFactory & factory)
-    : m_Name(name), m_Vocabulary(&vocabulary), m_Warnings(new LocWarningList), m_GameState(*this)
+    : m_Name(name), m_pVocabulary(&vocabulary), m_pWarnings(new LocWarningList), m_GameState(*this)
 {
-    m_RootLayer = LoadDescription(name, m_Warnings.Get());
-    m_Settings = new LocationSettings(name);
-    m_Settings->Load();
+    m_pRootLayer = LoadDescription(name, m_pWarnings.Get());
+    m_pSettings = new LocationSettings(name);
+    m_pSettings->Load();
     CreateSideStripes();
     CreateFolders(factory);
     LoadSettings();
@@ -120,12 +120,12 @@ Location::Location(const std::string & name, LocVocabulary & vocabulary, const L
 
 Location::~Location()
 {
-    m_Particles.reset();
+    m_pParticles.reset();
     for (const auto & folder : m_LevelFolders) {
         folder->RemoveObjectsSink(*this);
     }
     ReleaseObjects();
-    m_Screen = nullptr;
+    m_pScreen = nullptr;
 }
 
 zyn::RefCounterPtr<LocLayer> Location::LoadDescription(const std::string & name, LocWarningList * warnings)
@@ -185,11 +185,11 @@ void Location::CollectFolderObjects(const LocFolder & folder, LocObjectList & ob
 
 void Location::CreateSideStripes()
 {
-    const zyn::PointT<float> dimensions = m_Settings->GetDimensions();
-    const zyn::PointT<float> original = m_Settings->GetOriginalDimensions();
+    const zyn::PointT<float> dimensions = m_pSettings->GetDimensions();
+    const zyn::PointT<float> original = m_pSettings->GetOriginalDimensions();
     const float shift = (dimensions.x - original.x) * 0.5f;
     if (shift != 0.0f) {
-        m_RootLayer->Move(shift, 0.0f);
+        m_pRootLayer->Move(shift, 0.0f);
     }
     if (dimensions.x <= original.x) {
         return;
@@ -198,16 +198,16 @@ void Location::CreateSideStripes()
     const float scale = dimensions.y / size.y;
     const float width = size.x * scale;
     const float height = size.y * scale;
-    m_RootLayer->AddChild(*MakeStripe("@@background_left", zyn::RectT<float>(shift - width, 0.0f, shift, height),
+    m_pRootLayer->AddChild(*MakeStripe("@@background_left", zyn::RectT<float>(shift - width, 0.0f, shift, height),
                                       c_LeftStripeExtractId, "gfx/project/game/background_left", scale));
-    m_RootLayer->AddChild(*MakeStripe("@@background_right",
+    m_pRootLayer->AddChild(*MakeStripe("@@background_right",
                                       zyn::RectT<float>(original.x + shift, 0.0f, original.x + shift + width, height),
                                       c_RightStripeExtractId, "gfx/project/game/background_right", scale));
 }
 
 void Location::CreateFolders(const LocObjectFactory & factory)
 {
-    const zyn::RefCounterPtr<LocFolder> root = new LocFolder(*m_RootLayer, m_Warnings.Get(), factory);
+    const zyn::RefCounterPtr<LocFolder> root = new LocFolder(*m_pRootLayer, m_pWarnings.Get(), factory);
     for (const auto & folder : root->GetSubFolders()) {
         if (folder->GetLayer().GetType() == LocLayerFolder) {
             m_LevelFolders.push_back(folder);
@@ -216,13 +216,13 @@ void Location::CreateFolders(const LocObjectFactory & factory)
     if (m_LevelFolders.empty()) {
         m_LevelFolders.push_back(root);
     } else if (!root->GetObjects().empty()) {
-        m_Warnings->AddWarning("There are objects which are not in the parallax folders (e.g. " +
+        m_pWarnings->AddWarning("There are objects which are not in the parallax folders (e.g. " +
                                root->GetObjects().front()->GetFullName() + "). They will be ignored.");
     }
     for (const auto & folder : m_LevelFolders) {
         folder->AddObjectsSink(*this);
     }
-    m_Particles.reset(new LocationParticles(*this));
+    m_pParticles.reset(new LocationParticles(*this));
 }
 
 void Location::LoadSettings()
@@ -233,16 +233,16 @@ void Location::LoadSettings()
         entries.emplace_back(&object);
         for (const auto & entry : entries) {
             zyn::RefCounterPtr<zyn::XmlNode> node;
-            if (m_Settings->GetChild(MakeObjectSettingsName(entry->GetDesign().GetExtractId()), node)) {
+            if (m_pSettings->GetChild(MakeObjectSettingsName(entry->GetDesign().GetExtractId()), node)) {
                 entry->GetSettings().Read(*node);
             }
         }
     });
     Accept(read, false);
-    m_ZoomEnabled = m_Settings->IsZoomEnabled();
+    m_ZoomEnabled = m_pSettings->IsZoomEnabled();
     zyn::RefCounterPtr<zyn::XmlNode> particles;
-    if (m_Settings->GetChild("Particles", particles)) {
-        m_Particles->Read(*particles);
+    if (m_pSettings->GetChild("Particles", particles)) {
+        m_pParticles->Read(*particles);
     }
 }
 
@@ -287,8 +287,8 @@ LocObjectList Location::CollectObjectsWithSubObjects() const
 
 void Location::AttachScreen(LocationInfoScreen & screen, zyn::ProgressInfo progress)
 {
-    m_Screen = &screen;
-    LoadPackedQuads(m_Name, *m_RootLayer);
+    m_pScreen = &screen;
+    LoadPackedQuads(m_Name, *m_pRootLayer);
     LocObjectList objects;
     for (const auto & folder : m_LevelFolders) {
         CollectFolderObjects(*folder, objects);
@@ -303,8 +303,8 @@ void Location::AttachScreen(LocationInfoScreen & screen, zyn::ProgressInfo progr
         }
         objectsProgress.SetProgress(static_cast<float>(i + 1) / static_cast<float>(objects.size()));
     }
-    m_RootLayer->ClearPackedRects();
-    m_Particles->AttachScreen(screen, progress.GetSubProgress(0.95f, 1.0f, "Particles Progress"));
+    m_pRootLayer->ClearPackedRects();
+    m_pParticles->AttachScreen(screen, progress.GetSubProgress(0.95f, 1.0f, "Particles Progress"));
 }
 
 void Location::DetachScreen()
@@ -312,21 +312,21 @@ void Location::DetachScreen()
     for (const auto & object : CollectObjectsWithSubObjects()) {
         object->Deactivate();
     }
-    m_Particles->Detach();
-    m_Screen = nullptr;
+    m_pParticles->Detach();
+    m_pScreen = nullptr;
 }
 
 zyn::PointT<float> Location::WindowToWorld(const zyn::PointT<int> & point) const
 {
     // Without a screen, window and world units are the same.
-    const zyn::CoordConv conv = m_Screen ? m_Screen->GetCoordConv() : zyn::CoordConv();
+    const zyn::CoordConv conv = m_pScreen ? m_pScreen->GetCoordConv() : zyn::CoordConv();
     return conv.WindowToWorld(point);
 }
 
 bool Location::HitTest(const zyn::PointT<int> & point, const zyn::PointT<int> & previousPoint, LocObjectList & results,
                        e_HitTestReason reason) const
 {
-    if (!m_Screen) {
+    if (!m_pScreen) {
         return false;
     }
     class Operation : public BoundedHitOperation {
@@ -365,7 +365,7 @@ bool Location::HitTest(const zyn::PointT<int> & point, const zyn::PointT<int> & 
 
 bool Location::HitTestDrag(const zyn::PointT<int> & point, const LocBackground & dragged, LocObjectList & results) const
 {
-    if (!m_Screen) {
+    if (!m_pScreen) {
         return false;
     }
     class Operation : public BoundedHitOperation {
@@ -374,7 +374,7 @@ bool Location::HitTestDrag(const zyn::PointT<int> & point, const LocBackground &
                   LocObjectList & results)
             : BoundedHitOperation(location.GetHitTestBoundLayer()), m_Location(location),
               m_Point(location.WindowToWorld(point)), m_Dragged(dragged), m_Results(results),
-              m_DragRect(location.m_Screen->GetCoordConv().WorldToWindow(dragged.GetDragRect()))
+              m_DragRect(location.m_pScreen->GetCoordConv().WorldToWindow(dragged.GetDragRect()))
         {
         }
 

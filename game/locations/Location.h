@@ -105,18 +105,18 @@ public:
     // Walks every object of the level folders; reverse walks them topmost first.
     void Accept(LocObjectOperation & operation, bool reverse) const;
 
-    LocLayer & GetRootLayer() const { return *m_RootLayer; }
+    LocLayer & GetRootLayer() const { return *m_pRootLayer; }
     const LocFolder::SubFolders & GetLevelFolders() const { return m_LevelFolders; }
-    LocVocabulary & GetVocabulary() const { return *m_Vocabulary; }
-    LocWarningList & GetWarnings() const { return *m_Warnings; }
-    LocationInfoScreen * GetScreen() const { return m_Screen.Get(); }
+    LocVocabulary & GetVocabulary() const { return *m_pVocabulary; }
+    LocWarningList & GetWarnings() const { return *m_pWarnings; }
+    LocationInfoScreen * GetScreen() const { return m_pScreen.Get(); }
     LocLayer * GetHitTestBoundLayer() const { return m_pHitTestBoundLayer; }
     // Hit tests stop below this layer; null lets them reach every layer.
     void SetHitTestBoundLayer(LocLayer * layer) { m_pHitTestBoundLayer = layer; }
-    LocationSettings & GetSettings() const { return *m_Settings; }
+    LocationSettings & GetSettings() const { return *m_pSettings; }
     LocationGameState & GetGameState() { return m_GameState; }
     const LocationGameState & GetGameState() const { return m_GameState; }
-    LocationParticles & GetParticles() const { return *m_Particles; }
+    LocationParticles & GetParticles() const { return *m_pParticles; }
     // While off, found, vanished and passage reports of the objects are not relayed.
     bool AreEventsEnabled() const { return m_EventsEnabled; }
     void SetEventsEnabled(bool enabled) { m_EventsEnabled = enabled; }
@@ -143,15 +143,15 @@ private:
     zyn::RefCounterPtr<LocObject> EnterPassage(const LocObjectList & objects, const zyn::PointT<int> & point);
 
     std::string m_Name;
-    zyn::RefCounterPtr<LocLayer> m_RootLayer;
+    zyn::RefCounterPtr<LocLayer> m_pRootLayer;
     LocFolder::SubFolders m_LevelFolders;
-    zyn::RefCounterPtr<LocVocabulary> m_Vocabulary;
-    zyn::RefCounterPtr<LocWarningList> m_Warnings;
-    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_Screen;
+    zyn::RefCounterPtr<LocVocabulary> m_pVocabulary;
+    zyn::RefCounterPtr<LocWarningList> m_pWarnings;
+    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_pScreen;
     LocLayer * m_pHitTestBoundLayer = nullptr;
-    zyn::RefCounterPtr<LocationSettings> m_Settings;
+    zyn::RefCounterPtr<LocationSettings> m_pSettings;
     LocationGameState m_GameState;
-    std::unique_ptr<LocationParticles> m_Particles;
+    std::unique_ptr<LocationParticles> m_pParticles;
     bool m_EventsEnabled = false;
     bool m_ZoomEnabled = true;
 };

@@ -67,15 +67,15 @@ LocationParticles::~LocationParticles()
     m_Pending.clear();
     m_Effects.clear();
     m_Samples.clear();
-    m_Screen = nullptr;
+    m_pScreen = nullptr;
 }
 
 zyn::RefCounterPtr<LocParticleSample> LocationParticles::AddSample()
 {
     const zyn::RefCounterPtr<LocParticleSample> sample = new LocParticleSample(m_Location);
     m_Samples.push_back(sample);
-    if (m_Screen) {
-        LocParticleSample::TryInitializeRendering(*m_Screen, *sample);
+    if (m_pScreen) {
+        LocParticleSample::TryInitializeRendering(*m_pScreen, *sample);
     }
     return sample;
 }
@@ -118,7 +118,7 @@ void LocationParticles::Read(const zyn::XmlNode & node)
 
 void LocationParticles::StartEffect(const std::string & name, float preRun)
 {
-    if (!m_Screen) {
+    if (!m_pScreen) {
         m_Pending.push_back(MakePendingEntry(name, preRun));
         return;
     }
@@ -227,7 +227,7 @@ void LocationParticles::Load(const zyn::XmlNode * node)
 
 void LocationParticles::AttachScreen(LocationInfoScreen & screen, const zyn::ProgressInfo & progress)
 {
-    m_Screen = &screen;
+    m_pScreen = &screen;
     for (const auto & sample : m_Samples) {
         LocParticleSample::TryInitializeRendering(screen, *sample);
     }
@@ -239,7 +239,7 @@ void LocationParticles::Detach()
 {
     const std::string started = BuildStartedEffects();
     StopAllEffects();
-    m_Screen = nullptr;
+    m_pScreen = nullptr;
     for (const auto & sample : m_Samples) {
         sample->DropRendering();
     }
@@ -260,7 +260,7 @@ void LocationParticles::StopFiniteEffects()
 
 void LocationParticles::StartPendingEffects()
 {
-    if (!m_Screen) {
+    if (!m_pScreen) {
         return;
     }
     if (!m_AutoEffectsStarted) {

@@ -72,7 +72,7 @@ public:
 
 private:
     Location & m_Location;
-    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_Screen;
+    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_pScreen;
     Samples m_Samples;
     Effects m_Effects;
     std::vector<std::string> m_Pending;

@@ -46,18 +46,18 @@ std::vector<int> ParseTimes(const std::string & text, int fallback)
 
 LocationSettings::LocationSettings(const std::string & locationName) : m_LocationName(locationName)
 {
-    zyn::XmlFactory::CreateNewRoot("Settings", m_Root);
+    zyn::XmlFactory::CreateNewRoot("Settings", m_pRoot);
     ReadLevelExpirationTimes();
 }
 
 void LocationSettings::Load()
 {
-    zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx(GetLocationSettingsPath(m_LocationName), m_Root, false);
+    zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx(GetLocationSettingsPath(m_LocationName), m_pRoot, false);
 }
 
 bool LocationSettings::GetChild(const zyn::XmlPath & path, zyn::RefCounterPtr<zyn::XmlNode> & out) const
 {
-    return m_Root->GetChild(path, out);
+    return m_pRoot->GetChild(path, out);
 }
 
 std::string LocationSettings::GetCadiEnvironment() const

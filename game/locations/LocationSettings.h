@@ -42,7 +42,7 @@ private:
     void ReadLevelExpirationTimes();
 
     std::string m_LocationName;
-    zyn::RefCounterPtr<zyn::XmlNode> m_Root;
+    zyn::RefCounterPtr<zyn::XmlNode> m_pRoot;
     mutable zyn::PointT<float> m_Dimensions;
     mutable zyn::PointT<float> m_OriginalDimensions;
     std::map<int, int> m_LevelExpirationTimes;

@@ -30,13 +30,13 @@ LocationShadeDrawer::~LocationShadeDrawer()
 
 void LocationShadeDrawer::Attach(LocLayer * layer, int renderLayer)
 {
-    if (m_Layer) {
-        m_Layer->GetLayerEvents().RemoveSink(*this);
+    if (m_pLayer) {
+        m_pLayer->GetLayerEvents().RemoveSink(*this);
     }
-    m_Layer = layer;
+    m_pLayer = layer;
     m_RenderLayer = renderLayer;
-    if (m_Layer) {
-        m_Layer->GetLayerEvents().AddSink(*this);
+    if (m_pLayer) {
+        m_pLayer->GetLayerEvents().AddSink(*this);
     }
 }
 

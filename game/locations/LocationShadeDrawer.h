@@ -27,7 +27,7 @@ public:
 
     // Moves to the layer (null: none) and draws in the render layer type from now on.
     void Attach(LocLayer * layer, int renderLayer);
-    LocLayer * GetLayer() const { return m_Layer.Get(); }
+    LocLayer * GetLayer() const { return m_pLayer.Get(); }
     int GetRenderLayer() const { return m_RenderLayer; }
     // From the colour shown now to target in fadeTime seconds; 0 or less sets it at once.
     void FadeTo(const zyn::Color & target, float fadeTime);
@@ -40,7 +40,7 @@ private:
     void SetColor(const zyn::Color & color);
 
     LocationInfoScreen & m_Screen;
-    zyn::RefCounterPtr<LocLayer> m_Layer;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
     int m_RenderLayer = 5;
     zyn::RefCounterPtr<zyn::FillRect> m_pFill;
     zyn::Color m_Target = zyn::Color::Black();

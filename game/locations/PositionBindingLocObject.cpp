@@ -8,17 +8,17 @@
 namespace TarnelCore {
 
 PositionBindingLocObject::PositionBindingLocObject(Location & location, LocObject & object)
-    : m_Location(&location), m_Object(&object)
+    : m_pLocation(&location), m_pObject(&object)
 {
 }
 
 zyn::PointT<float> PositionBindingLocObject::GetPosition() const
 {
-    const LocationInfoScreen * screen = m_Location->GetScreen();
+    const LocationInfoScreen * screen = m_pLocation->GetScreen();
     if (!screen) {
         return {};
     }
-    return screen->GetCoordConv().WorldToWindowFloat(m_Object->GetCenter());
+    return screen->GetCoordConv().WorldToWindowFloat(m_pObject->GetCenter());
 }
 
 } // namespace TarnelCore

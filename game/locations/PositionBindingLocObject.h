@@ -16,8 +16,8 @@ public:
     zyn::PointT<float> GetPosition() const override;
 
 private:
-    zyn::RefCounterPtr<Location> m_Location;
-    zyn::RefCounterPtr<LocObject> m_Object;
+    zyn::RefCounterPtr<Location> m_pLocation;
+    zyn::RefCounterPtr<LocObject> m_pObject;
 };
 
 } // namespace TarnelCore

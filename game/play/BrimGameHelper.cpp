@@ -41,7 +41,7 @@ int TaskTypeOf(const LevelScript & level)
 } // namespace
 
 BrimGameHelper::BrimGameHelper(GameScreen & gameScreen, GameRunner & runner)
-    : m_Runner(&runner), m_GameScreen(&gameScreen)
+    : m_pRunner(&runner), m_pGameScreen(&gameScreen)
 {
     const std::vector<std::int32_t> counts = ReadObjectCounts();
     m_WordListObjectCount = counts[0];
@@ -53,8 +53,8 @@ BrimGameHelper::BrimGameHelper(GameScreen & gameScreen, GameRunner & runner)
 
 BrimGameHelper::~BrimGameHelper()
 {
-    if (m_GameScreen) {
-        for (const zyn::RefCounterPtr<HOPanel> & panel : m_GameScreen->GetGameUI().GetPanels()) {
+    if (m_pGameScreen) {
+        for (const zyn::RefCounterPtr<HOPanel> & panel : m_pGameScreen->GetGameUI().GetPanels()) {
             panel->RemoveSink(*this);
         }
     }
@@ -62,34 +62,34 @@ BrimGameHelper::~BrimGameHelper()
 
 int BrimGameHelper::PlayLevel(bool resume)
 {
-    GameState & state = m_GameScreen->GetGameState();
-    if (!resume || !m_LevelScript || TaskTypeOf(*m_LevelScript) != state.GetCurrentTaskType()) {
-        m_LevelScript = nullptr;
+    GameState & state = m_pGameScreen->GetGameState();
+    if (!resume || !m_pLevelScript || TaskTypeOf(*m_pLevelScript) != state.GetCurrentTaskType()) {
+        m_pLevelScript = nullptr;
     }
-    const bool resumed = m_LevelScript.Get() != nullptr;
+    const bool resumed = m_pLevelScript.Get() != nullptr;
     if (!resumed) {
         const char * mode = state.GetCurrentTaskType() == HOTask::WordList ? c_WordListLevel : c_PictureListLevel;
-        m_LevelScript = state.FindLevelScript(state.GetCurrentLocationName(), mode);
+        m_pLevelScript = state.FindLevelScript(state.GetCurrentLocationName(), mode);
     }
-    if (!m_LevelScript) {
+    if (!m_pLevelScript) {
         PrepareLevelScript();
     }
     LocationGameState & location = state.GetCurrentLocation().GetGameState();
-    location.SetCurrentLevel(m_LevelScript->GetName());
+    location.SetCurrentLevel(m_pLevelScript->GetName());
     if (!resumed) {
         location.ResetGameState(false);
-        location.GetLevelGameState(m_LevelScript->GetName()).ResetRun();
+        location.GetLevelGameState(m_pLevelScript->GetName()).ResetRun();
         for (const zyn::RefCounterPtr<GameStar> & star : state.GetStars()) {
             star->Start();
         }
     }
-    const int result = m_Runner->Run();
-    return result == 18 ? SkipLevel() : result;
+    const int result = m_pRunner->Run();
+    return result == LoopSkipLevel ? SkipLevel() : result;
 }
 
 int BrimGameHelper::SkipLevel()
 {
-    GameState & state = m_GameScreen->GetGameState();
+    GameState & state = m_pGameScreen->GetGameState();
     BoxManager & boxes = state.GetBoxManager();
     const std::vector<std::string> levels = boxes.GetBoxLevels(boxes.FindBoxIndex(state.GetCurrentBox()));
     const std::string current = state.GetCurrentLocationName();
@@ -97,21 +97,21 @@ int BrimGameHelper::SkipLevel()
         if (levels[k] != current) {
             continue;
         }
-        m_LevelScript = nullptr;
+        m_pLevelScript = nullptr;
         state.SetCurrentLocation(levels[k + 1]);
         if (Location * next = state.FindCurrentLocation()) {
             next->GetGameState().SetEnabled(true);
         }
-        return 0;
+        return LoopNone;
     }
-    return 17;
+    return LoopChooseLevel;
 }
 
 void BrimGameHelper::PrepareLevelScript()
 {
-    GameState & state = m_GameScreen->GetGameState();
+    GameState & state = m_pGameScreen->GetGameState();
     LevelScript & level = state.GetLevelManager().AddLevel(state.GetCurrentLocationName());
-    m_LevelScript = &level;
+    m_pLevelScript = &level;
     level.SetLuaScript(zyn::EasySettings(zyn::XmlPath("project/AllLevelsScript"))
                            ->GetString("LuaScript", c_DefaultLevelScript));
     const bool pictures = state.GetCurrentTaskType() == HOTask::PictureList;
@@ -131,7 +131,7 @@ void BrimGameHelper::PrepareLevelScript()
 
 void BrimGameHelper::MoveToNextLocation()
 {
-    GameState & state = m_GameScreen->GetGameState();
+    GameState & state = m_pGameScreen->GetGameState();
     const std::string next =
         NextLocationName(state.GetLocationManager().GetLocations(), state.GetCurrentLocationName());
     if (!next.empty()) {
@@ -141,13 +141,13 @@ void BrimGameHelper::MoveToNextLocation()
 
 void BrimGameHelper::OnHOPanelCompleted(HOPanel & panel)
 {
-    if (!m_LevelScript || TaskTypeOf(*m_LevelScript) != panel.GetTaskType()) {
+    if (!m_pLevelScript || TaskTypeOf(*m_pLevelScript) != panel.GetTaskType()) {
         return;
     }
-    GameState & state = m_GameScreen->GetGameState();
+    GameState & state = m_pGameScreen->GetGameState();
     if (state.HasLevelScriptOverride()) {
         state.SetLevelScriptOverride(nullptr);
-        m_GameScreen->EndLoop(17, std::string());
+        m_pGameScreen->EndLoop(LoopChooseLevel, std::string());
         return;
     }
     const std::string next =
@@ -159,33 +159,33 @@ void BrimGameHelper::OnHOPanelCompleted(HOPanel & panel)
         }
         nextAvailable = true;
     }
-    const zyn::ModalResult choice = m_GameScreen->GetGameUI().ShowGameAward(nextAvailable);
+    const zyn::ModalResult choice = m_pGameScreen->GetGameUI().ShowGameAward(nextAvailable);
     const zyn::RefCounterPtr<LevelScript> level = state.GetCurrentLevelScript();
     zyn::ApplicationStatistics::LogEvent(state.GetCurrentBox() + " box progress",
                                          {state.GetCurrentLocationName(), level ? level->GetName() : std::string()});
     zyn::InfoMailCenter::Instance().RateEvent(true);
-    m_GameScreen->EndLoop(ChoiceResult(choice.GetName(), nextAvailable), std::string());
+    m_pGameScreen->EndLoop(ChoiceResult(choice.GetName(), nextAvailable), std::string());
 }
 
 int BrimGameHelper::ChoiceResult(const std::string & choice, bool nextAvailable)
 {
     if (choice == "Restart") {
-        return 14;
+        return LoopRestart;
     }
     if (choice == "ChooseBox") {
-        return 16;
+        return LoopChooseBox;
     }
     if (choice == "ChooseLevel" || !nextAvailable) {
-        return 17;
+        return LoopChooseLevel;
     }
     if (choice == GameRunner::c_MainMenuNotification) {
-        return 10;
+        return LoopMainMenu;
     }
     if (choice == "NextLevel") {
         MoveToNextLocation();
-        return 14;
+        return LoopRestart;
     }
-    return 17;
+    return LoopChooseLevel;
 }
 
 } // namespace TarnelCore

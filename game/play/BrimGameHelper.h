@@ -37,7 +37,7 @@ public:
     // The location after the current one in catalogue order becomes current.
     void MoveToNextLocation();
 
-    LevelScript * GetLevelScript() const { return m_LevelScript.Get(); }
+    LevelScript * GetLevelScript() const { return m_pLevelScript.Get(); }
     std::int32_t GetWordListObjectCount() const { return m_WordListObjectCount; }
     std::int32_t GetPictureListObjectCount() const { return m_PictureListObjectCount; }
 
@@ -48,9 +48,9 @@ private:
     // The code for the player's choice in the level-solved popup.
     int ChoiceResult(const std::string & choice, bool nextAvailable);
 
-    zyn::RefCounterPtr<GameRunner> m_Runner;
-    zyn::ScreenRefCounterPtr<GameScreen> m_GameScreen;
-    zyn::RefCounterPtr<LevelScript> m_LevelScript;
+    zyn::RefCounterPtr<GameRunner> m_pRunner;
+    zyn::ScreenRefCounterPtr<GameScreen> m_pGameScreen;
+    zyn::RefCounterPtr<LevelScript> m_pLevelScript;
     std::int32_t m_WordListObjectCount;
     std::int32_t m_PictureListObjectCount;
 };

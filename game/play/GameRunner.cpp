@@ -40,16 +40,16 @@ double ReadAutoSaveInterval()
 // The loop goes on after these codes; every other one is returned.
 bool ContinuesLevel(int result)
 {
-    return result == 0 || result == 1;
+    return result == LoopNone || result == LoopContinue;
 }
 
 } // namespace
 
 GameRunner::GameRunner(GameScreen & gameScreen, zyn::ScreenManager & manager)
-    : m_ScreenManager(&manager),
-      m_GameScreen(&gameScreen),
-      m_GameState(&gameScreen.GetGameState()),
-      m_RemarkOracle(new RemarkOracle(gameScreen.GetGameState(), *gameScreen.GetGameUI().GetRemark())),
+    : m_pScreenManager(&manager),
+      m_pGameScreen(&gameScreen),
+      m_pGameState(&gameScreen.GetGameState()),
+      m_pRemarkOracle(new RemarkOracle(gameScreen.GetGameState(), *gameScreen.GetGameUI().GetRemark())),
       m_AutoSaveInterval(ReadAutoSaveInterval())
 {
     manager.GetContext().GetWindow().AddSink(*this);
@@ -57,60 +57,60 @@ GameRunner::GameRunner(GameScreen & gameScreen, zyn::ScreenManager & manager)
 
 GameRunner::~GameRunner()
 {
-    m_ScreenManager->GetContext().GetWindow().RemoveSink(*this);
+    m_pScreenManager->GetContext().GetWindow().RemoveSink(*this);
     ReleaseLocationScreen();
-    if (m_GameScreen) {
-        m_GameScreen->SetLocationScreen(nullptr);
-        m_GameScreen->ClearWaitedOps();
-        m_GameScreen->GetGameUI().DetachFromLocation();
+    if (m_pGameScreen) {
+        m_pGameScreen->SetLocationScreen(nullptr);
+        m_pGameScreen->ClearWaitedOps();
+        m_pGameScreen->GetGameUI().DetachFromLocation();
     }
 }
 
 void GameRunner::UpdateLocationScreen(zyn::ProgressInfo progress)
 {
-    if (m_LocationScreen && &m_LocationScreen->GetLocation() == &m_GameState->GetCurrentLocation()) {
+    if (m_pLocationScreen && &m_pLocationScreen->GetLocation() == &m_pGameState->GetCurrentLocation()) {
         return;
     }
     ReleaseLocationScreen();
-    m_LocationScreen = CreateLocationScreen(progress);
+    m_pLocationScreen = CreateLocationScreen(progress);
 }
 
 zyn::ScreenRefCounterPtr<LocationScreen> GameRunner::CreateLocationScreen(zyn::ProgressInfo progress)
 {
     zyn::ScreenRefCounterPtr<LocationScreen> screen = LocationScreen::Create(
-        m_ScreenManager->GetContext(), m_GameState->GetCurrentLocation(), progress, m_GameState.Get());
+        m_pScreenManager->GetContext(), m_pGameState->GetCurrentLocation(), progress, m_pGameState.Get());
     progress.SetProgress(1.0f);
     return screen;
 }
 
 void GameRunner::ReleaseLocationScreen()
 {
-    if (!m_LocationScreen) {
+    if (!m_pLocationScreen) {
         return;
     }
-    m_LocationScreen->DetachLocation();
-    m_LocationScreen = nullptr;
+    m_pLocationScreen->DetachLocation();
+    m_pLocationScreen = nullptr;
 }
 
 int GameRunner::Run()
 {
     int result = 0;
-    const zyn::GameContext & context = m_ScreenManager->GetContext();
+    const zyn::GameContext & context = m_pScreenManager->GetContext();
     {
         // Lowered also when the level ends in an exception.
         const zyn::FlagGuard running(m_IsRunning);
         while (context.IsGameLoopRunning()) {
-            Location & location = m_GameState->GetCurrentLocation();
-            if (!m_LocationScreen || &m_LocationScreen->GetLocation() != &location) {
+            Location & location = m_pGameState->GetCurrentLocation();
+            if (!m_pLocationScreen || &m_pLocationScreen->GetLocation() != &location) {
                 const zyn::RefCounterPtr<zyn::ProgressIndicator> wait(
-                    new zyn::WaitProgressIndicator(m_ScreenManager->GetContext()));
+                    new zyn::WaitProgressIndicator(m_pScreenManager->GetContext()));
                 UpdateLocationScreen(zyn::ProgressInfo(wait.Get(), std::string()));
             }
             result = RunLocationLoop();
             CheckFrameRate(location);
-            const bool autoSaveDue = !ContinuesLevel(result) && result != 12;
+            const bool autoSaveDue = !ContinuesLevel(result) && result != LoopJump;
             result = HandleResult(result);
-            if (autoSaveDue && (m_GameState->IsSaveRequested() || UnsavedGameTime() >= m_AutoSaveInterval)) {
+            if (autoSaveDue && (m_pGameState->IsSaveRequested() || UnsavedGameTime() >= m_AutoSaveInterval)) {
                 Save();
             }
             if (result != 0) {
@@ -128,34 +128,34 @@ void GameRunner::CheckFrameRate(const Location & location) const
 {
     static const std::string s_Flag = "CheckFrameRate";
     const auto * screen = dynamic_cast<const LocationScreen *>(location.GetScreen());
-    if (!screen || !m_GameState->GetStateFlag(s_Flag) || !screen->IsFrameRateLow()) {
+    if (!screen || !m_pGameState->GetStateFlag(s_Flag) || !screen->IsFrameRateLow()) {
         return;
     }
     // Once: the player may switch the effects back on in the settings.
-    m_GameState->SetStateFlag(s_Flag, false);
-    m_ScreenManager->GetContext().SetLowPerformanceUser(true);
+    m_pGameState->SetStateFlag(s_Flag, false);
+    m_pScreenManager->GetContext().SetLowPerformanceUser(true);
 }
 
 int GameRunner::HandleResult(int result)
 {
     switch (result) {
-    case 1:
-    case 4:
-    case 13:
-        return 0;
-    case 2: {
-        const std::string level = m_GameScreen->GetLoopArgument();
+    case LoopContinue:
+    case LoopRerunLevel:
+    case LoopSuspended:
+        return LoopNone;
+    case LoopSkipToLevel: {
+        const std::string level = m_pGameScreen->GetLoopArgument();
         ReleaseLocationScreen();
-        if (m_ScreenManager->GetContext().HasSound()) {
-            m_ScreenManager->GetContext().GetSound().CadiEngine().StopAllSounds(false);
+        if (m_pScreenManager->GetContext().HasSound()) {
+            m_pScreenManager->GetContext().GetSound().CadiEngine().StopAllSounds(false);
         }
         SkipToLevel(level);
         return 0;
     }
-    case 3:
-        m_GameState->GetLevelManager().Load(zyn::ProgressInfo::NoProgress());
-        if (m_LocationScreen) {
-            m_LocationScreen->Recreate(zyn::ProgressInfo::NoProgress());
+    case LoopReloadLevels:
+        m_pGameState->GetLevelManager().Load(zyn::ProgressInfo::NoProgress());
+        if (m_pLocationScreen) {
+            m_pLocationScreen->Recreate(zyn::ProgressInfo::NoProgress());
         }
         return 0;
     default:
@@ -165,18 +165,18 @@ int GameRunner::HandleResult(int result)
 
 int GameRunner::RunLocationLoop()
 {
-    const zyn::ScreenRefCounterPtr<GameScreen> gameScreen(m_GameScreen);
-    gameScreen->SetLocationScreen(m_LocationScreen.Get());
+    const zyn::ScreenRefCounterPtr<GameScreen> gameScreen(m_pGameScreen);
+    gameScreen->SetLocationScreen(m_pLocationScreen.Get());
     // Nothing of an earlier loop may end the waits of this loop's scripts.
     gameScreen->ResetLoopResult();
     RunInitScript();
     const GameScriptCallbacksList snippets(*this, m_Script);
-    const LocationLoopScope loop(m_GameState->GetCurrentLocation());
-    const zyn::RefCounterPtr<LevelScript> level = m_GameState->GetCurrentLevelScript();
+    const LocationLoopScope loop(m_pGameState->GetCurrentLocation());
+    const zyn::RefCounterPtr<LevelScript> level = m_pGameState->GetCurrentLevelScript();
     if (!level) {
         return RunUnscriptedLoop();
     }
-    m_ScreenManager->ShowMainScreen(*gameScreen, false, 0.0);
+    m_pScreenManager->ShowMainScreen(*gameScreen, false, 0.0);
     // The script's state lives on through the unscripted loop, for the hooks it defined.
     const zyn::RefCounterPtr<GameScriptCallbacks> hooks = m_Script.RunLevelScript(*this, *level);
     const int result = gameScreen->GetLoopResult();
@@ -190,9 +190,9 @@ void GameRunner::RunInitScript()
 
 void GameRunner::SkipToLevel(const std::string & target)
 {
-    m_GameScreen->SetLocationScreen(nullptr);
-    m_GameState->RestartGame(true);
-    zyn::RefCounterPtr<LevelScript> level = m_GameState->GetCurrentLevelScript();
+    m_pGameScreen->SetLocationScreen(nullptr);
+    m_pGameState->RestartGame(true);
+    zyn::RefCounterPtr<LevelScript> level = m_pGameState->GetCurrentLevelScript();
     const std::string wanted = zyn::CharConv::ToUpper(target);
     std::set<const LevelScript *> passed;
     bool reached = false;
@@ -210,84 +210,84 @@ void GameRunner::SkipToLevel(const std::string & target)
         std::string next;
         {
             const zyn::RefCounterPtr<zyn::LuaMachine> machine = m_Script.CreateMachine(
-                *this, cheat, GameScript::ScriptName(m_GameState->GetCurrentLocationName(), level->GetName()) + " cheat");
+                *this, cheat, GameScript::ScriptName(m_pGameState->GetCurrentLocationName(), level->GetName()) + " cheat");
             m_Script.RegisterFunctions(*machine);
-            const LocationLoopScope loop(m_GameState->GetCurrentLocation());
+            const LocationLoopScope loop(m_pGameState->GetCurrentLocation());
             next = GameScript::RunCheatScript(*machine);
         }
-        m_GameState->GetCurrentLocation().GetGameState().GetLevelGameState(level->GetName()).scriptCheckpoint = -1;
+        m_pGameState->GetCurrentLocation().GetGameState().GetLevelGameState(level->GetName()).scriptCheckpoint = -1;
         std::string location;
         LevelScript * nextLevel = nullptr;
-        if (!m_GameState->GetLevelManager().FindLevel(next, location, nextLevel)) {
+        if (!m_pGameState->GetLevelManager().FindLevel(next, location, nextLevel)) {
             break;
         }
-        m_GameState->SetCurrentLocation(location);
-        m_GameState->GetCurrentLocation().GetGameState().SetCurrentLevel(next);
+        m_pGameState->SetCurrentLocation(location);
+        m_pGameState->GetCurrentLocation().GetGameState().SetCurrentLevel(next);
         level = nextLevel;
     }
     m_Script.SetLevelScript(nullptr);
     if (!reached) {
-        m_GameState->RestartGame(true);
+        m_pGameState->RestartGame(true);
     }
 }
 
 int GameRunner::RunUnscriptedLoop()
 {
-    const zyn::GameContext & context = m_ScreenManager->GetContext();
+    const zyn::GameContext & context = m_pScreenManager->GetContext();
     int result = 0;
     do {
-        m_GameScreen->SetLocationScreen(m_LocationScreen.Get());
-        m_ScreenManager->ShowMainScreen(*m_GameScreen, true, 0.0);
-        result = m_GameScreen->GetLoopResult();
+        m_pGameScreen->SetLocationScreen(m_pLocationScreen.Get());
+        m_pScreenManager->ShowMainScreen(*m_pGameScreen, true, 0.0);
+        result = m_pGameScreen->GetLoopResult();
     } while (context.IsGameLoopRunning() && ContinuesLevel(result));
-    return m_GameScreen->GetLoopResult();
+    return m_pGameScreen->GetLoopResult();
 }
 
 GameScreenLoopController & GameRunner::GetLoopController() const
 {
-    return *m_GameScreen;
+    return *m_pGameScreen;
 }
 
 zyn::RendererClock & GameRunner::GetGameClock() const
 {
-    return m_GameScreen->GetClock();
+    return m_pGameScreen->GetClock();
 }
 
 void GameRunner::AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op)
 {
-    m_GameScreen->AddWaitedOp(op);
+    m_pGameScreen->AddWaitedOp(op);
 }
 
 bool GameRunner::HasWaitedOp(const std::string & name) const
 {
-    return m_GameScreen->HasWaitedOp(name);
+    return m_pGameScreen->HasWaitedOp(name);
 }
 
 void GameRunner::CancelWaitedOps(const std::string & name)
 {
-    m_GameScreen->CancelWaitedOps(name);
+    m_pGameScreen->CancelWaitedOps(name);
 }
 
 void GameRunner::RunGameScreenLoop(double timeLimit)
 {
-    m_ScreenManager->ShowMainScreen(*m_GameScreen, true, timeLimit);
+    m_pScreenManager->ShowMainScreen(*m_pGameScreen, true, timeLimit);
 }
 
 void GameRunner::StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out)
 {
-    m_GameScreen->StartHOTask(collector, out);
+    m_pGameScreen->StartHOTask(collector, out);
 }
 
 GameWaitedOp & GameRunner::StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration)
 {
-    FadeAnimator & animator = m_GameScreen->GetFadeShield().GetAnimator();
+    FadeAnimator & animator = m_pGameScreen->GetFadeShield().GetAnimator();
     animator.StartFadeOut(colour, showLoadingText, duration);
     return animator;
 }
 
 GameWaitedOp & GameRunner::StartFadeIn(float duration)
 {
-    FadeAnimator & animator = m_GameScreen->GetFadeShield().GetAnimator();
+    FadeAnimator & animator = m_pGameScreen->GetFadeShield().GetAnimator();
     animator.StartFadeIn(duration);
     return animator;
 }
@@ -295,14 +295,14 @@ GameWaitedOp & GameRunner::StartFadeIn(float duration)
 zyn::RefCounterPtr<UIBinding> GameRunner::GetDefaultCollectTarget() const
 {
     zyn::RefCounterPtr<UIBinding> binding;
-    m_GameScreen->GetGameUI().MakeDefaultCollectBinding(binding);
+    m_pGameScreen->GetGameUI().MakeDefaultCollectBinding(binding);
     return binding;
 }
 
 void GameRunner::GameOver()
 {
-    m_GameState->RestartGame(false);
-    m_GameScreen->EndLoop(10, std::string());
+    m_pGameState->RestartGame(false);
+    m_pGameScreen->EndLoop(LoopMainMenu, std::string());
     zyn::ApplicationStatistics::LogEvent("Game over");
 }
 
@@ -311,52 +311,52 @@ void GameRunner::OnWindowSuspendedChanged(zyn::Window & window)
     if (!window.IsSuspended() || !m_IsRunning || UnsavedGameTime() <= c_SuspensionSaveTime) {
         return;
     }
-    m_GameState->SetSaveRequested(true);
-    m_GameScreen->EndLoop(13, std::string());
+    m_pGameState->SetSaveRequested(true);
+    m_pGameScreen->EndLoop(LoopSuspended, std::string());
 }
 
 void GameRunner::OnWindowCustomMessage(zyn::Window & /*window*/, const std::string & message)
 {
     if (message == c_MainMenuNotification) {
-        m_GameScreen->EndLoop(10, std::string());
+        m_pGameScreen->EndLoop(LoopMainMenu, std::string());
     }
 }
 
 double GameRunner::UnsavedGameTime() const
 {
-    return m_GameState->GetGameTime() - m_GameState->GetGameTimeAtLastSave();
+    return m_pGameState->GetGameTime() - m_pGameState->GetGameTimeAtLastSave();
 }
 
 void GameRunner::Save()
 {
     try {
         const zyn::RefCounterPtr<zyn::ProgressIndicator> wait(
-            new zyn::WaitProgressIndicator(m_ScreenManager->GetContext()));
-        m_GameState->SaveGameState();
+            new zyn::WaitProgressIndicator(m_pScreenManager->GetContext()));
+        m_pGameState->SaveGameState();
     } catch (const zyn::Exception & failure) {
         // The game goes on with everything still in memory; the next save may succeed.
-        m_ScreenManager->ShowErrorMessage(failure.what());
+        m_pScreenManager->ShowErrorMessage(failure.what());
     }
 }
 
 const zyn::EventSourceT<GameUIEventSink> & GameRunner::GetGameUIEvents() const
 {
-    return m_GameScreen->GetGameUI();
+    return m_pGameScreen->GetGameUI();
 }
 
 Remark * GameRunner::GetRemark() const
 {
-    return m_GameScreen->GetGameUI().GetRemark();
+    return m_pGameScreen->GetGameUI().GetRemark();
 }
 
 const TutorialPopup * GameRunner::GetTutorialTemplate() const
 {
-    return &m_GameScreen->GetTutorialPopup();
+    return &m_pGameScreen->GetTutorialPopup();
 }
 
 bool GameRunner::FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out) const
 {
-    return m_GameScreen->FindUIBinding(name, out);
+    return m_pGameScreen->FindUIBinding(name, out);
 }
 
 } // namespace TarnelCore

@@ -63,11 +63,11 @@ public:
     // chain ends or comes back to a level it passed, the game is new again.
     void SkipToLevel(const std::string & level);
 
-    GameScreen & GetGameScreen() const { return *m_GameScreen; }
+    GameScreen & GetGameScreen() const { return *m_pGameScreen; }
     GameScript & GetScript() { return m_Script; }
-    GameState & GetGameState() const override { return *m_GameState; }
-    zyn::ScreenManager & GetScreenManager() const override { return *m_ScreenManager; }
-    LocationScreen * GetLocationScreen() const override { return m_LocationScreen.Get(); }
+    GameState & GetGameState() const override { return *m_pGameState; }
+    zyn::ScreenManager & GetScreenManager() const override { return *m_pScreenManager; }
+    LocationScreen * GetLocationScreen() const override { return m_pLocationScreen.Get(); }
     GameScreenLoopController & GetLoopController() const override;
     zyn::RendererClock & GetGameClock() const override;
     void AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op) override;
@@ -82,7 +82,7 @@ public:
     const TutorialPopup * GetTutorialTemplate() const override;
     bool FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out) const override;
     zyn::RefCounterPtr<UIBinding> GetDefaultCollectTarget() const override;
-    RemarkOracle & GetRemarkOracle() const { return *m_RemarkOracle; }
+    RemarkOracle & GetRemarkOracle() const { return *m_pRemarkOracle; }
     double GetAutoSaveInterval() const { return m_AutoSaveInterval; }
     bool IsRunning() const { return m_IsRunning; }
 
@@ -99,12 +99,12 @@ private:
     // A save that fails is shown to the player, and the game goes on.
     void Save();
 
-    zyn::RefCounterPtr<zyn::ScreenManager> m_ScreenManager;
-    zyn::ScreenRefCounterPtr<GameScreen> m_GameScreen;
+    zyn::RefCounterPtr<zyn::ScreenManager> m_pScreenManager;
+    zyn::ScreenRefCounterPtr<GameScreen> m_pGameScreen;
     GameScript m_Script;
-    zyn::RefCounterPtr<GameState> m_GameState;
-    zyn::RefCounterPtr<RemarkOracle> m_RemarkOracle;
-    zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
+    zyn::RefCounterPtr<GameState> m_pGameState;
+    zyn::RefCounterPtr<RemarkOracle> m_pRemarkOracle;
+    zyn::ScreenRefCounterPtr<LocationScreen> m_pLocationScreen;
     double m_AutoSaveInterval;
     bool m_IsRunning = false;
 };

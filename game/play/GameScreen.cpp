@@ -40,7 +40,7 @@ const char c_TutorialPath[] = "project/Screens/GameUI/TutorialPopup";
 // save, come back into the same level: their tools go on running.
 bool KeepsTools(int code)
 {
-    return (code >= 5 && code <= 9) || code == 13;
+    return (code >= LoopSettings && code <= LoopInstructions) || code == LoopSuspended;
 }
 
 } // namespace
@@ -48,73 +48,73 @@ bool KeepsTools(int code)
 GameScreen::GameScreen(zyn::ScreenManager & manager, GameState & gameState, zyn::ProgressInfo progress)
     : zyn::TCompositeScreen(manager.GetContext(), zyn::ProgressInfo::NoProgress(),
                             zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
-      m_GameState(&gameState),
-      m_ScreenManager(&manager),
+      m_pGameState(&gameState),
+      m_pScreenManager(&manager),
       m_TrophyPresenter(gameState)
 {
     SetThisScreenOnTop(false);
-    m_FadeShield = new FadeShieldScreen(*this);
-    m_GameUI = new GameUIScreen(gameState, manager, *this, progress.GetSubProgress(0.0f, 0.85f, "GameUI"));
+    m_pFadeShield = new FadeShieldScreen(*this);
+    m_pGameUI = new GameUIScreen(gameState, manager, *this, progress.GetSubProgress(0.0f, 0.85f, "GameUI"));
     // Without a description of the icon popup, trophies are collected without one.
     zyn::RefCounterPtr<zyn::SettingsNode> iconPopup;
     if (zyn::ResourceLoader::Instance().Settings().GetSettingsNodeEx(zyn::XmlPath(TrophyIconPopup::c_Path), iconPopup)) {
-        m_TrophyIconPopup = new TrophyIconPopup(
+        m_pTrophyIconPopup = new TrophyIconPopup(
             GetContext(), progress.GetSubProgress(0.85f, 0.91f, "TrophyIcon"),
             zyn::TScreenSettings(zyn::XmlPath(TrophyIconPopup::c_Path), zyn::e_TScreenType::Popup, nullptr));
     }
     progress.SetProgress(0.91f);
-    m_TutorialPopup = new TutorialPopup(GetContext(), progress.GetSubProgress(0.91f, 0.93f, "TutorialPopup"),
+    m_pTutorialPopup = new TutorialPopup(GetContext(), progress.GetSubProgress(0.91f, 0.93f, "TutorialPopup"),
                                         zyn::XmlPath(c_TutorialPath));
-    m_ObjectCache = zyn::TObjectList::Create(*this, zyn::XmlPath(std::string(c_ScreenPath) + "/Cache"),
+    m_pObjectCache = zyn::TObjectList::Create(*this, zyn::XmlPath(std::string(c_ScreenPath) + "/Cache"),
                                              progress.GetSubProgress(0.93f, 1.0f, "ObjectCache"));
-    GetScreens().AddScreen(*m_GameUI);
+    GetScreens().AddScreen(*m_pGameUI);
     gameState.AddSink(*this);
-    m_FadeShield->AddSink(*this);
+    m_pFadeShield->AddSink(*this);
     gameState.GetTrophyList().AddSink(*this);
 }
 
 GameScreen::~GameScreen()
 {
-    m_GameState->RemoveSink(*this);
-    m_FadeShield->RemoveSink(*this);
-    m_GameState->GetTrophyList().RemoveSink(*this);
-    if (m_LocationScreen) {
-        m_LocationScreen->GetLocation().RemoveSink(*this);
+    m_pGameState->RemoveSink(*this);
+    m_pFadeShield->RemoveSink(*this);
+    m_pGameState->GetTrophyList().RemoveSink(*this);
+    if (m_pLocationScreen) {
+        m_pLocationScreen->GetLocation().RemoveSink(*this);
     }
     ClearWaitedOps();
 }
 
 void GameScreen::BindToolsAndStars(HOCollector * collector)
 {
-    m_GameState->GetToolManager().SetCollector(collector);
-    for (const zyn::RefCounterPtr<GameStar> & star : m_GameState->GetStars()) {
+    m_pGameState->GetToolManager().SetCollector(collector);
+    for (const zyn::RefCounterPtr<GameStar> & star : m_pGameState->GetStars()) {
         star->SetCollector(collector);
     }
 }
 
 void GameScreen::SetLocationScreen(LocationScreen * screen)
 {
-    if (screen == m_LocationScreen.Get()) {
+    if (screen == m_pLocationScreen.Get()) {
         return;
     }
     m_TrophyPresenter.SetHOCollector(nullptr);
     BindToolsAndStars(nullptr);
     ClearWaitedOps();
-    if (Remark * remark = m_GameUI->GetRemark()) {
+    if (Remark * remark = m_pGameUI->GetRemark()) {
         remark->Close();
     }
-    if (m_LocationScreen) {
-        m_LocationScreen->GetLocation().RemoveSink(*this);
+    if (m_pLocationScreen) {
+        m_pLocationScreen->GetLocation().RemoveSink(*this);
     }
-    m_LocationScreen = screen;
-    m_GameUI->SetLocationScreen(screen);
-    m_GameUI->SetHOCollector(nullptr);
-    m_BoundCollector = nullptr;
+    m_pLocationScreen = screen;
+    m_pGameUI->SetLocationScreen(screen);
+    m_pGameUI->SetHOCollector(nullptr);
+    m_pBoundCollector = nullptr;
     GetScreens().Clear();
     if (screen) {
         GetScreens().AddScreen(*screen);
     }
-    GetScreens().AddScreen(*m_GameUI);
+    GetScreens().AddScreen(*m_pGameUI);
     if (screen) {
         screen->GetLocation().AddSink(*this);
     }
@@ -122,16 +122,16 @@ void GameScreen::SetLocationScreen(LocationScreen * screen)
 
 void GameScreen::StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out)
 {
-    const zyn::RefCounterPtr<HOCollector> previous = m_BoundCollector;
-    m_BoundCollector = &collector;
+    const zyn::RefCounterPtr<HOCollector> previous = m_pBoundCollector;
+    m_pBoundCollector = &collector;
     m_TrophyPresenter.SetHOCollector(&collector);
-    m_GameUI->SetHOCollector(&collector);
+    m_pGameUI->SetHOCollector(&collector);
     // A night location is dark only while its search runs, so the flashlight can light it.
-    if (m_LocationScreen) {
-        m_LocationScreen->GetNightDrawer().SetNightOn(m_LocationScreen->GetLocation().GetSettings().IsNightMode());
+    if (m_pLocationScreen) {
+        m_pLocationScreen->GetNightDrawer().SetNightOn(m_pLocationScreen->GetLocation().GetSettings().IsNightMode());
     }
     BindToolsAndStars(&collector);
-    out = new HOTaskWaitedOp(*m_GameState, collector);
+    out = new HOTaskWaitedOp(*m_pGameState, collector);
     Signal(&GameScreenEventSink::OnHOTaskStarted, collector);
 }
 
@@ -171,7 +171,7 @@ void GameScreen::CancelWaitedOps(const std::string & name)
     m_WaitedOps.erase(kept, m_WaitedOps.end());
     // A script waiting for what went looks again, as it does when an operation is done.
     if (!cancelled.empty()) {
-        EndLoop(0, std::string());
+        EndLoop(LoopNone, std::string());
     }
 }
 
@@ -189,10 +189,10 @@ void GameScreen::CheckWaitedOps()
         }
         done.push_back(*op);
         op = m_WaitedOps.erase(op);
-        EndLoop(0, std::string());
+        EndLoop(LoopNone, std::string());
     }
     if (m_WaitedOps.empty()) {
-        EndLoop(1, std::string());
+        EndLoop(LoopContinue, std::string());
     }
 }
 
@@ -208,19 +208,19 @@ void GameScreen::ClearWaitedOps()
 
 bool GameScreen::FindUIBinding(const std::string & name, zyn::RefCounterPtr<UIBinding> & out) const
 {
-    if (m_GameUI->FindUIBinding(name, out)) {
+    if (m_pGameUI->FindUIBinding(name, out)) {
         return true;
     }
     zyn::RefCounterPtr<PositionBinding> position;
-    if (m_GameUI->LocateObject(name, position)) {
+    if (m_pGameUI->LocateObject(name, position)) {
         out = new DefaultUIBinding(position.Get());
         return true;
     }
     zyn::RefCounterPtr<LocObject> object;
-    if (!m_LocationScreen || !FindLocObjectForScript(object, m_LocationScreen->GetLocation(), name)) {
+    if (!m_pLocationScreen || !FindLocObjectForScript(object, m_pLocationScreen->GetLocation(), name)) {
         return false;
     }
-    position = new PositionBindingLocObject(m_LocationScreen->GetLocation(), *object);
+    position = new PositionBindingLocObject(m_pLocationScreen->GetLocation(), *object);
     out = new DefaultUIBinding(position.Get());
     return true;
 }
@@ -232,7 +232,7 @@ void GameScreen::EndLoop(int code, const std::string & argument)
         m_LoopArgument = argument;
     }
     if (!KeepsTools(m_LoopResult)) {
-        m_GameState->GetToolManager().GetActiveTools().clear();
+        m_pGameState->GetToolManager().GetActiveTools().clear();
     }
     QuitScreenLoop();
 }
@@ -246,38 +246,38 @@ void GameScreen::ResetLoopResult()
 void GameScreen::SetActive(bool active)
 {
     zyn::TCompositeScreen::SetActive(active);
-    m_FadeShield->SetActive(active);
+    m_pFadeShield->SetActive(active);
 }
 
 void GameScreen::CalcScene()
 {
     const float dt = GetClock().GetTimeDelta();
     zyn::TCompositeScreen::CalcScene();
-    m_GameState->GetToolManager().Update(dt);
-    for (const zyn::RefCounterPtr<GameStar> & star : m_GameState->GetStars()) {
+    m_pGameState->GetToolManager().Update(dt);
+    for (const zyn::RefCounterPtr<GameStar> & star : m_pGameState->GetStars()) {
         star->Update(dt);
     }
-    m_FadeShield->CalcScene();
+    m_pFadeShield->CalcScene();
     CheckWaitedOps();
 }
 
 void GameScreen::RenderScene()
 {
     zyn::TCompositeScreen::RenderScene();
-    if (m_LocationScreen) {
-        m_LocationScreen->RenderLayerType(LocRenderUITop);
+    if (m_pLocationScreen) {
+        m_pLocationScreen->RenderLayerType(LocRenderUITop);
     }
-    m_FadeShield->RenderScene();
+    m_pFadeShield->RenderScene();
 }
 
 void GameScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
 {
     if (GameCheatList::IsConsoleChord(input)) {
-        m_GameUI->GetCheats().ExecuteCheatCommand();
+        m_pGameUI->GetCheats().ExecuteCheatCommand();
         return;
     }
     if (zyn::RuntimeEnvironment::IsDebugMode() && key == zyn::e_Key::F8) {
-        EndLoop(4, std::string());
+        EndLoop(LoopRerunLevel, std::string());
     }
 }
 
@@ -289,7 +289,7 @@ void GameScreen::OnInitScreenLoop(bool /*continued*/)
 void GameScreen::OnTransitionStarted(zyn::ScreenTransition & transition)
 {
     if (transition.IsOpenTransition()) {
-        PlayGameMusic(m_GameState->GetMusic(), *this);
+        PlayGameMusic(m_pGameState->GetMusic(), *this);
     }
 }
 
@@ -307,28 +307,28 @@ void GameScreen::OnBeginLocationLoop(Location & /*location*/)
 void GameScreen::OnEndLocationLoop(Location & /*location*/)
 {
     ClearWaitedOps();
-    m_GameUI->RemoveAllCheats();
+    m_pGameUI->RemoveAllCheats();
 }
 
 void GameScreen::OnFadeShieldChanged(FadeShieldScreen & /*shield*/, bool active)
 {
-    if (m_LocationScreen) {
-        m_LocationScreen->SetInputBlocked(active, "fade");
+    if (m_pLocationScreen) {
+        m_pLocationScreen->SetInputBlocked(active, "fade");
     }
-    m_GameState->Signal(&GameStateEventSink::OnFadeStateChanged, *m_GameState, active);
+    m_pGameState->Signal(&GameStateEventSink::OnFadeStateChanged, *m_pGameState, active);
 }
 
 void GameScreen::OnTrophyCollected(TrophyList & list, const std::string & id)
 {
-    if (!m_LocationScreen || !m_LocationScreen->IsActivationAllowed()) {
+    if (!m_pLocationScreen || !m_pLocationScreen->IsActivationAllowed()) {
         return;
     }
     for (const zyn::RefCounterPtr<TrophyInfo> & trophy : list.GetTrophies()) {
         if (trophy->GetName() != id) {
             continue;
         }
-        if (m_TrophyIconPopup && trophy->IsWithUI() && !trophy->IsModal()) {
-            TrophyIconPopup::Show(*trophy, *m_TrophyIconPopup, *m_ScreenManager);
+        if (m_pTrophyIconPopup && trophy->IsWithUI() && !trophy->IsModal()) {
+            TrophyIconPopup::Show(*trophy, *m_pTrophyIconPopup, *m_pScreenManager);
         }
         return;
     }

@@ -48,12 +48,12 @@ public:
     GameScreen(zyn::ScreenManager & manager, GameState & gameState, zyn::ProgressInfo progress);
     ~GameScreen() override;
 
-    GameState & GetGameState() const { return *m_GameState; }
-    zyn::ScreenManager & GetScreenManager() const { return *m_ScreenManager; }
-    GameUIScreen & GetGameUI() const { return *m_GameUI; }
-    LocationScreen * GetLocationScreen() const { return m_LocationScreen.Get(); }
-    FadeShieldScreen & GetFadeShield() const { return *m_FadeShield; }
-    TutorialPopup & GetTutorialPopup() const { return *m_TutorialPopup; }
+    GameState & GetGameState() const { return *m_pGameState; }
+    zyn::ScreenManager & GetScreenManager() const { return *m_pScreenManager; }
+    GameUIScreen & GetGameUI() const { return *m_pGameUI; }
+    LocationScreen * GetLocationScreen() const { return m_pLocationScreen.Get(); }
+    FadeShieldScreen & GetFadeShield() const { return *m_pFadeShield; }
+    TutorialPopup & GetTutorialPopup() const { return *m_pTutorialPopup; }
 
     // The location screen to show, or null; unbinds the running task and drops the waited
     // operations when it changes.
@@ -106,20 +106,20 @@ protected:
 private:
     void BindToolsAndStars(HOCollector * collector);
 
-    zyn::RefCounterPtr<GameState> m_GameState;
-    zyn::RefCounterPtr<zyn::ScreenManager> m_ScreenManager;
-    zyn::ScreenRefCounterPtr<GameUIScreen> m_GameUI;
-    zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
-    zyn::ScreenRefCounterPtr<FadeShieldScreen> m_FadeShield;
-    zyn::RefCounterPtr<zyn::TObjectList> m_ObjectCache;
-    zyn::RefCounterPtr<TrophyIconPopup> m_TrophyIconPopup;
-    zyn::ScreenRefCounterPtr<TutorialPopup> m_TutorialPopup;
+    zyn::RefCounterPtr<GameState> m_pGameState;
+    zyn::RefCounterPtr<zyn::ScreenManager> m_pScreenManager;
+    zyn::ScreenRefCounterPtr<GameUIScreen> m_pGameUI;
+    zyn::ScreenRefCounterPtr<LocationScreen> m_pLocationScreen;
+    zyn::ScreenRefCounterPtr<FadeShieldScreen> m_pFadeShield;
+    zyn::RefCounterPtr<zyn::TObjectList> m_pObjectCache;
+    zyn::RefCounterPtr<TrophyIconPopup> m_pTrophyIconPopup;
+    zyn::ScreenRefCounterPtr<TutorialPopup> m_pTutorialPopup;
     int m_LoopResult = 0;
     std::string m_LoopArgument;
     std::vector<zyn::RefCounterPtr<GameWaitedOp>> m_WaitedOps;
     // The task's collector stays alive while the interface, the tools and the trophies are
     // bound to it: its waited operation may be dropped first (a loop ended during the task).
-    zyn::RefCounterPtr<HOCollector> m_BoundCollector;
+    zyn::RefCounterPtr<HOCollector> m_pBoundCollector;
     TrophyPresenter m_TrophyPresenter;
     bool m_ClearingWaitedOps = false;
 };

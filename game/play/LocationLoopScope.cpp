@@ -5,7 +5,7 @@
 
 namespace TarnelCore {
 
-LocationLoopScope::LocationLoopScope(Location & location) : m_Location(&location)
+LocationLoopScope::LocationLoopScope(Location & location) : m_pLocation(&location)
 {
     location.SetEventsEnabled(true);
     location.Signal(&LocationEventSink::OnBeginLocationLoop, location);
@@ -14,9 +14,9 @@ LocationLoopScope::LocationLoopScope(Location & location) : m_Location(&location
 
 LocationLoopScope::~LocationLoopScope()
 {
-    m_Location->Signal(&LocationEventSink::OnEndLocationLoop, *m_Location);
-    m_Location->GetParticles().StopFiniteEffects();
-    m_Location->SetEventsEnabled(false);
+    m_pLocation->Signal(&LocationEventSink::OnEndLocationLoop, *m_pLocation);
+    m_pLocation->GetParticles().StopFiniteEffects();
+    m_pLocation->SetEventsEnabled(false);
 }
 
 } // namespace TarnelCore

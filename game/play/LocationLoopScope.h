@@ -19,7 +19,7 @@ public:
     LocationLoopScope & operator=(const LocationLoopScope &) = delete;
 
 private:
-    zyn::RefCounterPtr<Location> m_Location;
+    zyn::RefCounterPtr<Location> m_pLocation;
 };
 
 } // namespace TarnelCore

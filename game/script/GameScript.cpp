@@ -83,15 +83,15 @@ class GameScript::LevelRun {
 public:
     LevelRun(GameScript & script, LevelScript & level, LevelGameState & state) : m_Script(script)
     {
-        script.m_LevelScript = &level;
-        script.m_LevelState = &state;
+        script.m_pLevelScript = &level;
+        script.m_pLevelState = &state;
         script.m_CheckpointCount = 0;
         script.m_ReplayTarget = state.scriptCheckpoint;
     }
     ~LevelRun()
     {
-        m_Script.m_LevelScript = nullptr;
-        m_Script.m_LevelState = nullptr;
+        m_Script.m_pLevelScript = nullptr;
+        m_Script.m_pLevelState = nullptr;
         m_Script.RestoreSoundVolumes();
         zyn::RendererClock::SetOverclocking(1.0f);
     }
@@ -129,8 +129,8 @@ void GameScript::RegisterReplayFunctions(lua_State * state) const
 void GameScript::CountCheckpoint(lua_State * state)
 {
     ++m_CheckpointCount;
-    if (m_LevelState && m_CheckpointCount > m_ReplayTarget) {
-        m_LevelState->scriptCheckpoint = m_CheckpointCount;
+    if (m_pLevelState && m_CheckpointCount > m_ReplayTarget) {
+        m_pLevelState->scriptCheckpoint = m_CheckpointCount;
     }
     if (m_CheckpointCount == m_ReplayTarget) {
         RegisterFunctions(state);
@@ -139,7 +139,7 @@ void GameScript::CountCheckpoint(lua_State * state)
 
 void GameScript::SetLevelScript(LevelScript * level)
 {
-    m_LevelScript = level;
+    m_pLevelScript = level;
 }
 
 bool GameScript::IsBeforeCheckpoint() const
@@ -224,11 +224,11 @@ void GameScript::RunInitScript(GameScriptHost & host)
         const zyn::RefCounterPtr<zyn::LuaMachine> machine =
             CreateMachine(host, init->GetLuaScript(), ScriptName(gameState.GetCurrentLocationName(), c_InitLevel));
         RegisterFunctions(*machine);
-        m_LevelScript = init;
+        m_pLevelScript = init;
         m_ReplayTarget = 0;
         m_CheckpointCount = 0;
         done = machine->Execute(0, &error) || error == c_ScriptBreak;
-        m_LevelScript = nullptr;
+        m_pLevelScript = nullptr;
     }
     if (!done) {
         ThrowScriptError(error);

@@ -50,7 +50,7 @@ public:
     std::int32_t GetReplayTarget() const { return m_ReplayTarget; }
 
     // The level whose script runs now (the init script's while it runs); null between runs.
-    LevelScript * GetLevelScript() const { return m_LevelScript.Get(); }
+    LevelScript * GetLevelScript() const { return m_pLevelScript.Get(); }
     void SetLevelScript(LevelScript * level);
 
     // Keeps the type's volume from before the script first changed it.
@@ -84,8 +84,8 @@ private:
     std::int32_t m_ReplayTarget = 0;
     std::int32_t m_CheckpointCount = 0;
     std::array<float, zyn::c_SoundTypeCount> m_SavedVolumes;
-    zyn::RefCounterPtr<LevelScript> m_LevelScript;
-    zyn::RefCounterPtr<LevelGameState> m_LevelState;
+    zyn::RefCounterPtr<LevelScript> m_pLevelScript;
+    zyn::RefCounterPtr<LevelGameState> m_pLevelState;
 };
 
 } // namespace TarnelCore

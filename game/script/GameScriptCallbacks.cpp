@@ -44,30 +44,30 @@ int CombineResultOf(const std::string & word)
 } // namespace
 
 GameScriptCallbacks::GameScriptCallbacks(GameScriptHost & host, zyn::LuaMachine & machine, const std::string & name)
-    : m_Machine(&machine), m_Host(host), m_GameState(&host.GetGameState()), m_LocationScreen(host.GetLocationScreen()),
+    : m_pMachine(&machine), m_Host(host), m_pGameState(&host.GetGameState()), m_pLocationScreen(host.GetLocationScreen()),
       m_Name(name)
 {
-    m_GameState->GetLocationRelay().AddSink(*this);
-    if (m_LocationScreen) {
-        m_LocationScreen->GetScreenEvents().AddSink(*this);
+    m_pGameState->GetLocationRelay().AddSink(*this);
+    if (m_pLocationScreen) {
+        m_pLocationScreen->GetScreenEvents().AddSink(*this);
     }
-    m_GameState->AddSink(*this);
+    m_pGameState->AddSink(*this);
     host.GetGameUIEvents().AddSink(*this);
 }
 
 GameScriptCallbacks::~GameScriptCallbacks()
 {
     m_Host.GetGameUIEvents().RemoveSink(*this);
-    m_GameState->GetLocationRelay().RemoveSink(*this);
+    m_pGameState->GetLocationRelay().RemoveSink(*this);
     FollowScreen(nullptr);
-    m_GameState->RemoveSink(*this);
+    m_pGameState->RemoveSink(*this);
 }
 
 template <class... Args>
 void GameScriptCallbacks::Hook(const char * name, const Args &... arguments)
 {
     const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    CallScriptHook(*m_Machine, name, arguments...);
+    CallScriptHook(*m_pMachine, name, arguments...);
 }
 
 template <class PushRest>
@@ -79,7 +79,7 @@ void GameScriptCallbacks::CallUntilHandled(const char * name, int restCount, con
     }
     const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
     for (std::size_t index = 0; index < objects.size() && !handled; ++index) {
-        ScriptHookCall call(*m_Machine, name, 1 + restCount);
+        ScriptHookCall call(*m_pMachine, name, 1 + restCount);
         if (!call.IsReady()) {
             return;
         }
@@ -100,7 +100,7 @@ void GameScriptCallbacks::OnObjectClickDown(Location &, const LocObjectList & hi
 {
     const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
     for (std::size_t index = 0; index < hitObjects.size(); ++index) {
-        if (!CallScriptHook(*m_Machine, "OnObjectClickDown", hitObjects[index]->GetName(), static_cast<int>(index))) {
+        if (!CallScriptHook(*m_pMachine, "OnObjectClickDown", hitObjects[index]->GetName(), static_cast<int>(index))) {
             return;
         }
     }
@@ -139,7 +139,7 @@ void GameScriptCallbacks::OnObjectVanished(Location &, LocObject & object)
 void GameScriptCallbacks::OnPassageWantEnter(Location &, PassageEnterRequest * request)
 {
     const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    ScriptHookCall call(*m_Machine, "OnPassageWantEnter", 1);
+    ScriptHookCall call(*m_pMachine, "OnPassageWantEnter", 1);
     if (!call.IsReady()) {
         return;
     }
@@ -152,7 +152,7 @@ void GameScriptCallbacks::OnPassageWantEnter(Location &, PassageEnterRequest * r
 void GameScriptCallbacks::OnDragStarting(Location & location, zyn::RefCounterPtr<LocObject> * dragged)
 {
     const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    ScriptHookCall call(*m_Machine, "OnDragStarting", 1);
+    ScriptHookCall call(*m_pMachine, "OnDragStarting", 1);
     if (!call.IsReady()) {
         return;
     }
@@ -175,7 +175,7 @@ void GameScriptCallbacks::OnDragEnded(Location &, LocObject & dragged)
 int GameScriptCallbacks::CombineCall(const std::string & dragged, const std::string & target, std::string & remark)
 {
     remark.clear();
-    ScriptHookCall call(*m_Machine, "OnObjectCombine", 2);
+    ScriptHookCall call(*m_pMachine, "OnObjectCombine", 2);
     if (!call.IsReady()) {
         return CombineWrong;
     }
@@ -258,7 +258,7 @@ void GameScriptCallbacks::OnLocationCursorChanged(LocationScreen &, const Locati
 void GameScriptCallbacks::OnLocationWantEnvironment(LocationScreen &, std::string & name)
 {
     const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    ScriptHookCall call(*m_Machine, "OnLocationWantEnvironment", 0);
+    ScriptHookCall call(*m_pMachine, "OnLocationWantEnvironment", 0);
     if (!call.Call(1)) {
         return;
     }
@@ -270,20 +270,20 @@ void GameScriptCallbacks::OnLocationWantEnvironment(LocationScreen &, std::strin
         return;
     }
     const std::string location = answer.substr(c_LocationPrefixSize);
-    if (location == m_GameState->GetCurrentLocationName()) {
+    if (location == m_pGameState->GetCurrentLocationName()) {
         return;
     }
-    if (const zyn::RefCounterPtr<Location> other = m_GameState->GetLocationManager().FindLocation(location)) {
+    if (const zyn::RefCounterPtr<Location> other = m_pGameState->GetLocationManager().FindLocation(location)) {
         name = other->GetSettings().GetCadiEnvironment();
     }
 }
 
 void GameScriptCallbacks::FollowScreen(LocationScreen * screen)
 {
-    if (m_LocationScreen) {
-        m_LocationScreen->GetScreenEvents().RemoveSink(*this);
+    if (m_pLocationScreen) {
+        m_pLocationScreen->GetScreenEvents().RemoveSink(*this);
     }
-    m_LocationScreen = screen;
+    m_pLocationScreen = screen;
     if (screen) {
         screen->GetScreenEvents().AddSink(*this);
     }
@@ -305,7 +305,7 @@ void GameScriptCallbacks::OnSnippetFunctionCalled(GameState &, const SnippetFunc
         return;
     }
     const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    ScriptHookCall hook(*m_Machine, call.functionName.c_str(), static_cast<int>(call.arguments.size()));
+    ScriptHookCall hook(*m_pMachine, call.functionName.c_str(), static_cast<int>(call.arguments.size()));
     if (!hook.IsReady()) {
         return;
     }

@@ -33,7 +33,7 @@ public:
     GameScriptCallbacks & operator=(const GameScriptCallbacks &) = delete;
 
     const std::string & GetName() const { return m_Name; }
-    zyn::LuaMachine & GetMachine() const { return *m_Machine; }
+    zyn::LuaMachine & GetMachine() const { return *m_pMachine; }
 
     void OnBeginLocationLoop(Location & location) override;
     void OnObjectClickDown(Location & location, const LocObjectList & hitObjects) override;
@@ -87,10 +87,10 @@ private:
     void ShowCombineRemark(const std::string & remark) const;
     void FollowScreen(LocationScreen * screen);
 
-    zyn::RefCounterPtr<zyn::LuaMachine> m_Machine;
+    zyn::RefCounterPtr<zyn::LuaMachine> m_pMachine;
     GameScriptHost & m_Host;
-    zyn::RefCounterPtr<GameState> m_GameState;
-    zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
+    zyn::RefCounterPtr<GameState> m_pGameState;
+    zyn::ScreenRefCounterPtr<LocationScreen> m_pLocationScreen;
     std::string m_Name;
 };
 

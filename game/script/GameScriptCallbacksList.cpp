@@ -13,10 +13,10 @@
 namespace TarnelCore {
 
 GameScriptCallbacksList::GameScriptCallbacksList(GameScriptHost & host, GameScript & script)
-    : m_Host(host), m_Script(script), m_GameState(&host.GetGameState())
+    : m_Host(host), m_Script(script), m_pGameState(&host.GetGameState())
 {
     std::vector<std::string> names;
-    m_GameState->GetCallbackSnippetNames(names);
+    m_pGameState->GetCallbackSnippetNames(names);
     for (const std::string & name : names) {
         try {
             AddSnippet(name);
@@ -25,18 +25,18 @@ GameScriptCallbacksList::GameScriptCallbacksList(GameScriptHost & host, GameScri
                                       "Callback snippet '" + name + "' skipped: " + e.GetErrorMessage());
         }
     }
-    m_GameState->AddSink(*this);
+    m_pGameState->AddSink(*this);
 }
 
 GameScriptCallbacksList::~GameScriptCallbacksList()
 {
-    m_GameState->RemoveSink(*this);
+    m_pGameState->RemoveSink(*this);
 }
 
 void GameScriptCallbacksList::AddSnippet(const std::string & name)
 {
     std::string text;
-    if (!m_GameState->GetCallbackSnippetScript(name, text)) {
+    if (!m_pGameState->GetCallbackSnippetScript(name, text)) {
         throw zyn::Exception("No snippet with name: '" + name + "'.");
     }
     const zyn::RefCounterPtr<zyn::LuaMachine> machine = m_Script.CreateMachine(m_Host, text, "levels.xml: snippet " + name);

@@ -39,7 +39,7 @@ public:
 private:
     GameScriptHost & m_Host;
     GameScript & m_Script;
-    zyn::RefCounterPtr<GameState> m_GameState;
+    zyn::RefCounterPtr<GameState> m_pGameState;
     std::vector<zyn::RefCounterPtr<GameScriptCallbacks>> m_Callbacks;
 };
 

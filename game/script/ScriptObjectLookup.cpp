@@ -48,26 +48,26 @@ LocAnimationCase * FindScriptCase(const Location & location, const std::string &
 
 } // namespace
 
-ScriptTimeline::ScriptTimeline(LocAnimationCase & animationCase) : m_Case(&animationCase) {}
+ScriptTimeline::ScriptTimeline(LocAnimationCase & animationCase) : m_pCase(&animationCase) {}
 
-ScriptTimeline::ScriptTimeline(LocMotion & motion) : m_Motion(&motion) {}
+ScriptTimeline::ScriptTimeline(LocMotion & motion) : m_pMotion(&motion) {}
 
 ScriptTimeline::~ScriptTimeline() = default;
 
 LocTimelinePlayer * ScriptTimeline::GetPlayer() const
 {
-    if (m_Case) {
-        return m_Case.Get();
+    if (m_pCase) {
+        return m_pCase.Get();
     }
-    return m_Motion.Get();
+    return m_pMotion.Get();
 }
 
 void ScriptTimeline::Start() const
 {
-    if (m_Case) {
-        m_Case->Start();
-    } else if (m_Motion) {
-        m_Motion->Start();
+    if (m_pCase) {
+        m_pCase->Start();
+    } else if (m_pMotion) {
+        m_pMotion->Start();
     }
 }
 

@@ -30,8 +30,8 @@ public:
     void Start() const;
 
 private:
-    zyn::RefCounterPtr<LocAnimationCase> m_Case;
-    zyn::RefCounterPtr<LocMotion> m_Motion;
+    zyn::RefCounterPtr<LocAnimationCase> m_pCase;
+    zyn::RefCounterPtr<LocMotion> m_pMotion;
 };
 
 // The lookups of location objects by the script name at an argument position (a required

@@ -34,7 +34,7 @@ void RunGameTurn(lua_State * state, GameScriptHost & host, double timeLimit)
 void BreakScriptIfLoopEnded(const GameScriptHost & host)
 {
     const int result = host.GetLoopController().GetLoopResult();
-    if (!host.GetScreenManager().GetContext().IsGameLoopRunning() || (result != 0 && result != 1)) {
+    if (!host.GetScreenManager().GetContext().IsGameLoopRunning() || (result != LoopNone && result != LoopContinue)) {
         throw zyn::LuaError(GameScript::c_ScriptBreak);
     }
 }

@@ -4,13 +4,13 @@
 
 namespace TarnelCore {
 
-StateFlagWaitedOp::StateFlagWaitedOp(GameState & state, const std::string & name) : m_State(&state), m_Name(name) {}
+StateFlagWaitedOp::StateFlagWaitedOp(GameState & state, const std::string & name) : m_pState(&state), m_Name(name) {}
 
 StateFlagWaitedOp::~StateFlagWaitedOp() = default;
 
 bool StateFlagWaitedOp::IsDone() const
 {
-    return m_State->GetStateFlag(m_Name) || !m_State->GetStateValue(m_Name).empty();
+    return m_pState->GetStateFlag(m_Name) || !m_pState->GetStateValue(m_Name).empty();
 }
 
 } // namespace TarnelCore

@@ -20,7 +20,7 @@ public:
     bool IsDone() const override;
 
 private:
-    zyn::RefCounterPtr<GameState> m_State;
+    zyn::RefCounterPtr<GameState> m_pState;
     std::string m_Name;
 };
 

@@ -6,7 +6,7 @@
 namespace TarnelCore {
 
 TutorialWaitedOp::TutorialWaitedOp(zyn::ScreenManager & manager, TutorialPopup & popup)
-    : m_Manager(&manager), m_Popup(&popup)
+    : m_pManager(&manager), m_pPopup(&popup)
 {
     manager.ShowPopup(popup, m_PopupId);
     popup.GetEvents().AddSink(*this);
@@ -14,13 +14,13 @@ TutorialWaitedOp::TutorialWaitedOp(zyn::ScreenManager & manager, TutorialPopup &
 
 TutorialWaitedOp::~TutorialWaitedOp()
 {
-    m_Popup->GetEvents().RemoveSink(*this);
-    m_Manager->ClosePopup(m_PopupId, false);
+    m_pPopup->GetEvents().RemoveSink(*this);
+    m_pManager->ClosePopup(m_PopupId, false);
 }
 
 bool TutorialWaitedOp::IsDone() const
 {
-    return !m_Open && m_Manager->IsTransitionOver();
+    return !m_Open && m_pManager->IsTransitionOver();
 }
 
 void TutorialWaitedOp::OnQuitScreenLoop(zyn::Screen &)

@@ -32,8 +32,8 @@ public:
     void OnScreenHide(zyn::Screen & screen) override;
 
 private:
-    zyn::RefCounterPtr<zyn::ScreenManager> m_Manager;
-    zyn::ScreenRefCounterPtr<TutorialPopup> m_Popup;
+    zyn::RefCounterPtr<zyn::ScreenManager> m_pManager;
+    zyn::ScreenRefCounterPtr<TutorialPopup> m_pPopup;
     zyn::ScreenId m_PopupId = -1;
     bool m_Open = true;
 };

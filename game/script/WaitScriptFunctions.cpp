@@ -21,23 +21,23 @@ const char c_WaitBlock[] = "wait";
 // is broken, so that the player's input is never left blocked.
 class WaitInputBlock {
 public:
-    WaitInputBlock(LocationScreen * screen, bool block) : m_Screen(block ? screen : nullptr)
+    WaitInputBlock(LocationScreen * screen, bool block) : m_pScreen(block ? screen : nullptr)
     {
-        if (m_Screen) {
-            m_Screen->SetInputBlocked(true, c_WaitBlock);
+        if (m_pScreen) {
+            m_pScreen->SetInputBlocked(true, c_WaitBlock);
         }
     }
     ~WaitInputBlock()
     {
-        if (m_Screen) {
-            m_Screen->SetInputBlocked(false, c_WaitBlock);
+        if (m_pScreen) {
+            m_pScreen->SetInputBlocked(false, c_WaitBlock);
         }
     }
     WaitInputBlock(const WaitInputBlock &) = delete;
     WaitInputBlock & operator=(const WaitInputBlock &) = delete;
 
 private:
-    zyn::ScreenRefCounterPtr<LocationScreen> m_Screen;
+    zyn::ScreenRefCounterPtr<LocationScreen> m_pScreen;
 };
 
 } // namespace
@@ -84,7 +84,7 @@ int WaitTime(lua_State * state)
     if (countsAsCheckpoint) {
         GetGameScript(state).CountCheckpoint(state);
     }
-    host.GetLoopController().EndLoop(0, std::string());
+    host.GetLoopController().EndLoop(LoopNone, std::string());
     return 0;
 }
 

@@ -33,38 +33,38 @@ void GameStarSpecialSearch::Start()
 
 void GameStarSpecialSearch::Update(float dt)
 {
-    if (GetGameState().HasLevelScriptOverride() || !m_Collector) {
+    if (GetGameState().HasLevelScriptOverride() || !m_pCollector) {
         return;
     }
     LocObjectList active;
-    m_Collector->GetActiveSearchObjects(active);
+    m_pCollector->GetActiveSearchObjects(active);
     m_Countdown = active.size() >= c_ObjectsForCountdown ? std::max(0.0f, m_Countdown - dt) : 0.0f;
     if (m_Countdown > 0.0f) {
         return;
     }
     // Elapsed stays above 0 after the first object, so none is chosen again.
-    if (!m_Collector->GetSpecialObject() && m_Elapsed == 0.0f) {
-        m_Collector->PickSpecialObject();
+    if (!m_pCollector->GetSpecialObject() && m_Elapsed == 0.0f) {
+        m_pCollector->PickSpecialObject();
     }
-    const LocObject * special = m_Collector->GetSpecialObject();
+    const LocObject * special = m_pCollector->GetSpecialObject();
     if (!special || special->GetGameState().IsFound()) {
         return;
     }
     m_Elapsed += dt;
     if (m_Elapsed >= m_SpecialSearchTime) {
-        m_Collector->ClearSpecialObject();
+        m_pCollector->ClearSpecialObject();
     }
 }
 
 void GameStarSpecialSearch::SetCollector(HOCollector * collector)
 {
     ListenForCollector(collector);
-    m_Collector = collector;
+    m_pCollector = collector;
 }
 
 float GameStarSpecialSearch::GetProgress() const
 {
-    if (GetGameState().HasLevelScriptOverride() || !m_Collector || !m_Collector->GetSpecialObject()) {
+    if (GetGameState().HasLevelScriptOverride() || !m_pCollector || !m_pCollector->GetSpecialObject()) {
         return 0.0f;
     }
     return (m_SpecialSearchTime - m_Elapsed) / m_SpecialSearchTime;
@@ -72,7 +72,7 @@ float GameStarSpecialSearch::GetProgress() const
 
 void GameStarSpecialSearch::OnObjectFound(Location & /*location*/, LocObject & object)
 {
-    if (m_Achieved || !m_Collector || m_Collector->GetSpecialObject() != &object) {
+    if (m_Achieved || !m_pCollector || m_pCollector->GetSpecialObject() != &object) {
         return;
     }
     m_Achieved = true;

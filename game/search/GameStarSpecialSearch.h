@@ -28,7 +28,7 @@ public:
     void OnObjectFound(Location & location, LocObject & object) override;
 
 private:
-    zyn::RefCounterPtr<HOCollector> m_Collector;
+    zyn::RefCounterPtr<HOCollector> m_pCollector;
     bool m_Achieved = false;
     float m_SpecialSearchTime;
     float m_Elapsed = 0.0f;

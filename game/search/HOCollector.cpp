@@ -51,7 +51,7 @@ void HOCollector::Create(HOTask & task, GameState & gameState, Location & locati
 }
 
 HOCollector::HOCollector(Location & location, GameState & gameState, HOTask & task)
-    : m_Location(&location), m_GameState(gameState), m_Task(&task)
+    : m_pLocation(&location), m_GameState(gameState), m_pTask(&task)
 {
     location.AddSink(*this);
     const zyn::RefCounterPtr<zyn::SettingsNode> settings = zyn::EasySettings(c_ClickPenaltyNode);
@@ -65,7 +65,7 @@ HOCollector::HOCollector(Location & location, GameState & gameState, HOTask & ta
 
 HOCollector::~HOCollector()
 {
-    m_Location->RemoveSink(*this);
+    m_pLocation->RemoveSink(*this);
 }
 
 bool HOCollector::IsFinished() const
@@ -81,8 +81,8 @@ bool HOCollector::IsFinished() const
 
 void HOCollector::PickActiveSearchObject(LocObjectList & objects) const
 {
-    if (m_SpecialObject && !m_SpecialObject->GetGameState().IsFound()) {
-        objects.push_back(m_SpecialObject);
+    if (m_pSpecialObject && !m_pSpecialObject->GetGameState().IsFound()) {
+        objects.push_back(m_pSpecialObject);
         return;
     }
     LocObjectList active;
@@ -95,7 +95,7 @@ void HOCollector::PickActiveSearchObject(LocObjectList & objects) const
 void HOCollector::GetActiveSearchObjects(LocObjectList & objects) const
 {
     LocFindActiveSearchObjectsOperation find;
-    m_Location->Accept(find, false);
+    m_pLocation->Accept(find, false);
     const LocObjectList & active = find.GetObjects();
     objects.clear();
     std::copy_if(active.begin(), active.end(), std::back_inserter(objects),
@@ -111,14 +111,14 @@ void HOCollector::FindAll()
 
 void HOCollector::ClearSpecialObject()
 {
-    if (!m_SpecialObject) {
+    if (!m_pSpecialObject) {
         return;
     }
-    if (LocSearchGameState * state = FindSearchState(*m_SpecialObject)) {
+    if (LocSearchGameState * state = FindSearchState(*m_pSpecialObject)) {
         state->SetActive(false);
         state->SetSpecial(false);
     }
-    m_SpecialObject = nullptr;
+    m_pSpecialObject = nullptr;
 }
 
 void HOCollector::ActivateObject(LocObject & object, HOBinding * maker, PositionBinding * binding)
@@ -149,7 +149,7 @@ void HOCollector::SetClickPenaltyOn(bool on)
 
 void HOCollector::OnLocationMissedSearchObject(Location & /*location*/)
 {
-    const LocationInfoScreen * screen = m_Location->GetScreen();
+    const LocationInfoScreen * screen = m_pLocation->GetScreen();
     if (!m_ClickPenaltyOn || !screen || IsFinished()) {
         return;
     }
@@ -178,7 +178,7 @@ void HOCollector::SignalFinished()
     // The collector ends the search itself: the waited operation of the task may be gone
     // by now (dropped at a loop's end), and a flag left set would keep every passage shut
     // for the rest of the level.
-    m_Location->GetGameState().SetSearchInProgress(false);
+    m_pLocation->GetGameState().SetSearchInProgress(false);
     Signal(&HOCollectorEventSink::OnTaskFinished, *this);
 }
 

@@ -53,9 +53,9 @@ public:
     // makes for the binding (maker may be null).
     void ActivateObject(LocObject & object, HOBinding * maker, PositionBinding * binding);
 
-    LocObject * GetSpecialObject() const { return m_SpecialObject.Get(); }
-    Location & GetLocation() const { return *m_Location; }
-    HOTask & GetTask() const { return *m_Task; }
+    LocObject * GetSpecialObject() const { return m_pSpecialObject.Get(); }
+    Location & GetLocation() const { return *m_pLocation; }
+    HOTask & GetTask() const { return *m_pTask; }
     GameState & GetGameState() const { return m_GameState; }
     // The explorer tool turns the penalty off while it runs; turned on again, the count
     // starts from zero.
@@ -74,12 +74,12 @@ protected:
     // Marks each object that can still be found found, without a trail.
     static void FindObjects(const LocObjectList & objects);
 
-    zyn::RefCounterPtr<LocObject> m_SpecialObject;
+    zyn::RefCounterPtr<LocObject> m_pSpecialObject;
 
 private:
-    zyn::RefCounterPtr<Location> m_Location;
+    zyn::RefCounterPtr<Location> m_pLocation;
     GameState & m_GameState;
-    zyn::RefCounterPtr<HOTask> m_Task;
+    zyn::RefCounterPtr<HOTask> m_pTask;
     std::vector<float> m_WrongClickTimes;
     float m_TimeFrame;
     int m_WrongClicksCount;

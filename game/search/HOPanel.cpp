@@ -22,45 +22,45 @@ HOPanel::HOPanel(zyn::Screen & screen, const std::string & node, zyn::ProgressIn
 {
     zyn::RefCounterPtr<zyn::SettingsNode> settings;
     zyn::ResourceLoader::Instance().Settings().GetSettingsNode(zyn::XmlPath(node), settings);
-    m_Panel = new zyn::TPanel(screen, *settings, progress);
-    m_SoundStart = FindSound("SoundHOStart");
-    m_SoundDone = FindSound("SoundHODone");
-    m_Panel->SetEnabled(false);
+    m_pPanel = new zyn::TPanel(screen, *settings, progress);
+    m_pSoundStart = FindSound("SoundHOStart");
+    m_pSoundDone = FindSound("SoundHODone");
+    m_pPanel->SetEnabled(false);
     zyn::Locale::Instance().GetEventSource(false).AddSink(*this);
 }
 
 HOPanel::~HOPanel()
 {
     zyn::Locale::Instance().GetEventSource(false).RemoveSink(*this);
-    if (m_Collector) {
-        m_Collector->RemoveSink(*this);
+    if (m_pCollector) {
+        m_pCollector->RemoveSink(*this);
     }
 }
 
 void HOPanel::SetCollector(HOCollector * collector)
 {
-    if (m_Collector) {
-        m_Collector->RemoveSink(*this);
+    if (m_pCollector) {
+        m_pCollector->RemoveSink(*this);
     }
-    m_Collector = collector;
-    m_ListCollector = dynamic_cast<SearchPoolHOCollector *>(collector);
-    if (m_Collector) {
-        if (!m_Collector->GetLocation().GetGameState().IsSearchInProgress()) {
-            PlaySound(m_SoundStart.Get(), false);
+    m_pCollector = collector;
+    m_pListCollector = dynamic_cast<SearchPoolHOCollector *>(collector);
+    if (m_pCollector) {
+        if (!m_pCollector->GetLocation().GetGameState().IsSearchInProgress()) {
+            PlaySound(m_pSoundStart.Get(), false);
         }
-        m_Collector->AddSink(*this);
+        m_pCollector->AddSink(*this);
         m_Completed = false;
     }
     OnCollectorChanged();
     // No fade will ever run for a search done from the start, so it completes now.
-    if (m_Collector && m_Collector->IsFinished()) {
+    if (m_pCollector && m_pCollector->IsFinished()) {
         ReportCompleted();
     }
 }
 
 void HOPanel::Update(float dt)
 {
-    if (!m_Panel->IsEnabled()) {
+    if (!m_pPanel->IsEnabled()) {
         return;
     }
     UpdateItems(dt);
@@ -73,7 +73,7 @@ void HOPanel::GetCounterText(std::string & text) const
 
 void HOPanel::MakeEffect(zyn::RefCounterPtr<zyn::RefCounter> & effect, PositionBinding * binding)
 {
-    effect = m_BindingMaker ? m_BindingMaker->CreateUIBinding(binding) : nullptr;
+    effect = m_pBindingMaker ? m_pBindingMaker->CreateUIBinding(binding) : nullptr;
 }
 
 void HOPanel::CountListObjects()
@@ -81,8 +81,8 @@ void HOPanel::CountListObjects()
     // Both counts come from the same objects, so the counter runs from 0 to the total
     // whatever of the list is hidden or gone.
     LocObjectList objects;
-    if (m_ListCollector) {
-        m_ListCollector->GetListObjects(objects);
+    if (m_pListCollector) {
+        m_pListCollector->GetListObjects(objects);
     }
     m_Total = static_cast<int>(objects.size());
     m_Remaining = m_Total;
@@ -94,14 +94,14 @@ void HOPanel::ReportCompleted()
         return;
     }
     m_Completed = true;
-    PlaySound(m_SoundDone.Get(), false);
+    PlaySound(m_pSoundDone.Get(), false);
     Signal(&HOPanelEventSink::OnHOPanelCompleted, *this);
 }
 
 zyn::RefCounterPtr<zyn::TSound> HOPanel::FindSound(const std::string & name) const
 {
     zyn::RefCounterPtr<zyn::TSound> sound;
-    m_Panel->GetObjects().FindTypedObject(name, sound);
+    m_pPanel->GetObjects().FindTypedObject(name, sound);
     return sound;
 }
 

@@ -42,9 +42,9 @@ public:
 
     // Rebuilds the shown entries from the collector's items; null empties the panel.
     void SetCollector(HOCollector * collector);
-    HOCollector * GetCollector() const { return m_Collector.Get(); }
+    HOCollector * GetCollector() const { return m_pCollector.Get(); }
     // What makes the effects that activated objects carry; not owned, may be null.
-    void SetBindingMaker(UIBindingFactory * maker) { m_BindingMaker = maker; }
+    void SetBindingMaker(UIBindingFactory * maker) { m_pBindingMaker = maker; }
     // Nothing while the panel or its parent is disabled.
     void Update(float dt);
     virtual void Render() {}
@@ -57,7 +57,7 @@ public:
     // Found of total objects, "" while there are none.
     virtual void GetCounterText(std::string & text) const;
 
-    zyn::TPanel & GetPanel() const { return *m_Panel; }
+    zyn::TPanel & GetPanel() const { return *m_pPanel; }
     void MakeEffect(zyn::RefCounterPtr<zyn::RefCounter> & effect, PositionBinding * binding) override;
     void OnLanguageChange(zyn::Locale & /*locale*/, bool /*temporary*/) override {}
 
@@ -68,7 +68,7 @@ protected:
     virtual void OnCollectorChanged() = 0;
 
     // Null for no collector, or one that is no list collector.
-    SearchPoolHOCollector * GetListCollector() const { return m_ListCollector; }
+    SearchPoolHOCollector * GetListCollector() const { return m_pListCollector; }
     // The counts of the counter, set from the collector's list objects.
     void CountListObjects();
     // The collector's object has vanished.
@@ -92,13 +92,13 @@ protected:
     std::set<int> m_Pending;
 
 private:
-    zyn::RefCounterPtr<zyn::TPanel> m_Panel;
-    zyn::RefCounterPtr<zyn::TSound> m_SoundStart;
-    zyn::RefCounterPtr<zyn::TSound> m_SoundDone;
+    zyn::RefCounterPtr<zyn::TPanel> m_pPanel;
+    zyn::RefCounterPtr<zyn::TSound> m_pSoundStart;
+    zyn::RefCounterPtr<zyn::TSound> m_pSoundDone;
     bool m_Completed = false;
-    UIBindingFactory * m_BindingMaker = nullptr;
-    zyn::RefCounterPtr<HOCollector> m_Collector;
-    SearchPoolHOCollector * m_ListCollector = nullptr;
+    UIBindingFactory * m_pBindingMaker = nullptr;
+    zyn::RefCounterPtr<HOCollector> m_pCollector;
+    SearchPoolHOCollector * m_pListCollector = nullptr;
     int m_Total = 0;
     int m_Remaining = 0;
     float m_FadeSpeed = 1.0f;

@@ -12,12 +12,12 @@ LocationGameStar::~LocationGameStar()
 
 void LocationGameStar::ListenForCollector(const HOCollector * collector)
 {
-    if (m_Location) {
-        m_Location->RemoveSink(*this);
+    if (m_pLocation) {
+        m_pLocation->RemoveSink(*this);
     }
-    m_Location = collector ? GetGameState().FindCurrentLocation() : nullptr;
-    if (m_Location) {
-        m_Location->AddSink(*this);
+    m_pLocation = collector ? GetGameState().FindCurrentLocation() : nullptr;
+    if (m_pLocation) {
+        m_pLocation->AddSink(*this);
     }
 }
 

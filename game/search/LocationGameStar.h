@@ -17,7 +17,7 @@ protected:
     void ListenForCollector(const HOCollector * collector);
 
 private:
-    zyn::RefCounterPtr<Location> m_Location;
+    zyn::RefCounterPtr<Location> m_pLocation;
 };
 
 } // namespace TarnelCore

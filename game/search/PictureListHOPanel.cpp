@@ -62,8 +62,8 @@ PictureListHOPanel::PictureListHOPanel(zyn::Screen & screen, zyn::ProgressInfo p
     const float free = m_Width - static_cast<float>(m_Places) * width;
     m_Spacing = std::floor(free / static_cast<float>(m_Places + 1));
     m_Margin = (free - static_cast<float>(m_Places - 1) * m_Spacing) * 0.5f;
-    m_SoundThumbIn = FindSound("SoundHOThumbIn");
-    m_SoundThumbOut = FindSound("SoundHOThumbOut");
+    m_pSoundThumbIn = FindSound("SoundHOThumbIn");
+    m_pSoundThumbOut = FindSound("SoundHOThumbOut");
 }
 
 PictureListHOPanel::~PictureListHOPanel() = default;
@@ -208,7 +208,7 @@ void PictureListHOPanel::OnSearchObjectCollected(HOCollector & /*collector*/, in
         m_Pending.erase(item);
         return;
     }
-    PlaySound(m_SoundThumbOut.Get(), true);
+    PlaySound(m_pSoundThumbOut.Get(), true);
     Remove(m_Shown, item);
     m_FadingOut.push_back(item);
     Remove(m_FadingIn, item);
@@ -290,7 +290,7 @@ void PictureListHOPanel::FillFreeSpace()
         }
         x += m_ThumbnailSize.x + m_Spacing;
         ShowItem(item);
-        PlaySound(m_SoundThumbIn.Get(), true);
+        PlaySound(m_pSoundThumbIn.Get(), true);
     }
 }
 

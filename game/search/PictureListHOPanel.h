@@ -58,8 +58,8 @@ private:
     std::vector<int> m_FadingOut;
     std::vector<int> m_FadingIn;
     std::vector<int> m_CountersFadingOut;
-    zyn::RefCounterPtr<zyn::TSound> m_SoundThumbIn;
-    zyn::RefCounterPtr<zyn::TSound> m_SoundThumbOut;
+    zyn::RefCounterPtr<zyn::TSound> m_pSoundThumbIn;
+    zyn::RefCounterPtr<zyn::TSound> m_pSoundThumbOut;
     zyn::PointT<float> m_ThumbnailSize;
     float m_Width;
     int m_Places = 0;

@@ -67,7 +67,7 @@ private:
 } // namespace
 
 SearchPoolHOCollector::SearchPoolHOCollector(Location & location, GameState & gameState, SearchPoolBaseHOTask & task)
-    : HOCollector(location, gameState, task), m_PoolTask(&task)
+    : HOCollector(location, gameState, task), m_pPoolTask(&task)
 {
     m_SearchList = SelectSearchList(location, task, this);
     LocObjectList objects;
@@ -98,8 +98,8 @@ void SearchPoolHOCollector::PickSpecialObject()
     if (candidates.empty()) {
         return;
     }
-    m_SpecialObject = candidates[RandomModuloIndex(candidates.size())];
-    if (LocSearchGameState * state = FindSearchState(*m_SpecialObject)) {
+    m_pSpecialObject = candidates[RandomModuloIndex(candidates.size())];
+    if (LocSearchGameState * state = FindSearchState(*m_pSpecialObject)) {
         state->SetActive(true);
         state->SetSpecial(true);
     }

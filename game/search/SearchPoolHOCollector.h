@@ -56,7 +56,7 @@ public:
 private:
     LocObjectList GetItemObjects(int index) const;
 
-    zyn::RefCounterPtr<SearchPoolBaseHOTask> m_PoolTask;
+    zyn::RefCounterPtr<SearchPoolBaseHOTask> m_pPoolTask;
     SearchIdList m_SearchList;
     int m_ListObjectCount = 0;
     bool m_Finished = false;

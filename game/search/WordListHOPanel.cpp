@@ -25,8 +25,8 @@ constexpr zyn::e_ValueTerm c_Term = zyn::e_ValueTerm::Term0;
 WordListHOPanel::WordListHOPanel(zyn::Screen & screen, zyn::ProgressInfo progress) : HOPanel(screen, c_Node, progress)
 {
     const zyn::TObjectList & objects = GetPanel().GetObjects();
-    m_SoundScratch = FindSound("SoundHOScratch");
-    m_SoundNewTask = FindSound("SoundHONewTask");
+    m_pSoundScratch = FindSound("SoundHOScratch");
+    m_pSoundNewTask = FindSound("SoundHONewTask");
     for (int n = 1;; ++n) {
         zyn::RefCounterPtr<zyn::TText> text;
         if (!objects.FindTypedObject("ItemText" + std::to_string(n), text)) {
@@ -39,8 +39,8 @@ WordListHOPanel::WordListHOPanel(zyn::Screen & screen, zyn::ProgressInfo progres
         m_Strikes.push_back(strike);
     }
     m_SlotItems.assign(m_Texts.size(), -1);
-    if (objects.FindTypedObject("NewWord", m_NewWord)) {
-        GetPanel().GetObjects().ReleaseObject(m_NewWord.Get());
+    if (objects.FindTypedObject("NewWord", m_pNewWord)) {
+        GetPanel().GetObjects().ReleaseObject(m_pNewWord.Get());
     }
     const std::string properties = std::string(c_Node) + "/Properties";
     const zyn::RefCounterPtr<zyn::SettingsNode> settings = zyn::EasySettings(properties);
@@ -173,7 +173,7 @@ void WordListHOPanel::StartStrike(int slot)
     m_Strikes[slot]->SetEnabled(true);
     SetAlpha(GraphicOf(*m_Strikes[slot]), 1.0f);
     m_Striking[slot] = 0.0f;
-    PlaySound(m_SoundScratch.Get(), true);
+    PlaySound(m_pSoundScratch.Get(), true);
 }
 
 void WordListHOPanel::OnSearchObjectCollected(HOCollector & /*collector*/, int item)
@@ -247,8 +247,8 @@ void WordListHOPanel::UpdateStrikes(float dt)
             m_Waiting.insert(slot);
         }
     }
-    if (m_Striking.empty() && m_SoundScratch) {
-        m_SoundScratch->Stop();
+    if (m_Striking.empty() && m_pSoundScratch) {
+        m_pSoundScratch->Stop();
     }
 }
 
@@ -301,16 +301,16 @@ void WordListHOPanel::UpdateWaitingSlots(float dt)
         m_FadingIn.insert(slot);
         m_Strikes[slot]->SetEnabled(false);
         StartNewWord(slot);
-        PlaySound(m_SoundNewTask.Get(), true);
+        PlaySound(m_pSoundNewTask.Get(), true);
     }
 }
 
 void WordListHOPanel::StartNewWord(int slot)
 {
-    if (!m_NewWord) {
+    if (!m_pNewWord) {
         return;
     }
-    const zyn::RefCounterPtr<zyn::TObject> clone = m_NewWord->Clone();
+    const zyn::RefCounterPtr<zyn::TObject> clone = m_pNewWord->Clone();
     NewWordCopy copy{dynamic_cast<zyn::TParticleEmitter *>(clone.Get()), m_Texts[slot]};
     copy.emitter->Reset();
     m_NewWords.push_back(copy);
@@ -321,7 +321,7 @@ void WordListHOPanel::UpdateNewWords(float dt)
     for (auto copy = m_NewWords.begin(); copy != m_NewWords.end();) {
         const zyn::RectT<float> rect = copy->text->GetText().GetPlacementRect(true);
         zyn::ParticleEmitter & emitter = copy->emitter->GetEmitter();
-        emitter.Placement().SetPosition((rect.left + rect.right) / 2.0f, (rect.top + rect.bottom) / 2.0f, c_Term);
+        emitter.Placement().SetPosition(rect.GetCenter(), c_Term);
         copy->emitter->CalcScene(dt);
         if (GetAlpha(GraphicOf(*copy->text)) > 0.99f) {
             emitter.SetEmitting(false);

@@ -69,9 +69,9 @@ private:
     std::vector<zyn::RefCounterPtr<zyn::TText>> m_Texts;
     std::vector<zyn::RefCounterPtr<zyn::TImage>> m_Strikes;
     std::vector<int> m_SlotItems;
-    zyn::RefCounterPtr<zyn::TSound> m_SoundScratch;
-    zyn::RefCounterPtr<zyn::TSound> m_SoundNewTask;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_NewWord;
+    zyn::RefCounterPtr<zyn::TSound> m_pSoundScratch;
+    zyn::RefCounterPtr<zyn::TSound> m_pSoundNewTask;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pNewWord;
     std::map<int, float> m_Striking;
     std::set<int> m_Waiting;
     std::set<int> m_FadingIn;

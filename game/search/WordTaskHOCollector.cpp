@@ -10,7 +10,7 @@
 namespace TarnelCore {
 
 WordTaskHOCollector::WordTaskHOCollector(Location & location, GameState & gameState, WordTaskHOTask & task)
-    : HOCollector(location, gameState, task), m_WordTask(&task), m_Selection(SelectTaskBlocks(location, task))
+    : HOCollector(location, gameState, task), m_pWordTask(&task), m_Selection(SelectTaskBlocks(location, task))
 {
 }
 
@@ -54,7 +54,7 @@ LocObjectList WordTaskHOCollector::GetItemObjects(int index) const
     if (index < 0 || index >= GetItemCount()) {
         return objects;
     }
-    const SearchPoolBlock * block = m_WordTask->GetBlock(m_Selection[static_cast<std::size_t>(index)]);
+    const SearchPoolBlock * block = m_pWordTask->GetBlock(m_Selection[static_cast<std::size_t>(index)]);
     if (!block) {
         return objects;
     }

@@ -31,7 +31,7 @@ private:
     // The objects of every entry of the item's block; empty without such a block.
     LocObjectList GetItemObjects(int index) const;
 
-    zyn::RefCounterPtr<WordTaskHOTask> m_WordTask;
+    zyn::RefCounterPtr<WordTaskHOTask> m_pWordTask;
     std::vector<std::int32_t> m_Selection;
 };
 

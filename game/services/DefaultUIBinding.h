@@ -15,7 +15,7 @@ public:
     void OnPopupClosed(std::int32_t) override {}
 
 private:
-    zyn::RefCounterPtr<PositionBinding> m_Inner;
+    zyn::RefCounterPtr<PositionBinding> m_pInner;
 };
 
 } // namespace TarnelCore

@@ -96,41 +96,41 @@ void GameExtraSettingsObserver::SaveSettings(zyn::Player & player)
 void GameExtraSettingsObserver::Attach(zyn::Screen & screen)
 {
     Detach();
-    m_Screen = &screen;
+    m_pScreen = &screen;
     screen.GetEvents().AddSink(*this);
 }
 
 void GameExtraSettingsObserver::Detach()
 {
-    if (m_Screen) {
-        m_Screen->GetEvents().RemoveSink(*this);
-        m_Screen = nullptr;
+    if (m_pScreen) {
+        m_pScreen->GetEvents().RemoveSink(*this);
+        m_pScreen = nullptr;
     }
-    m_ExpertModeBox = nullptr;
-    m_ParallaxBox = nullptr;
-    m_TutorialBox = nullptr;
+    m_pExpertModeBox = nullptr;
+    m_pParallaxBox = nullptr;
+    m_pTutorialBox = nullptr;
 }
 
 void GameExtraSettingsObserver::OnInitScreenLoop(zyn::Screen & /*screen*/, bool /*continued*/)
 {
-    const auto * screen = dynamic_cast<const zyn::TScreen *>(m_Screen.Get());
+    const auto * screen = dynamic_cast<const zyn::TScreen *>(m_pScreen.Get());
     if (!screen) {
         return;
     }
-    FindCheckBox(*screen, "ExpertMode", m_ExpertMode, m_ExpertModeBox);
-    FindCheckBox(*screen, "ParallaxScroll", m_ParallaxEnabled, m_ParallaxBox);
-    FindCheckBox(*screen, "Tutorial", m_TutorialEnabled, m_TutorialBox);
+    FindCheckBox(*screen, "ExpertMode", m_ExpertMode, m_pExpertModeBox);
+    FindCheckBox(*screen, "ParallaxScroll", m_ParallaxEnabled, m_pParallaxBox);
+    FindCheckBox(*screen, "Tutorial", m_TutorialEnabled, m_pTutorialBox);
 }
 
 void GameExtraSettingsObserver::OnQuitScreenLoop(zyn::Screen & /*screen*/)
 {
-    if (!m_Screen) {
+    if (!m_pScreen) {
         return;
     }
-    if (IsConfirmed(*m_Screen)) {
-        TakeCheckBox(m_ExpertModeBox, m_ExpertMode);
-        TakeCheckBox(m_ParallaxBox, m_ParallaxEnabled);
-        TakeCheckBox(m_TutorialBox, m_TutorialEnabled);
+    if (IsConfirmed(*m_pScreen)) {
+        TakeCheckBox(m_pExpertModeBox, m_ExpertMode);
+        TakeCheckBox(m_pParallaxBox, m_ParallaxEnabled);
+        TakeCheckBox(m_pTutorialBox, m_TutorialEnabled);
         SaveSettings(zyn::PlayerManager::Instance().GetActivePlayer());
     }
     Detach();

@@ -48,10 +48,10 @@ private:
     GameExtraSettingsObserver();
     ~GameExtraSettingsObserver() override;
 
-    zyn::ScreenRefCounterPtr<zyn::Screen> m_Screen;
-    zyn::RefCounterPtr<zyn::TCheckBox> m_ExpertModeBox;
-    zyn::RefCounterPtr<zyn::TCheckBox> m_ParallaxBox;
-    zyn::RefCounterPtr<zyn::TCheckBox> m_TutorialBox;
+    zyn::ScreenRefCounterPtr<zyn::Screen> m_pScreen;
+    zyn::RefCounterPtr<zyn::TCheckBox> m_pExpertModeBox;
+    zyn::RefCounterPtr<zyn::TCheckBox> m_pParallaxBox;
+    zyn::RefCounterPtr<zyn::TCheckBox> m_pTutorialBox;
     bool m_ExpertMode = false;
     bool m_ParallaxEnabled = false;
     bool m_TutorialEnabled = false;

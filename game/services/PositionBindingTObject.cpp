@@ -6,7 +6,7 @@
 
 namespace TarnelCore {
 
-PositionBindingTObject::PositionBindingTObject(zyn::TObject & object) : m_Screen(&object.GetScreen()), m_Object(&object)
+PositionBindingTObject::PositionBindingTObject(zyn::TObject & object) : m_pScreen(&object.GetScreen()), m_pObject(&object)
 {
 }
 
@@ -17,10 +17,10 @@ zyn::PointT<float> PositionBindingTObject::GetPosition() const
 
 zyn::PointT<float> PositionBindingTObject::GetAnchorPosition(const zyn::PointT<float> & anchor) const
 {
-    const zyn::RectT<float> rect = m_Object->GetGraphic()->GetPlacementRect(true);
+    const zyn::RectT<float> rect = m_pObject->GetGraphic()->GetPlacementRect(true);
     const zyn::PointT<float> point(rect.left + (rect.right - rect.left) * anchor.x,
                                    rect.top + (rect.bottom - rect.top) * anchor.y);
-    return m_Screen->GetCoordConv().WorldToWindowFloat(point);
+    return m_pScreen->GetCoordConv().WorldToWindowFloat(point);
 }
 
 } // namespace TarnelCore

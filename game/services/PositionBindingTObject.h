@@ -20,8 +20,8 @@ public:
     zyn::PointT<float> GetAnchorPosition(const zyn::PointT<float> & anchor) const override;
 
 private:
-    zyn::ScreenRefCounterPtr<zyn::Screen> m_Screen;
-    zyn::RefCounterPtr<zyn::TObject> m_Object;
+    zyn::ScreenRefCounterPtr<zyn::Screen> m_pScreen;
+    zyn::RefCounterPtr<zyn::TObject> m_pObject;
 };
 
 } // namespace TarnelCore

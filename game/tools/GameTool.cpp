@@ -27,25 +27,25 @@ zyn::CadiSoundEngine * SoundEngine(GameToolUI & ui)
 
 } // namespace
 
-GameTool::GameTool(GameToolManager & manager, const std::string & name) : m_Name(name), m_UI(manager.GetUserInterface())
+GameTool::GameTool(GameToolManager & manager, const std::string & name) : m_Name(name), m_pUI(manager.GetUserInterface())
 {
 }
 
 void GameTool::MarkButton(bool active) const
 {
-    m_UI->GetToolPanel().SetToolActive(m_Name, active);
+    m_pUI->GetToolPanel().SetToolActive(m_Name, active);
 }
 
 void GameTool::StartSound(const std::string & event) const
 {
-    if (zyn::CadiSoundEngine * engine = SoundEngine(*m_UI)) {
+    if (zyn::CadiSoundEngine * engine = SoundEngine(*m_pUI)) {
         engine->StartSound(event, false);
     }
 }
 
 void GameTool::StopSound(const std::string & event) const
 {
-    if (zyn::CadiSoundEngine * engine = SoundEngine(*m_UI)) {
+    if (zyn::CadiSoundEngine * engine = SoundEngine(*m_pUI)) {
         engine->StopSound(event, false);
     }
 }
@@ -56,14 +56,14 @@ void GameTool::ShowEffect(const std::string & node) const
     if (!settings->IsWithData()) {
         return;
     }
-    zyn::Screen & screen = m_UI->GetToolScreen();
+    zyn::Screen & screen = m_pUI->GetToolScreen();
     zyn::RefCounterPtr<zyn::TObject> effect;
     if (EndsWith(node, "Text")) {
         effect = new zyn::TFlyingText(screen, *settings);
     } else {
         effect = new zyn::TParticleEmitter(screen, *settings);
     }
-    m_UI->AddTransientObject(*effect);
+    m_pUI->AddTransientObject(*effect);
 }
 
 void GameTool::FindObject(LocObject & object) const

@@ -32,7 +32,7 @@ protected:
     GameTool(GameToolManager & manager, const std::string & name);
 
     void SetActive(bool active) { m_Active = active; }
-    GameToolUI & GetUI() const { return *m_UI; }
+    GameToolUI & GetUI() const { return *m_pUI; }
     // The tool's button on the panel, in its active or inactive look.
     void MarkButton(bool active) const;
     void StartSound(const std::string & event) const;
@@ -48,7 +48,7 @@ protected:
 
 private:
     std::string m_Name;
-    zyn::RefCounterPtr<GameToolUI> m_UI;
+    zyn::RefCounterPtr<GameToolUI> m_pUI;
     bool m_Active = true;
 };
 

@@ -5,9 +5,9 @@
 
 namespace TarnelCore {
 
-GameTool3::GameTool3(GameToolManager & manager) : GameToolTimeCounter(manager, "tool_3"), m_Collector(manager.GetCollector())
+GameTool3::GameTool3(GameToolManager & manager) : GameToolTimeCounter(manager, "tool_3"), m_pCollector(manager.GetCollector())
 {
-    m_Collector->SetClickPenaltyOn(false);
+    m_pCollector->SetClickPenaltyOn(false);
     MarkButton(true);
     StartSound("explorer_tool");
     ShowEffect("project/Tools/tool_3/Effects/StartEffect");
@@ -19,7 +19,7 @@ GameTool3::~GameTool3()
     StopSound("explorer_tool");
     StartSound("explorer_tool_end");
     MarkButton(false);
-    m_Collector->SetClickPenaltyOn(true);
+    m_pCollector->SetClickPenaltyOn(true);
     if (!IsActive()) {
         ShowEffect("project/Tools/tool_3/Effects/EndEffect");
         ShowEffect("project/Tools/tool_3/Effects/EndEffectText");
@@ -29,8 +29,8 @@ GameTool3::~GameTool3()
 void GameTool3::OnCollectorChanged(HOCollector & collector)
 {
     MarkButton(true);
-    m_Collector = &collector;
-    m_Collector->SetClickPenaltyOn(false);
+    m_pCollector = &collector;
+    m_pCollector->SetClickPenaltyOn(false);
 }
 
 } // namespace TarnelCore

@@ -14,7 +14,7 @@ public:
     void OnCollectorChanged(HOCollector & collector) override;
 
 private:
-    zyn::RefCounterPtr<HOCollector> m_Collector;
+    zyn::RefCounterPtr<HOCollector> m_pCollector;
 };
 
 } // namespace TarnelCore

@@ -17,7 +17,7 @@ LocObject * FindUnfoundSpecial(const HOCollector & collector)
 
 } // namespace
 
-GameTool5::GameTool5(GameToolManager & manager) : GameTool(manager, "tool_5"), m_Collector(manager.GetCollector())
+GameTool5::GameTool5(GameToolManager & manager) : GameTool(manager, "tool_5"), m_pCollector(manager.GetCollector())
 {
     const zyn::RefCounterPtr<zyn::SettingsNode> settings = zyn::EasySettings(GetSettingsPath());
     m_Interval = settings->GetFloat("StartDelay", 0.2f);
@@ -28,17 +28,17 @@ GameTool5::GameTool5(GameToolManager & manager) : GameTool(manager, "tool_5"), m
 bool GameTool5::IsApplied() const
 {
     LocObjectList active;
-    m_Collector->GetActiveSearchObjects(active);
-    return !active.empty() || FindUnfoundSpecial(*m_Collector);
+    m_pCollector->GetActiveSearchObjects(active);
+    return !active.empty() || FindUnfoundSpecial(*m_pCollector);
 }
 
 void GameTool5::Update(float dt, float & /*levelTimeStep*/)
 {
-    if (!IsActive() || !m_Collector) {
+    if (!IsActive() || !m_pCollector) {
         return;
     }
     LocObjectList active;
-    m_Collector->GetActiveSearchObjects(active);
+    m_pCollector->GetActiveSearchObjects(active);
     std::size_t activeCount = active.size();
     m_Countdown -= dt;
     if (m_Countdown <= 0.0f && m_Budget >= 1) {
@@ -56,7 +56,7 @@ void GameTool5::Update(float dt, float & /*levelTimeStep*/)
 
 LocObject * GameTool5::PickTarget(const LocObjectList & active) const
 {
-    if (LocObject * special = FindUnfoundSpecial(*m_Collector)) {
+    if (LocObject * special = FindUnfoundSpecial(*m_pCollector)) {
         return special;
     }
     return active.empty() ? nullptr : active[RandomModuloIndex(active.size())].Get();
@@ -64,7 +64,7 @@ LocObject * GameTool5::PickTarget(const LocObjectList & active) const
 
 void GameTool5::OnCollectorChanged(HOCollector & collector)
 {
-    m_Collector = &collector;
+    m_pCollector = &collector;
 }
 
 } // namespace TarnelCore

@@ -20,7 +20,7 @@ private:
     // The special object while it is not found, else one of the active objects at random.
     LocObject * PickTarget(const LocObjectList & active) const;
 
-    zyn::RefCounterPtr<HOCollector> m_Collector;
+    zyn::RefCounterPtr<HOCollector> m_pCollector;
     int m_Budget;
     float m_Countdown = 0.0f;
     float m_Interval;

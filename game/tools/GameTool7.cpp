@@ -22,12 +22,12 @@ GameTool7::~GameTool7()
 
 void GameTool7::Attach(HOCollector * collector)
 {
-    if (m_Collector) {
-        m_Collector->RemoveSink(*this);
+    if (m_pCollector) {
+        m_pCollector->RemoveSink(*this);
     }
-    m_Collector = collector;
-    if (m_Collector) {
-        m_Collector->AddSink(*this);
+    m_pCollector = collector;
+    if (m_pCollector) {
+        m_pCollector->AddSink(*this);
     }
 }
 

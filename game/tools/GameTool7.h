@@ -18,7 +18,7 @@ public:
 private:
     void Attach(HOCollector * collector);
 
-    zyn::RefCounterPtr<HOCollector> m_Collector;
+    zyn::RefCounterPtr<HOCollector> m_pCollector;
     // The next collected object is the one the wand found itself.
     bool m_OwnFind = false;
 };

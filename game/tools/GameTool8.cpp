@@ -11,12 +11,12 @@ namespace TarnelCore {
 GameTool8::GameTool8(GameToolManager & manager) : GameTool(manager, "tool_8")
 {
     const Location * location = manager.GetGameState().FindCurrentLocation();
-    m_Screen = location ? dynamic_cast<LocationScreen *>(location->GetScreen()) : nullptr;
-    if (!m_Screen) {
+    m_pScreen = location ? dynamic_cast<LocationScreen *>(location->GetScreen()) : nullptr;
+    if (!m_pScreen) {
         SetActive(false);
         return;
     }
-    m_Screen->GetNightDrawer().SetNightOn(false);
+    m_pScreen->GetNightDrawer().SetNightOn(false);
     MarkButton(true);
     StartSound("flashlight");
     ShowEffect("project/Tools/tool_8/Effects/StartEffect");
@@ -24,7 +24,7 @@ GameTool8::GameTool8(GameToolManager & manager) : GameTool(manager, "tool_8")
 
 GameTool8::~GameTool8()
 {
-    if (m_Screen) {
+    if (m_pScreen) {
         StartSound("flashlight_end");
     }
     MarkButton(false);
@@ -32,9 +32,9 @@ GameTool8::~GameTool8()
 
 void GameTool8::OnCollectorChanged(HOCollector & /*collector*/)
 {
-    if (IsActive() && m_Screen) {
+    if (IsActive() && m_pScreen) {
         // A new task sets the night again from the location's settings just before this.
-        m_Screen->GetNightDrawer().SetNightOn(false);
+        m_pScreen->GetNightDrawer().SetNightOn(false);
         MarkButton(true);
     }
 }

@@ -19,7 +19,7 @@ public:
     void OnCollectorChanged(HOCollector & collector) override;
 
 private:
-    zyn::ScreenRefCounterPtr<LocationScreen> m_Screen;
+    zyn::ScreenRefCounterPtr<LocationScreen> m_pScreen;
 };
 
 } // namespace TarnelCore

@@ -83,15 +83,15 @@ GameToolManager::~GameToolManager()
 
 void GameToolManager::SetCollector(HOCollector * collector)
 {
-    m_Collector = collector;
-    if (!m_Collector) {
+    m_pCollector = collector;
+    if (!m_pCollector) {
         m_ActiveTools.clear();
         return;
     }
     // A tool may end the collector's link to others; each keeps itself alive meanwhile.
     const Tools tools = m_ActiveTools;
     for (const zyn::RefCounterPtr<GameTool> & tool : tools) {
-        tool->OnCollectorChanged(*m_Collector);
+        tool->OnCollectorChanged(*m_pCollector);
     }
 }
 
@@ -124,12 +124,12 @@ bool GameToolManager::CanApplyTool(const std::string & name) const
             return false;
         }
     }
-    return m_UI && !IsBlocked(*record);
+    return m_pUI && !IsBlocked(*record);
 }
 
 void GameToolManager::ApplyTool(const std::string & name)
 {
-    if (!m_Collector || !CanApplyTool(name)) {
+    if (!m_pCollector || !CanApplyTool(name)) {
         return;
     }
     const zyn::RefCounterPtr<GameTool> tool = CreateTool(*this, name);
@@ -177,13 +177,13 @@ void GameToolManager::Update(float dt)
     float levelTimeStep = dt;
     AdvanceTools(dt, levelTimeStep);
     m_GameState.AddGameTime(dt);
-    const bool searching = m_Collector && !m_Collector->IsFinished();
+    const bool searching = m_pCollector && !m_pCollector->IsFinished();
     if (!m_GameState.HasLevelScriptOverride() && searching) {
         if (LevelGameState * level = FindRunningLevelState(m_GameState)) {
             level->playTime += levelTimeStep;
         }
     }
-    if (m_Collector && m_Collector->IsFinished()) {
+    if (m_pCollector && m_pCollector->IsFinished()) {
         SetCollector(nullptr);
     }
 }

@@ -36,7 +36,7 @@ public:
 
     // Each active tool hears of a new collector; none drops every active tool.
     void SetCollector(HOCollector * collector);
-    HOCollector * GetCollector() const { return m_Collector.Get(); }
+    HOCollector * GetCollector() const { return m_pCollector.Get(); }
     // In the order applied. Emptying the list ends the tools as a cleared collector does.
     Tools & GetActiveTools() { return m_ActiveTools; }
     const std::vector<GameToolRecord> & GetTools() const { return m_Table; }
@@ -59,8 +59,8 @@ public:
     void Load(const zyn::XmlNode * node);
 
     // The interface that the tools draw on, not owned; null while there is none.
-    void SetUserInterface(GameToolUI * ui) { m_UI = ui; }
-    GameToolUI * GetUserInterface() const { return m_UI; }
+    void SetUserInterface(GameToolUI * ui) { m_pUI = ui; }
+    GameToolUI * GetUserInterface() const { return m_pUI; }
     GameState & GetGameState() const { return m_GameState; }
 
     // The row of the table; null for a name outside it.
@@ -71,10 +71,10 @@ private:
     void AdvanceTools(float dt, float & levelTimeStep);
 
     GameState & m_GameState;
-    zyn::RefCounterPtr<HOCollector> m_Collector;
+    zyn::RefCounterPtr<HOCollector> m_pCollector;
     std::vector<GameToolRecord> m_Table;
     std::map<std::string, std::int32_t> m_Amounts;
-    GameToolUI * m_UI = nullptr;
+    GameToolUI * m_pUI = nullptr;
     Tools m_ActiveTools;
 };
 

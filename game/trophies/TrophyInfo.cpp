@@ -46,32 +46,32 @@ bool HasStarsPiece(const zyn::SettingsNode & node, const char * colour)
 
 bool TrophyInfo::IsWithUI() const
 {
-    return m_Node->GetValue<bool>("WithUI", true);
+    return m_pNode->GetValue<bool>("WithUI", true);
 }
 
 bool TrophyInfo::IsModal() const
 {
-    return m_Node->GetValue<bool>("IsModal", false);
+    return m_pNode->GetValue<bool>("IsModal", false);
 }
 
 std::string TrophyInfo::GetTitle() const
 {
-    return TextByPath(m_Node->GetPath().String() + "/Title");
+    return TextByPath(m_pNode->GetPath().String() + "/Title");
 }
 
 std::string TrophyInfo::GetText() const
 {
-    return TextByPath(m_Node->GetPath().String() + "/Text");
+    return TextByPath(m_pNode->GetPath().String() + "/Text");
 }
 
 bool TrophyInfo::NeedsGoldStars() const
 {
-    return HasStarsPiece(*m_Node, "gold");
+    return HasStarsPiece(*m_pNode, "gold");
 }
 
 bool TrophyInfo::NeedsGreenStars() const
 {
-    return HasStarsPiece(*m_Node, "green");
+    return HasStarsPiece(*m_pNode, "green");
 }
 
 zyn::RefCounterPtr<TrophyInfo> CreateTrophyInfo(const zyn::SettingsNode & node)

@@ -13,11 +13,11 @@ namespace TarnelCore {
 // it by id.
 class TrophyInfo : public zyn::RefCounter {
 public:
-    explicit TrophyInfo(const zyn::SettingsNode & node) : m_Node(&node) {}
+    explicit TrophyInfo(const zyn::SettingsNode & node) : m_pNode(&node) {}
 
-    std::string GetName() const { return m_Node->GetName(); }
+    std::string GetName() const { return m_pNode->GetName(); }
     // The element, for the condition keys of the kinds.
-    const zyn::SettingsNode & GetSettings() const { return *m_Node; }
+    const zyn::SettingsNode & GetSettings() const { return *m_pNode; }
 
     // "WithUI" (true when absent): collecting it is announced on screen; "IsModal" (false
     // when absent): by the award popup rather than the icon popup.
@@ -34,7 +34,7 @@ public:
     bool NeedsGreenStars() const;
 
 private:
-    zyn::RefCounterPtr<const zyn::SettingsNode> m_Node;
+    zyn::RefCounterPtr<const zyn::SettingsNode> m_pNode;
 };
 
 // "HOTime": the task finished within that many seconds.

@@ -71,7 +71,7 @@ private:
 
 GameCheatDebug::GameCheatDebug(GameScreenLoopController & loop, GameState & gameState, GameUIScreen & ui,
                                const std::string & locationName)
-    : m_GameState(&gameState), m_Loop(loop), m_UI(ui), m_LocationName(locationName)
+    : m_pGameState(&gameState), m_Loop(loop), m_UI(ui), m_LocationName(locationName)
 {
 }
 
@@ -83,12 +83,12 @@ GameCheatDebug::~GameCheatDebug()
 void GameCheatDebug::Start()
 {
     try {
-        m_GameState->SaveGameState();
+        m_pGameState->SaveGameState();
     } catch (const zyn::Exception &) {
         // The jump works without a save; leaving the cheat then starts a fresh game.
     }
-    const std::string name = m_LocationName.empty() ? m_GameState->GetCurrentLocationName() : m_LocationName;
-    if (!m_GameState->GetLocationManager().FindLocation(name)) {
+    const std::string name = m_LocationName.empty() ? m_pGameState->GetCurrentLocationName() : m_LocationName;
+    if (!m_pGameState->GetLocationManager().FindLocation(name)) {
         return;
     }
     m_Active = true;
@@ -102,7 +102,7 @@ void GameCheatDebug::Stop()
     }
     Hold(nullptr);
     if (m_UI.GetContext().IsGameLoopRunning()) {
-        m_GameState->SetLevelScriptOverride(nullptr);
+        m_pGameState->SetLevelScriptOverride(nullptr);
     }
     m_Active = false;
 }
@@ -110,12 +110,12 @@ void GameCheatDebug::Stop()
 void GameCheatDebug::GoToLocation(const std::string & name)
 {
     Hold(nullptr);
-    m_GameState->SetCurrentLocation(name);
-    Location & location = m_GameState->GetCurrentLocation();
-    const zyn::RefCounterPtr<LevelScript> script = BuildLevelScript(*m_GameState, location);
-    m_GameState->SetLevelScriptOverride(script.Get());
+    m_pGameState->SetCurrentLocation(name);
+    Location & location = m_pGameState->GetCurrentLocation();
+    const zyn::RefCounterPtr<LevelScript> script = BuildLevelScript(*m_pGameState, location);
+    m_pGameState->SetLevelScriptOverride(script.Get());
     Hold(&location);
-    m_Loop.EndLoop(c_JumpResult, std::string());
+    m_Loop.EndLoop(LoopJump, std::string());
 }
 
 void GameCheatDebug::AttachLocation(const zyn::RefCounterPtr<Location> & location)
@@ -131,12 +131,12 @@ void GameCheatDebug::AttachLocation(const zyn::RefCounterPtr<Location> & locatio
 
 void GameCheatDebug::Hold(const zyn::RefCounterPtr<Location> & location)
 {
-    if (m_Location) {
-        m_Location->RemoveSink(*this);
+    if (m_pLocation) {
+        m_pLocation->RemoveSink(*this);
     }
-    m_Location = location;
-    if (m_Location) {
-        m_Location->AddSink(*this);
+    m_pLocation = location;
+    if (m_pLocation) {
+        m_pLocation->AddSink(*this);
     }
 }
 

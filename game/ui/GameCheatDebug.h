@@ -23,8 +23,6 @@ class LevelScript;
 // back. It never ends by itself.
 class GameCheatDebug : public GameCheat, public LocationEventSink {
 public:
-    static constexpr int c_JumpResult = 12;
-
     // An empty location name stands for the current location.
     GameCheatDebug(GameScreenLoopController & loop, GameState & gameState, GameUIScreen & ui,
                    const std::string & locationName);
@@ -55,9 +53,9 @@ private:
     void Hold(const zyn::RefCounterPtr<Location> & location);
 
     bool m_Active = false;
-    zyn::RefCounterPtr<GameState> m_GameState;
+    zyn::RefCounterPtr<GameState> m_pGameState;
     GameScreenLoopController & m_Loop;
-    zyn::RefCounterPtr<Location> m_Location;
+    zyn::RefCounterPtr<Location> m_pLocation;
     GameUIScreen & m_UI;
     std::string m_LocationName;
 };

@@ -59,13 +59,13 @@ std::string GameCheatFlag::SafeNamePart(const std::string & name)
 }
 
 GameCheatFlag::GameCheatFlag(zyn::ScreenManager & manager, LocationScreen & screen, GameState & gameState)
-    : m_GameState(gameState), m_Screen(&screen), m_Manager(manager)
+    : m_GameState(gameState), m_pScreen(&screen), m_Manager(manager)
 {
     const zyn::RefCounterPtr<zyn::SettingsNode> settings = zyn::EasySettings("project/Cheats");
     m_Colors[BadGraphics] = settings->GetValue("FlagBadGraphicsColor", zyn::Color::Yellow());
     m_Colors[DeleteObject] = settings->GetValue("FlagDeleteObjectColor", zyn::Color::Red());
     m_Colors[DesignIssue] = settings->GetValue("FlagDesignIssueColor", zyn::Color::Magenta());
-    m_Screen->GetLocation().AddSink(*this);
+    m_pScreen->GetLocation().AddSink(*this);
     m_Registered = true;
 }
 
@@ -78,17 +78,17 @@ void GameCheatFlag::Start()
 {
     m_Active = true;
     m_GameState.SetCheatToolActive(true);
-    m_Screen->GetMouseInput().AddSink(*this);
-    m_Screen->GetTouchInput().AddSink(*this);
+    m_pScreen->GetMouseInput().AddSink(*this);
+    m_pScreen->GetTouchInput().AddSink(*this);
 }
 
 void GameCheatFlag::FlagAt(const zyn::PointT<int> & point)
 {
-    if (!m_Active || !m_Screen) {
+    if (!m_Active || !m_pScreen) {
         return;
     }
     LocObjectList hits;
-    m_Screen->GetLocation().HitTest(point, point, hits, HitTestClick);
+    m_pScreen->GetLocation().HitTest(point, point, hits, HitTestClick);
     for (const zyn::RefCounterPtr<LocObject> & object : hits) {
         if (IsFlaggableLayer(object->GetDesign().GetLayer().GetType())) {
             CycleFlag(*object);
@@ -146,10 +146,10 @@ void GameCheatFlag::GiveBack()
     for (const auto & entry : m_Flags) {
         entry.first->GetImage().SetColor(entry.second.savedColor, entry.second.savedMode);
     }
-    if (m_Registered && m_Screen) {
-        m_Screen->GetLocation().RemoveSink(*this);
-        m_Screen->GetMouseInput().RemoveSink(*this);
-        m_Screen->GetTouchInput().RemoveSink(*this);
+    if (m_Registered && m_pScreen) {
+        m_pScreen->GetLocation().RemoveSink(*this);
+        m_pScreen->GetMouseInput().RemoveSink(*this);
+        m_pScreen->GetTouchInput().RemoveSink(*this);
     }
     m_Registered = false;
 }
@@ -181,7 +181,7 @@ std::string GameCheatFlag::MakeFlagFileName(const std::tm & localTime) const
     char stamp[32];
     std::snprintf(stamp, sizeof(stamp), "%04d%02d%02d_%02d%02d%02d", localTime.tm_year + 1900, localTime.tm_mon + 1,
                   localTime.tm_mday, localTime.tm_hour, localTime.tm_min, localTime.tm_sec);
-    return folder + "/flag_" + SafeNamePart(m_Screen->GetLocation().GetName()) + "_" +
+    return folder + "/flag_" + SafeNamePart(m_pScreen->GetLocation().GetName()) + "_" +
            SafeNamePart(level ? level->GetName() : std::string()) + "_" +
            SafeNamePart(zyn::PlayerManager::Instance().GetActivePlayer().GetName()) + "_" + stamp;
 }
@@ -211,7 +211,7 @@ void GameCheatFlag::WriteFlagText(zyn::OutputStream & stream) const
 void GameCheatFlag::SaveScreenshot(zyn::OutputStream & stream) const
 {
     zyn::SnapShoter shoter(m_Manager.GetContext().GetRenderer());
-    const zyn::RefCounterPtr<zyn::Image> image = shoter.CreateImage(*m_Screen);
+    const zyn::RefCounterPtr<zyn::Image> image = shoter.CreateImage(*m_pScreen);
     zyn::ImageSaver::Instance().SaveImageToStream(stream, *image, zyn::e_ImageEncoderId::Jpeg, -1);
 }
 

@@ -92,7 +92,7 @@ private:
     void GiveBack();
 
     GameState & m_GameState;
-    zyn::ScreenRefCounterPtr<LocationScreen> m_Screen;
+    zyn::ScreenRefCounterPtr<LocationScreen> m_pScreen;
     zyn::ScreenManager & m_Manager;
     bool m_Active = false;
     bool m_Registered = false;

@@ -10,13 +10,13 @@
 
 namespace TarnelCore {
 
-GameCheatGrind::GameCheatGrind(HOCollector & collector) : m_Collector(&collector)
+GameCheatGrind::GameCheatGrind(HOCollector & collector) : m_pCollector(&collector)
 {
     const zyn::RefCounterPtr<zyn::SettingsNode> settings = zyn::EasySettings("project/Cheats");
     m_HighlightColor = settings->GetValue("GrindHighlightColor", zyn::Color::Yellow());
     m_Zoom = settings->GetValue("GrindZoom", 1.5f);
-    m_Collector->AddSink(*this);
-    m_Collector->GetLocation().AddSink(*this);
+    m_pCollector->AddSink(*this);
+    m_pCollector->GetLocation().AddSink(*this);
 }
 
 GameCheatGrind::~GameCheatGrind()
@@ -27,8 +27,8 @@ GameCheatGrind::~GameCheatGrind()
 void GameCheatGrind::Highlight(bool signal)
 {
     LocObjectList objects;
-    if (m_Collector && !m_Collector->IsFinished()) {
-        m_Collector->GetActiveSearchObjects(objects);
+    if (m_pCollector && !m_pCollector->IsFinished()) {
+        m_pCollector->GetActiveSearchObjects(objects);
     }
     if (objects.empty()) {
         if (signal) {
@@ -93,10 +93,10 @@ void GameCheatGrind::GiveBack()
     for (const auto & entry : highlighted) {
         Restore(*entry.first, entry.second);
     }
-    if (m_Collector) {
-        m_Collector->RemoveSink(*this);
-        m_Collector->GetLocation().RemoveSink(*this);
-        m_Collector.Reset();
+    if (m_pCollector) {
+        m_pCollector->RemoveSink(*this);
+        m_pCollector->GetLocation().RemoveSink(*this);
+        m_pCollector.Reset();
     }
 }
 

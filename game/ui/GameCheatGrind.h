@@ -58,7 +58,7 @@ private:
     void GiveBack();
     static void Restore(LocObject & object, const SavedLook & look);
 
-    zyn::RefCounterPtr<HOCollector> m_Collector;
+    zyn::RefCounterPtr<HOCollector> m_pCollector;
     Highlighted m_Highlighted;
     zyn::Color m_HighlightColor;
     float m_Zoom;

@@ -3,6 +3,7 @@
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/standard_screens/EnterCheat.h"
+#include "game/flow/GameScreenLoopController.h"
 #include "game/flow/GameState.h"
 #include "game/locations/screen/LocationScreen.h"
 #include "game/search/HOCollector.h"
@@ -22,7 +23,7 @@ const char c_Grind[] = "grind";
 const char c_Flag[] = "flag";
 const char c_Debug[] = "debug";
 // The debug cheat keeps running through the loop end of its jumps.
-constexpr int c_KeepCheatsAbove = 9;
+constexpr int c_KeepCheatsAbove = LoopInstructions;
 
 // "debug_" or "debug " followed by a location name.
 bool IsDebugJump(const std::string & line)
@@ -91,7 +92,7 @@ std::vector<std::string> GameCheatList::GetCheatNames() const
 
 void GameCheatList::RemoveAllCheats(int loopResult)
 {
-    if (loopResult <= c_KeepCheatsAbove || loopResult == GameCheatDebug::c_JumpResult) {
+    if (loopResult <= c_KeepCheatsAbove || loopResult == LoopJump) {
         return;
     }
     while (!m_Cheats.empty()) {

@@ -1,12 +1,10 @@
 #include "game/ui/GameUIScreen.h"
 
-
 #include "engine/controls/TButton.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/sprites/AnimateTraveling.h"
 #include "engine/particles/TParticleEmitter.h"
-#include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/TextFormat.h"
 #include "engine/runtime/ApplicationStatistics.h"
@@ -37,14 +35,14 @@
 #include "game/search/WordListHOPanel.h"
 #include "game/services/DefaultUIBinding.h"
 #include "game/services/PositionBindingTObject.h"
-#include "game/trophies/TrophyInfo.h"
 #include "game/ui/ArgbColor.h"
 #include "game/ui/ClickPenaltyPopup.h"
-#include "game/ui/GameAwardPopup.h"
 #include "game/ui/GameCheat.h"
 #include "game/ui/GameCheatList.h"
+#include "game/ui/GameUIAwards.h"
+#include "game/ui/GameUIIntroTutorials.h"
+#include "game/ui/GameUIToolEffects.h"
 #include "game/ui/LevelSolvedPopup.h"
-#include "game/ui/OfferTutorial.h"
 #include "game/ui/PlayCue.h"
 #include "game/ui/Remark.h"
 #include "game/ui/TutorialPopup.h"
@@ -58,7 +56,6 @@ namespace {
 
 const char c_ScreenPath[] = "project/Screens/GameUI";
 const char c_LevelSolvedPath[] = "project/Popups/LevelSolved";
-const char c_AwardShadePath[] = "project/Popups/GameAwardShade";
 const char c_PauseMenuPath[] = "project/Popups/PauseMenu";
 const char c_ExitQuestionPath[] = "project/Popups/GameExit";
 const char c_PausePath[] = "project/Popups/Pause";
@@ -68,28 +65,32 @@ const char c_TutorialPath[] = "project/Screens/GameUI/TutorialPopup";
 const char c_NavigateEvent[] = "Game navigate";
 const char c_PenaltyBlock[] = "penalty";
 const char c_RemarkBlock[] = "remark";
-const char c_HintEffectPath[] = "project/Effects/HintEffect/";
 // The bonus coin bobs 15 units down and back at 30 units a second.
 const float c_CoinBobSpeed = 30.0f;
 const zyn::PointT<float> c_CoinBob(0.0f, 15.0f);
 
 // The buttons that end the game screen's loop, with their codes.
-const std::pair<const char *, int> c_LoopButtons[] = {
-    {"Settings", 5},  {"Instructions", 9}, {"MainMenu", 10},    {"Restart", 14},
-    {"CloseProgram", 15}, {"ChooseBox", 16}, {"ChooseLevel", 17}, {"SkipLevel", 18},
+const std::pair<const char *, e_LoopCode> c_LoopButtons[] = {
+    {"Settings", LoopSettings},         {"Instructions", LoopInstructions}, {"MainMenu", LoopMainMenu},
+    {"Restart", LoopRestart},           {"CloseProgram", LoopCloseProgram}, {"ChooseBox", LoopChooseBox},
+    {"ChooseLevel", LoopChooseLevel},   {"SkipLevel", LoopSkipLevel},
 };
 
 struct PauseCommand {
     const char * name;
-    int code;
+    e_LoopCode code;
     const char * parameter;
 };
 
 // The pause menu's commands that end the loop, with the statistics parameter sent first.
 const PauseCommand c_PauseCommands[] = {
-    {"Settings", 5, "Settings"},         {"Instructions", 9, "Instructions"}, {"MainMenu", 10, "Main menu"},
-    {"Restart", 14, "Restart level"},    {"SkipLevel", 18, "Skip level"},     {"ChooseLevel", 17, "Choose level"},
-    {"ChooseBox", 16, "Choose level box"},
+    {"Settings", LoopSettings, "Settings"},
+    {"Instructions", LoopInstructions, "Instructions"},
+    {"MainMenu", LoopMainMenu, "Main menu"},
+    {"Restart", LoopRestart, "Restart level"},
+    {"SkipLevel", LoopSkipLevel, "Skip level"},
+    {"ChooseLevel", LoopChooseLevel, "Choose level"},
+    {"ChooseBox", LoopChooseBox, "Choose level box"},
 };
 
 zyn::TScreenSettings PopupSettings(const char * path)
@@ -128,19 +129,6 @@ void StopEmitter(zyn::TParticleEmitter * emitter)
     }
 }
 
-// Emitters end when their particles are gone, flying texts when their flight is over; any
-// other object lasts until the location screen changes.
-bool HasEnded(const zyn::TObject & object)
-{
-    if (const auto * emitter = dynamic_cast<const zyn::TParticleEmitter *>(&object)) {
-        return !emitter->GetEmitter().IsAlive();
-    }
-    if (const auto * text = dynamic_cast<const zyn::TFlyingText *>(&object)) {
-        return !text->IsAlive();
-    }
-    return false;
-}
-
 } // namespace
 
 GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, zyn::ProgressInfo progress)
@@ -148,7 +136,10 @@ GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, 
                    zyn::TScreenSettings(zyn::XmlPath(c_ScreenPath), zyn::e_TScreenType::Screen, nullptr)),
       m_GameState(gameState),
       m_Manager(manager),
-      m_CheatList(new GameCheatList(*this))
+      m_pAwards(new GameUIAwards(manager, gameState, nullptr)),
+      m_pCheatList(new GameCheatList(*this)),
+      m_pIntroTutorials(new GameUIIntroTutorials(manager, gameState, nullptr)),
+      m_pToolEffects(new GameUIToolEffects(*this))
 {
     BuildPanels(progress.GetSubProgress(0.8f, 0.9f, "WordListHOPanel"),
                 progress.GetSubProgress(0.9f, 1.0f, "PictureListHOPanel"));
@@ -162,24 +153,27 @@ GameUIScreen::GameUIScreen(GameState & gameState, zyn::ScreenManager & manager, 
       m_GameState(gameState),
       m_Manager(manager),
       m_pLoop(&loop),
-      m_CheatList(new GameCheatList(*this))
+      m_pCheatList(new GameCheatList(*this)),
+      m_pToolEffects(new GameUIToolEffects(*this))
 {
     zyn::GameContext & context = manager.GetContext();
-    m_Remark = new Remark(gameState, manager, *this, Step(progress, 0.65f, 0.8f, "Remark"));
+    m_pRemark = new Remark(gameState, manager, *this, Step(progress, 0.65f, 0.8f, "Remark"));
     m_Panels.push_back(new WordListHOPanel(*this, Step(progress, 0.8f, 0.9f, "WordListHOPanel")));
     m_Panels.push_back(new PictureListHOPanel(*this, Step(progress, 0.9f, 0.93f, "PictureListHOPanel")));
-    m_PenaltyPopup = new ClickPenaltyPopup(context, Step(progress, 0.93f, 0.94f, "PenaltyPopup"));
-    m_PauseMenu = new zyn::TModalScreen(context, Step(progress, 0.94f, 0.96f, ""),
+    m_pPenaltyPopup = new ClickPenaltyPopup(context, Step(progress, 0.93f, 0.94f, "PenaltyPopup"));
+    m_pPauseMenu = new zyn::TModalScreen(context, Step(progress, 0.94f, 0.96f, ""),
                                         PopupSettings(c_PauseMenuPath));
-    m_ExitQuestion = new zyn::TModalScreen(context, Step(progress, 0.96f, 0.97f, ""),
+    m_pExitQuestion = new zyn::TModalScreen(context, Step(progress, 0.96f, 0.97f, ""),
                                            PopupSettings(c_ExitQuestionPath));
-    m_LevelSolved = new LevelSolvedPopup(context, gameState, PopupSettings(c_LevelSolvedPath),
-                                         Step(progress, 0.97f, 0.98f, ""));
-    m_TutorialTemplate = new TutorialPopup(context, Step(progress, 0.98f, 0.99f, ""),
+    m_pAwards.reset(new GameUIAwards(manager, gameState,
+                                    new LevelSolvedPopup(context, gameState, PopupSettings(c_LevelSolvedPath),
+                                                         Step(progress, 0.97f, 0.98f, ""))));
+    m_pTutorialTemplate = new TutorialPopup(context, Step(progress, 0.98f, 0.99f, ""),
                                            zyn::XmlPath(c_TutorialPath));
+    m_pIntroTutorials.reset(new GameUIIntroTutorials(manager, gameState, m_pTutorialTemplate.Get()));
     static_cast<zyn::EventSourceT<LocationEventSink> &>(gameState.GetLocationRelay()).AddSink(*this);
     BuildPanels(zyn::ProgressInfo::NoProgress(), zyn::ProgressInfo::NoProgress());
-    static_cast<zyn::EventSourceT<RemarkEventSink> &>(*m_Remark).AddSink(*this);
+    static_cast<zyn::EventSourceT<RemarkEventSink> &>(*m_pRemark).AddSink(*this);
     static_cast<zyn::EventSourceT<GameStateEventSink> &>(gameState).AddSink(*this);
     static_cast<zyn::EventSourceT<TrophyListEventSink> &>(gameState.GetTrophyList()).AddSink(*this);
     ReadProperties();
@@ -190,7 +184,7 @@ GameUIScreen::~GameUIScreen()
     SetHOCollector(nullptr);
     if (m_pLoop) {
         static_cast<zyn::EventSourceT<LocationEventSink> &>(m_GameState.GetLocationRelay()).RemoveSink(*this);
-        static_cast<zyn::EventSourceT<RemarkEventSink> &>(*m_Remark).RemoveSink(*this);
+        static_cast<zyn::EventSourceT<RemarkEventSink> &>(*m_pRemark).RemoveSink(*this);
         static_cast<zyn::EventSourceT<GameStateEventSink> &>(m_GameState).RemoveSink(*this);
         static_cast<zyn::EventSourceT<TrophyListEventSink> &>(m_GameState.GetTrophyList()).RemoveSink(*this);
     }
@@ -217,7 +211,7 @@ void GameUIScreen::BuildPanels(zyn::ProgressInfo wordList, zyn::ProgressInfo pic
         panel->SetBindingMaker(this);
         panels.push_back(&panel->GetPanel());
     }
-    m_UIPanel = new UIPanel(GetObjects(), panels, m_GameState, m_Manager, m_TutorialTemplate.Get());
+    m_pUIPanel = new UIPanel(GetObjects(), panels, m_GameState, m_Manager, m_pTutorialTemplate.Get());
 }
 
 void GameUIScreen::ReadProperties()
@@ -238,26 +232,26 @@ void GameUIScreen::ReadProperties()
 void GameUIScreen::FindOptionalObjects()
 {
     zyn::TObjectList & objects = GetObjects();
-    objects.FindTypedObjectDeep("Coin", m_Coin);
-    m_CoinPath = new zyn::AnimateTraveling(zyn::e_TravelMode::TwoWayCycle, zyn::PointT<float>(), c_CoinBobSpeed,
+    objects.FindTypedObjectDeep("Coin", m_pCoin);
+    m_pCoinPath = new zyn::AnimateTraveling(zyn::e_TravelMode::TwoWayCycle, zyn::PointT<float>(), c_CoinBobSpeed,
                                            {c_CoinBob});
-    m_CoinFoundText = FindOptional<zyn::TFlyingText>(objects, "CoinFound");
-    objects.FindTypedObjectDeep("CoinFound", m_CoinFoundEmitter);
-    objects.FindTypedObjectDeep("SpecialSearchActive", m_SpecialSearchIndicator);
-    m_ExpertWarning = FindOptional<zyn::TFlyingText>(objects, "ExpertTimeExpires");
-    for (zyn::TObject * object : {static_cast<zyn::TObject *>(m_Coin.Get()), m_CoinFoundText.Get(),
-                                  static_cast<zyn::TObject *>(m_CoinFoundEmitter.Get())}) {
+    m_pCoinFoundText = FindOptional<zyn::TFlyingText>(objects, "CoinFound");
+    objects.FindTypedObjectDeep("CoinFound", m_pCoinFoundEmitter);
+    objects.FindTypedObjectDeep("SpecialSearchActive", m_pSpecialSearchIndicator);
+    m_pExpertWarning = FindOptional<zyn::TFlyingText>(objects, "ExpertTimeExpires");
+    for (zyn::TObject * object : {static_cast<zyn::TObject *>(m_pCoin.Get()), m_pCoinFoundText.Get(),
+                                  static_cast<zyn::TObject *>(m_pCoinFoundEmitter.Get())}) {
         if (object && object->GetGraphic()) {
             object->GetGraphic()->Placement().SetAbsoluteOrigin();
         }
     }
-    if (m_CoinFoundText) {
-        m_CoinFoundText->SetEnabled(false);
+    if (m_pCoinFoundText) {
+        m_pCoinFoundText->SetEnabled(false);
     }
-    StopEmitter(m_CoinFoundEmitter.Get());
-    StopEmitter(m_SpecialSearchIndicator.Get());
-    if (m_ExpertWarning) {
-        m_ExpertWarning->SetEnabled(false);
+    StopEmitter(m_pCoinFoundEmitter.Get());
+    StopEmitter(m_pSpecialSearchIndicator.Get());
+    if (m_pExpertWarning) {
+        m_pExpertWarning->SetEnabled(false);
     }
 }
 
@@ -284,16 +278,16 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
         static_cast<zyn::EventSourceT<HOCollectorEventSink> &>(*m_pCollector).RemoveSink(*this);
     }
     m_pCollector = collector;
-    if (m_CurrentPanel) {
-        m_CurrentPanel->SetCollector(nullptr);
-        m_CurrentPanel->GetPanel().SetEnabled(false);
-        m_CurrentPanel = nullptr;
+    if (m_pCurrentPanel) {
+        m_pCurrentPanel->SetCollector(nullptr);
+        m_pCurrentPanel->GetPanel().SetEnabled(false);
+        m_pCurrentPanel = nullptr;
     }
-    m_ScoreSource = nullptr;
+    m_pScoreSource = nullptr;
     HideCoin();
     m_CoinCountdown = 0;
-    m_PendingAwards.clear();
-    if (!m_UIPanel) {
+    m_pAwards->ForgetPending();
+    if (!m_pUIPanel) {
         return;
     }
     if (collector) {
@@ -301,39 +295,36 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
         const int taskType = collector->GetTask().GetTaskType();
         for (const zyn::RefCounterPtr<HOPanel> & panel : m_Panels) {
             if (panel->GetTaskType() == taskType) {
-                m_CurrentPanel = panel;
+                m_pCurrentPanel = panel;
             }
         }
         m_CoinCountdown = DrawCoinCountdown(collector->GetItemCount());
     }
-    if (m_CurrentPanel) {
-        m_CurrentPanel->GetPanel().SetEnabled(true);
-        m_CurrentPanel->SetCollector(collector);
+    if (m_pCurrentPanel) {
+        m_pCurrentPanel->GetPanel().SetEnabled(true);
+        m_pCurrentPanel->SetCollector(collector);
     }
-    m_UIPanel->SetHOCollector(m_CurrentPanel.Get(), collector);
-    m_ScoreSource = m_CurrentPanel ? m_UIPanel.Get() : nullptr;
+    m_pUIPanel->SetHOCollector(m_pCurrentPanel.Get(), collector);
+    m_pScoreSource = m_pCurrentPanel ? m_pUIPanel.Get() : nullptr;
 }
 
 void GameUIScreen::SetLocationScreen(LocationScreen * screen)
 {
-    const bool changed = screen != m_LocationScreen.Get();
-    m_LocationScreen = screen;
+    const bool changed = screen != m_pLocationScreen.Get();
+    m_pLocationScreen = screen;
     if (changed && screen) {
-        m_CheatList->OnLocationChanged(&screen->GetLocation());
+        m_pCheatList->OnLocationChanged(&screen->GetLocation());
     }
-    for (const zyn::RefCounterPtr<zyn::TObject> & object : m_TransientObjects) {
-        GetObjects().ReleaseObject(object.Get());
-    }
-    m_TransientObjects.clear();
-    if (m_ExpertWarning) {
-        m_ExpertWarning->SetEnabled(false);
+    m_pToolEffects->ReleaseAll();
+    if (m_pExpertWarning) {
+        m_pExpertWarning->SetEnabled(false);
     }
 }
 
 void GameUIScreen::DetachFromLocation()
 {
-    if (m_Remark) {
-        m_Remark->Reset();
+    if (m_pRemark) {
+        m_pRemark->Reset();
     }
     SetHOCollector(nullptr);
     SetLocationScreen(nullptr);
@@ -341,39 +332,17 @@ void GameUIScreen::DetachFromLocation()
 
 zyn::ModalResult GameUIScreen::ShowGameAward(bool nextLevelAvailable)
 {
-    if (!m_LevelSolved || !GetContext().IsGameLoopRunning()) {
-        return zyn::ModalResult();
-    }
-    const zyn::RefCounterPtr<zyn::TScreen> shade(
-        new zyn::TScreen(GetContext(), zyn::ProgressInfo::NoProgress(), PopupSettings(c_AwardShadePath)));
-    zyn::ScreenId shadeId;
-    m_Manager.ShowPopup(*shade, shadeId);
-    ShowPendingAwards();
-    if (zyn::TButton * next = m_LevelSolved->GetNextLevelButton()) {
-        next->SetGrayed(!nextLevelAvailable);
-    }
-    m_Manager.ShowPopupModal(*m_LevelSolved, false, 0.0);
-    m_Manager.ClosePopup(shadeId, false);
-    return m_LevelSolved->GetModalResult();
+    return m_pAwards->ShowGameAward(nextLevelAvailable);
 }
 
-void GameUIScreen::ShowPendingAwards()
+LevelSolvedPopup * GameUIScreen::GetLevelSolvedPopup() const
 {
-    const TrophyList::Trophies & trophies = m_GameState.GetTrophyList().GetTrophies();
-    while (!m_PendingAwards.empty()) {
-        const std::string name = m_PendingAwards.front();
-        m_PendingAwards.pop_front();
-        const auto found = std::find_if(trophies.begin(), trophies.end(),
-                                        [&name](const zyn::RefCounterPtr<TrophyInfo> & trophy) {
-                                            return trophy->GetName() == name;
-                                        });
-        if (found == trophies.end()) {
-            continue;
-        }
-        const zyn::ScreenRefCounterPtr<GameAwardPopup> award(new GameAwardPopup(GetContext(), **found));
-        PlayCue(GetContext(), "achievement");
-        m_Manager.ShowPopupModal(*award, false, 0.0);
-    }
+    return m_pAwards->GetLevelSolvedPopup();
+}
+
+const std::deque<std::string> & GameUIScreen::GetPendingAwards() const
+{
+    return m_pAwards->GetPendingAwards();
 }
 
 bool GameUIScreen::FindUIBinding(const std::string & /*name*/, zyn::RefCounterPtr<UIBinding> & /*out*/)
@@ -383,20 +352,20 @@ bool GameUIScreen::FindUIBinding(const std::string & /*name*/, zyn::RefCounterPt
 
 zyn::RefCounterPtr<UIBinding> GameUIScreen::CreateTaskPanelBinding()
 {
-    if (!m_CurrentPanel) {
+    if (!m_pCurrentPanel) {
         return nullptr;
     }
-    const zyn::RefCounterPtr<PositionBinding> position(new PositionBindingTObject(m_CurrentPanel->GetPanel()));
+    const zyn::RefCounterPtr<PositionBinding> position(new PositionBindingTObject(m_pCurrentPanel->GetPanel()));
     return CreateUIBinding(position.Get());
 }
 
 bool GameUIScreen::LocateObject(const std::string & name, zyn::RefCounterPtr<PositionBinding> & out)
 {
     if (name == "task_panel") {
-        if (!m_CurrentPanel) {
+        if (!m_pCurrentPanel) {
             return false;
         }
-        out = new PositionBindingTObject(m_CurrentPanel->GetPanel());
+        out = new PositionBindingTObject(m_pCurrentPanel->GetPanel());
         return true;
     }
     zyn::RefCounterPtr<zyn::TObject> object;
@@ -454,20 +423,20 @@ void GameUIScreen::OnTouchesBegan(zyn::TouchInput & input, const std::vector<zyn
 void GameUIScreen::OnActivate()
 {
     zyn::TScreen::OnActivate();
-    OfferIntroTutorials();
+    m_pIntroTutorials->Offer(GetObjects(), m_pCurrentPanel, m_pCurrentPanel && m_pCurrentPanel == m_Panels.back());
     m_LastFindTime = m_GameState.GetGameTime();
     m_CoinClicked = false;
-    if (m_ExpertWarning) {
-        m_ExpertWarning->SetEnabled(false);
+    if (m_pExpertWarning) {
+        m_pExpertWarning->SetEnabled(false);
     }
 }
 
 void GameUIScreen::ShowPauseMenu()
 {
-    if (!m_PauseMenu) {
+    if (!m_pPauseMenu) {
         return;
     }
-    zyn::TObjectList & objects = m_PauseMenu->GetObjects();
+    zyn::TObjectList & objects = m_pPauseMenu->GetObjects();
     zyn::RefCounterPtr<zyn::TButton> restart;
     if (objects.FindTypedObjectDeep("Restart", restart)) {
         restart->SetGrayed(m_GameState.HasLevelScriptOverride());
@@ -477,8 +446,8 @@ void GameUIScreen::ShowPauseMenu()
         const std::string text = zyn::IntToStringWithThousandsSeparator(m_GameState.GetCoinBalance());
         balance->GetText().SetText(text, false);
     }
-    m_Manager.ShowPopupModal(*m_PauseMenu, true, 0.0);
-    OnPauseMenuCommand(m_PauseMenu->GetModalResult().GetName());
+    m_Manager.ShowPopupModal(*m_pPauseMenu, true, 0.0);
+    OnPauseMenuCommand(m_pPauseMenu->GetModalResult().GetName());
 }
 
 void GameUIScreen::OnPauseMenuCommand(const std::string & command)
@@ -497,11 +466,11 @@ void GameUIScreen::OnPauseMenuCommand(const std::string & command)
 
 void GameUIScreen::ShowExitQuestion()
 {
-    if (!m_ExitQuestion) {
+    if (!m_pExitQuestion) {
         return;
     }
-    m_Manager.ShowPopupModal(*m_ExitQuestion, true, 0.0);
-    OnExitAnswer(m_ExitQuestion->GetModalResult().GetName());
+    m_Manager.ShowPopupModal(*m_pExitQuestion, true, 0.0);
+    OnExitAnswer(m_pExitQuestion->GetModalResult().GetName());
 }
 
 void GameUIScreen::OnExitAnswer(const std::string & answer)
@@ -509,16 +478,16 @@ void GameUIScreen::OnExitAnswer(const std::string & answer)
     if (answer == "MainMenu") {
         GoToMainMenu();
     } else if (answer == "CloseProgram" && m_pLoop) {
-        m_pLoop->EndLoop(15, std::string());
+        m_pLoop->EndLoop(LoopCloseProgram, std::string());
     }
 }
 
 void GameUIScreen::GoToMainMenu()
 {
-    EndLoopAfterEvent(10, "Main menu");
+    EndLoopAfterEvent(LoopMainMenu, "Main menu");
 }
 
-void GameUIScreen::EndLoopAfterEvent(int code, const char * parameter)
+void GameUIScreen::EndLoopAfterEvent(e_LoopCode code, const char * parameter)
 {
     zyn::ApplicationStatistics::LogEvent(c_NavigateEvent, {parameter});
     if (m_pLoop) {
@@ -541,103 +510,103 @@ void GameUIScreen::SetPauseShade(const zyn::Color & color, float fadeTime)
 {
     // The pause darkens the location below the interface, not the interface itself; without a
     // location there is nothing to darken.
-    if (m_LocationScreen) {
-        m_LocationScreen->SetShade(nullptr, c_PauseShadeSlot, color, fadeTime, c_PauseShadeRenderLayer);
+    if (m_pLocationScreen) {
+        m_pLocationScreen->SetShade(nullptr, c_PauseShadeSlot, color, fadeTime, c_PauseShadeRenderLayer);
     }
 }
 
 bool GameUIScreen::TryCollectCoin(const zyn::PointT<float> & windowPoint)
 {
-    if (!m_Coin || !m_Coin->IsEnabled() || !m_Coin->GetGraphic()) {
+    if (!m_pCoin || !m_pCoin->IsEnabled() || !m_pCoin->GetGraphic()) {
         return false;
     }
     const zyn::PointT<float> point = GetCoordConv().WindowFloatToWorld(windowPoint);
-    const zyn::RectT<float> rect = m_Coin->GetGraphic()->GetPlacementRect(true);
+    const zyn::RectT<float> rect = m_pCoin->GetGraphic()->GetPlacementRect(true);
     if (point.x < rect.left || point.x >= rect.right || point.y < rect.top || point.y >= rect.bottom) {
         return false;
     }
-    m_Coin->SetEnabled(false);
+    m_pCoin->SetEnabled(false);
     m_GameState.ChangeCoins(m_CoinPoints);
     if (m_pCollector && m_pCollector->IsClickPenaltyOn()) {
         // Turning the penalty on again forgets the recent wrong clicks.
         m_pCollector->SetClickPenaltyOn(true);
     }
     m_CoinClicked = true;
-    const zyn::PointT<float> position = m_Coin->GetGraphic()->Placement().GetPositionTerm(zyn::e_ValueTerm::Term0);
-    if (m_CoinFoundText) {
-        m_CoinFoundText->Reset();
-        m_CoinFoundText->GetGraphic()->Placement().SetPosition(position, zyn::e_ValueTerm::Term0);
-        m_CoinFoundText->SetEnabled(true);
+    const zyn::PointT<float> position = m_pCoin->GetGraphic()->Placement().GetPositionTerm(zyn::e_ValueTerm::Term0);
+    if (m_pCoinFoundText) {
+        m_pCoinFoundText->Reset();
+        m_pCoinFoundText->GetGraphic()->Placement().SetPosition(position, zyn::e_ValueTerm::Term0);
+        m_pCoinFoundText->SetEnabled(true);
     }
-    if (m_CoinFoundEmitter) {
-        StartEmitter(*m_CoinFoundEmitter);
-        m_CoinFoundEmitter->GetEmitter().Placement().SetPosition(position, zyn::e_ValueTerm::Term0);
+    if (m_pCoinFoundEmitter) {
+        StartEmitter(*m_pCoinFoundEmitter);
+        m_pCoinFoundEmitter->GetEmitter().Placement().SetPosition(position, zyn::e_ValueTerm::Term0);
     }
     return true;
 }
 
 void GameUIScreen::HideCoin()
 {
-    if (m_Coin) {
-        m_Coin->SetEnabled(false);
+    if (m_pCoin) {
+        m_pCoin->SetEnabled(false);
     }
-    if (m_CoinFoundText) {
-        m_CoinFoundText->SetEnabled(false);
+    if (m_pCoinFoundText) {
+        m_pCoinFoundText->SetEnabled(false);
     }
-    StopEmitter(m_CoinFoundEmitter.Get());
+    StopEmitter(m_pCoinFoundEmitter.Get());
 }
 
 void GameUIScreen::PlaceCoin(LocObject & object)
 {
     HideCoin();
-    if (!m_Coin || !m_Coin->GetGraphic() || !m_LocationScreen) {
+    if (!m_pCoin || !m_pCoin->GetGraphic() || !m_pLocationScreen) {
         return;
     }
-    const zyn::PointT<float> window = m_LocationScreen->GetCoordConv().WorldToWindowFloat(object.GetCenter());
+    const zyn::PointT<float> window = m_pLocationScreen->GetCoordConv().WorldToWindowFloat(object.GetCenter());
     zyn::PointT<float> position = GetCoordConv().WindowFloatToWorld(window);
-    zyn::RectPlacement & placement = m_Coin->GetGraphic()->Placement();
+    zyn::RectPlacement & placement = m_pCoin->GetGraphic()->Placement();
     placement.SetPosition(position, zyn::e_ValueTerm::Term0);
     // The coin never covers the in-game panel.
-    const float overlap = m_Coin->GetGraphic()->GetPlacementRect(true).bottom -
-                          m_UIPanel->GetPanel().GetGraphic()->GetPlacementRect(true).top;
+    const float overlap = m_pCoin->GetGraphic()->GetPlacementRect(true).bottom -
+                          m_pUIPanel->GetPanel().GetGraphic()->GetPlacementRect(true).top;
     if (overlap > 0.0f) {
         position.y -= overlap;
         placement.SetPosition(position, zyn::e_ValueTerm::Term0);
     }
-    m_CoinPath->SetStartPosition(position);
-    m_CoinPath->GoToStart();
+    m_pCoinPath->SetStartPosition(position);
+    m_pCoinPath->GoToStart();
     m_CoinAlpha = 0.0f;
-    m_Coin->GetSprite()->SetAlpha(m_CoinAlpha, zyn::e_ValueTerm::Term0);
-    m_Coin->SetEnabled(true);
+    m_pCoin->GetSprite()->SetAlpha(m_CoinAlpha, zyn::e_ValueTerm::Term0);
+    m_pCoin->SetEnabled(true);
 }
 
 void GameUIScreen::StepCoin(float dt)
 {
-    if (!m_Coin || !m_Coin->IsEnabled()) {
+    if (!m_pCoin || !m_pCoin->IsEnabled()) {
         return;
     }
-    m_CoinPath->Animate(*m_Coin->GetGraphic(), dt, nullptr);
+    m_pCoinPath->Animate(*m_pCoin->GetGraphic(), dt, nullptr);
     m_CoinAlpha = std::min(1.0f, m_CoinAlpha + dt);
-    m_Coin->GetSprite()->SetAlpha(m_CoinAlpha, zyn::e_ValueTerm::Term0);
+    m_pCoin->GetSprite()->SetAlpha(m_CoinAlpha, zyn::e_ValueTerm::Term0);
 }
 
 void GameUIScreen::CalcScene()
 {
     const float dt = GetClock().GetTimeDelta();
-    if (m_CurrentPanel) {
-        m_CurrentPanel->Update(dt);
-        m_UIPanel->Update(dt);
+    if (m_pCurrentPanel) {
+        m_pCurrentPanel->Update(dt);
+        m_pUIPanel->Update(dt);
     }
-    if (m_Remark) {
-        m_Remark->CalcScene(dt);
+    if (m_pRemark) {
+        m_pRemark->CalcScene(dt);
     }
     UpdateScoreText();
     ClosePenaltyWhenOver();
     StepCoin(dt);
-    PruneTransientObjects();
+    m_pToolEffects->ReleaseEnded();
     zyn::TScreen::CalcScene();
     if (m_GameState.GetGameTime() - m_LastFindTime > 15.0) {
-        m_UIPanel->OfferMagnifierTutorial();
+        m_pUIPanel->OfferMagnifierTutorial();
     }
     UpdateExpertWarning();
     UpdateSpecialSearchIndicator();
@@ -645,12 +614,12 @@ void GameUIScreen::CalcScene()
 
 void GameUIScreen::UpdateScoreText()
 {
-    zyn::TText & score = m_UIPanel->GetScore();
+    zyn::TText & score = m_pUIPanel->GetScore();
     std::string text;
-    if (m_ScoreSource) {
-        m_ScoreSource->GetScoreText(text);
+    if (m_pScoreSource) {
+        m_pScoreSource->GetScoreText(text);
     }
-    score.SetEnabled(m_ScoreSource != nullptr);
+    score.SetEnabled(m_pScoreSource != nullptr);
     if (score.GetText().GetText() != text) {
         score.GetText().SetText(text, false);
     }
@@ -658,7 +627,7 @@ void GameUIScreen::UpdateScoreText()
 
 void GameUIScreen::ClosePenaltyWhenOver()
 {
-    if (m_PenaltyId < 0 || m_PenaltyPopup->GetTimeLeft() > 0.0f) {
+    if (m_PenaltyId < 0 || m_pPenaltyPopup->GetTimeLeft() > 0.0f) {
         return;
     }
     m_Manager.ClosePopup(m_PenaltyId, false);
@@ -666,39 +635,26 @@ void GameUIScreen::ClosePenaltyWhenOver()
     BlockLocationInput(false, c_PenaltyBlock);
 }
 
-void GameUIScreen::PruneTransientObjects()
-{
-    auto ended = [this](const zyn::RefCounterPtr<zyn::TObject> & object) {
-        if (!HasEnded(*object)) {
-            return false;
-        }
-        GetObjects().ReleaseObject(object.Get());
-        return true;
-    };
-    m_TransientObjects.erase(std::remove_if(m_TransientObjects.begin(), m_TransientObjects.end(), ended),
-                             m_TransientObjects.end());
-}
-
 void GameUIScreen::UpdateExpertWarning()
 {
-    if (!m_ExpertWarning || !m_LocationScreen) {
+    if (!m_pExpertWarning || !m_pLocationScreen) {
         return;
     }
     const float left = GetExpertSecondsLeft(m_GameState);
     if (IsExpertWarningDue(left)) {
-        if (!m_ExpertWarning->IsEnabled()) {
-            m_ExpertWarning->Reset();
-            m_ExpertWarning->SetEnabled(true);
+        if (!m_pExpertWarning->IsEnabled()) {
+            m_pExpertWarning->Reset();
+            m_pExpertWarning->SetEnabled(true);
         }
-    } else if (HasEnded(*m_ExpertWarning)) {
-        m_ExpertWarning->SetEnabled(false);
+    } else if (GameUIToolEffects::HasEnded(*m_pExpertWarning)) {
+        m_pExpertWarning->SetEnabled(false);
     }
 }
 
 bool GameUIScreen::IsSpecialSearchRunning() const
 {
     const GameState::Stars & stars = m_GameState.GetStars();
-    if (!m_CurrentPanel || !m_pCollector || stars.size() < 2 || stars[1]->GetProgress() <= 0.0f) {
+    if (!m_pCurrentPanel || !m_pCollector || stars.size() < 2 || stars[1]->GetProgress() <= 0.0f) {
         return false;
     }
     const LocObject * special = m_pCollector->GetSpecialObject();
@@ -707,90 +663,42 @@ bool GameUIScreen::IsSpecialSearchRunning() const
 
 void GameUIScreen::UpdateSpecialSearchIndicator()
 {
-    if (!m_SpecialSearchIndicator) {
+    if (!m_pSpecialSearchIndicator) {
         return;
     }
     if (!IsSpecialSearchRunning()) {
-        StopEmitter(m_SpecialSearchIndicator.Get());
-    } else if (!m_SpecialSearchIndicator->GetEmitter().IsEmitting()) {
-        StartEmitter(*m_SpecialSearchIndicator);
+        StopEmitter(m_pSpecialSearchIndicator.Get());
+    } else if (!m_pSpecialSearchIndicator->GetEmitter().IsEmitting()) {
+        StartEmitter(*m_pSpecialSearchIndicator);
     }
-}
-
-void GameUIScreen::OfferIntroTutorials()
-{
-    // Each popup reactivates this screen when it closes; the tutorials still to come are
-    // offered by the first call, one after another.
-    if (m_OfferingTutorials) {
-        return;
-    }
-    m_OfferingTutorials = true;
-    const bool pictureList = m_CurrentPanel && m_CurrentPanel == m_Panels.back();
-    zyn::TObject * panel = m_CurrentPanel ? &m_CurrentPanel->GetPanel() : nullptr;
-    OfferIntroTutorial("tutorial_firstlevel", panel,
-                       pictureList ? zyn::PointT<float>(10.0f, -60.0f) : zyn::PointT<float>(0.0f, -20.0f));
-    OfferIntroTutorial("tutorial_stars", nullptr, zyn::PointT<float>());
-    for (const char * id : {"tutorial_experttime", "tutorial_frenzy"}) {
-        const std::string target = id == std::string("tutorial_frenzy") ? "FrenzyProgress" : "TimeProgressBarFull";
-        zyn::RefCounterPtr<zyn::TObject> object;
-        if (!GetObjects().FindTypedObjectDeep(target, object) || !object->GetGraphic()) {
-            object = nullptr;
-        }
-        const zyn::RectT<float> rect = object ? object->GetGraphic()->GetPlacementRect(true) : zyn::RectT<float>();
-        OfferIntroTutorial(id, object.Get(), zyn::PointT<float>(0.0f, -(rect.bottom - rect.top)));
-    }
-    m_OfferingTutorials = false;
-}
-
-// Each tutorial of a first level points down-left at its target; one without a target shows
-// where the template places it.
-void GameUIScreen::OfferIntroTutorial(const char * id, zyn::TObject * target, const zyn::PointT<float> & offset)
-{
-    if (!m_CurrentPanel || TutorialPopup::s_Showing) {
-        return;
-    }
-    const bool placed = target && id != std::string("tutorial_stars");
-    const TutorialOffer offer{id, placed ? zyn::PointT<int>(-1, 1) : zyn::PointT<int>(0, 0), offset, nullptr};
-    const zyn::RefCounterPtr<PositionBinding> binding(placed ? new PositionBindingTObject(*target) : nullptr);
-    OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), offer, binding.Get());
 }
 
 void GameUIScreen::RenderScene()
 {
     zyn::TScreen::RenderScene();
-    if (m_Remark) {
-        m_Remark->Render();
+    if (m_pRemark) {
+        m_pRemark->Render();
     }
-    if (m_CurrentPanel) {
-        m_CurrentPanel->Render();
+    if (m_pCurrentPanel) {
+        m_pCurrentPanel->Render();
     }
-    m_UIPanel->GetTooltip().Render();
+    m_pUIPanel->GetTooltip().Render();
 }
 
 GameToolPanel & GameUIScreen::GetToolPanel()
 {
-    return *m_UIPanel;
+    return *m_pUIPanel;
 }
 
 void GameUIScreen::AddTransientObject(zyn::TObject & object)
 {
-    zyn::AddObjects({&object}, GetObjects());
-    m_TransientObjects.push_back(&object);
+    m_pToolEffects->Add(object);
 }
 
 void GameUIScreen::CreateHintEffect(LocObject & object, zyn::RefCounterPtr<LocHintEffect> & out,
                                     const std::string & name)
 {
-    out = nullptr;
-    // The hinted object is one of the current location's search objects.
-    Location * location = object.GetLocation();
-    zyn::RefCounterPtr<zyn::SettingsNode> node;
-    const zyn::XmlPath path(c_HintEffectPath + name);
-    if (!location || !zyn::ResourceLoader::Instance().Settings().GetSettingsNodeEx(path, node)) {
-        return;
-    }
-    const zyn::RefCounterPtr<zyn::TParticleEmitter> emitter(new zyn::TParticleEmitter(*this, *node));
-    out = new LocHintEffect(*emitter, *location, object);
+    m_pToolEffects->CreateHintEffect(object, out, name);
 }
 
 void GameUIScreen::MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out)
@@ -803,40 +711,40 @@ void GameUIScreen::MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out
 
 GameCheat & GameUIScreen::AddCheat(GameCheat & cheat)
 {
-    m_CheatList->AddCheat(cheat);
+    m_pCheatList->AddCheat(cheat);
     return cheat;
 }
 
 void GameUIScreen::RemoveCheat(const std::string & name)
 {
-    m_CheatList->RemoveCheat(name);
+    m_pCheatList->RemoveCheat(name);
 }
 
 GameCheat * GameUIScreen::FindCheat(const std::string & name) const
 {
-    return m_CheatList->FindCheat(name);
+    return m_pCheatList->FindCheat(name);
 }
 
 std::vector<std::string> GameUIScreen::GetCheatNames() const
 {
-    return m_CheatList->GetCheatNames();
+    return m_pCheatList->GetCheatNames();
 }
 
 void GameUIScreen::RemoveAllCheats()
 {
-    m_CheatList->RemoveAllCheats(m_pLoop ? m_pLoop->GetLoopResult() : 0);
+    m_pCheatList->RemoveAllCheats(m_pLoop ? m_pLoop->GetLoopResult() : LoopNone);
 }
 
 void GameUIScreen::BlockLocationInput(bool block, const std::string & reason)
 {
-    if (m_LocationScreen) {
-        m_LocationScreen->SetInputBlocked(block, reason);
+    if (m_pLocationScreen) {
+        m_pLocationScreen->SetInputBlocked(block, reason);
     }
 }
 
 void GameUIScreen::OnEndLocationLoop(Location & /*location*/)
 {
-    m_ScoreSource = nullptr;
+    m_pScoreSource = nullptr;
     HideCoin();
 }
 
@@ -850,13 +758,13 @@ void GameUIScreen::OnPassageClicked(Location & location, PassageClickInfo * info
         PlayCue(GetContext(), passage->GetClosedCadiSound());
         return;
     }
-    if (m_Remark) {
-        m_Remark->Close();
+    if (m_pRemark) {
+        m_pRemark->Close();
     }
     PlayCue(GetContext(), passage->GetEnterCadiSound());
     // The player walks through: the next pass of the play loop shows the passage's target.
     m_GameState.SetCurrentLocation(passage->GetGotoLocation());
-    m_pLoop->EndLoop(1, std::string());
+    m_pLoop->EndLoop(LoopContinue, std::string());
     // A running debug cheat takes the player on with a task of its own for the target.
     location.Signal(&LocationEventSink::OnPassageEntered, location, *passage);
 }
@@ -886,12 +794,12 @@ void GameUIScreen::OnObjectVanished(Location & /*location*/, LocObject & object)
 
 void GameUIScreen::OnClickPenalty(HOCollector & /*collector*/)
 {
-    if (!m_PenaltyPopup || m_PenaltyId >= 0) {
+    if (!m_pPenaltyPopup || m_PenaltyId >= 0) {
         return;
     }
-    m_PenaltyPopup->Configure();
+    m_pPenaltyPopup->Configure();
     zyn::ScreenId id;
-    m_Manager.ShowPopup(*m_PenaltyPopup, id);
+    m_Manager.ShowPopup(*m_pPenaltyPopup, id);
     m_PenaltyId = id.GetValue();
     BlockLocationInput(true, c_PenaltyBlock);
 }
@@ -920,14 +828,9 @@ void GameUIScreen::OnGameStateLoaded(GameState & /*state*/)
 
 void GameUIScreen::OnTrophyCollected(TrophyList & list, const std::string & id)
 {
-    for (const zyn::RefCounterPtr<TrophyInfo> & trophy : list.GetTrophies()) {
-        if (trophy->GetName() == id && trophy->IsWithUI() && trophy->IsModal()) {
-            m_PendingAwards.push_back(id);
-            break;
-        }
-    }
-    if (m_LocationScreen) {
-        ++m_LocationScreen->GetLocation().GetGameState().GetCurrentLevelGameState().trophies;
+    m_pAwards->OnTrophyCollected(list, id);
+    if (m_pLocationScreen) {
+        ++m_pLocationScreen->GetLocation().GetGameState().GetCurrentLevelGameState().trophies;
     }
 }
 

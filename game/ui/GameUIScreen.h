@@ -4,6 +4,7 @@
 #include "engine/screens/ModalResult.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "engine/screens/TScreen.h"
+#include "game/flow/GameScreenLoopController.h"
 #include "game/flow/GameStateEventSink.h"
 #include "game/locations/LocationEventSink.h"
 #include "game/search/HOCollectorEventSink.h"
@@ -33,7 +34,9 @@ namespace TarnelCore {
 
 class GameCheat;
 class GameCheatList;
-class GameScreenLoopController;
+class GameUIAwards;
+class GameUIIntroTutorials;
+class GameUIToolEffects;
 class GameState;
 class HOCollector;
 class ClickPenaltyPopup;
@@ -76,27 +79,27 @@ public:
     // The running collector, or null between tasks.
     void SetHOCollector(HOCollector * collector);
     // The panel of the running collector's task type; null when none matches.
-    HOPanel * GetCurrentPanel() const { return m_CurrentPanel.Get(); }
+    HOPanel * GetCurrentPanel() const { return m_pCurrentPanel.Get(); }
     const std::vector<zyn::RefCounterPtr<HOPanel>> & GetPanels() const { return m_Panels; }
-    UIPanel & GetUIPanel() const { return *m_UIPanel; }
+    UIPanel & GetUIPanel() const { return *m_pUIPanel; }
     // Null for an interface built without a screen manager.
-    Remark * GetRemark() const { return m_Remark.Get(); }
+    Remark * GetRemark() const { return m_pRemark.Get(); }
     HOCollector * GetHOCollector() const { return m_pCollector; }
     GameState & GetGameState() const { return m_GameState; }
     zyn::ScreenManager * GetScreenManager() const { return &m_Manager; }
     GameScreenLoopController * GetLoopController() const { return m_pLoop; }
     // The running cheat tools and their console.
-    GameCheatList & GetCheats() const { return *m_CheatList; }
+    GameCheatList & GetCheats() const { return *m_pCheatList; }
     // Where an object collected by a script without a target flies: the interface's "Menu"
     // element; out stays null without one.
     void MakeDefaultCollectBinding(zyn::RefCounterPtr<UIBinding> & out);
-    LevelSolvedPopup * GetLevelSolvedPopup() const { return m_LevelSolved.Get(); }
-    zyn::TModalScreen * GetPauseMenu() const { return m_PauseMenu.Get(); }
-    zyn::TModalScreen * GetExitQuestion() const { return m_ExitQuestion.Get(); }
+    LevelSolvedPopup * GetLevelSolvedPopup() const;
+    zyn::TModalScreen * GetPauseMenu() const { return m_pPauseMenu.Get(); }
+    zyn::TModalScreen * GetExitQuestion() const { return m_pExitQuestion.Get(); }
 
     // The location screen that the interface serves, or null.
     void SetLocationScreen(LocationScreen * screen);
-    LocationScreen * GetLocationScreen() const { return m_LocationScreen.Get(); }
+    LocationScreen * GetLocationScreen() const { return m_pLocationScreen.Get(); }
     // Drops the collector, the location screen and the remark shown: the location is left
     // for good.
     void DetachFromLocation();
@@ -127,10 +130,10 @@ public:
     void CreateHintEffect(LocObject & object, zyn::RefCounterPtr<LocHintEffect> & out,
                           const std::string & name) override;
 
-    // "Pause" shows the pause popup, "Menu" the pause menu, and the buttons of the loop codes
-    // end the game screen's loop ("Settings" 5, "Instructions" 9, "MainMenu" 10, "Restart" 14,
-    // "CloseProgram" 15, "ChooseBox" 16, "ChooseLevel" 17, "SkipLevel" 18); then every click is
-    // told to the sinks, after the popup it opened has closed.
+    // "Pause" shows the pause popup, "Menu" the pause menu, and the buttons named like a loop
+    // code ("Settings", "Instructions", "MainMenu", "Restart", "CloseProgram", "ChooseBox",
+    // "ChooseLevel", "SkipLevel") end the game screen's loop with it; then every click is told
+    // to the sinks, after the popup it opened has closed.
     void OnButtonClick(zyn::TButton & button) override;
     // Escape opens the pause menu.
     void OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key) override;
@@ -153,7 +156,7 @@ public:
     // event "Game navigate", "Exit" asks the exit question, anything else resumes play.
     void OnPauseMenuCommand(const std::string & command);
     // Acts on an answer of the exit question: "MainMenu" as in the menu, "CloseProgram" ends
-    // the loop with 15 and no event, anything else resumes play.
+    // the loop with LoopCloseProgram and no event, anything else resumes play.
     void OnExitAnswer(const std::string & answer);
     // Black with the alpha of "PauseFadeTransparensy" (1 or more: transparent) in the top byte.
     std::uint32_t GetPauseShadeColor() const { return m_PauseShadeColor; }
@@ -170,7 +173,7 @@ public:
     static bool IsExpertWarningDue(float secondsLeft) { return secondsLeft > 9.0f && secondsLeft < 10.0f; }
 
     // The trophies whose award popups ShowGameAward shows first, oldest first.
-    const std::deque<std::string> & GetPendingAwards() const { return m_PendingAwards; }
+    const std::deque<std::string> & GetPendingAwards() const;
 
     // The active cheats, kept by the cheat list in the order they were added: a cheat is
     // listed when it is active once started.
@@ -178,7 +181,7 @@ public:
     void RemoveCheat(const std::string & name);
     GameCheat * FindCheat(const std::string & name) const;
     std::vector<std::string> GetCheatNames() const;
-    // Drops every cheat once the loop ends for good (a result above 9 but 12).
+    // Drops every cheat once the loop ends for good (a result above LoopInstructions but LoopJump).
     void RemoveAllCheats();
 
     // The location's events.
@@ -209,50 +212,45 @@ private:
     void StepCoin(float dt);
     void UpdateScoreText();
     void ClosePenaltyWhenOver();
-    void PruneTransientObjects();
     void UpdateExpertWarning();
     bool IsSpecialSearchRunning() const;
     void UpdateSpecialSearchIndicator();
-    void ShowPendingAwards();
-    void OfferIntroTutorials();
-    void OfferIntroTutorial(const char * id, zyn::TObject * target, const zyn::PointT<float> & offset);
-    void EndLoopAfterEvent(int code, const char * parameter);
+    void EndLoopAfterEvent(e_LoopCode code, const char * parameter);
     void BlockLocationInput(bool block, const std::string & reason);
 
     GameState & m_GameState;
     zyn::ScreenManager & m_Manager;
     GameScreenLoopController * m_pLoop = nullptr;
     HOCollector * m_pCollector = nullptr;
-    zyn::RefCounterPtr<Remark> m_Remark;
-    zyn::ScreenRefCounterPtr<ClickPenaltyPopup> m_PenaltyPopup;
+    zyn::RefCounterPtr<Remark> m_pRemark;
+    zyn::ScreenRefCounterPtr<ClickPenaltyPopup> m_pPenaltyPopup;
     int m_PenaltyId = -1;
-    zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_PauseMenu;
-    zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_ExitQuestion;
-    zyn::ScreenRefCounterPtr<LevelSolvedPopup> m_LevelSolved;
-    zyn::ScreenRefCounterPtr<TutorialPopup> m_TutorialTemplate;
-    zyn::ScreenRefCounterPtr<LocationScreen> m_LocationScreen;
+    zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_pPauseMenu;
+    zyn::ScreenRefCounterPtr<zyn::TModalScreen> m_pExitQuestion;
+    std::unique_ptr<GameUIAwards> m_pAwards;
+    zyn::ScreenRefCounterPtr<TutorialPopup> m_pTutorialTemplate;
+    zyn::ScreenRefCounterPtr<LocationScreen> m_pLocationScreen;
     std::vector<zyn::RefCounterPtr<HOPanel>> m_Panels;
-    zyn::RefCounterPtr<HOPanel> m_CurrentPanel;
+    zyn::RefCounterPtr<HOPanel> m_pCurrentPanel;
     // The in-game panel while a search panel is current; the score text shows only then.
-    const ScoreCalculator * m_ScoreSource = nullptr;
-    zyn::RefCounterPtr<UIPanel> m_UIPanel;
-    std::unique_ptr<GameCheatList> m_CheatList;
-    std::deque<std::string> m_PendingAwards;
+    const ScoreCalculator * m_pScoreSource = nullptr;
+    zyn::RefCounterPtr<UIPanel> m_pUIPanel;
+    std::unique_ptr<GameCheatList> m_pCheatList;
+    std::unique_ptr<GameUIIntroTutorials> m_pIntroTutorials;
     float m_PauseFadeDuration = 0.5f;
     std::uint32_t m_PauseShadeColor = 0;
     double m_LastFindTime = 0.0;
     int m_CoinCountdown = 0;
     int m_CoinPoints = 50;
     bool m_CoinClicked = false;
-    bool m_OfferingTutorials = false;
     float m_CoinAlpha = 0.0f;
-    zyn::RefCounterPtr<zyn::TImage> m_Coin;
-    zyn::RefCounterPtr<zyn::AnimateTraveling> m_CoinPath;
-    zyn::RefCounterPtr<zyn::TObject> m_CoinFoundText;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_CoinFoundEmitter;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_SpecialSearchIndicator;
-    zyn::RefCounterPtr<zyn::TObject> m_ExpertWarning;
-    std::vector<zyn::RefCounterPtr<zyn::TObject>> m_TransientObjects;
+    zyn::RefCounterPtr<zyn::TImage> m_pCoin;
+    zyn::RefCounterPtr<zyn::AnimateTraveling> m_pCoinPath;
+    zyn::RefCounterPtr<zyn::TObject> m_pCoinFoundText;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pCoinFoundEmitter;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pSpecialSearchIndicator;
+    zyn::RefCounterPtr<zyn::TObject> m_pExpertWarning;
+    std::unique_ptr<GameUIToolEffects> m_pToolEffects;
 };
 
 } // namespace TarnelCore

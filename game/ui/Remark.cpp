@@ -47,8 +47,8 @@ Remark::Remark(GameState & gameState, zyn::ScreenManager & manager, zyn::Screen 
 Remark::Remark(GameState & gameState, RemarkUI & ui, zyn::Screen & interfaceScreen)
     : m_MouseInput(interfaceScreen.GetMouseInput()),
       m_TouchInput(interfaceScreen.GetTouchInput()),
-      m_GameState(&gameState),
-      m_UI(&ui)
+      m_pGameState(&gameState),
+      m_pUI(&ui)
 {
     m_MouseInput.AddSink(*this);
     m_TouchInput.AddSink(*this);
@@ -62,7 +62,7 @@ Remark::~Remark()
 
 bool Remark::Admits(bool locked, int priority) const
 {
-    if (!m_UI->IsShowing() || m_CloseRequested) {
+    if (!m_pUI->IsShowing() || m_CloseRequested) {
         return true;
     }
     return priority >= m_Priority && (!m_Locked || locked || priority > m_Priority);
@@ -71,7 +71,7 @@ bool Remark::Admits(bool locked, int priority) const
 void Remark::Present(const std::string & text, const std::string & face, const std::string & font,
                      const std::string & sound, bool blocking, bool locked, int priority)
 {
-    m_UI->ShowText(text, face, font, sound);
+    m_pUI->ShowText(text, face, font, sound);
     m_ShownTime = 0.0f;
     m_Locked = locked;
     m_Priority = priority;
@@ -83,7 +83,7 @@ void Remark::Close()
 {
     m_Locked = false;
     m_CloseRequested = false;
-    m_UI->RequestClose();
+    m_pUI->RequestClose();
     Signal(&RemarkEventSink::OnRemarkClosed, *this);
 }
 
@@ -92,10 +92,10 @@ void Remark::CalcScene(float dt)
     if (m_CloseRequested) {
         Close();
     }
-    if (m_UI->IsShowing()) {
+    if (m_pUI->IsShowing()) {
         m_ShownTime += dt;
     }
-    m_UI->CalcScene(dt);
+    m_pUI->CalcScene(dt);
 }
 
 void Remark::OnMouseButtonDown(zyn::MouseInput &, const zyn::MouseInputButtonEvent & event)
@@ -117,7 +117,7 @@ void Remark::OnPlayerPress(const zyn::MouseHitTestInfo & hit)
     if (hit.GetObjectType() == c_ButtonType) {
         return;
     }
-    if (m_UI->IsShowing() && !m_Locked && m_ShownTime > c_DismissDelay) {
+    if (m_pUI->IsShowing() && !m_Locked && m_ShownTime > c_DismissDelay) {
         m_CloseRequested = true;
     }
 }

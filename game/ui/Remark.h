@@ -43,8 +43,8 @@ public:
     Remark(const Remark &) = delete;
     Remark & operator=(const Remark &) = delete;
 
-    GameState & GetGameState() const { return *m_GameState; }
-    RemarkUI & GetUI() const { return *m_UI; }
+    GameState & GetGameState() const { return *m_pGameState; }
+    RemarkUI & GetUI() const { return *m_pUI; }
     bool IsLocked() const { return m_Locked; }
     int GetPriority() const { return m_Priority; }
     float GetShownTime() const { return m_ShownTime; }
@@ -60,8 +60,8 @@ public:
     // A close asked for by the player is carried out first.
     void CalcScene(float dt) override;
     // Drops the bubble at once, without a close signal.
-    void Reset() override { m_UI->Reset(); }
-    void Render() override { m_UI->Render(); }
+    void Reset() override { m_pUI->Reset(); }
+    void Render() override { m_pUI->Render(); }
 
     void OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
     void OnTouchesBegan(zyn::TouchInput & input, const std::vector<zyn::TouchInfo> & touches) override;
@@ -74,8 +74,8 @@ private:
     // remark can leave them even after the screen is gone.
     zyn::EventSourceT<zyn::MouseInputEventSink> m_MouseInput;
     zyn::EventSourceT<zyn::TouchInputEventSink> m_TouchInput;
-    zyn::RefCounterPtr<GameState> m_GameState;
-    zyn::RefCounterPtr<RemarkUI> m_UI;
+    zyn::RefCounterPtr<GameState> m_pGameState;
+    zyn::RefCounterPtr<RemarkUI> m_pUI;
     bool m_Locked = false;
     int m_Priority = 0;
     float m_ShownTime = 0.0f;

@@ -41,14 +41,14 @@ zyn::RefCounterPtr<zyn::XmlNode> LoadCommonRemarks()
 
 } // namespace
 
-RemarkOracle::RemarkOracle(GameState & gameState, Remark & remark) : m_GameState(&gameState), m_Remark(&remark)
+RemarkOracle::RemarkOracle(GameState & gameState, Remark & remark) : m_pGameState(&gameState), m_pRemark(&remark)
 {
     gameState.GetLocationRelay().AddSink(*this);
 }
 
 RemarkOracle::~RemarkOracle()
 {
-    m_GameState->GetLocationRelay().RemoveSink(*this);
+    m_pGameState->GetLocationRelay().RemoveSink(*this);
 }
 
 void RemarkOracle::ShowCommonRemark(const std::string & kind)
@@ -119,7 +119,7 @@ void RemarkOracle::Speak(const std::string & remarkLine)
 {
     // Nobody waits for the oracle's remarks.
     zyn::RefCounterPtr<RemarkWaitedOp> waitedOp;
-    ShowRemark(*m_Remark, remarkLine, waitedOp, false, false, 0);
+    ShowRemark(*m_pRemark, remarkLine, waitedOp, false, false, 0);
 }
 
 } // namespace TarnelCore

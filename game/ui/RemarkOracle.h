@@ -38,8 +38,8 @@ private:
     static std::string ClickRemark(const Location & location, const LocObject & object);
     void Speak(const std::string & remarkLine);
 
-    zyn::RefCounterPtr<GameState> m_GameState;
-    zyn::RefCounterPtr<Remark> m_Remark;
+    zyn::RefCounterPtr<GameState> m_pGameState;
+    zyn::RefCounterPtr<Remark> m_pRemark;
 };
 
 } // namespace TarnelCore

@@ -5,8 +5,8 @@
 namespace TarnelCore {
 
 RemarkUIImpl::RemarkUIImpl(zyn::ScreenManager & manager, zyn::ProgressInfo progress)
-    : m_Manager(&manager),
-      m_Template(new RemarkMessageScreen(manager.GetContext(), progress, zyn::XmlPath(c_TemplatePath)))
+    : m_pManager(&manager),
+      m_pTemplate(new RemarkMessageScreen(manager.GetContext(), progress, zyn::XmlPath(c_TemplatePath)))
 {
 }
 
@@ -28,8 +28,8 @@ void RemarkUIImpl::ShowText(const std::string & text, const std::string & face, 
 void RemarkUIImpl::SetHidden(bool hidden)
 {
     m_Hidden = hidden;
-    if (m_Shown) {
-        m_Shown->SetHidden(hidden);
+    if (m_pShown) {
+        m_pShown->SetHidden(hidden);
     }
 }
 
@@ -38,14 +38,14 @@ bool RemarkUIImpl::IsShowing() const
     if (!m_PendingText.empty()) {
         return true;
     }
-    return !m_CloseRequested && !m_ShownId.IsFree() && m_Manager->IsPopupShown(m_ShownId);
+    return !m_CloseRequested && !m_ShownId.IsFree() && m_pManager->IsPopupShown(m_ShownId);
 }
 
 zyn::RectT<float> RemarkUIImpl::GetRect() const
 {
     zyn::RectT<float> rect(0.0f, 0.0f, 0.0f, 0.0f);
-    if (m_Shown) {
-        m_Shown->GetScreenRect(rect);
+    if (m_pShown) {
+        m_pShown->GetScreenRect(rect);
     }
     return rect;
 }
@@ -72,10 +72,10 @@ void RemarkUIImpl::ShowPending()
         return;
     }
     CloseShown();
-    m_Shown = RemarkMessageScreen::Create(m_PendingFace, m_PendingFont, *m_Template, m_PendingText, m_PendingSound)
+    m_pShown = RemarkMessageScreen::Create(m_PendingFace, m_PendingFont, *m_pTemplate, m_PendingText, m_PendingSound)
                   .Get();
-    m_Shown->SetHidden(m_Hidden);
-    m_Manager->ShowPopup(*m_Shown, m_ShownId);
+    m_pShown->SetHidden(m_Hidden);
+    m_pManager->ShowPopup(*m_pShown, m_ShownId);
     m_PendingText.clear();
     m_CloseRequested = false;
 }
@@ -83,10 +83,10 @@ void RemarkUIImpl::ShowPending()
 void RemarkUIImpl::CloseShown()
 {
     if (!m_ShownId.IsFree()) {
-        m_Manager->ClosePopup(m_ShownId, true);
+        m_pManager->ClosePopup(m_ShownId, true);
     }
     m_ShownId.SetFree();
-    m_Shown = nullptr;
+    m_pShown = nullptr;
 }
 
 } // namespace TarnelCore

@@ -41,16 +41,16 @@ public:
     void Reset() override;
 
     // Null while no bubble is open.
-    RemarkMessageScreen * GetShownBubble() const { return m_Shown.Get(); }
+    RemarkMessageScreen * GetShownBubble() const { return m_pShown.Get(); }
 
 private:
     void ShowPending();
     void CloseShown();
 
-    zyn::RefCounterPtr<zyn::ScreenManager> m_Manager;
-    zyn::ScreenRefCounterPtr<RemarkMessageScreen> m_Template;
+    zyn::RefCounterPtr<zyn::ScreenManager> m_pManager;
+    zyn::ScreenRefCounterPtr<RemarkMessageScreen> m_pTemplate;
     zyn::ScreenId m_ShownId;
-    zyn::ScreenRefCounterPtr<RemarkMessageScreen> m_Shown;
+    zyn::ScreenRefCounterPtr<RemarkMessageScreen> m_pShown;
     std::string m_PendingText;
     std::string m_PendingFace;
     std::string m_PendingFont;

@@ -4,14 +4,14 @@
 
 namespace TarnelCore {
 
-RemarkWaitedOp::RemarkWaitedOp(Remark & remark) : m_Remark(&remark)
+RemarkWaitedOp::RemarkWaitedOp(Remark & remark) : m_pRemark(&remark)
 {
     remark.AddSink(*this);
 }
 
 RemarkWaitedOp::~RemarkWaitedOp()
 {
-    m_Remark->RemoveSink(*this);
+    m_pRemark->RemoveSink(*this);
 }
 
 void RemarkWaitedOp::OnRemarkClosed(Remark &)

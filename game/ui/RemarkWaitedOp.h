@@ -22,7 +22,7 @@ public:
     void OnRemarkClosed(Remark & remark) override;
 
 private:
-    zyn::RefCounterPtr<Remark> m_Remark;
+    zyn::RefCounterPtr<Remark> m_pRemark;
     bool m_Done = false;
 };
 

@@ -50,14 +50,14 @@ zyn::RefCounterPtr<T> CloneBelow(const T & row, const zyn::PointT<float> & at, f
 SelectLocationScreen::SelectLocationScreen(zyn::GameContext & context, GameState & gameState,
                                            zyn::ProgressInfo progress)
     : zyn::TModalScreen(context, progress, zyn::TScreenSettings(zyn::XmlPath(c_Path), zyn::e_TScreenType::Popup, nullptr)),
-      m_GameState(&gameState)
+      m_pGameState(&gameState)
 {
     const zyn::TObjectList & objects = GetObjects();
-    objects.FindTypedObjectDeep("ScrollUp", m_ScrollUp);
-    objects.FindTypedObjectDeep("ScrollDown", m_ScrollDown);
-    objects.FindTypedObjectDeep("OK", m_Ok);
-    objects.FindTypedObjectDeep("Cancel", m_Cancel);
-    objects.FindTypedObjectDeep("Slider", m_Slider);
+    objects.FindTypedObjectDeep("ScrollUp", m_pScrollUp);
+    objects.FindTypedObjectDeep("ScrollDown", m_pScrollDown);
+    objects.FindTypedObjectDeep("OK", m_pOk);
+    objects.FindTypedObjectDeep("Cancel", m_pCancel);
+    objects.FindTypedObjectDeep("Slider", m_pSlider);
     for (const zyn::RefCounterPtr<Location> & location : gameState.GetLocationManager().GetLocations()) {
         m_Names.push_back(location->GetName());
     }
@@ -108,7 +108,7 @@ void SelectLocationScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
 {
     switch (key) {
     case zyn::e_Key::Escape:
-        if (IsUsable(m_Cancel)) {
+        if (IsUsable(m_pCancel)) {
             Cancel();
         }
         return;
@@ -119,7 +119,7 @@ void SelectLocationScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
         MoveDown();
         return;
     case zyn::e_Key::VirtualReturn:
-        if (!input.IsKeyDown(zyn::e_Key::Alt) && IsUsable(m_Ok)) {
+        if (!input.IsKeyDown(zyn::e_Key::Alt) && IsUsable(m_pOk)) {
             Confirm();
         }
         return;
@@ -131,13 +131,13 @@ void SelectLocationScreen::OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key)
 void SelectLocationScreen::Recreate(zyn::ProgressInfo progress)
 {
     const zyn::RefCounterPtr<SelectLocationScreen> replacement(
-        new SelectLocationScreen(GetContext(), *m_GameState, progress));
+        new SelectLocationScreen(GetContext(), *m_pGameState, progress));
     HandleRecreate(replacement.Get());
 }
 
 void SelectLocationScreen::HandleOutsideMouseClick(const zyn::MouseInputButtonEvent &)
 {
-    if (IsUsable(m_Cancel)) {
+    if (IsUsable(m_pCancel)) {
         Cancel();
     }
 }
@@ -145,13 +145,13 @@ void SelectLocationScreen::HandleOutsideMouseClick(const zyn::MouseInputButtonEv
 void SelectLocationScreen::OnButtonClick(zyn::TButton & button)
 {
     const zyn::TButton * clicked = &button;
-    if (clicked == m_Ok.Get()) {
+    if (clicked == m_pOk.Get()) {
         Confirm();
-    } else if (clicked == m_Cancel.Get()) {
+    } else if (clicked == m_pCancel.Get()) {
         Cancel();
-    } else if (clicked == m_ScrollDown.Get()) {
+    } else if (clicked == m_pScrollDown.Get()) {
         MoveDown();
-    } else if (clicked == m_ScrollUp.Get()) {
+    } else if (clicked == m_pScrollUp.Get()) {
         MoveUp();
     } else {
         zyn::TModalScreen::OnButtonClick(button);
@@ -241,14 +241,14 @@ void SelectLocationScreen::Refresh()
         box.SetChecked(index == m_Selected);
     }
     const bool empty = m_Names.empty();
-    SetGrayed(m_ScrollUp, empty || m_Selected < 1);
-    SetGrayed(m_ScrollDown, empty || m_Selected >= NameCount() - 1);
-    SetGrayed(m_Ok, m_Selected < 0);
-    if (m_Slider && !m_SliderDragging) {
+    SetGrayed(m_pScrollUp, empty || m_Selected < 1);
+    SetGrayed(m_pScrollDown, empty || m_Selected >= NameCount() - 1);
+    SetGrayed(m_pOk, m_Selected < 0);
+    if (m_pSlider && !m_SliderDragging) {
         const float value = NameCount() >= 2 ? static_cast<float>(std::max(m_Selected, 0)) /
                                                    static_cast<float>(NameCount() - 1)
                                              : 0.0f;
-        m_Slider->SetValue(value);
+        m_pSlider->SetValue(value);
     }
 }
 
@@ -304,7 +304,7 @@ void SelectLocationScreen::FollowSlider(bool dragging)
         return;
     }
     m_SliderDragging = dragging;
-    const float value = m_Slider->GetValue();
+    const float value = m_pSlider->GetValue();
     m_Selected = static_cast<int>(std::floor(static_cast<float>(NameCount() - 1) * value + 0.5f));
     m_Selected = std::min(std::max(m_Selected, 0), NameCount() - 1);
     m_FirstVisible = std::min(m_FirstVisible, m_Selected);

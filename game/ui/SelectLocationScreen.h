@@ -62,7 +62,7 @@ private:
     int NameCount() const { return static_cast<int>(m_Names.size()); }
     static bool IsUsable(const zyn::RefCounterPtr<zyn::TButton> & button);
 
-    zyn::RefCounterPtr<GameState> m_GameState;
+    zyn::RefCounterPtr<GameState> m_pGameState;
     std::vector<std::string> m_Names;
     int m_Selected = -1;
     int m_FirstVisible = 0;
@@ -72,13 +72,13 @@ private:
     bool m_SliderDragging = false;
     bool m_FingerDragging = false;
     int m_DraggedRow = 0;
-    zyn::RefCounterPtr<zyn::TButton> m_ScrollUp;
-    zyn::RefCounterPtr<zyn::TButton> m_ScrollDown;
-    zyn::RefCounterPtr<zyn::TButton> m_Ok;
-    zyn::RefCounterPtr<zyn::TButton> m_Cancel;
+    zyn::RefCounterPtr<zyn::TButton> m_pScrollUp;
+    zyn::RefCounterPtr<zyn::TButton> m_pScrollDown;
+    zyn::RefCounterPtr<zyn::TButton> m_pOk;
+    zyn::RefCounterPtr<zyn::TButton> m_pCancel;
     std::vector<zyn::RefCounterPtr<zyn::TCheckBox>> m_RowBoxes;
     std::vector<zyn::RefCounterPtr<zyn::TText>> m_RowTexts;
-    zyn::RefCounterPtr<zyn::TSlider> m_Slider;
+    zyn::RefCounterPtr<zyn::TSlider> m_pSlider;
 };
 
 } // namespace TarnelCore

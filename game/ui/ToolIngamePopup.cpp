@@ -41,32 +41,32 @@ ToolIngamePopup::ToolIngamePopup(TutorialPopup * tutorialTemplate, zyn::ScreenMa
                                  const std::string & tool)
     : zyn::TModalScreen(manager.GetContext(), zyn::ProgressInfo::NoProgress(),
                         zyn::TScreenSettings(zyn::XmlPath(c_Path), zyn::e_TScreenType::Popup, nullptr)),
-      m_GameState(state), m_Manager(manager), m_Tool(tool), m_TutorialTemplate(tutorialTemplate)
+      m_GameState(state), m_Manager(manager), m_Tool(tool), m_pTutorialTemplate(tutorialTemplate)
 {
     zyn::TObjectList & objects = GetObjects();
-    objects.GetTypedObject("Buy", m_Buy);
-    objects.GetTypedObject("Use", m_Use);
+    objects.GetTypedObject("Buy", m_pBuy);
+    objects.GetTypedObject("Use", m_pUse);
     zyn::RefCounterPtr<zyn::TText> header;
     objects.GetTypedObject("Header", header);
     zyn::RefCounterPtr<zyn::TText> description;
     objects.GetTypedObject("ToolDescription", description);
-    objects.GetTypedObject("CoinBalance", m_Balance);
-    objects.GetTypedObject("ToolCost", m_Cost);
-    objects.GetTypedObject("ToolAmount", m_Amount);
+    objects.GetTypedObject("CoinBalance", m_pBalance);
+    objects.GetTypedObject("ToolCost", m_pCost);
+    objects.GetTypedObject("ToolAmount", m_pAmount);
     zyn::RefCounterPtr<zyn::SettingsNode> iconSample;
     GetObjectNode().GetExistingChild("ToolIconSample", false, iconSample);
 
     const zyn::RefCounterPtr<zyn::SettingsNode> properties = GetPropertiesNode();
     m_HeldColor = properties->GetValue("NonNullAmountColor", zyn::Color(0, 0, 0, 255));
     m_NotEnoughCoinsColor = properties->GetValue("NotEnoughCoinsColor", zyn::Color(255, 0, 0, 255));
-    m_AmountColor = m_Amount->GetText().GetColor();
-    m_BalanceColor = m_Balance->GetText().GetColor();
+    m_AmountColor = m_pAmount->GetText().GetColor();
+    m_BalanceColor = m_pBalance->GetText().GetColor();
 
     SetText(*description, ProjectText("Tools/" + tool + "/Text"));
     SetText(*header, ProjectText("Tools/" + tool + "/Title"));
     const GameToolRecord * record = state.GetToolManager().FindRecord(tool);
     m_Price = record ? record->cost : 0;
-    SetText(*m_Cost, zyn::IntToStringWithThousandsSeparator(m_Price));
+    SetText(*m_pCost, zyn::IntToStringWithThousandsSeparator(m_Price));
     zyn::AddObjects({zyn::RefCounterPtr<zyn::TObjectBase>(new zyn::TImage(*this, *iconSample, std::string(), tool))},
                     objects);
     Refresh();
@@ -77,23 +77,23 @@ ToolIngamePopup::~ToolIngamePopup() = default;
 void ToolIngamePopup::Refresh()
 {
     const std::int32_t balance = m_GameState.GetCoinBalance();
-    SetText(*m_Balance, zyn::IntToStringWithThousandsSeparator(balance));
+    SetText(*m_pBalance, zyn::IntToStringWithThousandsSeparator(balance));
     const bool affordable = m_Price <= balance;
-    SetColor(*m_Balance, affordable ? m_BalanceColor : m_NotEnoughCoinsColor);
+    SetColor(*m_pBalance, affordable ? m_BalanceColor : m_NotEnoughCoinsColor);
     // A price of 0 is a tool that the manager cannot sell: buying it would always fail.
-    m_Buy->SetGrayed(!affordable || m_Price == 0);
+    m_pBuy->SetGrayed(!affordable || m_Price == 0);
 
     GameToolManager & tools = m_GameState.GetToolManager();
     const std::int32_t amount = tools.GetToolAmount(m_Tool);
     if (amount != 0) {
-        SetText(*m_Amount, zyn::ToString(amount));
-        SetColor(*m_Amount, m_HeldColor);
-        m_Use->SetGrayed(!tools.CanApplyTool(m_Tool));
+        SetText(*m_pAmount, zyn::ToString(amount));
+        SetColor(*m_pAmount, m_HeldColor);
+        m_pUse->SetGrayed(!tools.CanApplyTool(m_Tool));
         return;
     }
-    SetText(*m_Amount, "0");
-    SetColor(*m_Amount, m_AmountColor);
-    m_Use->SetGrayed(true);
+    SetText(*m_pAmount, "0");
+    SetColor(*m_pAmount, m_AmountColor);
+    m_pUse->SetGrayed(true);
 }
 
 void ToolIngamePopup::OnInitScreenLoop(bool continued)
@@ -114,12 +114,12 @@ void ToolIngamePopup::CalcScene()
         m_GameState.SetStateFlag("tutorial_buytool2_shown", true);
         return;
     }
-    OfferToolTutorial(TutorialOffer{"tutorial_buytool2", zyn::PointT<int>(-1, 1), zyn::PointT<float>(45, -45)}, *m_Buy);
+    OfferToolTutorial(TutorialOffer{"tutorial_buytool2", zyn::PointT<int>(-1, 1), zyn::PointT<float>(45, -45)}, *m_pBuy);
 }
 
 bool ToolIngamePopup::IsTeaching() const
 {
-    return m_Tool == c_TutorialTool && m_TutorialTemplate && GameExtraSettingsObserver::Instance().IsTutorialEnabled();
+    return m_Tool == c_TutorialTool && m_pTutorialTemplate && GameExtraSettingsObserver::Instance().IsTutorialEnabled();
 }
 
 void ToolIngamePopup::OfferToolTutorial(const TutorialOffer & offer, zyn::TButton & target)
@@ -128,7 +128,7 @@ void ToolIngamePopup::OfferToolTutorial(const TutorialOffer & offer, zyn::TButto
         return;
     }
     const zyn::RefCounterPtr<PositionBinding> binding(new PositionBindingTObject(target));
-    OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), offer, binding.Get());
+    OfferTutorial(m_Manager, m_GameState, m_pTutorialTemplate.Get(), offer, binding.Get());
 }
 
 void ToolIngamePopup::OnButtonClick(zyn::TButton & button)
@@ -138,11 +138,11 @@ void ToolIngamePopup::OnButtonClick(zyn::TButton & button)
         QuitScreenLoop(zyn::ModalResult(zyn::e_ModalResult::Cancel));
         return;
     }
-    if (&button == m_Buy.Get()) {
+    if (&button == m_pBuy.Get()) {
         Buy();
         return;
     }
-    if (&button == m_Use.Get()) {
+    if (&button == m_pUse.Get()) {
         m_GameState.GetToolManager().ApplyTool(m_Tool);
         QuitScreenLoop(zyn::ModalResult(zyn::e_ModalResult::Yes));
     }
@@ -157,13 +157,13 @@ void ToolIngamePopup::Buy()
         return;
     }
     Refresh();
-    OfferToolTutorial(TutorialOffer{"tutorial_usetool", zyn::PointT<int>(1, 1), zyn::PointT<float>(-45, -45)}, *m_Use);
+    OfferToolTutorial(TutorialOffer{"tutorial_usetool", zyn::PointT<int>(1, 1), zyn::PointT<float>(-45, -45)}, *m_pUse);
 }
 
 void ToolIngamePopup::OnButtonClickEx(zyn::TButton & button, zyn::e_MouseButton mouseButton)
 {
     zyn::TModalScreen::OnButtonClickEx(button, mouseButton);
-    if (&button == m_Buy.Get() && button.IsGrayed()) {
+    if (&button == m_pBuy.Get() && button.IsGrayed()) {
         ShowMoreCoinsMessage();
     }
 }

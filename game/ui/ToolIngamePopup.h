@@ -60,12 +60,12 @@ private:
     zyn::ScreenManager & m_Manager;
     std::string m_Tool;
     std::int32_t m_Price = 0;
-    zyn::RefCounterPtr<zyn::TButton> m_Buy;
-    zyn::RefCounterPtr<zyn::TButton> m_Use;
-    zyn::RefCounterPtr<zyn::TText> m_Amount;
-    zyn::RefCounterPtr<zyn::TText> m_Cost;
-    zyn::RefCounterPtr<zyn::TText> m_Balance;
-    zyn::ScreenRefCounterPtr<TutorialPopup> m_TutorialTemplate;
+    zyn::RefCounterPtr<zyn::TButton> m_pBuy;
+    zyn::RefCounterPtr<zyn::TButton> m_pUse;
+    zyn::RefCounterPtr<zyn::TText> m_pAmount;
+    zyn::RefCounterPtr<zyn::TText> m_pCost;
+    zyn::RefCounterPtr<zyn::TText> m_pBalance;
+    zyn::ScreenRefCounterPtr<TutorialPopup> m_pTutorialTemplate;
     float m_TutorialCountdown = 0.0f;
     zyn::Color m_AmountColor = zyn::Color(0, 0, 0, 255);
     zyn::Color m_HeldColor = zyn::Color(0, 0, 0, 255);

@@ -68,12 +68,6 @@ void SetCaption(zyn::TButton & button, std::int32_t amount)
     }
 }
 
-zyn::PointT<float> CentreOf(const zyn::Graphic & graphic)
-{
-    const zyn::RectT<float> rect = graphic.GetPlacementRect(true);
-    return zyn::PointT<float>((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f);
-}
-
 // Below this a traveller never moves, so a trail that slow would never end.
 constexpr float c_LeastTrailSpeed = 0.00001f;
 
@@ -81,7 +75,7 @@ constexpr float c_LeastTrailSpeed = 0.00001f;
 
 ToolRow::ToolRow(zyn::TPanel & ui, GameState & state, zyn::ScreenManager & manager, TutorialPopup * tutorialTemplate,
                  zyn::Tooltip & tooltip, const zyn::TImage & trailTarget)
-    : m_Panel(ui), m_GameState(state), m_Manager(manager), m_TutorialTemplate(tutorialTemplate), m_Tooltip(tooltip),
+    : m_Panel(ui), m_GameState(state), m_Manager(manager), m_pTutorialTemplate(tutorialTemplate), m_Tooltip(tooltip),
       m_TrailTarget(trailTarget)
 {
     const zyn::Screen * caller = &ui.GetScreen();
@@ -96,11 +90,11 @@ ToolRow::ToolRow(zyn::TPanel & ui, GameState & state, zyn::ScreenManager & manag
                    tutorial("tutorial_magnifier", c_ToolTutorialDirection, c_ToolTutorialOffset)};
     const zyn::SettingsNode & node = ui.GetObjectNode();
     zyn::GameContext & context = ui.GetScreen().GetContext();
-    m_ActiveFont = LoadFont(context, node.GetString("Properties/ToolFontActive", std::string()));
-    m_NotAvailableFont = LoadFont(context, node.GetString("Properties/ToolFontNotAvailable", std::string()));
-    if (!m_NotAvailableFont) {
+    m_pActiveFont = LoadFont(context, node.GetString("Properties/ToolFontActive", std::string()));
+    m_pNotAvailableFont = LoadFont(context, node.GetString("Properties/ToolFontNotAvailable", std::string()));
+    if (!m_pNotAvailableFont) {
         // The captions switch between the two fonts; without the second they keep their own.
-        m_ActiveFont.Reset();
+        m_pActiveFont.Reset();
     }
     const float offset = node.GetFloat("Samples/Offset", 51.0f);
     std::vector<std::string> specialSearchTools;
@@ -246,8 +240,8 @@ void ToolRow::StartToolTrail(const std::string & tool)
     if (!entry || !entry->trail || entry->travel) {
         return;
     }
-    const zyn::PointT<float> start = CentreOf(*entry->apply->GetGraphic());
-    const zyn::PointT<float> target = CentreOf(*m_TrailTarget.GetSprite());
+    const zyn::PointT<float> start = entry->apply->GetGraphic()->GetPlacementRect(true).GetCenter();
+    const zyn::PointT<float> target = m_TrailTarget.GetSprite()->GetPlacementRect(true).GetCenter();
     const zyn::PointT<float> way = target - start;
     // The trip takes half a second whatever its length.
     const float speed = 2.0f * std::sqrt(way.x * way.x + way.y * way.y);
@@ -305,7 +299,7 @@ void ToolRow::UpdateEntry(Entry & entry) const
         entry.shownAmount = amount;
     }
     const bool held = amount > 0;
-    zyn::BitmapFont * font = held ? m_ActiveFont.Get() : m_NotAvailableFont.Get();
+    zyn::BitmapFont * font = held ? m_pActiveFont.Get() : m_pNotAvailableFont.Get();
     if (!font) {
         return;
     }
@@ -338,7 +332,7 @@ void ToolRow::OfferToolTutorials(float dt)
 
 void ToolRow::OfferBuyToolTutorial(float dt)
 {
-    if (!m_TutorialTemplate || !GameExtraSettingsObserver::Instance().IsTutorialEnabled()) {
+    if (!m_pTutorialTemplate || !GameExtraSettingsObserver::Instance().IsTutorialEnabled()) {
         return;
     }
     const GameToolRecord * record = m_GameState.GetToolManager().FindRecord(m_BuyTutorialTool);
@@ -361,11 +355,11 @@ void ToolRow::OfferBuyToolTutorial(float dt)
 bool ToolRow::OfferTutorialAt(TutorialIndex index, zyn::TObject * target)
 {
     const Tutorial & tutorial = m_Tutorials[index];
-    if (!target || !IsTutorialDue(m_GameState, m_TutorialTemplate.Get(), tutorial.offer, tutorial.flag)) {
+    if (!target || !IsTutorialDue(m_GameState, m_pTutorialTemplate.Get(), tutorial.offer, tutorial.flag)) {
         return false;
     }
     const zyn::RefCounterPtr<PositionBinding> binding(new PositionBindingTObject(*target));
-    return OfferTutorial(m_Manager, m_GameState, m_TutorialTemplate.Get(), tutorial.offer, binding.Get());
+    return OfferTutorial(m_Manager, m_GameState, m_pTutorialTemplate.Get(), tutorial.offer, binding.Get());
 }
 
 void ToolRow::OfferStarObjectTutorials(zyn::TImage & starProgress)
@@ -384,7 +378,7 @@ bool ToolRow::OfferMagnifierTutorial()
 void ToolRow::OpenToolPopup(const std::string & tool)
 {
     const zyn::RefCounterPtr<ToolIngamePopup> popup(
-        new ToolIngamePopup(m_TutorialTemplate.Get(), m_Manager, m_GameState, tool));
+        new ToolIngamePopup(m_pTutorialTemplate.Get(), m_Manager, m_GameState, tool));
     m_Manager.ShowPopupModal(*popup, true, 0.0);
 }
 
@@ -414,12 +408,12 @@ void ToolRow::OnButtonClick(zyn::TButton & button)
 bool ToolRow::ShowBuyToolsTutorial(zyn::TButton & buyButton)
 {
     // Shown on every click on an empty tool, whatever the tutorial setting says.
-    if (!m_TutorialTemplate || TutorialPopup::s_Showing) {
+    if (!m_pTutorialTemplate || TutorialPopup::s_Showing) {
         return false;
     }
     const zyn::RefCounterPtr<PositionBinding> binding(new PositionBindingTObject(buyButton));
     const TutorialOffer offer{"tutorial_buytools", c_ToolTutorialDirection, c_ToolTutorialOffset};
-    ShowTutorial(m_Manager, *m_TutorialTemplate, offer, binding.Get());
+    ShowTutorial(m_Manager, *m_pTutorialTemplate, offer, binding.Get());
     return true;
 }
 

@@ -128,13 +128,13 @@ private:
     zyn::TPanel & m_Panel;
     GameState & m_GameState;
     zyn::ScreenManager & m_Manager;
-    zyn::ScreenRefCounterPtr<TutorialPopup> m_TutorialTemplate;
+    zyn::ScreenRefCounterPtr<TutorialPopup> m_pTutorialTemplate;
     zyn::Tooltip & m_Tooltip;
     const zyn::TImage & m_TrailTarget;
     std::vector<Entry> m_Entries;
     std::vector<zyn::RefCounterPtr<zyn::TParticleEmitter>> m_SpecialSearchEffects;
-    zyn::RefCounterPtr<zyn::BitmapFont> m_ActiveFont;
-    zyn::RefCounterPtr<zyn::BitmapFont> m_NotAvailableFont;
+    zyn::RefCounterPtr<zyn::BitmapFont> m_pActiveFont;
+    zyn::RefCounterPtr<zyn::BitmapFont> m_pNotAvailableFont;
     std::vector<Tutorial> m_Tutorials;
     // The tool that the buying tutorial teaches; a string once, not on every frame.
     const std::string m_BuyTutorialTool = "tool_5";

@@ -80,7 +80,7 @@ TrophyPresenter::Clocks TrophyPresenter::SystemClocks()
 }
 
 TrophyPresenter::TrophyPresenter(GameState & state, Clocks clocks)
-    : m_State(&state), m_Trophies(state.GetTrophyList()), m_PlayStart(clocks.wallSeconds()),
+    : m_pState(&state), m_Trophies(state.GetTrophyList()), m_PlayStart(clocks.wallSeconds()),
       m_Clocks(std::move(clocks))
 {
     state.GetLocationRelay().AddSink(*this);
@@ -92,22 +92,22 @@ TrophyPresenter::TrophyPresenter(GameState & state, Clocks clocks)
 TrophyPresenter::~TrophyPresenter()
 {
     SetHOCollector(nullptr);
-    m_State->GetToolManager().RemoveSink(*this);
-    m_State->RemoveSink(*this);
+    m_pState->GetToolManager().RemoveSink(*this);
+    m_pState->RemoveSink(*this);
     m_Trophies.RemoveSink(*this);
-    m_State->GetLocationRelay().RemoveSink(*this);
+    m_pState->GetLocationRelay().RemoveSink(*this);
 }
 
 void TrophyPresenter::SetHOCollector(HOCollector * collector)
 {
-    if (m_Collector) {
-        m_Collector->RemoveSink(*this);
+    if (m_pCollector) {
+        m_pCollector->RemoveSink(*this);
     }
-    m_Collector = collector;
+    m_pCollector = collector;
     m_TaskTrophyCount = 0;
     m_FoundTimes.clear();
-    if (m_Collector) {
-        m_Collector->AddSink(*this);
+    if (m_pCollector) {
+        m_pCollector->AddSink(*this);
     }
 }
 
@@ -143,7 +143,7 @@ void TrophyPresenter::OnSearchObjectCollected(HOCollector &, int)
             if (count >= 1 && count <= found && period >= now - m_FoundTimes[found - count]) {
                 Collect(*trophy);
             }
-        } else if (ParseInt(m_State->GetStateValue(c_FoundCountValue), 0) >= count) {
+        } else if (ParseInt(m_pState->GetStateValue(c_FoundCountValue), 0) >= count) {
             Collect(*trophy);
         }
     }
@@ -194,9 +194,9 @@ void TrophyPresenter::OnToolApplied(GameToolManager &, const std::string & tool)
     // The count lives in the saved game, so it adds up the uses of every level; a hand-edited
     // save at the largest count stays there.
     const std::string key = c_CountUsePrefix + tool;
-    std::int32_t uses = ParseInt(m_State->GetStateValue(key), 0);
+    std::int32_t uses = ParseInt(m_pState->GetStateValue(key), 0);
     uses += uses < std::numeric_limits<std::int32_t>::max() ? 1 : 0;
-    m_State->SetStateValue(key, std::to_string(uses));
+    m_pState->SetStateValue(key, std::to_string(uses));
     for (const auto & trophy : m_Trophies.GetTrophiesOfKind<TrophyInfoUseTool>()) {
         if (trophy->GetUsedTool() == tool && trophy->GetSettings().GetInt("Count", 0) <= uses) {
             Collect(*trophy);
@@ -224,10 +224,10 @@ void TrophyPresenter::CheckLevelStars()
     int gold = 0;
     int green = 0;
     int both = 0;
-    const BoxManager & boxes = m_State->GetBoxManager();
+    const BoxManager & boxes = m_pState->GetBoxManager();
     for (int box = 0; box < boxes.GetBoxCount(); ++box) {
         for (const std::string & level : boxes.GetBoxLevels(box)) {
-            const LevelRecords records = FindLevelRecords(*m_State, level);
+            const LevelRecords records = FindLevelRecords(*m_pState, level);
             const bool goldPerfect = records.gold && records.gold->numberOfStars >= c_PerfectStars;
             const bool greenPerfect = records.green && records.green->numberOfStars >= c_PerfectStars;
             gold += goldPerfect ? 1 : 0;
@@ -248,15 +248,15 @@ void TrophyPresenter::CheckLevelStars()
 
 void TrophyPresenter::CheckCurrentBox()
 {
-    const std::string & name = m_State->GetCurrentBox();
-    const BoxManager & boxes = m_State->GetBoxManager();
+    const std::string & name = m_pState->GetCurrentBox();
+    const BoxManager & boxes = m_pState->GetBoxManager();
     const std::vector<std::string> levels = boxes.GetBoxLevels(boxes.FindBoxIndex(name));
     // A box without levels is neither solved nor perfect: otherwise an unknown box name would
     // collect its trophies, and those of the empty name, at every task's end.
     if (levels.empty()) {
         return;
     }
-    const BoxProgress box = MeasureBox(*m_State, levels);
+    const BoxProgress box = MeasureBox(*m_pState, levels);
     if (box.solved) {
         for (const auto & trophy : m_Trophies.GetTrophiesOfKind<TrophyInfoBoxSolved>()) {
             if (trophy->GetSolvedBoxName() == name) {

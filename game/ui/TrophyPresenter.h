@@ -65,9 +65,9 @@ private:
     void CheckCurrentBox();
     void CheckTrophyCount();
 
-    zyn::RefCounterPtr<GameState> m_State;
+    zyn::RefCounterPtr<GameState> m_pState;
     TrophyList & m_Trophies;
-    zyn::RefCounterPtr<HOCollector> m_Collector;
+    zyn::RefCounterPtr<HOCollector> m_pCollector;
     // The times of the latest finds, oldest first.
     std::deque<double> m_FoundTimes;
     std::int64_t m_PlayStart;

@@ -60,13 +60,13 @@ void TutorialPopup::EnableArrow(const zyn::PointT<int> & direction)
 
 zyn::PointT<float> TutorialPopup::TargetPoint() const
 {
-    return GetCoordConv().WindowFloatToWorld(m_Binding->GetAnchorPosition(m_TargetAnchor));
+    return GetCoordConv().WindowFloatToWorld(m_pBinding->GetAnchorPosition(m_TargetAnchor));
 }
 
 void TutorialPopup::PlaceAt(UIBinding * binding, const zyn::PointT<float> & offset,
                             const zyn::PointT<float> & targetAnchor)
 {
-    m_Binding = binding;
+    m_pBinding = binding;
     m_TargetAnchor = targetAnchor;
     if (binding) {
         Place(TargetPoint(), offset);
@@ -75,7 +75,7 @@ void TutorialPopup::PlaceAt(UIBinding * binding, const zyn::PointT<float> & offs
 
 void TutorialPopup::PlaceAt(const zyn::PointT<float> & position, const zyn::PointT<float> & offset)
 {
-    m_Binding = nullptr;
+    m_pBinding = nullptr;
     Place(position, offset);
 }
 
@@ -89,7 +89,7 @@ void TutorialPopup::Place(const zyn::PointT<float> & position, const zyn::PointT
 
 void TutorialPopup::CalcScene()
 {
-    if (m_Binding && IsActive()) {
+    if (m_pBinding && IsActive()) {
         Placement().SetPosition(TargetPoint(), zyn::e_ValueTerm::Term0);
     }
     MessageScreen::CalcScene();
@@ -106,7 +106,7 @@ void TutorialPopup::Recreate(zyn::ProgressInfo)
     target.SetPositionOrigin(placement.GetPositionOrigin());
     target.SetTranslation(placement.GetTranslationTerm(zyn::e_ValueTerm::Term0), zyn::e_ValueTerm::Term0);
     target.SetPosition(placement.GetPositionTerm(zyn::e_ValueTerm::Term0), zyn::e_ValueTerm::Term0);
-    replacement->m_Binding = m_Binding;
+    replacement->m_pBinding = m_pBinding;
     replacement->m_BindingToken = m_BindingToken;
     replacement->m_TargetAnchor = m_TargetAnchor;
     zyn::RefCounterPtr<zyn::TCheckBox> dontShow;
@@ -122,16 +122,16 @@ void TutorialPopup::OnInitScreenLoop(bool continued)
 {
     MessageScreen::OnInitScreenLoop(continued);
     s_Showing = true;
-    if (m_Binding) {
-        m_BindingToken = m_Binding->OnPopupOpened();
+    if (m_pBinding) {
+        m_BindingToken = m_pBinding->OnPopupOpened();
     }
 }
 
 void TutorialPopup::OnQuitScreenLoop()
 {
     MessageScreen::OnQuitScreenLoop();
-    if (m_Binding) {
-        m_Binding->OnPopupClosed(m_BindingToken);
+    if (m_pBinding) {
+        m_pBinding->OnPopupClosed(m_BindingToken);
     }
     zyn::RefCounterPtr<zyn::TCheckBox> dontShow;
     if (GetObjects().FindTypedObject("DontShow", dontShow) && dontShow->IsChecked()) {

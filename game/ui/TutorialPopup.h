@@ -40,7 +40,7 @@ public:
                  const zyn::PointT<float> & targetAnchor = zyn::PointT<float>(0.5f, 0.5f));
     // Puts the anchor on a point of the popup's world, moved by offset, and lets the binding go.
     void PlaceAt(const zyn::PointT<float> & position, const zyn::PointT<float> & offset);
-    UIBinding * GetBinding() const { return m_Binding.Get(); }
+    UIBinding * GetBinding() const { return m_pBinding.Get(); }
     const zyn::PointT<int> & GetDirection() const { return m_Direction; }
 
     void CalcScene() override;
@@ -62,7 +62,7 @@ private:
     // The binding's point in the popup's world coordinates.
     zyn::PointT<float> TargetPoint() const;
 
-    zyn::RefCounterPtr<UIBinding> m_Binding;
+    zyn::RefCounterPtr<UIBinding> m_pBinding;
     std::int32_t m_BindingToken = 0;
     zyn::PointT<float> m_TargetAnchor{0.5f, 0.5f};
     zyn::PointT<int> m_Direction;

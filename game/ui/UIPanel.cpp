@@ -92,52 +92,52 @@ UIPanel::UIPanel(zyn::TObjectList & objects, const zyn::TObjectList::Objects & t
                  zyn::ScreenManager & manager, TutorialPopup * tutorialTemplate)
     : m_GameState(state)
 {
-    FindRequired(objects, "UI", m_Panel);
+    FindRequired(objects, "UI", m_pPanel);
     FindObjects(objects);
     FillTaskBoard(taskBoardObjects);
 
     m_TimeBars[0]->SetEnabled(true);
     m_TimeBars[1]->SetEnabled(false);
     m_TimeBars[2]->SetEnabled(false);
-    m_Panel->Placement().SetTranslationY(0.0f, zyn::e_ValueTerm::Term0);
-    m_Panel->SetAlpha(1.0f, zyn::e_ValueTerm::Term0);
-    m_Panel->SetEnabled(true);
-    m_TaskBoard->SetEnabled(true);
+    m_pPanel->Placement().SetTranslationY(0.0f, zyn::e_ValueTerm::Term0);
+    m_pPanel->SetAlpha(1.0f, zyn::e_ValueTerm::Term0);
+    m_pPanel->SetEnabled(true);
+    m_pTaskBoard->SetEnabled(true);
     LoadMask(taskBoardObjects);
 
-    zyn::Screen & screen = m_Panel->GetScreen();
+    zyn::Screen & screen = m_pPanel->GetScreen();
     auto * interfaceScreen = dynamic_cast<zyn::TScreen *>(&screen);
     if (!interfaceScreen) {
         throw zyn::Exception("The in-game panel \"UI\" needs a described screen.");
     }
-    m_Tooltip = std::make_unique<zyn::Tooltip>(*interfaceScreen, "project/Tooltips/TooltipGame");
-    m_Tools = std::make_unique<ToolRow>(*m_Panel, state, manager, tutorialTemplate, *m_Tooltip, *m_TimeBars[0]);
+    m_pTooltip = std::make_unique<zyn::Tooltip>(*interfaceScreen, "project/Tooltips/TooltipGame");
+    m_pTools = std::make_unique<ToolRow>(*m_pPanel, state, manager, tutorialTemplate, *m_pTooltip, *m_TimeBars[0]);
     screen.GetMouseInput().AddSink(*this);
     screen.GetTouchInput().AddSink(*this);
 }
 
 UIPanel::~UIPanel()
 {
-    zyn::Screen & screen = m_Panel->GetScreen();
+    zyn::Screen & screen = m_pPanel->GetScreen();
     screen.GetMouseInput().RemoveSink(*this);
     screen.GetTouchInput().RemoveSink(*this);
 }
 
 void UIPanel::FindObjects(const zyn::TObjectList & objects)
 {
-    FindRequired(objects, "Score", m_Score);
-    FindRequired(objects, "CoinBalance", m_CoinBalance);
-    FindRequired(objects, "TaskBoard", m_TaskBoard);
+    FindRequired(objects, "Score", m_pScore);
+    FindRequired(objects, "CoinBalance", m_pCoinBalance);
+    FindRequired(objects, "TaskBoard", m_pTaskBoard);
     for (int i = 0; i < 3; ++i) {
         FindRequired(objects, c_TimeBars[i], m_TimeBars[i]);
     }
-    FindRequired(objects, "SpecialSearch", m_SpecialSearch);
-    FindRequired(objects, "SpecialSearchProgress", m_SpecialSearchProgress);
-    FindRequired(objects, "FrenzyProgress", m_FrenzyProgress);
-    m_FrenzyModeEmitter = FindStoppedEmitter(objects, "FrenzyMode");
-    m_FrenzyEmitter = FindStoppedEmitter(objects, "FrenzyProgress");
-    m_SpecialSearchEmitter = FindStoppedEmitter(objects, "SpecialSearch");
-    m_ExpertTimeEmitter = FindStoppedEmitter(objects, "ExpertTimeEnds");
+    FindRequired(objects, "SpecialSearch", m_pSpecialSearch);
+    FindRequired(objects, "SpecialSearchProgress", m_pSpecialSearchProgress);
+    FindRequired(objects, "FrenzyProgress", m_pFrenzyProgress);
+    m_pFrenzyModeEmitter = FindStoppedEmitter(objects, "FrenzyMode");
+    m_pFrenzyEmitter = FindStoppedEmitter(objects, "FrenzyProgress");
+    m_pSpecialSearchEmitter = FindStoppedEmitter(objects, "SpecialSearch");
+    m_pExpertTimeEmitter = FindStoppedEmitter(objects, "ExpertTimeEnds");
     const char * const wordList[] = {"StarFrenzyWordList", "StarSpecialWordList", "StarExpertWordList"};
     const char * const pictures[] = {"StarFrenzyPicture", "StarSpecialPicture", "StarExpertPicture"};
     for (int i = 0; i < c_StarCount; ++i) {
@@ -162,68 +162,68 @@ zyn::RefCounterPtr<zyn::TParticleEmitter> UIPanel::FindStoppedEmitter(const zyn:
 
 void UIPanel::FillTaskBoard(const zyn::TObjectList::Objects & taskBoardObjects)
 {
-    zyn::TObjectList & board = m_TaskBoard->GetObjects();
+    zyn::TObjectList & board = m_pTaskBoard->GetObjects();
     zyn::RefCounterPtr<zyn::TObject> insertPos;
     board.FindTypedObjectDeep("InsertPos", insertPos);
     board.InsertObjects(taskBoardObjects, insertPos.Get());
-    m_TaskBoard->SetEnabled(false);
+    m_pTaskBoard->SetEnabled(false);
 }
 
 void UIPanel::LoadMask(const zyn::TObjectList::Objects & taskBoardObjects)
 {
-    const std::string maskName = m_Panel->GetObjectNode().GetString("Properties/HOMask", std::string());
+    const std::string maskName = m_pPanel->GetObjectNode().GetString("Properties/HOMask", std::string());
     if (maskName.empty()) {
         return;
     }
     for (const zyn::RefCounterPtr<zyn::TObjectBase> & object : taskBoardObjects) {
         const auto * panel = dynamic_cast<const zyn::TPanel *>(object.Get());
-        if (panel && panel->GetObjects().FindTypedObject("Background", m_MaskBackground)) {
+        if (panel && panel->GetObjects().FindTypedObject("Background", m_pMaskBackground)) {
             break;
         }
     }
-    if (!m_MaskBackground) {
+    if (!m_pMaskBackground) {
         return;
     }
     zyn::RefCounterPtr<zyn::Image> image;
     if (!zyn::ResourceLoader::Instance().Image().LoadImageEx(zyn::ResourceLocator(maskName), image)) {
-        m_MaskBackground.Reset();
+        m_pMaskBackground.Reset();
         return;
     }
-    m_Mask = MakePictureMask(*image);
+    m_pMask = MakePictureMask(*image);
 }
 
 void UIPanel::SetHOCollector(HOPanel * panel, HOCollector * collector)
 {
-    if (m_CurrentPanel) {
-        m_CurrentPanel->GetPanel().SetEnabled(false);
+    if (m_pCurrentPanel) {
+        m_pCurrentPanel->GetPanel().SetEnabled(false);
     }
-    m_CurrentPanel = panel;
-    if (m_CurrentPanel) {
-        m_CurrentPanel->GetPanel().SetEnabled(true);
+    m_pCurrentPanel = panel;
+    if (m_pCurrentPanel) {
+        m_pCurrentPanel->GetPanel().SetEnabled(true);
     }
     m_TimeBars[0]->SetEnabled(true);
     m_TimeBars[1]->SetEnabled(false);
     m_TimeBars[2]->SetEnabled(false);
-    m_Tools->OnCollectorChanged();
+    m_pTools->OnCollectorChanged();
 
     const bool pictures = collector && collector->GetTask().GetTaskType() == c_PictureListTask;
-    m_Stars = collector ? (pictures ? &m_PictureStars : &m_WordListStars) : nullptr;
+    m_pStars = collector ? (pictures ? &m_PictureStars : &m_WordListStars) : nullptr;
     for (const Stars * stars : {&m_WordListStars, &m_PictureStars}) {
         for (const zyn::RefCounterPtr<zyn::TImage> & star : *stars) {
-            star->SetEnabled(stars == m_Stars);
+            star->SetEnabled(stars == m_pStars);
             star->GetSprite()->SetAlpha(0.0f, zyn::e_ValueTerm::Term0);
         }
     }
-    Stop(*m_FrenzyEmitter);
+    Stop(*m_pFrenzyEmitter);
 }
 
 void UIPanel::GetScoreText(std::string & text) const
 {
-    if (!m_CurrentPanel) {
+    if (!m_pCurrentPanel) {
         text.clear();
         return;
     }
-    m_CurrentPanel->GetCounterText(text);
+    m_pCurrentPanel->GetCounterText(text);
 }
 
 float UIPanel::GetStarProgress(int index) const
@@ -240,7 +240,7 @@ bool UIPanel::IsStarAchieved(int index) const
 
 LocObject * UIPanel::GetSpecialObject() const
 {
-    const HOCollector * collector = m_CurrentPanel ? m_CurrentPanel->GetCollector() : nullptr;
+    const HOCollector * collector = m_pCurrentPanel ? m_pCurrentPanel->GetCollector() : nullptr;
     return collector ? collector->GetSpecialObject() : nullptr;
 }
 
@@ -249,8 +249,8 @@ void UIPanel::Update(float dt)
     UpdateExpertWarning();
     UpdateTimeBars();
     UpdateCoins();
-    m_Tools->Update(dt);
-    ClipWidth(*m_SpecialSearchProgress, GetStarProgress(SpecialSearchStar));
+    m_pTools->Update(dt);
+    ClipWidth(*m_pSpecialSearchProgress, GetStarProgress(SpecialSearchStar));
     UpdateSpecialSearchText();
     UpdateStarredObject();
     UpdateStars();
@@ -260,18 +260,18 @@ void UIPanel::Update(float dt)
 void UIPanel::UpdateExpertWarning()
 {
     const float left = GetExpertSecondsLeft(m_GameState);
-    const bool playing = IsPlaying(*m_ExpertTimeEmitter);
+    const bool playing = IsPlaying(*m_pExpertTimeEmitter);
     if (left >= 0.0f && left <= c_ExpertWarningTime) {
         if (!playing) {
-            Start(*m_ExpertTimeEmitter);
-            PlayCue(m_Panel->GetScreen().GetContext(), "experttime_runningout");
+            Start(*m_pExpertTimeEmitter);
+            PlayCue(m_pPanel->GetScreen().GetContext(), "experttime_runningout");
         }
         return;
     }
     if (playing) {
-        Stop(*m_ExpertTimeEmitter);
+        Stop(*m_pExpertTimeEmitter);
         if (left < 0.0f) {
-            PlayCue(m_Panel->GetScreen().GetContext(), "experttime_over");
+            PlayCue(m_pPanel->GetScreen().GetContext(), "experttime_over");
         }
     }
 }
@@ -292,7 +292,7 @@ void UIPanel::UpdateCoins()
     if (balance == m_ShownBalance && language == m_ShownLanguage) {
         return;
     }
-    SetText(*m_CoinBalance, zyn::IntToStringWithThousandsSeparator(balance));
+    SetText(*m_pCoinBalance, zyn::IntToStringWithThousandsSeparator(balance));
     m_ShownBalance = balance;
     m_ShownLanguage = language;
     m_SpecialTextShown = false;
@@ -302,17 +302,17 @@ void UIPanel::UpdateSpecialSearchText()
 {
     const LocObject * special = GetSpecialObject();
     const bool found = special && special->GetGameState().IsFound();
-    if (m_SpecialTextShown && special == m_ShownSpecialObject && found == m_ShownSpecialFound) {
+    if (m_SpecialTextShown && special == m_pShownSpecialObject && found == m_ShownSpecialFound) {
         return;
     }
-    const std::string path = m_SpecialSearch->GetObjectNode().GetString("TextId", std::string());
+    const std::string path = m_pSpecialSearch->GetObjectNode().GetString("TextId", std::string());
     std::string text = TextByPath(found ? path + "Found" : path);
     const std::string name =
-        special ? GetSearchObjectText(*special, m_CurrentPanel->GetCollector()->GetLocation().GetVocabulary())
+        special ? GetSearchObjectText(*special, m_pCurrentPanel->GetCollector()->GetLocation().GetVocabulary())
                 : std::string();
     zyn::ReplaceAll(text, "{object}", name);
-    SetText(*m_SpecialSearch, text);
-    m_ShownSpecialObject = special;
+    SetText(*m_pSpecialSearch, text);
+    m_pShownSpecialObject = special;
     m_ShownSpecialFound = found;
     m_SpecialTextShown = true;
 }
@@ -321,33 +321,33 @@ void UIPanel::UpdateStarredObject()
 {
     LocObject * special = GetSpecialObject();
     if (GetStarProgress(SpecialSearchStar) <= 0.0f || !special || special->GetGameState().IsFound()) {
-        Stop(*m_SpecialSearchEmitter);
-        m_Tools->SetSpecialSearchEffects(false);
+        Stop(*m_pSpecialSearchEmitter);
+        m_pTools->SetSpecialSearchEffects(false);
         return;
     }
-    if (!IsPlaying(*m_SpecialSearchEmitter)) {
-        Start(*m_SpecialSearchEmitter);
-        PlayCue(m_Panel->GetScreen().GetContext(), "starred_item");
-        m_Tools->SetSpecialSearchEffects(true);
-        if (m_Stars) {
-            const zyn::RefCounterPtr<PositionBinding> star(new PositionBindingTObject(*(*m_Stars)[SpecialSearchStar]));
+    if (!IsPlaying(*m_pSpecialSearchEmitter)) {
+        Start(*m_pSpecialSearchEmitter);
+        PlayCue(m_pPanel->GetScreen().GetContext(), "starred_item");
+        m_pTools->SetSpecialSearchEffects(true);
+        if (m_pStars) {
+            const zyn::RefCounterPtr<PositionBinding> star(new PositionBindingTObject(*(*m_pStars)[SpecialSearchStar]));
             const zyn::RefCounterPtr<UIBinding> binding(new DefaultUIBinding(star.Get()));
             special->SetActiveEffect(binding.Get());
         }
     }
-    m_Tools->OfferStarObjectTutorials(*m_SpecialSearchProgress);
+    m_pTools->OfferStarObjectTutorials(*m_pSpecialSearchProgress);
 }
 
 void UIPanel::UpdateStars() const
 {
-    if (!m_Stars) {
+    if (!m_pStars) {
         return;
     }
     const LocObject * special = GetSpecialObject();
     const bool specialFound = special && special->GetGameState().IsFound();
     for (int i = 0; i < c_StarCount; ++i) {
         const bool earned = IsStarAchieved(i) && (i != SpecialSearchStar || specialFound);
-        zyn::Sprite & picture = *(*m_Stars)[i]->GetSprite();
+        zyn::Sprite & picture = *(*m_pStars)[i]->GetSprite();
         const bool shown = picture.GetAlpha(zyn::e_ValueTerm::Combined) > 0.0f;
         picture.SetAlpha(earned ? 1.0f : 0.0f, zyn::e_ValueTerm::Term0);
         zyn::TParticleEmitter & emitter = *m_StarEmitters[i];
@@ -366,28 +366,28 @@ void UIPanel::UpdateStars() const
 void UIPanel::UpdateFrenzy()
 {
     const float progress = GetStarProgress(FrenzyStar);
-    zyn::MakeProgressBarEx(zyn::e_ProgressBarDirection::LeftToRight, 0.0f, progress, *m_FrenzyProgress->GetSprite());
+    zyn::MakeProgressBarEx(zyn::e_ProgressBarDirection::LeftToRight, 0.0f, progress, *m_pFrenzyProgress->GetSprite());
     const LevelGameState * level = FindRunningLevelState(m_GameState);
     const std::int32_t count = level ? level->frenzyFinds : 0;
     if (count > m_FrenzyCount) {
-        Start(*m_FrenzyEmitter);
+        Start(*m_pFrenzyEmitter);
         if (progress > c_FrenzyActiveProgress) {
-            PlayCue(m_Panel->GetScreen().GetContext(), "frenzy_active");
+            PlayCue(m_pPanel->GetScreen().GetContext(), "frenzy_active");
         }
-    } else if (!m_FrenzyEmitter->GetEmitter().IsAlive()) {
-        Stop(*m_FrenzyEmitter);
+    } else if (!m_pFrenzyEmitter->GetEmitter().IsAlive()) {
+        Stop(*m_pFrenzyEmitter);
     }
     m_FrenzyCount = count;
 }
 
 void UIPanel::SetToolActive(const std::string & tool, bool active)
 {
-    m_Tools->SetToolActive(tool, active);
+    m_pTools->SetToolActive(tool, active);
 }
 
 void UIPanel::StartToolTrail(const std::string & tool)
 {
-    m_Tools->StartToolTrail(tool);
+    m_pTools->StartToolTrail(tool);
 }
 
 void UIPanel::SetTimeBarElementVisible(const std::string & element, bool visible)
@@ -401,25 +401,25 @@ void UIPanel::SetTimeBarElementVisible(const std::string & element, bool visible
 
 void UIPanel::OpenToolPopup(const std::string & tool)
 {
-    m_Tools->OpenToolPopup(tool);
+    m_pTools->OpenToolPopup(tool);
 }
 
 bool UIPanel::OfferMagnifierTutorial()
 {
-    return m_Tools->OfferMagnifierTutorial();
+    return m_pTools->OfferMagnifierTutorial();
 }
 
 void UIPanel::ClaimPointer(const zyn::PointT<int> & windowPoint, zyn::MouseHitTestInfo * info) const
 {
-    if (!m_Mask || !info) {
+    if (!m_pMask || !info) {
         return;
     }
-    const zyn::PointT<float> world = m_Panel->GetScreen().GetCoordConv().WindowToWorld(windowPoint);
-    const zyn::RectT<float> rect = m_MaskBackground->GetSprite()->GetPlacementRect(true);
+    const zyn::PointT<float> world = m_pPanel->GetScreen().GetCoordConv().WindowToWorld(windowPoint);
+    const zyn::RectT<float> rect = m_pMaskBackground->GetSprite()->GetPlacementRect(true);
     const zyn::PointT<int> pixel(static_cast<int>(std::floor(world.x - rect.left + 0.5f)),
                                  static_cast<int>(std::floor(world.y - rect.top + 0.5f)));
-    if (m_Mask->IsMaskPixel(pixel)) {
-        info->SetHitTest(m_Panel->GetZPosition(), m_Panel->GetObjectName(), "TPanel");
+    if (m_pMask->IsMaskPixel(pixel)) {
+        info->SetHitTest(m_pPanel->GetZPosition(), m_pPanel->GetObjectName(), "TPanel");
     }
 }
 
@@ -429,12 +429,12 @@ void UIPanel::OnMouseHitTest(zyn::MouseInput & /*input*/, zyn::MouseHitTestInfo 
         return;
     }
     ClaimPointer(info->GetMousePosition(), info);
-    m_Tools->UpdateTooltip(info->GetMousePosition());
+    m_pTools->UpdateTooltip(info->GetMousePosition());
 }
 
 void UIPanel::OnMouseLeave(zyn::MouseInput & /*input*/)
 {
-    m_Tooltip->HideTooltip();
+    m_pTooltip->HideTooltip();
 }
 
 void UIPanel::OnTouchHitTest(zyn::TouchInput & /*input*/, zyn::MouseHitTestInfo * info)

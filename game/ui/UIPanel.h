@@ -74,11 +74,11 @@ public:
     bool OfferMagnifierTutorial();
 
     // Drawn by the interface above everything else.
-    zyn::Tooltip & GetTooltip() const { return *m_Tooltip; }
-    zyn::TPanel & GetPanel() const { return *m_Panel; }
+    zyn::Tooltip & GetTooltip() const { return *m_pTooltip; }
+    zyn::TPanel & GetPanel() const { return *m_pPanel; }
     // Filled by the interface from GetScoreText.
-    zyn::TText & GetScore() const { return *m_Score; }
-    ToolRow & GetToolRow() const { return *m_Tools; }
+    zyn::TText & GetScore() const { return *m_pScore; }
+    ToolRow & GetToolRow() const { return *m_pTools; }
 
     void OnMouseHitTest(zyn::MouseInput & input, zyn::MouseHitTestInfo * info) override;
     void OnMouseLeave(zyn::MouseInput & input) override;
@@ -107,32 +107,32 @@ private:
     void UpdateFrenzy();
 
     GameState & m_GameState;
-    zyn::RefCounterPtr<zyn::TPanel> m_Panel;
-    zyn::RefCounterPtr<zyn::ImageMask> m_Mask;
-    zyn::RefCounterPtr<zyn::TPackedImage> m_MaskBackground;
-    zyn::RefCounterPtr<zyn::TText> m_Score;
-    zyn::RefCounterPtr<zyn::TText> m_CoinBalance;
-    zyn::RefCounterPtr<zyn::TText> m_SpecialSearch;
-    zyn::RefCounterPtr<HOPanel> m_CurrentPanel;
-    zyn::RefCounterPtr<zyn::TPanel> m_TaskBoard;
+    zyn::RefCounterPtr<zyn::TPanel> m_pPanel;
+    zyn::RefCounterPtr<zyn::ImageMask> m_pMask;
+    zyn::RefCounterPtr<zyn::TPackedImage> m_pMaskBackground;
+    zyn::RefCounterPtr<zyn::TText> m_pScore;
+    zyn::RefCounterPtr<zyn::TText> m_pCoinBalance;
+    zyn::RefCounterPtr<zyn::TText> m_pSpecialSearch;
+    zyn::RefCounterPtr<HOPanel> m_pCurrentPanel;
+    zyn::RefCounterPtr<zyn::TPanel> m_pTaskBoard;
     std::array<zyn::RefCounterPtr<zyn::TImage>, 3> m_TimeBars;
-    zyn::RefCounterPtr<zyn::TImage> m_SpecialSearchProgress;
-    zyn::RefCounterPtr<zyn::TImage> m_FrenzyProgress;
+    zyn::RefCounterPtr<zyn::TImage> m_pSpecialSearchProgress;
+    zyn::RefCounterPtr<zyn::TImage> m_pFrenzyProgress;
     Stars m_WordListStars;
     Stars m_PictureStars;
-    const Stars * m_Stars = nullptr;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_FrenzyModeEmitter;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_FrenzyEmitter;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_SpecialSearchEmitter;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_ExpertTimeEmitter;
+    const Stars * m_pStars = nullptr;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pFrenzyModeEmitter;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pFrenzyEmitter;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pSpecialSearchEmitter;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pExpertTimeEmitter;
     std::array<zyn::RefCounterPtr<zyn::TParticleEmitter>, c_StarCount> m_StarEmitters;
-    std::unique_ptr<zyn::Tooltip> m_Tooltip;
-    std::unique_ptr<ToolRow> m_Tools;
+    std::unique_ptr<zyn::Tooltip> m_pTooltip;
+    std::unique_ptr<ToolRow> m_pTools;
     std::int32_t m_FrenzyCount = 0;
     // What the texts were made from, so that an unchanged frame formats nothing.
     std::int32_t m_ShownBalance = -1;
     std::string m_ShownLanguage;
-    const LocObject * m_ShownSpecialObject = nullptr;
+    const LocObject * m_pShownSpecialObject = nullptr;
     bool m_ShownSpecialFound = false;
     bool m_SpecialTextShown = false;
 };

@@ -243,7 +243,7 @@ public:
 protected:
     int PlayLevel(bool resume) override
     {
-        const int code = m_Codes.empty() ? 10 : m_Codes.front();
+        const int code = m_Codes.empty() ? TarnelCore::LoopMainMenu : m_Codes.front();
         if (!m_Codes.empty()) {
             m_Codes.pop_front();
         }
@@ -254,7 +254,8 @@ protected:
             GetScreenManager().GetContext().FireProcessMessages();
             return 14;
         }
-        if ((code == 10 || code == 16 || code == 17) && m_RemarkWhenLeaving) {
+        if ((code == TarnelCore::LoopMainMenu || code == TarnelCore::LoopChooseBox || code == TarnelCore::LoopChooseLevel) &&
+            m_RemarkWhenLeaving) {
             // A locked remark and the location's ambient sound that the level leaves running.
             TarnelCore::Remark & remark = *GetGameScreen()->GetGameUI().GetRemark();
             remark.AddSink(*this);
@@ -387,7 +388,8 @@ TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIn
     factory.steps["chooselevel"] = {Answer(std::string("Play")), Answer(std::string("Play")), Answer(std::string("Play"))};
     factory.steps["instructions"] = {ClickOn("Menu")};
     factory.steps["settings"] = {Answer(zyn::e_ModalResult::Cancel)};
-    factory.codes = {5, 9, 14, 6, 16, 17, 10};
+    factory.codes = {TarnelCore::LoopSettings, TarnelCore::LoopInstructions, TarnelCore::LoopRestart, 6,
+                     TarnelCore::LoopChooseBox, TarnelCore::LoopChooseLevel, TarnelCore::LoopMainMenu};
 
     EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
 
@@ -578,7 +580,7 @@ TEST_F(BrimGameRunTest, SupportFromALevelRebuildsTheLocationScreenAndTheMenuClos
     factory.steps["choosebox"] = {Answer(std::string("BoxSelect"))};
     factory.steps["chooselevel"] = {Answer(std::string("Play"))};
     factory.steps["settings"] = {Answer(std::string("Support")), Answer(zyn::e_ModalResult::Ok)};
-    factory.codes = {5, 5, 10};
+    factory.codes = {TarnelCore::LoopSettings, TarnelCore::LoopSettings, TarnelCore::LoopMainMenu};
     factory.remarkWhenLeaving = true;
 
     EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);
@@ -604,7 +606,7 @@ TEST_F(BrimGameRunTest, LeavingForTheBoxesOrTheLevelsClosesTheRemark)
     factory.steps["message"] = {Answer(zyn::e_ModalResult::No), Answer(zyn::e_ModalResult::Ok)};
     factory.steps["choosebox"] = {Answer(std::string("BoxSelect")), Answer(std::string("BoxSelect"))};
     factory.steps["chooselevel"] = {Answer(std::string("Play")), Answer(std::string("Play")), Answer(std::string("Play"))};
-    factory.codes = {16, 17, 10};
+    factory.codes = {TarnelCore::LoopChooseBox, TarnelCore::LoopChooseLevel, TarnelCore::LoopMainMenu};
     factory.remarkWhenLeaving = true;
 
     EXPECT_EQ(zyn::GameEngine::RunGame(factory, 1, 0, 30), zyn::e_FunctionExitResult::Success);

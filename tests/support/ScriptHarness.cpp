@@ -243,7 +243,7 @@ void ScriptHarness::Frame()
         eachFrame(*this);
     }
     if (endWithScript && ScriptCheckpoint() == -1) {
-        m_Game->gameScreen->EndLoop(17, std::string());
+        m_Game->gameScreen->EndLoop(TarnelCore::LoopChooseLevel, std::string());
     }
 }
 

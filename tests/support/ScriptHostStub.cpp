@@ -97,7 +97,7 @@ void ScriptHostStub::RunGameScreenLoop(double timeLimit)
 bool ScriptHostStub::Frame()
 {
     if (++m_Frames >= m_MaxFrames) {
-        EndLoop(14, std::string());
+        EndLoop(TarnelCore::LoopRestart, std::string());
         return true;
     }
     m_Screen.renderer->AdvanceClocks(c_FrameTime);
@@ -106,7 +106,7 @@ bool ScriptHostStub::Frame()
     const bool dropped = done != m_Ops.end();
     m_Ops.erase(done, m_Ops.end());
     if (dropped) {
-        EndLoop(m_Ops.empty() ? 1 : 0, std::string());
+        EndLoop(m_Ops.empty() ? TarnelCore::LoopContinue : TarnelCore::LoopNone, std::string());
     }
     return dropped;
 }
@@ -118,7 +118,7 @@ void ScriptHostStub::StartHOTask(TarnelCore::HOCollector & collector, RefCounter
 
 void ScriptHostStub::GameOver()
 {
-    EndLoop(10, std::string());
+    EndLoop(TarnelCore::LoopMainMenu, std::string());
 }
 
 TarnelCore::GameWaitedOp & ScriptHostStub::StartFadeOut(std::uint32_t /*colour*/, bool /*showLoadingText*/,

@@ -43,13 +43,16 @@ constexpr std::array<PixelTypeInfo, 15> c_PixelTypes = {{
     {"BW1", 0, 8, 1, 1},
 }};
 
-const PixelTypeInfo * FindInfo(e_PixelType type)
+// What a type outside the table answers: no name, no bytes, blocks of one pixel.
+constexpr PixelTypeInfo c_UnknownPixelType = {"", 0, 1, 1, 0};
+
+const PixelTypeInfo & InfoOf(e_PixelType type)
 {
     const int index = static_cast<int>(type);
     if (index < 0 || index >= static_cast<int>(c_PixelTypes.size())) {
-        return nullptr;
+        return c_UnknownPixelType;
     }
-    return &c_PixelTypes[index];
+    return c_PixelTypes[index];
 }
 
 std::uint16_t ReadU16(const std::uint8_t * p)
@@ -198,26 +201,22 @@ void Image::Realloc(int width, int height, e_PixelType type, std::size_t size)
 
 int Image::GetPixelSize(e_PixelType type)
 {
-    const PixelTypeInfo * info = FindInfo(type);
-    return info ? info->pixelSize : 0;
+    return InfoOf(type).pixelSize;
 }
 
 int Image::GetPixelBlockWidth(e_PixelType type)
 {
-    const PixelTypeInfo * info = FindInfo(type);
-    return info ? info->blockWidth : 1;
+    return InfoOf(type).blockWidth;
 }
 
 int Image::GetPixelBlockHeight(e_PixelType type)
 {
-    const PixelTypeInfo * info = FindInfo(type);
-    return info ? info->blockHeight : 1;
+    return InfoOf(type).blockHeight;
 }
 
 int Image::GetPixelBlockSize(e_PixelType type)
 {
-    const PixelTypeInfo * info = FindInfo(type);
-    return info ? info->blockSize : 0;
+    return InfoOf(type).blockSize;
 }
 
 bool Image::IsCompressedPixelType(e_PixelType type)
@@ -554,8 +553,7 @@ void ConvertPixelType(const Image & source, const RectT<int> & rect, e_PixelType
 
 std::string PixelTypeToString(e_PixelType type)
 {
-    const PixelTypeInfo * info = FindInfo(type);
-    return info ? info->name : std::string();
+    return InfoOf(type).name;
 }
 
 bool StringToPixelType(const std::string & text, e_PixelType & type)

@@ -18,9 +18,9 @@ float GetRelPosOrigin(e_RelPos origin, const RectT<float> & rect)
     case e_RelPos::Bottom:
         return rect.bottom;
     case e_RelPos::CenterHorizontal:
-        return std::floor((rect.left + rect.right) / 2);
+        return std::floor(rect.GetCenter().x);
     case e_RelPos::CenterVertical:
-        return std::floor((rect.top + rect.bottom) / 2);
+        return std::floor(rect.GetCenter().y);
     default:
         return 0;
     }

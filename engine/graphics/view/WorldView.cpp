@@ -7,14 +7,6 @@
 #include <cmath>
 
 namespace zyn {
-namespace {
-
-PointT<float> RectCenter(const RectT<float> & rect)
-{
-    return PointT<float>(rect.left + rect.GetWidth() / 2, rect.top + rect.GetHeight() / 2);
-}
-
-} // namespace
 
 WorldView::WorldView(const RectT<float> & world) : m_World(world)
 {
@@ -64,7 +56,7 @@ void WorldView::SetWorldRect(const RectT<float> & world)
 void WorldView::SetViewWholeWorld()
 {
     m_ViewSize = m_World.GetSize();
-    m_ViewCenter = RectCenter(m_World);
+    m_ViewCenter = m_World.GetCenter();
     m_Zoom = 1.0f;
     m_ViewShift = PointT<float>();
     SignalChanged();
@@ -73,7 +65,7 @@ void WorldView::SetViewWholeWorld()
 void WorldView::SetViewRect(const RectT<float> & rect)
 {
     m_ViewSize = rect.GetSize();
-    m_ViewCenter = RectCenter(rect);
+    m_ViewCenter = rect.GetCenter();
     m_Zoom = 1.0f;
     m_ViewShift = PointT<float>();
     SignalChanged();

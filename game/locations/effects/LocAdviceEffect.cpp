@@ -23,7 +23,7 @@ bool IsProcessed(const zyn::TParticleEmitter & emitter)
 } // namespace
 
 LocAdviceEffect::LocAdviceEffect(LocObject & object, zyn::TParticleEmitter & emitter)
-    : m_Object(&object), m_Layer(&object.GetEffectsLayer()), m_Emitter(&emitter)
+    : m_pObject(&object), m_pLayer(&object.GetEffectsLayer()), m_pEmitter(&emitter)
 {
     const zyn::SettingsNode & node = emitter.GetObjectNode();
     float minimum = node.GetFloat("Properties/MinStartDelay", 0.0f);
@@ -33,24 +33,24 @@ LocAdviceEffect::LocAdviceEffect(LocObject & object, zyn::TParticleEmitter & emi
     }
     m_StartDelay = minimum + (maximum - minimum) * static_cast<float>(zyn::Random::Next()) /
                                  static_cast<float>(zyn::Random::c_Max);
-    m_Layer->GetLayerEvents().AddSink(*this);
+    m_pLayer->GetLayerEvents().AddSink(*this);
     emitter.GetEmitter().Placement().SetAbsoluteOrigin();
 }
 
 LocAdviceEffect::~LocAdviceEffect()
 {
-    m_Layer->GetLayerEvents().RemoveSink(*this);
+    m_pLayer->GetLayerEvents().RemoveSink(*this);
 }
 
 bool LocAdviceEffect::IsObjectShown() const
 {
-    const LocObjectGameState & state = m_Object->GetGameState();
-    return state.IsExisting() && !state.IsHidden() && m_Object->GetImage().GetAlpha(zyn::e_ValueTerm::Combined) > 0.0f;
+    const LocObjectGameState & state = m_pObject->GetGameState();
+    return state.IsExisting() && !state.IsHidden() && m_pObject->GetImage().GetAlpha(zyn::e_ValueTerm::Combined) > 0.0f;
 }
 
 void LocAdviceEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
 {
-    if (!m_Emitter) {
+    if (!m_pEmitter) {
         return;
     }
     if (m_StartDelay > 0.0f) {
@@ -59,24 +59,24 @@ void LocAdviceEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
         }
         return;
     }
-    zyn::ParticleEmitter & emitter = m_Emitter->GetEmitter();
-    emitter.Placement().SetPosition(m_Object->GetCenter(), zyn::e_ValueTerm::Term0);
+    zyn::ParticleEmitter & emitter = m_pEmitter->GetEmitter();
+    emitter.Placement().SetPosition(m_pObject->GetCenter(), zyn::e_ValueTerm::Term0);
     emitter.SetEmitting(!m_Stopped && IsObjectShown());
-    if (IsProcessed(*m_Emitter)) {
-        m_Emitter->CalcScene(frameTime);
+    if (IsProcessed(*m_pEmitter)) {
+        m_pEmitter->CalcScene(frameTime);
     }
     if (m_Stopped && !emitter.IsAlive()) {
         const zyn::RefCounterPtr<LocAdviceEffect> keep(this);
-        m_Emitter.Reset();
+        m_pEmitter.Reset();
         GetEffectEvents().Signal(&LocEffectEventSink::OnEffectOver, *this);
     }
 }
 
 void LocAdviceEffect::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
 {
-    if (renderLayer == LocRenderLayerTop && m_Emitter && m_StartDelay <= 0.0f && !GameExtraSettingsObserver::Instance().IsExpertMode() &&
-        IsProcessed(*m_Emitter)) {
-        m_Emitter->Render();
+    if (renderLayer == LocRenderLayerTop && m_pEmitter && m_StartDelay <= 0.0f && !GameExtraSettingsObserver::Instance().IsExpertMode() &&
+        IsProcessed(*m_pEmitter)) {
+        m_pEmitter->Render();
     }
 }
 

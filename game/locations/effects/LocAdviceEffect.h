@@ -24,22 +24,22 @@ public:
     LocAdviceEffect(const LocAdviceEffect &) = delete;
     LocAdviceEffect & operator=(const LocAdviceEffect &) = delete;
 
-    bool IsOver() const override { return !m_Emitter; }
+    bool IsOver() const override { return !m_pEmitter; }
     void Stop() override { m_Stopped = true; }
 
     void OnLayerCalc(LocLayer & layer, float frameTime) override;
     void OnLayerRender(LocLayer & layer, int renderLayer) override;
 
     float GetStartDelay() const { return m_StartDelay; }
-    zyn::TParticleEmitter * GetEmitter() const { return m_Emitter.Get(); }
+    zyn::TParticleEmitter * GetEmitter() const { return m_pEmitter.Get(); }
 
 private:
     // Exists, is not hidden and is not fully transparent.
     bool IsObjectShown() const;
 
-    zyn::RefCounterPtr<LocObject> m_Object;
-    zyn::RefCounterPtr<LocLayer> m_Layer;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_Emitter;
+    zyn::RefCounterPtr<LocObject> m_pObject;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pEmitter;
     float m_StartDelay = 0.0f;
     bool m_Stopped = false;
 };

@@ -21,45 +21,45 @@ LocLayer & HintLayer(const LocObject & object)
 } // namespace
 
 LocHintEffect::LocHintEffect(const zyn::TParticleEmitter & emitterTemplate, Location & location, LocObject & object)
-    : m_Screen(location.GetScreen()),
-      m_Object(&object),
-      m_Layer(&HintLayer(object))
+    : m_pScreen(location.GetScreen()),
+      m_pObject(&object),
+      m_pLayer(&HintLayer(object))
 {
     const zyn::RefCounterPtr<zyn::TObject> clone = emitterTemplate.Clone();
-    m_Emitter = static_cast<zyn::TParticleEmitter *>(clone.Get());
-    m_Emitter->GetEmitter().Placement().SetAbsoluteOrigin();
-    m_Layer->GetLayerEvents().AddSink(*this);
+    m_pEmitter = static_cast<zyn::TParticleEmitter *>(clone.Get());
+    m_pEmitter->GetEmitter().Placement().SetAbsoluteOrigin();
+    m_pLayer->GetLayerEvents().AddSink(*this);
 }
 
 LocHintEffect::~LocHintEffect()
 {
-    m_Layer->GetLayerEvents().RemoveSink(*this);
+    m_pLayer->GetLayerEvents().RemoveSink(*this);
 }
 
 zyn::ParticleEmitter & LocHintEffect::GetEmitter() const
 {
-    return m_Emitter->GetEmitter();
+    return m_pEmitter->GetEmitter();
 }
 
 void LocHintEffect::Update(float frameTime)
 {
-    const LocObjectGameState & state = m_Object->GetGameState();
+    const LocObjectGameState & state = m_pObject->GetGameState();
     if (state.IsFound() || !state.IsExisting()) {
         GetEmitter().SetEmitting(false);
     }
     // The sparkle is drawn among the location's layers, in the location's world: it follows
     // the object's centre there.
-    GetEmitter().Placement().SetPosition(m_Object->GetCenter(), zyn::e_ValueTerm::Term0);
-    if (zyn::IsObjectProcessed(*m_Emitter, m_Emitter->GetScreen().GetContext())) {
-        m_Emitter->CalcScene(frameTime);
+    GetEmitter().Placement().SetPosition(m_pObject->GetCenter(), zyn::e_ValueTerm::Term0);
+    if (zyn::IsObjectProcessed(*m_pEmitter, m_pEmitter->GetScreen().GetContext())) {
+        m_pEmitter->CalcScene(frameTime);
     }
 }
 
 void LocHintEffect::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
 {
     // Only the hint's own layer is heard.
-    if (renderLayer == LocRenderUITop && zyn::IsObjectProcessed(*m_Emitter, m_Emitter->GetScreen().GetContext())) {
-        m_Emitter->Render();
+    if (renderLayer == LocRenderUITop && zyn::IsObjectProcessed(*m_pEmitter, m_pEmitter->GetScreen().GetContext())) {
+        m_pEmitter->Render();
     }
 }
 

@@ -31,15 +31,15 @@ public:
     void Update(float frameTime);
     zyn::ParticleEmitter & GetEmitter() const;
     // The screen that shows the object's location; null while none does.
-    LocationInfoScreen * GetLocationScreen() const { return m_Screen.Get(); }
+    LocationInfoScreen * GetLocationScreen() const { return m_pScreen.Get(); }
 
     void OnLayerRender(LocLayer & layer, int renderLayer) override;
 
 private:
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_Emitter;
-    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_Screen;
-    zyn::RefCounterPtr<LocObject> m_Object;
-    zyn::RefCounterPtr<LocLayer> m_Layer;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pEmitter;
+    zyn::ScreenRefCounterPtr<LocationInfoScreen> m_pScreen;
+    zyn::RefCounterPtr<LocObject> m_pObject;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
 };
 
 } // namespace TarnelCore

@@ -67,12 +67,12 @@ LocVanishEffect::Settings::Settings()
 
 LocVanishEffect::LocVanishEffect(LocObject & object, Location & location, bool withTrail,
                                  const std::string & burstName)
-    : m_Object(&object),
-      m_Layer(&object.GetDesign().GetLayer()),
-      m_Binding(dynamic_cast<UIBinding *>(object.GetActiveEffect())),
+    : m_pObject(&object),
+      m_pLayer(&object.GetDesign().GetLayer()),
+      m_pBinding(dynamic_cast<UIBinding *>(object.GetActiveEffect())),
       m_Location(location)
 {
-    m_Layer->GetLayerEvents().AddSink(*this);
+    m_pLayer->GetLayerEvents().AddSink(*this);
     LocGraphic & image = object.GetImage();
     if (m_Settings.zOrderTop) {
         image.SetRenderLayer(LocRenderLocationTop);
@@ -82,8 +82,8 @@ LocVanishEffect::LocVanishEffect(LocObject & object, Location & location, bool w
     m_FadeRate = m_Settings.deflateTime > 0.0f ? 1.0f / m_Settings.deflateTime : std::numeric_limits<float>::infinity();
     const bool special = IsSpecial(object);
     MakeParticles(withTrail, burstName, special);
-    if (withTrail && m_Binding) {
-        m_HoldToken = m_Binding->OnPopupOpened();
+    if (withTrail && m_pBinding) {
+        m_HoldToken = m_pBinding->OnPopupOpened();
     }
     StartSound(special);
     m_Location.AddSink(*this);
@@ -92,14 +92,14 @@ LocVanishEffect::LocVanishEffect(LocObject & object, Location & location, bool w
 LocVanishEffect::~LocVanishEffect()
 {
     m_Location.RemoveSink(*this);
-    if (m_Object) {
+    if (m_pObject) {
         RestoreObject();
     }
 }
 
 float LocVanishEffect::ScaleFactorTo(float target, float time) const
 {
-    LocGraphic & image = m_Object->GetImage();
+    LocGraphic & image = m_pObject->GetImage();
     const float scale = image.GetScaling(zyn::e_ValueTerm::Combined).x;
     if (time > 0.0f && scale != 0.0f) {
         const float factor = std::pow(target / scale, 1.0f / time);
@@ -118,14 +118,14 @@ void LocVanishEffect::StartShrinking()
 
 void LocVanishEffect::MakeParticles(bool withTrail, const std::string & burstName, bool special)
 {
-    m_Burst = CloneTemplate(burstName.empty() ? ChooseBurstName() : burstName);
+    m_pBurst = CloneTemplate(burstName.empty() ? ChooseBurstName() : burstName);
     if (!withTrail) {
         return;
     }
-    m_Trail = CloneTemplate(special ? "SpecialSearchObjectFoundTrail" : "SearchObjectFoundTrail");
-    if (m_Trail) {
+    m_pTrail = CloneTemplate(special ? "SpecialSearchObjectFoundTrail" : "SearchObjectFoundTrail");
+    if (m_pTrail) {
         // One path point, which AdjustTarget puts on the panel entry.
-        m_Traveling = new zyn::AnimateTraveling(zyn::e_TravelMode::Once, m_Object->GetCenter(), m_Settings.trailSpeed,
+        m_pTraveling = new zyn::AnimateTraveling(zyn::e_TravelMode::Once, m_pObject->GetCenter(), m_Settings.trailSpeed,
                                                 {zyn::PointT<float>()});
     }
 }
@@ -176,7 +176,7 @@ zyn::RefCounterPtr<zyn::TParticleEmitter> LocVanishEffect::CloneTemplate(const s
     zyn::RefCounterPtr<zyn::TParticleEmitter> clone(static_cast<zyn::TParticleEmitter *>(copy.Get()));
     zyn::RectPlacement & placement = clone->GetEmitter().Placement();
     placement.SetAbsoluteOrigin();
-    placement.SetPosition(m_Object->GetCenter(), zyn::e_ValueTerm::Term0);
+    placement.SetPosition(m_pObject->GetCenter(), zyn::e_ValueTerm::Term0);
     return clone;
 }
 
@@ -192,7 +192,7 @@ void LocVanishEffect::StartSound(bool special) const
 
 void LocVanishEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
 {
-    if (!m_Object) {
+    if (!m_pObject) {
         return;
     }
     const zyn::RefCounterPtr<LocVanishEffect> keep(this);
@@ -204,7 +204,7 @@ void LocVanishEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
 
 bool LocVanishEffect::StepObject(float frameTime)
 {
-    LocGraphic & image = m_Object->GetImage();
+    LocGraphic & image = m_pObject->GetImage();
     if (!image.IsVisible()) {
         return false;
     }
@@ -233,37 +233,37 @@ bool LocVanishEffect::StepObject(float frameTime)
 
 void LocVanishEffect::HideObject()
 {
-    LocGraphic & image = m_Object->GetImage();
+    LocGraphic & image = m_pObject->GetImage();
     ResetValues(image);
     image.SetVisible(false);
-    if (!m_Trail) {
+    if (!m_pTrail) {
         SignalEffect(&LocEffectEventSink::OnEffectVanished);
     }
 }
 
 bool LocVanishEffect::StepParticles(float frameTime)
 {
-    if (!m_Burst) {
+    if (!m_pBurst) {
         return false;
     }
     m_ParticlesShown = true;
-    if (IsProcessed(*m_Burst)) {
-        m_Burst->CalcScene(frameTime);
+    if (IsProcessed(*m_pBurst)) {
+        m_pBurst->CalcScene(frameTime);
     }
-    if (m_Trail) {
+    if (m_pTrail) {
         StepTrail(frameTime);
     }
-    return m_Burst->GetEmitter().IsAlive() || (m_Trail && m_Trail->GetEmitter().IsAlive());
+    return m_pBurst->GetEmitter().IsAlive() || (m_pTrail && m_pTrail->GetEmitter().IsAlive());
 }
 
 void LocVanishEffect::StepTrail(float frameTime)
 {
-    zyn::ParticleEmitter & emitter = m_Trail->GetEmitter();
-    m_Traveling->Animate(emitter, frameTime, this);
-    if (IsProcessed(*m_Trail)) {
-        m_Trail->CalcScene(frameTime);
+    zyn::ParticleEmitter & emitter = m_pTrail->GetEmitter();
+    m_pTraveling->Animate(emitter, frameTime, this);
+    if (IsProcessed(*m_pTrail)) {
+        m_pTrail->CalcScene(frameTime);
     }
-    if (m_Traveling->IsPathOver() && emitter.IsEmitting()) {
+    if (m_pTraveling->IsPathOver() && emitter.IsEmitting()) {
         emitter.SetEmitting(false);
         SignalEffect(&LocEffectEventSink::OnEffectVanished);
     }
@@ -273,10 +273,10 @@ bool LocVanishEffect::AdjustTarget(zyn::AnimateTraveling & /*traveling*/, int st
                                    zyn::PointT<float> & target)
 {
     const LocationInfoScreen * screen = m_Location.GetScreen();
-    if (stepIndex != 0 || !m_Binding || !screen) {
+    if (stepIndex != 0 || !m_pBinding || !screen) {
         return false;
     }
-    target = screen->GetCoordConv().WindowFloatToWorld(m_Binding->GetPosition());
+    target = screen->GetCoordConv().WindowFloatToWorld(m_pBinding->GetPosition());
     return true;
 }
 
@@ -285,7 +285,7 @@ void LocVanishEffect::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
     if (renderLayer != LocRenderUITop || !m_ParticlesShown) {
         return;
     }
-    for (zyn::TParticleEmitter * emitter : {m_Burst.Get(), m_Trail.Get()}) {
+    for (zyn::TParticleEmitter * emitter : {m_pBurst.Get(), m_pTrail.Get()}) {
         if (emitter && IsProcessed(*emitter)) {
             emitter->Render();
         }
@@ -294,7 +294,7 @@ void LocVanishEffect::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
 
 void LocVanishEffect::OnEndLocationLoop(Location & /*location*/)
 {
-    if (m_Object) {
+    if (m_pObject) {
         const zyn::RefCounterPtr<LocVanishEffect> keep(this);
         Finish();
     }
@@ -308,17 +308,17 @@ void LocVanishEffect::SignalEffect(void (LocEffectEventSink::*event)(LocEffect &
 
 void LocVanishEffect::RestoreObject()
 {
-    if (m_Binding) {
-        m_Binding->OnPopupClosed(m_HoldToken);
+    if (m_pBinding) {
+        m_pBinding->OnPopupClosed(m_HoldToken);
         m_HoldToken = -1;
-        m_Binding.Reset();
+        m_pBinding.Reset();
     }
-    m_Layer->GetLayerEvents().RemoveSink(*this);
-    LocGraphic & image = m_Object->GetImage();
+    m_pLayer->GetLayerEvents().RemoveSink(*this);
+    LocGraphic & image = m_pObject->GetImage();
     image.SetRenderLayer(LocRenderLayer);
     ResetValues(image);
-    m_Object.Reset();
-    m_Layer.Reset();
+    m_pObject.Reset();
+    m_pLayer.Reset();
 }
 
 void LocVanishEffect::Finish()

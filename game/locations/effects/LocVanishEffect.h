@@ -36,7 +36,7 @@ public:
     LocVanishEffect(const LocVanishEffect &) = delete;
     LocVanishEffect & operator=(const LocVanishEffect &) = delete;
 
-    bool IsOver() const override { return !m_Object; }
+    bool IsOver() const override { return !m_pObject; }
 
     void OnLayerCalc(LocLayer & layer, float frameTime) override;
     void OnLayerRender(LocLayer & layer, int renderLayer) override;
@@ -45,8 +45,8 @@ public:
                       zyn::PointT<float> & target) override;
     void OnEndLocationLoop(Location & location) override;
 
-    zyn::TParticleEmitter * GetBurst() const { return m_Burst.Get(); }
-    zyn::TParticleEmitter * GetTrail() const { return m_Trail.Get(); }
+    zyn::TParticleEmitter * GetBurst() const { return m_pBurst.Get(); }
+    zyn::TParticleEmitter * GetTrail() const { return m_pTrail.Get(); }
 
 private:
     struct Settings {
@@ -88,14 +88,14 @@ private:
     void Finish();
 
     Settings m_Settings;
-    zyn::RefCounterPtr<LocObject> m_Object;
-    zyn::RefCounterPtr<LocLayer> m_Layer;
-    zyn::RefCounterPtr<UIBinding> m_Binding;
+    zyn::RefCounterPtr<LocObject> m_pObject;
+    zyn::RefCounterPtr<LocLayer> m_pLayer;
+    zyn::RefCounterPtr<UIBinding> m_pBinding;
     int m_HoldToken = -1;
     Location & m_Location;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_Burst;
-    zyn::RefCounterPtr<zyn::TParticleEmitter> m_Trail;
-    zyn::RefCounterPtr<zyn::AnimateTraveling> m_Traveling;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pBurst;
+    zyn::RefCounterPtr<zyn::TParticleEmitter> m_pTrail;
+    zyn::RefCounterPtr<zyn::AnimateTraveling> m_pTraveling;
     bool m_ParticlesShown = false;
     float m_ScaleFactor = 1.0f;
     // Alpha per second; infinite fades out in one step.

@@ -72,12 +72,12 @@ protected:
     }
 
     FixtureGame game;
-    int exitCode = 17;
+    int exitCode = LoopChooseLevel;
 };
 
 TEST_F(LevelFlowTest, AModeLevelIsMadeOnItsFirstPlayAndReused)
 {
-    EXPECT_EQ(Play(17), 17);
+    EXPECT_EQ(Play(LoopChooseLevel), LoopChooseLevel);
     LevelScript * made = game.helper->GetLevelScript();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetName(), "WordListLevel");
@@ -88,12 +88,12 @@ TEST_F(LevelFlowTest, AModeLevelIsMadeOnItsFirstPlayAndReused)
     EXPECT_TRUE(task.GetPool().blocks.empty());
     EXPECT_EQ(game.State().GetCurrentLocation().GetGameState().GetCurrentLevel(), "WordListLevel");
 
-    EXPECT_EQ(Play(16), 16);
+    EXPECT_EQ(Play(LoopChooseBox), LoopChooseBox);
     EXPECT_EQ(game.helper->GetLevelScript(), made);
     EXPECT_EQ(LevelCount("room1"), 1u);
 
     game.State().SetCurrentTaskType(HOTask::PictureList);
-    EXPECT_EQ(Play(17), 17);
+    EXPECT_EQ(Play(LoopChooseLevel), LoopChooseLevel);
     EXPECT_EQ(game.helper->GetLevelScript()->GetName(), "PictureListLevel");
     EXPECT_EQ(game.helper->GetLevelScript()->GetTask()->GetTaskType(), HOTask::PictureList);
     EXPECT_EQ(LevelCount("room1"), 2u);
@@ -101,24 +101,24 @@ TEST_F(LevelFlowTest, AModeLevelIsMadeOnItsFirstPlayAndReused)
 
 TEST_F(LevelFlowTest, AResumedLevelKeepsItsLevelWhileTheModeIsTheSame)
 {
-    Play(5);
+    Play(LoopSettings);
     LevelScript * played = game.helper->GetLevelScript();
-    EXPECT_EQ(Play(9, true), 9);
+    EXPECT_EQ(Play(LoopInstructions, true), LoopInstructions);
     EXPECT_EQ(game.helper->GetLevelScript(), played);
 
     game.State().SetCurrentTaskType(HOTask::PictureList);
-    Play(17, true);
+    Play(LoopChooseLevel, true);
     EXPECT_NE(game.helper->GetLevelScript(), played);
 }
 
 TEST_F(LevelFlowTest, ASkipMovesOnWithinTheBoxAndLeavesItsLastLevelForTheLevelChoice)
 {
-    EXPECT_EQ(Play(18), 0);
+    EXPECT_EQ(Play(LoopSkipLevel), LoopNone);
     EXPECT_EQ(game.State().GetCurrentLocationName(), "room2");
     EXPECT_TRUE(game.State().GetCurrentLocation().GetGameState().IsEnabled());
     EXPECT_EQ(game.helper->GetLevelScript(), nullptr);
 
-    EXPECT_EQ(Play(18), 17);
+    EXPECT_EQ(Play(LoopSkipLevel), LoopChooseLevel);
     EXPECT_EQ(game.State().GetCurrentLocationName(), "room2");
 }
 

@@ -140,12 +140,12 @@ TEST_F(AutoSaveTest, HalfAMinuteOfGameTimeSavesAtTheNextPass)
         case 1:
             State().SaveGameState();
             State().AddGameTime(29.5f);
-            game.gameScreen->EndLoop(4, std::string());
+            game.gameScreen->EndLoop(LoopRerunLevel, std::string());
             break;
         case 2:
             saved.push_back(SavedGameTime());
             State().AddGameTime(0.5f);
-            game.gameScreen->EndLoop(4, std::string());
+            game.gameScreen->EndLoop(LoopRerunLevel, std::string());
             break;
         default:
             saved.push_back(SavedGameTime());
@@ -189,9 +189,9 @@ TEST(GameRunnerFrameRateTest, ALowFrameRateMeasuredLongEnoughTurnsTheEffectsOffO
                 lowAfterFirstPass = played.context->IsLowPerformanceUser();
             }
             if (frame == c.passEnd) {
-                played.gameScreen->EndLoop(4, std::string());
+                played.gameScreen->EndLoop(LoopRerunLevel, std::string());
             } else if (frame == c.frames) {
-                played.gameScreen->EndLoop(10, std::string());
+                played.gameScreen->EndLoop(LoopMainMenu, std::string());
             }
         };
         EXPECT_EQ(game.runner->Run(), 10) << c.name;
@@ -215,13 +215,13 @@ TEST_F(AutoSaveTest, AFailedSaveIsToldAndTheLevelGoesOn)
         switch (++frame) {
         case 1:
             State().AddGameTime(30.0f);
-            game.gameScreen->EndLoop(4, std::string());
+            game.gameScreen->EndLoop(LoopRerunLevel, std::string());
             break;
         case 2:
             saved.push_back(SavedGameTime());
             std::filesystem::remove(inTheWay);
             State().AddGameTime(30.0f);
-            game.gameScreen->EndLoop(4, std::string());
+            game.gameScreen->EndLoop(LoopRerunLevel, std::string());
             break;
         default:
             saved.push_back(SavedGameTime());

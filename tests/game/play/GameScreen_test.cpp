@@ -104,10 +104,10 @@ TEST_F(GameScreenTest, TheHighestCodeOfALoopWinsAndAnEqualOneReplacesTheArgument
         std::string argument;
     };
     const Case cases[] = {
-        {{{14, ""}, {10, ""}}, 14, ""},
-        {{{10, ""}, {14, ""}}, 14, ""},
-        {{{17, "first"}, {17, "second"}}, 17, "second"},
-        {{{12, "kept"}, {4, "dropped"}}, 12, "kept"},
+        {{{LoopRestart, ""}, {LoopMainMenu, ""}}, LoopRestart, ""},
+        {{{LoopMainMenu, ""}, {LoopRestart, ""}}, LoopRestart, ""},
+        {{{LoopChooseLevel, "first"}, {LoopChooseLevel, "second"}}, LoopChooseLevel, "second"},
+        {{{LoopJump, "kept"}, {LoopRerunLevel, "dropped"}}, LoopJump, "kept"},
     };
     for (const Case & c : cases) {
         screen->InitScreenLoop(false);
@@ -123,11 +123,11 @@ TEST_F(GameScreenTest, TheHighestCodeOfALoopWinsAndAnEqualOneReplacesTheArgument
 TEST_F(GameScreenTest, ToolsRunOnOnlyIntoTheSettingsTheInstructionsAndTheSuspensionSave)
 {
     GameToolManager & tools = game.State().GetToolManager();
-    for (const int code : {5, 9, 13, 4, 10, 14}) {
+    for (const int code : {LoopSettings, LoopInstructions, LoopSuspended, LoopRerunLevel, LoopMainMenu, LoopRestart}) {
         tools.GetActiveTools().assign(1, RefCounterPtr<GameTool>(new IdleTool(tools)));
         screen->InitScreenLoop(false);
         screen->EndLoop(code, std::string());
-        const bool kept = code == 5 || code == 9 || code == 13;
+        const bool kept = code == LoopSettings || code == LoopInstructions || code == LoopSuspended;
         EXPECT_EQ(tools.GetActiveTools().size(), kept ? 1u : 0u) << code;
     }
 }
@@ -147,15 +147,15 @@ TEST_F(GameScreenTest, OperationsDoneInOneFrameEndTheLoopWithZeroForEachThenOne)
     first->done = true;
     third->done = true;
     screen->CheckWaitedOps();
-    EXPECT_THAT(screen->codes, ElementsAre(0, 0));
+    EXPECT_THAT(screen->codes, ElementsAre(LoopNone, LoopNone));
     EXPECT_FALSE(screen->HasWaitedOp("fade"));
     EXPECT_TRUE(screen->HasWaitedOp(""));
 
     second->done = true;
     screen->InitScreenLoop(false);
     screen->CheckWaitedOps();
-    EXPECT_THAT(screen->codes, ElementsAre(0, 0, 0, 1));
-    EXPECT_EQ(screen->GetLoopResult(), 1);
+    EXPECT_THAT(screen->codes, ElementsAre(LoopNone, LoopNone, LoopNone, LoopContinue));
+    EXPECT_EQ(screen->GetLoopResult(), LoopContinue);
     EXPECT_FALSE(screen->HasWaitedOp(""));
 }
 
@@ -197,7 +197,7 @@ TEST_F(GameScreenTest, AnOperationAddedWhileTheListIsClearedIsDropped)
     Location & room = game.game.Find("room1");
     screen->OnBeginLocationLoop(room);
     EXPECT_FALSE(screen->HasWaitedOp(""));
-    EXPECT_EQ(screen->GetLoopResult(), 0);
+    EXPECT_EQ(screen->GetLoopResult(), LoopNone);
     EXPECT_EQ(screen->GetLoopArgument(), "");
 }
 
@@ -210,7 +210,7 @@ TEST_F(GameScreenTest, F8RestartsTheLoopOnlyInDebugMode)
         screen->InitScreenLoop(false);
         screen->OnKeyDown(game.GetWindow().GetKeyboardInput(), zyn::e_Key::F8);
         screen->OnKeyDown(game.GetWindow().GetKeyboardInput(), zyn::e_Key::F7);
-        EXPECT_EQ(screen->codes, debugMode ? std::vector<int>{4} : std::vector<int>{}) << debugMode;
+        EXPECT_EQ(screen->codes, debugMode ? std::vector<int>{LoopRerunLevel} : std::vector<int>{}) << debugMode;
     }
     zyn::RuntimeEnvironment::Init(debug, low);
 }
@@ -239,9 +239,9 @@ TEST(GameScreenNightTest, ATaskStartedInANightLocationDarkensIt)
         game.onFrame = [&](FixtureGame & played) {
             // The level's default script starts its task as the loop begins.
             night = played.gameScreen->GetLocationScreen()->GetNightDrawer().IsNightOn();
-            played.gameScreen->EndLoop(17, std::string());
+            played.gameScreen->EndLoop(LoopChooseLevel, std::string());
         };
-        EXPECT_EQ(game.runner->RunLocationLoop(), 17) << room;
+        EXPECT_EQ(game.runner->RunLocationLoop(), LoopChooseLevel) << room;
         EXPECT_EQ(night, std::string(room) == "room1") << room;
     }
 }

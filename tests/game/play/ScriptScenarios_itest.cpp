@@ -75,7 +75,7 @@ std::function<void(ScriptHarness &)> EndInGarden(int frames, const std::function
             there(harness);
         }
         if (*count >= frames) {
-            harness.Game().gameScreen->EndLoop(17, std::string());
+            harness.Game().gameScreen->EndLoop(LoopChooseLevel, std::string());
         }
     };
 }

@@ -98,7 +98,7 @@ TEST_F(ScriptWindowTest, SaveflagsWritesAJpegOfTheWindowsSize)
     GameCheatList & cheats = harness->Game().gameScreen->GetGameUI().GetCheats();
     harness->At(5, [&cheats](ScriptHarness &) { cheats.ExecuteLine("flag"); });
     harness->At(10, [&cheats](ScriptHarness &) { cheats.ExecuteLine("saveflags"); });
-    harness->At(12, [](ScriptHarness & played) { played.Game().gameScreen->EndLoop(17, std::string()); });
+    harness->At(12, [](ScriptHarness & played) { played.Game().gameScreen->EndLoop(LoopChooseLevel, std::string()); });
     EXPECT_EQ(harness->Run(), 17);
 
     std::string jpeg;

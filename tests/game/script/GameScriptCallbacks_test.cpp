@@ -104,7 +104,7 @@ protected:
                 action();
             }
             if (count >= frame + frames) {
-                g.gameScreen->EndLoop(17, std::string());
+                g.gameScreen->EndLoop(LoopChooseLevel, std::string());
             }
         };
         return game->runner->RunLocationLoop();
@@ -124,7 +124,7 @@ TEST_F(GameScriptCallbacksTest, AClickHandledByTheSecondObjectSkipsThePassage)
     StartLevel(std::string(c_Logger) +
                "function OnObjectClicked(name, index) Log('click', name, index) return index == 1 end\n"
                "function OnPassageWantEnter(name) Log('enter', name) return true end");
-    EXPECT_EQ(LoopWith(5, [this] { game->ClickAt(c_Pile); }), 17);
+    EXPECT_EQ(LoopWith(5, [this] { game->ClickAt(c_Pile); }), LoopChooseLevel);
     EXPECT_EQ(Value("log"), "click top 0 ;click mid 1 ;");
     EXPECT_EQ(State().GetCurrentLocationName(), "room1");
 }
@@ -132,7 +132,7 @@ TEST_F(GameScriptCallbacksTest, AClickHandledByTheSecondObjectSkipsThePassage)
 TEST_F(GameScriptCallbacksTest, AHookThatReturnsNothingKeepsThePlayerInTheLocation)
 {
     StartLevel(std::string(c_Logger) + "function OnPassageWantEnter(name) Log('enter', name) end");
-    EXPECT_EQ(LoopWith(5, [this] { game->ClickAt(c_DoorOnly); }), 17);
+    EXPECT_EQ(LoopWith(5, [this] { game->ClickAt(c_DoorOnly); }), LoopChooseLevel);
     EXPECT_EQ(Value("log"), "enter door ;");
     EXPECT_EQ(State().GetCurrentLocationName(), "room1");
 }
@@ -340,7 +340,7 @@ protected:
     std::string Printed(const std::function<void()> & action = [] {})
     {
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ(LoopWith(5, action, 5), 17);
+        EXPECT_EQ(LoopWith(5, action, 5), LoopChooseLevel);
         return ::testing::internal::GetCapturedStdout();
     }
 };
@@ -457,7 +457,7 @@ zyn::ScreenRefCounterPtr<TutorialPopup> StoryFunctionsTest::RunTutorialUntilClos
     SetTutorials(true);
     TutorialWatch watch;
     game->manager->GetScreenEvents().AddSink(watch);
-    EXPECT_EQ(LoopWith(5, [this] { CallScript("Close"); }), 17);
+    EXPECT_EQ(LoopWith(5, [this] { CallScript("Close"); }), LoopChooseLevel);
     game->manager->GetScreenEvents().RemoveSink(watch);
     EXPECT_EQ(watch.popups.size(), 1u);
     return watch.popups.size() == 1 ? watch.popups[0] : zyn::ScreenRefCounterPtr<TutorialPopup>();
@@ -473,13 +473,13 @@ TEST_F(StoryFunctionsTest, TheMusicVolumeComesBackAndOverclockedWaitsTakeAQuarte
     int fastFrames = 0;
     game->onFrame = [&](FixtureGame & g) {
         if (LevelState().scriptCheckpoint == -1) {
-            g.gameScreen->EndLoop(17, std::string());
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
         } else if (State().GetStateFlag("fast")) {
             during = sound.GetVolumeTerm(zyn::e_SoundType::Music, zyn::e_VolumeTerm::User);
             ++fastFrames;
         }
     };
-    EXPECT_EQ(game->runner->RunLocationLoop(), 17);
+    EXPECT_EQ(game->runner->RunLocationLoop(), LoopChooseLevel);
     EXPECT_FLOAT_EQ(during, 0.5f);
     EXPECT_FLOAT_EQ(sound.GetVolumeTerm(zyn::e_SoundType::Music, zyn::e_VolumeTerm::User), before);
     EXPECT_NEAR(fastFrames * c_FrameTime, 1.0f, 0.05f);
@@ -501,10 +501,10 @@ TEST_F(StoryFunctionsTest, ACueStartsAndATildeStopsIt)
             running.push_back(cues.size());
         }
         if (LevelState().scriptCheckpoint == -1) {
-            g.gameScreen->EndLoop(17, std::string());
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
         }
     };
-    EXPECT_EQ(game->runner->RunLocationLoop(), 17);
+    EXPECT_EQ(game->runner->RunLocationLoop(), LoopChooseLevel);
     EXPECT_THAT(running, ElementsAre(1u, 0u));
 }
 
@@ -564,9 +564,9 @@ TEST_F(StoryFunctionsTest, NoTutorialWhileTutorialsAreOff)
     int frames = 0;
     game->onFrame = [&frames](FixtureGame & g) {
         ++frames;
-        g.gameScreen->EndLoop(17, std::string());
+        g.gameScreen->EndLoop(LoopChooseLevel, std::string());
     };
-    EXPECT_EQ(game->runner->RunLocationLoop(), 17);
+    EXPECT_EQ(game->runner->RunLocationLoop(), LoopChooseLevel);
     game->manager->GetScreenEvents().RemoveSink(watch);
     EXPECT_TRUE(State().GetStateFlag("done"));
     EXPECT_TRUE(watch.popups.empty());
@@ -582,7 +582,7 @@ TEST_F(StoryFunctionsTest, AScriptWaitsForItsRemarkUntilCloseRemark)
                            showing = game->gameScreen->GetGameUI().GetRemark()->GetUI().IsShowing();
                            CallScript("Hush");
                        }),
-              17);
+              LoopChooseLevel);
     EXPECT_TRUE(showing);
     EXPECT_TRUE(State().GetStateFlag("heard"));
 }
@@ -598,7 +598,7 @@ TEST_F(StoryFunctionsTest, ActionRemarksSettingsTimeMusicEventsAndTrace)
     State().AddGameTime(3.0f);
     zyn::test::LogCapture log;
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(LoopWith(1, [] {}, 1), 17);
+    EXPECT_EQ(LoopWith(1, [] {}, 1), LoopChooseLevel);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "hi\n");
 
     zyn::RefCounterPtr<LocObject> inRoom1;
@@ -624,12 +624,12 @@ TEST_F(StoryFunctionsTest, AFactorThatIsNotAboveZeroIsRefusedAndNoneIsNormalSpee
     std::map<std::string, int> frames;
     game->onFrame = [&](FixtureGame & g) {
         if (LevelState().scriptCheckpoint == -1) {
-            g.gameScreen->EndLoop(17, std::string());
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
         } else {
             ++frames[Value("phase")];
         }
     };
-    EXPECT_EQ(game->runner->RunLocationLoop(), 17);
+    EXPECT_EQ(game->runner->RunLocationLoop(), LoopChooseLevel);
     // A second of game time: 30 frames at the factor 2, which the refused factors kept, then 60.
     EXPECT_NEAR(frames["two"], 30, 1);
     EXPECT_NEAR(frames["one"], 60, 1);

@@ -84,7 +84,7 @@ protected:
     }
     // Ends the unscripted loop that follows the script's end, which a finished script shows
     // by its stored checkpoint -1.
-    void EndAfterScript(int code = 17)
+    void EndAfterScript(int code = LoopChooseLevel)
     {
         game->onFrame = [this, code](FixtureGame & g) {
             if (LevelState().scriptCheckpoint == -1) {
@@ -121,11 +121,11 @@ TEST_F(GameScriptTest, AScriptWaitsForItsFadeAndTimeAndCountsItsWaits)
         }
         if (checkpoint == -1) {
             framesToEnd = framesToEnd == 0 ? g.GetFrameCount() : framesToEnd;
-            g.gameScreen->EndLoop(17, std::string());
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
         }
     };
 
-    EXPECT_EQ(Loop(), 17);
+    EXPECT_EQ(Loop(), LoopChooseLevel);
 
     EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Info, "END GameState::SetStateFlag: a 1")));
     EXPECT_THAT(checkpoints, ElementsAre(0, 1, -1));
@@ -146,11 +146,11 @@ TEST_F(GameScriptTest, AScriptGoesOnOnlyAfterItsFadeOutAndItsFadeIn)
         }
         if (LevelState().scriptCheckpoint == -1) {
             framesToEnd = g.GetFrameCount();
-            g.gameScreen->EndLoop(17, std::string());
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
         }
     };
 
-    EXPECT_EQ(Loop(), 17);
+    EXPECT_EQ(Loop(), LoopChooseLevel);
 
     EXPECT_NEAR(coveredAt, 0.5f, 0.1f);
     EXPECT_NEAR(static_cast<float>(framesToEnd) * c_FrameTime, 1.0f, 0.1f);
@@ -164,13 +164,13 @@ TEST_F(GameScriptTest, EnsureVisibleOnAnObjectInSightLeavesNothingToWaitFor)
     StartLevel("EnsureVisible('a') WaitOp()");
     game->onFrame = [this](FixtureGame & g) {
         if (LevelState().scriptCheckpoint == -1) {
-            g.gameScreen->EndLoop(17, std::string());
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
         } else if (g.GetFrameCount() == 120) {
-            g.gameScreen->EndLoop(4, std::string());
+            g.gameScreen->EndLoop(LoopRerunLevel, std::string());
         }
     };
 
-    EXPECT_EQ(Loop(), 17);
+    EXPECT_EQ(Loop(), LoopChooseLevel);
 }
 
 TEST_F(GameScriptTest, ABrokenScriptStoresItsCountAndReplaysToItInNoFrames)
@@ -182,7 +182,7 @@ TEST_F(GameScriptTest, ABrokenScriptStoresItsCountAndReplaysToItInNoFrames)
             ClickSettings();
         }
     };
-    EXPECT_EQ(Loop(), 5);
+    EXPECT_EQ(Loop(), LoopSettings);
     EXPECT_EQ(LevelState().scriptCheckpoint, 2);
 
     int firstFrameCount = -1;
@@ -193,10 +193,10 @@ TEST_F(GameScriptTest, ABrokenScriptStoresItsCountAndReplaysToItInNoFrames)
             firstFrameCount = Script().GetCheckpointCount();
         }
         if (LevelState().scriptCheckpoint == -1) {
-            g.gameScreen->EndLoop(17, std::string());
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
         }
     };
-    EXPECT_EQ(Loop(), 17);
+    EXPECT_EQ(Loop(), LoopChooseLevel);
     EXPECT_EQ(firstFrameCount, 2);
     // Only the third wait took frames: five seconds of them.
     EXPECT_NEAR(static_cast<float>(frames) * c_FrameTime, 5.0f, 0.1f);
@@ -212,17 +212,17 @@ TEST_F(GameScriptTest, AnOmittedWaitFlagCountsAliveAndInReplayAndNilOrFalseDoNot
                            Case{"WaitOneOp('x')", 2}, Case{"WaitOneOp('x', nil)", 1}}) {
         SCOPED_TRACE(c.wait);
         StartLevel(std::string(c.wait) + " Checkpoint() WaitTime(10)");
-        game->onFrame = [](FixtureGame & g) { g.gameScreen->EndLoop(14, std::string()); };
-        EXPECT_EQ(Loop(), 14);
+        game->onFrame = [](FixtureGame & g) { g.gameScreen->EndLoop(LoopRestart, std::string()); };
+        EXPECT_EQ(Loop(), LoopRestart);
         EXPECT_EQ(LevelState().scriptCheckpoint, c.count);
 
         // The replay reaches the same count before the last wait, which then runs live.
         std::vector<int> counts;
         game->onFrame = [&](FixtureGame & g) {
             counts.push_back(Script().GetCheckpointCount());
-            g.gameScreen->EndLoop(14, std::string());
+            g.gameScreen->EndLoop(LoopRestart, std::string());
         };
-        EXPECT_EQ(Loop(), 14);
+        EXPECT_EQ(Loop(), LoopRestart);
         EXPECT_THAT(counts, ElementsAre(c.count));
     }
 }
@@ -233,10 +233,10 @@ TEST_F(GameScriptTest, EndScriptEndsALiveScriptAndIsUnknownInReplay)
     int frames = 0;
     game->onFrame = [&frames](FixtureGame & g) {
         if (++frames == 3) {
-            g.gameScreen->EndLoop(17, std::string());
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
         }
     };
-    EXPECT_EQ(Loop(), 17);
+    EXPECT_EQ(Loop(), LoopChooseLevel);
     EXPECT_EQ(frames, 3);
     EXPECT_FALSE(State().GetStateFlag("after"));
     EXPECT_EQ(LevelState().scriptCheckpoint, 1);
@@ -341,7 +341,7 @@ TEST_F(GameScriptTest, ANameOrValueWithACommaIsRefusedAndTheScriptGoesOn)
                    "SetStateFlag('after')");
     zyn::test::LogCapture log;
     EndAfterScript();
-    EXPECT_EQ(Loop(), 17);
+    EXPECT_EQ(Loop(), LoopChooseLevel);
 
     EXPECT_TRUE(State().GetStateFlag("after"));
     EXPECT_FALSE(State().GetStateFlag("a,b"));
@@ -439,7 +439,7 @@ TEST_F(GameScriptTest, AScriptThatNeverLetsTheGameGoOnEndsWithAnErrorNamingTheLe
     SetLevelScript("for i = 1, 300 do local x = 0 for j = 1, 300 do x = x + j end WaitTime(0.001) end\n"
                    "SetStateFlag('done')");
     EndAfterScript();
-    EXPECT_EQ(Loop(), 17);
+    EXPECT_EQ(Loop(), LoopChooseLevel);
     EXPECT_TRUE(State().GetStateFlag("done"));
 }
 
@@ -461,10 +461,10 @@ TEST_F(GameScriptTest, AWaitThatBlocksInputLiftsTheBlockAlsoWhenItIsBroken)
     game->onFrame = [&](FixtureGame & g) {
         blocked.push_back(screen.IsInputBlocked());
         if (g.GetFrameCount() == 45) {
-            g.gameScreen->EndLoop(14, std::string());
+            g.gameScreen->EndLoop(LoopRestart, std::string());
         }
     };
-    EXPECT_EQ(Loop(), 14);
+    EXPECT_EQ(Loop(), LoopRestart);
     EXPECT_FALSE(screen.IsInputBlocked());
     EXPECT_EQ(LevelState().scriptCheckpoint, 0);
     EXPECT_EQ(std::count(blocked.begin(), blocked.end(), true), 45);
@@ -478,10 +478,10 @@ TEST_F(GameScriptTest, AWaitForAStateEndsWhenItIsSetAndABrokenOneLeavesNothingLi
             State().SetStateValue("key", "found");
         }
         if (g.GetFrameCount() == 10) {
-            g.gameScreen->EndLoop(14, std::string());
+            g.gameScreen->EndLoop(LoopRestart, std::string());
         }
     };
-    EXPECT_EQ(Loop(), 14);
+    EXPECT_EQ(Loop(), LoopRestart);
     EXPECT_EQ(LevelState().scriptCheckpoint, 2);
     EXPECT_EQ(game->gameScreen->GetWaitedOpCount(), 0u);
     EXPECT_EQ(Script().GetLevelScript(), nullptr);
@@ -517,7 +517,7 @@ TEST_F(GameScriptTest, TheStateFunctionsReadAndWriteTheGameState)
     SnippetCalls calls;
     State().AddSink(calls);
     EndAfterScript();
-    EXPECT_EQ(Loop(), 17);
+    EXPECT_EQ(Loop(), LoopChooseLevel);
     State().RemoveSink(calls);
 
     EXPECT_TRUE(State().GetStateFlag("ok"));
@@ -537,7 +537,7 @@ TEST_F(GameScriptTest, GameOverBeforeAWaitEndsTheLevelForTheMainMenu)
     StartLevel("GameOver() WaitTime(1) SetStateFlag('after')");
     int frames = 0;
     game->onFrame = [&frames](FixtureGame &) { ++frames; };
-    EXPECT_EQ(Loop(), 10);
+    EXPECT_EQ(Loop(), LoopMainMenu);
     EXPECT_EQ(frames, 0);
     EXPECT_FALSE(State().GetStateFlag("after"));
 }
@@ -547,8 +547,8 @@ TEST_F(GameScriptTest, TheInitScriptRunsOnceEvenWhenItEndsByABreak)
     Start({{"room1", GameScript::c_InitLevel, "SetStateValue('init', GetStateValue('init') .. 'x') EndScript()", ""},
            {"room1", c_Level, "WaitTime(1)", ""}});
     for (int pass = 0; pass < 2; ++pass) {
-        game->onFrame = [](FixtureGame & g) { g.gameScreen->EndLoop(14, std::string()); };
-        EXPECT_EQ(Loop(), 14);
+        game->onFrame = [](FixtureGame & g) { g.gameScreen->EndLoop(LoopRestart, std::string()); };
+        EXPECT_EQ(Loop(), LoopRestart);
     }
     EXPECT_EQ(State().GetStateValue("init"), "x");
     EXPECT_EQ(LevelState("room1", GameScript::c_InitLevel).scriptCheckpoint, -1);
@@ -605,7 +605,7 @@ TEST_F(GameScriptTest, AFreshStateKnowsEveryFunctionAndTheSafeLibraries)
                               "SetStateFlag('checked')";
     SetLevelScript(check);
     EndAfterScript();
-    EXPECT_EQ(Loop(), 17);
+    EXPECT_EQ(Loop(), LoopChooseLevel);
     EXPECT_TRUE(State().GetStateFlag("checked"));
     ASSERT_EQ(Script().GetFunctions().size(), 70u);
     EXPECT_STREQ(Script().GetFunctions()[53]->GetName(), "BlockPlayerInput");

@@ -66,12 +66,12 @@ protected:
                 eachFrame();
             }
             if (LevelState().scriptCheckpoint == -1) {
-                g.gameScreen->EndLoop(17, std::string());
+                g.gameScreen->EndLoop(LoopChooseLevel, std::string());
                 return;
             }
             ++frames;
         };
-        EXPECT_EQ(game->runner->RunLocationLoop(), 17);
+        EXPECT_EQ(game->runner->RunLocationLoop(), LoopChooseLevel);
         return frames;
     }
     Location & Room() const { return *game->State().GetLocationManager().FindLocation("room1"); }

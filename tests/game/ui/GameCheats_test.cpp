@@ -113,10 +113,10 @@ TEST_F(GameCheatTest, FourClicksWithTheFlagCheatCycleYellowRedMagentaAndTheOwnCo
             colours.push_back(Object("a").GetImage().GetColor());
         } else if (frame == 10) {
             text = flag ? Text(*flag) : std::string();
-            g.gameScreen->EndLoop(17, std::string());
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
         }
     };
-    EXPECT_EQ(game->runner->RunLocationLoop(), 17);
+    EXPECT_EQ(game->runner->RunLocationLoop(), LoopChooseLevel);
 
     ASSERT_NE(flag, nullptr);
     EXPECT_THAT(colours, ElementsAre(zyn::Color::Yellow(), zyn::Color::Red(), zyn::Color::Magenta(), own));
@@ -229,7 +229,7 @@ TEST_F(GameCheatTest, ADebugJumpEndsTheLoopWithTwelveAndTheMainMenuBringsTheSave
             Cheats().ExecuteLine("debug room2");
         }
     };
-    EXPECT_EQ(game->runner->RunLocationLoop(), GameCheatDebug::c_JumpResult);
+    EXPECT_EQ(game->runner->RunLocationLoop(), TarnelCore::LoopJump);
     EXPECT_EQ(game->State().GetCurrentLocationName(), "room2");
     EXPECT_THAT(Cheats().GetCheatNames(), ElementsAre("debug"));
     const zyn::RefCounterPtr<LevelScript> level = game->State().GetCurrentLevelScript();
@@ -243,7 +243,7 @@ TEST_F(GameCheatTest, ADebugJumpEndsTheLoopWithTwelveAndTheMainMenuBringsTheSave
     // The flag set after the save at the start of the cheat is gone with the reload.
     game->State().SetStateFlag("after", true);
     game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
-    game->onFrame = [](FixtureGame & g) { g.gameScreen->EndLoop(10, std::string()); };
+    game->onFrame = [](FixtureGame & g) { g.gameScreen->EndLoop(LoopMainMenu, std::string()); };
     game->runner->RunLocationLoop();
     EXPECT_TRUE(Cheats().GetCheatNames().empty());
     EXPECT_FALSE(game->State().HasLevelScriptOverride());
@@ -289,7 +289,7 @@ TEST(GameCheatDebugTest, ADoorTakesTheCheatOnWithATaskForTheTarget)
     info.passage = &zyn::test::LevelObject(room1, "door");
     ui.OnPassageClicked(room1, &info);
     EXPECT_EQ(game.State().GetCurrentLocationName(), "room2");
-    EXPECT_EQ(game.gameScreen->GetLoopResult(), GameCheatDebug::c_JumpResult);
+    EXPECT_EQ(game.gameScreen->GetLoopResult(), TarnelCore::LoopJump);
     EXPECT_EQ(searchCount(), 4u) << "room2's four objects";
     ui.RemoveAllCheats();
     game.runner->ReleaseLocationScreen();

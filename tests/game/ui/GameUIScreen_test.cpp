@@ -228,12 +228,18 @@ TEST_F(GameUIScreenTest, PauseCommandsEndTheLoopWithTheirCodesAfterTheNavigation
         const char * parameter;
     };
     const Case cases[] = {
-        {"Settings", false, 5, "Settings"},       {"Instructions", false, 9, "Instructions"},
-        {"MainMenu", false, 10, "Main menu"},     {"Restart", false, 14, "Restart level"},
-        {"SkipLevel", false, 18, "Skip level"},   {"ChooseLevel", false, 17, "Choose level"},
-        {"ChooseBox", false, 16, "Choose level box"}, {"MainMenu", true, 10, "Main menu"},
-        {"CloseProgram", true, 15, nullptr},      {"restart", false, 0, nullptr},
-        {"Exit", false, 0, nullptr},              {"", true, 0, nullptr},
+        {"Settings", false, LoopSettings, "Settings"},
+        {"Instructions", false, LoopInstructions, "Instructions"},
+        {"MainMenu", false, LoopMainMenu, "Main menu"},
+        {"Restart", false, LoopRestart, "Restart level"},
+        {"SkipLevel", false, LoopSkipLevel, "Skip level"},
+        {"ChooseLevel", false, LoopChooseLevel, "Choose level"},
+        {"ChooseBox", false, LoopChooseBox, "Choose level box"},
+        {"MainMenu", true, LoopMainMenu, "Main menu"},
+        {"CloseProgram", true, LoopCloseProgram, nullptr},
+        {"restart", false, LoopNone, nullptr},
+        {"Exit", false, LoopNone, nullptr},
+        {"", true, LoopNone, nullptr},
     };
     for (const Case & c : cases) {
         zyn::test::LogCapture log;
@@ -432,7 +438,7 @@ TEST_F(GameUIScreenTest, ABeginningTouchCollectsTheCoin)
             shown.push_back(Coin().IsEnabled());
         } else if (step == 22) {
             shown.push_back(IsCoinFoundEmitting());
-            played.gameScreen->EndLoop(17, std::string());
+            played.gameScreen->EndLoop(LoopChooseLevel, std::string());
         }
     };
     EXPECT_EQ(game.helper->PlayLevel(false), 17);
@@ -497,7 +503,7 @@ TEST(GameUIScreenRoomTest, AnEnterablePassageClosesTheShownRemarkAndTakesThePlay
     }
     EXPECT_THAT(cues.heard, ElementsAre("closed_shut_door", "enter_open_door"));
     EXPECT_EQ(closes.closes, 1);
-    EXPECT_EQ(played.gameScreen->GetLoopResult(), 1);
+    EXPECT_EQ(played.gameScreen->GetLoopResult(), LoopContinue);
     screen.GetRemark()->RemoveSink(closes);
     played.runner->ReleaseLocationScreen();
 }
@@ -538,7 +544,7 @@ TEST(GameUIScreenRoomTest, TheSpecialSearchIndicatorRunsWhileTheSpecialObjectIsT
                 special->GetGameState().SetFound(true, false, std::string());
             }
         } else if (step == 10) {
-            game.gameScreen->EndLoop(17, std::string());
+            game.gameScreen->EndLoop(LoopChooseLevel, std::string());
         }
     };
     EXPECT_EQ(played.helper->PlayLevel(false), 17);
@@ -577,7 +583,7 @@ TEST(GameUIScreenTutorialsTest, TheFourTutorialsShowOnceEach)
         } else if (step == 3 || step == 4) {
             ui.OnActivate();
         } else if (step == 5) {
-            played.gameScreen->EndLoop(17, std::string());
+            played.gameScreen->EndLoop(LoopChooseLevel, std::string());
         }
     };
     EXPECT_EQ(game.helper->PlayLevel(false), 17);

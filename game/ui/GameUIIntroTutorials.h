@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/runtime/Point.h"
+#include "engine/runtime/RefCounter.h"
+
+namespace zyn {
+class ScreenManager;
+class TObject;
+class TObjectList;
+} // namespace zyn
+
+namespace TarnelCore {
+
+class GameState;
+class HOPanel;
+class TutorialPopup;
+
+// The introductory tutorials of the interface of play, once each per saved game, while a
+// search panel is current: the first level's (at the panel), the stars', the expert time's
+// (at "TimeProgressBarFull") and the frenzy's (at "FrenzyProgress").
+class GameUIIntroTutorials {
+public:
+    // Without a template no tutorial shows.
+    GameUIIntroTutorials(zyn::ScreenManager & manager, GameState & gameState, const TutorialPopup * tutorialTemplate);
+
+    // Offers those still due, one after another. The current panel is read as each one is
+    // offered; objects hold the targets.
+    void Offer(zyn::TObjectList & objects, const zyn::RefCounterPtr<HOPanel> & currentPanel, bool pictureList);
+
+private:
+    void OfferOne(const char * id, const zyn::RefCounterPtr<HOPanel> & currentPanel, zyn::TObject * target,
+                  const zyn::PointT<float> & offset);
+
+    zyn::ScreenManager & m_Manager;
+    GameState & m_GameState;
+    const TutorialPopup * m_pTemplate;
+    bool m_Offering = false;
+};
+
+} // namespace TarnelCore
