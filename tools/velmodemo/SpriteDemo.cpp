@@ -2,6 +2,7 @@
 
 #include "engine/graphics/drawables/FillRect.h"
 #include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/sprites/AnimateTraveling.h"
 #include "engine/graphics/sprites/ProgressBar.h"
 #include "engine/graphics/sprites/Sprite.h"
