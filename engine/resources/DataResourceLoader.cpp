@@ -1,6 +1,6 @@
 #include "engine/resources/DataResourceLoader.h"
 
-#include "engine/resources/DataPackageFormat.h"
+#include "engine/resources/packages/DataPackageFormat.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FilePath.h"

@@ -1,8 +1,8 @@
-#include "engine/resources/DataPackageReader.h"
+#include "engine/resources/packages/DataPackageReader.h"
 
-#include "engine/resources/DataPackageFormat.h"
-#include "engine/resources/DataPackageInflatedStream.h"
-#include "engine/resources/DataPackageRecordStream.h"
+#include "engine/resources/packages/DataPackageFormat.h"
+#include "engine/resources/packages/DataPackageInflatedStream.h"
+#include "engine/resources/packages/DataPackageRecordStream.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
