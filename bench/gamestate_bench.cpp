@@ -1,7 +1,7 @@
 #include "AllocationCounter.h"
 
-#include "engine/resources/PlayerDataStorage.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerDataStorage.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"

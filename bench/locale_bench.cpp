@@ -1,7 +1,7 @@
 #include "engine/resources/Locale.h"
-#include "engine/resources/PlayerManager.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"

@@ -1,5 +1,5 @@
 #include "engine/graphics/recording/RecordingRenderer.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/GameVersion.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"

@@ -1,5 +1,5 @@
-#include "engine/resources/DataPackageFormat.h"
-#include "engine/resources/DataPackageReader.h"
+#include "engine/resources/packages/DataPackageFormat.h"
+#include "engine/resources/packages/DataPackageReader.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/RandomAccessStream.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/Point.h"
 #include "engine/runtime/Rect.h"
 #include "engine/screens/Gesture.h"

@@ -1,9 +1,9 @@
 #include "frontend/BrimGame.h"
 
-#include "engine/resources/PlayerManager.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/run/GameEngineCore.h"
 #include "engine/runtime/ApplicationStatistics.h"
 #include "engine/runtime/CrashMonitor.h"

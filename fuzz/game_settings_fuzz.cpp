@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a player's stored game settings (the player document "framework"):
 // the document is opened as the game does at start, which replaces an unreadable one, and
 // every value is read. Damaged documents and values must give their defaults, never crashes.
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/screens/PersistGameSettings.h"

@@ -5,7 +5,7 @@
 #include "FuzzDataFolder.h"
 #include "FuzzSupport.h"
 
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/standard_screens/HighScoresRegistrator.h"
 

@@ -4,8 +4,8 @@
 // an error: after an unpacking that succeeds, every record's file holds its bytes.
 #include "FuzzSupport.h"
 
-#include "engine/resources/DataPackageExtractor.h"
-#include "engine/resources/DataPackageReader.h"
+#include "engine/resources/packages/DataPackageExtractor.h"
+#include "engine/resources/packages/DataPackageReader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/InputStream.h"

@@ -1,6 +1,6 @@
 // Opens arbitrary bytes as a data package and reads every record to its end. Damaged
 // packages must give Exceptions, never crashes, leaks or huge allocations.
-#include "engine/resources/DataPackageReader.h"
+#include "engine/resources/packages/DataPackageReader.h"
 #include "engine/runtime/Exception.h"
 
 #include "support/TempFolder.h"

@@ -2,7 +2,7 @@
 // compressed-form header, and deflated behind a header that states their true length. A
 // document that loads is saved in both forms, which must load alike. Damaged documents must
 // give Exceptions, never crashes, leaks or huge allocations.
-#include "engine/resources/PlayerDataStorage.h"
+#include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/MemoryOutputStream.h"
 #include "engine/runtime/XmlFactory.h"

@@ -6,7 +6,7 @@
 // each with a name.
 #include "FuzzSupport.h"
 
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/GuidFactory.h"

@@ -5,8 +5,8 @@
 #include "FuzzDataFolder.h"
 #include "FuzzSupport.h"
 
-#include "engine/resources/PlayerDataStorage.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerDataStorage.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"

@@ -4,7 +4,7 @@
 #include "engine/graphics/pictures/ImageResourceLoader.h"
 #include "engine/graphics/renderer/GraphicFactory.h"
 #include "engine/graphics/renderer/Renderer.h"
-#include "engine/graphics/textures/GraphicCache.h"
+#include "engine/graphics/sprites/GraphicCache.h"
 #include "engine/graphics/textures/TextureTraits.h"
 #include "engine/graphics/view/CoordParser.h"
 #include "engine/resources/ResourceLoader.h"

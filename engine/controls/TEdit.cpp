@@ -1,7 +1,7 @@
 #include "engine/controls/TEdit.h"
 
 #include "engine/graphics/fonts/BitmapFont.h"
-#include "engine/graphics/textures/GraphicCache.h"
+#include "engine/graphics/sprites/GraphicCache.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/Screen.h"

@@ -74,6 +74,22 @@ bool FileSystemPosix::IsHidden(const std::string & path)
     return !name.empty() && name[0] == '.';
 }
 
+bool FileSystemPosix::IsRegularFile(const std::string & path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FileSystemPosix::GetModificationStamp(const std::string & path, std::int64_t & stamp)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    stamp = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return true;
+}
+
 std::string FileSystemPosix::FindExtension(const std::string & path, bool files, bool directories)
 {
     if (!files && !directories) {

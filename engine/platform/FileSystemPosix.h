@@ -12,6 +12,8 @@ public:
     bool IsExist(const std::string & path) override;
     bool IsDirectory(const std::string & path) override;
     bool IsHidden(const std::string & path) override;
+    bool IsRegularFile(const std::string & path) override;
+    bool GetModificationStamp(const std::string & path, std::int64_t & stamp) override;
     std::string FindExtension(const std::string & path, bool files, bool directories) override;
     void OpenInputStream(const std::string & path, RefCounterPtr<InputRandomAccessStream> & out) override;
     void OpenOutputStream(const std::string & path, bool overwrite,

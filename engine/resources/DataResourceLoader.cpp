@@ -1,12 +1,11 @@
 #include "engine/resources/DataResourceLoader.h"
 
-#include "engine/resources/DataPackageFormat.h"
+#include "engine/resources/packages/DataPackageFormat.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/RandomAccessStreamSentry.h"
-#include "engine/platform/FileStatusPosix.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,7 +96,7 @@ std::string DataResourceLoader::GetRawDataFilePathImpl(const ResourceLocator & l
                 path += "." + extension;
             }
         }
-        return impl::FileStatusPosix::IsRegularFile(path) ? path : std::string();
+        return FileSystem::Instance().IsRegularFile(path) ? path : std::string();
     }
     return m_LooseFiles.Find(GetRawDataDirectory(), text, !HasExtension(text));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/resources/DataPackageReader.h"
 #include "engine/resources/LooseFileFinder.h"
 #include "engine/resources/ResourceLocator.h"
+#include "engine/resources/packages/DataPackageReader.h"
 #include "engine/runtime/InputStream.h"
 #include "engine/runtime/Mutex.h"
 #include "engine/runtime/PlatformWildcard.h"

@@ -1,6 +1,5 @@
 #include "engine/resources/LooseFileFinder.h"
 
-#include "engine/platform/FileStatusPosix.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
@@ -26,7 +25,7 @@ std::string LooseFileFinder::Find(const std::string & root, const std::string & 
             path += "/" + name;
         }
         if (last) {
-            return FileStatusPosix::IsRegularFile(path) ? path : std::string();
+            return FileSystem::Instance().IsRegularFile(path) ? path : std::string();
         }
         start = slash + 1;
     }
@@ -44,7 +43,7 @@ std::string LooseFileFinder::FindInFolder(const std::string & folder, const std:
         const std::string prefix = key + ".";
         for (const Entry & entry : listing->m_Entries) {
             if (!entry.m_IsDirectory && entry.m_Key.compare(0, prefix.size(), prefix) == 0 &&
-                FileStatusPosix::IsRegularFile(folder + "/" + entry.m_Name)) {
+                FileSystem::Instance().IsRegularFile(folder + "/" + entry.m_Name)) {
                 return entry.m_Name;
             }
         }
@@ -60,7 +59,7 @@ std::string LooseFileFinder::FindInFolder(const std::string & folder, const std:
 const LooseFileFinder::Listing * LooseFileFinder::GetListing(const std::string & folder)
 {
     std::int64_t stamp = 0;
-    if (!FileStatusPosix::GetModificationStamp(folder, stamp)) {
+    if (!FileSystem::Instance().GetModificationStamp(folder, stamp)) {
         m_Listings.erase(folder);
         return nullptr;
     }

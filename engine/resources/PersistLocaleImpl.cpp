@@ -1,10 +1,10 @@
 #include "engine/resources/PersistLocaleImpl.h"
 
 #include "engine/resources/Locale.h"
-#include "engine/resources/PlayerDataReader.h"
-#include "engine/resources/PlayerDataWriter.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
+#include "engine/resources/players/PlayerDataReader.h"
+#include "engine/resources/players/PlayerDataWriter.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/StringUtils.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/resources/PersistLocale.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/XmlPath.h"
 
 namespace zyn {

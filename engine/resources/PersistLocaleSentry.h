@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/resources/Locale.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "engine/resources/TextMacros.h"
 
-#include "engine/resources/PlayerManager.h"
 #include "engine/resources/TextResourceLoader.h"
+#include "engine/resources/players/PlayerManager.h"
 
 namespace zyn {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/runtime/RandomAccessStream.h"
 #include "engine/runtime/RefCounter.h"
 
+#include <cstdint>
 #include <fstream>
 #include <ios>
 #include <string>
@@ -25,6 +26,12 @@ public:
     virtual bool IsDirectory(const std::string & path) = 0;
     // Names that begin with "." are hidden.
     virtual bool IsHidden(const std::string & path) = 0;
+    // Whether the path, links followed, is a plain file. Never throws: a path that cannot be
+    // examined is none.
+    virtual bool IsRegularFile(const std::string & path) = 0;
+    // The last modification time in nanoseconds, for noticing that a folder's listing
+    // changed. Never throws: false when the path cannot be examined.
+    virtual bool GetModificationStamp(const std::string & path, std::int64_t & stamp) = 0;
     // The extension of the first entry (in listing order) named path, a dot and anything,
     // of the kinds asked for; "" when there is none.
     virtual std::string FindExtension(const std::string & path, bool files, bool directories) = 0;

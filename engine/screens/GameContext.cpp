@@ -3,7 +3,7 @@
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/renderer/RendererFactory.h"
-#include "engine/graphics/textures/GraphicCache.h"
+#include "engine/graphics/sprites/GraphicCache.h"
 #include "engine/graphics/view/WorldProjection.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/resources/Locale.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/screens/CursorManager.h"

@@ -1,8 +1,8 @@
 #include "engine/screens/MessageDefinition.h"
 
+#include "engine/graphics/sprites/GraphicCache.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/textures/Texture.h"
-#include "engine/graphics/textures/GraphicCache.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/resources/SettingsResourceLoader.h"

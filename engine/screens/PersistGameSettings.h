@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/resources/Player.h"
-#include "engine/resources/PlayerDataWriter.h"
+#include "engine/resources/players/Player.h"
+#include "engine/resources/players/PlayerDataWriter.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/shell/Desktop.h"
 #include "engine/shell/Monitor.h"

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/graphics/renderer/Renderer.h"
-#include "engine/graphics/textures/GraphicCache.h"
+#include "engine/graphics/sprites/GraphicCache.h"
 #include "engine/runtime/EventJunction.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/resources/TextResourceLoader.h"

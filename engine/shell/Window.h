@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/renderer/GraphicsWindow.h"
+#include "engine/graphics/view/GraphicsWindow.h"
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/Point.h"
 #include "engine/runtime/RefCounter.h"

@@ -1,9 +1,9 @@
 #include "engine/standard_screens/CrashDataSender.h"
 
 #include "engine/platform/PlainFilePosix.h"
-#include "engine/resources/PlayerDataStorage.h"
-#include "engine/resources/PlayerManager.h"
 #include "engine/resources/SettingsResourceLoader.h"
+#include "engine/resources/players/PlayerDataStorage.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"

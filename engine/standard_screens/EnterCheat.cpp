@@ -1,8 +1,8 @@
 #include "engine/standard_screens/EnterCheat.h"
 
-#include "engine/resources/PlayerManager.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/TextResourceLoader.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/RuntimeEnvironment.h"
 #include "engine/screens/ScreenManager.h"

@@ -1,9 +1,9 @@
 #include "engine/standard_screens/HighScoresRegistrator.h"
 
-#include "engine/resources/PlayerDataStorage.h"
-#include "engine/resources/PlayerManager.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
+#include "engine/resources/players/PlayerDataStorage.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlFactory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/drawables/ProgressBar.h"
+#include "engine/graphics/sprites/ProgressBar.h"
 #include "engine/screens/TScreen.h"
 #include "engine/tobjects/TSprite.h"
 

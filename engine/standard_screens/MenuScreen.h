@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/XmlPath.h"
 #include "engine/screens/TModalScreen.h"
 #include "engine/services/Facebook.h"

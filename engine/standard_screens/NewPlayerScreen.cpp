@@ -2,8 +2,8 @@
 
 #include "engine/controls/TButton.h"
 #include "engine/controls/TEdit.h"
-#include "engine/resources/PlayerManager.h"
 #include "engine/resources/TextResourceLoader.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/screens/ScreenManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/Player.h"
+#include "engine/resources/players/Player.h"
 #include "engine/runtime/Color.h"
 #include "engine/runtime/XmlPath.h"
 #include "engine/screens/TModalScreen.h"

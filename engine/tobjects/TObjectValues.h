@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/drawables/ValueTerm.h"
+#include "engine/graphics/view/ValueTerm.h"
 #include "engine/runtime/Point.h"
 #include "engine/runtime/RefCounter.h"
 

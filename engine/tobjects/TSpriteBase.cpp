@@ -1,7 +1,7 @@
 #include "engine/tobjects/TSpriteBase.h"
 
 #include "engine/graphics/sprites/AtlasResourceLoader.h"
-#include "engine/graphics/textures/GraphicCache.h"
+#include "engine/graphics/sprites/GraphicCache.h"
 #include "engine/graphics/textures/TextureTraits.h"
 #include "engine/graphics/view/CoordParser.h"
 #include "engine/resources/ResourceLoader.h"

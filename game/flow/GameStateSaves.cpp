@@ -2,8 +2,8 @@
 // three generations.
 #include "game/flow/GameState.h"
 
-#include "engine/resources/PlayerDataStorage.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerDataStorage.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"

@@ -1,8 +1,8 @@
 #include "game/services/GameExtraSettingsObserver.h"
 
 #include "engine/controls/TCheckBox.h"
-#include "engine/resources/PlayerDataReader.h"
-#include "engine/resources/PlayerDataWriter.h"
+#include "engine/resources/players/PlayerDataReader.h"
+#include "engine/resources/players/PlayerDataWriter.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/XmlValue.h"
 #include "engine/screens/TModalScreen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/screens/ScreenEventSink.h"

@@ -1,8 +1,8 @@
 #include "game/ui/UIPanel.h"
 
-#include "engine/graphics/drawables/ProgressBar.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/graphics/pictures/ImageResourceLoader.h"
+#include "engine/graphics/sprites/ProgressBar.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/particles/TParticleEmitter.h"
 #include "engine/resources/ResourceLoader.h"

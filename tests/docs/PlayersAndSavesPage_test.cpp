@@ -1,8 +1,8 @@
 // The players page, docs/players-and-saves.md, against the engine: the files its folder
 // example lists are the ones a player with a saved game has.
-#include "engine/resources/Player.h"
-#include "engine/resources/PlayerDataWriter.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/Player.h"
+#include "engine/resources/players/PlayerDataWriter.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/GuidFactory.h"
 #include "game/flow/GameState.h"
 

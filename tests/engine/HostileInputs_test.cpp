@@ -6,10 +6,10 @@
 #include "engine/graphics/pictures/ImageLoader.h"
 #include "engine/graphics/pictures/ImageResourceLoader.h"
 #include "engine/graphics/sprites/AtlasResourceLoader.h"
-#include "engine/resources/DataPackageExtractor.h"
-#include "engine/resources/DataPackageReader.h"
-#include "engine/resources/PlayerDataStorage.h"
 #include "engine/resources/ResourceLoader.h"
+#include "engine/resources/packages/DataPackageExtractor.h"
+#include "engine/resources/packages/DataPackageReader.h"
+#include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 

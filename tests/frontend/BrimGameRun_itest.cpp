@@ -3,7 +3,7 @@
 // player's clicks and keys injected into the window's input as each screen comes up.
 #include "engine/controls/TButton.h"
 #include "engine/controls/TEdit.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/run/GameEngine.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"

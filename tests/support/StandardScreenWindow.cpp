@@ -1,6 +1,6 @@
 #include "support/StandardScreenWindow.h"
 
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 
 namespace zyn::test {
 

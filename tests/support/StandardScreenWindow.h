@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/Player.h"
+#include "engine/resources/players/Player.h"
 
 #include "support/PopupWindowTest.h"
 #include "support/StandardScreenData.h"

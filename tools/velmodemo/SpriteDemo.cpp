@@ -1,9 +1,10 @@
 #include "SpriteDemo.h"
 
 #include "engine/graphics/drawables/FillRect.h"
-#include "engine/graphics/drawables/ProgressBar.h"
 #include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/sprites/AnimateTraveling.h"
+#include "engine/graphics/sprites/ProgressBar.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/sprites/SpriteAnimation.h"
 

@@ -4,10 +4,10 @@
 
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/graphics/fonts/Text.h"
+#include "engine/graphics/sprites/GraphicCache.h"
 #include "engine/graphics/sprites/PackedSprite.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/sprites/TiledSprite.h"
-#include "engine/graphics/textures/GraphicCache.h"
 
 #include <string>
 #include <vector>

@@ -4,9 +4,9 @@
 //   velmopak unpack PACKAGE FOLDER
 //   velmopak --help | -h | --version
 // Exit status 0 on success, 1 with a one-line error on failure, 2 on wrong usage.
-#include "engine/resources/DataPackageCompressor.h"
-#include "engine/resources/DataPackageExtractor.h"
-#include "engine/resources/DataPackageReader.h"
+#include "engine/resources/packages/DataPackageCompressor.h"
+#include "engine/resources/packages/DataPackageExtractor.h"
+#include "engine/resources/packages/DataPackageReader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FrameworkSingleton.h"
 

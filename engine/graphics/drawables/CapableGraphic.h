@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/graphics/drawables/Graphic.h"
-#include "engine/graphics/drawables/ValueTerm.h"
 #include "engine/graphics/renderer/DrawModes.h"
+#include "engine/graphics/view/ValueTerm.h"
 #include "engine/runtime/Color.h"
 #include "engine/runtime/Point.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/graphics/drawables/CapableGraphic.h"
+#include "engine/graphics/drawables/SpriteTerms.h"
 #include "engine/graphics/renderer/RenderingParams.h"
-#include "engine/graphics/sprites/SpriteTerms.h"
 
 namespace zyn {
 

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/fonts/BitmapFontDescription.h"
 #include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/textures/Texture.h"
 #include "engine/runtime/RefCounter.h"
 
@@ -9,11 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace zyn {
-
-class Renderer;
-
-namespace impl {
+namespace zyn::impl {
 
 // The loaded data of one font: its characters sorted by code and its picture repacked into
 // power-of-two textures.
@@ -93,6 +90,4 @@ private:
     std::vector<Entry> m_Entries;
 };
 
-} // namespace impl
-
-} // namespace zyn
+} // namespace zyn::impl

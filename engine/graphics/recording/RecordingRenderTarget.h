@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/renderer/GraphicsWindow.h"
 #include "engine/graphics/renderer/RenderTarget.h"
 #include "engine/graphics/textures/Texture.h"
+#include "engine/graphics/view/GraphicsWindow.h"
 
 namespace zyn::impl {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/renderer/GraphicsWindow.h"
+#include "engine/graphics/view/GraphicsWindow.h"
 
 namespace zyn::impl {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/graphics/renderer/GraphicsWindow.h"
 #include "engine/graphics/timing/FrameTimeMeter.h"
 #include "engine/graphics/timing/PerformanceProfiler.h"
 #include "engine/graphics/timing/RendererClock.h"
+#include "engine/graphics/view/GraphicsWindow.h"
 #include "engine/graphics/view/WorldProjection.h"
 #include "engine/runtime/Color.h"
 #include "engine/runtime/EventSource.h"

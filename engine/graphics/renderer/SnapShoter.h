@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/view/WorldView.h"
 #include "engine/runtime/Rect.h"
 #include "engine/runtime/RefCounter.h"
 
 namespace zyn {
-
-class Renderer;
 
 // What a SnapShoter captures: a view whose world rectangle covers the area, and drawing with
 // the renderer's current projection.

@@ -1,8 +1,8 @@
 #include "engine/graphics/sprites/ImageTilesLoaderFromCache.h"
 
 #include "engine/graphics/pictures/ImageResourceLoader.h"
+#include "engine/graphics/sprites/GraphicCache.h"
 #include "engine/graphics/sprites/Sprite.h"
-#include "engine/graphics/textures/GraphicCache.h"
 #include "engine/graphics/textures/TextureTraits.h"
 #include "engine/resources/ResourceLoader.h"
 

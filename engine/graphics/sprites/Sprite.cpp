@@ -3,6 +3,8 @@
 #include "engine/graphics/pictures/Image.h"
 #include "engine/graphics/pictures/ImageLoader.h"
 #include "engine/graphics/renderer/GraphicFactory.h"
+#include "engine/graphics/renderer/PrimitiveBatcher.h"
+#include "engine/graphics/renderer/PrimitiveRenderer.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/renderer/VertexFormat.h"
 #include "engine/graphics/textures/TextureMask.h"

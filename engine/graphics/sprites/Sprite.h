@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/graphics/renderer/PrimitiveBatcher.h"
-#include "engine/graphics/renderer/PrimitiveRenderer.h"
 #include "engine/graphics/sprites/CapableSprite.h"
 #include "engine/graphics/textures/Texture.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/graphics/drawables/SpriteTerms.h"
 #include "engine/graphics/pictures/ImageMask.h"
 #include "engine/graphics/sprites/ImageTilesLoader.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/sprites/SpriteBase.h"
 #include "engine/graphics/sprites/SpriteBlend.h"
-#include "engine/graphics/sprites/SpriteTerms.h"
 
 #include <string>
 #include <vector>

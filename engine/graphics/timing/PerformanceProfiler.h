@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/renderer/GraphicsWindow.h"
 #include "engine/graphics/timing/PerformanceCheck.h"
+#include "engine/graphics/view/GraphicsWindow.h"
 #include "engine/runtime/RefCounter.h"
 
 #include <cstdint>

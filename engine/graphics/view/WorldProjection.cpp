@@ -1,6 +1,6 @@
 #include "engine/graphics/view/WorldProjection.h"
 
-#include "engine/graphics/renderer/GraphicsWindow.h"
+#include "engine/graphics/view/GraphicsWindow.h"
 #include "engine/resources/SettingsNode.h"
 
 namespace zyn {

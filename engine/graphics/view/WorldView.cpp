@@ -1,6 +1,6 @@
 #include "engine/graphics/view/WorldView.h"
 
-#include "engine/graphics/renderer/GraphicsWindow.h"
+#include "engine/graphics/view/GraphicsWindow.h"
 #include "engine/graphics/view/RectFunctions.h"
 
 #include <algorithm>

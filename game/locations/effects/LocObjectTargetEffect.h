@@ -2,7 +2,7 @@
 
 #include "game/locations/LocObjectEffect.h"
 
-#include "engine/graphics/drawables/ValueTerm.h"
+#include "engine/graphics/view/ValueTerm.h"
 
 namespace TarnelCore {
 

@@ -1,7 +1,7 @@
 #include "engine/graphics/sprites/AtlasLoader.h"
+#include "engine/graphics/sprites/GraphicCache.h"
 #include "engine/graphics/sprites/ImageTilesLoaderFromCache.h"
 #include "engine/graphics/sprites/Sprite.h"
-#include "engine/graphics/textures/GraphicCache.h"
 #include "engine/graphics/textures/TextureTraits.h"
 #include "engine/resources/Locale.h"
 #include "engine/resources/ResourceLoader.h"

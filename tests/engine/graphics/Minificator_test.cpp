@@ -1,7 +1,7 @@
-#include "engine/graphics/pictures/Minificator.h"
 #include "engine/graphics/renderer/RenderTarget.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/renderer/SnapShoter.h"
+#include "engine/graphics/sprites/Minificator.h"
 
 #include "support/RecordingFixture.h"
 #include "support/ThrownMessage.h"

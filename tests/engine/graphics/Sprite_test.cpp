@@ -1,8 +1,8 @@
 #include "engine/graphics/drawables/FillRect.h"
-#include "engine/graphics/drawables/ProgressBar.h"
 #include "engine/graphics/pictures/Image.h"
 #include "engine/graphics/renderer/GraphicFactory.h"
 #include "engine/graphics/renderer/VertexFormat.h"
+#include "engine/graphics/sprites/ProgressBar.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "support/RecordingFixture.h"
 

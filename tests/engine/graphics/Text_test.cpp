@@ -1,7 +1,7 @@
 #include "engine/graphics/fonts/Text.h"
 
-#include "engine/resources/PlayerManager.h"
 #include "engine/resources/ResourceLoader.h"
+#include "engine/resources/players/PlayerManager.h"
 
 #include "FontFixture.h"
 

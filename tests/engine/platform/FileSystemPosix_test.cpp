@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,6 +169,36 @@ TEST_F(FileSystemTest, FindExtensionCompletesNamesOfTheWantedKind)
         WorkingFolder inside(m_Folder / "img");
         EXPECT_EQ(m_Fs.FindExtension("logos", true, false), "png");
     }
+}
+
+// The resource lookup asks these of every candidate path, so they answer false instead of
+// throwing, and follow links as opening the file would.
+TEST_F(FileSystemTest, RegularFilesAndStampsAnswerWithoutThrowing)
+{
+    m_Fs.CreateFolder(m_Folder / "folder");
+    WriteFileBytes(m_Folder / "file", "x");
+    ASSERT_EQ(::symlink((m_Folder / "file").c_str(), (m_Folder / "link").c_str()), 0);
+    ASSERT_EQ(::symlink((m_Folder / "nowhere").c_str(), (m_Folder / "dangling").c_str()), 0);
+    const struct {
+        const char * name;
+        bool regular;
+        bool stamped;
+    } cases[] = {
+        {"file", true, true},     {"link", true, true},      {"folder", false, true},
+        {"missing", false, false}, {"dangling", false, false}, {"file/below", false, false},
+    };
+    for (const auto & entry : cases) {
+        SCOPED_TRACE(entry.name);
+        std::int64_t stamp = -1;
+        EXPECT_EQ(m_Fs.IsRegularFile(m_Folder / entry.name), entry.regular);
+        EXPECT_EQ(m_Fs.GetModificationStamp(m_Folder / entry.name, stamp), entry.stamped);
+    }
+
+    const timespec times[2] = {{1700000000, 123456789}, {1700000000, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (m_Folder / "folder").c_str(), times, 0), 0);
+    std::int64_t stamp = 0;
+    ASSERT_TRUE(m_Fs.GetModificationStamp(m_Folder / "folder", stamp));
+    EXPECT_EQ(stamp, 1700000000123456789);
 }
 
 // Removing a tree must take away a link into another tree, never what it points to.

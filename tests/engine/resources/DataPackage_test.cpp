@@ -1,6 +1,6 @@
-#include "engine/resources/DataPackageCompressor.h"
-#include "engine/resources/DataPackageExtractor.h"
-#include "engine/resources/DataPackageReader.h"
+#include "engine/resources/packages/DataPackageCompressor.h"
+#include "engine/resources/packages/DataPackageExtractor.h"
+#include "engine/resources/packages/DataPackageReader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/RandomAccessStream.h"
 

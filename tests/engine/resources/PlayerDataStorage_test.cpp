@@ -1,6 +1,6 @@
-#include "engine/resources/PlayerDataReader.h"
-#include "engine/resources/PlayerDataWriter.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerDataReader.h"
+#include "engine/resources/players/PlayerDataWriter.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/FileSystem.h"
 
 #include "support/ScopedDataLocation.h"

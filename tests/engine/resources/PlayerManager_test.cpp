@@ -1,5 +1,5 @@
-#include "engine/resources/PlayerDataWriter.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerDataWriter.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"

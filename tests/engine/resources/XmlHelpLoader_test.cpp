@@ -1,6 +1,6 @@
-#include "engine/resources/PlayerManager.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/XmlHelpLoader.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/FileSystem.h"
 
 #include "support/GameDataFolder.h"

@@ -1,6 +1,6 @@
 // Runs the velmopak tool and an independent Python implementation of the package format
 // against each other.
-#include "engine/resources/DataPackageReader.h"
+#include "engine/resources/packages/DataPackageReader.h"
 #include "engine/runtime/Exception.h"
 
 #include "support/PackageBytes.h"

@@ -1,5 +1,5 @@
 #include "engine/graphics/renderer/Renderer.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/PersistGameSettings.h"

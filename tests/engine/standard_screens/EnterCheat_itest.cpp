@@ -2,7 +2,7 @@
 // through SDL's event queue, as the player's typing does.
 #include "engine/controls/TButton.h"
 #include "engine/graphics/fonts/Text.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/RuntimeEnvironment.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/ScreenTransition.h"

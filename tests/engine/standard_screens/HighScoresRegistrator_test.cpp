@@ -1,5 +1,5 @@
-#include "engine/resources/PlayerManager.h"
 #include "engine/resources/ResourceLoader.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/standard_screens/HighScoresRegistrator.h"
 

@@ -1,5 +1,5 @@
 #include "engine/resources/Locale.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/standard_screens/HighScoresRegistrator.h"

@@ -2,7 +2,7 @@
 // suite MenuWithoutSoundDevice runs again in a run where no OpenAL device opens.
 #include "engine/controls/TButton.h"
 #include "engine/graphics/fonts/Text.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/ApplicationStatistics.h"
 #include "engine/runtime/GameVersion.h"
 #include "engine/runtime/StatisticsLogger.h"

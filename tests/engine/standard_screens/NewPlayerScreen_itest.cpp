@@ -1,7 +1,7 @@
 // The new-player popup in a real window: the name is typed and confirmed through SDL's queue.
 #include "engine/controls/TButton.h"
 #include "engine/controls/TEdit.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/GuidFactory.h"
 #include "engine/standard_screens/NewPlayerScreen.h"
 #include "engine/standard_screens/StandardScreens.h"

@@ -4,7 +4,7 @@
 #include "engine/controls/TButton.h"
 #include "engine/controls/TCheckBox.h"
 #include "engine/graphics/fonts/Text.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/standard_screens/NewPlayerScreen.h"
 #include "engine/standard_screens/SelectPlayerScreen.h"

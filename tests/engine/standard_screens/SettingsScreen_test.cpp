@@ -6,7 +6,7 @@
 #include "engine/controls/TSlider.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/resources/Locale.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/screens/PersistGameSettings.h"
 #include "engine/sound/Sound.h"
 #include "engine/standard_screens/SettingsScreen.h"

@@ -2,8 +2,8 @@
 // pictures states with the opening animation, cursor and tooltip, the exit rules, the saved
 // flags, the change reports and the way marker.
 #include "engine/graphics/drawables/CapableGraphic.h"
-#include "engine/resources/PlayerManager.h"
 #include "engine/resources/ResourceLoader.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/shell/GestureEvent.h"

@@ -1,6 +1,6 @@
 #include "game/play/GameRunner.h"
 
-#include "engine/resources/PlayerDataStorage.h"
+#include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/flow/GameState.h"
 #include "game/play/GameScreen.h"

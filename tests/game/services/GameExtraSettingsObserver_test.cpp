@@ -1,7 +1,7 @@
 #include "game/services/GameExtraSettingsObserver.h"
 
 #include "engine/controls/TCheckBox.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/screens/TModalScreen.h"
 #include "engine/tobjects/TObjectList.h"
 

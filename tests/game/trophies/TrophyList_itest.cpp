@@ -1,7 +1,7 @@
 #include "game/flow/GameState.h"
 
-#include "engine/resources/PlayerDataStorage.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerDataStorage.h"
+#include "engine/resources/players/PlayerManager.h"
 
 #include "support/GameStateFixture.h"
 #include "support/OutsideTools.h"

@@ -1,7 +1,7 @@
 #include "game/ui/GameUIScreen.h"
 
-#include "engine/resources/PlayerDataStorage.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerDataStorage.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"

@@ -2,7 +2,7 @@
 
 #include "engine/controls/TCheckBox.h"
 #include "engine/graphics/fonts/Text.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"

@@ -3,8 +3,8 @@
 // recording sinks, stepped at 60 frames a second.
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/particles/TParticleEmitter.h"
-#include "engine/resources/PlayerManager.h"
-#include "engine/resources/Player.h"
+#include "engine/resources/players/Player.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "game/flow/LocEffectWaitedOp.h"
 #include "game/locations/effects/LocAdviceEffect.h"
 #include "game/locations/LocDisclosure.h"

@@ -1,17 +1,19 @@
-#include "engine/resources/DataPackageReader.h"
+#include "engine/resources/packages/DataPackageReader.h"
 
-#include "engine/resources/DataPackageFormat.h"
-#include "engine/resources/DataPackageInflatedStream.h"
-#include "engine/resources/DataPackageRecordStream.h"
+#include "engine/resources/packages/DataPackageFormat.h"
+#include "engine/resources/packages/DataPackageInflatedStream.h"
+#include "engine/resources/packages/DataPackageRecordStream.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/RandomAccessStreamSentry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace zyn::impl {
 namespace {
@@ -46,14 +48,14 @@ DataPackageReader::DataPackageReader(const std::string & path) : m_Path(path)
     const std::uint64_t packageSize = file->GetSize();
     m_pStream = new DataPackageEncoderInputStream(*file, m_Password);
     m_Records = DataPackageFormat::ReadTable(*m_pStream, packageSize, header.GetSize());
-    CreateRecordSearchMap();
+    CreateRecordSearchTable();
     WriteFrameworkRecord(e_LogRecord::Info, "Game data package opened. Path: " + m_Path);
 }
 
 DataPackageReader::~DataPackageReader()
 {
     m_pStream = nullptr;
-    m_SearchMap.clear();
+    m_SearchTable.clear();
     m_Records.clear();
     WriteFrameworkRecord(e_LogRecord::Info, "Game data package closed. Path: " + m_Path);
 }
@@ -70,42 +72,54 @@ unsigned DataPackageReader::GetPackageSize() const
 
 bool DataPackageReader::OpenRecordDataStream(const std::string & name, RefCounterPtr<InputStream> & out) const
 {
-    const DataPackageRecord * record = FindPackageRecord(name);
-    if (record == nullptr) {
+    const SearchEntry * entry = FindPackageRecord(name);
+    if (entry == nullptr) {
         return false;
     }
-    OpenRecordDataStream(*record, out);
+    OpenRecordDataStream(*entry->m_pRecord, entry->m_CanBeCompressed, out);
     return true;
 }
 
 void DataPackageReader::OpenRecordDataStream(const DataPackageRecord & record, RefCounterPtr<InputStream> & out) const
 {
+    OpenRecordDataStream(record, DataPackageRecord::CanBeCompressed(record.m_Name), out);
+}
+
+void DataPackageReader::OpenRecordDataStream(const DataPackageRecord & record, bool canBeCompressed,
+                                             RefCounterPtr<InputStream> & out) const
+{
     RefCounterPtr<DataPackageRecordStream> stream = new DataPackageRecordStream(*m_pStream, record);
     if (record.m_Compressed) {
         out = new DataPackageInflatedStream(*stream, record.m_UnpackedSize);
-    } else if (DataPackageRecord::CanBeCompressed(record.m_Name)) {
+    } else if (canBeCompressed) {
         RandomAccessStreamSentry::Create(*stream, out);
     } else {
         out = stream.Get();
     }
 }
 
-const DataPackageRecord * DataPackageReader::FindPackageRecord(const std::string & name) const
+const DataPackageReader::SearchEntry * DataPackageReader::FindPackageRecord(const std::string & name) const
 {
-    const std::string key = CreateRecordSearchKey(name);
+    const auto lowerBound = [this](const std::string & key) {
+        return std::lower_bound(m_SearchTable.begin(), m_SearchTable.end(), key,
+                                [](const SearchEntry & entry, const std::string & k) { return entry.m_Key < k; });
+    };
+    std::string key = CreateRecordSearchKey(name);
     if (!HasExtension(key)) {
         // The first "name.extension" in the same folder: a record below a folder named
         // "name.something" is not a completion of the name.
-        const std::string prefix = key + ".";
-        for (auto candidate = m_SearchMap.lower_bound(prefix);
-             candidate != m_SearchMap.end() && candidate->first.compare(0, prefix.size(), prefix) == 0; ++candidate) {
-            if (candidate->first.find('/', prefix.size()) == std::string::npos) {
-                return candidate->second;
+        const std::size_t length = key.size();
+        key += '.';
+        for (auto candidate = lowerBound(key);
+             candidate != m_SearchTable.end() && candidate->m_Key.compare(0, key.size(), key) == 0; ++candidate) {
+            if (candidate->m_Key.find('/', key.size()) == std::string::npos) {
+                return &*candidate;
             }
         }
+        key.resize(length);
     }
-    const auto found = m_SearchMap.find(key);
-    return found == m_SearchMap.end() ? nullptr : found->second;
+    const auto found = lowerBound(key);
+    return found == m_SearchTable.end() || found->m_Key != key ? nullptr : &*found;
 }
 
 void DataPackageReader::CheckNamesUnique(const std::string & packagePath, const std::vector<DataPackageRecord> & records)
@@ -119,12 +133,17 @@ void DataPackageReader::CheckNamesUnique(const std::string & packagePath, const 
     }
 }
 
-void DataPackageReader::CreateRecordSearchMap()
+void DataPackageReader::CreateRecordSearchTable()
 {
     CheckNamesUnique(m_Path, m_Records);
+    m_SearchTable.reserve(m_Records.size());
     for (const DataPackageRecord & record : m_Records) {
-        m_SearchMap.emplace(CreateRecordSearchKey(record.m_Name), &record);
+        std::string key = CreateRecordSearchKey(record.m_Name);
+        const bool canBeCompressed = DataPackageRecord::CanBeCompressed(key);
+        m_SearchTable.push_back({std::move(key), &record, canBeCompressed});
     }
+    std::sort(m_SearchTable.begin(), m_SearchTable.end(),
+              [](const SearchEntry & a, const SearchEntry & b) { return a.m_Key < b.m_Key; });
 }
 
 std::string DataPackageReader::CreateRecordSearchKey(const std::string & name)

@@ -1,7 +1,7 @@
-#include "engine/resources/DataPackageExtractor.h"
+#include "engine/resources/packages/DataPackageExtractor.h"
 
 #include "engine/platform/PlainFilePosix.h"
-#include "engine/resources/DataPackageReader.h"
+#include "engine/resources/packages/DataPackageReader.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileSystem.h"

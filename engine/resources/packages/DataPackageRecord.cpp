@@ -1,4 +1,4 @@
-#include "engine/resources/DataPackageRecord.h"
+#include "engine/resources/packages/DataPackageRecord.h"
 
 #include "engine/runtime/CharConv.h"
 

@@ -1,4 +1,4 @@
-#include "engine/resources/DataPackageInflatedStream.h"
+#include "engine/resources/packages/DataPackageInflatedStream.h"
 
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/ZlibStreamFactory.h"

@@ -1,6 +1,6 @@
-#include "engine/resources/DataPackageEncoderInputStream.h"
+#include "engine/resources/packages/DataPackageEncoderInputStream.h"
 
-#include "engine/resources/DataPackageFormat.h"
+#include "engine/resources/packages/DataPackageFormat.h"
 #include "engine/runtime/FrameworkLog.h"
 
 namespace zyn::impl {

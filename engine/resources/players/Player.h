@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/PlayerDataStorage.h"
+#include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/runtime/Guid.h"
 #include "engine/runtime/RefCounter.h"
 

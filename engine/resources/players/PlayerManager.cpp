@@ -1,4 +1,4 @@
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/PlayerManager.h"
 
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"

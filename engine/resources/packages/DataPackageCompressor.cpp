@@ -1,8 +1,8 @@
-#include "engine/resources/DataPackageCompressor.h"
+#include "engine/resources/packages/DataPackageCompressor.h"
 
-#include "engine/resources/DataPackageEncoderOutputStream.h"
-#include "engine/resources/DataPackageFormat.h"
-#include "engine/resources/DataPackageReader.h"
+#include "engine/resources/packages/DataPackageEncoderOutputStream.h"
+#include "engine/resources/packages/DataPackageFormat.h"
+#include "engine/resources/packages/DataPackageReader.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/SafeFileSaver.h"

@@ -1,4 +1,4 @@
-#include "engine/resources/DataPackageRecordStream.h"
+#include "engine/resources/packages/DataPackageRecordStream.h"
 
 #include "engine/runtime/ExceptionStream.h"
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/drawables/ProgressBar.h"
+#include "engine/graphics/sprites/ProgressBar.h"
 
 #include "engine/graphics/sprites/SpriteBase.h"
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/textures/GraphicCache.h"
+#include "engine/graphics/sprites/GraphicCache.h"
 
 #include "engine/graphics/pictures/ImageResourceLoader.h"
 #include "engine/graphics/renderer/GraphicFactory.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/resources/DataPackageEncoderInputStream.h"
-#include "engine/resources/DataPackageRecord.h"
+#include "engine/resources/packages/DataPackageEncoderInputStream.h"
+#include "engine/resources/packages/DataPackageRecord.h"
 #include "engine/runtime/RandomAccessStream.h"
 #include "engine/runtime/RefCounter.h"
 

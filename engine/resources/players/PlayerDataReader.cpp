@@ -1,4 +1,4 @@
-#include "engine/resources/PlayerDataReader.h"
+#include "engine/resources/players/PlayerDataReader.h"
 
 namespace zyn {
 

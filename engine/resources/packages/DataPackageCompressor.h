@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/DataPackageRecord.h"
+#include "engine/resources/packages/DataPackageRecord.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "engine/resources/DataPackageEncoderInputStream.h"
-#include "engine/resources/DataPackageRecord.h"
+#include "engine/resources/packages/DataPackageEncoderInputStream.h"
+#include "engine/resources/packages/DataPackageRecord.h"
 #include "engine/runtime/InputStream.h"
 #include "engine/runtime/RefCounter.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -42,8 +41,17 @@ public:
     static void CheckNamesUnique(const std::string & packagePath, const std::vector<DataPackageRecord> & records);
 
 private:
-    const DataPackageRecord * FindPackageRecord(const std::string & name) const;
-    void CreateRecordSearchMap();
+    // A record by its lower-case name, with what opening it needs to know decided once.
+    struct SearchEntry {
+        std::string m_Key;
+        const DataPackageRecord * m_pRecord;
+        bool m_CanBeCompressed;
+    };
+
+    const SearchEntry * FindPackageRecord(const std::string & name) const;
+    void OpenRecordDataStream(const DataPackageRecord & record, bool canBeCompressed,
+                              RefCounterPtr<InputStream> & out) const;
+    void CreateRecordSearchTable();
     static std::string CreateRecordSearchKey(const std::string & name);
 
     std::string m_Path;
@@ -51,7 +59,9 @@ private:
     std::uint32_t m_Password = 0;
     std::uint32_t m_ResourceVersion = 0;
     std::vector<DataPackageRecord> m_Records;
-    std::map<std::string, const DataPackageRecord *> m_SearchMap;
+    // Sorted by key: a binary search finds a name, and the names that complete one lie
+    // together.
+    std::vector<SearchEntry> m_SearchTable;
 };
 
 } // namespace zyn::impl

@@ -1,7 +1,7 @@
-#include "engine/resources/PlayerDataStorage.h"
+#include "engine/resources/players/PlayerDataStorage.h"
 
-#include "engine/resources/Player.h"
-#include "engine/resources/PlayerManager.h"
+#include "engine/resources/players/Player.h"
+#include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"

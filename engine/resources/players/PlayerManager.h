@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/Player.h"
+#include "engine/resources/players/Player.h"
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/FrameworkSingleton.h"

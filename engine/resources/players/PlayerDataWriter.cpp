@@ -1,4 +1,4 @@
-#include "engine/resources/PlayerDataWriter.h"
+#include "engine/resources/players/PlayerDataWriter.h"
 
 #include "engine/runtime/ExceptionStream.h"
 

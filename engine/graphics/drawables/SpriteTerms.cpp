@@ -1,4 +1,4 @@
-#include "engine/graphics/sprites/SpriteTerms.h"
+#include "engine/graphics/drawables/SpriteTerms.h"
 
 #include "engine/graphics/drawables/CapableGraphicStaticImpl.h"
 #include "engine/graphics/renderer/ModelView.h"

@@ -1,4 +1,4 @@
-#include "engine/resources/DataPackageFormat.h"
+#include "engine/resources/packages/DataPackageFormat.h"
 
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/InputStream.h"

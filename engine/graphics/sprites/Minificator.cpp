@@ -1,4 +1,4 @@
-#include "engine/graphics/pictures/Minificator.h"
+#include "engine/graphics/sprites/Minificator.h"
 
 #include "engine/graphics/renderer/GraphicFactory.h"
 #include "engine/graphics/renderer/Renderer.h"

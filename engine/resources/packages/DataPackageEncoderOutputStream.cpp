@@ -1,6 +1,6 @@
-#include "engine/resources/DataPackageEncoderOutputStream.h"
+#include "engine/resources/packages/DataPackageEncoderOutputStream.h"
 
-#include "engine/resources/DataPackageFormat.h"
+#include "engine/resources/packages/DataPackageFormat.h"
 
 namespace zyn::impl {
 

@@ -1,4 +1,4 @@
-#include "engine/resources/Player.h"
+#include "engine/resources/players/Player.h"
 
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/StringUtils.h"
