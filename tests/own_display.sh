@@ -18,8 +18,10 @@ mkfifo "$folder/ready"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$folder/ready" 2>"$folder/server.log" &
 server=$!
 program=
+# A test stopped before its end is killed outright: a game that would rather finish its frame
+# on a SIGTERM may wait for good on the server that goes with it.
 end() {
-  [ -z "$program" ] || kill "$program" 2>/dev/null || true
+  [ -z "$program" ] || kill -KILL "$program" 2>/dev/null || true
   kill "$server" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$folder"
