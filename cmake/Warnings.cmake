@@ -10,7 +10,7 @@ if(VELMO_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(velmo_build_settings INTERFACE -fsanitize=address,undefined)
 endif()
-if(VELMO_BUILD_FUZZ)
+if(VELMO_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # Coverage for libFuzzer in every engine source, not only in the fuzz targets.
   target_compile_options(velmo_build_settings INTERFACE
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)

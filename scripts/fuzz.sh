@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of fuzz/ with clang (build/fuzz) and runs them.
+# Runs the fuzz targets of fuzz/.
 #
 #   scripts/fuzz.sh check                            every target once over its corpus; a
 #                                                    regression input that fails ends it with an error
@@ -8,6 +8,9 @@
 #                                                    (default 5) on WORKERS processes (default 4)
 #                                                    with its dictionary
 #
+# "check" replays the corpora through the sanitizer build's fuzz programs (build/sanitize/fuzz),
+# which reuse that build's objects: after scripts/test.sh's sanitizer build only the programs
+# themselves are left to build. "run" builds the libFuzzer programs with clang (build/fuzz).
 # Inputs found while fuzzing go to build/fuzz/corpus/TARGET, crashes to build/fuzz/crashes/;
 # the seeds and regression inputs of fuzz/corpus/ are only read. Pictures and packages are
 # never committed: "run" writes their seeds into build/fuzz/seeds/ with ImageMagick and velmopak.
@@ -26,11 +29,11 @@ for source in fuzz/*_fuzz.cpp; do
   all_targets+=("$(basename "$source" .cpp)")
 done
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BUILD_FUZZ=ON \
-  -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=OFF >/dev/null
-tools=()
-[ "$mode" = run ] && tools=(velmopak)
-cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${all_targets[@]}" "${tools[@]}" >/dev/null
+if [ "$mode" = run ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BUILD_FUZZ=ON \
+    -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${all_targets[@]}" velmopak >/dev/null
+fi
 
 # The corpus and dictionary of a target: fuzz/corpus/NAME and fuzz/dict/NAME.dict, where NAME
 # is the target without "_fuzz"; the readers of XML documents share one dictionary.
@@ -52,16 +55,27 @@ dict_of() {
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# check_target TARGET: replays the target's corpus, prints how many inputs it read, and on a
+# failure the end of its log.
+check_target() {
+  local target=$1
+  local log=$build/$target.check.log
+  # A program that hangs on an input fails the check instead of holding it up.
+  if ! timeout 300 build/sanitize/fuzz/"$target" "$(corpus_of "$target")" >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "fuzz.sh: $target failed on its corpus" >&2
+    return 1
+  fi
+  echo "$target: $(grep -o '[0-9]* inputs' "$log")"
+}
+
 if [ "$mode" = check ]; then
-  for target in "${all_targets[@]}"; do
-    log=$build/$target.check.log
-    if ! "$build/fuzz/$target" -runs=0 -rss_limit_mb=2048 -timeout=25 "$(corpus_of "$target")" >"$log" 2>&1; then
-      cat "$log" >&2
-      echo "fuzz.sh: $target failed on its corpus" >&2
-      exit 1
-    fi
-    echo "$target: $(grep -c . <(ls "$(corpus_of "$target")")) inputs, $(grep -o 'cov: [0-9]*' "$log" | tail -n 1)"
-  done
+  ./scripts/build.sh sanitize "${all_targets[@]}" >/dev/null
+  mkdir -p "$build"
+  export build
+  export -f check_target corpus_of
+  # The targets run side by side, as many at once as there are processors.
+  printf '%s\n' "${all_targets[@]}" | xargs -P "$(nproc)" -n 1 bash -c 'check_target "$1"' check_target
   exit 0
 fi
 

@@ -25,11 +25,10 @@ export ALSOFT_DRIVERS=null
 
 step "release build" ./scripts/build.sh release
 step "release unit tests" ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L unit
-# Integration tests that open real windows and drive them with xdotool get an X server of
-# their own and hold it one at a time (ctest resource "display"), so that no test takes
-# another's focus; the others run in parallel beside them.
-step "integration tests" env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L integration
+# Integration tests run in parallel; those that open real windows and drive them with xdotool
+# each start an Xvfb of their own (tests/own_display.sh), so that no test takes another's
+# focus or input, and the others draw off screen.
+step "integration tests" ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L integration
 
 step "sanitize build" ./scripts/build.sh sanitize
 # LeakSanitizer stops every thread at exit to scan them, and under load its tracer can

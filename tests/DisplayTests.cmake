@@ -1,14 +1,14 @@
-# Integration tests run in parallel, except those that use the X server of the test run: a
-# test's windows, focus, pointer moves and key presses would reach the others' windows, so
-# they hold the resource "display" and ctest runs them one at a time (label "display").
+# Integration tests run in parallel. A test that uses an X server gets one of its own: a
+# test's windows, focus, pointer moves and key presses would reach the other tests' windows
+# on a shared one. Such tests carry the label "display" and VELMO_OWN_DISPLAY, on which the
+# program's launcher (own_display.sh) starts a private Xvfb for the test's run.
 #
 # A test source uses the display when it names a way to it: $DISPLAY, Xlib, xdotool, a real
 # window (for support fixtures that offer one: their option "realWindow"), or a support file
 # that reaches the display itself. The rule errs on the safe side for tests
-# written later: a file that names any of these waits its turn, and only a file that names
-# none runs beside the others, and without $DISPLAY, SDL drawing off screen: a test the rule
-# missed, or a program it starts, cannot reach the shared display and fails instead of
-# taking another test's input.
+# written later: a file that names any of these gets a server, and only a file that names
+# none runs without $DISPLAY, SDL drawing off screen: a test the rule missed, or a program
+# it starts, cannot reach an X server and fails instead of taking another test's input.
 
 set(VELMO_DISPLAY_WORDS
   "DISPLAY|XOpenDisplay|X11/|xdotool|ExclusiveDisplay|X11WindowTest|SDL_CreateWindow|SDL_VIDEODRIVER=x11")
@@ -60,9 +60,9 @@ function(velmo_display_support out)
 endfunction()
 
 # Gives the tests of TARGET's display sources (and the extra tests named after a suite of
-# theirs) the display lock. The tests are discovered when the program is built, so the lock
-# is set by a script that ctest reads after the discovered list.
-function(velmo_lock_display_tests target sources)
+# theirs) an X server of their own. The tests are discovered when the program is built, so
+# their properties are set by a script that ctest reads after the discovered list.
+function(velmo_own_display_tests target sources)
   velmo_display_support(support)
   set(suites "")
   foreach(source IN LISTS sources)
@@ -89,7 +89,8 @@ foreach(test IN LISTS ${target}_TESTS ITEMS ${ARGN})
   foreach(part IN LISTS parts)
     list(FIND display_suites \"\${part}\" at)
     if(NOT at EQUAL -1)
-      set_tests_properties(\"\${test}\" PROPERTIES RESOURCE_LOCK display LABELS \"integration;display\")
+      set_tests_properties(\"\${test}\" PROPERTIES LABELS \"integration;display\"
+        ENVIRONMENT_MODIFICATION \"VELMO_OWN_DISPLAY=set:1;SDL_VIDEODRIVER=unset:\")
       set(display TRUE)
       break()
     endif()

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs a test program on an X server of its own when its test asks for one (VELMO_OWN_DISPLAY
+# set, see DisplayTests.cmake), else runs it as it is. A test's windows, focus, pointer moves
+# and key presses then reach no other test, so the tests that use a display run in parallel
+# like the others. Xvfb picks a free display number itself and says it when it is ready
+# (-displayfd), which stays safe when many servers start at once; the server ends with the
+# test, also when the test is stopped (ctest ends the whole process tree of a test that runs
+# out of time).
+set -euo pipefail
+if [ -z "${VELMO_OWN_DISPLAY:-}" ]; then
+  exec "$@"
+fi
+
+folder=$(mktemp -d)
+mkfifo "$folder/ready"
+# -noreset: the server keeps running between one client and the next instead of starting
+# over and refusing connections for a moment.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$folder/ready" 2>"$folder/server.log" &
+server=$!
+program=
+# A test stopped before its end is killed outright: a game that would rather finish its frame
+# on a SIGTERM may wait for good on the server that goes with it.
+end() {
+  [ -z "$program" ] || kill -KILL "$program" 2>/dev/null || true
+  kill "$server" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$folder"
+}
+trap end EXIT
+trap 'exit 143' TERM INT HUP
+
+number=
+read -r number <"$folder/ready" || true
+if [ -z "$number" ]; then
+  cat "$folder/server.log" >&2
+  echo "own_display.sh: Xvfb did not start" >&2
+  exit 1
+fi
+# A game allows one running instance per window class through a lock file in
+# $XDG_RUNTIME_DIR: each test gets a folder of its own, as it gets a display.
+mkdir -m 700 "$folder/runtime"
+DISPLAY=:$number XDG_RUNTIME_DIR=$folder/runtime "$@" &
+program=$!
+status=0
+wait "$program" || status=$?
+program=
+exit "$status"
