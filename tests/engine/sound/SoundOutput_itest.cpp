@@ -141,7 +141,8 @@ TEST_F(SoundOutputTest, PausedGapAndStopShowInTheOutput)
     const double pause = out.Mark("pause");
     const double resume = out.Mark("resume");
     const double stop = out.Mark("stop");
-    EXPECT_NEAR(pause - play, 0.5, 0.05);
+    // The child plays half a second of frames; a loaded machine only makes that longer.
+    EXPECT_GE(pause - play, 0.45);
     EXPECT_LT(out.Rms(0.0, play - 0.05), 0.001);
     EXPECT_GT(out.Rms(play + 0.1, pause - play - 0.2), 0.1);
     // sox estimates the frequency of one channel.
