@@ -417,7 +417,8 @@ def rate_screen(data):
 
 def intro_screen(data):
     data.plain("gfx/intro/slide", WINDOW, "rgb(20,20,40)", "Brimlock")
-    film = node("Film", E("TObjects", E("TVideo", node("Clip", K(Source="video/intro.ogv")))))
+    # The film is made small and shown over the whole window.
+    film = node("Film", E("TObjects", E("TVideo", node("Clip", K(Source="video/intro.ogv", FitToScreen="true")))))
     return node("Intro", K(Speed=0.5), node("SlideScreens", film, node("Picture", K(SlideSource="gfx/intro/slide"))))
 
 
