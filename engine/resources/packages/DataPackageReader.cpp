@@ -30,6 +30,12 @@ std::uint64_t LowerAsciiWord(std::uint64_t word)
     return word | (capitals >> 2);
 }
 
+void ThrowRepeatedName(const std::string & packagePath, const std::string & recordName)
+{
+    ExceptionStream() << "Data package has two records of one name \"" << packagePath << "\". Record \"" << recordName
+                      << "\"." << zyn::ExceptionStreamEnd;
+}
+
 bool HasExtension(const std::string & name)
 {
     const std::size_t last = name.find_last_of("./\\");
@@ -127,23 +133,33 @@ void DataPackageReader::CheckNamesUnique(const std::string & packagePath, const 
     std::set<std::string> keys;
     for (const DataPackageRecord & record : records) {
         if (!keys.insert(CreateRecordSearchKey(record.m_Name)).second) {
-            ExceptionStream() << "Data package has two records of one name \"" << packagePath << "\". Record \""
-                              << record.m_Name << "\"." << zyn::ExceptionStreamEnd;
+            ThrowRepeatedName(packagePath, record.m_Name);
         }
     }
 }
 
 void DataPackageReader::CreateRecordSearchTable()
 {
-    CheckNamesUnique(m_Path, m_Records);
     m_SearchTable.reserve(m_Records.size());
     for (const DataPackageRecord & record : m_Records) {
         std::string key = CreateRecordSearchKey(record.m_Name);
         const bool canBeCompressed = DataPackageRecord::CanBeCompressed(key);
         m_SearchTable.push_back({std::move(key), &record, canBeCompressed});
     }
-    std::sort(m_SearchTable.begin(), m_SearchTable.end(),
-              [](const SearchEntry & a, const SearchEntry & b) { return a.m_Key < b.m_Key; });
+    // Stable, so that records of one key stay in the package's order: the one named in the
+    // error is the first that repeats an earlier record's key, as CheckNamesUnique names it.
+    std::stable_sort(m_SearchTable.begin(), m_SearchTable.end(),
+                     [](const SearchEntry & a, const SearchEntry & b) { return a.m_Key < b.m_Key; });
+    const DataPackageRecord * repeated = nullptr;
+    for (std::size_t i = 1; i < m_SearchTable.size(); ++i) {
+        const SearchEntry & entry = m_SearchTable[i];
+        if (entry.m_Key == m_SearchTable[i - 1].m_Key && (!repeated || entry.m_pRecord < repeated)) {
+            repeated = entry.m_pRecord;
+        }
+    }
+    if (repeated) {
+        ThrowRepeatedName(m_Path, repeated->m_Name);
+    }
 }
 
 std::string DataPackageReader::CreateRecordSearchKey(const std::string & name)
