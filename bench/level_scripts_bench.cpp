@@ -5,6 +5,7 @@
 #include "support/ScriptHostStub.h"
 
 #include <benchmark/benchmark.h>
+#include <lua5.1/lua.hpp>
 
 #include <string>
 
@@ -54,5 +55,43 @@ void BM_LevelScriptFullReplay(benchmark::State & state)
     }
 }
 BENCHMARK(BM_LevelScriptFullReplay)->Unit(benchmark::kMicrosecond);
+
+// What the limits cost a running script: the same work in a bare Lua state (argument 0) and
+// in a machine with its count hook, time check, memory limit and pattern functions
+// (argument 1). The work: a loop of plain instructions, a loop of library calls that check
+// the limits before they run, and pattern matching over a text.
+const char * const c_LimitedWork[] = {
+    "local x = 0 for i = 1, 1000000 do x = x + i end",
+    "local s = 'abc' for i = 1, 100000 do s:rep(2):upper() end",
+    "local text = string.rep('the quick brown fox jumps, ', 2000) "
+    "for i = 1, 20 do text:gsub('%a+', '%0') text:find('(%a+)%s*$') end",
+};
+
+void BM_ScriptUnderItsLimits(benchmark::State & state)
+{
+    const char * script = c_LimitedWork[state.range(1)];
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            lua_State * bare = luaL_newstate();
+            luaL_openlibs(bare);
+            const bool done = luaL_dostring(bare, script) == 0;
+            lua_close(bare);
+            if (!done) {
+                state.SkipWithError("the script failed");
+                break;
+            }
+            continue;
+        }
+        zyn::RefCounterPtr<zyn::LuaMachine> machine;
+        if (!zyn::LuaMachine::Create(script, machine, nullptr) || !machine->Execute(0, nullptr)) {
+            state.SkipWithError("the script failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ScriptUnderItsLimits)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"limited", "work"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/platform/GuidFactoryPosix.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/SystemInfoPosix.h"
+#include "engine/platform/WindowSDLBase.h"
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/RuntimeEnvironment.h"
@@ -62,6 +63,7 @@ extern "C" __attribute__((constructor(101))) void velmocore_register_platform()
     entries.exitOnFault = &MakeFaultScope<FaultHandler::ExitScope, int>;
     entries.showError = &ShowError;
     entries.showInformation = &ShowInformation;
+    entries.isQuitRequested = &WindowSDLBase::IsQuitPending;
     PlatformServices::Register(entries);
     RuntimeEnvironment::SetOtherInstanceActivator(&GameInstance::CheckOtherInstance);
 }

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -85,6 +86,18 @@ void WindowSDLBase::PumpEvents()
     while (SDL_PollEvent(&event)) {
         DispatchEvent(event);
     }
+}
+
+bool WindowSDLBase::IsQuitPending()
+{
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT)) {
+        return true;
+    }
+    SDL_Event events[64];
+    const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    return std::any_of(events, events + std::max(count, 0),
+                       [](const SDL_Event & event) { return event.window.event == SDL_WINDOWEVENT_CLOSE; });
 }
 
 bool WindowSDLBase::DispatchEvent(const SDL_Event & event)

@@ -15,6 +15,10 @@ public:
 
     // Delivers every pending SDL event to the window it belongs to.
     static void PumpEvents();
+    // Whether the system asked the program to end (SIGTERM) or a window's close was pressed,
+    // and the events wait unhandled: reads the system's events into SDL's queue, leaving
+    // them there for PumpEvents. For code that runs long without a frame.
+    static bool IsQuitPending();
     // Hands one event to the window it belongs to; false when no engine window owns it.
     static bool DispatchEvent(const SDL_Event & event);
 

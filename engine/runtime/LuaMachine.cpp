@@ -2,11 +2,18 @@
 
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaError.h"
+#include "engine/runtime/LuaPatterns.h"
+#include "engine/runtime/PlatformServices.h"
 
 #include <lua5.1/lua.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <new>
+#include <sstream>
+#include <stdexcept>
 #include <utility>
 
 namespace zyn {
@@ -14,14 +21,18 @@ namespace {
 
 const char c_ChunkName[] = "?";
 const char c_FunctionMetatable[] = "zyn.LuaFunction";
-const char c_NotAStringMessage[] = "(error object is not a string)";
 const char c_NothingToCallMessage[] = "attempt to call a nil value";
 // Registry field set when a function of the running script threw impl::QuitException.
 const char c_QuitRequestedKey[] = "zyn.QuitRequested";
-// Registry field holding the machine of the state, for the count hook.
-const char c_MachineKey[] = "zyn.LuaMachine";
-// Instructions between two calls of the count hook.
+// Instructions between two calls of the count hook. A coroutine counts at least this much:
+// one that ends sooner never reaches the hook.
 constexpr int c_CountInterval = 1000;
+constexpr long long c_SmallestMemoryLimit = 1LL << 20;
+// How often a script that runs on asks whether the program is to end.
+constexpr std::chrono::milliseconds c_QuitCheckInterval(100);
+const char c_TraceCutNote[] = " [trace cut: too much output before the game went on]";
+// Lua's own errors that carry no position of the script.
+const char * const c_BareErrors[] = {"C stack overflow", "stack overflow", "error in error handling"};
 
 // The base library's loaders that read files (dofile, loadfile) or take a reader function
 // (load) go; loadstring stays for source text. Precompiled chunks are refused because Lua
@@ -64,6 +75,77 @@ int CallWithHandler(lua_State * state)
     return 2;
 }
 
+// collectgarbage without the options that stop the collector or slow it down for good
+// ("stop", "setpause", "setstepmul"): memory that a script drops is collected.
+int CollectGarbage(lua_State * state)
+{
+    static const char * const c_Options[] = {"collect", "step", "count", "restart", nullptr};
+    static const int c_What[] = {LUA_GCCOLLECT, LUA_GCSTEP, LUA_GCCOUNT, LUA_GCRESTART};
+    const int option = luaL_checkoption(state, 1, "collect", c_Options);
+    const int argument = luaL_optint(state, 2, 0);
+    const int result = lua_gc(state, c_What[option], argument);
+    if (c_What[option] == LUA_GCCOUNT) {
+        const int remainder = lua_gc(state, LUA_GCCOUNTB, 0);
+        lua_pushnumber(state, result + remainder / 1024.0);
+    } else if (c_What[option] == LUA_GCSTEP) {
+        lua_pushboolean(state, result);
+    } else {
+        lua_pushinteger(state, result);
+    }
+    return 1;
+}
+
+// print as the base library's, through the bounded trace output.
+int Print(lua_State * state)
+{
+    const int count = lua_gettop(state);
+    luaL_Buffer line;
+    luaL_buffinit(state, &line);
+    for (int i = 1; i <= count; ++i) {
+        lua_getfield(state, LUA_GLOBALSINDEX, "tostring");
+        lua_pushvalue(state, i);
+        lua_call(state, 1, 1);
+        if (!lua_isstring(state, -1)) {
+            return luaL_error(state, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
+        }
+        if (i > 1) {
+            luaL_addchar(&line, '\t');
+        }
+        luaL_addvalue(&line);
+    }
+    luaL_pushresult(&line);
+    size_t size = 0;
+    const char * text = lua_tolstring(state, -1, &size);
+    LuaMachine::Trace(state, text, size);
+    return 0;
+}
+
+// A library function whose single call may take long (a collection, a large string or
+// table) or whose work the count hook does not see (a coroutine that ends within the hook's
+// interval): the limits are checked before each call. The function must use no upvalues,
+// since it runs in this closure's place.
+int LimitedCall(lua_State * state)
+{
+    const auto function = reinterpret_cast<lua_CFunction>(lua_touserdata(state, lua_upvalueindex(1)));
+    LuaMachine::CheckLimits(state, lua_tointeger(state, lua_upvalueindex(2)));
+    return function(state);
+}
+
+void LimitFunction(lua_State * state, const char * table, const char * name, int instructions)
+{
+    lua_getfield(state, LUA_GLOBALSINDEX, table);
+    lua_getfield(state, -1, name);
+    const lua_CFunction function = lua_tocfunction(state, -1);
+    lua_pop(state, 1);
+    if (function) {
+        lua_pushlightuserdata(state, reinterpret_cast<void *>(function));
+        lua_pushinteger(state, instructions);
+        lua_pushcclosure(state, &LimitedCall, 2);
+        lua_setfield(state, -2, name);
+    }
+    lua_pop(state, 1);
+}
+
 int CollectFunction(lua_State * state)
 {
     static_cast<LuaFunction *>(lua_touserdata(state, 1))->~LuaFunction();
@@ -101,16 +183,42 @@ bool CallCaught(lua_State * state, int & results, CallFailure & failure)
     return false;
 }
 
+// Whether the person or the system asked the program to end (the window's close, SIGTERM)
+// while the event loop has not yet taken it.
+bool IsQuitRequested()
+{
+    try {
+        const auto probe = PlatformServices::Get().isQuitRequested;
+        return probe && probe();
+    } catch (const std::logic_error &) {
+        return false;
+    }
+}
+
+int Panic(lua_State * state)
+{
+    const char * message = lua_tostring(state, -1);
+    std::cerr << "PANIC: unprotected error in call to Lua API (" << (message ? message : "?") << ")" << std::endl;
+    return 0;
+}
+
+} // namespace
+
 // Lua raises errors with longjmp, which must not pass a C++ frame that is being unwound or
 // that holds objects to destroy: the error is raised only after the call's scope has ended.
-int CallFunction(lua_State * state)
+int LuaMachine::CallFunction(lua_State * state)
 {
     int results = 0;
     int argument = 0;
     const char * expectedType = "";
     {
+        LuaMachine * machine = Find(state);
+        const bool limited = machine->m_LimitMemory;
+        machine->m_LimitMemory = false;
         CallFailure failure;
-        if (CallCaught(state, results, failure)) {
+        const bool done = CallCaught(state, results, failure);
+        machine->m_LimitMemory = limited;
+        if (done) {
             return results;
         }
         if (failure.quit) {
@@ -130,18 +238,16 @@ int CallFunction(lua_State * state)
     return lua_error(state);
 }
 
-} // namespace
-
-LuaMachine::LuaMachine() : m_State(luaL_newstate())
+LuaMachine::LuaMachine() : m_TurnStart(Clock::now()), m_LastQuitCheck(m_TurnStart)
 {
+    m_State = lua_newstate(&Allocate, this);
     if (!m_State) {
         throw Exception("Lua initialization failed.");
     }
+    lua_atpanic(m_State, &Panic);
     lua_gc(m_State, LUA_GCSTOP, 0);
     OpenLibraries();
     lua_gc(m_State, LUA_GCRESTART, 0);
-    lua_pushlightuserdata(m_State, this);
-    lua_setfield(m_State, LUA_REGISTRYINDEX, c_MachineKey);
     // Threads that the script makes inherit the hook.
     lua_sethook(m_State, &CountInstructions, LUA_MASKCOUNT, c_CountInterval);
 }
@@ -164,15 +270,57 @@ void LuaMachine::OpenLibraries()
         lua_pushnil(m_State);
         lua_setglobal(m_State, name);
     }
-    lua_pushcfunction(m_State, &LoadSourceText);
-    lua_setglobal(m_State, "loadstring");
-    lua_pushcfunction(m_State, &CallWithHandler);
-    lua_setglobal(m_State, "xpcall");
+    static const luaL_Reg c_Replaced[] = {
+        {"loadstring", &LoadSourceText},
+        {"xpcall", &CallWithHandler},
+        {"collectgarbage", &CollectGarbage},
+        {"print", &Print},
+    };
+    for (const luaL_Reg & function : c_Replaced) {
+        lua_pushcfunction(m_State, function.func);
+        lua_setglobal(m_State, function.name);
+    }
+    LuaPatterns::Register(m_State);
+    static const struct {
+        const char * table;
+        const char * name;
+        int instructions;
+    } c_Limited[] = {
+        {"_G", "collectgarbage", 0}, {"_G", "loadstring", 0},    {"_G", "unpack", 0},
+        {"_G", "tostring", 0},       {"string", "rep", 0},       {"string", "format", 0},
+        {"string", "upper", 0},      {"string", "lower", 0},     {"string", "reverse", 0},
+        {"string", "byte", 0},       {"string", "char", 0},      {"table", "concat", 0},
+        {"table", "insert", 0},      {"table", "remove", 0},     {"table", "sort", 0},
+        {"coroutine", "create", c_CountInterval}, {"coroutine", "wrap", c_CountInterval},
+    };
+    for (const auto & function : c_Limited) {
+        LimitFunction(m_State, function.table, function.name, function.instructions);
+    }
 }
 
 LuaMachine::~LuaMachine()
 {
     lua_close(m_State);
+}
+
+void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize)
+{
+    auto & self = *static_cast<LuaMachine *>(machine);
+    if (newSize == 0) {
+        std::free(block);
+        self.m_MemoryUse -= static_cast<long long>(oldSize);
+        return nullptr;
+    }
+    const long long growth = static_cast<long long>(newSize) - static_cast<long long>(oldSize);
+    // Lua counts on a block that shrinks never failing.
+    if (growth > 0 && self.m_LimitMemory && self.m_MemoryUse + growth > self.m_MemoryLimit) {
+        return nullptr;
+    }
+    void * moved = std::realloc(block, newSize);
+    if (moved) {
+        self.m_MemoryUse += growth;
+    }
+    return moved;
 }
 
 int LuaMachine::LoadScript(const std::string & script, const std::string & name)
@@ -191,6 +339,7 @@ bool LuaMachine::Create(const std::string & script, RefCounterPtr<LuaMachine> & 
                         const std::string & name)
 {
     RefCounterPtr<LuaMachine> machine(new LuaMachine());
+    machine->m_Name = name;
     if (machine->LoadScript(script, name) != 0) {
         if (error) {
             *error = lua_tostring(machine->m_State, -1);
@@ -213,43 +362,100 @@ void LuaMachine::SetInstructionLimit(long long limit)
     m_InstructionLimit = std::max(limit, 1LL);
 }
 
+void LuaMachine::SetMemoryLimit(long long bytes)
+{
+    m_MemoryLimit = std::max(bytes, c_SmallestMemoryLimit);
+}
+
 LuaMachine * LuaMachine::Find(lua_State * state)
 {
-    lua_getfield(state, LUA_REGISTRYINDEX, c_MachineKey);
-    auto * machine = static_cast<LuaMachine *>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
-    return machine;
+    void * machine = nullptr;
+    lua_getallocf(state, &machine);
+    return static_cast<LuaMachine *>(machine);
 }
 
 void LuaMachine::ResetInstructionCount(lua_State * state)
 {
-    if (LuaMachine * machine = Find(state)) {
-        machine->m_Instructions = 0;
-    }
+    LuaMachine * machine = Find(state);
+    machine->m_Instructions = 0;
+    machine->m_TurnStart = Clock::now();
+    machine->m_TraceBytes = 0;
 }
 
-void LuaMachine::CountInstructions(lua_State * state, lua_Debug * where)
+std::string LuaMachine::LimitPassed()
+{
+    if (m_Instructions > m_InstructionLimit) {
+        return "the script ran " + std::to_string(m_InstructionLimit) + " instructions without letting the game go on";
+    }
+    const Clock::time_point now = Clock::now();
+    if (now - m_TurnStart > std::chrono::duration<double>(m_TimeLimit)) {
+        std::ostringstream seconds;
+        seconds << m_TimeLimit;
+        return "the script ran " + seconds.str() + " seconds without letting the game go on";
+    }
+    if (!m_Stopping && now - m_LastQuitCheck >= c_QuitCheckInterval) {
+        m_LastQuitCheck = now;
+        m_Stopping = IsQuitRequested();
+    }
+    if (m_Stopping) {
+        return "the script was stopped because the game is ending";
+    }
+    return std::string();
+}
+
+void LuaMachine::CountInstructions(lua_State * state, lua_Debug * /*where*/)
 {
     LuaMachine * machine = Find(state);
-    if (!machine) {
-        return;
-    }
     machine->m_Instructions += lua_gethookcount(state);
-    if (machine->m_Instructions <= machine->m_InstructionLimit) {
-        return;
-    }
-    // From here every instruction raises the error again, so that a script cannot catch it
-    // with pcall and go on looping: it unwinds to the machine's caller.
-    lua_sethook(state, &CountInstructions, LUA_MASKCOUNT, 1);
-    lua_getinfo(state, "Sl", where);
+    CheckLimits(state, -1);
+}
+
+void LuaMachine::CheckLimits(lua_State * state, long long instructions)
+{
+    LuaMachine * machine = Find(state);
+    machine->m_Instructions += std::max(instructions, 0LL);
     {
-        const std::string message = std::string(where->short_src) + ":" + std::to_string(where->currentline) +
-                                    ": the script ran " + std::to_string(machine->m_InstructionLimit) +
-                                    " instructions without letting the game go on";
-        lua_pushlstring(state, message.data(), message.size());
+        std::string what = machine->LimitPassed();
+        if (what.empty()) {
+            return;
+        }
+        // The hook's own check (-1) is about the running function, a library function's
+        // about its caller.
+        lua_Debug where;
+        if (lua_getstack(state, instructions < 0 ? 0 : 1, &where) && lua_getinfo(state, "Sl", &where) &&
+            where.currentline > 0) {
+            what = std::string(where.short_src) + ":" + std::to_string(where.currentline) + ": " + what;
+        }
+        // From here every instruction raises the error again, so that a script cannot catch
+        // it with pcall and go on looping: it unwinds to the machine's caller.
+        lua_sethook(state, &CountInstructions, LUA_MASKCOUNT, 1);
+        // The message is pushed with the memory limit lifted: an error here would leave the
+        // string undestroyed.
+        const bool limited = machine->m_LimitMemory;
+        machine->m_LimitMemory = false;
+        lua_pushlstring(state, what.data(), what.size());
+        machine->m_LimitMemory = limited;
     }
     // Raised only after the message's scope has ended: lua_error leaves by longjmp.
     lua_error(state);
+}
+
+void LuaMachine::Trace(lua_State * state, const char * text, std::size_t size)
+{
+    LuaMachine * machine = Find(state);
+    if (machine->m_TraceBytes >= c_TraceLimit) {
+        return;
+    }
+    const std::size_t room = c_TraceLimit - machine->m_TraceBytes;
+    const std::size_t written = std::min(size, room);
+    // The line end counts too, so that empty lines cannot go on for ever.
+    machine->m_TraceBytes += written + 1;
+    std::cout.write(text, static_cast<std::streamsize>(written));
+    if (written < size) {
+        machine->m_TraceBytes = c_TraceLimit;
+        std::cout << c_TraceCutNote;
+    }
+    std::cout << std::endl;
 }
 
 void LuaMachine::PushFunction(lua_State * state, LuaFunction function)
@@ -266,8 +472,9 @@ void LuaMachine::PushFunction(lua_State * state, LuaFunction function)
 
 void LuaMachine::RegisterFunction(const std::string & name, LuaFunction function)
 {
+    lua_pushlstring(m_State, name.data(), name.size());
     PushFunction(m_State, std::move(function));
-    lua_setglobal(m_State, name.c_str());
+    lua_rawset(m_State, LUA_GLOBALSINDEX);
 }
 
 bool LuaMachine::TakeQuitRequest()
@@ -285,18 +492,46 @@ bool LuaMachine::CallProtected(int arguments, int results, std::string & message
     // A call made while the script waits (an event hook) counts on its own; the waiting
     // script's count goes on afterwards where it was.
     const long long outer = m_Instructions;
+    const Clock::time_point outerStart = m_TurnStart;
+    const bool outerLimit = m_LimitMemory;
     m_Instructions = 0;
+    m_TurnStart = Clock::now();
+    m_LimitMemory = true;
+    // An end that was asked for and then refused (the player stayed) stops no later run.
+    m_Stopping = false;
     const int status = lua_pcall(m_State, arguments, results, 0);
     m_Instructions = outer;
+    m_TurnStart = outerStart;
+    m_LimitMemory = outerLimit;
     lua_sethook(m_State, &CountInstructions, LUA_MASKCOUNT, c_CountInterval);
     if (status == 0) {
         return true;
     }
-    // A script may raise any value; only strings and numbers have a text.
-    const char * text = lua_isstring(m_State, -1) ? lua_tostring(m_State, -1) : nullptr;
-    message = text ? text : c_NotAStringMessage;
+    message = ErrorMessage(status);
     lua_pop(m_State, 1);
+    // Lua does not collect when an allocation fails: what the failed call left is garbage
+    // that would fail the next call at once.
+    if (status == LUA_ERRMEM) {
+        lua_gc(m_State, LUA_GCCOLLECT, 0);
+    }
     return false;
+}
+
+std::string LuaMachine::ErrorMessage(int status) const
+{
+    const std::string name = m_Name.empty() ? "[string \"" + std::string(c_ChunkName) + "\"]" : m_Name;
+    if (status == LUA_ERRMEM) {
+        return name + ": not enough memory (the script may use " + std::to_string(m_MemoryLimit) + " bytes)";
+    }
+    // A script may raise any value; only strings and numbers have a text, and a table's
+    // __tostring is script code that is not run here.
+    if (!lua_isstring(m_State, -1)) {
+        return name + ": error object is a " + luaL_typename(m_State, -1) + " value";
+    }
+    const std::string message = lua_tostring(m_State, -1);
+    const bool bare = status == LUA_ERRERR || std::any_of(std::begin(c_BareErrors), std::end(c_BareErrors),
+                                                          [&message](const char * error) { return message == error; });
+    return bare ? name + ": " + message : message;
 }
 
 void LuaMachine::FinishCall(bool done, const std::string & message, std::string * error)

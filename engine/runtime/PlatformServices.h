@@ -37,6 +37,9 @@ public:
         std::unique_ptr<FaultScope> (*exitOnFault)(int exitCode) = nullptr;
         // An error shown to the person at the machine, where there is one.
         void (*showError)(const std::string & caption, const std::string & text) = nullptr;
+        // Whether the person or the system asked the program to end (a window's close,
+        // SIGTERM) and the event loop has not taken it yet.
+        bool (*isQuitRequested)() = nullptr;
         // An information box shown to the person at the machine, where there is one.
         void (*showInformation)(const std::string & caption, const std::string & text) = nullptr;
     };

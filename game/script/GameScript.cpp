@@ -15,15 +15,25 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <utility>
+
 namespace TarnelCore {
 namespace {
 
 constexpr float c_VolumeUnchanged = -1.0f;
 
+// Set raw: the script may have put a metamethod on its globals by the time a checkpoint
+// registers the live functions.
+void SetGlobal(lua_State * state, const char * name, zyn::LuaFunction function)
+{
+    lua_pushstring(state, name);
+    zyn::LuaMachine::PushFunction(state, std::move(function));
+    lua_rawset(state, LUA_GLOBALSINDEX);
+}
+
 void RegisterGlobal(lua_State * state, const char * name, ScriptFunction::CFunction function)
 {
-    zyn::LuaMachine::PushFunction(state, function);
-    lua_setfield(state, LUA_GLOBALSINDEX, name);
+    SetGlobal(state, name, function);
 }
 
 // The registry's functions all begin by reading the runner, whether they need it or not, so
@@ -31,11 +41,10 @@ void RegisterGlobal(lua_State * state, const char * name, ScriptFunction::CFunct
 // its arguments or changes anything.
 void RegisterScriptFunction(lua_State * state, const char * name, ScriptFunction::CFunction function)
 {
-    zyn::LuaMachine::PushFunction(state, [function](lua_State * called) {
+    SetGlobal(state, name, [function](lua_State * called) {
         GetGameRunner(called);
         return function(called);
     });
-    lua_setfield(state, LUA_GLOBALSINDEX, name);
 }
 
 int EndScript(lua_State * /*state*/)
@@ -72,6 +81,13 @@ long long InstructionLimit()
 {
     const int limit = zyn::EasySettings(zyn::XmlPath("project/GameParameters"))->GetInt("ScriptInstructionLimit", 0);
     return limit > 0 ? limit : zyn::LuaMachine::c_DefaultInstructionLimit;
+}
+
+// How many bytes of memory a script's state may hold; likewise never unlimited.
+long long MemoryLimit()
+{
+    const int limit = zyn::EasySettings(zyn::XmlPath("project/GameParameters"))->GetInt("ScriptMemoryLimit", 0);
+    return limit > 0 ? limit : zyn::LuaMachine::c_DefaultMemoryLimit;
 }
 
 } // namespace
@@ -180,6 +196,7 @@ zyn::RefCounterPtr<zyn::LuaMachine> GameScript::CreateMachine(GameScriptHost & h
         ThrowScriptError(error);
     }
     machine->SetInstructionLimit(InstructionLimit());
+    machine->SetMemoryLimit(MemoryLimit());
     SetScriptGlobals(*machine, &host, this);
     return machine;
 }

@@ -3,6 +3,7 @@
 #include "engine/graphics/timing/RendererClock.h"
 #include "engine/runtime/ApplicationStatistics.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/PlatformWildcard.h"
 #include "game/flow/GameState.h"
 #include "game/services/GameExtraSettingsObserver.h"
@@ -13,7 +14,6 @@
 #include <lua5.1/lua.hpp>
 
 #include <cmath>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -70,7 +70,8 @@ int Overclock(lua_State * state)
 
 int Trace(lua_State * state)
 {
-    std::cout << ScriptArguments(state).CheckString(1) << std::endl;
+    const std::string text = ScriptArguments(state).CheckString(1);
+    zyn::LuaMachine::Trace(state, text.data(), text.size());
     return 0;
 }
 

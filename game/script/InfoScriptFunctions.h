@@ -15,7 +15,8 @@ int LogEvent(lua_State * state);
 // Overclock (factor): all game time runs that many times faster until the level script ends;
 // without a factor at normal speed.
 int Overclock(lua_State * state);
-// Trace (text): the text and a line end on the standard output.
+// Trace (text): the text and a line end on the standard output, within the trace limit of
+// the state between two turns of the game (LuaMachine::Trace).
 int Trace(lua_State * state);
 
 } // namespace TarnelCore::ScriptFunctions

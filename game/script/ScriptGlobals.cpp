@@ -13,9 +13,12 @@ const char c_ScriptGlobal[] = "GameScriptPtr";
 const char c_RunnerKey[] = "TarnelCore.GameRunnerPtr";
 const char c_ScriptKey[] = "TarnelCore.GameScriptPtr";
 
+// Raw reads and writes: a metamethod that the script set on its globals must not run in the
+// game's code.
 void * ReadField(lua_State * state, int table, const char * name)
 {
-    lua_getfield(state, table, name);
+    lua_pushstring(state, name);
+    lua_rawget(state, table);
     void * pointer = lua_islightuserdata(state, -1) ? lua_touserdata(state, -1) : nullptr;
     lua_pop(state, 1);
     return pointer;
@@ -34,10 +37,12 @@ void * ReadPointer(lua_State * state, const char * name, const char * key, const
 
 void SetPointer(lua_State * state, const char * name, const char * key, void * pointer)
 {
+    lua_pushstring(state, name);
     lua_pushlightuserdata(state, pointer);
-    lua_setfield(state, LUA_GLOBALSINDEX, name);
+    lua_rawset(state, LUA_GLOBALSINDEX);
+    lua_pushstring(state, key);
     lua_pushlightuserdata(state, pointer);
-    lua_setfield(state, LUA_REGISTRYINDEX, key);
+    lua_rawset(state, LUA_REGISTRYINDEX);
 }
 
 } // namespace

@@ -17,7 +17,10 @@ ScriptHookCall::ScriptHookCall(zyn::LuaMachine & machine, const char * name, int
                                                                "' skipped: no room for its arguments on the Lua stack.");
         return;
     }
-    lua_getfield(m_State, LUA_GLOBALSINDEX, name);
+    // A raw lookup: a metamethod of the globals table is script code, which must not run
+    // outside a protected call.
+    lua_pushstring(m_State, name);
+    lua_rawget(m_State, LUA_GLOBALSINDEX);
     m_Ready = !lua_isnil(m_State, -1);
 }
 

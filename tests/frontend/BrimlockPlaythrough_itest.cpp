@@ -469,8 +469,8 @@ void ChangeTheFirstLevel(const std::filesystem::path & copy, const std::string &
 
 // A first level whose script loops for good, or calls itself for good in a tail call: the
 // script ends with an error that names the level, the game goes on and ends at the close of
-// its window. SIGTERM, sent while such a script runs under a far higher limit, still ends the
-// game.
+// its window. SIGTERM, sent while such a script runs under a limit it cannot reach before
+// the signal is heard, stops the script and ends the game as the window's close does.
 TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
 {
     const std::map<std::string, std::string> positions = ReadPositions();
@@ -492,16 +492,19 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
 
     GameRun run;
     const std::filesystem::path copy = run.CopyTheGame();
-    ChangeTheFirstLevel(copy, "while true do end", "<ScriptInstructionLimit>2000000000</ScriptInstructionLimit>");
+    ChangeTheFirstLevel(copy, "while true do end", "<ScriptInstructionLimit>2147483647</ScriptInstructionLimit>");
     test::WriteFileBytes(run.Folder() / "script.txt", Script(positions, std::string(c_IntoTheFirstLevel) + "100000 shot never\n"));
+    // The game runs under timeout, which hands the signal on and answers the game's own exit
+    // code, in a shell that writes it down.
     std::string pid;
-    ASSERT_EQ(test::RunCommand("env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
+    ASSERT_EQ(test::RunCommand("(env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
                                    test::QuoteForShell(run.Folder() / "data") + " XDG_RUNTIME_DIR=" +
                                    test::QuoteForShell(run.Folder().Path()) + " VELMO_FRAME_TIME=0.0166667 VELMO_FRAMES_DIR=" +
                                    test::QuoteForShell(run.Folder() / "frames") + " VELMO_INPUT_SCRIPT=" +
                                    test::QuoteForShell(run.Folder() / "script.txt") + " timeout -k 5 120 " +
                                    test::QuoteForShell((copy / "frontend/brimlock").string()) +
-                                   " >/dev/null 2>&1 </dev/null & echo $!",
+                                   " >/dev/null 2>&1 </dev/null; echo $? >" + test::QuoteForShell(run.Folder() / "code.txt") +
+                                   ") & echo $!",
                                pid),
               0);
     pid = pid.substr(0, pid.find('\n'));
@@ -510,8 +513,12 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
                                " 2>/dev/null; do sleep 0.05; done'"),
               0);
     EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && timeout 60 tail --pid=" + pid + " -f /dev/null"), 0);
-    EXPECT_NE(run.Log().find("levels.xml: mill/WordListLevel:1: the script ran 2000000000 instructions"), std::string::npos)
-        << run.Log();
+    EXPECT_EQ(test::ReadWholeFile(run.Folder() / "code.txt"), "0\n") << "the game ended by the signal, not by itself";
+    const std::string after = run.Log();
+    EXPECT_NE(after.find("levels.xml: mill/WordListLevel:1: the script was stopped because the game is ending"),
+              std::string::npos)
+        << after;
+    EXPECT_EQ(after.find("without letting the game go on"), std::string::npos) << after;
 }
 
 // A player's progress in the saved game of the demonstration data: a first start into the

@@ -1,6 +1,8 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/PlatformServices.h"
 
+#include "support/FuzzCorpus.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -89,9 +92,9 @@ TEST(LuaMachineTest, RunTimeErrorsOfAnyValueAreReported)
         {"error('boom')", "[string \"?\"]:1: boom"},
         {"error('plain', 0)", "plain"},
         {"error(42, 0)", "42"},
-        {"error({})", "(error object is not a string)"},
-        {"error(nil)", "(error object is not a string)"},
-        {"error()", "(error object is not a string)"},
+        {"error({})", "[string \"?\"]: error object is a table value"},
+        {"error(nil)", "[string \"?\"]: error object is a nil value"},
+        {"error()", "[string \"?\"]: error object is a nil value"},
         {"local t = nil\nreturn t.x", "[string \"?\"]:2: attempt to index local 't' (a nil value)"},
     };
     for (const Case & c : cases) {
@@ -321,6 +324,286 @@ TEST(LuaMachineTest, AScriptPastItsInstructionLimitEndsWithAnError)
             EXPECT_EQ(error, "hooks:3" + tail);
         }
     }
+}
+
+// The error of a script past a limit: its position, then what the limit was.
+struct LimitCase {
+    std::string script;
+    const char * error;
+};
+
+// Runs each script under the limits that setUp gives the machine named "loop"; the error
+// begins with the script's name and holds the case's text, and the state then still runs a
+// small script.
+template <class SetUp>
+void ExpectLimitErrors(const std::vector<LimitCase> & cases, const SetUp & setUp)
+{
+    for (const LimitCase & c : cases) {
+        RefCounterPtr<LuaMachine> machine;
+        ASSERT_TRUE(LuaMachine::Create(c.script, machine, nullptr, "loop")) << c.script;
+        setUp(*machine);
+        std::string error;
+        EXPECT_FALSE(machine->Execute(0, &error)) << c.script;
+        EXPECT_EQ(error.rfind("loop", 0), 0u) << error;
+        EXPECT_THAT(error, ::testing::HasSubstr(c.error)) << c.script;
+        ASSERT_EQ(luaL_loadstring(*machine, "local t = {} for i = 1, 100 do t[i] = i end return #t"), 0);
+        EXPECT_TRUE(machine->Execute(1, &error)) << error;
+        lua_settop(*machine, 0);
+    }
+}
+
+// However short-lived its coroutines are, a run counts them all towards one limit.
+TEST(LuaMachineTest, CoroutinesCountTowardsTheRunsOneInstructionLimit)
+{
+    const char * tail = "the script ran 20000 instructions without letting the game go on";
+    ExpectLimitErrors(
+        {
+            {test::ReadCorpusFile("level_script/level-script-short-coroutines.lua"), tail},
+            {"while true do coroutine.wrap(function() end)() end", tail},
+            {"while true do coroutine.resume(coroutine.create(function() for i = 1, 10 do end end)) end", tail},
+            {"local co = coroutine.wrap(function() while true do for i = 1, 50 do end coroutine.yield() end end)\n"
+             "while true do co() end",
+             tail},
+        },
+        [](LuaMachine & machine) { machine.SetInstructionLimit(20000); });
+}
+
+// A loop whose every step is one long call of the libraries, each well under the count,
+// ends at the time limit; so does a plain loop under a count far out of reach.
+TEST(LuaMachineTest, AScriptPastItsTimeLimitEndsWithAnError)
+{
+    const char * tail = "the script ran 0.2 seconds without letting the game go on";
+    ExpectLimitErrors(
+        {
+            {"while true do end", "loop:1: the script ran 0.2 seconds"},
+            {"local t = {} for i = 1, 20000 do t[i] = {} end\nwhile true do collectgarbage('collect') end",
+             "loop:2: the script ran 0.2 seconds"},
+            {"while true do local s = string.rep('x', 1000000) end", tail},
+            {"local s = string.rep('ab', 100000)\nwhile true do s:upper():lower():reverse() end", tail},
+            {"local t = {} for i = 1, 50000 do t[i] = 'x' end\nwhile true do table.concat(t) end", tail},
+            {"while true do pcall(string.rep, 'x', 1000000) end", tail},
+        },
+        [](LuaMachine & machine) {
+            machine.SetInstructionLimit(1LL << 60);
+            machine.SetTimeLimit(0.2);
+        });
+}
+
+// Patterns that backtrack without end, or nest past the C stack, stop with an error.
+TEST(LuaMachineTest, PatternFunctionsStopAtTheirStepLimit)
+{
+    const char * complex = "pattern too complex";
+    ExpectLimitErrors(
+        {
+            {test::ReadCorpusFile("level_script/level-script-pattern-backtracking.lua"), complex},
+            {"local n = 40 string.find(string.rep('a', 2 * n), string.rep('a*', n) .. 'b')", complex},
+            {"string.match(string.rep('a', 60), string.rep('a-', 30) .. 'b')", complex},
+            {"string.gsub(string.rep('a', 60), string.rep('a?', 30) .. 'b', '')", complex},
+            {"for w in string.gmatch(string.rep('a', 60), string.rep('a*', 30) .. 'b') do end", complex},
+            {"string.find(string.rep('a', 100000), string.rep('a?', 100000))", complex},
+            {"string.find('x', string.rep('(', 33) .. 'x' .. string.rep(')', 33))", "too many captures"},
+        },
+        [](LuaMachine & machine) { machine.SetInstructionLimit(1LL << 60); });
+}
+
+// The pattern functions answer as Lua's own: every case of the table, run by the machine and
+// by the Lua 5.1 interpreter, gives the same text.
+TEST(LuaMachineTest, PatternFunctionsAnswerAsLuasOwn)
+{
+    const std::string script = R"(
+local out = {}
+local function put(...)
+  for i = 1, select('#', ...) do out[#out + 1] = tostring((select(i, ...))) end
+  out[#out + 1] = '|'
+end
+local s = string
+put(s.find('hello world', 'o w')) put(s.find('hello world', 'l+')) put(s.find('hello', 'l', 1, true))
+put(s.find('a.b', '.', 1, true)) put(s.find('a.b', '%.')) put(s.find('abc', 'b', -1)) put(s.find('abc', 'c', -1))
+put(s.find('abc', '', 10)) put(s.find('abc', '', 4)) put(s.find('abc', '', -10)) put(s.find('', ''))
+put(s.find('abc', 'x', 1, true)) put(s.find('aXb', '%u')) put(s.find('ab\0cd', '%z')) put(s.find('ab', '(a)(b)'))
+put(s.match('key = value', '(%w+)%s*=%s*(%w+)')) put(s.match('  trim  ', '^%s*(.-)%s*$'))
+put(s.match('f(a(b)c)d', '%b()')) put(s.match('THE (quick) fox', '%f[%a]%a+'))
+put(s.match('THE (quick) fox', '%f[%l]%a+')) put(s.match('hello', '()ll()'))
+put(s.match('abcabc', '(a)(b)(c)%1%2%3')) put(s.match('2024-01-05', '(%d+)-(%d+)-(%d+)'))
+put(s.match('_x1 y', '[%a_][%w_]*')) put(s.match('a]b', '[]]')) put(s.match('a-b', '[a%-]+'))
+put(s.match('hello', 'l?lo$')) put(s.match('aaa', 'a-b')) put(s.match('caaab', 'ca-b'))
+put(s.match('x^y', 'x^y')) put(s.match('end$', 'd%$')) put(s.match('a+b', 'a%+b')) put(s.match('abc', '[^a]+'))
+put(s.match('A1 b2', '%A+')) put(s.match('x\ty', '%S+%s%S')) put(s.match('0x1F!', '%x+', 3))
+put(s.match('[[x]]', '%[(%b[])%]')) put(s.match('hello', '.-(l+)(.*)')) put(s.match('abc', '^(b)'))
+put(s.match('  ', '^%s*$')) put(s.match('a.b-c', '[%.%-]')) put(s.match('z', '[a-y]')) put(s.match('m', '[a-y]'))
+for k, v in s.gmatch('a=1, b=2, c=3', '(%w+)=(%w+)') do put(k, v) end
+for w in s.gmatch('one two  three', '%a+') do put(w) end
+for p in s.gmatch('abc', '()') do put(p) end
+for a in s.gmatch('abc', 'x*') do put(a) end
+put(s.gsub('hello world', 'o', '0')) put(s.gsub('hello world', 'o', '0', 1)) put(s.gsub('hello', '', '-'))
+put(s.gsub('abc', '%w', '%0%0')) put(s.gsub('hello world', '(%w+)', '<%1>'))
+put(s.gsub('$name is $age', '%$(%w+)', {name = 'Ann', age = 7}))
+put(s.gsub('abc', '.', function(c) return c:upper() .. '.' end)) put(s.gsub('abc', '^a', 'X'))
+put(s.gsub('a b', '%s', '%%')) put(s.gsub('xxx', 'x', {x = false})) put(s.gsub('abc', '()', '%1'))
+put(s.gsub('abc', 'b*', '-')) put(s.gsub('abc', '.', {a = 1, b = false}))
+put(('x'):rep(3):find('xx', 2)) put(('a,b,,c'):gsub(',', ';', 2))
+put(pcall(s.find, 'a', '[a')) put(pcall(s.find, 'a', '%')) put(pcall(s.match, 'a', '(a'))
+put(pcall(s.match, 'a', 'a)')) put(pcall(s.gsub, 'a', 'a', '%2')) put(pcall(s.gsub, 'a', '(a)', {a = {}}))
+put(pcall(s.match, 'a', '%b')) put(pcall(s.match, 'a', '%fa')) put(pcall(s.gsub, 'a', 'a', true))
+put(pcall(s.match, 'aa', '(a)%2')) put(pcall(s.find)) put(pcall(s.gmatch, 'a'))
+return table.concat(out, ' ')
+)";
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr));
+    std::string error;
+    ASSERT_TRUE(machine->Execute(1, &error)) << error;
+    const std::string ours = lua_tostring(*machine, -1);
+
+    const test::TempFolder folder;
+    test::WriteFileBytes(folder / "cases.lua", script);
+    const std::string theirs = RunCommand("cd " + folder.Path() + " && lua5.1 -e 'io.write(dofile(\"cases.lua\"))' 2>&1");
+    EXPECT_EQ(ours, theirs);
+    EXPECT_GT(ours.size(), 500u);
+}
+
+// A state holds no more memory than its limit while script code runs: a script that asks for
+// more ends with an error that names it, and the state stays usable. The game's own
+// functions may still hand the script more, since an error cannot cross their C++ frames.
+TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
+{
+    const long long limit = 8LL << 20;
+    const std::string error = "loop: not enough memory (the script may use " + std::to_string(limit) + " bytes)";
+    std::vector<LimitCase> cases = {
+        {test::ReadCorpusFile("level_script/level-script-memory-doubling.lua"), ""},
+        {"local t = {} for i = 1, 1e7 do t[i] = i end", ""},
+        {"local t = {} while true do t[#t + 1] = {} end", ""},
+        {"string.rep('x', 2 ^ 30)", ""},
+        {"local t = {} for i = 1, 100 do t[i] = string.rep('y', 100000) end table.concat(t)", ""},
+        {"loadstring('return ' .. string.rep('1 + ', 3000000) .. '1')", ""},
+        {"string.gsub(string.rep('x', 1000000), 'x', '%0%0%0%0%0%0%0%0%0%0')", ""},
+    };
+    for (LimitCase & c : cases) {
+        c.error = error.c_str();
+    }
+    std::vector<long long> peaks;
+    ExpectLimitErrors(cases, [limit](LuaMachine & machine) {
+        machine.SetInstructionLimit(1LL << 60);
+        machine.SetMemoryLimit(limit);
+    });
+    for (const LimitCase & c : cases) {
+        RefCounterPtr<LuaMachine> machine;
+        ASSERT_TRUE(LuaMachine::Create(c.script, machine, nullptr, "loop"));
+        machine->SetInstructionLimit(1LL << 60);
+        machine->SetMemoryLimit(limit);
+        EXPECT_FALSE(machine->Execute(0, nullptr));
+        EXPECT_LE(machine->GetMemoryUse(), limit) << c.script;
+    }
+
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create("local n = #big() collectgarbage() return n, pcall(string.rep, 'x', 2 ^ 21)", machine,
+                                   nullptr, "big"));
+    machine->SetMemoryLimit(1);
+    EXPECT_EQ(machine->GetMemoryLimit(), 1LL << 20) << "a limit below 1 MB takes 1 MB";
+    machine->RegisterFunction("big", [](lua_State * state) {
+        const std::string text(2 << 20, 'b');
+        lua_pushlstring(state, text.data(), text.size());
+        return 1;
+    });
+    std::string message;
+    ASSERT_TRUE(machine->Execute(2, &message)) << message;
+    EXPECT_EQ(lua_tointeger(*machine, -2), 2 << 20);
+    EXPECT_FALSE(lua_toboolean(*machine, -1));
+}
+
+// collectgarbage keeps the options that collect or count, and none that stops the collector.
+TEST(LuaMachineTest, TheCollectorCannotBeStopped)
+{
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create("local results = {}\n"
+                                   "for _, option in ipairs({'stop', 'setpause', 'setstepmul', 'nonsense'}) do\n"
+                                   "  local ok, message = pcall(collectgarbage, option, 1000)\n"
+                                   "  results[#results + 1] = tostring(ok) .. ':' .. message\n"
+                                   "end\n"
+                                   "results[#results + 1] = type(collectgarbage('count')) .. collectgarbage() ..\n"
+                                   "  collectgarbage('collect') .. collectgarbage('restart') .. type(collectgarbage('step'))\n"
+                                   "return table.concat(results, '\\n')",
+                                   machine, nullptr));
+    std::string error;
+    ASSERT_TRUE(machine->Execute(1, &error)) << error;
+    EXPECT_EQ(std::string(lua_tostring(*machine, -1)),
+              "false:bad argument #1 to '?' (invalid option 'stop')\n"
+              "false:bad argument #1 to '?' (invalid option 'setpause')\n"
+              "false:bad argument #1 to '?' (invalid option 'setstepmul')\n"
+              "false:bad argument #1 to '?' (invalid option 'nonsense')\n"
+              "number000boolean");
+}
+
+// Errors that Lua gives without a position, and error values that are not strings, name the
+// script.
+TEST(LuaMachineTest, ErrorsWithoutAPositionNameTheScript)
+{
+    struct Case {
+        std::string script;
+        const char * expected;
+    };
+    const Case cases[] = {
+        {test::ReadCorpusFile("level_script/level-script-error-object-table.lua"),
+         "levels.xml: mill/Intro: error object is a table value"},
+        {"error(true)", "levels.xml: mill/Intro: error object is a boolean value"},
+        {"error(print)", "levels.xml: mill/Intro: error object is a function value"},
+        {"local function f() string.gsub('x', 'x', f) end f()", "levels.xml: mill/Intro: C stack overflow"},
+        {"error('plain', 0)", "plain"},
+    };
+    for (const Case & c : cases) {
+        RefCounterPtr<LuaMachine> machine;
+        ASSERT_TRUE(LuaMachine::Create(c.script, machine, nullptr, "levels.xml: mill/Intro"));
+        std::string error;
+        EXPECT_FALSE(machine->Execute(0, &error)) << c.script;
+        EXPECT_EQ(error, c.expected) << c.script;
+    }
+}
+
+// Once the program is asked to end, a script that runs on without a turn of the game stops
+// within a moment, far inside its count and time limits.
+TEST(LuaMachineTest, AScriptStopsWhenTheProgramIsAskedToEnd)
+{
+    const PlatformServices::Entries saved = PlatformServices::Get();
+    PlatformServices::Entries entries = saved;
+    entries.isQuitRequested = [] { return true; };
+    PlatformServices::Register(entries);
+    const char * stopped = "the script was stopped because the game is ending";
+    ExpectLimitErrors(
+        {
+            {"while true do end", stopped},
+            {"while true do collectgarbage('collect') end", stopped},
+            {test::ReadCorpusFile("level_script/level-script-short-coroutines.lua"), stopped},
+        },
+        [](LuaMachine & machine) {
+            machine.SetInstructionLimit(1LL << 60);
+            machine.SetTimeLimit(3600.0);
+        });
+    PlatformServices::Register(saved);
+}
+
+// print and the engine's trace write at most the trace limit between two turns of the game,
+// cutting the text that passes it with a note.
+TEST(LuaMachineTest, TraceOutputIsBoundedBetweenTurns)
+{
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create("print(1, nil, true, 'x')\n"
+                                   "for i = 1, 1000 do print(string.rep('x', 100), i) end\n"
+                                   "turn() print('after the turn')",
+                                   machine, nullptr));
+    machine->RegisterFunction("turn", [](lua_State * state) {
+        LuaMachine::ResetInstructionCount(state);
+        return 0;
+    });
+    ::testing::internal::CaptureStdout();
+    std::string error;
+    const bool done = machine->Execute(0, &error);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(done) << error;
+    EXPECT_EQ(output.rfind("1\tnil\ttrue\tx\n", 0), 0u) << output.substr(0, 100);
+    const std::size_t note = output.find("[trace cut");
+    ASSERT_NE(note, std::string::npos);
+    EXPECT_EQ(output.find("[trace cut", note + 1), std::string::npos);
+    EXPECT_LT(output.size(), LuaMachine::c_TraceLimit + 200);
+    EXPECT_EQ(output.substr(output.size() - 15), "after the turn\n");
 }
 
 TEST(LuaSnippetTest, ExtractsNamedSnippets)

@@ -29,6 +29,7 @@
 #include "engine/sound/GameSound.h"
 
 #include "support/FixtureGame.h"
+#include "support/FuzzCorpus.h"
 #include "support/LogCapture.h"
 #include "support/OutsideTools.h"
 #include "support/ScriptLevels.h"
@@ -553,6 +554,28 @@ TEST_F(StoryFunctionsTest, ABindingTargetPointsAtItsAnchorWithinTheElement)
         EXPECT_NEAR(placed.x, expected.x, 0.01f);
         EXPECT_NEAR(placed.y, expected.y, 0.01f);
     }
+}
+
+// Once the window is closed a modal tutorial returns at once: a script that shows one again
+// and again ends then, instead of spinning without frames.
+TEST_F(StoryFunctionsTest, AModalTutorialShownAgainAndAgainEndsTheScriptOnceTheWindowIsClosed)
+{
+    StartLevel(std::string());
+    State().GetLevelManager().FindLevelScript("room1", c_Level)->SetLuaScript(
+        zyn::test::ReadCorpusFile("level_script/level-script-modal-tutorial-loop.lua"));
+    SetTutorials(true);
+    TutorialWatch watch;
+    game->manager->GetScreenEvents().AddSink(watch);
+    const int start = game->GetFrameCount();
+    game->onFrame = [start](FixtureGame & g) {
+        if (g.GetFrameCount() - start == 5) {
+            g.context->QuitGameLoop();
+        }
+    };
+    game->runner->RunLocationLoop();
+    game->manager->GetScreenEvents().RemoveSink(watch);
+    EXPECT_EQ(watch.popups.size(), 1u);
+    EXPECT_EQ(LevelState().scriptCheckpoint, 0);
 }
 
 TEST_F(StoryFunctionsTest, NoTutorialWhileTutorialsAreOff)

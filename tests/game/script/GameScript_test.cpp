@@ -443,6 +443,61 @@ TEST_F(GameScriptTest, AScriptThatNeverLetsTheGameGoOnEndsWithAnErrorNamingTheLe
     EXPECT_TRUE(State().GetStateFlag("done"));
 }
 
+// Scripts of game data that would hold the game or exhaust its memory end their level with
+// an error that names it; what was saved stays, and the level plays again.
+TEST_F(GameScriptTest, ScriptsThatWouldHoldOrExhaustTheGameEndTheirLevelWithAnErrorNamingIt)
+{
+    gameParameters = "<ScriptMemoryLimit>16777216</ScriptMemoryLimit>";
+    const std::string level = "levels.xml: room1/WordListLevel";
+    struct Case {
+        const char * file;
+        const char * error;
+    };
+    const Case cases[] = {
+        {"level-script-endless-loop.lua", ":3: the script ran 10000000 instructions without letting the game go on"},
+        {"level-script-short-coroutines.lua", "the script ran 10000000 instructions without letting the game go on"},
+        {"level-script-collect-loop.lua", ": not enough memory (the script may use 16777216 bytes)"},
+        {"level-script-memory-doubling.lua", ": not enough memory (the script may use 16777216 bytes)"},
+        {"level-script-pattern-backtracking.lua", ":4: pattern too complex"},
+        {"level-script-error-object-table.lua", ": error object is a table value"},
+    };
+    StartLevel(std::string());
+    State().SetStateValue("progress", "kept");
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.file);
+        SetLevelScript(zyn::test::ReadCorpusFile(std::string("level_script/") + c.file));
+        const std::string failure = LoopFailure();
+        EXPECT_EQ(failure.rfind(level, 0), 0u) << failure;
+        EXPECT_THAT(failure, ::testing::HasSubstr(c.error));
+        EXPECT_EQ(Script().GetLevelScript(), nullptr);
+    }
+    SetLevelScript("SetStateFlag('played')");
+    EndAfterScript();
+    EXPECT_EQ(Loop(), LoopChooseLevel);
+    EXPECT_TRUE(State().GetStateFlag("played"));
+    EXPECT_EQ(State().GetStateValue("progress"), "kept");
+}
+
+// A metamethod on the script's globals runs only in script code: the game's own lookups of
+// its functions, hooks and pointers go past it, before a wait, during it and after the
+// script; the script's own lookups that raise an error end the level at the metamethod.
+TEST_F(GameScriptTest, AMetamethodOnTheGlobalsRunsOnlyInScriptCode)
+{
+    const std::string metatable = "setmetatable(_G, {__index = function(t, k) error('boom from __index') end})\n";
+    StartLevel(zyn::test::ReadCorpusFile("level_script/level-script-globals-metatable.lua"));
+    EndAfterScript();
+    EXPECT_EQ(Loop(), LoopChooseLevel);
+
+    SetLevelScript(metatable + "WaitTime(0.1) Checkpoint() SetStateFlag('after') WaitTime(0.1)");
+    EndAfterScript();
+    EXPECT_EQ(Loop(), LoopChooseLevel);
+    EXPECT_TRUE(State().GetStateFlag("after"));
+
+    SetLevelScript(metatable + "WaitTime(0.1)\nUnknown()");
+    EXPECT_EQ(LoopFailure(), "levels.xml: room1/WordListLevel:1: boom from __index");
+    EXPECT_EQ(Script().GetLevelScript(), nullptr);
+}
+
 TEST_F(GameScriptTest, GlobalsThatTheScriptOverwritesAreNotTaken)
 {
     StartLevel(std::string());

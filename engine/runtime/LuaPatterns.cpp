@@ -1,0 +1,581 @@
+#include "engine/runtime/LuaPatterns.h"
+
+#include "engine/runtime/LuaMachine.h"
+
+#include <lua5.1/lua.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+// Errors leave these functions by longjmp: no frame below holds an object to destroy.
+namespace zyn {
+namespace {
+
+constexpr int c_MaxCaptures = 32;
+constexpr std::ptrdiff_t c_CaptureUnfinished = -1;
+constexpr std::ptrdiff_t c_CapturePosition = -2;
+constexpr char c_Escape = '%';
+constexpr char c_Specials[] = "^$*+?.([%-";
+// Steps between two checks of the machine's limits.
+constexpr long long c_CheckInterval = 1 << 16;
+
+struct Capture {
+    const char * start;
+    std::ptrdiff_t length;
+};
+
+struct MatchState {
+    const char * textStart;
+    const char * textEnd;
+    lua_State * state;
+    int level;
+    int depth;
+    long long steps;
+    Capture captures[c_MaxCaptures];
+};
+
+void InitMatch(MatchState & match, lua_State * state, const char * text, std::size_t size)
+{
+    match.textStart = text;
+    match.textEnd = text + size;
+    match.state = state;
+    match.level = 0;
+    match.depth = 0;
+    match.steps = 0;
+}
+
+void CountStep(MatchState & match)
+{
+    if (++match.steps > LuaPatterns::c_StepLimit) {
+        luaL_error(match.state, "pattern too complex (more than %d steps)", static_cast<int>(LuaPatterns::c_StepLimit));
+    }
+    if (match.steps % c_CheckInterval == 0) {
+        LuaMachine::CheckLimits(match.state);
+    }
+}
+
+int Byte(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+int CheckCapture(MatchState & match, int index)
+{
+    index -= '1';
+    if (index < 0 || index >= match.level || match.captures[index].length == c_CaptureUnfinished) {
+        return luaL_error(match.state, "invalid capture index");
+    }
+    return index;
+}
+
+int CaptureToClose(MatchState & match)
+{
+    for (int level = match.level - 1; level >= 0; --level) {
+        if (match.captures[level].length == c_CaptureUnfinished) {
+            return level;
+        }
+    }
+    return luaL_error(match.state, "invalid pattern capture");
+}
+
+const char * ClassEnd(MatchState & match, const char * pattern)
+{
+    switch (*pattern++) {
+    case c_Escape:
+        if (*pattern == '\0') {
+            luaL_error(match.state, "malformed pattern (ends with '%%')");
+        }
+        return pattern + 1;
+    case '[':
+        if (*pattern == '^') {
+            ++pattern;
+        }
+        do {
+            if (*pattern == '\0') {
+                luaL_error(match.state, "malformed pattern (missing ']')");
+            }
+            if (*(pattern++) == c_Escape && *pattern != '\0') {
+                ++pattern;
+            }
+        } while (*pattern != ']');
+        return pattern + 1;
+    default: return pattern;
+    }
+}
+
+bool MatchClass(int c, int classLetter)
+{
+    bool result = false;
+    switch (std::tolower(classLetter)) {
+    case 'a': result = std::isalpha(c); break;
+    case 'c': result = std::iscntrl(c); break;
+    case 'd': result = std::isdigit(c); break;
+    case 'l': result = std::islower(c); break;
+    case 'p': result = std::ispunct(c); break;
+    case 's': result = std::isspace(c); break;
+    case 'u': result = std::isupper(c); break;
+    case 'w': result = std::isalnum(c); break;
+    case 'x': result = std::isxdigit(c); break;
+    case 'z': result = c == 0; break;
+    default: return classLetter == c;
+    }
+    return std::islower(classLetter) ? result : !result;
+}
+
+bool MatchBracketClass(int c, const char * pattern, const char * classEnd)
+{
+    bool matches = true;
+    if (*(pattern + 1) == '^') {
+        matches = false;
+        ++pattern;
+    }
+    while (++pattern < classEnd) {
+        if (*pattern == c_Escape) {
+            ++pattern;
+            if (MatchClass(c, Byte(*pattern))) {
+                return matches;
+            }
+        } else if (*(pattern + 1) == '-' && pattern + 2 < classEnd) {
+            pattern += 2;
+            if (Byte(*(pattern - 2)) <= c && c <= Byte(*pattern)) {
+                return matches;
+            }
+        } else if (Byte(*pattern) == c) {
+            return matches;
+        }
+    }
+    return !matches;
+}
+
+bool SingleMatch(int c, const char * pattern, const char * classEnd)
+{
+    switch (*pattern) {
+    case '.': return true;
+    case c_Escape: return MatchClass(c, Byte(*(pattern + 1)));
+    case '[': return MatchBracketClass(c, pattern, classEnd - 1);
+    default: return Byte(*pattern) == c;
+    }
+}
+
+const char * Match(MatchState & match, const char * text, const char * pattern);
+
+const char * MatchBalance(MatchState & match, const char * text, const char * pattern)
+{
+    if (*pattern == '\0' || *(pattern + 1) == '\0') {
+        luaL_error(match.state, "unbalanced pattern");
+    }
+    if (*text != *pattern) {
+        return nullptr;
+    }
+    const char open = *pattern;
+    const char close = *(pattern + 1);
+    int depth = 1;
+    while (++text < match.textEnd) {
+        if (*text == close) {
+            if (--depth == 0) {
+                return text + 1;
+            }
+        } else if (*text == open) {
+            ++depth;
+        }
+    }
+    return nullptr;
+}
+
+const char * MaxExpand(MatchState & match, const char * text, const char * pattern, const char * classEnd)
+{
+    std::ptrdiff_t count = 0;
+    while (text + count < match.textEnd && SingleMatch(Byte(text[count]), pattern, classEnd)) {
+        ++count;
+    }
+    for (; count >= 0; --count) {
+        if (const char * end = Match(match, text + count, classEnd + 1)) {
+            return end;
+        }
+    }
+    return nullptr;
+}
+
+const char * MinExpand(MatchState & match, const char * text, const char * pattern, const char * classEnd)
+{
+    for (;;) {
+        if (const char * end = Match(match, text, classEnd + 1)) {
+            return end;
+        }
+        if (text < match.textEnd && SingleMatch(Byte(*text), pattern, classEnd)) {
+            ++text;
+        } else {
+            return nullptr;
+        }
+    }
+}
+
+const char * StartCapture(MatchState & match, const char * text, const char * pattern, std::ptrdiff_t what)
+{
+    const int level = match.level;
+    if (level >= c_MaxCaptures) {
+        luaL_error(match.state, "too many captures");
+    }
+    match.captures[level].start = text;
+    match.captures[level].length = what;
+    match.level = level + 1;
+    const char * end = Match(match, text, pattern);
+    if (!end) {
+        --match.level;
+    }
+    return end;
+}
+
+const char * EndCapture(MatchState & match, const char * text, const char * pattern)
+{
+    const int level = CaptureToClose(match);
+    match.captures[level].length = text - match.captures[level].start;
+    const char * end = Match(match, text, pattern);
+    if (!end) {
+        match.captures[level].length = c_CaptureUnfinished;
+    }
+    return end;
+}
+
+const char * MatchCapture(MatchState & match, const char * text, int index)
+{
+    const Capture & capture = match.captures[CheckCapture(match, index)];
+    const auto length = static_cast<std::size_t>(capture.length);
+    if (static_cast<std::size_t>(match.textEnd - text) >= length && std::memcmp(capture.start, text, length) == 0) {
+        return text + length;
+    }
+    return nullptr;
+}
+
+// The frontier pattern %f[set]: the position between a character outside the set and one in it.
+const char * MatchFrontier(MatchState & match, const char * text, const char * pattern, const char ** next)
+{
+    if (*pattern != '[') {
+        luaL_error(match.state, "missing '[' after '%%f' in pattern");
+    }
+    const char * classEnd = ClassEnd(match, pattern);
+    const char previous = text == match.textStart ? '\0' : *(text - 1);
+    const char current = text < match.textEnd ? *text : '\0';
+    if (MatchBracketClass(Byte(previous), pattern, classEnd - 1) ||
+        !MatchBracketClass(Byte(current), pattern, classEnd - 1)) {
+        return nullptr;
+    }
+    *next = classEnd;
+    return text;
+}
+
+// One item and its repetition mark; next is the rest of the pattern when the match goes on
+// from the returned position, else the whole match is answered and next is null.
+const char * MatchItem(MatchState & match, const char * text, const char * pattern, const char ** next)
+{
+    const char * classEnd = ClassEnd(match, pattern);
+    const bool matches = text < match.textEnd && SingleMatch(Byte(*text), pattern, classEnd);
+    *next = nullptr;
+    switch (*classEnd) {
+    case '?':
+        if (matches) {
+            if (const char * end = Match(match, text + 1, classEnd + 1)) {
+                return end;
+            }
+        }
+        *next = classEnd + 1;
+        return text;
+    case '*': return MaxExpand(match, text, pattern, classEnd);
+    case '+': return matches ? MaxExpand(match, text + 1, pattern, classEnd) : nullptr;
+    case '-': return MinExpand(match, text, pattern, classEnd);
+    default:
+        if (!matches) {
+            return nullptr;
+        }
+        *next = classEnd;
+        return text + 1;
+    }
+}
+
+// One step of the pattern at its head: answers the position reached and sets next to the
+// rest of the pattern to match from there, or answers the whole match (or null) with next null.
+const char * MatchHead(MatchState & match, const char * text, const char * pattern, const char ** next)
+{
+    *next = nullptr;
+    switch (*pattern) {
+    case '(':
+        if (*(pattern + 1) == ')') {
+            return StartCapture(match, text, pattern + 2, c_CapturePosition);
+        }
+        return StartCapture(match, text, pattern + 1, c_CaptureUnfinished);
+    case ')': return EndCapture(match, text, pattern + 1);
+    case '\0': return text;
+    case '$':
+        if (*(pattern + 1) == '\0') {
+            return text == match.textEnd ? text : nullptr;
+        }
+        break;
+    case c_Escape:
+        if (*(pattern + 1) == 'b') {
+            const char * end = MatchBalance(match, text, pattern + 2);
+            *next = end ? pattern + 4 : nullptr;
+            return end;
+        }
+        if (*(pattern + 1) == 'f') {
+            return MatchFrontier(match, text, pattern + 2, next);
+        }
+        if (std::isdigit(Byte(*(pattern + 1)))) {
+            const char * end = MatchCapture(match, text, Byte(*(pattern + 1)));
+            *next = end ? pattern + 2 : nullptr;
+            return end;
+        }
+        break;
+    default: break;
+    }
+    return MatchItem(match, text, pattern, next);
+}
+
+const char * Match(MatchState & match, const char * text, const char * pattern)
+{
+    if (++match.depth > LuaPatterns::c_DepthLimit) {
+        luaL_error(match.state, "pattern too complex (nested more than %d deep)", LuaPatterns::c_DepthLimit);
+    }
+    const char * next = pattern;
+    while (text && next) {
+        CountStep(match);
+        text = MatchHead(match, text, next, &next);
+    }
+    --match.depth;
+    return text;
+}
+
+void PushCapture(MatchState & match, int index, const char * start, const char * end)
+{
+    if (index >= match.level) {
+        if (index != 0) {
+            luaL_error(match.state, "invalid capture index");
+        }
+        lua_pushlstring(match.state, start, static_cast<std::size_t>(end - start));
+        return;
+    }
+    const Capture & capture = match.captures[index];
+    if (capture.length == c_CaptureUnfinished) {
+        luaL_error(match.state, "unfinished capture");
+    }
+    if (capture.length == c_CapturePosition) {
+        lua_pushinteger(match.state, capture.start - match.textStart + 1);
+    } else {
+        lua_pushlstring(match.state, capture.start, static_cast<std::size_t>(capture.length));
+    }
+}
+
+int PushCaptures(MatchState & match, const char * start, const char * end)
+{
+    const int count = match.level == 0 && start ? 1 : match.level;
+    luaL_checkstack(match.state, count, "too many captures");
+    for (int index = 0; index < count; ++index) {
+        PushCapture(match, index, start, end);
+    }
+    return count;
+}
+
+// The first position to search from: init, counted from the end when negative, within the text.
+std::size_t StartPosition(lua_State * state, int argument, std::size_t size)
+{
+    std::ptrdiff_t position = luaL_optinteger(state, argument, 1);
+    if (position < 0) {
+        position += static_cast<std::ptrdiff_t>(size) + 1;
+    }
+    position = position > 0 ? position - 1 : 0;
+    return std::min(static_cast<std::size_t>(position), size);
+}
+
+int FindOrMatch(lua_State * state, bool find)
+{
+    std::size_t size = 0;
+    std::size_t patternSize = 0;
+    const char * text = luaL_checklstring(state, 1, &size);
+    const char * pattern = luaL_checklstring(state, 2, &patternSize);
+    const std::size_t start = StartPosition(state, 3, size);
+    if (find && (lua_toboolean(state, 4) || !std::strpbrk(pattern, c_Specials))) {
+        // memmem takes time linear in the text and the pattern.
+        const void * found = memmem(text + start, size - start, pattern, patternSize);
+        if (!found) {
+            lua_pushnil(state);
+            return 1;
+        }
+        const std::ptrdiff_t at = static_cast<const char *>(found) - text;
+        lua_pushinteger(state, at + 1);
+        lua_pushinteger(state, at + static_cast<std::ptrdiff_t>(patternSize));
+        return 2;
+    }
+    MatchState match;
+    InitMatch(match, state, text, size);
+    const bool anchored = *pattern == '^';
+    if (anchored) {
+        ++pattern;
+    }
+    const char * from = text + start;
+    do {
+        match.level = 0;
+        if (const char * end = Match(match, from, pattern)) {
+            if (!find) {
+                return PushCaptures(match, from, end);
+            }
+            lua_pushinteger(state, from - text + 1);
+            lua_pushinteger(state, end - text);
+            return PushCaptures(match, nullptr, nullptr) + 2;
+        }
+    } while (from++ < match.textEnd && !anchored);
+    lua_pushnil(state);
+    return 1;
+}
+
+int Find(lua_State * state)
+{
+    return FindOrMatch(state, true);
+}
+
+int MatchText(lua_State * state)
+{
+    return FindOrMatch(state, false);
+}
+
+int NextMatch(lua_State * state)
+{
+    std::size_t size = 0;
+    const char * text = lua_tolstring(state, lua_upvalueindex(1), &size);
+    const char * pattern = lua_tostring(state, lua_upvalueindex(2));
+    MatchState match;
+    InitMatch(match, state, text, size);
+    for (const char * from = text + lua_tointeger(state, lua_upvalueindex(3)); from <= match.textEnd; ++from) {
+        match.level = 0;
+        const char * end = Match(match, from, pattern);
+        if (!end) {
+            continue;
+        }
+        // An empty match goes on at least one position further.
+        lua_pushinteger(state, end - text + (end == from ? 1 : 0));
+        lua_replace(state, lua_upvalueindex(3));
+        return PushCaptures(match, from, end);
+    }
+    return 0;
+}
+
+int AllMatches(lua_State * state)
+{
+    luaL_checkstring(state, 1);
+    luaL_checkstring(state, 2);
+    lua_settop(state, 2);
+    lua_pushinteger(state, 0);
+    lua_pushcclosure(state, &NextMatch, 3);
+    return 1;
+}
+
+// The replacement text with %0..%9 for the match and its captures, %% for itself.
+void AddReplacementText(MatchState & match, luaL_Buffer & buffer, const char * start, const char * end)
+{
+    std::size_t size = 0;
+    const char * replacement = lua_tolstring(match.state, 3, &size);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (replacement[i] != c_Escape) {
+            luaL_addchar(&buffer, replacement[i]);
+            continue;
+        }
+        ++i;
+        if (!std::isdigit(Byte(replacement[i]))) {
+            luaL_addchar(&buffer, replacement[i]);
+        } else if (replacement[i] == '0') {
+            luaL_addlstring(&buffer, start, static_cast<std::size_t>(end - start));
+        } else {
+            PushCapture(match, replacement[i] - '1', start, end);
+            luaL_addvalue(&buffer);
+        }
+    }
+}
+
+void AddReplacement(MatchState & match, luaL_Buffer & buffer, const char * start, const char * end)
+{
+    lua_State * state = match.state;
+    switch (lua_type(state, 3)) {
+    case LUA_TNUMBER:
+    case LUA_TSTRING: AddReplacementText(match, buffer, start, end); return;
+    case LUA_TFUNCTION: {
+        lua_pushvalue(state, 3);
+        const int count = PushCaptures(match, start, end);
+        lua_call(state, count, 1);
+        break;
+    }
+    default:
+        PushCapture(match, 0, start, end);
+        lua_gettable(state, 3);
+        break;
+    }
+    if (!lua_toboolean(state, -1)) {
+        lua_pop(state, 1);
+        lua_pushlstring(state, start, static_cast<std::size_t>(end - start));
+    } else if (!lua_isstring(state, -1)) {
+        luaL_error(state, "invalid replacement value (a %s)", luaL_typename(state, -1));
+    }
+    luaL_addvalue(&buffer);
+}
+
+int Substitute(lua_State * state)
+{
+    std::size_t size = 0;
+    const char * text = luaL_checklstring(state, 1, &size);
+    const char * pattern = luaL_checkstring(state, 2);
+    const int type = lua_type(state, 3);
+    const int most = luaL_optint(state, 4, static_cast<int>(size + 1));
+    luaL_argcheck(state, type == LUA_TNUMBER || type == LUA_TSTRING || type == LUA_TFUNCTION || type == LUA_TTABLE, 3,
+                  "string/function/table expected");
+    const bool anchored = *pattern == '^';
+    if (anchored) {
+        ++pattern;
+    }
+    luaL_Buffer buffer;
+    luaL_buffinit(state, &buffer);
+    MatchState match;
+    InitMatch(match, state, text, size);
+    int count = 0;
+    while (count < most) {
+        match.level = 0;
+        const char * end = Match(match, text, pattern);
+        if (end) {
+            ++count;
+            AddReplacement(match, buffer, text, end);
+        }
+        if (end && end > text) {
+            text = end;
+        } else if (text < match.textEnd) {
+            luaL_addchar(&buffer, *text++);
+        } else {
+            break;
+        }
+        if (anchored) {
+            break;
+        }
+    }
+    luaL_addlstring(&buffer, text, static_cast<std::size_t>(match.textEnd - text));
+    luaL_pushresult(&buffer);
+    lua_pushinteger(state, count);
+    return 2;
+}
+
+} // namespace
+
+void LuaPatterns::Register(lua_State * state)
+{
+    static const luaL_Reg c_Functions[] = {
+        {"find", &Find}, {"match", &MatchText}, {"gmatch", &AllMatches}, {"gfind", &AllMatches}, {"gsub", &Substitute},
+    };
+    lua_getfield(state, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
+    for (const luaL_Reg & function : c_Functions) {
+        lua_getfield(state, -1, function.name);
+        const bool present = !lua_isnil(state, -1);
+        lua_pop(state, 1);
+        if (present) {
+            lua_pushcfunction(state, function.func);
+            lua_setfield(state, -2, function.name);
+        }
+    }
+    lua_pop(state, 1);
+}
+
+} // namespace zyn
