@@ -477,6 +477,21 @@ void LuaMachine::RegisterFunction(const std::string & name, LuaFunction function
     lua_rawset(m_State, LUA_GLOBALSINDEX);
 }
 
+void LuaMachine::SetGlobal(lua_State * state, const char * name)
+{
+    lua_pushcfunction(state, [](lua_State * called) {
+        lua_settable(called, LUA_GLOBALSINDEX);
+        return 0;
+    });
+    lua_insert(state, -2);
+    lua_pushstring(state, name);
+    lua_insert(state, -2);
+    std::string error;
+    if (!Find(state)->Call(2, 0, &error)) {
+        throw LuaError(error);
+    }
+}
+
 bool LuaMachine::TakeQuitRequest()
 {
     lua_getfield(m_State, LUA_REGISTRYINDEX, c_QuitRequestedKey);

@@ -32,7 +32,7 @@ public:
     static constexpr long long c_DefaultMemoryLimit = 64LL << 20;
     static constexpr double c_DefaultTimeLimit = 5.0;
     // Bytes of trace output that a state writes between two turns of the game.
-    static constexpr std::size_t c_TraceLimit = 16384;
+    static constexpr std::size_t c_TraceLimit = 65536;
 
     ~LuaMachine() override;
     LuaMachine(const LuaMachine &) = delete;
@@ -75,6 +75,10 @@ public:
     static void PushFunction(lua_State * state, LuaFunction function);
     // Makes function the global name.
     void RegisterFunction(const std::string & name, LuaFunction function);
+    // Pops the value on top of the stack into the global name as a script's assignment
+    // would, the metamethods of the globals included, in a protected call under the state's
+    // limits. Throws LuaError with the message when it fails.
+    static void SetGlobal(lua_State * state, const char * name);
 
     // Runs the compiled script, leaving results values on the stack. False with the error
     // message when it fails, or at once when called from inside the running script. Throws

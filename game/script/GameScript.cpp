@@ -22,13 +22,12 @@ namespace {
 
 constexpr float c_VolumeUnchanged = -1.0f;
 
-// Set raw: the script may have put a metamethod on its globals by the time a checkpoint
-// registers the live functions.
+// The script may have put a metamethod on its globals by the time a checkpoint or its end
+// registers the live functions: the assignment runs it protected.
 void SetGlobal(lua_State * state, const char * name, zyn::LuaFunction function)
 {
-    lua_pushstring(state, name);
     zyn::LuaMachine::PushFunction(state, std::move(function));
-    lua_rawset(state, LUA_GLOBALSINDEX);
+    zyn::LuaMachine::SetGlobal(state, name);
 }
 
 void RegisterGlobal(lua_State * state, const char * name, ScriptFunction::CFunction function)
@@ -134,6 +133,15 @@ void GameScript::RegisterFunctions(lua_State * state) const
     }
 }
 
+void GameScript::RegisterFinalFunctions(lua_State * state) const
+{
+    try {
+        RegisterFunctions(state);
+    } catch (const zyn::LuaError & e) {
+        ThrowScriptError(e.what());
+    }
+}
+
 void GameScript::RegisterReplayFunctions(lua_State * state) const
 {
     RegisterCheckpointFunctions(state);
@@ -216,7 +224,7 @@ zyn::RefCounterPtr<GameScriptCallbacks> GameScript::RunLevelScript(GameScriptHos
     std::string error;
     if (machine->Execute(0, &error)) {
         m_CheckpointCount = -1;
-        RegisterFunctions(*machine);
+        RegisterFinalFunctions(*machine);
     } else if (error != c_ScriptBreak) {
         ThrowScriptError(error);
     }

@@ -39,6 +39,7 @@ public:
     const Functions & GetFunctions() const { return m_Functions; }
     // "EndScript", "Checkpoint", "IsBeforeCheckpoint" and every live function, as globals.
     // Each function of the registry first reads the runner's global, in either mode.
+    // Throws zyn::LuaError when a metamethod that the script set on its globals fails.
     void RegisterFunctions(lua_State * state) const;
     // "Checkpoint", "IsBeforeCheckpoint" and every replay function; no "EndScript".
     void RegisterReplayFunctions(lua_State * state) const;
@@ -79,6 +80,9 @@ public:
 
 private:
     class LevelRun;
+
+    // RegisterFunctions for a script that has ended: a failure throws zyn::Exception.
+    void RegisterFinalFunctions(lua_State * state) const;
 
     Functions m_Functions;
     std::int32_t m_ReplayTarget = 0;

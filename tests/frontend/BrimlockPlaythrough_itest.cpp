@@ -504,7 +504,7 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
                                    test::QuoteForShell(run.Folder() / "script.txt") + " timeout -k 5 120 " +
                                    test::QuoteForShell((copy / "frontend/brimlock").string()) +
                                    " >/dev/null 2>&1 </dev/null; echo $? >" + test::QuoteForShell(run.Folder() / "code.txt") +
-                                   ") & echo $!",
+                                   ") >/dev/null 2>&1 </dev/null & echo $!",
                                pid),
               0);
     pid = pid.substr(0, pid.find('\n'));
