@@ -333,8 +333,8 @@ struct LimitCase {
 };
 
 // Runs each script under the limits that setUp gives the machine named "loop"; the error
-// begins with the script's name and holds the case's text, and the state then still runs a
-// small script.
+// begins with the script's name and holds the case's text, the state holds no more than its
+// memory limit, and it then still runs a small script.
 template <class SetUp>
 void ExpectLimitErrors(const std::vector<LimitCase> & cases, const SetUp & setUp)
 {
@@ -346,6 +346,7 @@ void ExpectLimitErrors(const std::vector<LimitCase> & cases, const SetUp & setUp
         EXPECT_FALSE(machine->Execute(0, &error)) << c.script;
         EXPECT_EQ(error.rfind("loop", 0), 0u) << error;
         EXPECT_THAT(error, ::testing::HasSubstr(c.error)) << c.script;
+        EXPECT_LE(machine->GetMemoryUse(), machine->GetMemoryLimit()) << c.script;
         ASSERT_EQ(luaL_loadstring(*machine, "local t = {} for i = 1, 100 do t[i] = i end return #t"), 0);
         EXPECT_TRUE(machine->Execute(1, &error)) << error;
         lua_settop(*machine, 0);
@@ -480,19 +481,10 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
     for (LimitCase & c : cases) {
         c.error = error.c_str();
     }
-    std::vector<long long> peaks;
     ExpectLimitErrors(cases, [limit](LuaMachine & machine) {
         machine.SetInstructionLimit(1LL << 60);
         machine.SetMemoryLimit(limit);
     });
-    for (const LimitCase & c : cases) {
-        RefCounterPtr<LuaMachine> machine;
-        ASSERT_TRUE(LuaMachine::Create(c.script, machine, nullptr, "loop"));
-        machine->SetInstructionLimit(1LL << 60);
-        machine->SetMemoryLimit(limit);
-        EXPECT_FALSE(machine->Execute(0, nullptr));
-        EXPECT_LE(machine->GetMemoryUse(), limit) << c.script;
-    }
 
     RefCounterPtr<LuaMachine> machine;
     ASSERT_TRUE(LuaMachine::Create("local n = #big() collectgarbage() return n, pcall(string.rep, 'x', 2 ^ 21)", machine,

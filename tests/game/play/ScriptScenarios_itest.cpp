@@ -13,9 +13,11 @@
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/LevelSolvedPopup.h"
 
+#include "support/FuzzCorpus.h"
 #include "support/RemarkData.h"
 #include "support/ScriptHarness.h"
 #include "support/ScriptedPopups.h"
+#include "support/TextLines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -276,25 +278,67 @@ std::string ScenarioName(const ::testing::TestParamInfo<Scenario> & info)
 
 INSTANTIATE_TEST_SUITE_P(Harness, ScriptScenarioTest, ::testing::ValuesIn(c_Scenarios), ScenarioName);
 
+// Runs the story level with the script after Trace('before'); answers the error that the
+// run ended with, "(no error)" when none, once the harness saw exactly that trace.
+std::string StoryScriptError(const std::string & script)
+{
+    ScriptHarness::Options options;
+    options.levels = {{"hall", c_Story, "Trace('before') " + script, ""}};
+    options.level = c_Story;
+    ScriptHarness harness(options);
+    if (!harness.IsReady()) {
+        return harness.GetError();
+    }
+    std::string error = "(no error)";
+    try {
+        harness.Run();
+    } catch (const zyn::Exception & e) {
+        error = e.GetErrorMessage();
+    }
+    EXPECT_THAT(harness.traces, ElementsAre("before"));
+    return error;
+}
+
 // A level script that never lets the game go on, looping or calling itself in a tail call for
 // ever, ends the level with an error that names the level, after what it did before.
 TEST(ScriptHarnessTest, AnEndlessLevelScriptEndsTheLevelWithAnErrorNamingIt)
 {
     for (const char * loop : {"while true do end", "local function f() return f() end f()"}) {
         SCOPED_TRACE(loop);
-        ScriptHarness::Options options;
-        options.levels = {{"hall", c_Story, std::string("Trace('before') ") + loop, ""}};
-        options.level = c_Story;
-        ScriptHarness harness(options);
-        ASSERT_TRUE(harness.IsReady()) << harness.GetError();
-        std::string error = "(no error)";
-        try {
-            harness.Run();
-        } catch (const zyn::Exception & e) {
-            error = e.GetErrorMessage();
+        EXPECT_EQ(StoryScriptError(loop),
+                  "levels.xml: hall/story:1: the script ran 10000000 instructions without letting the game go on");
+    }
+}
+
+// The reproducers of scripts that held or exhausted the game, each as the level's script:
+// the level ends with an error that names it, after what the script did before.
+TEST(ScriptHarnessTest, LevelScriptsThatWouldHoldOrExhaustTheGameEndTheLevelWithAnErrorNamingIt)
+{
+    struct Case {
+        const char * file;
+        const char * error;
+    };
+    const Case cases[] = {
+        {"level-script-endless-loop.lua", "the script ran 10000000 instructions without letting the game go on"},
+        {"level-script-short-coroutines.lua", "the script ran 10000000 instructions without letting the game go on"},
+        {"level-script-collect-loop.lua", "not enough memory (the script may use 67108864 bytes)"},
+        {"level-script-memory-doubling.lua", "not enough memory (the script may use 67108864 bytes)"},
+        {"level-script-pattern-backtracking.lua", "pattern too complex"},
+        {"level-script-error-object-table.lua", "error object is a table value"},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.file);
+        // The reproducer's code without its comment lines: the level catalogue's text keeps no
+        // line ends, so that a comment would swallow the code after it.
+        std::string code;
+        for (const std::string & line : zyn::test::TextLines(zyn::test::ReadCorpusFile(std::string("level_script/") + c.file))) {
+            if (line.rfind("--", 0) != 0) {
+                code += line + "\n";
+            }
         }
-        EXPECT_EQ(error, "levels.xml: hall/story:1: the script ran 10000000 instructions without letting the game go on");
-        EXPECT_THAT(harness.traces, ElementsAre("before"));
+        const std::string error = StoryScriptError(code);
+        EXPECT_EQ(error.rfind("levels.xml: hall/story", 0), 0u) << error;
+        EXPECT_THAT(error, HasSubstr(c.error));
     }
 }
 
