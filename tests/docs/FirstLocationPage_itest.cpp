@@ -114,9 +114,14 @@ TEST(FirstLocationPageTest, TheGuidesGameIsPlayedToTheEndInBothListModes)
         SCOPED_TRACE(mode == 0 ? "word list" : "picture list");
         ASSERT_EQ(game.Play(scripts[mode]), 0) << game.Output();
         const std::string log = game.Log();
-        std::vector<std::string> lines = {"TScreen show. Id: project/Screens/ChooseBox",
-                                          "TScreen show. Id: project/Screens/ChooseLevel",
-                                          "BEGIN GameState::SetCurrentLocation: pond"};
+        std::vector<std::string> lines;
+        if (mode == 0) {
+            // The new player answers the tutorial question where positions.json puts its "No".
+            lines.push_back("TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/No");
+        }
+        lines.insert(lines.end(), {"TScreen show. Id: project/Screens/ChooseBox",
+                                   "TScreen show. Id: project/Screens/ChooseLevel",
+                                   "BEGIN GameState::SetCurrentLocation: pond"});
         for (const char * object : c_Objects) {
             lines.push_back(std::string("SIGNAL OnObjectFound: Level 1/") + object);
         }
@@ -148,9 +153,11 @@ TEST(FirstLocationPageTest, TheGuidesGameIsPlayedToTheEndInBothListModes)
 TEST(FirstLocationPageTest, EverySilentMistakeIsNamedInTheLog)
 {
     TutorialGame game;
-    const auto edit = [](const fs::path & file, const std::string & from, const std::string & to) {
+    // The first text from the anchor on becomes the other.
+    const auto edit = [](const fs::path & file, const std::string & anchor, const std::string & from,
+                         const std::string & to) {
         std::string text = test::ReadWholeFile(file.string());
-        const std::size_t at = text.find(from);
+        const std::size_t at = text.find(from, text.find(anchor));
         ASSERT_NE(at, std::string::npos) << from << " in " << file;
         text.replace(at, from.size(), to);
         test::WriteFileBytes(file.string(), text);
@@ -158,18 +165,16 @@ TEST(FirstLocationPageTest, EverySilentMistakeIsNamedInTheLog)
     // A box of the catalogue without its description; an entry with a blank after "," and one
     // that names nothing, in the picture list; a picture-list picture and the box's background
     // gone; a level of a name the game never plays; no OriginalDimensions.
-    edit(game.Xml("locations.xml"), "</Locations>",
+    edit(game.Xml("locations.xml"), "", "</Locations>",
          "  <Location><Name>box_reeds</Name><Source>gfx/boxes/box_pond</Source></Location>\n</Locations>");
-    edit(game.Xml("levels.xml"), "<SearchIds>pond_duck,pond_frog,pond_boot,pond_lily</SearchIds>\n        </SearchBlock>\n"
-                                 "        </SearchPool>\n      </HOTask>\n      <LuaScript>FadeOut(0.1)\nWaitOp()\nFadeIn(1)\n"
-                                 "WaitOp()\nRunHOTask()\nWaitOp()\n</LuaScript>\n    </Level2>",
-         "<SearchIds>pond_duck, pond_frog,pond_boot,pond_lily,pond_heron</SearchIds>\n        </SearchBlock>\n"
-         "        </SearchPool>\n      </HOTask>\n      <LuaScript>RunHOTask()\nWaitOp()\n</LuaScript>\n    </Level2>\n"
-         "    <Level3><LevelName>BonusLevel</LevelName></Level3>");
-    edit(game.Xml("text_levels.xml"), "    </Level2>", "    </Level2>\n    <Level3 />");
+    edit(game.Xml("levels.xml"), "PictureListLevel", "pond_duck,pond_frog,pond_boot,pond_lily",
+         "pond_duck, pond_frog,pond_boot,pond_lily,pond_heron");
+    edit(game.Xml("levels.xml"), "", "    </Level2>\n",
+         "    </Level2>\n    <Level3><LevelName>BonusLevel</LevelName></Level3>\n");
+    edit(game.Xml("text_levels.xml"), "", "    </Level2>\n", "    </Level2>\n    <Level3 />\n");
     ASSERT_TRUE(fs::remove(game.Data() / "GameData/gfx/project/game/picturemasks/pond/lily.png"));
     ASSERT_TRUE(fs::remove(game.Data() / "GameData/gfx/chooselevel/bg_pond.png"));
-    edit(game.Xml("locations/pond_settings.xml"), "  <OriginalDimensions>1360, 800</OriginalDimensions>\n", "");
+    edit(game.Xml("locations/pond_settings.xml"), "", "  <OriginalDimensions>1360, 800</OriginalDimensions>\n", "");
 
     // The page's first script up to the choice of the box, then the box, the picture-list
     // switch and the level.
@@ -204,7 +209,7 @@ TEST(FirstLocationPageTest, AMissingTextLevelsElementNamesItsDocument)
     test::WriteFileBytes(game.Xml("text_levels.xml").string(),
                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Levels>\n  <Location1>\n    <Level1>\n"
                          "      <HOTask />\n    </Level1>\n  </Location1>\n</Levels>\n");
-    game.Play("200 press 400 137\n201 release 400 137\n300 shot menu\n");
+    EXPECT_NE(game.Play("200 press 400 137\n201 release 400 137\n300 shot menu\n"), 0);
     const std::string said = game.Output() + game.Log();
     EXPECT_NE(said.find("xml/text_levels.xml: the element Levels/Location1/Level2 is missing"), std::string::npos)
         << said;
