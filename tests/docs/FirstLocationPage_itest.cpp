@@ -43,7 +43,7 @@ public:
         fs::create_directories(m_Folder / "frontend");
         fs::copy(BuildFolder() / "brimdata", m_Folder / "brimdata", fs::copy_options::recursive);
         for (const char * file : {"brimlock", "ResourceLoader.xml", "libvelmometrics.so"}) {
-            fs::copy(BuildFolder() / "frontend" / file, m_Folder / "frontend" / file);
+            fs::copy(BuildFolder() / "frontend" / file, fs::path(m_Folder / "frontend") / file);
         }
         const std::vector<std::string> commands = test::DocsPage(c_Page).Blocks("sh");
         EXPECT_EQ(commands.size(), 1u);
@@ -55,7 +55,7 @@ public:
         }
     }
 
-    fs::path Data() const { return m_Folder / "brimdata"; }
+    fs::path Data() const { return fs::path(m_Folder / "brimdata"); }
     fs::path Xml(const std::string & name) const { return Data() / "GameData/xml" / name; }
 
     // Plays the input script to its end; answers the exit code. Killed if it runs for minutes.

@@ -115,7 +115,7 @@ TEST_F(BoxManagerTest, ANameWithoutItsDescriptionIsNamedInTheLog)
 {
     zyn::test::LogCapture log;
     Build();
-    EXPECT_EQ(locations->FindLocation("market"), nullptr);
+    EXPECT_FALSE(locations->FindLocation("market"));
     std::vector<std::string> warnings;
     for (const auto & record : log.Records()) {
         if (record.first == zyn::e_LogRecord::Warning && record.second.rfind("xml/locations.xml", 0) == 0) {
