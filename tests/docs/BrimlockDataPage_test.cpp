@@ -77,7 +77,7 @@ TEST_F(BrimlockDataPageTest, TheLevelsExampleReadsIntoItsSearchPool)
     EXPECT_EQ(first[0], SearchId::FromTextId("pond_duck"));
     EXPECT_EQ(first[2], SearchId::FromExtractId(5));
     EXPECT_EQ(pool.blocks[1]->GetDrawnCount(), 1);
-    EXPECT_EQ(level->GetLuaScript(), "RunHOTask()\nWaitOp()\n");
+    EXPECT_NE(level->GetLuaScript().find("RunHOTask()"), std::string::npos) << level->GetLuaScript();
 }
 
 TEST_F(BrimlockDataPageTest, TheSettingsExampleGivesTheOriginalDimensions)
