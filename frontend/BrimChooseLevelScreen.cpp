@@ -6,9 +6,12 @@
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/view/WorldProjection.h"
 #include "engine/particles/TParticleEmitter.h"
+#include "engine/resources/DataResourceLoader.h"
+#include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsNode.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlValue.h"
 #include "engine/screens/ScreenManager.h"
@@ -247,7 +250,12 @@ void BrimChooseLevelScreen::LoadBackground()
     // The box's picture is named by its name without the first four characters; a shorter
     // name names none.
     const std::string suffix = m_BoxName.size() > 4 ? m_BoxName.substr(4) : std::string();
-    m_pBackground = new zyn::TPackedImage(*this, *node, node->GetString("Source", std::string()) + suffix);
+    const std::string source = node->GetString("Source", std::string()) + suffix;
+    if (!zyn::ResourceLoader::Instance().Data().IsExisting(source)) {
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, node->GetPath().String() + "/Source: the choose-level background " +
+                                                                 source + " of the box '" + m_BoxName + "' is missing.");
+    }
+    m_pBackground = new zyn::TPackedImage(*this, *node, source);
     objects.InsertObjects({zyn::RefCounterPtr<zyn::TObjectBase>(m_pBackground.Get())}, objects.GetFrontObject());
 }
 

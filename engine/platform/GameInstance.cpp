@@ -3,6 +3,7 @@
 #include "engine/platform/SingleInstanceLock.h"
 #include "engine/platform/WindowSDL.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ bool GameInstance::CheckOtherInstance()
     }
     auto lock = std::make_unique<SingleInstanceLock>(className);
     if (lock->IsHeldElsewhere()) {
+        // A scripted run that ends here would otherwise leave no trace of why.
+        std::fprintf(stderr, "Another instance of this game is running (lock \"%s\"); this one ends.\n",
+            lock->GetPath().c_str());
         lock->ActivateRunningInstance();
         return true;
     }

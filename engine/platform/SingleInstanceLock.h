@@ -24,6 +24,8 @@ public:
     bool IsAcquired() const { return m_Acquired; }
     // Another instance holds the lock; neither holds when the lock file cannot be had.
     bool IsHeldElsewhere() const { return m_HeldElsewhere; }
+    // The lock file; "" when there is no private folder.
+    const std::string & GetPath() const { return m_Path; }
     // Records the holder's window for later instances; nothing without an X server.
     void PublishWindow(const Window & window);
     // Asks the holder's window to come to the front; false when no window is known.

@@ -2,18 +2,13 @@
 
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/XmlValue.h"
+#include "game/flow/LevelScript.h"
 #include "game/flow/LocationManager.h"
 #include "game/flow/LocationTree.h"
 
 #include <algorithm>
 
 namespace TarnelCore {
-namespace {
-
-const char * const c_WordListLevel = "WordListLevel";
-const char * const c_PictureListLevel = "PictureListLevel";
-
-} // namespace
 
 BoxManager::BoxManager(const zyn::ProgressInfo & progress, const LocationManager & locations)
     : m_Locations(locations)
@@ -111,8 +106,8 @@ void BoxManager::GetBoxLevelCounts(int index, std::int32_t & pictureListTotal, s
         if (!level || !level->GetGameState().IsEnabled()) {
             continue;
         }
-        pictureListTotal += level->GetGameState().GetLevelGameState(c_PictureListLevel).numberOfStars;
-        wordListTotal += level->GetGameState().GetLevelGameState(c_WordListLevel).numberOfStars;
+        pictureListTotal += level->GetGameState().GetLevelGameState(LevelScript::c_PictureListLevel).numberOfStars;
+        wordListTotal += level->GetGameState().GetLevelGameState(LevelScript::c_WordListLevel).numberOfStars;
     }
 }
 

@@ -20,8 +20,6 @@
 namespace TarnelCore {
 namespace {
 
-// The level that the script runner plays once by itself, before a location's first level.
-const char c_InitLevel[] = "~init";
 const char c_UnlockShownPrefix[] = "UnlockShown_";
 
 void LogInfo(const std::string & line)
@@ -345,7 +343,7 @@ void GameState::SetFirstLevel(Location & location)
     const auto levels = m_pLevelManager->GetLocations().find(location.GetName());
     if (levels != m_pLevelManager->GetLocations().end()) {
         for (const auto & level : levels->second) {
-            if (level->GetName() != c_InitLevel) {
+            if (level->GetName() != LevelScript::c_InitLevel) {
                 first = level->GetName();
                 break;
             }

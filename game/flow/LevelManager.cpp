@@ -1,6 +1,7 @@
 #include "game/flow/LevelManager.h"
 
 #include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlValue.h"
 
 namespace TarnelCore {
@@ -11,12 +12,19 @@ bool BeginsWith(const std::string & text, const char * prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
-// The counterpart of an element: the text parent's child of the same name.
-zyn::RefCounterPtr<zyn::XmlNode> GetTwin(const zyn::XmlNode & textParent, const std::string & name)
+// The game plays a level of each list mode by its name; a level of another name is read but
+// never reached, which a game maker would otherwise only notice by its absence.
+void WarnOfUnplayedName(const zyn::XmlNode & element, const LevelScript & level)
 {
-    zyn::RefCounterPtr<zyn::XmlNode> twin;
-    textParent.GetExistingChild(name, twin);
-    return twin;
+    const std::string & name = level.GetName();
+    if (name == LevelScript::c_WordListLevel || name == LevelScript::c_PictureListLevel ||
+        name == LevelScript::c_InitLevel) {
+        return;
+    }
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                              "xml/levels.xml: the LevelName '" + name + "' of " + element.GetPath() +
+                                  " is never played; the game plays " + LevelScript::c_WordListLevel + ", " +
+                                  LevelScript::c_PictureListLevel + " and " + LevelScript::c_InitLevel + ".");
 }
 
 } // namespace
@@ -41,7 +49,7 @@ void LevelManager::Load(const zyn::ProgressInfo & progress)
         for (zyn::RefCounterPtr<zyn::XmlNode> child = levels->GetFirstChild(); child; child = child->GetNextSibling()) {
             const std::string name = child->GetName();
             if (BeginsWith(name, "Location")) {
-                ReadLocation(*child, *GetTwin(*texts, name));
+                ReadLocation(*child, *LevelScript::GetTextTwin(*texts, name));
             }
             progress.SetProgress(static_cast<float>(++done) / static_cast<float>(count));
         }
@@ -61,7 +69,8 @@ void LevelManager::ReadLocation(const zyn::XmlNode & location, const zyn::XmlNod
             continue;
         }
         const zyn::RefCounterPtr<LevelScript> level = new LevelScript;
-        level->Read(*child, *GetTwin(text, name));
+        level->Read(*child, *LevelScript::GetTextTwin(text, name));
+        WarnOfUnplayedName(*child, *level);
         list.push_back(level);
     }
 }

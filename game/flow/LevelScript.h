@@ -15,6 +15,12 @@ namespace TarnelCore {
 // be null) and the script that passes it without playing.
 class LevelScript : public zyn::RefCounter {
 public:
+    // The level names the game plays: one level a list mode in every location.
+    static constexpr const char * c_WordListLevel = "WordListLevel";
+    static constexpr const char * c_PictureListLevel = "PictureListLevel";
+    // The level that the script runner plays once by itself, before a location's first level.
+    static constexpr const char * c_InitLevel = "~init";
+
     LevelScript() = default;
     explicit LevelScript(const std::string & name) : m_Name(name) {}
 
@@ -22,6 +28,9 @@ public:
     // "LevelName" is required, and an "HOTask" needs its counterpart; both throw the XML
     // node error, a bad task its own error.
     void Read(const zyn::XmlNode & level, const zyn::XmlNode & text);
+    // The child of the name of an element of "xml/text_levels"; a missing one throws an error
+    // that names that document, whose paths are those of "xml/levels" (both roots are "Levels").
+    static zyn::RefCounterPtr<zyn::XmlNode> GetTextTwin(const zyn::XmlNode & textParent, const std::string & name);
 
     const std::string & GetName() const { return m_Name; }
     HOTask * GetTask() const { return m_pTask.Get(); }

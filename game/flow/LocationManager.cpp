@@ -2,6 +2,7 @@
 
 #include "engine/resources/DataResourceLoader.h"
 #include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/FrameworkLog.h"
 #include "game/flow/LocationTree.h"
 #include "game/locations/LocationPaths.h"
 
@@ -16,8 +17,14 @@ LocationManager::LocationManager(const zyn::ProgressInfo & progress, const LocOb
     ListLocationNames(names);
     const zyn::DataResourceLoader & data = zyn::ResourceLoader::Instance().Data();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (data.IsExisting(GetLocationDescriptionPath(names[i]))) {
+        const std::string description = GetLocationDescriptionPath(names[i]);
+        if (data.IsExisting(description)) {
             m_Locations.emplace_back(new Location(names[i], *m_pVocabulary, factory));
+        } else {
+            // A box left out this way stays locked for good: the game maker must hear of it.
+            zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, "xml/locations.xml: the Name '" + names[i] +
+                                                                     "' has no location description " + description +
+                                                                     ".xml; the location is left out.");
         }
         progress.SetProgress(static_cast<float>(i + 1) / static_cast<float>(names.size()));
     }

@@ -187,6 +187,12 @@ void Location::CreateSideStripes()
 {
     const zyn::PointT<float> dimensions = m_pSettings->GetDimensions();
     const zyn::PointT<float> original = m_pSettings->GetOriginalDimensions();
+    if (original == zyn::PointT<float>()) {
+        // Kept as it is for the locations that rely on it, but rarely what a new one means.
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                                  GetLocationSettingsPath(m_Name) + ".xml: no OriginalDimensions; the location is drawn "
+                                                                    "half its world's width to the right, with side stripes.");
+    }
     const float shift = (dimensions.x - original.x) * 0.5f;
     if (shift != 0.0f) {
         m_pRootLayer->Move(shift, 0.0f);

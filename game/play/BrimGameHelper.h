@@ -2,6 +2,7 @@
 
 #include "engine/runtime/RefCounter.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
+#include "game/flow/LevelScript.h"
 #include "game/search/HOPanelEventSink.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@ namespace TarnelCore {
 
 class GameRunner;
 class GameScreen;
-class LevelScript;
 
 // Plays the levels of the front end: the current location's level of the current mode
 // (word list or picture list), made on its first play as "WordListLevel" or
@@ -20,8 +20,8 @@ class LevelScript;
 // the level-solved popup into the code that ends the game screen's loop.
 class BrimGameHelper : public HOPanelEventSink, public virtual zyn::RefCounter {
 public:
-    static constexpr const char * c_WordListLevel = "WordListLevel";
-    static constexpr const char * c_PictureListLevel = "PictureListLevel";
+    static constexpr const char * c_WordListLevel = LevelScript::c_WordListLevel;
+    static constexpr const char * c_PictureListLevel = LevelScript::c_PictureListLevel;
     static constexpr std::int32_t c_DefaultObjectCount = 20;
 
     BrimGameHelper(GameScreen & gameScreen, GameRunner & runner);

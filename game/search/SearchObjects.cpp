@@ -1,5 +1,6 @@
 #include "game/search/SearchObjects.h"
 
+#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlValue.h"
 #include "game/locations/LocFindObjectsOperations.h"
 #include "game/locations/LocSearchGameState.h"
@@ -63,6 +64,23 @@ std::string GetSearchIdText(const Location & location, const SearchId & id)
     }
     const int remaining = objects.size() >= 2 ? CountRemainingObjects(objects) : 0;
     return remaining > 1 ? zyn::ToXml(remaining) + "x " + text : text;
+}
+
+void WarnOfUnknownSearchIds(const Location & location, const SearchPoolBlocks & blocks)
+{
+    for (const auto & block : blocks) {
+        for (const SearchId & id : block->GetSearchIds()) {
+            if (!FindSearchIdObjects(location, id).empty()) {
+                continue;
+            }
+            const std::string text = id.ToString();
+            const bool blanks = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+            zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                                      "xml/levels.xml: the SearchIds entry '" + text + "' of the location '" +
+                                          location.GetName() + "' names no object; it is left out of the list." +
+                                          (blanks ? " Entries are separated by \",\" alone, without blanks." : ""));
+        }
+    }
 }
 
 } // namespace TarnelCore

@@ -3,6 +3,7 @@
 #include "game/locations/LocObject.h"
 #include "game/locations/LocationEventSink.h"
 #include "game/locations/SearchId.h"
+#include "game/search/SearchPool.h"
 
 #include <string>
 
@@ -28,5 +29,9 @@ int CountRemainingObjects(const LocObjectList & objects);
 // object's design name; with several objects and more than one still to find, the count
 // in front ("3x cup"). "" when nothing matches.
 std::string GetSearchIdText(const Location & location, const SearchId & id);
+
+// Warns in the log of every entry of the blocks that names no object of the location: the
+// list leaves such an entry out without a word.
+void WarnOfUnknownSearchIds(const Location & location, const SearchPoolBlocks & blocks);
 
 } // namespace TarnelCore

@@ -2,8 +2,10 @@
 
 #include "engine/resources/DataResourceLoader.h"
 #include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/FrameworkLog.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LocFindObjectsOperations.h"
+#include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocObjectDesign.h"
 #include "game/locations/LocSearchGameState.h"
@@ -69,10 +71,32 @@ private:
 SearchPoolHOCollector::SearchPoolHOCollector(Location & location, GameState & gameState, SearchPoolBaseHOTask & task)
     : HOCollector(location, gameState, task), m_pPoolTask(&task)
 {
+    SearchPool pool;
+    task.GetSearchPool(pool);
+    WarnOfUnknownSearchIds(location, pool.blocks);
     m_SearchList = SelectSearchList(location, task, this);
     LocObjectList objects;
     GetListObjects(objects);
     m_ListObjectCount = static_cast<int>(objects.size());
+    if (task.GetTaskType() == HOTask::PictureList) {
+        WarnOfMissingPictures();
+    }
+}
+
+void SearchPoolHOCollector::WarnOfMissingPictures() const
+{
+    const zyn::DataResourceLoader & data = zyn::ResourceLoader::Instance().Data();
+    for (int index = 0; index < GetItemCount(); ++index) {
+        for (const auto & object : GetItemObjects(index)) {
+            const std::string picture = object->GetThumbnailName(true);
+            if (!data.IsExisting(picture)) {
+                zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                                          "The picture-list picture " + picture + " of the object '" +
+                                              object->GetDesign().GetMainLayer().GetName(true) + "' of the location '" +
+                                              GetLocation().GetName() + "' is missing; its entry shows no picture.");
+            }
+        }
+    }
 }
 
 bool SearchPoolHOCollector::IsItemDone(int index) const

@@ -55,6 +55,8 @@ public:
 
 private:
     LocObjectList GetItemObjects(int index) const;
+    // Warns in the log of every object of the list whose picture the data lacks.
+    void WarnOfMissingPictures() const;
 
     zyn::RefCounterPtr<SearchPoolBaseHOTask> m_pPoolTask;
     SearchIdList m_SearchList;

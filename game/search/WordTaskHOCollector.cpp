@@ -12,6 +12,7 @@ namespace TarnelCore {
 WordTaskHOCollector::WordTaskHOCollector(Location & location, GameState & gameState, WordTaskHOTask & task)
     : HOCollector(location, gameState, task), m_pWordTask(&task), m_Selection(SelectTaskBlocks(location, task))
 {
+    WarnOfUnknownSearchIds(location, task.GetBlocks());
 }
 
 bool WordTaskHOCollector::IsItemDone(int index) const

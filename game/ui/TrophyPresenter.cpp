@@ -2,6 +2,7 @@
 
 #include "engine/runtime/SystemInfo.h"
 #include "game/flow/GameState.h"
+#include "game/flow/LevelScript.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/search/HOCollector.h"
@@ -20,8 +21,6 @@ namespace {
 // A find-rate trophy can ask for at most this many finds within its period.
 constexpr std::size_t c_MaxFoundTimes = 10;
 constexpr int c_PerfectStars = 3;
-const char * const c_WordListLevel = "WordListLevel";
-const char * const c_PictureListLevel = "PictureListLevel";
 const char * const c_FoundCountValue = "found_count";
 const char * const c_CountUsePrefix = "CountUse_";
 
@@ -36,8 +35,8 @@ LevelRecords FindLevelRecords(GameState & state, const std::string & level)
 {
     LevelRecords records;
     if (const zyn::RefCounterPtr<Location> location = state.GetLocationManager().FindLocation(level)) {
-        records.gold = &location->GetGameState().GetLevelGameState(c_WordListLevel);
-        records.green = &location->GetGameState().GetLevelGameState(c_PictureListLevel);
+        records.gold = &location->GetGameState().GetLevelGameState(LevelScript::c_WordListLevel);
+        records.green = &location->GetGameState().GetLevelGameState(LevelScript::c_PictureListLevel);
     }
     return records;
 }

@@ -18,7 +18,8 @@ TEST(GuideTablesTest, EveryKeyOfEveryTableIsOneThatTheCodeReads)
         std::size_t leastKeys;
     };
     const Page pages[] = {
-        {"making-a-game.md", 25}, {"locations.md", 20}, {"sound-and-video.md", 10}, {"screens.md", 15}};
+        {"making-a-game.md", 25}, {"locations.md", 20}, {"sound-and-video.md", 10}, {"screens.md", 15},
+        {"brimlock-data.md", 25}};
     for (const Page & page : pages) {
         const std::vector<std::string> keys = test::DocsPage(page.name).TableKeys();
         EXPECT_GE(keys.size(), page.leastKeys) << page.name << ": the tables were not found";

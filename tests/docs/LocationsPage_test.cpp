@@ -55,6 +55,7 @@ TEST_F(LocationsPageTest, TheSettingsAndTheSearchTimesReadAsDescribed)
     LocationSettings attic("attic");
     attic.Load();
     EXPECT_EQ(attic.GetDimensions(), zyn::PointT<float>(1600.0f, 800.0f));
+    EXPECT_EQ(attic.GetOriginalDimensions(), zyn::PointT<float>(1600.0f, 800.0f));
     EXPECT_FALSE(attic.IsZoomEnabled());
     EXPECT_TRUE(attic.IsNightMode());
     EXPECT_EQ(attic.GetCadiEnvironment(), "attic_wind");

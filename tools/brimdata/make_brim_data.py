@@ -333,12 +333,22 @@ def animations_xml(data):
     data.write_xml("GameData/xml/animations.xml", node("animations", popups, awards))
 
 
+# The message box lays its answers out in a row, DISTANCE apart, centred in the window; a
+# question of one line of text puts the row's top here.
+MESSAGE_DISTANCE = 20
+QUESTION_BUTTONS_TOP = 308
+
+
 def message_popup(data):
+    # The tutorial question of a new player's first Play: scripted runs answer it.
+    left = (WINDOW[0] - 2 * BUTTON[0] - MESSAGE_DISTANCE) // 2
+    for i, name in enumerate(["Yes", "No"]):
+        data.place("TutorialQuestion", name, (left + i * (BUTTON[0] + MESSAGE_DISTANCE), QUESTION_BUTTONS_TOP) + BUTTON)
     data.plain("gfx/message/top", (440, 300), "rgb(40,40,90)")
     data.plain("gfx/message/bottom", (440, 16), "rgb(90,40,40)")
     return node("Message", popup_frame(440, 300, panel=None), popup_transition(),
                 K(SourceTop="gfx/message/top", SourceBottom="gfx/message/bottom", OffsetButton=10, OffsetBottom=10,
-                  DistanceButton=20),
+                  DistanceButton=MESSAGE_DISTANCE),
                 E("TObjects",
                   node("TText", [node("TText", K(Source="gfx/fonts/Main")),
                                  node("Header", K(Position="center 0, top 10", Center="0.5, 0", Width=420, Height=30)),

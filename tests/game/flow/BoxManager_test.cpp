@@ -2,11 +2,13 @@
 #include "game/flow/LocationManager.h"
 
 #include "support/CatalogueData.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace TarnelCore {
 namespace {
@@ -105,6 +107,23 @@ TEST_F(BoxManagerTest, BoxWithoutDescriptionReadsAsLocked)
     boxes->SetBoxUnlocked(0, true);
     boxes->SetBoxUnlocked(1, true);
     EXPECT_FALSE(boxes->IsBoxUnlocked(BoxManager::c_AllBoxes));
+}
+
+// A catalogue name without its description is left out, which leaves its box locked for
+// good: the log names the name and the file that is missing, for that name alone.
+TEST_F(BoxManagerTest, ANameWithoutItsDescriptionIsNamedInTheLog)
+{
+    zyn::test::LogCapture log;
+    Build();
+    EXPECT_FALSE(locations->FindLocation("market"));
+    std::vector<std::string> warnings;
+    for (const auto & record : log.Records()) {
+        if (record.first == zyn::e_LogRecord::Warning && record.second.rfind("xml/locations.xml", 0) == 0) {
+            warnings.push_back(record.second);
+        }
+    }
+    EXPECT_EQ(warnings, std::vector<std::string>{"xml/locations.xml: the Name 'market' has no location description "
+                                                 "xml/locations/market.xml; the location is left out."});
 }
 
 TEST_F(BoxManagerTest, EmptyCatalogueHasEveryBoxUnlocked)

@@ -3,6 +3,7 @@
 #include "game/search/WordTaskHOTask.h"
 
 #include "support/CatalogueData.h"
+#include "support/LogCapture.h"
 #include "support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
@@ -72,15 +73,21 @@ TEST_F(LevelManagerTest, BrokenStructureNamesTheMissingChild)
         std::string message;
     } cases[] = {
         {"<Location1><LocationName>a</LocationName></Location1><Location2><LocationName>b</LocationName></Location2>",
-         "<Location1/>", "XML node error: Levels. Missing or invalid child: Location2"},
+         "<Location1/>",
+         "xml/text_levels.xml: the element Levels/Location2 is missing; every element of xml/levels.xml needs its "
+         "counterpart there."},
         {"<Locations><Level1><LevelName>x</LevelName></Level1></Locations>", "<Locations/>",
          "XML node error: Levels/Locations. Missing or invalid child: LocationName"},
         {"<Location1><LocationName>a</LocationName><Level_word><LevelName>x</LevelName></Level_word></Location1>",
-         "<Location1><Level1/></Location1>", "XML node error: Levels/Location1. Missing or invalid child: Level_word"},
+         "<Location1><Level1/></Location1>",
+         "xml/text_levels.xml: the element Levels/Location1/Level_word is missing; every element of xml/levels.xml needs "
+         "its counterpart there."},
         {"<Location1><LocationName>a</LocationName><Level1><LuaScript>x</LuaScript></Level1></Location1>",
          "<Location1><Level1/></Location1>", "XML node error: Levels/Location1/Level1. Missing or invalid child: LevelName"},
         {"<Location1><LocationName>a</LocationName><Level1><LevelName>x</LevelName><HOTask/></Level1></Location1>",
-         "<Location1><Level1/></Location1>", "XML node error: Levels/Location1/Level1. Missing or invalid child: HOTask"},
+         "<Location1><Level1/></Location1>",
+         "xml/text_levels.xml: the element Levels/Location1/Level1/HOTask is missing; every element of xml/levels.xml "
+         "needs its counterpart there."},
         {"<Location1><LocationName>a</LocationName><Level1><LevelName>x</LevelName><HOTask/></Level1></Location1>",
          "<Location1><Level1><HOTask/></Level1></Location1>",
          "XML node error: Levels/Location1/Level1/HOTask. Missing or invalid child: TaskType"},
@@ -96,6 +103,31 @@ TEST_F(LevelManagerTest, BrokenStructureNamesTheMissingChild)
             << c.levels;
         EXPECT_TRUE(levels.GetLocations().empty());
     }
+}
+
+// The game plays its list levels and the first run's level by name; any other name is read
+// but never reached, and the log names it with its place in the document.
+TEST_F(LevelManagerTest, ALevelOfANameTheGameNeverPlaysIsNamedInTheLog)
+{
+    zyn::test::WriteLevelDocuments(
+        data,
+        "<Location1><LocationName>mill</LocationName><Level1><LevelName>~init</LevelName></Level1>"
+        "<Level2><LevelName>WordListLevel</LevelName></Level2><Level3><LevelName>PictureListLevel</LevelName></Level3>"
+        "<Level4><LevelName>wordlistlevel</LevelName></Level4><Level5><LevelName>Bonus</LevelName></Level5></Location1>",
+        "<Location1><Level1/><Level2/><Level3/><Level4/><Level5/></Location1>");
+    zyn::test::LogCapture log;
+    const LevelManager levels(zyn::ProgressInfo::NoProgress());
+    EXPECT_EQ(LevelNames(levels.GetLocations().at("mill")).size(), 5u);
+    std::vector<std::string> warnings;
+    for (const auto & record : log.Records()) {
+        if (record.first == zyn::e_LogRecord::Warning) {
+            warnings.push_back(record.second);
+        }
+    }
+    const std::string played = " is never played; the game plays WordListLevel, PictureListLevel and ~init.";
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "xml/levels.xml: the LevelName 'wordlistlevel' of Levels/Location1/Level4" + played,
+                            "xml/levels.xml: the LevelName 'Bonus' of Levels/Location1/Level5" + played}));
 }
 
 TEST_F(LevelManagerTest, FindLevelTakesLocationsInNameOrder)

@@ -5,6 +5,7 @@
 #include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -106,7 +107,11 @@ TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
     window = window.substr(0, window.find('\n'));
     ASSERT_FALSE(window.empty());
 
-    EXPECT_EQ(test::RunCommand(environment + "timeout 30 " + demo + " >second.txt 2>&1"), 0);
+    EXPECT_EQ(test::RunCommand(environment + "timeout 30 " + demo + " >second.txt 2>second-errors.txt"), 0);
+    // The second start says in one line why it ends, naming the lock it found held.
+    const std::string errors = test::ReadWholeFile(folder.Path() + "/second-errors.txt");
+    EXPECT_THAT(errors, ::testing::MatchesRegex("Another instance of this game is running \\(lock \"[^\"\n]+\\.lock\"\\); "
+                                                "this one ends\\.\n"));
     EXPECT_EQ(test::StandardOutput("xdotool getwindowfocus"), window + "\n");
     EXPECT_EQ(test::StandardOutput("xdotool getwindowname " + window), "Velmocore Demo\n");
 
