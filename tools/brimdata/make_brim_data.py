@@ -952,7 +952,7 @@ TROPHIES = [
      ("Solve a level within 30 seconds.", "Löse ein Level in 30 Sekunden.")),
     ("Streak", K(HOCount=3, HOPeriod=5, IsModal=1), ("Streak", "Serie"), ("Find 3 objects in 5 seconds.", "Finde 3 Dinge in 5 Sekunden.")),
     ("Miller", K(SolvedBoxName="box_mill"), ("Miller", "Müller"),
-     ("Solve the mill's levels with words and pictures.", "Löse die Level der Mühle mit Wörtern und Bildern.")),
+     ("Solve the mill with words and pictures.", "Löse die Mühle mit Wörtern und Bildern.")),
     ("Perfect", K(PerfectLevelsCount=1, Stars="gold"), ("Perfect", "Perfekt"), ("Win all stars of a level.", "Gewinne alle Sterne eines Levels.")),
     ("Saver", K(CoinsBalance=1000), ("Saver", "Sparer"), ("Earn 1000 coins.", "Verdiene 1000 Münzen.")),
     ("Helper", K(UsedTool="tool_1", Count=3), ("Helper", "Helfer"), ("Use the hint three times.", "Nutze den Tipp dreimal.")),

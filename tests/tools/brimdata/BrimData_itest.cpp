@@ -847,8 +847,8 @@ TEST_F(BrimDataTest, ButtonsStandWhereThePositionsFileSays)
             EXPECT_NEAR(actual[i], expected[i], 1) << screenName << " " << name << " edge " << i;
         }
     }
-    EXPECT_EQ(checked, (std::map<std::string, int>{{"ChooseBox", 5}, {"GameExit", 3}, {"GameUI", 18}, {"LevelSolved", 1},
-                                                   {"MainMenu", 7}, {"NewPlayer", 2}, {"Pause", 1}, {"PauseMenu", 8},
+    EXPECT_EQ(checked, (std::map<std::string, int>{{"ChooseBox", 5}, {"GameExit", 3}, {"GameUI", 18}, {"LevelSolved", 2},
+                                                   {"MainMenu", 9}, {"NewPlayer", 2}, {"Pause", 1}, {"PauseMenu", 8},
                                                    {"SelectPlayer", 4}, {"ToolIngame", 3}, {"ToolsShop", 3},
                                                    {"TrophyRoom", 3}}));
     manager->ReleaseScreens();
