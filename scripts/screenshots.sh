@@ -23,7 +23,7 @@ steps = """200 shot menu
 600 click ChooseBox/box_mill
 710 at 400 300
 800 click ChooseLevel/mill
-905 at 592 382
+905 at 592 360
 907 at 460 395
 1000 shot location
 """

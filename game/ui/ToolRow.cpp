@@ -64,6 +64,9 @@ void SetCaption(zyn::TButton & button, std::int32_t amount)
 {
     const zyn::RefCounterPtr<zyn::TText> caption = button.GetCaption();
     if (caption) {
+        // The count is the program's: a change of language must not bring back the
+        // description's text.
+        caption->SetDetachedFromXml(true);
         caption->GetText().SetText(zyn::ToString(amount), false);
     }
 }

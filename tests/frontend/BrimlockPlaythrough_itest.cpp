@@ -212,6 +212,63 @@ const char c_IntoTheFirstLevel[] = "20 shot intro\n"
 // level before and with the flashlight and its close-up, the pause menu back to the main menu, the trophy room
 // and Exit with yes. Then what the game saved, and a second start
 // on the same folder.
+// The grey values of a picture's row y, each the mean of the nine rows around it.
+std::vector<int> RowProfile(const std::string & picture, int y)
+{
+    std::istringstream pgm(test::StandardOutput("convert " + test::QuoteForShell(picture) + " -crop 800x9+0+" +
+                                                std::to_string(y - 4) + " +repage -colorspace Gray -scale 800x1! " +
+                                                "-depth 8 -compress none pgm:-"));
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int maximum = 0;
+    pgm >> magic >> width >> height >> maximum;
+    std::vector<int> values(static_cast<std::size_t>(std::max(0, width)));
+    for (int & value : values) {
+        pgm >> value;
+    }
+    return values;
+}
+
+// The flashlight's spot in the night frame, measured against the same scene lit: the light
+// (the night's share of the lit brightness) is greatest at the pointer and fades to darkness,
+// and the dark around the spot meets it without a step where the spot's square ends, that is
+// nowhere along the pointer's row does the night frame jump where the lit scene does not. The
+// row measured lies just above the pointer: the frames show the cursor from its tip down.
+void ExpectASpotAtThePointer(const std::string & night, const std::string & lit, int x, int y)
+{
+    const std::vector<int> dark = RowProfile(night, y - 6);
+    const std::vector<int> light = RowProfile(lit, y - 6);
+    ASSERT_EQ(dark.size(), 800u);
+    ASSERT_EQ(light.size(), 800u);
+    const auto share = [&](int from, int to) {
+        double sumDark = 0;
+        double sumLight = 0;
+        for (int i = from; i < to; ++i) {
+            sumDark += dark[i];
+            sumLight += light[i];
+        }
+        return sumLight > 0 ? sumDark / sumLight : 0.0;
+    };
+    const double atPointer = share(x - 4, x + 5);
+    EXPECT_GT(atPointer, 0.6) << "the pointer stands in the dark";
+    for (int distance = 10; distance < 300; distance += 10) {
+        for (const int centre : {x - distance, x + distance}) {
+            EXPECT_LE(share(centre - 4, centre + 5), atPointer + 0.1) << "brighter " << distance << " pixels away";
+        }
+    }
+    EXPECT_LT(share(x + 250, x + 300), 0.05) << "no darkness beside the spot";
+    int step = 0;
+    std::size_t stepAt = 0;
+    for (std::size_t i = 1; i < dark.size(); ++i) {
+        if (std::abs(light[i] - light[i - 1]) < 4 && std::abs(dark[i] - dark[i - 1]) > step) {
+            step = std::abs(dark[i] - dark[i - 1]);
+            stepAt = i;
+        }
+    }
+    EXPECT_LT(step, 8) << "a step at x " << stepAt;
+}
+
 class BrimlockPlaythroughTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -242,7 +299,7 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     std::string steps = c_IntoTheFirstLevel;
     // The first level's tutorial: "don't show again" checked, then a click inside it. Ten
     // clicks on nothing within a moment bring the penalty; once it is over, every object.
-    steps += "900 shot level\n905 at 592 382\n907 at 460 395\n";
+    steps += "900 shot level\n905 at 592 360\n907 at 460 395\n";
     for (int i = 0; i < 10; ++i) {
         steps += std::to_string(920 + 4 * i) + " at " + std::to_string(350 + 2 * i) + " 200\n";
     }
@@ -263,14 +320,22 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     // The attic's objects found, on to the box's next level: the night garden, dark until the
     // flashlight lights it.
     steps += FindEverything("attic", {"teddy", "latchkey", "doll", "mirror", "socks", "violin", "scroll", "hourglass"}, 2770);
-    // The shed's lit window opens its close-up; a click beside it closes it again.
-    steps += "3100 click LevelSolved/NextLevel\n3300 shot night\n3305 click GameUI/tool_8\n3340 shot lit\n"
-             "3345 click location_garden/shedwindow\n3380 shot closeup\n3385 at 400 60\n3420 shot closed\n"
-             "3510 click GameUI/Menu\n3560 shot pause-menu\n3565 click PauseMenu/MainMenu\n"
-             "3665 click MainMenu/Achievements\n3760 shot trophies\n3765 click TrophyRoom/Close\n"
-             "3860 click MainMenu/Exit\n3910 shot exit\n3915 at 329 325\n"
+    // The pointer stands in the dark garden before the flashlight lights it. The shed's lit
+    // window opens its close-up; a click beside it closes it again.
+    steps += "3100 click LevelSolved/NextLevel\n3290 at 400 200\n3300 shot night\n3305 click GameUI/tool_8\n"
+             "3340 shot lit\n3345 click location_garden/shedwindow\n3380 shot closeup\n3385 at 400 60\n"
+             "3420 shot closed\n";
+    // The garden is the box's last level: its level-end popup has no next level. A click
+    // beside the popup and one on the grey button leave it up; the level list's button leads
+    // on, and from the list and the boxes back to the menu.
+    steps += FindEverything("garden", {"frog", "gloves", "hedgehog", "ladybird", "mushroom", "owl", "pear", "snail",
+                                       "sunflower"}, 3430);
+    steps += "3800 shot garden-solved\n3805 at 60 60\n3850 click LevelSolved/NextLevel\n3900 shot still-solved\n"
+             "3905 click LevelSolved/ChooseLevel\n4005 click ChooseLevel/Close\n4105 click ChooseBox/Close\n"
+             "4205 click MainMenu/Achievements\n4300 shot trophies\n4305 click TrophyRoom/Close\n"
+             "4400 click MainMenu/Exit\n4450 shot exit\n4455 at 329 325\n"
              // Only the window's close would end the run here: yes must end it first.
-             "4210 shot never\n";
+             "4750 shot never\n";
     ASSERT_EQ(run.Run("", Script(steps)), 0) << test::ReadWholeFile(run.Folder() / "output.txt");
     EXPECT_EQ(Identify("%w %h", run.Frame("intro")), "800 600");
     EXPECT_GT(std::atoi(Identify("%k", run.Frame("intro")).c_str()), 1);
@@ -289,8 +354,9 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
                               "TScreen show. Id: project/Screens/GameUI/RemarkUI", "SetStateValue: CountUse_tool_1 = 1",
                               "SIGNAL OnObjectFound: Level 1/hourglass", "TScreen show. Id: project/Popups/LevelSolved",
                               "BEGIN GameState::SetCurrentLocation: garden", "SetStateValue: CountUse_tool_8 = 1",
-                              "TScreen show. Id: project/Popups/PauseMenu",
-                              "LogEvent: 'Game navigate' with parameters: Main menu",
+                              "TScreen show. Id: project/Popups/LevelSolved",
+                              "TButton click. Mouse: Left. Id: project/Popups/LevelSolved/TObjects/TButton/ChooseLevel",
+                              "TScreen show. Id: project/Screens/ChooseLevel",
                               "TScreen show. Id: framework/Screens/TrophyRoom",
                               "TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes",
                               "BrimGame destroyed"}) {
@@ -305,6 +371,13 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
         EXPECT_NE(log.find(cleared), std::string::npos) << cleared;
     }
     EXPECT_EQ(log.find("Scripted run over"), std::string::npos) << "the window's close ended the game, not Exit";
+    // Neither the click beside the garden's level-end popup nor the one on its grey button
+    // ended it.
+    const std::size_t gardenSolved =
+        log.find("TScreen show. Id: project/Popups/LevelSolved", log.find("SetCurrentLocation: garden"));
+    const std::string whileSolved = log.substr(gardenSolved, log.find("LevelSolved/TObjects/TButton/ChooseLevel") - gardenSolved);
+    EXPECT_EQ(whileSolved.find("TButton click. Mouse: Left. Id:"), std::string::npos) << whileSolved;
+    EXPECT_EQ(whileSolved.find("TScreen show. Id: project/Screens/ChooseLevel"), std::string::npos) << whileSolved;
     // The scene starts dark and lights up.
     const auto brightness = [&run](const char * shot) {
         return std::atof(Identify("%[fx:mean]", run.Frame(shot)).c_str());
@@ -318,6 +391,7 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
                              .c_str());
     };
     EXPECT_LT(scene("night"), scene("lit") * 0.7) << scene("night") << " " << scene("lit");
+    ExpectASpotAtThePointer(run.Frame("night"), run.Frame("lit"), 400, 200);
     // The close-up covers a good part of the garden, and is gone again after the click beside it.
     EXPECT_GT(DifferentPixels(run.Frame("closeup"), run.Frame("lit")), 60000);
     EXPECT_LT(DifferentPixels(run.Frame("closed"), run.Frame("lit")), 4000);
@@ -329,8 +403,8 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     EXPECT_EQ(XPath("string(/GameState/Loc_mill/LevelStates/Level[LevelName='WordListLevel']/NumberOfStars)", save), "2");
     const long earned = std::atol(XPath("string(/GameState/EarnedCoins)", save).c_str());
     EXPECT_GT(earned, 0);
-    // The hint costs 10; the player had 3, bought 1 and used 1.
-    EXPECT_EQ(XPath("string(/GameState/CoinBalance)", save), std::to_string(earned - 10));
+    // The hint costs 50; the player had 3, bought 1 and used 1.
+    EXPECT_EQ(XPath("string(/GameState/CoinBalance)", save), std::to_string(earned - 50));
     EXPECT_EQ(XPath("string(/GameState/Tools/tool_1)", save), "3");
     EXPECT_NE(("," + XPath("string(/GameState/Trophies/CollectedTrophies)", save) + ",").find(",Streak,"),
         std::string::npos);
@@ -531,7 +605,7 @@ protected:
     {
         positions = ReadPositions();
         copy = run.CopyTheGame();
-        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 592 382\n907 at 460 395\n960 shot level\n";
+        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 592 360\n907 at 460 395\n960 shot level\n";
         ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
         const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
         player = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml");
@@ -678,7 +752,7 @@ TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
 {
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
-    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 592 382\n907 at 460 395\n";
+    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 592 360\n907 at 460 395\n";
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, into)), 0) << run.Output();
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
@@ -768,7 +842,7 @@ constexpr const char * c_LockTheHarbour =
 TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksThere)
 {
     GameRun run;
-    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 592 382\n907 at 460 395\n";
+    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 592 360\n907 at 460 395\n";
     first += FindEverything("mill", {"cup", "key", "bell", "hat", "book", "scissors", "clock", "glasses", "thread", "ring"},
                             950);
     first += "1410 click GameAward/close\n1510 click LevelSolved/NextLevel\n1560 click GameUI/Menu\n"
@@ -778,7 +852,8 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
     ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_LockTheHarbour) + " " + test::QuoteForShell(save)), 0);
     const long coins = std::atol(XPath("string(/GameState/CoinBalance)", save).c_str());
-    ASSERT_GT(coins, 300);
+    // Enough for the box and five tools.
+    ASSERT_GT(coins, 1150);
 
     std::string steps = "205 click MainMenu/Play\n310 click ChooseBox/BrowseRight\n375 shot locked\n"
                         "380 click ChooseBox/UnlockForCoins\n480 shot unlocked\n485 click ChooseBox/box_harbour\n"
@@ -862,7 +937,7 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     const long score =
         std::atol(XPath("string(/GameState/Loc_harbour/LevelStates/Level[LevelName='WordListLevel']/BestScore)", save).c_str());
     EXPECT_GT(score, 0);
-    EXPECT_EQ(std::atol(XPath("string(/GameState/CoinBalance)", save).c_str()), coins - 50 - (25 + 15 + 20 + 30 + 40) + score);
+    EXPECT_EQ(std::atol(XPath("string(/GameState/CoinBalance)", save).c_str()), coins - 500 - (120 + 80 + 100 + 150 + 200) + score);
     for (const char * tool : {"tool_2", "tool_3", "tool_4", "tool_5", "tool_6", "tool_7"}) {
         EXPECT_EQ(XPath(std::string("string(/GameState/Tools/") + tool + ")", save), "") << tool;
     }

@@ -197,7 +197,17 @@ def button_pictures(data, source, size, label):
     """A button's pictures: standing, under the mouse and pressed, each a shade of its own."""
     for state in ("_s", "_m", "_p"):
         data.plain(source + state, size, colour_of(source + state), label)
+    greyed_button_picture(data, source, size, label)
     return source
+
+
+def greyed_button_picture(data, source, size, label):
+    """A grey button shows that it does nothing now: dull grey, its label dimmed."""
+    def draw(size):
+        return ["-size", "%dx%d" % size, "xc:rgb(96,96,96)", "-font", LABEL_FONT, "-pointsize",
+                str(label_size(label, size)), "-fill", "rgb(160,160,160)", "-gravity", "center",
+                "-annotate", "+0+0", escape_label(label)]
+    data.picture(source + "_g", size, draw)
 
 
 # What a button sounds like under the mouse and when it is pressed.
@@ -259,7 +269,8 @@ def loading_screen(data):
 
 # The menu's buttons are wide enough for "Achievements" and "ChangePlayer" at full size.
 MENU_BUTTON = (170, 34)
-MENU_BUTTONS = ["Play", "Settings", "Credits", "Instructions", "Achievements", "ChangePlayer", "Exit"]
+MENU_BUTTONS = ["Play", "Settings", "Credits", "Instructions", "Achievements", "ChangePlayer", "RateGame",
+                "TellAFriend", "Exit"]
 
 
 def main_menu(data, screen_name, buttons, extra_messages):
@@ -366,11 +377,23 @@ def entry_box(data):
     data.plain("gfx/entry_true_s", (24, 24), "rgb(0,200,200)", "x")
 
 
+def name_field(data):
+    """The field for a new player's name: a framed box, and a caret where the next letter goes."""
+    data.picture("gfx/edit/frame", (428, 30), lambda size: [
+        "-size", "%dx%d" % size, "xc:rgb(15,20,40)", "-fill", "none", "-stroke", "rgb(220,220,230)",
+        "-draw", "rectangle 0,0 %d,%d" % (size[0] - 1, size[1] - 1)])
+    data.plain("gfx/edit/caret", (2, 20), "rgb(255,255,255)")
+    frame = node("TImage", [node("EditFrame", K(Source="gfx/edit/frame", Position="left 6, top 65"))])
+    edit = node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="left 10, top 70", Width=420, Height=20),
+                               node("Cursor", K(Source="gfx/edit/caret")))])
+    return [frame, edit]
+
+
 def new_player_popup(data):
     origin = popup_origin((440, 200))
     return node("NewPlayer", popup_frame(440, 200), popup_transition(), E("TObjects",
         node("TText", [text_object("Header", "left 10, top 10", 420, 30, text_id="framework/Popups/NewPlayer/Header")]),
-        node("TEdit", [node("Edit", K(Source="gfx/fonts/Main", Position="left 10, top 70", Width=420, Height=20))]),
+        *name_field(data),
         node("TButton", [button(data, "NewPlayer", "OK", 80, 150, origin),
                          button(data, "NewPlayer", "Cancel", 240, 150, origin)])))
 
@@ -412,7 +435,9 @@ def instruction_page(data, index):
 
 
 def instructions_screen(data):
-    buttons = [button(data, "Instructions", name, 20 + 140 * i, 540) for i, name in enumerate(["Menu", "Back", "Forward", "Play"])]
+    # "Menu" takes the place of "Back" on the first page, where there is no going back.
+    buttons = [button(data, "Instructions", name, 20 + 140 * i, 540) for i, name in enumerate(["Back", "Forward", "Play"])]
+    buttons.insert(0, button(data, "Instructions", "Menu", 20, 540))
     return node("Instructions", K(BackgroundColor="203050", Speed=0), E("TObjects", node("TButton", buttons)),
                 node("SlideScreens", node("Transition", K(Type="Fade", Duration=0.25)),
                      [instruction_page(data, i) for i in (1, 2, 3)]))
@@ -516,8 +541,10 @@ def framework_xml(data):
                    node("Renderer", K(UseGL="true", LimitFrameRate="true")),
                    node("GameWorld", K(Width=800, Height=600)))
     game = K(DebugLog="true", GameTitle="Brimlock", Company="Velmocore", Project="Brimlock")
+    # The page that a friend told of is sent to.
+    urls = node("URLs", K(TellAFriendURL="http://brimlock.example/"))
     data.write_xml("GameData/xml/framework.xml",
-                   node("framework", game, context, screens, popups, crash, music, locale, cursor(data)))
+                   node("framework", game, context, screens, popups, crash, music, locale, cursor(data), urls))
 
 
 # ---------------------------------------------------------------- project data
@@ -550,9 +577,10 @@ def game_ui(data):
     data.plain("gfx/tutorial/arrow", (20, 20), "rgb(250,200,0)")
     # A tutorial without a target stays where its description puts it: in the middle.
     tutorial = node("TutorialPopup", K(Width=300, Height=120, Position="center", SourceTop="gfx/tutorial/back",
-                                       OffsetBottom=10, CloseOnOutsideClick=0),
+                                       OffsetBottom=32, CloseOnOutsideClick=0),
                     E("TObjects",
-                      node("TText", [text_object("Message", "center 0, top 10", 280, 20, extra=[E("Center", "0.5, 0")])]),
+                      node("TText", [text_object("Message", "center 0, top 10", 280, 20, extra=[E("Center", "0.5, 0")]),
+                                     tutorial_closing_text()]),
                       node("TImage", [node(arrow, K(Source="gfx/tutorial/arrow", Enabled=0, Position="left 0, top 0"))
                                       for arrow in ["ArrowM0", "Arrow0M", "ArrowPP"]]),
                       node("TCheckBox", [node("DontShow", K(Source="gfx/entry", Position="left 270, top 5"))])))
@@ -710,6 +738,19 @@ def tool_popups(data):
     return popup, node("Tooltips", tooltip)
 
 
+def tutorial_closing_text():
+    """A tutorial holds up play until it is clicked: its foot, below the message, says so."""
+    return text_object("HowToClose", "center 0, bottom -26", 280, 20, text_id="Popups/Tutorial/HowToClose",
+                       extra=[E("Center", "0.5, 0")])
+
+
+def level_solved_buttons(data, origin):
+    """The level-end popup's ways on: the next level, which is grey after a box's last level,
+    and the box's level list, which is always open."""
+    return [button(data, "LevelSolved", "ChooseLevel", 170, 270, origin),
+            button(data, "LevelSolved", "NextLevel", 300, 270, origin)]
+
+
 def in_game_popups(data):
     penalty = node("ClickPenalty", popup_frame(300, 50), E("TObjects", node("TText", [
         text_object("Message", "left 5, top 10", 290, 20, text_id="Popups/ClickPenalty/Message")])))
@@ -725,11 +766,12 @@ def in_game_popups(data):
         stars += [node(name + str(star), K(Source="gfx/game/star", Position="left 10, top %d" % (108 + 30 * star)))
                   for name in ("StarPicture", "StarWordList")]
     origin = popup_origin((440, 320))
-    solved = node("LevelSolved", popup_frame(440, 320), popup_transition(),
+    # Only its buttons end it: a stray click would leave for the level list unasked.
+    solved = node("LevelSolved", popup_frame(440, 320) + K(CloseOnOutsideClick=0), popup_transition(),
                   E("Properties"), E("TObjects",
         node("TText", texts),
         node("TImage", [node("TimeProgressBarFull", K(Source="gfx/game/bar", Position="left 10, top 250"))] + stars),
-        node("TButton", [button(data, "LevelSolved", "NextLevel", 300, 270, origin)])))
+        node("TButton", level_solved_buttons(data, origin))))
     select_origin = popup_origin((440, 420))
     data.plain("gfx/thumb_s", (20, 20), "rgb(200,0,0)")
     select = node("SelectLocation", popup_frame(440, 420), K(EntriesCount=7, OffsetEntries=32), E("TObjects",
@@ -897,28 +939,32 @@ def tools_node():
         "tool_7": [],
         "tool_8": [burst("StartEffect")],
     }
+    # A level pays its score as coins, some 1600 to 2000: a tool costs a share of that.
     # The two clocks exclude each other: a freeze on top of a slowing would waste the slowing.
-    keys = {"tool_1": K(Cost=10, InitialAmount=3, StartDelay=0.2, ShowObjectsCount=1, TimeLimit=2),
-            "tool_2": K(Cost=25, StartDelay=0.4, ShowObjectsCount=3, TimeLimit=3),
-            "tool_3": K(Cost=15, TimeLimit=30),
-            "tool_4": K(Cost=20, TimeLimit=30, BlockedBy="tool_6"),
-            "tool_5": K(Cost=20, InitialAmount=1, StartDelay=0.2, RemoveObjectsCount=3),
-            "tool_6": K(Cost=30, TimeLimit=15, BlockedBy="tool_4"),
-            "tool_7": K(Cost=40, TimeLimit=20),
-            "tool_8": K(Cost=30, InitialAmount=1, TimeLimit=3, BlockedBy="tool_1", NightOnly=1)}
+    keys = {"tool_1": K(Cost=50, InitialAmount=3, StartDelay=0.2, ShowObjectsCount=1, TimeLimit=2),
+            "tool_2": K(Cost=120, StartDelay=0.4, ShowObjectsCount=3, TimeLimit=3),
+            "tool_3": K(Cost=80, TimeLimit=30),
+            "tool_4": K(Cost=100, TimeLimit=30, BlockedBy="tool_6"),
+            "tool_5": K(Cost=100, InitialAmount=1, StartDelay=0.2, RemoveObjectsCount=3),
+            "tool_6": K(Cost=150, TimeLimit=15, BlockedBy="tool_4"),
+            "tool_7": K(Cost=200, TimeLimit=20),
+            "tool_8": K(Cost=150, InitialAmount=1, TimeLimit=3, BlockedBy="tool_1", NightOnly=1)}
     return node("Tools", [node(tool, keys[tool], node("Effects", effects[tool])) for tool in TOOLS])
 
 
 # The trophies: id, its keys, English and German title and text. One of each kind that
 # play can win, one modal (won in the first level, so that its award shows at the level's
-# end), and those that the game collects by name. The night owl's ten minutes are more than
-# any test plays, so that it never shows up in a test by the clock.
+# end), and those that the game collects by name when the player rates the game or tells a
+# friend from the menu; each text says what the game asks. The night owl's ten minutes are
+# more than any test plays, so that it never shows up in a test by the clock.
 TROPHIES = [
-    ("Swift", K(HOTime=3), ("Swift eye", "Flinkes Auge"), ("Find an object within 3 seconds.", "Finde ein Ding in 3 Sekunden.")),
+    ("Swift", K(HOTime=30), ("Swift eye", "Flinkes Auge"),
+     ("Solve a level within 30 seconds.", "Löse ein Level in 30 Sekunden.")),
     ("Streak", K(HOCount=3, HOPeriod=5, IsModal=1), ("Streak", "Serie"), ("Find 3 objects in 5 seconds.", "Finde 3 Dinge in 5 Sekunden.")),
-    ("Miller", K(SolvedBoxName="box_mill"), ("Miller", "Müller"), ("Solve the mill.", "Löse die Mühle.")),
+    ("Miller", K(SolvedBoxName="box_mill"), ("Miller", "Müller"),
+     ("Solve the mill with words and pictures.", "Löse die Mühle mit Wörtern und Bildern.")),
     ("Perfect", K(PerfectLevelsCount=1, Stars="gold"), ("Perfect", "Perfekt"), ("Win all stars of a level.", "Gewinne alle Sterne eines Levels.")),
-    ("Saver", K(CoinsBalance=100), ("Saver", "Sparer"), ("Own 100 coins.", "Besitze 100 Münzen.")),
+    ("Saver", K(CoinsBalance=1000), ("Saver", "Sparer"), ("Earn 1000 coins.", "Verdiene 1000 Münzen.")),
     ("Helper", K(UsedTool="tool_1", Count=3), ("Helper", "Helfer"), ("Use the hint three times.", "Nutze den Tipp dreimal.")),
     ("Magician", K(UsedTool="tool_7"), ("Magician", "Zauberer"), ("Use the magic wand.", "Nutze den Zauberstab.")),
     ("Captain", K(PerfectBoxName="box_harbour", Stars="gold"), ("Captain", "Kapitän"),
@@ -928,7 +974,6 @@ TROPHIES = [
      ("Play ten minutes between 22:00 and 6:00.", "Spiele zehn Minuten zwischen 22 und 6 Uhr.")),
     ("Poet", [], ("Poet", "Dichter"), ("Rate the game.", "Bewerte das Spiel.")),
     ("TellAFriend", [], ("Friendly", "Freundlich"), ("Tell a friend.", "Erzähle es einem Freund.")),
-    ("GearUp", [], ("Geared up", "Gut gerüstet"), ("Buy a tool.", "Kaufe ein Werkzeug.")),
 ]
 ICON = 64
 TROPHY_ATLAS = "gfx/trophies/icons"
@@ -1015,18 +1060,29 @@ def location_effects(data):
              node("TImage", [node("ActivePassage", K(Source="gfx/locations/marker", Size=40, MaxScale=3))]))
 
 
+def flashlight_picture(data):
+    """The flashlight that lights a location in night mode. The night drawer lays it on the scene
+    in black weighted by its alpha, and draws nothing of the scene beyond its square: so it is
+    clear around the pointer and turns smoothly opaque well before the square's edge, which
+    then does not show."""
+    def draw(size):
+        half = size[0] / 2 - 0.5
+        ramp = "min(max((hypot(i-%g,j-%g)-%g)/%g,0),1)" % (half, half, size[0] * 0.09, size[0] * 0.35)
+        return ["-size", "%dx%d" % size, "xc:black", "-alpha", "set", "-channel", "A",
+                "-fx", "%s*%s*(3-2*%s)" % (ramp, ramp, ramp), "+channel"]
+    data.picture("gfx/locations/flashlight", (256, 256), draw)
+
+
 def project_xml(data):
     parameters = node("GameParameters",
                       node("LevelExpirationTime", K(Default="300, 400", harbour="120, 150")),
-                      node("BoxUnlockCost", K(Default=100, box_harbour=50)),
+                      node("BoxUnlockCost", K(Default=800, box_harbour=500)),
                       node("ClickPenalty", K(WrongClicksCount=5, TimeFrame=2, PenaltyTime=5)),
                       E("DefaultSearchObjectsAmount", 8), node("ScoreFormula", K(CoinPoints=50)))
     # The right mouse button dragged to the right zooms in where a location's settings allow it.
     location_parameters = node("LocationParameters", K(StandardSize="1360, 800", EnableMouseZoom="true",
                                                         MaxZoom=brim_world.MAX_ZOOM))
-    # The flashlight that lights a location in night mode: bright in the middle, dark outside.
-    data.picture("gfx/locations/flashlight", (256, 256), lambda size: [
-        "-size", "%dx%d" % size, "radial-gradient:white-black", "-alpha", "copy", "-fill", "white", "-colorize", "100"])
+    flashlight_picture(data)
     location = node("Location", K(BackgroundColor="000000"), location_effects(data),
                     E("TImage", node("FlashlightNormal", K(Source="gfx/locations/flashlight"))))
     screens = node("Screens", game_ui(data), location, E("Game", E("Cache")), choose_box(data), choose_level(data))
@@ -1437,6 +1493,8 @@ def write_texts(data, location_texts):
         "Common": {"Attention": ("Attention", "Achtung"), "Question": ("Question", "Frage"),
                    "CheatInputCaption": ("Cheat word", "Schummelwort")},
         "GameTitle": ("Brimlock", "Brimlock"),
+        "TellAFriend": {"MailSubject": ("Play {GameName}", "Spiel {GameName}"),
+                        "MailText": ("Try {GameName} at {url}", "Probier {GameName} aus: {url}")},
         "DefaultPlayerName": ("Player", "Spieler"),
         "PointsDivider": (",", "."),
         "Messages": {"ExistingPlayer": ("This name is taken", "Dieser Name ist vergeben"),
@@ -1477,6 +1535,7 @@ def write_texts(data, location_texts):
         "Popups": {"ClickPenalty": {"Message": ("Not so fast! {n}", "Nicht so schnell! {n}")},
                    "Pause": {"Caption": ("Paused", "Pause")},
                    "GameExit": {"Message": ("Leave the level?", "Das Level verlassen?")},
+                   "Tutorial": {"HowToClose": ("Click here to go on", "Hier klicken, um weiterzuspielen")},
                    "GameAward": {"Caption": ("A new trophy!", "Eine neue Trophäe!"),
                                  "HowToClose": ("Click to go on", "Klicke, um weiterzuspielen")},
                    "LevelSolved": {"Bonus": {"StarBonus": ("Stars", "Sterne"), "ObjectsBonus": ("Objects", "Objekte"),

@@ -405,6 +405,20 @@ TEST_F(UIPanelTest, ApplyingAToolLowersItsCaptionAndToolsStartTheirActiveEffects
     panel->SetToolActive("tool_9", true);
 }
 
+// The count on a tool's button is the program's, not its description's: a change of language,
+// as a new player's settings bring, leaves it showing.
+TEST_F(UIPanelTest, AToolsCountOutlastsAChangeOfLanguage)
+{
+    Frame();
+    zyn::Locale::Instance().SetLanguageId("EN", false);
+    Frame();
+    EXPECT_EQ(Caption("tool_1"), "2");
+    panel->GetToolRow().OnButtonClick(*Entry("tool_1").apply);
+    zyn::Locale::Instance().SetLanguageId("EN", false);
+    Frame();
+    EXPECT_EQ(Caption("tool_1"), "1");
+}
+
 // An empty tool's apply button teaches buying, and opens the popup at once while another
 // tutorial is open; a buy button always opens the popup.
 TEST_F(UIPanelTest, AnEmptyToolTeachesBuyingUnlessATutorialIsOpen)

@@ -63,14 +63,21 @@
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TPanel.h"
 
+#include "game/locations/LevelGameState.h"
+#include "game/tools/GameToolManagerEventSink.h"
+#include "game/ui/TrophyPresenter.h"
+
 #include "support/LogCapture.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/ScreenSetup.h"
+#include "support/ScriptedCollector.h"
 #include "support/TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -582,8 +589,8 @@ TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
         names.insert(trophy->GetName());
         modal += trophy->IsModal() ? 1 : 0;
     }
-    EXPECT_EQ(names, (std::set<std::string>{"Captain", "Collector", "GearUp", "Helper", "Magician", "Miller", "NightOwl",
-                                            "Perfect", "Poet", "Saver", "Streak", "Swift", "TellAFriend"}));
+    EXPECT_EQ(names, (std::set<std::string>{"Captain", "Collector", "Helper", "Magician", "Miller", "NightOwl", "Perfect",
+                                            "Poet", "Saver", "Streak", "Swift", "TellAFriend"}));
     EXPECT_EQ(modal, 1);
     EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoHOSpeed>().size(), 1u);
     EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoHOPerSecond>().size(), 1u);
@@ -626,6 +633,146 @@ TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
     }
     EXPECT_EQ(toolNames, (std::set<std::string>{"tool_1", "tool_2", "tool_3", "tool_4", "tool_5", "tool_6", "tool_7",
                                                 "tool_8"}));
+}
+
+// Seconds since the epoch of a local time of a December evening.
+std::int64_t LocalEvening(int hour, int minute)
+{
+    std::tm time{};
+    time.tm_year = 2026 - 1900;
+    time.tm_mon = 11;
+    time.tm_mday = 12;
+    time.tm_hour = hour;
+    time.tm_min = minute;
+    time.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&time));
+}
+
+// A player wins every trophy of the game, each the way its text tells: the play watched by the
+// game's presenter on clocks of the test, and the two that the front end gives by name reached
+// from the main menu. Before its condition is met, no trophy is won.
+TEST_F(BrimDataTest, EveryTrophyCanBeWonAsItsTextSays)
+{
+    TarnelCore::GameState & state = State();
+    for (const char * location : {"mill", "attic", "garden", "harbour", "cabin", "lighthouse"}) {
+        ASSERT_TRUE(state.GetLocationManager().FindLocation(location)) << location;
+    }
+    double steady = 100.0;
+    std::int64_t wall = LocalEvening(21, 55);
+    TarnelCore::TrophyPresenter presenter(state, {[&steady] { return steady; }, [&wall] { return wall; }});
+    TarnelCore::TrophyList & trophies = state.GetTrophyList();
+    RefCounterPtr<test::ScriptedCollector> collector;
+    const auto level = [&state](const char * location) -> TarnelCore::LevelGameState & {
+        TarnelCore::LocationGameState & game = state.GetLocationManager().FindLocation(location)->GetGameState();
+        game.SetCurrentLevel("WordListLevel");
+        return game.GetLevelGameState("WordListLevel");
+    };
+    const auto play = [&](const char * location) {
+        collector = new test::ScriptedCollector(*state.GetLocationManager().FindLocation(location), state);
+        presenter.SetHOCollector(collector.Get());
+    };
+    const auto useTool = [&state](const char * tool) {
+        TarnelCore::GameToolManager & tools = state.GetToolManager();
+        tools.Signal(&TarnelCore::GameToolManagerEventSink::OnToolApplied, tools, std::string(tool));
+    };
+    // What the player has won, in the order won.
+    std::vector<std::string> won;
+    const auto newlyWon = [&trophies, &won]() {
+        std::vector<std::string> fresh(trophies.GetCollectedTrophies().begin() + static_cast<std::ptrdiff_t>(won.size()),
+                                       trophies.GetCollectedTrophies().end());
+        won = trophies.GetCollectedTrophies();
+        return fresh;
+    };
+    using ::testing::ElementsAre;
+    using ::testing::IsEmpty;
+
+    // The mill played slowly: three finds far apart, 40 seconds, two stars.
+    state.SetCurrentBox("box_mill");
+    play("mill");
+    for (const double at : {100.0, 104.0, 108.0}) {
+        steady = at;
+        collector->Find();
+    }
+    level("mill").playTime = 40.0f;
+    level("mill").numberOfStars = 2;
+    collector->Finish();
+    EXPECT_THAT(newlyWon(), IsEmpty());
+    // Again, fast: three finds within five seconds, all three stars, within 30 seconds.
+    play("mill");
+    for (const double at : {200.0, 202.0, 204.5}) {
+        steady = at;
+        collector->Find();
+    }
+    EXPECT_THAT(newlyWon(), ElementsAre("Streak"));
+    level("mill").playTime = 28.0f;
+    level("mill").numberOfStars = 3;
+    collector->Finish();
+    EXPECT_THAT(newlyWon(), ElementsAre("Swift", "Perfect"));
+
+    // The level's pay: coins earned, not coins held.
+    state.ChangeCoins(999);
+    EXPECT_THAT(newlyWon(), IsEmpty());
+    state.ChangeCoins(-999);
+    state.ChangeCoins(1);
+    EXPECT_THAT(newlyWon(), ElementsAre("Saver"));
+
+    // The hint three times, in different levels; the magic wand once.
+    useTool("tool_1");
+    useTool("tool_1");
+    EXPECT_THAT(newlyWon(), IsEmpty());
+    play("attic");
+    useTool("tool_1");
+    useTool("tool_7");
+    EXPECT_THAT(newlyWon(), ElementsAre("Helper", "Magician"));
+
+    // Every level of the mill with words, then with pictures; the trophies so far are more
+    // than five.
+    for (const char * location : {"mill", "attic", "garden"}) {
+        level(location).solved = true;
+    }
+    collector->Finish();
+    EXPECT_THAT(newlyWon(), ElementsAre("Collector"));
+    for (const char * location : {"mill", "attic", "garden"}) {
+        state.GetLocationManager().FindLocation(location)->GetGameState().GetLevelGameState("PictureListLevel").solved = true;
+    }
+    collector->Finish();
+    EXPECT_THAT(newlyWon(), ElementsAre("Miller"));
+
+    // All stars of the harbour's word lists.
+    state.SetCurrentBox("box_harbour");
+    play("harbour");
+    for (const char * location : {"harbour", "cabin"}) {
+        level(location).numberOfStars = 3;
+    }
+    collector->Finish();
+    EXPECT_THAT(newlyWon(), IsEmpty());
+    level("lighthouse").numberOfStars = 3;
+    collector->Finish();
+    EXPECT_THAT(newlyWon(), ElementsAre("Captain"));
+
+    // Ten minutes of play after ten in the evening.
+    TarnelCore::Location & harbour = *state.GetLocationManager().FindLocation("harbour");
+    wall = LocalEvening(22, 8);
+    state.GetLocationRelay().OnLocationClicked(harbour, false);
+    EXPECT_THAT(newlyWon(), IsEmpty());
+    wall = LocalEvening(22, 11);
+    state.GetLocationRelay().OnLocationClicked(harbour, false);
+    EXPECT_THAT(newlyWon(), ElementsAre("NightOwl"));
+
+    // The front end gives these when the player rates the game and tells a friend, from the
+    // main menu's buttons and the rating screen's.
+    const RefCounterPtr<XmlNode> framework = LoadDocument("xml/framework.xml");
+    RefCounterPtr<XmlNode> found;
+    for (const char * path : {"Screens/MainMenu/TObjects/TButton/RateGame", "Screens/MainMenu/TObjects/TButton/TellAFriend",
+                              "Screens/RateGame/TObjects/TButton/Rate", "URLs/TellAFriendURL"}) {
+        EXPECT_TRUE(framework->GetChild(XmlPath(path), found)) << path;
+    }
+    for (const char * id : {"Poet", "TellAFriend"}) {
+        trophies.CollectTrophy(id);
+    }
+    for (const auto & trophy : trophies.GetTrophies()) {
+        EXPECT_TRUE(trophies.IsCollected(trophy->GetName())) << trophy->GetName();
+    }
 }
 
 // The buttons stand in the window where the positions file says, for the playthrough test
@@ -700,8 +847,8 @@ TEST_F(BrimDataTest, ButtonsStandWhereThePositionsFileSays)
             EXPECT_NEAR(actual[i], expected[i], 1) << screenName << " " << name << " edge " << i;
         }
     }
-    EXPECT_EQ(checked, (std::map<std::string, int>{{"ChooseBox", 5}, {"GameExit", 3}, {"GameUI", 18}, {"LevelSolved", 1},
-                                                   {"MainMenu", 7}, {"NewPlayer", 2}, {"Pause", 1}, {"PauseMenu", 8},
+    EXPECT_EQ(checked, (std::map<std::string, int>{{"ChooseBox", 5}, {"GameExit", 3}, {"GameUI", 18}, {"LevelSolved", 2},
+                                                   {"MainMenu", 9}, {"NewPlayer", 2}, {"Pause", 1}, {"PauseMenu", 8},
                                                    {"SelectPlayer", 4}, {"ToolIngame", 3}, {"ToolsShop", 3},
                                                    {"TrophyRoom", 3}}));
     manager->ReleaseScreens();
