@@ -16,6 +16,14 @@ const char * const c_Names[] = {"fuzz.png", "fuzz.jpg", "fuzz.bmp", "fuzz.pvr", 
 
 } // namespace
 
+// No single allocation may pass the largest picture that the decoders accept (64 Mpixel at four
+// bytes) by much: a few bytes that make a library ask for gigabytes fail the run, however high
+// the limits that the fuzzing script sets for every target.
+extern "C" const char * __asan_default_options()
+{
+    return "max_allocation_size_mb=512";
+}
+
 // libpgf loses small blocks when it gives up on a broken file; that is libpgf's, not ours.
 extern "C" const char * __lsan_default_suppressions()
 {

@@ -1,5 +1,8 @@
 #include "engine/platform/SingleInstanceLock.h"
 
+#include "engine/platform/DirectoryFinderPosix.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FileSystem.h"
 #include "engine/runtime/StreamError.h"
 #include "engine/shell/Window.h"
 
@@ -78,6 +81,13 @@ bool IsPrivateFolder(const std::string & path)
            (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Makes the folder for the user alone unless it exists; "" when what is there is not private.
+std::string MakePrivateFolder(const std::string & folder)
+{
+    ::mkdir(folder.c_str(), 0700);
+    return IsPrivateFolder(folder) ? folder : std::string();
+}
+
 } // namespace
 
 std::string SingleInstanceLock::GetLockFolder()
@@ -87,11 +97,21 @@ std::string SingleInstanceLock::GetLockFolder()
         return runtime;
     }
     const char * temporary = std::getenv("TMPDIR");
-    const std::string folder =
-        std::string(temporary && *temporary ? temporary : "/tmp") + "/velmocore-" + std::to_string(::geteuid());
     // A folder of that name that someone else made, or made open to others, is not used.
-    ::mkdir(folder.c_str(), 0700);
-    return IsPrivateFolder(folder) ? folder : std::string();
+    const std::string shared = MakePrivateFolder(
+        std::string(temporary && *temporary ? temporary : "/tmp") + "/velmocore-" + std::to_string(::geteuid()));
+    if (!shared.empty()) {
+        return shared;
+    }
+    // Anyone may take that name in the temporary folder first; no one else can write into the
+    // user's own data folder.
+    const std::string data = DirectoryFinderPosix().GetUserDataDirectory();
+    try {
+        FileSystem::Instance().CreateFolder(data);
+    } catch (const Exception &) {
+        return std::string();
+    }
+    return MakePrivateFolder(data + "/velmocore-locks");
 }
 
 std::string SingleInstanceLock::GetLockPath(const std::string & className)

@@ -10,9 +10,11 @@ namespace impl {
 
 // One running instance per window class: a lock file named after the class in a folder
 // only the user can write to: $XDG_RUNTIME_DIR, else "velmocore-" and the user's number in
-// $TMPDIR (else /tmp). The holder records its window in the file, so that a second instance
-// can bring it to the front before it exits. The file is never opened through a link; when
-// no private folder or lock file can be had, the game runs without the lock.
+// $TMPDIR (else /tmp), else, when someone else has that name, "velmocore-locks" in the user's
+// data folder ($XDG_DATA_HOME, else ~/.local/share). The holder records its window in the
+// file, so that a second instance can bring it to the front before it exits. The file is
+// never opened through a link; when no private folder or lock file can be had, the game runs
+// without the lock.
 class SingleInstanceLock {
 public:
     explicit SingleInstanceLock(const std::string & className);

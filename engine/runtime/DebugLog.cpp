@@ -86,8 +86,11 @@ DebugLog::~DebugLog()
     PlatformServices::Get().setCrashDumpFile(std::string());
 }
 
+// The flags, the folder move and the table of streams are shared by every thread that logs:
+// all of them are read and changed under the log's lock, which CreateStream takes again.
 DebugLogStream & DebugLog::GetStream(const std::string & name, e_LogRecord type, bool console)
 {
+    MutexLock lock(m_Mutex);
     if (!m_Enabled || m_Failed || m_Opening) {
         return m_NullStream;
     }

@@ -2,6 +2,9 @@
 
 #include "engine/runtime/FileSystem.h"
 
+#include <sys/statvfs.h>
+
+#include <algorithm>
 #include <iostream>
 
 namespace zyn {
@@ -13,10 +16,35 @@ DebugLogStream::DebugLogStream(bool console) : m_Console(console)
     }
 }
 
-DebugLogStream::DebugLogStream(const std::string & path, bool console) : DebugLogStream(console)
+DebugLogStream::DebugLogStream(const std::string & path, bool console, std::uint64_t freeSpaceFloor)
+    : DebugLogStream(console)
 {
+    m_Path = path;
+    m_FreeSpaceFloor = freeSpaceFloor;
     OpenOutputFileStream(m_File, path, std::ios_base::trunc | std::ios_base::binary);
     m_Outputs.push_back(&m_File);
+    if (m_File.is_open()) {
+        KeepFreeSpace();
+    }
+}
+
+void DebugLogStream::KeepFreeSpace()
+{
+    const std::streamoff at = m_File.tellp();
+    if (at >= 0 && at - m_CheckedAt < c_CheckBytes) {
+        return;
+    }
+    m_CheckedAt = at;
+    struct statvfs disk {};
+    // A disk whose free space cannot be told is written on, as before.
+    if (::statvfs(m_Path.c_str(), &disk) != 0 ||
+        static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= m_FreeSpaceFloor) {
+        return;
+    }
+    m_File << "\nThe log stops here: less than " << (m_FreeSpaceFloor >> 20)
+           << " MB are free on its disk, and they are kept for saves.";
+    m_File.close();
+    m_Outputs.erase(std::remove(m_Outputs.begin(), m_Outputs.end(), &m_File), m_Outputs.end());
 }
 
 } // namespace zyn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <ios>
 #include <ostream>
@@ -11,12 +12,18 @@ namespace zyn {
 // One stream of the debug log: standard output and/or a file. Every write goes to each
 // output in order and is flushed at once, so a file is complete up to the last write when
 // the process dies. Without outputs every write goes nowhere.
+// The log must never take the space a save needs: once less than a floor of free space is
+// left on the file's disk (looked at when the file opens and after every c_CheckBytes
+// written), the file ends with a line that says so and takes no more writes.
 class DebugLogStream {
 public:
+    static constexpr std::uint64_t c_FreeSpaceFloor = 64ull << 20;
+    static constexpr std::streamoff c_CheckBytes = 64 << 10;
+
     explicit DebugLogStream(bool console);
     // Opens (replacing) the file at the UTF-8 path. A file that cannot be opened loses its
     // writes without a report.
-    DebugLogStream(const std::string & path, bool console);
+    DebugLogStream(const std::string & path, bool console, std::uint64_t freeSpaceFloor = c_FreeSpaceFloor);
     // False when the file could not be opened.
     bool HasFile() const { return m_File.is_open(); }
     DebugLogStream(const DebugLogStream &) = delete;
@@ -45,10 +52,20 @@ private:
             *output << value;
             output->flush();
         }
+        if (m_File.is_open()) {
+            KeepFreeSpace();
+        }
         return *this;
     }
 
+    // Stops the file when its disk has less free space than the floor.
+    void KeepFreeSpace();
+
     bool m_Console;
+    std::string m_Path;
+    std::uint64_t m_FreeSpaceFloor = 0;
+    // Where the file was when its disk's free space was last looked at.
+    std::streamoff m_CheckedAt = -c_CheckBytes;
     std::ofstream m_File;
     std::vector<std::ostream *> m_Outputs;
 };

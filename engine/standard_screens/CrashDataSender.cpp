@@ -29,6 +29,11 @@ void ForEachFileOf(const std::string & folder, std::uint64_t & total,
     if (!fileSystem.IsExist(folder)) {
         return;
     }
+    // A folder that is itself a link would send whatever folder it points to.
+    if (impl::PlainFilePosix::IsLink(folder)) {
+        WriteFrameworkRecord(e_LogRecord::Info, "Crash data folder left out for being a link: " + folder);
+        return;
+    }
     RefCounterPtr<DirectoryEnumerator> entries;
     fileSystem.EnumerateFolder(folder, entries);
     RefCounterPtr<DirectoryEntry> entry;

@@ -33,9 +33,10 @@ public:
 
     // Calls the action with the path and size of every regular file of the previous run's
     // log folder, then of the active player's data folder, in listing order. Links are passed
-    // over, as are folders, FIFOs and other special files, files above c_MaxFileBytes, and
-    // files that would take the sizes together above c_MaxTotalBytes. An Exception while a
-    // folder is listed, or from the action, ends that folder's turn.
+    // over (a folder that is itself a link sends nothing), as are folders, FIFOs and other
+    // special files, files above c_MaxFileBytes, and files that would take the sizes together
+    // above c_MaxTotalBytes. An Exception while a folder is listed, or from the action, ends
+    // that folder's turn.
     static void ForEachCrashFile(const std::function<void(const std::string &, std::uint64_t)> & action);
 
 private:

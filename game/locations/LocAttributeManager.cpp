@@ -3,6 +3,7 @@
 #include "engine/runtime/XmlNode.h"
 
 #include <map>
+#include <vector>
 
 namespace TarnelCore {
 namespace {
@@ -69,6 +70,24 @@ void LocAttributeManager::WriteList(zyn::XmlNode & node, const LocAttributeList 
             child = node.CreateTiChildNode(name);
         }
         attribute->Write(*child);
+    }
+    RemoveElementsBeyond(node, written);
+}
+
+// Elements of an attribute kind beyond those just written belong to a longer list written
+// before; left in place they would read back as attributes the list no longer has. Elements
+// that no factory knows are not attributes and stay.
+void LocAttributeManager::RemoveElementsBeyond(zyn::XmlNode & node, std::map<std::string, int> written) const
+{
+    std::vector<zyn::RefCounterPtr<zyn::XmlNode>> stale;
+    for (auto child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+        const std::string name = child->GetName();
+        if (written[name]-- <= 0 && Create(name)) {
+            stale.push_back(child);
+        }
+    }
+    for (const auto & child : stale) {
+        node.RemoveChild(*child);
     }
 }
 

@@ -4,7 +4,9 @@
 #include "game/locations/LocAttribute.h"
 #include "game/locations/LocAttributeFactory.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zyn {
@@ -23,7 +25,8 @@ public:
     // the list empty.
     void ParseList(LocAttributeList & attributes, const zyn::XmlNode * node) const;
     // Each attribute writes into a child named after its kind, taken or created: the k-th
-    // attribute of a kind into the node's k-th child of that name, so that the list reads back.
+    // attribute of a kind into the node's k-th child of that name, so that the list reads back;
+    // elements of attribute kinds beyond the list are removed.
     void WriteList(zyn::XmlNode & node, const LocAttributeList & attributes) const;
 
 private:
@@ -31,6 +34,8 @@ private:
     LocAttributeManager();
 
     std::unique_ptr<LocAttribute> Create(const std::string & name) const;
+    // Removes the node's elements of attribute kinds beyond the count written of each name.
+    void RemoveElementsBeyond(zyn::XmlNode & node, std::map<std::string, int> written) const;
 
     std::vector<std::unique_ptr<LocAttributeFactory>> m_Factories;
 };

@@ -35,8 +35,8 @@ void RegisterGlobal(lua_State * state, const char * name, ScriptFunction::CFunct
     SetGlobal(state, name, function);
 }
 
-// The registry's functions all begin by reading the runner, whether they need it or not, so
-// that in a state that the runner did not prepare every one fails alike, before it looks at
+// The registry's live functions all begin by reading the runner, whether they need it or not,
+// so that in a state that the runner did not prepare every one fails alike, before it looks at
 // its arguments or changes anything.
 void RegisterScriptFunction(lua_State * state, const char * name, ScriptFunction::CFunction function)
 {
@@ -146,7 +146,14 @@ void GameScript::RegisterReplayFunctions(lua_State * state) const
 {
     RegisterCheckpointFunctions(state);
     for (const zyn::RefCounterPtr<ScriptFunction> & function : m_Functions) {
-        RegisterScriptFunction(state, function->GetName(), function->GetReplayFunction());
+        // A function that replays as itself is live; the others stand in for it as they are, so
+        // that doing nothing needs nothing.
+        const ScriptFunction::CFunction replay = function->GetReplayFunction();
+        if (replay == function->GetFunction()) {
+            RegisterScriptFunction(state, function->GetName(), replay);
+        } else {
+            RegisterGlobal(state, function->GetName(), replay);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/resources/packages/DataPackageExtractor.h"
 #include "engine/resources/packages/DataPackageReader.h"
 #include "engine/resources/players/PlayerDataStorage.h"
+#include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 
@@ -22,6 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -56,6 +62,15 @@ std::string LoadFailure(const std::string & locator)
     return named == std::string::npos ? message : message.substr(named + locator.size());
 }
 
+// The bytes of address space the process has mapped now.
+rlim_t AddressSpaceInUse()
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
 TEST(HostileInputsTest, PicturesEndInACleanErrorOrLoad)
 {
     test::GameDataFolder data;
@@ -69,6 +84,9 @@ TEST(HostileInputsTest, PicturesEndInACleanErrorOrLoad)
         {"jpeg-huffman-overflow-3.jpg", "\". Reason: Quantization table 0x01 was not defined."},
         {"jpeg-huffman-decode.jpg", "\". Reason: Quantization table 0x00 was not defined."},
         {"png-empty-idat.png", "\". Reason: IDAT: CRC error."},
+        {"png-text-chunk-2gib.png", "\". Reason: tEXt: chunk data is too large."},
+        {"png-splt-chunk-1gib.png", "\". Reason: sPLT: chunk data is too large."},
+        {"png-pcal-chunk-oom.png", "\". Reason: pCAL: chunk data is too large."},
         {"pgf-bitplane-overflow.pgf", ". Error: invalid header."},
         {"pgf-level0-free.pgf", ""},
         {"pgf-roi-null.pgf", ". Error: invalid header."},
@@ -84,6 +102,38 @@ TEST(HostileInputsTest, PicturesEndInACleanErrorOrLoad)
     data.Write("img/noext", ReadCorpusFile("image/png-empty-idat.png"));
     EXPECT_EQ(LoadFailure("img/noext"), "\". Reason: IDAT: CRC error.");
     EXPECT_EQ(CorpusFiles("image", "").size(), std::size(cases) + 1) << "every picture finding is covered";
+}
+
+// PNG chunks that declare gigabytes of text, palette or calibration data are refused from
+// their header, in a process that may take no more than 64 MB of address space beyond what it
+// has: libpng neither allocates nor zeroes what they declare.
+TEST(HostileInputsTest, PngChunksDeclaringGigabytesAreRefusedUnderASmallMemoryLimit)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+#endif
+    test::LogCapture log;
+    for (const char * name : {"png-text-chunk-2gib.png", "png-splt-chunk-1gib.png", "png-pcal-chunk-oom.png"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadCorpusFile(std::string("image/") + name);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = AddressSpaceInUse() + (64u << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
+                reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned>(bytes.size()), name));
+            RefCounterPtr<Image> image(new Image());
+            const std::string message =
+                ThrownMessage([&] { ImageLoader::Instance().LoadImageFromStream(*stream, *image); });
+            _exit(message.find("chunk data is too large") != std::string::npos ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
 }
 
 // Cursor pictures pass the engine's decoders by their name: a GIF named ".png" is no PNG.

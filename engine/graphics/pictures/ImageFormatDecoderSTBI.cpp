@@ -70,7 +70,8 @@ void LeavePngStage(png_structp png, png_const_charp message)
     std::longjmp(errors->stage, 1);
 }
 
-// Warnings (a damaged ancillary chunk, which libpng skips) leave the picture readable.
+// Warnings (an ancillary chunk with a wrong check value, which libpng skips) leave the picture
+// readable.
 void IgnorePngWarning(png_structp, png_const_charp)
 {
 }
@@ -93,6 +94,11 @@ void ReadPngBytes(png_structp png, png_bytep data, png_size_t size)
 // The samples come out as stored: no gamma or colour-space conversion, whatever the file's
 // chunks say. Palettes, low bit depths and transparency chunks are expanded to 8-bit channels
 // (grey stays grey), 16-bit samples keep their high byte. Chunk check values are verified.
+// The ancillary chunks other than tRNS (text, palettes suggestions, calibrations, colour
+// profiles...) change nothing in the samples: they are skipped unread, never allocated.
+// Up to the pixels, what libpng calls a benign error is an error here: a chunk that declares
+// more data than libpng holds for it refuses the file instead of being read into a buffer of
+// that size. The image data keeps libpng's tolerance (extra compressed data, say), as before.
 class PngReader {
 public:
     explicit PngReader(const std::string & name) : m_Name(name) {}
@@ -132,6 +138,8 @@ private:
         if (setjmp(m_Errors.stage)) {
             return false;
         }
+        png_set_benign_errors(m_pPng, 0);
+        png_set_keep_unknown_chunks(m_pPng, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
         png_set_read_fn(m_pPng, &m_Source, ReadPngBytes);
         png_read_info(m_pPng, m_pInfo);
         return true;
@@ -157,6 +165,7 @@ private:
         if (setjmp(m_Errors.stage)) {
             return false;
         }
+        png_set_benign_errors(m_pPng, 1);
         png_read_image(m_pPng, m_Rows.data());
         return true;
     }

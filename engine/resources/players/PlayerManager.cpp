@@ -107,25 +107,51 @@ void RecoverEntries(const XmlNode & lastGood, std::vector<ListEntry> & entries)
     }
 }
 
-// A player whose name is lost is called "Player 1", "Player 2", ...: the first number whose
-// name no other player (the default player included) has.
-void NameNamelessEntries(std::vector<ListEntry> & entries, const std::string & defaultName)
+// Every player needs a name of its own, as creating one demands. A player whose name is lost,
+// or whose name an earlier entry (or the default player) has, as a recovered "Ann" beside the
+// list's own "Ann", is called "Player 1", "Player 2", ...: the first number whose name no other
+// player has. True when a player was renamed.
+bool GiveEveryEntryAFreeName(std::vector<ListEntry> & entries, const std::string & defaultName)
 {
     std::set<std::string> taken{CharConv::ToLower(defaultName)};
     for (const ListEntry & entry : entries) {
         taken.insert(CharConv::ToLower(entry.name));
     }
+    std::set<std::string> kept{CharConv::ToLower(defaultName)};
     unsigned number = 0;
+    bool renamed = false;
     for (ListEntry & entry : entries) {
-        if (!entry.name.empty()) {
+        if (!entry.name.empty() && kept.insert(CharConv::ToLower(entry.name)).second) {
             continue;
         }
+        const std::string lack = entry.name.empty() ? "had no name" : "had the name of another, \"" + entry.name + "\"";
         do {
             entry.name = "Player " + std::to_string(++number);
         } while (!taken.insert(CharConv::ToLower(entry.name)).second);
-        WriteFrameworkRecord(e_LogRecord::Error,
-            "A player of the list had no name; it is now called \"" + entry.name + "\". Id: " + IdText(entry.id));
+        kept.insert(CharConv::ToLower(entry.name));
+        renamed = true;
+        WriteFrameworkRecord(e_LogRecord::Error, "A player of the list " + lack + "; it is now called \"" +
+                                                     entry.name + "\". Id: " + IdText(entry.id));
     }
+    return renamed;
+}
+
+// The players whose folders lie in the folder of all players' data: every folder named by a
+// player's id, in listing order, without a name.
+std::vector<ListEntry> EntriesOfFolders(const std::string & folder)
+{
+    std::vector<ListEntry> entries;
+    RefCounterPtr<DirectoryEnumerator> listing;
+    FileSystem::Instance().EnumerateFolder(folder, listing);
+    RefCounterPtr<DirectoryEntry> entry;
+    while (listing->GetNext(entry)) {
+        Guid id;
+        if (entry->m_IsDirectory && GuidFactory::Instance().StringToGuid(entry->m_Name, id) && id != Guid() &&
+            IdText(id) == entry->m_Name) {
+            entries.push_back(ListEntry{id, std::string()});
+        }
+    }
+    return entries;
 }
 
 } // namespace
@@ -294,6 +320,8 @@ void PlayerManager::LoadSettingsFile()
             WriteFrameworkRecord(e_LogRecord::Error, "The player list \"" + path +
                                                          "\" is damaged; the players come from \"" + lastGood + "\".");
             ApplyList(*root, false);
+        } else {
+            RebuildFromFolders();
         }
         return;
     }
@@ -317,9 +345,9 @@ void PlayerManager::ApplyList(const XmlNode & root, bool recover)
             RecoverEntries(*lastGood, entries);
         }
     }
-    NameNamelessEntries(entries, m_pDefaultPlayer->GetName());
+    m_Corrupted = GiveEveryEntryAFreeName(entries, m_pDefaultPlayer->GetName()) || m_Corrupted;
     for (const ListEntry & entry : entries) {
-        m_Players.push_back(RefCounterPtr<Player>(new Player(entry.id, entry.name)));
+        AddPlayer(entry.id, entry.name);
     }
     RefCounterPtr<Player> active;
     if (GetPlayer(ReadId(root, "ActivePlayer"), active)) {
@@ -328,6 +356,36 @@ void PlayerManager::ApplyList(const XmlNode & root, bool recover)
     if (m_pActivePlayer == m_pDefaultPlayer && !m_Players.empty()) {
         m_pActivePlayer = m_Players.front();
     }
+}
+
+// Without a list that loads, the players' folders still lead to their saves; their names are
+// lost, and the first of them is active.
+void PlayerManager::AddPlayer(const Guid & id, const std::string & name)
+{
+    m_Players.push_back(RefCounterPtr<Player>(new Player(id, name)));
+}
+
+void PlayerManager::RebuildFromFolders()
+{
+    std::vector<ListEntry> entries;
+    try {
+        entries = EntriesOfFolders(GetDataDirectory());
+    } catch (const Exception &) {
+        // The exception has logged itself; only the default player is left.
+        return;
+    }
+    if (entries.empty()) {
+        return;
+    }
+    WriteFrameworkRecord(e_LogRecord::Error, "The player list \"" + GetSettingsFilePath() +
+                                                 "\" and its last good copy are damaged; " +
+                                                 std::to_string(entries.size()) +
+                                                 " players are rebuilt from their folders.");
+    GiveEveryEntryAFreeName(entries, m_pDefaultPlayer->GetName());
+    for (const ListEntry & entry : entries) {
+        AddPlayer(entry.id, entry.name);
+    }
+    m_pActivePlayer = m_Players.front();
 }
 
 void PlayerManager::SaveSettingsFile()

@@ -77,6 +77,9 @@ private:
     // Takes the players and the active choice of a list that loaded. With recover set, a
     // list with damaged entries takes what the last good copy knows of them.
     void ApplyList(const XmlNode & root, bool recover);
+    void AddPlayer(const Guid & id, const std::string & name);
+    // Without a list that loads, makes a player of every folder named by a player's id.
+    void RebuildFromFolders();
     void SaveSettingsFile();
     void SavePlayer(const Player & player, XmlNode & node);
     bool GetPlayer(const Guid * id, const std::string * name, RefCounterPtr<Player> & out) const;

@@ -388,6 +388,9 @@ TEST_F(ImageCorpusTest, PngSamplesComeOutAsStored)
     const Case cases[] = {
         {"gamma1.png", size + "-depth 8 rgb:" + Path("src.rgb") + " -define png:exclude-chunk=sRGB,cHRM -set gamma 1.0 PNG24:",
          8, 2, 0, "gAMA", e_PixelType::RGB8, rgb},
+        // Text and resolution chunks, which the decoder skips unread, change no sample.
+        {"text.png", size + "-depth 8 rgb:" + Path("src.rgb") + " -set comment 'a comment' -density 300 PNG24:", 8, 2,
+         0, "tEXt", e_PixelType::RGB8, rgb},
         {"interlaced16.png", size + "-depth 16 -endian MSB rgba:" + Path("src16.rgba") + " -interlace PNG PNG64:", 16,
          6, 1, "IDAT", e_PixelType::RGBA8, rgba16High},
         // ImageMagick writes a picture of few colours with a palette, its alphas in tRNS.

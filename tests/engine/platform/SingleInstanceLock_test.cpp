@@ -30,9 +30,13 @@ class SingleInstanceLockTest : public testing::Test {
 protected:
     std::string UserFolder() const { return m_Temporary / ("velmocore-" + std::to_string(::geteuid())); }
 
+    std::string DataFolder() const { return m_Data / "share/velmocore-locks"; }
+
     test::TempFolder m_Temporary;
     test::TempFolder m_Runtime;
+    test::TempFolder m_Data;
     test::ScopedEnvironment m_TemporaryVariable{"TMPDIR", m_Temporary.Path().c_str()};
+    test::ScopedEnvironment m_DataVariable{"XDG_DATA_HOME", (m_Data / "share").c_str()};
     test::ScopedEnvironment m_RuntimeVariable{"XDG_RUNTIME_DIR", nullptr};
 };
 
@@ -62,37 +66,59 @@ TEST_F(SingleInstanceLockTest, TheLockLivesInAFolderOfTheUsersOwn)
 }
 
 // A link planted under the lock's name, or in place of the user's folder, and a folder that
-// others may write to are never used: the game runs without the lock, is not told that
-// another instance runs, and the file a link points to stays as it was.
+// others may write to are never used, and the file a link points to stays as it was. When
+// someone else has the temporary folder's name, the lock lives in the user's data folder (made
+// with its parents) and still keeps a second instance out; when that is open to others too,
+// the game runs without the lock and is not told that another instance runs.
 TEST_F(SingleInstanceLockTest, PlantedLinksAndOpenFoldersAreNeverUsed)
 {
     const test::TempFolder elsewhere;
     test::WriteFileBytes(elsewhere / "precious.txt", "precious");
     const std::string victim = elsewhere / "precious.txt";
     const std::string lockName = std::string(c_Class) + ".lock";
+    const auto openToOthers = [this] {
+        ASSERT_EQ(::mkdir(UserFolder().c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(UserFolder().c_str(), 0777), 0);
+    };
     struct Case {
         const char * what;
         std::function<void()> plant;
+        std::string lockPath;
     };
     const Case cases[] = {
-        {"link as lock file", [&] {
+        {"link as lock file",
+         [&] {
              ASSERT_EQ(::mkdir(UserFolder().c_str(), 0700), 0);
              ASSERT_EQ(::symlink(victim.c_str(), (UserFolder() + "/" + lockName).c_str()), 0);
-         }},
-        {"link as folder", [&] { ASSERT_EQ(::symlink(elsewhere.Path().c_str(), UserFolder().c_str()), 0); }},
-        {"folder open to others", [&] {
-             ASSERT_EQ(::mkdir(UserFolder().c_str(), 0700), 0);
-             ASSERT_EQ(::chmod(UserFolder().c_str(), 0777), 0);
-         }},
+         },
+         ""},
+        {"link as folder", [&] { ASSERT_EQ(::symlink(elsewhere.Path().c_str(), UserFolder().c_str()), 0); },
+         DataFolder() + "/" + lockName},
+        {"folder open to others", openToOthers, DataFolder() + "/" + lockName},
+        {"data folder open to others too",
+         [&] {
+             openToOthers();
+             FileSystem::Instance().CreateFolder(DataFolder());
+             ASSERT_EQ(::chmod(DataFolder().c_str(), 0777), 0);
+         },
+         ""},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.what);
         FileSystem::Instance().RemoveFolder(UserFolder());
+        FileSystem::Instance().RemoveFolder(m_Data / "share");
         c.plant();
+        EXPECT_EQ(SingleInstanceLock::GetLockPath(c_Class), c.lockPath);
         {
             SingleInstanceLock lock(c_Class);
-            EXPECT_FALSE(lock.IsAcquired());
+            EXPECT_EQ(lock.IsAcquired(), !c.lockPath.empty());
             EXPECT_FALSE(lock.IsHeldElsewhere());
+            SingleInstanceLock second(c_Class);
+            EXPECT_FALSE(second.IsAcquired());
+            EXPECT_EQ(second.IsHeldElsewhere(), !c.lockPath.empty());
+        }
+        if (!c.lockPath.empty()) {
+            EXPECT_EQ(ModeOf(DataFolder()), S_IFDIR | 0700);
         }
         EXPECT_EQ(test::ReadFileBytes(victim), "precious");
         EXPECT_EQ(ModeOf(elsewhere / lockName), 0u);

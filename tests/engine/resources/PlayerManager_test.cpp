@@ -306,6 +306,67 @@ TEST_F(PlayerManagerTest, DamagedEntriesTakeWhatTheyLostFromTheLastGoodCopy)
     }
 }
 
+// When neither the list nor its last good copy loads, the players' folders (named by their
+// ids) still lead to their saves: each becomes a player again, named "Player 1", "Player 2"...
+// in listing order, and the first is active. Other folders and files there are no players.
+TEST_F(PlayerManagerTest, PlayersAreRebuiltFromTheirFoldersWhenListAndCopyAreBothDamaged)
+{
+    const std::string damaged = ListFile(PlayerEntry(c_AnnId, "Ann"), c_AnnId).substr(0, 40);
+    WriteList(damaged);
+    WriteWholeFile(ListPath() + ".last", damaged);
+    for (const std::string & folder : {std::string(c_BobId), std::string(c_AnnId), std::string("Temp"),
+                                       std::string("00000000-0000-0000-0000-000000000000")}) {
+        FileSystem::Instance().CreateFolder(UserData() + "/" + folder);
+    }
+    WriteWholeFile(UserData() + "/" + c_BobId + "/GameState.dat", "<GameState><Place>mill</Place></GameState>");
+    WriteWholeFile(UserData() + "/22222222-2222-2222-2222-222222222222", "a file, not a folder");
+
+    Restart();
+    PlayerManager & manager = PlayerManager::Instance();
+    EXPECT_TRUE(manager.IsCorrupted());
+    EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"Player 1", "Player 2"}));
+    RefCounterPtr<Player> bob;
+    ASSERT_TRUE(manager.GetPlayer("Player 2", bob));
+    EXPECT_EQ(GuidFactory::Instance().GuidToString(bob->GetId()), c_BobId);
+    EXPECT_EQ(ReadWholeFile(bob->DataStorage().GetDataFilePath("GameState")),
+              "<GameState><Place>mill</Place></GameState>");
+    EXPECT_EQ(manager.GetActivePlayer().GetName(), "Player 1");
+    // As with a copy that loads, the damaged list stays until the next change replaces it.
+    EXPECT_EQ(ReadWholeFile(ListPath()), damaged);
+    RefCounterPtr<Player> cid;
+    manager.CreateNewPlayer("Cid", cid);
+    Restart();
+    EXPECT_FALSE(PlayerManager::Instance().IsCorrupted());
+    EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"Player 1", "Player 2", "Cid"}));
+}
+
+// A player taken back from the last good copy whose name another player of the list has
+// meanwhile (whatever the letter case) gets a free name instead: no two players share a name,
+// as creating players demands.
+TEST_F(PlayerManagerTest, ARecoveredPlayerWhoseNameIsTakenGetsAFreeOne)
+{
+    const std::string cidId = "CCCCCCCC-0000-0000-0000-000000000000";
+    WriteList(ListFile(PlayerEntry(c_AnnId, "Ann") + PlayerEntry(c_BobId, "Bob"), c_BobId));
+    WriteWholeFile(ListPath() + ".last", ReadWholeFile(ListPath()));
+    WriteList(ListFile(PlayerEntry(c_BobId, "ann") + PlayerEntry("broken", "Ann") + PlayerEntry(cidId, "Player 1") +
+                           PlayerEntry("CCCCCCCC-1111-0000-0000-000000000000", "BOB"),
+        c_AnnId));
+
+    Restart();
+    PlayerManager & manager = PlayerManager::Instance();
+    EXPECT_TRUE(manager.IsCorrupted());
+    EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"ann", "Player 1", "BOB", "Player 2"}));
+    RefCounterPtr<Player> recovered;
+    ASSERT_TRUE(manager.GetPlayer("Player 2", recovered));
+    EXPECT_EQ(GuidFactory::Instance().GuidToString(recovered->GetId()), c_AnnId);
+    EXPECT_EQ(&manager.GetActivePlayer(), recovered.Get());
+
+    // The list was written again with the free name, so the next start reads it as it is.
+    Restart();
+    EXPECT_FALSE(PlayerManager::Instance().IsCorrupted());
+    EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"ann", "Player 1", "BOB", "Player 2"}));
+}
+
 TEST_F(PlayerManagerTest, ChangesAreSignalledInOrderAndRemovingDeletesOnlyThePlayersFolder)
 {
     PlayerManager & manager = PlayerManager::Instance();

@@ -9,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <iomanip>
 #include <regex>
+#include <sys/statvfs.h>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -60,6 +65,74 @@ TEST(DebugLogTest, StreamsAreSeparateFilesAndMayEchoToTheConsole)
         << console;
     EXPECT_EQ(test::ReadWholeFile(location.GetLogFilePath("sound-debug")), console);
     EXPECT_FALSE(Exists(location.GetLogFilePath("zyn1-debug")));
+}
+
+// Threads that open their streams at the same moment all get them: none of their records is
+// dropped while another thread's stream is being opened.
+TEST(DebugLogTest, StreamsOpenedFromManyThreadsKeepEveryRecord)
+{
+    test::ScopedDataLocation location(true);
+    constexpr int c_Threads = 8;
+    constexpr int c_Records = 40;
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < c_Threads; ++t) {
+        threads.emplace_back([t, &ready] {
+            ++ready;
+            while (ready.load() < c_Threads) {
+                std::this_thread::yield();
+            }
+            for (int r = 0; r < c_Records; ++r) {
+                DebugLog::Instance().GetStream("thread-" + std::to_string(t), e_LogRecord::Info) << "record " << r;
+            }
+        });
+    }
+    for (std::thread & thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < c_Threads; ++t) {
+        const std::string text = test::ReadWholeFile(location.GetLogFilePath("thread-" + std::to_string(t)));
+        int records = 0;
+        for (std::size_t at = text.find("record "); at != std::string::npos; at = text.find("record ", at + 1)) {
+            ++records;
+        }
+        EXPECT_EQ(records, c_Records) << "thread " << t;
+    }
+}
+
+// The file stops, with a line that says why, once its disk has less free space than the
+// floor a save needs; the console echo goes on. Above the floor everything is written, also
+// past the points where the free space is looked at again.
+TEST(DebugLogTest, TheFileStopsBeforeTheFreeSpaceFloor)
+{
+    test::ScopedDataLocation location(false);
+    const std::string path = location.GetPath() + "/floor.log";
+    struct statvfs disk {};
+    ASSERT_EQ(::statvfs(location.GetPath().c_str(), &disk), 0);
+    const std::uint64_t free = static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+    const std::string line(1000, 'x');
+    const int lines = 3 * DebugLogStream::c_CheckBytes / 1000;
+    {
+        DebugLogStream stream(path, false, 0);
+        for (int i = 0; i < lines; ++i) {
+            stream << line;
+        }
+    }
+    EXPECT_EQ(test::ReadWholeFile(path).size(), static_cast<std::size_t>(lines) * line.size());
+
+    // A floor far above what the disk has free: the file holds nothing but the reason.
+    testing::internal::CaptureStdout();
+    {
+        DebugLogStream stream(path, true, free + (std::uint64_t{1} << 40));
+        for (int i = 0; i < lines; ++i) {
+            stream << line;
+        }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout().size(), static_cast<std::size_t>(lines) * line.size());
+    const std::string text = test::ReadWholeFile(path);
+    EXPECT_TRUE(std::regex_match(
+        text, std::regex("\nThe log stops here: less than \\d+ MB are free on its disk, and they are kept for saves\\.")))
+        << text;
 }
 
 TEST(DebugLogTest, FirstRecordMovesThePreviousRunsLogs)

@@ -315,6 +315,33 @@ TEST_F(CrashHandlingScreenTest, OnlyTheFoldersOwnRegularFilesAreSent)
                             playerFolder + "/HighScores.dat", playerFolder + "/Settings.dat"));
 }
 
+// A log folder or player's folder that is itself a link sends nothing of where it points;
+// the other folder's files still go.
+TEST_F(CrashHandlingScreenTest, AFolderThatIsALinkSendsNothing)
+{
+    const test::TempFolder outside;
+    const struct {
+        std::string folder;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {logs, {playerFolder + "/GameState.dat", playerFolder + "/HighScores.dat", playerFolder + "/Settings.dat"}},
+        {playerFolder, {logs + "/sound-debug.log", logs + "/zyn1-debug.log"}},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string moved = outside / "moved";
+        ASSERT_EQ(::rename(c.folder.c_str(), moved.c_str()), 0);
+        ASSERT_EQ(::symlink(moved.c_str(), c.folder.c_str()), 0);
+        std::vector<std::string> listed;
+        impl::CrashDataSender::ForEachCrashFile(
+            [&listed](const std::string & path, std::uint64_t) { listed.push_back(path); });
+        EXPECT_EQ(listed, c.sent);
+        EXPECT_TRUE(Logged("Crash data folder left out for being a link: " + c.folder));
+        ASSERT_EQ(::unlink(c.folder.c_str()), 0);
+        ASSERT_EQ(::rename(moved.c_str(), c.folder.c_str()), 0);
+    }
+}
+
 // Files up to the limit go whole; one that would take the files together past the total is
 // left out, and smaller ones after it still fit.
 TEST_F(CrashHandlingScreenTest, TheFilesTogetherStayWithinTheTotal)

@@ -75,7 +75,8 @@ TEST_F(LocAttributesTest, WrittenListReadsBackTheSame)
 
 // Every attribute has an element of its own, so a list with several of one kind reads back
 // whole, whether the node is new or already holds elements from an earlier write (which are
-// rewritten in order, their other content kept, and not duplicated).
+// rewritten in order, their other content kept, and not duplicated). A shorter list leaves no
+// elements of a longer one behind; elements that are no attribute stay.
 TEST_F(LocAttributesTest, SeveralOfOneKindReadBackWhole)
 {
     struct Case {
@@ -96,6 +97,13 @@ TEST_F(LocAttributesTest, SeveralOfOneKindReadBackWhole)
          "<Attributes><pivot><Pivot>1, 2</Pivot></pivot><pivot><Pivot>3, 4</Pivot></pivot></Attributes>",
          {{7, 8}, {9, 10}},
          "<Attributes><pivot><Pivot>7, 8</Pivot></pivot><pivot><Pivot>9, 10</Pivot></pivot></Attributes>"},
+        {"one over three beside an unknown element",
+         "<Attributes><pivot><Pivot>1, 2</Pivot></pivot><shine/><pivot><Pivot>3, 4</Pivot></pivot>"
+         "<pivot><Pivot>5, 6</Pivot></pivot></Attributes>",
+         {{7, 8}},
+         "<Attributes><pivot><Pivot>7, 8</Pivot></pivot><shine/></Attributes>"},
+        {"none over two", "<Attributes><pivot><Pivot>1, 2</Pivot></pivot><pivot/></Attributes>", {},
+         "<Attributes/>"},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);

@@ -360,10 +360,11 @@ TEST_F(GameScriptTest, ANameOrValueWithACommaIsRefusedAndTheScriptGoesOn)
     }
 }
 
-// Every function of the registry, live or standing in for a replay, reads the runner first:
-// in a state that the runner did not prepare each one fails alike, whatever its arguments,
-// and changes nothing.
-TEST_F(GameScriptTest, EveryFunctionNeedsTheRunnersGlobalsBeforeItsArguments)
+// Every live function of the registry (also one that replays as itself) reads the runner
+// first: in a state that the runner did not prepare each one fails alike, whatever its
+// arguments, and changes nothing. What stands in for the others in replay does not: the
+// do-nothing function runs without any global.
+TEST_F(GameScriptTest, EveryLiveFunctionNeedsTheRunnersGlobalsBeforeItsArguments)
 {
     StartLevel(std::string());
     zyn::Sound & sound = zyn::Sound::Instance();
@@ -381,8 +382,16 @@ TEST_F(GameScriptTest, EveryFunctionNeedsTheRunnersGlobalsBeforeItsArguments)
                     Script().RegisterReplayFunctions(*machine);
                 }
                 std::string error;
-                EXPECT_FALSE(machine->Execute(0, &error)) << script;
-                EXPECT_EQ(error, "GameRunnerPtr was not set.") << script << (live ? " live" : " in replay");
+                const bool ran = machine->Execute(0, &error);
+                const ScriptFunction::CFunction replay = function->GetReplayFunction();
+                if (live || replay == function->GetFunction()) {
+                    EXPECT_FALSE(ran) << script;
+                    EXPECT_EQ(error, "GameRunnerPtr was not set.") << script << (live ? " live" : " in replay");
+                } else if (replay == &ScriptFunction::NoEffect) {
+                    EXPECT_TRUE(ran) << script << ": " << error;
+                } else {
+                    EXPECT_NE(error, "GameRunnerPtr was not set.") << script;
+                }
             }
         }
     };
