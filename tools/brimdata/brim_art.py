@@ -174,19 +174,30 @@ def paint_room(size, seed):
     return grain(picture, seed)
 
 
+def sky_and_sea(size, sea_top, sky, water, waves, seed):
+    """A sky over the sea from sea_top down, each a gradient (top colour, bottom colour), with
+    waves = (count, colour) of little arcs strewn over the water."""
+    w, h = size
+    picture = vertical_gradient(size, *sky)
+    picture.paste(vertical_gradient((w, h - sea_top), *water), (0, sea_top))
+    draw = ImageDraw.Draw(picture)
+    rng = random.Random(seed)
+    count, colour = waves
+    for _ in range(count):
+        x, y = rng.randint(0, w), rng.randint(sea_top + 5, h)
+        length = rng.randint(20, 60)
+        draw.arc([x, y, x + length, y + 10], 200, 340, fill=colour, width=2)
+    return picture
+
+
 def paint_harbour(size, seed):
     """A harbour: evening sky, the sea with its waves, a pier of planks, boats and crates, a
     lighthouse and its beam."""
     w, h = size
     sea_top = int(h * 0.45)
-    picture = vertical_gradient(size, (250, 170, 110), (140, 160, 200))
-    picture.paste(vertical_gradient((w, h - sea_top), (50, 110, 150), (20, 50, 80)), (0, sea_top))
+    picture = sky_and_sea(size, sea_top, ((250, 170, 110), (140, 160, 200)), ((50, 110, 150), (20, 50, 80)),
+                          (160, (170, 210, 230)), seed)
     draw = ImageDraw.Draw(picture)
-    rng = random.Random(seed)
-    for _ in range(160):
-        x, y = rng.randint(0, w), rng.randint(sea_top + 5, h)
-        length = rng.randint(20, 60)
-        draw.arc([x, y, x + length, y + 10], 200, 340, fill=(170, 210, 230), width=2)
     draw.ellipse([1020, 150, 1140, 270], fill=(255, 230, 160))
     draw.polygon([(1200, sea_top), (1230, 90), (1270, 90), (1300, sea_top)], fill=(235, 230, 220))
     for y in (150, 230, 310):
@@ -311,14 +322,9 @@ def paint_bay(size, seed):
     beam across the dusk, the sea and a sandy shore in front."""
     w, h = size
     sea_top = int(h * 0.5)
-    picture = vertical_gradient(size, (60, 70, 130), (240, 160, 120))
-    picture.paste(vertical_gradient((w, h - sea_top), (60, 110, 150), (25, 60, 95)), (0, sea_top))
+    picture = sky_and_sea(size, sea_top, ((60, 70, 130), (240, 160, 120)), ((60, 110, 150), (25, 60, 95)),
+                          (120, (160, 200, 225)), seed)
     draw = ImageDraw.Draw(picture)
-    rng = random.Random(seed)
-    for _ in range(120):
-        x, y = rng.randint(0, w), rng.randint(sea_top + 5, h)
-        length = rng.randint(20, 60)
-        draw.arc([x, y, x + length, y + 10], 200, 340, fill=(160, 200, 225), width=2)
     # The rocks and the tower, its red bands, the gallery and the lamp room.
     draw.polygon([(480, sea_top + 40), (560, sea_top - 30), (800, sea_top - 40), (900, sea_top + 50)], fill=(80, 75, 70))
     draw.polygon([(600, sea_top - 30), (640, 120), (720, 120), (760, sea_top - 30)], fill=(240, 236, 226))

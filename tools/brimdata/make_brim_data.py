@@ -26,7 +26,7 @@ import xml.etree.ElementTree as ET
 import zlib
 
 try:
-    from PIL import Image, ImageDraw
+    from PIL import Image, ImageDraw, ImageFilter
 except ImportError:
     # Debian's Pillow (python3-pil) belongs to Debian's Python; another python3 first on the
     # path hands the work over to it.
@@ -957,8 +957,6 @@ def choose_box(data):
 
 def choose_level(data):
     """The levels of a box as thumbnails over the box's background, with the mode slider."""
-    for box in BOXES:
-        data.plain("gfx/chooselevel/bg_" + box[4:], WINDOW, colour_of("bg" + box), None)
     # Room below the thumbnail for its row of stars.
     data.plain("gfx/chooselevel/frame", (176, 128), "rgb(230,230,230)")
     emblem(data, "gfx/chooselevel/locked", (48, 48), LOCK_EMOJI, (70, 70, 80))
@@ -1534,6 +1532,14 @@ def box_picture(data, box, first_level):
     data.art("gfx/boxes/" + box, picture)
 
 
+def levels_background(data, box, first_level):
+    """The backdrop of a box's levels: its first place, blurred and darkened, so that the
+    thumbnails and the white texts stand out on it."""
+    with Image.open(data.path("gfx/locations/%s/background.png" % first_level)) as scene:
+        backdrop = scene.convert("RGB").resize(WINDOW, Image.LANCZOS).filter(ImageFilter.GaussianBlur(6))
+    data.art("gfx/chooselevel/bg_" + box[4:], Image.eval(backdrop, lambda v: v * 2 // 5))
+
+
 def write_locations(data):
     ids = Ids()
     vocabulary = []
@@ -1558,6 +1564,7 @@ def write_locations(data):
     # A box is a location of its own, a picture of a crate.
     for box in BOXES:
         box_picture(data, box, BOX_LEVELS[box][0])
+        levels_background(data, box, BOX_LEVELS[box][0])
         root = layer("Folder", box, layer("Background", "picture", ExtractId=ids.take(), Source="gfx/boxes/" + box,
                                           Position=position_text((0, 200, 0, 200))))
         data.write_xml("GameData/xml/locations/%s.xml" % box, node("Location", root, E("ExtractWarnings")))
