@@ -903,16 +903,17 @@ struct ScreenWords {
 
 const std::vector<ScreenWords> c_ScreenWords = {
     {"menu", {"Play", "Settings", "Change player", "Quit"}, {"Spielen", "Einstellungen", "Spieler wechseln", "Beenden"}},
-    {"settings", {"Full screen", "Language", "Resolution", "Cancel"}, {"Vollbild", "Sprache", "Auflösung", "Abbruch"}},
-    {"language", {"Next", "OK"}, {"Weiter", "OK"}},
+    {"language", {"OK"}, {"OK"}},
+    {"settings", {"Full screen", "Language", "Help", "Cancel"}, {"Vollbild", "Sprache", "Hilfe", "Abbruch"}},
     {"credits", {"Made with Velmocore", "Close"}, {"Gemacht mit Velmocore", "Zurück"}},
     {"instructions", {"Instructions, page 1", "Next"}, {"Anleitung, Seite 1", "Weiter"}},
     {"instructions-2", {"Instructions, page 2", "Back"}, {"Anleitung, Seite 2", "Zurück"}},
     {"new-player", {"Your name", "OK"}, {"Dein Name", "OK"}},
     {"question", {"Play with the tutorial?", "Yes", "No"}, {"Mit Anleitung spielen?", "Ja", "Nein"}},
-    {"boxes-tutorial", {"Choose a box to play."}, {"Wähle eine Kiste zum Spielen."}},
+    {"boxes-tutorial", {"You have opened every box."}, {"Du hast jede Kiste geöffnet."}},
     {"boxes", {"Buy tools", "< Back", "Next >"}, {"Werkzeuge", "< Zurück", "Weiter >"}},
     {"shop", {"Hint", "Buy", "Close"}, {"Tipp", "Kaufen", "Zurück"}},
+    {"levels-tutorial", {"Click a level to play it."}, {"Klicke ein Level an, um es zu spielen."}},
     {"levels", {"Words", "Pictures", "Buy tools"}, {"Wörter", "Bilder", "Werkzeuge"}},
     {"level-tutorial", {"Find the objects of the list."}, {"Finde die Dinge der Liste."}},
     {"stars-tutorial", {"Win stars by playing fast."}, {"Gewinne Sterne durch schnelles Spielen."}},
@@ -921,7 +922,7 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"level", {"Cup", "Menu", "Pause"}, {"Tasse", "Menü", "Pause"}},
     {"pause", {"Paused", "OK"}, {"Pause", "OK"}},
     {"award", {"A new trophy!", "Streak"}, {"Eine neue Trophäe!", "Serie"}},
-    {"solved", {"Score", "Next level"}, {"Punkte", "Weiter"}},
+    {"solved", {"star won", "Next level"}, {"Stern gewonnen", "Weiter"}},
     {"remark", {"Welcome to the attic. Light is coming."}, {"Willkommen auf dem Dachboden. Es wird hell."}},
     {"pause-menu", {"Main menu", "Choose box", "Skip level"}, {"Hauptmenü", "Kiste wählen", "Überspringen"}},
     {"leave", {"Leave the level?", "Main menu", "Cancel"}, {"Das Level verlassen?", "Hauptmenü", "Abbruch"}},
@@ -941,12 +942,13 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
 {
     const bool german = std::string(GetParam()) == "DE";
     const std::map<std::string, std::string> positions = ReadPositions();
-    std::string steps = "200 shot menu\n205 click MainMenu/Settings\n300 shot settings\n305 click Settings/Language\n"
-                        "400 shot language\n";
+    // The language is chosen first, so that every screen after the settings speaks it.
+    std::string steps = "205 click MainMenu/Settings\n300 click Settings/Language\n";
     if (german) {
-        steps += "405 click LanguagePopup/Forward\n";
+        steps += "350 click LanguagePopup/Forward\n";
     }
-    steps += "450 click LanguagePopup/OK\n555 click Settings/OK\n650 click MainMenu/Credits\n750 shot credits\n"
+    steps += "395 shot language\n400 click LanguagePopup/OK\n500 shot settings\n505 click Settings/OK\n600 shot menu\n"
+             "650 click MainMenu/Credits\n750 shot credits\n"
              "755 click Credits/Close\n850 click MainMenu/Instructions\n950 shot instructions\n"
              "955 click Instructions/Forward\n1050 shot instructions-2\n1055 click Instructions/Back\n"
              "1150 click Instructions/Menu\n1250 click MainMenu/Play\n"
