@@ -869,16 +869,19 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
 
 // The lines of a screen's texts that no player should read: a text the engine could not find,
 // shown as its key between question marks, and an identifier for words, run together
-// ("NextLevel") or joined by an underscore ("box_mill").
+// ("NextLevel") or joined by an underscore ("box_mill"). A "{Macro}" is filled in as the text
+// is drawn, and names such as "DejaVu" or "SoX" are words.
 std::vector<std::string> UnreadableLines(const std::string & texts)
 {
     static const std::regex missing(R"(\?[^?\s]+\?)");
-    static const std::regex identifier(R"(\b([A-Za-z][a-z]+[A-Z][A-Za-z]*|[A-Za-z]+_[A-Za-z0-9_]+)\b)");
+    static const std::regex identifier(R"(\b([A-Z]?[a-z]{2,}[A-Z][a-z]{2,}[A-Za-z]*|[A-Za-z]+_[A-Za-z0-9_]+)\b)");
+    static const std::regex macro(R"(\{[A-Za-z]+\})");
     std::vector<std::string> unreadable;
     std::istringstream lines(texts);
     std::string line;
     while (std::getline(lines, line)) {
-        if (std::regex_search(line, missing) || std::regex_search(line, identifier)) {
+        const std::string shown = std::regex_replace(line, macro, "");
+        if (std::regex_search(shown, missing) || std::regex_search(shown, identifier)) {
             unreadable.push_back(line);
         }
     }
@@ -889,7 +892,8 @@ TEST(BrimlockUnreadableLinesTest, KeysAndIdentifiersAreCaughtAndWordsPass)
 {
     EXPECT_THAT(UnreadableLines("?project/Popups/LevelSolved/FinalScore?\nScore\n?Screens/GameUI/TObjects?\n"
                                 "NextLevel\nSpieler wechseln\nbox_mill\nLeave the game?\nWhat? Why?\nChangePlayer\n"
-                                "Find the objects of the list.\n1 / 10\nCoinBalance: 3\n"),
+                                "Find the objects of the list.\n1 / 10\nCoinBalance: 3\nWelcome, {PlayerName}!\n"
+                                "DejaVu fonts\nMade with SoX\n"),
                 ::testing::ElementsAre("?project/Popups/LevelSolved/FinalScore?", "?Screens/GameUI/TObjects?",
                                        "NextLevel", "box_mill", "ChangePlayer", "CoinBalance: 3"));
 }
