@@ -6,6 +6,7 @@
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/SystemInfo.h"
 
 #include <SDL2/SDL.h>
@@ -191,6 +192,7 @@ void RunHook::OnFramePresented(unsigned windowId, const FrameReader & reader)
     if (IsOver()) {
         PostClose(windowId);
     }
+    m_Texts.clear();
 }
 
 // The window closes at the frame limit, or one frame after the script's last line, so that
@@ -211,7 +213,10 @@ void RunHook::RunLine(const InputScript::Line & line, unsigned windowId, const F
     case InputScript::e_Action::Release: PostMouse(line, windowId); break;
     case InputScript::e_Action::Key: PostKey(line.code, windowId); break;
     case InputScript::e_Action::Text: PostText(line.text, windowId); break;
-    case InputScript::e_Action::Shot: SavePicture(line.text, reader); break;
+    case InputScript::e_Action::Shot:
+        SavePicture(line.text, reader);
+        SaveTexts(line.text);
+        break;
     }
 }
 
@@ -305,6 +310,16 @@ void RunHook::SavePicture(const std::string & name, const FrameReader & reader) 
     const std::size_t pitch = static_cast<std::size_t>(picture.width) * 4;
     PngFile::Save(path, picture.width, picture.height, 4,
         [&picture, pitch](int row) { return picture.rgba.data() + pitch * static_cast<std::size_t>(row); });
+}
+
+void RunHook::SaveTexts(const std::string & name) const
+{
+    const std::string folder = m_Settings.framesFolder.empty() ? "." : m_Settings.framesFolder;
+    std::string lines;
+    for (const std::string & text : m_Texts) {
+        lines += text + "\n";
+    }
+    SafeFileSaver::Save(folder + "/" + name + ".txt", [&lines](OutputStream & out) { out.WriteString(lines); });
 }
 
 } // namespace zyn::impl

@@ -72,6 +72,10 @@ public:
     // script lines and, after the last one, the window's close. Throws an Exception naming
     // the picture that could not be written.
     void OnFramePresented(unsigned windowId, const FrameReader & reader);
+    // A text was drawn for the frame being made. The picture of a "shot NAME" line has beside
+    // it "NAME.txt", the frame's texts one a line in the order they were drawn, so that a test
+    // can read what a screen said.
+    void NoteText(const std::string & text) { m_Texts.push_back(text); }
 
 private:
     void RunLine(const InputScript::Line & line, unsigned windowId, const FrameReader & reader);
@@ -81,6 +85,7 @@ private:
     void FocusWithoutDesktop(unsigned windowId);
     void PostClose(unsigned windowId);
     void SavePicture(const std::string & name, const FrameReader & reader) const;
+    void SaveTexts(const std::string & name) const;
     bool IsOver() const;
 
     RunHookSettings m_Settings;
@@ -91,6 +96,8 @@ private:
     std::size_t m_NextLine = 0;
     unsigned m_ButtonState = 0;
     bool m_Closed = false;
+    // The texts drawn for the frame being made.
+    std::vector<std::string> m_Texts;
 };
 
 } // namespace zyn::impl

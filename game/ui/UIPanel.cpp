@@ -305,12 +305,15 @@ void UIPanel::UpdateSpecialSearchText()
     if (m_SpecialTextShown && special == m_pShownSpecialObject && found == m_ShownSpecialFound) {
         return;
     }
-    const std::string path = m_pSpecialSearch->GetObjectNode().GetString("TextId", std::string());
-    std::string text = TextByPath(found ? path + "Found" : path);
-    const std::string name =
-        special ? GetSearchObjectText(*special, m_pCurrentPanel->GetCollector()->GetLocation().GetVocabulary())
-                : std::string();
-    zyn::ReplaceAll(text, "{object}", name);
+    // Without a starred object the line has nothing to ask for: a lone "Find" would read as
+    // a broken sentence.
+    std::string text;
+    if (special) {
+        const std::string path = m_pSpecialSearch->GetObjectNode().GetString("TextId", std::string());
+        text = TextByPath(found ? path + "Found" : path);
+        zyn::ReplaceAll(text, "{object}",
+                        GetSearchObjectText(*special, m_pCurrentPanel->GetCollector()->GetLocation().GetVocabulary()));
+    }
     SetText(*m_pSpecialSearch, text);
     m_pShownSpecialObject = special;
     m_ShownSpecialFound = found;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -177,6 +178,10 @@ std::string Script(const std::map<std::string, std::string> & positions, const s
     return script.str();
 }
 
+// The objects of the first level's list.
+const std::vector<std::string> c_MillObjects = {"cup", "key", "bell", "hat", "book",
+                                                "scissors", "clock", "glasses", "thread", "ring"};
+
 // Clicks on the objects of the location, one every half second from the frame on.
 std::string FindEverything(const std::string & location, const std::vector<std::string> & objects, long frame)
 {
@@ -304,8 +309,7 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
         steps += std::to_string(920 + 4 * i) + " at " + std::to_string(350 + 2 * i) + " 200\n";
     }
     steps += "970 shot penalty\n";
-    steps += FindEverything("mill", {"cup", "key", "bell", "hat", "book", "scissors", "clock", "glasses", "thread", "ring"},
-                            1300);
+    steps += FindEverything("mill", c_MillObjects, 1300);
     // The award of the trophy won on the way, the level solved and the next level; from its
     // pause menu to the boxes, where the shop sells a hint for the coins just won; back into
     // the boxes' second level, the scripted one.
@@ -843,8 +847,7 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
 {
     GameRun run;
     std::string first = std::string(c_IntoTheFirstLevel) + "905 at 592 360\n907 at 460 395\n";
-    first += FindEverything("mill", {"cup", "key", "bell", "hat", "book", "scissors", "clock", "glasses", "thread", "ring"},
-                            950);
+    first += FindEverything("mill", c_MillObjects, 950);
     first += "1410 click GameAward/close\n1510 click LevelSolved/NextLevel\n1560 click GameUI/Menu\n"
              "1615 click PauseMenu/MainMenu\n1715 click MainMenu/Exit\n1765 at 329 325\n2000 shot never\n";
     ASSERT_EQ(run.Run("", Script(first)), 0) << run.Output();
@@ -944,6 +947,129 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     EXPECT_NE(("," + XPath("string(/GameState/Trophies/CollectedTrophies)", save) + ",").find(",Magician,"),
               std::string::npos);
 }
+
+
+// The lines of a screen's texts that no player should read: a text the engine could not find,
+// shown as its key between question marks, and an identifier for words, run together
+// ("NextLevel") or joined by an underscore ("box_mill"). A "{Macro}" is filled in as the text
+// is drawn, and names such as "DejaVu" or "SoX" are words.
+std::vector<std::string> UnreadableLines(const std::string & texts)
+{
+    static const std::regex missing(R"(\?[^?\s]+\?)");
+    static const std::regex identifier(R"(\b([A-Z]?[a-z]{2,}[A-Z][a-z]{2,}[A-Za-z]*|[A-Za-z]+_[A-Za-z0-9_]+)\b)");
+    static const std::regex macro(R"(\{[A-Za-z]+\})");
+    std::vector<std::string> unreadable;
+    std::istringstream lines(texts);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string shown = std::regex_replace(line, macro, "");
+        if (std::regex_search(shown, missing) || std::regex_search(shown, identifier)) {
+            unreadable.push_back(line);
+        }
+    }
+    return unreadable;
+}
+
+TEST(BrimlockUnreadableLinesTest, KeysAndIdentifiersAreCaughtAndWordsPass)
+{
+    EXPECT_THAT(UnreadableLines("?project/Popups/LevelSolved/FinalScore?\nScore\n?Screens/GameUI/TObjects?\n"
+                                "NextLevel\nSpieler wechseln\nbox_mill\nLeave the game?\nWhat? Why?\nChangePlayer\n"
+                                "Find the objects of the list.\n1 / 10\nCoinBalance: 3\nWelcome, {PlayerName}!\n"
+                                "DejaVu fonts\nMade with SoX\n"),
+                ::testing::ElementsAre("?project/Popups/LevelSolved/FinalScore?", "?Screens/GameUI/TObjects?",
+                                       "NextLevel", "box_mill", "ChangePlayer", "CoinBalance: 3"));
+}
+
+// Each language's words that must stand on a screen: its buttons' labels and its own texts.
+struct ScreenWords {
+    const char * shot;
+    std::vector<const char *> english;
+    std::vector<const char *> german;
+};
+
+const std::vector<ScreenWords> c_ScreenWords = {
+    {"menu", {"Play", "Settings", "Change player", "Quit"}, {"Spielen", "Einstellungen", "Spieler wechseln", "Beenden"}},
+    {"language", {"OK"}, {"OK"}},
+    {"settings", {"Full screen", "Language", "Help", "Cancel"}, {"Vollbild", "Sprache", "Hilfe", "Abbruch"}},
+    {"credits", {"Made with Velmocore", "Close"}, {"Gemacht mit Velmocore", "Zurück"}},
+    {"instructions", {"Instructions, page 1", "Next"}, {"Anleitung, Seite 1", "Weiter"}},
+    {"instructions-2", {"Instructions, page 2", "Back"}, {"Anleitung, Seite 2", "Zurück"}},
+    {"new-player", {"Your name", "OK"}, {"Dein Name", "OK"}},
+    {"question", {"Play with the tutorial?", "Yes", "No"}, {"Mit Anleitung spielen?", "Ja", "Nein"}},
+    {"boxes-tutorial", {"You have opened every box."}, {"Du hast jede Kiste geöffnet."}},
+    {"boxes", {"Buy tools", "< Back", "Next >"}, {"Werkzeuge", "< Zurück", "Weiter >"}},
+    {"shop", {"Hint", "Buy", "Close"}, {"Tipp", "Kaufen", "Zurück"}},
+    {"levels-tutorial", {"Click a level to play it."}, {"Klicke ein Level an, um es zu spielen."}},
+    {"levels", {"Words", "Pictures", "Buy tools"}, {"Wörter", "Bilder", "Werkzeuge"}},
+    {"level-tutorial", {"Find the objects of the list."}, {"Finde die Dinge der Liste."}},
+    {"stars-tutorial", {"Win stars by playing fast."}, {"Gewinne Sterne durch schnelles Spielen."}},
+    {"time-tutorial", {"Expert time is running."}, {"Die Expertenzeit läuft."}},
+    {"frenzy-tutorial", {"Find them quickly for a bonus."}, {"Finde sie schnell für einen Bonus."}},
+    {"level", {"Cup", "Menu", "Pause"}, {"Tasse", "Menü", "Pause"}},
+    {"pause", {"Paused", "OK"}, {"Pause", "OK"}},
+    {"award", {"A new trophy!", "Streak"}, {"Eine neue Trophäe!", "Serie"}},
+    {"solved", {"star won", "Next level"}, {"Stern gewonnen", "Weiter"}},
+    {"remark", {"Welcome to the attic. Light is coming."}, {"Willkommen auf dem Dachboden. Es wird hell."}},
+    {"pause-menu", {"Main menu", "Choose box", "Skip level"}, {"Hauptmenü", "Kiste wählen", "Überspringen"}},
+    {"leave", {"Leave the level?", "Main menu", "Cancel"}, {"Das Level verlassen?", "Hauptmenü", "Abbruch"}},
+    {"trophies", {"Streak", "Find 3 objects in 5 seconds."}, {"Serie", "Finde 3 Dinge in 5 Sekunden."}},
+    {"exit", {"Leave the game?", "Yes"}, {"Das Spiel verlassen?", "Ja"}},
+};
+
+// A new player walks through the game's screens in English, or first switches the settings to
+// German: the menu and its side screens, the new player, the tutorial question, the boxes with
+// their tutorial, the shop, the levels, the first level with its tutorial, the pause, the
+// award, the level's end, the next level's remark, the pause menu and its question to leave,
+// the trophy room and the question to quit. Every text each screen drew is read: none is a
+// missing text's key, none an identifier, and each screen says its words in the language.
+class BrimlockScreenTextsTest : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIdentifier)
+{
+    const bool german = std::string(GetParam()) == "DE";
+    const std::map<std::string, std::string> positions = ReadPositions();
+    // The language is chosen first, so that every screen after the settings speaks it.
+    std::string steps = "205 click MainMenu/Settings\n300 click Settings/Language\n";
+    if (german) {
+        steps += "350 click LanguagePopup/Forward\n";
+    }
+    steps += "395 shot language\n400 click LanguagePopup/OK\n500 shot settings\n505 click Settings/OK\n600 shot menu\n"
+             "650 click MainMenu/Credits\n750 shot credits\n"
+             "755 click Credits/Close\n850 click MainMenu/Instructions\n950 shot instructions\n"
+             "955 click Instructions/Forward\n1050 shot instructions-2\n1055 click Instructions/Back\n"
+             "1150 click Instructions/Menu\n1250 click MainMenu/Play\n"
+             "1310 key Backspace\n1311 key Backspace\n1312 key Backspace\n1313 key Backspace\n1314 key Backspace\n"
+             "1315 key Backspace\n1316 key Backspace\n1320 text Tester\n1330 shot new-player\n"
+             "1335 click NewPlayer/OK\n1430 shot question\n1440 at 329 325\n1540 shot boxes-tutorial\n"
+             "1545 at 400 300\n1640 shot boxes\n1645 click ChooseBox/BuyTools\n1740 shot shop\n"
+             "1745 click ToolsShop/Close\n1840 click ChooseBox/box_mill\n1940 shot levels-tutorial\n1945 at 400 300\n"
+             "2040 shot levels\n2045 click ChooseLevel/mill\n2140 shot level-tutorial\n2145 at 460 395\n"
+             // The level's other tutorials, one after another, each closed by a click inside it.
+             "2200 shot stars-tutorial\n2205 at 400 300\n2260 shot time-tutorial\n2265 at 430 470\n"
+             "2320 shot frenzy-tutorial\n2325 at 330 525\n2380 shot level\n2385 click GameUI/Pause\n"
+             "2440 shot pause\n2445 click Pause/OK\n";
+    steps += FindEverything("mill", c_MillObjects, 2500);
+    steps += "2960 shot award\n2965 click GameAward/close\n3060 shot solved\n3065 click LevelSolved/NextLevel\n"
+             "3160 shot remark\n3165 at 300 228\n3260 click GameUI/Menu\n3320 shot pause-menu\n"
+             "3325 click PauseMenu/Exit\n3390 shot leave\n3395 click GameExit/MainMenu\n"
+             "3495 click MainMenu/Achievements\n3595 shot trophies\n3600 click TrophyRoom/Close\n"
+             "3700 click MainMenu/Exit\n3760 shot exit\n3765 at 329 325\n4000 shot never\n";
+    GameRun run;
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    EXPECT_EQ(run.Log().find("Scripted run over"), std::string::npos) << "the walk did not reach the question to quit";
+
+    for (const ScreenWords & screen : c_ScreenWords) {
+        const std::string file = run.Folder() / ("frames/" + std::string(screen.shot) + ".txt");
+        ASSERT_TRUE(std::filesystem::exists(file)) << screen.shot;
+        const std::string texts = test::ReadWholeFile(file);
+        EXPECT_THAT(UnreadableLines(texts), ::testing::IsEmpty()) << screen.shot << ":\n" << texts;
+        for (const char * words : german ? screen.german : screen.english) {
+            EXPECT_NE(texts.find(words), std::string::npos) << screen.shot << " lacks \"" << words << "\":\n" << texts;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BrimlockScreenTextsTest, ::testing::Values("EN", "DE"));
 
 } // namespace
 } // namespace zyn

@@ -4,6 +4,7 @@ places they are strewn over, painted from gradients, textures, shapes and light.
 Everything is drawn through Pillow with seeded random numbers, so two runs give the same
 pixels; pictures are saved without time chunks.
 """
+import math
 import random
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
@@ -173,19 +174,30 @@ def paint_room(size, seed):
     return grain(picture, seed)
 
 
+def sky_and_sea(size, sea_top, sky, water, waves, seed):
+    """A sky over the sea from sea_top down, each a gradient (top colour, bottom colour), with
+    waves = (count, colour) of little arcs strewn over the water."""
+    w, h = size
+    picture = vertical_gradient(size, *sky)
+    picture.paste(vertical_gradient((w, h - sea_top), *water), (0, sea_top))
+    draw = ImageDraw.Draw(picture)
+    rng = random.Random(seed)
+    count, colour = waves
+    for _ in range(count):
+        x, y = rng.randint(0, w), rng.randint(sea_top + 5, h)
+        length = rng.randint(20, 60)
+        draw.arc([x, y, x + length, y + 10], 200, 340, fill=colour, width=2)
+    return picture
+
+
 def paint_harbour(size, seed):
     """A harbour: evening sky, the sea with its waves, a pier of planks, boats and crates, a
     lighthouse and its beam."""
     w, h = size
     sea_top = int(h * 0.45)
-    picture = vertical_gradient(size, (250, 170, 110), (140, 160, 200))
-    picture.paste(vertical_gradient((w, h - sea_top), (50, 110, 150), (20, 50, 80)), (0, sea_top))
+    picture = sky_and_sea(size, sea_top, ((250, 170, 110), (140, 160, 200)), ((50, 110, 150), (20, 50, 80)),
+                          (160, (170, 210, 230)), seed)
     draw = ImageDraw.Draw(picture)
-    rng = random.Random(seed)
-    for _ in range(160):
-        x, y = rng.randint(0, w), rng.randint(sea_top + 5, h)
-        length = rng.randint(20, 60)
-        draw.arc([x, y, x + length, y + 10], 200, 340, fill=(170, 210, 230), width=2)
     draw.ellipse([1020, 150, 1140, 270], fill=(255, 230, 160))
     draw.polygon([(1200, sea_top), (1230, 90), (1270, 90), (1300, sea_top)], fill=(235, 230, 220))
     for y in (150, 230, 310):
@@ -265,7 +277,78 @@ def paint_garden(size, seed):
     return grain(picture, seed, strength=20)
 
 
-PAINTERS = {"room": paint_room, "harbour": paint_harbour, "attic": paint_attic, "garden": paint_garden}
+def paint_cabin(size, seed):
+    """A ship's cabin: a low ceiling of beams over walls of planks, round portholes with the sea
+    behind them, a hanging lamp, a chart table and a sea chest."""
+    w, h = size
+    floor_top = int(h * 0.66)
+    picture = vertical_gradient(size, (110, 72, 42), (80, 52, 32))
+    draw = ImageDraw.Draw(picture)
+    planks(draw, (0, 60, w, floor_top), (118, 78, 46), 18, vertical=True, seed=seed)
+    planks(draw, (0, floor_top, w, h), (96, 62, 36), 6, seed=seed + 1)
+    draw.rectangle([0, 0, w, 60], fill=(60, 38, 22))
+    for x in range(0, w, 200):
+        draw.rectangle([x, 0, x + 36, 80], fill=(52, 32, 18))
+    draw.rectangle([0, floor_top - 16, w, floor_top], fill=(62, 40, 24))
+    # Portholes: brass rings round the evening sea.
+    for cx in (300, 680, 1060):
+        sea = vertical_gradient((150, 150), (240, 170, 120), (40, 90, 140))
+        ImageDraw.Draw(sea).rectangle([0, 80, 150, 150], fill=(35, 80, 120))
+        hole = Image.new("L", (150, 150), 0)
+        ImageDraw.Draw(hole).ellipse([0, 0, 149, 149], fill=255)
+        picture.paste(sea, (cx - 75, 140), hole)
+        draw.ellipse([cx - 86, 129, cx + 86, 301], outline=(200, 160, 70), width=14)
+        for angle in range(0, 360, 45):
+            bx = cx + 86 * math.cos(math.radians(angle))
+            by = 215 + 86 * math.sin(math.radians(angle))
+            draw.ellipse([bx - 5, by - 5, bx + 5, by + 5], fill=(150, 115, 45))
+    # The chart table with its chart, the chest, and the lamp on its chain.
+    draw.rectangle([380, 470, 960, 500], fill=(130, 84, 46))
+    draw.rectangle([470, 440, 840, 472], fill=(225, 205, 160))
+    draw.line([(500, 450), (800, 462)], fill=(150, 80, 60), width=3)
+    for x in (400, 920):
+        draw.rectangle([x, 500, x + 22, 690], fill=(96, 60, 32))
+    draw.rectangle([1040, 520, 1300, 680], fill=(100, 60, 30), outline=(50, 30, 16), width=6)
+    draw.rectangle([1040, 560, 1300, 574], fill=(170, 130, 60))
+    draw.line([(680, 60), (680, 330)], fill=(60, 50, 40), width=4)
+    draw.rectangle([655, 330, 705, 390], fill=(230, 200, 110), outline=(90, 70, 40), width=5)
+    picture = shade(picture, [(380, 690), (960, 690), (1000, 760), (340, 760)], 0.45)
+    picture = light(picture, (680, 360), 420, (255, 220, 150), 0.4)
+    return grain(picture, seed, strength=22)
+
+
+def paint_bay(size, seed):
+    """A bay with a lighthouse: a tall striped tower on its rocks in the middle of the view, its
+    beam across the dusk, the sea and a sandy shore in front."""
+    w, h = size
+    sea_top = int(h * 0.5)
+    picture = sky_and_sea(size, sea_top, ((60, 70, 130), (240, 160, 120)), ((60, 110, 150), (25, 60, 95)),
+                          (120, (160, 200, 225)), seed)
+    draw = ImageDraw.Draw(picture)
+    # The rocks and the tower, its red bands, the gallery and the lamp room.
+    draw.polygon([(480, sea_top + 40), (560, sea_top - 30), (800, sea_top - 40), (900, sea_top + 50)], fill=(80, 75, 70))
+    draw.polygon([(600, sea_top - 30), (640, 120), (720, 120), (760, sea_top - 30)], fill=(240, 236, 226))
+    for y in (170, 260, 350):
+        top_half = (y - 120) / (sea_top - 150)
+        inset = 40 * (1 - top_half)
+        draw.polygon([(600 + inset - 6, y + 40), (600 + inset, y), (760 - inset, y), (760 - inset + 6, y + 40)],
+                     fill=(200, 45, 45))
+    draw.rectangle([618, 104, 742, 122], fill=(60, 60, 70))
+    draw.rectangle([640, 50, 720, 104], fill=(255, 240, 150), outline=(60, 60, 70), width=6)
+    draw.polygon([(630, 52), (680, 10), (730, 52)], fill=(180, 40, 40))
+    beam = Image.new("L", size, 0)
+    ImageDraw.Draw(beam).polygon([(700, 70), (w, 0), (w, 220)], fill=110)
+    picture = Image.composite(Image.new("RGB", size, (255, 245, 190)), picture, beam.filter(ImageFilter.GaussianBlur(18)))
+    draw = ImageDraw.Draw(picture)
+    # The shore in front, with a boat drawn up on it.
+    draw.polygon([(0, 600), (500, 640), (w, 610), (w, h), (0, h)], fill=(215, 190, 140))
+    draw.polygon([(900, 600), (1120, 600), (1080, 650), (940, 650)], fill=(60, 110, 160))
+    picture = light(picture, (680, 78), 240, (255, 250, 190), 0.55)
+    return grain(picture, seed, strength=18)
+
+
+PAINTERS = {"room": paint_room, "harbour": paint_harbour, "attic": paint_attic, "garden": paint_garden,
+            "cabin": paint_cabin, "bay": paint_bay}
 
 
 def strew(picture, characters, count, seed):

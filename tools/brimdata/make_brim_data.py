@@ -12,8 +12,11 @@ font (brim_art.py), sounds by SoX and the intro by ffmpeg (brim_sound.py), fonts
 DejaVu. Two runs give the same bytes: PNGs carry no time chunks, random pictures and noises have
 fixed seeds, and ffmpeg runs bit-exact.
 """
+import io
 import json
+import math
 import os
+import re
 import random
 import shutil
 import subprocess
@@ -23,7 +26,7 @@ import xml.etree.ElementTree as ET
 import zlib
 
 try:
-    from PIL import Image, ImageDraw
+    from PIL import Image, ImageDraw, ImageFilter
 except ImportError:
     # Debian's Pillow (python3-pil) belongs to Debian's Python; another python3 first on the
     # path hands the work over to it.
@@ -41,7 +44,9 @@ FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 # Every character a text of the game uses: printable ASCII and the German letters.
 FONT_CHARS = [chr(c) for c in range(32, 127)] + list("ÄÖÜäöüß")
-FONTS = {"gfx/fonts/Main": (16, 10, 20), "gfx/fonts/Big": (24, 15, 30)}
+# Each font: point size, cell width and height, and whether its letters have a dark rim. The
+# big font flies over the places, pale sky and dark night alike, so it has one.
+FONTS = {"gfx/fonts/Main": (16, 10, 20, False), "gfx/fonts/Big": (24, 15, 30, True)}
 PNG_DEFINES = ["-define", "png:exclude-chunks=date,time", "+set", "date:create", "+set", "date:modify"]
 # The packages' key: a fixed time instead of the clock's.
 PACKAGE_TIME = "1767225600"
@@ -164,13 +169,21 @@ def escape_label(text):
 
 # ---------------------------------------------------------------- fonts
 
-def make_font(data, name, pointsize, cell_width, cell_height):
-    """A DejaVu Sans Mono font in cells of equal width, one row, with its description."""
-    glyphs = ["-background", "none", "-fill", "white", "-font", FONT_FILE, "-pointsize", str(pointsize)]
+def make_font(data, name, pointsize, cell_width, cell_height, rim):
+    """A DejaVu Sans Mono font in cells of equal width, one row, with its description; with a
+    rim, each white letter stands on a dark outline of itself."""
+    glyphs = ["-background", "none", "-font", FONT_FILE, "-pointsize", str(pointsize)]
+    cell = ["-size", "%dx%d" % (cell_width, cell_height), "-gravity", "center"]
     for char in FONT_CHARS:
         # ImageMagick makes no picture of a label of white space alone.
-        glyphs += ["-size", "%dx%d" % (cell_width, cell_height), "-gravity", "center",
-                   "label:" + escape_label(char) if char != " " else "xc:none"]
+        if char == " ":
+            glyphs += cell + ["xc:none"]
+            continue
+        letter = cell + ["-fill", "white", "-stroke", "none", "label:" + escape_label(char)]
+        if rim:
+            letter = ["("] + cell + ["-fill", "rgb(20,20,40)", "-stroke", "rgb(20,20,40)", "-strokewidth", "4",
+                                     "label:" + escape_label(char), "("] + letter + [")", "-composite", ")"]
+        glyphs += letter
     run(["convert"] + PNG_DEFINES + glyphs + ["+append", "PNG32:" + data.path(name + "_.png")])
     quoted = ", ".join("'%s'" % c for c in FONT_CHARS)
     rects = ", ".join("(%d,0,%d,%d)" % (i * cell_width, cell_width, cell_height) for i in range(len(FONT_CHARS)))
@@ -182,10 +195,34 @@ def make_font(data, name, pointsize, cell_width, cell_height):
 # ---------------------------------------------------------------- T-objects
 
 BUTTON = (120, 34)
+# The words on the buttons, English and German, by the buttons' names. Arrows are the same in
+# both languages.
+BUTTON_LABELS = {
+    "Achievements": ("Trophies", "Trophäen"), "Back": ("Back", "Zurück"), "BrowseLeft": ("< Back", "< Zurück"),
+    "BrowseRight": ("Next >", "Weiter >"), "Buy": ("Buy", "Kaufen"), "BuyTools": ("Buy tools", "Werkzeuge"),
+    "Cancel": ("Cancel", "Abbruch"), "ChangePlayer": ("Change player", "Spieler wechseln"),
+    "ChooseBox": ("Choose box", "Kiste wählen"), "ChooseLevel": ("Choose level", "Level wählen"),
+    "Close": ("Close", "Zurück"), "CloseProgram": ("Quit", "Beenden"), "Credits": ("Credits", "Mitwirkende"),
+    "Delete": ("Delete", "Löschen"), "Exit": ("Quit", "Beenden"), "Forward": ("Next", "Weiter"),
+    "Instructions": ("Instructions", "Anleitung"), "Language": ("Language", "Sprache"), "Later": ("Later", "Später"),
+    "Left": ("<", "<"), "MainMenu": ("Main menu", "Hauptmenü"), "Menu": ("Menu", "Menü"), "Never": ("Never", "Nie"),
+    "NewPlayer": ("New", "Neu"), "NextLevel": ("Next level", "Weiter"), "No": ("No", "Nein"), "OK": ("OK", "OK"),
+    "Other": ("Other", "Andere"), "Pause": ("Pause", "Pause"), "Play": ("Play", "Spielen"), "Rate": ("Rate", "Bewerten"),
+    "Resolution": ("Resolution", "Auflösung"), "Restart": ("Restart", "Neustart"), "Right": (">", ">"),
+    "ScrollDown": ("v", "v"), "ScrollUp": ("^", "^"), "SendMail": ("E-mail", "E-Mail"),
+    "Settings": ("Settings", "Einstellungen"), "SkipLevel": ("Skip level", "Überspringen"), "Support": ("Help", "Hilfe"),
+    "TryAgain": ("Retry", "Nochmal"), "Upload": ("Send", "Senden"), "Use": ("Use", "Nutzen"),
+    "UseWeb": ("Website", "Webseite"), "Yes": ("Yes", "Ja"),
+}
 
 
-def text_object(name, position, width, height, text=None, text_id=None, font="gfx/fonts/Main", extra=()):
+def text_object(name, position, width, height, text=None, text_id=None, font="gfx/fonts/Main", extra=(),
+                by_path=False):
+    """A text object with its text, the id of its text, or else an empty text that its screen
+    fills (an object without either shows the text its own path names, which only by_path wants)."""
     children = K(Source=font, WordWrap=1, Position=position, Width=width, Height=height)
+    if text is None and text_id is None and not by_path:
+        text = ""
     if text is not None:
         children.append(E("Text", text))
     if text_id is not None:
@@ -193,21 +230,37 @@ def text_object(name, position, width, height, text=None, text_id=None, font="gf
     return node(name, children, list(extra))
 
 
-def button_pictures(data, source, size, label):
-    """A button's pictures: standing, under the mouse and pressed, each a shade of its own."""
-    for state in ("_s", "_m", "_p"):
-        data.plain(source + state, size, colour_of(source + state), label)
-    greyed_button_picture(data, source, size, label)
+# The face of every button: standing, under the mouse, pressed and greyed. Dark enough that the
+# white caption reads on each; a greyed button is dull grey, so that it shows it does nothing now.
+BUTTON_FACES = {"_s": "rgb(44,70,120)", "_m": "rgb(62,98,160)", "_p": "rgb(30,46,84)", "_g": "rgb(80,80,80)"}
+
+
+def button_pictures(data, size):
+    """The pictures of a button of that size: a rounded face with a pale rim in each state. The
+    label is no part of them: the button's caption writes it in the player's language."""
+    source = "gfx/buttons/face_%dx%d" % size
+    if source in data.sizes:
+        return source
+    for state, colour in BUTTON_FACES.items():
+        data.picture(source + state, size, lambda size, colour=colour: [
+            "-size", "%dx%d" % size, "xc:none", "-fill", colour, "-stroke", "rgb(200,210,230)", "-strokewidth", "2",
+            "-draw", "roundrectangle 1,1 %d,%d 6,6" % (size[0] - 2, size[1] - 2)])
     return source
 
 
-def greyed_button_picture(data, source, size, label):
-    """A grey button shows that it does nothing now: dull grey, its label dimmed."""
-    def draw(size):
-        return ["-size", "%dx%d" % size, "xc:rgb(96,96,96)", "-font", LABEL_FONT, "-pointsize",
-                str(label_size(label, size)), "-fill", "rgb(160,160,160)", "-gravity", "center",
-                "-annotate", "+0+0", escape_label(label)]
-    data.picture(source + "_g", size, draw)
+def button_caption(name, size):
+    """The caption that writes a button's label, centred on it, in the player's language."""
+    check_label_fits(name, size[0])
+    return node("Caption", K(Source="gfx/fonts/Main", WordWrap=0, HAlignment="center", Position="left 0, top 0",
+                             TextId="framework/Buttons/" + name))
+
+
+def check_label_fits(name, width):
+    """Every language's label keeps a few pixels from either edge of the button."""
+    cell = FONTS["gfx/fonts/Main"][1]
+    for label in BUTTON_LABELS[name]:
+        if len(label) * cell > width - 6:
+            raise SystemExit("the label %r of the button %s is wider than its %d pixels" % (label, name, width))
 
 
 # What a button sounds like under the mouse and when it is pressed.
@@ -218,13 +271,12 @@ def button_sounds():
     return [E("SoundMouseover", E("Event", BUTTON_CUES[0])), E("SoundPressed", E("Event", BUTTON_CUES[1]))]
 
 
-def button(data, screen, name, x, y, origin=(0, 0), size=BUTTON, source=None):
-    """A button at (x, y) of its screen, whose top-left corner lies at origin in the window."""
-    # Buttons of one name but another size get pictures of their own.
-    default = "gfx/buttons/" + name.lower() + ("" if size == BUTTON else "_%dx%d" % size)
-    source = button_pictures(data, source or default, size, name)
+def button(data, screen, name, x, y, origin=(0, 0), size=BUTTON, caption=None):
+    """A button at (x, y) of its screen, whose top-left corner lies at origin in the window,
+    captioned with its label unless it brings a caption of its own."""
     data.place(screen, name, (origin[0] + x, origin[1] + y, size[0], size[1]))
-    return node(name, K(Source=source, Position="left %d, top %d" % (x, y)), button_sounds())
+    return node(name, K(Source=button_pictures(data, size), Position="left %d, top %d" % (x, y)),
+                button_sounds(), caption if caption is not None else button_caption(name, size))
 
 
 def spread_arrows(data, screen, left, right, pages, dot_distance):
@@ -238,6 +290,29 @@ def spread_arrows(data, screen, left, right, pages, dot_distance):
 def image(data, name, source, x, y, size, colour=None, label=None):
     data.plain(source, size, colour, label)
     return node(name, K(Source=source, Position="left %d, top %d" % (x, y)))
+
+
+def star_picture(data, source, size, colour):
+    """A five-pointed star with a dark rim on a clear ground."""
+    w, h = size
+    points = []
+    for n in range(10):
+        radius = (w / 2 - 1) * (1.0 if n % 2 == 0 else 0.45)
+        angle = math.pi * (n / 5.0 - 0.5)
+        points.append("%.1f,%.1f" % (w / 2 + radius * math.cos(angle), h / 2 + 1 + radius * math.sin(angle)))
+    data.picture(source, size, lambda size: [
+        "-size", "%dx%d" % size, "xc:none", "-fill", colour, "-stroke", "rgb(60,40,0)", "-strokewidth", "1",
+        "-draw", "polygon " + " ".join(points)])
+
+
+def emblem(data, source, size, emoji, plate):
+    """An emoji's picture on a round plate of the colour, with a pale rim."""
+    picture = Image.new("RGBA", size, (0, 0, 0, 0))
+    ImageDraw.Draw(picture).ellipse([1, 1, size[0] - 2, size[1] - 2], fill=plate + (255,), outline=(235, 230, 215, 255),
+                                    width=2)
+    symbol = brim_art.object_picture(emoji, min(size) * 2 // 3, 0)
+    picture.alpha_composite(symbol, ((size[0] - symbol.width) // 2, (size[1] - symbol.height) // 2))
+    data.art(source, picture)
 
 
 def popup_origin(size):
@@ -274,7 +349,10 @@ MENU_BUTTONS = ["Play", "Settings", "Credits", "Instructions", "Achievements", "
 
 
 def main_menu(data, screen_name, buttons, extra_messages):
-    data.plain("gfx/menu/background", WINDOW, "rgb(30,50,80)", "Brimlock")
+    # The game's title stands between the welcome line and the first button.
+    data.picture("gfx/menu/background", WINDOW, lambda size: [
+        "-size", "%dx%d" % size, "gradient:rgb(40,66,104)-rgb(18,30,52)", "-font", LABEL_FONT, "-pointsize", "44",
+        "-fill", "rgb(240,210,120)", "-gravity", "north", "-annotate", "+0+56", "Brimlock"])
     objects = [node("TImage", [node("Background", K(Source="gfx/menu/background", Position="left 0, top 0"))]),
                node("TText", [text_object("Welcome1", "left 20, top 20", 500, 30,
                                           text_id="framework/Screens/Menu/Welcome"),
@@ -364,12 +442,10 @@ def message_popup(data):
                   node("TText", [node("TText", K(Source="gfx/fonts/Main")),
                                  node("Header", K(Position="center 0, top 10", Center="0.5, 0", Width=420, Height=30)),
                                  node("Message", K(Position="center 0, top 50", Center="0.5, 0", Width=400, Height=20))]),
-                  node("TButton", [node(name, K(Source=button_source(data, name)), button_sounds())
-                                   for name in ["OK", "Yes", "No", "Cancel"]])))
+                  node("TButton", [node(name, K(Source=button_pictures(data, BUTTON)), button_sounds(),
+                                        button_caption(name, BUTTON)) for name in ["OK", "Yes", "No", "Cancel"]])))
 
 
-def button_source(data, name):
-    return button_pictures(data, "gfx/buttons/" + name.lower(), BUTTON, name)
 
 
 def entry_box(data):
@@ -411,12 +487,29 @@ def select_player_popup(data):
                                                  "framework/Messages/DeletePlayer", "yes, no", "no")])))
 
 
+# The credits after the voices: each part of the game, its title and who made it.
+CREDITS = {
+    "Places": (("Places", "Orte"), ("Painted by the build, with Pillow", "Vom Build gemalt, mit Pillow")),
+    "Objects": (("Objects", "Dinge"), ("Noto Color Emoji", "Noto Color Emoji")),
+    "Letters": (("Letters", "Schrift"), ("DejaVu fonts", "DejaVu-Schriften")),
+    "Sounds": (("Sounds and music", "Klänge und Musik"), ("Made with SoX", "Gemacht mit SoX")),
+    "Film": (("Intro", "Vorspann"), ("Made with ffmpeg", "Gemacht mit ffmpeg")),
+    "Thanks": (("Thanks", "Dank"), ("To everyone who plays", "Allen, die spielen")),
+}
+
+
 def credits_screen(data):
     lines = [text_object("Names", "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/Names"),
              text_object("Version1", "left 0, top 30", 500, 20, text="Build {GameBuild}"),
              text_object("VoiceCap", "left 0, top 60", 500, 20, text_id="framework/Screens/Credits/VoiceCap"),
-             text_object("Voice", "left 0, top 84", 500, 20),
+             text_object("Voice", "left 0, top 84", 500, 20, by_path=True),
              text_object("VoiceDelimiter", "left 0, top 108", 500, 20, text="--")]
+    # Who made what, a title and its line each, below the voices.
+    for index, role in enumerate(CREDITS):
+        lines += [text_object(role + "Cap", "left 0, top %d" % (140 + 60 * index), 500, 20,
+                              text_id="framework/Screens/Credits/%s/Title" % role),
+                  text_object(role, "left 0, top %d" % (164 + 60 * index), 500, 20,
+                              text_id="framework/Screens/Credits/%s/Text" % role)]
     return node("Credits", K(BackgroundColor="102030", LogoSlideSpeed=200, LogoSlidingFadeRatio=0.3), E("TObjects",
         node("TImage", [image(data, "Logo", "gfx/credits/logo", 300, 40, (200, 100), None, "Brimlock")]),
         node("TText", [text_object("Version", "left 20, top 560", 400, 20,
@@ -426,10 +519,25 @@ def credits_screen(data):
         node("TButton", [button(data, "Credits", "Close", 660, 540)])))
 
 
+# What each page of the instructions shows: searching, the tools, the trophies.
+INSTRUCTION_EMOJI = {1: "\U0001F50D", 2: "\U0001F9F0", 3: "\U0001F3C6"}
+
+
+def instruction_picture(data, index):
+    """A page's picture: its emoji large on a framed panel."""
+    picture = Image.new("RGBA", (240, 180), (0, 0, 0, 0))
+    ImageDraw.Draw(picture).rounded_rectangle([0, 0, 239, 179], radius=14, fill=(36, 52, 88, 255),
+                                              outline=(200, 210, 230, 255), width=3)
+    symbol = brim_art.object_picture(INSTRUCTION_EMOJI[index], 130, 0)
+    picture.alpha_composite(symbol, ((240 - symbol.width) // 2, (180 - symbol.height) // 2))
+    source = "gfx/instructions/page%d" % index
+    data.art(source, picture)
+    return node("Picture", K(Source=source, Position="left 100, top 80"))
+
+
 def instruction_page(data, index):
     return node("Page%d" % index, E("TObjects",
-        node("TImage", [image(data, "Picture", "gfx/instructions/page%d" % index, 100, 80, (240, 180),
-                              None, "Page %d" % index)]),
+        node("TImage", [instruction_picture(data, index)]),
         node("TText", [text_object("Text", "left 380, top 80", 360, 300,
                                    text_id="framework/Screens/Instructions/Page%d/Text" % index)])))
 
@@ -457,9 +565,18 @@ def intro_screen(data):
     return node("Intro", K(Speed=0.5), node("SlideScreens", film, node("Picture", K(SlideSource="gfx/intro/slide"))))
 
 
+# Each language's flag: a red cross on white; black, red and gold stripes.
+FLAGS = {
+    "EN": lambda size: ["-size", "%dx%d" % size, "xc:white", "-fill", "rgb(200,16,46)",
+                        "-draw", "rectangle 34,0 45,47", "-draw", "rectangle 0,18 79,29"],
+    "DE": lambda size: ["-size", "%dx%d" % size, "xc:rgb(20,20,20)", "-fill", "rgb(221,0,0)", "-draw", "rectangle 0,16 79,31",
+                        "-fill", "rgb(255,206,0)", "-draw", "rectangle 0,32 79,47"],
+}
+
+
 def flag_panel(data):
     for language in LANGUAGES:
-        data.plain("gfx/flags/flag_" + language, (80, 48), None, language)
+        data.picture("gfx/flags/flag_" + language, (80, 48), FLAGS[language])
     return node("TPanel", [node("FlagPanel", K(Width=200, Height=68, Position="left 20, top 20"),
                                 E("TObjects", node("TImage", [node("Flag", K(Source="gfx/flags/flag_{lng}",
                                                                              Position="left 10, top 10"))])))])
@@ -554,15 +671,21 @@ LANGUAGES = ["EN", "DE"]
 BOXES = ["box_mill", "box_harbour"]
 
 
+# The width of a word of the list, and of its strike.
+WORD_WIDTH = 146
+
+
 def game_ui(data):
-    # Four columns of three names: room for the longest list, of twelve.
-    word_texts = [node("TText", K(Source="gfx/fonts/Main", Width=145, Height=20))]
+    # Four columns of three names: room for the longest list, of twelve. The panel strikes a
+    # word through the middle of the strike picture, so each word stands centred over its
+    # strike, which runs through the middle of the word's line.
+    word_texts = [node("TText", K(Source="gfx/fonts/Main", Width=WORD_WIDTH, Height=20, HAlignment="center"))]
     strikes = [node("TImage", K(Source="gfx/game/strike"))]
-    data.plain("gfx/game/strike", (130, 3), "rgb(255,255,255)")
+    data.plain("gfx/game/strike", (WORD_WIDTH, 3), "rgb(255,255,255)")
     for n in range(1, 13):
-        position = "left %d, top %d" % (14 + 150 * ((n - 1) // 3), 8 + 26 * ((n - 1) % 3))
-        word_texts.append(E("ItemText%d" % n, E("Position", position)))
-        strikes.append(E("ItemStrike%d" % n, E("Position", position)))
+        left, top = 8 + 150 * ((n - 1) // 3), 8 + 26 * ((n - 1) % 3)
+        word_texts.append(E("ItemText%d" % n, E("Position", "left %d, top %d" % (left, top))))
+        strikes.append(E("ItemStrike%d" % n, E("Position", "left %d, top %d" % (left, top + 10))))
     word_list = node("WordList", K(Width=620, Height=90, BackgroundColor="202838"),
                      E("Properties", *K(StrikeAnimationTime=0.5, FadeTime=0.5, StrikeFadeLevel=0.3)),
                      node("TText", word_texts), node("TImage", strikes),
@@ -584,13 +707,14 @@ def game_ui(data):
                       node("TImage", [node(arrow, K(Source="gfx/tutorial/arrow", Enabled=0, Position="left 0, top 0"))
                                       for arrow in ["ArrowM0", "Arrow0M", "ArrowPP"]]),
                       node("TCheckBox", [node("DontShow", K(Source="gfx/entry", Position="left 270, top 5"))])))
-    remark = node("RemarkUI", popup_frame(500, 160, panel="E6D2A0"), K(CadiAppearEvent="remark_appear",
+    remark = node("RemarkUI", popup_frame(500, 160, panel="4A3520"), K(CadiAppearEvent="remark_appear",
                                                                        OffsetBottom=50),
                   E("Placeholder", E("Face", E("Position", "left 10, top 10"))),
                   E("TObjects", node("TText", [text_object("Message", "left 80, top 10", 400, 20)])))
     loading = text_object("LoadingText", "left 10, top 10", 200, 20, text_id="Screens/GameUI/Loading")
-    data.plain("gfx/project/game/story/keeper", (60, 60), "rgb(150,100,60)", "K")
-    data.plain("gfx/game/coin", (32, 32), "rgb(230,180,0)", "$")
+    # The keeper who speaks the remarks: an old man's face.
+    emblem(data, "gfx/project/game/story/keeper", (60, 60), "\U0001F474", (150, 100, 60))
+    emblem(data, "gfx/game/coin", (32, 32), COIN_EMOJI, (120, 90, 20))
     buttons = [button(data, "GameUI", "Menu", 700, 8, size=(90, 34)), button(data, "GameUI", "Pause", 600, 8, size=(90, 34))]
     extras = [node("TImage", [node("Coin", K(Source="gfx/game/coin", Position="left 400, top 200"))]),
               node("TFlyingText", [node(name, K(Source="gfx/fonts/Big", TextId="Screens/GameUI/" + name,
@@ -646,14 +770,15 @@ def tool_atlas(data):
 def ui_panel(data):
     """The in-game panel along the bottom: score, coins, time bars, stars, the task board and the tools row."""
     data.plain("gfx/game/bar", (200, 16), "rgb(0,120,220)")
-    data.plain("gfx/game/star", (24, 24), "rgb(250,220,0)")
+    star_picture(data, "gfx/game/star", (24, 24), "rgb(250,210,0)")
     data.plain("gfx/game/board", (640, 100), "rgb(60,40,20)")
     # Only a place: where the task board inserts its list.
     data.plain("gfx/game/insert", (1, 1), "none")
     # The apply button shows the amount held as its caption.
     data.plain("gfx/game/toolbutton_s", TOOL_BUTTON, "rgb(0,160,0)")
-    data.plain("gfx/game/buybutton_s", BUY_BUTTON, "rgb(160,0,0)", "Buy")
-    data.plain("gfx/game/buybutton_g", BUY_BUTTON, "rgb(90,90,90)", "Buy")
+    # The buy button says "one more" without words: a plus.
+    data.plain("gfx/game/buybutton_s", BUY_BUTTON, "rgb(160,0,0)", "+")
+    data.plain("gfx/game/buybutton_g", BUY_BUTTON, "rgb(90,90,90)", "+")
     tool_atlas(data)
     spark = K(Source="fx/found.pyro")
     samples = node("Samples", K(Offset=TOOL_STEP),
@@ -669,8 +794,8 @@ def ui_panel(data):
         data.place("GameUI", tool, (TOOLS_LEFT + TOOL_STEP * index, PANEL_TOP + 52) + TOOL_BUTTON)
         data.place("GameUI", tool + "_buy", (TOOLS_LEFT + TOOL_STEP * index, PANEL_TOP + 77) + BUY_BUTTON)
     texts = [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=150, Height=20)),
-             node("Score", K(Position="left 10, top 4")), node("CoinBalance", K(Position="left 10, top 28")),
-             node("SpecialSearch", K(Position="left 10, top 52", TextId="project/Panel/SpecialSearch"))]
+             node("Score", K(Position="left 10, top 4", Text="")), node("CoinBalance", K(Position="left 10, top 28", Text="")),
+             node("SpecialSearch", K(Position="left 10, top 52", Text="", TextId="project/Panel/SpecialSearch"))]
     images = [node("TImage", K(Source="gfx/game/bar"))]
     # The time bar in its three looks: running, slowed by the hourglass, frozen by the ice clock.
     data.plain("gfx/game/bar_slow", (200, 16), "rgb(230,150,20)")
@@ -717,6 +842,10 @@ def pause_popups(data):
     return [pause, menu, question, node("GameAwardShade", K(BackgroundColor="000000"))]
 
 
+# The largest backdrop a tooltip has: room for a line of 40 letters.
+TOOLTIP_MOST = (420, 48)
+
+
 def tool_popups(data):
     """The tool popup of the tools row and the panel's tooltip."""
     origin = popup_origin((320, 210))
@@ -731,10 +860,16 @@ def tool_popups(data):
                    node("TButton", [button(data, "ToolIngame", "Buy", 20, 160, origin, (80, 34)),
                                     button(data, "ToolIngame", "Use", 120, 160, origin, (80, 34)),
                                     button(data, "ToolIngame", "Close", 220, 160, origin, (80, 34))])))
-    data.plain("gfx/tooltip/body", (8, 8), "rgb(250,250,210)")
+    # The tooltip cuts its backdrop from these pieces to the size of its text: the body at most
+    # as large as the pictures, the right and bottom rims and their corner.
+    pieces = {"Body": (TOOLTIP_MOST[0], TOOLTIP_MOST[1], "rgb(24,28,48)"),
+              "Right": (4, TOOLTIP_MOST[1], "rgb(200,210,230)"), "Bottom": (TOOLTIP_MOST[0], 4, "rgb(200,210,230)"),
+              "Corner": (4, 4, "rgb(200,210,230)")}
+    for part, (width, height, colour) in pieces.items():
+        data.plain("gfx/tooltip/" + part.lower(), (width, height), colour)
     tooltip = node("TooltipGame", E("TObjects",
-        node("TImage", [node(part, K(Source="gfx/tooltip/body")) for part in ("Body", "Right", "Bottom", "Corner")]),
-        node("TText", [node("Text", K(Source="gfx/fonts/Main", WordWrap=0))])))
+        node("TImage", [node(part, K(Source="gfx/tooltip/" + part.lower())) for part in pieces]),
+        node("TText", [node("Text", K(Source="gfx/fonts/Main", WordWrap=0, Position="left 6, top 4"))])))
     return popup, node("Tooltips", tooltip)
 
 
@@ -754,9 +889,11 @@ def level_solved_buttons(data, origin):
 def in_game_popups(data):
     penalty = node("ClickPenalty", popup_frame(300, 50), E("TObjects", node("TText", [
         text_object("Message", "left 5, top 10", 290, 20, text_id="Popups/ClickPenalty/Message")])))
-    texts = [text_object("Bonus", "left 10, top 10", 300, 20, text_id="project/Popups/LevelSolved/Bonus"),
+    # The popup hands the bonus line's id, with a suffix for each bonus, to the text as a whole
+    # id, its resource first; the line starts empty.
+    texts = [text_object("Bonus", "left 10, top 10", 300, 20, text="", text_id="project/Popups/LevelSolved/Bonus"),
              text_object("BonusValue", "left 10, top 40", 300, 20),
-             text_object("FinalScore", "left 10, top 70", 300, 20, text_id="project/Popups/LevelSolved/FinalScore"),
+             text_object("FinalScore", "left 10, top 70", 300, 20, text_id="Popups/LevelSolved/FinalScore"),
              text_object("FinalScoreValue", "left 10, top 100", 300, 20)]
     # Each star's line has room on its left for the star won.
     stars = []
@@ -768,7 +905,7 @@ def in_game_popups(data):
     origin = popup_origin((440, 320))
     # Only its buttons end it: a stray click would leave for the level list unasked.
     solved = node("LevelSolved", popup_frame(440, 320) + K(CloseOnOutsideClick=0), popup_transition(),
-                  E("Properties"), E("TObjects",
+                  E("Properties", E("NotWonColor", "0xFF9A9AAA")), E("TObjects",
         node("TText", texts),
         node("TImage", [node("TimeProgressBarFull", K(Source="gfx/game/bar", Position="left 10, top 250"))] + stars),
         node("TButton", level_solved_buttons(data, origin))))
@@ -793,21 +930,45 @@ def in_game_popups(data):
 
 # The browse buttons, wide enough for "BrowseRight".
 BROWSE = (110, 34)
-# Where the choose screens write the coin balance: right of the "Coins" label.
+# A padlock and a coin, the same in every language.
+LOCK_EMOJI = "\U0001F512"
+COIN_EMOJI = "\U0001FA99"
+# Where the choose screens write the coin balance: right of the coin.
 COINS_BALANCE = "left 690, top 13"
 
 
+def star_counts(data, left, top):
+    """The choose screens' counts of stars won, each after a star that tells which it counts:
+    gold, green, and all of them. Answers the stars' images and the counts' texts."""
+    legend, texts = [], []
+    for row, (name, colour) in enumerate((("NumbersGold", "rgb(250,210,0)"), ("NumbersGreen", "rgb(0,200,80)"),
+                                          ("StarsTotal", "rgb(235,235,245)"))):
+        source = "gfx/counts/" + name.lower()
+        star_picture(data, source, (16, 16), colour)
+        legend.append(node(name + "Star", K(Source=source, Position="left %d, top %d" % (left, top + 24 * row + 2))))
+        texts.append(text_object(name, "left %d, top %d" % (left + 22, top + 24 * row), 180, 20))
+    return legend, texts
+
+
+def coins_picture(data):
+    """The choose screens' coin display: a dark band with a rim and a coin at its left."""
+    picture = Image.new("RGBA", (170, 30), (0, 0, 0, 0))
+    ImageDraw.Draw(picture).rounded_rectangle([0, 0, 169, 29], radius=8, fill=(40, 32, 16, 255),
+                                              outline=(220, 180, 60, 255), width=2)
+    coin = brim_art.object_picture(COIN_EMOJI, 24, 0)
+    picture.alpha_composite(coin, (8, (30 - coin.height) // 2))
+    data.art("gfx/boxes/coins", picture)
+
+
 def choose_box(data):
-    for box in BOXES:
-        data.plain("gfx/boxes/" + box, (200, 200), None, box[4:].title())
-    data.plain("gfx/boxes/lock", (48, 48), "rgb(120,120,120)", "L")
-    # The label stands at the picture's left; the balance is written to its right.
-    data.plain("gfx/boxes/coins", (170, 30), "rgb(200,150,0)", "Coins", gravity="west")
+    emblem(data, "gfx/boxes/lock", (48, 48), LOCK_EMOJI, (70, 70, 80))
+    # The coin stands at the picture's left; the balance is written to its right.
+    coins_picture(data)
     data.plain("gfx/boxes/gift", (24, 24), "rgb(0,200,200)")
     data.plain("gfx/boxes/dot", (10, 10), "rgb(120,120,120)")
     data.plain("gfx/boxes/activedot", (10, 10), "rgb(255,255,255)")
-    texts = [text_object("NumbersGold", "left 10, top 10", 190, 20), text_object("NumbersGreen", "left 10, top 34", 190, 20),
-             text_object("StarsTotal", "left 10, top 58", 190, 20), text_object("CoinsBalance", COINS_BALANCE, 100, 20),
+    legend, texts = star_counts(data, 10, 10)
+    texts += [text_object("CoinsBalance", COINS_BALANCE, 100, 20),
              text_object("UnlockForCoins", "left 300, top 520", 300, 20, text_id="Screens/ChooseBox/Offer"),
              text_object("UnlockGift", "left 300, top 544", 300, 20, text_id="Screens/ChooseBox/Gift"),
              text_object("BoxName", "left 0, bottom 0", 200, 20)]
@@ -815,9 +976,9 @@ def choose_box(data):
               node("Boxes", K(Source="gfx/boxes/" + BOXES[0], Position="left 300, top 120", WithOpaqueMask=1)),
               node("Lock", K(Source="gfx/boxes/lock", Position="left 76, top 76")),
               node("GiftDisplay", K(Source="gfx/boxes/gift", Position="left 270, top 544"))]
-    unlock = button(data, "ChooseBox", "UnlockForCoins", 300, 480, size=(200, 34))
-    unlock.append(node("Caption", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20,
-                                    TextId="Screens/ChooseBox/Unlock", Position="left 0, top 7")))
+    unlock = button(data, "ChooseBox", "UnlockForCoins", 300, 480, size=(200, 34),
+                    caption=node("Caption", K(Source="gfx/fonts/Main", WordWrap=0, HAlignment="center",
+                                              TextId="Screens/ChooseBox/Unlock", Position="left 0, top 0")))
     buttons = [unlock, button(data, "ChooseBox", "BuyTools", 660, 480), button(data, "ChooseBox", "Close", 660, 540),
                button(data, "ChooseBox", "BrowseLeft", 295, 420, size=BROWSE),
                button(data, "ChooseBox", "BrowseRight", 395, 420, size=BROWSE)]
@@ -831,22 +992,21 @@ def choose_box(data):
                 node("Properties", K(BoxDistance=650, DotsDistance=20, BoxSlideTime=0.5)), E("TObjects",
                     node("TPackedImage", images), node("TText", texts),
                     node("TImage", [node("Dot", K(Source="gfx/boxes/dot", Position="left 395, top 400")),
-                                    node("ActiveDot", K(Source="gfx/boxes/activedot", Position="left 395, top 400"))]),
+                                    node("ActiveDot", K(Source="gfx/boxes/activedot", Position="left 395, top 400"))]
+                         + legend),
                     node("TParticleEmitter", effects), node("TButton", buttons)))
 
 
 def choose_level(data):
     """The levels of a box as thumbnails over the box's background, with the mode slider."""
-    for box in BOXES:
-        data.plain("gfx/chooselevel/bg_" + box[4:], WINDOW, colour_of("bg" + box), None)
     # Room below the thumbnail for its row of stars.
     data.plain("gfx/chooselevel/frame", (176, 128), "rgb(230,230,230)")
-    data.plain("gfx/chooselevel/locked", (48, 48), "rgb(120,120,120)", "L")
+    emblem(data, "gfx/chooselevel/locked", (48, 48), LOCK_EMOJI, (70, 70, 80))
     stars = []
     for colour, tint in (("Gold", "rgb(250,210,0)"), ("Green", "rgb(0,200,80)")):
         for state in ("ActiveTrue", "DisableFalse", "ActiveFalse", "DisableTrue"):
             source = "gfx/chooselevel/%sstar%s" % (colour.lower(), state)
-            data.plain(source, (16, 16), tint if state.endswith("True") else "rgb(80,80,80)")
+            star_picture(data, source, (16, 16), tint if state.endswith("True") else "rgb(80,80,80)")
             stars.append(node("%sStar%s" % (colour, state), K(Source=source, Position="left %d, top 96" %
                                                               (8 if colour == "Gold" else 96))))
     samples = node("Samples", node("Background", K(Source="gfx/chooselevel/bg_", Position="left 0, top 0")),
@@ -864,8 +1024,7 @@ def choose_level(data):
     data.plain("gfx/chooselevel/slider_s", (24, 24), "rgb(220,220,220)")
     data.plain("gfx/chooselevel/dot", (10, 10), "rgb(120,120,120)")
     data.plain("gfx/chooselevel/activedot", (10, 10), "rgb(255,255,255)")
-    texts = [text_object(name, "left 20, top %d" % (20 + 24 * i), 200, 20)
-             for i, name in enumerate(["NumbersGold", "NumbersGreen", "StarsTotal"])]
+    legend, texts = star_counts(data, 20, 20)
     texts += [text_object("Wordmode", "left 240, top 500", 140, 20, text_id="Screens/ChooseLevel/Wordmode"),
               text_object("Picturemode", "left 460, top 500", 140, 20, text_id="Screens/ChooseLevel/Picturemode"),
               text_object("CoinsBalance", COINS_BALANCE, 100, 20)]
@@ -883,7 +1042,8 @@ def choose_level(data):
                   node("TSlider", [node("Slider", K(Source="gfx/chooselevel/slider", Position="left 380, top 496",
                                                     Width=60, Height=24))]),
                   node("TImage", [node("Dot", K(Source="gfx/chooselevel/dot", Position="left 395, top 470")),
-                                  node("ActiveDot", K(Source="gfx/chooselevel/activedot", Position="left 395, top 470"))]),
+                                  node("ActiveDot", K(Source="gfx/chooselevel/activedot", Position="left 395, top 470"))]
+                       + legend),
                   node("TButton", buttons)),
                 samples)
 
@@ -901,7 +1061,8 @@ def tools_shop(data):
     for index, tool in enumerate(TOOLS):
         data.place("ToolsShop", tool, (origin[0] + 20 + SHOP_STEP * (index % SHOP_ROWS), origin[1] + 230) + BUTTON)
     return node("ToolsShop", popup_frame(700, 400), popup_transition(),
-                node("Properties", K(RowsCount=SHOP_ROWS, ToolsOffsetX=SHOP_STEP, ToolsCount=len(TOOLS))),
+                node("Properties", K(RowsCount=SHOP_ROWS, ToolsOffsetX=SHOP_STEP, ToolsCount=len(TOOLS),
+                                     NonNullAmountColor="80FF80")),
                 node("ToolIconSample", K(Source=TOOL_ATLAS, Position="left 20, top 40")),
                 E("TMessage", node("NotEnoughCoins", E("Header"))), E("TObjects",
                     node("TText", [text_object("CoinBalance", "left 10, top 10", 200, 20),
@@ -912,8 +1073,8 @@ def tools_shop(data):
                                    text_object("ToolAmountSample", "left 20, top 204", SHOP_STEP - 10, 20, extra=hidden)]),
                     node("TButton", [button(data, "ToolsShop", "BrowseLeft", 10, 350, origin, BROWSE),
                                      button(data, "ToolsShop", "BrowseRight", 580, 350, origin, BROWSE),
-                                     node("BuyButtonSample", K(Source=button_source(data, "Buy"),
-                                                               Position="left 20, top 230"), hidden, button_sounds()),
+                                     node("BuyButtonSample", K(Source=button_pictures(data, BUTTON), Position="left 20, top 230"),
+                                          hidden, button_sounds(), button_caption("Buy", BUTTON)),
                                      button(data, "ToolsShop", "Close", 290, 350, origin)])))
 
 
@@ -979,30 +1140,37 @@ ICON = 64
 TROPHY_ATLAS = "gfx/trophies/icons"
 
 
+# The picture of each trophy: an eye, lightning, a sheaf, a star, a money bag, helping hands,
+# a crystal ball, an anchor, a cup, an owl, a quill, a letter and a backpack.
+TROPHY_EMOJI = {"Swift": "\U0001F441", "Streak": "\u26A1", "Miller": "\U0001F33E", "Perfect": "\u2B50",
+                "Saver": "\U0001F4B0", "Helper": "\U0001F91D", "Magician": "\U0001F52E", "Captain": "\u2693",
+                "Collector": "\U0001F3C6", "NightOwl": "\U0001F989", "Poet": "\u2712", "TellAFriend": "\U0001F48C",
+                "GearUp": "\U0001F392"}
+
+
 def trophies_node(data):
-    """The trophies and their icon atlas: id + "_a" collected, id + "_d" not yet."""
+    """The trophies and their icon atlas: id + "_a" collected, its picture on a gold medal;
+    id + "_d" not yet, grey on a grey one. A picture reads the same in every language."""
     sprites = []
-    steps = []
-    for index, (name, _, title, _) in enumerate(TROPHIES):
-        for row, (suffix, colour) in enumerate((("_a", colour_of(name)), ("_d", "rgb(90,90,90)"))):
+    atlas = Image.new("RGBA", (ICON * len(TROPHIES), 2 * ICON), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(atlas)
+    for index, (name, _, _, _) in enumerate(TROPHIES):
+        emoji = brim_art.object_picture(TROPHY_EMOJI[name], ICON - 22, 0)
+        for row, (suffix, plate) in enumerate((("_a", (205, 160, 50)), ("_d", (90, 90, 90)))):
             sprites.append(E("sprite"))
             sprites[-1].attrib.update(n=name + suffix, x=str(index * ICON), y=str(row * ICON), w=str(ICON), h=str(ICON))
-            steps.append((index, row, colour, title[0][:2]))
-    def draw(size):
-        command = ["-size", "%dx%d" % size, "xc:none"]
-        for index, row, colour, label in steps:
             x, y = index * ICON, row * ICON
-            command += ["-fill", colour, "-draw", "circle %d,%d %d,%d" % (x + 32, y + 32, x + 32, y + 2),
-                        "-fill", "white", "-font", LABEL_FONT, "-pointsize", "20", "-gravity", "northwest",
-                        "-annotate", "+%d+%d" % (x + 18, y + 20), escape_label(label)]
-        return command
-    data.picture(TROPHY_ATLAS, (ICON * len(TROPHIES), 2 * ICON), draw)
+            draw.ellipse([x + 2, y + 2, x + ICON - 3, y + ICON - 3], fill=plate + (255,), outline=(240, 230, 200, 255),
+                         width=3)
+            picture = emoji if suffix == "_a" else emoji.convert("LA").convert("RGBA")
+            atlas.alpha_composite(picture, (x + (ICON - picture.width) // 2, y + (ICON - picture.height) // 2))
+    data.art(TROPHY_ATLAS, atlas)
     data.write_xml(TROPHY_ATLAS + "_atlas.xml", node("TextureAtlas", sprites))
     return node("Trophies", [node(name, keys) for name, keys, _, _ in TROPHIES])
 
 
 def trophy_icon_popup():
-    return node("TrophyIcon", K(Width=96, Height=96, Position="left 690, top 20"), E("Properties", E("ShowTime", 2)),
+    return node("TrophyIcon", K(Width=96, Height=96, Position="left 690, top 50"), E("Properties", E("ShowTime", 2)),
                 E("Placeholder", node("Icon", K(Source=TROPHY_ATLAS, Position="left 16, top 16"))),
                 E("TObjects", node("TImage", [node("Frame", K(Source="gfx/trophies/frame", Position="left 8, top 8"))])))
 
@@ -1031,7 +1199,8 @@ def trophy_room(data):
     # window, to the right.
     texts = [text_object("IconsInsertPos", "left 0, top 0", 10, 10, text=""),
              text_object("IconCaption", "left 140, top 80", 220, 20),
-             text_object("IconText", "left 140, top 80", 220, 40),
+             # A text of three lines grows down from under its title.
+             text_object("IconText", "left 140, top 80", 220, 60, extra=K(VAlignment="top")),
              text_object("Numbers", "left 20, top 20", 200, 20)]
     buttons = [button(data, "TrophyRoom", "Left", 270, 540, size=(70, 34)),
                button(data, "TrophyRoom", "Right", 460, 540, size=(70, 34)), button(data, "TrophyRoom", "Close", 660, 540)]
@@ -1124,11 +1293,11 @@ LOCATIONS = [
      [("\u2693", "Anchor", "Anker"), ("\U0001F41F", "Fish", "Fisch"), ("\U0001F41A", "Shell", "Muschel"),
       ("\U0001F6A9", "Flag", "Flagge"), ("\U0001F97E", "Boot", "Stiefel"), ("\U0001F980", "Crab", "Krabbe"),
       ("\U0001F9ED", "Compass", "Kompass"), ("\U0001F3A3", "Rod", "Angel"), ("\U0001F419", "Octopus", "Krake")]),
-    ("cabin", "room", ("Captain's cabin", "Kapitänskajüte"),
+    ("cabin", "cabin", ("Captain's cabin", "Kapitänskajüte"),
      [("\U0001FA81", "Kite", "Drachen"), ("\U0001F388", "Balloon", "Ballon"), ("\U0001F576", "Sunglasses", "Sonnenbrille"),
       ("\U0001F34C", "Banana", "Banane"), ("\U0001F9C0", "Cheese", "Käse"), ("\U0001F369", "Donut", "Krapfen"),
       ("\u231A", "Watch", "Armbanduhr"), ("\U0001F4F1", "Phone", "Handy"), ("\U0001FA91", "Chair", "Stuhl")]),
-    ("lighthouse", "harbour", ("Lighthouse bay", "Leuchtturmbucht"),
+    ("lighthouse", "bay", ("Lighthouse bay", "Leuchtturmbucht"),
      [("\U0001F99E", "Lobster", "Hummer"), ("\U0001F42C", "Dolphin", "Delfin"), ("\U0001F422", "Turtle", "Schildkröte"),
       ("\U0001F986", "Duck", "Ente"), ("\U0001F420", "Goldfish", "Goldfisch"), ("\u26F1", "Parasol", "Sonnenschirm"),
       ("\U0001F3D0", "Volleyball", "Volleyball"), ("\U0001F349", "Melon", "Melone")]),
@@ -1400,6 +1569,33 @@ def level_node(index, level_name, task_type, search_ids, script):
                 E("CheatLuaScript", "return nil"))
 
 
+def box_picture(data, box, first_level):
+    """A box: a wooden crate seen from the front, its first level's place painted on its lid,
+    with planks round it and iron corners."""
+    size = 200
+    picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(picture)
+    draw.rounded_rectangle([2, 2, size - 3, size - 3], radius=10, fill=(96, 62, 34, 255), outline=(50, 32, 18, 255),
+                           width=4)
+    brim_art.planks(draw, (10, 10, size - 11, size - 11), (120, 80, 44), 6, vertical=True, seed=zlib.crc32(box.encode()))
+    with Image.open(data.path("gfx/thumbnails/%s.png" % first_level)) as thumbnail:
+        scene = thumbnail.convert("RGBA").resize((156, 110), Image.LANCZOS)
+    draw.rectangle([16, 30, 183, 151], fill=(50, 32, 18, 255))
+    picture.alpha_composite(scene, (22, 36))
+    for x, y in ((4, 4), (size - 28, 4), (4, size - 28), (size - 28, size - 28)):
+        draw.rectangle([x, y, x + 23, y + 23], fill=(70, 70, 78, 255), outline=(30, 30, 34, 255), width=2)
+    draw.rectangle([60, 164, 139, 186], fill=(70, 70, 78, 255), outline=(30, 30, 34, 255), width=2)
+    data.art("gfx/boxes/" + box, picture)
+
+
+def levels_background(data, box, first_level):
+    """The backdrop of a box's levels: its first place, blurred and darkened, so that the
+    thumbnails and the white texts stand out on it."""
+    with Image.open(data.path("gfx/locations/%s/background.png" % first_level)) as scene:
+        backdrop = scene.convert("RGB").resize(WINDOW, Image.LANCZOS).filter(ImageFilter.GaussianBlur(6))
+    data.art("gfx/chooselevel/bg_" + box[4:], Image.eval(backdrop, lambda v: v * 2 // 5))
+
+
 def write_locations(data):
     ids = Ids()
     vocabulary = []
@@ -1421,8 +1617,10 @@ def write_locations(data):
 
     def entry(name, source, *children):
         return node("Location", K(Name=name, Source=source), list(children))
-    # A box is a location of its own, a plain picture.
+    # A box is a location of its own, a picture of a crate.
     for box in BOXES:
+        box_picture(data, box, BOX_LEVELS[box][0])
+        levels_background(data, box, BOX_LEVELS[box][0])
         root = layer("Folder", box, layer("Background", "picture", ExtractId=ids.take(), Source="gfx/boxes/" + box,
                                           Position=position_text((0, 200, 0, 200))))
         data.write_xml("GameData/xml/locations/%s.xml" % box, node("Location", root, E("ExtractWarnings")))
@@ -1490,6 +1688,7 @@ TUTORIALS = {name: (english, german) for name, english, german in [
 
 def write_texts(data, location_texts):
     framework = {
+        "Buttons": BUTTON_LABELS,
         "Common": {"Attention": ("Attention", "Achtung"), "Question": ("Question", "Frage"),
                    "CheatInputCaption": ("Cheat word", "Schummelwort")},
         "GameTitle": ("Brimlock", "Brimlock"),
@@ -1515,6 +1714,7 @@ def write_texts(data, location_texts):
                                                     enumerate(["Ada", "Ben", "Cid", "Dot", "Eve"], start=1)}},
                     "Credits": {"Names": ("Made with Velmocore", "Gemacht mit Velmocore"),
                                 "VoiceCap": ("Voices", "Stimmen"),
+                                **{role: {"Title": title, "Text": text} for role, (title, text) in CREDITS.items()},
                                 "TObjects": {"TScrollPanel": {"ScrollPanel": {"TObjects": {"TText": {
                                     "Voice": ("The keeper: a friend", "Der Hüter: ein Freund")}}}}}},
                     "Instructions": {"Page%d" % i: {"Text": ("Instructions, page %d" % i, "Anleitung, Seite %d" % i)}
@@ -1612,7 +1812,7 @@ EFFECTS = {
     "fx/trail.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter trail\n  blend add\n  rate 60\n  life 0.2 0.4\n"
                      "  speed 5 20\n  size 5 1\n  color 1 1 0.6 1 1 0.6 0 0\n  duration 1.5\n  seed 13\nend\n",
     "fx/hint.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter glint\n  blend add\n  rate 25\n  life 0.4 0.8\n"
-                    "  speed 10 40\n  size 8 1\n  color 1 1 1 1 0.6 0.8 1 0\n  duration 2\n  seed 17\nend\n",
+                    "  speed 10 40\n  size 18 4\n  color 1 1 1 1 0.6 0.8 1 0\n  duration 2\n  seed 17\nend\n",
     "fx/frost.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter flakes\n  blend add\n  rate 40\n  life 0.6 1.2\n"
                      "  speed 20 60\n  size 8 2\n  color 0.7 0.9 1 1 1 1 1 0\n  duration 1.5\n  seed 19\nend\n",
     "fx/solved.pyro": "PYRO" "\x00\x40\x02\x00" "\nemitter stars\n  burst 60\n  rate 20\n  life 0.6 1.2\n"
@@ -1620,10 +1820,43 @@ EFFECTS = {
 }
 
 
+def particle_shapes():
+    """The particles' pictures as PNG bytes: a soft round glow, and a four-pointed sparkle for
+    the glints and stars."""
+    size = 32
+    glow = Image.new("L", (size, size), 0)
+    sparkle = Image.new("L", (size, size), 0)
+    for y in range(size):
+        for x in range(size):
+            dx, dy = (x + 0.5 - size / 2) / (size / 2), (y + 0.5 - size / 2) / (size / 2)
+            glow.putpixel((x, y), int(255 * max(0.0, 1.0 - math.hypot(dx, dy)) ** 1.5))
+            ray = max(0.0, 1.0 - abs(dx) * 7) * (1.0 - abs(dy)) + max(0.0, 1.0 - abs(dy) * 7) * (1.0 - abs(dx))
+            sparkle.putpixel((x, y), int(255 * min(1.0, ray + max(0.0, 1.0 - 2.5 * math.hypot(dx, dy)))))
+    shapes = {}
+    for name, alpha in (("glow", glow), ("sparkle", sparkle)):
+        picture = Image.new("RGBA", (size, size), (255, 255, 255, 0))
+        picture.putalpha(alpha)
+        stream = io.BytesIO()
+        picture.save(stream, "PNG", compress_level=9)
+        shapes[name] = stream.getvalue()
+    return shapes
+
+
+# The picture each effect's particles have: sparkles for glints and stars, a glow for the rest.
+SPARKLING = {"fx/hint.pyro", "fx/solved.pyro", "fx/award.pyro"}
+
+
 def write_effects(data):
+    """The effects, each with its particles' picture defined before its emitters, which draw
+    it rather than plain squares."""
+    shapes = particle_shapes()
     for relative, text in EFFECTS.items():
+        shape = "sparkle" if relative in SPARKLING else "glow"
+        header, body = text[:8].encode("latin-1"), text[8:].encode("latin-1")
+        defined = b"\nshape %s %d\n" % (shape.encode(), len(shapes[shape])) + shapes[shape]
+        body = re.sub(rb"(\nemitter [^\n]+\n)", lambda m: m.group(1) + b"  shape " + shape.encode() + b"\n", body)
         with open(data.path(relative), "wb") as stream:
-            stream.write(text.encode("latin-1"))
+            stream.write(header + defined + body)
 
 
 # ---------------------------------------------------------------- packing
@@ -1646,8 +1879,8 @@ def generate(output, velmopak):
         shutil.rmtree(output)
     stage = os.path.join(output, "stage")
     data = Data(stage)
-    for name, (pointsize, width, height) in FONTS.items():
-        make_font(data, name, pointsize, width, height)
+    for name, (pointsize, width, height, rim) in FONTS.items():
+        make_font(data, name, pointsize, width, height, rim)
     framework_xml(data)
     animations_xml(data)
     project_xml(data)

@@ -1,6 +1,7 @@
 #include "engine/graphics/fonts/Text.h"
 
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/platform/RunHook.h"
 #include "engine/resources/Locale.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/TextMacros.h"
@@ -543,6 +544,9 @@ void Text::GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destinat
 
 void Text::Render()
 {
+    if (impl::RunHook * hook = impl::RunHook::Get()) {
+        hook->NoteText(m_Text);
+    }
     const impl::MeasuredText & measured = GetMeasuredText();
     const PointT<float> topLeft = Placement().GetTopLeft(m_Width, GetBoxHeight(), true);
     unsigned left = m_CharCountLimit;

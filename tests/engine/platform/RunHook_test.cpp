@@ -5,6 +5,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/Random.h"
 
+#include "support/ScopedDataLocation.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -131,8 +132,19 @@ TEST_F(RunHookTest, FramesAreWrittenEveryNFramesAndAtNamedLinesUntilTheClose)
     settings.runFrames = 5;
     Make(settings, "3 shot menu\n");
     std::filesystem::create_directory(settings.framesFolder);
-    Present(8, Picture(3, 2));
-    const std::vector<std::string> written = {"frame-000002.png", "frame-000004.png", "menu.png"};
+    // The texts drawn for each frame; only the named frame's are written, beside its picture.
+    for (int frame = 1; frame <= 8; ++frame) {
+        if (frame == 3) {
+            hook->NoteText("Play");
+            hook->NoteText("");
+            hook->NoteText("Spieler wechseln");
+        } else {
+            hook->NoteText("frame " + std::to_string(frame));
+        }
+        Present(1, Picture(3, 2));
+    }
+    EXPECT_EQ(test::ReadWholeFile(settings.framesFolder + "/menu.txt"), "Play\n\nSpieler wechseln\n");
+    const std::vector<std::string> written = {"frame-000002.png", "frame-000004.png", "menu.png", "menu.txt"};
     std::vector<std::string> found;
     for (const auto & entry : std::filesystem::directory_iterator(settings.framesFolder)) {
         found.push_back(entry.path().filename().string());

@@ -317,8 +317,9 @@ TEST_F(UIPanelTest, TheScoreCountsTheObjectsFoundOfThoseThere)
 
 TEST_F(UIPanelTest, TheSpecialSearchLineNamesTheStarredObjectAndItsFind)
 {
+    // Before an object is starred the line is empty, not a "Find" without its object.
     Frame();
-    EXPECT_EQ(TextOf("SpecialSearch"), "Find ");
+    EXPECT_EQ(TextOf("SpecialSearch"), "");
     collector->PickSpecialObject();
     LocObject & special = *collector->GetSpecialObject();
     const std::string id = *special.GetTextId();

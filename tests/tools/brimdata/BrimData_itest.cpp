@@ -491,9 +491,14 @@ TEST_F(BrimDataTest, PopupEffectsFindTheirAnimations)
 // The id a TText shows: ids other than "framework/..." are relative to the document's root.
 // Messages take theirs as they are, and so does the code that reads an id beginning with
 // "project/" from a description; all of these are absolute.
-std::string ResolvedTextId(const std::string & root, const std::string & id)
+// The whole id of a description's text id, as a text object resolves it: an id under
+// "framework/" stands as it is, any other follows its document's root. An object that has a
+// text of its own never resolves its id: the code that reads such an id takes it whole.
+std::string ResolvedTextId(const std::string & root, const XmlNode & object, const std::string & id)
 {
-    return id.compare(0, 10, "framework/") == 0 || id.compare(0, 8, "project/") == 0 ? id : root + "/" + id;
+    RefCounterPtr<XmlNode> text;
+    const bool whole = id.compare(0, 10, "framework/") == 0 || object.GetChild(XmlPath("Text"), text);
+    return whole ? id : root + "/" + id;
 }
 
 bool HasText(const std::string & id)
@@ -519,8 +524,9 @@ std::vector<std::string> TextIdsOfDescriptions()
     std::vector<std::string> ids;
     for (const char * document : {"framework", "project"}) {
         VisitElements(*LoadDocument(std::string("xml/") + document + ".xml"), [&](const XmlNode & node) {
-            if (node.GetName() == "TextId") {
-                ids.push_back(ResolvedTextId(document, node.GetString()));
+            RefCounterPtr<XmlNode> id;
+            if (node.GetChild(XmlPath("TextId"), id)) {
+                ids.push_back(ResolvedTextId(document, node, id->GetString()));
             }
         });
     }
