@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -151,6 +152,22 @@ const std::string & SmallRecordsPackage()
     return s_Path;
 }
 
+// Six stored records of 1.0 to 1.2 MB, as the backgrounds of a game's locations.
+const std::string & BigRecordsPackage()
+{
+    static const std::string s_Path = [] {
+        std::vector<DataPackageRecord> records(6);
+        std::vector<std::vector<unsigned char>> stored;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].m_Name = "locations/location" + std::to_string(i) + "/background.png";
+            records[i].m_UnpackedSize = static_cast<std::uint32_t>(1000000 + i * 40000);
+            stored.emplace_back(RecordData().begin(), RecordData().begin() + records[i].m_UnpackedSize);
+        }
+        return WritePackage("big.pak", records, stored);
+    }();
+    return s_Path;
+}
+
 double ThreadCpuMicroseconds()
 {
     timespec now{};
@@ -158,57 +175,133 @@ double ThreadCpuMicroseconds()
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
 }
 
-// Every record of the small-records package read whole by name through the engine's reader,
-// and the same bytes read by a plain C reader (stdio, seeking only where a record does not
-// follow the last, unscrambling byte by byte through a mask table) from a table it already
-// holds, in turn: the counters are each one's processor time per pass and the
-// engine's over the C reader's.
-void BM_SmallStoredRecords(benchmark::State & state)
+// A plain C reader of a package's stored records, given the table: stdio, seeking only where
+// a record does not follow the last, one buffer for every record, unscrambling byte by byte
+// through a mask table.
+class PlainPackageReader {
+public:
+    PlainPackageReader(const std::string & path, std::uint32_t password)
+        : m_pFile(std::fopen(path.c_str(), "rb")), m_Password(password)
+    {
+    }
+    ~PlainPackageReader() { std::fclose(m_pFile); }
+    PlainPackageReader(const PlainPackageReader &) = delete;
+    PlainPackageReader & operator=(const PlainPackageReader &) = delete;
+
+    void Read(const DataPackageRecord & record)
+    {
+        if (m_Buffer.size() < record.m_StoredSize) {
+            m_Buffer.resize(record.m_StoredSize);
+        }
+        if (std::ftell(m_pFile) != static_cast<long>(record.m_Offset)) {
+            std::fseek(m_pFile, static_cast<long>(record.m_Offset), SEEK_SET);
+        }
+        const auto read = static_cast<std::ptrdiff_t>(std::fread(m_Buffer.data(), 1, record.m_StoredSize, m_pFile));
+        unsigned char mask[256];
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            const std::uint32_t position = record.m_Offset + i;
+            mask[i] = static_cast<unsigned char>((position & 0xFF) ^ (m_Password >> (8 * (position & 3))));
+        }
+        for (std::ptrdiff_t i = 0; i < read; ++i) {
+            m_Buffer[static_cast<std::size_t>(i)] ^= mask[i & 0xFF];
+        }
+        benchmark::DoNotOptimize(m_Buffer.data());
+    }
+
+private:
+    std::FILE * m_pFile;
+    std::uint32_t m_Password;
+    std::vector<unsigned char> m_Buffer;
+};
+
+// Reads a record's stream whole the way a decoder does: into one block.
+void ReadIntoBlock(zyn::InputStream & stream, std::vector<unsigned char> &)
 {
-    zyn::RefCounterPtr<zyn::impl::DataPackageReader> reader =
-        new zyn::impl::DataPackageReader(SmallRecordsPackage());
-    const std::vector<DataPackageRecord> & records = reader->GetPackageRecordList();
-    const std::uint32_t password = reader->GetPackagePassword();
-    std::FILE * file = std::fopen(SmallRecordsPackage().c_str(), "rb");
-    std::vector<unsigned char> buffer(4096);
+    zyn::ByteBlock block;
+    stream.ReadBlock(block);
+    benchmark::DoNotOptimize(block.GetData());
+}
+
+// Reads a record's stream whole into a buffer the caller keeps, as a reader of many small
+// records does.
+void ReadIntoBuffer(zyn::InputStream & stream, std::vector<unsigned char> & buffer)
+{
+    const unsigned size = stream.GetSize();
+    if (buffer.size() < size) {
+        buffer.resize(size);
+    }
+    stream.Read(buffer.data(), size);
+    benchmark::DoNotOptimize(buffer.data());
+}
+
+// Every stored record of a package read whole by the engine's reader, by name, and the same
+// bytes read by the plain C reader, in turn in each pass: the counters are each one's
+// processor time per pass and the engine's over the C reader's.
+void CompareWithPlainReader(benchmark::State & state, const std::string & path,
+                            void (*readWhole)(zyn::InputStream &, std::vector<unsigned char> &))
+{
+    zyn::RefCounterPtr<zyn::impl::DataPackageReader> reader = new zyn::impl::DataPackageReader(path);
+    std::vector<DataPackageRecord> records;
+    for (const DataPackageRecord & record : reader->GetPackageRecordList()) {
+        if (!record.m_Compressed) {
+            records.push_back(record);
+        }
+    }
+    PlainPackageReader plainReader(path, reader->GetPackagePassword());
+    std::vector<unsigned char> buffer;
     double engine = 0.0;
     double plain = 0.0;
     for (auto _ : state) {
         const double start = ThreadCpuMicroseconds();
-        for (const DataPackageRecord & record : SmallRecords()) {
+        for (const DataPackageRecord & record : records) {
             zyn::RefCounterPtr<zyn::InputStream> stream;
             reader->OpenRecordDataStream(record.m_Name, stream);
-            unsigned read = 0;
-            stream->Read(buffer.data(), record.m_UnpackedSize, read);
-            benchmark::DoNotOptimize(buffer.data());
+            readWhole(*stream, buffer);
         }
         const double middle = ThreadCpuMicroseconds();
         for (const DataPackageRecord & record : records) {
-            if (std::ftell(file) != static_cast<long>(record.m_Offset)) {
-                std::fseek(file, static_cast<long>(record.m_Offset), SEEK_SET);
-            }
-            const auto read = static_cast<std::ptrdiff_t>(std::fread(buffer.data(), 1, record.m_StoredSize, file));
-            unsigned char mask[256];
-            for (std::uint32_t i = 0; i < 256; ++i) {
-                const std::uint32_t position = record.m_Offset + i;
-                mask[i] = static_cast<unsigned char>((position & 0xFF) ^ (password >> (8 * (position & 3))));
-            }
-            for (std::ptrdiff_t i = 0; i < read; ++i) {
-                buffer[static_cast<std::size_t>(i)] ^= mask[i & 0xFF];
-            }
-            benchmark::DoNotOptimize(buffer.data());
+            plainReader.Read(record);
         }
         const double end = ThreadCpuMicroseconds();
         engine += middle - start;
         plain += end - middle;
     }
-    std::fclose(file);
     const double passes = static_cast<double>(state.iterations());
     state.counters["engine_us"] = engine / passes;
     state.counters["plain_c_us"] = plain / passes;
     state.counters["engine_over_c"] = engine / plain;
 }
+
+// Small records read into one buffer that the reader keeps; below, each whole into a block.
+void BM_SmallStoredRecords(benchmark::State & state)
+{
+    CompareWithPlainReader(state, SmallRecordsPackage(), ReadIntoBuffer);
+}
 BENCHMARK(BM_SmallStoredRecords)->Unit(benchmark::kMicrosecond);
+
+void BM_SmallStoredRecordsInBlocks(benchmark::State & state)
+{
+    CompareWithPlainReader(state, SmallRecordsPackage(), ReadIntoBlock);
+}
+BENCHMARK(BM_SmallStoredRecordsInBlocks)->Unit(benchmark::kMicrosecond);
+
+void BM_BigStoredRecords(benchmark::State & state)
+{
+    CompareWithPlainReader(state, BigRecordsPackage(), ReadIntoBlock);
+}
+BENCHMARK(BM_BigStoredRecords)->Unit(benchmark::kMicrosecond);
+
+// A real package named by VELMO_BENCH_PACKAGE (a game's gfx.pak), read whole the same way.
+void BM_NamedPackageStoredRecords(benchmark::State & state)
+{
+    const char * path = std::getenv("VELMO_BENCH_PACKAGE");
+    if (!path) {
+        state.SkipWithError("VELMO_BENCH_PACKAGE names no package");
+        return;
+    }
+    CompareWithPlainReader(state, path, ReadIntoBlock);
+}
+BENCHMARK(BM_NamedPackageStoredRecords)->Unit(benchmark::kMicrosecond);
 
 void ReadInPieces(zyn::InputStream & stream, std::vector<unsigned char> & buffer)
 {

@@ -19,14 +19,28 @@ constexpr unsigned c_GrowthStep = 1u << 20;
     impl::ThrowStreamError("Error reading stream", stream.GetName(), "Unexpected end of stream.");
 }
 
+[[noreturn]] void ThrowTooLarge(InputStream & stream, unsigned requested)
+{
+    impl::ThrowStreamError("Error reading stream", stream.GetName(),
+        "Data is too large to fit in memory (" + std::to_string(requested) + "b).");
+}
+
 template <class Container>
 void Resize(InputStream & stream, Container & container, std::size_t size, unsigned requested)
 {
     try {
         container.resize(size);
     } catch (const std::bad_alloc &) {
-        impl::ThrowStreamError("Error reading stream", stream.GetName(),
-            "Data is too large to fit in memory (" + std::to_string(requested) + "b).");
+        ThrowTooLarge(stream, requested);
+    }
+}
+
+unsigned char * Allocate(InputStream & stream, ByteBlock & block, std::size_t size, unsigned requested)
+{
+    try {
+        return block.Allocate(size);
+    } catch (const std::bad_alloc &) {
+        ThrowTooLarge(stream, requested);
     }
 }
 
@@ -34,6 +48,26 @@ template <class Container>
 unsigned char * DataOf(Container & container)
 {
     return reinterpret_cast<unsigned char *>(&container[0]);
+}
+
+// How much to allocate at once for a read of size bytes, when that can be decided before the
+// data arrives: sizes up to one growth step, and on random-access streams what remains of
+// the stream. False when the buffer must grow as data arrives.
+bool AllocationAhead(InputStream & stream, unsigned size, unsigned & allocation)
+{
+    if (size <= c_GrowthStep) {
+        allocation = size;
+        return true;
+    }
+    RefCounterPtr<InputRandomAccessStream> randomAccess;
+    if (!InputRandomAccessStream::Query(stream, randomAccess)) {
+        return false;
+    }
+    const unsigned position = stream.GetPosition();
+    const unsigned total = stream.GetSize();
+    const unsigned remaining = position < total ? total - position : 0;
+    allocation = std::min(size, remaining);
+    return true;
 }
 
 // Fills the container with size bytes. A size larger than what the stream can still deliver
@@ -47,17 +81,8 @@ void ReadInto(InputStream & stream, unsigned size, Container & container)
         container.clear();
         return;
     }
-    if (size <= c_GrowthStep) {
-        Resize(stream, container, size, size);
-        stream.Read(DataOf(container), size);
-        return;
-    }
-    RefCounterPtr<InputRandomAccessStream> randomAccess;
-    if (InputRandomAccessStream::Query(stream, randomAccess)) {
-        const unsigned position = stream.GetPosition();
-        const unsigned total = stream.GetSize();
-        const unsigned remaining = position < total ? total - position : 0;
-        const unsigned available = std::min(size, remaining);
+    unsigned available = 0;
+    if (AllocationAhead(stream, size, available)) {
         Resize(stream, container, available, size);
         if (available > 0) {
             stream.Read(DataOf(container), available);
@@ -118,6 +143,26 @@ void InputStream::ReadAll(std::vector<unsigned char> & bytes)
 void InputStream::ReadAll(std::string & text)
 {
     ReadString(GetSize(), text);
+}
+
+void InputStream::ReadBlock(ByteBlock & block)
+{
+    const unsigned size = GetSize();
+    unsigned available = 0;
+    if (!AllocationAhead(*this, size, available)) {
+        // Grown as the data arrives, then copied once into the block.
+        std::vector<unsigned char> bytes;
+        ReadInto(*this, size, bytes);
+        std::copy(bytes.begin(), bytes.end(), Allocate(*this, block, bytes.size(), size));
+        return;
+    }
+    unsigned char * data = Allocate(*this, block, available, size);
+    if (available > 0) {
+        Read(data, available);
+    }
+    if (available < size) {
+        ThrowEndOfStream(*this);
+    }
 }
 
 void InputStream::Skip(unsigned count)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/ByteBlock.h"
 #include "engine/runtime/Stream.h"
 
 #include <string>
@@ -31,6 +32,11 @@ public:
     // ReadBytes/ReadString of GetSize() bytes from the current position.
     void ReadAll(std::vector<unsigned char> & bytes);
     void ReadAll(std::string & text);
+    // GetSize() bytes from the current position in one block, for a decoder that takes them
+    // whole. Where the size can be trusted as ReadBytes trusts it, the storage is allocated
+    // once and not zero-filled first; a stream whose bytes are in memory already may show
+    // them instead of copying them. After a failure the block's content is not to be used.
+    virtual void ReadBlock(ByteBlock & block);
     // Reads and discards count bytes through a buffer of at most 4096 bytes; never seeks.
     void Skip(unsigned count);
 };

@@ -23,6 +23,16 @@ void MemoryInputStream::Read(unsigned char * buffer, unsigned size, unsigned & r
     m_Position += read;
 }
 
+void MemoryInputStream::ReadBlock(ByteBlock & block)
+{
+    if (m_Position != 0) {
+        InputStream::ReadBlock(block);
+        return;
+    }
+    block.View(m_pData, m_Size);
+    m_Position = m_Size;
+}
+
 void MemoryInputStream::SetPosition(int offset, RandomAccessOrigin origin)
 {
     m_Position = GetRealPosition(offset, origin);

@@ -15,6 +15,8 @@ public:
 
     using InputStream::Read;
     void Read(unsigned char * buffer, unsigned size, unsigned & read) override;
+    // From the start, the block shows the caller's bytes; elsewhere it reads as any stream.
+    void ReadBlock(ByteBlock & block) override;
     void SetPosition(int offset, RandomAccessOrigin origin) override;
     std::string GetName() override { return m_Name; }
     unsigned GetSize() const override { return m_Size; }

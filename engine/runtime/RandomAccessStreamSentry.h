@@ -20,6 +20,8 @@ public:
 
         using InputStream::Read;
         void Read(unsigned char * buffer, unsigned size, unsigned & read) override;
+        // Reading the rest whole needs no seek: the stream's own length bounds the block.
+        void ReadBlock(ByteBlock & block) override { m_pStream->ReadBlock(block); }
         std::string GetName() override { return m_pStream->GetName(); }
         unsigned GetSize() const override { return m_pStream->GetSize(); }
         unsigned GetPosition() const override { return m_pStream->GetPosition(); }

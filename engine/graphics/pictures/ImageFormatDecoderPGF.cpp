@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace zyn {
 namespace impl {
@@ -54,24 +53,25 @@ bool IsReadableLayout(int bitsPerPixel, int channels, int mode)
 // libpgf trusts its header: it allocates from the sizes and indexes its channel tables with
 // the channel count. Only headers this decoder can use reach it. A file without the PGF tag
 // is libpgf's to refuse.
-void CheckHeader(const std::vector<unsigned char> & bytes, const std::string & name)
+void CheckHeader(const ByteBlock & bytes, const std::string & name)
 {
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), "PGF", 3) != 0) {
+    const unsigned char * data = bytes.GetData();
+    if (bytes.GetSize() < 4 || std::memcmp(data, "PGF", 3) != 0) {
         return;
     }
-    const int version = bytes[3];
+    const int version = data[3];
     // Before version 6 the header size field has 16 bits.
     const std::size_t header = (version & Version6) ? 8 : 6;
-    if (!(version & Version2) || bytes.size() < header + c_HeaderSize) {
+    if (!(version & Version2) || bytes.GetSize() < header + c_HeaderSize) {
         ThrowInvalidHeader(name);
     }
-    const std::uint32_t width = ReadU32(bytes.data() + header);
-    const std::uint32_t height = ReadU32(bytes.data() + header + 4);
-    const int levels = bytes[header + 8];
-    const int quality = bytes[header + 9];
-    const int bitsPerPixel = bytes[header + 10];
-    const int channels = bytes[header + 11];
-    const int mode = bytes[header + 12];
+    const std::uint32_t width = ReadU32(data + header);
+    const std::uint32_t height = ReadU32(data + header + 4);
+    const int levels = data[header + 8];
+    const int quality = data[header + 9];
+    const int bitsPerPixel = data[header + 10];
+    const int channels = data[header + 11];
+    const int mode = data[header + 12];
     if (!IsReadableLayout(bitsPerPixel, channels, mode)) {
         ExceptionStream() << "Failed to load image \"" << name << "\". Unsupported image format, channels: " << channels
                           << ", bpp: " << bitsPerPixel << "." << zyn::ExceptionStreamEnd;
@@ -157,11 +157,11 @@ bool ImageFormatDecoderPGF::IsAcceptable(const std::string & extension)
 void ImageFormatDecoderPGF::Decode(InputStream & source, Image & target)
 {
     const std::string name = source.GetName();
-    std::vector<unsigned char> bytes;
-    source.ReadAll(bytes);
+    ByteBlock bytes;
+    source.ReadBlock(bytes);
     CheckHeader(bytes, name);
     RefCounterPtr<MemoryInputStream> memory(
-        new MemoryInputStream(bytes.data(), static_cast<unsigned>(bytes.size()), name));
+        new MemoryInputStream(bytes.GetData(), static_cast<unsigned>(bytes.GetSize()), name));
     PGFInputStream stream(*memory);
     int code = 0;
     try {

@@ -77,17 +77,17 @@ void IgnorePngWarning(png_structp, png_const_charp)
 }
 
 struct PngSource {
-    const std::vector<unsigned char> * bytes;
+    const ByteBlock * bytes;
     std::size_t offset;
 };
 
 void ReadPngBytes(png_structp png, png_bytep data, png_size_t size)
 {
     auto * source = static_cast<PngSource *>(png_get_io_ptr(png));
-    if (size > source->bytes->size() - source->offset) {
+    if (size > source->bytes->GetSize() - source->offset) {
         png_error(png, "unexpected end of file");
     }
-    std::memcpy(data, source->bytes->data() + source->offset, size);
+    std::memcpy(data, source->bytes->GetData() + source->offset, size);
     source->offset += size;
 }
 
@@ -106,7 +106,7 @@ public:
     PngReader(const PngReader &) = delete;
     PngReader & operator=(const PngReader &) = delete;
 
-    void Read(const std::vector<unsigned char> & bytes, Image & target)
+    void Read(const ByteBlock & bytes, Image & target)
     {
         m_Source = PngSource{&bytes, 0};
         Check(ReadHeader());
@@ -243,7 +243,7 @@ public:
     JpegReader(const JpegReader &) = delete;
     JpegReader & operator=(const JpegReader &) = delete;
 
-    void Read(const std::vector<unsigned char> & bytes, Image & target)
+    void Read(const ByteBlock & bytes, Image & target)
     {
         Check(ReadHeader(bytes));
         CheckSize(m_Name, m_Info.image_width, m_Info.image_height);
@@ -254,7 +254,7 @@ public:
     }
 
 private:
-    bool ReadHeader(const std::vector<unsigned char> & bytes)
+    bool ReadHeader(const ByteBlock & bytes)
     {
         if (setjmp(m_Errors.stage)) {
             return false;
@@ -262,7 +262,7 @@ private:
         jpeg_create_decompress(&m_Info);
         m_Info.mem->max_memory_to_use = c_MaxJpegMemory;
         m_Info.progress = &m_Progress;
-        jpeg_mem_src(&m_Info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_mem_src(&m_Info, bytes.GetData(), static_cast<unsigned long>(bytes.GetSize()));
         jpeg_read_header(&m_Info, TRUE);
         const bool cmyk = m_Info.jpeg_color_space == JCS_CMYK || m_Info.jpeg_color_space == JCS_YCCK;
         m_Info.out_color_space = m_Info.num_components == 1 ? JCS_GRAYSCALE : (cmyk ? JCS_CMYK : JCS_RGB);
@@ -308,9 +308,9 @@ private:
     std::string m_Name;
 };
 
-bool StartsWith(const std::vector<unsigned char> & bytes, const unsigned char * prefix, std::size_t size)
+bool StartsWith(const ByteBlock & bytes, const unsigned char * prefix, std::size_t size)
 {
-    return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size) == 0;
+    return bytes.GetSize() >= size && std::memcmp(bytes.GetData(), prefix, size) == 0;
 }
 
 } // namespace
@@ -331,8 +331,8 @@ bool ImageFormatDecoderSTBI::IsAcceptable(const std::string & extension)
 void ImageFormatDecoderSTBI::Decode(InputStream & source, Image & target)
 {
     const std::string name = source.GetName();
-    std::vector<unsigned char> bytes;
-    source.ReadAll(bytes);
+    ByteBlock bytes;
+    source.ReadBlock(bytes);
     const unsigned char jpegStart[3] = {0xFF, 0xD8, 0xFF};
     if (StartsWith(bytes, c_PngSignature, sizeof(c_PngSignature))) {
         PngReader(name).Read(bytes, target);

@@ -182,6 +182,29 @@ TEST_F(DataPackageTest, RecordStreamsOfferRandomAccessOnlyForKindsNeverCompresse
     EXPECT_EQ(ReadRecord(*reader, "xml/packed.xml"), "<packed/>");
 }
 
+// Records of every kind come whole in one block, beyond the size up to which any read is
+// trusted too (a background picture, a large stored text, a large compressed one).
+TEST_F(DataPackageTest, RecordsReadWholeIntoOneBlock)
+{
+    const std::size_t big = (2u << 20) + 3;
+    PackageLayout layout;
+    layout.m_Records = {{"background.png", Pattern(big, 1), false},
+                      {"world.xml", Pattern(big, 2), false},
+                      {"packed.txt", Pattern(big, 3), true},
+                      {"small.jpg", Pattern(70, 4), false},
+                      {"empty.png", "", false}};
+    const std::string path = WritePackage(layout);
+    RefCounterPtr<DataPackageReader> reader = new DataPackageReader(path);
+    for (const test::PackageRecordLayout & record : layout.m_Records) {
+        RefCounterPtr<InputStream> stream;
+        ASSERT_TRUE(reader->OpenRecordDataStream(record.m_Name, stream));
+        ByteBlock block;
+        stream->ReadBlock(block);
+        EXPECT_TRUE(std::string(reinterpret_cast<const char *>(block.GetData()), block.GetSize()) == record.m_Data)
+            << record.m_Name;
+    }
+}
+
 TEST_F(DataPackageTest, InflatedRecordMustMatchItsDeclaredSize)
 {
     PackageLayout layout;

@@ -42,6 +42,46 @@ private:
     unsigned m_Position = 0;
 };
 
+// A random-access stream of bytes i & 0xFF that records the size of every read asked of it.
+class RecordingRandomStream : public InputRandomAccessStream {
+public:
+    explicit RecordingRandomStream(unsigned length) : m_Length(length) {}
+
+    using InputStream::Read;
+    void Read(unsigned char * buffer, unsigned size, unsigned & read) override
+    {
+        m_Requests.push_back(size);
+        read = m_Position < m_Length ? std::min(size, m_Length - m_Position) : 0;
+        for (unsigned i = 0; i < read; ++i) {
+            buffer[i] = static_cast<unsigned char>(m_Position + i);
+        }
+        m_Position += read;
+    }
+    void SetPosition(int offset, RandomAccessOrigin origin) override { m_Position = GetRealPosition(offset, origin); }
+    std::string GetName() override { return "rec"; }
+    unsigned GetSize() const override { return m_Length; }
+    unsigned GetPosition() const override { return m_Position; }
+
+    std::vector<unsigned> m_Requests;
+
+private:
+    unsigned m_Length;
+    unsigned m_Position = 0;
+};
+
+bool HoldsCountingBytes(const ByteBlock & block, std::size_t size)
+{
+    if (block.GetSize() != size) {
+        return false;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        if (block.GetData()[i] != static_cast<unsigned char>(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 const std::string c_EndOfStream = "Error reading stream \"rec\". Unexpected end of stream.";
 
 TEST(InputStreamTest, SkipReadsInPiecesOfAtMost4096)
@@ -151,6 +191,69 @@ TEST(InputStreamTest, ReadsOfExactSizeAcrossGrowthStepsAreWhole)
     for (unsigned i = 0; i < length; i += 4099) {
         ASSERT_EQ(bytes[i], static_cast<unsigned char>(i));
     }
+}
+
+// A block comes in one read of the whole size where the size can be trusted, as a view where
+// the bytes are in memory already, and never as a huge allocation for a size that lies.
+TEST(InputStreamTest, ReadBlockAllocatesOnceOrShowsMemoryInPlace)
+{
+    const unsigned big = (3 << 20) + 5;
+    struct Case {
+        const char * what;
+        RefCounterPtr<InputStream> stream;
+        std::vector<unsigned> requests;
+    };
+    RefCounterPtr<RecordingRandomStream> random = new RecordingRandomStream(big);
+    RefCounterPtr<RecordingRandomStream> hidden = new RecordingRandomStream(big);
+    RefCounterPtr<InputStream> sentry;
+    impl::RandomAccessStreamSentry::Create(*hidden, sentry);
+    RefCounterPtr<RecordingInputStream> small = new RecordingInputStream(1000, 1000);
+    RefCounterPtr<RecordingInputStream> growing = new RecordingInputStream(big, big);
+    const Case cases[] = {
+        {"random access", random.Get(), {big}},
+        {"random access behind a sentry", sentry, {big}},
+        {"no random access, small", small.Get(), {1000}},
+        {"no random access, big", growing.Get(), {1u << 20, 1u << 20, (1u << 20) + 5}},
+    };
+    for (const Case & c : cases) {
+        ByteBlock block;
+        c.stream->ReadBlock(block);
+        EXPECT_TRUE(HoldsCountingBytes(block, c.stream->GetSize())) << c.what;
+        EXPECT_EQ(c.stream->GetPosition(), c.stream->GetSize()) << c.what;
+    }
+    EXPECT_EQ(random->m_Requests, cases[0].requests);
+    EXPECT_EQ(hidden->m_Requests, cases[1].requests);
+    EXPECT_EQ(small->m_Requests, cases[2].requests);
+    EXPECT_EQ(growing->m_Requests, cases[3].requests);
+
+    // Bytes in memory are shown where they are, also through a sentry.
+    const unsigned char data[] = {1, 2, 3};
+    RefCounterPtr<MemoryInputStream> memory = new MemoryInputStream(data, 3, "rec");
+    RefCounterPtr<InputStream> memorySentry;
+    impl::RandomAccessStreamSentry::Create(*new MemoryInputStream(data, 3, "rec"), memorySentry);
+    for (InputStream * stream : {static_cast<InputStream *>(memory.Get()), memorySentry.Get()}) {
+        ByteBlock block;
+        stream->ReadBlock(block);
+        EXPECT_EQ(block.GetData(), data);
+        EXPECT_EQ(block.GetSize(), 3u);
+        EXPECT_EQ(stream->GetPosition(), 3u);
+    }
+}
+
+TEST(InputStreamTest, ReadBlockOfDataThatEndsEarlyThrows)
+{
+    const unsigned char data[] = {1, 2, 3};
+    RefCounterPtr<MemoryInputStream> moved = new MemoryInputStream(data, 3, "rec");
+    moved->SetPosition(1, RandomAccessOrigin::Begin);
+    RefCounterPtr<RecordingInputStream> shortSmall = new RecordingInputStream(10, 20);
+    RefCounterPtr<RecordingInputStream> lying = new RecordingInputStream(3 << 20, 0xFFFFFFF0u);
+    for (InputStream * stream : {static_cast<InputStream *>(moved.Get()), static_cast<InputStream *>(shortSmall.Get()),
+                                 static_cast<InputStream *>(lying.Get())}) {
+        ByteBlock block;
+        EXPECT_EQ(ThrownMessage([&] { stream->ReadBlock(block); }), c_EndOfStream) << stream->GetSize();
+    }
+    // The lying size grew the buffer with the data, not to 4 GiB at once.
+    EXPECT_EQ(lying->m_Requests, (std::vector<unsigned>{1u << 20, 1u << 20, 2u << 20}));
 }
 
 } // namespace
