@@ -12,8 +12,10 @@
 # which reuse that build's objects: after scripts/test.sh's sanitizer build only the programs
 # themselves are left to build. "run" builds the libFuzzer programs with clang (build/fuzz).
 # Inputs found while fuzzing go to build/fuzz/corpus/TARGET, crashes to build/fuzz/crashes/;
-# the seeds and regression inputs of fuzz/corpus/ are only read. Pictures and packages are
-# never committed: "run" writes their seeds into build/fuzz/seeds/ with ImageMagick and velmopak.
+# the seeds and regression inputs of fuzz/corpus/ are only read. Pictures, sounds, movies and
+# packages are never committed: both modes write their seeds into build/fuzz/seeds/ with
+# ImageMagick, sox, ffmpeg and velmopak. Both hold every input to the same limits: as much
+# memory and time as libFuzzer allows it when fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,10 +31,19 @@ for source in fuzz/*_fuzz.cpp; do
   all_targets+=("$(basename "$source" .cpp)")
 done
 
+# The limits of one input: megabytes that the process may hold and one allocation may ask
+# for, and seconds.
+memory_mb=2048
+seconds=25
+
 if [ "$mode" = run ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BUILD_FUZZ=ON \
     -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=OFF >/dev/null
   cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${all_targets[@]}" velmopak >/dev/null
+  velmopak=$build/tools/velmopak/velmopak
+else
+  ./scripts/build.sh sanitize "${all_targets[@]}" velmopak >/dev/null
+  velmopak=build/sanitize/tools/velmopak/velmopak
 fi
 
 # The corpus and dictionary of a target: fuzz/corpus/NAME and fuzz/dict/NAME.dict, where NAME
@@ -52,16 +63,46 @@ dict_of() {
   return 0
 }
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# The seeds that are made rather than committed, in a folder per kind.
+seeds=$build/seeds
+mkdir -p "$seeds/image" "$seeds/package" "$seeds/ogg" "$seeds/movie"
+for spec in "gray:png:-colorspace Gray" "rgba:png:-alpha set -channel A -evaluate set 50%" "palette:png:-colors 8" \
+            "photo:jpg:-quality 80" "progressive:jpg:-interlace Plane" "rgb:bmp:" "gray16:png:-colorspace Gray -depth 16"; do
+  IFS=: read -r name extension options <<<"$spec"
+  # shellcheck disable=SC2086
+  convert -size 24x16 gradient:red-blue $options "$seeds/image/$name.$extension"
+done
+"$velmopak" pack fuzz/corpus/xml "$seeds/package/xml.pak" >/dev/null
+fuzz/make_ogg_seeds.sh "$seeds/ogg" >/dev/null
+fuzz/make_movie_seeds.sh "$seeds/movie" >/dev/null
+
+# The folder of made seeds that a target reads beside its corpus, if it has one.
+seeds_of() {
+  case "${1%_fuzz}" in
+    image) echo "$seeds/image" ;;
+    package|package_extractor) echo "$seeds/package" ;;
+    ogg_decoder) echo "$seeds/ogg" ;;
+    ogg_movie) echo "$seeds/movie" ;;
+  esac
+}
+
+# In the replay the sanitizer holds the memory limit: an allocation beyond it is an error, as is
+# a process that grows past it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:allocator_may_return_null=0:max_allocation_size_mb=$memory_mb:hard_rss_limit_mb=$memory_mb"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# check_target TARGET: replays the target's corpus, prints how many inputs it read, and on a
-# failure the end of its log.
+# check_target TARGET: replays the target's corpus and made seeds, prints how many inputs it
+# read, and on a failure the end of its log.
 check_target() {
   local target=$1
   local log=$build/$target.check.log
-  # A program that hangs on an input fails the check instead of holding it up.
-  if ! timeout 300 build/sanitize/fuzz/"$target" "$(corpus_of "$target")" >"$log" 2>&1; then
+  local inputs=("$(corpus_of "$target")")
+  local made
+  made=$(seeds_of "$target")
+  [ -z "$made" ] || inputs+=("$made")
+  # The replay ends an input that runs out of time; a program that hangs all the same fails
+  # the check instead of holding it up.
+  if ! timeout 300 build/sanitize/fuzz/"$target" -timeout="$seconds" "${inputs[@]}" >"$log" 2>&1; then
     tail -n 40 "$log" >&2
     echo "fuzz.sh: $target failed on its corpus" >&2
     return 1
@@ -70,10 +111,8 @@ check_target() {
 }
 
 if [ "$mode" = check ]; then
-  ./scripts/build.sh sanitize "${all_targets[@]}" >/dev/null
-  mkdir -p "$build"
-  export build
-  export -f check_target corpus_of
+  export build seeds seconds
+  export -f check_target corpus_of seeds_of
   # The targets run side by side, as many at once as there are processors.
   printf '%s\n' "${all_targets[@]}" | xargs -P "$(nproc)" -n 1 bash -c 'check_target "$1"' check_target
   exit 0
@@ -84,34 +123,18 @@ workers=${3:-4}
 shift $(( $# < 3 ? $# : 3 ))
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
-
-seeds=$build/seeds
-mkdir -p "$seeds/image" "$seeds/package" "$build/crashes"
-for spec in "gray:png:-colorspace Gray" "rgba:png:-alpha set -channel A -evaluate set 50%" "palette:png:-colors 8" \
-            "photo:jpg:-quality 80" "progressive:jpg:-interlace Plane" "rgb:bmp:" "gray16:png:-colorspace Gray -depth 16"; do
-  IFS=: read -r name extension options <<<"$spec"
-  # shellcheck disable=SC2086
-  convert -size 24x16 gradient:red-blue $options "$seeds/image/$name.$extension"
-done
-"$build/tools/velmopak/velmopak" pack fuzz/corpus/xml "$seeds/package/xml.pak" >/dev/null
+mkdir -p "$build/crashes"
 
 failed=()
 for target in "${targets[@]}"; do
   name=${target%_fuzz}
   mkdir -p "$build/corpus/$name"
-  extra=()
-  case "$name" in
-    image) extra=("$seeds/image") ;;
-    package|package_extractor) extra=("$seeds/package") ;;
-    ogg_decoder) mkdir -p "$seeds/ogg" && fuzz/make_ogg_seeds.sh "$seeds/ogg" >/dev/null && extra=("$seeds/ogg") ;;
-    ogg_movie) mkdir -p "$seeds/movie" && fuzz/make_movie_seeds.sh "$seeds/movie" >/dev/null && extra=("$seeds/movie") ;;
-  esac
   echo "== $target: $minutes min on $workers workers"
   # A crash ends this target only; the others still run.
   # shellcheck disable=SC2046
-  if ! "$build/fuzz/$target" -fork="$workers" -max_total_time=$((minutes * 60)) -rss_limit_mb=2048 -timeout=25 \
-      -artifact_prefix="$build/crashes/$name-" $(dict_of "$target") \
-      "$build/corpus/$name" "$(corpus_of "$target")" "${extra[@]}" >"$build/$name.log" 2>&1; then
+  if ! "$build/fuzz/$target" -fork="$workers" -max_total_time=$((minutes * 60)) -rss_limit_mb="$memory_mb" \
+      -timeout="$seconds" -artifact_prefix="$build/crashes/$name-" $(dict_of "$target") \
+      "$build/corpus/$name" "$(corpus_of "$target")" $(seeds_of "$target") >"$build/$name.log" 2>&1; then
     failed+=("$target")
   fi
   grep -E "^#[0-9]+: cov|ERROR|SUMMARY" "$build/$name.log" | tail -n 2

@@ -23,19 +23,36 @@ jobs=$(nproc)
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=null
 
+# run_tests COMMAND...: runs a ctest command, which lists the tests that skipped at its end. In
+# CI a skip fails the step, as a test that did not run proves nothing; only the suites named
+# *Child may skip: they hold the programs that other tests start in a process of their own,
+# and they skip when ctest runs them alone.
+run_tests() {
+  local log status=0 skipped
+  log=$(mktemp)
+  "$@" | tee "$log" || status=$?
+  skipped=$(grep -E '^\s+[0-9]+ - .* \(Skipped\)$' "$log" | grep -Ev ' - [^ .]*Child\.' || true)
+  rm -f "$log"
+  if [ -n "$skipped" ] && [ -n "${CI:-}" ]; then
+    printf 'test.sh: tests skipped in CI:\n%s\n' "$skipped" >&2
+    return 1
+  fi
+  return "$status"
+}
+
 step "release build" ./scripts/build.sh release
-step "release unit tests" ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L unit
+step "release unit tests" run_tests ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L unit
 # Integration tests run in parallel; those that open real windows and drive them with xdotool
 # each start an Xvfb of their own (tests/own_display.sh), so that no test takes another's
 # focus or input, and the others draw off screen.
-step "integration tests" ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L integration
+step "integration tests" run_tests ctest --test-dir build/release --output-on-failure --parallel "$jobs" -L integration
 
 step "sanitize build" ./scripts/build.sh sanitize
 # LeakSanitizer stops every thread at exit to scan them, and under load its tracer can
 # crash while Mesa's llvmpipe worker threads are being torn down: under the sanitizers the
 # software GL rasterizer draws on the test's own thread. The unit tests run as a few shards
 # of the program, since a process takes long to start under the sanitizers.
-step "sanitize unit tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
+step "sanitize unit tests" run_tests env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
   ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -L unit
 
 # Every fuzz target once over its corpus, the inputs that once broke the engine among them.

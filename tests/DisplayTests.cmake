@@ -59,9 +59,11 @@ function(velmo_display_support out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-# Gives the tests of TARGET's display sources (and the extra tests named after a suite of
-# theirs) an X server of their own. The tests are discovered when the program is built, so
-# their properties are set by a script that ctest reads after the discovered list.
+# Gives the tests of TARGET's display sources an X server of their own: those of the list that
+# test discovery makes for TARGET, and of the further discovered lists named after it. The
+# tests are discovered when the program is built, so their properties are set by a script
+# that ctest reads after the discovered lists (a test added with add_test comes later and is
+# not seen).
 function(velmo_own_display_tests target sources)
   velmo_display_support(support)
   set(suites "")
@@ -80,7 +82,7 @@ function(velmo_own_display_tests target sources)
   list(REMOVE_DUPLICATES suites)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_display.cmake)
   file(WRITE ${script} "set(display_suites \"${suites}\")
-foreach(test IN LISTS ${target}_TESTS ITEMS ${ARGN})
+foreach(test IN LISTS ${target}_TESTS ${ARGN})
   # Suite.Name, Prefix/Suite.Name/Parameter or Suite/Type.Name: the suite is one of the parts
   # before the first dot.
   string(REGEX MATCH \"^[^.]*\" head \"\${test}\")

@@ -25,6 +25,12 @@ fs::path BuiltProgram()
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "frontend/brimlock";
 }
 
+// The engine's demonstration, in build/<flavour>/tools/velmodemo.
+std::string BuiltDemo()
+{
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools/velmodemo/velmodemo").string();
+}
+
 class BrimlockTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,6 +69,14 @@ protected:
     int RunToTheEnd(const std::string & driver) const
     {
         return zyn::test::RunCommand(Environment(driver) + "timeout 60 ./brimlock >/dev/null 2>&1 </dev/null");
+    }
+
+    // The command that starts the program in its folder, offscreen, with the variables given
+    // after the test's own.
+    std::string Start(const std::string & variables, const std::string & program) const
+    {
+        return "cd " + QuoteForShell(m_Program.Path()) + " && env " + variables + " XDG_RUNTIME_DIR=" +
+               QuoteForShell(m_Home.Path()) + " SDL_VIDEODRIVER=offscreen timeout 60 " + program;
     }
 
     std::string Environment(const std::string & driver) const
@@ -122,9 +136,27 @@ TEST_F(BrimlockTest, AnErrorBoxEndsWithExitCodeOne)
     EXPECT_NE(log.find("RuntimeEnvironment shutdown."), std::string::npos);
 }
 
-// An application-data folder that cannot be made: the log says once on standard error that
-// it is off, the program says that it cannot save, naming the folder, and ends with 1 before
-// its window opens. What is in the way stays as it is.
+// Runs a program whose application-data folder cannot be made or written: the log says once
+// on standard error that it is off, the program says that it cannot save, naming the folder
+// and the reason, and ends with 1 before its window opens. The command runs in the program's
+// folder; its standard error is read.
+void ExpectTheRunToNameTheUnusableFolder(const std::string & folder, const std::string & command,
+                                         const std::string & reason)
+{
+    const zyn::test::TempFolder output;
+    EXPECT_EQ(zyn::test::RunCommand(command + " >/dev/null 2>" + QuoteForShell(output / "error.txt")), 1);
+    const std::string text = zyn::test::ReadFileBytes(output / "error.txt");
+    const std::string logOff = "The debug log is off: \"" + folder + "/ProgramLog/Current/zyn1-debug.log\"";
+    ASSERT_NE(text.find(logOff), std::string::npos) << text;
+    EXPECT_EQ(text.find(logOff), text.rfind("The debug log is off")) << text;
+    EXPECT_NE(text.find("The game cannot save anything: the folder \"" + folder + "\" cannot be made or written. " +
+                        reason + "."),
+              std::string::npos)
+        << text;
+}
+
+// An application-data folder that cannot be made, for the game and for the engine's
+// demonstration. What is in the way stays as it is.
 TEST_F(BrimlockTest, AnUnusableDataFolderEndsTheRunWithTheFolderNamed)
 {
     const std::string file = m_Home.Path() + "/file";
@@ -142,21 +174,34 @@ TEST_F(BrimlockTest, AnUnusableDataFolderEndsTheRunWithTheFolderNamed)
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string error = m_Program.Path() + "/error.txt";
-        EXPECT_EQ(zyn::test::RunCommand("cd " + QuoteForShell(m_Program.Path()) + " && env " + c.variables +
-                                        " XDG_RUNTIME_DIR=" + QuoteForShell(m_Home.Path()) +
-                                        " SDL_VIDEODRIVER=offscreen timeout 60 ./brimlock >/dev/null 2>error.txt"),
-                  1);
-        const std::string text = zyn::test::ReadFileBytes(error);
-        const std::string logOff = "The debug log is off: \"" + c.folder + "/ProgramLog/Current/zyn1-debug.log\"";
-        ASSERT_NE(text.find(logOff), std::string::npos) << text;
-        EXPECT_EQ(text.find(logOff), text.rfind("The debug log is off")) << text;
-        EXPECT_NE(text.find("The game cannot save anything: the folder \"" + c.folder +
-                            "\" cannot be made or written. Not a directory."),
-                  std::string::npos)
-            << text;
+        ExpectTheRunToNameTheUnusableFolder(c.folder, Start(c.variables, "./brimlock"), "Not a directory");
     }
+    SCOPED_TRACE("demonstration");
+    ExpectTheRunToNameTheUnusableFolder(file + "/Velmocore/VelmocoreDemo",
+                                        Start("XDG_DATA_HOME=" + QuoteForShell(file), QuoteForShell(BuiltDemo())),
+                                        "Not a directory");
     EXPECT_EQ(zyn::test::ReadFileBytes(file), "kept");
+}
+
+// The player's folder is there, with the player's files, on a file system mounted read-only
+// in a mount namespace of the run's own: the game cannot save, says so, and ends; the files
+// stay as they are.
+TEST_F(BrimlockTest, AReadOnlyDataFolderEndsTheRunWithTheFolderNamed)
+{
+    if (zyn::test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "needs a mount namespace of its own";
+    }
+    const std::string data = QuoteForShell(m_Home.Path() + "/data");
+    const std::string folder = m_Home.Path() + "/data/BrimTests/Brimlock";
+    fs::create_directories(folder);
+    zyn::test::WriteFileBytes(folder + "/PlayerManager.xml", "kept");
+    const std::string readOnly =
+        "mount --bind " + data + " " + data + " && mount -o remount,ro,bind " + data + " " + data + " && ";
+    ExpectTheRunToNameTheUnusableFolder(
+        folder, "unshare -rm sh -c " + QuoteForShell(readOnly + Start("XDG_DATA_HOME=" + data, "./brimlock")),
+        "Read-only file system");
+    EXPECT_EQ(zyn::test::ReadFileBytes(folder + "/PlayerManager.xml"), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 // The program on the demonstration data as the build leaves it: a start through the intro

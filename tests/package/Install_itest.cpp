@@ -3,6 +3,7 @@
 // runs the installed game as a player would, from the prefix alone.
 #include "support/ExclusiveDisplay.h"
 #include "support/OutsideTools.h"
+#include "support/ScreenPictures.h"
 #include "support/SkipGuards.h"
 #include "support/TempFolder.h"
 
@@ -181,7 +182,7 @@ TEST_F(InstallTest, TheGameInstallsWithItsDataPagesDesktopEntryAndIcon)
 }
 
 // The installed program finds its data from its own folder alone, wherever it is started,
-// and shows its frames.
+// and shows its frames: after four seconds, the menu as the build's own program draws it.
 TEST_F(InstallTest, TheInstalledGameRunsFromThePrefix)
 {
     TempFolder home;
@@ -195,8 +196,12 @@ TEST_F(InstallTest, TheInstalledGameRunsFromThePrefix)
         << out;
     const std::string frame = (m_Project / "frames/frame-000240.png");
     ASSERT_TRUE(std::filesystem::exists(frame)) << out;
-    // A frame of one colour would mean that nothing of the data was drawn.
-    EXPECT_NE(CommandOutput("identify -format %k " + QuoteForShell(frame)), "1");
+    // The menu's buttons and letters have some thousand colours; a screen of a few, such as an
+    // error's text on its ground, would mean that the data was not drawn.
+    EXPECT_GT(std::atoi(CommandOutput("identify -format %k " + QuoteForShell(frame)).c_str()), 500);
+    const long different = CountDifferentPixels(frame, std::string(VELMO_TEST_DATA_DIR) + "/brimlock/menu.png");
+    EXPECT_GE(different, 0);
+    EXPECT_LE(different, 2000);
 }
 
 // Answers 0 when the window (its id the first argument) carries a 256 x 256 icon in
