@@ -3,6 +3,7 @@
 // window of the test run's X server, with an empty data folder of its own.
 #include "support/ExclusiveDisplay.h"
 #include "support/FormServer.h"
+#include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/SkipGuards.h"
@@ -54,8 +55,12 @@ std::map<std::string, std::string> ReadPositions()
     return centres;
 }
 
+// The longest a run of the game may take: a hang guard, more than ten times the half minute
+// that the longest run takes alone on a quiet machine.
+constexpr double c_GameRunLimit = 360;
+
 // One folder for a run of the game: its data, its lock, its frames and its script. Every run
-// is bounded by its frame limit or its script, and killed if it still runs after a minute.
+// is bounded by its frame limit or its script, and killed if it still runs after its limit.
 class GameRun {
 public:
     GameRun()
@@ -79,7 +84,7 @@ public:
             test::WriteFileBytes(m_Folder / "script.txt", script);
             command += "VELMO_INPUT_SCRIPT=script.txt ";
         }
-        command += variables + " timeout -k 5 60 " + test::QuoteForShell(m_Program) + " >output.txt 2>&1";
+        command += variables + " " + test::TimeoutCommand(c_GameRunLimit) + test::QuoteForShell(m_Program) + " >output.txt 2>&1";
         if (!wrapper.empty()) {
             std::string wrapped = wrapper;
             wrapped.replace(wrapped.find("GAME"), 4, command);
@@ -397,22 +402,24 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
         test::WriteFileBytes(run.Folder() / "long.txt", script + "100000 shot never\n");
         std::string pid;
         ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
-                                       test::QuoteForShell(run.Folder() / "long.txt") + " timeout -k 5 60 " + program +
-                                       " >/dev/null 2>&1 </dev/null & echo $!",
+                                       test::QuoteForShell(run.Folder() / "long.txt") + " " + test::TimeoutCommand(c_GameRunLimit) +
+                                       program + " >/dev/null 2>&1 </dev/null & echo $!",
                       pid),
             0);
         pid = pid.substr(0, pid.find('\n'));
-        EXPECT_EQ(test::RunCommand("timeout 30 sh -c 'until grep -qF \"" + line + "\" " +
+        EXPECT_EQ(test::RunCommand(test::TimeoutCommand(c_GameRunLimit) + "sh -c 'until grep -qF \"" + line + "\" " +
                                    test::QuoteForShell(log) + " 2>/dev/null; do sleep 0.1; done'"),
             0);
-        ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + " && timeout 30 tail --pid=" + pid + " -f /dev/null"), 0);
+        ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + " && " + test::TimeoutCommand(30) + "tail --pid=" + pid +
+                                   " -f /dev/null"),
+                  0);
     };
     // Runs the script to its end.
     const auto play = [&](const std::string & script) {
         test::WriteFileBytes(run.Folder() / "crash.txt", Script(positions, script));
         ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
-                                   test::QuoteForShell(run.Folder() / "crash.txt") + " timeout -k 5 60 " + program +
-                                   " >/dev/null 2>&1"),
+                                   test::QuoteForShell(run.Folder() / "crash.txt") + " " + test::TimeoutCommand(c_GameRunLimit) +
+                                   program + " >/dev/null 2>&1"),
             0);
     };
     crash(Script(positions, c_IntoTheFirstLevel), "TScreen activate. Id: project/Screens/Location");
