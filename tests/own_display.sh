@@ -7,6 +7,11 @@
 # test, also when the test is stopped (ctest ends the whole process tree of a test that runs
 # out of time).
 set -euo pipefail
+# Integration tests run as many at once as the machine has cores, and Mesa's llvmpipe would
+# start a rasterizer thread per core in every one that draws through GL: each draws on its own
+# thread instead. On a loaded machine that ran the GL tests faster than the default threads,
+# and as fast as giving each GL test two of ctest's processors, which runs fewer at once.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 if [ -z "${VELMO_OWN_DISPLAY:-}" ]; then
   exec "$@"
 fi

@@ -3,6 +3,7 @@
 // which the page's input scripts play to the end in both list modes, offscreen. The same
 // small game, with each silent mistake of a game maker planted in it, says so in its log.
 #include "support/DocsPage.h"
+#include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/TempFolder.h"
@@ -66,7 +67,7 @@ public:
                                 test::QuoteForShell(m_Folder / "home") + " XDG_RUNTIME_DIR=" +
                                 test::QuoteForShell(m_Folder.Path()) +
                                 " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null VELMO_FRAME_TIME=0.0166667 VELMO_SEED=1 "
-                                "VELMO_FRAMES_DIR=frames VELMO_INPUT_SCRIPT=script.txt timeout -k 5 300 frontend/brimlock "
+                                "VELMO_FRAMES_DIR=frames VELMO_INPUT_SCRIPT=script.txt " + test::TimeoutCommand(300) + "frontend/brimlock "
                                 ">output.txt 2>&1");
     }
 

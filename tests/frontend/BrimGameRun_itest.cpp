@@ -33,6 +33,7 @@
 #include "game/ui/TrophyRoomScreen.h"
 
 #include "support/FrontEndData.h"
+#include "support/HangGuard.h"
 #include "support/InGamePopupData.h"
 #include "support/RecordingPrograms.h"
 #include "support/ScopedDataLocation.h"
@@ -47,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -178,8 +180,8 @@ public:
     // Every frame of a screen that shows: its step runs in its third active frame.
     void OnScreenCalcScene(zyn::Screen & shown, float) override
     {
-        if (SDL_TICKS_PASSED(SDL_GetTicks(), m_Deadline) && GetScreenManager().GetContext().IsGameLoopRunning()) {
-            ADD_FAILURE() << "the game ran for more than 20 seconds";
+        if (std::chrono::steady_clock::now() > m_Deadline && GetScreenManager().GetContext().IsGameLoopRunning()) {
+            ADD_FAILURE() << "the game ran for more than " << zyn::test::HangGuardSeconds(20) << " seconds";
             GetScreenManager().GetContext().QuitGameLoop();
         }
         for (auto it = m_Pending.begin(); it != m_Pending.end(); ++it) {
@@ -293,7 +295,7 @@ private:
     };
     std::vector<Pending> m_Pending;
     std::vector<zyn::ScreenRefCounterPtr<zyn::Screen>> m_Heard;
-    const Uint32 m_Deadline = SDL_GetTicks() + 20000;
+    const std::chrono::steady_clock::time_point m_Deadline = zyn::test::HangGuardDeadline(20);
 };
 
 class DrivenFactory : public zyn::GameFactory {

@@ -3,6 +3,7 @@
 // window of the test run's X server, with an empty data folder of its own.
 #include "support/ExclusiveDisplay.h"
 #include "support/FormServer.h"
+#include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/SkipGuards.h"
@@ -55,8 +56,12 @@ std::map<std::string, std::string> ReadPositions()
     return centres;
 }
 
+// The longest a run of the game may take: a hang guard, more than ten times the half minute
+// that the longest run takes alone on a quiet machine.
+constexpr double c_GameRunLimit = 360;
+
 // One folder for a run of the game: its data, its lock, its frames and its script. Every run
-// is bounded by its frame limit or its script, and killed if it still runs after a minute.
+// is bounded by its frame limit or its script, and killed if it still runs after its limit.
 class GameRun {
 public:
     GameRun()
@@ -80,7 +85,7 @@ public:
             test::WriteFileBytes(m_Folder / "script.txt", script);
             command += "VELMO_INPUT_SCRIPT=script.txt ";
         }
-        command += variables + " timeout -k 5 60 " + test::QuoteForShell(m_Program) + " >output.txt 2>&1";
+        command += variables + " " + test::TimeoutCommand(c_GameRunLimit) + test::QuoteForShell(m_Program) + " >output.txt 2>&1";
         if (!wrapper.empty()) {
             std::string wrapped = wrapper;
             wrapped.replace(wrapped.find("GAME"), 4, command);
@@ -475,22 +480,24 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
         test::WriteFileBytes(run.Folder() / "long.txt", script + "100000 shot never\n");
         std::string pid;
         ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
-                                       test::QuoteForShell(run.Folder() / "long.txt") + " timeout -k 5 60 " + program +
-                                       " >/dev/null 2>&1 </dev/null & echo $!",
+                                       test::QuoteForShell(run.Folder() / "long.txt") + " " + test::TimeoutCommand(c_GameRunLimit) +
+                                       program + " >/dev/null 2>&1 </dev/null & echo $!",
                       pid),
             0);
         pid = pid.substr(0, pid.find('\n'));
-        EXPECT_EQ(test::RunCommand("timeout 30 sh -c 'until grep -qF \"" + line + "\" " +
+        EXPECT_EQ(test::RunCommand(test::TimeoutCommand(c_GameRunLimit) + "sh -c 'until grep -qF \"" + line + "\" " +
                                    test::QuoteForShell(log) + " 2>/dev/null; do sleep 0.1; done'"),
             0);
-        ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + " && timeout 30 tail --pid=" + pid + " -f /dev/null"), 0);
+        ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + " && " + test::TimeoutCommand(30) + "tail --pid=" + pid +
+                                   " -f /dev/null"),
+                  0);
     };
     // Runs the script to its end.
     const auto play = [&](const std::string & script) {
         test::WriteFileBytes(run.Folder() / "crash.txt", Script(positions, script));
         ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
-                                   test::QuoteForShell(run.Folder() / "crash.txt") + " timeout -k 5 60 " + program +
-                                   " >/dev/null 2>&1"),
+                                   test::QuoteForShell(run.Folder() / "crash.txt") + " " + test::TimeoutCommand(c_GameRunLimit) +
+                                   program + " >/dev/null 2>&1"),
             0);
     };
     crash(Script(positions, c_IntoTheFirstLevel), "TScreen activate. Id: project/Screens/Location");
@@ -579,7 +586,7 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
                                    test::QuoteForShell(run.Folder() / "data") + " XDG_RUNTIME_DIR=" +
                                    test::QuoteForShell(run.Folder().Path()) + " VELMO_FRAME_TIME=0.0166667 VELMO_FRAMES_DIR=" +
                                    test::QuoteForShell(run.Folder() / "frames") + " VELMO_INPUT_SCRIPT=" +
-                                   test::QuoteForShell(run.Folder() / "script.txt") + " timeout -k 5 120 " +
+                                   test::QuoteForShell(run.Folder() / "script.txt") + " " + test::TimeoutCommand(120) +
                                    test::QuoteForShell((copy / "frontend/brimlock").string()) +
                                    " >/dev/null 2>&1 </dev/null; echo $? >" + test::QuoteForShell(run.Folder() / "code.txt") +
                                    ") >/dev/null 2>&1 </dev/null & echo $!",
@@ -587,10 +594,10 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
               0);
     pid = pid.substr(0, pid.find('\n'));
     const std::string log = test::QuoteForShell(run.Folder() / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log");
-    ASSERT_EQ(test::RunCommand("timeout 60 sh -c 'until grep -qF \"TScreen activate. Id: project/Screens/Location\" " + log +
+    ASSERT_EQ(test::RunCommand(test::TimeoutCommand(60, "") + "sh -c 'until grep -qF \"TScreen activate. Id: project/Screens/Location\" " + log +
                                " 2>/dev/null; do sleep 0.05; done'"),
               0);
-    EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && timeout 60 tail --pid=" + pid + " -f /dev/null"), 0);
+    EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && " + test::TimeoutCommand(60, "") + "tail --pid=" + pid + " -f /dev/null"), 0);
     EXPECT_EQ(test::ReadWholeFile(run.Folder() / "code.txt"), "0\n") << "the game ended by the signal, not by itself";
     const std::string after = run.Log();
     EXPECT_NE(after.find("levels.xml: mill/WordListLevel:1: the script was stopped because the game is ending"),

@@ -2,6 +2,7 @@
 // front-end data, in a window of the test run's X server.
 #include "support/ExclusiveDisplay.h"
 #include "support/FrontEndData.h"
+#include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/SkipGuards.h"
@@ -18,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using zyn::test::QuoteForShell;
+using zyn::test::TimeoutCommand;
 
 // The tests live in build/<flavour>/tests, the program in build/<flavour>/frontend.
 fs::path BuiltProgram()
@@ -68,7 +70,7 @@ protected:
     // The program's exit code from a run in the foreground.
     int RunToTheEnd(const std::string & driver) const
     {
-        return zyn::test::RunCommand(Environment(driver) + "timeout 60 ./brimlock >/dev/null 2>&1 </dev/null");
+        return zyn::test::RunCommand(Environment(driver) + TimeoutCommand(60) + "./brimlock >/dev/null 2>&1 </dev/null");
     }
 
     // The command that starts the program in its folder, offscreen, with the variables given
@@ -76,7 +78,7 @@ protected:
     std::string Start(const std::string & variables, const std::string & program) const
     {
         return "cd " + QuoteForShell(m_Program.Path()) + " && env " + variables + " XDG_RUNTIME_DIR=" +
-               QuoteForShell(m_Home.Path()) + " SDL_VIDEODRIVER=offscreen timeout 60 " + program;
+               QuoteForShell(m_Home.Path()) + " SDL_VIDEODRIVER=offscreen " + TimeoutCommand(60) + program;
     }
 
     std::string Environment(const std::string & driver) const
@@ -212,8 +214,8 @@ TEST(BrimlockDemoDataTest, AStartFindsEveryDescriptionItReads)
     const std::string log = home.Path() + "/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log";
     const std::string folder = QuoteForShell(home.Path());
     ASSERT_EQ(zyn::test::RunCommand("cd " + folder + " && env XDG_DATA_HOME=" + folder + " XDG_RUNTIME_DIR=" + folder +
-                                    " SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=300 VELMO_FRAME_TIME=0.0166667 "
-                                    "timeout -k 5 60 " + QuoteForShell(BuiltProgram().string()) + " >/dev/null 2>&1"),
+                                    " SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=300 VELMO_FRAME_TIME=0.0166667 " +
+                                    TimeoutCommand(60) + QuoteForShell(BuiltProgram().string()) + " >/dev/null 2>&1"),
               0);
     const std::string text = zyn::test::ReadFileBytes(log);
     EXPECT_NE(text.find("TScreen show. Id: framework/Screens/MainMenu"), std::string::npos) << text;

@@ -2,6 +2,7 @@
 // the CMake package and through pkg-config, against the shared and the static library; and
 // runs the installed game as a player would, from the prefix alone.
 #include "support/ExclusiveDisplay.h"
+#include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/ScreenPictures.h"
 #include "support/SkipGuards.h"
@@ -189,7 +190,7 @@ TEST_F(InstallTest, TheInstalledGameRunsFromThePrefix)
     std::string out;
     ASSERT_EQ(Run("export XDG_DATA_HOME=" + QuoteForShell(home.Path()) + " XDG_RUNTIME_DIR=" + QuoteForShell(home.Path()) +
                       " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null VELMO_FRAME_TIME=0.0166667 VELMO_RUN_FRAMES=240"
-                      " VELMO_FRAME_EVERY=240 VELMO_FRAMES_DIR=frames && timeout 120 " +
+                      " VELMO_FRAME_EVERY=240 VELMO_FRAMES_DIR=frames && " + TimeoutCommand(120) +
                       QuoteForShell(s_Prefix + "/bin/brimlock"),
                   out),
         0)

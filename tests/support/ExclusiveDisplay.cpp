@@ -1,4 +1,5 @@
 #include "support/ExclusiveDisplay.h"
+#include "support/HangGuard.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -23,11 +24,11 @@ ExclusiveDisplay::ExclusiveDisplay()
     if (m_File >= 0) {
         flock(m_File, LOCK_EX);
     }
-    for (int attempt = 0; attempt < 100 && !m_pConnection; ++attempt) {
+    const auto deadline = HangGuardDeadline(5);
+    m_pConnection = XOpenDisplay(nullptr);
+    while (!m_pConnection && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         m_pConnection = XOpenDisplay(nullptr);
-        if (!m_pConnection) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "support/FormServer.h"
+#include "support/HangGuard.h"
 
 #include "engine/services/HttpPost.h"
 
@@ -31,7 +32,7 @@ FormServer::FormServer()
         _exit(127);
     }
     // Python starts slowly on a busy machine.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = HangGuardDeadline(30);
     while (!Exists(portFile) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -1,4 +1,5 @@
 #include "support/RecordingPrograms.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ void RecordingPrograms::Add(const std::string & program, int exitCode)
 
 std::vector<std::string> RecordingPrograms::Arguments(const std::string & program) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = HangGuardDeadline(5);
     while (!WasStarted(program) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

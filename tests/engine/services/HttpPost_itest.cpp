@@ -4,6 +4,7 @@
 #include "engine/services/HttpProgress.h"
 
 #include "support/FormServer.h"
+#include "support/HangGuard.h"
 #include "support/ScopedDataLocation.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
@@ -41,7 +42,7 @@ protected:
     static int PerformSteps(HttpPost & post, std::string & reply)
     {
         int running = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = test::HangGuardDeadline(30);
         while (!post.Perform(reply)) {
             ++running;
             if (std::chrono::steady_clock::now() > deadline) {

@@ -7,6 +7,7 @@
 #include "engine/runtime/RuntimeEnvironment.h"
 
 #include "support/DataTree.h"
+#include "support/HangGuard.h"
 #include "support/MetricsJournalCalls.h"
 #include "support/OutsideTools.h"
 #include "support/TempFolder.h"
@@ -63,7 +64,7 @@ public:
         }
         // Python can take seconds to start on a machine busy with other tests; a server that
         // ended early ends the wait at once.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = test::HangGuardDeadline(60);
         while (access(portFile.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline) {
             if (waitpid(m_Child, nullptr, WNOHANG) == m_Child) {
                 m_Child = -1;

@@ -17,6 +17,7 @@
 #include "engine/tobjects/TText.h"
 
 #include "support/FormServer.h"
+#include "support/HangGuard.h"
 #include "support/LogCapture.h"
 #include "support/RecordingPrograms.h"
 #include "support/ScreenSetup.h"
@@ -145,7 +146,7 @@ protected:
     // every screen; fails after 30 seconds.
     void Run(CrashHandlingScreen & screen, const std::function<void(Screen &)> & step)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = test::HangGuardDeadline(30);
         const FrameSteps steps(*manager, screen, [&](Screen & running) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "the screen did not close";
@@ -438,7 +439,7 @@ TEST_F(CrashHandlingScreenTest, TheFallbacksOpenThePageAndMailTheFiles)
     Configure(UnusedUrl(), "http://example.org/upload?game=1", "crash@example.org");
     const RefCounterPtr<CrashHandlingScreen> screen = StartByHand();
     Click(*screen, "Wait", "Upload");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = test::HangGuardDeadline(30);
     while (Shown(*screen) != std::vector<std::string>{"Fail"} && std::chrono::steady_clock::now() < deadline) {
         screen->CalcScene();
     }
@@ -539,7 +540,7 @@ TEST_F(CrashHandlingScreenTest, ReturnFollowsThePanels)
     EXPECT_TRUE(Object<TButton>(*screen, "Wait", "Upload")->IsGrayed());
     Press(e_Key::Return);
     EXPECT_EQ(TimesLogged("Crash log start uploading. URL: " + url), 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = test::HangGuardDeadline(30);
     while (Shown(*screen) != std::vector<std::string>{"Fail"} && std::chrono::steady_clock::now() < deadline) {
         screen->CalcScene();
     }
@@ -573,7 +574,7 @@ TEST_F(CrashHandlingScreenTest, TheButtonsOfThePanels)
     EXPECT_TRUE(screen->IsUploading());
     Click(*screen, "Wait", "Gone");
     EXPECT_TRUE(screen->IsScreenLoopRunning());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = test::HangGuardDeadline(30);
     auto waitFor = [&](const char * panel) {
         while (Shown(*screen) != std::vector<std::string>{panel} && std::chrono::steady_clock::now() < deadline) {
             screen->CalcScene();

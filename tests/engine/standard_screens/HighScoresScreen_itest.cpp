@@ -10,6 +10,7 @@
 
 #include "support/ExclusiveDisplay.h"
 #include "support/GLSetup.h"
+#include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/SkipGuards.h"
 #include "support/StandardScreenData.h"
@@ -127,7 +128,7 @@ protected:
     {
         FrameSteps steps(step);
         screen.GetEvents().AddSink(steps);
-        m_pManager->ShowMainScreen(screen, true, 2.0);
+        m_pManager->ShowMainScreen(screen, true, test::HangGuardSeconds(2.0));
         screen.GetEvents().RemoveSink(steps);
         return steps.frames;
     }

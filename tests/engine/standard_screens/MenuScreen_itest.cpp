@@ -16,6 +16,7 @@
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
 
+#include "support/HangGuard.h"
 #include "support/StandardScreenWindow.h"
 
 #include <gmock/gmock.h>
@@ -73,7 +74,7 @@ protected:
         m_Shown = true;
         m_Clicks.script = script.get();
         menu->GetEvents().AddSink(m_Clicks);
-        manager->ShowMainScreen(*menu, true, 5.0);
+        manager->ShowMainScreen(*menu, true, test::HangGuardSeconds(5.0));
         menu->GetEvents().RemoveSink(m_Clicks);
         return menu->GetModalResult();
     }

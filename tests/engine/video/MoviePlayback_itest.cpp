@@ -2,8 +2,9 @@
 // window under the test display, for pictures and sound in step, and movies of several
 // speaker layouts, for where each speaker is heard. OpenAL reads its configuration once per
 // process, so the playing runs in a child process (this program again, with one
-// MovieWaveChild test) whose clock is the growing wave file; it notes the output positions
-// at which it saw things and the parent compares them with the sound that came out.
+// MovieWaveChild test) whose clock is the growing wave file; it notes the output position at
+// which the movie started and the movie's clock when it saw things, and the parent compares
+// them with the sound that came out.
 #include "engine/graphics/timing/GraphicsTime.h"
 #include "engine/platform/openal/AudioDeviceAL.h"
 #include "engine/resources/ResourceLoader.h"
@@ -45,15 +46,16 @@ constexpr double c_PictureSeconds = 1.0 / 25.0;
 const char * const c_ChildFolder = "VELMO_MOVIE_WAVE_CHILD";
 const PointT<int> c_Size(64, 48);
 
-// ffmpeg's test picture, with the whole picture white from 1.0 s to 1.2 s, and a 1 kHz beep
-// over the same span in otherwise silent sound.
+// ffmpeg's test picture, with the whole picture white from 1.0 s to 1.5 s, and a 1 kHz beep
+// over the same span in otherwise silent sound: long enough that even the sparse frames of a
+// busy machine show the white.
 bool MakeSyncMovie(const std::string & path)
 {
     return test::RunCommand(
                "ffmpeg -hide_banner -loglevel error -y -f lavfi -i "
                "\"testsrc=size=64x48:rate=25:duration=3,drawbox=x=0:y=0:w=iw:h=ih:color=white:t=fill:"
-               "enable='between(t,1,1.19)'\" -f lavfi -i "
-               "\"aevalsrc=if(between(t\\,1\\,1.2)\\,0.5*sin(2*PI*1000*t)\\,0):s=44100:d=3\" "
+               "enable='between(t,1,1.49)'\" -f lavfi -i "
+               "\"aevalsrc=if(between(t\\,1\\,1.5)\\,0.5*sin(2*PI*1000*t)\\,0):s=44100:d=3\" "
                "-c:v libtheora -q:v 7 -pix_fmt yuv420p -c:a libvorbis -f ogg " +
                test::QuoteForShell(path) + " 2>&1") == 0;
 }
@@ -110,8 +112,12 @@ TEST_F(MovieWaveChild, PlaySyncMovie)
     test::ScopedDataLocation location{false};
     Sound::Instance().SetVolume(e_SoundType::Effects, 1.0f, e_VolumeTerm::User);
     std::ofstream marks(folder + "/marks.txt");
-    const auto position = [&] { return FileSize(folder + "/out.wav"); };
-    impl::SetGraphicsTimeSource([&] { return static_cast<double>(position()) / c_WaveBytesPerSecond; });
+    // The player's clock is the output: the position it last read is where its timer started.
+    long read = 0;
+    impl::SetGraphicsTimeSource([&] {
+        read = FileSize(folder + "/out.wav");
+        return static_cast<double>(read) / c_WaveBytesPerSecond;
+    });
     test::GLSetup gl(c_Size, false);
     if (!gl.IsReady()) {
         marks << "nogl 0" << std::endl;
@@ -122,17 +128,21 @@ TEST_F(MovieWaveChild, PlaySyncMovie)
     std::size_t nextShot = 0;
     RefCounterPtr<Video> video(new Video(*gl.renderer, false));
     video->LoadMovieFile(folder + "/sync.ogv");
-    marks << "play " << position() << std::endl;
     video->Play(false);
+    marks << "play " << read << std::endl;
+    // A busy machine runs few frames: each shows the picture due at the clock of its own
+    // step, which the marks note with the clock of the step before.
     bool flashSeen = false;
+    float previousClock = 0.0f;
     while (video->IsPlaying()) {
         video->CalcScene();
         const RefCounterPtr<Image> screen = gl.Frame([&] { video->Render(); });
         const std::uint8_t * corner = screen->GetPixels(PointT<int>(2, 2));
         if (!flashSeen && corner[0] > 240 && corner[1] > 240 && corner[2] > 240) {
             flashSeen = true;
-            marks << "flash " << position() << std::endl;
+            marks << "flash " << video->GetClock() << ' ' << previousClock << std::endl;
         }
+        previousClock = video->GetClock();
         if (nextShot < std::size(shotTimes) && video->GetClock() >= shotTimes[nextShot]) {
             const std::string name = "shot" + std::to_string(nextShot++);
             std::ofstream(folder + "/" + name + ".rgba", std::ios::binary)
@@ -237,10 +247,17 @@ TEST_F(MoviePlaybackTest, FlashAndBeepComeTogetherAndTheDuePicturesAreShown)
     }
     FirstLoudSecond(0.0);
     const double play = MarkSeconds("play");
-    const double beep = FirstLoudSecond(play);
-    const double flash = MarkSeconds("flash");
-    EXPECT_NEAR(beep - play, 1.0, 2 * c_PictureSeconds);
-    EXPECT_NEAR(flash, beep, c_PictureSeconds);
+    // The beep on the movie's clock, which is the output's from the start of the play.
+    const double beep = FirstLoudSecond(play) - play;
+    EXPECT_NEAR(beep, 1.0, 2 * c_PictureSeconds);
+    // The flash is in the first frame whose step came after the beep began, however late
+    // the frames of a busy machine come; the step before it came before the beep.
+    std::istringstream flash(m_Marks["flash"]);
+    double flashClock = -1.0;
+    double previousClock = -1.0;
+    ASSERT_TRUE(flash >> flashClock >> previousClock) << "no flash was shown";
+    EXPECT_GT(flashClock, beep - c_PictureSeconds);
+    EXPECT_LT(previousClock, beep + c_PictureSeconds);
 
     const std::vector<RefCounterPtr<Image>> pictures = DecodePictures(m_Folder / "sync.ogv");
     ASSERT_EQ(pictures.size(), 75u);
@@ -303,6 +320,9 @@ TEST(MovieSoundLayouts, ThreeAndFiveChannelsReachTheirSideOfAStereoOutput)
         test::RunSelfWithWaveOutput(folder.Path(), c_ChildFolder, "MovieWaveChild.PlaySoundMovie");
         const test::WaveOutput out(folder.Path());
         const double start = out.Mark("play") + 0.4;
+        // A speaker heard on one side leaves the other no more than the band filter lets
+        // through of the tones near it, about 2 % of its level.
+        constexpr double c_Leakage = 0.02;
         for (int channel = 0; channel < channels; ++channel) {
             const Speaker & speaker = c_Speakers[channel];
             const std::string band = " sinc -t 20 " + std::to_string(speaker.frequency - 50) + "-" +
@@ -313,11 +333,11 @@ TEST(MovieSoundLayouts, ThreeAndFiveChannelsReachTheirSideOfAStereoOutput)
             switch (speaker.side) {
             case Speaker::Left:
                 EXPECT_GT(left, 0.02);
-                EXPECT_LT(right, 0.1 * left);
+                EXPECT_LT(right, c_Leakage * left);
                 break;
             case Speaker::Right:
                 EXPECT_GT(right, 0.02);
-                EXPECT_LT(left, 0.1 * right);
+                EXPECT_LT(left, c_Leakage * right);
                 break;
             case Speaker::Centre:
                 EXPECT_GT(left, 0.02);

@@ -1,5 +1,6 @@
 // Runs the demonstration in a window of the test run's X server and quits it with its button.
 #include "support/ExclusiveDisplay.h"
+#include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/SkipGuards.h"
@@ -29,13 +30,17 @@ TEST(DemoQuitButtonTest, AClickOnTheQuitButtonEndsTheRunInOrder)
     const std::string quoted = test::QuoteForShell(folder.Path());
     // Once the window shows, the pointer goes over the button (world 640, 536 to 780, 584 of
     // an 800 x 600 world stretched over the window) and clicks every tenth of a second until
-    // the program ends; the lock and the data stay in the test's folder.
+    // the program ends, for as long as the program may run; the lock and the data stay in the
+    // test's folder.
+    const double limit = 60;
     const std::string clicker = "(window=$(xdotool search --sync --onlyvisible --name 'Velmocore Demo' | head -n 1)"
                                 " && eval $(xdotool getwindowgeometry --shell \"$window\")"
                                 " && xdotool mousemove --window \"$window\" $((WIDTH * 710 / 800)) $((HEIGHT * 560 / 600))"
-                                " && xdotool click --repeat 100 --delay 100 1) >/dev/null 2>&1 &";
+                                " && xdotool click --repeat " +
+                                std::to_string(static_cast<int>(test::HangGuardSeconds(limit) * 10)) +
+                                " --delay 100 1) >/dev/null 2>&1 &";
     const std::string command = "cd " + quoted + " && export XDG_RUNTIME_DIR=" + quoted + " XDG_DATA_HOME=" + quoted +
-                                " SDL_VIDEODRIVER=x11; " + clicker + " timeout -s KILL 60 " +
+                                " SDL_VIDEODRIVER=x11; " + clicker + " " + test::TimeoutCommand(limit, "-s KILL") +
                                 test::QuoteForShell(DemoPath()) + " >/dev/null 2>&1";
     ASSERT_EQ(test::RunCommand(command), 0);
 

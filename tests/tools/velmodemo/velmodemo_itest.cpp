@@ -1,5 +1,6 @@
 // Runs the demonstration program, headless and in a window of the test run's X server.
 #include "support/ExclusiveDisplay.h"
+#include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/SkipGuards.h"
@@ -27,7 +28,8 @@ std::string RunDemo(const std::string & folder, const std::string & arguments, c
 {
     // A lock folder of its own: no other run of the demonstration counts as this one's first instance.
     return test::CommandOutput("cd '" + folder + "' && env SDL_VIDEODRIVER=offscreen XDG_RUNTIME_DIR='" + folder + "' " +
-                               variables + " timeout -k 5 60 '" + DemoPath() + "' " + arguments + " 2>/dev/null");
+                               variables + " " + test::TimeoutCommand(60) + "'" + DemoPath() + "' " + arguments +
+                               " 2>/dev/null");
 }
 
 // The game's switches count with a value after "=" or ":", which is not read.
@@ -103,11 +105,12 @@ TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
     ASSERT_EQ(test::RunCommand(environment + background, first), 0);
     first = first.substr(0, first.find('\n'));
     std::string window;
-    ASSERT_EQ(test::RunCommand("timeout 30 xdotool search --sync --name '^Velmocore Demo$' | head -1", window), 0);
+    ASSERT_EQ(
+        test::RunCommand(test::TimeoutCommand(30) + "xdotool search --sync --name '^Velmocore Demo$' | head -1", window), 0);
     window = window.substr(0, window.find('\n'));
     ASSERT_FALSE(window.empty());
 
-    EXPECT_EQ(test::RunCommand(environment + "timeout 30 " + demo + " >second.txt 2>second-errors.txt"), 0);
+    EXPECT_EQ(test::RunCommand(environment + test::TimeoutCommand(30) + demo + " >second.txt 2>second-errors.txt"), 0);
     // The second start says in one line why it ends, naming the lock it found held.
     const std::string errors = test::ReadWholeFile(folder.Path() + "/second-errors.txt");
     EXPECT_THAT(errors, ::testing::MatchesRegex("Another instance of this game is running \\(lock \"[^\"\n]+\\.lock\"\\); "
@@ -120,7 +123,7 @@ TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
     // half a second passes without its end (the window may already be gone while it ends).
     const std::string click = "eval $(xdotool getwindowgeometry --shell " + window + ") && xdotool mousemove --window " +
                               window + " $((WIDTH * 710 / 800)) $((HEIGHT * 560 / 600)) click 1";
-    EXPECT_EQ(test::RunCommand("timeout 30 sh -c 'while kill -0 " + first + " 2>/dev/null; do { " + click +
+    EXPECT_EQ(test::RunCommand(test::TimeoutCommand(30) + "sh -c 'while kill -0 " + first + " 2>/dev/null; do { " + click +
                   "; } 2>/dev/null; timeout 0.5 tail --pid=" + first + " -f /dev/null; done; exit 0'"),
         0);
     EXPECT_EQ(test::ReadWholeFile(folder.Path() + "/first.rc"), "0\n");
@@ -152,9 +155,10 @@ TEST(VelmodemoTest, TerminationSignalEndsTheRunLikeTheCloseButton)
                   pid),
         0);
     pid = pid.substr(0, pid.find('\n'));
-    ASSERT_EQ(test::RunCommand("timeout 30 xdotool search --sync --name '^Velmocore Demo$' >/dev/null"), 0);
+    ASSERT_EQ(test::RunCommand(test::TimeoutCommand(30) + "xdotool search --sync --name '^Velmocore Demo$' >/dev/null"), 0);
 
-    EXPECT_EQ(test::RunCommand("kill -TERM " + pid + " && timeout 30 tail --pid=" + pid + " -f /dev/null"), 0);
+    EXPECT_EQ(
+        test::RunCommand("kill -TERM " + pid + " && " + test::TimeoutCommand(30) + "tail --pid=" + pid + " -f /dev/null"), 0);
     const std::string log =
         test::ReadWholeFile(folder.Path() + "/Velmocore/VelmocoreDemo/ProgramLog/Current/zyn1-debug.log");
     EXPECT_NE(log.find("Window want to close."), std::string::npos) << log;
