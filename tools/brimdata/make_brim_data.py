@@ -208,9 +208,11 @@ BUTTON_LABELS = {
     "Left": ("<", "<"), "MainMenu": ("Main menu", "Hauptmenü"), "Menu": ("Menu", "Menü"), "Never": ("Never", "Nie"),
     "NewPlayer": ("New", "Neu"), "NextLevel": ("Next level", "Weiter"), "No": ("No", "Nein"), "OK": ("OK", "OK"),
     "Other": ("Other", "Andere"), "Pause": ("Pause", "Pause"), "Play": ("Play", "Spielen"), "Rate": ("Rate", "Bewerten"),
+    "RateGame": ("Rate the game", "Bewerten"),
     "Resolution": ("Resolution", "Auflösung"), "Restart": ("Restart", "Neustart"), "Right": (">", ">"),
     "ScrollDown": ("v", "v"), "ScrollUp": ("^", "^"), "SendMail": ("E-mail", "E-Mail"),
     "Settings": ("Settings", "Einstellungen"), "SkipLevel": ("Skip level", "Überspringen"), "Support": ("Help", "Hilfe"),
+    "TellAFriend": ("Tell a friend", "Weitersagen"),
     "TryAgain": ("Retry", "Nochmal"), "Upload": ("Send", "Senden"), "Use": ("Use", "Nutzen"),
     "UseWeb": ("Website", "Webseite"), "Yes": ("Yes", "Ja"),
 }
