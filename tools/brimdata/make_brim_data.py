@@ -884,8 +884,8 @@ def tutorial_closing_text():
 def level_solved_buttons(data, origin):
     """The level-end popup's ways on: the next level, which is grey after a box's last level,
     and the box's level list, which is always open."""
-    return [button(data, "LevelSolved", "ChooseLevel", 170, 270, origin),
-            button(data, "LevelSolved", "NextLevel", 300, 270, origin)]
+    return [button(data, "LevelSolved", "ChooseLevel", 140, 270, origin, (140, 34)),
+            button(data, "LevelSolved", "NextLevel", 290, 270, origin, (140, 34))]
 
 
 def in_game_popups(data):
