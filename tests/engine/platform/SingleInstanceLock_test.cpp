@@ -65,8 +65,8 @@ TEST_F(SingleInstanceLockTest, TheLockLivesInAFolderOfTheUsersOwn)
     EXPECT_EQ(SingleInstanceLock::GetLockPath("Game/../x"), m_Runtime / "Game_.._x.lock");
 }
 
-// A link planted under the lock's name, or in place of the user's folder, and a folder that
-// others may write to are never used, and the file a link points to stays as it was. When
+// A link planted under the lock's name (the game then runs without the lock), or in place of
+// the user's folder, and a folder that others may write to are never used, and the file a link points to stays as it was. When
 // someone else has the temporary folder's name, the lock lives in the user's data folder (made
 // with its parents) and still keeps a second instance out; when that is open to others too,
 // the game runs without the lock and is not told that another instance runs.
@@ -84,6 +84,7 @@ TEST_F(SingleInstanceLockTest, PlantedLinksAndOpenFoldersAreNeverUsed)
         const char * what;
         std::function<void()> plant;
         std::string lockPath;
+        bool acquired;
     };
     const Case cases[] = {
         {"link as lock file",
@@ -91,17 +92,17 @@ TEST_F(SingleInstanceLockTest, PlantedLinksAndOpenFoldersAreNeverUsed)
              ASSERT_EQ(::mkdir(UserFolder().c_str(), 0700), 0);
              ASSERT_EQ(::symlink(victim.c_str(), (UserFolder() + "/" + lockName).c_str()), 0);
          },
-         ""},
+         UserFolder() + "/" + lockName, false},
         {"link as folder", [&] { ASSERT_EQ(::symlink(elsewhere.Path().c_str(), UserFolder().c_str()), 0); },
-         DataFolder() + "/" + lockName},
-        {"folder open to others", openToOthers, DataFolder() + "/" + lockName},
+         DataFolder() + "/" + lockName, true},
+        {"folder open to others", openToOthers, DataFolder() + "/" + lockName, true},
         {"data folder open to others too",
          [&] {
              openToOthers();
              FileSystem::Instance().CreateFolder(DataFolder());
              ASSERT_EQ(::chmod(DataFolder().c_str(), 0777), 0);
          },
-         ""},
+         "", false},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,13 +112,13 @@ TEST_F(SingleInstanceLockTest, PlantedLinksAndOpenFoldersAreNeverUsed)
         EXPECT_EQ(SingleInstanceLock::GetLockPath(c_Class), c.lockPath);
         {
             SingleInstanceLock lock(c_Class);
-            EXPECT_EQ(lock.IsAcquired(), !c.lockPath.empty());
+            EXPECT_EQ(lock.IsAcquired(), c.acquired);
             EXPECT_FALSE(lock.IsHeldElsewhere());
             SingleInstanceLock second(c_Class);
             EXPECT_FALSE(second.IsAcquired());
-            EXPECT_EQ(second.IsHeldElsewhere(), !c.lockPath.empty());
+            EXPECT_EQ(second.IsHeldElsewhere(), c.acquired);
         }
-        if (!c.lockPath.empty()) {
+        if (c.acquired) {
             EXPECT_EQ(ModeOf(DataFolder()), S_IFDIR | 0700);
         }
         EXPECT_EQ(test::ReadFileBytes(victim), "precious");

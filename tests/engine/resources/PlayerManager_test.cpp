@@ -199,7 +199,8 @@ TEST_F(PlayerManagerTest, ListFilesLoadTheirSoundEntries)
     }
 }
 
-TEST_F(PlayerManagerTest, ABrokenListKeepsEveryFileAndStartsWithTheDefaultPlayer)
+// Without a last good copy, the player whose folder is left is rebuilt under a free name.
+TEST_F(PlayerManagerTest, ABrokenListKeepsEveryFileAndRebuildsThePlayerOfTheFolderLeft)
 {
     const std::string whole = ListFile(PlayerEntry(c_AnnId, "Ann") + PlayerEntry(c_BobId, "Bob"), c_BobId);
     const std::string truncated = whole.substr(0, whole.size() / 2);
@@ -209,8 +210,7 @@ TEST_F(PlayerManagerTest, ABrokenListKeepsEveryFileAndStartsWithTheDefaultPlayer
 
     PlayerManager & manager = PlayerManager::Instance();
     EXPECT_TRUE(manager.IsCorrupted());
-    EXPECT_TRUE(manager.GetActivePlayer().IsDefault());
-    EXPECT_EQ(ListedNames(false), std::vector<std::string>());
+    EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Player 1"});
     EXPECT_EQ(ReadWholeFile(ListPath()), truncated);
 
     // The next change replaces the list, but a copy of the broken one stays.

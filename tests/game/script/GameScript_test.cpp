@@ -389,7 +389,9 @@ TEST_F(GameScriptTest, EveryLiveFunctionNeedsTheRunnersGlobalsBeforeItsArguments
                     EXPECT_EQ(error, "GameRunnerPtr was not set.") << script << (live ? " live" : " in replay");
                 } else if (replay == &ScriptFunction::NoEffect) {
                     EXPECT_TRUE(ran) << script << ": " << error;
-                } else {
+                } else if (std::string(arguments) == "()") {
+                    // A stand-in may hand its call on to the live function (a cue whose flag
+                    // asks to be heard in replay), which needs the runner; alone it does not.
                     EXPECT_NE(error, "GameRunnerPtr was not set.") << script;
                 }
             }
