@@ -384,7 +384,9 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     // ended it.
     const std::size_t gardenSolved =
         log.find("TScreen show. Id: project/Popups/LevelSolved", log.find("SetCurrentLocation: garden"));
-    const std::string whileSolved = log.substr(gardenSolved, log.find("LevelSolved/TObjects/TButton/ChooseLevel") - gardenSolved);
+    const std::string whileSolved = log.substr(
+        gardenSolved, log.find("TButton click. Mouse: Left. Id: project/Popups/LevelSolved/TObjects/TButton/ChooseLevel") -
+                          gardenSolved);
     EXPECT_EQ(whileSolved.find("TButton click. Mouse: Left. Id:"), std::string::npos) << whileSolved;
     EXPECT_EQ(whileSolved.find("TScreen show. Id: project/Screens/ChooseLevel"), std::string::npos) << whileSolved;
     // The scene starts dark and lights up.
@@ -403,7 +405,14 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     ExpectASpotAtThePointer(run.Frame("night"), run.Frame("lit"), 400, 200);
     // The close-up covers a good part of the garden, and is gone again after the click beside it.
     EXPECT_GT(DifferentPixels(run.Frame("closeup"), run.Frame("lit")), 60000);
-    EXPECT_LT(DifferentPixels(run.Frame("closed"), run.Frame("lit")), 4000);
+    // Above the panel: the flashlight's tooltip shows in one of the two frames.
+    const auto sceneOf = [&run](const char * shot) {
+        const std::string scene = run.Folder() / (std::string("scene-") + shot + ".png");
+        test::RunCommand("convert " + test::QuoteForShell(run.Frame(shot)) + " -crop 800x400+0+0 +repage " +
+                         test::QuoteForShell(scene));
+        return scene;
+    };
+    EXPECT_LT(DifferentPixels(sceneOf("closed"), sceneOf("lit")), 4000);
 
     // What the game saved.
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
