@@ -104,14 +104,20 @@ TEST(HostileInputsTest, PicturesEndInACleanErrorOrLoad)
     EXPECT_EQ(CorpusFiles("image", "").size(), std::size(cases) + 1) << "every picture finding is covered";
 }
 
+// AddressSanitizer reserves far more address space than the limit allows: under it the child
+// decodes without the limit, and the sanitizer's own allocation cap (the fuzz targets') stands
+// for it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool c_LimitAddressSpace = false;
+#else
+constexpr bool c_LimitAddressSpace = true;
+#endif
+
 // PNG chunks that declare gigabytes of text, palette or calibration data are refused from
 // their header, in a process that may take no more than 64 MB of address space beyond what it
 // has: libpng neither allocates nor zeroes what they declare.
 TEST(HostileInputsTest, PngChunksDeclaringGigabytesAreRefusedUnderASmallMemoryLimit)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
-#endif
     test::LogCapture log;
     for (const char * name : {"png-text-chunk-2gib.png", "png-splt-chunk-1gib.png", "png-pcal-chunk-oom.png"}) {
         SCOPED_TRACE(name);
@@ -119,10 +125,12 @@ TEST(HostileInputsTest, PngChunksDeclaringGigabytesAreRefusedUnderASmallMemoryLi
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            rlimit limit{};
-            getrlimit(RLIMIT_AS, &limit);
-            limit.rlim_cur = AddressSpaceInUse() + (64u << 20);
-            setrlimit(RLIMIT_AS, &limit);
+            if (c_LimitAddressSpace) {
+                rlimit limit{};
+                getrlimit(RLIMIT_AS, &limit);
+                limit.rlim_cur = AddressSpaceInUse() + (64u << 20);
+                setrlimit(RLIMIT_AS, &limit);
+            }
             RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
                 reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned>(bytes.size()), name));
             RefCounterPtr<Image> image(new Image());
