@@ -39,10 +39,10 @@ seconds=25
 if [ "$mode" = run ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BUILD_FUZZ=ON \
     -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${all_targets[@]}" velmopak >/dev/null
+  cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target fuzz_programs velmopak >/dev/null
   velmopak=$build/tools/velmopak/velmopak
 else
-  ./scripts/build.sh sanitize "${all_targets[@]}" velmopak >/dev/null
+  ./scripts/build.sh sanitize fuzz_programs velmopak >/dev/null
   velmopak=build/sanitize/tools/velmopak/velmopak
 fi
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -30,6 +31,15 @@ constexpr int c_CountInterval = 1000;
 constexpr long long c_SmallestMemoryLimit = 1LL << 20;
 // How often a script that runs on asks whether the program is to end.
 constexpr std::chrono::milliseconds c_QuitCheckInterval(100);
+
+// The processor time of the calling thread in seconds. A turn's time limit counts it rather
+// than the clock on the wall, so that a busy machine slows a script without stopping it.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 const char c_TraceCutNote[] = " [trace cut: too much output before the game went on]";
 // Lua's own errors that carry no position of the script.
 const char * const c_BareErrors[] = {"C stack overflow", "stack overflow", "error in error handling"};
@@ -238,7 +248,7 @@ int LuaMachine::CallFunction(lua_State * state)
     return lua_error(state);
 }
 
-LuaMachine::LuaMachine() : m_TurnStart(Clock::now()), m_LastQuitCheck(m_TurnStart)
+LuaMachine::LuaMachine() : m_TurnStart(ThreadSeconds()), m_LastQuitCheck(Clock::now())
 {
     m_State = lua_newstate(&Allocate, this);
     if (!m_State) {
@@ -378,7 +388,7 @@ void LuaMachine::ResetInstructionCount(lua_State * state)
 {
     LuaMachine * machine = Find(state);
     machine->m_Instructions = 0;
-    machine->m_TurnStart = Clock::now();
+    machine->m_TurnStart = ThreadSeconds();
     machine->m_TraceBytes = 0;
 }
 
@@ -387,12 +397,12 @@ std::string LuaMachine::LimitPassed()
     if (m_Instructions > m_InstructionLimit) {
         return "the script ran " + std::to_string(m_InstructionLimit) + " instructions without letting the game go on";
     }
-    const Clock::time_point now = Clock::now();
-    if (now - m_TurnStart > std::chrono::duration<double>(m_TimeLimit)) {
+    if (ThreadSeconds() - m_TurnStart > m_TimeLimit) {
         std::ostringstream seconds;
         seconds << m_TimeLimit;
         return "the script ran " + seconds.str() + " seconds without letting the game go on";
     }
+    const Clock::time_point now = Clock::now();
     if (!m_Stopping && now - m_LastQuitCheck >= c_QuitCheckInterval) {
         m_LastQuitCheck = now;
         m_Stopping = IsQuitRequested();
@@ -507,10 +517,10 @@ bool LuaMachine::CallProtected(int arguments, int results, std::string & message
     // A call made while the script waits (an event hook) counts on its own; the waiting
     // script's count goes on afterwards where it was.
     const long long outer = m_Instructions;
-    const Clock::time_point outerStart = m_TurnStart;
+    const double outerStart = m_TurnStart;
     const bool outerLimit = m_LimitMemory;
     m_Instructions = 0;
-    m_TurnStart = Clock::now();
+    m_TurnStart = ThreadSeconds();
     m_LimitMemory = true;
     // An end that was asked for and then refused (the player stayed) stops no later run.
     m_Stopping = false;

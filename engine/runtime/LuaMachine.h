@@ -22,9 +22,9 @@ using LuaFunction = std::function<int(lua_State *)>;
 // files, programs or the interpreter's insides (no io, os, package or debug, no dofile,
 // loadfile, load or newproxy, and loadstring only for source text). A script that runs on
 // between two turns of the game for more instructions than its limit (one count for all its
-// coroutines), for longer than its time limit, or while the program is asked to end, ends
-// with an error, which pcall and xpcall cannot hold; so does one that uses more memory than
-// its memory limit. The pattern functions of the string library stop after a step limit, and
+// coroutines), for longer than its time limit (seconds of its thread's processor time), or
+// while the program is asked to end, ends with an error, which pcall and xpcall cannot hold;
+// so does one that uses more memory than its memory limit. The pattern functions of the string library stop after a step limit, and
 // collectgarbage has no option that stops the collector.
 class LuaMachine : public RefCounter {
 public:
@@ -125,8 +125,9 @@ private:
     // Instructions of the innermost running call since it began or the game last took a turn.
     long long m_Instructions = 0;
     double m_TimeLimit = c_DefaultTimeLimit;
-    // When the innermost running call began or the game last took a turn.
-    Clock::time_point m_TurnStart;
+    // The thread's processor time in seconds when the innermost running call began or the
+    // game last took a turn.
+    double m_TurnStart = 0.0;
     Clock::time_point m_LastQuitCheck;
     // Set once the program was asked to end while the script ran: the run stops.
     bool m_Stopping = false;

@@ -56,9 +56,10 @@ std::map<std::string, std::string> ReadPositions()
     return centres;
 }
 
-// The longest a run of the game may take: a hang guard, more than ten times the half minute
-// that the longest run takes alone on a quiet machine.
-constexpr double c_GameRunLimit = 360;
+// The longest a run of the game may take: a hang guard, about thirty times the half minute
+// that the longest run takes alone on a quiet machine, since a machine crowded far beyond its
+// cores stretches a run of thousands of software-drawn frames more than tenfold.
+constexpr double c_GameRunLimit = 900;
 
 // One folder for a run of the game: its data, its lock, its frames and its script. Every run
 // is bounded by its frame limit or its script, and killed if it still runs after its limit.
@@ -595,7 +596,7 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
                                    test::QuoteForShell(run.Folder() / "data") + " XDG_RUNTIME_DIR=" +
                                    test::QuoteForShell(run.Folder().Path()) + " VELMO_FRAME_TIME=0.0166667 VELMO_FRAMES_DIR=" +
                                    test::QuoteForShell(run.Folder() / "frames") + " VELMO_INPUT_SCRIPT=" +
-                                   test::QuoteForShell(run.Folder() / "script.txt") + " " + test::TimeoutCommand(120) +
+                                   test::QuoteForShell(run.Folder() / "script.txt") + " " + test::TimeoutCommand(c_GameRunLimit) +
                                    test::QuoteForShell((copy / "frontend/brimlock").string()) +
                                    " >/dev/null 2>&1 </dev/null; echo $? >" + test::QuoteForShell(run.Folder() / "code.txt") +
                                    ") >/dev/null 2>&1 </dev/null & echo $!",
@@ -603,10 +604,10 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
               0);
     pid = pid.substr(0, pid.find('\n'));
     const std::string log = test::QuoteForShell(run.Folder() / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log");
-    ASSERT_EQ(test::RunCommand(test::TimeoutCommand(60, "") + "sh -c 'until grep -qF \"TScreen activate. Id: project/Screens/Location\" " + log +
+    ASSERT_EQ(test::RunCommand(test::TimeoutCommand(c_GameRunLimit, "") + "sh -c 'until grep -qF \"TScreen activate. Id: project/Screens/Location\" " + log +
                                " 2>/dev/null; do sleep 0.05; done'"),
               0);
-    EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && " + test::TimeoutCommand(60, "") + "tail --pid=" + pid + " -f /dev/null"), 0);
+    EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && " + test::TimeoutCommand(c_GameRunLimit, "") + "tail --pid=" + pid + " -f /dev/null"), 0);
     EXPECT_EQ(test::ReadWholeFile(run.Folder() / "code.txt"), "0\n") << "the game ended by the signal, not by itself";
     const std::string after = run.Log();
     EXPECT_NE(after.find("levels.xml: mill/WordListLevel:1: the script was stopped because the game is ending"),
