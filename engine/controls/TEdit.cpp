@@ -29,6 +29,21 @@ bool IsInside(const RectT<float> & rect, const PointT<float> & point)
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
+bool MovesCaret(e_Key key)
+{
+    switch (key) {
+    case e_Key::PageUp:
+    case e_Key::Home:
+    case e_Key::PageDown:
+    case e_Key::End:
+    case e_Key::Left:
+    case e_Key::Right:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 std::u16string ExpandCharacterList(const std::string & list)
@@ -104,6 +119,25 @@ void TEdit::SetText(const std::string & utf8)
     m_Content = CharConv::U8ToW(utf8);
     ShowContent();
     m_CaretIndex = static_cast<unsigned>(m_Content.size());
+    m_Preset = false;
+}
+
+void TEdit::SetPresetText(const std::string & utf8)
+{
+    SetText(utf8);
+    m_Preset = !m_Content.empty();
+}
+
+bool TEdit::DropPreset()
+{
+    if (!m_Preset) {
+        return false;
+    }
+    m_Preset = false;
+    m_Content.clear();
+    m_CaretIndex = 0;
+    ShowContent();
+    return true;
 }
 
 std::string TEdit::GetText() const
@@ -136,6 +170,7 @@ void TEdit::OnInputText(KeyboardInput &, char16_t c)
     if (!IsAccepted(c)) {
         return;
     }
+    DropPreset();
     if (m_CapitalizeFirstLetter && m_Content.find_first_not_of(u' ') == std::u16string::npos) {
         c = CharConv::ToUpper(std::u16string(1, c))[0];
     }
@@ -158,6 +193,12 @@ void TEdit::OnInputText(KeyboardInput &, char16_t c)
 void TEdit::OnKeyDown(KeyboardInput &, e_Key key)
 {
     m_BlinkTimer = 1.0f;
+    if ((key == e_Key::Backspace || key == e_Key::Delete) && DropPreset()) {
+        SignalChange();
+        return;
+    }
+    // A player who moves the caret edits the preset instead of replacing it.
+    m_Preset = m_Preset && !MovesCaret(key);
     const auto length = static_cast<unsigned>(m_Content.size());
     switch (key) {
     case e_Key::Backspace:
@@ -230,6 +271,7 @@ void TEdit::OnTouchesEnded(TouchInput &, const std::vector<TouchInfo> & touches)
 
 void TEdit::UpdateInputPosition(const PointT<float> & world)
 {
+    m_Preset = false;
     const float x = world.x - m_pText->GetPlacementRect(true).left;
     const auto length = static_cast<unsigned>(m_Content.size());
     for (unsigned i = 0; i < length; ++i) {

@@ -22,6 +22,10 @@ public:
     // Shows the text with the caret at its end; no filter applies and nothing is signalled.
     void SetText(const std::string & utf8);
     std::string GetText() const;
+    // Shows a suggested text that the first typed character, Backspace or Delete replaces as a
+    // whole, as long as the player has not moved the caret into it.
+    void SetPresetText(const std::string & utf8);
+    bool IsPresetText() const { return m_Preset; }
     void SetWidth(float width) { m_Width = width; }
     float GetWidth() const { return m_Width; }
     void SetHeight(float height) { m_Height = height; }
@@ -49,6 +53,8 @@ private:
     bool IsAccepted(char16_t c) const;
     void ShowContent();
     void SignalChange();
+    // Empties a preset text that input is about to replace; answers whether it did.
+    bool DropPreset();
     // A click or tap at the window point: the first takes the focus, later ones move the caret.
     void HandlePointerUp(const PointT<int> & windowPoint);
     void UpdateInputPosition(const PointT<float> & world);
@@ -56,6 +62,7 @@ private:
     RefCounterPtr<Text> m_pText;
     RefCounterPtr<Sprite> m_pCaret;
     unsigned m_CaretIndex = 0;
+    bool m_Preset = false;
     float m_BlinkTimer = 0.0f;
     bool m_SoundActive = false;
     bool m_SoundPending = false;

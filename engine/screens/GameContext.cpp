@@ -54,6 +54,13 @@ RefCounterPtr<WorldProjection> CreateWorldProjection(const SettingsNode & node)
     return RefCounterPtr<WorldProjection>(new WorldProjection(*world));
 }
 
+// Whether the game is played in full screen when nobody chose otherwise: the window of a run
+// whose player has stored nothing, and a fresh profile.
+bool ConfiguredFullScreen(const SettingsNode & node)
+{
+    return node.GetValue("Window/Fullscreen", true);
+}
+
 void EnableSoundFrom(const SettingsNode & node)
 {
     Sound::Instance().EnableSound(!node.GetValue("Sound/Disable", false));
@@ -133,7 +140,7 @@ void GameContext::CreateNewWindow(const SettingsNode & node, impl::PersistGameSe
     const DesignVideoModes design = ReadDesignModes(node, *monitor);
     VideoMode start;
     settings.GetVideoMode(start);
-    const bool fullScreen = settings.GetFullscreen(node.GetValue("Window/Fullscreen", true));
+    const bool fullScreen = settings.GetFullscreen(ConfiguredFullScreen(node));
     const bool cooperative = node.GetValue("Window/CooperativeMode", false);
     Desktop::Instance().SetOpenGLWindows(UsesOpenGL(node));
     m_pWindowModeController = new WindowModeController(design, start, *monitor, fullScreen, cooperative);
@@ -287,8 +294,11 @@ void GameContext::StoreGameSettings(impl::PersistGameSettings & settings, bool n
         Desktop::Instance().GetWindowMonitor(*m_pWindow, monitor);
         xml.SetString("MonitorId", monitor->GetName());
     }
+    // A fresh profile starts from the game's defaults, not from another player's choices; its
+    // window mode is the one the game is configured for, so that a game made to play in a
+    // window does not switch to full screen when a second player is created.
     const bool fresh = newPlayer && !activeIsDefault;
-    xml.SetValue("Fullscreen", fresh || m_pWindow->IsFullScreen());
+    xml.SetValue("Fullscreen", fresh ? ConfiguredFullScreen(*EasySettings(c_SettingsPath)) : m_pWindow->IsFullScreen());
     xml.SetValue("EffectsOff", !fresh && m_LowPerformanceUser);
     xml.SetValue("SystemCursor", !fresh && m_CursorManager.IsSystemCursorMode());
     if (m_pWindowModeController) {

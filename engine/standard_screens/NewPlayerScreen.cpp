@@ -45,7 +45,7 @@ void NewPlayerScreen::SetAllowCancel(bool allow)
 void NewPlayerScreen::SetInitialPlayerName(const std::string & name)
 {
     m_InitialName = name;
-    m_pEdit->SetText(name);
+    m_pEdit->SetPresetText(name);
 }
 
 std::string NewPlayerScreen::GetPlayerName() const
@@ -99,7 +99,8 @@ void NewPlayerScreen::OnEditChange(TEdit &)
 void NewPlayerScreen::OnInitScreenLoop(bool continued)
 {
     TModalScreen::OnInitScreenLoop(continued);
-    m_pEdit->SetText(m_InitialName);
+    // A suggested name goes as soon as the player types one of their own.
+    m_pEdit->SetPresetText(m_InitialName);
     UpdateButtons();
 }
 

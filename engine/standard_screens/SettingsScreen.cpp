@@ -139,7 +139,7 @@ void SettingsScreen::InitControls()
     if (m_pReview) {
         m_pReview->SetGrayed(InfoMailCenter::Instance().IsAlreadyRated());
     }
-    SetResolutionTexts(GetPreferredVideoMode());
+    SetResolutionTexts(GetWindow().GetVideoMode());
 }
 
 void SettingsScreen::InitVolumeControls(bool soundEnabled)
@@ -263,7 +263,11 @@ void SettingsScreen::OnSliderStopDragging(TSlider & slider)
 
 void SettingsScreen::OnWindowModeChanged(Window & window, int change)
 {
-    if ((change & 1) == 0 || m_Updating) {
+    if ((change & WindowEventSink::c_ModeSizeChanged) == 0) {
+        return;
+    }
+    SetResolutionTexts(window.GetVideoMode());
+    if (m_Updating) {
         return;
     }
     const FlagGuard updating(m_Updating);
@@ -396,7 +400,7 @@ void SettingsScreen::ChangeResolution()
         controller.SetPreferredVideoMode(previous, fullScreen);
         return;
     }
-    SetResolutionTexts(controller.GetPreferredVideoMode());
+    SetResolutionTexts(GetWindow().GetVideoMode());
 }
 
 bool SettingsScreen::ShowLanguagePopup()

@@ -27,7 +27,8 @@ class ResolutionDropdown;
 // the volumes "MusicVolume", "SoundVolume" and "EnvironmentVolume" as sliders or check boxes
 // (the music check box fades), and "Language". OK keeps and saves what was changed; cancel
 // puts back what was in force when the loop started. Other buttons ("Support", "Review")
-// answer their names.
+// answer their names. "ResolutionLabel" and "ResolutionRatioLabel" tell the mode the window
+// has, which in a window may be smaller than the resolution full screen would use.
 class SettingsScreen : public TModalScreen {
 public:
     static constexpr float c_DefaultMusicFadeRate = 0.5f;

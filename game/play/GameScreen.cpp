@@ -290,7 +290,18 @@ void GameScreen::OnTransitionStarted(zyn::ScreenTransition & transition)
 {
     if (transition.IsOpenTransition()) {
         PlayGameMusic(m_pGameState->GetMusic(), *this);
+        return;
     }
+    // The icons announce trophies over the game: they must not stand over the next screen.
+    CloseTrophyIcons();
+}
+
+void GameScreen::CloseTrophyIcons()
+{
+    for (const zyn::RefCounterPtr<TrophyIconPopup> & icon : m_TrophyIcons) {
+        icon->Close();
+    }
+    m_TrophyIcons.clear();
 }
 
 void GameScreen::OnMusicChanged(GameState & /*state*/, const std::string & music)
@@ -328,7 +339,7 @@ void GameScreen::OnTrophyCollected(TrophyList & list, const std::string & id)
             continue;
         }
         if (m_pTrophyIconPopup && trophy->IsWithUI() && !trophy->IsModal()) {
-            TrophyIconPopup::Show(*trophy, *m_pTrophyIconPopup, *m_pScreenManager);
+            m_TrophyIcons.push_back(TrophyIconPopup::Show(*trophy, *m_pTrophyIconPopup, *m_pScreenManager));
         }
         return;
     }

@@ -105,6 +105,7 @@ protected:
 
 private:
     void BindToolsAndStars(HOCollector * collector);
+    void CloseTrophyIcons();
 
     zyn::RefCounterPtr<GameState> m_pGameState;
     zyn::RefCounterPtr<zyn::ScreenManager> m_pScreenManager;
@@ -113,6 +114,9 @@ private:
     zyn::ScreenRefCounterPtr<FadeShieldScreen> m_pFadeShield;
     zyn::RefCounterPtr<zyn::TObjectList> m_pObjectCache;
     zyn::RefCounterPtr<TrophyIconPopup> m_pTrophyIconPopup;
+    // The trophy icons shown over this screen that may still stand; a trophy is won once, so
+    // the list stays short.
+    std::vector<zyn::RefCounterPtr<TrophyIconPopup>> m_TrophyIcons;
     zyn::ScreenRefCounterPtr<TutorialPopup> m_pTutorialPopup;
     int m_LoopResult = 0;
     std::string m_LoopArgument;

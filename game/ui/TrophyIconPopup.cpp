@@ -15,12 +15,14 @@ TrophyIconPopup::TrophyIconPopup(zyn::GameContext & context, zyn::ProgressInfo p
 
 TrophyIconPopup::~TrophyIconPopup() = default;
 
-void TrophyIconPopup::Show(const TrophyInfo & trophy, const TrophyIconPopup & templatePopup,
-                           zyn::ScreenManager & manager)
+zyn::RefCounterPtr<TrophyIconPopup> TrophyIconPopup::Show(const TrophyInfo & trophy,
+                                                          const TrophyIconPopup & templatePopup,
+                                                          zyn::ScreenManager & manager)
 {
     const zyn::RefCounterPtr<TrophyIconPopup> popup(new TrophyIconPopup(
         templatePopup.GetContext(), zyn::ProgressInfo::NoProgress(), templatePopup.CloneScreenSettings()));
     popup->Present(manager, trophy);
+    return popup;
 }
 
 void TrophyIconPopup::Present(zyn::ScreenManager & manager, const TrophyInfo & trophy)
@@ -43,10 +45,17 @@ void TrophyIconPopup::CalcScene()
         return;
     }
     m_Remaining -= GetClock().GetTimeDelta();
-    if (m_Remaining > 0.0f) {
+    if (m_Remaining <= 0.0f) {
+        Close();
+    }
+}
+
+void TrophyIconPopup::Close()
+{
+    if (m_Id.IsFree()) {
         return;
     }
-    // Closing lets the manager drop this popup; it stays alive until this frame is over.
+    // Closing lets the manager drop this popup; it stays alive until this call is over.
     const zyn::RefCounterPtr<TrophyIconPopup> self(this);
     const zyn::ScreenId id = m_Id;
     m_Id.SetFree();

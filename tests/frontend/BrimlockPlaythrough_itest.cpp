@@ -1033,6 +1033,54 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"exit", {"Leave the game?", "Yes"}, {"Das Spiel verlassen?", "Ja"}},
 };
 
+// The game is made to play in a window: a second player created from the player list keeps
+// that window rather than switching to full screen, and the settings tell the window's own
+// size. Each name typed into the new-player field is the player's whole name.
+TEST_F(BrimlockPlaythroughTest, ASecondPlayerKeepsTheWindowThatTheSettingsDescribe)
+{
+    GameRun run;
+    const std::string steps = "205 click MainMenu/ChangePlayer\n300 text Tester\n335 click NewPlayer/OK\n"
+                              "430 click MainMenu/ChangePlayer\n510 click SelectPlayer/NewPlayer\n"
+                              "590 text Second\n610 click NewPlayer/OK\n700 shot second\n"
+                              "710 click MainMenu/Settings\n780 shot settings\n790 click Settings/Cancel\n"
+                              "860 click MainMenu/Exit\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    for (const char * shot : {"second", "settings"}) {
+        EXPECT_EQ(Identify("%wx%h", run.Frame(shot)), "800x600") << shot;
+    }
+    const std::string log = run.Log();
+    EXPECT_EQ(log.find("FullScreen: 1"), std::string::npos) << log;
+    const std::string settings = test::ReadWholeFile(run.Folder() / "frames/settings.txt");
+    EXPECT_NE(settings.find("800x600  (4:3)"), std::string::npos) << settings;
+    const std::string players =
+        test::ReadWholeFile(run.Folder() / "data/Velmocore/Brimlock/UserData/PlayerManager.xml");
+    for (const char * name : {"<Name>Tester<", "<Name>Second<"}) {
+        EXPECT_NE(players.find(name), std::string::npos) << players;
+    }
+}
+
+// A trophy's icon, won in a level just before the player leaves it for the main menu, goes
+// with the level: the menu shows no icon where it stood, while the level showed it.
+TEST_F(BrimlockPlaythroughTest, ATrophyIconLeavesWithTheLevel)
+{
+    GameRun run;
+    // The hint used three times wins "Helper", which the icon announces.
+    std::string steps = "200 shot menu\n205 click MainMenu/Play\n270 text Tester\n285 click NewPlayer/OK\n"
+                        "390 click TutorialQuestion/No\n600 click ChooseBox/box_mill\n800 click ChooseLevel/mill\n"
+                        "1000 click GameUI/tool_1\n1100 click GameUI/tool_1\n1200 click GameUI/tool_1\n"
+                        "1230 shot icon\n1240 click GameUI/Menu\n1290 click PauseMenu/MainMenu\n1330 shot left\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    // The icon's square, on the menu before any play, in the level and on the menu after it.
+    const auto square = [&](const std::string & shot) {
+        const std::string crop = run.Folder() / ("square-" + shot + ".png");
+        test::RunCommand("convert " + test::QuoteForShell(run.Frame(shot)) + " -crop 80x80+698+58 +repage " +
+                         test::QuoteForShell(crop));
+        return crop;
+    };
+    EXPECT_GT(DifferentPixels(square("icon"), square("menu")), 1000) << "no icon in the level";
+    EXPECT_EQ(DifferentPixels(square("left"), square("menu")), 0) << "the icon stands over the menu";
+}
+
 // A new player walks through the game's screens in English, or first switches the settings to
 // German: the menu and its side screens, the new player, the tutorial question, the boxes with
 // their tutorial, the shop, the levels, the first level with its tutorial, the pause, the

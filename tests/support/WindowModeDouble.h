@@ -18,7 +18,8 @@ struct FakeDesktopHolder {
 
 // A window mode controller for displays that have one mode: it offers the given design
 // modes, remembers the preferred mode as given, and only records full-screen switches (the
-// window stays as it is), refusing switches into full screen on request.
+// window stays as it is unless asked to take the modes chosen in a window), refusing switches
+// into full screen on request.
 class WindowModeDouble : private FakeDesktopHolder, public WindowModeController {
 public:
     WindowModeDouble(Window & window, std::vector<VideoMode> designModes, const VideoMode & preferred)
@@ -33,6 +34,9 @@ public:
             return false;
         }
         preferredMode = mode;
+        if (resizesWindow && !fullScreen) {
+            GetWindow().SetVideoMode(mode, false);
+        }
         return true;
     }
     VideoMode GetPreferredVideoMode() const override { return preferredMode; }
@@ -48,6 +52,9 @@ public:
     std::vector<VideoMode> modes;
     VideoMode preferredMode;
     bool refuseFullScreen = false;
+    // Whether a preferred mode chosen in a window is given to the window, as a display that
+    // offers the mode would do.
+    bool resizesWindow = false;
     // Every switch that was made, in order: true into full screen.
     mutable std::vector<bool> switches;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -164,6 +165,46 @@ TEST_F(TEditTest, TheCaretMovesWithKeysAndClicks)
     // Outside the text nothing changes.
     ClickAt(300, 110);
     EXPECT_EQ(edit->GetCaretIndex(), 4u);
+}
+
+// A preset text goes as a whole with the first accepted character, Backspace or Delete; a
+// refused character, a key such as Shift or a caret moved into it keep it.
+TEST_F(TEditTest, APresetTextIsReplacedByWhatThePlayerTypes)
+{
+    scene.WriteImage("gfx/caret", 2, 20, Color::White());
+    Make("<WhiteList>a..z</WhiteList><Cursor><Source>gfx/caret</Source></Cursor>");
+    const struct {
+        std::vector<e_Key> keys;
+        std::u16string typed;
+        const char * text;
+        int changes;
+    } cases[] = {
+        {{}, u"x", "x", 1},
+        {{e_Key::Shift}, u"1y", "y", 1},
+        {{e_Key::Backspace}, u"", "", 1},
+        {{e_Key::Delete}, u"z", "z", 2},
+        {{e_Key::End}, u"s", "names", 1},
+        {{e_Key::Home}, u"s", "sname", 1},
+        {{e_Key::Left, e_Key::Backspace}, u"", "nae", 1},
+    };
+    for (const auto & c : cases) {
+        edit->SetPresetText("name");
+        EXPECT_TRUE(edit->IsPresetText());
+        counter.changes = 0;
+        for (e_Key key : c.keys) {
+            Key(key);
+        }
+        Type(c.typed);
+        EXPECT_EQ(edit->GetText(), c.text) << c.text;
+        EXPECT_EQ(counter.changes, c.changes) << c.text;
+        EXPECT_FALSE(edit->IsPresetText()) << c.text;
+    }
+    // Plain text and an empty preset are edited as they are.
+    edit->SetText("ab");
+    Type(u"c");
+    EXPECT_EQ(edit->GetText(), "abc");
+    edit->SetPresetText("");
+    EXPECT_FALSE(edit->IsPresetText());
 }
 
 TEST_F(TEditTest, NonAsciiNamesTypeAndComeBackAsUtf8)

@@ -7,6 +7,7 @@
 
 #include "support/ScopedDataLocation.h"
 #include "support/ScreenSetup.h"
+#include "support/WindowModeScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,51 @@ TEST_F(GameContextPlayersTest, StoredVideoModesNeedThreeNonZeroNumbers)
         VideoMode mode(1, 2, 3);
         EXPECT_EQ(settings.GetVideoMode(mode), c.valid) << c.text;
         EXPECT_EQ(mode.GetWidth() != 1, c.valid) << c.text;
+    }
+}
+
+class GameContextWindowModeTest : public test::WindowModeScreens {
+protected:
+    // Makes a player of the name active, creating it when it is not there yet.
+    RefCounterPtr<Player> Activate(const std::string & name) const
+    {
+        PlayerManager & players = PlayerManager::Instance();
+        RefCounterPtr<Player> player;
+        if (!players.GetPlayer(name, player)) {
+            players.CreateNewPlayer(name, player);
+        }
+        players.SetActivePlayer(*player);
+        return player;
+    }
+};
+
+// A profile created while another player plays starts from the game's defaults: its window
+// mode is the configured one ("Window/Fullscreen", full screen unless the game says
+// otherwise), so a game configured for a window stays in its window when it becomes active.
+TEST_F(GameContextWindowModeTest, AFreshProfileTakesTheConfiguredWindowMode)
+{
+    struct Case {
+        const char * configuration;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"<GameContext><Window><Fullscreen>false</Fullscreen></Window></GameContext>", false},
+        {"<GameContext><Window><Fullscreen>true</Fullscreen></Window></GameContext>", true},
+    };
+    int round = 0;
+    for (const Case & c : cases) {
+        game.Edit("xml/framework.xml", "<framework>", std::string("<framework>") + c.configuration);
+        Activate("First");
+        modes->switches.clear();
+        const std::string name = "Fresh" + std::to_string(++round);
+        const RefCounterPtr<Player> fresh = Activate(name);
+        const std::string file = test::ReadWholeFile(DocumentPath(*fresh));
+        const std::string stored = std::string("<Fullscreen>") + (c.fullScreen ? "true" : "false") + "</Fullscreen>";
+        EXPECT_NE(file.find(stored), std::string::npos) << c.configuration << "\n" << file;
+        ASSERT_FALSE(modes->switches.empty()) << c.configuration;
+        EXPECT_EQ(modes->switches.back(), c.fullScreen) << c.configuration;
+        game.Edit("xml/framework.xml", std::string("<framework>") + c.configuration, "<framework>");
     }
 }
 

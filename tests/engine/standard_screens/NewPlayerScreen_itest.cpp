@@ -119,6 +119,22 @@ TEST_F(NewPlayerScreenTest, EscapeCancelsOnlyWhileCancellingIsAllowed)
     EXPECT_THAT(PlayerNames(), ElementsAre("Bob"));
 }
 
+// The suggested name is kept when the player confirms it and goes as a whole when the player
+// types a name of their own, with real keys in a real window.
+TEST_F(NewPlayerScreenTest, ATypedNameReplacesTheSuggestedOne)
+{
+    popup->SetInitialPlayerName("Player");
+    script->Then([&](Screen &) {
+        script->Type("Anna");
+        script->Press(SDL_SCANCODE_RETURN);
+    });
+    EXPECT_EQ(Show().GetCode(), e_ModalResult::Ok);
+    popup->SetInitialPlayerName("Player");
+    script->Then([&](Screen &) { script->Press(SDL_SCANCODE_RETURN); });
+    EXPECT_EQ(Show().GetCode(), e_ModalResult::Ok);
+    EXPECT_THAT(PlayerNames(), ElementsAre("Anna", "Player"));
+}
+
 TEST_F(NewPlayerScreenTest, TheInitialNameAppliesToOneShowingOnly)
 {
     std::vector<std::string> starts;

@@ -56,6 +56,7 @@ protected:
         modes = new test::WindowModeDouble(
             window, {VideoMode(1024, 768, 32), VideoMode(1280, 720, 32), VideoMode(1280, 800, 32)},
             VideoMode(1024, 768, 32));
+        modes->resizesWindow = true;
         return modes.Get();
     }
 

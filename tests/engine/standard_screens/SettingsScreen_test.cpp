@@ -194,7 +194,6 @@ TEST_F(StandardSettingsTest, OkSavesTheChoicesForTheActivePlayer)
     context->SetLowPerformanceUser(true);
     const ScreenRefCounterPtr<SettingsScreen> settings = Open();
     EXPECT_TRUE(Object<TCheckBox>(*settings, "EffectsOff")->IsChecked());
-    EXPECT_EQ(Object<TText>(*settings, "ResolutionLabel")->GetText().GetText(), "1024x768  (4:3)");
     SetChecked(*settings, "Cursor", false);
     SetChecked(*settings, "LeftHanded", true);
     Object<TSlider>(*settings, "SoundVolume")->SetValue(0.25f);
@@ -209,6 +208,28 @@ TEST_F(StandardSettingsTest, OkSavesTheChoicesForTheActivePlayer)
                               "<LeftHanded>true</LeftHanded>"}) {
         EXPECT_NE(saved.find(part), std::string::npos) << part << " in " << saved;
     }
+}
+
+// The resolution label tells the mode the window has: in a window it is not the resolution
+// that full screen would use (the preferred 1024x768).
+TEST_F(StandardSettingsTest, TheResolutionLabelTellsTheWindowsOwnMode)
+{
+    const struct {
+        VideoMode mode;
+        bool fullScreen;
+        const char * label;
+    } cases[] = {
+        {VideoMode(640, 480, 32), false, "640x480  (4:3)"},
+        {VideoMode(800, 500, 32), false, "800x500  (16:10)"},
+        {VideoMode(1280, 720, 32), true, "1280x720  (16:9)"},
+    };
+    for (const auto & c : cases) {
+        window->SetVideoMode(c.mode, c.fullScreen);
+        const ScreenRefCounterPtr<SettingsScreen> settings = Open();
+        EXPECT_EQ(Object<TText>(*settings, "ResolutionLabel")->GetText().GetText(), c.label);
+        Press(e_Key::Escape);
+    }
+    window->SetVideoMode(VideoMode(640, 480, 32), false);
 }
 
 // Cancel puts back the cursor, the effects, the video mode and the volumes of the loop start,
