@@ -33,7 +33,7 @@ steps = """200 shot menu
 710 at 400 300
 790 shot levels
 800 click ChooseLevel/mill
-905 at 592 360
+905 at 592 215
 907 at 460 395
 1000 shot location
 """
