@@ -89,7 +89,7 @@ beside_bare() {
 at() { echo "$1 press $2 $3\n$(( $1 + 1 )) release $2 $3\n"; }
 into_level="$(at 205 400 137)262 key Backspace\n263 key Backspace\n264 key Backspace\n265 key Backspace\n"
 into_level+="266 key Backspace\n267 key Backspace\n270 text Bench\n$(at 285 320 367)$(at 390 329 325)"
-into_level+="$(at 490 400 300)$(at 600 400 220)$(at 710 400 300)$(at 800 200 188)$(at 903 592 360)$(at 907 460 395)"
+into_level+="$(at 490 400 300)$(at 600 400 220)$(at 710 400 300)$(at 800 200 188)$(at 903 592 215)$(at 907 460 395)"
 
 # level PROGRAM LABEL: the frames of the first level.
 level() {

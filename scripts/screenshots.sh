@@ -7,7 +7,8 @@
 # Usage: scripts/screenshots.sh [BUILD_FOLDER]  (build/release)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/release}
+# The game runs from the work folder: a build folder given relative to here is made absolute.
+build=$(cd "${1:-$root/build/release}" && pwd)
 work=$(mktemp -d /tmp/brimlock-shots-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -33,7 +34,7 @@ steps = """200 shot menu
 710 at 400 300
 790 shot levels
 800 click ChooseLevel/mill
-905 at 592 360
+905 at 592 215
 907 at 460 395
 1000 shot location
 """

@@ -167,9 +167,9 @@ void TButtonCaption::UpdateLocalizedResources()
 {
     LoadFonts();
     m_pCaption->UpdateLocalizedResources();
-    if (m_pPrevious) {
-        m_pPrevious->UpdateLocalizedResources();
-    }
+    // The snapshot holds the caption's words in the language just left: fading it out over the
+    // new words would show a stale caption, so the caption takes the look's alpha at once.
+    m_pPrevious = nullptr;
 }
 
 } // namespace zyn::impl

@@ -131,6 +131,18 @@ std::string Identify(const std::string & format, const std::string & picture)
     return test::StandardOutput("identify -format " + test::QuoteForShell(format) + " " + test::QuoteForShell(picture));
 }
 
+// ImageMagick's count of pixels that differ by more than 5 % from the reference, in the whole
+// window or in a part of it ("WIDTHxHEIGHT+LEFT+TOP"); -1 when it gave no answer.
+long DifferentPixels(const std::string & picture, const std::string & reference, const std::string & part = std::string())
+{
+    const auto file = [&part](const std::string & name) {
+        return test::QuoteForShell(name + (part.empty() ? std::string() : "[" + part + "]"));
+    };
+    const std::string count =
+        test::CommandOutput("compare -metric AE -fuzz 5% " + file(picture) + " " + file(reference) + " null: 2>&1");
+    return count.empty() ? -1 : std::atol(count.c_str());
+}
+
 // Xmllint's answer to the expression on the file, without its line end.
 std::string XPath(const std::string & expression, const std::string & file)
 {
@@ -292,14 +304,6 @@ protected:
 
     std::string Script(const std::string & steps) const { return zyn::Script(positions, steps); }
 
-    // ImageMagick's count of pixels that differ by more than 5 % from the reference.
-    static long DifferentPixels(const std::string & picture, const std::string & reference)
-    {
-        const std::string count = test::CommandOutput("compare -metric AE -fuzz 5% " + test::QuoteForShell(picture) +
-                                                      " " + test::QuoteForShell(reference) + " null: 2>&1");
-        return count.empty() ? -1 : std::atol(count.c_str());
-    }
-
     std::unique_ptr<test::ExclusiveDisplay> display;
     std::map<std::string, std::string> positions;
 };
@@ -310,7 +314,7 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     std::string steps = c_IntoTheFirstLevel;
     // The first level's tutorial: "don't show again" checked, then a click inside it. Ten
     // clicks on nothing within a moment bring the penalty; once it is over, every object.
-    steps += "900 shot level\n905 at 592 360\n907 at 460 395\n";
+    steps += "900 shot level\n905 at 592 215\n907 at 460 395\n";
     for (int i = 0; i < 10; ++i) {
         steps += std::to_string(920 + 4 * i) + " at " + std::to_string(350 + 2 * i) + " 200\n";
     }
@@ -626,7 +630,7 @@ protected:
     {
         positions = ReadPositions();
         copy = run.CopyTheGame();
-        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 592 360\n907 at 460 395\n960 shot level\n";
+        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 592 215\n907 at 460 395\n960 shot level\n";
         ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
         const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
         player = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml");
@@ -773,7 +777,7 @@ TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
 {
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
-    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 592 360\n907 at 460 395\n";
+    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 592 215\n907 at 460 395\n";
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, into)), 0) << run.Output();
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
@@ -802,15 +806,9 @@ TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
     ASSERT_NE(harbour, std::string::npos) << log;
     EXPECT_NE(log.find("SIGNAL OnObjectFound: Quay/compass ", harbour), std::string::npos) << log;
 
-    // ImageMagick's count of pixels that differ by more than 5 %, in the whole window or in a
-    // part of it ("WIDTHxHEIGHT+LEFT+TOP").
     const auto different = [&run](const std::string & picture, const std::string & reference,
                                   const std::string & part = std::string()) {
-        const auto file = [&](const std::string & shot) {
-            return test::QuoteForShell(run.Frame(shot) + (part.empty() ? std::string() : "[" + part + "]"));
-        };
-        return std::atol(
-            test::CommandOutput("compare -metric AE -fuzz 5% " + file(picture) + " " + file(reference) + " null: 2>&1").c_str());
+        return DifferentPixels(run.Frame(picture), run.Frame(reference), part);
     };
     // A part of the size round the centre of a named rectangle.
     const auto around = [&positions](const std::string & name, int width, int height) {
@@ -863,7 +861,7 @@ constexpr const char * c_LockTheHarbour =
 TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksThere)
 {
     GameRun run;
-    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 592 360\n907 at 460 395\n";
+    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 592 215\n907 at 460 395\n";
     first += FindEverything("mill", c_MillObjects, 950);
     first += "1410 click GameAward/close\n1510 click LevelSolved/NextLevel\n1560 click GameUI/Menu\n"
              "1615 click PauseMenu/MainMenu\n1715 click MainMenu/Exit\n1765 at 329 325\n2000 shot never\n";
@@ -1098,7 +1096,8 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
     if (german) {
         steps += "350 click LanguagePopup/Forward\n";
     }
-    steps += "395 shot language\n400 click LanguagePopup/OK\n500 shot settings\n505 click Settings/OK\n600 shot menu\n"
+    steps += "395 shot language\n400 click LanguagePopup/OK\n500 shot settings\n505 click Settings/OK\n"
+             "510 shot settings-closed\n600 shot menu\n"
              "650 click MainMenu/Credits\n750 shot credits\n"
              "755 click Credits/Close\n850 click MainMenu/Instructions\n950 shot instructions\n"
              "955 click Instructions/Forward\n1050 shot instructions-2\n1055 click Instructions/Back\n"
@@ -1132,6 +1131,25 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
             EXPECT_NE(texts.find(words), std::string::npos) << screen.shot << " lacks \"" << words << "\":\n" << texts;
         }
     }
+    // The button that opened the settings fades back from its pressed look in the new
+    // language only: its English caption does not fade out over the German one.
+    if (german) {
+        const std::string closed = test::ReadWholeFile(run.Folder() / "frames/settings-closed.txt");
+        EXPECT_EQ(closed.find("Settings"), std::string::npos) << closed;
+    }
+    // The tutorials of the first level stand beside the list they explain: only their thin
+    // arrows cross it, where a body over it would change thousands of its pixels.
+    const std::string list = "620x90+0+400";
+    for (const char * tutorial : {"level-tutorial", "time-tutorial", "frenzy-tutorial"}) {
+        const long changed = DifferentPixels(run.Frame(tutorial), run.Frame("level"), list);
+        EXPECT_GE(changed, 0) << tutorial;
+        EXPECT_LT(changed, 1000) << tutorial;
+    }
+    // The box holds three levels: one row of three frames, and none where a second row would stand.
+    const std::string secondRow = test::StandardOutput(
+        "convert " + test::QuoteForShell(run.Frame("levels")) +
+        " -crop 600x128+100+292 +repage -fuzz 2% -fill black +opaque 'rgb(230,230,230)' -format %[fx:mean] info:");
+    EXPECT_LT(std::atof(secondRow.c_str()), 0.01) << secondRow;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BrimlockScreenTextsTest, ::testing::Values("EN", "DE"));

@@ -699,15 +699,13 @@ def game_ui(data):
                         node("SampleCounterText", K(Source="gfx/fonts/Main", Width=40, Height=20)))
     panel = ui_panel(data)
     data.plain("gfx/tutorial/back", (300, 120), "rgb(40,90,40)")
-    data.plain("gfx/tutorial/arrow", (20, 20), "rgb(250,200,0)")
-    # A tutorial without a target stays where its description puts it: in the middle.
-    tutorial = node("TutorialPopup", K(Width=300, Height=120, Position="center", SourceTop="gfx/tutorial/back",
+    tutorial = node("TutorialPopup", K(Width=300, Height=120 + TUTORIAL_STEM, Position="center",
+                                       SourceTop="gfx/tutorial/back", SourceBottom=tutorial_stem(data),
                                        OffsetBottom=32, CloseOnOutsideClick=0),
                     E("TObjects",
                       node("TText", [text_object("Message", "center 0, top 10", 280, 20, extra=[E("Center", "0.5, 0")]),
                                      tutorial_closing_text()]),
-                      node("TImage", [node(arrow, K(Source="gfx/tutorial/arrow", Enabled=0, Position="left 0, top 0"))
-                                      for arrow in ["ArrowM0", "Arrow0M", "ArrowPP"]]),
+                      node("TImage", tutorial_arrows(data)),
                       node("TCheckBox", [node("DontShow", K(Source="gfx/entry", Position="left 270, top 5"))])))
     remark = node("RemarkUI", popup_frame(500, 160, panel="4A3520"), K(CadiAppearEvent="remark_appear",
                                                                        OffsetBottom=50),
@@ -875,9 +873,42 @@ def tool_popups(data):
     return popup, node("Tooltips", tooltip)
 
 
+# A tutorial of the game points from a corner of its popup at what it explains, a fixed
+# distance away (down and to the side: 20 to 45 below); its body stands this far above that
+# corner on a clear stem, so that it leaves the list and the tool buttons in sight. The buy
+# buttons are the lowest targets: their tutorial's corner lies 142 below the list's top edge.
+TUTORIAL_STEM = 145
+TUTORIAL_ARROW_WIDTH = 20
+
+
+def tutorial_stem(data):
+    """The clear stem below a tutorial's body, as wide as the body."""
+    name = "gfx/tutorial/stem"
+    data.plain(name, (300, TUTORIAL_STEM), "none")
+    return name
+
+
+def tutorial_arrows(data):
+    """The arrows down the stem to the target below the popup's left or right corner, and the
+    arrows of the other directions at the body's sides."""
+    width, height = TUTORIAL_ARROW_WIDTH, TUTORIAL_STEM
+    down = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(down)
+    draw.rectangle([width // 2 - 2, 0, width // 2 + 1, height - width], fill=(250, 200, 0, 255))
+    draw.polygon([(0, height - width), (width - 1, height - width), (width // 2, height - 1)], fill=(250, 200, 0, 255))
+    data.art("gfx/tutorial/arrow_down", down)
+    data.plain("gfx/tutorial/arrow", (width, width), "rgb(250,200,0)")
+    stem_top = "bottom -%d" % height
+    arrows = [("ArrowMP", "gfx/tutorial/arrow_down", "left 0, " + stem_top),
+              ("ArrowPP", "gfx/tutorial/arrow_down", "right -%d, %s" % (width, stem_top)),
+              ("ArrowM0", "gfx/tutorial/arrow", "left 0, top 40"), ("Arrow0M", "gfx/tutorial/arrow", "center -10, top 0")]
+    return [node(name, K(Source=source, Enabled=0, Position=position)) for name, source, position in arrows]
+
+
 def tutorial_closing_text():
-    """A tutorial holds up play until it is clicked: its foot, below the message, says so."""
-    return text_object("HowToClose", "center 0, bottom -26", 280, 20, text_id="Popups/Tutorial/HowToClose",
+    """A tutorial holds up play until it is clicked: its foot, below the message and above the
+    stem, says so."""
+    return text_object("HowToClose", "center 0, bottom -%d" % (26 + TUTORIAL_STEM), 280, 20, text_id="Popups/Tutorial/HowToClose",
                        extra=[E("Center", "0.5, 0")])
 
 
@@ -1036,8 +1067,9 @@ def choose_level(data):
     buttons = [button(data, "ChooseLevel", "Close", 660, 540), button(data, "ChooseLevel", "BuyTools", 660, 480),
                button(data, "ChooseLevel", "BrowseLeft", 20, 540, size=BROWSE),
                button(data, "ChooseLevel", "BrowseRight", 140, 540, size=BROWSE)]
+    # One row of three: a box holds three levels, and the screen draws its frames three to a row.
     return node("ChooseLevel", K(BackgroundColor="102030"),
-                node("Properties", K(ColumnsCount=3, RowsCount=2, XStep=200, YStep=160, StarStep=20, DotOffset=20,
+                node("Properties", K(ColumnsCount=3, RowsCount=1, XStep=200, YStep=160, StarStep=20, DotOffset=20,
                                      Window="100, 700, 120, 460", TutorialPause=20)),
                 E("TObjects",
                   node("TText", texts), node("TCheckBox", checks),

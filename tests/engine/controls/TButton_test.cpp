@@ -297,5 +297,21 @@ TEST_F(TButtonTest, CaptionCrossFadesAndDisappearsWithTheLook)
     EXPECT_FLOAT_EQ(caption.GetAlpha(e_ValueTerm::Term0), 0.5f);
 }
 
+// A language change mid-fade: the snapshot of the old words must not fade out over the new ones.
+TEST_F(TButtonTest, ALanguageChangeDuringTheCrossFadeDropsTheOldCaption)
+{
+    test::WriteFixedFont(scene.data, "gfx/fonts/Fixed", test::PrintableAscii());
+    Make("<Caption><Source>gfx/fonts/Fixed</Source><Text>OK</Text></Caption>");
+    Text & caption = button->GetCaption()->GetText();
+    scene.MoveTo(110, 110);
+    scene.Frame({button.Get()}, 0.05f);
+    ASSERT_FLOAT_EQ(caption.GetAlpha(e_ValueTerm::Term0), 0.25f);
+
+    button->UpdateLocalizedResources();
+    EXPECT_FLOAT_EQ(caption.GetAlpha(e_ValueTerm::Term0), 1.0f);
+    scene.Frame({button.Get()}, 0.05f);
+    EXPECT_FLOAT_EQ(caption.GetAlpha(e_ValueTerm::Term0), 1.0f);
+}
+
 } // namespace
 } // namespace zyn
