@@ -31,6 +31,9 @@ constexpr int c_CountInterval = 1000;
 constexpr long long c_SmallestMemoryLimit = 1LL << 20;
 // How often a script that runs on asks whether the program is to end.
 constexpr std::chrono::milliseconds c_QuitCheckInterval(100);
+const char c_TraceCutNote[] = " [trace cut: too much output before the game went on]";
+// Lua's own errors that carry no position of the script.
+const char * const c_BareErrors[] = {"C stack overflow", "stack overflow", "error in error handling"};
 
 // The processor time of the calling thread in seconds. A turn's time limit counts it rather
 // than the clock on the wall, so that a busy machine slows a script without stopping it.
@@ -40,9 +43,6 @@ double ThreadSeconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
-const char c_TraceCutNote[] = " [trace cut: too much output before the game went on]";
-// Lua's own errors that carry no position of the script.
-const char * const c_BareErrors[] = {"C stack overflow", "stack overflow", "error in error handling"};
 
 // The base library's loaders that read files (dofile, loadfile) or take a reader function
 // (load) go; loadstring stays for source text. Precompiled chunks are refused because Lua

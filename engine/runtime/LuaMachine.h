@@ -24,8 +24,9 @@ using LuaFunction = std::function<int(lua_State *)>;
 // between two turns of the game for more instructions than its limit (one count for all its
 // coroutines), for longer than its time limit (seconds of its thread's processor time), or
 // while the program is asked to end, ends with an error, which pcall and xpcall cannot hold;
-// so does one that uses more memory than its memory limit. The pattern functions of the string library stop after a step limit, and
-// collectgarbage has no option that stops the collector.
+// so does one that uses more memory than its memory limit. The pattern functions of the
+// string library stop after a step limit, and collectgarbage has no option that stops the
+// collector.
 class LuaMachine : public RefCounter {
 public:
     static constexpr long long c_DefaultInstructionLimit = 10000000;
