@@ -27,7 +27,12 @@ velmo_pkg(vorbisfile vorbisfile)
 # Tests encode their own Ogg Vorbis sounds.
 velmo_pkg(vorbisenc vorbisenc)
 velmo_pkg(theora theoradec)
-velmo_pkg(curl libcurl)
+# libcurl is loaded by the engine when its first HTTP request is made, not linked: the
+# engine takes only its headers, and the installed package does not name it.
+pkg_check_modules(curl REQUIRED IMPORTED_TARGET GLOBAL libcurl)
+add_library(velmo::curl ALIAS PkgConfig::curl)
+add_library(velmo_curl_headers INTERFACE)
+target_include_directories(velmo_curl_headers INTERFACE ${curl_INCLUDE_DIRS})
 velmo_pkg(glew glew)
 velmo_pkg(squish libsquish)
 velmo_pkg(openal openal)
@@ -41,5 +46,5 @@ velmo_pkg(x11 x11)
 add_library(velmo_engine_deps INTERFACE)
 target_link_libraries(velmo_engine_deps INTERFACE
   velmo::sdl2 velmo::lua velmo::zlib velmo::tinyxml velmo::jpeg velmo::png velmo::pgf
-  velmo::ogg velmo::vorbis velmo::vorbisfile velmo::theora velmo::curl velmo::glew velmo::squish
+  velmo::ogg velmo::vorbis velmo::vorbisfile velmo::theora velmo_curl_headers velmo::glew velmo::squish
   velmo::openal velmo::gl velmo::egl velmo::x11 ${CMAKE_DL_LIBS})

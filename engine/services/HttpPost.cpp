@@ -43,10 +43,9 @@ void LogFailure(const char * message, const std::string & codeText)
 } // namespace
 
 HttpPost::HttpPost(const std::string & url, bool asynchronous, HttpProgress * progress)
-    : m_Url(url), m_pProgress(progress)
+    : m_Curl(impl::CurlLibrary::Instance().Api()), m_Url(url), m_pProgress(progress)
 {
-    impl::CurlLibrary::Instance();
-    m_pEasy = curl_easy_init();
+    m_pEasy = m_Curl.easyInit();
     if (!m_pEasy) {
         ExceptionStream() << "Error calling curl_easy_init()." << ExceptionStreamEnd;
     }
@@ -60,19 +59,19 @@ HttpPost::HttpPost(const std::string & url, bool asynchronous, HttpProgress * pr
         SetOption(CURLOPT_LOW_SPEED_TIME, s_StallSeconds);
         SetOption(CURLOPT_WRITEFUNCTION, &HttpPost::WriteCallback);
         SetOption(CURLOPT_WRITEDATA, static_cast<void *>(this));
-        m_pForm = curl_mime_init(m_pEasy);
+        m_pForm = m_Curl.mimeInit(m_pEasy);
         if (!m_pForm) {
             ExceptionStream() << "Error calling curl_mime_init()." << ExceptionStreamEnd;
         }
         if (asynchronous) {
-            m_pMulti = curl_multi_init();
+            m_pMulti = m_Curl.multiInit();
             if (!m_pMulti) {
                 ExceptionStream() << "Error calling curl_multi_init()." << ExceptionStreamEnd;
             }
-            const CURLMcode added = curl_multi_add_handle(m_pMulti, m_pEasy);
+            const CURLMcode added = m_Curl.multiAddHandle(m_pMulti, m_pEasy);
             if (added != CURLM_OK) {
                 // Not in the multi handle: Release must not take it out.
-                curl_multi_cleanup(m_pMulti);
+                m_Curl.multiCleanup(m_pMulti);
                 m_pMulti = nullptr;
                 CheckMultiCode(added, "Error calling curl_multi_add_handle().");
             }
@@ -91,23 +90,23 @@ HttpPost::~HttpPost()
 void HttpPost::Release() noexcept
 {
     if (m_pMulti) {
-        const CURLMcode removed = curl_multi_remove_handle(m_pMulti, m_pEasy);
+        const CURLMcode removed = m_Curl.multiRemoveHandle(m_pMulti, m_pEasy);
         if (removed != CURLM_OK) {
             LogFailure("Error calling curl_multi_remove_handle().", impl::CurlLibrary::MultiCodeText(removed));
         }
-        curl_multi_cleanup(m_pMulti);
+        m_Curl.multiCleanup(m_pMulti);
         m_pMulti = nullptr;
     }
     if (m_pEasy) {
-        const CURLcode function = curl_easy_setopt(m_pEasy, CURLOPT_WRITEFUNCTION, nullptr);
-        const CURLcode data = function == CURLE_OK ? curl_easy_setopt(m_pEasy, CURLOPT_WRITEDATA, nullptr) : function;
+        const CURLcode function = m_Curl.easySetopt(m_pEasy, CURLOPT_WRITEFUNCTION, nullptr);
+        const CURLcode data = function == CURLE_OK ? m_Curl.easySetopt(m_pEasy, CURLOPT_WRITEDATA, nullptr) : function;
         if (data != CURLE_OK) {
             LogFailure("Error setting curl session option.", impl::CurlLibrary::EasyCodeText(data));
         }
-        curl_easy_cleanup(m_pEasy);
+        m_Curl.easyCleanup(m_pEasy);
         m_pEasy = nullptr;
     }
-    curl_mime_free(m_pForm);
+    m_Curl.mimeFree(m_pForm);
     m_pForm = nullptr;
     m_FileBuffers.clear();
 }
@@ -115,7 +114,7 @@ void HttpPost::Release() noexcept
 template <class T>
 void HttpPost::SetOption(CURLoption option, T value)
 {
-    CheckEasyCode(curl_easy_setopt(m_pEasy, option, value), "Error setting curl session option.");
+    CheckEasyCode(m_Curl.easySetopt(m_pEasy, option, value), "Error setting curl session option.");
 }
 
 void HttpPost::SetVerbose(bool verbose)
@@ -125,12 +124,12 @@ void HttpPost::SetVerbose(bool verbose)
 
 void HttpPost::AddStringData(const std::string & name, const std::string & value)
 {
-    curl_mimepart * part = curl_mime_addpart(m_pForm);
+    curl_mimepart * part = m_Curl.mimeAddpart(m_pForm);
     if (!part) {
         ExceptionStream() << "Error calling curl_mime_addpart()." << ExceptionStreamEnd;
     }
-    CheckEasyCode(curl_mime_name(part, name.c_str()), "Error building the form.");
-    CheckEasyCode(curl_mime_data(part, value.data(), value.size()), "Error building the form.");
+    CheckEasyCode(m_Curl.mimeName(part, name.c_str()), "Error building the form.");
+    CheckEasyCode(m_Curl.mimeData(part, value.data(), value.size()), "Error building the form.");
 }
 
 unsigned HttpPost::AddFileData(const std::string & name, const std::string & path)
@@ -159,13 +158,13 @@ void HttpPost::AddFileData(const std::string & name, const std::string & fileNam
 
 void HttpPost::AddFilePart(const std::string & name, const std::string & fileName, FileBuffer & buffer)
 {
-    curl_mimepart * part = curl_mime_addpart(m_pForm);
+    curl_mimepart * part = m_Curl.mimeAddpart(m_pForm);
     if (!part) {
         ExceptionStream() << "Error calling curl_mime_addpart()." << ExceptionStreamEnd;
     }
-    CheckEasyCode(curl_mime_name(part, name.c_str()), "Error building the form.");
-    CheckEasyCode(curl_mime_filename(part, fileName.c_str()), "Error building the form.");
-    CheckEasyCode(curl_mime_data_cb(part, static_cast<curl_off_t>(buffer.bytes.size()), &HttpPost::ReadPartCallback,
+    CheckEasyCode(m_Curl.mimeName(part, name.c_str()), "Error building the form.");
+    CheckEasyCode(m_Curl.mimeFilename(part, fileName.c_str()), "Error building the form.");
+    CheckEasyCode(m_Curl.mimeDataCb(part, static_cast<curl_off_t>(buffer.bytes.size()), &HttpPost::ReadPartCallback,
                       &HttpPost::SeekPartCallback, nullptr, &buffer),
         "Error building the form.");
 }
@@ -181,7 +180,7 @@ bool HttpPost::Perform(std::string & reply)
             return false;
         }
     } else {
-        const CURLcode code = curl_easy_perform(m_pEasy);
+        const CURLcode code = m_Curl.easyPerform(m_pEasy);
         if (code != CURLE_OK) {
             ThrowTransferFailure("Error calling curl_easy_perform().", code);
         }
@@ -198,7 +197,7 @@ bool HttpPost::Perform(std::string & reply)
 bool HttpPost::PerformStep()
 {
     int running = 0;
-    const CURLMcode code = curl_multi_perform(m_pMulti, &running);
+    const CURLMcode code = m_Curl.multiPerform(m_pMulti, &running);
     if (code == CURLM_CALL_MULTI_PERFORM) {
         return false;
     }
@@ -207,7 +206,7 @@ bool HttpPost::PerformStep()
         return false;
     }
     int left = 0;
-    while (const CURLMsg * message = curl_multi_info_read(m_pMulti, &left)) {
+    while (const CURLMsg * message = m_Curl.multiInfoRead(m_pMulti, &left)) {
         if (message->msg == CURLMSG_DONE && message->data.result != CURLE_OK) {
             ThrowTransferFailure("Error performing curl_multi_perform().", message->data.result);
         }
@@ -235,7 +234,7 @@ void HttpPost::ThrowTransferFailure(const std::string & message, CURLcode code)
 long HttpPost::GetResponseCode()
 {
     long status = 0;
-    CheckEasyCode(curl_easy_getinfo(m_pEasy, CURLINFO_RESPONSE_CODE, &status), "Error getting curl session info.");
+    CheckEasyCode(m_Curl.easyGetinfo(m_pEasy, CURLINFO_RESPONSE_CODE, &status), "Error getting curl session info.");
     return status;
 }
 

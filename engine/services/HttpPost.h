@@ -1,6 +1,6 @@
 #pragma once
 
-#include <curl/curl.h>
+#include "engine/services/CurlLibrary.h"
 
 #include <exception>
 #include <memory>
@@ -75,6 +75,7 @@ private:
     static std::size_t ReadPartCallback(char * data, std::size_t size, std::size_t count, void * buffer);
     static int SeekPartCallback(void * buffer, curl_off_t offset, int origin);
 
+    const impl::CurlLibrary::Functions & m_Curl;
     std::string m_Url;
     HttpProgress * m_pProgress;
     bool m_FormAttached = false;

@@ -160,6 +160,19 @@ TEST_F(InstallTest, TheSharedLibraryExportsTheEngineOnly)
     EXPECT_GT(count, 1000);
 }
 
+// libcurl and its chain of TLS, Kerberos and LDAP libraries are loaded with the first HTTP
+// post: neither the engine nor the game makes the dynamic linker load them at start.
+TEST_F(InstallTest, TheEngineAndTheGameLoadLibcurlOnlyWhenTheyPost)
+{
+    for (const char * binary : {"engine/libvelmocore.so", "frontend/brimlock"}) {
+        const std::string path = (BuildFolder() / binary).string();
+        std::string out;
+        ASSERT_EQ(Run("readelf -d " + QuoteForShell(path), out), 0) << out;
+        EXPECT_NE(out.find("(NEEDED)"), std::string::npos) << binary;
+        EXPECT_EQ(out.find("libcurl"), std::string::npos) << binary;
+    }
+}
+
 // The game's program, data, manual pages, desktop entry and icon, where a Linux desktop and
 // man look for them.
 TEST_F(InstallTest, TheGameInstallsWithItsDataPagesDesktopEntryAndIcon)
