@@ -124,6 +124,7 @@ void GameContext::Create(const SettingsNode & node)
     if (corrupted) {
         m_InitializationReport = e_GameInitializationReport::GameDataCorrupted;
     }
+    Sound::OpenDeviceAhead();
     CreateNewWindow(node, *settings);
     CreateRenderer(node);
     UpdateWindowTitle();

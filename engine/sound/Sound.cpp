@@ -12,6 +12,11 @@ Sound & Sound::Instance()
     return s_Factory.Obtain<Sound>();
 }
 
+void Sound::OpenDeviceAhead()
+{
+    impl::AudioDeviceAL::OpenAhead();
+}
+
 Sound::Sound() : m_pDevice(impl::AudioDeviceAL::Acquire()), m_HardwareAvailable(m_pDevice != nullptr)
 {
     for (auto & terms : m_Volumes) {

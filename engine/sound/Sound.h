@@ -47,6 +47,10 @@ public:
     static constexpr float c_DefaultVolume = 0.7f;
 
     static Sound & Instance();
+    // Starts opening the sound device on a thread of its own, so that the caller's next
+    // steps (the window, the renderer) need not wait for the sound driver; the state made
+    // by the first Instance takes the device.
+    static void OpenDeviceAhead();
 
     bool IsSoundHardwareAvailable() const { return m_HardwareAvailable; }
     bool IsSoundEnabled() const { return m_HardwareAvailable && m_Enabled; }

@@ -3,7 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <future>
 #include <mutex>
+#include <system_error>
 
 namespace zyn::impl {
 
@@ -26,6 +28,19 @@ std::weak_ptr<AudioDeviceAL> & SharedDevice()
     return s_Device;
 }
 
+// The device being opened ahead, until the next Acquire takes it.
+std::mutex & AheadMutex()
+{
+    static std::mutex s_Mutex;
+    return s_Mutex;
+}
+
+std::future<std::shared_ptr<AudioDeviceAL>> & Ahead()
+{
+    static std::future<std::shared_ptr<AudioDeviceAL>> s_Device;
+    return s_Device;
+}
+
 } // namespace
 
 AudioDeviceAL::AudioDeviceAL(std::unique_ptr<Handles> handles) : m_pHandles(std::move(handles)) {}
@@ -37,7 +52,37 @@ AudioDeviceAL::~AudioDeviceAL()
     alcCloseDevice(m_pHandles->device);
 }
 
+void AudioDeviceAL::OpenAhead()
+{
+    std::lock_guard<std::mutex> lock(AheadMutex());
+    if (Ahead().valid() || IsOpen()) {
+        return;
+    }
+    try {
+        Ahead() = std::async(std::launch::async, &AudioDeviceAL::Open);
+    } catch (const std::system_error &) {
+        // Without a thread the device opens when it is first acquired.
+    }
+}
+
 std::shared_ptr<AudioDeviceAL> AudioDeviceAL::Acquire()
+{
+    {
+        std::lock_guard<std::mutex> lock(AheadMutex());
+        if (Ahead().valid()) {
+            return Ahead().get();
+        }
+    }
+    return Open();
+}
+
+bool AudioDeviceAL::IsOpen()
+{
+    std::lock_guard<std::mutex> lock(DeviceMutex());
+    return !SharedDevice().expired();
+}
+
+std::shared_ptr<AudioDeviceAL> AudioDeviceAL::Open()
 {
     std::lock_guard<std::mutex> lock(DeviceMutex());
     std::shared_ptr<AudioDeviceAL> device = SharedDevice().lock();

@@ -9,8 +9,13 @@ namespace zyn::impl {
 // of the engine that plays sound shares it.
 class AudioDeviceAL {
 public:
-    // The open device, opening it when none is; null when no device opens.
+    // The open device, opening it when none is; null when no device opens. Waits for a
+    // device being opened ahead and takes it.
     static std::shared_ptr<AudioDeviceAL> Acquire();
+    // Starts opening the device on a thread of its own when none is open, so that the
+    // caller can go on (opening its window, say) while the sound driver starts; the next
+    // Acquire takes the device.
+    static void OpenAhead();
     // Whether a device is open or one opens now; a device opened only to answer is closed.
     static bool Probe();
 
@@ -22,6 +27,9 @@ private:
     struct Handles;
 
     explicit AudioDeviceAL(std::unique_ptr<Handles> handles);
+
+    static bool IsOpen();
+    static std::shared_ptr<AudioDeviceAL> Open();
 
     std::unique_ptr<Handles> m_pHandles;
 };

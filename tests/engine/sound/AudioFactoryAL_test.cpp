@@ -126,6 +126,18 @@ TEST_F(AudioFactoryALTest, SharesOneDeviceBetweenBackEnds)
     EXPECT_EQ(impl::AudioDeviceAL::Acquire(), impl::AudioDeviceAL::Acquire());
 }
 
+// A device opened ahead on its own thread is the one every later user shares; asking twice
+// opens it once.
+TEST(AudioDeviceALTest, ADeviceOpenedAheadIsTheOneAcquired)
+{
+    impl::AudioDeviceAL::OpenAhead();
+    impl::AudioDeviceAL::OpenAhead();
+    const std::shared_ptr<impl::AudioDeviceAL> first = impl::AudioDeviceAL::Acquire();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(impl::AudioDeviceAL::Acquire(), first);
+    EXPECT_TRUE(impl::AudioDeviceAL::Probe());
+}
+
 TEST(ReadSoundFileTest, ReadsTheWholeResourceBelowSfx)
 {
     test::GameDataFolder data;

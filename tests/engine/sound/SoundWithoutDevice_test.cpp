@@ -53,6 +53,13 @@ TEST_F(SoundWithoutDevice, RunsSilentAndSaysSoOnce)
     EXPECT_NE(log.find("Sound hardware is not available."), std::string::npos);
 }
 
+TEST_F(SoundWithoutDevice, OpeningAheadFindsNoDeviceEither)
+{
+    impl::AudioDeviceAL::OpenAhead();
+    EXPECT_FALSE(impl::AudioDeviceAL::Acquire());
+    EXPECT_FALSE(Sound::Instance().IsSoundHardwareAvailable());
+}
+
 TEST_F(SoundWithoutDevice, BackEndGivesNoPlayersAndTheEngineNoCues)
 {
     const std::vector<unsigned char> tone = test::EncodeOggTone(0.5f, 440.0f);
