@@ -2,6 +2,7 @@
 // alone turn a copy of the game and its demonstration data into a game of one new location,
 // which the page's input scripts play to the end in both list modes, offscreen. The same
 // small game, with each silent mistake of a game maker planted in it, says so in its log.
+#include "support/BuildFolder.h"
 #include "support/DocsPage.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
@@ -23,12 +24,7 @@ namespace fs = std::filesystem;
 const char c_Page[] = "first-location.md";
 const char c_Objects[][5] = {"duck", "frog", "boot", "lily"};
 
-// The tests live in build/<flavour>/tests, the game in build/<flavour>/frontend and its data
-// in build/<flavour>/brimdata.
-fs::path BuildFolder()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+using test::BuildFolder;
 
 fs::path Guide()
 {

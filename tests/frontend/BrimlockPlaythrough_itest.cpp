@@ -1,6 +1,7 @@
 // The real game program on the demonstration data, driven by the engine's scripted-run
 // variables: headless as the run command starts it, and played by its input script in a
 // window of the test run's X server, with an empty data folder of its own.
+#include "support/BuildFolder.h"
 #include "support/ExclusiveDisplay.h"
 #include "support/FormServer.h"
 #include "support/HangGuard.h"
@@ -8,6 +9,7 @@
 #include "support/ScopedDataLocation.h"
 #include "support/SkipGuards.h"
 #include "support/TempFolder.h"
+#include "support/UnreadableLines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,7 +18,6 @@
 #include <filesystem>
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,12 +26,7 @@
 namespace zyn {
 namespace {
 
-// The tests live in build/<flavour>/tests, the game in build/<flavour>/frontend and its data
-// in build/<flavour>/brimdata.
-std::filesystem::path BuildFolder()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+using test::BuildFolder;
 
 std::string ProgramPath()
 {
@@ -964,26 +960,7 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
 }
 
 
-// The lines of a screen's texts that no player should read: a text the engine could not find,
-// shown as its key between question marks, and an identifier for words, run together
-// ("NextLevel") or joined by an underscore ("box_mill"). A "{Macro}" is filled in as the text
-// is drawn, and names such as "DejaVu" or "SoX" are words.
-std::vector<std::string> UnreadableLines(const std::string & texts)
-{
-    static const std::regex missing(R"(\?[^?\s]+\?)");
-    static const std::regex identifier(R"(\b([A-Z]?[a-z]{2,}[A-Z][a-z]{2,}[A-Za-z]*|[A-Za-z]+_[A-Za-z0-9_]+)\b)");
-    static const std::regex macro(R"(\{[A-Za-z]+\})");
-    std::vector<std::string> unreadable;
-    std::istringstream lines(texts);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::string shown = std::regex_replace(line, macro, "");
-        if (std::regex_search(shown, missing) || std::regex_search(shown, identifier)) {
-            unreadable.push_back(line);
-        }
-    }
-    return unreadable;
-}
+using test::UnreadableLines;
 
 TEST(BrimlockUnreadableLinesTest, KeysAndIdentifiersAreCaughtAndWordsPass)
 {

@@ -366,9 +366,15 @@ def main_menu(data, screen_name, buttons, extra_messages):
     return node(screen_name, E("TObjects", *objects), node("TMessage", extra_messages) if extra_messages else [])
 
 
+# The names in the high-score table before anyone has played: one for every row, since a row
+# without a name of its own shows the engine's stand-in player, "Default".
+HIGH_SCORE_NAMES = ["Ada", "Ben", "Cid", "Dot", "Eve", "Fay", "Gus", "Hal", "Ivy", "Jon"]
+
+
 def high_scores(data):
-    defaults = K(**{"Value%d" % n: 1100 - 100 * n for n in range(1, 11)})
-    return node("HighScores", K(BackgroundColor="203040", Type="points", TableSize=10, OffsetPositions=30,
+    rows = len(HIGH_SCORE_NAMES)
+    defaults = K(**{"Value%d" % n: 100 * (rows + 1 - n) for n in range(1, rows + 1)})
+    return node("HighScores", K(BackgroundColor="203040", Type="points", TableSize=rows, OffsetPositions=30,
                                 OffsetPoints=30), node("DefaultValues", defaults), E("TObjects",
         node("TText", [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20)),
                        node("Positions", K(Position="left 100, top 100", Text="#")),
@@ -1745,7 +1751,7 @@ def write_texts(data, location_texts):
                    "FullScreenSwitch": ("No full screen", "Kein Vollbild")},
         "Screens": {"Menu": {"Welcome": ("Welcome, {PlayerName}!", "Willkommen, {PlayerName}!")},
                     "HighScores": {"DefaultNames": {"Name%d" % n: (name, name) for n, name in
-                                                    enumerate(["Ada", "Ben", "Cid", "Dot", "Eve"], start=1)}},
+                                                    enumerate(HIGH_SCORE_NAMES, start=1)}},
                     "Credits": {"Names": ("Made with Velmocore", "Gemacht mit Velmocore"),
                                 "VoiceCap": ("Voices", "Stimmen"),
                                 **{role: {"Title": title, "Text": text} for role, (title, text) in CREDITS.items()},
