@@ -37,6 +37,7 @@ const char * const c_BareErrors[] = {"C stack overflow", "stack overflow", "erro
 
 // The processor time of the calling thread in seconds. A turn's time limit counts it rather
 // than the clock on the wall, so that a busy machine slows a script without stopping it.
+// Reading it is a system call, far dearer than the wall clock.
 double ThreadSeconds()
 {
     timespec now{};
@@ -248,7 +249,12 @@ int LuaMachine::CallFunction(lua_State * state)
     return lua_error(state);
 }
 
-LuaMachine::LuaMachine() : m_TurnStart(ThreadSeconds()), m_LastQuitCheck(Clock::now())
+LuaMachine::TurnStart LuaMachine::TurnStart::Now()
+{
+    return {Clock::now(), ThreadSeconds()};
+}
+
+LuaMachine::LuaMachine() : m_TurnStart(TurnStart::Now()), m_LastQuitCheck(m_TurnStart.wall)
 {
     m_State = lua_newstate(&Allocate, this);
     if (!m_State) {
@@ -388,7 +394,7 @@ void LuaMachine::ResetInstructionCount(lua_State * state)
 {
     LuaMachine * machine = Find(state);
     machine->m_Instructions = 0;
-    machine->m_TurnStart = ThreadSeconds();
+    machine->m_TurnStart = TurnStart::Now();
     machine->m_TraceBytes = 0;
 }
 
@@ -397,12 +403,15 @@ std::string LuaMachine::LimitPassed()
     if (m_Instructions > m_InstructionLimit) {
         return "the script ran " + std::to_string(m_InstructionLimit) + " instructions without letting the game go on";
     }
-    if (ThreadSeconds() - m_TurnStart > m_TimeLimit) {
+    const Clock::time_point now = Clock::now();
+    // A thread cannot have run for longer than the wall clock went on, so the dear processor
+    // time is read only once the turn is past its limit on the wall clock.
+    if (now - m_TurnStart.wall > std::chrono::duration<double>(m_TimeLimit) &&
+        ThreadSeconds() - m_TurnStart.processor > m_TimeLimit) {
         std::ostringstream seconds;
         seconds << m_TimeLimit;
         return "the script ran " + seconds.str() + " seconds without letting the game go on";
     }
-    const Clock::time_point now = Clock::now();
     if (!m_Stopping && now - m_LastQuitCheck >= c_QuitCheckInterval) {
         m_LastQuitCheck = now;
         m_Stopping = IsQuitRequested();
@@ -517,10 +526,10 @@ bool LuaMachine::CallProtected(int arguments, int results, std::string & message
     // A call made while the script waits (an event hook) counts on its own; the waiting
     // script's count goes on afterwards where it was.
     const long long outer = m_Instructions;
-    const double outerStart = m_TurnStart;
+    const TurnStart outerStart = m_TurnStart;
     const bool outerLimit = m_LimitMemory;
     m_Instructions = 0;
-    m_TurnStart = ThreadSeconds();
+    m_TurnStart = TurnStart::Now();
     m_LimitMemory = true;
     // An end that was asked for and then refused (the player stayed) stops no later run.
     m_Stopping = false;

@@ -96,6 +96,12 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // When a turn began, on the wall clock and in the processor time of the script's thread.
+    struct TurnStart {
+        Clock::time_point wall;
+        double processor;
+        static TurnStart Now();
+    };
 
     LuaMachine();
     void OpenLibraries();
@@ -126,9 +132,8 @@ private:
     // Instructions of the innermost running call since it began or the game last took a turn.
     long long m_Instructions = 0;
     double m_TimeLimit = c_DefaultTimeLimit;
-    // The thread's processor time in seconds when the innermost running call began or the
-    // game last took a turn.
-    double m_TurnStart = 0.0;
+    // When the innermost running call began or the game last took a turn.
+    TurnStart m_TurnStart;
     Clock::time_point m_LastQuitCheck;
     // Set once the program was asked to end while the script ran: the run stops.
     bool m_Stopping = false;
