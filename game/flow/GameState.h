@@ -85,6 +85,9 @@ public:
     void SetStateValue(const std::string & name, const std::string & value);
     // "" for an absent name.
     std::string GetStateValue(const std::string & name) const;
+    // The bytes of the names and values of all state values together.
+    std::size_t GetStateValueBytes() const { return m_StateValueBytes; }
+    std::size_t GetStateFlagCount() const { return m_StateFlags.size(); }
     // A text macro "{NAME}" (or a bare NAME) stands for the state value NAME; false when
     // that is empty, which leaves the macro in the text.
     bool GetWildcardValue(const std::string & wildcard, std::string & value) const override;
@@ -106,6 +109,9 @@ public:
     void AddCallbackSnippet(const std::string & name, const std::string & location, const std::string & level);
     void RemoveCallbackSnippet(const std::string & name);
     bool GetCallbackSnippetScript(const std::string & name, std::string & script) const;
+    bool HasCallbackSnippet(const std::string & name) const { return m_CallbackSnippets.count(name) != 0; }
+    // The location and level whose script holds the snippet; false when it names none.
+    bool GetCallbackSnippetLevel(const std::string & name, std::string & location, std::string & level) const;
     // In ascending order.
     void GetCallbackSnippetNames(std::vector<std::string> & names) const;
 
@@ -174,6 +180,7 @@ private:
     LocationEventRelay m_Relay;
     std::set<std::string> m_StateFlags;
     std::map<std::string, std::string> m_StateValues;
+    std::size_t m_StateValueBytes = 0;
     zyn::RefCounterPtr<TrophyList> m_pTrophyList;
     zyn::RefCounterPtr<GameToolManager> m_pToolManager;
     Stars m_Stars;

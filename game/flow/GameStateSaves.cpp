@@ -208,9 +208,13 @@ void GameState::ReadState(const zyn::XmlNode & root)
         m_StateFlags.insert(flag);
     }
     m_StateValues.clear();
+    m_StateValueBytes = 0;
     const std::vector<std::string> values = ReadList(root, "StateValues");
     for (std::size_t k = 0; 2 * k + 1 < values.size(); ++k) {
         m_StateValues[values[2 * k]] = values[2 * k + 1];
+    }
+    for (const auto & value : m_StateValues) {
+        m_StateValueBytes += value.first.size() + value.second.size();
     }
     m_pTrophyList->Load(root.GetTiChildNode("Trophies").Get());
     m_pToolManager->Load(root.GetTiChildNode("Tools").Get());
