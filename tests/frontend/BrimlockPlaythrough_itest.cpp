@@ -911,7 +911,8 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
          f = inHarbour.find("SIGNAL OnObjectFound", f + 1)) {
         ++finds;
     }
-    EXPECT_EQ(finds, 9u);
+    // The harbour's starred parrot, off the list, is found too: the wand finds it.
+    EXPECT_EQ(finds, 10u);
 
     // The sound log: the level music plays, the harbour's surroundings while it lasts, with the
     // cues of its tools; then the cabin's with the hourglass's.
@@ -1075,7 +1076,8 @@ TEST_F(BrimlockPlaythroughTest, TheMillsStarredObjectWinsTheSecondStar)
 }
 
 // Coins belong to the player who earned them: a second player, made after a first one has
-// won a level's coins, starts with none, and the first keeps them. A click on the first
+// won a level's coins, starts with none when it first opens the boxes, and the first keeps
+// them. A click on the first
 // player's name in the player list, beside its box, chooses that player again.
 TEST_F(BrimlockPlaythroughTest, ASecondPlayerStartsWithoutTheFirstPlayersCoins)
 {
@@ -1085,8 +1087,9 @@ TEST_F(BrimlockPlaythroughTest, ASecondPlayerStartsWithoutTheFirstPlayersCoins)
     steps += ThroughTheLevelsEnd(1500);
     steps += "2055 click ChooseLevel/Close\n2155 click ChooseBox/Close\n2255 click MainMenu/ChangePlayer\n"
              "2335 click SelectPlayer/NewPlayer\n2415 text Second\n2435 click NewPlayer/OK\n"
-             "2530 click MainMenu/ChangePlayer\n2610 click SelectPlayer/FirstName\n2660 click SelectPlayer/OK\n"
-             "2760 click MainMenu/Exit\n2810 at 329 325\n3000 shot never\n";
+             "2530 click MainMenu/Play\n2635 click TutorialQuestion/No\n2835 click ChooseBox/Close\n"
+             "2935 click MainMenu/ChangePlayer\n3015 click SelectPlayer/FirstName\n3065 click SelectPlayer/OK\n"
+             "3165 click MainMenu/Exit\n3215 at 329 325\n3400 shot never\n";
     ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     const auto id = [&](const char * name) {

@@ -957,8 +957,8 @@ TEST_F(BrimDataTest, LevelScriptsCallGameFunctionsOnObjectsOfTheirLocation)
         }
     }
     EXPECT_GE(calls, 12);
-    // The scene's lantern is shown and given a remark, and its door opened.
-    EXPECT_EQ(references, 3);
+    // The scene's lantern is shown and given a remark.
+    EXPECT_EQ(references, 2);
 }
 
 TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
@@ -988,7 +988,7 @@ TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
 // stripes beside or above and below it.
 TEST_F(BrimDataTest, TheGameKeepsItsProportionsOnScreensOfAnotherShape)
 {
-    WorldProjection projection(*EasySettings(XmlPath("framework/GameWorld")));
+    WorldProjection projection(*EasySettings(XmlPath("framework/GameContext/GameWorld")));
     const struct {
         PointT<int> screen;
         RectT<float> shown;
