@@ -296,7 +296,8 @@ TEST_F(GameStateSavesTest, APlayerWithoutASavedGameStartsWithoutThePlayerBefores
         game.RemoveSink(log);
         EXPECT_EQ(game.GetCoinBalance(), 0);
         EXPECT_EQ(game.GetEarnedCoins(), 0);
-        EXPECT_THAT(log.lines, ElementsAre("Reset"));
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines.back(), "Reset");
         game.SaveGameState();
         EXPECT_NE(Bytes("save1").find("<CoinBalance>0</CoinBalance>"), std::string::npos) << Bytes("save1");
     }

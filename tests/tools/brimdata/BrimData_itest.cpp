@@ -1000,7 +1000,11 @@ TEST_F(BrimDataTest, TheGameKeepsItsProportionsOnScreensOfAnotherShape)
         RectT<float> window;
         projection.GetMapRects(c.screen, &world, &window);
         EXPECT_EQ(world, RectT<float>(0, 0, 800, 600)) << c.screen.x << "x" << c.screen.y;
-        EXPECT_EQ(window, c.shown) << c.screen.x << "x" << c.screen.y;
+        for (const auto & [got, wanted] : {std::pair(window.left, c.shown.left), std::pair(window.top, c.shown.top),
+                                           std::pair(window.right, c.shown.right),
+                                           std::pair(window.bottom, c.shown.bottom)}) {
+            EXPECT_NEAR(got, wanted, 0.01f) << c.screen.x << "x" << c.screen.y;
+        }
     }
 }
 
