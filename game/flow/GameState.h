@@ -145,8 +145,8 @@ public:
     // written whole before the older generations move, so a failed save loses nothing; it
     // throws an Exception for the player that names their folder and the system's reason.
     void SaveGameState();
-    // The newest generation that loads; with none, a restart. When even "save3" fails, the
-    // game is restarted and its exception thrown on.
+    // The newest generation that loads; with none, a new game at the start amount of coins.
+    // When even "save3" fails, the game is started anew so and its exception thrown on.
     void LoadGameState();
     // Reads one generation; throws on a damaged one, leaving a partly changed state.
     void LoadGameStateImpl(const std::string & name, const zyn::PlayerDataStorage & storage);
@@ -160,6 +160,9 @@ public:
 private:
     struct RestartSteps;
     void Restart(const RestartSteps & steps);
+    // A player without a readable saved game starts with none of the coins that the state
+    // held for the player before.
+    void StartNewGame();
     void DetachCurrentLocation();
     void SetFirstLevel(Location & location);
     void ReadState(const zyn::XmlNode & root);

@@ -161,7 +161,7 @@ void GameState::LoadGameState()
 {
     try {
         if (!HasSavedGame()) {
-            RestartGame(true);
+            StartNewGame();
             return;
         }
         const zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
@@ -177,9 +177,16 @@ void GameState::LoadGameState()
         }
         LoadGameStateImpl(c_Generations[c_GenerationCount - 1], storage);
     } catch (const zyn::Exception &) {
-        RestartGame(true);
+        StartNewGame();
         throw;
     }
+}
+
+void GameState::StartNewGame()
+{
+    m_CoinBalance = 0;
+    m_EarnedCoins = 0;
+    RestartGame(true);
 }
 
 void GameState::LoadGameStateImpl(const std::string & name, const zyn::PlayerDataStorage & storage)
