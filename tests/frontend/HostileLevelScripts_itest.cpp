@@ -292,6 +292,10 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     EXPECT_EQ(result["progress"], "kept");
     EXPECT_EQ(result["next"], "0");
     EXPECT_EQ(result["next_progress"], "kept");
+    // SIGTERM is answered: the guard only catches a hang, the figure is recorded.
+    if (result["term_seconds"] != "none") {
+        EXPECT_LT(std::stod(result["term_seconds"]), test::HangGuardSeconds(30));
+    }
     // The figures, for the record: seconds from SIGTERM to the end, and of the next start.
     RecordProperty("term_seconds", result["term_seconds"]);
     RecordProperty("next_seconds", result["next_seconds"]);

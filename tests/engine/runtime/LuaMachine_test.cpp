@@ -494,8 +494,9 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
     });
 
     RefCounterPtr<LuaMachine> machine;
-    ASSERT_TRUE(LuaMachine::Create("handed = #big() collectgarbage() pcall(string.rep, 'x', 2 ^ 21) reached = true", machine,
-                                   nullptr, "big"));
+    ASSERT_TRUE(LuaMachine::Create("local n = #big() collectgarbage() handed = n pcall(string.rep, 'x', 2 ^ 21)\n"
+                                   "for i = 1, 5000 do end reached = true",
+                                   machine, nullptr, "big"));
     machine->SetMemoryLimit(1);
     EXPECT_EQ(machine->GetMemoryLimit(), 1LL << 20) << "a limit below 1 MB takes 1 MB";
     machine->RegisterFunction("big", [](lua_State * state) {

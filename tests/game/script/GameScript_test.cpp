@@ -319,8 +319,8 @@ TEST_F(GameScriptTest, ScriptErrorsOfTheFunctionsNameWhatIsWrong)
         const char * message;
     };
     const Case cases[] = {
-        {"EnableLevel('nothing')", "There is no level with name 'nothing'."},
-        {"EnableLevel('lost')", "There is no location for level 'lost'."},
+        {"EnableLevel('nothing')", "levels.xml: room1/WordListLevel: There is no level with name 'nothing'."},
+        {"EnableLevel('lost')", "levels.xml: room1/WordListLevel: There is no location for level 'lost'."},
     };
     Start({{"room1", c_Level, "", ""}, {"nowhere", "lost", "", ""}});
     for (const Case & c : cases) {
@@ -514,8 +514,9 @@ TEST_F(GameScriptTest, GlobalsThatTheScriptOverwritesAreNotTaken)
     StartLevel(std::string());
     for (const char * script : {"GameScriptPtr = GameRunnerPtr Checkpoint()", "GameRunnerPtr = GameScriptPtr GameOver()"}) {
         SetLevelScript(script);
-        EXPECT_EQ(LoopFailure(), std::string(script).rfind("GameScriptPtr =", 0) == 0 ? "GameScriptPtr was not set."
-                                                                                     : "GameRunnerPtr was not set.");
+        EXPECT_EQ(LoopFailure(), std::string("levels.xml: room1/WordListLevel: ") +
+                                     (std::string(script).rfind("GameScriptPtr =", 0) == 0 ? "GameScriptPtr was not set."
+                                                                                          : "GameRunnerPtr was not set."));
     }
 }
 
@@ -630,7 +631,7 @@ TEST_F(GameScriptTest, AFailingScriptGetsTheVolumesAndTheTimeFactorBack)
         sound.SetVolume(zyn::e_SoundType::Music, 0.2f, zyn::e_VolumeTerm::User);
         zyn::RendererClock::SetOverclocking(3.0f);
     };
-    EXPECT_EQ(LoopFailure(), "boom");
+    EXPECT_EQ(LoopFailure(), "levels.xml: room1/WordListLevel: boom");
     EXPECT_EQ(zyn::RendererClock::GetOverclocking(), 1.0f);
     EXPECT_EQ(sound.GetVolumeTerm(zyn::e_SoundType::Music, zyn::e_VolumeTerm::User), music);
     EXPECT_EQ(Script().GetLevelScript(), nullptr);
