@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -217,9 +216,6 @@ enum class CallCost {
     Coroutine,
     // The bytes of the strings it makes, counted after the call.
     Made,
-    // string.rep: the repetitions and their bytes, counted before, since repeating an empty
-    // string takes time without memory.
-    Repeated,
     // table.concat: the elements and the bytes of the result.
     Joined,
     // table.insert at a position and table.remove: the elements moved.
@@ -246,11 +242,6 @@ long long Length(lua_State * state, int argument)
 // The units of work to count before the call.
 long long UnitsBefore(lua_State * state, CallCost cost)
 {
-    if (cost == CallCost::Repeated) {
-        const long long times = std::max(IntegerArgument(state, 2, 0), 0LL);
-        const long long each = Length(state, 1) + 1;
-        return times > LLONG_MAX / each ? LLONG_MAX : times * each;
-    }
     return cost == CallCost::Read ? Length(state, 1) : 0;
 }
 
@@ -289,7 +280,7 @@ int LimitedCall(lua_State * state)
     LuaWork::Count(state, UnitsBefore(state, cost));
     const long long promised = UnitsPromised(state, cost);
     const int results = function(state);
-    const bool made = cost == CallCost::Made || cost == CallCost::Repeated || cost == CallCost::Joined;
+    const bool made = cost == CallCost::Made || cost == CallCost::Joined;
     LuaWork::Count(state, promised + (made ? ResultBytes(state, results) : 0));
     return results;
 }
@@ -307,6 +298,25 @@ void LimitFunction(lua_State * state, const char * table, const char * name, Cal
         lua_setfield(state, -2, name);
     }
     lua_pop(state, 1);
+}
+
+// string.rep as the string library's, counting every repetition and its bytes as it goes:
+// one call may build a text as large as the memory limit, or repeat an empty one for long.
+int Repeat(lua_State * state)
+{
+    std::size_t size = 0;
+    const char * text = luaL_checklstring(state, 1, &size);
+    int times = luaL_checkint(state, 2);
+    LuaWork work(state);
+    luaL_Buffer repeated;
+    luaL_buffinit(state, &repeated);
+    while (times-- > 0) {
+        work.Add(size + 1);
+        luaL_addlstring(&repeated, text, size);
+    }
+    work.Settle();
+    luaL_pushresult(&repeated);
+    return 1;
 }
 
 // table.maxn as the table library's, counting the keys it looks at.
@@ -469,10 +479,16 @@ void LuaMachine::OpenLibraries()
     }
     LuaPatterns::Register(m_State);
     LuaSort::Register(m_State);
-    lua_getfield(m_State, LUA_GLOBALSINDEX, LUA_TABLIBNAME);
-    lua_pushcfunction(m_State, &LargestIndex);
-    lua_setfield(m_State, -2, "maxn");
-    lua_pop(m_State, 1);
+    static const struct {
+        const char * table;
+        luaL_Reg function;
+    } c_Counting[] = {{LUA_STRLIBNAME, {"rep", &Repeat}}, {LUA_TABLIBNAME, {"maxn", &LargestIndex}}};
+    for (const auto & counting : c_Counting) {
+        lua_getfield(m_State, LUA_GLOBALSINDEX, counting.table);
+        lua_pushcfunction(m_State, counting.function.func);
+        lua_setfield(m_State, -2, counting.function.name);
+        lua_pop(m_State, 1);
+    }
     static const struct {
         const char * table;
         const char * name;
@@ -481,7 +497,7 @@ void LuaMachine::OpenLibraries()
         {"_G", "collectgarbage", CallCost::Checked},   {"_G", "loadstring", CallCost::Checked},
         {"_G", "unpack", CallCost::Checked},           {"_G", "tostring", CallCost::Checked},
         {"_G", "tonumber", CallCost::Read},            {"_G", "next", CallCost::Checked},
-        {"_G", "print", CallCost::Checked},            {"string", "rep", CallCost::Repeated},
+        {"_G", "print", CallCost::Checked},            {"string", "rep", CallCost::Checked},
         {"string", "format", CallCost::Made},          {"string", "upper", CallCost::Made},
         {"string", "lower", CallCost::Made},           {"string", "reverse", CallCost::Made},
         {"string", "sub", CallCost::Made},             {"string", "dump", CallCost::Made},
