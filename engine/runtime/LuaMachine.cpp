@@ -6,7 +6,7 @@
 #include "engine/runtime/LuaPatterns.h"
 #include "engine/runtime/LuaSort.h"
 #include "engine/runtime/LuaWork.h"
-#include "engine/runtime/PlatformServices.h"
+#include "engine/runtime/StringUtils.h"
 
 #include <lua5.1/lua.hpp>
 
@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -35,9 +34,6 @@ const char c_QuitRequestedKey[] = "zyn.QuitRequested";
 // Instructions between two calls of the count hook. A coroutine counts at least this much:
 // one that ends sooner never reaches the hook.
 constexpr int c_CountInterval = 1000;
-constexpr long long c_SmallestMemoryLimit = 1LL << 20;
-// How often a script that runs on asks whether the program is to end.
-constexpr std::chrono::milliseconds c_QuitCheckInterval(100);
 const char c_TraceCutNote[] = " [trace cut: too much output before the game went on]";
 // Trace bytes that standard output could not take when they were written: the next trace
 // that finds room tells how many went.
@@ -46,16 +42,6 @@ std::size_t g_TraceDropped = 0;
 bool g_TraceInsideLine = false;
 // Lua's own errors that carry no position of the script.
 const char * const c_BareErrors[] = {"C stack overflow", "stack overflow", "error in error handling"};
-
-// The processor time of the calling thread in seconds. A turn's time limit counts it rather
-// than the clock on the wall, so that a busy machine slows a script without stopping it.
-// Reading it is a system call, far dearer than the wall clock.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // The base library's loaders that read files (dofile, loadfile) or take a reader function
 // (load) go; loadstring stays for source text. Precompiled chunks are refused because Lua
@@ -375,18 +361,6 @@ bool CallCaught(lua_State * state, int & results, CallFailure & failure)
     return false;
 }
 
-// Whether the person or the system asked the program to end (the window's close, SIGTERM)
-// while the event loop has not yet taken it.
-bool IsQuitRequested()
-{
-    try {
-        const auto probe = PlatformServices::Get().isQuitRequested;
-        return probe && probe();
-    } catch (const std::logic_error &) {
-        return false;
-    }
-}
-
 int Panic(lua_State * state)
 {
     const char * message = lua_tostring(state, -1);
@@ -416,6 +390,8 @@ int LuaMachine::CallFunction(lua_State * state)
         if (failure.quit) {
             lua_pushboolean(state, 1);
             lua_setfield(state, LUA_REGISTRYINDEX, c_QuitRequestedKey);
+            // A script that catches the error must not run on while the game ends.
+            machine->m_pBudget->Stop();
         }
         argument = failure.argument;
         expectedType = failure.expectedType;
@@ -430,12 +406,7 @@ int LuaMachine::CallFunction(lua_State * state)
     return lua_error(state);
 }
 
-LuaMachine::TurnStart LuaMachine::TurnStart::Now()
-{
-    return {Clock::now(), ThreadSeconds()};
-}
-
-LuaMachine::LuaMachine() : m_TurnStart(TurnStart::Now()), m_LastQuitCheck(m_TurnStart.wall)
+LuaMachine::LuaMachine() : m_pBudget(new ScriptBudget())
 {
     m_State = lua_newstate(&Allocate, this);
     if (!m_State) {
@@ -524,16 +495,18 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
     if (newSize == 0) {
         std::free(block);
         self.m_MemoryUse -= static_cast<long long>(oldSize);
+        self.m_pBudget->AddMemory(-static_cast<long long>(oldSize));
         return nullptr;
     }
     const long long growth = static_cast<long long>(newSize) - static_cast<long long>(oldSize);
     // Lua counts on a block that shrinks never failing.
-    if (growth > 0 && self.m_LimitMemory && self.m_MemoryUse + growth > self.m_MemoryLimit) {
+    if (growth > 0 && self.m_LimitMemory && !self.m_pBudget->MayGrow(growth)) {
         return nullptr;
     }
     void * moved = std::realloc(block, newSize);
     if (moved) {
         self.m_MemoryUse += growth;
+        self.m_pBudget->AddMemory(growth);
     }
     return moved;
 }
@@ -572,14 +545,11 @@ bool LuaMachine::CheckSyntax(const std::string & script, std::string * error)
     return Create(script, machine, error);
 }
 
-void LuaMachine::SetInstructionLimit(long long limit)
+void LuaMachine::SetBudget(ScriptBudget & budget)
 {
-    m_InstructionLimit = std::max(limit, 1LL);
-}
-
-void LuaMachine::SetMemoryLimit(long long bytes)
-{
-    m_MemoryLimit = std::max(bytes, c_SmallestMemoryLimit);
+    m_pBudget->AddMemory(-m_MemoryUse);
+    m_pBudget = &budget;
+    m_pBudget->AddMemory(m_MemoryUse);
 }
 
 LuaMachine * LuaMachine::Find(lua_State * state)
@@ -592,56 +562,37 @@ LuaMachine * LuaMachine::Find(lua_State * state)
 void LuaMachine::ResetInstructionCount(lua_State * state)
 {
     LuaMachine * machine = Find(state);
-    machine->m_Instructions = 0;
-    machine->m_TurnStart = TurnStart::Now();
+    machine->m_pBudget->NewTurn();
     machine->m_TraceBytes = 0;
 }
 
-std::string LuaMachine::LimitPassed()
+void LuaMachine::StopScripts(lua_State * state)
 {
-    if (m_Instructions > m_InstructionLimit) {
-        return "the script ran " + std::to_string(m_InstructionLimit) + " instructions without letting the game go on";
-    }
-    const Clock::time_point now = Clock::now();
-    // A thread cannot have run for longer than the wall clock went on, so the dear processor
-    // time is read only once the turn is past its limit on the wall clock.
-    if (now - m_TurnStart.wall > std::chrono::duration<double>(m_TimeLimit) &&
-        ThreadSeconds() - m_TurnStart.processor > m_TimeLimit) {
-        std::ostringstream seconds;
-        seconds << m_TimeLimit;
-        return "the script ran " + seconds.str() + " seconds without letting the game go on";
-    }
-    if (!m_Stopping && now - m_LastQuitCheck >= c_QuitCheckInterval) {
-        m_LastQuitCheck = now;
-        m_Stopping = IsQuitRequested();
-    }
-    if (m_Stopping) {
-        return "the script was stopped because the game is ending";
-    }
-    return std::string();
+    Find(state)->m_pBudget->Stop();
 }
 
 void LuaMachine::CountInstructions(lua_State * state, lua_Debug * /*where*/)
 {
-    LuaMachine * machine = Find(state);
-    machine->m_Instructions += lua_gethookcount(state);
+    Find(state)->m_pBudget->Count(lua_gethookcount(state));
     CheckLimits(state, -1);
 }
 
 void LuaMachine::CheckLimits(lua_State * state, long long instructions)
 {
     LuaMachine * machine = Find(state);
-    machine->m_Instructions += std::max(instructions, 0LL);
+    machine->m_pBudget->Count(std::max(instructions, 0LL));
     {
-        std::string what = machine->LimitPassed();
+        std::string what = machine->m_pBudget->LimitPassed();
         if (what.empty()) {
             return;
         }
         // The hook's own check (-1) is about the running function, a library function's
-        // about its caller.
+        // about its caller. Memory is the whole budget's, and is named as Lua names it.
         lua_Debug where;
-        if (lua_getstack(state, instructions < 0 ? 0 : 1, &where) && lua_getinfo(state, "Sl", &where) &&
-            where.currentline > 0) {
+        if (machine->m_pBudget->IsMemoryRefused()) {
+            what = machine->NamedMessage(what);
+        } else if (lua_getstack(state, instructions < 0 ? 0 : 1, &where) && lua_getinfo(state, "Sl", &where) &&
+                   where.currentline > 0) {
             what = std::string(where.short_src) + ":" + std::to_string(where.currentline) + ": " + what;
         }
         // From here every instruction raises the error again, so that a script cannot catch
@@ -705,9 +656,12 @@ void LuaMachine::SetGlobal(lua_State * state, const char * name)
     lua_insert(state, -2);
     lua_pushstring(state, name);
     lua_insert(state, -2);
-    std::string error;
-    if (!Find(state)->Call(2, 0, &error)) {
-        throw LuaError(error);
+    LuaMachine * machine = Find(state);
+    std::string message;
+    const bool done = machine->CallProtected(state, 2, 0, message);
+    machine->FinishCall(done, message, nullptr);
+    if (!done) {
+        throw LuaError(message);
     }
 }
 
@@ -721,51 +675,62 @@ bool LuaMachine::TakeQuitRequest()
     return requested;
 }
 
-bool LuaMachine::CallProtected(int arguments, int results, std::string & message)
+bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, std::string & message)
 {
-    // A call made while the script waits (an event hook) counts on its own; the waiting
-    // script's count goes on afterwards where it was.
-    const long long outer = m_Instructions;
-    const TurnStart outerStart = m_TurnStart;
+    ScriptBudget & budget = *m_pBudget;
+    m_BudgetSpent = false;
+    if (!budget.Enter()) {
+        lua_pop(thread, arguments + 1);
+        message = NamedMessage("script calls nested more than " + std::to_string(ScriptBudget::c_DepthLimit) +
+                               " deep in the engine");
+        return false;
+    }
     const bool outerLimit = m_LimitMemory;
-    m_Instructions = 0;
-    m_TurnStart = TurnStart::Now();
     m_LimitMemory = true;
-    // An end that was asked for and then refused (the player stayed) stops no later run.
-    m_Stopping = false;
-    const int status = lua_pcall(m_State, arguments, results, 0);
-    m_Instructions = outer;
-    m_TurnStart = outerStart;
+    const int status = lua_pcall(thread, arguments, results, 0);
     m_LimitMemory = outerLimit;
-    lua_sethook(m_State, &CountInstructions, LUA_MASKCOUNT, c_CountInterval);
+    budget.Leave();
+    lua_sethook(thread, &CountInstructions, LUA_MASKCOUNT, c_CountInterval);
     if (status == 0) {
         return true;
     }
-    message = ErrorMessage(status);
-    lua_pop(m_State, 1);
+    m_BudgetSpent = status == LUA_ERRMEM || !budget.SpentMessage().empty();
+    message = ErrorMessage(thread, status);
+    lua_pop(thread, 1);
     // Lua does not collect when an allocation fails: what the failed call left is garbage
     // that would fail the next call at once.
-    if (status == LUA_ERRMEM) {
+    if (budget.IsMemoryRefused() || status == LUA_ERRMEM) {
+        budget.ClearMemoryRefusal();
         lua_gc(m_State, LUA_GCCOLLECT, 0);
     }
     return false;
 }
 
-std::string LuaMachine::ErrorMessage(int status) const
+std::string LuaMachine::NamedMessage(const std::string & what) const
 {
     const std::string name = m_Name.empty() ? "[string \"" + std::string(c_ChunkName) + "\"]" : m_Name;
+    return name + ": " + what;
+}
+
+std::string LuaMachine::ErrorMessage(lua_State * thread, int status) const
+{
+    return CutText(RawErrorMessage(thread, status), c_MessageLimit, c_MessageLines);
+}
+
+std::string LuaMachine::RawErrorMessage(lua_State * thread, int status) const
+{
     if (status == LUA_ERRMEM) {
-        return name + ": not enough memory (the script may use " + std::to_string(m_MemoryLimit) + " bytes)";
+        return NamedMessage(m_pBudget->MemoryMessage());
     }
     // A script may raise any value; only strings and numbers have a text, and a table's
     // __tostring is script code that is not run here.
-    if (!lua_isstring(m_State, -1)) {
-        return name + ": error object is a " + luaL_typename(m_State, -1) + " value";
+    if (!lua_isstring(thread, -1)) {
+        return NamedMessage(std::string("error object is a ") + luaL_typename(thread, -1) + " value");
     }
-    const std::string message = lua_tostring(m_State, -1);
+    const std::string message = lua_tostring(thread, -1);
     const bool bare = status == LUA_ERRERR || std::any_of(std::begin(c_BareErrors), std::end(c_BareErrors),
                                                           [&message](const char * error) { return message == error; });
-    return bare ? name + ": " + message : message;
+    return bare ? NamedMessage(message) : message;
 }
 
 void LuaMachine::FinishCall(bool done, const std::string & message, std::string * error)
@@ -792,7 +757,7 @@ bool LuaMachine::Execute(int results, std::string * error)
     }
     m_Executing = true;
     std::string message;
-    const bool done = CallProtected(0, results, message);
+    const bool done = CallProtected(m_State, 0, results, message);
     m_Executing = false;
     FinishCall(done, message, error);
     return done;
@@ -801,7 +766,7 @@ bool LuaMachine::Execute(int results, std::string * error)
 bool LuaMachine::Call(int arguments, int results, std::string * error)
 {
     std::string message;
-    const bool done = CallProtected(arguments, results, message);
+    const bool done = CallProtected(m_State, arguments, results, message);
     FinishCall(done, message, error);
     return done;
 }

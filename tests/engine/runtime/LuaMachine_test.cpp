@@ -167,12 +167,16 @@ TEST(LuaMachineTest, FunctionsReturnValuesAndCannotRunTheScriptAgain)
 }
 
 // A quit raised by a function ends the script and reaches the caller as the quit itself,
-// even when the script tried to catch it.
+// even when the script tried to catch it and run on.
 TEST(LuaMachineTest, QuitCrossesTheScript)
 {
-    for (const char * script : {"quit()\nreached = true", "pcall(quit)\nreached = true"}) {
+    for (const char * script :
+         {"quit()\nreached = true", "pcall(quit)\nreached = true", "while true do pcall(quit) end\nreached = true"}) {
         RefCounterPtr<LuaMachine> machine;
         ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr));
+        // Limits out of reach: only the quit can end the loop that catches it.
+        machine->SetInstructionLimit(1LL << 60);
+        machine->SetTimeLimit(3600.0);
         machine->RegisterFunction("quit", [](lua_State *) -> int { throw impl::QuitException(); });
         std::string error = "untouched";
         EXPECT_THROW(machine->Execute(0, &error), impl::QuitException) << script;
@@ -260,7 +264,7 @@ TEST(LuaMachineTest, NamedScriptsAreNamedInTheirErrors)
 
 // A script that runs on past its limit without the game taking a turn ends with an error at
 // its line, however it loops and whatever it catches; a turn of the game starts the count
-// anew, and a call made into the state while its script waits counts on its own.
+// anew, and a call made into the state while its script waits counts with the script.
 TEST(LuaMachineTest, AScriptPastItsInstructionLimitEndsWithAnError)
 {
     const std::string tail = ": the script ran 20000 instructions without letting the game go on";
@@ -306,12 +310,12 @@ TEST(LuaMachineTest, AScriptPastItsInstructionLimitEndsWithAnError)
     machine->SetInstructionLimit(0);
     EXPECT_EQ(machine->GetInstructionLimit(), 1) << "the limit cannot be switched off";
 
-    // Hooks called while the script waits, without a turn of the game: each counts on its
-    // own, and the script's count goes on where it was (8000 + 8000 pass, 12000 + 12000 not).
-    for (const int loop : {8000, 12000}) {
-        const std::string body = "for i = 1, " + std::to_string(loop) + " do end ";
-        ASSERT_TRUE(LuaMachine::Create("function hook() for i = 1, 15000 do end end\n" + body + "hooks()\n" + body +
-                                           "return 'done'",
+    // Hooks called while the script waits, without a turn of the game, spend from the
+    // script's count (6000 + 3 x 1000 + 6000 pass, 6000 + 3 x 4000 + 6000 not).
+    for (const int loop : {1000, 4000}) {
+        const std::string body = "for i = 1, 6000 do end ";
+        ASSERT_TRUE(LuaMachine::Create("function hook() for i = 1, " + std::to_string(loop) + " do end end\n" + body +
+                                           "hooks()\n" + body + "return 'done'",
                                        machine, nullptr, "hooks"));
         machine->SetInstructionLimit(20000);
         LuaMachine * self = machine.Get();
@@ -326,8 +330,8 @@ TEST(LuaMachineTest, AScriptPastItsInstructionLimitEndsWithAnError)
             return 0;
         });
         error.clear();
-        EXPECT_EQ(machine->Execute(1, &error), loop == 8000) << loop;
-        if (loop == 12000) {
+        EXPECT_EQ(machine->Execute(1, &error), loop == 1000) << loop;
+        if (loop == 4000) {
             EXPECT_EQ(error, "hooks:3" + tail);
         }
     }
@@ -640,8 +644,9 @@ return table.concat(out, ' ')
 }
 
 // A state holds no more memory than its limit while script code runs: a script that asks for
-// more ends with an error that names it, and the state stays usable. The game's own
-// functions may still hand the script more, since an error cannot cross their C++ frames.
+// more ends with an error that names it, which pcall cannot hold, and the state stays usable.
+// The game's own functions may still hand the script more, since an error cannot cross their
+// C++ frames.
 TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
 {
     const long long limit = 8LL << 20;
@@ -654,6 +659,8 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
         {"local t = {} for i = 1, 100 do t[i] = string.rep('y', 100000) end table.concat(t)", ""},
         {"loadstring('return ' .. string.rep('1 + ', 3000000) .. '1')", ""},
         {"string.gsub(string.rep('x', 1000000), 'x', '%0%0%0%0%0%0%0%0%0%0')", ""},
+        {"local t = {} while true do pcall(function() t[#t + 1] = {} end) end", ""},
+        {"local t = {} while true do pcall(string.rep, 'x', 2 ^ 30) t[#t + 1] = 1 end", ""},
     };
     for (LimitCase & c : cases) {
         c.error = error.c_str();
@@ -664,7 +671,7 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
     });
 
     RefCounterPtr<LuaMachine> machine;
-    ASSERT_TRUE(LuaMachine::Create("local n = #big() collectgarbage() return n, pcall(string.rep, 'x', 2 ^ 21)", machine,
+    ASSERT_TRUE(LuaMachine::Create("handed = #big() collectgarbage() pcall(string.rep, 'x', 2 ^ 21) reached = true", machine,
                                    nullptr, "big"));
     machine->SetMemoryLimit(1);
     EXPECT_EQ(machine->GetMemoryLimit(), 1LL << 20) << "a limit below 1 MB takes 1 MB";
@@ -674,9 +681,12 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
         return 1;
     });
     std::string message;
-    ASSERT_TRUE(machine->Execute(2, &message)) << message;
+    EXPECT_FALSE(machine->Execute(0, &message));
+    EXPECT_EQ(message, "big: not enough memory (the script may use 1048576 bytes)");
+    lua_getglobal(*machine, "handed");
+    lua_getglobal(*machine, "reached");
     EXPECT_EQ(lua_tointeger(*machine, -2), 2 << 20);
-    EXPECT_FALSE(lua_toboolean(*machine, -1));
+    EXPECT_TRUE(lua_isnil(*machine, -1));
 }
 
 // collectgarbage keeps the options that collect or count, and none that stops the collector.
