@@ -193,7 +193,7 @@ int Print(lua_State * state)
     return 0;
 }
 
-// What a library function's call costs beside the check of the limits before it.
+// What a library function's call costs beside the checks of the limits before and after it.
 enum class CallCost {
     // Nothing that a call can make long, or work that it counts itself.
     Checked,
@@ -469,6 +469,9 @@ void LuaMachine::OpenLibraries()
         {"_G", "unpack", CallCost::Checked},           {"_G", "tostring", CallCost::Checked},
         {"_G", "tonumber", CallCost::Read},            {"_G", "next", CallCost::Checked},
         {"_G", "print", CallCost::Checked},            {"string", "rep", CallCost::Checked},
+        // Checked after the call too: a limit passed inside (memory refused) ends the script
+        // even when the call caught its error.
+        {"_G", "pcall", CallCost::Checked},            {"_G", "xpcall", CallCost::Checked},
         {"string", "format", CallCost::Made},          {"string", "upper", CallCost::Made},
         {"string", "lower", CallCost::Made},           {"string", "reverse", CallCost::Made},
         {"string", "sub", CallCost::Made},             {"string", "dump", CallCost::Made},

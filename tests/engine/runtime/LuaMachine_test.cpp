@@ -498,7 +498,8 @@ TEST(LuaMachineTest, TextsThatWouldHoldTheCompilerAreRefused)
         const char * error;
     };
     const Case refused[] = {
-        {"return x" + repeat(" and x", 100000), "big: the script has 600008 bytes"},
+        {"return x" + repeat(" and x", 100000), "big:1: more than 500 'and' and 'or' in one expression"},
+        {"return x" + repeat(" and x", 200000), "big: the script has 1200008 bytes"},
         {"local a = (x" + repeat(" and (x or x)", 300) + ")", "big:1: more than 500 'and' and 'or' in one expression"},
         {"x = f(a) or\n(function() end)()" + repeat(" or (function() return 1 end)()", 600),
          "big:2: more than 500 'and' and 'or' in one expression"},
