@@ -4,6 +4,7 @@
 #include "support/BuildFolder.h"
 #include "support/ExclusiveDisplay.h"
 #include "support/FormServer.h"
+#include "support/GamePositions.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
@@ -14,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
@@ -27,29 +29,11 @@ namespace zyn {
 namespace {
 
 using test::BuildFolder;
+using test::ReadPositions;
 
 std::string ProgramPath()
 {
     return (BuildFolder() / "frontend/brimlock").string();
-}
-
-// The generator's window rectangles of the buttons and objects, by "Screen/Name", for a
-// window of 800 x 600.
-std::map<std::string, std::string> ReadPositions()
-{
-    const std::string listing = test::StandardOutput(
-        "python3 -c 'import json, sys\n"
-        "for screen, names in json.load(open(sys.argv[1]))[\"screens\"].items():\n"
-        "    for name, r in names.items(): print(screen + \"/\" + name, r[0] + r[2] // 2, r[1] + r[3] // 2)' " +
-        test::QuoteForShell((BuildFolder() / "brimdata/positions.json").string()));
-    std::map<std::string, std::string> centres;
-    std::istringstream lines(listing);
-    std::string name;
-    std::string point;
-    while (lines >> name && std::getline(lines, point)) {
-        centres[name] = point.substr(1);
-    }
-    return centres;
 }
 
 // The longest a run of the game may take: a hang guard, about thirty times the half minute
@@ -128,7 +112,8 @@ std::string Identify(const std::string & format, const std::string & picture)
 }
 
 // ImageMagick's count of pixels that differ by more than 5 % from the reference, in the whole
-// window or in a part of it ("WIDTHxHEIGHT+LEFT+TOP"); -1 when it gave no answer.
+// window or in a part of it ("WIDTHxHEIGHT+LEFT+TOP"); -1 when it gave no count, as for a
+// missing picture or pictures of different sizes, whose messages read as no difference.
 long DifferentPixels(const std::string & picture, const std::string & reference, const std::string & part = std::string())
 {
     const auto file = [&part](const std::string & name) {
@@ -136,7 +121,7 @@ long DifferentPixels(const std::string & picture, const std::string & reference,
     };
     const std::string count =
         test::CommandOutput("compare -metric AE -fuzz 5% " + file(picture) + " " + file(reference) + " null: 2>&1");
-    return count.empty() ? -1 : std::atol(count.c_str());
+    return count.empty() || !std::isdigit(static_cast<unsigned char>(count[0])) ? -1 : std::atol(count.c_str());
 }
 
 // Xmllint's answer to the expression on the file, without its line end.
@@ -495,9 +480,9 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
                       pid),
             0);
         pid = pid.substr(0, pid.find('\n'));
-        EXPECT_EQ(test::RunCommand(test::TimeoutCommand(c_GameRunLimit) + "sh -c 'until grep -qF \"" + line + "\" " +
-                                   test::QuoteForShell(log) + " 2>/dev/null; do sleep 0.1; done'"),
-            0);
+        EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
+                      c_GameRunLimit, "grep -qsF " + test::QuoteForShell(line) + " " + test::QuoteForShell(log))),
+                  0);
         ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + " && " + test::TimeoutCommand(30) + "tail --pid=" + pid +
                                    " -f /dev/null"),
                   0);
@@ -604,8 +589,8 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
               0);
     pid = pid.substr(0, pid.find('\n'));
     const std::string log = test::QuoteForShell(run.Folder() / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log");
-    ASSERT_EQ(test::RunCommand(test::TimeoutCommand(c_GameRunLimit, "") + "sh -c 'until grep -qF \"TScreen activate. Id: project/Screens/Location\" " + log +
-                               " 2>/dev/null; do sleep 0.05; done'"),
+    ASSERT_EQ(test::RunCommand(test::WaitUntilCommand(
+                  c_GameRunLimit, "grep -qsF 'TScreen activate. Id: project/Screens/Location' " + log)),
               0);
     EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && " + test::TimeoutCommand(c_GameRunLimit, "") + "tail --pid=" + pid + " -f /dev/null"), 0);
     EXPECT_EQ(test::ReadWholeFile(run.Folder() / "code.txt"), "0\n") << "the game ended by the signal, not by itself";
@@ -1227,11 +1212,18 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
         EXPECT_GE(changed, 0) << tutorial;
         EXPECT_LT(changed, 1000) << tutorial;
     }
-    // The box holds three levels: one row of three frames, and none where a second row would stand.
-    const std::string secondRow = test::StandardOutput(
-        "convert " + test::QuoteForShell(run.Frame("levels")) +
-        " -crop 600x128+100+292 +repage -fuzz 2% -fill black +opaque 'rgb(230,230,230)' -format %[fx:mean] info:");
-    EXPECT_LT(std::atof(secondRow.c_str()), 0.01) << secondRow;
+    // The box holds three levels: one row of three frames, and nothing drawn where a second row
+    // would stand, in any colour: there the box's backdrop shows alone, but for the pointer
+    // (16 x 24 pixels), which the click that closed the tutorial left there.
+    const std::string pictures = run.Folder() / "gfx";
+    ASSERT_EQ(test::RunCommand(test::QuoteForShell((BuildFolder() / "tools/velmopak/velmopak").string()) + " unpack " +
+                               test::QuoteForShell((BuildFolder() / "brimdata/gfx.pak").string()) + " " +
+                               test::QuoteForShell(pictures)),
+              0);
+    const std::string backdrop = pictures + "/chooselevel/bg_mill.png";
+    const long secondRow = DifferentPixels(run.Frame("levels"), backdrop, "600x128+100+292");
+    EXPECT_GE(secondRow, 0);
+    EXPECT_LE(secondRow, 16 * 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BrimlockScreenTextsTest, ::testing::Values("EN", "DE"));
