@@ -284,40 +284,26 @@ void UIPanel::UpdateTimeBars() const
     }
 }
 
-void UIPanel::UpdateCoins()
+// Both lines are made afresh every frame and written only when they differ from what the
+// panel shows: a change of language reloads the panel's texts from its description, which
+// would leave them blank until the balance or the starred object changed.
+void UIPanel::UpdateCoins() const
 {
-    // The separator of the thousands is a text of the language.
-    const std::int32_t balance = m_GameState.GetCoinBalance();
-    const std::string language = zyn::ResourceLoader::Instance().GetLanguageId();
-    if (balance == m_ShownBalance && language == m_ShownLanguage) {
-        return;
-    }
-    SetText(*m_pCoinBalance, zyn::IntToStringWithThousandsSeparator(balance));
-    m_ShownBalance = balance;
-    m_ShownLanguage = language;
-    m_SpecialTextShown = false;
+    SetText(*m_pCoinBalance, zyn::IntToStringWithThousandsSeparator(m_GameState.GetCoinBalance()));
 }
 
-void UIPanel::UpdateSpecialSearchText()
+void UIPanel::UpdateSpecialSearchText() const
 {
-    const LocObject * special = GetSpecialObject();
-    const bool found = special && special->GetGameState().IsFound();
-    if (m_SpecialTextShown && special == m_pShownSpecialObject && found == m_ShownSpecialFound) {
-        return;
-    }
     // Without a starred object the line has nothing to ask for: a lone "Find" would read as
     // a broken sentence.
     std::string text;
-    if (special) {
+    if (const LocObject * special = GetSpecialObject()) {
         const std::string path = m_pSpecialSearch->GetObjectNode().GetString("TextId", std::string());
-        text = TextByPath(found ? path + "Found" : path);
+        text = TextByPath(special->GetGameState().IsFound() ? path + "Found" : path);
         zyn::ReplaceAll(text, "{object}",
                         GetSearchObjectText(*special, m_pCurrentPanel->GetCollector()->GetLocation().GetVocabulary()));
     }
     SetText(*m_pSpecialSearch, text);
-    m_pShownSpecialObject = special;
-    m_ShownSpecialFound = found;
-    m_SpecialTextShown = true;
 }
 
 void UIPanel::UpdateStarredObject()

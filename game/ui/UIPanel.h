@@ -100,8 +100,8 @@ private:
     LocObject * GetSpecialObject() const;
     void UpdateExpertWarning();
     void UpdateTimeBars() const;
-    void UpdateCoins();
-    void UpdateSpecialSearchText();
+    void UpdateCoins() const;
+    void UpdateSpecialSearchText() const;
     void UpdateStarredObject();
     void UpdateStars() const;
     void UpdateFrenzy();
@@ -129,12 +129,6 @@ private:
     std::unique_ptr<zyn::Tooltip> m_pTooltip;
     std::unique_ptr<ToolRow> m_pTools;
     std::int32_t m_FrenzyCount = 0;
-    // What the texts were made from, so that an unchanged frame formats nothing.
-    std::int32_t m_ShownBalance = -1;
-    std::string m_ShownLanguage;
-    const LocObject * m_pShownSpecialObject = nullptr;
-    bool m_ShownSpecialFound = false;
-    bool m_SpecialTextShown = false;
 };
 
 } // namespace TarnelCore

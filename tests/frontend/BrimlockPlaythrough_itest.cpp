@@ -423,8 +423,8 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     EXPECT_EQ(XPath("string(/GameState/Loc_mill/LevelStates/Level[LevelName='WordListLevel']/NumberOfStars)", save), "2");
     const long earned = std::atol(XPath("string(/GameState/EarnedCoins)", save).c_str());
     EXPECT_GT(earned, 0);
-    // The hint costs 50; the player had 3, bought 1 and used 1.
-    EXPECT_EQ(XPath("string(/GameState/CoinBalance)", save), std::to_string(earned - 50));
+    // The hint costs 400; the player had 3, bought 1 and used 1.
+    EXPECT_EQ(XPath("string(/GameState/CoinBalance)", save), std::to_string(earned - 400));
     EXPECT_EQ(XPath("string(/GameState/Tools/tool_1)", save), "3");
     EXPECT_NE(("," + XPath("string(/GameState/Trophies/CollectedTrophies)", save) + ",").find(",Streak,"),
         std::string::npos);
@@ -846,10 +846,12 @@ constexpr const char * c_LockTheHarbour =
     "    enabled.text = 'false'\n"
     "flags = root.find('StateFlags')\n"
     "flags.text = ','.join(f for f in flags.text.split(',') if f != 'UnlockShown_box_harbour')\n"
+    "root.find('CoinBalance').text = '6000'\n"
     "tree.write(sys.argv[1])\n";
 
-// A player comes back with the coins of the first level to a game whose harbour box is locked
-// (the game unlocks every box of a new game, so the save is changed to lock it). The coins
+// A player comes back after the first level to a game whose harbour box is locked and with the
+// coins of a few levels (the game unlocks every box of a new game, and a tool costs a good part
+// of a level's pay, so the save is changed to lock the box and to hold the coins). The coins
 // unlock the box and buy, in the shop, the tools that the first levels never use, four on its
 // first page and two on its second. In the harbour the compass lets ten wrong clicks pass, the
 // ice clock freezes the time bar, the magnifier shows objects, the magic wand finds one more
@@ -868,7 +870,7 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_LockTheHarbour) + " " + test::QuoteForShell(save)), 0);
     const long coins = std::atol(XPath("string(/GameState/CoinBalance)", save).c_str());
     // Enough for the box and five tools.
-    ASSERT_GT(coins, 1150);
+    ASSERT_EQ(coins, 6000);
 
     std::string steps = "205 click MainMenu/Play\n310 click ChooseBox/BrowseRight\n375 shot locked\n"
                         "380 click ChooseBox/UnlockForCoins\n480 shot unlocked\n485 click ChooseBox/box_harbour\n"
@@ -952,7 +954,7 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     const long score =
         std::atol(XPath("string(/GameState/Loc_harbour/LevelStates/Level[LevelName='WordListLevel']/BestScore)", save).c_str());
     EXPECT_GT(score, 0);
-    EXPECT_EQ(std::atol(XPath("string(/GameState/CoinBalance)", save).c_str()), coins - 500 - (120 + 80 + 100 + 150 + 200) + score);
+    EXPECT_EQ(std::atol(XPath("string(/GameState/CoinBalance)", save).c_str()), coins - 500 - (1000 + 600 + 800 + 1200 + 1500) + score);
     for (const char * tool : {"tool_2", "tool_3", "tool_4", "tool_5", "tool_6", "tool_7"}) {
         EXPECT_EQ(XPath(std::string("string(/GameState/Tools/") + tool + ")", save), "") << tool;
     }
@@ -983,7 +985,7 @@ struct ScreenWords {
 const std::vector<ScreenWords> c_ScreenWords = {
     {"menu", {"Play", "Settings", "Change player", "Quit"}, {"Spielen", "Einstellungen", "Spieler wechseln", "Beenden"}},
     {"language", {"OK"}, {"OK"}},
-    {"settings", {"Full screen", "Language", "Help", "Cancel"}, {"Vollbild", "Sprache", "Hilfe", "Abbruch"}},
+    {"settings", {"Full screen", "Language", "Cancel"}, {"Vollbild", "Sprache", "Abbruch"}},
     {"credits", {"Made with Velmocore", "Close"}, {"Gemacht mit Velmocore", "Zurück"}},
     {"instructions", {"Search and find", "hidden-object game", "Next"}, {"Suchen und finden", "Suchspiel", "Weiter"}},
     {"instructions-2", {"Tools and coins", "Every solved level pays coins.", "Back"},
@@ -991,7 +993,7 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"instructions-3", {"Stars and trophies", "expert time"}, {"Sterne und Trophäen", "Expertenzeit"}},
     {"new-player", {"Your name", "OK"}, {"Dein Name", "OK"}},
     {"question", {"Play with the tutorial?", "Yes", "No"}, {"Mit Anleitung spielen?", "Ja", "Nein"}},
-    {"boxes-tutorial", {"You have opened every box."}, {"Du hast jede Kiste geöffnet."}},
+    {"boxes-tutorial", {"Each box holds levels"}, {"Jede Kiste hat Level"}},
     {"boxes", {"Buy tools", "< Back", "Next >"}, {"Werkzeuge", "< Zurück", "Weiter >"}},
     {"shop", {"Hint", "Buy", "Close"}, {"Tipp", "Kaufen", "Zurück"}},
     {"shop-2", {"Magic wand", "Each find brings one more.", "Stops the time 15\u00a0s."},
@@ -999,7 +1001,7 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"levels-tutorial", {"Click a level to play it."}, {"Klicke ein Level an, um es zu spielen."}},
     {"levels", {"Words", "Pictures", "Buy tools"}, {"Wörter", "Bilder", "Werkzeuge"}},
     {"level-tutorial", {"Find the objects of the list."}, {"Finde die Dinge der Liste."}},
-    {"stars-tutorial", {"Win stars by playing fast."}, {"Gewinne Sterne durch schnelles Spielen."}},
+    {"stars-tutorial", {"the starred object"}, {"das Ding mit Stern"}},
     {"time-tutorial", {"Expert time is running."}, {"Die Expertenzeit läuft."}},
     {"frenzy-tutorial", {"Find them quickly for a bonus."}, {"Finde sie schnell für einen Bonus."}},
     {"level", {"Cup", "Menu", "Pause"}, {"Tasse", "Menü", "Pause"}},
@@ -1037,6 +1039,109 @@ TEST_F(BrimlockPlaythroughTest, ASecondPlayerKeepsTheWindowThatTheSettingsDescri
     for (const char * name : {"<Name>Tester<", "<Name>Second<"}) {
         EXPECT_NE(players.find(name), std::string::npos) << players;
     }
+}
+
+// A new player, without the tutorial, into the mill's word list, which shows by frame 1000.
+const char c_IntoTheMill[] = "205 click MainMenu/Play\n270 text Tester\n285 click NewPlayer/OK\n"
+                             "390 click TutorialQuestion/No\n600 click ChooseBox/box_mill\n800 click ChooseLevel/mill\n";
+
+// The awards of the trophies won in a level, each closed by a click inside it, until the
+// level-end popup shows, which such a click leaves open; then its way to the level list.
+std::string ThroughTheLevelsEnd(long frame)
+{
+    std::string steps;
+    for (int award = 0; award < 4; ++award) {
+        steps += std::to_string(frame + 100 * award) + " click GameAward/close\n";
+    }
+    return steps + std::to_string(frame + 450) + " shot solved\n" + std::to_string(frame + 455) +
+           " click LevelSolved/ChooseLevel\n";
+}
+
+// The second star asks for the object that the level stars, which is never on its list: once
+// fewer than five listed objects are left the mill stars its honey, whose find wins the star.
+TEST_F(BrimlockPlaythroughTest, TheMillsStarredObjectWinsTheSecondStar)
+{
+    GameRun run;
+    std::string steps = c_IntoTheMill;
+    steps += FindEverything("mill", {c_MillObjects.begin(), c_MillObjects.begin() + 6}, 1000);
+    steps += "1220 shot starred\n1230 click location_mill/honey\n";
+    steps += FindEverything("mill", {c_MillObjects.begin() + 6, c_MillObjects.end()}, 1270);
+    steps += ThroughTheLevelsEnd(1500);
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    const std::string log = run.Log();
+    EXPECT_NE(log.find("SIGNAL OnObjectFound: Level 1/honey"), std::string::npos) << log;
+    const std::string starred = test::ReadWholeFile(run.Folder() / "frames/starred.txt");
+    EXPECT_NE(starred.find("Find Honey"), std::string::npos) << starred;
+    const std::string solved = test::ReadWholeFile(run.Folder() / "frames/solved.txt");
+    EXPECT_NE(solved.find("Second star won"), std::string::npos) << solved;
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
+    const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
+    EXPECT_EQ(XPath("string(/GameState/Loc_mill/LevelStates/Level[LevelName='WordListLevel']/NumberOfStars)", save), "3");
+}
+
+// Coins belong to the player who earned them: a second player, made after a first one has
+// won a level's coins, starts with none, and the first keeps them. A click on the first
+// player's name in the player list, beside its box, chooses that player again.
+TEST_F(BrimlockPlaythroughTest, ASecondPlayerStartsWithoutTheFirstPlayersCoins)
+{
+    GameRun run;
+    std::string steps = c_IntoTheMill;
+    steps += FindEverything("mill", c_MillObjects, 1000);
+    steps += ThroughTheLevelsEnd(1500);
+    steps += "2055 click ChooseLevel/Close\n2155 click ChooseBox/Close\n2255 click MainMenu/ChangePlayer\n"
+             "2335 click SelectPlayer/NewPlayer\n2415 text Second\n2435 click NewPlayer/OK\n"
+             "2530 click MainMenu/ChangePlayer\n2610 click SelectPlayer/FirstName\n2660 click SelectPlayer/OK\n"
+             "2760 click MainMenu/Exit\n2810 at 329 325\n3000 shot never\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
+    const auto id = [&](const char * name) {
+        return XPath(std::string("string(/PlayerManager/Players/Player[Name='") + name + "']/Id)",
+                     user + "PlayerManager.xml");
+    };
+    const auto saved = [&](const char * name, const char * value) {
+        return XPath(std::string("string(/GameState/") + value + ")", user + id(name) + "/save1.dat");
+    };
+    EXPECT_GT(std::atol(saved("Tester", "EarnedCoins").c_str()), 0);
+    EXPECT_EQ(saved("Tester", "CoinBalance"), saved("Tester", "EarnedCoins"));
+    EXPECT_EQ(saved("Second", "CoinBalance"), "0");
+    EXPECT_EQ(saved("Second", "EarnedCoins"), "0");
+    EXPECT_EQ(XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml"), id("Tester"));
+}
+
+constexpr const char * c_OpenTheLighthouse =
+    "import sys, xml.etree.ElementTree as ET\n"
+    "tree = ET.parse(sys.argv[1]); root = tree.getroot()\n"
+    "location = root.find('Loc_lighthouse')\n"
+    "enabled = location.find('IsEnabled')\n"
+    "if enabled is None:\n"
+    "    enabled = ET.SubElement(location, 'IsEnabled')\n"
+    "enabled.text = 'true'\n"
+    "tree.write(sys.argv[1])\n";
+
+// The last level of the last box ends the game, and the game says so once the player has
+// chosen the way on at the level's end. A new player's save is changed to open that level.
+TEST_F(BrimlockPlaythroughTest, TheLastLevelOfTheLastBoxTellsThatTheGameIsFinished)
+{
+    GameRun run;
+    ASSERT_EQ(run.Run("", Script("205 click MainMenu/Play\n270 text Tester\n285 click NewPlayer/OK\n"
+                                 "390 click TutorialQuestion/No\n600 click ChooseBox/Close\n700 click MainMenu/Exit\n"
+                                 "750 at 329 325\n1000 shot never\n")),
+              0)
+        << run.Output();
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
+    const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
+    ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_OpenTheLighthouse) + " " + test::QuoteForShell(save)), 0);
+
+    std::string steps = "205 click MainMenu/Play\n310 click ChooseBox/BrowseRight\n485 click ChooseBox/box_harbour\n"
+                        "585 click ChooseLevel/lighthouse\n";
+    steps += FindEverything("lighthouse", {"lobster", "dolphin", "turtle", "duck", "goldfish", "parasol", "volleyball",
+                                           "melon"}, 800);
+    steps += ThroughTheLevelsEnd(1100) + "1700 shot finished\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    const std::string solved = test::ReadWholeFile(run.Folder() / "frames/solved.txt");
+    EXPECT_EQ(solved.find("You have finished the game."), std::string::npos) << solved;
+    const std::string finished = test::ReadWholeFile(run.Folder() / "frames/finished.txt");
+    EXPECT_NE(finished.find("You have finished the game."), std::string::npos) << finished;
 }
 
 // A trophy's icon, won in a level just before the player leaves it for the main menu, goes

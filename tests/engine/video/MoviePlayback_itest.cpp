@@ -134,9 +134,18 @@ TEST_F(MovieWaveChild, PlaySyncMovie)
     // step, which the marks note with the clock of the step before.
     bool flashSeen = false;
     float previousClock = 0.0f;
+    // A crowded machine may keep the player from its processor between working out a frame and
+    // drawing it: the first frames, which start the sound, wait that long here.
+    int starvedFrames = 3;
     while (video->IsPlaying()) {
         video->CalcScene();
-        const RefCounterPtr<Image> screen = gl.Frame([&] { video->Render(); });
+        const RefCounterPtr<Image> screen = gl.Frame([&] {
+            if (starvedFrames > 0) {
+                --starvedFrames;
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            }
+            video->Render();
+        });
         const std::uint8_t * corner = screen->GetPixels(PointT<int>(2, 2));
         if (!flashSeen && corner[0] > 240 && corner[1] > 240 && corner[2] > 240) {
             flashSeen = true;
