@@ -2,6 +2,7 @@
 // variables: headless as the run command starts it, and played by its input script in a
 // window of the test run's X server, with an empty data folder of its own.
 #include "support/BuildFolder.h"
+#include "support/DrawnTextFaults.h"
 #include "support/ExclusiveDisplay.h"
 #include "support/FormServer.h"
 #include "support/GamePositions.h"
@@ -295,7 +296,7 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     std::string steps = c_IntoTheFirstLevel;
     // The first level's tutorial: "don't show again" checked, then a click inside it. Ten
     // clicks on nothing within a moment bring the penalty; once it is over, every object.
-    steps += "900 shot level\n905 at 592 215\n907 at 460 395\n";
+    steps += "900 shot level\n905 at 332 228\n907 at 460 395\n";
     for (int i = 0; i < 10; ++i) {
         steps += std::to_string(920 + 4 * i) + " at " + std::to_string(350 + 2 * i) + " 200\n";
     }
@@ -611,7 +612,7 @@ protected:
     {
         positions = ReadPositions();
         copy = run.CopyTheGame();
-        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 592 215\n907 at 460 395\n960 shot level\n";
+        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 395\n960 shot level\n";
         ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
         const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
         player = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml");
@@ -758,7 +759,7 @@ TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
 {
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
-    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 592 215\n907 at 460 395\n";
+    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 395\n";
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, into)), 0) << run.Output();
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
@@ -844,7 +845,7 @@ constexpr const char * c_LockTheHarbour =
 TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksThere)
 {
     GameRun run;
-    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 592 215\n907 at 460 395\n";
+    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 332 228\n907 at 460 395\n";
     first += FindEverything("mill", c_MillObjects, 950);
     first += "1410 click GameAward/close\n1510 click LevelSolved/NextLevel\n1560 click GameUI/Menu\n"
              "1615 click PauseMenu/MainMenu\n1715 click MainMenu/Exit\n1765 at 329 325\n2000 shot never\n";
@@ -971,13 +972,17 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"language", {"OK"}, {"OK"}},
     {"settings", {"Full screen", "Language", "Cancel"}, {"Vollbild", "Sprache", "Abbruch"}},
     {"credits", {"Made with Velmocore", "Close"}, {"Gemacht mit Velmocore", "Zurück"}},
-    {"instructions", {"Instructions, page 1", "Next"}, {"Anleitung, Seite 1", "Weiter"}},
-    {"instructions-2", {"Instructions, page 2", "Back"}, {"Anleitung, Seite 2", "Zurück"}},
+    {"instructions", {"Search and find", "hidden-object game", "Next"}, {"Suchen und finden", "Suchspiel", "Weiter"}},
+    {"instructions-2", {"Tools and coins", "Every solved level pays coins.", "Back"},
+     {"Werkzeuge und Münzen", "Jedes gelöste Level bringt Münzen.", "Zurück"}},
+    {"instructions-3", {"Stars and trophies", "expert time"}, {"Sterne und Trophäen", "Expertenzeit"}},
     {"new-player", {"Your name", "OK"}, {"Dein Name", "OK"}},
     {"question", {"Play with the tutorial?", "Yes", "No"}, {"Mit Anleitung spielen?", "Ja", "Nein"}},
     {"boxes-tutorial", {"Each box holds levels"}, {"Jede Kiste hat Level"}},
     {"boxes", {"Buy tools", "< Back", "Next >"}, {"Werkzeuge", "< Zurück", "Weiter >"}},
     {"shop", {"Hint", "Buy", "Close"}, {"Tipp", "Kaufen", "Zurück"}},
+    {"shop-2", {"Magic wand", "Each find brings one more.", "Stops the time 15\u00a0s."},
+     {"Zauberstab", "Jeder Fund bringt noch einen.", "Hält die Zeit 15\u00a0s an."}},
     {"levels-tutorial", {"Click a level to play it."}, {"Klicke ein Level an, um es zu spielen."}},
     {"levels", {"Words", "Pictures", "Buy tools"}, {"Wörter", "Bilder", "Werkzeuge"}},
     {"level-tutorial", {"Find the objects of the list."}, {"Finde die Dinge der Liste."}},
@@ -991,7 +996,7 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"remark", {"Welcome to the attic. Light is coming."}, {"Willkommen auf dem Dachboden. Es wird hell."}},
     {"pause-menu", {"Main menu", "Choose box", "Skip level"}, {"Hauptmenü", "Kiste wählen", "Überspringen"}},
     {"leave", {"Leave the level?", "Main menu", "Cancel"}, {"Das Level verlassen?", "Hauptmenü", "Abbruch"}},
-    {"trophies", {"Streak", "Find 3 objects in 5 seconds."}, {"Serie", "Finde 3 Dinge in 5 Sekunden."}},
+    {"trophies", {"Streak", "Find 3 objects in 5\u00a0seconds."}, {"Serie", "Finde 3 Dinge in 5\u00a0Sekunden."}},
     {"exit", {"Leave the game?", "Yes"}, {"Das Spiel verlassen?", "Ja"}},
 };
 
@@ -1148,10 +1153,11 @@ TEST_F(BrimlockPlaythroughTest, ATrophyIconLeavesWithTheLevel)
 
 // A new player walks through the game's screens in English, or first switches the settings to
 // German: the menu and its side screens, the new player, the tutorial question, the boxes with
-// their tutorial, the shop, the levels, the first level with its tutorial, the pause, the
-// award, the level's end, the next level's remark, the pause menu and its question to leave,
-// the trophy room and the question to quit. Every text each screen drew is read: none is a
-// missing text's key, none an identifier, and each screen says its words in the language.
+// their tutorial, both pages of the shop, the levels, the first level with its tutorial, the
+// pause, the award, the level's end, the next level's remark, the pause menu and its question
+// to leave, the trophy room and the question to quit. Every text each screen drew is read:
+// none is a missing text's key, none an identifier, and each screen says its words in the
+// language; and where each was drawn: none leaves its box or the window, none runs into another.
 class BrimlockScreenTextsTest : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIdentifier)
@@ -1167,13 +1173,15 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
              "510 shot settings-closed\n600 shot menu\n"
              "650 click MainMenu/Credits\n750 shot credits\n"
              "755 click Credits/Close\n850 click MainMenu/Instructions\n950 shot instructions\n"
-             "955 click Instructions/Forward\n1050 shot instructions-2\n1055 click Instructions/Back\n"
+             "955 click Instructions/Forward\n1050 shot instructions-2\n1055 click Instructions/Forward\n"
+             "1090 shot instructions-3\n1095 click Instructions/Back\n1120 click Instructions/Back\n"
              "1150 click Instructions/Menu\n1250 click MainMenu/Play\n"
              "1310 key Backspace\n1311 key Backspace\n1312 key Backspace\n1313 key Backspace\n1314 key Backspace\n"
              "1315 key Backspace\n1316 key Backspace\n1320 text Tester\n1330 shot new-player\n"
              "1335 click NewPlayer/OK\n1430 shot question\n1440 at 329 325\n1540 shot boxes-tutorial\n"
              "1545 at 400 300\n1640 shot boxes\n1645 click ChooseBox/BuyTools\n1740 shot shop\n"
-             "1745 click ToolsShop/Close\n1840 click ChooseBox/box_mill\n1940 shot levels-tutorial\n1945 at 400 300\n"
+             "1745 click ToolsShop/BrowseRight\n1760 shot shop-2\n1765 click ToolsShop/Close\n"
+             "1840 click ChooseBox/box_mill\n1940 shot levels-tutorial\n1945 at 400 300\n"
              "2040 shot levels\n2045 click ChooseLevel/mill\n2140 shot level-tutorial\n2145 at 460 395\n"
              // The level's other tutorials, one after another, each closed by a click inside it.
              "2200 shot stars-tutorial\n2205 at 400 300\n2260 shot time-tutorial\n2265 at 430 470\n"
@@ -1198,6 +1206,17 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
             EXPECT_NE(texts.find(words), std::string::npos) << screen.shot << " lacks \"" << words << "\":\n" << texts;
         }
     }
+    // Every text of every screen the walk saw stands inside its box and inside the window, and
+    // none runs into another: the credits too, whose lines roll through their panel.
+    std::size_t layouts = 0;
+    for (const auto & entry : std::filesystem::directory_iterator(run.Folder() / "frames")) {
+        if (entry.path().extension() == ".layout") {
+            ++layouts;
+            EXPECT_THAT(test::DrawnTextFaults(test::ReadWholeFile(entry.path().string())), ::testing::IsEmpty())
+                << entry.path().stem().string();
+        }
+    }
+    EXPECT_GE(layouts, std::size(c_ScreenWords));
     // The button that opened the settings fades back from its pressed look in the new
     // language only: its English caption does not fade out over the German one.
     if (german) {
