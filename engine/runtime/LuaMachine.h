@@ -27,8 +27,10 @@ using LuaFunction = std::function<int(lua_State *)>;
 // thread's processor time), that asks for more memory than the limit lets the states hold,
 // or that runs on while the program is asked to end, ends with an error, which pcall and
 // xpcall cannot hold. Calls from the engine into the budget's scripts nest only to the
-// budget's depth. The pattern functions of the string library stop after a step limit, and
-// collectgarbage has no option that stops the collector.
+// budget's depth. Library functions whose one call may do much work count it towards the
+// instruction limit (LuaWork), texts that would hold the compiler are refused before they
+// are compiled (LuaCompiler), trace output never waits for its reader, and collectgarbage
+// has no option that stops the collector.
 class LuaMachine : public RefCounter {
 public:
     // Bytes of trace output that a state writes between two turns of the game.
@@ -77,7 +79,9 @@ public:
     // without objects to destroy may lie between here and the script.
     static void CheckLimits(lua_State * state, long long instructions = 0);
     // Writes the text and a line end to the standard output, up to the state's trace limit
-    // between two turns of the game; the first text past it is cut with a note.
+    // between two turns of the game; the first text past it is cut with a note. What the
+    // output cannot take at once is dropped, and told of before the next line that gets
+    // through.
     static void Trace(lua_State * state, const char * text, std::size_t size);
 
     // Pushes a Lua function that calls function with C++ exceptions kept on this side of Lua.

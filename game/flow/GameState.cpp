@@ -47,6 +47,7 @@ GameState::GameState(zyn::ProgressInfo progress, const LocObjectFactory & factor
       m_pToolManager(new GameToolManager(*this)),
       m_Stars{new GameStarFrenzy(*this), new GameStarSpecialSearch(*this), new GameStarExpertTime(*this)}
 {
+    m_pLevelManager->WarnOfUnknownLocations(m_LocationManager.GetLocations());
     RestartGame(true);
     m_Relay.AddSink(*this);
 }

@@ -244,6 +244,8 @@ zyn::RefCounterPtr<GameScriptCallbacks> GameScript::RunLevelScript(GameScriptHos
         RegisterReplayFunctions(*machine);
     }
     const zyn::RefCounterPtr<GameScriptCallbacks> hooks(new GameScriptCallbacks(host, *machine, std::string()));
+    // A level that starts (again) is a turn of its own: what an earlier level spent is not its.
+    m_pBudget->NewTurn();
     std::string error;
     if (machine->Execute(0, &error)) {
         m_CheckpointCount = -1;

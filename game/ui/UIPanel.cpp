@@ -86,6 +86,21 @@ void FindRequired(const zyn::TObjectList & objects, const std::string & name, zy
     }
 }
 
+// The panel or one of the panels inside it lies at the window point.
+bool PanelsCover(const zyn::TPanel & panel, const zyn::PointT<int> & windowPoint)
+{
+    if (panel.HitTest(windowPoint)) {
+        return true;
+    }
+    for (const zyn::RefCounterPtr<zyn::TObjectBase> & object : panel.GetObjects().GetObjectVector()) {
+        const auto * inner = dynamic_cast<const zyn::TPanel *>(object.Get());
+        if (inner && PanelsCover(*inner, windowPoint)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 UIPanel::UIPanel(zyn::TObjectList & objects, const zyn::TObjectList::Objects & taskBoardObjects, GameState & state,
@@ -410,6 +425,13 @@ void UIPanel::ClaimPointer(const zyn::PointT<int> & windowPoint, zyn::MouseHitTe
     if (m_pMask->IsMaskPixel(pixel)) {
         info->SetHitTest(m_pPanel->GetZPosition(), m_pPanel->GetObjectName(), "TPanel");
     }
+}
+
+bool UIPanel::Covers(const zyn::PointT<int> & windowPoint) const
+{
+    zyn::MouseHitTestInfo info(windowPoint);
+    ClaimPointer(windowPoint, &info);
+    return !info.GetObjectName().empty() || PanelsCover(*m_pPanel, windowPoint);
 }
 
 void UIPanel::OnMouseHitTest(zyn::MouseInput & /*input*/, zyn::MouseHitTestInfo * info)

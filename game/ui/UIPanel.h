@@ -83,6 +83,9 @@ public:
     void OnMouseHitTest(zyn::MouseInput & input, zyn::MouseHitTestInfo * info) override;
     void OnMouseLeave(zyn::MouseInput & input) override;
     void OnTouchHitTest(zyn::TouchInput & input, zyn::MouseHitTestInfo * info) override;
+    // Whether the panel hides the location at the window point: its mask claims the point, or
+    // the point lies on the panel or on one of its sub-panels (the task board).
+    bool Covers(const zyn::PointT<int> & windowPoint) const;
 
 private:
     using Stars = std::array<zyn::RefCounterPtr<zyn::TImage>, c_StarCount>;

@@ -14,6 +14,7 @@
 #include "support/ScopedDataLocation.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
+#include "support/TextLines.h"
 #include "support/TwoLanguages.h"
 #include "support/UnreadableLines.h"
 
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -82,13 +84,20 @@ TEST_P(BrimHighScoresScreenTest, TheTableShowsNoKeyNorIdentifier)
     screen->QuitScreenLoop();
 
     EXPECT_THAT(test::UnreadableLines(texts), ::testing::IsEmpty()) << texts;
-    // Every row has a name of the data's own, and the scores are written as the language
-    // writes numbers.
+    // Every row has its rank, a name of the data's own and its score written as the language
+    // writes numbers, each a text of its own: a rank is a whole text, never part of a score.
     EXPECT_EQ(texts.find("Default"), std::string::npos) << texts;
     const bool german = std::string(GetParam()) == "DE";
-    for (const char * words : {"10", "Ada", "Jon", "100", german ? "1.000" : "1,000", german ? "Zurück" : "Close"}) {
-        EXPECT_NE(texts.find(words), std::string::npos) << "no \"" << words << "\":\n" << texts;
+    const char * const names[] = {"Ada", "Ben", "Cid", "Dot", "Eve", "Fay", "Gus", "Hal", "Ivy", "Jon"};
+    std::vector<std::string> table;
+    for (int rank = 1; rank <= 10; ++rank) {
+        const int score = 100 * (11 - rank);
+        table.push_back(std::to_string(rank));
+        table.push_back(names[rank - 1]);
+        table.push_back(score < 1000 ? std::to_string(score) : german ? "1.000" : "1,000");
     }
+    table.push_back(german ? "Zurück" : "Close");
+    EXPECT_THAT(test::TextLines(texts), ::testing::IsSupersetOf(table)) << texts;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BrimHighScoresScreenTest, ::testing::Values("EN", "DE"));

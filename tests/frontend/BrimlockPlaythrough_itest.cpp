@@ -2,8 +2,10 @@
 // variables: headless as the run command starts it, and played by its input script in a
 // window of the test run's X server, with an empty data folder of its own.
 #include "support/BuildFolder.h"
+#include "support/DrawnTextFaults.h"
 #include "support/ExclusiveDisplay.h"
 #include "support/FormServer.h"
+#include "support/GamePositions.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
@@ -14,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
@@ -27,29 +30,11 @@ namespace zyn {
 namespace {
 
 using test::BuildFolder;
+using test::ReadPositions;
 
 std::string ProgramPath()
 {
     return (BuildFolder() / "frontend/brimlock").string();
-}
-
-// The generator's window rectangles of the buttons and objects, by "Screen/Name", for a
-// window of 800 x 600.
-std::map<std::string, std::string> ReadPositions()
-{
-    const std::string listing = test::StandardOutput(
-        "python3 -c 'import json, sys\n"
-        "for screen, names in json.load(open(sys.argv[1]))[\"screens\"].items():\n"
-        "    for name, r in names.items(): print(screen + \"/\" + name, r[0] + r[2] // 2, r[1] + r[3] // 2)' " +
-        test::QuoteForShell((BuildFolder() / "brimdata/positions.json").string()));
-    std::map<std::string, std::string> centres;
-    std::istringstream lines(listing);
-    std::string name;
-    std::string point;
-    while (lines >> name && std::getline(lines, point)) {
-        centres[name] = point.substr(1);
-    }
-    return centres;
 }
 
 // The longest a run of the game may take: a hang guard, about thirty times the half minute
@@ -128,7 +113,8 @@ std::string Identify(const std::string & format, const std::string & picture)
 }
 
 // ImageMagick's count of pixels that differ by more than 5 % from the reference, in the whole
-// window or in a part of it ("WIDTHxHEIGHT+LEFT+TOP"); -1 when it gave no answer.
+// window or in a part of it ("WIDTHxHEIGHT+LEFT+TOP"); -1 when it gave no count, as for a
+// missing picture or pictures of different sizes, whose messages read as no difference.
 long DifferentPixels(const std::string & picture, const std::string & reference, const std::string & part = std::string())
 {
     const auto file = [&part](const std::string & name) {
@@ -136,7 +122,7 @@ long DifferentPixels(const std::string & picture, const std::string & reference,
     };
     const std::string count =
         test::CommandOutput("compare -metric AE -fuzz 5% " + file(picture) + " " + file(reference) + " null: 2>&1");
-    return count.empty() ? -1 : std::atol(count.c_str());
+    return count.empty() || !std::isdigit(static_cast<unsigned char>(count[0])) ? -1 : std::atol(count.c_str());
 }
 
 // Xmllint's answer to the expression on the file, without its line end.
@@ -310,7 +296,7 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     std::string steps = c_IntoTheFirstLevel;
     // The first level's tutorial: "don't show again" checked, then a click inside it. Ten
     // clicks on nothing within a moment bring the penalty; once it is over, every object.
-    steps += "900 shot level\n905 at 592 215\n907 at 460 395\n";
+    steps += "900 shot level\n905 at 332 228\n907 at 460 395\n";
     for (int i = 0; i < 10; ++i) {
         steps += std::to_string(920 + 4 * i) + " at " + std::to_string(350 + 2 * i) + " 200\n";
     }
@@ -495,9 +481,9 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
                       pid),
             0);
         pid = pid.substr(0, pid.find('\n'));
-        EXPECT_EQ(test::RunCommand(test::TimeoutCommand(c_GameRunLimit) + "sh -c 'until grep -qF \"" + line + "\" " +
-                                   test::QuoteForShell(log) + " 2>/dev/null; do sleep 0.1; done'"),
-            0);
+        EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
+                      c_GameRunLimit, "grep -qsF " + test::QuoteForShell(line) + " " + test::QuoteForShell(log))),
+                  0);
         ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + " && " + test::TimeoutCommand(30) + "tail --pid=" + pid +
                                    " -f /dev/null"),
                   0);
@@ -604,8 +590,8 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
               0);
     pid = pid.substr(0, pid.find('\n'));
     const std::string log = test::QuoteForShell(run.Folder() / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log");
-    ASSERT_EQ(test::RunCommand(test::TimeoutCommand(c_GameRunLimit, "") + "sh -c 'until grep -qF \"TScreen activate. Id: project/Screens/Location\" " + log +
-                               " 2>/dev/null; do sleep 0.05; done'"),
+    ASSERT_EQ(test::RunCommand(test::WaitUntilCommand(
+                  c_GameRunLimit, "grep -qsF 'TScreen activate. Id: project/Screens/Location' " + log)),
               0);
     EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && " + test::TimeoutCommand(c_GameRunLimit, "") + "tail --pid=" + pid + " -f /dev/null"), 0);
     EXPECT_EQ(test::ReadWholeFile(run.Folder() / "code.txt"), "0\n") << "the game ended by the signal, not by itself";
@@ -626,7 +612,7 @@ protected:
     {
         positions = ReadPositions();
         copy = run.CopyTheGame();
-        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 592 215\n907 at 460 395\n960 shot level\n";
+        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 395\n960 shot level\n";
         ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
         const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
         player = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml");
@@ -773,7 +759,7 @@ TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
 {
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
-    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 592 215\n907 at 460 395\n";
+    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 395\n";
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, into)), 0) << run.Output();
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
@@ -859,7 +845,7 @@ constexpr const char * c_LockTheHarbour =
 TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksThere)
 {
     GameRun run;
-    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 592 215\n907 at 460 395\n";
+    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 332 228\n907 at 460 395\n";
     first += FindEverything("mill", c_MillObjects, 950);
     first += "1410 click GameAward/close\n1510 click LevelSolved/NextLevel\n1560 click GameUI/Menu\n"
              "1615 click PauseMenu/MainMenu\n1715 click MainMenu/Exit\n1765 at 329 325\n2000 shot never\n";
@@ -987,13 +973,17 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"language", {"OK"}, {"OK"}},
     {"settings", {"Full screen", "Language", "Cancel"}, {"Vollbild", "Sprache", "Abbruch"}},
     {"credits", {"Made with Velmocore", "Close"}, {"Gemacht mit Velmocore", "Zurück"}},
-    {"instructions", {"Instructions, page 1", "Next"}, {"Anleitung, Seite 1", "Weiter"}},
-    {"instructions-2", {"Instructions, page 2", "Back"}, {"Anleitung, Seite 2", "Zurück"}},
+    {"instructions", {"Search and find", "hidden-object game", "Next"}, {"Suchen und finden", "Suchspiel", "Weiter"}},
+    {"instructions-2", {"Tools and coins", "Every solved level pays coins.", "Back"},
+     {"Werkzeuge und Münzen", "Jedes gelöste Level bringt Münzen.", "Zurück"}},
+    {"instructions-3", {"Stars and trophies", "expert time"}, {"Sterne und Trophäen", "Expertenzeit"}},
     {"new-player", {"Your name", "OK"}, {"Dein Name", "OK"}},
     {"question", {"Play with the tutorial?", "Yes", "No"}, {"Mit Anleitung spielen?", "Ja", "Nein"}},
     {"boxes-tutorial", {"Each box holds levels"}, {"Jede Kiste hat Level"}},
     {"boxes", {"Buy tools", "< Back", "Next >"}, {"Werkzeuge", "< Zurück", "Weiter >"}},
     {"shop", {"Hint", "Buy", "Close"}, {"Tipp", "Kaufen", "Zurück"}},
+    {"shop-2", {"Magic wand", "Each find brings one more.", "Stops the time 15\u00a0s."},
+     {"Zauberstab", "Jeder Fund bringt noch einen.", "Hält die Zeit 15\u00a0s an."}},
     {"levels-tutorial", {"Click a level to play it."}, {"Klicke ein Level an, um es zu spielen."}},
     {"levels", {"Words", "Pictures", "Buy tools"}, {"Wörter", "Bilder", "Werkzeuge"}},
     {"level-tutorial", {"Find the objects of the list."}, {"Finde die Dinge der Liste."}},
@@ -1007,7 +997,7 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"remark", {"Welcome to the attic. Light is coming."}, {"Willkommen auf dem Dachboden. Es wird hell."}},
     {"pause-menu", {"Main menu", "Choose box", "Skip level"}, {"Hauptmenü", "Kiste wählen", "Überspringen"}},
     {"leave", {"Leave the level?", "Main menu", "Cancel"}, {"Das Level verlassen?", "Hauptmenü", "Abbruch"}},
-    {"trophies", {"Streak", "Find 3 objects in 5 seconds."}, {"Serie", "Finde 3 Dinge in 5 Sekunden."}},
+    {"trophies", {"Streak", "Find 3 objects in 5\u00a0seconds."}, {"Serie", "Finde 3 Dinge in 5\u00a0Sekunden."}},
     {"exit", {"Leave the game?", "Yes"}, {"Das Spiel verlassen?", "Ja"}},
 };
 
@@ -1166,10 +1156,11 @@ TEST_F(BrimlockPlaythroughTest, ATrophyIconLeavesWithTheLevel)
 
 // A new player walks through the game's screens in English, or first switches the settings to
 // German: the menu and its side screens, the new player, the tutorial question, the boxes with
-// their tutorial, the shop, the levels, the first level with its tutorial, the pause, the
-// award, the level's end, the next level's remark, the pause menu and its question to leave,
-// the trophy room and the question to quit. Every text each screen drew is read: none is a
-// missing text's key, none an identifier, and each screen says its words in the language.
+// their tutorial, both pages of the shop, the levels, the first level with its tutorial, the
+// pause, the award, the level's end, the next level's remark, the pause menu and its question
+// to leave, the trophy room and the question to quit. Every text each screen drew is read:
+// none is a missing text's key, none an identifier, and each screen says its words in the
+// language; and where each was drawn: none leaves its box or the window, none runs into another.
 class BrimlockScreenTextsTest : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIdentifier)
@@ -1185,13 +1176,15 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
              "510 shot settings-closed\n600 shot menu\n"
              "650 click MainMenu/Credits\n750 shot credits\n"
              "755 click Credits/Close\n850 click MainMenu/Instructions\n950 shot instructions\n"
-             "955 click Instructions/Forward\n1050 shot instructions-2\n1055 click Instructions/Back\n"
+             "955 click Instructions/Forward\n1050 shot instructions-2\n1055 click Instructions/Forward\n"
+             "1090 shot instructions-3\n1095 click Instructions/Back\n1120 click Instructions/Back\n"
              "1150 click Instructions/Menu\n1250 click MainMenu/Play\n"
              "1310 key Backspace\n1311 key Backspace\n1312 key Backspace\n1313 key Backspace\n1314 key Backspace\n"
              "1315 key Backspace\n1316 key Backspace\n1320 text Tester\n1330 shot new-player\n"
              "1335 click NewPlayer/OK\n1430 shot question\n1440 at 329 325\n1540 shot boxes-tutorial\n"
              "1545 at 400 300\n1640 shot boxes\n1645 click ChooseBox/BuyTools\n1740 shot shop\n"
-             "1745 click ToolsShop/Close\n1840 click ChooseBox/box_mill\n1940 shot levels-tutorial\n1945 at 400 300\n"
+             "1745 click ToolsShop/BrowseRight\n1760 shot shop-2\n1765 click ToolsShop/Close\n"
+             "1840 click ChooseBox/box_mill\n1940 shot levels-tutorial\n1945 at 400 300\n"
              "2040 shot levels\n2045 click ChooseLevel/mill\n2140 shot level-tutorial\n2145 at 460 395\n"
              // The level's other tutorials, one after another, each closed by a click inside it.
              "2200 shot stars-tutorial\n2205 at 400 300\n2260 shot time-tutorial\n2265 at 430 470\n"
@@ -1216,6 +1209,17 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
             EXPECT_NE(texts.find(words), std::string::npos) << screen.shot << " lacks \"" << words << "\":\n" << texts;
         }
     }
+    // Every text of every screen the walk saw stands inside its box and inside the window, and
+    // none runs into another: the credits too, whose lines roll through their panel.
+    std::size_t layouts = 0;
+    for (const auto & entry : std::filesystem::directory_iterator(run.Folder() / "frames")) {
+        if (entry.path().extension() == ".layout") {
+            ++layouts;
+            EXPECT_THAT(test::DrawnTextFaults(test::ReadWholeFile(entry.path().string())), ::testing::IsEmpty())
+                << entry.path().stem().string();
+        }
+    }
+    EXPECT_GE(layouts, std::size(c_ScreenWords));
     // The button that opened the settings fades back from its pressed look in the new
     // language only: its English caption does not fade out over the German one.
     if (german) {
@@ -1230,11 +1234,18 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
         EXPECT_GE(changed, 0) << tutorial;
         EXPECT_LT(changed, 1000) << tutorial;
     }
-    // The box holds three levels: one row of three frames, and none where a second row would stand.
-    const std::string secondRow = test::StandardOutput(
-        "convert " + test::QuoteForShell(run.Frame("levels")) +
-        " -crop 600x128+100+292 +repage -fuzz 2% -fill black +opaque 'rgb(230,230,230)' -format %[fx:mean] info:");
-    EXPECT_LT(std::atof(secondRow.c_str()), 0.01) << secondRow;
+    // The box holds three levels: one row of three frames, and nothing drawn where a second row
+    // would stand, in any colour: there the box's backdrop shows alone, but for the pointer
+    // (16 x 24 pixels), which the click that closed the tutorial left there.
+    const std::string pictures = run.Folder() / "gfx";
+    ASSERT_EQ(test::RunCommand(test::QuoteForShell((BuildFolder() / "tools/velmopak/velmopak").string()) + " unpack " +
+                               test::QuoteForShell((BuildFolder() / "brimdata/gfx.pak").string()) + " " +
+                               test::QuoteForShell(pictures)),
+              0);
+    const std::string backdrop = pictures + "/chooselevel/bg_mill.png";
+    const long secondRow = DifferentPixels(run.Frame("levels"), backdrop, "600x128+100+292");
+    EXPECT_GE(secondRow, 0);
+    EXPECT_LE(secondRow, 16 * 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BrimlockScreenTextsTest, ::testing::Values("EN", "DE"));

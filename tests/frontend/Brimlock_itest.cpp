@@ -57,10 +57,9 @@ protected:
         }
         const std::string menu = "TScreen show. Id: framework/Screens/MainMenu";
         const std::string seen = "grep -q " + QuoteForShell(menu) + " " + QuoteForShell(LogPath()) + " 2>/dev/null";
-        const int shown =
-            zyn::test::RunCommand("for i in $(seq 600); do " + seen + " && break; sleep 0.1; done; " + seen);
-        zyn::test::RunCommand("cd " + folder + " && kill -TERM $(cat pid); for i in $(seq 600); do test -s rc && break; "
-                              "sleep 0.1; done");
+        const int shown = zyn::test::RunCommand(zyn::test::WaitUntilCommand(60, seen));
+        zyn::test::RunCommand("cd " + folder + " && kill -TERM $(cat pid); " +
+                              zyn::test::WaitUntilCommand(60, "test -s rc"));
         if (shown != 0 || !fs::exists(m_Program.Path() + "/rc")) {
             return -1;
         }

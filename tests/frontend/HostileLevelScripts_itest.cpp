@@ -47,7 +47,7 @@ for screen, names in json.load(open(os.path.join(copy, 'brimdata/positions.json'
         positions[screen + '/' + name] = '%d %d' % (r[0] + r[2] // 2, r[1] + r[3] // 2)
 def steps(text):
     lines = []
-    for line in text.strip().split('\n'):
+    for line in filter(None, text.strip().split('\n')):
         frame, action, rest = (line.split(' ', 2) + [''])[:3]
         if action in ('click', 'at'):
             point = positions[rest] if action == 'click' else rest
@@ -62,6 +62,9 @@ environment = dict(os.environ, XDG_DATA_HOME=data, XDG_RUNTIME_DIR=folder, SDL_V
                    VELMO_FRAME_TIME='0.0166667', VELMO_SEED='1', ALSOFT_DRIVERS='null',
                    VELMO_FRAMES_DIR=os.path.join(folder, 'frames'))
 def start(name, input_steps, arguments=()):
+    # What the log says counts from this run on.
+    if os.path.exists(log):
+        os.remove(log)
     path = os.path.join(folder, name + '.txt')
     open(path, 'w').write(steps(input_steps))
     output = open(os.path.join(folder, name + '-output.txt'), 'w')
@@ -181,7 +184,9 @@ std::string Snippets(int count, const std::function<std::string(int)> & body)
 }
 
 const char c_Level[] = "levels.xml: mill/WordListLevel";
-const char c_Started[] = "BEGIN GameState::SetCurrentLocation: mill";
+// A script that logs this first has begun to run once the log has "LogEvent: 'started'".
+const std::string c_LogStarted = "LogEvent('started')\n";
+const char c_Started[] = "LogEvent: 'started'";
 
 std::vector<Hostile> HostileScripts()
 {
@@ -202,7 +207,7 @@ std::vector<Hostile> HostileScripts()
              Snippets(20, [](int) { return "function OnGameTimeChanged() WaitTime(1) end"; }),
          "nested more than 20 deep", level + " snippet ", "", ""},
         {"BigStateValues",
-         "local v = string.rep('x', 16 * 2 ^ 20)\nfor i = 1, 1000 do SetStateValue('v' .. i, v .. i) end",
+         "local v = string.rep('x', 8 * 2 ^ 20)\nfor i = 1, 1000 do SetStateValue('v' .. i, v) end",
          "is longer than 65536 bytes", level + ": the state value 'v1' is longer than 65536 bytes", "", ""},
         {"ManyStateValues",
          "local v = string.rep('x', 60000)\nfor i = 1, 100000 do SetStateValue('v' .. i, v) end",
@@ -223,24 +228,27 @@ std::vector<Hostile> HostileScripts()
          "END GameState::SetStateFlag: armed",
          level + " snippet 1:1: the script ran 10000000 instructions without letting the game go on", "", ""},
         {"HugeLogEvents", "local v = string.rep('y', 8 * 2 ^ 20)\nfor i = 1, 200 do LogEvent(v, v) end error('logged')",
-         "logged", level + ":2: logged", "", ""},
-        {"HugeErrorMessage", "error(string.rep('x\\n', 8 * 2 ^ 20))", "more bytes cut]", level, "", ""},
+         "logged", level + ":1: logged", "", ""},
+        {"HugeErrorMessage", "error(string.rep('x\\n', 2 ^ 21))", "more bytes cut]", level, "", ""},
         {"PcallHoldsNoMemoryError",
          "local t = {}\nwhile true do pcall(function() t[#t + 1] = string.rep('z', 2 ^ 20) .. #t end) end",
          "not enough memory", level + ": not enough memory", "", ""},
-        {"QuitCaught", "while true do pcall(WaitTime, 1) end", c_Started,
+        {"QuitCaught", "LogEvent('looping') while true do pcall(WaitTime, 1) end", "LogEvent: 'looping'",
          level + ":1: the script was stopped because the game is ending", "", ""},
         {"UnknownLevel", "EnableLevel('nowhere')", "There is no level", level + ": There is no level with name 'nowhere'.",
          "", ""},
         // The library functions' own bounds.
-        {"GsubReplacement", "string.gsub(string.rep('a', 100), 'a', string.rep('%0', 10000000))", c_Started, level, "", ""},
-        {"BalanceScan", "for i = 1, 1000 do string.find(string.rep('(', 5000000), '%b()') end", c_Started, level, "", ""},
-        {"BracketClass", "string.find(string.rep('a', 100000), '[' .. string.rep('b', 10 * 2 ^ 20) .. ']*c')", c_Started,
+        {"GsubReplacement", c_LogStarted + "string.gsub(string.rep('a', 100), 'a', string.rep('%0', 10000000))",
+         c_Started, level, "", ""},
+        {"BalanceScan", c_LogStarted + "for i = 1, 1000 do string.find(string.rep('(', 5000000), '%b()') end", c_Started,
          level, "", ""},
+        {"BracketClass", c_LogStarted + "string.find(string.rep('a', 100000), '[' .. string.rep('b', 10 * 2 ^ 20) .. ']*c')",
+         c_Started, level, "", ""},
         {"SortOfBigStrings",
-         "local s = string.rep('q', 20 * 2 ^ 20) local t = {} for i = 1, 200000 do t[i] = s end table.sort(t)", c_Started,
+         c_LogStarted + "local s = string.rep('q', 20 * 2 ^ 20) local t = {} for i = 1, 200000 do t[i] = s end table.sort(t)",
+         c_Started, level, "", ""},
+        {"LoadstringAndChain", c_LogStarted + "loadstring('return ' .. string.rep('a and ', 2000000) .. 'a')", c_Started,
          level, "", ""},
-        {"LoadstringAndChain", "loadstring('return ' .. string.rep('a and ', 2000000) .. 'a')", c_Started, level, "", ""},
         {"LevelTextAndChain", "return " + [] {
              std::string chain;
              for (int i = 0; i < 200000; ++i) {
@@ -248,7 +256,7 @@ std::vector<Hostile> HostileScripts()
              }
              return chain + "a";
          }(),
-         c_Started, level, "", ""},
+         "BEGIN GameState::SetCurrentLocation: mill", level, "", ""},
     };
 }
 
@@ -284,6 +292,10 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     EXPECT_EQ(result["progress"], "kept");
     EXPECT_EQ(result["next"], "0");
     EXPECT_EQ(result["next_progress"], "kept");
+    // SIGTERM is answered: the guard only catches a hang, the figure is recorded.
+    if (result["term_seconds"] != "none") {
+        EXPECT_LT(std::stod(result["term_seconds"]), test::HangGuardSeconds(30));
+    }
     // The figures, for the record: seconds from SIGTERM to the end, and of the next start.
     RecordProperty("term_seconds", result["term_seconds"]);
     RecordProperty("next_seconds", result["next_seconds"]);

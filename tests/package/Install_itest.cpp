@@ -1,7 +1,10 @@
 // Installs the build into a temporary prefix and uses it as another program would: through
 // the CMake package and through pkg-config, against the shared and the static library; and
 // runs the installed game as a player would, from the prefix alone.
+#include "support/BuildFolder.h"
 #include "support/ExclusiveDisplay.h"
+#include "support/FormServer.h"
+#include "support/GamePositions.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/ScreenPictures.h"
@@ -12,18 +15,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 
 namespace zyn::test {
 namespace {
-
-// The tests live in build/<flavour>/tests, the libraries in build/<flavour>/engine.
-std::filesystem::path BuildFolder()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
 
 // A program that needs the platform layer's registration to have run, which a static link
 // or a hidden constructor would lose.
@@ -160,8 +158,82 @@ TEST_F(InstallTest, TheSharedLibraryExportsTheEngineOnly)
     EXPECT_GT(count, 1000);
 }
 
+// The installed game and its data, copied into the folder, with its crash reports sent to the
+// address given.
+void CopyTheInstalledGame(const std::string & prefix, const std::filesystem::path & folder, const std::string & crashUrl)
+{
+    std::filesystem::create_directories(folder / "share");
+    std::filesystem::create_directories(folder / "lib");
+    const auto copy = std::filesystem::copy_options::recursive;
+    std::filesystem::copy(prefix + "/bin", folder / "bin", copy);
+    std::filesystem::copy(prefix + "/share/brimlock", folder / "share/brimlock", copy);
+    std::filesystem::copy(prefix + "/lib/libvelmometrics.so", folder / "lib/libvelmometrics.so");
+    const std::string settings = QuoteForShell((folder / "share/brimlock/GameData/xml/framework.xml").string());
+    const std::string address = "http://127.0.0.1:8765/crash";
+    ASSERT_EQ(RunCommand("grep -q " + address + " " + settings + " && sed -i 's|" + address + "|" + crashUrl + "|' " +
+                         settings),
+              0);
+}
+
+// A run of a game in the background, offscreen, in a data folder, played by the script and
+// told that its previous run crashed; stopped with SIGTERM, as the desktop does at logout,
+// when it ends.
+class CrashedGameRun {
+public:
+    CrashedGameRun(const std::string & program, const std::filesystem::path & home, const std::string & script)
+        : m_Home(home)
+    {
+        std::filesystem::create_directories(m_Home / "Velmocore/Brimlock/ProgramData");
+        // The game's lock lies in the runtime folder only when no one else may write there.
+        std::filesystem::permissions(m_Home, std::filesystem::perms::owner_all);
+        WriteFileBytes(m_Home / "Velmocore/Brimlock/ProgramData/RunGuard", "left by a run that crashed");
+        WriteFileBytes(m_Home / "script.txt", script);
+        std::string pid;
+        const int started =
+            RunCommand("cd " + QuoteForShell(m_Home) + " && export XDG_DATA_HOME=" + QuoteForShell(m_Home) +
+                           " XDG_RUNTIME_DIR=" + QuoteForShell(m_Home) +
+                           " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null VELMO_FRAME_TIME=0.0166667"
+                           " VELMO_INPUT_SCRIPT=script.txt && (" +
+                           TimeoutCommand(600) + QuoteForShell(program) + " >output.txt 2>&1 </dev/null & echo $!)",
+                       pid);
+        m_Timeout = started == 0 ? std::atol(pid.c_str()) : 0;
+    }
+    ~CrashedGameRun()
+    {
+        if (m_Timeout > 0) {
+            const std::string pid = std::to_string(m_Timeout);
+            RunCommand("kill -TERM " + pid + " && " + WaitUntilCommand(60, "! kill -0 " + pid + " 2>/dev/null"));
+        }
+    }
+    CrashedGameRun(const CrashedGameRun &) = delete;
+    CrashedGameRun & operator=(const CrashedGameRun &) = delete;
+
+    // Waits until the game's log has the line; false when it never came. The game draws in
+    // software, which a crowded machine slows down a lot.
+    bool WaitForLog(const std::string & line) const
+    {
+        const std::string log = m_Home / "Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log";
+        return m_Timeout > 0 &&
+               RunCommand(WaitUntilCommand(300, "grep -qsF " + QuoteForShell(line) + " " + QuoteForShell(log))) == 0;
+    }
+    // The files that the running game (timeout's child) has mapped, one a line; none once it
+    // has ended.
+    std::string MappedFiles() const
+    {
+        return CommandOutput("awk '{print $6}' /proc/$(pgrep -P " + std::to_string(m_Timeout) +
+                             ")/maps 2>/dev/null | sort -u");
+    }
+    std::string Output() const { return ReadFileBytes(m_Home / "output.txt"); }
+
+private:
+    std::filesystem::path m_Home;
+    long m_Timeout = 0;
+};
+
 // libcurl and its chain of TLS, Kerberos and LDAP libraries are loaded with the first HTTP
-// post: neither the engine nor the game makes the dynamic linker load them at start.
+// post: neither the engine nor the game makes the dynamic linker load them at start. The
+// installed game, started after a crash and sent on from its crash screen to the menu, has no
+// libcurl mapped; its crash screen's upload to a server on loopback maps it.
 TEST_F(InstallTest, TheEngineAndTheGameLoadLibcurlOnlyWhenTheyPost)
 {
     for (const char * binary : {"engine/libvelmocore.so", "frontend/brimlock"}) {
@@ -171,6 +243,30 @@ TEST_F(InstallTest, TheEngineAndTheGameLoadLibcurlOnlyWhenTheyPost)
         EXPECT_NE(out.find("(NEEDED)"), std::string::npos) << binary;
         EXPECT_EQ(out.find("libcurl"), std::string::npos) << binary;
     }
+
+    const FormServer server;
+    CopyTheInstalledGame(s_Prefix, m_Project / "prefix", server.Url());
+    const std::string program = m_Project / "prefix/bin/brimlock";
+    const std::map<std::string, std::string> positions = ReadPositions();
+    // The script clicks the button and then waits far beyond the test.
+    const auto script = [&positions](const std::string & button) {
+        const std::string point = positions.at("CrashHandling/" + button);
+        return "100 press " + point + "\n101 release " + point + "\n100000 shot never\n";
+    };
+    // Both runs share a data folder: the second one sends the logs of the first.
+    const std::filesystem::path home = m_Project / "home";
+    {
+        const CrashedGameRun run(program, home, script("Cancel"));
+        ASSERT_TRUE(run.WaitForLog("TScreen show. Id: framework/Screens/MainMenu")) << run.Output();
+        const std::string files = run.MappedFiles();
+        EXPECT_NE(files.find("/bin/brimlock\n"), std::string::npos) << "the game has ended:\n" << run.Output();
+        EXPECT_EQ(files.find("libcurl"), std::string::npos) << files;
+    }
+    const CrashedGameRun run(program, home, script("Upload"));
+    ASSERT_TRUE(run.WaitForLog("Crash log uploaded successfully.")) << run.Output();
+    EXPECT_EQ(server.RequestCount(), 1);
+    const std::string files = run.MappedFiles();
+    EXPECT_NE(files.find("/libcurl.so.4"), std::string::npos) << files;
 }
 
 // The game's program, data, manual pages, desktop entry and icon, where a Linux desktop and
@@ -246,10 +342,10 @@ TEST_F(InstallTest, TheInstalledGamesWindowShowsTheIcon)
     std::string out;
     ASSERT_EQ(Run(start, out), 0) << out;
     const std::string find = "xdotool search --classname Velmocore-Window_Brimlock | head -1";
-    Run("for i in $(seq 300); do test -n \"$(" + find + ")\" && break; sleep 0.1; done; " + find, out);
+    Run(WaitUntilCommand(30, "test -n \"$(" + find + ")\"") + "; " + find, out);
     const std::string window = out.substr(0, out.find('\n'));
     const int icon = window.empty() ? -1 : RunPython(c_IconCheck, {window});
-    Run("kill -TERM $(cat pid); for i in $(seq 300); do kill -0 $(cat pid) 2>/dev/null || break; sleep 0.1; done", out);
+    Run("kill -TERM $(cat pid); " + WaitUntilCommand(30, "! kill -0 $(cat pid) 2>/dev/null"), out);
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(icon, 0);
 }

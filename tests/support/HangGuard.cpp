@@ -1,5 +1,7 @@
 #include "support/HangGuard.h"
 
+#include "support/OutsideTools.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,8 +18,10 @@ double HangGuardFactor()
     }
     char * end = nullptr;
     const double factor = std::strtod(text, &end);
-    if (*end != '\0' || !(factor >= 1.0)) {
-        ADD_FAILURE() << "VELMO_TEST_TIME_FACTOR is \"" << text << "\", not a number of at least 1";
+    // Written so that NaN fails too; infinity and huge numbers would overflow the deadlines.
+    if (*end != '\0' || !(factor >= 1.0 && factor <= c_MaxHangGuardFactor)) {
+        ADD_FAILURE() << "VELMO_TEST_TIME_FACTOR is \"" << text << "\", not a number from 1 to "
+                      << c_MaxHangGuardFactor;
         return 1.0;
     }
     return factor;
@@ -40,6 +44,11 @@ std::string TimeoutCommand(double seconds, const std::string & options)
     std::ostringstream command;
     command << "timeout " << options << ' ' << std::fixed << std::setprecision(1) << HangGuardSeconds(seconds) << ' ';
     return command.str();
+}
+
+std::string WaitUntilCommand(double seconds, const std::string & condition)
+{
+    return TimeoutCommand(seconds) + "sh -c " + QuoteForShell("until " + condition + "; do sleep 0.1; done");
 }
 
 } // namespace zyn::test

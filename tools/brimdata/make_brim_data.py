@@ -42,8 +42,11 @@ import brim_sound  # noqa: E402
 WINDOW = (800, 600)
 FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-# Every character a text of the game uses: printable ASCII and the German letters.
-FONT_CHARS = [chr(c) for c in range(32, 127)] + list("ÄÖÜäöüß")
+# A blank at which no line breaks: it keeps a number with its unit ("15 s").
+NBSP = "\u00a0"
+# Every character a text of the game uses: printable ASCII, the German letters and the no-break
+# space.
+FONT_CHARS = [chr(c) for c in range(32, 127)] + list("ÄÖÜäöüß") + [NBSP]
 # Each font: point size, cell width and height, and whether its letters have a dark rim. The
 # big font flies over the places, pale sky and dark night alike, so it has one.
 FONTS = {"gfx/fonts/Main": (16, 10, 20, False), "gfx/fonts/Big": (24, 15, 30, True)}
@@ -176,7 +179,7 @@ def make_font(data, name, pointsize, cell_width, cell_height, rim):
     cell = ["-size", "%dx%d" % (cell_width, cell_height), "-gravity", "center"]
     for char in FONT_CHARS:
         # ImageMagick makes no picture of a label of white space alone.
-        if char == " ":
+        if char.isspace():
             glyphs += cell + ["xc:none"]
             continue
         letter = cell + ["-fill", "white", "-stroke", "none", "label:" + escape_label(char)]
@@ -522,26 +525,64 @@ CREDITS = {
 
 
 def credits_screen(data):
-    lines = [text_object("Names", "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/Names"),
-             text_object("Version1", "left 0, top 30", 500, 20, text="Build {GameBuild}"),
-             text_object("VoiceCap", "left 0, top 60", 500, 20, text_id="framework/Screens/Credits/VoiceCap"),
-             text_object("Voice", "left 0, top 84", 500, 20, by_path=True),
-             text_object("VoiceDelimiter", "left 0, top 108", 500, 20, text="--")]
+    # The lines stand one below another in the order given and roll up through the panel, which
+    # stacks them afresh when the voices are hidden in a language without them. The head holds
+    # the names, the build and the voices, which end with a thin rule.
+    data.plain("gfx/credits/rule", (200, 2), "rgb(120,140,170)")
+    centred = K(HAlignment="center")
+    # A title stands out from the lines in its own colour.
+    title = K(HAlignment="center", Color="F0C060")
+    head = node("Head", K(Width=500), E("TObjects",
+        node("TText", [text_object("Names", "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/Names",
+                                   extra=centred),
+                       text_object("Version1", "left 0, top 0", 500, 20, text="Build {GameBuild}", extra=centred),
+                       text_object("VoiceCap", "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/VoiceCap",
+                                   extra=title),
+                       text_object("Voice", "left 0, top 0", 500, 20, by_path=True, extra=centred)]),
+        node("TImage", [node("VoiceDelimiter", K(Source="gfx/credits/rule", Position="left 150, top 0"))])))
     # Who made what, a title and its line each, below the voices.
-    for index, role in enumerate(CREDITS):
-        lines += [text_object(role + "Cap", "left 0, top %d" % (140 + 60 * index), 500, 20,
-                              text_id="framework/Screens/Credits/%s/Title" % role),
-                  text_object(role, "left 0, top %d" % (164 + 60 * index), 500, 20,
-                              text_id="framework/Screens/Credits/%s/Text" % role)]
+    roles = []
+    for role in CREDITS:
+        roles += [text_object(role + "Cap", "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/%s/Title" % role,
+                              extra=title),
+                  text_object(role, "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/%s/Text" % role,
+                              extra=centred)]
+    lines = [node("TPanel", [head]), node("TText", roles)]
     return node("Credits", K(BackgroundColor="102030", LogoSlideSpeed=200, LogoSlidingFadeRatio=0.3), E("TObjects",
         node("TImage", [image(data, "Logo", "gfx/credits/logo", 300, 40, (200, 100), None, "Brimlock")]),
-        node("TText", [text_object("Version", "left 20, top 560", 400, 20,
+        node("TText", [text_object("Version", "left 20, top 547", 400, 20,
                                    text="Version {GameMajor}.{GameMinor}.{GameBuild}")]),
-        node("TScrollPanel", [node("ScrollPanel", K(Position="left 150, top 180", Width=500, Height=300),
-                                   E("TObjects", node("TText", lines)))]),
+        node("TScrollPanel", [node("ScrollPanel", K(Position="left 150, top 170", Width=500, Height=350,
+                                                    ScrollSpeed=-40, ObjectsAutoOffset=8, AutoArrange=1),
+                                   E("TObjects", *lines))]),
         node("TButton", [button(data, "Credits", "Close", 660, 540)])))
 
 
+# What each page of the instructions says, its title and its text in English and German: what
+# the game is and how a level plays, the tools and coins, the stars and trophies.
+INSTRUCTION_PAGES = [
+    (("Search and find", "Suchen und finden"),
+     ("Brimlock is a hidden-object game. Choose a box, then one of its levels. Each level shows a place full of "
+      "things: find the objects named on the list at the foot of the screen and click them. Some levels show "
+      "pictures of the objects instead of their names. Click with care: many wrong clicks in a row cost a penalty.",
+      "Brimlock ist ein Suchspiel. Wähle eine Kiste, dann eines ihrer Level. Jedes Level zeigt einen Ort voller "
+      "Dinge: Finde die Dinge, die die Liste unten nennt, und klicke sie an. Manche Level zeigen Bilder der Dinge "
+      "statt ihrer Namen. Klicke mit Bedacht: Viele falsche Klicks hintereinander kosten eine Strafe.")),
+    (("Tools and coins", "Werkzeuge und Münzen"),
+     ("Stuck? The tools at the bottom right help: the hint shows an object, the magnifier three, the hourglass "
+      "slows the time, and more. Click a tool to use it. Every solved level pays coins. Spend them on more tools "
+      "with the Buy tools button of the box screen.",
+      "Nicht weiter? Die Werkzeuge unten rechts helfen: Der Tipp zeigt ein Ding, die Lupe drei, die Sanduhr "
+      "bremst die Zeit, und mehr. Klicke ein Werkzeug an, um es zu nutzen. Jedes gelöste Level bringt Münzen. "
+      "Kaufe damit Werkzeuge, mit dem Knopf Werkzeuge im Kistenbild.")),
+    (("Stars and trophies", "Sterne und Trophäen"),
+     ("A level gives up to three stars: one for finds quickly one after another, one for the starred object, "
+      "and one for finishing before the expert time runs out. Trophies reward what you do on the way. The "
+      "Trophies button of the main menu shows them all.",
+      "Ein Level bringt bis zu drei Sterne: einen für schnelle Funde hintereinander, einen für das Ding mit "
+      "Stern und einen, wenn du fertig bist, bevor die Expertenzeit abläuft. Trophäen belohnen, was du "
+      "unterwegs tust. Der Knopf Trophäen im Hauptmenü zeigt sie alle.")),
+]
 # What each page of the instructions shows: searching, the tools, the trophies.
 INSTRUCTION_EMOJI = {1: "\U0001F50D", 2: "\U0001F9F0", 3: "\U0001F3C6"}
 
@@ -559,10 +600,13 @@ def instruction_picture(data, index):
 
 
 def instruction_page(data, index):
+    texts = "framework/Screens/Instructions/Page%d/" % index
     return node("Page%d" % index, E("TObjects",
         node("TImage", [instruction_picture(data, index)]),
-        node("TText", [text_object("Text", "left 380, top 80", 360, 300,
-                                   text_id="framework/Screens/Instructions/Page%d/Text" % index)])))
+        node("TText", [text_object("Title", "left 380, top 80", 360, 30, text_id=texts + "Title", font="gfx/fonts/Big",
+                                   extra=K(VAlignment="top")),
+                       text_object("Text", "left 380, top 124", 360, 300, text_id=texts + "Text",
+                                   extra=K(VAlignment="top"))])))
 
 
 def instructions_screen(data):
@@ -699,6 +743,14 @@ BOXES = ["box_mill", "box_harbour"]
 WORD_WIDTH = 146
 
 
+def check_word_fits(*words):
+    """Every language's name of a search object stands on one line of its column in the list."""
+    cell = FONTS["gfx/fonts/Main"][1]
+    for word in words:
+        if len(word) * cell > WORD_WIDTH:
+            raise SystemExit("the name %r is wider than the %d pixels of the list's column" % (word, WORD_WIDTH))
+
+
 def game_ui(data):
     # Four columns of three names: room for the longest list, of twelve. The panel strikes a
     # word through the middle of the strike picture, so each word stands centred over its
@@ -720,15 +772,16 @@ def game_ui(data):
                         node("SampleImage", K(Source="gfx/game/insert", Position="left 0, top 10")),
                         node("SampleCounterText", K(Source="gfx/fonts/Main", Width=40, Height=20)))
     panel = ui_panel(data)
-    data.plain("gfx/tutorial/back", (300, 120), "rgb(40,90,40)")
-    tutorial = node("TutorialPopup", K(Width=300, Height=120 + TUTORIAL_STEM, Position="center",
+    # The body grows with its message, up to eight lines, and is cut to it.
+    data.plain("gfx/tutorial/back", (300, TUTORIAL_BODY), "rgb(40,90,40)")
+    tutorial = node("TutorialPopup", K(Width=300, Height=TUTORIAL_BODY + TUTORIAL_STEM, Position="center",
                                        SourceTop="gfx/tutorial/back", SourceBottom=tutorial_stem(data),
-                                       OffsetBottom=32, CloseOnOutsideClick=0),
+                                       OffsetBottom=TUTORIAL_FOOT, CloseOnOutsideClick=0),
                     E("TObjects",
-                      node("TText", [text_object("Message", "center 0, top 10", 280, 20, extra=[E("Center", "0.5, 0")]),
-                                     tutorial_closing_text()]),
+                      node("TText", [text_object("Message", "center 0, top 10", 280, 20, extra=[E("Center", "0.5, 0")])]
+                           + tutorial_foot_texts()),
                       node("TImage", tutorial_arrows(data)),
-                      node("TCheckBox", [node("DontShow", K(Source="gfx/entry", Position="left 270, top 5"))])))
+                      node("TCheckBox", [node("DontShow", K(Source="gfx/entry", Position=tutorial_foot("left 10", 64)))])))
     remark = node("RemarkUI", popup_frame(500, 160, panel="4A3520"), K(CadiAppearEvent="remark_appear",
                                                                        OffsetBottom=50),
                   E("Placeholder", E("Face", E("Position", "left 10, top 10"))),
@@ -900,6 +953,10 @@ def tool_popups(data):
 # corner on a clear stem, so that it leaves the list and the tool buttons in sight. The buy
 # buttons are the lowest targets: their tutorial's corner lies 142 below the list's top edge.
 TUTORIAL_STEM = 145
+# A tutorial's body, at its highest, and its foot below the message: the box that switches the
+# tutorials off with its label, and the line that tells how to go on.
+TUTORIAL_BODY = 240
+TUTORIAL_FOOT = 70
 TUTORIAL_ARROW_WIDTH = 20
 
 
@@ -927,11 +984,18 @@ def tutorial_arrows(data):
     return [node(name, K(Source=source, Enabled=0, Position=position)) for name, source, position in arrows]
 
 
-def tutorial_closing_text():
-    """A tutorial holds up play until it is clicked: its foot, below the message and above the
-    stem, says so."""
-    return text_object("HowToClose", "center 0, bottom -%d" % (26 + TUTORIAL_STEM), 280, 20, text_id="Popups/Tutorial/HowToClose",
-                       extra=[E("Center", "0.5, 0")])
+def tutorial_foot(left, above_stem):
+    """A place in a tutorial's foot, below the message and above the stem, whose top stands
+    that far above the stem: the foot follows the message however many lines it has."""
+    return "%s, bottom -%d" % (left, above_stem + TUTORIAL_STEM)
+
+
+def tutorial_foot_texts():
+    """The foot of a tutorial: the label of its box that switches the tutorials off, and, since
+    a tutorial holds up play until it is clicked, a line that says so."""
+    return [text_object("DontShowLabel", tutorial_foot("left 40", 62), 250, 20, text_id="Popups/Tutorial/DontShow"),
+            text_object("HowToClose", tutorial_foot("center 0", 28), 280, 20, text_id="Popups/Tutorial/HowToClose",
+                        extra=[E("Center", "0.5, 0")])]
 
 
 def level_solved_buttons(data, origin):
@@ -1129,10 +1193,11 @@ def tools_shop(data):
                 E("TMessage", node("NotEnoughCoins", E("Header"))), E("TObjects",
                     node("TText", [text_object("CoinBalance", "left 10, top 10", 200, 20),
                                    text_object("ToolNameSample", "left 20, top 100", SHOP_STEP - 10, 20, extra=hidden),
-                                   text_object("ToolDescriptionSample", "left 20, top 124", SHOP_STEP - 10, 54,
+                                   # Three lines: the longest description, in German, takes them all.
+                                   text_object("ToolDescriptionSample", "left 20, top 122", SHOP_STEP - 10, 60,
                                                extra=hidden),
-                                   text_object("ToolCostSample", "left 20, top 180", SHOP_STEP - 10, 20, extra=hidden),
-                                   text_object("ToolAmountSample", "left 20, top 204", SHOP_STEP - 10, 20, extra=hidden)]),
+                                   text_object("ToolCostSample", "left 20, top 184", SHOP_STEP - 10, 20, extra=hidden),
+                                   text_object("ToolAmountSample", "left 20, top 206", SHOP_STEP - 10, 20, extra=hidden)]),
                     node("TButton", [button(data, "ToolsShop", "BrowseLeft", 10, 350, origin, BROWSE),
                                      button(data, "ToolsShop", "BrowseRight", 580, 350, origin, BROWSE),
                                      node("BuyButtonSample", K(Source=button_pictures(data, BUTTON), Position="left 20, top 230"),
@@ -1183,8 +1248,8 @@ def tools_node():
 # more than any test plays, so that it never shows up in a test by the clock.
 TROPHIES = [
     ("Swift", K(HOTime=30), ("Swift eye", "Flinkes Auge"),
-     ("Solve a level within 30 seconds.", "Löse ein Level in 30 Sekunden.")),
-    ("Streak", K(HOCount=3, HOPeriod=5, IsModal=1), ("Streak", "Serie"), ("Find 3 objects in 5 seconds.", "Finde 3 Dinge in 5 Sekunden.")),
+     ("Solve a level within 30" + NBSP + "seconds.", "Löse ein Level in 30" + NBSP + "Sekunden.")),
+    ("Streak", K(HOCount=3, HOPeriod=5, IsModal=1), ("Streak", "Serie"), ("Find 3 objects in 5" + NBSP + "seconds.", "Finde 3 Dinge in 5" + NBSP + "Sekunden.")),
     ("Miller", K(SolvedBoxName="box_mill"), ("Miller", "Müller"),
      ("Solve the mill with words and pictures.", "Löse die Mühle mit Wörtern und Bildern.")),
     ("Perfect", K(PerfectLevelsCount=1, Stars="gold"), ("Perfect", "Perfekt"), ("Win all stars of a level.", "Gewinne alle Sterne eines Levels.")),
@@ -1346,7 +1411,7 @@ LOCATIONS = [
       ("\U0001F9F5", "Thread", "Garn")]),
     ("attic", "attic", ("Attic", "Dachboden"),
      [("\u231B", "Hourglass", "Sanduhr"), ("\U0001F9F8", "Teddy", "Teddy"), ("\U0001FA9E", "Mirror", "Spiegel"),
-      ("\U0001F3BB", "Violin", "Geige"), ("\U0001F4DC", "Scroll", "Schriftrolle"), ("\U0001F5DD", "Latchkey", "Alter Schlüssel"),
+      ("\U0001F3BB", "Violin", "Geige"), ("\U0001F4DC", "Scroll", "Schriftrolle"), ("\U0001F5DD", "Latchkey", "Bartschlüssel"),
       ("\U0001F9E6", "Socks", "Socken"), ("\U0001FA86", "Doll", "Puppe")]),
     ("garden", "garden", ("Night garden", "Nachtgarten"),
      [("\U0001F344", "Mushroom", "Pilz"), ("\U0001F40C", "Snail", "Schnecke"), ("\U0001F989", "Owl", "Eule"),
@@ -1685,6 +1750,8 @@ def write_locations(data):
         location_texts[name] = title
     data.write_xml("GameData/xml/levels.xml", node("Levels", levels))
     data.write_xml("GameData/xml/text_levels.xml", node("Levels", level_texts))
+    for _, english, german in vocabulary:
+        check_word_fits(english, german)
     data.write_xml("GameData/xml/text_objects.xml",
                    node("Texts", [node(key, K(EN=en, DE=de)) for key, en, de in vocabulary]))
 
@@ -1722,12 +1789,12 @@ def texts_element(tree):
 TOOL_TEXTS = {
     "tool_1": (("Hint", "Tipp"), ("Shows one object.", "Zeigt ein Ding."), {}),
     "tool_2": (("Magnifier", "Lupe"), ("Shows three objects.", "Zeigt drei Dinge."), {}),
-    "tool_3": (("Compass", "Kompass"), ("30 s without penalty.", "30 s ohne Strafe."),
+    "tool_3": (("Compass", "Kompass"), ("30" + NBSP + "s without penalty.", "30" + NBSP + "s ohne Strafe."),
                {"Effect": ("Click freely!", "Klicke frei!"), "End": ("Careful again!", "Wieder vorsichtig!")}),
     "tool_4": (("Hourglass", "Sanduhr"), ("Time runs half as fast.", "Die Zeit läuft halb so schnell."), {}),
     "tool_5": (("Sweeper", "Besen"), ("Finds three objects.", "Findet drei Dinge."),
                {"Effect": ("Three are gone!", "Drei sind weg!")}),
-    "tool_6": (("Ice clock", "Eisuhr"), ("Stops the time 15 s.", "Hält die Zeit 15 s an."), {}),
+    "tool_6": (("Ice clock", "Eisuhr"), ("Stops the time 15" + NBSP + "s.", "Hält die Zeit 15" + NBSP + "s an."), {}),
     "tool_7": (("Magic wand", "Zauberstab"), ("Each find brings one more.", "Jeder Fund bringt noch einen."), {}),
     "tool_8": (("Flashlight", "Taschenlampe"), ("Lights up the dark.", "Erhellt das Dunkel."), {}),
 }
@@ -1788,10 +1855,11 @@ def write_texts(data, location_texts):
                     "Credits": {"Names": ("Made with Velmocore", "Gemacht mit Velmocore"),
                                 "VoiceCap": ("Voices", "Stimmen"),
                                 **{role: {"Title": title, "Text": text} for role, (title, text) in CREDITS.items()},
-                                "TObjects": {"TScrollPanel": {"ScrollPanel": {"TObjects": {"TText": {
-                                    "Voice": ("The keeper: a friend", "Der Hüter: ein Freund")}}}}}},
-                    "Instructions": {"Page%d" % i: {"Text": ("Instructions, page %d" % i, "Anleitung, Seite %d" % i)}
-                                     for i in (1, 2, 3)},
+                                "TObjects": {"TScrollPanel": {"ScrollPanel": {"TObjects": {"TPanel": {"Head": {
+                                    "TObjects": {"TText": {
+                                        "Voice": ("The keeper: a friend", "Der Hüter: ein Freund")}}}}}}}}},
+                    "Instructions": {"Page%d" % i: {"Title": title, "Text": text}
+                                     for i, (title, text) in enumerate(INSTRUCTION_PAGES, start=1)},
                     "RateGame": {"Message": ("Do you like Brimlock?", "Gefällt dir Brimlock?")},
                     "CrashHandling": {"Question": ("Brimlock ended unexpectedly. Send a report?",
                                                    "Brimlock wurde unerwartet beendet. Bericht senden?"),
@@ -1808,7 +1876,8 @@ def write_texts(data, location_texts):
         "Popups": {"ClickPenalty": {"Message": ("Not so fast! {n}", "Nicht so schnell! {n}")},
                    "Pause": {"Caption": ("Paused", "Pause")},
                    "GameExit": {"Message": ("Leave the level?", "Das Level verlassen?")},
-                   "Tutorial": {"HowToClose": ("Click here to go on", "Hier klicken, um weiterzuspielen")},
+                   "Tutorial": {"HowToClose": ("Click here to go on", "Zum Weiterspielen klicken"),
+                                "DontShow": ("Show no more tips", "Keine Tipps mehr zeigen")},
                    "GameAward": {"Caption": ("A new trophy!", "Eine neue Trophäe!"),
                                  "HowToClose": ("Click to go on", "Klicke, um weiterzuspielen")},
                    "LevelSolved": {"Bonus": {"StarBonus": ("Stars", "Sterne"), "ObjectsBonus": ("Objects", "Objekte"),

@@ -2,25 +2,29 @@
 #include "engine/runtime/SystemInfo.h"
 #include "engine/runtime/Timer.h"
 
-#include <gtest/gtest.h>
+#include "support/HangGuard.h"
 
+#include <gtest/gtest.h>
 
 namespace zyn {
 namespace {
 
+// The upper limits are hang guards: a sleep of no time that sleeps the length of a negative
+// time, or a sleep that takes its seconds for milliseconds, goes far beyond them.
 TEST(SystemInfoTest, SleepTakesWholeMillisecondsAndReturnsAtOnceForNoTime)
 {
     SystemInfo & info = SystemInfo::Instance();
-    for (double nothing : {0.0, -1.0, -1e9}) {
+    const double limit = test::HangGuardSeconds(0.25);
+    for (double nothing : {0.0, -10.0, -1e9}) {
         const double start = info.GetTime();
         info.Sleep(nothing);
-        EXPECT_LT(info.GetTime() - start, 0.05) << nothing;
+        EXPECT_LT(info.GetTime() - start, limit) << nothing;
     }
     const double start = info.GetTime();
     info.Sleep(0.0169);
     const double slept = info.GetTime() - start;
     EXPECT_GE(slept, 0.016);
-    EXPECT_LT(slept, 0.25);
+    EXPECT_LT(slept, 0.0169 + limit);
 }
 
 TEST(SystemInfoTest, TimerMeasuresAndRestarts)

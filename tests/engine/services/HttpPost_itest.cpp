@@ -36,13 +36,18 @@ public:
     void OnProgress(double, double) override { throw Exception("stop the upload"); }
 };
 
+// The hang guard of a post that fails by libcurl's stall timer: far above the seven seconds
+// that such a post takes alone.
+constexpr double c_StalledPostSeconds = 120;
+
 class HttpPostTest : public ::testing::Test {
 protected:
-    // Performs an asynchronous post step by step; the number of steps that answered false.
-    static int PerformSteps(HttpPost & post, std::string & reply)
+    // Performs an asynchronous post step by step; the number of steps that answered false. A
+    // post that ends by itself does so within the seconds given, ten times over.
+    static int PerformSteps(HttpPost & post, std::string & reply, double seconds = 30)
     {
         int running = 0;
-        const auto deadline = test::HangGuardDeadline(30);
+        const auto deadline = test::HangGuardDeadline(seconds);
         while (!post.Perform(reply)) {
             ++running;
             if (std::chrono::steady_clock::now() > deadline) {
@@ -203,7 +208,8 @@ TEST_F(HttpPostTest, RepliesLongerThan64KiBAreRefused)
 }
 
 // A server that takes the post and never answers fails it once the transfer has stood still
-// for the stall time (shortened here from 20 seconds).
+// for the stall time (shortened here from 20 seconds). libcurl judges the speed over its last
+// few seconds, so that the post fails some seconds after that.
 TEST_F(HttpPostTest, ASilentServerFailsThePostWithATimeout)
 {
     const test::ScopedHttpStall stall(1);
@@ -213,7 +219,7 @@ TEST_F(HttpPostTest, ASilentServerFailsThePostWithATimeout)
         HttpPost post(server.Url("silent=1"), asynchronous, nullptr);
         post.AddStringData("a", "b");
         std::string reply;
-        const std::string thrown = test::ThrownMessage([&] { PerformSteps(post, reply); });
+        const std::string thrown = test::ThrownMessage([&] { PerformSteps(post, reply, c_StalledPostSeconds); });
         EXPECT_EQ(thrown, (asynchronous ? "Error performing curl_multi_perform()." : "Error calling curl_easy_perform().") +
                               reason);
     }

@@ -143,10 +143,10 @@ protected:
     }
 
     // Runs the screen as the main screen until its loop ends, with the step in every frame of
-    // every screen; fails after 30 seconds.
-    void Run(CrashHandlingScreen & screen, const std::function<void(Screen &)> & step)
+    // every screen; fails after the seconds given (times the hang guards' factor).
+    void Run(CrashHandlingScreen & screen, const std::function<void(Screen &)> & step, double seconds = 30)
     {
-        const auto deadline = test::HangGuardDeadline(30);
+        const auto deadline = test::HangGuardDeadline(seconds);
         const FrameSteps steps(*manager, screen, [&](Screen & running) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "the screen did not close";
@@ -159,7 +159,7 @@ protected:
     }
     // Runs the screen until it shows the Fail or the Success panel, then closes it with
     // Escape; "Success", or the Fail panel's reason.
-    std::string RunToOutcome(CrashHandlingScreen & screen)
+    std::string RunToOutcome(CrashHandlingScreen & screen, double seconds = 30)
     {
         std::string outcome;
         Run(screen, [&](Screen & each) {
@@ -174,7 +174,7 @@ protected:
                 return;
             }
             Press(e_Key::Escape);
-        });
+        }, seconds);
         return outcome;
     }
 
@@ -407,7 +407,9 @@ TEST_F(CrashHandlingScreenTest, AServerThatNeverAnswersEndsInATimeout)
     const test::ScopedHttpStall stall(1);
     Configure(server.Url("silent=1"));
     const RefCounterPtr<CrashHandlingScreen> screen = MakeScreen();
-    EXPECT_EQ(RunToOutcome(*screen),
+    // libcurl judges the speed over its last few seconds: the upload fails some seconds after
+    // the stall time, seven alone, and far longer on a crowded machine's frames.
+    EXPECT_EQ(RunToOutcome(*screen, 300),
         "Error performing curl_multi_perform(). Error: " + CurlText(CURLE_OPERATION_TIMEDOUT));
 }
 
