@@ -1,6 +1,6 @@
 #include "game/ui/TrophyPresenter.h"
 
-#include "engine/runtime/SystemInfo.h"
+#include "engine/graphics/timing/GraphicsTime.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelScript.h"
 #include "game/locations/LevelGameState.h"
@@ -74,7 +74,9 @@ BoxProgress MeasureBox(GameState & state, const std::vector<std::string> & level
 
 TrophyPresenter::Clocks TrophyPresenter::SystemClocks()
 {
-    return {[] { return zyn::SystemInfo::Instance().GetTime(); },
+    // Finds are timed by the frame clock, so that a scripted run with a fixed frame time wins
+    // the same trophies however fast the machine draws its frames.
+    return {[] { return zyn::GetGraphicsTime(); },
             [] { return static_cast<std::int64_t>(std::time(nullptr)); }};
 }
 

@@ -73,7 +73,7 @@ TEST(MakingAGamePageTest, TheSettingsExamplesReadThroughTheSettingsLoader)
     EXPECT_EQ(framework->GetString("TMusic/MainMusic", std::string()), "menu_theme");
 
     EXPECT_EQ(EasySettings("project/AllLevelsScript")->GetString("LuaScript", std::string()),
-              "CadiMusic('ingame') RunHOTask()");
+              "CadiMusic('gamemusic_level') RunHOTask()");
     EXPECT_FLOAT_EQ(EasySettings("project/Effects")->GetFloat("ObjectFadeDuration", 0.0f), 0.75f);
     EXPECT_FLOAT_EQ(EasySettings("project/Effects/LocationFade")->GetFloat("DefaultFadeDuration", 0.0f), 0.5f);
     EXPECT_FLOAT_EQ(EasySettings("project/GameParameters/ClickPenalty")->GetFloat("PenaltyTime", 0.0f), 3.0f);
