@@ -1,64 +1,45 @@
-// What the script targets share: the stub host they run on, their checks, and which Lua
-// texts they run.
-//
-// Which Lua texts the script targets run: those that could run without end or grow without
-// bound (loops, functions, repetition, concatenation, escapes, the libraries that reach
-// outside) are skipped, so that every run ends within its frames. Texts that must define
-// functions (hooks) may, when they return nothing: without returns no tail call can loop, and
-// plain recursion ends in Lua's stack errors.
+// What the script targets share: the stub host they run on, with the game's script limits
+// set small, so that every script ends quickly however it loops, recurses, matches patterns
+// or grows: an input runs for at most a few of its limits.
 #pragma once
 
 #include "FuzzDataFolder.h"
 #include "FuzzSupport.h"
 
+#include "engine/resources/ResourceLoader.h"
+
 #include "support/ScriptHostStub.h"
 
-#include <cctype>
 #include <cstdlib>
-#include <set>
+#include <fstream>
 #include <string>
 
 namespace zyn::fuzz {
 
-// alsoRefused: more words that a target cannot bound.
-inline bool IsBoundedLua(const std::string & text, bool withFunctions = false,
-                         const std::set<std::string> & alsoRefused = {})
-{
-    static const std::set<std::string> c_Refused = {
-        "while", "repeat", "for", "rep", "debug", "load", "loadstring", "loadfile", "require", "dofile", "module",
-        "package", "io", "os", "coroutine", "setmetatable", "getmetatable", "format", "gsub", "concat",
-        "collectgarbage", "rawset", "_G", "getfenv", "setfenv"};
-    if (text.find("..") != std::string::npos || text.find('\\') != std::string::npos) {
-        return false;
-    }
-    const std::string loopWord = withFunctions ? "return" : "function";
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto isWordChar = [&text](std::size_t i) {
-            return std::isalnum(static_cast<unsigned char>(text[i])) != 0 || text[i] == '_';
-        };
-        if (!isWordChar(at)) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < text.size() && isWordChar(end)) {
-            ++end;
-        }
-        const std::string word = text.substr(at, end - at);
-        if (word == loopWord || c_Refused.count(word) != 0 || alsoRefused.count(word) != 0) {
-            return false;
-        }
-        at = end;
-    }
-    return true;
-}
+// The limits of each run of a script between two turns of the game: far below the game's
+// own, so that a script that loops ends within a few milliseconds.
+constexpr int c_FuzzInstructionLimit = 200000;
+constexpr int c_FuzzMemoryLimit = 8 << 20;
 
-// The process's one host, whose location loops end after that many frames.
+// The process's one host, whose location loops end after that many frames, reading its
+// limits from the project settings of its data folder.
 inline test::ScriptHostStub & StubHost(int maxFrames)
 {
     ::fuzz::DataFolder();
-    static test::ScriptHostStub * host = new test::ScriptHostStub(maxFrames);
+    static test::ScriptHostStub * host = [maxFrames] {
+        auto * made = new test::ScriptHostStub(maxFrames);
+        const std::string data = ResourceLoader::Instance().GetDataDirectory();
+        std::ofstream(data + "/GameData/xml/project.xml", std::ios::trunc)
+            << "<project><GameParameters><ScriptInstructionLimit>" << c_FuzzInstructionLimit
+            << "</ScriptInstructionLimit><ScriptMemoryLimit>" << c_FuzzMemoryLimit
+            << "</ScriptMemoryLimit></GameParameters></project>";
+        ResourceLoader::Instance().ClearCache();
+        // The limits hold: a script that never ends stops at the small count.
+        std::string error;
+        Check(!made->RunLevelScript("while true do end", &error));
+        Check(error.find(std::to_string(c_FuzzInstructionLimit) + " instructions") != std::string::npos);
+        return made;
+    }();
     return *host;
 }
 

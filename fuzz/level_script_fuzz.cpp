@@ -1,9 +1,8 @@
 // Runs arbitrary text as a level script through the script runner with every registered
 // function, on the tests' stub host with a bound on frames: first live, then again, replaying
-// up to the checkpoint it stored. Failures are fine; crashes, leaks and a time factor or a
-// checkpoint left wrong are not. Texts that could run without end or grow without bound
-// (loops, functions, repetition, concatenation, escapes, the libraries that reach outside)
-// are skipped, so that every run ends within its frames.
+// up to the checkpoint it stored. Failures are fine; crashes, leaks, hangs and a time factor
+// or a checkpoint left wrong are not. Any text runs: the script limits, set small, end every
+// loop, recursion, pattern and library call within its frames.
 #include "ScriptFuzz.h"
 
 #include "engine/graphics/timing/RendererClock.h"
@@ -32,7 +31,7 @@ std::int32_t RunChecked(zyn::test::ScriptHostStub & host, const std::string & te
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char *>(data), size);
-    if (size > 4096 || !zyn::fuzz::IsBoundedLua(text)) {
+    if (size > 4096) {
         return 0;
     }
     zyn::test::ScriptHostStub & host = zyn::fuzz::StubHost(120);

@@ -15,7 +15,8 @@
 # the seeds and regression inputs of fuzz/corpus/ are only read. Pictures, sounds, movies and
 # packages are never committed: both modes write their seeds into build/fuzz/seeds/ with
 # ImageMagick, sox, ffmpeg and velmopak. Both hold every input to the same limits: as much
-# memory and time as libFuzzer allows it when fuzzing.
+# memory and time as libFuzzer allows it when fuzzing, and no single allocation beyond that,
+# or beyond a target's own lower cap (its __asan_default_options).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +33,7 @@ for source in fuzz/*_fuzz.cpp; do
 done
 
 # The limits of one input: megabytes that the process may hold and one allocation may ask
-# for, and seconds.
+# for (unless the target caps its allocations itself), and seconds.
 memory_mb=2048
 seconds=25
 
@@ -87,8 +88,11 @@ seeds_of() {
 }
 
 # In the replay the sanitizer holds the memory limit: an allocation beyond it is an error, as is
-# a process that grows past it.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:allocator_may_return_null=0:max_allocation_size_mb=$memory_mb:hard_rss_limit_mb=$memory_mb"
+# a process that grows past it. A cap on single allocations set here would override the
+# target's own (ASAN_OPTIONS wins over __asan_default_options), so check_target adds one only
+# for the targets that set none; when fuzzing, libFuzzer's -malloc_limit_mb (the RSS limit)
+# stands for it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:allocator_may_return_null=0:hard_rss_limit_mb=$memory_mb"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # check_target TARGET: replays the target's corpus and made seeds, prints how many inputs it
@@ -100,9 +104,11 @@ check_target() {
   local made
   made=$(seeds_of "$target")
   [ -z "$made" ] || inputs+=("$made")
+  local options=$ASAN_OPTIONS
+  grep -q max_allocation_size_mb "fuzz/$target.cpp" || options+=":max_allocation_size_mb=$memory_mb"
   # The replay ends an input that runs out of time; a program that hangs all the same fails
   # the check instead of holding it up.
-  if ! timeout 300 build/sanitize/fuzz/"$target" -timeout="$seconds" "${inputs[@]}" >"$log" 2>&1; then
+  if ! ASAN_OPTIONS=$options timeout 300 build/sanitize/fuzz/"$target" -timeout="$seconds" "${inputs[@]}" >"$log" 2>&1; then
     tail -n 40 "$log" >&2
     echo "fuzz.sh: $target failed on its corpus" >&2
     return 1
@@ -111,7 +117,7 @@ check_target() {
 }
 
 if [ "$mode" = check ]; then
-  export build seeds seconds
+  export build seeds seconds memory_mb
   export -f check_target corpus_of seeds_of
   # The targets run side by side, as many at once as there are processors.
   printf '%s\n' "${all_targets[@]}" | xargs -P "$(nproc)" -n 1 bash -c 'check_target "$1"' check_target

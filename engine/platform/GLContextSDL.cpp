@@ -5,31 +5,14 @@
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace zyn::impl {
-namespace {
-
-// The driver allocates and frees large blocks for every draw's upload. With the C library's
-// default, freeing them trims the heap and the next draw faults the pages in again, which
-// cost the main thread most of its frame time in the sprite scene; a high trim threshold
-// keeps the memory for reuse.
-constexpr int c_HeapTrimThreshold = 128 << 20;
-// Decoded pictures and the driver's storage for their textures are blocks of one to two
-// megabytes, and a picture's block is freed once its texture holds it. Above the default
-// mapping threshold each such block is mapped on its own and its pages fault in anew; from
-// the heap, the next picture reuses them (a sixth fewer page faults up to a level's frames).
-constexpr int c_HeapMapThreshold = 32 << 20;
-
-} // namespace
 
 GLContextSDL::GLContextSDL(SDL_Window * window) : m_pWindow(window)
 {
-    mallopt(M_TRIM_THRESHOLD, c_HeapTrimThreshold);
-    mallopt(M_MMAP_THRESHOLD, c_HeapMapThreshold);
     if (window) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
 #include <sstream>
 
 namespace zyn::impl {
@@ -77,6 +78,38 @@ std::string FramePictureName(long frame)
     char name[32];
     std::snprintf(name, sizeof(name), "frame-%06ld", frame);
     return name;
+}
+
+void WriteRect(std::ostream & out, const char * name, const RectT<float> & r)
+{
+    out << '\t' << name << ' ' << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom;
+}
+
+// One line a text: its screen, its alpha, its target, its box, its lines and its view, then the
+// text itself with its line breaks written as "\n" and its tabs as blanks.
+std::string LayoutLine(const DrawnText & drawn)
+{
+    std::ostringstream line;
+    line.imbue(std::locale::classic());
+    line << "screen " << drawn.screen << "\talpha " << drawn.alpha << '\t' << (drawn.toWindow ? "window " : "texture ")
+         << drawn.targetSize.x << ' ' << drawn.targetSize.y;
+    WriteRect(line, "box", drawn.box);
+    if (drawn.ink.GetWidth() > 0.0f && drawn.ink.GetHeight() > 0.0f) {
+        WriteRect(line, "ink", drawn.ink);
+    } else {
+        line << "\tink none";
+    }
+    WriteRect(line, "view", drawn.view);
+    line << '\t';
+    for (const char c : drawn.text) {
+        if (c == '\n') {
+            line << "\\n";
+        } else {
+            line << (c == '\t' ? ' ' : c);
+        }
+    }
+    line << '\n';
+    return line.str();
 }
 
 SDL_Event WindowEvent(Uint32 type, unsigned windowId)
@@ -316,10 +349,13 @@ void RunHook::SaveTexts(const std::string & name) const
 {
     const std::string folder = m_Settings.framesFolder.empty() ? "." : m_Settings.framesFolder;
     std::string lines;
-    for (const std::string & text : m_Texts) {
-        lines += text + "\n";
+    std::string layout;
+    for (const DrawnText & drawn : m_Texts) {
+        lines += drawn.text + "\n";
+        layout += LayoutLine(drawn);
     }
     SafeFileSaver::Save(folder + "/" + name + ".txt", [&lines](OutputStream & out) { out.WriteString(lines); });
+    SafeFileSaver::Save(folder + "/" + name + ".layout", [&layout](OutputStream & out) { out.WriteString(layout); });
 }
 
 } // namespace zyn::impl

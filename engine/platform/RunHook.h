@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/platform/InputScript.h"
+#include "engine/runtime/Point.h"
+#include "engine/runtime/Rect.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +42,24 @@ struct FramePicture {
     std::vector<std::uint8_t> rgba;
 };
 
+// A text as it was drawn, in pixels of the target it was drawn into, so that a test can see
+// whether every text stays inside its frame and inside the window.
+struct DrawnText {
+    std::string text;
+    // The box the text is laid out in.
+    RectT<float> box;
+    // The laid-out lines; empty for a text without characters.
+    RectT<float> ink;
+    // Where the projection of the moment draws into the target: nothing outside it is seen.
+    RectT<float> view;
+    PointT<int> targetSize;
+    bool toWindow = true;
+    // The text's own alpha times the renderer's.
+    float alpha = 1.0f;
+    // The screen that drew it, counted in drawing order within the frame.
+    int screen = 0;
+};
+
 // Drives the game without a person, for headless runs and playthrough tests: the frames last a
 // fixed time, the engine's generator starts from a fixed seed, the input script's lines become
 // window events at their frames, frames are written as PNG pictures, and after the script's
@@ -74,8 +94,8 @@ public:
     void OnFramePresented(unsigned windowId, const FrameReader & reader);
     // A text was drawn for the frame being made. The picture of a "shot NAME" line has beside
     // it "NAME.txt", the frame's texts one a line in the order they were drawn, so that a test
-    // can read what a screen said.
-    void NoteText(const std::string & text) { m_Texts.push_back(text); }
+    // can read what a screen said, and "NAME.layout", where each of them was drawn.
+    void NoteText(const DrawnText & text) { m_Texts.push_back(text); }
 
 private:
     void RunLine(const InputScript::Line & line, unsigned windowId, const FrameReader & reader);
@@ -97,7 +117,7 @@ private:
     unsigned m_ButtonState = 0;
     bool m_Closed = false;
     // The texts drawn for the frame being made.
-    std::vector<std::string> m_Texts;
+    std::vector<DrawnText> m_Texts;
 };
 
 } // namespace zyn::impl

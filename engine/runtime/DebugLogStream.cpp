@@ -1,6 +1,7 @@
 #include "engine/runtime/DebugLogStream.h"
 
 #include "engine/runtime/FileSystem.h"
+#include "engine/runtime/StringUtils.h"
 
 #include <sys/statvfs.h>
 
@@ -28,6 +29,14 @@ DebugLogStream::DebugLogStream(const std::string & path, bool console, std::uint
     }
 }
 
+DebugLogStream & DebugLogStream::WriteText(const std::string & text)
+{
+    if (text.size() <= c_TextLimit) {
+        return Write(text);
+    }
+    return Write(CutText(text, c_TextLimit, c_TextLimit));
+}
+
 void DebugLogStream::KeepFreeSpace()
 {
     const std::streamoff at = m_File.tellp();
@@ -35,10 +44,11 @@ void DebugLogStream::KeepFreeSpace()
         return;
     }
     m_CheckedAt = at;
+    // Until the next look the file grows by less than c_CheckBytes and one more write.
+    const std::uint64_t needed = m_FreeSpaceFloor + static_cast<std::uint64_t>(c_CheckBytes) + c_TextLimit;
     struct statvfs disk {};
     // A disk whose free space cannot be told is written on, as before.
-    if (::statvfs(m_Path.c_str(), &disk) != 0 ||
-        static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= m_FreeSpaceFloor) {
+    if (::statvfs(m_Path.c_str(), &disk) != 0 || static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= needed) {
         return;
     }
     m_File << "\nThe log stops here: less than " << (m_FreeSpaceFloor >> 20)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <ios>
@@ -12,13 +13,16 @@ namespace zyn {
 // One stream of the debug log: standard output and/or a file. Every write goes to each
 // output in order and is flushed at once, so a file is complete up to the last write when
 // the process dies. Without outputs every write goes nowhere.
-// The log must never take the space a save needs: once less than a floor of free space is
-// left on the file's disk (looked at when the file opens and after every c_CheckBytes
-// written), the file ends with a line that says so and takes no more writes.
+// Records may carry what scripts and data give: a text written is cut to c_TextLimit bytes.
+// The log must never take the space a save needs: the free space on the file's disk is looked
+// at when the file opens and before a write once c_CheckBytes were written since; when it
+// could not hold the floor and what may be written until the next look, the file ends with a
+// line that says so and takes no more writes.
 class DebugLogStream {
 public:
     static constexpr std::uint64_t c_FreeSpaceFloor = 64ull << 20;
     static constexpr std::streamoff c_CheckBytes = 64 << 10;
+    static constexpr std::size_t c_TextLimit = 4096;
 
     explicit DebugLogStream(bool console);
     // Opens (replacing) the file at the UTF-8 path. A file that cannot be opened loses its
@@ -29,9 +33,9 @@ public:
     DebugLogStream(const DebugLogStream &) = delete;
     DebugLogStream & operator=(const DebugLogStream &) = delete;
 
-    DebugLogStream & operator<<(const char * text) { return Write(text); }
-    DebugLogStream & operator<<(char * text) { return Write(text); }
-    DebugLogStream & operator<<(const std::string & text) { return Write(text); }
+    DebugLogStream & operator<<(const char * text) { return WriteText(text); }
+    DebugLogStream & operator<<(char * text) { return WriteText(text); }
+    DebugLogStream & operator<<(const std::string & text) { return WriteText(text); }
     DebugLogStream & operator<<(std::ostream & (*manipulator)(std::ostream &)) { return Write(manipulator); }
     DebugLogStream & operator<<(std::ios_base & (*manipulator)(std::ios_base &)) { return Write(manipulator); }
     DebugLogStream & operator<<(std::basic_ios<char> & (*manipulator)(std::basic_ios<char> &))
@@ -48,17 +52,18 @@ private:
     template <class T>
     DebugLogStream & Write(const T & value)
     {
+        if (m_File.is_open()) {
+            KeepFreeSpace();
+        }
         for (std::ostream * output : m_Outputs) {
             *output << value;
             output->flush();
         }
-        if (m_File.is_open()) {
-            KeepFreeSpace();
-        }
         return *this;
     }
+    DebugLogStream & WriteText(const std::string & text);
 
-    // Stops the file when its disk has less free space than the floor.
+    // Stops the file when its disk could not hold the floor and the writes until the next look.
     void KeepFreeSpace();
 
     bool m_Console;

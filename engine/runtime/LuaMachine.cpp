@@ -1,16 +1,22 @@
 #include "engine/runtime/LuaMachine.h"
 
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/LuaCompiler.h"
 #include "engine/runtime/LuaError.h"
 #include "engine/runtime/LuaPatterns.h"
-#include "engine/runtime/PlatformServices.h"
+#include "engine/runtime/LuaSort.h"
+#include "engine/runtime/LuaWork.h"
+#include "engine/runtime/StringUtils.h"
 
 #include <lua5.1/lua.hpp>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -28,22 +34,14 @@ const char c_QuitRequestedKey[] = "zyn.QuitRequested";
 // Instructions between two calls of the count hook. A coroutine counts at least this much:
 // one that ends sooner never reaches the hook.
 constexpr int c_CountInterval = 1000;
-constexpr long long c_SmallestMemoryLimit = 1LL << 20;
-// How often a script that runs on asks whether the program is to end.
-constexpr std::chrono::milliseconds c_QuitCheckInterval(100);
 const char c_TraceCutNote[] = " [trace cut: too much output before the game went on]";
+// Trace bytes that standard output could not take when they were written: the next trace
+// that finds room tells how many went.
+std::size_t g_TraceDropped = 0;
+// Whether the last trace written stopped inside its line.
+bool g_TraceInsideLine = false;
 // Lua's own errors that carry no position of the script.
 const char * const c_BareErrors[] = {"C stack overflow", "stack overflow", "error in error handling"};
-
-// The processor time of the calling thread in seconds. A turn's time limit counts it rather
-// than the clock on the wall, so that a busy machine slows a script without stopping it.
-// Reading it is a system call, far dearer than the wall clock.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // The base library's loaders that read files (dofile, loadfile) or take a reader function
 // (load) go; loadstring stays for source text. Precompiled chunks are refused because Lua
@@ -59,12 +57,61 @@ int LoadSourceText(lua_State * state)
         lua_pushliteral(state, "precompiled chunks are not accepted");
         return 2;
     }
-    if (luaL_loadbuffer(state, text, size, name) != 0) {
+    long long work = 0;
+    const int status = LuaCompiler::Load(state, text, size, name, &work);
+    LuaWork::Count(state, work);
+    if (status != 0) {
         lua_pushnil(state);
         lua_insert(state, -2);
         return 2;
     }
     return 1;
+}
+
+// Writes to the standard output what it takes now, without waiting: a reader that does not
+// read (a full pipe) must not hold the game. Answers the bytes written.
+std::size_t WriteWithoutWaiting(const char * data, std::size_t size)
+{
+    std::size_t written = 0;
+    while (written < size) {
+        pollfd output{STDOUT_FILENO, POLLOUT, 0};
+        if (poll(&output, 1, 0) != 1 || (output.revents & POLLOUT) == 0) {
+            break;
+        }
+        // A pipe that polls writable has room for PIPE_BUF bytes at least, which it takes
+        // whole.
+        const std::size_t piece = std::min<std::size_t>(size - written, PIPE_BUF);
+        const ssize_t result = write(STDOUT_FILENO, data + written, piece);
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
+        if (result <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(result);
+    }
+    return written;
+}
+
+// Writes a trace line, or as much of it as the output takes now; what it cannot take is
+// dropped and counted, and the next line that finds room is preceded by a note of it.
+void WriteTrace(const std::string & line)
+{
+    if (g_TraceDropped > 0) {
+        const std::string note = std::string(g_TraceInsideLine ? "\n" : "") + "[trace: " +
+                                 std::to_string(g_TraceDropped) + " bytes dropped: the output was not read in time]\n";
+        if (WriteWithoutWaiting(note.data(), note.size()) < note.size()) {
+            g_TraceDropped += line.size();
+            return;
+        }
+        g_TraceDropped = 0;
+        g_TraceInsideLine = false;
+    }
+    const std::size_t written = WriteWithoutWaiting(line.data(), line.size());
+    if (written < line.size()) {
+        g_TraceDropped += line.size() - written;
+        g_TraceInsideLine = g_TraceInsideLine || written > 0;
+    }
 }
 
 // xpcall, with the handler called once the failed call has unwound. Lua runs a handler at the
@@ -106,12 +153,14 @@ int CollectGarbage(lua_State * state)
     return 1;
 }
 
-// print as the base library's, through the bounded trace output.
+// print as the base library's, through the bounded trace output. The line is built no longer
+// than the trace can take (one byte more shows that it was cut), however long the values.
 int Print(lua_State * state)
 {
     const int count = lua_gettop(state);
     luaL_Buffer line;
     luaL_buffinit(state, &line);
+    std::size_t length = 0;
     for (int i = 1; i <= count; ++i) {
         lua_getfield(state, LUA_GLOBALSINDEX, "tostring");
         lua_pushvalue(state, i);
@@ -119,9 +168,22 @@ int Print(lua_State * state)
         if (!lua_isstring(state, -1)) {
             return luaL_error(state, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
         }
-        if (i > 1) {
-            luaL_addchar(&line, '\t');
+        // The separator goes with the value, since the buffer takes only the value on top.
+        const std::size_t separator = i > 1 ? 1 : 0;
+        const std::size_t room = LuaMachine::c_TraceLimit + 1 - std::min(length + separator, LuaMachine::c_TraceLimit + 1);
+        std::size_t size = 0;
+        const char * text = lua_tolstring(state, -1, &size);
+        if (size > room) {
+            lua_pushlstring(state, text, room);
+            lua_remove(state, -2);
+            size = room;
         }
+        if (separator != 0) {
+            lua_pushliteral(state, "\t");
+            lua_insert(state, -2);
+            lua_concat(state, 2);
+        }
+        length += separator + size;
         luaL_addvalue(&line);
     }
     luaL_pushresult(&line);
@@ -131,18 +193,85 @@ int Print(lua_State * state)
     return 0;
 }
 
+// What a library function's call costs beside the checks of the limits before and after it.
+enum class CallCost {
+    // Nothing that a call can make long, or work that it counts itself.
+    Checked,
+    // A coroutine's start, which counts at least the count hook's interval: one that ends
+    // sooner never reaches the hook.
+    Coroutine,
+    // The bytes of the strings it makes, counted after the call.
+    Made,
+    // table.concat: the elements and the bytes of the result.
+    Joined,
+    // table.insert at a position and table.remove: the elements moved.
+    Inserted,
+    Removed,
+    // tonumber: the bytes of the text it reads.
+    Read,
+};
+
+// The Lua integer at the argument, else the fallback.
+long long IntegerArgument(lua_State * state, int argument, long long fallback)
+{
+    return lua_isnumber(state, argument) ? static_cast<long long>(lua_tointeger(state, argument)) : fallback;
+}
+
+// The length of the string or table at the argument, else 0; a number is not turned into a
+// string.
+long long Length(lua_State * state, int argument)
+{
+    const int type = lua_type(state, argument);
+    return type == LUA_TSTRING || type == LUA_TTABLE ? static_cast<long long>(lua_objlen(state, argument)) : 0;
+}
+
+// The units of work to count before the call.
+long long UnitsBefore(lua_State * state, CallCost cost)
+{
+    return cost == CallCost::Read ? Length(state, 1) : 0;
+}
+
+// The units of work that the arguments promise, counted once the call has done it: a call
+// that fails on its arguments fails as Lua's own.
+long long UnitsPromised(lua_State * state, CallCost cost)
+{
+    const long long size = Length(state, 1);
+    switch (cost) {
+    case CallCost::Joined: return std::max(IntegerArgument(state, 4, size) - IntegerArgument(state, 3, 1) + 1, 0LL);
+    case CallCost::Inserted: return lua_gettop(state) == 3 ? std::max(size - IntegerArgument(state, 2, size), 0LL) : 0;
+    case CallCost::Removed: return std::max(size - IntegerArgument(state, 2, size), 0LL);
+    default: return 0;
+    }
+}
+
+// The bytes of the strings among the call's results.
+long long ResultBytes(lua_State * state, int results)
+{
+    long long bytes = 0;
+    for (int i = lua_gettop(state) - results + 1; i <= lua_gettop(state); ++i) {
+        bytes += lua_type(state, i) == LUA_TSTRING ? static_cast<long long>(lua_objlen(state, i)) : 0;
+    }
+    return bytes;
+}
+
 // A library function whose single call may take long (a collection, a large string or
 // table) or whose work the count hook does not see (a coroutine that ends within the hook's
-// interval): the limits are checked before each call. The function must use no upvalues,
-// since it runs in this closure's place.
+// interval): the limits are checked before each call and its work is counted. The function
+// must use no upvalues, since it runs in this closure's place.
 int LimitedCall(lua_State * state)
 {
     const auto function = reinterpret_cast<lua_CFunction>(lua_touserdata(state, lua_upvalueindex(1)));
-    LuaMachine::CheckLimits(state, lua_tointeger(state, lua_upvalueindex(2)));
-    return function(state);
+    const auto cost = static_cast<CallCost>(lua_tointeger(state, lua_upvalueindex(2)));
+    LuaMachine::CheckLimits(state, cost == CallCost::Coroutine ? c_CountInterval : 0);
+    LuaWork::Count(state, UnitsBefore(state, cost));
+    const long long promised = UnitsPromised(state, cost);
+    const int results = function(state);
+    const bool made = cost == CallCost::Made || cost == CallCost::Joined;
+    LuaWork::Count(state, promised + (made ? ResultBytes(state, results) : 0));
+    return results;
 }
 
-void LimitFunction(lua_State * state, const char * table, const char * name, int instructions)
+void LimitFunction(lua_State * state, const char * table, const char * name, CallCost cost)
 {
     lua_getfield(state, LUA_GLOBALSINDEX, table);
     lua_getfield(state, -1, name);
@@ -150,11 +279,49 @@ void LimitFunction(lua_State * state, const char * table, const char * name, int
     lua_pop(state, 1);
     if (function) {
         lua_pushlightuserdata(state, reinterpret_cast<void *>(function));
-        lua_pushinteger(state, instructions);
+        lua_pushinteger(state, static_cast<lua_Integer>(cost));
         lua_pushcclosure(state, &LimitedCall, 2);
         lua_setfield(state, -2, name);
     }
     lua_pop(state, 1);
+}
+
+// string.rep as the string library's, counting every repetition and its bytes as it goes:
+// one call may build a text as large as the memory limit, or repeat an empty one for long.
+int Repeat(lua_State * state)
+{
+    std::size_t size = 0;
+    const char * text = luaL_checklstring(state, 1, &size);
+    int times = luaL_checkint(state, 2);
+    LuaWork work(state);
+    luaL_Buffer repeated;
+    luaL_buffinit(state, &repeated);
+    while (times-- > 0) {
+        work.Add(size + 1);
+        luaL_addlstring(&repeated, text, size);
+    }
+    work.Settle();
+    luaL_pushresult(&repeated);
+    return 1;
+}
+
+// table.maxn as the table library's, counting the keys it looks at.
+int LargestIndex(lua_State * state)
+{
+    luaL_checktype(state, 1, LUA_TTABLE);
+    lua_Number largest = 0;
+    LuaWork work(state);
+    lua_pushnil(state);
+    while (lua_next(state, 1)) {
+        work.Add(1LL);
+        lua_pop(state, 1);
+        if (lua_type(state, -1) == LUA_TNUMBER) {
+            largest = std::max(largest, lua_tonumber(state, -1));
+        }
+    }
+    work.Flush();
+    lua_pushnumber(state, largest);
+    return 1;
 }
 
 int CollectFunction(lua_State * state)
@@ -194,18 +361,6 @@ bool CallCaught(lua_State * state, int & results, CallFailure & failure)
     return false;
 }
 
-// Whether the person or the system asked the program to end (the window's close, SIGTERM)
-// while the event loop has not yet taken it.
-bool IsQuitRequested()
-{
-    try {
-        const auto probe = PlatformServices::Get().isQuitRequested;
-        return probe && probe();
-    } catch (const std::logic_error &) {
-        return false;
-    }
-}
-
 int Panic(lua_State * state)
 {
     const char * message = lua_tostring(state, -1);
@@ -235,6 +390,8 @@ int LuaMachine::CallFunction(lua_State * state)
         if (failure.quit) {
             lua_pushboolean(state, 1);
             lua_setfield(state, LUA_REGISTRYINDEX, c_QuitRequestedKey);
+            // A script that catches the error must not run on while the game ends.
+            machine->m_pBudget->Stop();
         }
         argument = failure.argument;
         expectedType = failure.expectedType;
@@ -249,12 +406,7 @@ int LuaMachine::CallFunction(lua_State * state)
     return lua_error(state);
 }
 
-LuaMachine::TurnStart LuaMachine::TurnStart::Now()
-{
-    return {Clock::now(), ThreadSeconds()};
-}
-
-LuaMachine::LuaMachine() : m_TurnStart(TurnStart::Now()), m_LastQuitCheck(m_TurnStart.wall)
+LuaMachine::LuaMachine() : m_pBudget(new ScriptBudget())
 {
     m_State = lua_newstate(&Allocate, this);
     if (!m_State) {
@@ -297,20 +449,41 @@ void LuaMachine::OpenLibraries()
         lua_setglobal(m_State, function.name);
     }
     LuaPatterns::Register(m_State);
+    LuaSort::Register(m_State);
+    static const struct {
+        const char * table;
+        luaL_Reg function;
+    } c_Counting[] = {{LUA_STRLIBNAME, {"rep", &Repeat}}, {LUA_TABLIBNAME, {"maxn", &LargestIndex}}};
+    for (const auto & counting : c_Counting) {
+        lua_getfield(m_State, LUA_GLOBALSINDEX, counting.table);
+        lua_pushcfunction(m_State, counting.function.func);
+        lua_setfield(m_State, -2, counting.function.name);
+        lua_pop(m_State, 1);
+    }
     static const struct {
         const char * table;
         const char * name;
-        int instructions;
+        CallCost cost;
     } c_Limited[] = {
-        {"_G", "collectgarbage", 0}, {"_G", "loadstring", 0},    {"_G", "unpack", 0},
-        {"_G", "tostring", 0},       {"string", "rep", 0},       {"string", "format", 0},
-        {"string", "upper", 0},      {"string", "lower", 0},     {"string", "reverse", 0},
-        {"string", "byte", 0},       {"string", "char", 0},      {"table", "concat", 0},
-        {"table", "insert", 0},      {"table", "remove", 0},     {"table", "sort", 0},
-        {"coroutine", "create", c_CountInterval}, {"coroutine", "wrap", c_CountInterval},
+        {"_G", "collectgarbage", CallCost::Checked},   {"_G", "loadstring", CallCost::Checked},
+        {"_G", "unpack", CallCost::Checked},           {"_G", "tostring", CallCost::Checked},
+        {"_G", "tonumber", CallCost::Read},            {"_G", "next", CallCost::Checked},
+        {"_G", "print", CallCost::Checked},            {"string", "rep", CallCost::Checked},
+        // Checked after the call too: a limit passed inside (memory refused) ends the script
+        // even when the call caught its error.
+        {"_G", "pcall", CallCost::Checked},            {"_G", "xpcall", CallCost::Checked},
+        {"string", "format", CallCost::Made},          {"string", "upper", CallCost::Made},
+        {"string", "lower", CallCost::Made},           {"string", "reverse", CallCost::Made},
+        {"string", "sub", CallCost::Made},             {"string", "dump", CallCost::Made},
+        {"string", "byte", CallCost::Checked},         {"string", "char", CallCost::Made},
+        {"table", "concat", CallCost::Joined},         {"table", "insert", CallCost::Inserted},
+        {"table", "remove", CallCost::Removed},        {"table", "sort", CallCost::Checked},
+        {"table", "maxn", CallCost::Checked},          {"table", "foreach", CallCost::Checked},
+        {"table", "foreachi", CallCost::Checked},      {"coroutine", "create", CallCost::Coroutine},
+        {"coroutine", "wrap", CallCost::Coroutine},
     };
     for (const auto & function : c_Limited) {
-        LimitFunction(m_State, function.table, function.name, function.instructions);
+        LimitFunction(m_State, function.table, function.name, function.cost);
     }
 }
 
@@ -325,16 +498,18 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
     if (newSize == 0) {
         std::free(block);
         self.m_MemoryUse -= static_cast<long long>(oldSize);
+        self.m_pBudget->AddMemory(-static_cast<long long>(oldSize));
         return nullptr;
     }
     const long long growth = static_cast<long long>(newSize) - static_cast<long long>(oldSize);
     // Lua counts on a block that shrinks never failing.
-    if (growth > 0 && self.m_LimitMemory && self.m_MemoryUse + growth > self.m_MemoryLimit) {
+    if (growth > 0 && self.m_LimitMemory && !self.m_pBudget->MayGrow(growth)) {
         return nullptr;
     }
     void * moved = std::realloc(block, newSize);
     if (moved) {
         self.m_MemoryUse += growth;
+        self.m_pBudget->AddMemory(growth);
     }
     return moved;
 }
@@ -348,7 +523,7 @@ int LuaMachine::LoadScript(const std::string & script, const std::string & name)
         lua_pushfstring(m_State, "%s: precompiled chunks are not accepted", name.empty() ? c_ChunkName : name.c_str());
         return LUA_ERRSYNTAX;
     }
-    return luaL_loadbuffer(m_State, script.data(), script.size(), chunk.c_str());
+    return LuaCompiler::Load(m_State, script.data(), script.size(), chunk.c_str());
 }
 
 bool LuaMachine::Create(const std::string & script, RefCounterPtr<LuaMachine> & out, std::string * error,
@@ -373,14 +548,11 @@ bool LuaMachine::CheckSyntax(const std::string & script, std::string * error)
     return Create(script, machine, error);
 }
 
-void LuaMachine::SetInstructionLimit(long long limit)
+void LuaMachine::SetBudget(ScriptBudget & budget)
 {
-    m_InstructionLimit = std::max(limit, 1LL);
-}
-
-void LuaMachine::SetMemoryLimit(long long bytes)
-{
-    m_MemoryLimit = std::max(bytes, c_SmallestMemoryLimit);
+    m_pBudget->AddMemory(-m_MemoryUse);
+    m_pBudget = &budget;
+    m_pBudget->AddMemory(m_MemoryUse);
 }
 
 LuaMachine * LuaMachine::Find(lua_State * state)
@@ -393,56 +565,37 @@ LuaMachine * LuaMachine::Find(lua_State * state)
 void LuaMachine::ResetInstructionCount(lua_State * state)
 {
     LuaMachine * machine = Find(state);
-    machine->m_Instructions = 0;
-    machine->m_TurnStart = TurnStart::Now();
+    machine->m_pBudget->NewTurn();
     machine->m_TraceBytes = 0;
 }
 
-std::string LuaMachine::LimitPassed()
+void LuaMachine::StopScripts(lua_State * state)
 {
-    if (m_Instructions > m_InstructionLimit) {
-        return "the script ran " + std::to_string(m_InstructionLimit) + " instructions without letting the game go on";
-    }
-    const Clock::time_point now = Clock::now();
-    // A thread cannot have run for longer than the wall clock went on, so the dear processor
-    // time is read only once the turn is past its limit on the wall clock.
-    if (now - m_TurnStart.wall > std::chrono::duration<double>(m_TimeLimit) &&
-        ThreadSeconds() - m_TurnStart.processor > m_TimeLimit) {
-        std::ostringstream seconds;
-        seconds << m_TimeLimit;
-        return "the script ran " + seconds.str() + " seconds without letting the game go on";
-    }
-    if (!m_Stopping && now - m_LastQuitCheck >= c_QuitCheckInterval) {
-        m_LastQuitCheck = now;
-        m_Stopping = IsQuitRequested();
-    }
-    if (m_Stopping) {
-        return "the script was stopped because the game is ending";
-    }
-    return std::string();
+    Find(state)->m_pBudget->Stop();
 }
 
 void LuaMachine::CountInstructions(lua_State * state, lua_Debug * /*where*/)
 {
-    LuaMachine * machine = Find(state);
-    machine->m_Instructions += lua_gethookcount(state);
+    Find(state)->m_pBudget->Count(lua_gethookcount(state));
     CheckLimits(state, -1);
 }
 
 void LuaMachine::CheckLimits(lua_State * state, long long instructions)
 {
     LuaMachine * machine = Find(state);
-    machine->m_Instructions += std::max(instructions, 0LL);
+    machine->m_pBudget->Count(std::max(instructions, 0LL));
     {
-        std::string what = machine->LimitPassed();
+        std::string what = machine->m_pBudget->LimitPassed();
         if (what.empty()) {
             return;
         }
         // The hook's own check (-1) is about the running function, a library function's
-        // about its caller.
+        // about its caller. Memory is the whole budget's, and is named as Lua names it.
         lua_Debug where;
-        if (lua_getstack(state, instructions < 0 ? 0 : 1, &where) && lua_getinfo(state, "Sl", &where) &&
-            where.currentline > 0) {
+        if (machine->m_pBudget->IsMemoryRefused()) {
+            what = machine->NamedMessage(what);
+        } else if (lua_getstack(state, instructions < 0 ? 0 : 1, &where) && lua_getinfo(state, "Sl", &where) &&
+                   where.currentline > 0) {
             what = std::string(where.short_src) + ":" + std::to_string(where.currentline) + ": " + what;
         }
         // From here every instruction raises the error again, so that a script cannot catch
@@ -466,15 +619,16 @@ void LuaMachine::Trace(lua_State * state, const char * text, std::size_t size)
         return;
     }
     const std::size_t room = c_TraceLimit - machine->m_TraceBytes;
-    const std::size_t written = std::min(size, room);
+    const std::size_t kept = std::min(size, room);
     // The line end counts too, so that empty lines cannot go on for ever.
-    machine->m_TraceBytes += written + 1;
-    std::cout.write(text, static_cast<std::streamsize>(written));
-    if (written < size) {
+    machine->m_TraceBytes += kept + 1;
+    std::string line(text, kept);
+    if (kept < size) {
         machine->m_TraceBytes = c_TraceLimit;
-        std::cout << c_TraceCutNote;
+        line += c_TraceCutNote;
     }
-    std::cout << std::endl;
+    line += '\n';
+    WriteTrace(line);
 }
 
 void LuaMachine::PushFunction(lua_State * state, LuaFunction function)
@@ -505,9 +659,12 @@ void LuaMachine::SetGlobal(lua_State * state, const char * name)
     lua_insert(state, -2);
     lua_pushstring(state, name);
     lua_insert(state, -2);
-    std::string error;
-    if (!Find(state)->Call(2, 0, &error)) {
-        throw LuaError(error);
+    LuaMachine * machine = Find(state);
+    std::string message;
+    const bool done = machine->CallProtected(state, 2, 0, message);
+    machine->FinishCall(done, message, nullptr);
+    if (!done) {
+        throw LuaError(message);
     }
 }
 
@@ -521,51 +678,62 @@ bool LuaMachine::TakeQuitRequest()
     return requested;
 }
 
-bool LuaMachine::CallProtected(int arguments, int results, std::string & message)
+bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, std::string & message)
 {
-    // A call made while the script waits (an event hook) counts on its own; the waiting
-    // script's count goes on afterwards where it was.
-    const long long outer = m_Instructions;
-    const TurnStart outerStart = m_TurnStart;
+    ScriptBudget & budget = *m_pBudget;
+    m_BudgetSpent = false;
+    if (!budget.Enter()) {
+        lua_pop(thread, arguments + 1);
+        message = NamedMessage("script calls nested more than " + std::to_string(ScriptBudget::c_DepthLimit) +
+                               " deep in the engine");
+        return false;
+    }
     const bool outerLimit = m_LimitMemory;
-    m_Instructions = 0;
-    m_TurnStart = TurnStart::Now();
     m_LimitMemory = true;
-    // An end that was asked for and then refused (the player stayed) stops no later run.
-    m_Stopping = false;
-    const int status = lua_pcall(m_State, arguments, results, 0);
-    m_Instructions = outer;
-    m_TurnStart = outerStart;
+    const int status = lua_pcall(thread, arguments, results, 0);
     m_LimitMemory = outerLimit;
-    lua_sethook(m_State, &CountInstructions, LUA_MASKCOUNT, c_CountInterval);
+    budget.Leave();
+    lua_sethook(thread, &CountInstructions, LUA_MASKCOUNT, c_CountInterval);
     if (status == 0) {
         return true;
     }
-    message = ErrorMessage(status);
-    lua_pop(m_State, 1);
+    m_BudgetSpent = status == LUA_ERRMEM || !budget.SpentMessage().empty();
+    message = ErrorMessage(thread, status);
+    lua_pop(thread, 1);
     // Lua does not collect when an allocation fails: what the failed call left is garbage
     // that would fail the next call at once.
-    if (status == LUA_ERRMEM) {
+    if (budget.IsMemoryRefused() || status == LUA_ERRMEM) {
+        budget.ClearMemoryRefusal();
         lua_gc(m_State, LUA_GCCOLLECT, 0);
     }
     return false;
 }
 
-std::string LuaMachine::ErrorMessage(int status) const
+std::string LuaMachine::NamedMessage(const std::string & what) const
 {
     const std::string name = m_Name.empty() ? "[string \"" + std::string(c_ChunkName) + "\"]" : m_Name;
+    return name + ": " + what;
+}
+
+std::string LuaMachine::ErrorMessage(lua_State * thread, int status) const
+{
+    return CutText(RawErrorMessage(thread, status), c_MessageLimit, c_MessageLines);
+}
+
+std::string LuaMachine::RawErrorMessage(lua_State * thread, int status) const
+{
     if (status == LUA_ERRMEM) {
-        return name + ": not enough memory (the script may use " + std::to_string(m_MemoryLimit) + " bytes)";
+        return NamedMessage(m_pBudget->MemoryMessage());
     }
     // A script may raise any value; only strings and numbers have a text, and a table's
     // __tostring is script code that is not run here.
-    if (!lua_isstring(m_State, -1)) {
-        return name + ": error object is a " + luaL_typename(m_State, -1) + " value";
+    if (!lua_isstring(thread, -1)) {
+        return NamedMessage(std::string("error object is a ") + luaL_typename(thread, -1) + " value");
     }
-    const std::string message = lua_tostring(m_State, -1);
+    const std::string message = lua_tostring(thread, -1);
     const bool bare = status == LUA_ERRERR || std::any_of(std::begin(c_BareErrors), std::end(c_BareErrors),
                                                           [&message](const char * error) { return message == error; });
-    return bare ? name + ": " + message : message;
+    return bare ? NamedMessage(message) : message;
 }
 
 void LuaMachine::FinishCall(bool done, const std::string & message, std::string * error)
@@ -592,7 +760,7 @@ bool LuaMachine::Execute(int results, std::string * error)
     }
     m_Executing = true;
     std::string message;
-    const bool done = CallProtected(0, results, message);
+    const bool done = CallProtected(m_State, 0, results, message);
     m_Executing = false;
     FinishCall(done, message, error);
     return done;
@@ -601,7 +769,7 @@ bool LuaMachine::Execute(int results, std::string * error)
 bool LuaMachine::Call(int arguments, int results, std::string * error)
 {
     std::string message;
-    const bool done = CallProtected(arguments, results, message);
+    const bool done = CallProtected(m_State, arguments, results, message);
     FinishCall(done, message, error);
     return done;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/runtime/RefCounter.h"
+#include "engine/runtime/ScriptBudget.h"
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -20,20 +20,25 @@ using LuaFunction = std::function<int(lua_State *)>;
 // One Lua state holding one compiled script. Scripts come with the game's data, which may be
 // anyone's: they get the base, table, string and math libraries and nothing that reaches
 // files, programs or the interpreter's insides (no io, os, package or debug, no dofile,
-// loadfile, load or newproxy, and loadstring only for source text). A script that runs on
-// between two turns of the game for more instructions than its limit (one count for all its
-// coroutines), for longer than its time limit (seconds of its thread's processor time), or
-// while the program is asked to end, ends with an error, which pcall and xpcall cannot hold;
-// so does one that uses more memory than its memory limit. The pattern functions of the
-// string library stop after a step limit, and collectgarbage has no option that stops the
-// collector.
+// loadfile, load or newproxy, and loadstring only for source text). The state spends from a
+// budget (ScriptBudget), its own or one that it shares with other states: a script that runs
+// on between two turns of the game for more instructions than its limit (one count for all
+// the coroutines and states of the budget), for longer than its time limit (seconds of its
+// thread's processor time), that asks for more memory than the limit lets the states hold,
+// or that runs on while the program is asked to end, ends with an error, which pcall and
+// xpcall cannot hold. Calls from the engine into the budget's scripts nest only to the
+// budget's depth. Library functions whose one call may do much work count it towards the
+// instruction limit (LuaWork), texts that would hold the compiler are refused before they
+// are compiled (LuaCompiler), trace output never waits for its reader, and collectgarbage
+// has no option that stops the collector.
 class LuaMachine : public RefCounter {
 public:
-    static constexpr long long c_DefaultInstructionLimit = 10000000;
-    static constexpr long long c_DefaultMemoryLimit = 64LL << 20;
-    static constexpr double c_DefaultTimeLimit = 5.0;
     // Bytes of trace output that a state writes between two turns of the game.
     static constexpr std::size_t c_TraceLimit = 65536;
+    // The bytes and lines of an error message that leave the state: a script may raise any
+    // text, and the message goes to the log and the error box.
+    static constexpr std::size_t c_MessageLimit = 2048;
+    static constexpr std::size_t c_MessageLines = 20;
 
     ~LuaMachine() override;
     LuaMachine(const LuaMachine &) = delete;
@@ -48,27 +53,35 @@ public:
     // True when the script compiles; otherwise false with the compiler's message.
     static bool CheckSyntax(const std::string & script, std::string * error);
 
-    // How many instructions a run of the script, or of a function called into it, may take
-    // between two turns of the game; at least 1.
-    void SetInstructionLimit(long long limit);
-    long long GetInstructionLimit() const { return m_InstructionLimit; }
-    // The bytes of memory that the state may hold while script code runs; at least 1 MB.
-    void SetMemoryLimit(long long bytes);
-    long long GetMemoryLimit() const { return m_MemoryLimit; }
+    // The state spends from the budget from now on, and its memory counts there. A new state
+    // has a budget of its own, which starts a turn at each outermost call.
+    void SetBudget(ScriptBudget & budget);
+    ScriptBudget & GetBudget() const { return *m_pBudget; }
+    // The limits of the state's budget.
+    void SetInstructionLimit(long long limit) { m_pBudget->SetInstructionLimit(limit); }
+    long long GetInstructionLimit() const { return m_pBudget->GetInstructionLimit(); }
+    void SetMemoryLimit(long long bytes) { m_pBudget->SetMemoryLimit(bytes); }
+    long long GetMemoryLimit() const { return m_pBudget->GetMemoryLimit(); }
+    void SetTimeLimit(double seconds) { m_pBudget->SetTimeLimit(seconds); }
+    // The bytes that this state holds.
     long long GetMemoryUse() const { return m_MemoryUse; }
-    // How long a run of the script, or of a function called into it, may take between two
-    // turns of the game.
-    void SetTimeLimit(double seconds) { m_TimeLimit = seconds; }
+    const std::string & GetName() const { return m_Name; }
     // The game has taken a turn (drawn a frame) while a function of the script waited: the
-    // script that runs in the state counts its instructions, time and trace output anew.
+    // scripts of the state's budget count their instructions and time anew, and the state
+    // its trace output.
     static void ResetInstructionCount(lua_State * state);
+    // The game is ending: the script that runs in the state, and every script of its budget,
+    // stops at its next check of the limits, whatever it catches.
+    static void StopScripts(lua_State * state);
     // For the library functions of the state: counts instructions (the work of a call that
     // the count hook does not see) and raises the error of the limits once they are passed,
     // at the position of the calling script. Lua errors leave by longjmp: only frames
     // without objects to destroy may lie between here and the script.
     static void CheckLimits(lua_State * state, long long instructions = 0);
     // Writes the text and a line end to the standard output, up to the state's trace limit
-    // between two turns of the game; the first text past it is cut with a note.
+    // between two turns of the game; the first text past it is cut with a note. What the
+    // output cannot take at once is dropped, and told of before the next line that gets
+    // through.
     static void Trace(lua_State * state, const char * text, std::size_t size);
 
     // Pushes a Lua function that calls function with C++ exceptions kept on this side of Lua.
@@ -77,8 +90,9 @@ public:
     // Makes function the global name.
     void RegisterFunction(const std::string & name, LuaFunction function);
     // Pops the value on top of the stack into the global name as a script's assignment
-    // would, the metamethods of the globals included, in a protected call under the state's
-    // limits. Throws LuaError with the message when it fails.
+    // would, the metamethods of the globals included, in a protected call on the given
+    // thread (a coroutine's, when one runs) under the budget. Throws LuaError with the
+    // message when it fails.
     static void SetGlobal(lua_State * state, const char * name);
 
     // Runs the compiled script, leaving results values on the stack. False with the error
@@ -88,21 +102,16 @@ public:
     bool IsExecuting() const { return m_Executing; }
     // Calls the function that lies below the arguments values on the stack, leaving results
     // values, also while the script executes (event hooks run above a waiting script). False
-    // with the error message, which is popped, when it raised an error. Throws
-    // impl::QuitException like Execute.
+    // with the error message, which is popped, when it raised an error or calls nest too
+    // deep. Throws impl::QuitException like Execute.
     bool Call(int arguments, int results, std::string * error);
+    // Whether the last call that failed ended because the budget was spent (instructions,
+    // time or memory), rather than by an error of its own or the end of the game.
+    bool IsBudgetSpent() const { return m_BudgetSpent; }
 
     operator lua_State *() const { return m_State; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    // When a turn began, on the wall clock and in the processor time of the script's thread.
-    struct TurnStart {
-        Clock::time_point wall;
-        double processor;
-        static TurnStart Now();
-    };
-
     LuaMachine();
     void OpenLibraries();
     int LoadScript(const std::string & script, const std::string & name);
@@ -110,34 +119,28 @@ private:
     // The count hook: raises the error once the running call is past a limit.
     static void CountInstructions(lua_State * state, lua_Debug * where);
     static LuaMachine * Find(lua_State * state);
-    // What the error of a passed limit says after its position; empty within the limits.
-    std::string LimitPassed();
     // A function offered to scripts runs with the memory limit lifted, so that its pushes
     // cannot raise an error across its C++ frames.
     static int CallFunction(lua_State * state);
 
     // Whether a function of the script threw impl::QuitException since the last call.
     bool TakeQuitRequest();
-    // A protected call; on an error its message is popped into message.
-    bool CallProtected(int arguments, int results, std::string & message);
-    // The message of a failed call, naming the script where Lua's own message does not.
-    std::string ErrorMessage(int status) const;
+    // A protected call on the thread; on an error its message is popped into message.
+    bool CallProtected(lua_State * thread, int arguments, int results, std::string & message);
+    // The message on top of the thread's stack of a failed call, naming the script where
+    // Lua's own message does not, cut to the message limit.
+    std::string ErrorMessage(lua_State * thread, int status) const;
+    std::string RawErrorMessage(lua_State * thread, int status) const;
+    // The message of a limit's error, with the script's name in place of a position.
+    std::string NamedMessage(const std::string & what) const;
     // Throws impl::QuitException when it was asked for, else hands the message on.
     void FinishCall(bool done, const std::string & message, std::string * error);
 
     lua_State * m_State = nullptr;
     std::string m_Name;
     bool m_Executing = false;
-    long long m_InstructionLimit = c_DefaultInstructionLimit;
-    // Instructions of the innermost running call since it began or the game last took a turn.
-    long long m_Instructions = 0;
-    double m_TimeLimit = c_DefaultTimeLimit;
-    // When the innermost running call began or the game last took a turn.
-    TurnStart m_TurnStart;
-    Clock::time_point m_LastQuitCheck;
-    // Set once the program was asked to end while the script ran: the run stops.
-    bool m_Stopping = false;
-    long long m_MemoryLimit = c_DefaultMemoryLimit;
+    bool m_BudgetSpent = false;
+    RefCounterPtr<ScriptBudget> m_pBudget;
     long long m_MemoryUse = 0;
     // Whether script code runs, so that the memory limit holds.
     bool m_LimitMemory = false;

@@ -1,6 +1,6 @@
 #include "engine/runtime/LuaPatterns.h"
 
-#include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/LuaWork.h"
 
 #include <lua5.1/lua.hpp>
 
@@ -17,43 +17,29 @@ constexpr std::ptrdiff_t c_CaptureUnfinished = -1;
 constexpr std::ptrdiff_t c_CapturePosition = -2;
 constexpr char c_Escape = '%';
 constexpr char c_Specials[] = "^$*+?.([%-";
-// Steps between two checks of the machine's limits.
-constexpr long long c_CheckInterval = 1 << 16;
 
 struct Capture {
     const char * start;
     std::ptrdiff_t length;
 };
 
+// A call's work counts every step of matching, every character of a class or text scanned
+// and every byte copied into a result, so that the script's limits stop a pattern that
+// backtracks as well as one long scan, while a linear call over a big text stays cheap.
 struct MatchState {
+    MatchState(lua_State * luaState, const char * text, std::size_t size)
+        : textStart(text), textEnd(text + size), state(luaState), work(luaState)
+    {
+    }
+
     const char * textStart;
     const char * textEnd;
     lua_State * state;
-    int level;
-    int depth;
-    long long steps;
+    LuaWork work;
+    int level = 0;
+    int depth = 0;
     Capture captures[c_MaxCaptures];
 };
-
-void InitMatch(MatchState & match, lua_State * state, const char * text, std::size_t size)
-{
-    match.textStart = text;
-    match.textEnd = text + size;
-    match.state = state;
-    match.level = 0;
-    match.depth = 0;
-    match.steps = 0;
-}
-
-void CountStep(MatchState & match)
-{
-    if (++match.steps > LuaPatterns::c_StepLimit) {
-        luaL_error(match.state, "pattern too complex (more than %d steps)", static_cast<int>(LuaPatterns::c_StepLimit));
-    }
-    if (match.steps % c_CheckInterval == 0) {
-        LuaMachine::CheckLimits(match.state);
-    }
-}
 
 int Byte(char c)
 {
@@ -79,7 +65,7 @@ int CaptureToClose(MatchState & match)
     return luaL_error(match.state, "invalid pattern capture");
 }
 
-const char * ClassEnd(MatchState & match, const char * pattern)
+const char * ScanClass(MatchState & match, const char * pattern)
 {
     switch (*pattern++) {
     case c_Escape:
@@ -102,6 +88,14 @@ const char * ClassEnd(MatchState & match, const char * pattern)
         return pattern + 1;
     default: return pattern;
     }
+}
+
+// The end of the single-character class at pattern; a bracket class costs its length.
+const char * ClassEnd(MatchState & match, const char * pattern)
+{
+    const char * end = ScanClass(match, pattern);
+    match.work.Add(static_cast<long long>(end - pattern));
+    return end;
 }
 
 bool MatchClass(int c, int classLetter)
@@ -148,8 +142,11 @@ bool MatchBracketClass(int c, const char * pattern, const char * classEnd)
     return !matches;
 }
 
-bool SingleMatch(int c, const char * pattern, const char * classEnd)
+// Whether c is in the class; a test scans the class, so a long bracket class costs its length
+// for every character tested.
+bool SingleMatch(MatchState & match, int c, const char * pattern, const char * classEnd)
 {
+    match.work.Add(static_cast<long long>(classEnd - pattern));
     switch (*pattern) {
     case '.': return true;
     case c_Escape: return MatchClass(c, Byte(*(pattern + 1)));
@@ -171,22 +168,24 @@ const char * MatchBalance(MatchState & match, const char * text, const char * pa
     const char open = *pattern;
     const char close = *(pattern + 1);
     int depth = 1;
+    const char * const start = text;
     while (++text < match.textEnd) {
         if (*text == close) {
             if (--depth == 0) {
-                return text + 1;
+                break;
             }
         } else if (*text == open) {
             ++depth;
         }
     }
-    return nullptr;
+    match.work.Add(static_cast<long long>(text - start));
+    return text < match.textEnd ? text + 1 : nullptr;
 }
 
 const char * MaxExpand(MatchState & match, const char * text, const char * pattern, const char * classEnd)
 {
     std::ptrdiff_t count = 0;
-    while (text + count < match.textEnd && SingleMatch(Byte(text[count]), pattern, classEnd)) {
+    while (text + count < match.textEnd && SingleMatch(match, Byte(text[count]), pattern, classEnd)) {
         ++count;
     }
     for (; count >= 0; --count) {
@@ -203,7 +202,7 @@ const char * MinExpand(MatchState & match, const char * text, const char * patte
         if (const char * end = Match(match, text, classEnd + 1)) {
             return end;
         }
-        if (text < match.textEnd && SingleMatch(Byte(*text), pattern, classEnd)) {
+        if (text < match.textEnd && SingleMatch(match, Byte(*text), pattern, classEnd)) {
             ++text;
         } else {
             return nullptr;
@@ -242,6 +241,8 @@ const char * MatchCapture(MatchState & match, const char * text, int index)
 {
     const Capture & capture = match.captures[CheckCapture(match, index)];
     const auto length = static_cast<std::size_t>(capture.length);
+    // A position capture's length, cast, is beyond any text: it never matches.
+    match.work.Add(std::min(length, static_cast<std::size_t>(match.textEnd - text)));
     if (static_cast<std::size_t>(match.textEnd - text) >= length && std::memcmp(capture.start, text, length) == 0) {
         return text + length;
     }
@@ -255,6 +256,7 @@ const char * MatchFrontier(MatchState & match, const char * text, const char * p
         luaL_error(match.state, "missing '[' after '%%f' in pattern");
     }
     const char * classEnd = ClassEnd(match, pattern);
+    match.work.Add(2 * static_cast<long long>(classEnd - pattern));
     const char previous = text == match.textStart ? '\0' : *(text - 1);
     const char current = text < match.textEnd ? *text : '\0';
     if (MatchBracketClass(Byte(previous), pattern, classEnd - 1) ||
@@ -270,7 +272,7 @@ const char * MatchFrontier(MatchState & match, const char * text, const char * p
 const char * MatchItem(MatchState & match, const char * text, const char * pattern, const char ** next)
 {
     const char * classEnd = ClassEnd(match, pattern);
-    const bool matches = text < match.textEnd && SingleMatch(Byte(*text), pattern, classEnd);
+    const bool matches = text < match.textEnd && SingleMatch(match, Byte(*text), pattern, classEnd);
     *next = nullptr;
     switch (*classEnd) {
     case '?':
@@ -338,7 +340,7 @@ const char * Match(MatchState & match, const char * text, const char * pattern)
     }
     const char * next = pattern;
     while (text && next) {
-        CountStep(match);
+        match.work.Add(1LL);
         text = MatchHead(match, text, next, &next);
     }
     --match.depth;
@@ -351,6 +353,7 @@ void PushCapture(MatchState & match, int index, const char * start, const char *
         if (index != 0) {
             luaL_error(match.state, "invalid capture index");
         }
+        match.work.Add(static_cast<long long>(end - start));
         lua_pushlstring(match.state, start, static_cast<std::size_t>(end - start));
         return;
     }
@@ -361,6 +364,7 @@ void PushCapture(MatchState & match, int index, const char * start, const char *
     if (capture.length == c_CapturePosition) {
         lua_pushinteger(match.state, capture.start - match.textStart + 1);
     } else {
+        match.work.Add(static_cast<long long>(capture.length));
         lua_pushlstring(match.state, capture.start, static_cast<std::size_t>(capture.length));
     }
 }
@@ -372,7 +376,18 @@ int PushCaptures(MatchState & match, const char * start, const char * end)
     for (int index = 0; index < count; ++index) {
         PushCapture(match, index, start, end);
     }
+    match.work.Settle();
     return count;
+}
+
+// The answer of a call that found nothing.
+int NothingFound(MatchState & match, int results)
+{
+    match.work.Settle();
+    for (int i = 0; i < results; ++i) {
+        lua_pushnil(match.state);
+    }
+    return results;
 }
 
 // The first position to search from: init, counted from the end when negative, within the text.
@@ -395,6 +410,7 @@ int FindOrMatch(lua_State * state, bool find)
     const std::size_t start = StartPosition(state, 3, size);
     if (find && (lua_toboolean(state, 4) || !std::strpbrk(pattern, c_Specials))) {
         // memmem takes time linear in the text and the pattern.
+        LuaWork::Count(state, static_cast<long long>(size - start + patternSize));
         const void * found = memmem(text + start, size - start, pattern, patternSize);
         if (!found) {
             lua_pushnil(state);
@@ -405,8 +421,7 @@ int FindOrMatch(lua_State * state, bool find)
         lua_pushinteger(state, at + static_cast<std::ptrdiff_t>(patternSize));
         return 2;
     }
-    MatchState match;
-    InitMatch(match, state, text, size);
+    MatchState match(state, text, size);
     const bool anchored = *pattern == '^';
     if (anchored) {
         ++pattern;
@@ -423,8 +438,7 @@ int FindOrMatch(lua_State * state, bool find)
             return PushCaptures(match, nullptr, nullptr) + 2;
         }
     } while (from++ < match.textEnd && !anchored);
-    lua_pushnil(state);
-    return 1;
+    return NothingFound(match, 1);
 }
 
 int Find(lua_State * state)
@@ -442,8 +456,7 @@ int NextMatch(lua_State * state)
     std::size_t size = 0;
     const char * text = lua_tolstring(state, lua_upvalueindex(1), &size);
     const char * pattern = lua_tostring(state, lua_upvalueindex(2));
-    MatchState match;
-    InitMatch(match, state, text, size);
+    MatchState match(state, text, size);
     for (const char * from = text + lua_tointeger(state, lua_upvalueindex(3)); from <= match.textEnd; ++from) {
         match.level = 0;
         const char * end = Match(match, from, pattern);
@@ -455,7 +468,7 @@ int NextMatch(lua_State * state)
         lua_replace(state, lua_upvalueindex(3));
         return PushCaptures(match, from, end);
     }
-    return 0;
+    return NothingFound(match, 0);
 }
 
 int AllMatches(lua_State * state)
@@ -473,6 +486,8 @@ void AddReplacementText(MatchState & match, luaL_Buffer & buffer, const char * s
 {
     std::size_t size = 0;
     const char * replacement = lua_tolstring(match.state, 3, &size);
+    // The replacement is scanned for every match; what %0 adds is counted as it is copied.
+    match.work.Add(size);
     for (std::size_t i = 0; i < size; ++i) {
         if (replacement[i] != c_Escape) {
             luaL_addchar(&buffer, replacement[i]);
@@ -482,6 +497,7 @@ void AddReplacementText(MatchState & match, luaL_Buffer & buffer, const char * s
         if (!std::isdigit(Byte(replacement[i]))) {
             luaL_addchar(&buffer, replacement[i]);
         } else if (replacement[i] == '0') {
+            match.work.Add(static_cast<long long>(end - start));
             luaL_addlstring(&buffer, start, static_cast<std::size_t>(end - start));
         } else {
             PushCapture(match, replacement[i] - '1', start, end);
@@ -513,6 +529,7 @@ void AddReplacement(MatchState & match, luaL_Buffer & buffer, const char * start
     } else if (!lua_isstring(state, -1)) {
         luaL_error(state, "invalid replacement value (a %s)", luaL_typename(state, -1));
     }
+    match.work.Add(lua_objlen(state, -1));
     luaL_addvalue(&buffer);
 }
 
@@ -531,8 +548,7 @@ int Substitute(lua_State * state)
     }
     luaL_Buffer buffer;
     luaL_buffinit(state, &buffer);
-    MatchState match;
-    InitMatch(match, state, text, size);
+    MatchState match(state, text, size);
     int count = 0;
     while (count < most) {
         match.level = 0;
@@ -552,7 +568,9 @@ int Substitute(lua_State * state)
             break;
         }
     }
+    match.work.Add(static_cast<long long>(match.textEnd - text));
     luaL_addlstring(&buffer, text, static_cast<std::size_t>(match.textEnd - text));
+    match.work.Settle();
     luaL_pushresult(&buffer);
     lua_pushinteger(state, count);
     return 2;

@@ -1,5 +1,6 @@
 #include "engine/runtime/StringUtils.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace zyn {
@@ -72,6 +73,25 @@ void ReplaceAll(std::string & text, const std::string & search, const std::strin
         text.replace(pos, search.size(), replacement);
         pos += replacement.size();
     }
+}
+
+std::string CutText(const std::string & text, std::size_t bytes, std::size_t lines)
+{
+    std::size_t end = std::min(text.size(), bytes);
+    std::size_t line = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos && at < end; at = text.find('\n', at + 1)) {
+        if (++line == lines) {
+            end = at;
+        }
+    }
+    if (end == text.size()) {
+        return text;
+    }
+    // A continuation byte of UTF-8 does not begin a character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end) + " [" + std::to_string(text.size() - end) + " more bytes cut]";
 }
 
 bool IsInsideTolerance(float value, double tolerance)

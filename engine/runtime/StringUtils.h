@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ std::string ToString(unsigned long long value);
 // Replaces every occurrence of search, continuing after each inserted replacement. An empty
 // search text leaves the text unchanged.
 void ReplaceAll(std::string & text, const std::string & search, const std::string & replacement);
+
+// The text, or when it is longer than bytes or has more than lines lines, its beginning up to
+// there (never splitting a UTF-8 character) and a note of how many bytes were cut.
+std::string CutText(const std::string & text, std::size_t bytes, std::size_t lines);
 
 // True when -tolerance < value < tolerance.
 bool IsInsideTolerance(float value, double tolerance);

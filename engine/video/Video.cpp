@@ -214,7 +214,7 @@ void Video::CalcScene()
     if (!m_pMovie || !m_Playing || !m_TimerRunning) {
         return;
     }
-    m_Clock = static_cast<float>(GetGraphicsTime() - m_TimerStart) + m_ClockOffset;
+    m_Clock = ClockNow();
     const bool videoEnded = AdvancePictures();
     const bool audioEnded = AdvanceSound();
     if (videoEnded && audioEnded && (!m_pAudio || m_Clock >= m_ChunkStart + m_ChunkDuration)) {
@@ -223,6 +223,11 @@ void Video::CalcScene()
             Play(true);
         }
     }
+}
+
+float Video::ClockNow() const
+{
+    return static_cast<float>(GetGraphicsTime() - m_TimerStart) + m_ClockOffset;
 }
 
 bool Video::AdvancePictures()
@@ -286,8 +291,15 @@ void Video::Render()
         return;
     }
     m_pSprite->Render();
-    if (m_Playing && m_pAudio && m_ChunkPending &&
-        m_pAudio->BufferData(m_ChunkBuffer.data(), m_ChunkSampleCount, m_ChunkStart, m_Clock)) {
+    if (!m_Playing || !m_pAudio || !m_ChunkPending) {
+        return;
+    }
+    // The sound is placed by the clock as it stands now, not as it stood when the frame began:
+    // decoding and uploading the frame's picture and sound may take long on a busy machine, and
+    // sound started at the frame's earlier clock would be heard that much behind the pictures
+    // for the rest of the movie.
+    const float clock = m_TimerRunning ? ClockNow() : m_Clock;
+    if (m_pAudio->BufferData(m_ChunkBuffer.data(), m_ChunkSampleCount, m_ChunkStart, clock)) {
         m_ChunkPending = false;
     }
 }

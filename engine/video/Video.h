@@ -82,6 +82,8 @@ private:
     // Prepares the next sound chunk; true at the end of the sound.
     bool AdvanceSound();
     void ResetPlayback();
+    // Where playback stands now, by the running clock.
+    float ClockNow() const;
     // Runs the clock while playing unless the owner's screen or the window holds it, and pauses or
     // resumes the sound with it.
     void UpdateTimer();

@@ -47,6 +47,7 @@ GameState::GameState(zyn::ProgressInfo progress, const LocObjectFactory & factor
       m_pToolManager(new GameToolManager(*this)),
       m_Stars{new GameStarFrenzy(*this), new GameStarSpecialSearch(*this), new GameStarExpertTime(*this)}
 {
+    m_pLevelManager->WarnOfUnknownLocations(m_LocationManager.GetLocations());
     RestartGame(true);
     m_Relay.AddSink(*this);
 }
@@ -84,10 +85,14 @@ void GameState::SetStateValue(const std::string & name, const std::string & valu
     if (found != m_StateValues.end() && found->second == value) {
         return;
     }
+    if (found != m_StateValues.end()) {
+        m_StateValueBytes -= name.size() + found->second.size();
+    }
     if (value.empty()) {
         m_StateValues.erase(name);
     } else {
         m_StateValues[name] = value;
+        m_StateValueBytes += name.size() + value.size();
     }
     LogInfo("END GameState::SetStateValue: " + name + " = " + value);
     Signal(&GameStateEventSink::OnStateValueChanged, *this, name);
@@ -171,7 +176,7 @@ void GameState::RemoveCallbackSnippet(const std::string & name)
     }
 }
 
-bool GameState::GetCallbackSnippetScript(const std::string & name, std::string & script) const
+bool GameState::GetCallbackSnippetLevel(const std::string & name, std::string & location, std::string & level) const
 {
     const auto found = m_CallbackSnippets.find(name);
     if (found == m_CallbackSnippets.end()) {
@@ -182,7 +187,19 @@ bool GameState::GetCallbackSnippetScript(const std::string & name, std::string &
     if (parts.size() != 2) {
         return false;
     }
-    const LevelScript * level = FindLevelScript(parts[0], parts[1]);
+    location = parts[0];
+    level = parts[1];
+    return true;
+}
+
+bool GameState::GetCallbackSnippetScript(const std::string & name, std::string & script) const
+{
+    std::string location;
+    std::string levelName;
+    if (!GetCallbackSnippetLevel(name, location, levelName)) {
+        return false;
+    }
+    const LevelScript * level = FindLevelScript(location, levelName);
     return level && zyn::ExtractLuaSnippet(name, level->GetLuaScript(), script);
 }
 
@@ -281,6 +298,7 @@ void GameState::Restart(const RestartSteps & steps)
     }
     m_StateFlags.clear();
     m_StateValues.clear();
+    m_StateValueBytes = 0;
     m_Music.clear();
     if (steps.clearTrophies) {
         m_pTrophyList->ResetTrophies();

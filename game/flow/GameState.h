@@ -85,6 +85,9 @@ public:
     void SetStateValue(const std::string & name, const std::string & value);
     // "" for an absent name.
     std::string GetStateValue(const std::string & name) const;
+    // The bytes of the names and values of all state values together.
+    std::size_t GetStateValueBytes() const { return m_StateValueBytes; }
+    std::size_t GetStateFlagCount() const { return m_StateFlags.size(); }
     // A text macro "{NAME}" (or a bare NAME) stands for the state value NAME; false when
     // that is empty, which leaves the macro in the text.
     bool GetWildcardValue(const std::string & wildcard, std::string & value) const override;
@@ -106,6 +109,9 @@ public:
     void AddCallbackSnippet(const std::string & name, const std::string & location, const std::string & level);
     void RemoveCallbackSnippet(const std::string & name);
     bool GetCallbackSnippetScript(const std::string & name, std::string & script) const;
+    bool HasCallbackSnippet(const std::string & name) const { return m_CallbackSnippets.count(name) != 0; }
+    // The location and level whose script holds the snippet; false when it names none.
+    bool GetCallbackSnippetLevel(const std::string & name, std::string & location, std::string & level) const;
     // In ascending order.
     void GetCallbackSnippetNames(std::vector<std::string> & names) const;
 
@@ -139,8 +145,8 @@ public:
     // written whole before the older generations move, so a failed save loses nothing; it
     // throws an Exception for the player that names their folder and the system's reason.
     void SaveGameState();
-    // The newest generation that loads; with none, a restart. When even "save3" fails, the
-    // game is restarted and its exception thrown on.
+    // The newest generation that loads; with none, a new game at the start amount of coins.
+    // When even "save3" fails, the game is started anew so and its exception thrown on.
     void LoadGameState();
     // Reads one generation; throws on a damaged one, leaving a partly changed state.
     void LoadGameStateImpl(const std::string & name, const zyn::PlayerDataStorage & storage);
@@ -154,6 +160,9 @@ public:
 private:
     struct RestartSteps;
     void Restart(const RestartSteps & steps);
+    // A player without a readable saved game starts with none of the coins that the state
+    // held for the player before.
+    void StartNewGame();
     void DetachCurrentLocation();
     void SetFirstLevel(Location & location);
     void ReadState(const zyn::XmlNode & root);
@@ -171,6 +180,7 @@ private:
     LocationEventRelay m_Relay;
     std::set<std::string> m_StateFlags;
     std::map<std::string, std::string> m_StateValues;
+    std::size_t m_StateValueBytes = 0;
     zyn::RefCounterPtr<TrophyList> m_pTrophyList;
     zyn::RefCounterPtr<GameToolManager> m_pToolManager;
     Stars m_Stars;

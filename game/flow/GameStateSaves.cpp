@@ -161,7 +161,7 @@ void GameState::LoadGameState()
 {
     try {
         if (!HasSavedGame()) {
-            RestartGame(true);
+            StartNewGame();
             return;
         }
         const zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
@@ -177,9 +177,16 @@ void GameState::LoadGameState()
         }
         LoadGameStateImpl(c_Generations[c_GenerationCount - 1], storage);
     } catch (const zyn::Exception &) {
-        RestartGame(true);
+        StartNewGame();
         throw;
     }
+}
+
+void GameState::StartNewGame()
+{
+    m_CoinBalance = 0;
+    m_EarnedCoins = 0;
+    RestartGame(true);
 }
 
 void GameState::LoadGameStateImpl(const std::string & name, const zyn::PlayerDataStorage & storage)
@@ -201,9 +208,13 @@ void GameState::ReadState(const zyn::XmlNode & root)
         m_StateFlags.insert(flag);
     }
     m_StateValues.clear();
+    m_StateValueBytes = 0;
     const std::vector<std::string> values = ReadList(root, "StateValues");
     for (std::size_t k = 0; 2 * k + 1 < values.size(); ++k) {
         m_StateValues[values[2 * k]] = values[2 * k + 1];
+    }
+    for (const auto & value : m_StateValues) {
+        m_StateValueBytes += value.first.size() + value.second.size();
     }
     m_pTrophyList->Load(root.GetTiChildNode("Trophies").Get());
     m_pToolManager->Load(root.GetTiChildNode("Tools").Get());

@@ -4,6 +4,8 @@
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlValue.h"
 
+#include <algorithm>
+
 namespace TarnelCore {
 namespace {
 
@@ -25,6 +27,50 @@ void WarnOfUnplayedName(const zyn::XmlNode & element, const LevelScript & level)
                               "xml/levels.xml: the LevelName '" + name + "' of " + element.GetPath() +
                                   " is never played; the game plays " + LevelScript::c_WordListLevel + ", " +
                                   LevelScript::c_PictureListLevel + " and " + LevelScript::c_InitLevel + ".");
+}
+
+// A search block without its list makes a level that is solved as soon as it starts.
+void WarnOfBlocksWithoutIds(const zyn::XmlNode & element)
+{
+    zyn::RefCounterPtr<zyn::XmlNode> pool;
+    if (!element.GetChild("HOTask/SearchPool", pool)) {
+        return;
+    }
+    for (zyn::RefCounterPtr<zyn::XmlNode> block = pool->GetFirstChild(); block; block = block->GetNextSibling()) {
+        zyn::RefCounterPtr<zyn::XmlNode> ids;
+        if (BeginsWith(block->GetName(), "SearchBlock") && !block->GetChild("SearchIds", ids)) {
+            zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                                      "xml/levels.xml: " + block->GetPath() +
+                                          " has no SearchIds; the block adds nothing to the search list.");
+        }
+    }
+}
+
+// XML joins the lines of a text outside CDATA into one, so a "--" comment there runs to the
+// end of the whole script and everything after it is never run.
+void WarnOfJoinedComment(const zyn::XmlNode & element, const LevelScript & level)
+{
+    const std::string & script = level.GetLuaScript();
+    if (script.find('\n') != std::string::npos) {
+        return;
+    }
+    for (std::size_t at = script.find("--"); at != std::string::npos; at = script.find("--", at + 2)) {
+        const std::size_t after = at + 2;
+        if (script.compare(after, 2, "[[") == 0 || script.compare(after, 2, "[=") == 0) {
+            // A long comment ends at its own brackets.
+            at = std::min(script.find("]]", after), script.size());
+            continue;
+        }
+        if (script.find_first_not_of(" \t", after) == std::string::npos) {
+            return;
+        }
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                                  "xml/levels.xml: the LuaScript of " + element.GetPath() +
+                                      " is read as one line, as XML joins the lines of a text outside CDATA, so its "
+                                      "\"--\" comment hides the rest of the script; write the script inside "
+                                      "<![CDATA[ ... ]]>.");
+        return;
+    }
 }
 
 } // namespace
@@ -71,7 +117,23 @@ void LevelManager::ReadLocation(const zyn::XmlNode & location, const zyn::XmlNod
         const zyn::RefCounterPtr<LevelScript> level = new LevelScript;
         level->Read(*child, *LevelScript::GetTextTwin(text, name));
         WarnOfUnplayedName(*child, *level);
+        WarnOfBlocksWithoutIds(*child);
+        WarnOfJoinedComment(*child, *level);
         list.push_back(level);
+    }
+}
+
+void LevelManager::WarnOfUnknownLocations(const LocationList & locations) const
+{
+    for (const auto & entry : m_Locations) {
+        const bool known = std::any_of(locations.begin(), locations.end(), [&entry](const auto & location) {
+            return location->GetName() == entry.first;
+        });
+        if (!known) {
+            zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                                      "xml/levels.xml: the LocationName '" + entry.first +
+                                          "' names no location of xml/locations.xml; its levels are never played.");
+        }
     }
 }
 

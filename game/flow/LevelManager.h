@@ -3,6 +3,7 @@
 #include "engine/runtime/ProgressInfo.h"
 #include "engine/runtime/RefCounter.h"
 #include "game/flow/LevelScript.h"
+#include "game/flow/LocationManager.h"
 
 #include <map>
 #include <string>
@@ -39,6 +40,10 @@ public:
     std::string NewLevelName(const std::string & location) const;
 
     const std::map<std::string, Levels> & GetLocations() const { return m_Locations; }
+
+    // Warns of every LocationName that names none of the locations: its levels are never
+    // played, and the location plays the game's own level in their place.
+    void WarnOfUnknownLocations(const LocationList & locations) const;
 
 private:
     void ReadLocation(const zyn::XmlNode & location, const zyn::XmlNode & text);

@@ -1,6 +1,7 @@
 #include "game/locations/LocLayer.h"
 
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/runtime/XmlValue.h"
@@ -77,16 +78,38 @@ zyn::RefCounterPtr<zyn::XmlNode> FindExtension(const zyn::XmlNode * extension, c
     return zyn::RefCounterPtr<zyn::XmlNode>();
 }
 
+// The Names of the element's Group ancestors and its own, from the root: "pond/Level 1/duck";
+// a Group without a Name shows as "?".
+std::string GroupNames(const zyn::XmlNode & element)
+{
+    std::string names;
+    zyn::RefCounterPtr<zyn::XmlNode> node(new zyn::XmlNode(element));
+    while (node && (node->GetName() == "Group" || node->GetName() == "GroupExt")) {
+        const std::string name = node->GetString("Name", std::string());
+        names = (name.empty() ? std::string("?") : name) + (names.empty() ? "" : "/" + names);
+        zyn::RefCounterPtr<zyn::XmlNode> parent;
+        node = node->GetParent(parent) ? parent : zyn::RefCounterPtr<zyn::XmlNode>();
+    }
+    return names;
+}
+
+[[noreturn]] void ThrowMissingChild(const zyn::XmlNode & element, const char * child, const std::string & document)
+{
+    zyn::ExceptionStream() << (document.empty() ? "" : document + ": ") << "XML node error: " << element.GetPath()
+                           << ", the layer '" << GroupNames(element) << "'. Missing or invalid child: " << child
+                           << zyn::ExceptionStreamEnd;
+}
+
 } // namespace
 
-LocLayer::LocLayer(const zyn::XmlNode & element, const zyn::XmlNode * extension)
+LocLayer::LocLayer(const zyn::XmlNode & element, const zyn::XmlNode * extension, const std::string & document)
 {
     if (!ParseTypeWord(element.GetString("Type", std::string()), m_Type)) {
-        element.ThrowInvalidChildException("Type");
+        ThrowMissingChild(element, "Type", document);
     }
     m_Name = element.GetString("Name", std::string());
     if (m_Name.empty()) {
-        element.ThrowInvalidChildException("Name");
+        ThrowMissingChild(element, "Name", document);
     }
     m_ExtractId = element.GetValue<int>("ExtractId", 0);
     m_Source = element.GetString("Source", std::string());
@@ -99,11 +122,11 @@ LocLayer::LocLayer(const zyn::XmlNode & element, const zyn::XmlNode * extension)
         }
         const zyn::RefCounterPtr<zyn::XmlNode> childExtension =
             FindExtension(extension, child->GetString("Name", std::string()));
-        zyn::RefCounterPtr<LocLayer> layer = new LocLayer(*child, childExtension.Get());
+        zyn::RefCounterPtr<LocLayer> layer = new LocLayer(*child, childExtension.Get(), document);
         AddChild(*layer);
     }
     if (extension) {
-        ReadExtension(*extension);
+        ReadExtension(*extension, document);
     }
 }
 
@@ -118,14 +141,14 @@ LocLayer::~LocLayer()
     }
 }
 
-void LocLayer::ReadExtension(const zyn::XmlNode & extension)
+void LocLayer::ReadExtension(const zyn::XmlNode & extension, const std::string & document)
 {
     m_Clonable = extension.GetValue<bool>("Clonable", false);
     for (auto extra = extension.GetFirstChild(); extra; extra = extra->GetNextSibling()) {
         if (extra->GetName() != "GroupExt") {
             continue;
         }
-        zyn::RefCounterPtr<LocLayer> layer = new LocLayer(*extra, nullptr);
+        zyn::RefCounterPtr<LocLayer> layer = new LocLayer(*extra, nullptr, document);
         InsertChild(*layer, FindChild(extra->GetString("InsertBefore", std::string())));
     }
 }

@@ -53,9 +53,10 @@ public:
     using Children = std::vector<zyn::RefCounterPtr<LocLayer>>;
 
     // Reads a "Group" element with its sub-layers; extension is the element of the "_ext"
-    // document that belongs to it, or null. Throws the invalid-child exception for an unknown
-    // "Type" or an empty "Name".
-    LocLayer(const zyn::XmlNode & element, const zyn::XmlNode * extension);
+    // document that belongs to it, or null. Throws the XML node error for an unknown "Type" or
+    // an empty "Name", naming the document (when given) and the layer by its names from the
+    // root, as the element's path alone does not tell one Group from another.
+    LocLayer(const zyn::XmlNode & element, const zyn::XmlNode * extension, const std::string & document = std::string());
     // A layer that no description holds: type Background, a name and nothing else.
     explicit LocLayer(const std::string & name);
     ~LocLayer() override;
@@ -146,7 +147,7 @@ public:
     const zyn::EventSourceT<LocLayerEventSink> & GetLayerEvents() const { return m_LayerEvents; }
 
 private:
-    void ReadExtension(const zyn::XmlNode & extension);
+    void ReadExtension(const zyn::XmlNode & extension, const std::string & document);
     void Adopt(LocLayer & child);
 
     int m_Type = LocLayerBackground;

@@ -17,6 +17,7 @@
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/LocWarningList.h"
 #include "game/locations/LocationEventRecords.h"
+#include "game/locations/LocationObjectChecks.h"
 #include "game/locations/LocationParticles.h"
 #include "game/locations/LocationPaths.h"
 #include "game/locations/LocationSettings.h"
@@ -116,6 +117,7 @@ Location::Location(const std::string & name, LocVocabulary & vocabulary, const L
     CreateFolders(factory);
     LoadSettings();
     InitializeObjects();
+    WarnOfUnshownObjects(*this);
 }
 
 Location::~Location()
@@ -145,7 +147,7 @@ zyn::RefCounterPtr<LocLayer> Location::LoadDescription(const std::string & name,
     if (extension) {
         extensionGroup = extension->GetTiChildNode("Group");
     }
-    zyn::RefCounterPtr<LocLayer> root = new LocLayer(*group, extensionGroup.Get());
+    zyn::RefCounterPtr<LocLayer> root = new LocLayer(*group, extensionGroup.Get(), path + ".xml");
     if (warnings) {
         ReadExtractWarnings(*description, *warnings);
     }

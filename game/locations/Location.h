@@ -121,6 +121,8 @@ public:
     bool AreEventsEnabled() const { return m_EventsEnabled; }
     void SetEventsEnabled(bool enabled) { m_EventsEnabled = enabled; }
     bool IsZoomEnabled() const { return m_ZoomEnabled; }
+    // Every object of every level folder and, before each, the sub-objects it lists.
+    LocObjectList CollectObjectsWithSubObjects() const;
 
     // The relay of the objects' reports.
     void OnObjectFound(LocObject & object) override;
@@ -136,8 +138,6 @@ private:
     void LoadSettings();
     void InitializeObjects();
     void ReleaseObjects();
-    // Every object of every level folder and, before each, the sub-objects it lists.
-    LocObjectList CollectObjectsWithSubObjects() const;
     zyn::PointT<float> WindowToWorld(const zyn::PointT<int> & point) const;
     zyn::RefCounterPtr<LocObject> FindClickableSearchObject(const LocObjectList & objects) const;
     zyn::RefCounterPtr<LocObject> EnterPassage(const LocObjectList & objects, const zyn::PointT<int> & point);

@@ -2,6 +2,8 @@
 
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/ApplicationStatistics.h"
+#include "engine/screens/MessageDefinition.h"
+#include "engine/screens/ScreenManager.h"
 #include "engine/services/InfoMailCenter.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelScript.h"
@@ -19,6 +21,7 @@
 namespace TarnelCore {
 namespace {
 
+const char c_GameFinishedMessage[] = "project/Popups/LevelSolved/TMessage/GameFinished";
 const char c_DefaultLevelScript[] = "CadiMusic( \"ingame\" )\nRunHOTask()";
 
 std::vector<std::int32_t> ReadObjectCounts()
@@ -160,11 +163,35 @@ void BrimGameHelper::OnHOPanelCompleted(HOPanel & panel)
         nextAvailable = true;
     }
     const zyn::ModalResult choice = m_pGameScreen->GetGameUI().ShowGameAward(nextAvailable);
+    if (IsLastLevelOfTheGame()) {
+        ShowGameFinished();
+    }
     const zyn::RefCounterPtr<LevelScript> level = state.GetCurrentLevelScript();
     zyn::ApplicationStatistics::LogEvent(state.GetCurrentBox() + " box progress",
                                          {state.GetCurrentLocationName(), level ? level->GetName() : std::string()});
     zyn::InfoMailCenter::Instance().RateEvent(true);
     m_pGameScreen->EndLoop(ChoiceResult(choice.GetName(), nextAvailable), std::string());
+}
+
+bool BrimGameHelper::IsLastLevelOfTheGame() const
+{
+    GameState & state = m_pGameScreen->GetGameState();
+    const BoxManager & boxes = state.GetBoxManager();
+    const int count = boxes.GetBoxCount();
+    if (count == 0) {
+        return false;
+    }
+    const std::vector<std::string> levels = boxes.GetBoxLevels(count - 1);
+    return !levels.empty() && levels.back() == state.GetCurrentLocationName();
+}
+
+// A game without the message's texts ends its last level as any other.
+void BrimGameHelper::ShowGameFinished() const
+{
+    zyn::MessageDefinition message;
+    if (message.Load(zyn::XmlPath(c_GameFinishedMessage), nullptr)) {
+        m_pGameScreen->GetScreenManager().ShowMessage(message, 0.0);
+    }
 }
 
 int BrimGameHelper::ChoiceResult(const std::string & choice, bool nextAvailable)

@@ -17,7 +17,9 @@ class GameScreen;
 // (word list or picture list), made on its first play as "WordListLevel" or
 // "PictureListLevel" with a task of "DefaultSearchObjectsAmount" objects and the text of
 // "project/AllLevelsScript". It carries out the level skip, and turns the player's choice in
-// the level-solved popup into the code that ends the game screen's loop.
+// the level-solved popup into the code that ends the game screen's loop. After the last
+// level of the last box it tells the player that the game is finished, with the message
+// "project/Popups/LevelSolved/TMessage/GameFinished" when the game's texts have one.
 class BrimGameHelper : public HOPanelEventSink, public virtual zyn::RefCounter {
 public:
     static constexpr const char * c_WordListLevel = LevelScript::c_WordListLevel;
@@ -47,6 +49,8 @@ private:
     int SkipLevel();
     // The code for the player's choice in the level-solved popup.
     int ChoiceResult(const std::string & choice, bool nextAvailable);
+    bool IsLastLevelOfTheGame() const;
+    void ShowGameFinished() const;
 
     zyn::RefCounterPtr<GameRunner> m_pRunner;
     zyn::ScreenRefCounterPtr<GameScreen> m_pGameScreen;

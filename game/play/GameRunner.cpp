@@ -53,10 +53,12 @@ GameRunner::GameRunner(GameScreen & gameScreen, zyn::ScreenManager & manager)
       m_AutoSaveInterval(ReadAutoSaveInterval())
 {
     manager.GetContext().GetWindow().AddSink(*this);
+    manager.GetContext().GetRenderer().AddSink(*this);
 }
 
 GameRunner::~GameRunner()
 {
+    m_pScreenManager->GetContext().GetRenderer().RemoveSink(*this);
     m_pScreenManager->GetContext().GetWindow().RemoveSink(*this);
     ReleaseLocationScreen();
     if (m_pGameScreen) {
@@ -320,6 +322,11 @@ void GameRunner::OnWindowCustomMessage(zyn::Window & /*window*/, const std::stri
     if (message == c_MainMenuNotification) {
         m_pGameScreen->EndLoop(LoopMainMenu, std::string());
     }
+}
+
+void GameRunner::OnAfterDisplay(zyn::Renderer & /*renderer*/)
+{
+    m_Script.NewTurn();
 }
 
 double GameRunner::UnsavedGameTime() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/runtime/ProgressInfo.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
@@ -29,8 +30,11 @@ class RemarkOracle;
 // interval ("AutoSaveTime{os}" minutes of game time) and when a level is left, and returns
 // every other code to the level flow. It also hears the window: a suspension with more than
 // ten seconds of unsaved play saves (13), and the portal's notification asks for the main
-// menu (10).
-class GameRunner : public zyn::WindowEventSink, public GameScriptHost, public virtual zyn::RefCounter {
+// menu (10). Every frame that the renderer shows starts a new turn of the scripts' budget.
+class GameRunner : public zyn::WindowEventSink,
+                   public zyn::RendererEventSink,
+                   public GameScriptHost,
+                   public virtual zyn::RefCounter {
 public:
     static constexpr const char * c_MainMenuNotification = "VIVUZEVORIZUVUZIZ_NOTIFICATION_MAINMENU";
     // Unsaved seconds of game time above which a suspension saves.
@@ -88,6 +92,7 @@ public:
 
     void OnWindowSuspendedChanged(zyn::Window & window) override;
     void OnWindowCustomMessage(zyn::Window & window, const std::string & message) override;
+    void OnAfterDisplay(zyn::Renderer & renderer) override;
 
 private:
     // With the state flag "CheckFrameRate" set, a location screen that found its frame rate

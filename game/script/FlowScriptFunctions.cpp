@@ -2,6 +2,7 @@
 
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/LuaError.h"
+#include "engine/runtime/StringUtils.h"
 #include "game/flow/GameState.h"
 #include "game/flow/GameStateEventSink.h"
 #include "game/flow/HOTaskWaitedOp.h"
@@ -19,13 +20,54 @@
 #include <lua5.1/lua.hpp>
 
 #include <string>
+#include <vector>
 
 namespace TarnelCore::ScriptFunctions {
 namespace {
 
+// What scripts may make the game state hold, and save with every game: each name, each value,
+// the state values together, the flags and the snippets.
+constexpr std::size_t c_NameLimit = 256;
+constexpr std::size_t c_ValueLimit = 64 << 10;
+constexpr std::size_t c_StateValuesLimit = 1 << 20;
+constexpr std::size_t c_FlagCountLimit = 4096;
+constexpr std::size_t c_SnippetCountLimit = 256;
+
 GameState & StateOf(lua_State * state)
 {
     return GetGameRunner(state).GetGameState();
+}
+
+// The beginning of a text that a script gave, for a message about it.
+std::string Quoted(const std::string & text)
+{
+    return "'" + zyn::CutText(text, 40, 1) + "'";
+}
+
+void CheckName(const std::string & name, const char * what)
+{
+    if (name.size() > c_NameLimit) {
+        throw zyn::LuaError(std::string("the ") + what + " " + Quoted(name) + " is longer than " +
+                            std::to_string(c_NameLimit) + " bytes");
+    }
+}
+
+// A value that would pass the limits is refused with an error, which ends the script: the
+// game state, and every save after it, stays as it was.
+void CheckStateValue(const GameState & gameState, const std::string & name, const std::string & value)
+{
+    CheckName(name, "state value name");
+    if (value.size() > c_ValueLimit) {
+        throw zyn::LuaError("the state value " + Quoted(name) + " is longer than " + std::to_string(c_ValueLimit) +
+                            " bytes");
+    }
+    const std::string old = gameState.GetStateValue(name);
+    const std::size_t before = old.empty() ? 0 : name.size() + old.size();
+    const std::size_t after = value.empty() ? 0 : name.size() + value.size();
+    if (gameState.GetStateValueBytes() - before + after > c_StateValuesLimit) {
+        throw zyn::LuaError("the state values would hold more than " + std::to_string(c_StateValuesLimit) +
+                            " bytes with " + Quoted(name));
+    }
 }
 
 // The saved game keeps names and values in lists separated by ",", so a text holding one
@@ -39,8 +81,8 @@ bool IsStorable(lua_State * state, const std::string & text, const char * what)
     luaL_where(state, 1);
     const std::string where = lua_tostring(state, -1);
     lua_pop(state, 1);
-    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, where + "the " + what + " '" + text +
-                                                              "' holds a ',', which the saved game cannot store; the call is ignored.");
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, where + "the " + what + " " + Quoted(text) +
+                                                              " holds a ',', which the saved game cannot store; the call is ignored.");
     return false;
 }
 
@@ -82,8 +124,14 @@ int AddCallbackSnippet(lua_State * state)
 {
     const std::string name = ScriptArguments(state).CheckString(1);
     const LevelScript * level = GetGameScript(state).GetLevelScript();
+    CheckName(name, "callback snippet name");
     if (level && IsStorable(state, name, "callback snippet name")) {
         GameState & gameState = StateOf(state);
+        std::vector<std::string> names;
+        gameState.GetCallbackSnippetNames(names);
+        if (names.size() >= c_SnippetCountLimit) {
+            throw zyn::LuaError("there are " + std::to_string(c_SnippetCountLimit) + " callback snippets already");
+        }
         gameState.AddCallbackSnippet(name, gameState.GetCurrentLocationName(), level->GetName());
     }
     return 0;
@@ -124,8 +172,14 @@ int SetStateFlag(lua_State * state)
 {
     const ScriptArguments arguments(state);
     const std::string name = arguments.CheckString(1);
+    CheckName(name, "state flag");
+    const bool value = arguments.Flag(2, true);
+    GameState & gameState = StateOf(state);
+    if (value && !gameState.GetStateFlag(name) && gameState.GetStateFlagCount() >= c_FlagCountLimit) {
+        throw zyn::LuaError("there are " + std::to_string(c_FlagCountLimit) + " state flags already");
+    }
     if (IsStorable(state, name, "state flag")) {
-        StateOf(state).SetStateFlag(name, arguments.Flag(2, true));
+        gameState.SetStateFlag(name, value);
     }
     return 0;
 }
@@ -142,8 +196,10 @@ int SetStateValue(lua_State * state)
     const ScriptArguments arguments(state);
     const std::string name = arguments.CheckString(1);
     const std::string value = arguments.OptionalString(2, std::string());
+    GameState & gameState = StateOf(state);
+    CheckStateValue(gameState, name, value);
     if (IsStorable(state, name, "state value name") && IsStorable(state, value, "state value")) {
-        StateOf(state).SetStateValue(name, value);
+        gameState.SetStateValue(name, value);
     }
     return 0;
 }

@@ -79,14 +79,14 @@ void ThrowScriptError(const std::string & message)
 long long InstructionLimit()
 {
     const int limit = zyn::EasySettings(zyn::XmlPath("project/GameParameters"))->GetInt("ScriptInstructionLimit", 0);
-    return limit > 0 ? limit : zyn::LuaMachine::c_DefaultInstructionLimit;
+    return limit > 0 ? limit : zyn::ScriptBudget::c_DefaultInstructionLimit;
 }
 
 // How many bytes of memory a script's state may hold; likewise never unlimited.
 long long MemoryLimit()
 {
     const int limit = zyn::EasySettings(zyn::XmlPath("project/GameParameters"))->GetInt("ScriptMemoryLimit", 0);
-    return limit > 0 ? limit : zyn::LuaMachine::c_DefaultMemoryLimit;
+    return limit > 0 ? limit : zyn::ScriptBudget::c_DefaultMemoryLimit;
 }
 
 } // namespace
@@ -117,7 +117,8 @@ private:
     GameScript & m_Script;
 };
 
-GameScript::GameScript() : m_Functions(CreateScriptFunctions())
+GameScript::GameScript()
+    : m_Functions(CreateScriptFunctions()), m_pBudget(new zyn::ScriptBudget(zyn::ScriptBudget::e_Turns::ByGame))
 {
     m_SavedVolumes.fill(c_VolumeUnchanged);
 }
@@ -168,6 +169,11 @@ void GameScript::CountCheckpoint(lua_State * state)
     }
 }
 
+void GameScript::NewTurn()
+{
+    m_pBudget->NewTurn();
+}
+
 void GameScript::SetLevelScript(LevelScript * level)
 {
     m_pLevelScript = level;
@@ -202,6 +208,15 @@ std::string GameScript::ScriptName(const std::string & location, const std::stri
     return "levels.xml: " + location + "/" + level;
 }
 
+std::string GameScript::NamedError(const zyn::LuaMachine & machine, const std::string & error)
+{
+    const std::string & name = machine.GetName();
+    if (name.empty() || error.compare(0, name.size(), name) == 0) {
+        return error;
+    }
+    return name + ": " + error;
+}
+
 zyn::RefCounterPtr<zyn::LuaMachine> GameScript::CreateMachine(GameScriptHost & host, const std::string & text,
                                                               const std::string & name)
 {
@@ -210,8 +225,9 @@ zyn::RefCounterPtr<zyn::LuaMachine> GameScript::CreateMachine(GameScriptHost & h
     if (!zyn::LuaMachine::Create(text, machine, &error, name)) {
         ThrowScriptError(error);
     }
-    machine->SetInstructionLimit(InstructionLimit());
-    machine->SetMemoryLimit(MemoryLimit());
+    m_pBudget->SetInstructionLimit(InstructionLimit());
+    m_pBudget->SetMemoryLimit(MemoryLimit());
+    machine->SetBudget(*m_pBudget);
     SetScriptGlobals(*machine, &host, this);
     return machine;
 }
@@ -228,12 +244,14 @@ zyn::RefCounterPtr<GameScriptCallbacks> GameScript::RunLevelScript(GameScriptHos
         RegisterReplayFunctions(*machine);
     }
     const zyn::RefCounterPtr<GameScriptCallbacks> hooks(new GameScriptCallbacks(host, *machine, std::string()));
+    // A level that starts (again) is a turn of its own: what an earlier level spent is not its.
+    m_pBudget->NewTurn();
     std::string error;
     if (machine->Execute(0, &error)) {
         m_CheckpointCount = -1;
         RegisterFinalFunctions(*machine);
     } else if (error != c_ScriptBreak) {
-        ThrowScriptError(error);
+        ThrowScriptError(NamedError(*machine, error));
     }
     state.scriptCheckpoint = m_CheckpointCount;
     return hooks;
@@ -260,6 +278,7 @@ void GameScript::RunInitScript(GameScriptHost & host)
         m_ReplayTarget = 0;
         m_CheckpointCount = 0;
         done = machine->Execute(0, &error) || error == c_ScriptBreak;
+        error = NamedError(*machine, error);
         m_pLevelScript = nullptr;
     }
     if (!done) {
@@ -272,7 +291,7 @@ std::string GameScript::RunCheatScript(zyn::LuaMachine & machine)
 {
     std::string error;
     if (!machine.Execute(1, &error)) {
-        ThrowScriptError(error);
+        ThrowScriptError(NamedError(machine, error));
     }
     lua_State * state = machine;
     const char * next = lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;

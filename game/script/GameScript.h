@@ -2,6 +2,7 @@
 
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/RefCounter.h"
+#include "engine/runtime/ScriptBudget.h"
 #include "engine/sound/Sound.h"
 #include "game/script/ScriptFunction.h"
 
@@ -58,11 +59,18 @@ public:
     void SaveSoundVolume(zyn::e_SoundType type);
     void RestoreSoundVolumes();
 
+    // The game has shown a frame: the level's scripts together, its state, its hooks and its
+    // snippets, count their instructions and time anew.
+    void NewTurn();
+
     // What error messages call the script of a level: "levels.xml: mill/WordListLevel".
     static std::string ScriptName(const std::string & location, const std::string & level);
-    // A fresh Lua state with the script compiled under the name, the instruction limit of the
-    // project settings and the host's globals set; throws zyn::Exception with Lua's message
-    // when it does not compile.
+    // The error of a script that failed, led by the script's name where it does not name it
+    // already (an error that a function of the game raised, or one without a position).
+    static std::string NamedError(const zyn::LuaMachine & machine, const std::string & error);
+    // A fresh Lua state with the script compiled under the name, spending from the budget of
+    // all the game's script states under the limits of the project settings, with the host's
+    // globals set; throws zyn::Exception with Lua's message when it does not compile.
     zyn::RefCounterPtr<zyn::LuaMachine> CreateMachine(GameScriptHost & host, const std::string & text,
                                                       const std::string & name = std::string());
     // Runs the level's script for the current level of the current location, replaying up to
@@ -90,6 +98,7 @@ private:
     std::array<float, zyn::c_SoundTypeCount> m_SavedVolumes;
     zyn::RefCounterPtr<LevelScript> m_pLevelScript;
     zyn::RefCounterPtr<LevelGameState> m_pLevelState;
+    zyn::RefCounterPtr<zyn::ScriptBudget> m_pBudget;
 };
 
 } // namespace TarnelCore

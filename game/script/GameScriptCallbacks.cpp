@@ -1,6 +1,7 @@
 #include "game/script/GameScriptCallbacks.h"
 
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/runtime/FrameworkLog.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/FindLocObjectForScript.h"
@@ -63,11 +64,31 @@ GameScriptCallbacks::~GameScriptCallbacks()
     m_pGameState->RemoveSink(*this);
 }
 
+template <class Calls>
+void GameScriptCallbacks::Guarded(const Calls & calls)
+{
+    // A hook may remove its own snippet, which lets the list release this object.
+    const zyn::RefCounterPtr<GameScriptCallbacks> hold(this);
+    calls();
+    if (m_pMachine->IsBudgetSpent()) {
+        RemoveSpentSnippet();
+    }
+}
+
+void GameScriptCallbacks::RemoveSpentSnippet()
+{
+    if (m_Name.empty() || !m_pGameState->HasCallbackSnippet(m_Name)) {
+        return;
+    }
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, "Callback snippet '" + m_Name + "' of " + m_pMachine->GetName() +
+                                                           " removed: it used up the scripts' budget.");
+    m_pGameState->RemoveCallbackSnippet(m_Name);
+}
+
 template <class... Args>
 void GameScriptCallbacks::Hook(const char * name, const Args &... arguments)
 {
-    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    CallScriptHook(*m_pMachine, name, arguments...);
+    Guarded([&] { CallScriptHook(*m_pMachine, name, arguments...); });
 }
 
 template <class PushRest>
@@ -77,18 +98,19 @@ void GameScriptCallbacks::CallUntilHandled(const char * name, int restCount, con
     if (handled) {
         return;
     }
-    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    for (std::size_t index = 0; index < objects.size() && !handled; ++index) {
-        ScriptHookCall call(*m_pMachine, name, 1 + restCount);
-        if (!call.IsReady()) {
-            return;
+    Guarded([&] {
+        for (std::size_t index = 0; index < objects.size() && !handled; ++index) {
+            ScriptHookCall call(*m_pMachine, name, 1 + restCount);
+            if (!call.IsReady()) {
+                return;
+            }
+            call.Push(objects[index]->GetName());
+            pushRest(call, index);
+            if (call.Call(1)) {
+                handled = call.ResultFlag();
+            }
         }
-        call.Push(objects[index]->GetName());
-        pushRest(call, index);
-        if (call.Call(1)) {
-            handled = call.ResultFlag();
-        }
-    }
+    });
 }
 
 void GameScriptCallbacks::OnBeginLocationLoop(Location & location)
@@ -98,12 +120,13 @@ void GameScriptCallbacks::OnBeginLocationLoop(Location & location)
 
 void GameScriptCallbacks::OnObjectClickDown(Location &, const LocObjectList & hitObjects)
 {
-    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    for (std::size_t index = 0; index < hitObjects.size(); ++index) {
-        if (!CallScriptHook(*m_pMachine, "OnObjectClickDown", hitObjects[index]->GetName(), static_cast<int>(index))) {
-            return;
+    Guarded([&] {
+        for (std::size_t index = 0; index < hitObjects.size(); ++index) {
+            if (!CallScriptHook(*m_pMachine, "OnObjectClickDown", hitObjects[index]->GetName(), static_cast<int>(index))) {
+                return;
+            }
         }
-    }
+    });
 }
 
 void GameScriptCallbacks::OnLocationClicked(Location &, bool nothingHit)
@@ -138,33 +161,35 @@ void GameScriptCallbacks::OnObjectVanished(Location &, LocObject & object)
 
 void GameScriptCallbacks::OnPassageWantEnter(Location &, PassageEnterRequest * request)
 {
-    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    ScriptHookCall call(*m_pMachine, "OnPassageWantEnter", 1);
-    if (!call.IsReady()) {
-        return;
-    }
-    call.Push(request->passage->GetName());
-    if (call.Call(1)) {
-        request->allowed = request->allowed && call.ResultFlag();
-    }
+    Guarded([&] {
+        ScriptHookCall call(*m_pMachine, "OnPassageWantEnter", 1);
+        if (!call.IsReady()) {
+            return;
+        }
+        call.Push(request->passage->GetName());
+        if (call.Call(1)) {
+            request->allowed = request->allowed && call.ResultFlag();
+        }
+    });
 }
 
 void GameScriptCallbacks::OnDragStarting(Location & location, zyn::RefCounterPtr<LocObject> * dragged)
 {
-    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    ScriptHookCall call(*m_pMachine, "OnDragStarting", 1);
-    if (!call.IsReady()) {
-        return;
-    }
-    call.Push((*dragged)->GetName());
-    if (!call.Call(1)) {
-        return;
-    }
-    zyn::RefCounterPtr<LocObject> other;
-    if (FindLocObjectForScript(other, location, call.ResultText()) && dynamic_cast<LocBackground *>(other.Get()) &&
-        other != *dragged) {
-        *dragged = other;
-    }
+    Guarded([&] {
+        ScriptHookCall call(*m_pMachine, "OnDragStarting", 1);
+        if (!call.IsReady()) {
+            return;
+        }
+        call.Push((*dragged)->GetName());
+        if (!call.Call(1)) {
+            return;
+        }
+        zyn::RefCounterPtr<LocObject> other;
+        if (FindLocObjectForScript(other, location, call.ResultText()) && dynamic_cast<LocBackground *>(other.Get()) &&
+            other != *dragged) {
+            *dragged = other;
+        }
+    });
 }
 
 void GameScriptCallbacks::OnDragEnded(Location &, LocObject & dragged)
@@ -194,23 +219,24 @@ int GameScriptCallbacks::CombineCall(const std::string & dragged, const std::str
 
 void GameScriptCallbacks::OnObjectCombine(Location &, ObjectCombineInfo * info)
 {
-    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
     std::string remark;
-    if (info->hitObjects.empty()) {
-        info->result = static_cast<e_CombineResult>(CombineCall(info->draggedName, std::string(), remark));
-    }
-    for (const zyn::RefCounterPtr<LocObject> & object : info->hitObjects) {
-        std::string answer;
-        const int result = CombineCall(info->draggedName, object->GetName(), answer);
-        info->result = static_cast<e_CombineResult>(std::min<int>(info->result, result));
-        if (info->result == CombineAccepted) {
-            remark = answer;
-            break;
+    Guarded([&] {
+        if (info->hitObjects.empty()) {
+            info->result = static_cast<e_CombineResult>(CombineCall(info->draggedName, std::string(), remark));
         }
-        if (!answer.empty()) {
-            remark = answer;
+        for (const zyn::RefCounterPtr<LocObject> & object : info->hitObjects) {
+            std::string answer;
+            const int result = CombineCall(info->draggedName, object->GetName(), answer);
+            info->result = static_cast<e_CombineResult>(std::min<int>(info->result, result));
+            if (info->result == CombineAccepted) {
+                remark = answer;
+                break;
+            }
+            if (!answer.empty()) {
+                remark = answer;
+            }
         }
-    }
+    });
     ShowCombineRemark(remark);
 }
 
@@ -257,12 +283,13 @@ void GameScriptCallbacks::OnLocationCursorChanged(LocationScreen &, const Locati
 
 void GameScriptCallbacks::OnLocationWantEnvironment(LocationScreen &, std::string & name)
 {
-    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    ScriptHookCall call(*m_pMachine, "OnLocationWantEnvironment", 0);
-    if (!call.Call(1)) {
-        return;
-    }
-    const std::string answer = call.ResultText();
+    std::string answer;
+    Guarded([&] {
+        ScriptHookCall call(*m_pMachine, "OnLocationWantEnvironment", 0);
+        if (call.Call(1)) {
+            answer = call.ResultText();
+        }
+    });
     if (answer.compare(0, c_LocationPrefixSize, c_LocationPrefix) != 0) {
         if (!answer.empty()) {
             name = answer;
@@ -304,15 +331,16 @@ void GameScriptCallbacks::OnSnippetFunctionCalled(GameState &, const SnippetFunc
     if (call.snippetName != m_Name) {
         return;
     }
-    const zyn::RefCounterPtr<GameScriptCallbacks> hold = Hold();
-    ScriptHookCall hook(*m_pMachine, call.functionName.c_str(), static_cast<int>(call.arguments.size()));
-    if (!hook.IsReady()) {
-        return;
-    }
-    for (const std::string & argument : call.arguments) {
-        hook.Push(argument);
-    }
-    hook.Call(0);
+    Guarded([&] {
+        ScriptHookCall hook(*m_pMachine, call.functionName.c_str(), static_cast<int>(call.arguments.size()));
+        if (!hook.IsReady()) {
+            return;
+        }
+        for (const std::string & argument : call.arguments) {
+            hook.Push(argument);
+        }
+        hook.Call(0);
+    });
 }
 
 void GameScriptCallbacks::OnStateFlagChanged(GameState &, const std::string & name)

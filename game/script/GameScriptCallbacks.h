@@ -19,7 +19,8 @@ class ScriptHookCall;
 // "OnPassageWantEnter", ...) that the game calls when their event happens, on whatever
 // location is current, its screen, the game state and the in-game interface. A level
 // script's state has one with the empty name, every callback snippet's state one with the
-// snippet's name. A hook that fails or cannot be called leaves its event as it was.
+// snippet's name. A hook that fails or cannot be called leaves its event as it was; a hook
+// that used up the scripts' budget is removed from its state, and its snippet from the game.
 class GameScriptCallbacks : public LocationEventSink,
                             public LocationScreenEventSink,
                             public GameStateEventSink,
@@ -71,9 +72,12 @@ public:
     void OnUIElementClicked(const std::string & name) override;
 
 private:
-    // A hook may remove its own snippet, which lets the list release this object: a handler
-    // that calls Lua holds it until it returns.
-    zyn::RefCounterPtr<GameScriptCallbacks> Hold() { return zyn::RefCounterPtr<GameScriptCallbacks>(this); }
+    // Runs the calls of a handler with this object held, and when the last call used up the
+    // budget of the scripts, takes a snippet out of the game state, so that it neither runs
+    // again nor is saved.
+    template <class Calls>
+    void Guarded(const Calls & calls);
+    void RemoveSpentSnippet();
     template <class... Args>
     void Hook(const char * name, const Args &... arguments);
     // Calls the hook once per object, the object's name first and then what pushRest

@@ -21,8 +21,10 @@ GameScriptCallbacksList::GameScriptCallbacksList(GameScriptHost & host, GameScri
         try {
             AddSnippet(name);
         } catch (const zyn::Exception & e) {
+            // Kept, it would fail at every later location start and go with every save.
             zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error,
-                                      "Callback snippet '" + name + "' skipped: " + e.GetErrorMessage());
+                                      "Callback snippet '" + name + "' skipped and removed: " + e.GetErrorMessage());
+            m_pGameState->RemoveCallbackSnippet(name);
         }
     }
     m_pGameState->AddSink(*this);
@@ -36,14 +38,18 @@ GameScriptCallbacksList::~GameScriptCallbacksList()
 void GameScriptCallbacksList::AddSnippet(const std::string & name)
 {
     std::string text;
-    if (!m_pGameState->GetCallbackSnippetScript(name, text)) {
+    std::string location;
+    std::string level;
+    if (!m_pGameState->GetCallbackSnippetScript(name, text) ||
+        !m_pGameState->GetCallbackSnippetLevel(name, location, level)) {
         throw zyn::Exception("No snippet with name: '" + name + "'.");
     }
-    const zyn::RefCounterPtr<zyn::LuaMachine> machine = m_Script.CreateMachine(m_Host, text, "levels.xml: snippet " + name);
+    const zyn::RefCounterPtr<zyn::LuaMachine> machine =
+        m_Script.CreateMachine(m_Host, text, GameScript::ScriptName(location, level) + " snippet " + name);
     m_Script.RegisterFunctions(*machine);
     std::string error;
     if (!machine->Execute(0, &error)) {
-        throw zyn::Exception(error);
+        throw zyn::Exception(GameScript::NamedError(*machine, error));
     }
     m_Callbacks.emplace_back(new GameScriptCallbacks(m_Host, *machine, name));
 }

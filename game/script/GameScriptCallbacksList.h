@@ -18,7 +18,7 @@ class GameScriptHost;
 class GameScriptCallbacksList : public GameStateEventSink {
 public:
     // Loads every snippet of the game state, in name order. One that cannot be loaded is
-    // logged and skipped; the game state keeps its name.
+    // logged, skipped and taken out of the game state.
     GameScriptCallbacksList(GameScriptHost & host, GameScript & script);
     ~GameScriptCallbacksList() override;
     GameScriptCallbacksList(const GameScriptCallbacksList &) = delete;

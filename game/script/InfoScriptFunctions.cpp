@@ -5,6 +5,7 @@
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/PlatformWildcard.h"
+#include "engine/runtime/StringUtils.h"
 #include "game/flow/GameState.h"
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/script/GameScriptHost.h"
@@ -13,6 +14,7 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -38,17 +40,23 @@ int GetExpertMode(lua_State * state)
     return 1;
 }
 
+// What one event may hand the statistics and the log: a few hundred bytes a text and a few
+// dozen parameters, whatever a script passes.
+constexpr std::size_t c_EventTextLimit = 256;
+constexpr int c_EventParameterLimit = 32;
+
 int LogEvent(lua_State * state)
 {
     const ScriptArguments arguments(state);
-    const std::string name = arguments.CheckString(1);
+    const std::string name = zyn::CutText(arguments.CheckString(1), c_EventTextLimit, 1);
     if (arguments.Count() < 2) {
         zyn::ApplicationStatistics::LogEvent(name);
         return 0;
     }
     std::vector<std::string> parameters;
-    for (int position = 2; position <= arguments.Count(); ++position) {
-        parameters.push_back(arguments.CheckString(position));
+    const int last = std::min(arguments.Count(), c_EventParameterLimit + 1);
+    for (int position = 2; position <= last; ++position) {
+        parameters.push_back(zyn::CutText(arguments.CheckString(position), c_EventTextLimit, 1));
     }
     zyn::ApplicationStatistics::LogEvent(name, parameters);
     return 0;

@@ -51,11 +51,20 @@ bool ScriptHookCall::Call(int results)
     }
     m_Ready = false;
     std::string error;
-    if (!m_Machine.Call(lua_gettop(m_State) - m_Top - 1, results, &error)) {
-        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, std::string("Script function '") + m_Name + "' failed: " + error);
+    if (m_Machine.Call(lua_gettop(m_State) - m_Top - 1, results, &error)) {
+        return true;
+    }
+    const std::string function = std::string("Script function '") + m_Name + "' of " + m_Machine.GetName();
+    if (!m_Machine.IsBudgetSpent()) {
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, function + " failed: " + error);
         return false;
     }
-    return true;
+    // A hook that used up the budget would spend it again at each event.
+    lua_pushstring(m_State, m_Name);
+    lua_pushnil(m_State);
+    lua_rawset(m_State, LUA_GLOBALSINDEX);
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, function + " stopped and removed: " + error);
+    return false;
 }
 
 bool ScriptHookCall::ResultFlag() const

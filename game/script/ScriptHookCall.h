@@ -13,8 +13,9 @@ namespace TarnelCore {
 // One call of a global Lua function that the game calls on an event: a hook, or a function
 // that a script calls in a snippet. A state without the function is skipped; so is a state
 // without room on its stack for the arguments, and a call that raises an error counts as no
-// call at all: both are written to the debug log, so that a broken hook leaves the event as
-// it was. The stack is as before once the call object goes.
+// call at all: both are written to the debug log, naming the state, so that a broken hook
+// leaves the event as it was. A hook that stops because the scripts' budget is spent is taken
+// out of its state's globals. The stack is as before once the call object goes.
 class ScriptHookCall {
 public:
     // Pushes the function when the state has it and room for it with its arguments.

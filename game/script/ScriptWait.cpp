@@ -23,18 +23,23 @@ bool IsPending(const GameScriptHost & host, const std::string & name)
 // script's instruction count starts anew: waiting never counts against its limit.
 void RunGameTurn(lua_State * state, GameScriptHost & host, double timeLimit)
 {
-    BreakScriptIfLoopEnded(host);
+    BreakScriptIfLoopEnded(state, host);
     host.RunGameScreenLoop(timeLimit);
     zyn::LuaMachine::ResetInstructionCount(state);
-    BreakScriptIfLoopEnded(host);
+    BreakScriptIfLoopEnded(state, host);
 }
 
 } // namespace
 
-void BreakScriptIfLoopEnded(const GameScriptHost & host)
+void BreakScriptIfLoopEnded(lua_State * state, const GameScriptHost & host)
 {
     const int result = host.GetLoopController().GetLoopResult();
-    if (!host.GetScreenManager().GetContext().IsGameLoopRunning() || (result != LoopNone && result != LoopContinue)) {
+    if (!host.GetScreenManager().GetContext().IsGameLoopRunning()) {
+        // The game is ending: a script that catches the break must not run on.
+        zyn::LuaMachine::StopScripts(state);
+        throw zyn::LuaError(GameScript::c_ScriptBreak);
+    }
+    if (result != LoopNone && result != LoopContinue) {
         throw zyn::LuaError(GameScript::c_ScriptBreak);
     }
 }

@@ -16,7 +16,8 @@ void ScriptWait(lua_State * state, const std::string & name, bool countsAsCheckp
 void ScriptWaitTime(lua_State * state, double seconds);
 // The break rule of the waits: "scriptbreak" once the game loop has stopped or the game
 // screen's loop result ends the location loop (neither 0 nor 1). Checked before each pass
-// too, so that an end asked for by the script itself between waits is not lost.
-void BreakScriptIfLoopEnded(const GameScriptHost & host);
+// too, so that an end asked for by the script itself between waits is not lost. Once the
+// game loop has stopped, the scripts of the state's budget stop at their next check too.
+void BreakScriptIfLoopEnded(lua_State * state, const GameScriptHost & host);
 
 } // namespace TarnelCore

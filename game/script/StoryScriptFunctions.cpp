@@ -163,11 +163,11 @@ int Tutorial(lua_State * state)
         TutorialPopup::Create(std::string(), ArrowDirection(direction), *templatePopup, id);
     PlaceTutorial(host, *popup, target, offset);
     if (modal) {
-        BreakScriptIfLoopEnded(host);
+        BreakScriptIfLoopEnded(state, host);
         host.GetScreenManager().ShowPopupModal(*popup, false, 0.0);
         // A popup shown once the game loop has ended returns at once without a frame: the
         // script ends rather than count anew and show it again for good.
-        BreakScriptIfLoopEnded(host);
+        BreakScriptIfLoopEnded(state, host);
         // The game went on while the popup was up: the script counts anew.
         zyn::LuaMachine::ResetInstructionCount(state);
     } else {

@@ -47,6 +47,7 @@
 #include "game/ui/Remark.h"
 #include "game/ui/TutorialPopup.h"
 #include "game/ui/UIPanel.h"
+#include "game/ui/UnreachableSearchObjects.h"
 
 #include <algorithm>
 #include <utility>
@@ -306,6 +307,9 @@ void GameUIScreen::SetHOCollector(HOCollector * collector)
     }
     m_pUIPanel->SetHOCollector(m_pCurrentPanel.Get(), collector);
     m_pScoreSource = m_pCurrentPanel ? m_pUIPanel.Get() : nullptr;
+    if (collector) {
+        WarnOfUnreachableSearchObjects(*collector, *m_pUIPanel);
+    }
 }
 
 void GameUIScreen::SetLocationScreen(LocationScreen * screen)

@@ -1,6 +1,7 @@
 #include "game/ui/Remark.h"
 
 #include "engine/resources/TextMacros.h"
+#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/screens/Screen.h"
 #include "game/flow/GameState.h"
@@ -133,7 +134,13 @@ void ShowRemark(Remark & remark, const std::string & remarkLine, zyn::RefCounter
     zyn::SplitString(remarkLine, pieces, ',');
     std::string id = Piece(pieces, 0);
     zyn::ReplaceTextMacros(id, PluralSingularSelector(remark.GetGameState()));
-    std::string text = ProjectText("Remarks/" + id);
+    bool found = false;
+    std::string text = ProjectText("Remarks/" + id, &found);
+    if (!found) {
+        // The remark still shows, with its key, but the game maker must hear which text is missing.
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, "xml/text_project.xml: the remark '" + id +
+                                                                 "' has no text Remarks/" + id + "; it shows its key.");
+    }
     zyn::ReplaceTextMacros(text, remark.GetGameState());
     if (text.empty()) {
         return;

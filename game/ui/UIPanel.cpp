@@ -86,6 +86,21 @@ void FindRequired(const zyn::TObjectList & objects, const std::string & name, zy
     }
 }
 
+// The panel or one of the panels inside it lies at the window point.
+bool PanelsCover(const zyn::TPanel & panel, const zyn::PointT<int> & windowPoint)
+{
+    if (panel.HitTest(windowPoint)) {
+        return true;
+    }
+    for (const zyn::RefCounterPtr<zyn::TObjectBase> & object : panel.GetObjects().GetObjectVector()) {
+        const auto * inner = dynamic_cast<const zyn::TPanel *>(object.Get());
+        if (inner && PanelsCover(*inner, windowPoint)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 UIPanel::UIPanel(zyn::TObjectList & objects, const zyn::TObjectList::Objects & taskBoardObjects, GameState & state,
@@ -284,40 +299,26 @@ void UIPanel::UpdateTimeBars() const
     }
 }
 
-void UIPanel::UpdateCoins()
+// Both lines are made afresh every frame and written only when they differ from what the
+// panel shows: a change of language reloads the panel's texts from its description, which
+// would leave them blank until the balance or the starred object changed.
+void UIPanel::UpdateCoins() const
 {
-    // The separator of the thousands is a text of the language.
-    const std::int32_t balance = m_GameState.GetCoinBalance();
-    const std::string language = zyn::ResourceLoader::Instance().GetLanguageId();
-    if (balance == m_ShownBalance && language == m_ShownLanguage) {
-        return;
-    }
-    SetText(*m_pCoinBalance, zyn::IntToStringWithThousandsSeparator(balance));
-    m_ShownBalance = balance;
-    m_ShownLanguage = language;
-    m_SpecialTextShown = false;
+    SetText(*m_pCoinBalance, zyn::IntToStringWithThousandsSeparator(m_GameState.GetCoinBalance()));
 }
 
-void UIPanel::UpdateSpecialSearchText()
+void UIPanel::UpdateSpecialSearchText() const
 {
-    const LocObject * special = GetSpecialObject();
-    const bool found = special && special->GetGameState().IsFound();
-    if (m_SpecialTextShown && special == m_pShownSpecialObject && found == m_ShownSpecialFound) {
-        return;
-    }
     // Without a starred object the line has nothing to ask for: a lone "Find" would read as
     // a broken sentence.
     std::string text;
-    if (special) {
+    if (const LocObject * special = GetSpecialObject()) {
         const std::string path = m_pSpecialSearch->GetObjectNode().GetString("TextId", std::string());
-        text = TextByPath(found ? path + "Found" : path);
+        text = TextByPath(special->GetGameState().IsFound() ? path + "Found" : path);
         zyn::ReplaceAll(text, "{object}",
                         GetSearchObjectText(*special, m_pCurrentPanel->GetCollector()->GetLocation().GetVocabulary()));
     }
     SetText(*m_pSpecialSearch, text);
-    m_pShownSpecialObject = special;
-    m_ShownSpecialFound = found;
-    m_SpecialTextShown = true;
 }
 
 void UIPanel::UpdateStarredObject()
@@ -424,6 +425,13 @@ void UIPanel::ClaimPointer(const zyn::PointT<int> & windowPoint, zyn::MouseHitTe
     if (m_pMask->IsMaskPixel(pixel)) {
         info->SetHitTest(m_pPanel->GetZPosition(), m_pPanel->GetObjectName(), "TPanel");
     }
+}
+
+bool UIPanel::Covers(const zyn::PointT<int> & windowPoint) const
+{
+    zyn::MouseHitTestInfo info(windowPoint);
+    ClaimPointer(windowPoint, &info);
+    return !info.GetObjectName().empty() || PanelsCover(*m_pPanel, windowPoint);
 }
 
 void UIPanel::OnMouseHitTest(zyn::MouseInput & /*input*/, zyn::MouseHitTestInfo * info)

@@ -83,6 +83,9 @@ public:
     void OnMouseHitTest(zyn::MouseInput & input, zyn::MouseHitTestInfo * info) override;
     void OnMouseLeave(zyn::MouseInput & input) override;
     void OnTouchHitTest(zyn::TouchInput & input, zyn::MouseHitTestInfo * info) override;
+    // Whether the panel hides the location at the window point: its mask claims the point, or
+    // the point lies on the panel or on one of its sub-panels (the task board).
+    bool Covers(const zyn::PointT<int> & windowPoint) const;
 
 private:
     using Stars = std::array<zyn::RefCounterPtr<zyn::TImage>, c_StarCount>;
@@ -100,8 +103,8 @@ private:
     LocObject * GetSpecialObject() const;
     void UpdateExpertWarning();
     void UpdateTimeBars() const;
-    void UpdateCoins();
-    void UpdateSpecialSearchText();
+    void UpdateCoins() const;
+    void UpdateSpecialSearchText() const;
     void UpdateStarredObject();
     void UpdateStars() const;
     void UpdateFrenzy();
@@ -129,12 +132,6 @@ private:
     std::unique_ptr<zyn::Tooltip> m_pTooltip;
     std::unique_ptr<ToolRow> m_pTools;
     std::int32_t m_FrenzyCount = 0;
-    // What the texts were made from, so that an unchanged frame formats nothing.
-    std::int32_t m_ShownBalance = -1;
-    std::string m_ShownLanguage;
-    const LocObject * m_pShownSpecialObject = nullptr;
-    bool m_ShownSpecialFound = false;
-    bool m_SpecialTextShown = false;
 };
 
 } // namespace TarnelCore

@@ -45,11 +45,20 @@ public:
         const std::vector<std::string> commands = test::DocsPage(c_Page).Blocks("sh");
         EXPECT_EQ(commands.size(), 1u);
         for (const std::string & block : commands) {
-            EXPECT_EQ(test::RunCommand("cd " + test::QuoteForShell(Data().string()) + " && GUIDE=" +
-                                       test::QuoteForShell(Guide().string()) + " sh -e -c " + test::QuoteForShell(block)),
-                      0)
-                << block;
+            RunInData(block);
         }
+    }
+
+    // Runs the commands with sh -e in the data folder, with the guide's folder as GUIDE and the
+    // build's velmopak on the path.
+    void RunInData(const std::string & commands) const
+    {
+        const std::string tools = fs::path(test::VelmopakPath()).parent_path().string();
+        EXPECT_EQ(test::RunCommand("cd " + test::QuoteForShell(Data().string()) + " && PATH=" +
+                                   test::QuoteForShell(tools) + ":\"$PATH\" GUIDE=" + test::QuoteForShell(Guide().string()) +
+                                   " sh -e -c " + test::QuoteForShell(commands)),
+                  0)
+            << commands;
     }
 
     fs::path Data() const { return fs::path(m_Folder / "brimdata"); }
@@ -88,6 +97,42 @@ void ExpectInOrder(const std::string & log, const std::vector<std::string> & lin
     }
 }
 
+// The log of a run of the page's scripts: the pond's level from the choice of the box to the
+// level-solved popup, after the new player's answer to the tutorial question.
+void ExpectPlayedToTheEnd(const std::string & log, bool newPlayer)
+{
+    std::vector<std::string> lines;
+    if (newPlayer) {
+        // The new player answers the tutorial question where positions.json puts its "No".
+        lines.push_back("TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/No");
+    }
+    lines.insert(lines.end(), {"TScreen show. Id: project/Screens/ChooseBox",
+                               "TScreen show. Id: project/Screens/ChooseLevel",
+                               "BEGIN GameState::SetCurrentLocation: pond"});
+    for (const char * object : c_Objects) {
+        lines.push_back(std::string("SIGNAL OnObjectFound: Level 1/") + object);
+    }
+    lines.push_back("TScreen show. Id: project/Popups/LevelSolved");
+    ExpectInOrder(log, lines);
+}
+
+// The first text from the anchor on becomes the other.
+void Edit(const fs::path & file, const std::string & anchor, const std::string & from, const std::string & to)
+{
+    std::string text = test::ReadWholeFile(file.string());
+    const std::size_t at = text.find(from, text.find(anchor));
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    text.replace(at, from.size(), to);
+    test::WriteFileBytes(file.string(), text);
+}
+
+// The page's first script up to the word-list level, which it shows for a while.
+std::string IntoTheWordListLevel()
+{
+    const std::string newPlayer = test::DocsPage(c_Page).Blocks("text").at(0);
+    return newPlayer.substr(0, newPlayer.find("\n800 ") + 1) + "900 shot level\n";
+}
+
 // The page shows every XML file of the example whole, in this order.
 TEST(FirstLocationPageTest, ThePageShowsEveryFileOfTheExample)
 {
@@ -111,19 +156,7 @@ TEST(FirstLocationPageTest, TheGuidesGameIsPlayedToTheEndInBothListModes)
         SCOPED_TRACE(mode == 0 ? "word list" : "picture list");
         ASSERT_EQ(game.Play(scripts[mode]), 0) << game.Output();
         const std::string log = game.Log();
-        std::vector<std::string> lines;
-        if (mode == 0) {
-            // The new player answers the tutorial question where positions.json puts its "No".
-            lines.push_back("TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/No");
-        }
-        lines.insert(lines.end(), {"TScreen show. Id: project/Screens/ChooseBox",
-                                   "TScreen show. Id: project/Screens/ChooseLevel",
-                                   "BEGIN GameState::SetCurrentLocation: pond"});
-        for (const char * object : c_Objects) {
-            lines.push_back(std::string("SIGNAL OnObjectFound: Level 1/") + object);
-        }
-        lines.push_back("TScreen show. Id: project/Popups/LevelSolved");
-        ExpectInOrder(log, lines);
+        ExpectPlayedToTheEnd(log, mode == 0);
         // The guide's game is whole: none of the game maker's mistakes is reported.
         for (const char * mistake : {"has no location description", "is never played", "names no object",
                                      "The picture-list picture", "the choose-level background", "no OriginalDimensions"}) {
@@ -144,21 +177,42 @@ TEST(FirstLocationPageTest, TheGuidesGameIsPlayedToTheEndInBothListModes)
     }
 }
 
+// The guide's game packed by the recipe of making-a-game.md, which velmopak(1) shows too: its
+// loose folders go into the demonstration's packages beside their records, and the game, now
+// from packages alone, is played to the end.
+TEST(FirstLocationPageTest, ThePackedGuidesGameIsPlayedToTheEnd)
+{
+    const std::vector<std::string> recipes = test::DocsPage("making-a-game.md").Blocks("sh");
+    ASSERT_EQ(recipes.size(), 1u);
+    std::string manual = test::DocsPage("man/velmopak.1").Text();
+    manual = manual.substr(manual.find("\n.nf\n") + 5);
+    manual = manual.substr(0, manual.find(".fi\n"));
+    for (std::size_t at = manual.find("\\-"); at != std::string::npos; at = manual.find("\\-", at)) {
+        manual.erase(at, 1);
+    }
+    EXPECT_EQ(manual.substr(0, recipes[0].size()), recipes[0]) << manual;
+
+    TutorialGame game;
+    game.RunInData(recipes[0]);
+    EXPECT_TRUE(fs::is_empty(game.Data() / "GameData"));
+    // The demonstration's pictures and the guide's are in the one package.
+    const std::string records = test::StandardOutput(test::QuoteForShell(test::VelmopakPath()) + " list " +
+                                                     test::QuoteForShell((game.Data() / "gfx.pak").string()));
+    for (const char * record : {"fonts/Main", "locations/pond/water.png", "locations/pond/duck.png"}) {
+        EXPECT_NE(records.find(record), std::string::npos) << record << "\n" << records;
+    }
+    const std::string script = test::DocsPage(c_Page).Blocks("text").at(0);
+    ASSERT_EQ(game.Play(script), 0) << game.Output();
+    ExpectPlayedToTheEnd(game.Log(), true);
+}
+
 // Each mistake that would otherwise only show as something missing in the game is named in the
 // log with its file and its key: the small game with all of them planted, played into its
 // picture list.
 TEST(FirstLocationPageTest, EverySilentMistakeIsNamedInTheLog)
 {
     TutorialGame game;
-    // The first text from the anchor on becomes the other.
-    const auto edit = [](const fs::path & file, const std::string & anchor, const std::string & from,
-                         const std::string & to) {
-        std::string text = test::ReadWholeFile(file.string());
-        const std::size_t at = text.find(from, text.find(anchor));
-        ASSERT_NE(at, std::string::npos) << from << " in " << file;
-        text.replace(at, from.size(), to);
-        test::WriteFileBytes(file.string(), text);
-    };
+    const auto edit = Edit;
     // A box of the catalogue without its description; an entry with a blank after "," and one
     // that names nothing, in the picture list; a picture-list picture and the box's background
     // gone; a level of a name the game never plays; no OriginalDimensions.
@@ -196,6 +250,74 @@ TEST(FirstLocationPageTest, EverySilentMistakeIsNamedInTheLog)
         EXPECT_NE(log.find(warning), std::string::npos) << warning << "\n" << log;
     }
     EXPECT_EQ(log.find("the picture-list picture gfx/project/game/picturemasks/pond/duck"), std::string::npos);
+}
+
+// Each mistake that used to cost a level without a word, planted alone in the guide's game: the
+// log names the file and the item. Mistakes found when the game loads need only its start;
+// those of the search need the level.
+TEST(FirstLocationPageTest, EachMistakeThatCostsALevelIsNamed)
+{
+    struct Case {
+        const char * mistake;
+        const char * file;
+        const char * anchor;
+        const char * from;
+        const char * to;
+        bool level;
+        const char * warning;
+    };
+    const Case cases[] = {
+        {"a misspelt Position", "locations/pond.xml", "pond/duck", "<Position>300, 380, 150, 230</Position>",
+         "<Positon>300, 380, 150, 230</Positon>", false,
+         "xml/locations/pond.xml: the object 'Level 1/duck' has no Position that reads"},
+        {"a missing picture", "locations/pond.xml", "", "gfx/locations/pond/duck", "gfx/locations/pond/duk", false,
+         "xml/locations/pond.xml: the object 'Level 1/duck' has no picture gfx/locations/pond/duk; it is not drawn."},
+        {"an object outside the world", "locations/pond.xml", "pond/frog", "600, 680, 300, 380",
+         "1400, 1480, 300, 380", false,
+         "xml/locations/pond.xml: the object 'Level 1/frog' lies outside the location's world (its Dimensions, 1360 x "
+         "800); it can never be found."},
+        {"an object outside the view", "locations/pond.xml", "pond/boot", "900, 980, 120, 200", "20, 100, 120, 200",
+         true,
+         "xml/locations/pond.xml: the search object 'Level 1/boot' lies outside the part of the world that the "
+         "location screen shows; it can never be found."},
+        {"an object under the panel", "locations/pond.xml", "pond/lily", "1050, 1130, 380, 460",
+         "1050, 1130, 700, 780", true,
+         "xml/locations/pond.xml: the search object 'Level 1/lily' lies wholly under the in-game panel; it can never "
+         "be found."},
+        {"a misspelt SearchIds", "levels.xml", "WordListLevel", "<SearchIds>pond_duck,pond_frog,pond_boot,pond_lily</SearchIds>",
+         "<SearchId>pond_duck,pond_frog,pond_boot,pond_lily</SearchId>", false,
+         "xml/levels.xml: Levels/Location1/Level1/HOTask/SearchPool/SearchBlock has no SearchIds"},
+        {"a LocationName of no location", "levels.xml", "", "<LocationName>pond</LocationName>",
+         "<LocationName>pnd</LocationName>", false,
+         "xml/levels.xml: the LocationName 'pnd' names no location of xml/locations.xml; its levels are never played."},
+        {"a script that begins with a comment", "levels.xml", "WordListLevel", "<LuaScript>FadeOut(0.1)",
+         "<LuaScript>-- the pond, in words\nFadeOut(0.1)", false,
+         "xml/levels.xml: the LuaScript of Levels/Location1/Level1 is read as one line"},
+        {"a remark without its text", "levels.xml", "WordListLevel", "RunHOTask()", "Remark('pond_welcome')\nRunHOTask()",
+         true, "xml/text_project.xml: the remark 'pond_welcome' has no text Remarks/pond_welcome; it shows its key."},
+    };
+    for (const Case & planted : cases) {
+        SCOPED_TRACE(planted.mistake);
+        TutorialGame game;
+        Edit(game.Xml(planted.file), planted.anchor, planted.from, planted.to);
+        ASSERT_EQ(game.Play(planted.level ? IntoTheWordListLevel() : "100 shot start\n"), 0) << game.Output();
+        const std::string log = game.Log();
+        EXPECT_NE(log.find(planted.warning), std::string::npos) << planted.warning << "\n" << log;
+    }
+}
+
+// A layer without its Type stops the game with an error that names the description and the
+// layer, not only the element's path, which is the same for every object.
+TEST(FirstLocationPageTest, ALayerWithoutTypeNamesItsFileAndLayer)
+{
+    TutorialGame game;
+    Edit(game.Xml("locations/pond.xml"), "", "<Type>SearchObject</Type>\n        <Name>frog</Name>", "<Name>frog</Name>");
+    EXPECT_NE(game.Play("100 shot start\n"), 0);
+    const std::string said = game.Output() + game.Log();
+    EXPECT_NE(said.find("xml/locations/pond.xml: XML node error: Location/Group/Group/Group, the layer "
+                        "'pond/Level 1/frog'. Missing or invalid child: Type"),
+              std::string::npos)
+        << said;
 }
 
 // A level whose counterpart text_levels.xml lacks: the error names that document, not

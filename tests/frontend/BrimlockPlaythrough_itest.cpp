@@ -2,6 +2,7 @@
 // variables: headless as the run command starts it, and played by its input script in a
 // window of the test run's X server, with an empty data folder of its own.
 #include "support/BuildFolder.h"
+#include "support/DrawnTextFaults.h"
 #include "support/ExclusiveDisplay.h"
 #include "support/FormServer.h"
 #include "support/GamePositions.h"
@@ -295,7 +296,7 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     std::string steps = c_IntoTheFirstLevel;
     // The first level's tutorial: "don't show again" checked, then a click inside it. Ten
     // clicks on nothing within a moment bring the penalty; once it is over, every object.
-    steps += "900 shot level\n905 at 592 215\n907 at 460 395\n";
+    steps += "900 shot level\n905 at 332 228\n907 at 460 395\n";
     for (int i = 0; i < 10; ++i) {
         steps += std::to_string(920 + 4 * i) + " at " + std::to_string(350 + 2 * i) + " 200\n";
     }
@@ -407,8 +408,8 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     EXPECT_EQ(XPath("string(/GameState/Loc_mill/LevelStates/Level[LevelName='WordListLevel']/NumberOfStars)", save), "2");
     const long earned = std::atol(XPath("string(/GameState/EarnedCoins)", save).c_str());
     EXPECT_GT(earned, 0);
-    // The hint costs 50; the player had 3, bought 1 and used 1.
-    EXPECT_EQ(XPath("string(/GameState/CoinBalance)", save), std::to_string(earned - 50));
+    // The hint costs 400; the player had 3, bought 1 and used 1.
+    EXPECT_EQ(XPath("string(/GameState/CoinBalance)", save), std::to_string(earned - 400));
     EXPECT_EQ(XPath("string(/GameState/Tools/tool_1)", save), "3");
     EXPECT_NE(("," + XPath("string(/GameState/Trophies/CollectedTrophies)", save) + ",").find(",Streak,"),
         std::string::npos);
@@ -611,7 +612,7 @@ protected:
     {
         positions = ReadPositions();
         copy = run.CopyTheGame();
-        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 592 215\n907 at 460 395\n960 shot level\n";
+        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 395\n960 shot level\n";
         ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
         const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
         player = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml");
@@ -758,7 +759,7 @@ TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
 {
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
-    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 592 215\n907 at 460 395\n";
+    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 395\n";
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, into)), 0) << run.Output();
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
@@ -830,10 +831,12 @@ constexpr const char * c_LockTheHarbour =
     "    enabled.text = 'false'\n"
     "flags = root.find('StateFlags')\n"
     "flags.text = ','.join(f for f in flags.text.split(',') if f != 'UnlockShown_box_harbour')\n"
+    "root.find('CoinBalance').text = '6000'\n"
     "tree.write(sys.argv[1])\n";
 
-// A player comes back with the coins of the first level to a game whose harbour box is locked
-// (the game unlocks every box of a new game, so the save is changed to lock it). The coins
+// A player comes back after the first level to a game whose harbour box is locked and with the
+// coins of a few levels (the game unlocks every box of a new game, and a tool costs a good part
+// of a level's pay, so the save is changed to lock the box and to hold the coins). The coins
 // unlock the box and buy, in the shop, the tools that the first levels never use, four on its
 // first page and two on its second. In the harbour the compass lets ten wrong clicks pass, the
 // ice clock freezes the time bar, the magnifier shows objects, the magic wand finds one more
@@ -842,7 +845,7 @@ constexpr const char * c_LockTheHarbour =
 TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksThere)
 {
     GameRun run;
-    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 592 215\n907 at 460 395\n";
+    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 332 228\n907 at 460 395\n";
     first += FindEverything("mill", c_MillObjects, 950);
     first += "1410 click GameAward/close\n1510 click LevelSolved/NextLevel\n1560 click GameUI/Menu\n"
              "1615 click PauseMenu/MainMenu\n1715 click MainMenu/Exit\n1765 at 329 325\n2000 shot never\n";
@@ -852,7 +855,7 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_LockTheHarbour) + " " + test::QuoteForShell(save)), 0);
     const long coins = std::atol(XPath("string(/GameState/CoinBalance)", save).c_str());
     // Enough for the box and five tools.
-    ASSERT_GT(coins, 1150);
+    ASSERT_EQ(coins, 6000);
 
     std::string steps = "205 click MainMenu/Play\n310 click ChooseBox/BrowseRight\n375 shot locked\n"
                         "380 click ChooseBox/UnlockForCoins\n480 shot unlocked\n485 click ChooseBox/box_harbour\n"
@@ -894,7 +897,8 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
          f = inHarbour.find("SIGNAL OnObjectFound", f + 1)) {
         ++finds;
     }
-    EXPECT_EQ(finds, 9u);
+    // The harbour's starred parrot, off the list, is found too: the wand finds it.
+    EXPECT_EQ(finds, 10u);
 
     // The sound log: the level music plays, the harbour's surroundings while it lasts, with the
     // cues of its tools; then the cabin's with the hourglass's.
@@ -936,7 +940,7 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     const long score =
         std::atol(XPath("string(/GameState/Loc_harbour/LevelStates/Level[LevelName='WordListLevel']/BestScore)", save).c_str());
     EXPECT_GT(score, 0);
-    EXPECT_EQ(std::atol(XPath("string(/GameState/CoinBalance)", save).c_str()), coins - 500 - (120 + 80 + 100 + 150 + 200) + score);
+    EXPECT_EQ(std::atol(XPath("string(/GameState/CoinBalance)", save).c_str()), coins - 500 - (1000 + 600 + 800 + 1200 + 1500) + score);
     for (const char * tool : {"tool_2", "tool_3", "tool_4", "tool_5", "tool_6", "tool_7"}) {
         EXPECT_EQ(XPath(std::string("string(/GameState/Tools/") + tool + ")", save), "") << tool;
     }
@@ -967,19 +971,23 @@ struct ScreenWords {
 const std::vector<ScreenWords> c_ScreenWords = {
     {"menu", {"Play", "Settings", "Change player", "Quit"}, {"Spielen", "Einstellungen", "Spieler wechseln", "Beenden"}},
     {"language", {"OK"}, {"OK"}},
-    {"settings", {"Full screen", "Language", "Help", "Cancel"}, {"Vollbild", "Sprache", "Hilfe", "Abbruch"}},
+    {"settings", {"Full screen", "Language", "Cancel"}, {"Vollbild", "Sprache", "Abbruch"}},
     {"credits", {"Made with Velmocore", "Close"}, {"Gemacht mit Velmocore", "Zurück"}},
-    {"instructions", {"Instructions, page 1", "Next"}, {"Anleitung, Seite 1", "Weiter"}},
-    {"instructions-2", {"Instructions, page 2", "Back"}, {"Anleitung, Seite 2", "Zurück"}},
+    {"instructions", {"Search and find", "hidden-object game", "Next"}, {"Suchen und finden", "Suchspiel", "Weiter"}},
+    {"instructions-2", {"Tools and coins", "Every solved level pays coins.", "Back"},
+     {"Werkzeuge und Münzen", "Jedes gelöste Level bringt Münzen.", "Zurück"}},
+    {"instructions-3", {"Stars and trophies", "expert time"}, {"Sterne und Trophäen", "Expertenzeit"}},
     {"new-player", {"Your name", "OK"}, {"Dein Name", "OK"}},
     {"question", {"Play with the tutorial?", "Yes", "No"}, {"Mit Anleitung spielen?", "Ja", "Nein"}},
-    {"boxes-tutorial", {"You have opened every box."}, {"Du hast jede Kiste geöffnet."}},
+    {"boxes-tutorial", {"Each box holds levels"}, {"Jede Kiste hat Level"}},
     {"boxes", {"Buy tools", "< Back", "Next >"}, {"Werkzeuge", "< Zurück", "Weiter >"}},
     {"shop", {"Hint", "Buy", "Close"}, {"Tipp", "Kaufen", "Zurück"}},
+    {"shop-2", {"Magic wand", "Each find brings one more.", "Stops the time 15\u00a0s."},
+     {"Zauberstab", "Jeder Fund bringt noch einen.", "Hält die Zeit 15\u00a0s an."}},
     {"levels-tutorial", {"Click a level to play it."}, {"Klicke ein Level an, um es zu spielen."}},
     {"levels", {"Words", "Pictures", "Buy tools"}, {"Wörter", "Bilder", "Werkzeuge"}},
     {"level-tutorial", {"Find the objects of the list."}, {"Finde die Dinge der Liste."}},
-    {"stars-tutorial", {"Win stars by playing fast."}, {"Gewinne Sterne durch schnelles Spielen."}},
+    {"stars-tutorial", {"the starred object"}, {"das Ding mit Stern"}},
     {"time-tutorial", {"Expert time is running."}, {"Die Expertenzeit läuft."}},
     {"frenzy-tutorial", {"Find them quickly for a bonus."}, {"Finde sie schnell für einen Bonus."}},
     {"level", {"Cup", "Menu", "Pause"}, {"Tasse", "Menü", "Pause"}},
@@ -989,7 +997,7 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"remark", {"Welcome to the attic. Light is coming."}, {"Willkommen auf dem Dachboden. Es wird hell."}},
     {"pause-menu", {"Main menu", "Choose box", "Skip level"}, {"Hauptmenü", "Kiste wählen", "Überspringen"}},
     {"leave", {"Leave the level?", "Main menu", "Cancel"}, {"Das Level verlassen?", "Hauptmenü", "Abbruch"}},
-    {"trophies", {"Streak", "Find 3 objects in 5 seconds."}, {"Serie", "Finde 3 Dinge in 5 Sekunden."}},
+    {"trophies", {"Streak", "Find 3 objects in 5\u00a0seconds."}, {"Serie", "Finde 3 Dinge in 5\u00a0Sekunden."}},
     {"exit", {"Leave the game?", "Yes"}, {"Das Spiel verlassen?", "Ja"}},
 };
 
@@ -1019,6 +1027,111 @@ TEST_F(BrimlockPlaythroughTest, ASecondPlayerKeepsTheWindowThatTheSettingsDescri
     }
 }
 
+// A new player, without the tutorial, into the mill's word list, which shows by frame 1000.
+const char c_IntoTheMill[] = "205 click MainMenu/Play\n270 text Tester\n285 click NewPlayer/OK\n"
+                             "390 click TutorialQuestion/No\n600 click ChooseBox/box_mill\n800 click ChooseLevel/mill\n";
+
+// The awards of the trophies won in a level, each closed by a click inside it, until the
+// level-end popup shows, which such a click leaves open; then its way to the level list.
+std::string ThroughTheLevelsEnd(long frame)
+{
+    std::string steps;
+    for (int award = 0; award < 4; ++award) {
+        steps += std::to_string(frame + 100 * award) + " click GameAward/close\n";
+    }
+    return steps + std::to_string(frame + 450) + " shot solved\n" + std::to_string(frame + 455) +
+           " click LevelSolved/ChooseLevel\n";
+}
+
+// The second star asks for the object that the level stars, which is never on its list: once
+// fewer than five listed objects are left the mill stars its honey, whose find wins the star.
+TEST_F(BrimlockPlaythroughTest, TheMillsStarredObjectWinsTheSecondStar)
+{
+    GameRun run;
+    std::string steps = c_IntoTheMill;
+    steps += FindEverything("mill", {c_MillObjects.begin(), c_MillObjects.begin() + 6}, 1000);
+    steps += "1220 shot starred\n1230 click location_mill/honey\n";
+    steps += FindEverything("mill", {c_MillObjects.begin() + 6, c_MillObjects.end()}, 1270);
+    steps += ThroughTheLevelsEnd(1500);
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    const std::string log = run.Log();
+    EXPECT_NE(log.find("SIGNAL OnObjectFound: Level 1/honey"), std::string::npos) << log;
+    const std::string starred = test::ReadWholeFile(run.Folder() / "frames/starred.txt");
+    EXPECT_NE(starred.find("Find Honey"), std::string::npos) << starred;
+    const std::string solved = test::ReadWholeFile(run.Folder() / "frames/solved.txt");
+    EXPECT_NE(solved.find("Second star won"), std::string::npos) << solved;
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
+    const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
+    EXPECT_EQ(XPath("string(/GameState/Loc_mill/LevelStates/Level[LevelName='WordListLevel']/NumberOfStars)", save), "3");
+}
+
+// Coins belong to the player who earned them: a second player, made after a first one has
+// won a level's coins, starts with none when it first opens the boxes, and the first keeps
+// them. A click on the first
+// player's name in the player list, beside its box, chooses that player again.
+TEST_F(BrimlockPlaythroughTest, ASecondPlayerStartsWithoutTheFirstPlayersCoins)
+{
+    GameRun run;
+    std::string steps = c_IntoTheMill;
+    steps += FindEverything("mill", c_MillObjects, 1000);
+    steps += ThroughTheLevelsEnd(1500);
+    steps += "2055 click ChooseLevel/Close\n2155 click ChooseBox/Close\n2255 click MainMenu/ChangePlayer\n"
+             "2335 click SelectPlayer/NewPlayer\n2415 text Second\n2435 click NewPlayer/OK\n"
+             "2530 click MainMenu/Play\n2635 click TutorialQuestion/No\n2835 click ChooseBox/Close\n"
+             "2935 click MainMenu/ChangePlayer\n3015 click SelectPlayer/FirstName\n3065 click SelectPlayer/OK\n"
+             "3165 click MainMenu/Exit\n3215 at 329 325\n3400 shot never\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
+    const auto id = [&](const char * name) {
+        return XPath(std::string("string(/PlayerManager/Players/Player[Name='") + name + "']/Id)",
+                     user + "PlayerManager.xml");
+    };
+    const auto saved = [&](const char * name, const char * value) {
+        return XPath(std::string("string(/GameState/") + value + ")", user + id(name) + "/save1.dat");
+    };
+    EXPECT_GT(std::atol(saved("Tester", "EarnedCoins").c_str()), 0);
+    EXPECT_EQ(saved("Tester", "CoinBalance"), saved("Tester", "EarnedCoins"));
+    EXPECT_EQ(saved("Second", "CoinBalance"), "0");
+    EXPECT_EQ(saved("Second", "EarnedCoins"), "0");
+    EXPECT_EQ(XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml"), id("Tester"));
+}
+
+constexpr const char * c_OpenTheLighthouse =
+    "import sys, xml.etree.ElementTree as ET\n"
+    "tree = ET.parse(sys.argv[1]); root = tree.getroot()\n"
+    "location = root.find('Loc_lighthouse')\n"
+    "enabled = location.find('IsEnabled')\n"
+    "if enabled is None:\n"
+    "    enabled = ET.SubElement(location, 'IsEnabled')\n"
+    "enabled.text = 'true'\n"
+    "tree.write(sys.argv[1])\n";
+
+// The last level of the last box ends the game, and the game says so once the player has
+// chosen the way on at the level's end. A new player's save is changed to open that level.
+TEST_F(BrimlockPlaythroughTest, TheLastLevelOfTheLastBoxTellsThatTheGameIsFinished)
+{
+    GameRun run;
+    ASSERT_EQ(run.Run("", Script("205 click MainMenu/Play\n270 text Tester\n285 click NewPlayer/OK\n"
+                                 "390 click TutorialQuestion/No\n600 click ChooseBox/Close\n700 click MainMenu/Exit\n"
+                                 "750 at 329 325\n1000 shot never\n")),
+              0)
+        << run.Output();
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
+    const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
+    ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_OpenTheLighthouse) + " " + test::QuoteForShell(save)), 0);
+
+    std::string steps = "205 click MainMenu/Play\n310 click ChooseBox/BrowseRight\n485 click ChooseBox/box_harbour\n"
+                        "585 click ChooseLevel/lighthouse\n";
+    steps += FindEverything("lighthouse", {"lobster", "dolphin", "turtle", "duck", "goldfish", "parasol", "volleyball",
+                                           "melon"}, 800);
+    steps += ThroughTheLevelsEnd(1100) + "1700 shot finished\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    const std::string solved = test::ReadWholeFile(run.Folder() / "frames/solved.txt");
+    EXPECT_EQ(solved.find("You have finished the game."), std::string::npos) << solved;
+    const std::string finished = test::ReadWholeFile(run.Folder() / "frames/finished.txt");
+    EXPECT_NE(finished.find("You have finished the game."), std::string::npos) << finished;
+}
+
 // A trophy's icon, won in a level just before the player leaves it for the main menu, goes
 // with the level: the menu shows no icon where it stood, while the level showed it.
 TEST_F(BrimlockPlaythroughTest, ATrophyIconLeavesWithTheLevel)
@@ -1043,10 +1156,11 @@ TEST_F(BrimlockPlaythroughTest, ATrophyIconLeavesWithTheLevel)
 
 // A new player walks through the game's screens in English, or first switches the settings to
 // German: the menu and its side screens, the new player, the tutorial question, the boxes with
-// their tutorial, the shop, the levels, the first level with its tutorial, the pause, the
-// award, the level's end, the next level's remark, the pause menu and its question to leave,
-// the trophy room and the question to quit. Every text each screen drew is read: none is a
-// missing text's key, none an identifier, and each screen says its words in the language.
+// their tutorial, both pages of the shop, the levels, the first level with its tutorial, the
+// pause, the award, the level's end, the next level's remark, the pause menu and its question
+// to leave, the trophy room and the question to quit. Every text each screen drew is read:
+// none is a missing text's key, none an identifier, and each screen says its words in the
+// language; and where each was drawn: none leaves its box or the window, none runs into another.
 class BrimlockScreenTextsTest : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIdentifier)
@@ -1062,13 +1176,15 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
              "510 shot settings-closed\n600 shot menu\n"
              "650 click MainMenu/Credits\n750 shot credits\n"
              "755 click Credits/Close\n850 click MainMenu/Instructions\n950 shot instructions\n"
-             "955 click Instructions/Forward\n1050 shot instructions-2\n1055 click Instructions/Back\n"
+             "955 click Instructions/Forward\n1050 shot instructions-2\n1055 click Instructions/Forward\n"
+             "1090 shot instructions-3\n1095 click Instructions/Back\n1120 click Instructions/Back\n"
              "1150 click Instructions/Menu\n1250 click MainMenu/Play\n"
              "1310 key Backspace\n1311 key Backspace\n1312 key Backspace\n1313 key Backspace\n1314 key Backspace\n"
              "1315 key Backspace\n1316 key Backspace\n1320 text Tester\n1330 shot new-player\n"
              "1335 click NewPlayer/OK\n1430 shot question\n1440 at 329 325\n1540 shot boxes-tutorial\n"
              "1545 at 400 300\n1640 shot boxes\n1645 click ChooseBox/BuyTools\n1740 shot shop\n"
-             "1745 click ToolsShop/Close\n1840 click ChooseBox/box_mill\n1940 shot levels-tutorial\n1945 at 400 300\n"
+             "1745 click ToolsShop/BrowseRight\n1760 shot shop-2\n1765 click ToolsShop/Close\n"
+             "1840 click ChooseBox/box_mill\n1940 shot levels-tutorial\n1945 at 400 300\n"
              "2040 shot levels\n2045 click ChooseLevel/mill\n2140 shot level-tutorial\n2145 at 460 395\n"
              // The level's other tutorials, one after another, each closed by a click inside it.
              "2200 shot stars-tutorial\n2205 at 400 300\n2260 shot time-tutorial\n2265 at 430 470\n"
@@ -1093,6 +1209,17 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
             EXPECT_NE(texts.find(words), std::string::npos) << screen.shot << " lacks \"" << words << "\":\n" << texts;
         }
     }
+    // Every text of every screen the walk saw stands inside its box and inside the window, and
+    // none runs into another: the credits too, whose lines roll through their panel.
+    std::size_t layouts = 0;
+    for (const auto & entry : std::filesystem::directory_iterator(run.Folder() / "frames")) {
+        if (entry.path().extension() == ".layout") {
+            ++layouts;
+            EXPECT_THAT(test::DrawnTextFaults(test::ReadWholeFile(entry.path().string())), ::testing::IsEmpty())
+                << entry.path().stem().string();
+        }
+    }
+    EXPECT_GE(layouts, std::size(c_ScreenWords));
     // The button that opened the settings fades back from its pressed look in the new
     // language only: its English caption does not fade out over the German one.
     if (german) {

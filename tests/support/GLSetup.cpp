@@ -11,37 +11,12 @@
 
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace zyn::test {
-namespace {
-
-// Mesa's drivers keep allocations of their shader compiler and of every context until the
-// process ends, in libraries they load and unload themselves: the leak checker ignores what
-// is allocated while a GL setup lives.
-void IgnoreDriverAllocations(bool ignore)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    if (ignore) {
-        __lsan_disable();
-    } else {
-        __lsan_enable();
-    }
-#else
-    static_cast<void>(ignore);
-#endif
-}
-
-} // namespace
-
 GLSetup::GLSetup(const PointT<int> & size, bool headless)
 {
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
-    IgnoreDriverAllocations(true);
     try {
         Desktop::Instance();
         monitor = new impl::MonitorSDL(0);
@@ -58,7 +33,6 @@ GLSetup::~GLSetup()
 {
     renderer.Reset();
     window.Reset();
-    IgnoreDriverAllocations(false);
 }
 
 Color GLSetup::ReadPixel(int x, int y) const

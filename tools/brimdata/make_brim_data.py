@@ -42,8 +42,11 @@ import brim_sound  # noqa: E402
 WINDOW = (800, 600)
 FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-# Every character a text of the game uses: printable ASCII and the German letters.
-FONT_CHARS = [chr(c) for c in range(32, 127)] + list("ÄÖÜäöüß")
+# A blank at which no line breaks: it keeps a number with its unit ("15 s").
+NBSP = "\u00a0"
+# Every character a text of the game uses: printable ASCII, the German letters and the no-break
+# space.
+FONT_CHARS = [chr(c) for c in range(32, 127)] + list("ÄÖÜäöüß") + [NBSP]
 # Each font: point size, cell width and height, and whether its letters have a dark rim. The
 # big font flies over the places, pale sky and dark night alike, so it has one.
 FONTS = {"gfx/fonts/Main": (16, 10, 20, False), "gfx/fonts/Big": (24, 15, 30, True)}
@@ -176,7 +179,7 @@ def make_font(data, name, pointsize, cell_width, cell_height, rim):
     cell = ["-size", "%dx%d" % (cell_width, cell_height), "-gravity", "center"]
     for char in FONT_CHARS:
         # ImageMagick makes no picture of a label of white space alone.
-        if char == " ":
+        if char.isspace():
             glyphs += cell + ["xc:none"]
             continue
         letter = cell + ["-fill", "white", "-stroke", "none", "label:" + escape_label(char)]
@@ -207,11 +210,11 @@ BUTTON_LABELS = {
     "Instructions": ("Instructions", "Anleitung"), "Language": ("Language", "Sprache"), "Later": ("Later", "Später"),
     "Left": ("<", "<"), "MainMenu": ("Main menu", "Hauptmenü"), "Menu": ("Menu", "Menü"), "Never": ("Never", "Nie"),
     "NewPlayer": ("New", "Neu"), "NextLevel": ("Next level", "Weiter"), "No": ("No", "Nein"), "OK": ("OK", "OK"),
-    "Other": ("Other", "Andere"), "Pause": ("Pause", "Pause"), "Play": ("Play", "Spielen"), "Rate": ("Rate", "Bewerten"),
+    "Pause": ("Pause", "Pause"), "Play": ("Play", "Spielen"), "Rate": ("Rate", "Bewerten"),
     "RateGame": ("Rate the game", "Bewerten"),
     "Resolution": ("Resolution", "Auflösung"), "Restart": ("Restart", "Neustart"), "Right": (">", ">"),
     "ScrollDown": ("v", "v"), "ScrollUp": ("^", "^"), "SendMail": ("E-mail", "E-Mail"),
-    "Settings": ("Settings", "Einstellungen"), "SkipLevel": ("Skip level", "Überspringen"), "Support": ("Help", "Hilfe"),
+    "Settings": ("Settings", "Einstellungen"), "SkipLevel": ("Skip level", "Überspringen"),
     "TellAFriend": ("Tell a friend", "Weitersagen"),
     "TryAgain": ("Retry", "Nochmal"), "Upload": ("Send", "Senden"), "Use": ("Use", "Nutzen"),
     "UseWeb": ("Website", "Webseite"), "Yes": ("Yes", "Ja"),
@@ -442,7 +445,10 @@ def message_popup(data):
     for i, name in enumerate(["Yes", "No"]):
         data.place("TutorialQuestion", name, (left + i * (BUTTON[0] + MESSAGE_DISTANCE), QUESTION_BUTTONS_TOP) + BUTTON)
     data.plain("gfx/message/top", (440, 300), "rgb(40,40,90)")
-    data.plain("gfx/message/bottom", (440, 16), "rgb(90,40,40)")
+    # The box's foot: the box's own colour, closed by a light rim.
+    data.picture("gfx/message/bottom", (440, 16), lambda size: [
+        "-size", "%dx%d" % size, "xc:rgb(40,40,90)", "-fill", "rgb(120,120,180)",
+        "-draw", "rectangle 0,%d %d,%d" % (size[1] - 3, size[0] - 1, size[1] - 1)])
     return node("Message", popup_frame(440, 300, panel=None), popup_transition(),
                 K(SourceTop="gfx/message/top", SourceBottom="gfx/message/bottom", OffsetButton=10, OffsetBottom=10,
                   DistanceButton=MESSAGE_DISTANCE),
@@ -482,12 +488,24 @@ def new_player_popup(data):
                          button(data, "NewPlayer", "Cancel", 240, 150, origin)])))
 
 
+def player_rows(data):
+    """A player's line of the list: a box at its left and a band under the name, so that a
+    click anywhere on the name selects the player."""
+    for state, band, box in (("false", "rgba(255,255,255,0.06)", "rgb(90,90,90)"),
+                             ("true", "rgba(0,200,200,0.25)", "rgb(0,200,200)")):
+        data.picture("gfx/player_row_%s_s" % state, (334, 24), lambda size, band=band, box=box: [
+            "-size", "%dx%d" % size, "xc:" + band, "-fill", box, "-draw", "rectangle 0,0 23,23"])
+
+
 def select_player_popup(data):
     origin = popup_origin((440, 420))
     entry_box(data)
+    player_rows(data)
+    # The first player's name, right of its box.
+    data.place("SelectPlayer", "FirstName", (origin[0] + 44, origin[1] + 10, 200, 24))
     return node("SelectPlayer", popup_frame(440, 420), K(EntriesCount=7, OffsetEntries=32, TextSelectedColor="FFFF00"),
                 E("TObjects",
-                  node("TCheckBox", [node("Entry", K(Source="gfx/entry", Position="left 10, top 10"))]),
+                  node("TCheckBox", [node("Entry", K(Source="gfx/player_row", Position="left 10, top 10"))]),
                   node("TText", [text_object("Entry", "left 44, top 10", 300, 20)]),
                   node("TButton", [button(data, "SelectPlayer", name, 10 + 106 * i, 370, origin, (100, 34))
                                    for i, name in enumerate(["OK", "Cancel", "Delete", "NewPlayer"])]),
@@ -507,26 +525,64 @@ CREDITS = {
 
 
 def credits_screen(data):
-    lines = [text_object("Names", "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/Names"),
-             text_object("Version1", "left 0, top 30", 500, 20, text="Build {GameBuild}"),
-             text_object("VoiceCap", "left 0, top 60", 500, 20, text_id="framework/Screens/Credits/VoiceCap"),
-             text_object("Voice", "left 0, top 84", 500, 20, by_path=True),
-             text_object("VoiceDelimiter", "left 0, top 108", 500, 20, text="--")]
+    # The lines stand one below another in the order given and roll up through the panel, which
+    # stacks them afresh when the voices are hidden in a language without them. The head holds
+    # the names, the build and the voices, which end with a thin rule.
+    data.plain("gfx/credits/rule", (200, 2), "rgb(120,140,170)")
+    centred = K(HAlignment="center")
+    # A title stands out from the lines in its own colour.
+    title = K(HAlignment="center", Color="F0C060")
+    head = node("Head", K(Width=500), E("TObjects",
+        node("TText", [text_object("Names", "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/Names",
+                                   extra=centred),
+                       text_object("Version1", "left 0, top 0", 500, 20, text="Build {GameBuild}", extra=centred),
+                       text_object("VoiceCap", "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/VoiceCap",
+                                   extra=title),
+                       text_object("Voice", "left 0, top 0", 500, 20, by_path=True, extra=centred)]),
+        node("TImage", [node("VoiceDelimiter", K(Source="gfx/credits/rule", Position="left 150, top 0"))])))
     # Who made what, a title and its line each, below the voices.
-    for index, role in enumerate(CREDITS):
-        lines += [text_object(role + "Cap", "left 0, top %d" % (140 + 60 * index), 500, 20,
-                              text_id="framework/Screens/Credits/%s/Title" % role),
-                  text_object(role, "left 0, top %d" % (164 + 60 * index), 500, 20,
-                              text_id="framework/Screens/Credits/%s/Text" % role)]
+    roles = []
+    for role in CREDITS:
+        roles += [text_object(role + "Cap", "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/%s/Title" % role,
+                              extra=title),
+                  text_object(role, "left 0, top 0", 500, 20, text_id="framework/Screens/Credits/%s/Text" % role,
+                              extra=centred)]
+    lines = [node("TPanel", [head]), node("TText", roles)]
     return node("Credits", K(BackgroundColor="102030", LogoSlideSpeed=200, LogoSlidingFadeRatio=0.3), E("TObjects",
         node("TImage", [image(data, "Logo", "gfx/credits/logo", 300, 40, (200, 100), None, "Brimlock")]),
-        node("TText", [text_object("Version", "left 20, top 560", 400, 20,
+        node("TText", [text_object("Version", "left 20, top 547", 400, 20,
                                    text="Version {GameMajor}.{GameMinor}.{GameBuild}")]),
-        node("TScrollPanel", [node("ScrollPanel", K(Position="left 150, top 180", Width=500, Height=300),
-                                   E("TObjects", node("TText", lines)))]),
+        node("TScrollPanel", [node("ScrollPanel", K(Position="left 150, top 170", Width=500, Height=350,
+                                                    ScrollSpeed=-40, ObjectsAutoOffset=8, AutoArrange=1),
+                                   E("TObjects", *lines))]),
         node("TButton", [button(data, "Credits", "Close", 660, 540)])))
 
 
+# What each page of the instructions says, its title and its text in English and German: what
+# the game is and how a level plays, the tools and coins, the stars and trophies.
+INSTRUCTION_PAGES = [
+    (("Search and find", "Suchen und finden"),
+     ("Brimlock is a hidden-object game. Choose a box, then one of its levels. Each level shows a place full of "
+      "things: find the objects named on the list at the foot of the screen and click them. Some levels show "
+      "pictures of the objects instead of their names. Click with care: many wrong clicks in a row cost a penalty.",
+      "Brimlock ist ein Suchspiel. Wähle eine Kiste, dann eines ihrer Level. Jedes Level zeigt einen Ort voller "
+      "Dinge: Finde die Dinge, die die Liste unten nennt, und klicke sie an. Manche Level zeigen Bilder der Dinge "
+      "statt ihrer Namen. Klicke mit Bedacht: Viele falsche Klicks hintereinander kosten eine Strafe.")),
+    (("Tools and coins", "Werkzeuge und Münzen"),
+     ("Stuck? The tools at the bottom right help: the hint shows an object, the magnifier three, the hourglass "
+      "slows the time, and more. Click a tool to use it. Every solved level pays coins. Spend them on more tools "
+      "with the Buy tools button of the box screen.",
+      "Nicht weiter? Die Werkzeuge unten rechts helfen: Der Tipp zeigt ein Ding, die Lupe drei, die Sanduhr "
+      "bremst die Zeit, und mehr. Klicke ein Werkzeug an, um es zu nutzen. Jedes gelöste Level bringt Münzen. "
+      "Kaufe damit Werkzeuge, mit dem Knopf Werkzeuge im Kistenbild.")),
+    (("Stars and trophies", "Sterne und Trophäen"),
+     ("A level gives up to three stars: one for finds quickly one after another, one for the starred object, "
+      "and one for finishing before the expert time runs out. Trophies reward what you do on the way. The "
+      "Trophies button of the main menu shows them all.",
+      "Ein Level bringt bis zu drei Sterne: einen für schnelle Funde hintereinander, einen für das Ding mit "
+      "Stern und einen, wenn du fertig bist, bevor die Expertenzeit abläuft. Trophäen belohnen, was du "
+      "unterwegs tust. Der Knopf Trophäen im Hauptmenü zeigt sie alle.")),
+]
 # What each page of the instructions shows: searching, the tools, the trophies.
 INSTRUCTION_EMOJI = {1: "\U0001F50D", 2: "\U0001F9F0", 3: "\U0001F3C6"}
 
@@ -544,10 +600,13 @@ def instruction_picture(data, index):
 
 
 def instruction_page(data, index):
+    texts = "framework/Screens/Instructions/Page%d/" % index
     return node("Page%d" % index, E("TObjects",
         node("TImage", [instruction_picture(data, index)]),
-        node("TText", [text_object("Text", "left 380, top 80", 360, 300,
-                                   text_id="framework/Screens/Instructions/Page%d/Text" % index)])))
+        node("TText", [text_object("Title", "left 380, top 80", 360, 30, text_id=texts + "Title", font="gfx/fonts/Big",
+                                   extra=K(VAlignment="top")),
+                       text_object("Text", "left 380, top 124", 360, 300, text_id=texts + "Text",
+                                   extra=K(VAlignment="top"))])))
 
 
 def instructions_screen(data):
@@ -592,7 +651,7 @@ def flag_panel(data):
 
 def language_buttons(data, screen, origin):
     return node("TButton", [button(data, screen, name, 10 + 100 * i, 110, origin, (90, 34))
-                            for i, name in enumerate(["Back", "Forward", "OK", "Other"])])
+                            for i, name in enumerate(["Back", "Forward", "OK"])])
 
 
 def language_screen(data):
@@ -611,10 +670,10 @@ def settings_popup(data):
     data.plain("gfx/dropdown/row", (300, 32), "rgb(50,50,70)")
     checks = [node(name, K(Source="gfx/entry", Position="left 20, top %d" % (20 + 34 * i)), extra)
               for i, (name, extra) in enumerate([("Fullscreen", []), ("EffectsOff", []), ("Cursor", []),
-                                                 ("LeftHanded", []), ("MusicVolume", K(MusicFadeTime=0.5))])]
+                                                 ("MusicVolume", K(MusicFadeTime=0.5))])]
     labels = [text_object(name + "Label", "left 60, top %d" % (20 + 34 * i), 300, 20,
                           text_id="framework/Popups/Settings/" + name)
-              for i, name in enumerate(["Fullscreen", "EffectsOff", "Cursor", "LeftHanded", "MusicVolume"])]
+              for i, name in enumerate(["Fullscreen", "EffectsOff", "Cursor", "MusicVolume"])]
     dropdown = node("ResolutionDropdown", K(Width=300, Height=160, Position="left 170, top 100"), E("TObjects",
         node("TPanel", [node("Resolution", K(Width=300, Height=160, Position="left 0, top 0"),
                              node("Dropdown", K(Source="gfx/dropdown/row", Position="left 0, top 0")),
@@ -623,7 +682,7 @@ def settings_popup(data):
                                node("TText", [text_object("Dropdown", "left 40, top 5", 120, 20),
                                               text_object("RatioDropdown", "left 200, top 5", 80, 20)])))])))
     buttons = [button(data, "Settings", "Resolution", 20, 240, origin), button(data, "Settings", "Language", 20, 290, origin),
-               button(data, "Settings", "Support", 160, 290, origin), button(data, "Settings", "OK", 320, 390, origin),
+               button(data, "Settings", "OK", 320, 390, origin),
                button(data, "Settings", "Cancel", 460, 390, origin)]
     return node("Settings", popup_frame(600, 440), popup_transition(), E("TObjects",
         node("TCheckBox", checks),
@@ -661,10 +720,11 @@ def framework_xml(data):
     music = node("TMusic", K(MainMusic="gamemusic_menu"))
     locale = node("Locale", K(Active=1, StandardLanguage="EN", Languages=",".join(LANGUAGES)))
     # The game plays in a window of its world's size, drawn through OpenGL; the debug log tells
-    # what it did, and the playthrough test reads it.
+    # what it did, and the playthrough test reads it. A screen of another shape shows the whole
+    # world in its proportions, with stripes beside it.
     context = node("GameContext", node("Window", K(Fullscreen="false"), node("Resolutions", K(FixedModes="800x600"))),
                    node("Renderer", K(UseGL="true", LimitFrameRate="true")),
-                   node("GameWorld", K(Width=800, Height=600)))
+                   node("GameWorld", K(Width=800, Height=600, KeepAspectRatio="stripes")))
     game = K(DebugLog="true", GameTitle="Brimlock", Company="Velmocore", Project="Brimlock")
     # The page that a friend told of is sent to.
     urls = node("URLs", K(TellAFriendURL="http://brimlock.example/"))
@@ -681,6 +741,14 @@ BOXES = ["box_mill", "box_harbour"]
 
 # The width of a word of the list, and of its strike.
 WORD_WIDTH = 146
+
+
+def check_word_fits(*words):
+    """Every language's name of a search object stands on one line of its column in the list."""
+    cell = FONTS["gfx/fonts/Main"][1]
+    for word in words:
+        if len(word) * cell > WORD_WIDTH:
+            raise SystemExit("the name %r is wider than the %d pixels of the list's column" % (word, WORD_WIDTH))
 
 
 def game_ui(data):
@@ -704,15 +772,16 @@ def game_ui(data):
                         node("SampleImage", K(Source="gfx/game/insert", Position="left 0, top 10")),
                         node("SampleCounterText", K(Source="gfx/fonts/Main", Width=40, Height=20)))
     panel = ui_panel(data)
-    data.plain("gfx/tutorial/back", (300, 120), "rgb(40,90,40)")
-    tutorial = node("TutorialPopup", K(Width=300, Height=120 + TUTORIAL_STEM, Position="center",
+    # The body grows with its message, up to eight lines, and is cut to it.
+    data.plain("gfx/tutorial/back", (300, TUTORIAL_BODY), "rgb(40,90,40)")
+    tutorial = node("TutorialPopup", K(Width=300, Height=TUTORIAL_BODY + TUTORIAL_STEM, Position="center",
                                        SourceTop="gfx/tutorial/back", SourceBottom=tutorial_stem(data),
-                                       OffsetBottom=32, CloseOnOutsideClick=0),
+                                       OffsetBottom=TUTORIAL_FOOT, CloseOnOutsideClick=0),
                     E("TObjects",
-                      node("TText", [text_object("Message", "center 0, top 10", 280, 20, extra=[E("Center", "0.5, 0")]),
-                                     tutorial_closing_text()]),
+                      node("TText", [text_object("Message", "center 0, top 10", 280, 20, extra=[E("Center", "0.5, 0")])]
+                           + tutorial_foot_texts()),
                       node("TImage", tutorial_arrows(data)),
-                      node("TCheckBox", [node("DontShow", K(Source="gfx/entry", Position="left 270, top 5"))])))
+                      node("TCheckBox", [node("DontShow", K(Source="gfx/entry", Position=tutorial_foot("left 10", 64)))])))
     remark = node("RemarkUI", popup_frame(500, 160, panel="4A3520"), K(CadiAppearEvent="remark_appear",
                                                                        OffsetBottom=50),
                   E("Placeholder", E("Face", E("Position", "left 10, top 10"))),
@@ -728,7 +797,7 @@ def game_ui(data):
                                                 FadeSpeed=0.8)) for name in ("CoinFound", "ExpertTimeExpires")]),
               node("TParticleEmitter", [node(name, K(Source="fx/found.pyro", Position="left 400, top 200"))
                                         for name in ("CoinFound", "SpecialSearchActive")])]
-    return node("GameUI", node("Properties", K(PauseFadeDuration=0.5, PauseFadeTransparensy=0.3)),
+    return node("GameUI", node("Properties", K(PauseFadeDuration=0.5, PauseFadeTransparensy=0)),
                 E("TObjects", node("TPanel", [panel]), node("TButton", buttons), *extras),
                 E("HOModi", node("TPanel", [word_list, picture_list])), tutorial, remark, loading)
 
@@ -884,6 +953,10 @@ def tool_popups(data):
 # corner on a clear stem, so that it leaves the list and the tool buttons in sight. The buy
 # buttons are the lowest targets: their tutorial's corner lies 142 below the list's top edge.
 TUTORIAL_STEM = 145
+# A tutorial's body, at its highest, and its foot below the message: the box that switches the
+# tutorials off with its label, and the line that tells how to go on.
+TUTORIAL_BODY = 240
+TUTORIAL_FOOT = 70
 TUTORIAL_ARROW_WIDTH = 20
 
 
@@ -911,11 +984,18 @@ def tutorial_arrows(data):
     return [node(name, K(Source=source, Enabled=0, Position=position)) for name, source, position in arrows]
 
 
-def tutorial_closing_text():
-    """A tutorial holds up play until it is clicked: its foot, below the message and above the
-    stem, says so."""
-    return text_object("HowToClose", "center 0, bottom -%d" % (26 + TUTORIAL_STEM), 280, 20, text_id="Popups/Tutorial/HowToClose",
-                       extra=[E("Center", "0.5, 0")])
+def tutorial_foot(left, above_stem):
+    """A place in a tutorial's foot, below the message and above the stem, whose top stands
+    that far above the stem: the foot follows the message however many lines it has."""
+    return "%s, bottom -%d" % (left, above_stem + TUTORIAL_STEM)
+
+
+def tutorial_foot_texts():
+    """The foot of a tutorial: the label of its box that switches the tutorials off, and, since
+    a tutorial holds up play until it is clicked, a line that says so."""
+    return [text_object("DontShowLabel", tutorial_foot("left 40", 62), 250, 20, text_id="Popups/Tutorial/DontShow"),
+            text_object("HowToClose", tutorial_foot("center 0", 28), 280, 20, text_id="Popups/Tutorial/HowToClose",
+                        extra=[E("Center", "0.5, 0")])]
 
 
 def level_solved_buttons(data, origin):
@@ -944,7 +1024,8 @@ def in_game_popups(data):
     origin = popup_origin((440, 320))
     # Only its buttons end it: a stray click would leave for the level list unasked.
     solved = node("LevelSolved", popup_frame(440, 320) + K(CloseOnOutsideClick=0), popup_transition(),
-                  E("Properties", E("NotWonColor", "0xFF9A9AAA")), E("TObjects",
+                  E("Properties", E("NotWonColor", "0xFF9A9AAA")), E("TMessage", node("GameFinished", E("Header"))),
+                  E("TObjects",
         node("TText", texts),
         node("TImage", [node("TimeProgressBarFull", K(Source="gfx/game/bar", Position="left 10, top 250"))] + stars),
         node("TButton", level_solved_buttons(data, origin))))
@@ -1064,12 +1145,16 @@ def choose_level(data):
     data.plain("gfx/chooselevel/dot", (10, 10), "rgb(120,120,120)")
     data.plain("gfx/chooselevel/activedot", (10, 10), "rgb(255,255,255)")
     legend, texts = star_counts(data, 20, 20)
-    texts += [text_object("Wordmode", "left 240, top 500", 140, 20, text_id="Screens/ChooseLevel/Wordmode"),
-              text_object("Picturemode", "left 460, top 500", 140, 20, text_id="Screens/ChooseLevel/Picturemode"),
+    # The mode switch: each mode's box and name at either end of a track, along which the knob
+    # slides between the two names.
+    texts += [text_object("Wordmode", "left 230, top 500", 110, 20, text_id="Screens/ChooseLevel/Wordmode"),
+              text_object("Picturemode", "left 490, top 500", 140, 20, text_id="Screens/ChooseLevel/Picturemode"),
               text_object("CoinsBalance", COINS_BALANCE, 100, 20)]
     checks = [node(name, K(Source="gfx/entry", Position="left %d, top 496" % x))
-              for name, x in (("WordListModeActive", 210), ("PictureListModeActive", 430))]
-    data.place("ChooseLevel", "PictureListModeActive", (430, 496, 24, 24))
+              for name, x in (("WordListModeActive", 200), ("PictureListModeActive", 460))]
+    data.place("ChooseLevel", "PictureListModeActive", (460, 496, 24, 24))
+    data.plain("gfx/chooselevel/track", (100, 8), "rgb(90,90,110)")
+    legend.append(node("ModeTrack", K(Source="gfx/chooselevel/track", Position="left 350, top 504")))
     buttons = [button(data, "ChooseLevel", "Close", 660, 540), button(data, "ChooseLevel", "BuyTools", 660, 480),
                button(data, "ChooseLevel", "BrowseLeft", 20, 540, size=BROWSE),
                button(data, "ChooseLevel", "BrowseRight", 140, 540, size=BROWSE)]
@@ -1077,13 +1162,14 @@ def choose_level(data):
     return node("ChooseLevel", K(BackgroundColor="102030"),
                 node("Properties", K(ColumnsCount=3, RowsCount=1, XStep=200, YStep=160, StarStep=20, DotOffset=20,
                                      Window="100, 700, 120, 460", TutorialPause=20)),
+                # The pictures first, so that the knob slides over its track.
                 E("TObjects",
-                  node("TText", texts), node("TCheckBox", checks),
-                  node("TSlider", [node("Slider", K(Source="gfx/chooselevel/slider", Position="left 380, top 496",
-                                                    Width=60, Height=24))]),
                   node("TImage", [node("Dot", K(Source="gfx/chooselevel/dot", Position="left 395, top 470")),
                                   node("ActiveDot", K(Source="gfx/chooselevel/activedot", Position="left 395, top 470"))]
                        + legend),
+                  node("TText", texts), node("TCheckBox", checks),
+                  node("TSlider", [node("Slider", K(Source="gfx/chooselevel/slider", Position="left 350, top 496",
+                                                    Width=100, Height=24))]),
                   node("TButton", buttons)),
                 samples)
 
@@ -1107,10 +1193,11 @@ def tools_shop(data):
                 E("TMessage", node("NotEnoughCoins", E("Header"))), E("TObjects",
                     node("TText", [text_object("CoinBalance", "left 10, top 10", 200, 20),
                                    text_object("ToolNameSample", "left 20, top 100", SHOP_STEP - 10, 20, extra=hidden),
-                                   text_object("ToolDescriptionSample", "left 20, top 124", SHOP_STEP - 10, 54,
+                                   # Three lines: the longest description, in German, takes them all.
+                                   text_object("ToolDescriptionSample", "left 20, top 122", SHOP_STEP - 10, 60,
                                                extra=hidden),
-                                   text_object("ToolCostSample", "left 20, top 180", SHOP_STEP - 10, 20, extra=hidden),
-                                   text_object("ToolAmountSample", "left 20, top 204", SHOP_STEP - 10, 20, extra=hidden)]),
+                                   text_object("ToolCostSample", "left 20, top 184", SHOP_STEP - 10, 20, extra=hidden),
+                                   text_object("ToolAmountSample", "left 20, top 206", SHOP_STEP - 10, 20, extra=hidden)]),
                     node("TButton", [button(data, "ToolsShop", "BrowseLeft", 10, 350, origin, BROWSE),
                                      button(data, "ToolsShop", "BrowseRight", 580, 350, origin, BROWSE),
                                      node("BuyButtonSample", K(Source=button_pictures(data, BUTTON), Position="left 20, top 230"),
@@ -1140,16 +1227,17 @@ def tools_node():
         "tool_7": [],
         "tool_8": [burst("StartEffect")],
     }
-    # A level pays its score as coins, some 1600 to 2000: a tool costs a share of that.
+    # A level pays its score as coins, some 650 to 2200: a tool costs a good share of that, so
+    # that the player chooses what to buy.
     # The two clocks exclude each other: a freeze on top of a slowing would waste the slowing.
-    keys = {"tool_1": K(Cost=50, InitialAmount=3, StartDelay=0.2, ShowObjectsCount=1, TimeLimit=2),
-            "tool_2": K(Cost=120, StartDelay=0.4, ShowObjectsCount=3, TimeLimit=3),
-            "tool_3": K(Cost=80, TimeLimit=30),
-            "tool_4": K(Cost=100, TimeLimit=30, BlockedBy="tool_6"),
-            "tool_5": K(Cost=100, InitialAmount=1, StartDelay=0.2, RemoveObjectsCount=3),
-            "tool_6": K(Cost=150, TimeLimit=15, BlockedBy="tool_4"),
-            "tool_7": K(Cost=200, TimeLimit=20),
-            "tool_8": K(Cost=150, InitialAmount=1, TimeLimit=3, BlockedBy="tool_1", NightOnly=1)}
+    keys = {"tool_1": K(Cost=400, InitialAmount=3, StartDelay=0.2, ShowObjectsCount=1, TimeLimit=2),
+            "tool_2": K(Cost=1000, StartDelay=0.4, ShowObjectsCount=3, TimeLimit=3),
+            "tool_3": K(Cost=600, TimeLimit=30),
+            "tool_4": K(Cost=800, TimeLimit=30, BlockedBy="tool_6"),
+            "tool_5": K(Cost=800, InitialAmount=1, StartDelay=0.2, RemoveObjectsCount=3),
+            "tool_6": K(Cost=1200, TimeLimit=15, BlockedBy="tool_4"),
+            "tool_7": K(Cost=1500, TimeLimit=20),
+            "tool_8": K(Cost=1200, InitialAmount=1, TimeLimit=3, BlockedBy="tool_1", NightOnly=1)}
     return node("Tools", [node(tool, keys[tool], node("Effects", effects[tool])) for tool in TOOLS])
 
 
@@ -1160,8 +1248,8 @@ def tools_node():
 # more than any test plays, so that it never shows up in a test by the clock.
 TROPHIES = [
     ("Swift", K(HOTime=30), ("Swift eye", "Flinkes Auge"),
-     ("Solve a level within 30 seconds.", "Löse ein Level in 30 Sekunden.")),
-    ("Streak", K(HOCount=3, HOPeriod=5, IsModal=1), ("Streak", "Serie"), ("Find 3 objects in 5 seconds.", "Finde 3 Dinge in 5 Sekunden.")),
+     ("Solve a level within 30" + NBSP + "seconds.", "Löse ein Level in 30" + NBSP + "Sekunden.")),
+    ("Streak", K(HOCount=3, HOPeriod=5, IsModal=1), ("Streak", "Serie"), ("Find 3 objects in 5" + NBSP + "seconds.", "Finde 3 Dinge in 5" + NBSP + "Sekunden.")),
     ("Miller", K(SolvedBoxName="box_mill"), ("Miller", "Müller"),
      ("Solve the mill with words and pictures.", "Löse die Mühle mit Wörtern und Bildern.")),
     ("Perfect", K(PerfectLevelsCount=1, Stars="gold"), ("Perfect", "Perfekt"), ("Win all stars of a level.", "Gewinne alle Sterne eines Levels.")),
@@ -1323,7 +1411,7 @@ LOCATIONS = [
       ("\U0001F9F5", "Thread", "Garn")]),
     ("attic", "attic", ("Attic", "Dachboden"),
      [("\u231B", "Hourglass", "Sanduhr"), ("\U0001F9F8", "Teddy", "Teddy"), ("\U0001FA9E", "Mirror", "Spiegel"),
-      ("\U0001F3BB", "Violin", "Geige"), ("\U0001F4DC", "Scroll", "Schriftrolle"), ("\U0001F5DD", "Latchkey", "Alter Schlüssel"),
+      ("\U0001F3BB", "Violin", "Geige"), ("\U0001F4DC", "Scroll", "Schriftrolle"), ("\U0001F5DD", "Latchkey", "Bartschlüssel"),
       ("\U0001F9E6", "Socks", "Socken"), ("\U0001FA86", "Doll", "Puppe")]),
     ("garden", "garden", ("Night garden", "Nachtgarten"),
      [("\U0001F344", "Mushroom", "Pilz"), ("\U0001F40C", "Snail", "Schnecke"), ("\U0001F989", "Owl", "Eule"),
@@ -1342,6 +1430,11 @@ LOCATIONS = [
       ("\U0001F986", "Duck", "Ente"), ("\U0001F420", "Goldfish", "Goldfisch"), ("\u26F1", "Parasol", "Sonnenschirm"),
       ("\U0001F3D0", "Volleyball", "Volleyball"), ("\U0001F349", "Melon", "Melone")]),
 ]
+# The bonus object of each location: never on a list, it is what the special search stars
+# (one search object a level, for the second star), so that every level can win all stars.
+BONUS = {"mill": ("\U0001F36F", "Honey", "Honig"), "attic": ("\U0001F3A8", "Palette", "Palette"),
+         "garden": ("\U0001F98B", "Butterfly", "Schmetterling"), "harbour": ("\U0001F99C", "Parrot", "Papagei"),
+         "cabin": ("\U0001F5FA", "Map", "Karte"), "lighthouse": ("\U0001F9A9", "Flamingo", "Flamingo")}
 # The levels of each box, in the order the player opens them.
 BOX_LEVELS = {"box_mill": ["mill", "attic", "garden"], "box_harbour": ["harbour", "cabin", "lighthouse"]}
 # What is strewn round the listed objects; none of them is ever on a list.
@@ -1352,7 +1445,7 @@ DECOYS = [chr(c) for c in (0x1F34E, 0x1F381, 0x1F4E6, 0x1F3B2, 0x1F4F7, 0x1F56F,
 DECOY_COUNT = 52
 # What hangs in the garden shed, which its close-up shows.
 SHED_TOOLS = [chr(c) for c in (0x1F528, 0x1FA9A, 0x1F9FA, 0x1FAB4, 0x1F526, 0x1FA9C)]
-# The scripted scene's lantern, which its script shows, and its door, which it opens.
+# The scripted scene's lantern, which its script shows.
 LANTERN = ("\U0001F3EE", "Lantern", "Laterne")
 SCENE = "attic"
 NIGHT = "garden"
@@ -1372,15 +1465,19 @@ def world_random(name):
 
 
 def object_places(name, count):
-    """Where the listed objects of a location lie: each in a cell of its own of a grid over the
-    search area, at a place of the cell that varies."""
+    """Where the listed objects of a location lie, and last where its bonus object lies: each in
+    a cell of its own of a grid over the search area, at a place of the cell that varies. The
+    bonus object's cell is drawn apart, so that it leaves the others where they were."""
     rng = world_random(name + "/places")
     columns, rows = 4, 3
     cells = rng.sample(range(columns * rows), count)
     width = (SEARCH_AREA[1] - SEARCH_AREA[0]) // columns
     height = (SEARCH_AREA[3] - SEARCH_AREA[2]) // rows
-    return [(SEARCH_AREA[0] + width * (cell % columns) + rng.randint(0, width // 3),
-             SEARCH_AREA[2] + height * (cell // columns) + rng.randint(0, height // 4)) for cell in cells]
+    places = [(SEARCH_AREA[0] + width * (cell % columns) + rng.randint(0, width // 3),
+               SEARCH_AREA[2] + height * (cell // columns) + rng.randint(0, height // 4)) for cell in cells]
+    bonus = world_random(name + "/bonus").choice([cell for cell in range(columns * rows) if cell not in cells])
+    return places + [(SEARCH_AREA[0] + width * (bonus % columns) + width // 6,
+                      SEARCH_AREA[2] + height * (bonus // columns) + height // 8)]
 
 
 def window_rect(rect):
@@ -1488,6 +1585,7 @@ def write_location(data, ids, vocabulary, name, kind, title, objects):
 
     extra_places = {SCENE: 1, ZOOMED: WANDERER[1] - 1}.get(name, 0)
     places = object_places(name, len(objects) + extra_places)
+    bonus_place = places.pop()
     for (character, english, german), where in zip(objects, places):
         if name == ZOOMED and english == WANDERER[0]:
             search_ids.append(wandering_object(character, english, german, [where] + places[len(objects):]))
@@ -1495,12 +1593,15 @@ def write_location(data, ids, vocabulary, name, kind, title, objects):
             search_ids.append(named_object("SearchObject", character, english, german, where))
         # The picture list shows the object upright, in the game's picture mask folder.
         data.art(picture_mask(name, english), brim_art.object_picture(character, 64, 0))
+    named_object("SearchObjectOptional", *BONUS[name], bonus_place)
+    data.art(picture_mask(name, BONUS[name][1]), brim_art.object_picture(BONUS[name][0], 64, 0))
     if name == SCENE:
         # The lantern is not on the list: the script shows it. A script could ask for it in a
         # picture list too.
         named_object("Image", *LANTERN, places[-1], K(InitiallyExisting="false"))
         data.art(picture_mask(name, LANTERN[1]), brim_art.object_picture(LANTERN[0], 64, 0))
-        # The door leads out into the night garden once the script has opened it.
+        # The door to the night garden stays shut: a passage lets no one out while a search
+        # runs, and the attic is nothing but its search. A click on it sounds the lock.
         door = place(gfx + "door", door_picture((110, 250)), 1100, 250)
         door_id = ids.take()
         level_children.append(layer("LocationPassage", "door", ExtractId=door_id, Source=gfx + "door",
@@ -1566,8 +1667,7 @@ def zoomed_levels(data, ids, gfx, children, object_settings, seed):
 # The level scripts carry no comments: the engine's XML reader condenses a text's white space,
 # so the script arrives as one line, and a "--" comment would swallow everything after it.
 # Every level plays the level music.
-# The attic: it starts dark and the lights come up, the keeper speaks, the lantern appears
-# and the door opens, which a tutorial beside the door tells without holding up the search.
+# The attic: it starts dark and the lights come up, the keeper speaks and the lantern appears.
 SCENE_SCRIPT = """CadiMusic("gamemusic_level")
 FadeOut(0.1)
 WaitOp()
@@ -1578,8 +1678,6 @@ WaitOp()
 DisplayObject("lantern", true)
 WaitOneOp("lantern_op_display")
 AddActionRemark("lantern", "attic_lantern", "")
-OpenPassage("door")
-Tutorial("tutorial_door", "E", "610,350", "", false)
 RunHOTask()
 WaitOp()
 """
@@ -1652,6 +1750,8 @@ def write_locations(data):
         location_texts[name] = title
     data.write_xml("GameData/xml/levels.xml", node("Levels", levels))
     data.write_xml("GameData/xml/text_levels.xml", node("Levels", level_texts))
+    for _, english, german in vocabulary:
+        check_word_fits(english, german)
     data.write_xml("GameData/xml/text_objects.xml",
                    node("Texts", [node(key, K(EN=en, DE=de)) for key, en, de in vocabulary]))
 
@@ -1689,12 +1789,12 @@ def texts_element(tree):
 TOOL_TEXTS = {
     "tool_1": (("Hint", "Tipp"), ("Shows one object.", "Zeigt ein Ding."), {}),
     "tool_2": (("Magnifier", "Lupe"), ("Shows three objects.", "Zeigt drei Dinge."), {}),
-    "tool_3": (("Compass", "Kompass"), ("30 s without penalty.", "30 s ohne Strafe."),
+    "tool_3": (("Compass", "Kompass"), ("30" + NBSP + "s without penalty.", "30" + NBSP + "s ohne Strafe."),
                {"Effect": ("Click freely!", "Klicke frei!"), "End": ("Careful again!", "Wieder vorsichtig!")}),
     "tool_4": (("Hourglass", "Sanduhr"), ("Time runs half as fast.", "Die Zeit läuft halb so schnell."), {}),
     "tool_5": (("Sweeper", "Besen"), ("Finds three objects.", "Findet drei Dinge."),
                {"Effect": ("Three are gone!", "Drei sind weg!")}),
-    "tool_6": (("Ice clock", "Eisuhr"), ("Stops the time 15 s.", "Hält die Zeit 15 s an."), {}),
+    "tool_6": (("Ice clock", "Eisuhr"), ("Stops the time 15" + NBSP + "s.", "Hält die Zeit 15" + NBSP + "s an."), {}),
     "tool_7": (("Magic wand", "Zauberstab"), ("Each find brings one more.", "Jeder Fund bringt noch einen."), {}),
     "tool_8": (("Flashlight", "Taschenlampe"), ("Lights up the dark.", "Erhellt das Dunkel."), {}),
 }
@@ -1702,7 +1802,7 @@ TOOL_TEXTS = {
 TUTORIALS = {name: (english, german) for name, english, german in [
     ("hello", "Find the objects of the list.", "Finde die Dinge der Liste."),
     ("tutorial_boxes", "Choose a box to play.", "Wähle eine Kiste zum Spielen."),
-    ("tutorial_boxesfull", "You have opened every box.", "Du hast jede Kiste geöffnet."),
+    ("tutorial_boxesfull", "Each box holds levels: choose one.", "Jede Kiste hat Level: wähle eine."),
     ("tutorial_morecoins_full", "Collect more coins.", "Sammle mehr Münzen."),
     ("tutorial_buytools", "Buy tools in the shop.", "Kaufe Werkzeuge im Laden."),
     ("tutorial_buytool1", "Buy a tool here.", "Kaufe hier ein Werkzeug."),
@@ -1711,7 +1811,8 @@ TUTORIALS = {name: (english, german) for name, english, german in [
     ("tutorial_selectlevel", "Click a level to play it.", "Klicke ein Level an, um es zu spielen."),
     ("tutorial_levellocked", "This level is still locked.", "Dieses Level ist noch gesperrt."),
     ("tutorial_firstlevel", "Find the objects of the list.", "Finde die Dinge der Liste."),
-    ("tutorial_stars", "Win stars by playing fast.", "Gewinne Sterne durch schnelles Spielen."),
+    ("tutorial_stars", "Stars: quick finds in a row, the starred object, the expert time.",
+     "Sterne: schnelle Funde hintereinander, das Ding mit Stern, die Expertenzeit."),
     ("tutorial_starobject", "The starred object gives a bonus.", "Das Ding mit Stern gibt einen Bonus."),
     ("tutorial_starobject_tools", "Tools help with the starred object.", "Werkzeuge helfen beim Ding mit Stern."),
     ("tutorial_tools", "Your tools are below.", "Deine Werkzeuge sind unten."),
@@ -1722,7 +1823,6 @@ TUTORIALS = {name: (english, german) for name, english, german in [
     ("tutorial_frenzy", "Find them quickly for a bonus.", "Finde sie schnell für einen Bonus."),
     ("tutorial_picturemodelocked", "Pictures come later.", "Bilder kommen später."),
     ("tutorial_picturemodeunlocked", "Now play with pictures.", "Jetzt spiele mit Bildern."),
-    ("tutorial_door", "The door is open: it leads out.", "Die Tür ist offen: sie führt hinaus."),
 ]}
 
 
@@ -1755,10 +1855,11 @@ def write_texts(data, location_texts):
                     "Credits": {"Names": ("Made with Velmocore", "Gemacht mit Velmocore"),
                                 "VoiceCap": ("Voices", "Stimmen"),
                                 **{role: {"Title": title, "Text": text} for role, (title, text) in CREDITS.items()},
-                                "TObjects": {"TScrollPanel": {"ScrollPanel": {"TObjects": {"TText": {
-                                    "Voice": ("The keeper: a friend", "Der Hüter: ein Freund")}}}}}},
-                    "Instructions": {"Page%d" % i: {"Text": ("Instructions, page %d" % i, "Anleitung, Seite %d" % i)}
-                                     for i in (1, 2, 3)},
+                                "TObjects": {"TScrollPanel": {"ScrollPanel": {"TObjects": {"TPanel": {"Head": {
+                                    "TObjects": {"TText": {
+                                        "Voice": ("The keeper: a friend", "Der Hüter: ein Freund")}}}}}}}}},
+                    "Instructions": {"Page%d" % i: {"Title": title, "Text": text}
+                                     for i, (title, text) in enumerate(INSTRUCTION_PAGES, start=1)},
                     "RateGame": {"Message": ("Do you like Brimlock?", "Gefällt dir Brimlock?")},
                     "CrashHandling": {"Question": ("Brimlock ended unexpectedly. Send a report?",
                                                    "Brimlock wurde unerwartet beendet. Bericht senden?"),
@@ -1766,7 +1867,7 @@ def write_texts(data, location_texts):
                                                    "Danke! Der Bericht wurde gesendet.")}},
         "Popups": {"NewPlayer": {"Header": ("Your name", "Dein Name")},
                    "Settings": {"Fullscreen": ("Full screen", "Vollbild"), "EffectsOff": ("Fewer effects", "Weniger Effekte"),
-                                "Cursor": ("Game cursor", "Spielzeiger"), "LeftHanded": ("Left-handed", "Linkshändig"),
+                                "Cursor": ("Game cursor", "Spielzeiger"),
                                 "MusicVolume": ("Music", "Musik")},
                    "ConfirmVideoMode": {"Header": ("Video mode", "Bildschirmmodus"),
                                         "Message": ("Keep this mode? {time}", "Diesen Modus behalten? {time}")}},
@@ -1775,7 +1876,8 @@ def write_texts(data, location_texts):
         "Popups": {"ClickPenalty": {"Message": ("Not so fast! {n}", "Nicht so schnell! {n}")},
                    "Pause": {"Caption": ("Paused", "Pause")},
                    "GameExit": {"Message": ("Leave the level?", "Das Level verlassen?")},
-                   "Tutorial": {"HowToClose": ("Click here to go on", "Hier klicken, um weiterzuspielen")},
+                   "Tutorial": {"HowToClose": ("Click here to go on", "Zum Weiterspielen klicken"),
+                                "DontShow": ("Show no more tips", "Keine Tipps mehr zeigen")},
                    "GameAward": {"Caption": ("A new trophy!", "Eine neue Trophäe!"),
                                  "HowToClose": ("Click to go on", "Klicke, um weiterzuspielen")},
                    "LevelSolved": {"Bonus": {"StarBonus": ("Stars", "Sterne"), "ObjectsBonus": ("Objects", "Objekte"),
@@ -1786,7 +1888,11 @@ def write_texts(data, location_texts):
                                    "Star2Won": ("Second star won", "Zweiter Stern gewonnen"),
                                    "Star2NotWon": ("Second star missed", "Zweiter Stern verpasst"),
                                    "Star3Won": ("Third star won", "Dritter Stern gewonnen"),
-                                   "Star3NotWon": ("Third star missed", "Dritter Stern verpasst")}},
+                                   "Star3NotWon": ("Third star missed", "Dritter Stern verpasst"),
+                                   "TMessage": {"GameFinished": {
+                                       "Header": ("Well done!", "Gut gemacht!"),
+                                       "Message": ("You have finished the game. Play again for more stars.",
+                                                   "Du hast das Spiel beendet. Spiele weiter für mehr Sterne.")}}}},
         "Remarks": {"attic_hello": ("Welcome to the attic. Light is coming.", "Willkommen auf dem Dachboden. Es wird hell."),
                     "attic_lantern": ("The lantern is warm.", "Die Laterne ist warm.")},
         "Tutorial": TUTORIALS,

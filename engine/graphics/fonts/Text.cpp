@@ -1,5 +1,6 @@
 #include "engine/graphics/fonts/Text.h"
 
+#include "engine/graphics/renderer/RenderTarget.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/platform/RunHook.h"
 #include "engine/resources/Locale.h"
@@ -70,6 +71,21 @@ void Tokenize(const std::string & text, std::vector<std::string> & tokens)
         tokens.push_back(text.substr(i, end - i));
         i = end;
     }
+}
+
+// The rectangle that holds every line that has characters; empty when none has.
+RectT<float> InkOf(const impl::MeasuredText & measured)
+{
+    RectT<float> ink;
+    bool found = false;
+    for (const impl::TextRun & run : measured.GetRuns()) {
+        if (run.chars.empty()) {
+            continue;
+        }
+        ink = found ? ink.Union(run.rect) : run.rect;
+        found = true;
+    }
+    return ink;
 }
 
 } // namespace
@@ -542,13 +558,38 @@ void Text::GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destinat
     GetDefaultDrawBlendMode(op, source, destination);
 }
 
+// A scripted run notes where each text went in the target, so that a test can find texts that
+// leave their box or the window.
+void Text::NoteDrawn(const PointT<float> & topLeft) const
+{
+    impl::RunHook * hook = impl::RunHook::Get();
+    if (!hook) {
+        return;
+    }
+    Renderer & renderer = m_pDrawer->GetFont().GetRenderer();
+    RectT<float> world;
+    RectT<float> window;
+    renderer.GetMapRects(&world, &window);
+    const CoordConv conv(world, window);
+    RenderTarget * target = renderer.GetRenderTarget();
+    impl::DrawnText drawn;
+    drawn.text = m_Text;
+    drawn.box = conv.WorldToWindowFloat(RectT<float>(topLeft, PointT<float>(m_Width, GetBoxHeight())));
+    const RectT<float> ink = InkOf(GetMeasuredText());
+    drawn.ink = ink.IsEmpty() ? RectT<float>() : conv.WorldToWindowFloat(ink.Offset(topLeft));
+    drawn.view = window;
+    drawn.targetSize = target->GetSize();
+    drawn.toWindow = dynamic_cast<TextureRenderTarget *>(target) == nullptr;
+    drawn.alpha = GetAlpha(e_ValueTerm::Combined) * renderer.GetGlobalAlpha();
+    drawn.screen = renderer.GetZPosition().screen;
+    hook->NoteText(drawn);
+}
+
 void Text::Render()
 {
-    if (impl::RunHook * hook = impl::RunHook::Get()) {
-        hook->NoteText(m_Text);
-    }
     const impl::MeasuredText & measured = GetMeasuredText();
     const PointT<float> topLeft = Placement().GetTopLeft(m_Width, GetBoxHeight(), true);
+    NoteDrawn(topLeft);
     unsigned left = m_CharCountLimit;
     BitmapFontDrawer & drawer = *m_pDrawer;
     const Color ownColor = drawer.GetColor();

@@ -127,6 +127,7 @@ private:
     void ReplaceDrawer(BitmapFont & font);
     std::string PrepareText(const std::string & text) const;
     float GetBoxHeight() const;
+    void NoteDrawn(const PointT<float> & topLeft) const;
 
     std::string m_Text;
     bool m_Plain;

@@ -89,6 +89,10 @@ TEST_F(TextTest, TextsBreakIntoTheLinesOfTheExamples)
         // A tab is an ordinary character: this font lacks it and shows "?".
         {"tab\there", 200, 0, {"tab?here"}},
         {"a\xF0\x9F\x98\x80" "b", 200, 0, {"a??b"}},
+        // A number and its unit part at a blank; a no-break space keeps them together (this
+        // font lacks it and shows "?").
+        {"Zeit 15 s", 70, 0, {"Zeit 15", "s"}},
+        {"Zeit 15\u00a0s", 70, 0, {"Zeit", "15?s"}},
     };
     for (const LayoutCase & c : cases) {
         const RefCounterPtr<Text> text = MakeText(c.text, c.width, 0.0f, c.style);

@@ -132,19 +132,29 @@ TEST_F(RunHookTest, FramesAreWrittenEveryNFramesAndAtNamedLinesUntilTheClose)
     settings.runFrames = 5;
     Make(settings, "3 shot menu\n");
     std::filesystem::create_directory(settings.framesFolder);
-    // The texts drawn for each frame; only the named frame's are written, beside its picture.
+    // The texts drawn for each frame; only the named frame's are written, beside its picture,
+    // with where each was drawn.
+    impl::DrawnText drawn;
+    drawn.box = RectT<float>(10.0f, 20.0f, 130.5f, 40.0f);
+    drawn.view = RectT<float>(0.0f, 0.0f, 800.0f, 600.0f);
+    drawn.targetSize = PointT<int>(800, 600);
+    drawn.screen = 2;
     for (int frame = 1; frame <= 8; ++frame) {
-        if (frame == 3) {
-            hook->NoteText("Play");
-            hook->NoteText("");
-            hook->NoteText("Spieler wechseln");
-        } else {
-            hook->NoteText("frame " + std::to_string(frame));
+        for (const std::string & text : frame == 3 ? std::vector<std::string>{"Play", "", "Zwei\tZeilen\nSpieler wechseln"}
+                                                 : std::vector<std::string>{"frame " + std::to_string(frame)}) {
+            drawn.text = text;
+            drawn.ink = text.empty() ? RectT<float>() : RectT<float>(30.0f, 20.0f, 70.0f, 40.0f);
+            hook->NoteText(drawn);
         }
         Present(1, Picture(3, 2));
     }
-    EXPECT_EQ(test::ReadWholeFile(settings.framesFolder + "/menu.txt"), "Play\n\nSpieler wechseln\n");
-    const std::vector<std::string> written = {"frame-000002.png", "frame-000004.png", "menu.png", "menu.txt"};
+    EXPECT_EQ(test::ReadWholeFile(settings.framesFolder + "/menu.txt"), "Play\n\nZwei\tZeilen\nSpieler wechseln\n");
+    const std::string where = "screen 2\talpha 1\twindow 800 600\tbox 10 20 130.5 40\t";
+    EXPECT_EQ(test::ReadWholeFile(settings.framesFolder + "/menu.layout"),
+              where + "ink 30 20 70 40\tview 0 0 800 600\tPlay\n" + where + "ink none\tview 0 0 800 600\t\n" + where +
+                  "ink 30 20 70 40\tview 0 0 800 600\tZwei Zeilen\\nSpieler wechseln\n");
+    const std::vector<std::string> written = {"frame-000002.png", "frame-000004.png", "menu.layout", "menu.png",
+                                              "menu.txt"};
     std::vector<std::string> found;
     for (const auto & entry : std::filesystem::directory_iterator(settings.framesFolder)) {
         found.push_back(entry.path().filename().string());

@@ -135,6 +135,20 @@ TEST(DebugLogTest, TheFileStopsBeforeTheFreeSpaceFloor)
         << text;
 }
 
+// A text that a script may make of any size is cut before it reaches the file.
+TEST(DebugLogTest, LongTextsAreCut)
+{
+    test::ScopedDataLocation location(false);
+    const std::string path = location.GetPath() + "/cut.log";
+    {
+        DebugLogStream stream(path, false, 0);
+        stream << std::string(1 << 20, 'x');
+    }
+    EXPECT_EQ(test::ReadWholeFile(path),
+              std::string(DebugLogStream::c_TextLimit, 'x') + " [" +
+                  std::to_string((1 << 20) - DebugLogStream::c_TextLimit) + " more bytes cut]");
+}
+
 TEST(DebugLogTest, FirstRecordMovesThePreviousRunsLogs)
 {
     test::ScopedDataLocation location(false);

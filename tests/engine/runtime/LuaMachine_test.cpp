@@ -3,13 +3,20 @@
 #include "engine/runtime/PlatformServices.h"
 
 #include "support/FuzzCorpus.h"
+#include "support/HangGuard.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
@@ -160,12 +167,16 @@ TEST(LuaMachineTest, FunctionsReturnValuesAndCannotRunTheScriptAgain)
 }
 
 // A quit raised by a function ends the script and reaches the caller as the quit itself,
-// even when the script tried to catch it.
+// even when the script tried to catch it and run on.
 TEST(LuaMachineTest, QuitCrossesTheScript)
 {
-    for (const char * script : {"quit()\nreached = true", "pcall(quit)\nreached = true"}) {
+    for (const char * script :
+         {"quit()\nreached = true", "pcall(quit)\nreached = true", "while true do pcall(quit) end\nreached = true"}) {
         RefCounterPtr<LuaMachine> machine;
         ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr));
+        // Limits out of reach: only the quit can end the loop that catches it.
+        machine->SetInstructionLimit(1LL << 60);
+        machine->SetTimeLimit(3600.0);
         machine->RegisterFunction("quit", [](lua_State *) -> int { throw impl::QuitException(); });
         std::string error = "untouched";
         EXPECT_THROW(machine->Execute(0, &error), impl::QuitException) << script;
@@ -253,7 +264,7 @@ TEST(LuaMachineTest, NamedScriptsAreNamedInTheirErrors)
 
 // A script that runs on past its limit without the game taking a turn ends with an error at
 // its line, however it loops and whatever it catches; a turn of the game starts the count
-// anew, and a call made into the state while its script waits counts on its own.
+// anew, and a call made into the state while its script waits counts with the script.
 TEST(LuaMachineTest, AScriptPastItsInstructionLimitEndsWithAnError)
 {
     const std::string tail = ": the script ran 20000 instructions without letting the game go on";
@@ -299,12 +310,12 @@ TEST(LuaMachineTest, AScriptPastItsInstructionLimitEndsWithAnError)
     machine->SetInstructionLimit(0);
     EXPECT_EQ(machine->GetInstructionLimit(), 1) << "the limit cannot be switched off";
 
-    // Hooks called while the script waits, without a turn of the game: each counts on its
-    // own, and the script's count goes on where it was (8000 + 8000 pass, 12000 + 12000 not).
-    for (const int loop : {8000, 12000}) {
-        const std::string body = "for i = 1, " + std::to_string(loop) + " do end ";
-        ASSERT_TRUE(LuaMachine::Create("function hook() for i = 1, 15000 do end end\n" + body + "hooks()\n" + body +
-                                           "return 'done'",
+    // Hooks called while the script waits, without a turn of the game, spend from the
+    // script's count (6000 + 3 x 1000 + 6000 pass, 6000 + 3 x 4000 + 6000 not).
+    for (const int loop : {1000, 4000}) {
+        const std::string body = "for i = 1, 6000 do end ";
+        ASSERT_TRUE(LuaMachine::Create("function hook() for i = 1, " + std::to_string(loop) + " do end end\n" + body +
+                                           "hooks()\n" + body + "return 'done'",
                                        machine, nullptr, "hooks"));
         machine->SetInstructionLimit(20000);
         LuaMachine * self = machine.Get();
@@ -319,8 +330,8 @@ TEST(LuaMachineTest, AScriptPastItsInstructionLimitEndsWithAnError)
             return 0;
         });
         error.clear();
-        EXPECT_EQ(machine->Execute(1, &error), loop == 8000) << loop;
-        if (loop == 12000) {
+        EXPECT_EQ(machine->Execute(1, &error), loop == 1000) << loop;
+        if (loop == 4000) {
             EXPECT_EQ(error, "hooks:3" + tail);
         }
     }
@@ -390,21 +401,192 @@ TEST(LuaMachineTest, AScriptPastItsTimeLimitEndsWithAnError)
         });
 }
 
-// Patterns that backtrack without end, or nest past the C stack, stop with an error.
-TEST(LuaMachineTest, PatternFunctionsStopAtTheirStepLimit)
+// Patterns that backtrack without end count their steps towards the instruction limit;
+// those that nest past the C stack or capture too much stop with an error of their own.
+TEST(LuaMachineTest, PatternFunctionsCountTheirWorkTowardsTheLimits)
 {
-    const char * complex = "pattern too complex";
+    const char * count = "the script ran 1000000 instructions without letting the game go on";
     ExpectLimitErrors(
         {
-            {test::ReadCorpusFile("level_script/level-script-pattern-backtracking.lua"), complex},
-            {"local n = 40 string.find(string.rep('a', 2 * n), string.rep('a*', n) .. 'b')", complex},
-            {"string.match(string.rep('a', 60), string.rep('a-', 30) .. 'b')", complex},
-            {"string.gsub(string.rep('a', 60), string.rep('a?', 30) .. 'b', '')", complex},
-            {"for w in string.gmatch(string.rep('a', 60), string.rep('a*', 30) .. 'b') do end", complex},
-            {"string.find(string.rep('a', 100000), string.rep('a?', 100000))", complex},
+            {test::ReadCorpusFile("level_script/level-script-pattern-backtracking.lua"), count},
+            {"local n = 40 string.find(string.rep('a', 2 * n), string.rep('a*', n) .. 'b')", count},
+            {"string.match(string.rep('a', 60), string.rep('a-', 30) .. 'b')", count},
+            {"string.gsub(string.rep('a', 60), string.rep('a?', 30) .. 'b', '')", count},
+            {"for w in string.gmatch(string.rep('a', 60), string.rep('a*', 30) .. 'b') do end", count},
+            {"string.find(string.rep('a', 100000), string.rep('a?', 100000))", "pattern too complex (nested more than 200"},
             {"string.find('x', string.rep('(', 33) .. 'x' .. string.rep(')', 33))", "too many captures"},
         },
-        [](LuaMachine & machine) { machine.SetInstructionLimit(1LL << 60); });
+        [](LuaMachine & machine) {
+            machine.SetInstructionLimit(1000000);
+            machine.SetTimeLimit(test::HangGuardSeconds(30.0));
+        });
+}
+
+// One call of the libraries that does much work without running Lua code counts that work:
+// the instruction limit, not the time limit, ends each of these, however little Lua they run.
+TEST(LuaMachineTest, LongLibraryCallsCountTheirWorkTowardsTheInstructionLimit)
+{
+    const char * count = "the script ran 1000000 instructions without letting the game go on";
+    ExpectLimitErrors(
+        {
+            // Replacements: scanned for every match, expanded, and the results of functions
+            // and tables.
+            {"string.gsub(string.rep('a', 10000), '', string.rep('%0', 1000000))", count},
+            {"string.gsub(string.rep('a', 10000), '.', string.rep('%0', 100000))", count},
+            {"local big = string.rep('x', 100000)\nstring.gsub(string.rep('a', 100000), 'a', function() return big end)",
+             count},
+            {"local big = string.rep('x', 100000)\nstring.gsub(string.rep('a', 100000), 'a', {a = big})", count},
+            // A balance scan, a long bracket class under a repetition, a quadratic gsub and a
+            // plain find, each over a long text.
+            {"string.find(string.rep('(', 1000000), '%b()')", count},
+            {"string.find(string.rep('b', 1000), '[' .. string.rep('a', 1000000) .. 'b]*x')", count},
+            {"string.gsub(string.rep('a', 100000), '.-b', '')", count},
+            {"local s = string.rep('a', 1000000)\nwhile true do s:find('b', 1, true) end", count},
+            // Sorting references to one long string compares it whole every time.
+            {"local big = string.rep('x', 1000000) local t = {}\nfor i = 1, 20000 do t[i] = big end table.sort(t)", count},
+            // The rest of the libraries: an empty string repeated, texts read, copied and
+            // joined, elements moved and keys counted.
+            {"string.rep('', 1e9)", count},
+            {"local s = string.rep(' ', 1000000)\nwhile true do tonumber(s) end", count},
+            {"local s = string.rep('x', 1000000)\nwhile true do string.format('%s%s', s, s) end", count},
+            {"local s = string.rep('x', 1000000)\nwhile true do s:upper():sub(2) end", count},
+            {"local t = {} for i = 1, 100000 do t[i] = 'x' end\nwhile true do table.concat(t) end", count},
+            {"local t = {} for i = 1, 100000 do t[i] = i end\nwhile true do table.insert(t, 1, 0) table.remove(t, 1) end",
+             count},
+            {"local t = {} for i = 1, 100000 do t[i] = i end\nwhile true do table.maxn(t) end", count},
+            // Compiling: every loadstring counts the jumps its compiler walks.
+            {"local s = string.rep('x = a' .. string.rep(' or a', 400) .. '\\n', 200)\nwhile true do loadstring(s) end",
+             count},
+        },
+        [](LuaMachine & machine) {
+            machine.SetInstructionLimit(1000000);
+            machine.SetTimeLimit(test::HangGuardSeconds(30.0));
+        });
+}
+
+// Counting does not make a linear call over a big text fail where Lua itself completes it:
+// a gsub over 12 MB stays far within the default limits.
+TEST(LuaMachineTest, LinearCallsOverBigTextsStayWithinTheDefaultLimits)
+{
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create("local s = string.rep('a', 12000000)\n"
+                                   "local r, n = string.gsub(s, 'a', 'b')\n"
+                                   "local t = {} for i = 1, 100000 do t[i] = (i * 7919) % 100003 end table.sort(t)\n"
+                                   "return n + #r + #string.rep('ab', 1000000) + t[1]",
+                                   machine, nullptr));
+    machine->SetTimeLimit(test::HangGuardSeconds(30.0));
+    std::string error;
+    ASSERT_TRUE(machine->Execute(1, &error)) << error;
+    EXPECT_EQ(lua_tointeger(*machine, -1), 24000000 + 2000000 + 1);
+}
+
+// The compiler's work grows with the square of the 'and' and 'or' of one expression, the
+// 'elseif' of one 'if' and the 'break' of one loop: past 500 of them, or past 1 MB of text, a
+// script is refused before it is compiled, placed like a compiler error; the same text in
+// smaller pieces compiles.
+TEST(LuaMachineTest, TextsThatWouldHoldTheCompilerAreRefused)
+{
+    const auto repeat = [](const std::string & text, int times) {
+        std::string repeated;
+        for (int i = 0; i < times; ++i) {
+            repeated += text;
+        }
+        return repeated;
+    };
+    struct Case {
+        std::string script;
+        const char * error;
+    };
+    const Case refused[] = {
+        {"return x" + repeat(" and x", 100000), "big:1: more than 500 'and' and 'or' in one expression"},
+        {"return x" + repeat(" and x", 200000), "big: the script has 1200008 bytes"},
+        {"local a = (x" + repeat(" and (x or x)", 300) + ")", "big:1: more than 500 'and' and 'or' in one expression"},
+        {"x = f(a) or\n(function() end)()" + repeat(" or (function() return 1 end)()", 600),
+         "big:2: more than 500 'and' and 'or' in one expression"},
+        {"if x then" + repeat(" elseif x then", 501) + " end", "big:1: more than 500 'elseif' in one 'if'"},
+        {"while x do" + repeat(" do if x then break end end", 501) + " end", "big:1: more than 500 'break' in one loop"},
+        {repeat("x = 1\n", 200000), "big: the script has 1200000 bytes, more than the 1048576"},
+    };
+    for (const Case & c : refused) {
+        RefCounterPtr<LuaMachine> machine;
+        std::string error;
+        EXPECT_FALSE(LuaMachine::Create(c.script, machine, &error, "big")) << c.script.substr(0, 60);
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    const std::string accepted[] = {
+        repeat("x = a" + repeat(" or a", 499) + "\n", 100),
+        repeat("f(x and x, y or y)\n", 3000),
+        "x = {a" + repeat(", a and b", 600) + "}",
+        "--[[ and or ]] x = 'and or' .. [==[ and\n]==] -- and\nreturn 1",
+        repeat("if x then elseif y then end\n", 600),
+        "while x do" + repeat(" if x then break end", 250) + " end while y do" + repeat(" if x then break end", 250) + " end",
+    };
+    for (const std::string & script : accepted) {
+        std::string error;
+        EXPECT_TRUE(LuaMachine::CheckSyntax(script, &error)) << error;
+    }
+    // loadstring refuses the same, with the text's first line as Lua names a string chunk.
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create("return select(2, loadstring('return x' .. string.rep(' and x', 600)))", machine,
+                                   nullptr));
+    std::string error;
+    ASSERT_TRUE(machine->Execute(1, &error)) << error;
+    EXPECT_STREQ(lua_tostring(*machine, -1),
+                 "[string \"return x and x and x and x and x and x and ...\"]:1: more than 500 'and' and 'or' in one "
+                 "expression");
+}
+
+// table.sort is our own, counting its comparisons: its order, its calls of the order function
+// and its errors are Lua 5.1's, as are those of the other library functions that count.
+TEST(LuaMachineTest, CountingLibraryFunctionsAnswerAsLuasOwn)
+{
+    const std::string script = R"(
+local out = {}
+local function put(...)
+  for i = 1, select('#', ...) do out[#out + 1] = tostring((select(i, ...))) end
+  out[#out + 1] = '|'
+end
+local function sorted(t, f)
+  local ok, message = pcall(table.sort, t, f)
+  local shown = {}
+  for i = 1, #t do shown[i] = type(t[i]) == 'table' and t[i].id or tostring(t[i]) end
+  put(ok, message, table.concat(shown, ','))
+end
+sorted({5, 3, 9, 1, 1, 7, 2, 8, 6, 4, 0, -3})
+sorted({'pear', 'apple', 'fig', 'kiwi', 'apple', 'Zebra', ''})
+sorted({5, 3, 9, 1, 7, 2}, function(a, b) return a > b end)
+local records = {}
+for i = 1, 40 do records[i] = {id = i, key = (i * 7) % 5} end
+sorted(records, function(a, b) return a.key < b.key end)
+sorted({3, 1, 2, 5, 4, 6, 8, 7}, function() return true end)
+sorted({1, 2, 3}, function() error('no order', 0) end)
+sorted({3, 'x', 1})
+sorted({{id = 'a'}, {id = 'b'}})
+local calls = 0
+sorted({9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 11, 10}, function(a, b) calls = calls + 1 return a < b end)
+put(calls)
+put(pcall(table.sort, 'x')) put(pcall(table.sort, {}, 1)) put(pcall(table.sort, {2, 1}, nil))
+put(table.maxn({1, 2, [10] = 3, [2.5] = 1, x = 4}), table.maxn({}), pcall(table.maxn, 1))
+put(string.rep('ab', 3), string.rep('x', 0), string.rep('x', -1), string.rep(12, 2), pcall(string.rep, 'x'))
+put(tonumber('  0x1F  '), tonumber('12', 16), tonumber(1 / 3) == 1 / 3, tonumber('z', 36), tonumber(''), tonumber({}))
+put(table.concat({1, 2, 3}, ', ', 2), table.concat({}, 'x'), table.concat({1, 2}, '', 3, 2), pcall(table.concat, {1, {}}))
+local t = {1, 2, 3} table.insert(t, 1, 0) table.insert(t, 9) put(table.remove(t, 1), table.remove(t), table.concat(t, ','))
+put(pcall(table.insert, t, 1, 2, 3), table.remove({}), pcall(table.insert, 1, 2))
+put(string.format('%5.2f|%-5s|%q', 3.14159, 'ab', 'a\\b'), ('AbC'):upper(), ('AbC'):lower(), ('abc'):reverse())
+put(('hello'):sub(2, -2), ('x'):byte(), string.char(72, 105), select('#', unpack({1, nil, 3}, 1, 3)))
+return table.concat(out, ' ')
+)";
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr));
+    std::string error;
+    ASSERT_TRUE(machine->Execute(1, &error)) << error;
+    const std::string ours = lua_tostring(*machine, -1);
+
+    const test::TempFolder folder;
+    test::WriteFileBytes(folder / "cases.lua", script);
+    const std::string theirs = RunCommand("cd " + folder.Path() + " && lua5.1 -e 'io.write(dofile(\"cases.lua\"))' 2>&1");
+    EXPECT_EQ(ours, theirs);
+    EXPECT_THAT(ours, ::testing::HasSubstr("invalid order function for sorting"));
 }
 
 // The pattern functions answer as Lua's own: every case of the table, run by the machine and
@@ -463,8 +645,9 @@ return table.concat(out, ' ')
 }
 
 // A state holds no more memory than its limit while script code runs: a script that asks for
-// more ends with an error that names it, and the state stays usable. The game's own
-// functions may still hand the script more, since an error cannot cross their C++ frames.
+// more ends with an error that names it, which pcall cannot hold, and the state stays usable.
+// The game's own functions may still hand the script more, since an error cannot cross their
+// C++ frames.
 TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
 {
     const long long limit = 8LL << 20;
@@ -477,6 +660,8 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
         {"local t = {} for i = 1, 100 do t[i] = string.rep('y', 100000) end table.concat(t)", ""},
         {"loadstring('return ' .. string.rep('1 + ', 3000000) .. '1')", ""},
         {"string.gsub(string.rep('x', 1000000), 'x', '%0%0%0%0%0%0%0%0%0%0')", ""},
+        {"local t = {} while true do pcall(function() t[#t + 1] = {} end) end", ""},
+        {"local t = {} while true do pcall(string.rep, 'x', 2 ^ 30) t[#t + 1] = 1 end", ""},
     };
     for (LimitCase & c : cases) {
         c.error = error.c_str();
@@ -487,8 +672,9 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
     });
 
     RefCounterPtr<LuaMachine> machine;
-    ASSERT_TRUE(LuaMachine::Create("local n = #big() collectgarbage() return n, pcall(string.rep, 'x', 2 ^ 21)", machine,
-                                   nullptr, "big"));
+    ASSERT_TRUE(LuaMachine::Create("local n = #big() collectgarbage() handed = n pcall(string.rep, 'x', 2 ^ 21)\n"
+                                   "for i = 1, 5000 do end reached = true",
+                                   machine, nullptr, "big"));
     machine->SetMemoryLimit(1);
     EXPECT_EQ(machine->GetMemoryLimit(), 1LL << 20) << "a limit below 1 MB takes 1 MB";
     machine->RegisterFunction("big", [](lua_State * state) {
@@ -497,9 +683,12 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
         return 1;
     });
     std::string message;
-    ASSERT_TRUE(machine->Execute(2, &message)) << message;
+    EXPECT_FALSE(machine->Execute(0, &message));
+    EXPECT_EQ(message, "big: not enough memory (the script may use 1048576 bytes)");
+    lua_getglobal(*machine, "handed");
+    lua_getglobal(*machine, "reached");
     EXPECT_EQ(lua_tointeger(*machine, -2), 2 << 20);
-    EXPECT_FALSE(lua_toboolean(*machine, -1));
+    EXPECT_TRUE(lua_isnil(*machine, -1));
 }
 
 // collectgarbage keeps the options that collect or count, and none that stops the collector.
@@ -596,6 +785,64 @@ TEST(LuaMachineTest, TraceOutputIsBoundedBetweenTurns)
     EXPECT_EQ(output.find("[trace cut", note + 1), std::string::npos);
     EXPECT_LT(output.size(), LuaMachine::c_TraceLimit + 200);
     EXPECT_EQ(output.substr(output.size() - 15), "after the turn\n");
+}
+
+// Everything the pipe holds now, read without waiting.
+std::string DrainPipe(int reader)
+{
+    std::string text;
+    char buffer[4096];
+    pollfd input{reader, POLLIN, 0};
+    while (poll(&input, 1, 0) == 1 && (input.revents & POLLIN) != 0) {
+        const ssize_t size = read(reader, buffer, sizeof(buffer));
+        if (size <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(size));
+    }
+    return text;
+}
+
+// A reader that does not read (the standard output a full pipe) holds no script: trace
+// output that the pipe cannot take is dropped, and the next line that finds room is
+// preceded by a note of how much went.
+TEST(LuaMachineTest, TraceIntoAFullPipeDropsRatherThanWaits)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    ASSERT_EQ(dup2(ends[1], STDOUT_FILENO), STDOUT_FILENO);
+    // Filled while it does not block, then left blocking as a slow reader's pipe would be.
+    const int flags = fcntl(ends[1], F_GETFL);
+    fcntl(ends[1], F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, 'f');
+    while (write(ends[1], block.data(), block.size()) > 0) {
+    }
+    fcntl(ends[1], F_SETFL, flags);
+
+    const auto run = [](const char * script) {
+        RefCounterPtr<LuaMachine> machine;
+        std::string error;
+        return LuaMachine::Create(script, machine, &error) && machine->Execute(0, &error);
+    };
+    auto full = std::async(std::launch::async, run, "for i = 1, 100 do print(string.rep('x', 100)) end");
+    const bool ended = full.wait_for(std::chrono::duration<double>(test::HangGuardSeconds(10.0))) ==
+                       std::future_status::ready;
+    const std::string filler = DrainPipe(ends[0]);
+    const bool done = full.get();
+    const bool after = run("print('after')");
+    const std::string output = DrainPipe(ends[0]);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(ends[0]);
+    close(ends[1]);
+
+    EXPECT_TRUE(ended) << "the script waited for the reader";
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(after);
+    EXPECT_EQ(filler.find('x'), std::string::npos) << "nothing was written into the full pipe";
+    EXPECT_EQ(output, "[trace: 10100 bytes dropped: the output was not read in time]\nafter\n");
 }
 
 TEST(LuaSnippetTest, ExtractsNamedSnippets)

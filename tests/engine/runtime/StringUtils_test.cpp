@@ -62,5 +62,28 @@ TEST(StringUtilsTest, ToStringAndTolerance)
     EXPECT_FALSE(IsInsideTolerance(-1.0f, 1.0));
 }
 
+// A text within both limits stays; a longer one ends at the byte limit or before the line
+// that passes the line limit, never inside a UTF-8 character, with the count of what went.
+TEST(StringUtilsTest, CutTextKeepsTheBeginningAndSaysHowMuchWent)
+{
+    struct Case {
+        std::string text;
+        std::size_t bytes;
+        std::size_t lines;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"short", 5, 1, "short"},
+        {"a\nb", 10, 2, "a\nb"},
+        {"abcdef", 4, 10, "abcd [2 more bytes cut]"},
+        {"a\nb\nc\nd", 100, 2, "a\nb [4 more bytes cut]"},
+        {"x\xC3\xA9y", 2, 10, "x [3 more bytes cut]"},
+        {"\n\n\n", 100, 1, " [3 more bytes cut]"},
+    };
+    for (const Case & c : cases) {
+        EXPECT_EQ(CutText(c.text, c.bytes, c.lines), c.expected) << c.text;
+    }
+}
+
 } // namespace
 } // namespace zyn

@@ -260,6 +260,53 @@ TEST_F(GameStateSavesTest, LoadingFallsBackGenerationByGeneration)
     }
 }
 
+// Coins belong to the player who earned them: a player without a saved game, or whose every
+// generation is damaged, starts with none, whoever played before; the player's own restart
+// keeps them.
+TEST_F(GameStateSavesTest, APlayerWithoutASavedGameStartsWithoutThePlayerBeforesCoins)
+{
+    GameState & game = Build();
+    zyn::PlayerManager & players = zyn::PlayerManager::Instance();
+    RefCounterPtr<zyn::Player> first;
+    players.CreateNewPlayer("First", first);
+    players.SetActivePlayer(*first);
+    ASSERT_TRUE(game.ChangeCoins(5490));
+    game.SaveGameState();
+    game.RestartGame(true);
+    EXPECT_EQ(game.GetCoinBalance(), 5490);
+
+    const struct {
+        const char * name;
+        const char * save1;
+    } cases[] = {{"Second", nullptr}, {"Damaged", "<GameState><CoinBalance>7"}};
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        players.SetActivePlayer(*first);
+        game.LoadGameState();
+        ASSERT_EQ(game.GetCoinBalance(), 5490);
+        RefCounterPtr<zyn::Player> next;
+        players.CreateNewPlayer(c.name, next);
+        players.SetActivePlayer(*next);
+        if (c.save1) {
+            WriteBytes("save1", c.save1);
+        }
+        zyn::test::GameStateLog log;
+        game.AddSink(log);
+        zyn::test::ThrownMessage([&] { game.LoadGameState(); });
+        game.RemoveSink(log);
+        EXPECT_EQ(game.GetCoinBalance(), 0);
+        EXPECT_EQ(game.GetEarnedCoins(), 0);
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines.back(), "Reset");
+        game.SaveGameState();
+        EXPECT_NE(Bytes("save1").find("<CoinBalance>0</CoinBalance>"), std::string::npos) << Bytes("save1");
+    }
+    players.SetActivePlayer(*first);
+    game.LoadGameState();
+    EXPECT_EQ(game.GetCoinBalance(), 5490);
+    EXPECT_EQ(game.GetEarnedCoins(), 5490);
+}
+
 TEST_F(GameStateSavesTest, DamagedValuesReadAsTheirDefaults)
 {
     GameState & game = Build();

@@ -137,17 +137,20 @@ TEST(LocLayerTest, KeysAndTheirDefaults)
 
 TEST(LocLayerTest, TypeAndNameAreRequired)
 {
-    const std::string invalid = "XML node error: Group. Missing or invalid child: ";
-    EXPECT_EQ(zyn::test::ThrownMessage([] { ReadLayer(LayerXml("folder", "f")); }), invalid + "Type");
-    EXPECT_EQ(zyn::test::ThrownMessage([] { ReadLayer(XmlElementText("Group").Key("Name", "f")); }), invalid + "Type");
-    EXPECT_EQ(zyn::test::ThrownMessage([] { ReadLayer(LayerXml("Folder", "")); }), invalid + "Name");
+    const std::string invalid = "XML node error: Group, the layer ";
+    EXPECT_EQ(zyn::test::ThrownMessage([] { ReadLayer(LayerXml("folder", "f")); }),
+              invalid + "'f'. Missing or invalid child: Type");
+    EXPECT_EQ(zyn::test::ThrownMessage([] { ReadLayer(XmlElementText("Group").Key("Name", "f")); }),
+              invalid + "'f'. Missing or invalid child: Type");
+    EXPECT_EQ(zyn::test::ThrownMessage([] { ReadLayer(LayerXml("Folder", "")); }),
+              invalid + "'?'. Missing or invalid child: Name");
     EXPECT_EQ(zyn::test::ThrownMessage([] { ReadLayer(XmlElementText("Group").Key("Type", "Folder")); }),
-              invalid + "Name");
-    // A nested layer names its own element path.
+              invalid + "'?'. Missing or invalid child: Name");
+    // A nested layer names its own element path and its layer among its siblings.
     EXPECT_EQ(zyn::test::ThrownMessage([] {
                   ReadLayer(LayerXml("Folder", "f").Add(LayerXml("Image", "i")).Add(LayerXml("Bogus", "b")));
               }),
-              "XML node error: Group/Group. Missing or invalid child: Type");
+              "XML node error: Group/Group, the layer 'f/b'. Missing or invalid child: Type");
 }
 
 TEST(LocLayerTest, ImageDirectlyUnderAFolderIsASearchObject)

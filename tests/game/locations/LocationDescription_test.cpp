@@ -87,11 +87,14 @@ TEST_F(LocationDescriptionTest, FailureTexts)
     const auto load = [](const char * name) { return [name] { Location::LoadDescription(name, nullptr); }; };
     EXPECT_EQ(zyn::test::ThrownMessage(load("empty")), "Not a valid location description file.");
     EXPECT_EQ(zyn::test::ThrownMessage(load("lowercase")),
-              "XML node error: Location/Group/Group. Missing or invalid child: Type");
+              "xml/locations/lowercase.xml: XML node error: Location/Group/Group, the layer 'root/level'. Missing or "
+              "invalid child: Type");
     EXPECT_EQ(zyn::test::ThrownMessage(load("nameless")),
-              "XML node error: Location/Group/Group. Missing or invalid child: Name");
+              "xml/locations/nameless.xml: XML node error: Location/Group/Group, the layer 'root/?'. Missing or invalid "
+              "child: Name");
     EXPECT_EQ(zyn::test::ThrownMessage(load("extension")),
-              "XML node error: LocationExt/Group/GroupExt. Missing or invalid child: Name");
+              "xml/locations/extension.xml: XML node error: LocationExt/Group/GroupExt, the layer 'root/?'. Missing or "
+              "invalid child: Name");
     const std::string missing = zyn::test::ThrownMessage(load("nowhere"));
     EXPECT_NE(missing.find("xml/locations/nowhere"), std::string::npos) << missing;
 }

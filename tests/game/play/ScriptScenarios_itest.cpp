@@ -323,7 +323,7 @@ TEST(ScriptHarnessTest, LevelScriptsThatWouldHoldOrExhaustTheGameEndTheLevelWith
         {"level-script-short-coroutines.lua", "the script ran 10000000 instructions without letting the game go on"},
         {"level-script-collect-loop.lua", "not enough memory (the script may use 67108864 bytes)"},
         {"level-script-memory-doubling.lua", "not enough memory (the script may use 67108864 bytes)"},
-        {"level-script-pattern-backtracking.lua", "pattern too complex"},
+        {"level-script-pattern-backtracking.lua", "the script ran 10000000 instructions without letting the game go on"},
         {"level-script-error-object-table.lua", "error object is a table value"},
     };
     for (const Case & c : cases) {

@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -267,9 +268,9 @@ TEST_F(HookEventsTest, AFailingHookIsLoggedAndLeavesTheEventAsItWas)
                      EXPECT_EQ(Dragged("top"), "mid");
                  });
     const auto errors = log.Records();
-    EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnObjectClicked' failed: levels.xml: room1/WordListLevel:1: no click"))));
-    EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnPassageWantEnter' failed"))));
-    EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnDragStarting' failed: attempt to call a number value"))));
+    EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnObjectClicked' of levels.xml: room1/WordListLevel failed: levels.xml: room1/WordListLevel:1: no click"))));
+    EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnPassageWantEnter' of levels.xml: room1/WordListLevel failed"))));
+    EXPECT_THAT(errors, Contains(Pair(zyn::e_LogRecord::Error, HasSubstr("'OnDragStarting' of levels.xml: room1/WordListLevel failed: attempt to call a number value"))));
 }
 
 } // namespace
@@ -362,7 +363,7 @@ TEST_F(SnippetsTest, ASnippetHearsFlagsInEveryLoopAndAfterALoadInAnotherLocation
     EXPECT_EQ(Printed([this] { State().SetStateFlag("y", true); }), "flag y 1\n");
 }
 
-TEST_F(SnippetsTest, ASnippetThatCannotLoadIsSkippedAtTheLoopsStartAndRefusedWhenAdded)
+TEST_F(SnippetsTest, ASnippetThatCannotLoadIsSkippedAndRemovedAtTheLoopsStartAndRefusedWhenAdded)
 {
     StartLevel("SetStateFlag('x')\n--[[snippet watch\nfunction OnStateFlagChanged(n) Trace('flag ' .. n) end\n]]\n"
                "--[[snippet broken\nfunction ( end\n]]");
@@ -372,8 +373,8 @@ TEST_F(SnippetsTest, ASnippetThatCannotLoadIsSkippedAtTheLoopsStartAndRefusedWhe
     zyn::test::LogCapture log;
     EXPECT_EQ(Printed(), "flag x\n");
     EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Error,
-                                             "Callback snippet 'ghost' skipped: No snippet with name: 'ghost'.")));
-    EXPECT_THAT(SnippetNames(State()), ElementsAre("broken", "ghost", "watch"));
+                                             "Callback snippet 'ghost' skipped and removed: No snippet with name: 'ghost'.")));
+    EXPECT_THAT(SnippetNames(State()), ElementsAre("watch")) << "a snippet that failed is not saved";
 
     StartLevel("AddCallbackSnippet('nope')");
     try {
@@ -383,6 +384,30 @@ TEST_F(SnippetsTest, ASnippetThatCannotLoadIsSkippedAtTheLoopsStartAndRefusedWhe
         EXPECT_THAT(e.GetErrorMessage(), HasSubstr("No snippet with name: 'nope'."));
     }
     EXPECT_THAT(SnippetNames(State()), ElementsAre());
+}
+
+// The level's hook spends the scripts' budget, and the snippet's hook after it finds it spent:
+// both stop, neither is called again, and the snippet is gone from the game state.
+TEST_F(SnippetsTest, HooksThatSpendTheBudgetAreRemovedAndTheirSnippetIsNotSaved)
+{
+    StartLevel("function OnStateFlagChanged(n) while true do end end\nAddCallbackSnippet('burn')\n"
+               "--[[snippet burn\nfunction OnStateFlagChanged(n) while true do end end\n]]");
+    zyn::test::LogCapture log;
+    Printed([this] {
+        State().SetStateFlag("y", true);
+        State().SetStateFlag("z", true);
+    });
+    EXPECT_THAT(SnippetNames(State()), ElementsAre());
+    const std::string level = "levels.xml: room1/WordListLevel";
+    const auto records = log.Records();
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const auto & record) { return record.second.find("stopped and removed") != std::string::npos; }),
+              2);
+    EXPECT_THAT(records, Contains(Pair(zyn::e_LogRecord::Error,
+                                       HasSubstr("Script function 'OnStateFlagChanged' of " + level +
+                                                 " stopped and removed: " + level + ":1: the script ran"))));
+    EXPECT_THAT(records, Contains(Pair(zyn::e_LogRecord::Error, "Callback snippet 'burn' of " + level +
+                                                                    " snippet burn removed: it used up the scripts' budget.")));
 }
 
 TEST_F(SnippetsTest, CallSnippetFunctionPassesTextsAndNeverOverrunsTheStack)

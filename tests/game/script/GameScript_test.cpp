@@ -319,8 +319,8 @@ TEST_F(GameScriptTest, ScriptErrorsOfTheFunctionsNameWhatIsWrong)
         const char * message;
     };
     const Case cases[] = {
-        {"EnableLevel('nothing')", "There is no level with name 'nothing'."},
-        {"EnableLevel('lost')", "There is no location for level 'lost'."},
+        {"EnableLevel('nothing')", "levels.xml: room1/WordListLevel: There is no level with name 'nothing'."},
+        {"EnableLevel('lost')", "levels.xml: room1/WordListLevel: There is no location for level 'lost'."},
     };
     Start({{"room1", c_Level, "", ""}, {"nowhere", "lost", "", ""}});
     for (const Case & c : cases) {
@@ -469,7 +469,9 @@ TEST_F(GameScriptTest, ScriptsThatWouldHoldOrExhaustTheGameEndTheirLevelWithAnEr
         {"level-script-short-coroutines.lua", "the script ran 10000000 instructions without letting the game go on"},
         {"level-script-collect-loop.lua", ": not enough memory (the script may use 16777216 bytes)"},
         {"level-script-memory-doubling.lua", ": not enough memory (the script may use 16777216 bytes)"},
-        {"level-script-pattern-backtracking.lua", ":4: pattern too complex"},
+        // The instruction count ends it, or the time limit where the matcher runs slowly (a
+        // sanitizer build).
+        {"level-script-pattern-backtracking.lua", ":4: the script ran "},
         {"level-script-error-object-table.lua", ": error object is a table value"},
     };
     StartLevel(std::string());
@@ -514,8 +516,9 @@ TEST_F(GameScriptTest, GlobalsThatTheScriptOverwritesAreNotTaken)
     StartLevel(std::string());
     for (const char * script : {"GameScriptPtr = GameRunnerPtr Checkpoint()", "GameRunnerPtr = GameScriptPtr GameOver()"}) {
         SetLevelScript(script);
-        EXPECT_EQ(LoopFailure(), std::string(script).rfind("GameScriptPtr =", 0) == 0 ? "GameScriptPtr was not set."
-                                                                                     : "GameRunnerPtr was not set.");
+        EXPECT_EQ(LoopFailure(), std::string("levels.xml: room1/WordListLevel: ") +
+                                     (std::string(script).rfind("GameScriptPtr =", 0) == 0 ? "GameScriptPtr was not set."
+                                                                                          : "GameRunnerPtr was not set."));
     }
 }
 
@@ -630,7 +633,7 @@ TEST_F(GameScriptTest, AFailingScriptGetsTheVolumesAndTheTimeFactorBack)
         sound.SetVolume(zyn::e_SoundType::Music, 0.2f, zyn::e_VolumeTerm::User);
         zyn::RendererClock::SetOverclocking(3.0f);
     };
-    EXPECT_EQ(LoopFailure(), "boom");
+    EXPECT_EQ(LoopFailure(), "levels.xml: room1/WordListLevel: boom");
     EXPECT_EQ(zyn::RendererClock::GetOverclocking(), 1.0f);
     EXPECT_EQ(sound.GetVolumeTerm(zyn::e_SoundType::Music, zyn::e_VolumeTerm::User), music);
     EXPECT_EQ(Script().GetLevelScript(), nullptr);

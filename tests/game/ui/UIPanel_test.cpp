@@ -230,15 +230,19 @@ TEST_F(UIPanelTest, TheTimeBarsShowTheExpertStarsShareAndNothingWithoutIt)
     }
 }
 
-// A text put there by hand stays while the balance is the same, so the panel did not set it.
-TEST_F(UIPanelTest, TheCoinTextIsSetOnlyWhenTheBalanceChanges)
+// The coin line follows the balance, and a change of language, which reloads the panel's
+// texts from their description, does not leave it empty while the balance stays.
+TEST_F(UIPanelTest, TheCoinTextFollowsTheBalanceThroughAChangeOfLanguage)
 {
     State().ChangeCoins(1250);
     Frame();
     EXPECT_EQ(TextOf("CoinBalance"), "1,250");
-    Object<zyn::TText>("CoinBalance")->GetText().SetText("by hand", false);
+    zyn::Locale::Instance().SetLanguageId("EN", false);
     Frame();
-    EXPECT_EQ(TextOf("CoinBalance"), "by hand");
+    EXPECT_EQ(TextOf("CoinBalance"), "1,250");
+    Object<zyn::TText>("CoinBalance")->GetText().SetText("", false);
+    Frame();
+    EXPECT_EQ(TextOf("CoinBalance"), "1,250");
     State().ChangeCoins(-250);
     Frame();
     EXPECT_EQ(TextOf("CoinBalance"), "1,000");
@@ -332,6 +336,9 @@ TEST_F(UIPanelTest, TheSpecialSearchLineNamesTheStarredObjectAndItsFind)
     EXPECT_TRUE(Emitting("SpecialSearch"));
     EXPECT_EQ(Heard(), std::vector<std::string>{"starred_item"});
     EXPECT_NE(special.GetActiveEffect(), nullptr);
+    zyn::Locale::Instance().SetLanguageId("EN", false);
+    Frame();
+    EXPECT_EQ(TextOf("SpecialSearch"), "Find lamp");
 
     special.GetGameState().SetFound(true, false, std::string());
     Frame();

@@ -3,6 +3,7 @@
 // every text, cue and level that it names is there.
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
+#include "engine/graphics/view/WorldProjection.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
@@ -42,6 +43,8 @@
 #include "game/script/ScriptFunction.h"
 #include "game/script/ScriptFunctionRegistry.h"
 #include "game/locations/LocPassage.h"
+#include "game/search/SearchPoolBlock.h"
+#include "game/search/SearchPoolHOTask.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/screen/LocationScreen.h"
 #include "game/ui/ClickPenaltyPopup.h"
@@ -954,8 +957,8 @@ TEST_F(BrimDataTest, LevelScriptsCallGameFunctionsOnObjectsOfTheirLocation)
         }
     }
     EXPECT_GE(calls, 12);
-    // The scene's lantern is shown and given a remark, and its door opened.
-    EXPECT_EQ(references, 3);
+    // The scene's lantern is shown and given a remark.
+    EXPECT_EQ(references, 2);
 }
 
 TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
@@ -981,6 +984,58 @@ TEST_F(BrimDataTest, EveryCueIsInTheSoundCatalogueWithItsFile)
 // one would start nothing, silently). Some level draws in several level folders, some object
 // stands at one of several places (its places merged into one object) and some object is
 // animated.
+// A screen of another shape than the game's 4:3 shows the whole world undistorted, with
+// stripes beside or above and below it.
+TEST_F(BrimDataTest, TheGameKeepsItsProportionsOnScreensOfAnotherShape)
+{
+    WorldProjection projection(*EasySettings(XmlPath("framework/GameContext/GameWorld")));
+    const struct {
+        PointT<int> screen;
+        RectT<float> shown;
+    } cases[] = {{{800, 600}, {0, 0, 800, 600}},
+                 {{1280, 720}, {160, 0, 1120, 720}},
+                 {{1280, 1024}, {0, 32, 1280, 992}}};
+    for (const auto & c : cases) {
+        RectT<float> world;
+        RectT<float> window;
+        projection.GetMapRects(c.screen, &world, &window);
+        EXPECT_EQ(world, RectT<float>(0, 0, 800, 600)) << c.screen.x << "x" << c.screen.y;
+        for (const auto & [got, wanted] : {std::pair(window.left, c.shown.left), std::pair(window.top, c.shown.top),
+                                           std::pair(window.right, c.shown.right),
+                                           std::pair(window.bottom, c.shown.bottom)}) {
+            EXPECT_NEAR(got, wanted, 0.01f) << c.screen.x << "x" << c.screen.y;
+        }
+    }
+}
+
+// The objects of a location that its special search may star in a level: search objects
+// there from the start, off every list of the level, whose text id no other object carries.
+std::vector<std::string> BonusObjects(const TarnelCore::Location & location, TarnelCore::LevelScript & level)
+{
+    std::set<std::string> listed;
+    for (const auto & block : dynamic_cast<TarnelCore::SearchPoolHOTask &>(*level.GetTask()).GetPool().blocks) {
+        for (const TarnelCore::SearchId & id : block->GetSearchIds()) {
+            listed.insert(id.GetText());
+        }
+    }
+    std::vector<std::string> bonus;
+    for (const auto & folder : location.GetLevelFolders()) {
+        for (const auto & object : folder->GetObjects()) {
+            const std::string * textId = object->GetTextId();
+            if (object->GetObjectType() != TarnelCore::LocObjectSearch || !object->GetSettings().IsInitiallyExisting() ||
+                !textId || listed.count(*textId) != 0) {
+                continue;
+            }
+            TarnelCore::LocFindObjectsByTextIdOperation sharing(*textId);
+            location.Accept(sharing, false);
+            if (sharing.GetObjects().size() == 1) {
+                bonus.push_back(object->GetName());
+            }
+        }
+    }
+    return bonus;
+}
+
 TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
 {
     TarnelCore::GameState & state = State();
@@ -1046,6 +1101,7 @@ TEST_F(BrimDataTest, EveryLevelHasItsDocumentsScriptAndObjectTexts)
                 }
             }
             EXPECT_GE(objects, 4);
+            EXPECT_THAT(BonusObjects(*location, *script), ::testing::Not(::testing::IsEmpty()));
         }
     }
     EXPECT_EQ(levels, 6);

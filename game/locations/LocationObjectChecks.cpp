@@ -1,0 +1,91 @@
+#include "game/locations/LocationObjectChecks.h"
+
+#include "engine/resources/DataResourceLoader.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/PlatformWildcard.h"
+#include "engine/runtime/XmlValue.h"
+#include "game/locations/LocLayer.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationPaths.h"
+#include "game/locations/LocationSettings.h"
+
+namespace TarnelCore {
+namespace {
+
+bool IsSearchObject(const LocLayer & layer)
+{
+    return layer.GetType() == LocLayerSearchObject || layer.GetType() == LocLayerSearchObjectOptional;
+}
+
+bool IsZeroSized(const zyn::RectT<float> & rect)
+{
+    return rect.GetWidth() == 0.0f && rect.GetHeight() == 0.0f;
+}
+
+bool Overlaps(const zyn::RectT<float> & a, const zyn::RectT<float> & b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void Warn(const Location & location, const LocObject & object, const std::string & text)
+{
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, GetLocationDescriptionPath(location.GetName()) +
+                                                             ".xml: the object '" + object.GetFullName() + "' " + text);
+}
+
+// Returns false when the object has no rectangle, after saying so.
+bool CheckPosition(const Location & location, const LocObject & object)
+{
+    if (!IsZeroSized(object.GetDesign().GetRect())) {
+        return true;
+    }
+    Warn(location, object,
+         "has no Position that reads as \"left, right, top, bottom\" (a misspelt element is not read); it is not drawn.");
+    return false;
+}
+
+void CheckPicture(const Location & location, const LocObject & object)
+{
+    const std::string source = object.GetDesign().GetMainLayer().GetSource();
+    if (source.empty() || zyn::ResourceLoader::Instance().Data().IsExisting(source)) {
+        return;
+    }
+    Warn(location, object, "has no picture " + source + "; it is not drawn.");
+}
+
+void CheckInWorld(const Location & location, const LocObject & object)
+{
+    const zyn::PointT<float> size = location.GetSettings().GetDimensions();
+    const zyn::RectT<float> world(0.0f, 0.0f, size.x, size.y);
+    const zyn::RectT<float> rect = object.GetDesign().GetRect();
+    if (Overlaps(rect, world)) {
+        return;
+    }
+    Warn(location, object,
+         "lies outside the location's world (its Dimensions, " + zyn::ToXml(size.x) + " x " + zyn::ToXml(size.y) +
+             "); it can never be found.");
+}
+
+} // namespace
+
+void WarnOfUnshownObjects(const Location & location)
+{
+    // A location drawn from packed graphics has its pictures in the atlas, not as files.
+    const bool packed = zyn::ResourceLoader::Instance().Data().IsExisting(
+        GetLocationQuadsPath(location.GetName(), zyn::PlatformId(false)));
+    for (const auto & object : location.CollectObjectsWithSubObjects()) {
+        if (!CheckPosition(location, *object)) {
+            continue;
+        }
+        if (!packed) {
+            CheckPicture(location, *object);
+        }
+        if (IsSearchObject(object->GetDesign().GetLayer())) {
+            CheckInWorld(location, *object);
+        }
+    }
+}
+
+} // namespace TarnelCore

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace TarnelCore {
+
+class Location;
+
+// Object mistakes of a location's description that would only show as an object missing from
+// the scene, or a level that cannot be finished: each is logged as a warning naming the
+// description and the object. None of them stops the location from loading.
+//  - an object without a Position that reads (not drawn);
+//  - an object whose picture is missing (drawn as nothing);
+//  - a search object wholly outside the location's world (never on the screen).
+void WarnOfUnshownObjects(const Location & location);
+
+} // namespace TarnelCore

@@ -1,0 +1,130 @@
+#include "engine/runtime/ScriptBudget.h"
+
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/LuaMachine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <lua5.1/lua.hpp>
+
+#include <string>
+
+namespace zyn {
+namespace {
+
+RefCounterPtr<LuaMachine> Machine(const std::string & script, const std::string & name, ScriptBudget & budget)
+{
+    RefCounterPtr<LuaMachine> machine;
+    EXPECT_TRUE(LuaMachine::Create(script, machine, nullptr, name)) << script;
+    machine->SetBudget(budget);
+    return machine;
+}
+
+// Calls the global function of the state, without arguments; false with the error.
+bool CallGlobal(LuaMachine & machine, const char * name, std::string & error)
+{
+    lua_getglobal(machine, name);
+    return machine.Call(0, 0, &error);
+}
+
+// The states of a game's budget count their instructions together from one frame to the
+// next, whoever runs them: a state cannot start a count of its own by a call.
+TEST(ScriptBudgetTest, StatesOfOneBudgetShareTheCountUntilTheGameTurns)
+{
+    const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
+    budget->SetInstructionLimit(20000);
+    const RefCounterPtr<LuaMachine> level = Machine("function hook() for i = 1, 12000 do end end", "level", *budget);
+    const RefCounterPtr<LuaMachine> snippet = Machine("function hook() for i = 1, 12000 do end end", "snippet", *budget);
+    std::string error;
+    ASSERT_TRUE(level->Execute(0, &error)) << error;
+    ASSERT_TRUE(snippet->Execute(0, &error)) << error;
+    EXPECT_TRUE(CallGlobal(*level, "hook", error)) << error;
+    EXPECT_FALSE(CallGlobal(*snippet, "hook", error));
+    EXPECT_EQ(error, "snippet:1: the script ran 20000 instructions without letting the game go on");
+    EXPECT_TRUE(snippet->IsBudgetSpent());
+    // Spent, the budget stops every call until the game turns.
+    EXPECT_FALSE(CallGlobal(*level, "hook", error));
+    EXPECT_TRUE(level->IsBudgetSpent());
+
+    budget->NewTurn();
+    EXPECT_TRUE(CallGlobal(*snippet, "hook", error)) << error;
+    ASSERT_EQ(luaL_loadstring(*level, "error('its own')"), 0);
+    EXPECT_FALSE(level->Execute(0, &error));
+    EXPECT_FALSE(level->IsBudgetSpent()) << "an error of the script's own spends nothing";
+}
+
+// The memory limit holds for all the states of the budget together, and a state that ends
+// gives its memory back.
+TEST(ScriptBudgetTest, StatesOfOneBudgetShareTheMemoryLimit)
+{
+    const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
+    budget->SetMemoryLimit(8 << 20);
+    const char * script = "kept = {} for i = 1, 5 do kept[i] = string.rep(i, 2 ^ 20) end";
+    std::string error;
+    RefCounterPtr<LuaMachine> first = Machine(script, "first", *budget);
+    ASSERT_TRUE(first->Execute(0, &error)) << error;
+    const RefCounterPtr<LuaMachine> second = Machine(script, "second", *budget);
+    EXPECT_FALSE(second->Execute(0, &error));
+    EXPECT_EQ(error, "second: not enough memory (the script may use 8388608 bytes)");
+    EXPECT_TRUE(second->IsBudgetSpent());
+
+    first.Reset();
+    ASSERT_EQ(luaL_loadstring(*second, script), 0);
+    EXPECT_TRUE(second->Execute(0, &error)) << error;
+}
+
+// Calls from the engine into the scripts of one budget nest at most to its depth, across
+// states: the call that would go deeper fails, and the calls around it go on.
+TEST(ScriptBudgetTest, CallsAcrossStatesNestToTheDepthLimit)
+{
+    const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
+    const char * script = "function pass(n) depth = n local ok, message = other(n + 1) if not ok then refused = message end end";
+    const RefCounterPtr<LuaMachine> ring[] = {Machine(script, "a", *budget), Machine(script, "b", *budget)};
+    for (int index = 0; index < 2; ++index) {
+        LuaMachine & next = *ring[1 - index];
+        ring[index]->RegisterFunction("other", [&next](lua_State * state) {
+            lua_getglobal(next, "pass");
+            lua_pushnumber(next, lua_tonumber(state, 1));
+            std::string error;
+            const bool done = next.Call(1, 0, &error);
+            lua_pushboolean(state, done);
+            lua_pushlstring(state, error.data(), error.size());
+            return 2;
+        });
+        std::string error;
+        ASSERT_TRUE(ring[index]->Execute(0, &error)) << error;
+    }
+    lua_getglobal(*ring[0], "pass");
+    lua_pushnumber(*ring[0], 1);
+    std::string error;
+    ASSERT_TRUE(ring[0]->Call(1, 0, &error)) << error;
+    EXPECT_EQ(budget->GetDepth(), 0);
+    // The 20th call is the last: the one it makes is refused.
+    lua_getglobal(*ring[1], "depth");
+    EXPECT_EQ(lua_tointeger(*ring[1], -1), ScriptBudget::c_DepthLimit);
+    lua_getglobal(*ring[1], "refused");
+    EXPECT_STREQ(lua_tostring(*ring[1], -1), "a: script calls nested more than 20 deep in the engine");
+}
+
+// A function that a coroutine calls sets a global through the globals' metamethod on the
+// coroutine's own thread, and the script runs on.
+TEST(ScriptBudgetTest, SetGlobalActsOnTheThreadThatRuns)
+{
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create("setmetatable(_G, {__newindex = function(t, k, v) rawset(t, k, v * 2) end})\n"
+                                   "local co = coroutine.wrap(function() set() coroutine.yield(answer) return 'end' end)\n"
+                                   "return co(), co()",
+                                   machine, nullptr));
+    machine->RegisterFunction("set", [](lua_State * state) {
+        lua_pushnumber(state, 21);
+        LuaMachine::SetGlobal(state, "answer");
+        return 0;
+    });
+    std::string error;
+    ASSERT_TRUE(machine->Execute(2, &error)) << error;
+    EXPECT_EQ(lua_tointeger(*machine, -2), 42);
+    EXPECT_STREQ(lua_tostring(*machine, -1), "end");
+}
+
+} // namespace
+} // namespace zyn

@@ -1,0 +1,310 @@
+// The real game program on the demonstration data with a hostile script as every level's
+// script, played by a player with saved progress: whatever the script does, the game stays
+// within its memory, answers SIGTERM, names the level in its log, keeps the player's progress
+// and starts again as usual.
+#include "support/BuildFolder.h"
+#include "support/HangGuard.h"
+#include "support/OutsideTools.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+// Drives the game in three runs, in the folder given as argv[1], on a copy of the game in
+// argv[2]:
+// 1. a new player goes into the first level, puts its tutorial away and the window closes;
+//    the save then gets the flag "kept_progress";
+// 2. every level's script becomes the text of the file argv[3]; the player goes into the
+//    mill's level (with the input lines of argv[7] and the program's arguments of argv[8]);
+//    once the log holds argv[4] argv[5] times the game has half a second more, then gets
+//    SIGTERM;
+// 3. the next start goes into the mill again and ends by the close of its window.
+// A run still going after argv[6] seconds is killed. It writes "key value" lines to result.txt.
+const char c_Driver[] = R"PY(
+import json, os, re, resource, shutil, signal, subprocess, sys, time
+import xml.etree.ElementTree as ET
+folder, build, script_file, wait_for, occurrences, guard, extra_steps, extra_args = sys.argv[1:9]
+occurrences = int(occurrences)
+guard = float(guard)
+os.makedirs(folder)
+copy = os.path.join(folder, 'copy')
+shutil.copytree(os.path.join(build, 'brimdata'), os.path.join(copy, 'brimdata'))
+os.makedirs(os.path.join(copy, 'frontend'))
+for name in ('brimlock', 'ResourceLoader.xml', 'libvelmometrics.so'):
+    shutil.copy2(os.path.join(build, 'frontend', name), os.path.join(copy, 'frontend', name))
+positions = {}
+for screen, names in json.load(open(os.path.join(copy, 'brimdata/positions.json')))['screens'].items():
+    for name, r in names.items():
+        positions[screen + '/' + name] = '%d %d' % (r[0] + r[2] // 2, r[1] + r[3] // 2)
+def steps(text):
+    lines = []
+    for line in filter(None, text.strip().split('\n')):
+        frame, action, rest = (line.split(' ', 2) + [''])[:3]
+        if action in ('click', 'at'):
+            point = positions[rest] if action == 'click' else rest
+            lines += ['%s press %s' % (frame, point), '%d release %s' % (int(frame) + 1, point)]
+        else:
+            lines.append(line)
+    return '\n'.join(lines) + '\n'
+data = os.path.join(folder, 'data')
+log = os.path.join(data, 'Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log')
+os.chmod(folder, 0o700)
+environment = dict(os.environ, XDG_DATA_HOME=data, XDG_RUNTIME_DIR=folder, SDL_VIDEODRIVER='offscreen',
+                   VELMO_FRAME_TIME='0.0166667', VELMO_SEED='1', ALSOFT_DRIVERS='null',
+                   VELMO_FRAMES_DIR=os.path.join(folder, 'frames'))
+def start(name, input_steps, arguments=()):
+    # What the log says counts from this run on.
+    if os.path.exists(log):
+        os.remove(log)
+    path = os.path.join(folder, name + '.txt')
+    open(path, 'w').write(steps(input_steps))
+    output = open(os.path.join(folder, name + '-output.txt'), 'w')
+    return subprocess.Popen([os.path.join(copy, 'frontend/brimlock')] + list(arguments), cwd=folder,
+                            env=dict(environment, VELMO_INPUT_SCRIPT=path), stdout=output, stderr=output)
+def finish(game, began):
+    deadline = began + guard
+    while True:
+        pid, status, usage = os.wait4(game.pid, os.WNOHANG)
+        if pid:
+            return status, usage.ru_maxrss
+        if time.monotonic() > deadline:
+            game.kill()
+        time.sleep(0.02)
+def log_text():
+    try:
+        return open(log, errors='replace').read()
+    except OSError:
+        return ''
+result = open(os.path.join(folder, 'result.txt'), 'w')
+def report(key, value):
+    result.write('%s %s\n' % (key, value))
+    result.flush()
+def status_text(status):
+    return 'signal%d' % os.WTERMSIG(status) if os.WIFSIGNALED(status) else str(os.WEXITSTATUS(status))
+
+began = time.monotonic()
+status, _ = finish(start('first', '''205 click MainMenu/Play
+262 key Backspace
+263 key Backspace
+264 key Backspace
+265 key Backspace
+266 key Backspace
+267 key Backspace
+270 text Tester
+285 click NewPlayer/OK
+390 click TutorialQuestion/Yes
+490 at 400 300
+600 click ChooseBox/box_mill
+710 at 400 300
+800 click ChooseLevel/mill
+900 at 592 215
+907 at 460 395
+960 shot level'''), began)
+report('first', status_text(status))
+user = os.path.join(data, 'Velmocore/Brimlock/UserData')
+player = os.path.join(user, ET.parse(os.path.join(user, 'PlayerManager.xml')).getroot().findtext('ActivePlayer'))
+save = os.path.join(player, 'save1.dat')
+tree = ET.parse(save)
+flags = tree.getroot().find('StateFlags')
+if flags is None:
+    flags = ET.SubElement(tree.getroot(), 'StateFlags')
+flags.text = ','.join(sorted(set(filter(None, (flags.text or '').split(','))) | {'kept_progress'}))
+tree.write(save)
+
+levels = os.path.join(copy, 'brimdata/GameData/xml/levels.xml')
+text = open(levels).read()
+hostile = open(script_file).read().replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
+text, count = re.subn(r'<LuaScript>.*?</LuaScript>', lambda m: '<LuaScript>' + hostile + '</LuaScript>', text,
+                      flags=re.S)
+open(levels, 'w').write(text)
+report('levels', count)
+into_the_mill = '205 click MainMenu/Play\n310 click ChooseBox/box_mill\n415 click ChooseLevel/mill\n'
+
+began = time.monotonic()
+game = start('hostile', into_the_mill + extra_steps + '\n100000 shot never', extra_args.split())
+while game.poll() is None and log_text().count(wait_for) < occurrences and time.monotonic() < began + guard:
+    time.sleep(0.05)
+time.sleep(0.5)
+term = -1.0
+if game.poll() is None:
+    game.send_signal(signal.SIGTERM)
+    term = time.monotonic()
+status, rss = finish(game, began)
+report('hostile', status_text(status))
+report('term_seconds', '%.2f' % (time.monotonic() - term) if term > 0 else 'none')
+report('rss_mb', rss // 1024)
+report('log_mb', os.path.getsize(log) // (1 << 20))
+report('save_kb', os.path.getsize(save) // 1024)
+report('progress', 'kept' if 'kept_progress' in (ET.parse(save).getroot().findtext('StateFlags') or '') else 'lost')
+shutil.copy(log, os.path.join(folder, 'hostile-log.txt'))
+
+began = time.monotonic()
+status, _ = finish(start('next', into_the_mill + '700 shot next'), began)
+report('next', status_text(status))
+report('next_seconds', '%.1f' % (time.monotonic() - began))
+shutil.copy(log, os.path.join(folder, 'next-log.txt'))
+report('next_progress', 'kept' if 'kept_progress' in (ET.parse(save).getroot().findtext('StateFlags') or '') else 'lost')
+)PY";
+
+// One hostile class: its script, the log text that shows it has done its work (SIGTERM
+// follows), the text that must then be in the log of the run or the next start, naming the
+// level, what the run adds to the way into the level, and how often the first text comes.
+struct Hostile {
+    const char * name;
+    std::string script;
+    std::string waitFor;
+    std::string named;
+    std::string steps;
+    std::string arguments;
+    int occurrences = 1;
+};
+
+std::ostream & operator<<(std::ostream & out, const Hostile & hostile)
+{
+    return out << hostile.name;
+}
+
+// The text of count snippets, each made of its number.
+std::string Snippets(int count, const std::function<std::string(int)> & body)
+{
+    std::string text;
+    for (int number = 1; number <= count; ++number) {
+        text += "\n--[[snippet " + std::to_string(number) + "\n" + body(number) + "\n]]";
+    }
+    return text;
+}
+
+const char c_Level[] = "levels.xml: mill/WordListLevel";
+// A script that logs this first has begun to run once the log has "LogEvent: 'started'".
+const std::string c_LogStarted = "LogEvent('started')\n";
+const char c_Started[] = "LogEvent: 'started'";
+
+std::vector<Hostile> HostileScripts()
+{
+    const std::string level = c_Level;
+    return {
+        {"SnippetRing",
+         "for i = 1, 40 do AddCallbackSnippet(tostring(i)) end\nCallSnippetFunction('1', 'Pass')" +
+             Snippets(40, [](int n) {
+                 return "function Pass() CallSnippetFunction('" + std::to_string(n % 40 + 1) + "', 'Pass') end";
+             }),
+         "nested more than 20 deep", level + " snippet ", "", ""},
+        {"SnippetChain",
+         "AddCallbackSnippet('1')" +
+             Snippets(10000, [](int n) { return "AddCallbackSnippet('" + std::to_string(n + 1) + "')"; }),
+         "nested more than 20 deep", level, "", ""},
+        {"WaitingHooks",
+         "for i = 1, 20 do AddCallbackSnippet(tostring(i)) end\nWaitTime(3)" +
+             Snippets(20, [](int) { return "function OnGameTimeChanged() WaitTime(1) end"; }),
+         "nested more than 20 deep", level + " snippet ", "", ""},
+        {"BigStateValues",
+         "local v = string.rep('x', 8 * 2 ^ 20)\nfor i = 1, 1000 do SetStateValue('v' .. i, v) end",
+         "is longer than 65536 bytes", level + ": the state value 'v1' is longer than 65536 bytes", "", ""},
+        {"ManyStateValues",
+         "local v = string.rep('x', 60000)\nfor i = 1, 100000 do SetStateValue('v' .. i, v) end",
+         "the state values would hold more than", level + ": the state values would hold more than 1048576 bytes",
+         "", ""},
+        // The replay reaches the stored checkpoint inside the coroutine, where the live
+        // functions come back; the event is logged once in each run of the level.
+        {"CheckpointInACoroutineReplayed",
+         "local co = coroutine.create(function() Checkpoint() Checkpoint() end)\n"
+         "assert(coroutine.resume(co))\nLogEvent('checkpoints passed')\nWaitTime(1000)",
+         "LogEvent: 'checkpoints passed'", "LogEvent: 'checkpoints passed'", "900 key F8", "-debug", 2},
+        {"BurningHook",
+         "function OnGameTimeChanged() while true do end end\nWaitTime(1000)", "stopped and removed",
+         "Script function 'OnGameTimeChanged' of " + level + " stopped and removed", "", ""},
+        {"SavedSnippetsThatBurn",
+         "for i = 1, 40 do AddCallbackSnippet(tostring(i)) end\nSetStateFlag('armed')\nWaitTime(1000)" +
+             Snippets(40, [](int) { return "if GetStateFlag('armed') then while true do end end"; }),
+         "END GameState::SetStateFlag: armed",
+         level + " snippet 1:1: the script ran 10000000 instructions without letting the game go on", "", ""},
+        {"HugeLogEvents", "local v = string.rep('y', 8 * 2 ^ 20)\nfor i = 1, 200 do LogEvent(v, v) end error('logged')",
+         "logged", level + ":1: logged", "", ""},
+        {"HugeErrorMessage", "error(string.rep('x\\n', 2 ^ 21))", "more bytes cut]", level, "", ""},
+        {"PcallHoldsNoMemoryError",
+         "local t = {}\nwhile true do pcall(function() t[#t + 1] = string.rep('z', 2 ^ 20) .. #t end) end",
+         "not enough memory", level + ": not enough memory", "", ""},
+        {"QuitCaught", "LogEvent('looping') while true do pcall(WaitTime, 1) end", "LogEvent: 'looping'",
+         level + ":1: the script was stopped because the game is ending", "", ""},
+        {"UnknownLevel", "EnableLevel('nowhere')", "There is no level", level + ": There is no level with name 'nowhere'.",
+         "", ""},
+        // The library functions' own bounds.
+        {"GsubReplacement", c_LogStarted + "string.gsub(string.rep('a', 100), 'a', string.rep('%0', 10000000))",
+         c_Started, level, "", ""},
+        {"BalanceScan", c_LogStarted + "for i = 1, 1000 do string.find(string.rep('(', 5000000), '%b()') end", c_Started,
+         level, "", ""},
+        {"BracketClass", c_LogStarted + "string.find(string.rep('a', 100000), '[' .. string.rep('b', 10 * 2 ^ 20) .. ']*c')",
+         c_Started, level, "", ""},
+        {"SortOfBigStrings",
+         c_LogStarted + "local s = string.rep('q', 20 * 2 ^ 20) local t = {} for i = 1, 200000 do t[i] = s end table.sort(t)",
+         c_Started, level, "", ""},
+        {"LoadstringAndChain", c_LogStarted + "loadstring('return ' .. string.rep('a and ', 2000000) .. 'a')", c_Started,
+         level, "", ""},
+        {"LevelTextAndChain", "return " + [] {
+             std::string chain;
+             for (int i = 0; i < 200000; ++i) {
+                 chain += "a and ";
+             }
+             return chain + "a";
+         }(),
+         "BEGIN GameState::SetCurrentLocation: mill", level, "", ""},
+    };
+}
+
+class HostileLevelScriptTest : public ::testing::TestWithParam<Hostile> {};
+
+// Each hostile script ends by itself or on SIGTERM, without a signal, within 300 MB, with its
+// level named, and the player's progress stays through this run and the next start, which
+// plays on as usual.
+TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
+{
+    const Hostile & hostile = GetParam();
+    test::TempFolder folder;
+    test::WriteFileBytes(folder / "hostile.lua", hostile.script);
+    const double guard = test::HangGuardSeconds(120);
+    ASSERT_EQ(test::RunPython(c_Driver, {folder / "run", test::BuildFolder().string(), folder / "hostile.lua",
+                                         hostile.waitFor, std::to_string(hostile.occurrences), std::to_string(guard),
+                                         hostile.steps, hostile.arguments}),
+              0);
+    std::map<std::string, std::string> result;
+    std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
+    for (std::string key, value; lines >> key >> value;) {
+        result[key] = value;
+    }
+    const std::string log =
+        test::ReadFileBytes(folder / "run/hostile-log.txt") + test::ReadFileBytes(folder / "run/next-log.txt");
+    EXPECT_EQ(result["first"], "0");
+    EXPECT_NE(result["levels"], "0");
+    EXPECT_EQ(result["hostile"], "0") << "the game did not end by itself";
+    EXPECT_LE(std::stoi(result["rss_mb"]), 300);
+    EXPECT_LE(std::stoi(result["log_mb"]), 16);
+    EXPECT_LE(std::stoi(result["save_kb"]), 2048);
+    EXPECT_NE(log.find(hostile.named), std::string::npos) << log.substr(log.size() > 20000 ? log.size() - 20000 : 0);
+    EXPECT_EQ(result["progress"], "kept");
+    EXPECT_EQ(result["next"], "0");
+    EXPECT_EQ(result["next_progress"], "kept");
+    // SIGTERM is answered: the guard only catches a hang, the figure is recorded.
+    if (result["term_seconds"] != "none") {
+        EXPECT_LT(std::stod(result["term_seconds"]), test::HangGuardSeconds(30));
+    }
+    // The figures, for the record: seconds from SIGTERM to the end, and of the next start.
+    RecordProperty("term_seconds", result["term_seconds"]);
+    RecordProperty("next_seconds", result["next_seconds"]);
+    std::cout << hostile.name << ": SIGTERM to end " << result["term_seconds"] << " s, " << result["rss_mb"]
+              << " MB, next start " << result["next_seconds"] << " s" << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, HostileLevelScriptTest, ::testing::ValuesIn(HostileScripts()),
+                         [](const ::testing::TestParamInfo<Hostile> & info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zyn
