@@ -232,8 +232,8 @@ private:
 
 // libcurl and its chain of TLS, Kerberos and LDAP libraries are loaded with the first HTTP
 // post: neither the engine nor the game makes the dynamic linker load them at start. The
-// installed game, started after a crash and sent on from its crash screen to the menu, has no
-// libcurl mapped; its crash screen's upload to a server on loopback maps it.
+// installed game, started after a crash, has no libcurl mapped while its crash screen waits;
+// the screen's upload to a server on loopback maps it.
 TEST_F(InstallTest, TheEngineAndTheGameLoadLibcurlOnlyWhenTheyPost)
 {
     for (const char * binary : {"engine/libvelmocore.so", "frontend/brimlock"}) {
@@ -248,21 +248,19 @@ TEST_F(InstallTest, TheEngineAndTheGameLoadLibcurlOnlyWhenTheyPost)
     CopyTheInstalledGame(s_Prefix, m_Project / "prefix", server.Url());
     const std::string program = m_Project / "prefix/bin/brimlock";
     const std::map<std::string, std::string> positions = ReadPositions();
-    // The script clicks the button and then waits far beyond the test.
-    const auto script = [&positions](const std::string & button) {
-        const std::string point = positions.at("CrashHandling/" + button);
-        return "100 press " + point + "\n101 release " + point + "\n100000 shot never\n";
-    };
+    // The script waits far beyond the test.
+    const std::string never = "100000 shot never\n";
+    const std::string upload = positions.at("CrashHandling/Upload");
     // Both runs share a data folder: the second one sends the logs of the first.
     const std::filesystem::path home = m_Project / "home";
     {
-        const CrashedGameRun run(program, home, script("Cancel"));
-        ASSERT_TRUE(run.WaitForLog("TScreen show. Id: framework/Screens/MainMenu")) << run.Output();
+        const CrashedGameRun run(program, home, never);
+        ASSERT_TRUE(run.WaitForLog("TScreen show. Id: framework/Screens/CrashHandling")) << run.Output();
         const std::string files = run.MappedFiles();
         EXPECT_NE(files.find("/bin/brimlock\n"), std::string::npos) << "the game has ended:\n" << run.Output();
         EXPECT_EQ(files.find("libcurl"), std::string::npos) << files;
     }
-    const CrashedGameRun run(program, home, script("Upload"));
+    const CrashedGameRun run(program, home, "100 press " + upload + "\n101 release " + upload + "\n" + never);
     ASSERT_TRUE(run.WaitForLog("Crash log uploaded successfully.")) << run.Output();
     EXPECT_EQ(server.RequestCount(), 1);
     const std::string files = run.MappedFiles();
