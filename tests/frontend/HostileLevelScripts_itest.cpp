@@ -202,8 +202,12 @@ std::vector<Hostile> HostileScripts()
          "AddCallbackSnippet('1')" +
              Snippets(10000, [](int n) { return "AddCallbackSnippet('" + std::to_string(n + 1) + "')"; }),
          "nested more than 20 deep", level, "", ""},
+        // Each whole second of game time calls the first snippet's hook again inside its own
+        // wait, so the waits nest one deeper a second. The magnifier's tutorial, due after 15
+        // seconds without a find, would stop the game's time short of the limit: the script
+        // marks it as shown.
         {"WaitingHooks",
-         "for i = 1, 20 do AddCallbackSnippet(tostring(i)) end\nWaitTime(3)" +
+         "SetStateFlag('tutorial_magnifier_shown')\nfor i = 1, 20 do AddCallbackSnippet(tostring(i)) end\nWaitTime(3)" +
              Snippets(20, [](int) { return "function OnGameTimeChanged() WaitTime(1) end"; }),
          "nested more than 20 deep", level + " snippet ", "", ""},
         {"BigStateValues",
