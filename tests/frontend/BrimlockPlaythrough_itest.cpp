@@ -990,6 +990,8 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"stars-tutorial", {"the starred object"}, {"das Ding mit Stern"}},
     {"time-tutorial", {"Expert time is running."}, {"Die Expertenzeit läuft."}},
     {"frenzy-tutorial", {"Find them quickly for a bonus."}, {"Finde sie schnell für einen Bonus."}},
+    {"starobject-tutorial", {"The starred object gives a bonus."}, {"Das Ding mit Stern gibt einen Bonus."}},
+    {"starobject-tools-tutorial", {"Tools help with the starred object."}, {"Werkzeuge helfen beim Ding mit Stern."}},
     {"level", {"Cup", "Menu", "Pause"}, {"Tasse", "Menü", "Pause"}},
     {"pause", {"Paused", "OK"}, {"Pause", "OK"}},
     {"award", {"A new trophy!", "Streak"}, {"Eine neue Trophäe!", "Serie"}},
@@ -1156,11 +1158,12 @@ TEST_F(BrimlockPlaythroughTest, ATrophyIconLeavesWithTheLevel)
 
 // A new player walks through the game's screens in English, or first switches the settings to
 // German: the menu and its side screens, the new player, the tutorial question, the boxes with
-// their tutorial, both pages of the shop, the levels, the first level with its tutorial, the
-// pause, the award, the level's end, the next level's remark, the pause menu and its question
-// to leave, the trophy room and the question to quit. Every text each screen drew is read:
-// none is a missing text's key, none an identifier, and each screen says its words in the
-// language; and where each was drawn: none leaves its box or the window, none runs into another.
+// their tutorial, both pages of the shop, the levels, the first level with its tutorials, the
+// pause, the starred object's two tutorials, the award, the level's end, the next level's
+// remark, the pause menu and its question to leave, the trophy room and the question to quit.
+// Every text each screen drew is read: none is a missing text's key, none an identifier, and
+// each screen says its words in the language; and where each was drawn: none leaves its box or
+// the window, none runs into another.
 class BrimlockScreenTextsTest : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIdentifier)
@@ -1190,12 +1193,16 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
              "2200 shot stars-tutorial\n2205 at 400 300\n2260 shot time-tutorial\n2265 at 430 470\n"
              "2320 shot frenzy-tutorial\n2325 at 330 525\n2380 shot level\n2385 click GameUI/Pause\n"
              "2440 shot pause\n2445 click Pause/OK\n";
-    steps += FindEverything("mill", c_MillObjects, 2500);
-    steps += "2960 shot award\n2965 click GameAward/close\n3060 shot solved\n3065 click LevelSolved/NextLevel\n"
-             "3160 shot remark\n3165 at 300 228\n3260 click GameUI/Menu\n3320 shot pause-menu\n"
-             "3325 click PauseMenu/Exit\n3390 shot leave\n3395 click GameExit/MainMenu\n"
-             "3495 click MainMenu/Achievements\n3595 shot trophies\n3600 click TrophyRoom/Close\n"
-             "3700 click MainMenu/Exit\n3760 shot exit\n3765 at 329 325\n4000 shot never\n";
+    // Once fewer than five listed objects are left the mill stars its honey, and two tutorials
+    // tell of the starred object, one after the other: each closed by a click on its last line.
+    steps += FindEverything("mill", {c_MillObjects.begin(), c_MillObjects.begin() + 6}, 2500);
+    steps += "2700 shot starobject-tutorial\n2705 at 430 357\n2760 shot starobject-tools-tutorial\n2765 at 224 353\n";
+    steps += FindEverything("mill", {c_MillObjects.begin() + 6, c_MillObjects.end()}, 2800);
+    steps += "3110 shot award\n3115 click GameAward/close\n3210 shot solved\n3215 click LevelSolved/NextLevel\n"
+             "3310 shot remark\n3315 at 300 228\n3410 click GameUI/Menu\n3470 shot pause-menu\n"
+             "3475 click PauseMenu/Exit\n3540 shot leave\n3545 click GameExit/MainMenu\n"
+             "3645 click MainMenu/Achievements\n3745 shot trophies\n3750 click TrophyRoom/Close\n"
+             "3850 click MainMenu/Exit\n3910 shot exit\n3915 at 329 325\n4150 shot never\n";
     GameRun run;
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
     EXPECT_EQ(run.Log().find("Scripted run over"), std::string::npos) << "the walk did not reach the question to quit";
