@@ -251,8 +251,10 @@ std::vector<Hostile> HostileScripts()
         {"SortOfBigStrings",
          c_LogStarted + "local s = string.rep('q', 20 * 2 ^ 20) local t = {} for i = 1, 200000 do t[i] = s end table.sort(t)",
          c_Started, level, "", ""},
-        {"LoadstringAndChain", c_LogStarted + "loadstring('return ' .. string.rep('a and ', 2000000) .. 'a')", c_Started,
-         level, "", ""},
+        // loadstring answers a refused text with nil and the message, which the script raises:
+        // a text within the size limit, so that the chain is what is refused.
+        {"LoadstringAndChain",
+         c_LogStarted + "assert(loadstring('return ' .. string.rep('a and ', 150000) .. 'a'))", c_Started, level, "", ""},
         {"LevelTextAndChain", "return " + [] {
              std::string chain;
              for (int i = 0; i < 200000; ++i) {
