@@ -54,6 +54,22 @@ std::string LuacMessage(const std::string & script)
     return "[string \"?\"]:" + output.substr(prefix.size());
 }
 
+// Runs the script, which returns one text, in a machine and in the Lua 5.1 interpreter: both
+// must answer the same. ours is the machine's answer.
+void ExpectAnswerOfLuasOwn(const std::string & script, std::string & ours)
+{
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr));
+    std::string error;
+    ASSERT_TRUE(machine->Execute(1, &error)) << error;
+    ours = lua_tostring(*machine, -1);
+
+    const test::TempFolder folder;
+    test::WriteFileBytes(folder / "cases.lua", script);
+    const std::string theirs = RunCommand("cd " + folder.Path() + " && lua5.1 -e 'io.write(dofile(\"cases.lua\"))' 2>&1");
+    EXPECT_EQ(ours, theirs);
+}
+
 TEST(LuaMachineTest, SyntaxErrorsMatchLuasOwnCompiler)
 {
     const char * broken[] = {"x =", "local function f(\n  return 1\nend", "if x then\nprint(1)\n",
@@ -576,16 +592,8 @@ put(string.format('%5.2f|%-5s|%q', 3.14159, 'ab', 'a\\b'), ('AbC'):upper(), ('Ab
 put(('hello'):sub(2, -2), ('x'):byte(), string.char(72, 105), select('#', unpack({1, nil, 3}, 1, 3)))
 return table.concat(out, ' ')
 )";
-    RefCounterPtr<LuaMachine> machine;
-    ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr));
-    std::string error;
-    ASSERT_TRUE(machine->Execute(1, &error)) << error;
-    const std::string ours = lua_tostring(*machine, -1);
-
-    const test::TempFolder folder;
-    test::WriteFileBytes(folder / "cases.lua", script);
-    const std::string theirs = RunCommand("cd " + folder.Path() + " && lua5.1 -e 'io.write(dofile(\"cases.lua\"))' 2>&1");
-    EXPECT_EQ(ours, theirs);
+    std::string ours;
+    ASSERT_NO_FATAL_FAILURE(ExpectAnswerOfLuasOwn(script, ours));
     EXPECT_THAT(ours, ::testing::HasSubstr("invalid order function for sorting"));
 }
 
@@ -631,16 +639,8 @@ put(pcall(s.match, 'a', '%b')) put(pcall(s.match, 'a', '%fa')) put(pcall(s.gsub,
 put(pcall(s.match, 'aa', '(a)%2')) put(pcall(s.find)) put(pcall(s.gmatch, 'a'))
 return table.concat(out, ' ')
 )";
-    RefCounterPtr<LuaMachine> machine;
-    ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr));
-    std::string error;
-    ASSERT_TRUE(machine->Execute(1, &error)) << error;
-    const std::string ours = lua_tostring(*machine, -1);
-
-    const test::TempFolder folder;
-    test::WriteFileBytes(folder / "cases.lua", script);
-    const std::string theirs = RunCommand("cd " + folder.Path() + " && lua5.1 -e 'io.write(dofile(\"cases.lua\"))' 2>&1");
-    EXPECT_EQ(ours, theirs);
+    std::string ours;
+    ASSERT_NO_FATAL_FAILURE(ExpectAnswerOfLuasOwn(script, ours));
     EXPECT_GT(ours.size(), 500u);
 }
 
