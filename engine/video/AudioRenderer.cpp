@@ -83,9 +83,17 @@ bool AudioRenderer::BufferData(const void * samples, unsigned count, double chun
     if (chunkTime + duration < clockTime) {
         return true;
     }
-    const int queued = m_pOutput->GetQueuedCount();
-    if (clockTime < chunkTime && queued == 0) {
+    // With nothing left to play, the chunk starts afresh where the clock stands: at the first
+    // chunk, and after an underrun, when a busy machine handed the sound over too late. Else
+    // the source would go on from where it ran dry and be heard behind the pictures, or a
+    // chunk that lies ahead would start at once, before them, for the rest of the movie.
+    const bool ranDry = m_pOutput->GetQueuedCount() == 0;
+    if (ranDry && clockTime < chunkTime) {
         return false;
+    }
+    if (ranDry && m_ChunkCount > 0) {
+        m_pOutput->Stop();
+        m_ChunkCount = 0;
     }
     const unsigned bytes = count * (m_Parameters.bitsPerSample / 8u);
     const bool queuedNow = m_ChunkCount < AudioStreamOutput::c_BufferCount
@@ -94,12 +102,12 @@ bool AudioRenderer::BufferData(const void * samples, unsigned count, double chun
     if (!queuedNow) {
         return false;
     }
-    ++m_ChunkCount;
+    // The offset is set before the source starts, so that no sound before it is mixed.
+    if (++m_ChunkCount == 1) {
+        m_pOutput->SetOffset(static_cast<float>(clockTime - chunkTime));
+    }
     if (m_Playing && !m_pOutput->IsSourcePlaying()) {
         m_pOutput->Play();
-    }
-    if (m_ChunkCount == 1) {
-        m_pOutput->SetOffset(static_cast<float>(clockTime - chunkTime));
     }
     return true;
 }

@@ -266,6 +266,11 @@ bool Video::AdvanceSound()
     }
     bool ended = false;
     while (vorbis->GetCurrentTime() <= m_Clock + m_ChunkDuration) {
+        // Filling drops a full buffer that was not handed over: only once its sound has
+        // passed. After a long frame the chunk still partly due is played from the clock on.
+        if (vorbis->IsBufferFull() && vorbis->GetCurrentTime() > m_Clock) {
+            break;
+        }
         if (!m_pMovie->FillAudio()) {
             ended = true;
             break;

@@ -65,7 +65,8 @@ int AudioStreamOutputAL::GetSourceInt(int parameter) const
 
 int AudioStreamOutputAL::GetQueuedCount() const
 {
-    return GetSourceInt(AL_BUFFERS_QUEUED);
+    // OpenAL counts the played buffers among the queued ones until they are taken back.
+    return GetSourceInt(AL_BUFFERS_QUEUED) - GetSourceInt(AL_BUFFERS_PROCESSED);
 }
 
 int AudioStreamOutputAL::GetProcessedCount() const

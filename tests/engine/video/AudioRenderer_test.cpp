@@ -125,6 +125,28 @@ TEST_F(AudioRendererTest, StopEmptiesTheQueueAndTheNextChunkStartsAtTheClock)
     EXPECT_TRUE(m_Renderer.IsPlaying());
 }
 
+// A busy machine hands the next chunk over after the source played all it had and stopped:
+// the played buffers are taken back, a chunk ahead of the clock waits for it, and one under
+// way starts where the clock stands, not where the sound ran dry.
+TEST_F(AudioRendererTest, AfterRunningDryTheNextChunkStartsAtTheClock)
+{
+    m_Renderer.Play();
+    ASSERT_TRUE(m_Renderer.BufferData(m_Second.data(), 2000, 0.0, 0.0));
+    ASSERT_TRUE(m_Renderer.BufferData(m_Second.data(), 2000, 1.0, 0.0));
+    m_pOutput->processed = 2;
+    m_pOutput->playing = false;
+    EXPECT_FALSE(m_Renderer.BufferData(m_Second.data(), 2000, 3.0, 2.5));
+    EXPECT_TRUE(m_Renderer.BufferData(m_Second.data(), 2000, 2.0, 2.5));
+    EXPECT_EQ(m_pOutput->queue, (std::vector<int>{0}));
+    EXPECT_EQ(m_pOutput->GetProcessedCount(), 0);
+    EXPECT_EQ(m_pOutput->offsets, (std::vector<float>{0.0f, 0.5f}));
+    EXPECT_TRUE(m_pOutput->playing);
+    // The rotation goes on from there.
+    EXPECT_TRUE(m_Renderer.BufferData(m_Second.data(), 2000, 3.0, 2.6));
+    EXPECT_EQ(m_pOutput->queue, (std::vector<int>{0, 1}));
+    EXPECT_EQ(m_pOutput->offsets.size(), 2u);
+}
+
 TEST_F(AudioRendererTest, FollowsTheEffectsVolumeUntilGivenItsOwn)
 {
     Sound & sound = Sound::Instance();

@@ -35,6 +35,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace zyn {
 namespace {
@@ -106,7 +107,10 @@ protected:
     }
 };
 
-TEST_F(MovieWaveChild, PlaySyncMovie)
+// Plays "sync.ogv" in a real window, noting when the flash is seen and taking three shots.
+// With a stall, the first frame step is followed by none until the clock stands at 1.25 s,
+// inside the beep, as when a busy machine gives the program no time.
+void PlaySyncMovie(bool stall)
 {
     const std::string folder = std::getenv(c_ChildFolder);
     test::ScopedDataLocation location{false};
@@ -128,8 +132,12 @@ TEST_F(MovieWaveChild, PlaySyncMovie)
     std::size_t nextShot = 0;
     RefCounterPtr<Video> video(new Video(*gl.renderer, false));
     video->LoadMovieFile(folder + "/sync.ogv");
+    // The first drawing readies the renderer (the software rasterizer compiles its shaders
+    // then), which a loaded machine may take a second over: not the movie's time.
+    gl.Frame([&] { video->Render(); });
     video->Play(false);
-    marks << "play " << read << std::endl;
+    const long start = read;
+    marks << "play " << start << std::endl;
     // A busy machine runs few frames: each shows the picture due at the clock of its own
     // step, which the marks note with the clock of the step before.
     bool flashSeen = false;
@@ -150,10 +158,24 @@ TEST_F(MovieWaveChild, PlaySyncMovie)
                        static_cast<std::streamsize>(screen->GetPixelsBufferSize()));
             marks << name << ' ' << video->GetFrameIndex() << ' ' << video->GetClock() << std::endl;
         }
+        while (stall && (FileSize(folder + "/out.wav") - start) / c_WaveBytesPerSecond < 1.25) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        stall = false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     video = nullptr;
     impl::SetGraphicsTimeSource(nullptr);
+}
+
+TEST_F(MovieWaveChild, PlaySyncMovie)
+{
+    PlaySyncMovie(false);
+}
+
+TEST_F(MovieWaveChild, PlaySyncMovieAfterAStall)
+{
+    PlaySyncMovie(true);
 }
 
 // Plays "sound.ogv" to its end over a recording renderer: only the sound is looked at. The
@@ -216,21 +238,23 @@ protected:
         return found == m_Marks.end() ? -1.0 : Seconds(std::atol(found->second.c_str()));
     }
 
-    // The first output second after `after` at which the left channel exceeds a quarter of
-    // full scale.
-    double FirstLoudSecond(double after)
+    // The first and last output seconds after `after` at which the left channel exceeds a
+    // quarter of full scale; -1 when there are none.
+    std::pair<double, double> LoudSpan(double after)
     {
         const std::vector<unsigned char> wave = test::ReadBinaryFile(m_Folder / "out.wav");
         const long frames = std::atol(test::CommandOutput("soxi -s " + m_Folder / "out.wav").c_str());
         m_Header = static_cast<long>(wave.size()) - frames * 4;
+        std::pair<double, double> span(-1.0, -1.0);
         for (long frame = static_cast<long>(after * 44100.0); frame < frames; ++frame) {
             const std::size_t at = static_cast<std::size_t>(m_Header + frame * 4);
             const auto left = static_cast<std::int16_t>(wave[at] | (wave[at + 1] << 8));
             if (std::abs(left) > 8000) {
-                return frame / 44100.0;
+                span.first = span.first < 0.0 ? frame / 44100.0 : span.first;
+                span.second = frame / 44100.0;
             }
         }
-        return -1.0;
+        return span;
     }
 
     test::TempFolder m_Folder;
@@ -245,10 +269,10 @@ TEST_F(MoviePlaybackTest, FlashAndBeepComeTogetherAndTheDuePicturesAreShown)
     if (!RunChild("PlaySyncMovie")) {
         GTEST_SKIP() << "no OpenGL window on the display";
     }
-    FirstLoudSecond(0.0);
+    LoudSpan(0.0);
     const double play = MarkSeconds("play");
     // The beep on the movie's clock, which is the output's from the start of the play.
-    const double beep = FirstLoudSecond(play) - play;
+    const double beep = LoudSpan(play).first - play;
     EXPECT_NEAR(beep, 1.0, 2 * c_PictureSeconds);
     // The flash is in the first frame whose step came after the beep began, however late
     // the frames of a busy machine come; the step before it came before the beep.
@@ -276,6 +300,23 @@ TEST_F(MoviePlaybackTest, FlashAndBeepComeTogetherAndTheDuePicturesAreShown)
         std::copy(bytes.begin(), bytes.end(), screen.GetPixels());
         EXPECT_LE(LargestDifference(screen, *pictures[static_cast<std::size_t>(frame)]), 2) << name;
     }
+}
+
+// No frame step between the first and 1.25 s, inside the beep: the sound still due is heard
+// from the clock on, so the beep ends on time, rather than dropped with the chunk that held it
+// or started late and heard behind the pictures from then on.
+TEST_F(MoviePlaybackTest, AfterAStallTheSoundGoesOnFromTheClock)
+{
+    VELMO_REQUIRE_DISPLAY();
+    ASSERT_TRUE(MakeSyncMovie(m_Folder / "sync.ogv"));
+    if (!RunChild("PlaySyncMovieAfterAStall")) {
+        GTEST_SKIP() << "no OpenGL window on the display";
+    }
+    LoudSpan(0.0);
+    const double play = MarkSeconds("play");
+    const std::pair<double, double> beep = LoudSpan(play);
+    ASSERT_GE(beep.first, 0.0) << "the rest of the beep was not heard";
+    EXPECT_NEAR(beep.second - play, 1.5, 2 * c_PictureSeconds);
 }
 
 } // namespace
