@@ -230,6 +230,9 @@ void UIPanel::SetHOCollector(HOPanel * panel, HOCollector * collector)
         }
     }
     Stop(*m_pFrenzyEmitter);
+    // The interface updates the panel only while a search panel is current: without this the
+    // line of the level just left would stay up until the next level's search starts.
+    UpdateSpecialSearchText();
 }
 
 void UIPanel::GetScoreText(std::string & text) const
@@ -310,9 +313,11 @@ void UIPanel::UpdateCoins() const
 void UIPanel::UpdateSpecialSearchText() const
 {
     // Without a starred object the line has nothing to ask for: a lone "Find" would read as
-    // a broken sentence.
+    // a broken sentence. It belongs to the search of its level and goes when the task is
+    // finished, before the level's end and the next level show.
     std::string text;
-    if (const LocObject * special = GetSpecialObject()) {
+    const LocObject * special = GetSpecialObject();
+    if (special && !m_pCurrentPanel->GetCollector()->IsFinished()) {
         const std::string path = m_pSpecialSearch->GetObjectNode().GetString("TextId", std::string());
         text = TextByPath(special->GetGameState().IsFound() ? path + "Found" : path);
         zyn::ReplaceAll(text, "{object}",

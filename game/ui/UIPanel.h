@@ -61,7 +61,8 @@ public:
 
     // Once a frame while a location screen is attached; dt in seconds.
     void Update(float dt);
-    // The search panel of the new collector (both may be null); resets the per-level state.
+    // The search panel of the new collector (both may be null); resets the per-level state and
+    // makes the starred object's line again, since Update runs only while a panel is current.
     void SetHOCollector(HOPanel * panel, HOCollector * collector);
     // Found and total of the current search panel.
     void GetScoreText(std::string & text) const override;

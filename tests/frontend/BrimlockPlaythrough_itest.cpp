@@ -1227,6 +1227,13 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
         }
     }
     EXPECT_GE(layouts, std::size(c_ScreenWords));
+    // The panel's line asks for the starred honey while the mill's search runs, and only then:
+    // the attic's start, whose search has not begun, does not carry it over.
+    const std::string honey = german ? "Honig" : "Honey";
+    const std::string starred = test::ReadWholeFile(run.Folder() / "frames/starobject-tools-tutorial.txt");
+    EXPECT_NE(starred.find(honey), std::string::npos) << starred;
+    const std::string attic = test::ReadWholeFile(run.Folder() / "frames/remark.txt");
+    EXPECT_EQ(attic.find(honey), std::string::npos) << attic;
     // The button that opened the settings fades back from its pressed look in the new
     // language only: its English caption does not fade out over the German one.
     if (german) {

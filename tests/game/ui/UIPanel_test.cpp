@@ -319,7 +319,7 @@ TEST_F(UIPanelTest, TheScoreCountsTheObjectsFoundOfThoseThere)
     EXPECT_EQ(text, "3 / 12");
 }
 
-TEST_F(UIPanelTest, TheSpecialSearchLineNamesTheStarredObjectAndItsFind)
+TEST_F(UIPanelTest, TheSpecialSearchLineNamesTheStarredObjectAndItsFindWhileItsSearchRuns)
 {
     // Before an object is starred the line is empty, not a "Find" without its object.
     Frame();
@@ -344,6 +344,18 @@ TEST_F(UIPanelTest, TheSpecialSearchLineNamesTheStarredObjectAndItsFind)
     Frame();
     EXPECT_EQ(TextOf("SpecialSearch"), "Found lamp");
     EXPECT_FALSE(Emitting("SpecialSearch"));
+
+    // The line belongs to its level's search. The interface stops updating the panel once the
+    // collector goes (the level left, the next one loading, a game loaded), so the line must
+    // go with it at once; bound again, it comes back; once the task is finished it goes.
+    panel->SetHOCollector(nullptr, nullptr);
+    EXPECT_EQ(TextOf("SpecialSearch"), "");
+    panel->SetHOCollector(words.Get(), collector.Get());
+    EXPECT_EQ(TextOf("SpecialSearch"), "Found lamp");
+    collector->FindAll();
+    ASSERT_TRUE(collector->IsFinished());
+    Frame();
+    EXPECT_EQ(TextOf("SpecialSearch"), "");
 }
 
 // With both font keys empty, or only the active one, the row leaves the buttons and pictures as
