@@ -138,7 +138,9 @@ term = -1.0
 if game.poll() is None:
     game.send_signal(signal.SIGTERM)
     term = time.monotonic()
-status, rss = finish(game, began)
+# The guard runs again from the SIGTERM: a crowded machine may have spent the first one
+# reaching what the case waits for, and the end must not be cut by SIGKILL for that.
+status, rss = finish(game, term if term > 0 else began)
 report('hostile', status_text(status))
 report('term_seconds', '%.2f' % (time.monotonic() - term) if term > 0 else 'none')
 report('rss_mb', rss // 1024)
@@ -276,7 +278,9 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     const Hostile & hostile = GetParam();
     test::TempFolder folder;
     test::WriteFileBytes(folder / "hostile.lua", hostile.script);
-    const double guard = test::HangGuardSeconds(120);
+    // The waiting hooks need about twenty seconds of game time, 1,200 frames and more, to
+    // nest deep enough; each run of the game stays under half a minute on a quiet machine.
+    const double guard = test::HangGuardSeconds(300);
     ASSERT_EQ(test::RunPython(c_Driver, {folder / "run", test::BuildFolder().string(), folder / "hostile.lua",
                                          hostile.waitFor, std::to_string(hostile.occurrences), std::to_string(guard),
                                          hostile.steps, hostile.arguments}),
