@@ -263,12 +263,25 @@ TEST(BmpDecoderTest, RefusedFiles)
     struct Case {
         int width, height;
     };
-    for (const Case & c : {Case{0, 1}, Case{-3, 1}, Case{1, 0}, Case{0x7FFFFFFF, 0x7FFFFFFF}, Case{4, 100}}) {
+    for (const Case & c : {Case{0, 1}, Case{-3, 1}, Case{1, 0}, Case{4, 100}}) {
         BmpSpec spec;
         spec.width = c.width;
         spec.height = c.height;
         spec.pixels = {1, 2, 3, 0};
         EXPECT_EQ(reason(spec), expect("Corrupt BMP")) << c.width << "x" << c.height;
+    }
+    // Beyond the limits of the other decoders, 16384 a side and 64 Mpixel, whatever the layout
+    // (a one-bit picture decodes to a byte a pixel, eight times its data), refused from the
+    // header; rows stored top-down (a negative height) count their height all the same.
+    for (const Case & c : {Case{16385, 1}, Case{1, -16385}, Case{16384, 4097}, Case{0x7FFFFFFF, 0x7FFFFFFF}}) {
+        for (int bits : {1, 4, 24}) {
+            BmpSpec spec;
+            spec.width = c.width;
+            spec.height = c.height;
+            spec.bitsPerPixel = bits;
+            const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height < 0 ? -c.height : c.height);
+            EXPECT_EQ(reason(spec), expect(("image too large (" + size + ")").c_str())) << bits;
+        }
     }
     BmpSpec noPalette;
     noPalette.bitsPerPixel = 8;
