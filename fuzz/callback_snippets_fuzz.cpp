@@ -2,10 +2,10 @@
 // is cut out, loaded into the callbacks of a location loop on the tests' stub host, called on
 // game-state events and by snippet calls, and removed again. Snippets that do not load are
 // fine; crashes, leaks, a cut that is not part of the text and a Lua stack left higher than
-// before are not. Any Lua runs under the small script limits, except the host calls by which
-// snippets enter one another (setting flags and values, which call every snippet's hooks,
-// adding snippets and calling their functions): each state holds to its own limits, but
-// their nesting across states is not bounded yet, so such texts are skipped.
+// before are not. All Lua runs under the small script limits, which the snippets share with
+// the level's state: that includes the host calls by which snippets enter one another
+// (setting flags and values, which call every snippet's hooks, adding snippets and calling
+// their functions), whose nesting the shared budget bounds.
 #include "ScriptFuzz.h"
 
 #include "engine/runtime/LuaMachine.h"
@@ -46,16 +46,6 @@ std::vector<std::string> CandidateNames(const std::string & text)
     return names;
 }
 
-bool EntersOtherSnippets(const std::string & text)
-{
-    for (const char * call : {"SetStateFlag", "SetStateValue", "AddCallbackSnippet", "CallSnippetFunction"}) {
-        if (text.find(call) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void CheckStacks(const TarnelCore::GameScriptCallbacksList & list)
 {
     for (const auto & callbacks : list.GetCallbacks()) {
@@ -68,7 +58,7 @@ void CheckStacks(const TarnelCore::GameScriptCallbacksList & list)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char *>(data), size);
-    if (size > 4096 || EntersOtherSnippets(text)) {
+    if (size > 4096) {
         return 0;
     }
     zyn::test::ScriptHostStub & host = zyn::fuzz::StubHost(30);

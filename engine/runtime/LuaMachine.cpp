@@ -693,7 +693,13 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
     const int status = lua_pcall(thread, arguments, results, 0);
     m_LimitMemory = outerLimit;
     budget.Leave();
-    lua_sethook(thread, &CountInstructions, LUA_MASKCOUNT, c_CountInterval);
+    // Setting the hook restarts its count: done after every call, the instructions of calls
+    // shorter than the interval were never counted, and a chain of hooks and snippets
+    // entering one another, each a few instructions long, ran without limit. The interval
+    // is restored only where a passed limit shortened it.
+    if (lua_gethookcount(thread) != c_CountInterval) {
+        lua_sethook(thread, &CountInstructions, LUA_MASKCOUNT, c_CountInterval);
+    }
     if (status == 0) {
         return true;
     }
@@ -707,6 +713,18 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
         lua_gc(m_State, LUA_GCCOLLECT, 0);
     }
     return false;
+}
+
+bool LuaMachine::RefuseSpent(int arguments, std::string & message)
+{
+    const std::string spent = m_pBudget->SpentBeforeCall();
+    if (spent.empty()) {
+        return false;
+    }
+    lua_pop(m_State, arguments + 1);
+    m_BudgetSpent = true;
+    message = NamedMessage(spent);
+    return true;
 }
 
 std::string LuaMachine::NamedMessage(const std::string & what) const
@@ -760,7 +778,7 @@ bool LuaMachine::Execute(int results, std::string * error)
     }
     m_Executing = true;
     std::string message;
-    const bool done = CallProtected(m_State, 0, results, message);
+    const bool done = !RefuseSpent(0, message) && CallProtected(m_State, 0, results, message);
     m_Executing = false;
     FinishCall(done, message, error);
     return done;
@@ -769,7 +787,7 @@ bool LuaMachine::Execute(int results, std::string * error)
 bool LuaMachine::Call(int arguments, int results, std::string * error)
 {
     std::string message;
-    const bool done = CallProtected(m_State, arguments, results, message);
+    const bool done = !RefuseSpent(arguments, message) && CallProtected(m_State, arguments, results, message);
     FinishCall(done, message, error);
     return done;
 }

@@ -127,6 +127,10 @@ private:
     bool TakeQuitRequest();
     // A protected call on the thread; on an error its message is popped into message.
     bool CallProtected(lua_State * thread, int arguments, int results, std::string & message);
+    // Script code does not start on a spent budget: its limits are checked only every so many
+    // instructions, and calls that enter one another, each shorter than that, would branch
+    // on past them. True, with the function and its arguments popped, when it is refused.
+    bool RefuseSpent(int arguments, std::string & message);
     // The message on top of the thread's stack of a failed call, naming the script where
     // Lua's own message does not, cut to the message limit.
     std::string ErrorMessage(lua_State * thread, int status) const;

@@ -128,6 +128,19 @@ std::string ScriptBudget::SpentMessage() const
     return std::string();
 }
 
+std::string ScriptBudget::SpentBeforeCall() const
+{
+    if (m_Depth > 0) {
+        return SpentMessage();
+    }
+    if (m_Turns == e_Turns::EachCall) {
+        return std::string();
+    }
+    // Between two calls the clocks would count the engine's own time since the last one
+    // began; the count and the memory stand as it left them.
+    return m_MemoryRefused || m_Instructions > m_InstructionLimit ? SpentMessage() : std::string();
+}
+
 std::string ScriptBudget::LimitPassed()
 {
     std::string spent = SpentMessage();

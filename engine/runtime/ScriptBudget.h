@@ -61,6 +61,9 @@ public:
     std::string LimitPassed();
     // The same for the limits of what scripts spend, leaving out that the game is ending.
     std::string SpentMessage() const;
+    // The same for a call from the engine that begins now: empty, too, when the call starts
+    // a turn of its own; at the outermost level only the count and the memory tell.
+    std::string SpentBeforeCall() const;
     std::string MemoryMessage() const;
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/graphics/pictures/ImageFormatDecoderBMP.h"
 
 #include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/pictures/ImageFormatDecoderSTBI.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/InputStream.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace zyn {
@@ -189,6 +191,12 @@ BmpHeader ReadHeader(BmpReader & in)
     height = height < 0 ? -height : height;
     if (h.width <= 0 || height == 0 || height > INT32_MAX) {
         Fail("Corrupt BMP");
+    }
+    // A palette picture of one or four bits a pixel grows eight times over when decoded to
+    // bytes: the other decoders' limits hold here too.
+    if (!ImageFormatDecoderSTBI::IsWithinLimits(static_cast<unsigned long long>(h.width),
+                                                static_cast<unsigned long long>(height))) {
+        throw BmpError{"image too large (" + std::to_string(h.width) + "x" + std::to_string(height) + ")"};
     }
     h.height = static_cast<int>(height);
 

@@ -76,10 +76,7 @@ void CheckHeader(const ByteBlock & bytes, const std::string & name)
         ExceptionStream() << "Failed to load image \"" << name << "\". Unsupported image format, channels: " << channels
                           << ", bpp: " << bitsPerPixel << "." << zyn::ExceptionStreamEnd;
     }
-    const int maxSide = ImageFormatDecoderSTBI::c_MaxSide;
-    if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSide) ||
-        height > static_cast<std::uint32_t>(maxSide) ||
-        static_cast<long long>(width) * height > ImageFormatDecoderSTBI::c_MaxPixels) {
+    if (width == 0 || height == 0 || !ImageFormatDecoderSTBI::IsWithinLimits(width, height)) {
         ExceptionStream() << "Failed to load PGF image: " << name << ". Error: unsupported size (" << width << "x"
                           << height << ")." << zyn::ExceptionStreamEnd;
     }

@@ -1,16 +1,17 @@
 #include "engine/graphics/pictures/ImageFormatDecoderPVR.h"
 
 #include "engine/graphics/pictures/Image.h"
+#include "engine/graphics/pictures/ImageFormatDecoderSTBI.h"
 #include "engine/graphics/pictures/PvrtcDecompressor.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/InputStream.h"
 
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace zyn {
@@ -61,11 +62,21 @@ bool IsPvrtc(e_PixelType type)
     return type >= e_PixelType::PVR2_RGB && type <= e_PixelType::PVR4_RGBA;
 }
 
-// Bytes of the top level; PVRTC data holds at least 2 x 2 blocks.
+// The other decoders' limits hold here too: compressed data spends as little as two bits on a
+// pixel that decompresses to four bytes, so a file of tens of megabytes could otherwise ask
+// for gigabytes once decompressed.
+void CheckSize(std::uint32_t width, std::uint32_t height)
+{
+    if (!ImageFormatDecoderSTBI::IsWithinLimits(width, height)) {
+        throw PvrError{"Image too large (" + std::to_string(width) + "x" + std::to_string(height) + ")."};
+    }
+}
+
+// Bytes of the top level of a picture within the limits; PVRTC data holds at least 2 x 2
+// blocks.
 unsigned long long DataSize(e_PixelType type, std::uint32_t width, std::uint32_t height)
 {
-    const bool sizeOk = width <= INT_MAX && height <= INT_MAX && width % Image::GetPixelBlockWidth(type) == 0 &&
-                        height % Image::GetPixelBlockHeight(type) == 0;
+    const bool sizeOk = width % Image::GetPixelBlockWidth(type) == 0 && height % Image::GetPixelBlockHeight(type) == 0;
     const bool pvrtcOk = !IsPvrtc(type) ||
                          (PvrtcDecompressor::IsValidSize(static_cast<int>(width), static_cast<int>(height)) &&
                           width >= static_cast<std::uint32_t>(Image::GetPixelBlockWidth(type)) &&
@@ -110,6 +121,9 @@ void ImageFormatDecoderPVR::Decode(InputStream & source, Image & target)
         const std::uint32_t height = Field(header, 4);
         const std::uint32_t width = Field(header, 8);
         const e_PixelType type = FormatToType(Field(header, 16) & 0xFF, Field(header, 40) != 0);
+        // Only the first surface of the top level is read: the counts of levels and surfaces
+        // and the data size of the header are not used.
+        CheckSize(width, height);
         const unsigned long long size = DataSize(type, width, height);
         const unsigned position = source.GetPosition();
         if (size > (source.GetSize() > position ? source.GetSize() - position : 0)) {

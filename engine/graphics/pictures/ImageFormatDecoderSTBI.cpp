@@ -49,9 +49,7 @@ e_PixelType ChannelsToType(int channels)
 // Pictures beyond the decoder's limits are refused before their pixels are allocated.
 void CheckSize(const std::string & name, unsigned width, unsigned height)
 {
-    if (width > static_cast<unsigned>(ImageFormatDecoderSTBI::c_MaxSide) ||
-        height > static_cast<unsigned>(ImageFormatDecoderSTBI::c_MaxSide) ||
-        static_cast<long long>(width) * height > ImageFormatDecoderSTBI::c_MaxPixels) {
+    if (!ImageFormatDecoderSTBI::IsWithinLimits(width, height)) {
         ThrowLoadError(name, "image too large (" + std::to_string(width) + "x" + std::to_string(height) + ")");
     }
 }
@@ -319,6 +317,13 @@ ImageFormatDecoderSTBI & ImageFormatDecoderSTBI::Instance()
 {
     static FrameworkSingletonFactory s_Factory;
     return s_Factory.Obtain<ImageFormatDecoderSTBI>();
+}
+
+bool ImageFormatDecoderSTBI::IsWithinLimits(unsigned long long width, unsigned long long height)
+{
+    const auto side = static_cast<unsigned long long>(c_MaxSide);
+    // With both sides bounded first, their product cannot overflow.
+    return width <= side && height <= side && static_cast<long long>(width * height) <= c_MaxPixels;
 }
 
 bool ImageFormatDecoderSTBI::IsAcceptable(const std::string & extension)

@@ -263,12 +263,25 @@ TEST(BmpDecoderTest, RefusedFiles)
     struct Case {
         int width, height;
     };
-    for (const Case & c : {Case{0, 1}, Case{-3, 1}, Case{1, 0}, Case{0x7FFFFFFF, 0x7FFFFFFF}, Case{4, 100}}) {
+    for (const Case & c : {Case{0, 1}, Case{-3, 1}, Case{1, 0}, Case{4, 100}}) {
         BmpSpec spec;
         spec.width = c.width;
         spec.height = c.height;
         spec.pixels = {1, 2, 3, 0};
         EXPECT_EQ(reason(spec), expect("Corrupt BMP")) << c.width << "x" << c.height;
+    }
+    // Beyond the limits of the other decoders, 16384 a side and 64 Mpixel, whatever the layout
+    // (a one-bit picture decodes to a byte a pixel, eight times its data), refused from the
+    // header; rows stored top-down (a negative height) count their height all the same.
+    for (const Case & c : {Case{16385, 1}, Case{1, -16385}, Case{16384, 4097}, Case{0x7FFFFFFF, 0x7FFFFFFF}}) {
+        for (int bits : {1, 4, 24}) {
+            BmpSpec spec;
+            spec.width = c.width;
+            spec.height = c.height;
+            spec.bitsPerPixel = bits;
+            const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height < 0 ? -c.height : c.height);
+            EXPECT_EQ(reason(spec), expect(("image too large (" + size + ")").c_str())) << bits;
+        }
     }
     BmpSpec noPalette;
     noPalette.bitsPerPixel = 8;
@@ -339,13 +352,84 @@ TEST(PvrDecoderTest, RefusedFiles)
         {MakePvr(30, 32, 32, 0, 1024), notMultiple},
         {MakePvr(24, 8, 25, 0, 1024), notMultiple},
         {MakePvr(16, 2, 24, 0, 1024), notMultiple},
-        {MakePvr(0x80000000u, 4, 5, 0, 16), notMultiple},
-        {MakePvr(0x10000, 0x10000, 5, 0, 16), "Image data exceeds the file."},
+        {MakePvr(16384, 4096, 5, 0, 16), "Image data exceeds the file."},
         {MakePvr(8, 8, 32, 0, 31), "Image data exceeds the file."},
         {Bytes(10, 0), "Error reading stream \"bad.pvr\". Unexpected end of stream."},
     };
     for (const Case & c : cases) {
         EXPECT_EQ(LoadError(c.file, "bad.pvr"), expect(c.error));
+    }
+}
+
+// The limits of the other decoders, 16384 pixels a side and 64 Mpixel: compressed layouts spend
+// as little as two bits on a pixel that decompresses to four bytes, so their pictures are
+// refused from the header alone, before their data is read or anything of their size allocated.
+TEST(PvrDecoderTest, PicturesBeyondTheLimitsAreRefused)
+{
+    test::LogCapture log;
+    struct Case {
+        std::uint32_t width, height, format;
+    };
+    const Case cases[] = {
+        {16384, 8192, 24},  // PVRTC 2 bpp: 32 MiB of data, 512 MiB decompressed
+        {32768, 8, 25},     // PVRTC 4 bpp, one side too long
+        {16388, 4, 32},     // DXT1
+        {16384, 4100, 34},  // DXT3, sides within the limit, pixels beyond it
+        {4, 16388, 36},     // DXT5
+        {16392, 1, 124},    // BW1, decompressed to a byte a pixel
+        {16384, 4097, 124},
+        {16385, 1, 5},      // uncompressed layouts too
+        // Sides whose products overflow 32 bits or an int, or that an int cannot hold.
+        {0x10000, 0x10000, 32},
+        {0x80000000u, 0x80000000u, 24},
+        {0x80000000u, 4, 5},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 25},
+    };
+    for (const Case & c : cases) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        EXPECT_EQ(LoadError(MakePvr(c.width, c.height, c.format, 0, 16), "big.pvr"),
+                  "Failed to load PVR image: big.pvr. Error: Image too large (" + size + ")..");
+    }
+}
+
+// A file holding all the data that its header claims is refused all the same: 64 MiB of
+// PVRTC 2 bpp data for 16384 x 16384 pixels, which decompressed to 1 GiB in one block.
+TEST(PvrDecoderTest, WholeDataBeyondTheLimitsIsRefused)
+{
+    test::LogCapture log;
+    const std::size_t data = std::size_t(16384 / 8) * (16384 / 4) * 8;
+    EXPECT_EQ(LoadError(MakePvr(16384, 16384, 24, 0, data), "whole.pvr"),
+              "Failed to load PVR image: whole.pvr. Error: Image too large (16384x16384)..");
+}
+
+// Pictures at the limits load; those with a short side decompress too.
+TEST(PvrDecoderTest, PicturesAtTheLimitsLoad)
+{
+    struct Case {
+        std::uint32_t width, height, format;
+        e_PixelType type;
+        std::size_t size;
+        bool decompress;
+    };
+    const Case cases[] = {
+        {16384, 4096, 32, e_PixelType::DXT1, std::size_t(4096) * 1024 * 8, false},
+        {16384, 4096, 24, e_PixelType::PVR2_RGB, std::size_t(2048) * 1024 * 8, false},
+        {16384, 4096, 124, e_PixelType::BW1, std::size_t(2048) * 4096, false},
+        {16384, 8, 25, e_PixelType::PVR4_RGB, std::size_t(4096) * 2 * 8, true},
+        {4, 16384, 34, e_PixelType::DXT3, std::size_t(4096) * 16, true},
+        {16384, 2, 124, e_PixelType::BW1, std::size_t(2048) * 2, true},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(PixelTypeToString(c.type) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        RefCounterPtr<Image> image = Load(MakePvr(c.width, c.height, c.format, 0, c.size), "edge.pvr");
+        EXPECT_EQ(image->GetPixelType(), c.type);
+        EXPECT_EQ(image->GetPixelsBufferSize(), c.size);
+        if (c.decompress) {
+            RefCounterPtr<Image> plain;
+            image->GetDecompressedImage(plain);
+            EXPECT_EQ(plain->GetSize(), PointT<int>(c.width, c.height));
+        }
     }
 }
 

@@ -106,6 +106,71 @@ TEST(ScriptBudgetTest, CallsAcrossStatesNestToTheDepthLimit)
     EXPECT_STREQ(lua_tostring(*ring[1], -1), "a: script calls nested more than 20 deep in the engine");
 }
 
+// A call from the engine counts its instructions however few they are, though the limits are
+// checked only every so many; once the budget is spent, no call runs any until the game turns.
+TEST(ScriptBudgetTest, ShortCallsCountAndASpentBudgetRunsNoneUntilTheGameTurns)
+{
+    const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
+    budget->SetInstructionLimit(20000);
+    const RefCounterPtr<LuaMachine> machine = Machine("n = 0 function hook() n = n + 1 end", "short", *budget);
+    std::string error;
+    ASSERT_TRUE(machine->Execute(0, &error)) << error;
+    // Each call runs a few instructions: fewer calls than the limit spend it.
+    int calls = 0;
+    while (calls < 1000000 && CallGlobal(*machine, "hook", error)) {
+        ++calls;
+    }
+    EXPECT_LT(calls, 20000);
+    EXPECT_THAT(error, ::testing::HasSubstr("the script ran 20000 instructions without letting the game go on"));
+    auto counted = [&machine] {
+        lua_getglobal(*machine, "n");
+        const lua_Integer n = lua_tointeger(*machine, -1);
+        lua_pop(*machine, 1);
+        return n;
+    };
+    const lua_Integer before = counted();
+    EXPECT_FALSE(CallGlobal(*machine, "hook", error));
+    EXPECT_EQ(error, "short: the script ran 20000 instructions without letting the game go on");
+    EXPECT_TRUE(machine->IsBudgetSpent());
+    EXPECT_EQ(counted(), before);
+
+    budget->NewTurn();
+    EXPECT_TRUE(CallGlobal(*machine, "hook", error)) << error;
+    EXPECT_EQ(counted(), before + 1);
+}
+
+// Hooks of two states that each call the other's three times, each call a few instructions
+// long and its failures caught, branch into a tree of 3^20 calls within the depth limit: the
+// instruction limit ends them after fewer calls than it counts.
+TEST(ScriptBudgetTest, CallsThatBranchAcrossStatesEndAtTheInstructionLimit)
+{
+    const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
+    budget->SetInstructionLimit(20000);
+    const char * script = "function pass() other() other() other() end";
+    const RefCounterPtr<LuaMachine> ring[] = {Machine(script, "a", *budget), Machine(script, "b", *budget)};
+    // A fuse far above the limit, so that a run without the limit fails instead of hanging.
+    long long calls = 0;
+    for (int index = 0; index < 2; ++index) {
+        LuaMachine & next = *ring[1 - index];
+        ring[index]->RegisterFunction("other", [&next, &calls](lua_State *) {
+            if (++calls > 1000000) {
+                return 0;
+            }
+            lua_getglobal(next, "pass");
+            std::string error;
+            next.Call(0, 0, &error);
+            return 0;
+        });
+        std::string error;
+        ASSERT_TRUE(ring[index]->Execute(0, &error)) << error;
+    }
+    std::string error;
+    CallGlobal(*ring[0], "pass", error);
+    EXPECT_LT(calls, 20000);
+    EXPECT_EQ(budget->GetDepth(), 0);
+    EXPECT_EQ(budget->SpentMessage(), "the script ran 20000 instructions without letting the game go on");
+}
+
 // A function that a coroutine calls sets a global through the globals' metamethod on the
 // coroutine's own thread, and the script runs on.
 TEST(ScriptBudgetTest, SetGlobalActsOnTheThreadThatRuns)
