@@ -552,16 +552,21 @@ TEST(LuaMachineTest, TextsThatWouldHoldTheCompilerAreRefused)
                  "expression");
 }
 
-// table.sort is our own, counting its comparisons: its order, its calls of the order function
-// and its errors are Lua 5.1's, as are those of the other library functions that count.
-TEST(LuaMachineTest, CountingLibraryFunctionsAnswerAsLuasOwn)
-{
-    const std::string script = R"(
+// What the scripts compared with Lua's own interpreter start with: put(...) notes each value
+// as text, and a bar after each call, into the table out that they return joined.
+const std::string c_PutPrelude = R"(
 local out = {}
 local function put(...)
   for i = 1, select('#', ...) do out[#out + 1] = tostring((select(i, ...))) end
   out[#out + 1] = '|'
 end
+)";
+
+// table.sort is our own, counting its comparisons: its order, its calls of the order function
+// and its errors are Lua 5.1's, as are those of the other library functions that count.
+TEST(LuaMachineTest, CountingLibraryFunctionsAnswerAsLuasOwn)
+{
+    const std::string script = c_PutPrelude + R"(
 local function sorted(t, f)
   local ok, message = pcall(table.sort, t, f)
   local shown = {}
@@ -601,12 +606,7 @@ return table.concat(out, ' ')
 // by the Lua 5.1 interpreter, gives the same text.
 TEST(LuaMachineTest, PatternFunctionsAnswerAsLuasOwn)
 {
-    const std::string script = R"(
-local out = {}
-local function put(...)
-  for i = 1, select('#', ...) do out[#out + 1] = tostring((select(i, ...))) end
-  out[#out + 1] = '|'
-end
+    const std::string script = c_PutPrelude + R"(
 local s = string
 put(s.find('hello world', 'o w')) put(s.find('hello world', 'l+')) put(s.find('hello', 'l', 1, true))
 put(s.find('a.b', '.', 1, true)) put(s.find('a.b', '%.')) put(s.find('abc', 'b', -1)) put(s.find('abc', 'c', -1))
