@@ -91,8 +91,10 @@ seeds_of() {
 # a process that grows past it. A cap on single allocations set here would override the
 # target's own (ASAN_OPTIONS wins over __asan_default_options), so check_target adds one only
 # for the targets that set none; when fuzzing, libFuzzer's -malloc_limit_mb (the RSS limit)
-# stands for it.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:allocator_may_return_null=0:hard_rss_limit_mb=$memory_mb"
+# stands for it. The leak checker leaves the thread-local data of libraries loaded at run time
+# (libcurl's, for the HTTP replies) to be scanned as the heap blocks they are: noted apart, a
+# block that begins 16 bytes into a page makes it scan a made-up range and die.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:allocator_may_return_null=0:hard_rss_limit_mb=$memory_mb:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # check_target TARGET: replays the target's corpus and made seeds, prints how many inputs it
