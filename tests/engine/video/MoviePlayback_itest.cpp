@@ -36,6 +36,7 @@
 #include <sstream>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -224,7 +225,19 @@ protected:
             words >> name;
             m_Marks[name] = line.substr(name.size());
         }
-        return m_Marks.count("nogl") == 0;
+        if (m_Marks.count("nogl") != 0) {
+            return false;
+        }
+        ReadWave();
+        return true;
+    }
+
+    // The recorded output: its samples, and where they begin after the file's header.
+    void ReadWave()
+    {
+        m_Wave = test::ReadBinaryFile(m_Folder / "out.wav");
+        m_Frames = std::atol(test::CommandOutput("soxi -s " + m_Folder / "out.wav").c_str());
+        m_Header = static_cast<long>(m_Wave.size()) - m_Frames * 4;
     }
 
     // Seconds of output at a byte position of the wave file. The driver writes the file from
@@ -240,15 +253,12 @@ protected:
 
     // The first and last output seconds after `after` at which the left channel exceeds a
     // quarter of full scale; -1 when there are none.
-    std::pair<double, double> LoudSpan(double after)
+    std::pair<double, double> LoudSpan(double after) const
     {
-        const std::vector<unsigned char> wave = test::ReadBinaryFile(m_Folder / "out.wav");
-        const long frames = std::atol(test::CommandOutput("soxi -s " + m_Folder / "out.wav").c_str());
-        m_Header = static_cast<long>(wave.size()) - frames * 4;
         std::pair<double, double> span(-1.0, -1.0);
-        for (long frame = static_cast<long>(after * 44100.0); frame < frames; ++frame) {
+        for (long frame = static_cast<long>(after * 44100.0); frame < m_Frames; ++frame) {
             const std::size_t at = static_cast<std::size_t>(m_Header + frame * 4);
-            const auto left = static_cast<std::int16_t>(wave[at] | (wave[at + 1] << 8));
+            const auto left = static_cast<std::int16_t>(m_Wave[at] | (m_Wave[at + 1] << 8));
             if (std::abs(left) > 8000) {
                 span.first = span.first < 0.0 ? frame / 44100.0 : span.first;
                 span.second = frame / 44100.0;
@@ -259,6 +269,8 @@ protected:
 
     test::TempFolder m_Folder;
     std::map<std::string, std::string> m_Marks;
+    std::vector<unsigned char> m_Wave;
+    long m_Frames = 0;
     long m_Header = 0;
 };
 
@@ -269,7 +281,6 @@ TEST_F(MoviePlaybackTest, FlashAndBeepComeTogetherAndTheDuePicturesAreShown)
     if (!RunChild("PlaySyncMovie")) {
         GTEST_SKIP() << "no OpenGL window on the display";
     }
-    LoudSpan(0.0);
     const double play = MarkSeconds("play");
     // The beep on the movie's clock, which is the output's from the start of the play.
     const double beep = LoudSpan(play).first - play;
@@ -312,7 +323,6 @@ TEST_F(MoviePlaybackTest, AfterAStallTheSoundGoesOnFromTheClock)
     if (!RunChild("PlaySyncMovieAfterAStall")) {
         GTEST_SKIP() << "no OpenGL window on the display";
     }
-    LoudSpan(0.0);
     const double play = MarkSeconds("play");
     const std::pair<double, double> beep = LoudSpan(play);
     ASSERT_GE(beep.first, 0.0) << "the rest of the beep was not heard";
