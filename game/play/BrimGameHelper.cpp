@@ -5,8 +5,10 @@
 #include "engine/screens/MessageDefinition.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/services/InfoMailCenter.h"
+#include "game/flow/BoxManager.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelScript.h"
+#include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/play/GameRunner.h"
 #include "game/play/GameScreen.h"
@@ -22,6 +24,7 @@ namespace TarnelCore {
 namespace {
 
 const char c_GameFinishedMessage[] = "project/Popups/LevelSolved/TMessage/GameFinished";
+const char c_GameFinishedWithEveryStarMessage[] = "project/Popups/LevelSolved/TMessage/GameFinishedWithEveryStar";
 const char c_DefaultLevelScript[] = "CadiMusic( \"ingame\" )\nRunHOTask()";
 
 std::vector<std::int32_t> ReadObjectCounts()
@@ -185,11 +188,31 @@ bool BrimGameHelper::IsLastLevelOfTheGame() const
     return !levels.empty() && levels.back() == state.GetCurrentLocationName();
 }
 
-// A game without the message's texts ends its last level as any other.
+bool BrimGameHelper::HasEveryStarOfTheMode() const
+{
+    GameState & state = m_pGameScreen->GetGameState();
+    const BoxManager & boxes = state.GetBoxManager();
+    const bool pictures = state.GetCurrentTaskType() == HOTask::PictureList;
+    for (int box = 0; box < boxes.GetBoxCount(); ++box) {
+        std::int32_t pictureStars = 0;
+        std::int32_t wordStars = 0;
+        boxes.GetBoxLevelCounts(box, pictureStars, wordStars);
+        const auto most = LevelGameState::c_StarCount * static_cast<std::int64_t>(boxes.GetBoxLevels(box).size());
+        if ((pictures ? pictureStars : wordStars) < most) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A game without the message's texts ends its last level as any other. A player who holds
+// every star of the mode played is not asked to play again for more; a game without that
+// message says its one end message to every player.
 void BrimGameHelper::ShowGameFinished() const
 {
     zyn::MessageDefinition message;
-    if (message.Load(zyn::XmlPath(c_GameFinishedMessage), nullptr)) {
+    if ((HasEveryStarOfTheMode() && message.Load(zyn::XmlPath(c_GameFinishedWithEveryStarMessage), nullptr)) ||
+        message.Load(zyn::XmlPath(c_GameFinishedMessage), nullptr)) {
         m_pGameScreen->GetScreenManager().ShowMessage(message, 0.0);
     }
 }

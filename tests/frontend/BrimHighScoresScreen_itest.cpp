@@ -96,7 +96,7 @@ TEST_P(BrimHighScoresScreenTest, TheTableShowsNoKeyNorIdentifier)
         table.push_back(names[rank - 1]);
         table.push_back(score < 1000 ? std::to_string(score) : german ? "1.000" : "1,000");
     }
-    table.push_back(german ? "Zurück" : "Close");
+    table.push_back(german ? "Schließen" : "Close");
     EXPECT_THAT(test::TextLines(texts), ::testing::IsSupersetOf(table)) << texts;
 }
 

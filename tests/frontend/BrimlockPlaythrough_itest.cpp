@@ -193,6 +193,18 @@ std::string FindEverything(const std::string & location, const std::vector<std::
     return steps;
 }
 
+// The awards of the trophies won in a level, each closed by a click inside it, one every 100
+// frames from the frame on: as many clicks as awards may show, since a click there leaves the
+// level-end popup that follows them open.
+std::string ThroughTheAwards(long frame, int count)
+{
+    std::string steps;
+    for (int award = 0; award < count; ++award) {
+        steps += std::to_string(frame + 100 * award) + " click GameAward/close\n";
+    }
+    return steps;
+}
+
 // A new player's way into the first level: the name, yes to the tutorial question, the boxes'
 // and the levels' tutorials clicked away, the first box and its first level.
 const char c_IntoTheFirstLevel[] = "20 shot intro\n"
@@ -302,36 +314,36 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     }
     steps += "970 shot penalty\n";
     steps += FindEverything("mill", c_MillObjects, 1300);
-    // The award of the trophy won on the way, the level solved and the next level; from its
-    // pause menu to the boxes, where the shop sells a hint for the coins just won; back into
-    // the boxes' second level, the scripted one.
-    steps += "1760 shot award\n1765 click GameAward/close\n"
-             "1860 shot solved\n1865 click LevelSolved/NextLevel\n"
-             "1910 click GameUI/Menu\n1965 click PauseMenu/ChooseBox\n"
-             "2065 click ChooseBox/BuyTools\n2160 shot shop\n2165 click ToolsShop/tool_1\n2260 shot bought\n"
-             "2265 click ToolsShop/Close\n2360 click ChooseBox/box_mill\n2465 click ChooseLevel/attic\n"
-             "2490 shot fade\n2560 shot remark\n2565 at 300 228\n"
-             "2660 click GameUI/tool_1\n2680 shot hint\n"
-             "2760 shot attic\n";
+    // The awards of the trophies won on the way and at the end, the level solved and the next
+    // level; from its pause menu to the boxes, where the shop sells a hint for the coins just
+    // won; back into the boxes' second level, the scripted one.
+    steps += "1760 shot award\n" + ThroughTheAwards(1765, 3) +
+             "2060 shot solved\n2065 click LevelSolved/NextLevel\n"
+             "2110 click GameUI/Menu\n2165 click PauseMenu/ChooseBox\n"
+             "2265 click ChooseBox/BuyTools\n2360 shot shop\n2365 click ToolsShop/tool_1\n2460 shot bought\n"
+             "2465 click ToolsShop/Close\n2560 click ChooseBox/box_mill\n2665 click ChooseLevel/attic\n"
+             "2690 shot fade\n2760 shot remark\n2765 at 300 228\n"
+             "2860 click GameUI/tool_1\n2880 shot hint\n"
+             "2960 shot attic\n";
     // The attic's objects found, on to the box's next level: the night garden, dark until the
     // flashlight lights it.
-    steps += FindEverything("attic", {"teddy", "latchkey", "doll", "mirror", "socks", "violin", "scroll", "hourglass"}, 2770);
+    steps += FindEverything("attic", {"teddy", "latchkey", "doll", "mirror", "socks", "violin", "scroll", "hourglass"}, 2970);
     // The pointer stands in the dark garden before the flashlight lights it. The shed's lit
     // window opens its close-up; a click beside it closes it again.
-    steps += "3100 click LevelSolved/NextLevel\n3290 at 400 200\n3300 shot night\n3305 click GameUI/tool_8\n"
-             "3340 shot lit\n3345 click location_garden/shedwindow\n3380 shot closeup\n3385 at 400 60\n"
-             "3420 shot closed\n";
+    steps += "3300 click LevelSolved/NextLevel\n3490 at 400 200\n3500 shot night\n3505 click GameUI/tool_8\n"
+             "3540 shot lit\n3545 click location_garden/shedwindow\n3580 shot closeup\n3585 at 400 60\n"
+             "3620 shot closed\n";
     // The garden is the box's last level: its level-end popup has no next level. A click
     // beside the popup and one on the grey button leave it up; the level list's button leads
     // on, and from the list and the boxes back to the menu.
     steps += FindEverything("garden", {"frog", "gloves", "hedgehog", "ladybird", "mushroom", "owl", "pear", "snail",
-                                       "sunflower"}, 3430);
-    steps += "3800 shot garden-solved\n3805 at 60 60\n3850 click LevelSolved/NextLevel\n3900 shot still-solved\n"
-             "3905 click LevelSolved/ChooseLevel\n4005 click ChooseLevel/Close\n4105 click ChooseBox/Close\n"
-             "4205 click MainMenu/Achievements\n4300 shot trophies\n4305 click TrophyRoom/Close\n"
-             "4400 click MainMenu/Exit\n4450 shot exit\n4455 at 329 325\n"
+                                       "sunflower"}, 3630);
+    steps += "4000 shot garden-solved\n4005 at 60 60\n4050 click LevelSolved/NextLevel\n4100 shot still-solved\n"
+             "4105 click LevelSolved/ChooseLevel\n4205 click ChooseLevel/Close\n4305 click ChooseBox/Close\n"
+             "4405 click MainMenu/Achievements\n4500 shot trophies\n4505 click TrophyRoom/Close\n"
+             "4600 click MainMenu/Exit\n4650 shot exit\n4655 at 329 325\n"
              // Only the window's close would end the run here: yes must end it first.
-             "4750 shot never\n";
+             "4950 shot never\n";
     ASSERT_EQ(run.Run("", Script(steps)), 0) << test::ReadWholeFile(run.Folder() / "output.txt");
     EXPECT_EQ(Identify("%w %h", run.Frame("intro")), "800 600");
     EXPECT_GT(std::atoi(Identify("%k", run.Frame("intro")).c_str()), 1);
@@ -847,8 +859,8 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     GameRun run;
     std::string first = std::string(c_IntoTheFirstLevel) + "905 at 332 228\n907 at 460 395\n";
     first += FindEverything("mill", c_MillObjects, 950);
-    first += "1410 click GameAward/close\n1510 click LevelSolved/NextLevel\n1560 click GameUI/Menu\n"
-             "1615 click PauseMenu/MainMenu\n1715 click MainMenu/Exit\n1765 at 329 325\n2000 shot never\n";
+    first += ThroughTheAwards(1410, 3) + "1710 click LevelSolved/NextLevel\n1760 click GameUI/Menu\n"
+             "1815 click PauseMenu/MainMenu\n1915 click MainMenu/Exit\n1965 at 329 325\n2200 shot never\n";
     ASSERT_EQ(run.Run("", Script(first)), 0) << run.Output();
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
@@ -872,9 +884,9 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     // The compass stands at one of three places: all three are clicked while no click costs.
     steps += FindEverything("harbour", {"compass_1", "compass_2", "compass_3", "anchor", "fish", "shell", "flag", "boot",
                                         "crab", "rod", "octopus"}, 1510);
-    steps += "1960 shot harbour-solved\n1965 click LevelSolved/NextLevel\n2160 shot cabin\n2165 click GameUI/tool_4\n"
-             "2200 shot slowed\n2205 click GameUI/Menu\n2260 click PauseMenu/MainMenu\n2360 click MainMenu/Exit\n"
-             "2410 at 329 325\n2660 shot never\n";
+    steps += ThroughTheAwards(1960, 4) + "2360 shot harbour-solved\n2365 click LevelSolved/NextLevel\n2560 shot cabin\n"
+             "2565 click GameUI/tool_4\n2600 shot slowed\n2605 click GameUI/Menu\n2660 click PauseMenu/MainMenu\n2760 click MainMenu/Exit\n"
+             "2810 at 329 325\n3060 shot never\n";
     ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
     const std::string log = run.Log();
     std::size_t at = 0;
@@ -971,8 +983,8 @@ struct ScreenWords {
 const std::vector<ScreenWords> c_ScreenWords = {
     {"menu", {"Play", "Settings", "Change player", "Quit"}, {"Spielen", "Einstellungen", "Spieler wechseln", "Beenden"}},
     {"language", {"OK"}, {"OK"}},
-    {"settings", {"Full screen", "Language", "Cancel"}, {"Vollbild", "Sprache", "Abbruch"}},
-    {"credits", {"Made with Velmocore", "Close"}, {"Gemacht mit Velmocore", "Zurück"}},
+    {"settings", {"Full screen", "Sound volume", "Language", "Cancel"}, {"Vollbild", "Lautstärke", "Sprache", "Abbruch"}},
+    {"credits", {"Made with Velmocore", "Close"}, {"Gemacht mit Velmocore", "Schließen"}},
     {"instructions", {"Search and find", "hidden-object game", "Next"}, {"Suchen und finden", "Suchspiel", "Weiter"}},
     {"instructions-2", {"Tools and coins", "Every solved level pays coins.", "Back"},
      {"Werkzeuge und Münzen", "Jedes gelöste Level bringt Münzen.", "Zurück"}},
@@ -980,12 +992,12 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"new-player", {"Your name", "OK"}, {"Dein Name", "OK"}},
     {"question", {"Play with the tutorial?", "Yes", "No"}, {"Mit Anleitung spielen?", "Ja", "Nein"}},
     {"boxes-tutorial", {"Each box holds levels"}, {"Jede Kiste hat Level"}},
-    {"boxes", {"Buy tools", "< Back", "Next >"}, {"Werkzeuge", "< Zurück", "Weiter >"}},
-    {"shop", {"Hint", "Buy", "Close"}, {"Tipp", "Kaufen", "Zurück"}},
+    {"boxes", {"Buy tools", "< Back", "Next >", "Close"}, {"Werkzeuge", "< Zurück", "Weiter >", "Schließen"}},
+    {"shop", {"Hint", "Buy", "Close"}, {"Tipp", "Kaufen", "Schließen"}},
     {"shop-2", {"Magic wand", "Each find brings one more.", "Stops the time 15\u00a0s."},
      {"Zauberstab", "Jeder Fund bringt noch einen.", "Hält die Zeit 15\u00a0s an."}},
     {"levels-tutorial", {"Click a level to play it."}, {"Klicke ein Level an, um es zu spielen."}},
-    {"levels", {"Words", "Pictures", "Buy tools"}, {"Wörter", "Bilder", "Werkzeuge"}},
+    {"levels", {"Words", "Pictures", "Buy tools", "Close"}, {"Wörter", "Bilder", "Werkzeuge", "Schließen"}},
     {"level-tutorial", {"Find the objects of the list."}, {"Finde die Dinge der Liste."}},
     {"stars-tutorial", {"the starred object"}, {"das Ding mit Stern"}},
     {"time-tutorial", {"Expert time is running."}, {"Die Expertenzeit läuft."}},
@@ -995,6 +1007,8 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"level", {"Cup", "Menu", "Pause"}, {"Tasse", "Menü", "Pause"}},
     {"pause", {"Paused", "OK"}, {"Pause", "OK"}},
     {"award", {"A new trophy!", "Streak"}, {"Eine neue Trophäe!", "Serie"}},
+    {"award-2", {"A new trophy!", "Swift eye"}, {"Eine neue Trophäe!", "Flinkes Auge"}},
+    {"award-3", {"A new trophy!", "Saver"}, {"Eine neue Trophäe!", "Sparer"}},
     {"solved", {"star won", "Next level"}, {"Stern gewonnen", "Weiter"}},
     {"remark", {"Welcome to the attic. Light is coming."}, {"Willkommen auf dem Dachboden. Es wird hell."}},
     {"pause-menu", {"Main menu", "Choose box", "Skip level"}, {"Hauptmenü", "Kiste wählen", "Überspringen"}},
@@ -1037,11 +1051,7 @@ const char c_IntoTheMill[] = "205 click MainMenu/Play\n270 text Tester\n285 clic
 // level-end popup shows, which such a click leaves open; then its way to the level list.
 std::string ThroughTheLevelsEnd(long frame)
 {
-    std::string steps;
-    for (int award = 0; award < 4; ++award) {
-        steps += std::to_string(frame + 100 * award) + " click GameAward/close\n";
-    }
-    return steps + std::to_string(frame + 450) + " shot solved\n" + std::to_string(frame + 455) +
+    return ThroughTheAwards(frame, 4) + std::to_string(frame + 450) + " shot solved\n" + std::to_string(frame + 455) +
            " click LevelSolved/ChooseLevel\n";
 }
 
@@ -1108,8 +1118,29 @@ constexpr const char * c_OpenTheLighthouse =
     "enabled.text = 'true'\n"
     "tree.write(sys.argv[1])\n";
 
+// Every level of both boxes open, with all three stars of its word list.
+constexpr const char * c_GiveEveryWordListStar =
+    "import sys, xml.etree.ElementTree as ET\n"
+    "tree = ET.parse(sys.argv[1]); root = tree.getroot()\n"
+    "def child(parent, tag):\n"
+    "    found = parent.find(tag)\n"
+    "    return found if found is not None else ET.SubElement(parent, tag)\n"
+    "for name in ('mill', 'attic', 'garden', 'harbour', 'cabin', 'lighthouse'):\n"
+    "    location = child(root, 'Loc_' + name)\n"
+    "    child(location, 'IsEnabled').text = 'true'\n"
+    "    states = child(location, 'LevelStates')\n"
+    "    level = [l for l in states.findall('Level') if l.findtext('LevelName') == 'WordListLevel']\n"
+    "    if not level:\n"
+    "        level = [ET.SubElement(states, 'Level')]\n"
+    "        ET.SubElement(level[0], 'LevelName').text = 'WordListLevel'\n"
+    "    child(level[0], 'NumberOfStars').text = '3'\n"
+    "    child(level[0], 'BestScore').text = '2000'\n"
+    "tree.write(sys.argv[1])\n";
+
 // The last level of the last box ends the game, and the game says so once the player has
-// chosen the way on at the level's end. A new player's save is changed to open that level.
+// chosen the way on at the level's end: it asks for more stars while some are missing, and
+// not once the player holds every star of the mode played. A new player's save is changed to
+// open that level, then to give every star.
 TEST_F(BrimlockPlaythroughTest, TheLastLevelOfTheLastBoxTellsThatTheGameIsFinished)
 {
     GameRun run;
@@ -1131,7 +1162,14 @@ TEST_F(BrimlockPlaythroughTest, TheLastLevelOfTheLastBoxTellsThatTheGameIsFinish
     const std::string solved = test::ReadWholeFile(run.Folder() / "frames/solved.txt");
     EXPECT_EQ(solved.find("You have finished the game."), std::string::npos) << solved;
     const std::string finished = test::ReadWholeFile(run.Folder() / "frames/finished.txt");
-    EXPECT_NE(finished.find("You have finished the game."), std::string::npos) << finished;
+    EXPECT_NE(finished.find("You have finished the game. Play again for more stars."), std::string::npos) << finished;
+
+    ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_GiveEveryWordListStar) + " " + test::QuoteForShell(save)),
+              0);
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    const std::string perfect = test::ReadWholeFile(run.Folder() / "frames/finished.txt");
+    EXPECT_NE(perfect.find("You have finished the game with every star."), std::string::npos) << perfect;
+    EXPECT_EQ(perfect.find("more stars"), std::string::npos) << perfect;
 }
 
 // A trophy's icon, won in a level just before the player leaves it for the main menu, goes
@@ -1159,7 +1197,7 @@ TEST_F(BrimlockPlaythroughTest, ATrophyIconLeavesWithTheLevel)
 // A new player walks through the game's screens in English, or first switches the settings to
 // German: the menu and its side screens, the new player, the tutorial question, the boxes with
 // their tutorial, both pages of the shop, the levels, the first level with its tutorials, the
-// pause, the starred object's two tutorials, the award, the level's end, the next level's
+// pause, the starred object's two tutorials, the awards, the level's end, the next level's
 // remark, the pause menu and its question to leave, the trophy room and the question to quit.
 // Every text each screen drew is read: none is a missing text's key, none an identifier, and
 // each screen says its words in the language; and where each was drawn: none leaves its box or
@@ -1198,11 +1236,14 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
     steps += FindEverything("mill", {c_MillObjects.begin(), c_MillObjects.begin() + 6}, 2500);
     steps += "2700 shot starobject-tutorial\n2705 at 430 357\n2760 shot starobject-tools-tutorial\n2765 at 224 353\n";
     steps += FindEverything("mill", {c_MillObjects.begin() + 6, c_MillObjects.end()}, 2800);
-    steps += "3110 shot award\n3115 click GameAward/close\n3210 shot solved\n3215 click LevelSolved/NextLevel\n"
-             "3310 shot remark\n3315 at 300 228\n3410 click GameUI/Menu\n3470 shot pause-menu\n"
-             "3475 click PauseMenu/Exit\n3540 shot leave\n3545 click GameExit/MainMenu\n"
-             "3645 click MainMenu/Achievements\n3745 shot trophies\n3750 click TrophyRoom/Close\n"
-             "3850 click MainMenu/Exit\n3910 shot exit\n3915 at 329 325\n4150 shot never\n";
+    // The level's end names each trophy won in it, one award after the other in the order won:
+    // the streak on the way, then the speed and the pay.
+    steps += "3110 shot award\n3115 click GameAward/close\n3210 shot award-2\n3215 click GameAward/close\n"
+             "3310 shot award-3\n3315 click GameAward/close\n3410 shot solved\n3415 click LevelSolved/NextLevel\n"
+             "3510 shot remark\n3515 at 300 228\n3610 click GameUI/Menu\n3670 shot pause-menu\n"
+             "3675 click PauseMenu/Exit\n3740 shot leave\n3745 click GameExit/MainMenu\n"
+             "3845 click MainMenu/Achievements\n3945 shot trophies\n3950 click TrophyRoom/Close\n"
+             "4050 click MainMenu/Exit\n4110 shot exit\n4115 at 329 325\n4350 shot never\n";
     GameRun run;
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
     EXPECT_EQ(run.Log().find("Scripted run over"), std::string::npos) << "the walk did not reach the question to quit";

@@ -49,7 +49,10 @@ NBSP = "\u00a0"
 FONT_CHARS = [chr(c) for c in range(32, 127)] + list("ÄÖÜäöüß") + [NBSP]
 # Each font: point size, cell width and height, and whether its letters have a dark rim. The
 # big font flies over the places, pale sky and dark night alike, so it has one.
-FONTS = {"gfx/fonts/Main": (16, 10, 20, False), "gfx/fonts/Big": (24, 15, 30, True)}
+# The fonts: point size, cell width and height, whether a dark rim outlines the letters, their
+# colour. The dim one writes the amount of a tool not held.
+FONTS = {"gfx/fonts/Main": (16, 10, 20, False, "white"), "gfx/fonts/Big": (24, 15, 30, True, "white"),
+         "gfx/fonts/Dim": (16, 10, 20, False, "rgb(150,150,150)")}
 PNG_DEFINES = ["-define", "png:exclude-chunks=date,time", "+set", "date:create", "+set", "date:modify"]
 # The packages' key: a fixed time instead of the clock's.
 PACKAGE_TIME = "1767225600"
@@ -172,9 +175,9 @@ def escape_label(text):
 
 # ---------------------------------------------------------------- fonts
 
-def make_font(data, name, pointsize, cell_width, cell_height, rim):
+def make_font(data, name, pointsize, cell_width, cell_height, rim, colour):
     """A DejaVu Sans Mono font in cells of equal width, one row, with its description; with a
-    rim, each white letter stands on a dark outline of itself."""
+    rim, each letter stands on a dark outline of itself."""
     glyphs = ["-background", "none", "-font", FONT_FILE, "-pointsize", str(pointsize)]
     cell = ["-size", "%dx%d" % (cell_width, cell_height), "-gravity", "center"]
     for char in FONT_CHARS:
@@ -182,7 +185,7 @@ def make_font(data, name, pointsize, cell_width, cell_height, rim):
         if char.isspace():
             glyphs += cell + ["xc:none"]
             continue
-        letter = cell + ["-fill", "white", "-stroke", "none", "label:" + escape_label(char)]
+        letter = cell + ["-fill", colour, "-stroke", "none", "label:" + escape_label(char)]
         if rim:
             letter = ["("] + cell + ["-fill", "rgb(20,20,40)", "-stroke", "rgb(20,20,40)", "-strokewidth", "4",
                                      "label:" + escape_label(char), "("] + letter + [")", "-composite", ")"]
@@ -205,7 +208,7 @@ BUTTON_LABELS = {
     "BrowseRight": ("Next >", "Weiter >"), "Buy": ("Buy", "Kaufen"), "BuyTools": ("Buy tools", "Werkzeuge"),
     "Cancel": ("Cancel", "Abbruch"), "ChangePlayer": ("Change player", "Spieler wechseln"),
     "ChooseBox": ("Choose box", "Kiste wählen"), "ChooseLevel": ("Choose level", "Level wählen"),
-    "Close": ("Close", "Zurück"), "CloseProgram": ("Quit", "Beenden"), "Credits": ("Credits", "Mitwirkende"),
+    "Close": ("Close", "Schließen"), "CloseProgram": ("Quit", "Beenden"), "Credits": ("Credits", "Mitwirkende"),
     "Delete": ("Delete", "Löschen"), "Exit": ("Quit", "Beenden"), "Forward": ("Next", "Weiter"),
     "Instructions": ("Instructions", "Anleitung"), "Language": ("Language", "Sprache"), "Later": ("Later", "Später"),
     "Left": ("<", "<"), "MainMenu": ("Main menu", "Hauptmenü"), "Menu": ("Menu", "Menü"), "Never": ("Never", "Nie"),
@@ -445,10 +448,9 @@ def message_popup(data):
     for i, name in enumerate(["Yes", "No"]):
         data.place("TutorialQuestion", name, (left + i * (BUTTON[0] + MESSAGE_DISTANCE), QUESTION_BUTTONS_TOP) + BUTTON)
     data.plain("gfx/message/top", (440, 300), "rgb(40,40,90)")
-    # The box's foot: the box's own colour, closed by a light rim.
-    data.picture("gfx/message/bottom", (440, 16), lambda size: [
-        "-size", "%dx%d" % size, "xc:rgb(40,40,90)", "-fill", "rgb(120,120,180)",
-        "-draw", "rectangle 0,%d %d,%d" % (size[1] - 3, size[0] - 1, size[1] - 1)])
+    # The box's foot is the box's own colour to its last row: the box has no rim on its other
+    # sides either.
+    data.plain("gfx/message/bottom", (440, 16), "rgb(40,40,90)")
     return node("Message", popup_frame(440, 300, panel=None), popup_transition(),
                 K(SourceTop="gfx/message/top", SourceBottom="gfx/message/bottom", OffsetButton=10, OffsetBottom=10,
                   DistanceButton=MESSAGE_DISTANCE),
@@ -667,13 +669,23 @@ def language_popup(data):
 def settings_popup(data):
     origin = popup_origin((600, 440))
     data.plain("gfx/slider_s", (20, 24), "rgb(220,220,220)")
+    # The slider's own track is invisible: a groove under the thumb shows where it slides.
+    data.picture("gfx/slider_track", (240, 8), lambda size: [
+        "-size", "%dx%d" % size, "xc:none", "-fill", "rgb(20,24,40)", "-stroke", "rgb(140,150,190)",
+        "-draw", "roundrectangle 0,0 %d,%d 3,3" % (size[0] - 1, size[1] - 1)])
     data.plain("gfx/dropdown/row", (300, 32), "rgb(50,50,70)")
-    checks = [node(name, K(Source="gfx/entry", Position="left 20, top %d" % (20 + 34 * i)), extra)
+    # Under the title, a row for each switch with its label beside it.
+    top = 56
+    checks = [node(name, K(Source="gfx/entry", Position="left 20, top %d" % (top + 34 * i)), extra)
               for i, (name, extra) in enumerate([("Fullscreen", []), ("EffectsOff", []), ("Cursor", []),
                                                  ("MusicVolume", K(MusicFadeTime=0.5))])]
-    labels = [text_object(name + "Label", "left 60, top %d" % (20 + 34 * i), 300, 20,
+    labels = [text_object(name + "Label", "left 60, top %d" % (top + 34 * i), 300, 20,
                           text_id="framework/Popups/Settings/" + name)
               for i, name in enumerate(["Fullscreen", "EffectsOff", "Cursor", "MusicVolume"])]
+    labels += [text_object("Title", "left 20, top 12", 560, 30, text_id="framework/Popups/Settings/Title",
+                           font="gfx/fonts/Big", extra=K(HAlignment="center")),
+               text_object("SoundVolumeLabel", "left 20, top 200", 200, 20,
+                           text_id="framework/Popups/Settings/SoundVolume")]
     dropdown = node("ResolutionDropdown", K(Width=300, Height=160, Position="left 170, top 100"), E("TObjects",
         node("TPanel", [node("Resolution", K(Width=300, Height=160, Position="left 0, top 0"),
                              node("Dropdown", K(Source="gfx/dropdown/row", Position="left 0, top 0")),
@@ -681,13 +693,14 @@ def settings_popup(data):
                                node("TCheckBox", [node("Dropdown", K(Source="gfx/entry", Position="left 5, top 5"))]),
                                node("TText", [text_object("Dropdown", "left 40, top 5", 120, 20),
                                               text_object("RatioDropdown", "left 200, top 5", 80, 20)])))])))
-    buttons = [button(data, "Settings", "Resolution", 20, 240, origin), button(data, "Settings", "Language", 20, 290, origin),
+    buttons = [button(data, "Settings", "Resolution", 20, 244, origin), button(data, "Settings", "Language", 20, 292, origin),
                button(data, "Settings", "OK", 320, 390, origin),
                button(data, "Settings", "Cancel", 460, 390, origin)]
     return node("Settings", popup_frame(600, 440), popup_transition(), E("TObjects",
         node("TCheckBox", checks),
-        node("TSlider", [node("SoundVolume", K(Source="gfx/slider", Position="left 60, top 200", Width=240, Height=24))]),
-        node("TText", labels + [text_object("ResolutionLabel", "left 160, top 246", 300, 20)]),
+        node("TImage", [node("SoundVolumeTrack", K(Source="gfx/slider_track", Position="left 230, top 206"))]),
+        node("TSlider", [node("SoundVolume", K(Source="gfx/slider", Position="left 230, top 198", Width=240, Height=24))]),
+        node("TText", labels + [text_object("ResolutionLabel", "left 160, top 250", 300, 20)]),
         node("TButton", buttons),
         node("TMessage", [message_node("ChangeEffects", "framework/Common/Question", "framework/Messages/ChangeEffects",
                                        "yes, no", "no")])), dropdown)
@@ -849,11 +862,16 @@ def ui_panel(data):
     data.plain("gfx/game/board", (640, 100), "rgb(60,40,20)")
     # Only a place: where the task board inserts its list.
     data.plain("gfx/game/insert", (1, 1), "none")
-    # The apply button shows the amount held as its caption.
+    # The apply button shows the amount held as its caption; it is grey while the tool cannot be
+    # used, none held among them.
     data.plain("gfx/game/toolbutton_s", TOOL_BUTTON, "rgb(0,160,0)")
-    # The buy button says "one more" without words: a plus.
-    data.plain("gfx/game/buybutton_s", BUY_BUTTON, "rgb(160,0,0)", "+")
-    data.plain("gfx/game/buybutton_g", BUY_BUTTON, "rgb(90,90,90)", "+")
+    data.plain("gfx/game/toolbutton_g", TOOL_BUTTON, "rgb(70,70,70)")
+    # The buy button says "one more" without words: a bold plus across most of its height.
+    for state, (face, plus) in {"_s": ("rgb(160,0,0)", "white"), "_g": ("rgb(90,90,90)", "rgb(170,170,170)")}.items():
+        data.picture("gfx/game/buybutton" + state, BUY_BUTTON, lambda size, face=face, plus=plus: [
+            "-size", "%dx%d" % size, "xc:" + face, "-fill", plus,
+            "-draw", "rectangle %d,%d %d,%d" % (size[0] // 2 - 2, 3, size[0] // 2 + 1, size[1] - 4),
+            "-draw", "rectangle %d,%d %d,%d" % (size[0] // 2 - 7, size[1] // 2 - 2, size[0] // 2 + 6, size[1] // 2 + 1)])
     tool_atlas(data)
     spark = K(Source="fx/found.pyro")
     samples = node("Samples", K(Offset=TOOL_STEP),
@@ -892,7 +910,8 @@ def ui_panel(data):
                  E("TObjects", node("TImage", [node("InsertPos", K(Source="gfx/game/insert"))])))
     return node("UI", K(Width=WINDOW[0], Height=100, Position="left 0, top %d" % PANEL_TOP, Tools=", ".join(TOOLS),
                         BackgroundColor="202838"),
-                E("Properties"), samples,
+                # Without both caption fonts the row would never switch its tools' pictures.
+                node("Properties", K(ToolFontActive="gfx/fonts/Main", ToolFontNotAvailable="gfx/fonts/Dim")), samples,
                 E("TObjects", node("TText", texts), node("TImage", images), node("TParticleEmitter", emitters),
                   node("TPanel", [board])))
 
@@ -914,7 +933,8 @@ def pause_popups(data):
         node("TText", [text_object("Message", "left 20, top 20", 360, 40, text_id="Popups/GameExit/Message")]),
         node("TButton", [button(data, "GameExit", name, 10 + 130 * i, 120, exit_origin)
                          for i, name in enumerate(["MainMenu", "CloseProgram", "Cancel"])])))
-    return [pause, menu, question, node("GameAwardShade", K(BackgroundColor="000000"))]
+    # The level's end dims the scene behind its popups: the player sees where the level ended.
+    return [pause, menu, question, node("GameAwardShade", K(BackgroundColor="000000A0"))]
 
 
 # The largest backdrop a tooltip has: room for a line of 40 letters.
@@ -932,9 +952,8 @@ def tool_popups(data):
                  E("Properties", *K(NonNullAmountColor="00FF00", NotEnoughCoinsColor="FF0000")),
                  node("ToolIconSample", K(Source=TOOL_ATLAS, Position="left 10, top 10")),
                  E("TObjects", node("TText", texts),
-                   node("TButton", [button(data, "ToolIngame", "Buy", 20, 160, origin, (80, 34)),
-                                    button(data, "ToolIngame", "Use", 120, 160, origin, (80, 34)),
-                                    button(data, "ToolIngame", "Close", 220, 160, origin, (80, 34))])))
+                   node("TButton", [button(data, "ToolIngame", name, 8 + 104 * i, 160, origin, (96, 34))
+                                    for i, name in enumerate(["Buy", "Use", "Close"])])))
     # The tooltip cuts its backdrop from these pieces to the size of its text: the body at most
     # as large as the pictures, the right and bottom rims and their corner.
     pieces = {"Body": (TOOLTIP_MOST[0], TOOLTIP_MOST[1], "rgb(24,28,48)"),
@@ -1024,7 +1043,7 @@ def in_game_popups(data):
     origin = popup_origin((440, 320))
     # Only its buttons end it: a stray click would leave for the level list unasked.
     solved = node("LevelSolved", popup_frame(440, 320) + K(CloseOnOutsideClick=0), popup_transition(),
-                  E("Properties", E("NotWonColor", "0xFF9A9AAA")), E("TMessage", node("GameFinished", E("Header"))),
+                  E("Properties", E("NotWonColor", "0xFF9A9AAA")), E("TMessage", node("GameFinished", E("Header")), node("GameFinishedWithEveryStar", E("Header"))),
                   E("TObjects",
         node("TText", texts),
         node("TImage", [node("TimeProgressBarFull", K(Source="gfx/game/bar", Position="left 10, top 250"))] + stars),
@@ -1227,8 +1246,8 @@ def tools_node():
         "tool_7": [],
         "tool_8": [burst("StartEffect")],
     }
-    # A level pays its score as coins, some 650 to 2200: a tool costs a good share of that, so
-    # that the player chooses what to buy.
+    # A level pays about 2,000 to 2,600 coins with three stars (SCORE_FORMULA): a tool costs a
+    # good share of that, so that the player chooses what to buy.
     # The two clocks exclude each other: a freeze on top of a slowing would waste the slowing.
     keys = {"tool_1": K(Cost=400, InitialAmount=3, StartDelay=0.2, ShowObjectsCount=1, TimeLimit=2),
             "tool_2": K(Cost=1000, StartDelay=0.4, ShowObjectsCount=3, TimeLimit=3),
@@ -1242,23 +1261,28 @@ def tools_node():
 
 
 # The trophies: id, its keys, English and German title and text. One of each kind that
-# play can win, one modal (won in the first level, so that its award shows at the level's
-# end), and those that the game collects by name when the player rates the game or tells a
-# friend from the menu; each text says what the game asks. The night owl's ten minutes are
-# more than any test plays, so that it never shows up in a test by the clock.
+# play can win, and those that the game collects by name when the player rates the game or tells
+# a friend from the menu; each text says what the game asks. Every trophy that a level's play or
+# its end wins is named by the award popup at the level's end, one after another in the order
+# won (IsModal); the tools' trophies, won while the search goes on, show their icon over the
+# game at once, and so does the night owl's. The night owl's ten minutes are more than any test
+# plays, so that it never shows up in a test by the clock.
 TROPHIES = [
-    ("Swift", K(HOTime=30), ("Swift eye", "Flinkes Auge"),
+    ("Swift", K(HOTime=30, IsModal=1), ("Swift eye", "Flinkes Auge"),
      ("Solve a level within 30" + NBSP + "seconds.", "Löse ein Level in 30" + NBSP + "Sekunden.")),
-    ("Streak", K(HOCount=3, HOPeriod=5, IsModal=1), ("Streak", "Serie"), ("Find 3 objects in 5" + NBSP + "seconds.", "Finde 3 Dinge in 5" + NBSP + "Sekunden.")),
-    ("Miller", K(SolvedBoxName="box_mill"), ("Miller", "Müller"),
+    ("Streak", K(HOCount=3, HOPeriod=5, IsModal=1), ("Streak", "Serie"),
+     ("Find 3 objects in 5" + NBSP + "seconds.", "Finde 3 Dinge in 5" + NBSP + "Sekunden.")),
+    ("Miller", K(SolvedBoxName="box_mill", IsModal=1), ("Miller", "Müller"),
      ("Solve the mill with words and pictures.", "Löse die Mühle mit Wörtern und Bildern.")),
-    ("Perfect", K(PerfectLevelsCount=1, Stars="gold"), ("Perfect", "Perfekt"), ("Win all stars of a level.", "Gewinne alle Sterne eines Levels.")),
-    ("Saver", K(CoinsBalance=1000), ("Saver", "Sparer"), ("Earn 1000 coins.", "Verdiene 1000 Münzen.")),
+    ("Perfect", K(PerfectLevelsCount=1, Stars="gold", IsModal=1), ("Perfect", "Perfekt"),
+     ("Win all stars of a level.", "Gewinne alle Sterne eines Levels.")),
+    ("Saver", K(CoinsBalance=1000, IsModal=1), ("Saver", "Sparer"), ("Earn 1000 coins.", "Verdiene 1000 Münzen.")),
     ("Helper", K(UsedTool="tool_1", Count=3), ("Helper", "Helfer"), ("Use the hint three times.", "Nutze den Tipp dreimal.")),
     ("Magician", K(UsedTool="tool_7"), ("Magician", "Zauberer"), ("Use the magic wand.", "Nutze den Zauberstab.")),
-    ("Captain", K(PerfectBoxName="box_harbour", Stars="gold"), ("Captain", "Kapitän"),
+    ("Captain", K(PerfectBoxName="box_harbour", Stars="gold", IsModal=1), ("Captain", "Kapitän"),
      ("All stars of the harbour's word lists.", "Alle Sterne der Wortlisten im Hafen.")),
-    ("Collector", K(TrophyCount=5, Total=1), ("Collector", "Sammler"), ("Win five trophies.", "Gewinne fünf Trophäen.")),
+    ("Collector", K(TrophyCount=5, Total=1, IsModal=1), ("Collector", "Sammler"),
+     ("Win five trophies.", "Gewinne fünf Trophäen.")),
     ("NightOwl", K(PlayStartHour=22, PlayEndHour=6, PlayDurationMinutes=10), ("Night owl", "Nachteule"),
      ("Play ten minutes between 22:00 and 6:00.", "Spiele zehn Minuten zwischen 22 und 6 Uhr.")),
     ("Poet", [], ("Poet", "Dichter"), ("Rate the game.", "Bewerte das Spiel.")),
@@ -1370,12 +1394,21 @@ def flashlight_picture(data):
     data.picture("gfx/locations/flashlight", (256, 256), draw)
 
 
+# What a level pays, as coins: 500 a star, 20 an object of its list (with 2 more for its starred
+# object and 1 for each find in a frenzy), 2 a second of its expert time left and 100 a trophy
+# won in it. The stars weigh most, so that every level pays about the same for the same play,
+# the harbour with its short expert time too: all three stars within 30 seconds pay 2,000 (the
+# harbour's words) to 2,580 (the mill's pictures), and so each tool costs a level's pay or a
+# good share of it. The bonus coin of a level adds 50.
+SCORE_FORMULA = K(CoinPoints=50, TimeLeftPoints=2, ObjectPoints=20, StarPoints="500, 500, 500", AchievementPoints=100)
+
+
 def project_xml(data):
     parameters = node("GameParameters",
                       node("LevelExpirationTime", K(Default="300, 400", harbour="120, 150")),
                       node("BoxUnlockCost", K(Default=800, box_harbour=500)),
                       node("ClickPenalty", K(WrongClicksCount=5, TimeFrame=2, PenaltyTime=5)),
-                      E("DefaultSearchObjectsAmount", 8), node("ScoreFormula", K(CoinPoints=50)))
+                      E("DefaultSearchObjectsAmount", 8), node("ScoreFormula", SCORE_FORMULA))
     # The right mouse button dragged to the right zooms in where a location's settings allow it.
     location_parameters = node("LocationParameters", K(StandardSize="1360, 800", EnableMouseZoom="true",
                                                         MaxZoom=brim_world.MAX_ZOOM))
@@ -1866,7 +1899,8 @@ def write_texts(data, location_texts):
                                       "Uploaded": ("Thank you! The report was sent.",
                                                    "Danke! Der Bericht wurde gesendet.")}},
         "Popups": {"NewPlayer": {"Header": ("Your name", "Dein Name")},
-                   "Settings": {"Fullscreen": ("Full screen", "Vollbild"), "EffectsOff": ("Fewer effects", "Weniger Effekte"),
+                   "Settings": {"Title": ("Settings", "Einstellungen"), "SoundVolume": ("Sound volume", "Lautstärke"),
+                                "Fullscreen": ("Full screen", "Vollbild"), "EffectsOff": ("Fewer effects", "Weniger Effekte"),
                                 "Cursor": ("Game cursor", "Spielzeiger"),
                                 "MusicVolume": ("Music", "Musik")},
                    "ConfirmVideoMode": {"Header": ("Video mode", "Bildschirmmodus"),
@@ -1892,7 +1926,11 @@ def write_texts(data, location_texts):
                                    "TMessage": {"GameFinished": {
                                        "Header": ("Well done!", "Gut gemacht!"),
                                        "Message": ("You have finished the game. Play again for more stars.",
-                                                   "Du hast das Spiel beendet. Spiele weiter für mehr Sterne.")}}}},
+                                                   "Du hast das Spiel beendet. Spiele weiter für mehr Sterne.")},
+                                       "GameFinishedWithEveryStar": {
+                                       "Header": ("Well done!", "Gut gemacht!"),
+                                       "Message": ("You have finished the game with every star.",
+                                                   "Du hast das Spiel mit allen Sternen beendet.")}}}},
         "Remarks": {"attic_hello": ("Welcome to the attic. Light is coming.", "Willkommen auf dem Dachboden. Es wird hell."),
                     "attic_lantern": ("The lantern is warm.", "Die Laterne ist warm.")},
         "Tutorial": TUTORIALS,
@@ -2025,8 +2063,8 @@ def generate(output, velmopak):
         shutil.rmtree(output)
     stage = os.path.join(output, "stage")
     data = Data(stage)
-    for name, (pointsize, width, height, rim) in FONTS.items():
-        make_font(data, name, pointsize, width, height, rim)
+    for name, (pointsize, width, height, rim, colour) in FONTS.items():
+        make_font(data, name, pointsize, width, height, rim, colour)
     framework_xml(data)
     animations_xml(data)
     project_xml(data)

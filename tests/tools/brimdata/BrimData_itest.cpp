@@ -43,6 +43,8 @@
 #include "game/script/ScriptFunction.h"
 #include "game/script/ScriptFunctionRegistry.h"
 #include "game/locations/LocPassage.h"
+#include "game/search/GameStarSupport.h"
+#include "game/search/ScoreFormula.h"
 #include "game/search/SearchPoolBlock.h"
 #include "game/search/SearchPoolHOTask.h"
 #include "game/locations/LocVocabulary.h"
@@ -586,21 +588,26 @@ TEST_F(BrimDataTest, EveryTextIdHasATextInBothLanguages)
     }
 }
 
-// The trophies: one of every kind that play wins (two of the tool users), one modal, those the
-// game collects by name; each with its texts in both languages and its two icons in the atlas.
-// Every tool of the game is sold.
+// The trophies: one of every kind that play wins (two of the tool users), those the game
+// collects by name; each with its texts in both languages and its two icons in the atlas. Every
+// one is announced: those that a level's play or its end wins by name in the award popups at
+// the level's end, the tools' and the night owl's by their icon at once. Every tool of the game
+// is sold.
 TEST_F(BrimDataTest, TrophiesAndToolsAreComplete)
 {
     const RefCounterPtr<TarnelCore::TrophyList> trophies(new TarnelCore::TrophyList);
     std::set<std::string> names;
-    int modal = 0;
+    std::set<std::string> named;
     for (const auto & trophy : trophies->GetTrophies()) {
         names.insert(trophy->GetName());
-        modal += trophy->IsModal() ? 1 : 0;
+        EXPECT_TRUE(trophy->IsWithUI()) << trophy->GetName();
+        if (trophy->IsModal()) {
+            named.insert(trophy->GetName());
+        }
     }
     EXPECT_EQ(names, (std::set<std::string>{"Captain", "Collector", "Helper", "Magician", "Miller", "NightOwl", "Perfect",
                                             "Poet", "Saver", "Streak", "Swift", "TellAFriend"}));
-    EXPECT_EQ(modal, 1);
+    EXPECT_EQ(named, (std::set<std::string>{"Captain", "Collector", "Miller", "Perfect", "Saver", "Streak", "Swift"}));
     EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoHOSpeed>().size(), 1u);
     EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoHOPerSecond>().size(), 1u);
     EXPECT_EQ(trophies->GetTrophiesOfKind<TarnelCore::TrophyInfoPlayTime>().size(), 1u);
@@ -781,6 +788,42 @@ TEST_F(BrimDataTest, EveryTrophyCanBeWonAsItsTextSays)
     }
     for (const auto & trophy : trophies.GetTrophies()) {
         EXPECT_TRUE(trophies.IsCollected(trophy->GetName())) << trophy->GetName();
+    }
+}
+
+// What each level pays with all three stars (its list found within 30 seconds, with its starred
+// object and five finds in a frenzy) and no trophy won in it, as the data guide's table gives
+// it: about the same everywhere, the harbour's short expert time too, so that a tool's price
+// weighs alike in every level.
+TEST_F(BrimDataTest, EveryLevelPaysWhatTheGuideSays)
+{
+    struct Pay {
+        const char * location;
+        std::int32_t words;
+        std::int32_t pictures;
+    };
+    const Pay pays[] = {{"mill", 2380, 2580},    {"attic", 2340, 2540}, {"garden", 2360, 2560},
+                        {"harbour", 2000, 2060}, {"cabin", 2360, 2560}, {"lighthouse", 2340, 2540}};
+    const TarnelCore::ScoreFormula formula;
+    for (const Pay & pay : pays) {
+        const RefCounterPtr<TarnelCore::Location> location = State().GetLocationManager().FindLocation(pay.location);
+        ASSERT_TRUE(location) << pay.location;
+        for (const auto & [levelName, expected] : {std::make_pair("WordListLevel", pay.words),
+                                                   std::make_pair("PictureListLevel", pay.pictures)}) {
+            const auto script = State().GetLevelManager().FindLevelScript(pay.location, levelName);
+            ASSERT_TRUE(script) << pay.location << " " << levelName;
+            auto * task = dynamic_cast<TarnelCore::SearchPoolHOTask *>(script->GetTask());
+            ASSERT_TRUE(task) << pay.location << " " << levelName;
+            TarnelCore::LevelGameState level;
+            level.timeLeft = TarnelCore::GetLevelTimeLimit(*location, task->GetTaskType()) - 30;
+            level.starReached.fill(true);
+            level.specialFinds = 1;
+            level.frenzyFinds = 5;
+            EXPECT_EQ(formula.Apply(level, task->GetPool().totalCount), expected) << pay.location << " " << levelName;
+            // Each trophy won in the level adds the same.
+            level.trophies = 2;
+            EXPECT_EQ(formula.Apply(level, task->GetPool().totalCount), expected + 200) << pay.location << " " << levelName;
+        }
     }
 }
 
