@@ -34,7 +34,7 @@ steps = """200 shot menu
 710 at 400 300
 790 shot levels
 800 click ChooseLevel/mill
-905 at 592 215
+905 at 332 228
 907 at 460 395
 1000 shot location
 """
@@ -42,21 +42,24 @@ frame = 1300
 for name in ["cup", "key", "bell", "hat", "book", "scissors", "clock", "glasses", "thread", "ring"]:
     steps += "%d click location_mill/%s\n" % (frame, name)
     frame += 30
-steps += """1765 click GameAward/close
-1865 click LevelSolved/NextLevel
-2565 at 300 228
+# The awards of the level's trophies, each closed by a click inside it; a click there leaves
+# the level-end popup that follows them open.
+for award in range(4):
+    steps += "%d click GameAward/close\n" % (1765 + 100 * award)
+steps += """2165 click LevelSolved/NextLevel
+2865 at 300 228
 """
-frame = 2770
+frame = 3070
 for name in ["teddy", "latchkey", "doll", "mirror", "socks", "violin", "scroll", "hourglass"]:
     steps += "%d click location_attic/%s\n" % (frame, name)
     frame += 30
-steps += """3100 click LevelSolved/NextLevel
-3300 click GameUI/tool_8
-3360 shot night
-3400 click GameUI/Menu
-3450 click PauseMenu/MainMenu
-3550 click MainMenu/Achievements
-3650 shot trophies
+steps += """3400 click LevelSolved/NextLevel
+3600 click GameUI/tool_8
+3660 shot night
+3700 click GameUI/Menu
+3750 click PauseMenu/MainMenu
+3850 click MainMenu/Achievements
+3950 shot trophies
 """
 again = """205 click MainMenu/Play
 310 click ChooseBox/BrowseRight
