@@ -207,7 +207,10 @@ void BrimGame::ReleaseRunObjects()
 void BrimGame::LoadOrRestartGameState()
 {
     try {
-        m_pGameState->LoadGameState();
+        const std::string unopened = m_pGameState->LoadGameState();
+        if (!unopened.empty()) {
+            GetScreenManager().ShowErrorMessage(unopened);
+        }
     } catch (const zyn::Exception &) {
         GetScreenManager().ShowErrorMessage(zyn::GetFrameworkText("Errors/GameStateLoad"));
         zyn::WriteFrameworkRecord(zyn::e_LogRecord::Info, "Game is restarted because of game state loading failed.");

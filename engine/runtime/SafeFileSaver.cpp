@@ -1,5 +1,6 @@
 #include "engine/runtime/SafeFileSaver.h"
 
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileStreamStdIO.h"
 #include "engine/runtime/StreamError.h"
@@ -113,6 +114,7 @@ bool IsTemporaryName(const std::string & name)
 
 void SafeFileSaver::Save(const std::string & path, const Writer & writer)
 {
+    CheckReadable(path);
     std::string temporary;
     try {
         RefCounterPtr<impl::FileStreamStdIO> stream = CreateTemporary(path, temporary);
@@ -131,6 +133,26 @@ void SafeFileSaver::Save(const std::string & path, const Writer & writer)
         impl::ThrowStreamError("Error saving file", path, impl::SystemErrorText(error));
     }
     SyncFolder(path);
+}
+
+void SafeFileSaver::CheckReadable(const std::string & path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        return;
+    }
+    const int error = errno;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        // Nothing there, or nothing that can be known to be there: a save reports its own
+        // failure then.
+        return;
+    }
+    std::string name;
+    FilePath::SplitPath(path, nullptr, &name);
+    const std::string why = " cannot be opened: " + impl::SystemErrorText(error) + " It is kept as it is.";
+    throw Exception("The file \"" + path + "\"" + why, "The file \"" + name + "\"" + why);
 }
 
 unsigned SafeFileSaver::RemoveStaleTemporaries(const std::string & folder)

@@ -23,7 +23,15 @@ public:
 
     SafeFileSaver() = delete;
 
+    // Refuses (CheckReadable) to replace a file that cannot be opened.
     static void Save(const std::string & path, const Writer & writer);
+
+    // Throws when a file is at path that cannot be opened for reading. Its bytes are still
+    // someone's (a file saved by another user, or one whose rights were taken away): nothing
+    // that could not even be looked at may be replaced, moved or removed in its stead. The
+    // reason names the file and says why, in words for a player; the message has the whole
+    // path.
+    static void CheckReadable(const std::string & path);
 
     // Removes, in the folder and below it, the temporary files that saves cut short by the
     // end of a process left behind. Returns how many were removed.

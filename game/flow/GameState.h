@@ -146,8 +146,11 @@ public:
     // throws an Exception for the player that names their folder and the system's reason.
     void SaveGameState();
     // The newest generation that loads; with none, a new game at the start amount of coins.
-    // When even "save3" fails, the game is started anew so and its exception thrown on.
-    void LoadGameState();
+    // A generation that is there but cannot be opened is not damaged: it is skipped and kept
+    // as it is, and the answer names it and says why, for the player ("" when every
+    // generation could be opened). When no generation loads and none was unopenable, the
+    // game is started anew and the last generation's exception thrown on.
+    std::string LoadGameState();
     // Reads one generation; throws on a damaged one, leaving a partly changed state.
     void LoadGameStateImpl(const std::string & name, const zyn::PlayerDataStorage & storage);
     // "save1" to "save2" and so on from the given generation (0, 1 or 2); the last is

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace TarnelCore {
 namespace {
@@ -85,6 +86,10 @@ void GameState::SaveGameState()
 
     zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
     try {
+        // Checked before anything changes, so that the rotation moves all generations or none.
+        for (const char * name : c_Generations) {
+            storage.CheckReadable(name);
+        }
         storage.Save(*root, c_NewSave);
         RotateSaves(storage, 0);
         storage.Rename(c_NewSave, c_Generations[0]);
@@ -157,25 +162,38 @@ bool GameState::HasSavedGame() const
     return false;
 }
 
-void GameState::LoadGameState()
+std::string GameState::LoadGameState()
 {
     try {
         if (!HasSavedGame()) {
             StartNewGame();
-            return;
+            return std::string();
         }
         const zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
-        for (int generation = 0; generation + 1 < c_GenerationCount; ++generation) {
-            if (!storage.IsExist(c_Generations[generation])) {
+        std::string unopened;
+        std::optional<zyn::Exception> damage;
+        for (const char * name : c_Generations) {
+            if (!storage.IsExist(name)) {
                 continue;
             }
             try {
-                LoadGameStateImpl(c_Generations[generation], storage);
-                return;
-            } catch (const zyn::Exception &) {
+                storage.CheckReadable(name);
+            } catch (const zyn::Exception & failure) {
+                unopened += failure.GetErrorMessage() + " ";
+                continue;
+            }
+            try {
+                LoadGameStateImpl(name, storage);
+                return unopened.empty() ? unopened : unopened + "The game goes on from an earlier save.";
+            } catch (const zyn::Exception & failure) {
+                damage = failure;
             }
         }
-        LoadGameStateImpl(c_Generations[c_GenerationCount - 1], storage);
+        if (damage && unopened.empty()) {
+            throw *damage;
+        }
+        StartNewGame();
+        return unopened.empty() ? unopened : unopened + "A new game starts.";
     } catch (const zyn::Exception &) {
         StartNewGame();
         throw;

@@ -16,6 +16,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -67,7 +69,8 @@ public:
             test::WriteFileBytes(m_Folder / "script.txt", script);
             command += "VELMO_INPUT_SCRIPT=script.txt ";
         }
-        command += variables + " " + test::TimeoutCommand(c_GameRunLimit) + test::QuoteForShell(m_Program) + " >output.txt 2>&1";
+        command += variables + " " + m_User + test::TimeoutCommand(c_GameRunLimit) + test::QuoteForShell(m_Program) +
+                   " >output.txt 2>&1";
         if (!wrapper.empty()) {
             std::string wrapped = wrapper;
             wrapped.replace(wrapped.find("GAME"), 4, command);
@@ -90,6 +93,10 @@ public:
         return copy;
     }
 
+    // Later runs start the game through the command, which switches the user ("" for the
+    // test's own).
+    void SetUser(const std::string & command) { m_User = command; }
+
     std::string Log() const
     {
         return test::ReadWholeFile(m_Folder / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log");
@@ -105,6 +112,7 @@ public:
 private:
     test::TempFolder m_Folder;
     std::string m_Program = ProgramPath();
+    std::string m_User;
 };
 
 std::string Identify(const std::string & format, const std::string & picture)
@@ -760,6 +768,58 @@ TEST_F(SavedProgressTest, ASaveOnAFullDiskCostsNoProgress)
     std::filesystem::copy(after, player, std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=250"), 0) << run.Output();
     EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
+}
+
+// Three saves that the player's user cannot open (mode 000, as a start under another user
+// leaves them) are no damaged saves: two games as that user end with every one of them there
+// byte for byte. The player reads which file and why, at the start and when the end's save
+// is refused; the run ends with 1, as a save that fails does.
+TEST_F(SavedProgressTest, SavesThatCannotBeOpenedOutlastTwoGames)
+{
+    // Root opens any file whatever its mode: the game runs as a user whom the mode holds back.
+    if (::geteuid() == 0) {
+        const std::string nobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+        if (test::RunCommand(nobody + "true 2>/dev/null") != 0) {
+            GTEST_SKIP() << "no user other than root to run the game as";
+        }
+        run.SetUser(nobody);
+    }
+    const std::vector<std::string> names = {"save1.dat", "save2.dat", "save3.dat"};
+    std::vector<std::string> saves;
+    std::string bytes = test::ReadWholeFile(player + "/save1.dat");
+    for (const std::string & name : names) {
+        bytes.insert(bytes.rfind("</GameState>"), "<Note>" + name + "</Note>");
+        test::WriteFileBytes(player + "/" + name, bytes);
+        saves.push_back(bytes);
+    }
+    if (::geteuid() == 0) {
+        ASSERT_EQ(test::RunCommand("chown -R nobody:nogroup " + test::QuoteForShell(run.Folder().Path())), 0);
+    }
+    for (const std::string & name : names) {
+        std::filesystem::permissions(player + "/" + name, std::filesystem::perms::none);
+    }
+
+    for (int game = 1; game <= 2; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=250"), 1) << run.Output();
+        const std::string log = run.Log();
+        const std::string told = "The file \"" + player + "/save1.dat\" cannot be opened: Permission denied.";
+        const std::size_t failed = log.find(told);
+        ASSERT_NE(failed, std::string::npos) << log;
+        EXPECT_NE(log.find("TScreen show. Id: framework/Popups/Message", failed), std::string::npos) << log;
+        EXPECT_EQ(log.find("END GameState::LoadGameStateImpl."), std::string::npos) << log;
+        EXPECT_NE(run.Output().find("ZYN1 Exception: The game could not be saved in the folder \"" + player +
+                                    "\": The file \"save1.dat\" cannot be opened: Permission denied."),
+                  std::string::npos)
+            << run.Output();
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string path = player + "/" + names[i];
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::none) << path;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        EXPECT_EQ(test::ReadWholeFile(path), saves[i]) << path;
+    }
 }
 
 // The harbour, the second box's first level, for a player who has come as far as the first

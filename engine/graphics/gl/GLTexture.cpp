@@ -231,8 +231,12 @@ GLuint GLTexture::UploadSheet(const TextureSheet & sheet)
                                                       : e_FormatSet::Reduced;
     const GLPixelFormat format = ChooseFormat(image->GetPixelType(), set);
     if (format.compressed && !IsWholeArea(area, image->GetSize())) {
-        ExceptionStream() << "Cannot load sub-rect of compressed texture: " << image->GetImageName() << "."
-                          << zyn::ExceptionStreamEnd;
+        ExceptionStream() << "Cannot load sub-rect of compressed texture: " << image->GetImageName()
+                          << ". Reason: a block-compressed picture (" << PixelTypeToString(image->GetPixelType())
+                          << ") is used only whole, but a part of " << area.GetWidth() << "x" << area.GetHeight()
+                          << " of its " << image->GetWidth() << "x" << image->GetHeight()
+                          << " pixels is needed; the graphics device takes textures of up to " << maxSize
+                          << " pixels a side." << zyn::ExceptionStreamEnd;
     }
     GLuint name = 0;
     glGenTextures(1, &name);

@@ -468,8 +468,11 @@ void ImageFormatDecoderBMP::Decode(InputStream & source, Image & target)
     bool supported = true;
     const e_PixelType type = ChooseType(header, bmp.bytesPerPixel, supported);
     if (!supported) {
+        // The only refusal here is a 16-bit picture in another layout than 5-6-5.
         ExceptionStream() << "Failed to load image \"" << source.GetName()
-                          << "\". Unsupported pixel size: " << bmp.bytesPerPixel << "." << zyn::ExceptionStreamEnd;
+                          << "\". Unsupported pixel size: " << bmp.bytesPerPixel
+                          << ". Reason: 16-bit pixels are read only as 5-6-5 bit fields; save the picture with 24 or"
+                          << " 32 bits per pixel, or with 16 bits as 5-6-5." << zyn::ExceptionStreamEnd;
     }
     target.Realloc(header.width, header.height, type, bmp.pixels.size());
     std::copy(bmp.pixels.begin(), bmp.pixels.end(), target.GetPixels());

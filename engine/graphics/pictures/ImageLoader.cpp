@@ -82,6 +82,12 @@ void ImageLoader::LoadImageFromStream(InputStream & stream, Image & image)
     const auto start = std::chrono::steady_clock::now();
     const std::string name = stream.GetName();
     FindDecoder(name).Decode(stream, image);
+    // Every decoder's picture passes here: one without pixels has nothing to show or to
+    // click, and an object drawn with it could never be found.
+    if (image.GetWidth() == 0 || image.GetHeight() == 0) {
+        ExceptionStream() << "Failed to load image \"" << name << "\". Reason: the picture is empty ("
+                          << image.GetWidth() << "x" << image.GetHeight() << " pixels)." << ExceptionStreamEnd;
+    }
     std::string fileName;
     FilePath::SplitPath(name, nullptr, &fileName);
     image.SetImageName(fileName);

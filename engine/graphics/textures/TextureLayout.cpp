@@ -70,12 +70,21 @@ void LayoutImageRect(Image & image, const RectT<int> & rect, const TextureLayout
     RectT<int> sheet = GetSheetRect(trimmed, caps);
     RefCounterPtr<Image> source(&image);
     if (ReachesBeyond(sheet, image)) {
-        if (image.IsCompressedPixelType()) {
+        // One bit a pixel is no block compression: a 1-bit picture of any size is cut and
+        // widened as the bytes of its pixels.
+        RefCounterPtr<Image> pixels(&image);
+        if (image.GetPixelType() == e_PixelType::BW1) {
+            image.GetDecompressedImage(pixels);
+        }
+        if (pixels->IsCompressedPixelType()) {
             ExceptionStream() << "Compressed texture cannot be divided in pieces or resized."
                               << " Image name: " << image.GetImageName() << " Needed size: " << sheet.GetWidth()
-                              << "x" << sheet.GetHeight() << "." << ExceptionStreamEnd;
+                              << "x" << sheet.GetHeight() << ". Reason: a block-compressed picture ("
+                              << PixelTypeToString(image.GetPixelType()) << ") is used only whole, so its size ("
+                              << image.GetWidth() << "x" << image.GetHeight() << ") must be the texture's."
+                              << ExceptionStreamEnd;
         }
-        source = CopyToSheet(image, trimmed, sheet);
+        source = CopyToSheet(*pixels, trimmed, sheet);
         sheet = sheet.Offset(PointT<int>() - trimmed.GetTopLeft());
     }
     pieces.push_back(TexturePiece{static_cast<unsigned>(sheets.size()),

@@ -113,6 +113,11 @@ bool PlayerDataStorage::IsExist(const std::string & name) const
     return FileSystem::Instance().IsExist(GetDataFilePath(name));
 }
 
+void PlayerDataStorage::CheckReadable(const std::string & name) const
+{
+    SafeFileSaver::CheckReadable(GetDataFilePath(name));
+}
+
 void PlayerDataStorage::Load(const std::string & name, RefCounterPtr<XmlNode> & root) const
 {
     const std::string path = GetDataFilePath(name);
@@ -179,7 +184,9 @@ void PlayerDataStorage::Save(XmlNode & root, const std::string & name)
 
 void PlayerDataStorage::Remove(const std::string & name)
 {
-    FileSystem::Instance().RemoveFile(GetDataFilePath(name));
+    const std::string path = GetDataFilePath(name);
+    SafeFileSaver::CheckReadable(path);
+    FileSystem::Instance().RemoveFile(path);
 }
 
 void PlayerDataStorage::Rename(const std::string & from, const std::string & to)
@@ -190,6 +197,8 @@ void PlayerDataStorage::Rename(const std::string & from, const std::string & to)
     if (!fileSystem.IsExist(source)) {
         return;
     }
+    SafeFileSaver::CheckReadable(source);
+    SafeFileSaver::CheckReadable(target);
     fileSystem.RemoveFile(target);
     fileSystem.Move(source, target);
 }

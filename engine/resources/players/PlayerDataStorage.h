@@ -40,6 +40,9 @@ public:
     std::string GetDataFilePath(const std::string & name) const;
 
     bool IsExist(const std::string & name) const;
+    // Throws when the document's file is there but cannot be opened
+    // (SafeFileSaver::CheckReadable). Such a file is never replaced, moved or removed here.
+    void CheckReadable(const std::string & name) const;
     // Throws when the file is missing, cannot be read or is not a player document.
     void Load(const std::string & name, RefCounterPtr<XmlNode> & root) const;
     // The document, or an empty one whose root element is named like the document when
@@ -52,7 +55,8 @@ public:
     void Save(XmlNode & root, const std::string & name);
     // A missing document is no error.
     void Remove(const std::string & name);
-    // When from exists, it replaces to; otherwise nothing happens.
+    // When from exists, it replaces to; otherwise nothing happens. Neither may be a file
+    // that cannot be opened.
     void Rename(const std::string & from, const std::string & to);
     // Deletes the player folder with everything in it; links inside are removed, never
     // followed.

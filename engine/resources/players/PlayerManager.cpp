@@ -154,6 +154,31 @@ std::vector<ListEntry> EntriesOfFolders(const std::string & folder)
     return entries;
 }
 
+// A folder of a player that no entry of the list leads to (the list was written without it,
+// or lost it) still holds that player's saves: the player is offered again, under a free name
+// unless the last good copy knows its name. True when a player was added.
+bool AddUnlistedFolders(const std::string & folder, std::vector<ListEntry> & entries)
+{
+    std::vector<ListEntry> found;
+    try {
+        found = EntriesOfFolders(folder);
+    } catch (const Exception &) {
+        // The exception has logged itself; the list's players stay as they are.
+        return false;
+    }
+    bool added = false;
+    for (const ListEntry & entry : found) {
+        if (FindEntry(entries, entry.id) != entries.end()) {
+            continue;
+        }
+        WriteFrameworkRecord(e_LogRecord::Error, "The player list has no entry for the player whose folder is \"" +
+                                                     folder + "/" + IdText(entry.id) + "\"; the player is offered again.");
+        entries.push_back(entry);
+        added = true;
+    }
+    return added;
+}
+
 } // namespace
 
 PlayerManager & PlayerManager::Instance()
@@ -337,7 +362,8 @@ void PlayerManager::LoadSettingsFile()
 void PlayerManager::ApplyList(const XmlNode & root, bool recover)
 {
     std::vector<ListEntry> entries;
-    if (!ReadEntries(root, entries)) {
+    const bool whole = ReadEntries(root, entries);
+    if (AddUnlistedFolders(GetDataDirectory(), entries) || !whole) {
         m_Corrupted = true;
         RefCounterPtr<XmlNode> lastGood;
         if (recover && FileSystem::Instance().IsExist(GetLastGoodFilePath()) &&

@@ -31,8 +31,9 @@ public:
 // throws: the corrupted flag is set, what could be read stays in use, and a copy of the
 // file is kept beside it as "PlayerManager.xml.bad" before anything replaces it. No damage
 // strands a player's saves: an entry whose id is sound stays even without a name (it gets
-// one), and the last good copy of the list gives back what damaged entries lost, so that
-// neither file is ever rewritten without a player the copy knew.
+// one), the last good copy of the list gives back what damaged entries lost, so that
+// neither file is ever rewritten without a player the copy knew, and a player's folder that
+// no entry leads to makes its player again (the list counts as corrupted then).
 class PlayerManager : public FrameworkSingleton,
                       public EventSourceT<PlayerManagerEventSink>,
                       public ApplicationDataStorageEventSink {
@@ -74,8 +75,9 @@ private:
     void OnApplicationDataLocationChanged(ApplicationDataStorage & storage) override;
 
     void LoadSettingsFile();
-    // Takes the players and the active choice of a list that loaded. With recover set, a
-    // list with damaged entries takes what the last good copy knows of them.
+    // Takes the players and the active choice of a list that loaded, and a player for every
+    // player's folder the list lacks. With recover set, a list with damaged entries or
+    // missing players takes what the last good copy knows of them.
     void ApplyList(const XmlNode & root, bool recover);
     void AddPlayer(const Guid & id, const std::string & name);
     // Without a list that loads, makes a player of every folder named by a player's id.

@@ -3,6 +3,8 @@
 #include "engine/graphics/pictures/Image.h"
 #include "engine/graphics/pictures/ImageLoader.h"
 #include "engine/graphics/pictures/ImageSaver.h"
+#include "engine/graphics/textures/TextureLayout.h"
+#include "engine/graphics/textures/TextureTraits.h"
 
 #include "support/LogCapture.h"
 #include "support/OutsideTools.h"
@@ -214,6 +216,23 @@ TEST_F(ImageCorpusTest, BitmapsDecodeLikeImageMagick)
         EXPECT_EQ(image->GetPixelType(), c.type);
         EXPECT_EQ(image->GetSize(), PointT<int>(c_Width, c_Height));
         EXPECT_EQ(Difference(Path(c.name), *image), 0);
+
+        // Each becomes a texture whose sides are powers of two, the 1-bit ones of this odd
+        // size too, with the picture's pixels.
+        TextureLayoutCaps caps;
+        caps.maxTextureSize = 2048;
+        caps.anySize = false;
+        caps.traits = c_TextureLeaveBlankAreas;
+        std::vector<TextureSheet> sheets;
+        std::vector<TexturePiece> pieces;
+        LayoutImageRect(*image, image->GetRect(), caps, sheets, pieces);
+        ASSERT_EQ(sheets.size(), 1u);
+        EXPECT_EQ(sheets[0].image->GetSize(), PointT<int>(16, 8));
+        RefCounterPtr<Image> plain;
+        image->GetDecompressedImage(plain);
+        for (const PointT<int> point : {PointT<int>(0, 0), PointT<int>(c_Width - 1, c_Height - 1)}) {
+            EXPECT_EQ(sheets[0].image->GetPixelColor(point), plain->GetPixelColor(point));
+        }
     }
 }
 
@@ -244,7 +263,7 @@ TEST_F(ImageCorpusTest, SixteenBitBitmaps)
             "BMP:" + Path("555.bmp"));
     ResizeInfoHeader(Path("555.bmp"), 108);
     EXPECT_EQ(test::MessageOf([&] { Load(Path("555.bmp")); }),
-              "Failed to load image \"" + Path("555.bmp") + "\". Unsupported pixel size: 2.");
+              "Failed to load image \"" + Path("555.bmp") + "\". Unsupported pixel size: 2. Reason: 16-bit pixels are read only as 5-6-5 bit fields; save the picture with 24 or 32 bits per pixel, or with 16 bits as 5-6-5.");
     Convert("'" + Path("src.png") + "' -colors 40 -type Palette -compress RLE", "BMP3:" + Path("rle.bmp"));
     EXPECT_EQ(test::MessageOf([&] { Load(Path("rle.bmp")); }),
               "Failed to load image \"" + Path("rle.bmp") + "\". Reason: BMP type not supported: RLE.");

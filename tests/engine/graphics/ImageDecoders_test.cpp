@@ -246,7 +246,7 @@ TEST(BmpDecoderTest, RefusedFiles)
     BmpSpec rgb555;
     rgb555.bitsPerPixel = 16;
     rgb555.pixels = {0, 0, 0, 0};
-    EXPECT_EQ(reason(rgb555), "Failed to load image \"bad.bmp\". Unsupported pixel size: 2.");
+    EXPECT_EQ(reason(rgb555), "Failed to load image \"bad.bmp\". Unsupported pixel size: 2. Reason: 16-bit pixels are read only as 5-6-5 bit fields; save the picture with 24 or 32 bits per pixel, or with 16 bits as 5-6-5.");
 
     BmpSpec v5;
     v5.headerSize = 124;
@@ -329,6 +329,28 @@ TEST(PvrDecoderTest, TypesAndSizes)
         EXPECT_EQ(image->GetSize(), PointT<int>(c.width, c.height));
         EXPECT_EQ(image->GetPixelsBufferSize(), c.size);
     }
+}
+
+// A picture without pixels, as a PVR header may state, is refused with its path: an object
+// drawn with it could never be found.
+TEST(ImageLoaderTest, AnEmptyPictureIsRefusedWithItsPath)
+{
+    test::LogCapture log;
+    const struct {
+        const char * name;
+        Bytes file;
+        const char * size;
+    } cases[] = {
+        {"objects/cup.pvr", MakePvr(0, 0, 5, 0, 0), "0x0"},
+        {"objects/cup.pvr", MakePvr(0, 16, 32, 0, 0), "0x16"},
+        {"objects/cup.pvr", MakePvr(16, 0, 21, 0, 0), "16x0"},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(LoadError(c.file, c.name), "Failed to load image \"" + std::string(c.name) +
+                                                 "\". Reason: the picture is empty (" + c.size + " pixels).");
+    }
+    EXPECT_EQ(log.Count(e_LogRecord::Info), 0u);
 }
 
 TEST(PvrDecoderTest, RefusedFiles)

@@ -128,10 +128,33 @@ TEST(TextureLayoutTest, CompressedImageCannotBeResized)
     std::vector<TextureSheet> sheets;
     std::vector<TexturePiece> pieces;
     EXPECT_EQ(MessageOf([&] { LayoutImageRect(*image, image->GetRect(), Caps(false, 0), sheets, pieces); }),
-              "Compressed texture cannot be divided in pieces or resized. Image name: gem.pvr Needed size: 64x64.");
+              "Compressed texture cannot be divided in pieces or resized. Image name: gem.pvr Needed size: 64x64."
+              " Reason: a block-compressed picture (DXT5) is used only whole, so its size (60x60) must be the"
+              " texture's.");
     EXPECT_TRUE(sheets.empty());
     LayoutImageRect(*image, image->GetRect(), Caps(true, c_TextureUseCompression), sheets, pieces);
     EXPECT_EQ(sheets[0].image.Get(), image.Get());
+}
+
+// A 1-bit picture of an odd size, as a 1-bit BMP gives, is widened as its pixels: the sheet
+// holds them as bytes, 255 for a set bit, and blank beyond the picture.
+TEST(TextureLayoutTest, AOneBitImageOfAnOddSizeIsWidenedAsItsPixels)
+{
+    RefCounterPtr<Image> image(new Image(13, 3, e_PixelType::BW1, 2 * 3));
+    image->GetPixels()[0] = 0x80;
+    image->GetPixels()[5] = 0x08;
+    std::vector<TextureSheet> sheets;
+    std::vector<TexturePiece> pieces;
+    LayoutImageRect(*image, image->GetRect(), Caps(false, 0), sheets, pieces);
+    ASSERT_EQ(sheets.size(), 1u);
+    const Image & sheet = *sheets[0].image;
+    EXPECT_EQ(sheet.GetPixelType(), e_PixelType::Luminance);
+    EXPECT_EQ(sheet.GetSize(), PointT<int>(16, 4));
+    EXPECT_EQ(sheet.GetPixelColor(PointT<int>(0, 0)), Color::White());
+    EXPECT_EQ(sheet.GetPixelColor(PointT<int>(1, 0)), Color::Black());
+    EXPECT_EQ(sheet.GetPixelColor(PointT<int>(12, 2)), Color::White());
+    EXPECT_EQ(sheet.GetPixelColor(PointT<int>(15, 3)), Color::Black());
+    EXPECT_EQ(pieces[0].frameRect, RectT<int>(0, 0, 13, 3));
 }
 
 TEST(TextureLayoutTest, Frames)

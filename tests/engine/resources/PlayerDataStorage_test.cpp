@@ -2,9 +2,12 @@
 #include "engine/resources/players/PlayerDataWriter.h"
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/FileSystem.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
 
 #include "support/ScopedDataLocation.h"
 #include "support/ThrownMessage.h"
+#include "support/UnopenableFile.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -197,6 +202,40 @@ TEST_F(PlayerDataStorageTest, RenameReplacesOnlyWhenTheSourceExistsAndRemoveAllT
     WriteWholeFile(Storage().GetDataDirectory() + "/notes.txt", "x");
     Storage().RemoveAll();
     EXPECT_FALSE(FileSystem::Instance().IsExist(Storage().GetDataDirectory()));
+}
+
+// A document file that cannot be opened is never replaced, moved or removed, whichever way
+// the change comes, and the refusal names it and says why.
+TEST_F(PlayerDataStorageTest, ADocumentThatCannotBeOpenedIsKeptThroughEveryChange)
+{
+    SaveValue("readable", "v");
+    RefCounterPtr<XmlNode> root;
+    XmlFactory::CreateNewRoot("locked", root);
+    const struct {
+        const char * name;
+        std::function<void()> change;
+    } changes[] = {
+        {"save", [&] { Storage().Save(*root, "locked"); }},
+        {"remove", [&] { Storage().Remove("locked"); }},
+        {"rename over it", [&] { Storage().Rename("readable", "locked"); }},
+        {"rename it", [&] { Storage().Rename("locked", "readable"); }},
+        // Compression stays on from here: the last case.
+        {"compressed save", [&] {
+             PlayerManager::Instance().SetDataCompression(true);
+             Storage().Save(*root, "locked");
+         }},
+    };
+    test::MakeUnopenableFile(PathOf("locked"));
+    for (const auto & change : changes) {
+        SCOPED_TRACE(change.name);
+        EXPECT_EQ(ThrownMessage(change.change), "The file \"" + PathOf("locked") + "\" cannot be opened: " +
+                                                    test::SystemText(ENXIO) + " It is kept as it is.");
+        EXPECT_TRUE(test::IsUnopenableFile(PathOf("locked")));
+        EXPECT_EQ(LoadValue("readable"), "v");
+    }
+    EXPECT_NE(ThrownMessage([&] { Storage().CheckReadable("locked"); }), "(nothing thrown)");
+    Storage().CheckReadable("readable");
+    Storage().CheckReadable("missing");
 }
 
 // A save that dies half way, here by exceeding the file size limit, which kills the process

@@ -6,6 +6,7 @@
 #include "engine/runtime/GuidFactory.h"
 #include "engine/runtime/StringUtils.h"
 
+#include "support/LogCapture.h"
 #include "support/ScopedDataLocation.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ThrownMessage.h"
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -338,6 +340,51 @@ TEST_F(PlayerManagerTest, PlayersAreRebuiltFromTheirFoldersWhenListAndCopyAreBot
     Restart();
     EXPECT_FALSE(PlayerManager::Instance().IsCorrupted());
     EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"Player 1", "Player 2", "Cid"}));
+}
+
+// A list that reads whole but lacks a player whose folder is there offers that player again:
+// under the name the last good copy knows, else under a free one. The list counts as
+// corrupted, the log names the folder, and the list is written again with the player.
+TEST_F(PlayerManagerTest, APlayerWhoseFolderTheListLacksIsOfferedAgain)
+{
+    const std::string save = "<GameState><Place>mill</Place></GameState>";
+    const struct {
+        const char * name;
+        bool lastGoodKnowsBob;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"known to the last good copy", true, {"Ann", "Bob"}},
+        {"known nowhere", false, {"Ann", "Player 1"}},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSystem::Instance().RemoveFolder(UserData());
+        const std::string ann = PlayerEntry(c_AnnId, "Ann");
+        WriteList(ListFile(c.lastGoodKnowsBob ? ann + PlayerEntry(c_BobId, "Bob") : ann, c_AnnId));
+        WriteWholeFile(ListPath() + ".last", ReadWholeFile(ListPath()));
+        WriteList(ListFile(ann, c_AnnId));
+        FileSystem::Instance().CreateFolder(UserData() + "/" + c_BobId);
+        WriteWholeFile(UserData() + "/" + c_BobId + "/save1.dat", save);
+
+        test::LogCapture capture;
+        Restart();
+        PlayerManager & manager = PlayerManager::Instance();
+        EXPECT_TRUE(manager.IsCorrupted());
+        EXPECT_EQ(ListedNames(false), c.names);
+        EXPECT_EQ(manager.GetActivePlayer().GetName(), "Ann");
+        RefCounterPtr<Player> bob;
+        ASSERT_TRUE(manager.GetPlayer(c.names.back(), bob));
+        EXPECT_EQ(GuidFactory::Instance().GuidToString(bob->GetId()), c_BobId);
+        EXPECT_EQ(ReadWholeFile(bob->DataStorage().GetDataFilePath("save1")), save);
+        const std::string folder = "folder is \"" + UserData() + "/" + c_BobId + "\"";
+        EXPECT_TRUE(std::any_of(capture.Records().begin(), capture.Records().end(), [&](const auto & record) {
+            return record.first == e_LogRecord::Error && record.second.find(folder) != std::string::npos;
+        }));
+
+        Restart();
+        EXPECT_FALSE(PlayerManager::Instance().IsCorrupted());
+        EXPECT_EQ(ListedNames(false), c.names);
+    }
 }
 
 // A player taken back from the last good copy whose name another player of the list has

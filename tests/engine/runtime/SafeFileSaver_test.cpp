@@ -6,6 +6,7 @@
 
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
+#include "support/UnopenableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,33 @@ TEST_F(SafeFileSaverTest, SystemFailuresNameTheFileAndTheReason)
         "Error saving file \"" + m_Path + "\". " + SystemText(EISDIR));
     EXPECT_EQ(Listing(m_Folder.Path()), std::vector<std::string>{"save.dat"});
     EXPECT_TRUE(FileSystem::Instance().IsDirectory(m_Path + "/inside"));
+}
+
+// A file that is there but cannot be opened may still be whole: no save replaces it, and the
+// refusal names it and says why. What is not there, or only a link to nothing, is no such file.
+TEST_F(SafeFileSaverTest, AFileThatCannotBeOpenedIsNeverReplaced)
+{
+    test::MakeUnopenableFile(m_Path);
+    const std::string why = " cannot be opened: " + SystemText(ENXIO) + " It is kept as it is.";
+    bool written = false;
+    try {
+        SafeFileSaver::Save(m_Path, [&written](OutputStream &) { written = true; });
+        ADD_FAILURE() << "saved over the file";
+    } catch (const Exception & refusal) {
+        EXPECT_EQ(refusal.GetErrorMessage(), "The file \"" + m_Path + "\"" + why);
+        EXPECT_EQ(refusal.GetReason(), "The file \"save.dat\"" + why);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(test::IsUnopenableFile(m_Path));
+    EXPECT_EQ(Listing(m_Folder.Path()), std::vector<std::string>{"save.dat"});
+
+    std::filesystem::remove(m_Path);
+    std::filesystem::create_symlink(m_Folder / "nowhere", m_Path);
+    for (const std::string & path : {m_Path, m_Folder / "missing.dat", m_Folder / "none/missing.dat"}) {
+        EXPECT_EQ(ThrownMessage([&] { SafeFileSaver::CheckReadable(path); }), "(nothing thrown)") << path;
+    }
+    SafeFileSaver::Save(m_Path, [](OutputStream & out) { out.WriteString("new"); });
+    EXPECT_EQ(ReadFileBytes(m_Path), "new");
 }
 
 // The temporary file has a name of its own: files of the folder named like the old fixed

@@ -9,6 +9,7 @@
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
+#include "support/UnopenableFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <filesystem>
@@ -257,6 +259,57 @@ TEST_F(GameStateSavesTest, LoadingFallsBackGenerationByGeneration)
             EXPECT_EQ(game.GetGameTime(), std::stod(c.loaded));
         }
         game.RemoveSink(log);
+    }
+}
+
+// A generation that cannot be opened is not damaged: it is skipped and kept, the player reads
+// which file and why, and no save moves, replaces or removes it. With none left to load, a
+// new game starts.
+TEST_F(GameStateSavesTest, SavesThatCannotBeOpenedAreKeptAndNamed)
+{
+    Build();
+    SaveAt(2);
+    const std::string second = Bytes("save1");
+    const auto why = [&](const std::string & name) {
+        return "The file \"" + FileOf(name) + "\" cannot be opened: " + zyn::test::SystemText(ENXIO) +
+               " It is kept as it is. ";
+    };
+    const struct {
+        const char * name;
+        std::vector<std::string> unopenable;
+        std::string told;
+        double gameTime;
+    } cases[] = {
+        {"all three", {"save1", "save2", "save3"}, why("save1") + why("save2") + why("save3") + "A new game starts.", 0},
+        {"the newest", {"save1"}, why("save1") + "The game goes on from an earlier save.", 2},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState & game = Build();
+        for (const char * name : {"save1", "save2", "save3"}) {
+            std::filesystem::remove(FileOf(name));
+        }
+        WriteBytes("save2", second);
+        for (const std::string & name : c.unopenable) {
+            std::filesystem::remove(FileOf(name));
+            zyn::test::MakeUnopenableFile(FileOf(name));
+        }
+        ASSERT_TRUE(game.ChangeCoins(40));
+        EXPECT_EQ(game.LoadGameState(), c.told);
+        EXPECT_EQ(game.GetGameTime(), c.gameTime);
+        EXPECT_EQ(game.GetCoinBalance(), 0);
+
+        const std::string thrown = zyn::test::ThrownMessage([&] { game.SaveGameState(); });
+        EXPECT_EQ(thrown, "The game could not be saved in the folder \"" + Storage().GetDataDirectory() +
+                              "\": The file \"save1.dat\" cannot be opened: " + zyn::test::SystemText(ENXIO) +
+                              " It is kept as it is.");
+        for (const std::string & name : c.unopenable) {
+            EXPECT_TRUE(zyn::test::IsUnopenableFile(FileOf(name))) << name;
+        }
+        if (c.unopenable.size() == 1) {
+            EXPECT_EQ(Bytes("save2"), second);
+        }
+        EXPECT_FALSE(Storage().IsExist("save1.new"));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "engine/graphics/ImageTestSupport.h"
 #include "engine/graphics/gl/GLTexture.h"
 #include "engine/graphics/pictures/Image.h"
 #include "engine/graphics/renderer/GraphicFactory.h"
@@ -416,6 +417,14 @@ TEST_F(GLRendererTest, CompressedImagesUploadWholeAndDoNotReadBack)
     if (info.compressed) {
         EXPECT_EQ(info.texelSize, 0);
         EXPECT_EQ(info.memoryBytes, 32);
+        // A part of it cannot be uploaded in blocks: the refusal says why.
+        RefCounterPtr<Texture> part;
+        EXPECT_EQ(test::MessageOf([&] {
+            gl.renderer->GetGraphicFactory().CreateTexture(0, *image, RectT<int>(0, 0, 4, 4), part);
+        }),
+                  "Cannot load sub-rect of compressed texture: red.dds. Reason: a block-compressed picture (DXT1) is"
+                  " used only whole, but a part of 4x4 of its 8x8 pixels is needed; the graphics device takes"
+                  " textures of up to " + std::to_string(gl.renderer->GetMaxTextureSize()) + " pixels a side.");
     }
     EXPECT_EQ(info.imagePixelSize, 0);
 }
