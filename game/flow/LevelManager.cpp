@@ -1,6 +1,8 @@
 #include "game/flow/LevelManager.h"
 
 #include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlValue.h"
 
@@ -73,6 +75,31 @@ void WarnOfJoinedComment(const zyn::XmlNode & element, const LevelScript & level
     }
 }
 
+// Two levels of one name: the game plays the first, and a list mode whose level the second
+// was meant to be gets a made-up level instead.
+void WarnOfRepeatedName(const zyn::XmlNode & element, const LevelScript & level,
+                        const std::vector<zyn::RefCounterPtr<LevelScript>> & before)
+{
+    const bool repeated = std::any_of(before.begin(), before.end(),
+                                      [&level](const auto & other) { return other->GetName() == level.GetName(); });
+    if (repeated) {
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                                  "xml/levels.xml: the LevelName '" + level.GetName() + "' of " + element.GetPath() +
+                                      " is that of an earlier level of the location too; only the first is played.");
+    }
+}
+
+// The engine's XML errors name only the element's path, which text_levels.xml shares with
+// levels.xml: every failure to read the levels names its document.
+[[noreturn]] void ThrowNamingLevels(const zyn::Exception & e)
+{
+    const std::string message = e.GetErrorMessage();
+    if (BeginsWith(message, "xml/")) {
+        throw e;
+    }
+    zyn::ExceptionStream() << "xml/levels.xml: " << message << zyn::ExceptionStreamEnd;
+}
+
 } // namespace
 
 LevelManager::LevelManager(const zyn::ProgressInfo & progress)
@@ -99,6 +126,9 @@ void LevelManager::Load(const zyn::ProgressInfo & progress)
             }
             progress.SetProgress(static_cast<float>(++done) / static_cast<float>(count));
         }
+    } catch (const zyn::Exception & e) {
+        m_Locations.clear();
+        ThrowNamingLevels(e);
     } catch (...) {
         m_Locations.clear();
         throw;
@@ -117,6 +147,7 @@ void LevelManager::ReadLocation(const zyn::XmlNode & location, const zyn::XmlNod
         const zyn::RefCounterPtr<LevelScript> level = new LevelScript;
         level->Read(*child, *LevelScript::GetTextTwin(text, name));
         WarnOfUnplayedName(*child, *level);
+        WarnOfRepeatedName(*child, *level, list);
         WarnOfBlocksWithoutIds(*child);
         WarnOfJoinedComment(*child, *level);
         list.push_back(level);

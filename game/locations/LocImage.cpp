@@ -111,7 +111,7 @@ void LocImage::BuildLayer(LocLayer & layer, bool & localized)
                                        << "Location needs repacking? Layer: '" << layer.GetName(true) << "'."
                                        << zyn::ExceptionStreamEnd;
             }
-            m_pMask->AddPiece(layer, *opaque);
+            m_pMask->AddPiece(GetDrawnRect(*sprite, layer), *opaque);
         }
     }
     for (const auto & child : layer.GetChildren()) {
@@ -149,6 +149,19 @@ void LocImage::PlaceSprite(zyn::SpriteBase & sprite, const LocLayer & layer) con
     placement.SetCenter(center);
     placement.SetPosition(m_Pivot, zyn::e_ValueTerm::Term0);
     sprite.SetRotationCenter(center.x, center.y);
+}
+
+zyn::RectT<float> LocImage::GetDrawnRect(const zyn::SpriteBase & sprite, const LocLayer & layer) const
+{
+    const zyn::RectT<float> rect = layer.GetOwnRect();
+    const zyn::PointT<float> size(static_cast<float>(sprite.GetWidth()) * layer.GetScaleX(),
+                                  static_cast<float>(sprite.GetHeight()) * layer.GetScaleY());
+    if (size == rect.GetSize()) {
+        return rect;
+    }
+    // PlaceSprite anchors the sprite at the pivot by the pivot's place in the layer's rectangle.
+    const zyn::PointT<float> center = RectFraction(m_Pivot, rect);
+    return zyn::RectT<float>(zyn::PointT<float>(m_Pivot.x - center.x * size.x, m_Pivot.y - center.y * size.y), size);
 }
 
 void LocImage::DropBuild()

@@ -60,6 +60,10 @@ public:
     // layer; set before activation.
     void SetMaskLayerOverride(LocLayer * layer);
     const SpriteList & GetSprites() const { return m_Sprites; }
+    // Where a sprite of the layer is drawn, displacement aside (location units): its picture's
+    // size, scaled as the layer, anchored at the pivot; the layer's rectangle when the
+    // picture is of its size.
+    zyn::RectT<float> GetDrawnRect(const zyn::SpriteBase & sprite, const LocLayer & layer) const;
     LocImageMask * GetMask() const { return m_pMask.Get(); }
     const zyn::PointT<float> & GetPivot() const { return m_Pivot; }
     bool IsListeningToLocale() const { return m_ListeningToLocale; }

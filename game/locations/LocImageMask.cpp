@@ -45,6 +45,7 @@ LocImageMask::LocImageMask(const LocLayer * maskLayerOverride, LocLayer & layer)
     m_Origin = rect.GetTopLeft();
     m_Width = static_cast<int>(rect.GetWidth());
     m_Height = static_cast<int>(rect.GetHeight());
+    m_Bounds = zyn::RectT<int>(0, 0, m_Width, m_Height);
 
     const LocLayer * pictureLayer = maskLayer ? maskLayer : maskLayerOverride;
     if (pictureLayer) {
@@ -57,15 +58,15 @@ LocImageMask::LocImageMask(const LocLayer * maskLayerOverride, LocLayer & layer)
     m_Complete = true;
 }
 
-void LocImageMask::AddPiece(const LocLayer & layer, zyn::ImageMask & mask)
+void LocImageMask::AddPiece(const zyn::RectT<float> & drawn, zyn::ImageMask & mask)
 {
     if (m_Complete) {
         return;
     }
-    const zyn::RectT<float> rect = layer.GetOwnRect();
-    m_PieceRects.push_back(zyn::RoundRect(
-        zyn::RectT<float>(rect.left - m_Origin.x, rect.top - m_Origin.y, rect.right - m_Origin.x, rect.bottom - m_Origin.y)));
+    const zyn::RectT<int> piece = zyn::RoundRect(drawn.Offset(zyn::PointT<float>(-m_Origin.x, -m_Origin.y)));
+    m_PieceRects.push_back(piece);
     m_PieceMasks.emplace_back(&mask);
+    m_Bounds = m_Bounds.Union(piece);
 }
 
 void LocImageMask::AddImageFile(const LocLayer & layer, const std::string & path)
@@ -94,7 +95,7 @@ bool LocImageMask::HitTest(const zyn::PointT<float> & point) const
     const int half = m_TouchArea / 2;
     const zyn::RectT<int> square(x - half, y - half, x + half + 1, y + half + 1);
     zyn::RectT<int> inside;
-    if (!square.Intersect(zyn::RectT<int>(0, 0, m_Width, m_Height), inside)) {
+    if (!square.Intersect(m_Bounds, inside)) {
         return false;
     }
     for (std::size_t i = m_PieceRects.size(); i-- > 0;) {

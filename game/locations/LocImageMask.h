@@ -14,7 +14,7 @@ class LocLayer;
 
 // The hit mask of a location image, in location units: either complete, one mask picture
 // over the Mask layer's (or another given layer's) rectangle, or pieces, the opaque masks of
-// the image's sprites at their layers' places. A point hits when a square of the touch area
+// the image's sprites where they are drawn. A point hits when a square of the touch area
 // around it meets a mask pixel, so that fingers need not be as precise as a mouse.
 class LocImageMask : public zyn::RefCounter {
 public:
@@ -23,8 +23,9 @@ public:
     // incomplete. Throws "Mask cannot be created. ..." when the picture cannot be loaded.
     LocImageMask(const LocLayer * maskLayerOverride, LocLayer & layer);
 
-    // Ignored once the mask is complete.
-    void AddPiece(const LocLayer & layer, zyn::ImageMask & mask);
+    // The opaque mask of a sprite drawn over drawn (location units); ignored once the mask is
+    // complete. A picture larger than its layer's rectangle is hit wherever it is drawn.
+    void AddPiece(const zyn::RectT<float> & drawn, zyn::ImageMask & mask);
     // The picture at path over (0, 0) and its size; layer only names the failure.
     void AddImageFile(const LocLayer & layer, const std::string & path);
     // point: location units.
@@ -43,6 +44,8 @@ private:
     int m_Height = 0;
     bool m_Complete = false;
     int m_TouchArea = 1;
+    // The rectangle and the pieces, relative to the origin: no point outside it can hit.
+    zyn::RectT<int> m_Bounds;
     std::vector<zyn::RectT<int>> m_PieceRects;
     std::vector<zyn::RefCounterPtr<zyn::ImageMask>> m_PieceMasks;
 };

@@ -6,6 +6,7 @@
 #include "engine/shell/GestureEvent.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlNode.h"
+#include "engine/runtime/XmlValue.h"
 #include "game/locations/LocAnimation.h"
 #include "game/locations/LocAnimationCase.h"
 #include "game/locations/LocBackground.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace TarnelCore {
 namespace {
@@ -32,6 +34,12 @@ namespace {
 const zyn::PointT<float> c_DefaultSideStripeSize(168.0f, 800.0f);
 constexpr int c_LeftStripeExtractId = 10001;
 constexpr int c_RightStripeExtractId = 10002;
+
+bool IsSideStripe(const LocObject & object)
+{
+    const int id = object.GetDesign().GetExtractId();
+    return id == c_LeftStripeExtractId || id == c_RightStripeExtractId;
+}
 
 void LogInfo(const std::string & line)
 {
@@ -108,13 +116,17 @@ private:
 } // namespace
 
 Location::Location(const std::string & name, LocVocabulary & vocabulary, const LocObjectFactory & factory)
-    : m_Name(name), m_pVocabulary(&vocabulary), m_pWarnings(new LocWarningList), m_GameState(*this)
+    : m_Name(name),
+      m_pVocabulary(&vocabulary),
+      m_pWarnings(new LocWarningList(GetLocationDescriptionPath(name) + ".xml")),
+      m_GameState(*this)
 {
     m_pRootLayer = LoadDescription(name, m_pWarnings.Get());
     m_pSettings = new LocationSettings(name);
     m_pSettings->Load();
     CreateSideStripes();
     CreateFolders(factory);
+    WarnOfSharedExtractIds();
     LoadSettings();
     InitializeObjects();
     WarnOfUnshownObjects(*this);
@@ -223,14 +235,46 @@ void Location::CreateFolders(const LocObjectFactory & factory)
     }
     if (m_LevelFolders.empty()) {
         m_LevelFolders.push_back(root);
-    } else if (!root->GetObjects().empty()) {
-        m_pWarnings->AddWarning("There are objects which are not in the parallax folders (e.g. " +
-                               root->GetObjects().front()->GetFullName() + "). They will be ignored.");
+    } else {
+        WarnOfObjectsOutsideLevels(*root);
     }
     for (const auto & folder : m_LevelFolders) {
         folder->AddObjectsSink(*this);
     }
     m_pParticles.reset(new LocationParticles(*this));
+}
+
+void Location::WarnOfObjectsOutsideLevels(const LocFolder & root) const
+{
+    for (const auto & object : root.GetObjects()) {
+        // The side stripes hang on the root by design.
+        if (!IsSideStripe(*object)) {
+            m_pWarnings->AddWarning(object->GetDesign().GetLayer(),
+                                    "the object is outside the level folders (the Folders directly under the root "
+                                    "Group); it is left out.");
+        }
+    }
+}
+
+void Location::WarnOfSharedExtractIds() const
+{
+    std::map<int, const LocObject *> owners;
+    for (const auto & object : CollectObjectsWithSubObjects()) {
+        const int id = object->GetDesign().GetExtractId();
+        // 0 is the id of layers the tools never numbered.
+        if (id == 0) {
+            continue;
+        }
+        const auto inserted = owners.emplace(id, object.Get());
+        if (inserted.second) {
+            continue;
+        }
+        m_pWarnings->AddWarning(object->GetDesign().GetLayer(),
+                                "the ExtractId " + zyn::ToXml(id) + " is that of '" +
+                                    inserted.first->second->GetDesign().GetLayer().GetName(true) +
+                                    "' too; both read the settings " + MakeObjectSettingsName(id) + " of " +
+                                    GetLocationSettingsPath(m_Name) + ".xml. Give each layer its own ExtractId.");
+    }
 }
 
 void Location::LoadSettings()
@@ -312,6 +356,7 @@ void Location::AttachScreen(LocationInfoScreen & screen, zyn::ProgressInfo progr
         objectsProgress.SetProgress(static_cast<float>(i + 1) / static_cast<float>(objects.size()));
     }
     m_pRootLayer->ClearPackedRects();
+    WarnOfMisfitPictures(*this);
     m_pParticles->AttachScreen(screen, progress.GetSubProgress(0.95f, 1.0f, "Particles Progress"));
 }
 

@@ -135,6 +135,9 @@ public:
 private:
     void CreateSideStripes();
     void CreateFolders(const LocObjectFactory & factory);
+    // Mistakes of the description that would only show as objects missing from the game.
+    void WarnOfObjectsOutsideLevels(const LocFolder & root) const;
+    void WarnOfSharedExtractIds() const;
     void LoadSettings();
     void InitializeObjects();
     void ReleaseObjects();

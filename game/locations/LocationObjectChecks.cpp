@@ -5,6 +5,7 @@
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/PlatformWildcard.h"
 #include "engine/runtime/XmlValue.h"
+#include "game/locations/LocImage.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/Location.h"
@@ -68,7 +69,41 @@ void CheckInWorld(const Location & location, const LocObject & object)
              "); it can never be found.");
 }
 
+std::string SizeText(const zyn::PointT<float> & size)
+{
+    return zyn::ToXml(size.x) + " x " + zyn::ToXml(size.y);
+}
+
+void CheckPictureSize(const Location & location, const LocObject & object)
+{
+    const auto * image = dynamic_cast<const LocImage *>(&object.GetImage());
+    if (!image) {
+        return;
+    }
+    for (const auto & entry : image->GetSprites()) {
+        const zyn::PointT<float> position = entry.second->GetOwnRect().GetSize();
+        const zyn::PointT<float> drawn = image->GetDrawnRect(*entry.first, *entry.second).GetSize();
+        if (drawn == position) {
+            continue;
+        }
+        Warn(location, object,
+             "has a picture of " + SizeText(drawn) + " for its Position of " + SizeText(position) +
+                 "; it is drawn at its own size about its Position's middle, and clicks count on the picture as "
+                 "drawn. Give the Position the picture's size.");
+        return;
+    }
+}
+
 } // namespace
+
+void WarnOfMisfitPictures(const Location & location)
+{
+    for (const auto & object : location.CollectObjectsWithSubObjects()) {
+        if (IsSearchObject(object->GetDesign().GetLayer())) {
+            CheckPictureSize(location, *object);
+        }
+    }
+}
 
 void WarnOfUnshownObjects(const Location & location)
 {

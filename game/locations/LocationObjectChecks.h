@@ -12,4 +12,9 @@ class Location;
 //  - a search object wholly outside the location's world (never on the screen).
 void WarnOfUnshownObjects(const Location & location);
 
+// Search objects whose picture is not of its Position's size, once the location's pictures
+// are loaded: the picture is drawn about its place's anchor at its own size, which a game
+// maker rarely means. Clicks count where the picture is drawn.
+void WarnOfMisfitPictures(const Location & location);
+
 } // namespace TarnelCore

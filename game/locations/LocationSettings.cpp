@@ -60,6 +60,21 @@ bool LocationSettings::GetChild(const zyn::XmlPath & path, zyn::RefCounterPtr<zy
     return m_pRoot->GetChild(path, out);
 }
 
+std::string LocationSettings::FindObjectSetting(const std::string & text) const
+{
+    for (auto object = m_pRoot->GetFirstChild(); object; object = object->GetNextSibling()) {
+        if (object->GetName().rfind("Object", 0) != 0) {
+            continue;
+        }
+        for (auto setting = object->GetFirstChild(); setting; setting = setting->GetNextSibling()) {
+            if (setting->GetString() == text) {
+                return object->GetName() + "/" + setting->GetName();
+            }
+        }
+    }
+    return std::string();
+}
+
 std::string LocationSettings::GetCadiEnvironment() const
 {
     zyn::RefCounterPtr<zyn::XmlNode> start;

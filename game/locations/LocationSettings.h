@@ -21,6 +21,8 @@ public:
     // A missing document leaves the settings empty; a broken one throws.
     void Load();
     bool GetChild(const zyn::XmlPath & path, zyn::RefCounterPtr<zyn::XmlNode> & out) const;
+    // "ObjectN/Key" of the first setting of an object whose text is text; "" when there is none.
+    std::string FindObjectSetting(const std::string & text) const;
 
     // "CADIEnvironment"/"Start"; "" when missing.
     std::string GetCadiEnvironment() const;

@@ -19,7 +19,8 @@ void HOTask::Create(zyn::RefCounterPtr<HOTask> & task, const zyn::XmlNode & task
         }
     }
     if (type < 0) {
-        zyn::ExceptionStream() << "Invalid HOTask type: " << word << "." << zyn::ExceptionStreamEnd;
+        zyn::ExceptionStream() << "Invalid HOTask type: " << taskNode.GetPath() << "/TaskType is '" << word
+                               << "', not one of wordlist, wordtask, picturelist." << zyn::ExceptionStreamEnd;
     }
     zyn::RefCounterPtr<HOTask> created;
     CreateByType(type, created);

@@ -6,6 +6,8 @@
 #include "game/locations/LocSearchGameState.h"
 #include "game/locations/LocVocabulary.h"
 #include "game/locations/Location.h"
+#include "game/locations/LocationPaths.h"
+#include "game/locations/LocationSettings.h"
 
 #include <algorithm>
 
@@ -66,6 +68,28 @@ std::string GetSearchIdText(const Location & location, const SearchId & id)
     return remaining > 1 ? zyn::ToXml(remaining) + "x " + text : text;
 }
 
+namespace {
+
+// Where the location's own files went wrong for a text id that names no object: the setting
+// that holds the text, under another key than TextId, or for an ExtractId that no search
+// object of a level folder has. "" when the settings hold the text nowhere.
+std::string ExplainUnknownTextId(const Location & location, const std::string & text)
+{
+    const std::string setting = location.GetSettings().FindObjectSetting(text);
+    if (setting.empty()) {
+        return std::string();
+    }
+    const std::string file = GetLocationSettingsPath(location.GetName()) + ".xml: ";
+    const std::string object = setting.substr(0, setting.find('/'));
+    if (setting != object + "/TextId") {
+        return " " + file + setting + " holds it, but a text id is read from " + object + "/TextId alone.";
+    }
+    return " " + file + object + " gives it, but no search object in a level folder of " +
+           GetLocationDescriptionPath(location.GetName()) + ".xml has the ExtractId " + object.substr(6) + ".";
+}
+
+} // namespace
+
 void WarnOfUnknownSearchIds(const Location & location, const SearchPoolBlocks & blocks)
 {
     for (const auto & block : blocks) {
@@ -75,10 +99,12 @@ void WarnOfUnknownSearchIds(const Location & location, const SearchPoolBlocks & 
             }
             const std::string text = id.ToString();
             const bool blanks = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+            const std::string reason = id.GetKind() == SearchId::ByTextId ? ExplainUnknownTextId(location, text) : "";
             zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
                                       "xml/levels.xml: the SearchIds entry '" + text + "' of the location '" +
                                           location.GetName() + "' names no object; it is left out of the list." +
-                                          (blanks ? " Entries are separated by \",\" alone, without blanks." : ""));
+                                          (blanks ? " Entries are separated by \",\" alone, without blanks." : "") +
+                                          reason);
         }
     }
 }

@@ -1,16 +1,36 @@
 #include "game/search/SearchPool.h"
 
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/XmlNode.h"
 #include "engine/runtime/XmlValue.h"
 #include "game/search/SearchRandom.h"
 
 namespace TarnelCore {
 
+namespace {
+
+// An object asked for twice is found only once, so its level could never end.
+void WarnOfRepeatedIds(const zyn::XmlNode & pool, int number, const SearchIdList & repeated)
+{
+    for (const SearchId & id : repeated) {
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                                  "xml/levels.xml: the SearchIds entry '" + id.ToString() + "' of SearchBlock " +
+                                      zyn::ToXml(number) + " of " + pool.GetPath() +
+                                      " is listed before in the pool; it is left out, as an object is found once.");
+    }
+}
+
+} // namespace
+
 void SearchPool::Load(const zyn::XmlNode & node)
 {
+    SearchIdList listed;
+    int number = 0;
     for (zyn::RefCounterPtr<zyn::XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
         if (child->GetName() == "SearchBlock") {
             const zyn::RefCounterPtr<SearchPoolBlock> block = new SearchPoolBlock;
             block->Load(*child);
+            WarnOfRepeatedIds(node, ++number, block->DropListed(listed));
             blocks.push_back(block);
         }
     }

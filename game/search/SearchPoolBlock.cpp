@@ -33,6 +33,29 @@ void SearchPoolBlock::Load(const zyn::XmlNode & node)
     m_Optional = node.GetValue("Optional", false);
     m_SearchIds.clear();
     ParseSearchIds(node.GetString("SearchIds", std::string()), m_SearchIds);
+    ClampObjectCount();
+}
+
+SearchIdList SearchPoolBlock::DropListed(SearchIdList & listed)
+{
+    SearchIdList dropped;
+    SearchIdList kept;
+    for (const SearchId & id : m_SearchIds) {
+        const bool repeated = std::find(listed.begin(), listed.end(), id) != listed.end();
+        (repeated ? dropped : kept).push_back(id);
+        if (!repeated) {
+            listed.push_back(id);
+        }
+    }
+    m_SearchIds = kept;
+    if (!dropped.empty()) {
+        ClampObjectCount();
+    }
+    return dropped;
+}
+
+void SearchPoolBlock::ClampObjectCount()
+{
     m_ObjectCount = std::min(m_ObjectCount, static_cast<int>(m_SearchIds.size()) - 1);
     if (m_ObjectCount == 0) {
         m_ObjectCount = c_WholeBlock;

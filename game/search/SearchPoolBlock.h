@@ -34,10 +34,15 @@ public:
     const SearchIdList & GetSearchIds() const { return m_SearchIds; }
     // For blocks made in play rather than read from a task.
     void AddSearchId(const SearchId & id) { m_SearchIds.push_back(id); }
+    // Takes out the entries that listed holds, or that come twice, and adds the others to
+    // listed; answers the entries taken out.
+    SearchIdList DropListed(SearchIdList & listed);
     // ObjectCount when positive, else the number of entries.
     int GetDrawnCount() const;
 
 private:
+    void ClampObjectCount();
+
     std::string m_Name;
     int m_ObjectCount = c_WholeBlock;
     bool m_Optional = false;

@@ -1,11 +1,12 @@
 // The page of the game's own data, docs/brimlock-data.md, against the game's readers: its
-// catalogue, unlock settings, levels and location settings load as it says.
+// catalogue, unlock settings, levels, trophies and location settings load as it says.
 #include "game/flow/BoxManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LocationManager.h"
 #include "game/flow/LocationTree.h"
 #include "game/locations/LocationSettings.h"
 #include "game/search/SearchPoolBaseHOTask.h"
+#include "game/trophies/TrophyList.h"
 
 #include "support/DocsPage.h"
 #include "support/LocationData.h"
@@ -24,8 +25,8 @@ class BrimlockDataPageTest : public ::testing::Test {
 protected:
     BrimlockDataPageTest() : m_Examples(DocsPage("brimlock-data.md").Blocks("xml"))
     {
-        EXPECT_EQ(m_Examples.size(), 4u);
-        m_Examples.resize(4);
+        EXPECT_EQ(m_Examples.size(), 5u);
+        m_Examples.resize(5);
     }
 
     // The catalogue with a description for each of its names, and the unlock settings.
@@ -80,9 +81,28 @@ TEST_F(BrimlockDataPageTest, TheLevelsExampleReadsIntoItsSearchPool)
     EXPECT_NE(level->GetLuaScript().find("RunHOTask()"), std::string::npos) << level->GetLuaScript();
 }
 
+template <class Kind>
+std::vector<std::string> NamesOfKind(const TrophyList & trophies)
+{
+    std::vector<std::string> names;
+    for (const auto & trophy : trophies.GetTrophiesOfKind<Kind>()) {
+        names.push_back(trophy->GetName());
+    }
+    return names;
+}
+
+TEST_F(BrimlockDataPageTest, TheTrophiesExampleMakesATrophyOfEachKind)
+{
+    m_Data.WriteDocument("xml/project.xml", "<Project>" + m_Examples[3] + "</Project>");
+    const zyn::RefCounterPtr<TrophyList> trophies = new TrophyList;
+    EXPECT_EQ(trophies->GetTrophies().size(), 2u);
+    EXPECT_EQ(NamesOfKind<TrophyInfoHOSpeed>(*trophies), std::vector<std::string>{"Swift"});
+    EXPECT_EQ(NamesOfKind<TrophyInfoLevelStars>(*trophies), std::vector<std::string>{"Perfect"});
+}
+
 TEST_F(BrimlockDataPageTest, TheSettingsExampleGivesTheOriginalDimensions)
 {
-    m_Data.WriteDocument("xml/locations/pond_settings.xml", m_Examples[3]);
+    m_Data.WriteDocument("xml/locations/pond_settings.xml", m_Examples[4]);
     LocationSettings pond("pond");
     pond.Load();
     EXPECT_EQ(pond.GetDimensions(), zyn::PointT<float>(1360.0f, 800.0f));

@@ -4,6 +4,7 @@
 // small game, with each silent mistake of a game maker planted in it, says so in its log.
 #include "support/BuildFolder.h"
 #include "support/DocsPage.h"
+#include "support/GamePositions.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,25 @@ TEST(FirstLocationPageTest, ThePageShowsEveryFileOfTheExample)
     }
 }
 
+// The page's scripts click the menus where positions.json puts the buttons it names.
+TEST(FirstLocationPageTest, TheScriptsClickWherePositionsJsonPutsTheButtons)
+{
+    const std::map<std::string, std::string> centres = test::ReadPositions();
+    const std::vector<std::string> scripts = test::DocsPage(c_Page).Blocks("text");
+    ASSERT_EQ(scripts.size(), 2u);
+    const struct {
+        std::size_t script;
+        const char * button;
+    } clicks[] = {{0, "MainMenu/Play"},      {0, "NewPlayer/OK"},      {0, "TutorialQuestion/No"},
+                  {0, "ChooseBox/box_mill"}, {0, "ChooseLevel/mill"},  {1, "MainMenu/Play"},
+                  {1, "ChooseBox/box_mill"}, {1, "ChooseLevel/mill"}};
+    for (const auto & click : clicks) {
+        ASSERT_EQ(centres.count(click.button), 1u) << click.button;
+        const std::string press = " press " + centres.at(click.button) + "\n";
+        EXPECT_NE(scripts[click.script].find(press), std::string::npos) << click.button << press;
+    }
+}
+
 // A new player plays the pond's word list to its end, and the next start its picture list.
 TEST(FirstLocationPageTest, TheGuidesGameIsPlayedToTheEndInBothListModes)
 {
@@ -178,8 +200,8 @@ TEST(FirstLocationPageTest, TheGuidesGameIsPlayedToTheEndInBothListModes)
 }
 
 // The guide's game packed by the recipe of making-a-game.md, which velmopak(1) shows too: its
-// loose folders go into the demonstration's packages beside their records, and the game, now
-// from packages alone, is played to the end.
+// loose folders go into the demonstration's packages beside their records, a second run
+// changes nothing, and the game, now from packages alone, is played to the end.
 TEST(FirstLocationPageTest, ThePackedGuidesGameIsPlayedToTheEnd)
 {
     const std::vector<std::string> recipes = test::DocsPage("making-a-game.md").Blocks("sh");
@@ -195,6 +217,13 @@ TEST(FirstLocationPageTest, ThePackedGuidesGameIsPlayedToTheEnd)
     TutorialGame game;
     game.RunInData(recipes[0]);
     EXPECT_TRUE(fs::is_empty(game.Data() / "GameData"));
+    // A second run finds nothing loose: it succeeds and leaves the packages as they are, with
+    // no package or folder named after the unmatched pattern.
+    const std::uintmax_t packed = fs::file_size(game.Data() / "gfx.pak");
+    game.RunInData(recipes[0]);
+    EXPECT_EQ(fs::file_size(game.Data() / "gfx.pak"), packed);
+    EXPECT_FALSE(fs::exists(game.Data() / "*.pak"));
+    EXPECT_FALSE(fs::exists(game.Data() / "*.packing"));
     // The demonstration's pictures and the guide's are in the one package.
     const std::string records = test::StandardOutput(test::QuoteForShell(test::VelmopakPath()) + " list " +
                                                      test::QuoteForShell((game.Data() / "gfx.pak").string()));
@@ -254,56 +283,135 @@ TEST(FirstLocationPageTest, EverySilentMistakeIsNamedInTheLog)
 
 // Each mistake that used to cost a level without a word, planted alone in the guide's game: the
 // log names the file and the item. Mistakes found when the game loads need only its start;
-// those of the search need the level.
+// those of the search need the level; those that stop the game name them in its error.
 TEST(FirstLocationPageTest, EachMistakeThatCostsALevelIsNamed)
 {
+    enum e_Run { Start, Level, Stop };
     struct Case {
         const char * mistake;
         const char * file;
         const char * anchor;
         const char * from;
         const char * to;
-        bool level;
+        e_Run run;
         const char * warning;
+        // Run in the data folder instead of the edit, when file is null.
+        const char * command = nullptr;
     };
     const Case cases[] = {
         {"a misspelt Position", "locations/pond.xml", "pond/duck", "<Position>300, 380, 150, 230</Position>",
-         "<Positon>300, 380, 150, 230</Positon>", false,
+         "<Positon>300, 380, 150, 230</Positon>", Start,
          "xml/locations/pond.xml: the object 'Level 1/duck' has no Position that reads"},
-        {"a missing picture", "locations/pond.xml", "", "gfx/locations/pond/duck", "gfx/locations/pond/duk", false,
+        {"a missing picture", "locations/pond.xml", "", "gfx/locations/pond/duck", "gfx/locations/pond/duk", Start,
          "xml/locations/pond.xml: the object 'Level 1/duck' has no picture gfx/locations/pond/duk; it is not drawn."},
         {"an object outside the world", "locations/pond.xml", "pond/frog", "600, 680, 300, 380",
-         "1400, 1480, 300, 380", false,
+         "1400, 1480, 300, 380", Start,
          "xml/locations/pond.xml: the object 'Level 1/frog' lies outside the location's world (its Dimensions, 1360 x "
          "800); it can never be found."},
         {"an object outside the view", "locations/pond.xml", "pond/boot", "900, 980, 120, 200", "20, 100, 120, 200",
-         true,
+         Level,
          "xml/locations/pond.xml: the search object 'Level 1/boot' lies outside the part of the world that the "
          "location screen shows; it can never be found."},
         {"an object under the panel", "locations/pond.xml", "pond/lily", "1050, 1130, 380, 460",
-         "1050, 1130, 700, 780", true,
+         "1050, 1130, 700, 780", Level,
          "xml/locations/pond.xml: the search object 'Level 1/lily' lies wholly under the in-game panel; it can never "
          "be found."},
+        {"a picture smaller than its Position", "locations/pond.xml", "pond/lily", "1050, 1130, 380, 460",
+         "1040, 1140, 370, 470", Level,
+         "xml/locations/pond.xml: the object 'Level 1/lily' has a picture of 80 x 80 for its Position of 100 x 100; "
+         "it is drawn at its own size about its Position's middle"},
+        {"an object outside the level folders", "locations/pond.xml", "", "    </Group>\n  </Group>\n</Location>",
+         "    </Group>\n    <Group>\n      <Type>SearchObject</Type>\n      <Name>heron</Name>\n"
+         "      <ExtractId>7</ExtractId>\n      <Source>gfx/locations/pond/duck</Source>\n"
+         "      <Position>500, 580, 500, 580</Position>\n    </Group>\n  </Group>\n</Location>",
+         Start,
+         "xml/locations/pond.xml: heron: the object is outside the level folders (the Folders directly under the "
+         "root Group); it is left out."},
+        {"an ExtractId twice", "locations/pond.xml", "<Name>boot</Name>", "<ExtractId>5</ExtractId>",
+         "<ExtractId>4</ExtractId>", Start,
+         "xml/locations/pond.xml: Level 1/boot: the ExtractId 4 is that of 'Level 1/frog' too; both read the settings "
+         "Object4 of xml/locations/pond_settings.xml."},
+        {"a misspelt TextId", "locations/pond_settings.xml", "", "<Object4><TextId>pond_frog</TextId></Object4>",
+         "<Object4><TextID>pond_frog</TextID></Object4>", Level,
+         "xml/levels.xml: the SearchIds entry 'pond_frog' of the location 'pond' names no object; it is left out of "
+         "the list. xml/locations/pond_settings.xml: Object4/TextID holds it, but a text id is read from "
+         "Object4/TextId alone."},
+        {"settings of an ExtractId no object has", "locations/pond_settings.xml", "",
+         "<Object6><TextId>pond_lily</TextId></Object6>", "<Object9><TextId>pond_lily</TextId></Object9>", Level,
+         "xml/levels.xml: the SearchIds entry 'pond_lily' of the location 'pond' names no object; it is left out of "
+         "the list. xml/locations/pond_settings.xml: Object9 gives it, but no search object in a level folder of "
+         "xml/locations/pond.xml has the ExtractId 9."},
         {"a misspelt SearchIds", "levels.xml", "WordListLevel", "<SearchIds>pond_duck,pond_frog,pond_boot,pond_lily</SearchIds>",
-         "<SearchId>pond_duck,pond_frog,pond_boot,pond_lily</SearchId>", false,
+         "<SearchId>pond_duck,pond_frog,pond_boot,pond_lily</SearchId>", Start,
          "xml/levels.xml: Levels/Location1/Level1/HOTask/SearchPool/SearchBlock has no SearchIds"},
+        {"an id twice in one SearchIds", "levels.xml", "WordListLevel", "pond_boot,pond_lily",
+         "pond_boot,pond_lily,pond_duck", Start,
+         "xml/levels.xml: the SearchIds entry 'pond_duck' of SearchBlock 1 of Levels/Location1/Level1/HOTask/SearchPool "
+         "is listed before in the pool; it is left out, as an object is found once."},
+        {"an id in two SearchBlocks", "levels.xml", "PictureListLevel", "</SearchBlock>",
+         "</SearchBlock>\n          <SearchBlock><SearchIds>pond_lily,pond_frog</SearchIds></SearchBlock>", Start,
+         "xml/levels.xml: the SearchIds entry 'pond_frog' of SearchBlock 2 of Levels/Location1/Level2/HOTask/SearchPool "
+         "is listed before in the pool;"},
+        {"two levels of one LevelName", "levels.xml", "", "<LevelName>PictureListLevel</LevelName>",
+         "<LevelName>WordListLevel</LevelName>", Start,
+         "xml/levels.xml: the LevelName 'WordListLevel' of Levels/Location1/Level2 is that of an earlier level of the "
+         "location too; only the first is played."},
         {"a LocationName of no location", "levels.xml", "", "<LocationName>pond</LocationName>",
-         "<LocationName>pnd</LocationName>", false,
+         "<LocationName>pnd</LocationName>", Start,
          "xml/levels.xml: the LocationName 'pnd' names no location of xml/locations.xml; its levels are never played."},
         {"a script that begins with a comment", "levels.xml", "WordListLevel", "<LuaScript>FadeOut(0.1)",
-         "<LuaScript>-- the pond, in words\nFadeOut(0.1)", false,
+         "<LuaScript>-- the pond, in words\nFadeOut(0.1)", Start,
          "xml/levels.xml: the LuaScript of Levels/Location1/Level1 is read as one line"},
         {"a remark without its text", "levels.xml", "WordListLevel", "RunHOTask()", "Remark('pond_welcome')\nRunHOTask()",
-         true, "xml/text_project.xml: the remark 'pond_welcome' has no text Remarks/pond_welcome; it shows its key."},
+         Level, "xml/text_project.xml: the remark 'pond_welcome' has no text Remarks/pond_welcome; it shows its key."},
+        {"a missing LevelName", "levels.xml", "", "<LevelName>WordListLevel</LevelName>", "", Stop,
+         "xml/levels.xml: XML node error: Levels/Location1/Level1. Missing or invalid child: LevelName"},
+        {"a misspelt LocationName element", "levels.xml", "", "<LocationName>pond</LocationName>",
+         "<LocationNam>pond</LocationNam>", Stop,
+         "xml/levels.xml: XML node error: Levels/Location1. Missing or invalid child: LocationName"},
+        {"a TaskType of no task", "levels.xml", "", "<TaskType>wordlist</TaskType>", "<TaskType>wordslist</TaskType>",
+         Stop,
+         "xml/levels.xml: Invalid HOTask type: Levels/Location1/Level1/HOTask/TaskType is 'wordslist', not one of "
+         "wordlist, wordtask, picturelist."},
+        // The level does not open: a message says why.
+        {"a GIF picture", nullptr, nullptr, nullptr, nullptr, Level,
+         "/GameData/gfx/locations/pond/duck.gif\". Reason: no decoder for image format \"gif\".",
+         "cd GameData/gfx/locations/pond && convert duck.png duck.gif && rm duck.png"},
     };
     for (const Case & planted : cases) {
         SCOPED_TRACE(planted.mistake);
         TutorialGame game;
-        Edit(game.Xml(planted.file), planted.anchor, planted.from, planted.to);
-        ASSERT_EQ(game.Play(planted.level ? IntoTheWordListLevel() : "100 shot start\n"), 0) << game.Output();
-        const std::string log = game.Log();
-        EXPECT_NE(log.find(planted.warning), std::string::npos) << planted.warning << "\n" << log;
+        if (planted.file) {
+            Edit(game.Xml(planted.file), planted.anchor, planted.from, planted.to);
+        } else {
+            game.RunInData(planted.command);
+        }
+        const int code = game.Play(planted.run == Level ? IntoTheWordListLevel() : "100 shot start\n");
+        if (planted.run == Stop) {
+            EXPECT_NE(code, 0);
+        } else {
+            ASSERT_EQ(code, 0) << game.Output();
+        }
+        const std::string said = game.Output() + game.Log();
+        EXPECT_NE(said.find(planted.warning), std::string::npos) << planted.warning << "\n" << said;
     }
+}
+
+// A picture larger than its Position is drawn about the Position's middle at its own size;
+// a click counts where the picture is drawn. The duck's Position shrinks to 16 x 16 about the
+// same middle, where its picture's corner is transparent: the page's script still finds it.
+TEST(FirstLocationPageTest, APictureLargerThanItsPositionIsFoundWhereItIsDrawn)
+{
+    TutorialGame game;
+    Edit(game.Xml("locations/pond.xml"), "pond/duck", "<Position>300, 380, 150, 230</Position>",
+         "<Position>332, 348, 182, 198</Position>");
+    ASSERT_EQ(game.Play(test::DocsPage(c_Page).Blocks("text").at(0)), 0) << game.Output();
+    const std::string log = game.Log();
+    ExpectPlayedToTheEnd(log, true);
+    const std::string warning = "xml/locations/pond.xml: the object 'Level 1/duck' has a picture of 80 x 80 for its "
+                                "Position of 16 x 16; it is drawn at its own size about its Position's middle, and "
+                                "clicks count on the picture as drawn.";
+    EXPECT_NE(log.find(warning), std::string::npos) << log;
 }
 
 // A layer without its Type stops the game with an error that names the description and the

@@ -22,4 +22,15 @@ std::size_t LogCapture::Count(e_LogRecord type) const
         [type](const auto & record) { return record.first == type; }));
 }
 
+std::vector<std::string> LogCapture::Texts(e_LogRecord type) const
+{
+    std::vector<std::string> texts;
+    for (const auto & record : m_Records) {
+        if (record.first == type) {
+            texts.push_back(record.second);
+        }
+    }
+    return texts;
+}
+
 } // namespace zyn::test

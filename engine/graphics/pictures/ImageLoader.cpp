@@ -110,7 +110,8 @@ impl::ImageFormatDecoder & ImageLoader::FindDecoder(const std::string & name)
             return *decoder;
         }
     }
-    ExceptionStream() << "No decoder for image format \"" << extension << "\"." << ExceptionStreamEnd;
+    ExceptionStream() << "Failed to load image \"" << name << "\". Reason: no decoder for image format \"" << extension
+                      << "\"." << ExceptionStreamEnd;
 }
 
 } // namespace zyn

@@ -63,7 +63,7 @@ TEST(ImageLoaderTest, DecoderIsChosenByExtension)
         EXPECT_EQ(image->GetPixelColor(PointT<int>(1, 1)), Color(250, 250, 250, 255));
     }
     EXPECT_EQ(Load(png, "folder/pic.png")->GetImageName(), "pic.png");
-    EXPECT_EQ(LoadError(png, "pic.Tga"), "No decoder for image format \"Tga\".");
+    EXPECT_EQ(LoadError(png, "a/pic.Tga"), "Failed to load image \"a/pic.Tga\". Reason: no decoder for image format \"Tga\".");
     EXPECT_EQ(LoadError(Bytes{1, 2, 3}, "a/broken.jpg").rfind("Failed to load image \"a/broken.jpg\". Reason: ", 0),
               0u);
     EXPECT_EQ(LoadError(png, "pic.bmp"), "Failed to load image \"pic.bmp\". Reason: Corrupt BMP.");

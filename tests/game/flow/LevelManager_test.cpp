@@ -77,23 +77,26 @@ TEST_F(LevelManagerTest, BrokenStructureNamesTheMissingChild)
          "xml/text_levels.xml: the element Levels/Location2 is missing; every element of xml/levels.xml needs its "
          "counterpart there."},
         {"<Locations><Level1><LevelName>x</LevelName></Level1></Locations>", "<Locations/>",
-         "XML node error: Levels/Locations. Missing or invalid child: LocationName"},
+         "xml/levels.xml: XML node error: Levels/Locations. Missing or invalid child: LocationName"},
         {"<Location1><LocationName>a</LocationName><Level_word><LevelName>x</LevelName></Level_word></Location1>",
          "<Location1><Level1/></Location1>",
          "xml/text_levels.xml: the element Levels/Location1/Level_word is missing; every element of xml/levels.xml needs "
          "its counterpart there."},
         {"<Location1><LocationName>a</LocationName><Level1><LuaScript>x</LuaScript></Level1></Location1>",
-         "<Location1><Level1/></Location1>", "XML node error: Levels/Location1/Level1. Missing or invalid child: LevelName"},
+         "<Location1><Level1/></Location1>",
+         "xml/levels.xml: XML node error: Levels/Location1/Level1. Missing or invalid child: LevelName"},
         {"<Location1><LocationName>a</LocationName><Level1><LevelName>x</LevelName><HOTask/></Level1></Location1>",
          "<Location1><Level1/></Location1>",
          "xml/text_levels.xml: the element Levels/Location1/Level1/HOTask is missing; every element of xml/levels.xml "
          "needs its counterpart there."},
         {"<Location1><LocationName>a</LocationName><Level1><LevelName>x</LevelName><HOTask/></Level1></Location1>",
          "<Location1><Level1><HOTask/></Level1></Location1>",
-         "XML node error: Levels/Location1/Level1/HOTask. Missing or invalid child: TaskType"},
+         "xml/levels.xml: XML node error: Levels/Location1/Level1/HOTask. Missing or invalid child: TaskType"},
         {"<Location1><LocationName>a</LocationName><Level1><LevelName>x</LevelName>"
          "<HOTask><TaskType>WordList</TaskType></HOTask></Level1></Location1>",
-         "<Location1><Level1><HOTask/></Level1></Location1>", "Invalid HOTask type: WordList."},
+         "<Location1><Level1><HOTask/></Level1></Location1>",
+         "xml/levels.xml: Invalid HOTask type: Levels/Location1/Level1/HOTask/TaskType is 'WordList', not one of "
+         "wordlist, wordtask, picturelist."},
     };
     zyn::test::WriteLevelDocuments(data, "<Location1><LocationName>a</LocationName></Location1>", "<Location1/>");
     LevelManager levels(zyn::ProgressInfo::NoProgress());
@@ -106,28 +109,27 @@ TEST_F(LevelManagerTest, BrokenStructureNamesTheMissingChild)
 }
 
 // The game plays its list levels and the first run's level by name; any other name is read
-// but never reached, and the log names it with its place in the document.
+// but never reached, and so is a second level of a name, and the log names each with its place
+// in the document.
 TEST_F(LevelManagerTest, ALevelOfANameTheGameNeverPlaysIsNamedInTheLog)
 {
     zyn::test::WriteLevelDocuments(
         data,
         "<Location1><LocationName>mill</LocationName><Level1><LevelName>~init</LevelName></Level1>"
         "<Level2><LevelName>WordListLevel</LevelName></Level2><Level3><LevelName>PictureListLevel</LevelName></Level3>"
-        "<Level4><LevelName>wordlistlevel</LevelName></Level4><Level5><LevelName>Bonus</LevelName></Level5></Location1>",
-        "<Location1><Level1/><Level2/><Level3/><Level4/><Level5/></Location1>");
+        "<Level4><LevelName>wordlistlevel</LevelName></Level4><Level5><LevelName>Bonus</LevelName></Level5>"
+        "<Level6><LevelName>WordListLevel</LevelName></Level6></Location1>",
+        "<Location1><Level1/><Level2/><Level3/><Level4/><Level5/><Level6/></Location1>");
     zyn::test::LogCapture log;
     const LevelManager levels(zyn::ProgressInfo::NoProgress());
-    EXPECT_EQ(LevelNames(levels.GetLocations().at("mill")).size(), 5u);
-    std::vector<std::string> warnings;
-    for (const auto & record : log.Records()) {
-        if (record.first == zyn::e_LogRecord::Warning) {
-            warnings.push_back(record.second);
-        }
-    }
+    EXPECT_EQ(LevelNames(levels.GetLocations().at("mill")).size(), 6u);
+    const std::vector<std::string> warnings = log.Texts(zyn::e_LogRecord::Warning);
     const std::string played = " is never played; the game plays WordListLevel, PictureListLevel and ~init.";
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "xml/levels.xml: the LevelName 'wordlistlevel' of Levels/Location1/Level4" + played,
-                            "xml/levels.xml: the LevelName 'Bonus' of Levels/Location1/Level5" + played}));
+                            "xml/levels.xml: the LevelName 'Bonus' of Levels/Location1/Level5" + played,
+                            "xml/levels.xml: the LevelName 'WordListLevel' of Levels/Location1/Level6 is that of an "
+                            "earlier level of the location too; only the first is played."}));
 }
 
 TEST_F(LevelManagerTest, FindLevelTakesLocationsInNameOrder)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -242,6 +243,51 @@ TEST_F(LocImageTest, ARotatedImageIsHitThroughItsTurnedMask)
     image.SetRotationAngle(-90.0f, zyn::e_ValueTerm::Term0);
     EXPECT_TRUE(image.HitTest(zyn::PointT<float>(60.5f, 28.5f)));
     EXPECT_FALSE(image.HitTest(zyn::PointT<float>(55.5f, 36.5f)));
+}
+
+// A picture not of its Position's size is drawn at its own size, anchored at the pivot by the
+// pivot's place in the Position; its mask lies where it is drawn, so that every click on what
+// the player sees counts and none beside it. The picture's left half is opaque.
+TEST_F(LocImageTest, APictureNotOfItsPositionsSizeIsHitWhereItIsDrawn)
+{
+    WritePicture("wide", 40, 20, zyn::RectT<int>(0, 0, 20, 20));
+    struct Case {
+        const char * layout;
+        // left, right, top, bottom
+        std::array<int, 4> position;
+        zyn::PointT<float> pivot;
+        zyn::RectT<float> drawn;
+        std::vector<std::pair<zyn::PointT<float>, bool>> points;
+    };
+    const Case cases[] = {
+        // Twice as large about the middle of (100..120, 50..60): drawn over (90..130, 45..65).
+        {"larger, pivot in the middle", {100, 120, 50, 60}, {110, 55}, {90, 45, 130, 65},
+         {{{91, 46}, true}, {{109, 64}, true}, {{111, 55}, false}, {{89, 55}, false}, {{100, 66}, false}}},
+        // The pivot at the Position's top left keeps the picture's top left there.
+        {"larger, pivot at the top left", {100, 120, 50, 60}, {100, 50}, {100, 50, 140, 70},
+         {{{119, 69}, true}, {{121, 55}, false}, {{99, 55}, false}}},
+        // Smaller than its Position: drawn about the middle of (80..160, 40..80).
+        {"smaller", {80, 160, 40, 80}, {120, 60}, {100, 50, 140, 70},
+         {{{101, 51}, true}, {{90, 60}, false}, {{121, 60}, false}}},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.layout);
+        LocLayer & layer = Load(LayerXml("SearchObject", "vase")
+                                    .Key("Source", "gfx/wide")
+                                    .Key("Position", PositionText(c.position[0], c.position[1], c.position[2],
+                                                                  c.position[3])));
+        // The image goes before the next case's layers replace its own.
+        RefCounterPtr<LocImage> image(new LocImage(layer, LocImage::HitMask, nullptr));
+        image->Activate(*screen, c.pivot);
+        ASSERT_EQ(image->GetSprites().size(), 1u);
+        const auto & sprite = image->GetSprites().front();
+        EXPECT_EQ(image->GetDrawnRect(*sprite.first, *sprite.second), c.drawn);
+        EXPECT_EQ(sprite.first->GetPlacementRect(true), c.drawn);
+        for (const auto & point : c.points) {
+            EXPECT_EQ(image->HitTest(point.first), point.second) << point.first.x << ", " << point.first.y;
+        }
+        image->Deactivate();
+    }
 }
 
 TEST_F(LocImageTest, DeferredImageBuildsAtItsFirstShowing)

@@ -130,15 +130,14 @@ TEST_F(LocationTest, GardenBuildsWhole)
                                     "source=gfx/project/game/background_right\n"));
     EXPECT_EQ(garden->GetRootLayer().FindChild("Level 1/sky")->GetOwnRect(), zyn::RectT<float>(120, 0, 1480, 800));
 
-    // The level folder holds the objects; the stripes lie outside it and take part in nothing.
+    // The level folder holds the objects; the stripes lie outside it by design, take part in
+    // nothing and are no mistake to warn of.
     ASSERT_EQ(garden->GetLevelFolders().size(), 1u);
     EXPECT_EQ(zyn::test::DescribeFolderTree(*garden->GetLevelFolders()[0]),
               "folder \"Level 1\"\n  object sky\n  object teacup\n  object key\n  object door\n"
               "  object bird\n  folder \"Level 1/Drawer\"\n    object drawer\n    object coin\n");
     EXPECT_EQ(garden->GetWarnings().GetWarnings(),
-              (std::vector<std::string>{"Layer 'lamp' has no picture.", "Level 1/Drawer/note: Layer is ignored.",
-                                        "There are objects which are not in the parallax folders (e.g. "
-                                        "@@background_left). They will be ignored."}));
+              (std::vector<std::string>{"Layer 'lamp' has no picture.", "Level 1/Drawer/note: Layer is ignored."}));
 
     // Every object read its settings ("Object3" names the cup) and is bound to the location.
     LocObjectList objects;

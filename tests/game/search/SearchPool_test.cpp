@@ -7,12 +7,14 @@
 #include "game/search/WordListHOTask.h"
 #include "game/search/WordTaskHOTask.h"
 
+#include "support/LogCapture.h"
 #include "support/ThrownMessage.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // The expected draws below come from the Windows C library's generator, computed apart from
 // the engine with a few lines of Python (state = state * 214013 + 2531011, r = bits 16..30).
@@ -160,6 +162,29 @@ TEST(SearchPoolTest, TotalDefaultsToTheDrawnCount)
     EXPECT_FALSE(counted.shuffle);
 }
 
+// An entry asked for a second time, in its own block or a later one, would be found once and
+// leave its level one short: it is left out, with a warning naming the block and the entry.
+// A subset shrinks with its block; " a" is not "a".
+TEST(SearchPoolTest, RepeatedEntriesAreLeftOutWithAWarning)
+{
+    zyn::test::LogCapture log;
+    SearchPool pool;
+    pool.Load(*ParseXml("<SearchPool><SearchBlock><SearchIds>a,b,a,~3, a</SearchIds></SearchBlock>"
+                        "<SearchBlock><UseSubSet>true</UseSubSet><ObjectCount>3</ObjectCount>"
+                        "<SearchIds>b,c,~3,d</SearchIds></SearchBlock></SearchPool>"));
+    ASSERT_EQ(pool.blocks.size(), 2u);
+    EXPECT_EQ(Texts(pool.blocks[0]->GetSearchIds()), "a,b,~3, a");
+    EXPECT_EQ(Texts(pool.blocks[1]->GetSearchIds()), "c,d");
+    EXPECT_EQ(pool.blocks[1]->GetObjectCount(), 1);
+    EXPECT_EQ(pool.totalCount, 5);
+    const std::vector<std::string> warnings = log.Texts(zyn::e_LogRecord::Warning);
+    const std::string left = " of SearchPool is listed before in the pool; it is left out, as an object is found once.";
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "xml/levels.xml: the SearchIds entry 'a' of SearchBlock 1" + left,
+                            "xml/levels.xml: the SearchIds entry 'b' of SearchBlock 2" + left,
+                            "xml/levels.xml: the SearchIds entry '~3' of SearchBlock 2" + left}));
+}
+
 TEST(SearchPoolTest, BuildListDrawsEachBlockThenShuffles)
 {
     SearchPool pool;
@@ -196,7 +221,7 @@ TEST(HOTaskTest, TaskTypeWordChoosesTheKind)
     EXPECT_EQ(zyn::test::ThrownMessage([&] {
                   HOTask::Create(task, *ParseXml("<HOTask><TaskType>WordList</TaskType></HOTask>"), *text);
               }),
-              "Invalid HOTask type: WordList.");
+              "Invalid HOTask type: HOTask/TaskType is 'WordList', not one of wordlist, wordtask, picturelist.");
     EXPECT_EQ(zyn::test::ThrownMessage([&] { HOTask::Create(task, *ParseXml("<HOTask/>"), *text); }),
               "XML node error: HOTask. Missing or invalid child: TaskType");
     EXPECT_TRUE(task.IsNull());
