@@ -16,7 +16,6 @@
 
 #include <lua5.1/lua.hpp>
 
-
 namespace TarnelCore {
 namespace {
 
