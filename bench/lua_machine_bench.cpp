@@ -33,7 +33,7 @@ const Workload c_Workloads[] = {
     {"tonumber", "local x for i = 1, 300000 do x = tonumber('12345') end"},
     // The needle's first byte comes only at the end of the text.
     {"find_rare_first_byte", "local text = string.rep('abcdefghijklmnopqrstuvwxy', 40000) .. 'zebra'\n"
-                             "local x for i = 1, 200 do x = text:find('zebra', 1, true) end"},
+                             "local x for i = 1, 100 do x = text:find('zebra', 1, true) end"},
 };
 
 double ThreadSeconds()

@@ -211,6 +211,9 @@ int Print(lua_State * state)
 enum class CallCost {
     // Nothing that a call can make long, or work that it counts itself.
     Checked,
+    // pcall and xpcall, checked after the call too: a limit passed inside (memory refused)
+    // ends the script even when the call caught its error.
+    Protected,
     // A coroutine's start, which counts at least the count hook's interval: one that ends
     // sooner never reaches the hook.
     Coroutine,
@@ -239,21 +242,26 @@ long long Length(lua_State * state, int argument)
     return type == LUA_TSTRING || type == LUA_TTABLE ? static_cast<long long>(lua_objlen(state, argument)) : 0;
 }
 
-// The units of work to count before the call.
-long long UnitsBefore(lua_State * state, CallCost cost)
-{
-    return cost == CallCost::Read ? Length(state, 1) : 0;
-}
-
 // The units of work that the arguments promise, counted once the call has done it: a call
-// that fails on its arguments fails as Lua's own.
+// that fails on its arguments fails as Lua's own. Lengths are read only where they count: a
+// table's is a search.
 long long UnitsPromised(lua_State * state, CallCost cost)
 {
-    const long long size = Length(state, 1);
     switch (cost) {
-    case CallCost::Joined: return std::max(IntegerArgument(state, 4, size) - IntegerArgument(state, 3, 1) + 1, 0LL);
-    case CallCost::Inserted: return lua_gettop(state) == 3 ? std::max(size - IntegerArgument(state, 2, size), 0LL) : 0;
-    case CallCost::Removed: return std::max(size - IntegerArgument(state, 2, size), 0LL);
+    case CallCost::Joined: {
+        const long long size = Length(state, 1);
+        return std::max(IntegerArgument(state, 4, size) - IntegerArgument(state, 3, 1) + 1, 0LL);
+    }
+    case CallCost::Inserted:
+    case CallCost::Removed: {
+        // Appending and taking the last element move nothing.
+        const int positioned = cost == CallCost::Inserted ? 3 : 2;
+        if (lua_gettop(state) < positioned) {
+            return 0;
+        }
+        const long long size = Length(state, 1);
+        return std::max(size - IntegerArgument(state, 2, size), 0LL);
+    }
     default: return 0;
     }
 }
@@ -271,18 +279,42 @@ long long ResultBytes(lua_State * state, int results)
 // A library function whose single call may take long (a collection, a large string or
 // table) or whose work the count hook does not see (a coroutine that ends within the hook's
 // interval): the limits are checked before each call and its work is counted. The function
-// must use no upvalues, since it runs in this closure's place.
+// must use no upvalues, since it runs in this closure's place. One instance for each cost,
+// so that a call pays only for what its cost needs.
+template <CallCost cost>
 int LimitedCall(lua_State * state)
 {
     const auto function = reinterpret_cast<lua_CFunction>(lua_touserdata(state, lua_upvalueindex(1)));
-    const auto cost = static_cast<CallCost>(lua_tointeger(state, lua_upvalueindex(2)));
-    LuaMachine::CheckLimits(state, cost == CallCost::Coroutine ? c_CountInterval
-                                                              : UnitsBefore(state, cost) / LuaWork::c_UnitsPerInstruction);
+    if (cost == CallCost::Coroutine) {
+        LuaMachine::CheckLimits(state, c_CountInterval);
+    } else if (cost == CallCost::Read) {
+        LuaMachine::CheckLimits(state, Length(state, 1) / LuaWork::c_UnitsPerInstruction);
+    } else {
+        LuaMachine::CheckLimits(state);
+    }
     const long long promised = UnitsPromised(state, cost);
     const int results = function(state);
-    const bool made = cost == CallCost::Made || cost == CallCost::Joined;
-    LuaWork::Count(state, promised + (made ? ResultBytes(state, results) : 0));
+    if (cost == CallCost::Made || cost == CallCost::Joined) {
+        LuaWork::Count(state, promised + ResultBytes(state, results));
+    } else if (cost == CallCost::Inserted || cost == CallCost::Removed || cost == CallCost::Protected) {
+        LuaWork::Count(state, promised);
+    }
     return results;
+}
+
+lua_CFunction LimitedCallOf(CallCost cost)
+{
+    switch (cost) {
+    case CallCost::Checked: return &LimitedCall<CallCost::Checked>;
+    case CallCost::Protected: return &LimitedCall<CallCost::Protected>;
+    case CallCost::Coroutine: return &LimitedCall<CallCost::Coroutine>;
+    case CallCost::Made: return &LimitedCall<CallCost::Made>;
+    case CallCost::Joined: return &LimitedCall<CallCost::Joined>;
+    case CallCost::Inserted: return &LimitedCall<CallCost::Inserted>;
+    case CallCost::Removed: return &LimitedCall<CallCost::Removed>;
+    case CallCost::Read: return &LimitedCall<CallCost::Read>;
+    }
+    return &LimitedCall<CallCost::Checked>;
 }
 
 void LimitFunction(lua_State * state, const char * table, const char * name, CallCost cost)
@@ -293,8 +325,7 @@ void LimitFunction(lua_State * state, const char * table, const char * name, Cal
     lua_pop(state, 1);
     if (function) {
         lua_pushlightuserdata(state, reinterpret_cast<void *>(function));
-        lua_pushinteger(state, static_cast<lua_Integer>(cost));
-        lua_pushcclosure(state, &LimitedCall, 2);
+        lua_pushcclosure(state, LimitedCallOf(cost), 1);
         lua_setfield(state, -2, name);
     }
     lua_pop(state, 1);
@@ -488,9 +519,7 @@ void LuaMachine::OpenLibraries()
         {"_G", "unpack", CallCost::Checked},           {"_G", "tostring", CallCost::Checked},
         {"_G", "tonumber", CallCost::Read},            {"_G", "next", CallCost::Checked},
         {"_G", "print", CallCost::Checked},            {"string", "rep", CallCost::Checked},
-        // Checked after the call too: a limit passed inside (memory refused) ends the script
-        // even when the call caught its error.
-        {"_G", "pcall", CallCost::Checked},            {"_G", "xpcall", CallCost::Checked},
+        {"_G", "pcall", CallCost::Protected},          {"_G", "xpcall", CallCost::Protected},
         {"string", "format", CallCost::Made},          {"string", "upper", CallCost::Made},
         {"string", "lower", CallCost::Made},           {"string", "reverse", CallCost::Made},
         {"string", "sub", CallCost::Made},             {"string", "dump", CallCost::Made},
