@@ -801,12 +801,13 @@ TEST_F(SavedProgressTest, SavesThatCannotBeOpenedOutlastTwoGames)
 
     for (int game = 1; game <= 2; ++game) {
         SCOPED_TRACE("game " + std::to_string(game));
-        EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=250"), 1) << run.Output();
+        // Return confirms the message; the run then ends in the menu, and the game saves.
+        EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", "30 key Return\n240 shot menu\n"), 1) << run.Output();
         const std::string log = run.Log();
         const std::string told = "The file \"" + player + "/save1.dat\" cannot be opened: Permission denied.";
         const std::size_t failed = log.find(told);
-        ASSERT_NE(failed, std::string::npos) << log;
-        EXPECT_NE(log.find("TScreen show. Id: framework/Popups/Message", failed), std::string::npos) << log;
+        EXPECT_NE(failed, std::string::npos) << log;
+        EXPECT_NE(log.find("TScreen show. Id: framework/Popups/Message", failed), std::string::npos);
         EXPECT_EQ(log.find("END GameState::LoadGameStateImpl."), std::string::npos) << log;
         EXPECT_NE(run.Output().find("ZYN1 Exception: The game could not be saved in the folder \"" + player +
                                     "\": The file \"save1.dat\" cannot be opened: Permission denied."),
