@@ -11,6 +11,7 @@
 #include "support/ScopedDataLocation.h"
 #include "support/SkipGuards.h"
 #include "support/TempFolder.h"
+#include "support/TextLines.h"
 #include "support/UnreadableLines.h"
 
 #include <gmock/gmock.h>
@@ -1218,6 +1219,7 @@ TEST_F(BrimlockPlaythroughTest, TheLastLevelOfTheLastBoxTellsThatTheGameIsFinish
                         "585 click ChooseLevel/lighthouse\n";
     steps += FindEverything("lighthouse", {"lobster", "dolphin", "turtle", "duck", "goldfish", "parasol", "volleyball",
                                            "melon"}, 800);
+    const std::string intoTheLighthouse = steps;
     steps += ThroughTheLevelsEnd(1100) + "1700 shot finished\n";
     ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
     const std::string solved = test::ReadWholeFile(run.Folder() / "frames/solved.txt");
@@ -1225,9 +1227,23 @@ TEST_F(BrimlockPlaythroughTest, TheLastLevelOfTheLastBoxTellsThatTheGameIsFinish
     const std::string finished = test::ReadWholeFile(run.Folder() / "frames/finished.txt");
     EXPECT_NE(finished.find("You have finished the game. Play again for more stars."), std::string::npos) << finished;
 
+    // With every star, the lighthouse's end names the three trophies that its end wins, in the
+    // order won: the level's stars, the box's stars, the fifth trophy.
     ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_GiveEveryWordListStar) + " " + test::QuoteForShell(save)),
               0);
-    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    std::string awarded = intoTheLighthouse;
+    for (int award = 0; award < 3; ++award) {
+        awarded += std::to_string(1195 + 100 * award) + " shot award-" + std::to_string(award + 1) + "\n" +
+                   ThroughTheAwards(1200 + 100 * award, 1);
+    }
+    awarded += ThroughTheAwards(1500, 1) + "1650 shot solved\n1655 click LevelSolved/ChooseLevel\n1800 shot finished\n";
+    ASSERT_EQ(run.Run("", Script(awarded)), 0) << run.Output();
+    const char * const awards[] = {"Perfect", "Captain", "Collector"};
+    for (int award = 0; award < 3; ++award) {
+        const std::string texts =
+            test::ReadWholeFile(run.Folder() / ("frames/award-" + std::to_string(award + 1) + ".txt"));
+        EXPECT_THAT(test::TextLines(texts), ::testing::IsSupersetOf({"A new trophy!", awards[award]})) << texts;
+    }
     const std::string perfect = test::ReadWholeFile(run.Folder() / "frames/finished.txt");
     EXPECT_NE(perfect.find("You have finished the game with every star."), std::string::npos) << perfect;
     EXPECT_EQ(perfect.find("more stars"), std::string::npos) << perfect;
