@@ -6,6 +6,7 @@
 #include "engine/runtime/LuaPatterns.h"
 #include "engine/runtime/LuaSort.h"
 #include "engine/runtime/LuaWork.h"
+#include "engine/runtime/ScriptLogShare.h"
 #include "engine/runtime/StringUtils.h"
 
 #include <lua5.1/lua.hpp>
@@ -615,7 +616,7 @@ void LuaMachine::CheckLimits(lua_State * state, long long instructions)
 void LuaMachine::Trace(lua_State * state, const char * text, std::size_t size)
 {
     LuaMachine * machine = Find(state);
-    if (machine->m_TraceBytes >= c_TraceLimit) {
+    if (machine->m_TraceBytes >= c_TraceLimit || !ScriptLogShare::Admit(std::min(size, c_TraceLimit) + 1)) {
         return;
     }
     const std::size_t room = c_TraceLimit - machine->m_TraceBytes;
