@@ -32,9 +32,17 @@ const char c_FunctionMetatable[] = "zyn.LuaFunction";
 const char c_NothingToCallMessage[] = "attempt to call a nil value";
 // Registry field set when a function of the running script threw impl::QuitException.
 const char c_QuitRequestedKey[] = "zyn.QuitRequested";
-// Instructions between two calls of the count hook. A coroutine counts at least this much:
-// one that ends sooner never reaches the hook.
+// Instructions between two calls of the count hook, at most. A coroutine counts at least
+// this much: one that ends sooner never reaches the hook.
 constexpr int c_CountInterval = 1000;
+// Bytes of an operand that an instruction may read whole (a numeric string converted, two
+// strings compared), times the instructions between two checks: reading them takes a few
+// milliseconds. Blocks smaller than the largest counted class count as that, so that a state
+// of small blocks checks every c_CountInterval instructions.
+constexpr std::size_t c_OperandBytesPerCheck = std::size_t(8) << 20;
+// Bytes that the allocator hands out between two checks: copying and touching them takes
+// about a millisecond.
+constexpr std::size_t c_AllocatedPerCheck = std::size_t(4) << 20;
 const char c_TraceCutNote[] = " [trace cut: too much output before the game went on]";
 // Trace bytes that standard output could not take when they were written: the next trace
 // that finds room tells how many went.
@@ -117,7 +125,10 @@ void WriteTrace(const std::string & line)
 
 // xpcall, with the handler called once the failed call has unwound. Lua runs a handler at the
 // point of the error with the count hook off, where a handler that loops could never be
-// stopped; without the debug library a handler has nothing to see there anyway.
+// stopped; without the debug library a handler has nothing to see there anyway. A handler
+// that fails, or is not a function, fails the handling as in Lua's own: the answer is false
+// and "error in error handling". A limit that the handler passed is raised again by the
+// checks after the call.
 int CallWithHandler(lua_State * state)
 {
     luaL_checkany(state, 2);
@@ -130,7 +141,10 @@ int CallWithHandler(lua_State * state)
     }
     lua_pushboolean(state, 0);
     lua_insert(state, 1);
-    lua_call(state, 1, 1);
+    if (lua_pcall(state, 1, 1, 0) != 0) {
+        lua_pop(state, 1);
+        lua_pushliteral(state, "error in error handling");
+    }
     return 2;
 }
 
@@ -263,8 +277,8 @@ int LimitedCall(lua_State * state)
 {
     const auto function = reinterpret_cast<lua_CFunction>(lua_touserdata(state, lua_upvalueindex(1)));
     const auto cost = static_cast<CallCost>(lua_tointeger(state, lua_upvalueindex(2)));
-    LuaMachine::CheckLimits(state, cost == CallCost::Coroutine ? c_CountInterval : 0);
-    LuaWork::Count(state, UnitsBefore(state, cost));
+    LuaMachine::CheckLimits(state, cost == CallCost::Coroutine ? c_CountInterval
+                                                              : UnitsBefore(state, cost) / LuaWork::c_UnitsPerInstruction);
     const long long promised = UnitsPromised(state, cost);
     const int results = function(state);
     const bool made = cost == CallCost::Made || cost == CallCost::Joined;
@@ -382,8 +396,10 @@ int LuaMachine::CallFunction(lua_State * state)
         LuaMachine * machine = Find(state);
         const bool limited = machine->m_LimitMemory;
         machine->m_LimitMemory = false;
+        const ScriptBudget::HostCall call = machine->m_pBudget->BeginHostCall();
         CallFailure failure;
         const bool done = CallCaught(state, results, failure);
+        machine->m_pBudget->EndHostCall(call);
         machine->m_LimitMemory = limited;
         if (done) {
             return results;
@@ -454,7 +470,10 @@ void LuaMachine::OpenLibraries()
     static const struct {
         const char * table;
         luaL_Reg function;
-    } c_Counting[] = {{LUA_STRLIBNAME, {"rep", &Repeat}}, {LUA_TABLIBNAME, {"maxn", &LargestIndex}}};
+    } c_Counting[] = {{LUA_STRLIBNAME, {"rep", &Repeat}},
+                      {LUA_TABLIBNAME, {"maxn", &LargestIndex}},
+                      {LUA_COLIBNAME, {"resume", &ResumeCoroutine}},
+                      {LUA_COLIBNAME, {"wrap", &WrapCoroutine}}};
     for (const auto & counting : c_Counting) {
         lua_getfield(m_State, LUA_GLOBALSINDEX, counting.table);
         lua_pushcfunction(m_State, counting.function.func);
@@ -497,6 +516,9 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
 {
     auto & self = *static_cast<LuaMachine *>(machine);
     if (newSize == 0) {
+        if (block) {
+            self.NoteLargeBlock(oldSize, -1);
+        }
         std::free(block);
         self.m_MemoryUse -= static_cast<long long>(oldSize);
         self.m_pBudget->AddMemory(-static_cast<long long>(oldSize));
@@ -508,11 +530,60 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
         return nullptr;
     }
     void * moved = std::realloc(block, newSize);
-    if (moved) {
-        self.m_MemoryUse += growth;
-        self.m_pBudget->AddMemory(growth);
+    if (!moved) {
+        return nullptr;
+    }
+    self.m_MemoryUse += growth;
+    self.m_pBudget->AddMemory(growth);
+    if (block) {
+        self.NoteLargeBlock(oldSize, -1);
+    }
+    self.NoteLargeBlock(newSize, 1);
+    // Making a block is work that the instruction that asked for it did: '..' copies its
+    // parts into the result. Past so many bytes the running thread checks at once.
+    if (growth > 0 && self.m_Running) {
+        self.m_Allocated += static_cast<std::size_t>(growth);
+        if (self.m_Allocated >= c_AllocatedPerCheck) {
+            self.ShortenInterval(self.m_Running, 1);
+        }
     }
     return moved;
+}
+
+void LuaMachine::NoteLargeBlock(std::size_t size, int change)
+{
+    if (size < (std::size_t(1) << c_LargeBlockClass)) {
+        return;
+    }
+    const int bits = 63 - __builtin_clzll(static_cast<unsigned long long>(size));
+    const int sizeClass = std::min(bits - c_LargeBlockClass, c_LargeBlockClasses - 1);
+    m_LargeBlocks[sizeClass] += change;
+    // A longer operand than any before: the running thread checks as often as it now needs.
+    if (change > 0 && m_Running) {
+        ShortenInterval(m_Running, CheckInterval());
+    }
+}
+
+int LuaMachine::CheckInterval() const
+{
+    int sizeClass = c_LargeBlockClasses - 1;
+    while (sizeClass >= 0 && m_LargeBlocks[sizeClass] == 0) {
+        --sizeClass;
+    }
+    if (sizeClass < 0) {
+        return c_CountInterval;
+    }
+    // The blocks of a class are shorter than twice its least size.
+    const std::size_t longest = std::size_t(2) << (c_LargeBlockClass + sizeClass);
+    return static_cast<int>(std::clamp<std::size_t>(c_OperandBytesPerCheck / longest, 1, c_CountInterval));
+}
+
+void LuaMachine::ShortenInterval(lua_State * thread, int interval) const
+{
+    // Setting the hook is a store of its fields, which is safe even inside an allocation.
+    if (lua_gethookcount(thread) > interval) {
+        lua_sethook(thread, &CountInstructions, LUA_MASKCOUNT, interval);
+    }
 }
 
 int LuaMachine::LoadScript(const std::string & script, const std::string & name)
@@ -577,40 +648,154 @@ void LuaMachine::StopScripts(lua_State * state)
 
 void LuaMachine::CountInstructions(lua_State * state, lua_Debug * /*where*/)
 {
-    Find(state)->m_pBudget->Count(lua_gethookcount(state));
-    CheckLimits(state, -1);
+    LuaMachine * machine = Find(state);
+    {
+        ScriptBudget & budget = *machine->m_pBudget;
+        const int interval = lua_gethookcount(state);
+        budget.Count(interval);
+        machine->m_Allocated = 0;
+        // The interval was chosen so that the work since the last call is worth reading the
+        // clocks for.
+        const std::string what = budget.LimitPassed();
+        if (what.empty()) {
+            // Blocks may have gone since: the interval follows the longest that stays.
+            const int next = machine->CheckInterval();
+            if (next != interval) {
+                lua_sethook(state, &CountInstructions, LUA_MASKCOUNT, next);
+            }
+            return;
+        }
+        RaiseLimit(state, *machine, what, 0);
+    }
+    // Raised only after the message's scope has ended: lua_error leaves by longjmp.
+    lua_error(state);
 }
 
 void LuaMachine::CheckLimits(lua_State * state, long long instructions)
 {
     LuaMachine * machine = Find(state);
-    machine->m_pBudget->Count(std::max(instructions, 0LL));
+    if (!machine->m_pBudget->IsCheckDue(std::max(instructions, 0LL))) {
+        return;
+    }
     {
-        std::string what = machine->m_pBudget->LimitPassed();
+        const std::string what = machine->m_pBudget->LimitPassed();
         if (what.empty()) {
             return;
         }
-        // The hook's own check (-1) is about the running function, a library function's
-        // about its caller. Memory is the whole budget's, and is named as Lua names it.
-        lua_Debug where;
-        if (machine->m_pBudget->IsMemoryRefused()) {
-            what = machine->NamedMessage(what);
-        } else if (lua_getstack(state, instructions < 0 ? 0 : 1, &where) && lua_getinfo(state, "Sl", &where) &&
-                   where.currentline > 0) {
-            what = std::string(where.short_src) + ":" + std::to_string(where.currentline) + ": " + what;
-        }
-        // From here every instruction raises the error again, so that a script cannot catch
-        // it with pcall and go on looping: it unwinds to the machine's caller.
-        lua_sethook(state, &CountInstructions, LUA_MASKCOUNT, 1);
-        // The message is pushed with the memory limit lifted: an error here would leave the
-        // string undestroyed.
-        const bool limited = machine->m_LimitMemory;
-        machine->m_LimitMemory = false;
-        lua_pushlstring(state, what.data(), what.size());
-        machine->m_LimitMemory = limited;
+        RaiseLimit(state, *machine, what, 1);
     }
-    // Raised only after the message's scope has ended: lua_error leaves by longjmp.
     lua_error(state);
+}
+
+void LuaMachine::RaiseLimit(lua_State * state, LuaMachine & machine, std::string what, int level)
+{
+    // The hook's own check is about the running function, a library function's about its
+    // caller. Memory is the whole budget's, and is named as Lua names it.
+    lua_Debug where;
+    if (machine.m_pBudget->IsMemoryRefused()) {
+        what = machine.NamedMessage(what);
+    } else if (lua_getstack(state, level, &where) && lua_getinfo(state, "Sl", &where) && where.currentline > 0) {
+        what = std::string(where.short_src) + ":" + std::to_string(where.currentline) + ": " + what;
+    }
+    // From here every instruction raises the error again, so that a script cannot catch it
+    // with pcall and go on looping: it unwinds to the machine's caller.
+    lua_sethook(state, &CountInstructions, LUA_MASKCOUNT, 1);
+    // The message is pushed with the memory limit lifted: an error here would leave the
+    // string undestroyed.
+    const bool limited = machine.m_LimitMemory;
+    machine.m_LimitMemory = false;
+    lua_pushlstring(state, what.data(), what.size());
+    machine.m_LimitMemory = limited;
+}
+
+namespace {
+
+const char * const c_CoroutineStates[] = {"running", "suspended", "normal", "dead"};
+enum { Running, Suspended, Normal, Dead };
+
+// What coroutine.status tells of the thread, seen from the state.
+int CoroutineState(lua_State * state, lua_State * thread)
+{
+    if (state == thread) {
+        return Running;
+    }
+    switch (lua_status(thread)) {
+    case LUA_YIELD: return Suspended;
+    case 0: {
+        lua_Debug frame;
+        if (lua_getstack(thread, 0, &frame) > 0) {
+            return Normal;
+        }
+        return lua_gettop(thread) == 0 ? Dead : Suspended;
+    }
+    default: return Dead;
+    }
+}
+
+} // namespace
+
+int LuaMachine::Resume(lua_State * state, lua_State * thread, int arguments)
+{
+    const int status = CoroutineState(state, thread);
+    if (!lua_checkstack(thread, arguments)) {
+        luaL_error(state, "too many arguments to resume");
+    }
+    if (status != Suspended) {
+        lua_pushfstring(state, "cannot resume %s coroutine", c_CoroutineStates[status]);
+        return -1;
+    }
+    lua_xmove(state, thread, arguments);
+    lua_setlevel(state, thread);
+    ShortenInterval(thread, CheckInterval());
+    lua_State * const resumer = m_Running;
+    m_Running = thread;
+    const int result = lua_resume(thread, arguments);
+    m_Running = resumer;
+    if (result != 0 && result != LUA_YIELD) {
+        lua_xmove(thread, state, 1);
+        return -1;
+    }
+    const int results = lua_gettop(thread);
+    if (!lua_checkstack(state, results + 1)) {
+        luaL_error(state, "too many results to resume");
+    }
+    lua_xmove(thread, state, results);
+    return results;
+}
+
+int LuaMachine::ResumeCoroutine(lua_State * state)
+{
+    lua_State * thread = lua_tothread(state, 1);
+    luaL_argcheck(state, thread, 1, "coroutine expected");
+    const int results = Find(state)->Resume(state, thread, lua_gettop(state) - 1);
+    lua_pushboolean(state, results >= 0);
+    lua_insert(state, results >= 0 ? -(results + 1) : -2);
+    return results >= 0 ? results + 1 : 2;
+}
+
+int LuaMachine::CallWrapped(lua_State * state)
+{
+    lua_State * thread = lua_tothread(state, lua_upvalueindex(1));
+    const int results = Find(state)->Resume(state, thread, lua_gettop(state));
+    if (results >= 0) {
+        return results;
+    }
+    if (lua_isstring(state, -1)) {
+        luaL_where(state, 1);
+        lua_insert(state, -2);
+        lua_concat(state, 2);
+    }
+    return lua_error(state);
+}
+
+int LuaMachine::WrapCoroutine(lua_State * state)
+{
+    lua_State * thread = lua_newthread(state);
+    luaL_argcheck(state, lua_isfunction(state, 1) && !lua_iscfunction(state, 1), 1, "Lua function expected");
+    lua_pushvalue(state, 1);
+    lua_xmove(state, thread, 1);
+    lua_pushcclosure(state, &CallWrapped, 1);
+    return 1;
 }
 
 void LuaMachine::Trace(lua_State * state, const char * text, std::size_t size)
@@ -691,20 +876,29 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
     }
     const bool outerLimit = m_LimitMemory;
     m_LimitMemory = true;
+    lua_State * const caller = m_Running;
+    m_Running = thread;
+    // The engine may have made long strings since the thread last ran.
+    ShortenInterval(thread, CheckInterval());
     const int status = lua_pcall(thread, arguments, results, 0);
+    m_Running = caller;
     m_LimitMemory = outerLimit;
     budget.Leave();
     // Setting the hook restarts its count: done after every call, the instructions of calls
     // shorter than the interval were never counted, and a chain of hooks and snippets
     // entering one another, each a few instructions long, ran without limit. The interval
     // is restored only where a passed limit shortened it.
-    if (lua_gethookcount(thread) != c_CountInterval) {
-        lua_sethook(thread, &CountInstructions, LUA_MASKCOUNT, c_CountInterval);
+    const int interval = CheckInterval();
+    if (lua_gethookcount(thread) != interval) {
+        lua_sethook(thread, &CountInstructions, LUA_MASKCOUNT, interval);
     }
     if (status == 0) {
         return true;
     }
     m_BudgetSpent = status == LUA_ERRMEM || !budget.SpentMessage().empty();
+    if (m_BudgetSpent && budget.IsFramesPassed()) {
+        budget.ClearFramesPassed();
+    }
     message = ErrorMessage(thread, status);
     lua_pop(thread, 1);
     // Lua does not collect when an allocation fails: what the failed call left is garbage
@@ -725,6 +919,9 @@ bool LuaMachine::RefuseSpent(int arguments, std::string & message)
     lua_pop(m_State, arguments + 1);
     m_BudgetSpent = true;
     message = NamedMessage(spent);
+    if (m_pBudget->IsFramesPassed()) {
+        m_pBudget->ClearFramesPassed();
+    }
     return true;
 }
 

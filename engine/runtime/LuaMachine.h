@@ -31,6 +31,13 @@ using LuaFunction = std::function<int(lua_State *)>;
 // instruction limit (LuaWork), texts that would hold the compiler are refused before they
 // are compiled (LuaCompiler), trace output never waits for its reader, and collectgarbage
 // has no option that stops the collector.
+//
+// One instruction of the interpreter may do work in proportion to its operands without a
+// library call: arithmetic on a numeric string reads it whole, '<' compares two strings to
+// their first difference, '..' copies its parts. So the limits are checked by the work that
+// may have been done rather than by a fixed count of instructions: the count hook's interval
+// shrinks as the largest block that the state holds grows (no operand is longer), and every
+// so many bytes that the allocator hands out bring a check at the next instruction.
 class LuaMachine : public RefCounter {
 public:
     // Bytes of trace output that a state writes between two turns of the game.
@@ -116,6 +123,23 @@ private:
     void OpenLibraries();
     int LoadScript(const std::string & script, const std::string & name);
     static void * Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize);
+    // Notes a block of the size coming or going among the large blocks the state holds.
+    void NoteLargeBlock(std::size_t size, int change);
+    // The count hook's interval that bounds the work between two checks, given the largest
+    // block the state holds.
+    int CheckInterval() const;
+    // Gives the thread the count hook at the interval, unless it already checks as often.
+    void ShortenInterval(lua_State * thread, int interval) const;
+    // Raises the error of the passed limit described by what, from the library function
+    // called at the level of the stack or the count hook (level 0).
+    static void RaiseLimit(lua_State * state, LuaMachine & machine, std::string what, int level);
+    // coroutine.resume and the functions of coroutine.wrap, which note the thread that runs.
+    static int ResumeCoroutine(lua_State * state);
+    static int CallWrapped(lua_State * state);
+    static int WrapCoroutine(lua_State * state);
+    // Resumes the thread with arguments values from the state's stack; answers the count of
+    // results moved onto the stack, or -1 with the error message there.
+    int Resume(lua_State * state, lua_State * thread, int arguments);
     // The count hook: raises the error once the running call is past a limit.
     static void CountInstructions(lua_State * state, lua_Debug * where);
     static LuaMachine * Find(lua_State * state);
@@ -149,6 +173,14 @@ private:
     // Whether script code runs, so that the memory limit holds.
     bool m_LimitMemory = false;
     std::size_t m_TraceBytes = 0;
+    // The thread that runs script code, where the allocator asks for a check.
+    lua_State * m_Running = nullptr;
+    // Blocks held of at least 2^(c_LargeBlockClass + i) bytes and less than twice that.
+    static constexpr int c_LargeBlockClass = 13;
+    static constexpr int c_LargeBlockClasses = 40;
+    int m_LargeBlocks[c_LargeBlockClasses] = {};
+    // Bytes handed out since the last check.
+    std::size_t m_Allocated = 0;
 };
 
 // Cuts the named snippet out of a script, where snippets sit in long comments that begin

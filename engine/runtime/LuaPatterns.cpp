@@ -401,6 +401,39 @@ std::size_t StartPosition(lua_State * state, int argument, std::size_t size)
     return std::min(static_cast<std::size_t>(position), size);
 }
 
+// Bytes that the candidates of a plain search may compare beyond the text they skip.
+constexpr std::size_t c_PlainSearchSlack = 4096;
+
+// The first place of the needle in the text, or null. memchr jumps to each place that begins
+// with the needle's first byte at the speed of a pass over memory, far faster than memmem
+// where that byte is rare; when candidates cost more to compare than the text they skipped,
+// memmem, linear whatever the text, searches the rest.
+const char * FindPlain(const char * text, std::size_t size, const char * needle, std::size_t needleSize)
+{
+    if (needleSize == 0) {
+        return text;
+    }
+    if (needleSize > size) {
+        return nullptr;
+    }
+    const char * const last = text + (size - needleSize);
+    std::size_t compared = 0;
+    for (const char * at = text; at <= last; ++at) {
+        at = static_cast<const char *>(std::memchr(at, needle[0], static_cast<std::size_t>(last - at) + 1));
+        if (!at) {
+            return nullptr;
+        }
+        if (std::memcmp(at + 1, needle + 1, needleSize - 1) == 0) {
+            return at;
+        }
+        compared += needleSize;
+        if (compared > static_cast<std::size_t>(at - text) + c_PlainSearchSlack) {
+            return static_cast<const char *>(memmem(at + 1, size - static_cast<std::size_t>(at + 1 - text), needle, needleSize));
+        }
+    }
+    return nullptr;
+}
+
 int FindOrMatch(lua_State * state, bool find)
 {
     std::size_t size = 0;
@@ -409,14 +442,14 @@ int FindOrMatch(lua_State * state, bool find)
     const char * pattern = luaL_checklstring(state, 2, &patternSize);
     const std::size_t start = StartPosition(state, 3, size);
     if (find && (lua_toboolean(state, 4) || !std::strpbrk(pattern, c_Specials))) {
-        // memmem takes time linear in the text and the pattern.
+        // The search takes time linear in the text and the pattern.
         LuaWork::Count(state, static_cast<long long>(size - start + patternSize));
-        const void * found = memmem(text + start, size - start, pattern, patternSize);
+        const char * found = FindPlain(text + start, size - start, pattern, patternSize);
         if (!found) {
             lua_pushnil(state);
             return 1;
         }
-        const std::ptrdiff_t at = static_cast<const char *>(found) - text;
+        const std::ptrdiff_t at = found - text;
         lua_pushinteger(state, at + 1);
         lua_pushinteger(state, at + static_cast<std::ptrdiff_t>(patternSize));
         return 2;
@@ -581,7 +614,7 @@ int Substitute(lua_State * state)
 void LuaPatterns::Register(lua_State * state)
 {
     static const luaL_Reg c_Functions[] = {
-        {"find", &Find}, {"match", &MatchText}, {"gmatch", &AllMatches}, {"gfind", &AllMatches}, {"gsub", &Substitute},
+        {"find", &Find}, {"match", &MatchText}, {"gmatch", &AllMatches}, {"gsub", &Substitute},
     };
     lua_getfield(state, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
     for (const luaL_Reg & function : c_Functions) {
@@ -592,6 +625,14 @@ void LuaPatterns::Register(lua_State * state)
             lua_pushcfunction(state, function.func);
             lua_setfield(state, -2, function.name);
         }
+    }
+    // Lua's own string.gfind is string.gmatch under its old name, and scripts may compare them.
+    lua_getfield(state, -1, "gfind");
+    const bool oldName = !lua_isnil(state, -1);
+    lua_pop(state, 1);
+    if (oldName) {
+        lua_getfield(state, -1, "gmatch");
+        lua_setfield(state, -2, "gfind");
     }
     lua_pop(state, 1);
 }

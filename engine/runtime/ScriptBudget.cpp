@@ -26,6 +26,13 @@ bool IsQuitRequested()
     }
 }
 
+std::string Seconds(double seconds)
+{
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
 } // namespace
 
 ScriptBudget::ScriptBudget(e_Turns turns) : m_Turns(turns), m_StartWall(Clock::now()), m_LastQuitCheck(m_StartWall)
@@ -35,6 +42,12 @@ ScriptBudget::ScriptBudget(e_Turns turns) : m_Turns(turns), m_StartWall(Clock::n
 void ScriptBudget::SetInstructionLimit(long long limit)
 {
     m_InstructionLimit = std::max(limit, 1LL);
+}
+
+void ScriptBudget::SetFrameLimit(double seconds, double slowAllowance)
+{
+    m_FrameLimit = seconds;
+    m_SlowAllowance = slowAllowance;
 }
 
 void ScriptBudget::SetMemoryLimit(long long bytes)
@@ -55,14 +68,94 @@ double ScriptBudget::ThreadSeconds()
 void ScriptBudget::NewTurn()
 {
     m_Instructions = 0;
+    m_Unread = 0;
     m_SpentWall = 0.0;
     m_SpentProcessor = 0.0;
     m_MemoryRefused = false;
+    m_TimePassed = false;
+    m_NextProcessorReading = Clock::time_point::min();
+    const bool frames = m_Turns == e_Turns::ByGame;
     // A script that waits goes on running in the new turn.
-    if (m_Depth > 0) {
+    if (m_Depth > 0 || frames) {
+        const double now = ThreadSeconds();
         m_StartWall = Clock::now();
-        m_StartProcessor = ThreadSeconds();
+        m_StartProcessor = now;
+        if (frames) {
+            const bool running = m_ScriptRunning;
+            StopScriptTime(now);
+            EndFrame(m_FrameSpent);
+            m_FrameSpent = 0.0;
+            ++m_Turn;
+            if (running) {
+                StartScriptTime(now);
+            }
+        }
     }
+}
+
+void ScriptBudget::StartScriptTime(double now)
+{
+    m_ScriptStart = now;
+    m_ScriptRunning = true;
+}
+
+void ScriptBudget::StopScriptTime(double now)
+{
+    if (m_ScriptRunning) {
+        m_FrameSpent += now - m_ScriptStart;
+        m_ScriptRunning = false;
+    }
+}
+
+ScriptBudget::HostCall ScriptBudget::BeginHostCall()
+{
+    if (m_Turns != e_Turns::ByGame) {
+        return HostCall{0.0, 0.0, m_Turn};
+    }
+    const double now = ThreadSeconds();
+    StopScriptTime(now);
+    return HostCall{now, m_FrameSpent, m_Turn};
+}
+
+void ScriptBudget::EndHostCall(const HostCall & call)
+{
+    if (m_Turns != e_Turns::ByGame) {
+        return;
+    }
+    const double now = ThreadSeconds();
+    // The engine's work for the script counts, with the scripts it called meanwhile. A call in
+    // which the game took turns waited: the frames were the game's, and only what scripts did
+    // since the last turn counts.
+    if (call.turn == m_Turn) {
+        m_FrameSpent = call.frameSpent + (now - call.start);
+    }
+    StartScriptTime(now);
+}
+
+void ScriptBudget::EndFrame(double seconds)
+{
+    const Clock::time_point now = Clock::now();
+    while (!m_SlowFrames.empty() &&
+           std::chrono::duration<double>(now - m_SlowFrames.front().first).count() > c_SlowWindow) {
+        m_SlowFrames.pop_front();
+    }
+    if (seconds <= m_FrameLimit) {
+        return;
+    }
+    m_SlowFrames.emplace_back(now, seconds);
+    double total = 0.0;
+    double longest = 0.0;
+    for (const auto & frame : m_SlowFrames) {
+        total += frame.second;
+        longest = std::max(longest, frame.second);
+    }
+    m_FramesPassed = m_FramesPassed || total - longest > m_SlowAllowance;
+}
+
+void ScriptBudget::ClearFramesPassed()
+{
+    m_FramesPassed = false;
+    m_SlowFrames.clear();
 }
 
 bool ScriptBudget::Enter()
@@ -78,6 +171,9 @@ bool ScriptBudget::Enter()
         m_Stopping = false;
         m_StartWall = Clock::now();
         m_StartProcessor = ThreadSeconds();
+        StartScriptTime(m_StartProcessor);
+    } else if (m_Turns == e_Turns::ByGame) {
+        StartScriptTime(ThreadSeconds());
     }
     ++m_Depth;
     return true;
@@ -87,8 +183,12 @@ void ScriptBudget::Leave()
 {
     --m_Depth;
     if (m_Depth == 0) {
+        const double now = ThreadSeconds();
         m_SpentWall = WallSpent(Clock::now());
-        m_SpentProcessor = ProcessorSpent();
+        m_SpentProcessor = m_SpentProcessor + (now - m_StartProcessor);
+        StopScriptTime(now);
+    } else if (m_Turns == e_Turns::ByGame) {
+        StopScriptTime(ThreadSeconds());
     }
 }
 
@@ -118,14 +218,36 @@ std::string ScriptBudget::SpentMessage() const
     if (m_Instructions > m_InstructionLimit) {
         return "the script ran " + std::to_string(m_InstructionLimit) + " instructions without letting the game go on";
     }
-    // A thread cannot have run for longer than the wall clock went on, so the dear processor
-    // time is read only once the turn is past its limit on the wall clock.
-    if (WallSpent(Clock::now()) > m_TimeLimit && ProcessorSpent() > m_TimeLimit) {
-        std::ostringstream seconds;
-        seconds << m_TimeLimit;
-        return "the script ran " + seconds.str() + " seconds without letting the game go on";
+    if (IsTimePassed()) {
+        return "the script ran " + Seconds(m_TimeLimit) + " seconds without letting the game go on";
+    }
+    if (m_FramesPassed) {
+        return "the scripts took more than " + Seconds(m_FrameLimit) + " seconds of the frames for more than " +
+               Seconds(m_SlowAllowance) + " seconds, which holds the game below a playable frame rate";
     }
     return std::string();
+}
+
+bool ScriptBudget::IsTimePassed() const
+{
+    if (m_TimePassed) {
+        return true;
+    }
+    // Only script code that runs spends time: between two calls the clocks count the engine's.
+    if (m_Depth == 0) {
+        return m_SpentProcessor > m_TimeLimit;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now < m_NextProcessorReading || WallSpent(now) <= m_TimeLimit) {
+        return false;
+    }
+    const double processor = ProcessorSpent();
+    m_TimePassed = processor > m_TimeLimit;
+    // A thread's processor time grows no faster than the wall clock: it cannot pass the limit
+    // before the wall clock has gone on by what is left, and is not read again before then.
+    m_NextProcessorReading = now + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(m_TimeLimit - processor));
+    return m_TimePassed;
 }
 
 std::string ScriptBudget::SpentBeforeCall() const
@@ -137,12 +259,13 @@ std::string ScriptBudget::SpentBeforeCall() const
         return std::string();
     }
     // Between two calls the clocks would count the engine's own time since the last one
-    // began; the count and the memory stand as it left them.
-    return m_MemoryRefused || m_Instructions > m_InstructionLimit ? SpentMessage() : std::string();
+    // began; the count, the memory and the frame bound stand as it left them.
+    return m_MemoryRefused || m_Instructions > m_InstructionLimit || m_FramesPassed ? SpentMessage() : std::string();
 }
 
 std::string ScriptBudget::LimitPassed()
 {
+    m_Unread = 0;
     std::string spent = SpentMessage();
     if (!spent.empty()) {
         return spent;

@@ -637,11 +637,101 @@ put(pcall(s.find, 'a', '[a')) put(pcall(s.find, 'a', '%')) put(pcall(s.match, 'a
 put(pcall(s.match, 'a', 'a)')) put(pcall(s.gsub, 'a', 'a', '%2')) put(pcall(s.gsub, 'a', '(a)', {a = {}}))
 put(pcall(s.match, 'a', '%b')) put(pcall(s.match, 'a', '%fa')) put(pcall(s.gsub, 'a', 'a', true))
 put(pcall(s.match, 'aa', '(a)%2')) put(pcall(s.find)) put(pcall(s.gmatch, 'a'))
+-- Plain finds: a needle whose first byte is rare or everywhere, overlapping its own start, at
+-- either end, longer than the text, holding a zero byte.
+local long = s.rep('a', 10000)
+put(s.find(long .. 'ab', 'aab', 1, true)) put(s.find(long, 'aab', 1, true)) put(s.find(long .. 'z', 'z', 1, true))
+put(s.find(s.rep('ab', 5000) .. 'abb', 'abb', 1, true)) put(s.find('zzz' .. long, 'zz', 1, true))
+put(s.find(long, long .. 'a', 1, true)) put(s.find('x\0y\0z', '\0z', 1, true)) put(s.find(long, 'a', 9999, true))
+put(s.find(long .. 'ba', 'ba', -2, true)) put(s.find('abc', 'abc', 2, true)) put(s.find(long .. 'q', 'aq'))
 return table.concat(out, ' ')
 )";
     std::string ours;
     ASSERT_NO_FATAL_FAILURE(ExpectAnswerOfLuasOwn(script, ours));
     EXPECT_GT(ours.size(), 500u);
+}
+
+// xpcall with a handler that fails or is none, string.gfind, and coroutines resumed by
+// resume and by the functions of wrap, answer as in Lua's own. (Lua's own runs a failing
+// handler again for every level of its C stack; the machine runs it once: the answer is the
+// same.)
+TEST(LuaMachineTest, ErrorHandlingAndCoroutinesAnswerAsLuasOwn)
+{
+    const std::string script = c_PutPrelude + R"(
+put(xpcall(error, error)) put(xpcall(function() error('x') end, 42)) put(xpcall(function() return 1, 2 end, 42))
+put(xpcall(function() error('x', 0) end, function(m) error('again') end))
+put(xpcall(function() error('x', 0) end, function(m) return m .. '!', 'dropped' end))
+put(xpcall(function() error({}) end, function(m) return type(m) end)) put(pcall(xpcall, error))
+put(pcall(xpcall(error, error)))
+put(string.gfind == string.gmatch) for w in string.gfind('a bc', '%a+') do put(w) end
+local co = coroutine.create(function(a, b) local c = coroutine.yield(a + b) return c * 2, 'end' end)
+put(coroutine.resume(co, 1, 2)) put(coroutine.status(co)) put(coroutine.resume(co, 10)) put(coroutine.status(co))
+put(coroutine.resume(co)) put(pcall(coroutine.resume, 1)) put(pcall(coroutine.resume))
+-- Positions without the chunk's name, which differs.
+local function placed(ok, message) put(ok, (tostring(message):gsub('^.-:(%d+):', 'line %1:'))) end
+placed(coroutine.resume(coroutine.create(function() error('inside') end)))
+local ok, raised = coroutine.resume(coroutine.create(function() error({}, 0) end)) put(ok, type(raised))
+put(coroutine.resume(coroutine.create(function() return coroutine.resume(coroutine.running()) end)))
+local outer
+outer = coroutine.create(function() local inner = coroutine.create(function() return coroutine.resume(outer) end)
+  return coroutine.resume(inner) end)
+put(coroutine.resume(outer))
+local gen = coroutine.wrap(function(n) for i = 1, n do coroutine.yield(i) end return 'done' end)
+put(gen(3), gen(), gen(), gen()) put(pcall(gen)) put(pcall(coroutine.wrap, print)) put(pcall(coroutine.wrap))
+placed(pcall(coroutine.wrap(function() error('wrapped') end)))
+placed(pcall(function() local f = coroutine.wrap(function() error('where', 0) end) f() end))
+put(pcall(coroutine.wrap(function() error(7, 0) end)))
+put(select('#', coroutine.wrap(function(...) return ... end)(1, nil, 3, nil)))
+return table.concat(out, ' ')
+)";
+    std::string ours;
+    ASSERT_NO_FATAL_FAILURE(ExpectAnswerOfLuasOwn(script, ours));
+    EXPECT_THAT(ours, ::testing::HasSubstr("error in error handling"));
+}
+
+// One instruction may read a whole operand (a numeric string converted, two strings that
+// differ at their end compared, a string copied into a concatenation): the end of the game,
+// asked for while such a loop runs, is seen within a few of its instructions, not after the
+// count hook's usual interval of them, whoever made the long string and on whatever thread
+// the loop runs.
+TEST(LuaMachineTest, TheEndOfTheGameIsSeenWithinAFewInstructionsOnLongOperands)
+{
+    // Two strings of 4 MB that differ in their last byte.
+    const std::string made = "local sixteen = string.rep('1', 16) local h = sixteen:rep(2^18)\n"
+                             "local g = sixteen:rep(2^18 - 1) .. '1111111111111112' ";
+    const std::string loop = "stop() while true do n = n + 1 local x = ";
+    const std::string cases[] = {
+        made + loop + "h + 0 end",
+        made + loop + "-h end",
+        made + loop + "h % 7 end",
+        made + loop + "h < g end",
+        made + loop + "g <= h end",
+        made + loop + "h > g end",
+        made + loop + "h .. n end",
+        made + "coroutine.wrap(function() " + loop + "h * 2 end end)()",
+        "local h = made() " + loop + "h + 0 end",
+    };
+    for (const std::string & script : cases) {
+        RefCounterPtr<LuaMachine> machine;
+        ASSERT_TRUE(LuaMachine::Create("n = 0 " + script, machine, nullptr, "long")) << script;
+        machine->SetMemoryLimit(256 << 20);
+        machine->SetTimeLimit(test::HangGuardSeconds(60.0));
+        machine->RegisterFunction("made", [](lua_State * state) {
+            const std::string text(std::size_t(1) << 22, '1');
+            lua_pushlstring(state, text.data(), text.size());
+            return 1;
+        });
+        machine->RegisterFunction("stop", [](lua_State * state) {
+            LuaMachine::StopScripts(state);
+            return 0;
+        });
+        std::string error;
+        EXPECT_FALSE(machine->Execute(0, &error)) << script;
+        EXPECT_THAT(error, ::testing::HasSubstr("the game is ending")) << script;
+        lua_getglobal(*machine, "n");
+        // The usual interval lets a loop of five instructions run 200 times.
+        EXPECT_LE(lua_tointeger(*machine, -1), 3) << script;
+    }
 }
 
 // A state holds no more memory than its limit while script code runs: a script that asks for

@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
+#include <chrono>
+#include <ctime>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -18,6 +22,19 @@ RefCounterPtr<LuaMachine> Machine(const std::string & script, const std::string 
     EXPECT_TRUE(LuaMachine::Create(script, machine, nullptr, name)) << script;
     machine->SetBudget(budget);
     return machine;
+}
+
+// Spends seconds of the thread's processor time, as the engine's work for a host call does.
+void Busy(double seconds)
+{
+    const auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+    };
+    const double end = now() + seconds;
+    while (now() < end) {
+    }
 }
 
 // Calls the global function of the state, without arguments; false with the error.
@@ -189,6 +206,84 @@ TEST(ScriptBudgetTest, SetGlobalActsOnTheThreadThatRuns)
     ASSERT_TRUE(machine->Execute(2, &error)) << error;
     EXPECT_EQ(lua_tointeger(*machine, -2), 42);
     EXPECT_STREQ(lua_tostring(*machine, -1), "end");
+}
+
+// The frame bound counts what the scripts and the host functions they call take of each
+// frame, but not the frames that the game shows while a function waits: a level may take long
+// now and then, and one frame of it however long, but frames past the bound that add up to
+// the allowance stop the call that runs, named, and the next frames run again.
+TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
+{
+    struct Case {
+        const char * name;
+        // The host function's seconds in each frame, then whether it waits for a frame.
+        std::vector<double> frames;
+        bool waits;
+        bool stopped;
+    };
+    const double slow = 0.02;
+    const Case cases[] = {
+        {"slow frames", std::vector<double>(12, slow), false, true},
+        {"slow frames now and then", {slow, 0.0, 0.0, slow, 0.0, slow, 0.0, slow, 0.0, slow}, false, true},
+        {"one long frame", {0.1, 0.0, 0.0, 0.0, slow, 0.0, slow, 0.0}, false, false},
+        {"quick frames", std::vector<double>(20, 0.001), false, false},
+        {"frames the game shows while a function waits", std::vector<double>(10, slow), true, false},
+    };
+    for (const Case & c : cases) {
+        const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
+        budget->SetFrameLimit(0.005, 0.05);
+        const RefCounterPtr<LuaMachine> machine = Machine("function frame(seconds) work(seconds) end", "busy", *budget);
+        machine->RegisterFunction("work", [&budget, &c](lua_State * state) {
+            Busy(lua_tonumber(state, 1));
+            if (c.waits) {
+                budget->NewTurn();
+            }
+            return 0;
+        });
+        std::string error;
+        ASSERT_TRUE(machine->Execute(0, &error)) << error;
+        std::size_t failed = c.frames.size();
+        for (std::size_t frame = 0; frame < c.frames.size(); ++frame) {
+            lua_getglobal(*machine, "frame");
+            lua_pushnumber(*machine, c.frames[frame]);
+            if (!machine->Call(1, 0, &error) && failed == c.frames.size()) {
+                failed = frame;
+                EXPECT_EQ(error, "busy: the scripts took more than 0.005 seconds of the frames for more than 0.05 seconds, "
+                                 "which holds the game below a playable frame rate")
+                    << c.name;
+                EXPECT_TRUE(machine->IsBudgetSpent()) << c.name;
+            }
+            budget->NewTurn();
+        }
+        EXPECT_EQ(failed < c.frames.size(), c.stopped) << c.name << ": " << error;
+        // Stopped once, the scripts run again.
+        lua_getglobal(*machine, "frame");
+        lua_pushnumber(*machine, 0.0);
+        EXPECT_TRUE(machine->Call(1, 0, &error)) << c.name << ": " << error;
+    }
+}
+
+// The time limit counts the thread's processor time, which the budget reads only once it may
+// have passed: a host function that sleeps past the limit on the wall clock stops nothing, and
+// a script that then loops still ends at the limit.
+TEST(ScriptBudgetTest, TheTimeLimitCountsProcessorTimeNotSleep)
+{
+    for (const bool loops : {false, true}) {
+        RefCounterPtr<LuaMachine> machine;
+        ASSERT_TRUE(LuaMachine::Create(std::string("for i = 1, 3 do sleep() end ") + (loops ? "while true do end" : ""),
+                                       machine, nullptr, "sleepy"));
+        machine->SetInstructionLimit(1LL << 60);
+        machine->SetTimeLimit(0.1);
+        machine->RegisterFunction("sleep", [](lua_State *) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return 0;
+        });
+        std::string error;
+        EXPECT_EQ(machine->Execute(0, &error), !loops) << error;
+        if (loops) {
+            EXPECT_EQ(error, "sleepy:1: the script ran 0.1 seconds without letting the game go on");
+        }
+    }
 }
 
 } // namespace
