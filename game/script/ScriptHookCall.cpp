@@ -56,8 +56,11 @@ bool ScriptHookCall::Call(int results)
     }
     m_Ready = false;
     // The budget is spent already, by another state or an earlier call: this call has done
-    // nothing wrong and comes again once the game has shown a frame.
-    if (!m_Machine.GetBudget().SpentBeforeCall().empty()) {
+    // nothing wrong and comes again once the game has shown a frame. The frame bound is
+    // another matter: it is passed by the level's scripts together over many frames, often at
+    // a frame's end when none runs, and the machine stops and names the call that meets it.
+    const zyn::ScriptBudget & budget = m_Machine.GetBudget();
+    if (!budget.IsFramesPassed() && !budget.SpentBeforeCall().empty()) {
         m_Result = e_Result::Refused;
         return false;
     }

@@ -18,7 +18,8 @@ namespace TarnelCore {
 // call at all: both are written to the debug log, naming the state, so that a broken hook
 // leaves the event as it was. The states of a level spend one budget, and only the one that
 // spends it pays: a call that finds the budget already spent is refused without running, for
-// its caller to make again in a later frame; a hook that stops because it spent the budget
+// its caller to make again in a later frame (the frame bound, which the level's scripts pass
+// together, stops and names the call that meets it); a hook that stops because it spent the budget
 // itself is taken out of its state's globals and named; one that stops because a call it made
 // into another state spent it is only cut short. The stack is as before once the call object
 // goes.
