@@ -264,21 +264,21 @@ std::vector<Hostile> LongInstructions()
     };
 }
 
-// Frames held by the work of many host calls a frame or long operators, in the level script
-// and in a hook that each second of game time calls: the frames go on, and the level's script
-// is stopped and named once it keeps the game from playing.
+// Much work a frame, by many host calls or long operators, in the level script and in a hook
+// that each second of game time calls: the frames go on. Where the game keeps up with the
+// calls the level plays on; long concatenations that would hold it are stopped and named.
 std::vector<Hostile> HeldFrames()
 {
     const std::string level = c_Level;
     const std::string calls = "RunHOTask() Remark('x') Tutorial('t', 'N', 'cup') FadeObject('cup', 0.5, 1)";
     return {
-        {"HostCallsEachFrame", c_LogStarted + EachFrame(2500, calls), c_Started, level, "", ""},
+        {"HostCallsEachFrame", c_LogStarted + EachFrame(10000, calls), c_Started, c_Started, "", ""},
         {"HostCallsEachGameSecond",
-         c_LogStarted + "function OnGameTimeChanged() for i = 1, 2500 do " + calls + " end end\nWaitTime(1000)",
-         c_Started, level, "", ""},
+         c_LogStarted + "function OnGameTimeChanged() for i = 1, 10000 do " + calls + " end end\nWaitTime(1000)",
+         c_Started, c_Started, "", ""},
         {"LongConcatsEachFrame",
-         c_LogStarted + "local s = string.rep('x', 2 ^ 24)\n" + EachFrame(600, "local t = s .. 'a'"), c_Started,
-         level, "", ""},
+         c_LogStarted + "local s = string.rep('x', 2 ^ 24)\n" + EachFrame(600, "local t = s .. 'a'"), level, level,
+         "", ""},
     };
 }
 
