@@ -1,6 +1,7 @@
 #include "engine/runtime/FrameworkLog.h"
 
 #include "engine/runtime/DebugLog.h"
+#include "engine/runtime/ScriptLogShare.h"
 
 namespace zyn {
 namespace {
@@ -15,6 +16,9 @@ impl::FrameworkRecordWriter & RecordWriter()
 
 void WriteFrameworkRecord(e_LogRecord type, const std::string & text)
 {
+    if (!ScriptLogShare::Admit(text.size())) {
+        return;
+    }
     const impl::FrameworkRecordWriter & writer = RecordWriter();
     if (writer) {
         writer(type, text);

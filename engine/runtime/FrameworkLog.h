@@ -13,7 +13,8 @@ enum class e_LogRecord : int {
     Error = 3,
 };
 
-// Writes one whole record to the engine's own log stream (GetFrameworkLogStream).
+// Writes one whole record to the engine's own log stream (GetFrameworkLogStream), unless it is
+// past the share of the scripts that caused it (ScriptLogShare).
 void WriteFrameworkRecord(e_LogRecord type, const std::string & text);
 
 namespace impl {

@@ -6,6 +6,7 @@
 #include "engine/runtime/LuaPatterns.h"
 #include "engine/runtime/LuaSort.h"
 #include "engine/runtime/LuaWork.h"
+#include "engine/runtime/ScriptLogShare.h"
 #include "engine/runtime/StringUtils.h"
 
 #include <lua5.1/lua.hpp>
@@ -835,7 +836,7 @@ int LuaMachine::WrapCoroutine(lua_State * state)
 void LuaMachine::Trace(lua_State * state, const char * text, std::size_t size)
 {
     LuaMachine * machine = Find(state);
-    if (machine->m_TraceBytes >= c_TraceLimit) {
+    if (machine->m_TraceBytes >= c_TraceLimit || !ScriptLogShare::Admit(std::min(size, c_TraceLimit) + 1)) {
         return;
     }
     const std::size_t room = c_TraceLimit - machine->m_TraceBytes;

@@ -4,6 +4,7 @@
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaError.h"
+#include "engine/runtime/ScriptLogShare.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelScript.h"
 #include "game/locations/LevelGameState.h"
@@ -16,10 +17,14 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
+#include <utility>
+
 namespace TarnelCore {
 namespace {
 
 constexpr float c_VolumeUnchanged = -1.0f;
+constexpr char c_SnippetSeparator[] = " snippet ";
 
 // The runner's own functions take no arguments. The script may have put a metamethod on its
 // globals by the time a checkpoint or its end registers the functions: the gate's assignment
@@ -106,7 +111,11 @@ GameScript::GameScript()
     m_SavedVolumes.fill(c_VolumeUnchanged);
 }
 
-GameScript::~GameScript() = default;
+GameScript::~GameScript()
+{
+    // What the scripts had dropped of the log when the game ends is still told.
+    zyn::ScriptLogShare::Flush();
+}
 
 void GameScript::RegisterFunctions(lua_State * state) const
 {
@@ -156,6 +165,33 @@ void GameScript::CountCheckpoint(lua_State * state)
 void GameScript::NewTurn()
 {
     m_pBudget->NewTurn();
+    m_DueCalls.insert(m_DueCalls.end(), m_DeferredCalls.begin(), m_DeferredCalls.end());
+    m_DeferredCalls.clear();
+    // A call may release callbacks further on, or wait for frames that come back here.
+    while (!m_DueCalls.empty()) {
+        const zyn::RefCounterPtr<GameScriptCallbacks> callbacks(m_DueCalls.front());
+        m_DueCalls.erase(m_DueCalls.begin());
+        callbacks->RunDeferredCalls();
+    }
+}
+
+void GameScript::BeginOwnTurn()
+{
+    if (m_pBudget->GetDepth() == 0) {
+        m_pBudget->NewTurn();
+    }
+}
+
+void GameScript::DeferCalls(GameScriptCallbacks & callbacks)
+{
+    m_DeferredCalls.push_back(&callbacks);
+}
+
+void GameScript::CancelDeferredCalls(GameScriptCallbacks & callbacks)
+{
+    for (std::vector<GameScriptCallbacks *> * list : {&m_DueCalls, &m_DeferredCalls}) {
+        list->erase(std::remove(list->begin(), list->end(), &callbacks), list->end());
+    }
 }
 
 void GameScript::SetLevelScript(LevelScript * level)
@@ -192,6 +228,18 @@ std::string GameScript::ScriptName(const std::string & location, const std::stri
     return "levels.xml: " + location + "/" + level;
 }
 
+std::string GameScript::SnippetName(const std::string & location, const std::string & level,
+                                    const std::string & snippet)
+{
+    return ScriptName(location, level) + c_SnippetSeparator + snippet;
+}
+
+std::string GameScript::LevelName(const zyn::LuaMachine & machine)
+{
+    const std::string & name = machine.GetName();
+    return name.substr(0, name.find(c_SnippetSeparator));
+}
+
 std::string GameScript::NamedError(const zyn::LuaMachine & machine, const std::string & error)
 {
     const std::string & name = machine.GetName();
@@ -219,6 +267,7 @@ zyn::RefCounterPtr<zyn::LuaMachine> GameScript::CreateMachine(GameScriptHost & h
 zyn::RefCounterPtr<GameScriptCallbacks> GameScript::RunLevelScript(GameScriptHost & host, LevelScript & level)
 {
     const std::string name = ScriptName(host.GetGameState().GetCurrentLocationName(), level.GetName());
+    const zyn::ScriptLogShare::Cause cause(name);
     const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateMachine(host, level.GetLuaScript(), name);
     LevelGameState & state = host.GetGameState().GetCurrentLocation().GetGameState().GetCurrentLevelGameState();
     const LevelRun run(*this, level, state);
@@ -243,6 +292,7 @@ zyn::RefCounterPtr<GameScriptCallbacks> GameScript::RunLevelScript(GameScriptHos
 
 void GameScript::RunInitScript(GameScriptHost & host)
 {
+    BeginOwnTurn();
     GameState & gameState = host.GetGameState();
     LevelScript * init = gameState.FindLevelScript(gameState.GetCurrentLocationName(), c_InitLevel);
     if (!init) {
@@ -252,11 +302,12 @@ void GameScript::RunInitScript(GameScriptHost & host)
     if (state.scriptCheckpoint == -1) {
         return;
     }
+    const std::string name = ScriptName(gameState.GetCurrentLocationName(), c_InitLevel);
+    const zyn::ScriptLogShare::Cause cause(name);
     std::string error;
     bool done = false;
     {
-        const zyn::RefCounterPtr<zyn::LuaMachine> machine =
-            CreateMachine(host, init->GetLuaScript(), ScriptName(gameState.GetCurrentLocationName(), c_InitLevel));
+        const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateMachine(host, init->GetLuaScript(), name);
         RegisterFunctions(*machine);
         m_pLevelScript = init;
         m_ReplayTarget = 0;
@@ -273,6 +324,7 @@ void GameScript::RunInitScript(GameScriptHost & host)
 
 std::string GameScript::RunCheatScript(zyn::LuaMachine & machine)
 {
+    const zyn::ScriptLogShare::Cause cause(LevelName(machine));
     std::string error;
     if (!machine.Execute(1, &error)) {
         ThrowScriptError(NamedError(machine, error));

@@ -63,11 +63,25 @@ public:
     void RestoreSoundVolumes();
 
     // The game has shown a frame: the level's scripts together, its state, its hooks and its
-    // snippets, count their instructions and time anew.
+    // snippets, count their instructions and time anew, and the hook calls refused in the
+    // last frame because the budget was spent are made.
     void NewTurn();
+    // Script code that the game itself starts while no script runs (a location's init script,
+    // each saved snippet that loads at a location's start) begins a turn of its own: what ran
+    // before it spent nothing of its share. Inside a running script the turn goes on.
+    void BeginOwnTurn();
+    // The callbacks hold refused calls for the next turn; they leave the list when they go.
+    void DeferCalls(GameScriptCallbacks & callbacks);
+    void CancelDeferredCalls(GameScriptCallbacks & callbacks);
 
     // What error messages call the script of a level: "levels.xml: mill/WordListLevel".
     static std::string ScriptName(const std::string & location, const std::string & level);
+    // The name of a callback snippet's script: its level's name and then the snippet's.
+    static std::string SnippetName(const std::string & location, const std::string & level,
+                                   const std::string & snippet);
+    // The level's ScriptName of a script or snippet that runs in the machine: the log share
+    // that what they cause counts against.
+    static std::string LevelName(const zyn::LuaMachine & machine);
     // The error of a script that failed, led by the script's name where it does not name it
     // already (an error that a function of the game raised, or one without a position).
     static std::string NamedError(const zyn::LuaMachine & machine, const std::string & error);
@@ -102,6 +116,9 @@ private:
     zyn::RefCounterPtr<LevelScript> m_pLevelScript;
     zyn::RefCounterPtr<LevelGameState> m_pLevelState;
     zyn::RefCounterPtr<zyn::ScriptBudget> m_pBudget;
+    // The callbacks with refused calls: those of the turn that begins, and those of the next.
+    std::vector<GameScriptCallbacks *> m_DueCalls;
+    std::vector<GameScriptCallbacks *> m_DeferredCalls;
 };
 
 } // namespace TarnelCore

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/ScriptLogShare.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/FindLocObjectForScript.h"
@@ -13,7 +14,9 @@
 #include "game/locations/LocationEventRecords.h"
 #include "game/locations/LocationSettings.h"
 #include "game/locations/screen/LocationScreen.h"
+#include "game/script/GameScript.h"
 #include "game/script/GameScriptHost.h"
+#include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptHookCall.h"
 #include "game/ui/Remark.h"
 #include "game/ui/RemarkWaitedOp.h"
@@ -45,8 +48,8 @@ int CombineResultOf(const std::string & word)
 } // namespace
 
 GameScriptCallbacks::GameScriptCallbacks(GameScriptHost & host, zyn::LuaMachine & machine, const std::string & name)
-    : m_pMachine(&machine), m_Host(host), m_pGameState(&host.GetGameState()), m_pLocationScreen(host.GetLocationScreen()),
-      m_Name(name)
+    : m_pMachine(&machine), m_Host(host), m_Script(GetGameScript(machine)), m_pGameState(&host.GetGameState()),
+      m_pLocationScreen(host.GetLocationScreen()), m_Name(name)
 {
     m_pGameState->GetLocationRelay().AddSink(*this);
     if (m_pLocationScreen) {
@@ -62,6 +65,7 @@ GameScriptCallbacks::~GameScriptCallbacks()
     m_pGameState->GetLocationRelay().RemoveSink(*this);
     FollowScreen(nullptr);
     m_pGameState->RemoveSink(*this);
+    m_Script.CancelDeferredCalls(*this);
 }
 
 template <class Calls>
@@ -69,8 +73,10 @@ void GameScriptCallbacks::Guarded(const Calls & calls)
 {
     // A hook may remove its own snippet, which lets the list release this object.
     const zyn::RefCounterPtr<GameScriptCallbacks> hold(this);
+    const zyn::ScriptLogShare::Cause cause(GameScript::LevelName(*m_pMachine));
+    const unsigned spendersNamed = ScriptHookCall::GetSpendersNamed();
     calls();
-    if (m_pMachine->IsBudgetSpent()) {
+    if (ScriptHookCall::WasNamedSince(spendersNamed, *m_pMachine)) {
         RemoveSpentSnippet();
     }
 }
@@ -85,10 +91,70 @@ void GameScriptCallbacks::RemoveSpentSnippet()
     m_pGameState->RemoveCallbackSnippet(m_Name);
 }
 
+void GameScriptCallbacks::Defer(std::function<void()> call)
+{
+    if (m_Deferred.size() >= c_DeferredLimit) {
+        ++m_DroppedCalls;
+        return;
+    }
+    if (m_Deferred.empty()) {
+        m_Script.DeferCalls(*this);
+    }
+    m_Deferred.push_back(std::move(call));
+}
+
+void GameScriptCallbacks::RunDeferredCalls()
+{
+    const zyn::RefCounterPtr<GameScriptCallbacks> hold(this);
+    const zyn::ScriptLogShare::Cause cause(GameScript::LevelName(*m_pMachine));
+    if (m_DroppedCalls > 0) {
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                                  std::to_string(m_DroppedCalls) + " hook calls of " + m_pMachine->GetName() +
+                                      " dropped: more than " + std::to_string(c_DeferredLimit) +
+                                      " waited for a frame while the scripts' budget was spent.");
+        m_DroppedCalls = 0;
+    }
+    // A call refused again goes to the back of a new list.
+    std::vector<std::function<void()>> due;
+    due.swap(m_Deferred);
+    for (const std::function<void()> & call : due) {
+        // A snippet that one of them removed hears no more.
+        if (!m_Name.empty() && !m_pGameState->HasCallbackSnippet(m_Name)) {
+            return;
+        }
+        call();
+    }
+}
+
+bool GameScriptCallbacks::CallForAnswer(ScriptHookCall & call, const char * name) const
+{
+    if (call.Call(1)) {
+        return true;
+    }
+    if (call.GetResult() != ScriptHookCall::e_Result::Refused) {
+        return false;
+    }
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, std::string("Script function '") + name + "' of " +
+                                                             m_pMachine->GetName() +
+                                                             " not called: the scripts' budget is spent for this "
+                                                             "frame, and the event takes its usual course.");
+    return false;
+}
+
+template <class... Args>
+ScriptHookCall::e_Result GameScriptCallbacks::CallOrDefer(const char * name, const Args &... arguments)
+{
+    const ScriptHookCall::e_Result result = CallScriptHook(*m_pMachine, name, arguments...);
+    if (result == ScriptHookCall::e_Result::Refused) {
+        Defer([this, name, arguments...] { Hook(name, arguments...); });
+    }
+    return result;
+}
+
 template <class... Args>
 void GameScriptCallbacks::Hook(const char * name, const Args &... arguments)
 {
-    Guarded([&] { CallScriptHook(*m_pMachine, name, arguments...); });
+    Guarded([&] { CallOrDefer(name, arguments...); });
 }
 
 template <class PushRest>
@@ -106,8 +172,10 @@ void GameScriptCallbacks::CallUntilHandled(const char * name, int restCount, con
             }
             call.Push(objects[index]->GetName());
             pushRest(call, index);
-            if (call.Call(1)) {
+            if (CallForAnswer(call, name)) {
                 handled = call.ResultFlag();
+            } else if (call.GetResult() == ScriptHookCall::e_Result::Refused) {
+                return;
             }
         }
     });
@@ -122,7 +190,8 @@ void GameScriptCallbacks::OnObjectClickDown(Location &, const LocObjectList & hi
 {
     Guarded([&] {
         for (std::size_t index = 0; index < hitObjects.size(); ++index) {
-            if (!CallScriptHook(*m_pMachine, "OnObjectClickDown", hitObjects[index]->GetName(), static_cast<int>(index))) {
+            const std::string object = hitObjects[index]->GetName();
+            if (CallOrDefer("OnObjectClickDown", object, static_cast<int>(index)) == ScriptHookCall::e_Result::Failed) {
                 return;
             }
         }
@@ -167,7 +236,7 @@ void GameScriptCallbacks::OnPassageWantEnter(Location &, PassageEnterRequest * r
             return;
         }
         call.Push(request->passage->GetName());
-        if (call.Call(1)) {
+        if (CallForAnswer(call, "OnPassageWantEnter")) {
             request->allowed = request->allowed && call.ResultFlag();
         }
     });
@@ -181,7 +250,7 @@ void GameScriptCallbacks::OnDragStarting(Location & location, zyn::RefCounterPtr
             return;
         }
         call.Push((*dragged)->GetName());
-        if (!call.Call(1)) {
+        if (!CallForAnswer(call, "OnDragStarting")) {
             return;
         }
         zyn::RefCounterPtr<LocObject> other;
@@ -206,7 +275,7 @@ int GameScriptCallbacks::CombineCall(const std::string & dragged, const std::str
     }
     call.Push(dragged);
     call.Push(target);
-    if (!call.Call(1)) {
+    if (!CallForAnswer(call, "OnObjectCombine")) {
         return CombineWrong;
     }
     const std::string answer = call.ResultText();
@@ -286,7 +355,7 @@ void GameScriptCallbacks::OnLocationWantEnvironment(LocationScreen &, std::strin
     std::string answer;
     Guarded([&] {
         ScriptHookCall call(*m_pMachine, "OnLocationWantEnvironment", 0);
-        if (call.Call(1)) {
+        if (CallForAnswer(call, "OnLocationWantEnvironment")) {
             answer = call.ResultText();
         }
     });
@@ -340,6 +409,9 @@ void GameScriptCallbacks::OnSnippetFunctionCalled(GameState &, const SnippetFunc
             hook.Push(argument);
         }
         hook.Call(0);
+        if (hook.GetResult() == ScriptHookCall::e_Result::Refused) {
+            Defer([this, call] { OnSnippetFunctionCalled(*m_pGameState, call); });
+        }
     });
 }
 

@@ -4,16 +4,20 @@
 #include "engine/runtime/RefCounter.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "game/flow/GameStateEventSink.h"
+#include "game/script/ScriptHookCall.h"
 #include "game/locations/LocationEventSink.h"
 #include "game/locations/screen/LocationScreenEventSink.h"
 #include "game/ui/GameUIEventSink.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace TarnelCore {
 
+class GameScript;
 class GameScriptHost;
-class ScriptHookCall;
 
 // The event hooks of one Lua state: global functions of fixed names ("OnObjectClicked",
 // "OnPassageWantEnter", ...) that the game calls when their event happens, on whatever
@@ -21,6 +25,8 @@ class ScriptHookCall;
 // script's state has one with the empty name, every callback snippet's state one with the
 // snippet's name. A hook that fails or cannot be called leaves its event as it was; a hook
 // that used up the scripts' budget is removed from its state, and its snippet from the game.
+// A hook refused because the budget was already spent is called again after the next frame
+// with the same arguments; one whose answer the event needs at once leaves it as it was.
 class GameScriptCallbacks : public LocationEventSink,
                             public LocationScreenEventSink,
                             public GameStateEventSink,
@@ -35,6 +41,12 @@ public:
 
     const std::string & GetName() const { return m_Name; }
     zyn::LuaMachine & GetMachine() const { return *m_pMachine; }
+
+    // Hook calls that a refusal held back, at most this many; those past it are dropped and
+    // counted in the log.
+    static constexpr std::size_t c_DeferredLimit = 256;
+    // Makes the hook calls held back before now, oldest first.
+    void RunDeferredCalls();
 
     void OnBeginLocationLoop(Location & location) override;
     void OnObjectClickDown(Location & location, const LocObjectList & hitObjects) override;
@@ -78,8 +90,16 @@ private:
     template <class Calls>
     void Guarded(const Calls & calls);
     void RemoveSpentSnippet();
+    // Keeps a refused call for after the next frame.
+    void Defer(std::function<void()> call);
+    // Calls a hook whose answer the event needs now: false, and the event goes its usual
+    // way, when the call failed or was refused (which is logged: it cannot wait a frame).
+    bool CallForAnswer(ScriptHookCall & call, const char * name) const;
     template <class... Args>
     void Hook(const char * name, const Args &... arguments);
+    // One call of the hook without an answer; a refusal keeps it for after the next frame.
+    template <class... Args>
+    ScriptHookCall::e_Result CallOrDefer(const char * name, const Args &... arguments);
     // Calls the hook once per object, the object's name first and then what pushRest
     // pushes, until one answers true; the answer goes into handled.
     template <class PushRest>
@@ -93,6 +113,9 @@ private:
 
     zyn::RefCounterPtr<zyn::LuaMachine> m_pMachine;
     GameScriptHost & m_Host;
+    GameScript & m_Script;
+    std::vector<std::function<void()>> m_Deferred;
+    std::size_t m_DroppedCalls = 0;
     zyn::RefCounterPtr<GameState> m_pGameState;
     zyn::ScreenRefCounterPtr<LocationScreen> m_pLocationScreen;
     std::string m_Name;

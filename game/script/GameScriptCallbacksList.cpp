@@ -3,6 +3,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/ScriptLogShare.h"
 #include "game/flow/GameState.h"
 #include "game/script/GameScript.h"
 #include "game/script/GameScriptCallbacks.h"
@@ -19,6 +20,8 @@ GameScriptCallbacksList::GameScriptCallbacksList(GameScriptHost & host, GameScri
     m_pGameState->GetCallbackSnippetNames(names);
     for (const std::string & name : names) {
         try {
+            // What one saved snippet spends must not refuse the next, which would lose it.
+            m_Script.BeginOwnTurn();
             AddSnippet(name);
         } catch (const zyn::Exception & e) {
             // Kept, it would fail at every later location start and go with every save.
@@ -44,8 +47,9 @@ void GameScriptCallbacksList::AddSnippet(const std::string & name)
         !m_pGameState->GetCallbackSnippetLevel(name, location, level)) {
         throw zyn::Exception("No snippet with name: '" + name + "'.");
     }
+    const zyn::ScriptLogShare::Cause cause(GameScript::ScriptName(location, level));
     const zyn::RefCounterPtr<zyn::LuaMachine> machine =
-        m_Script.CreateMachine(m_Host, text, GameScript::ScriptName(location, level) + " snippet " + name);
+        m_Script.CreateMachine(m_Host, text, GameScript::SnippetName(location, level, name));
     m_Script.RegisterFunctions(*machine);
     std::string error;
     if (!machine->Execute(0, &error)) {

@@ -17,8 +17,9 @@ class GameScriptHost;
 // that scripts add and remove while the loop runs.
 class GameScriptCallbacksList : public GameStateEventSink {
 public:
-    // Loads every snippet of the game state, in name order. One that cannot be loaded is
-    // logged, skipped and taken out of the game state.
+    // Loads every snippet of the game state, in name order, each in a turn of the scripts'
+    // budget of its own. One that cannot be loaded is logged, skipped and taken out of the
+    // game state.
     GameScriptCallbacksList(GameScriptHost & host, GameScript & script);
     ~GameScriptCallbacksList() override;
     GameScriptCallbacksList(const GameScriptCallbacksList &) = delete;

@@ -2,13 +2,15 @@
 
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/LuaMachine.h"
+#include "game/script/GameScript.h"
 
 #include <lua5.1/lua.hpp>
 
 namespace TarnelCore {
 
 ScriptHookCall::ScriptHookCall(zyn::LuaMachine & machine, const char * name, int argumentCount)
-    : m_Machine(machine), m_State(machine), m_Name(name), m_Top(lua_gettop(m_State))
+    : m_Cause(GameScript::LevelName(machine)), m_Machine(machine), m_State(machine), m_Name(name),
+      m_Top(lua_gettop(m_State))
 {
     // The function and its arguments, and one slot to spare for the result. A state that
     // waits inside a C function has only the little room that Lua guarantees it.
@@ -44,27 +46,60 @@ void ScriptHookCall::Push(bool flag) const
     lua_pushboolean(m_State, flag ? 1 : 0);
 }
 
+unsigned ScriptHookCall::s_SpendersNamed = 0;
+const zyn::LuaMachine * ScriptHookCall::s_LastSpender = nullptr;
+
 bool ScriptHookCall::Call(int results)
 {
     if (!m_Ready) {
         return false;
     }
     m_Ready = false;
-    std::string error;
-    if (m_Machine.Call(lua_gettop(m_State) - m_Top - 1, results, &error)) {
-        return true;
-    }
-    const std::string function = std::string("Script function '") + m_Name + "' of " + m_Machine.GetName();
-    if (!m_Machine.IsBudgetSpent()) {
-        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, function + " failed: " + error);
+    // The budget is spent already, by another state or an earlier call: this call has done
+    // nothing wrong and comes again once the game has shown a frame. The frame bound is
+    // another matter: it is passed by the level's scripts together over many frames, often at
+    // a frame's end when none runs, and the machine stops and names the call that meets it.
+    const zyn::ScriptBudget & budget = m_Machine.GetBudget();
+    if (!budget.IsFramesPassed() && !budget.SpentBeforeCall().empty()) {
+        m_Result = e_Result::Refused;
         return false;
     }
+    const unsigned spendersNamed = s_SpendersNamed;
+    std::string error;
+    if (m_Machine.Call(lua_gettop(m_State) - m_Top - 1, results, &error)) {
+        m_Result = e_Result::Done;
+        return true;
+    }
+    m_Result = e_Result::Failed;
+    const std::string function = std::string("Script function '") + m_Name + "' of " + m_Machine.GetName();
+    if (m_Machine.IsBudgetSpent()) {
+        BudgetSpent(function, error, spendersNamed);
+        return false;
+    }
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, function + " failed: " + error);
+    return false;
+}
+
+void ScriptHookCall::BudgetSpent(const std::string & function, const std::string & error, unsigned spendersNamed)
+{
+    // A state that this call entered (a snippet function) spent the budget and has been named
+    // for it; this call only stopped at its next check.
+    if (s_SpendersNamed != spendersNamed) {
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, function + " cut short: another script spent the budget.");
+        return;
+    }
+    ++s_SpendersNamed;
+    s_LastSpender = &m_Machine;
     // A hook that used up the budget would spend it again at each event.
     lua_pushstring(m_State, m_Name);
     lua_pushnil(m_State);
     lua_rawset(m_State, LUA_GLOBALSINDEX);
     zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, function + " stopped and removed: " + error);
-    return false;
+}
+
+bool ScriptHookCall::WasNamedSince(unsigned spendersNamed, const zyn::LuaMachine & machine)
+{
+    return s_SpendersNamed != spendersNamed && s_LastSpender == &machine;
 }
 
 bool ScriptHookCall::ResultFlag() const

@@ -25,8 +25,8 @@ namespace {
 //    the save then gets the flag "kept_progress";
 // 2. every level's script becomes the text of the file argv[3]; the player goes into the
 //    mill's level (with the input lines of argv[7] and the program's arguments of argv[8]);
-//    once the log holds argv[4] argv[5] times the game has half a second more, then gets
-//    SIGTERM;
+//    once the log holds argv[4] argv[5] times and the game has shown a picture of a frame
+//    some seconds of game time into the level, it has half a second more, then gets SIGTERM;
 // 3. the next start goes into the mill again and ends by the close of its window.
 // A run still going after argv[6] seconds is killed. It writes "key value" lines to result.txt.
 const char c_Driver[] = R"PY(
@@ -130,8 +130,11 @@ report('levels', count)
 into_the_mill = '205 click MainMenu/Play\n310 click ChooseBox/box_mill\n415 click ChooseLevel/mill\n'
 
 began = time.monotonic()
-game = start('hostile', into_the_mill + extra_steps + '\n100000 shot never', extra_args.split())
-while game.poll() is None and log_text().count(wait_for) < occurrences and time.monotonic() < began + guard:
+# Frames go on while the script runs: a frame some seconds of game time into the level is shown.
+going = os.path.join(folder, 'frames', 'going.png')
+game = start('hostile', into_the_mill + extra_steps + '\n900 shot going\n100000 shot never', extra_args.split())
+while game.poll() is None and (log_text().count(wait_for) < occurrences or not os.path.exists(going)) and \
+        time.monotonic() < began + guard:
     time.sleep(0.05)
 time.sleep(0.5)
 term = -1.0
@@ -147,7 +150,9 @@ report('rss_mb', rss // 1024)
 report('log_mb', os.path.getsize(log) // (1 << 20))
 report('save_kb', os.path.getsize(save) // 1024)
 report('progress', 'kept' if 'kept_progress' in (ET.parse(save).getroot().findtext('StateFlags') or '') else 'lost')
+report('frames', 'going' if os.path.exists(going) else 'held')
 shutil.copy(log, os.path.join(folder, 'hostile-log.txt'))
+shutil.copy(save, os.path.join(folder, 'hostile-save.txt'))
 
 began = time.monotonic()
 status, _ = finish(start('next', into_the_mill + '700 shot next'), began)
@@ -158,8 +163,10 @@ report('next_progress', 'kept' if 'kept_progress' in (ET.parse(save).getroot().f
 )PY";
 
 // One hostile class: its script, the log text that shows it has done its work (SIGTERM
-// follows), the text that must then be in the log of the run or the next start, naming the
-// level, what the run adds to the way into the level, and how often the first text comes.
+// follows), the text that must then be in the log of that run (or of the next start, for
+// what only the next start does), naming the level, what the run adds to the way into the
+// level, how often the first text comes, and a text that the save must still hold after the
+// run.
 struct Hostile {
     const char * name;
     std::string script;
@@ -168,6 +175,8 @@ struct Hostile {
     std::string steps;
     std::string arguments;
     int occurrences = 1;
+    std::string saved{};
+    bool namedAtNextStart = false;
 };
 
 std::ostream & operator<<(std::ostream & out, const Hostile & hostile)
@@ -189,6 +198,119 @@ const char c_Level[] = "levels.xml: mill/WordListLevel";
 // A script that logs this first has begun to run once the log has "LogEvent: 'started'".
 const std::string c_LogStarted = "LogEvent('started')\n";
 const char c_Started[] = "LogEvent: 'started'";
+// The line that tells what the level's scripts had dropped of the log past their share.
+const std::string c_Dropped = std::string("of the scripts of ") + c_Level + " dropped";
+
+// Thirty-three times the name, as the arguments of a call.
+std::string ThirtyThree(const std::string & name)
+{
+    std::string arguments = name;
+    for (int i = 0; i < 32; ++i) {
+        arguments += ", " + name;
+    }
+    return arguments;
+}
+
+// A loop that calls the body count times a frame (a wait of a hundredth of a second lets the
+// game show one) for as long as the level lasts.
+std::string EachFrame(int count, const std::string & body)
+{
+    return "while true do for i = 1, " + std::to_string(count) + " do " + body + " end WaitTime(0.01) end";
+}
+
+// Things a script makes the engine keep, each new at every call: the engine refuses them past
+// its caps with an error or warning that names the level, and what reaches the save stays
+// small.
+std::vector<Hostile> KeptData()
+{
+    const std::string level = c_Level;
+    const std::string big = "local big = string.rep('k', 60000)\n";
+    return {
+        {"TrophyIdsOf60KB", c_LogStarted + big + EachFrame(1000, "Trophy(big .. i .. GetGameTime())"), level, level, "",
+         ""},
+        {"TrophyIdsWithCommas", c_LogStarted + EachFrame(1000, "Trophy('a,' .. i .. ',' .. GetGameTime())"), level,
+         level, "", ""},
+        {"ActionRemarks",
+         c_LogStarted + big + EachFrame(1000, "AddActionRemark('cup', big .. i .. GetGameTime(), 'a' .. i)"), level,
+         level, "", ""},
+        {"Disclosures",
+         c_LogStarted + big + EachFrame(1000, "CreateDisclosure(big .. i .. GetGameTime(), 'cover', 'cup')"), level,
+         level, "", ""},
+        {"MusicOf20MB", c_LogStarted + "CadiMusic(string.rep('m', 20 * 2 ^ 20))\nWaitTime(1000)", level, level, "", ""},
+        {"StateFlagsOf60KB", c_LogStarted + big + EachFrame(1000, "SetStateFlag(big .. i .. GetGameTime())"), level,
+         level, "", ""},
+        {"RemarkOf16MB", c_LogStarted + "Remark(string.rep('r ', 8 * 2 ^ 20))\nWaitTime(1000)", level, level, "", ""},
+    };
+}
+
+// One instruction of the VM, or one call, that does seconds of work on long strings: the game
+// still ends soon after SIGTERM.
+std::vector<Hostile> LongInstructions()
+{
+    const std::string level = c_Level;
+    const std::string text = "local s = string.rep('7', 2 ^ 24)\nlocal b, c = s .. 'b', s .. 'c'\n";
+    const std::string huge = "local v = string.rep('y', 2 ^ 24)\n";
+    return {
+        {"ConcatOfLongStrings", c_LogStarted + text + "while true do local t = s .. s end", c_Started, level, "", ""},
+        {"CompareLongStrings", c_LogStarted + text + "while true do local t = b < c end", c_Started, level, "", ""},
+        {"ArithmeticOnANumericString", c_LogStarted + text + "while true do local t = s + 0 end", c_Started, level, "",
+         ""},
+        {"NegatedNumericString", c_LogStarted + text + "while true do local t = -s end", c_Started, level, "", ""},
+        {"ConcatOfEightOperands",
+         c_LogStarted + text + "while true do local t = s .. b .. c .. s .. b .. c .. s .. b end", c_Started, level,
+         "", ""},
+        {"LogEventOfHugeArguments",
+         c_LogStarted + huge + "while true do LogEvent(" + ThirtyThree("v") + ") end", c_Started, level, "", ""},
+    };
+}
+
+// Much work a frame, by many host calls or long operators, in the level script and in a hook
+// that each second of game time calls: the frames go on. Where the game keeps up with the
+// calls the level plays on; long concatenations that would hold it are stopped and named.
+std::vector<Hostile> HeldFrames()
+{
+    const std::string level = c_Level;
+    const std::string calls = "RunHOTask() Remark('x') Tutorial('t', 'N', 'cup') FadeObject('cup', 0.5, 1)";
+    return {
+        {"HostCallsEachFrame", c_LogStarted + EachFrame(10000, calls), c_Started, c_Started, "", ""},
+        {"HostCallsEachGameSecond",
+         c_LogStarted + "function OnGameTimeChanged() for i = 1, 10000 do " + calls + " end end\nWaitTime(1000)",
+         c_Started, c_Started, "", ""},
+        {"LongConcatsEachFrame",
+         c_LogStarted + "local s = string.rep('x', 2 ^ 24)\n" + EachFrame(600, "local t = s .. 'a'"), level, level,
+         "", ""},
+    };
+}
+
+// The level's hook spends the budget each second of game time; the snippet's hook after it
+// only logs: it is heard in the next frame, stays in the save and is never blamed.
+Hostile InnocentHook()
+{
+    const std::string level = c_Level;
+    return {"InnocentHookAfterASpender",
+            "AddCallbackSnippet('calm')\nfunction OnGameTimeChanged() while true do end end\nWaitTime(1000)\n"
+            "--[[snippet calm\nfunction OnGameTimeChanged() LogEvent('calm heard') end\n]]",
+            "LogEvent: 'calm heard'",
+            "Script function 'OnGameTimeChanged' of " + level + " stopped and removed",
+            "",
+            "",
+            2,
+            "calm"};
+}
+
+// What the scripts cause to be logged stays within their share, and the line that tells what
+// went names the level.
+std::vector<Hostile> LogFloods()
+{
+    return {
+        {"LogEventsAtTheirCaps",
+         c_LogStarted + "local v = string.rep('y', 300)\n" + EachFrame(200, "LogEvent(" + ThirtyThree("v") + ")"),
+         c_Started, c_Dropped, "", ""},
+        {"RefusedCallWarningsAndTrace",
+         c_LogStarted + EachFrame(2000, "SetStateFlag('a,b') Overclock(0) print(string.rep('p', 1000))"), c_Started,
+         c_Dropped, "", ""},
+    };
+}
 
 std::vector<Hostile> HostileScripts()
 {
@@ -232,7 +354,8 @@ std::vector<Hostile> HostileScripts()
          "for i = 1, 40 do AddCallbackSnippet(tostring(i)) end\nSetStateFlag('armed')\nWaitTime(1000)" +
              Snippets(40, [](int) { return "if GetStateFlag('armed') then while true do end end"; }),
          "END GameState::SetStateFlag: armed",
-         level + " snippet 1:1: the script ran 10000000 instructions without letting the game go on", "", ""},
+         level + " snippet 1:1: the script ran 10000000 instructions without letting the game go on", "", "", 1, "",
+         true},
         {"HugeLogEvents", "local v = string.rep('y', 8 * 2 ^ 20)\nfor i = 1, 200 do LogEvent(v, v) end error('logged')",
          "logged", level + ":1: logged", "", ""},
         {"HugeErrorMessage", "error(string.rep('x\\n', 2 ^ 21))", "more bytes cut]", level, "", ""},
@@ -268,11 +391,21 @@ std::vector<Hostile> HostileScripts()
     };
 }
 
+std::vector<Hostile> AllHostileScripts()
+{
+    std::vector<Hostile> all = HostileScripts();
+    for (const auto & kind : {KeptData(), LongInstructions(), HeldFrames(), LogFloods()}) {
+        all.insert(all.end(), kind.begin(), kind.end());
+    }
+    all.push_back(InnocentHook());
+    return all;
+}
+
 class HostileLevelScriptTest : public ::testing::TestWithParam<Hostile> {};
 
 // Each hostile script ends by itself or on SIGTERM, without a signal, within 300 MB, with its
-// level named, and the player's progress stays through this run and the next start, which
-// plays on as usual.
+// level named in the log of its own run, while frames go on; the save stays small, the
+// player's progress stays through this run and the next start, which plays on as usual.
 TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
 {
     const Hostile & hostile = GetParam();
@@ -291,7 +424,7 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
         result[key] = value;
     }
     const std::string log =
-        test::ReadFileBytes(folder / "run/hostile-log.txt") + test::ReadFileBytes(folder / "run/next-log.txt");
+        test::ReadFileBytes(folder / (hostile.namedAtNextStart ? "run/next-log.txt" : "run/hostile-log.txt"));
     EXPECT_EQ(result["first"], "0");
     EXPECT_NE(result["levels"], "0");
     EXPECT_EQ(result["hostile"], "0") << "the game did not end by itself";
@@ -300,11 +433,14 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     EXPECT_LE(std::stoi(result["save_kb"]), 2048);
     EXPECT_NE(log.find(hostile.named), std::string::npos) << log.substr(log.size() > 20000 ? log.size() - 20000 : 0);
     EXPECT_EQ(result["progress"], "kept");
+    EXPECT_EQ(result["frames"], "going");
+    EXPECT_NE(test::ReadFileBytes(folder / "run/hostile-save.txt").find(hostile.saved), std::string::npos)
+        << "the save lost " << hostile.saved;
     EXPECT_EQ(result["next"], "0");
     EXPECT_EQ(result["next_progress"], "kept");
-    // SIGTERM is answered: the guard only catches a hang, the figure is recorded.
+    // SIGTERM ends the game within two seconds, on a crowded machine within so many more.
     if (result["term_seconds"] != "none") {
-        EXPECT_LT(std::stod(result["term_seconds"]), test::HangGuardSeconds(30));
+        EXPECT_LT(std::stod(result["term_seconds"]), 2 * test::HangGuardFactor());
     }
     // The figures, for the record: seconds from SIGTERM to the end, and of the next start.
     RecordProperty("term_seconds", result["term_seconds"]);
@@ -313,7 +449,7 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
               << " MB, next start " << result["next_seconds"] << " s" << std::endl;
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, HostileLevelScriptTest, ::testing::ValuesIn(HostileScripts()),
+INSTANTIATE_TEST_SUITE_P(Classes, HostileLevelScriptTest, ::testing::ValuesIn(AllHostileScripts()),
                          [](const ::testing::TestParamInfo<Hostile> & info) { return std::string(info.param.name); });
 
 } // namespace

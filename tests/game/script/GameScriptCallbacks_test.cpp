@@ -51,8 +51,10 @@ namespace TarnelCore {
 namespace {
 
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::Pair;
 using zyn::test::FixtureGame;
 using zyn::test::LayerXml;
@@ -386,8 +388,9 @@ TEST_F(SnippetsTest, ASnippetThatCannotLoadIsSkippedAndRemovedAtTheLoopsStartAnd
     EXPECT_THAT(SnippetNames(State()), ElementsAre());
 }
 
-// The level's hook spends the scripts' budget, and the snippet's hook after it finds it spent:
-// both stop, neither is called again, and the snippet is gone from the game state.
+// The level's hook spends the scripts' budget; the snippet's hook, refused in that frame, is
+// called in the next and spends it too: both stop, neither is called again, and the snippet
+// is gone from the game state.
 TEST_F(SnippetsTest, HooksThatSpendTheBudgetAreRemovedAndTheirSnippetIsNotSaved)
 {
     StartLevel("function OnStateFlagChanged(n) while true do end end\nAddCallbackSnippet('burn')\n"
@@ -408,6 +411,55 @@ TEST_F(SnippetsTest, HooksThatSpendTheBudgetAreRemovedAndTheirSnippetIsNotSaved)
                                                  " stopped and removed: " + level + ":1: the script ran"))));
     EXPECT_THAT(records, Contains(Pair(zyn::e_LogRecord::Error, "Callback snippet 'burn' of " + level +
                                                                     " snippet burn removed: it used up the scripts' budget.")));
+}
+
+// Only the state that spends the budget pays. A hook that finds it spent by another is called
+// after the frame with the arguments it had, in their order, and its snippet stays; one cut
+// short because a snippet it called spent the budget stays too. The log names only the
+// spender.
+TEST_F(SnippetsTest, OnlyTheStateThatSpendsTheBudgetIsStoppedAndRemoved)
+{
+    const std::string level = std::string("levels.xml: room1/") + c_Level;
+    struct Case {
+        const char * name;
+        std::string script;
+        std::vector<std::string> flags;
+        const char * printed;
+        const char * innocent;
+        std::string spender;
+    };
+    const Case cases[] = {
+        {"a hook refused after the level's spent the budget",
+         "function OnStateFlagChanged(n) while true do end end\nAddCallbackSnippet('calm')\n"
+         "--[[snippet calm\nfunction OnStateFlagChanged(n) Trace('calm ' .. n) end\n]]",
+         {"y", "z"}, "calm y\ncalm z\n", "calm", "Script function 'OnStateFlagChanged' of " + level + " stopped"},
+        {"a hook cut short by the snippet function it called",
+         "AddCallbackSnippet('caller')\nAddCallbackSnippet('burn')\n"
+         "--[[snippet caller\nfunction OnStateFlagChanged(n) Trace('before ' .. n) CallSnippetFunction('burn', 'Burn') "
+         "for i = 1, 100000 do end Trace('after ' .. n) end\n]]\n"
+         "--[[snippet burn\nfunction Burn() while true do end end\n]]",
+         {"y"}, "before y\n", "caller", "Script function 'Burn' of " + level + " snippet burn stopped"},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLevel(c.script);
+        zyn::test::LogCapture log;
+        EXPECT_EQ(Printed([this, &c] {
+                      for (const std::string & flag : c.flags) {
+                          State().SetStateFlag(flag, true);
+                      }
+                  }),
+                  c.printed);
+        EXPECT_EQ(SnippetNames(State()), std::vector<std::string>{c.innocent});
+        std::vector<std::string> errors;
+        for (const auto & record : log.Records()) {
+            if (record.first == zyn::e_LogRecord::Error) {
+                errors.push_back(record.second);
+            }
+        }
+        EXPECT_THAT(errors, Contains(HasSubstr(c.spender)));
+        EXPECT_THAT(errors, Each(Not(HasSubstr(std::string("snippet ") + c.innocent))));
+    }
 }
 
 TEST_F(SnippetsTest, CallSnippetFunctionPassesTextsAndNeverOverrunsTheStack)
