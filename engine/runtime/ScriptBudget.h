@@ -48,7 +48,11 @@ public:
     // At least 1.
     void SetInstructionLimit(long long limit);
     long long GetInstructionLimit() const { return m_InstructionLimit; }
-    void SetTimeLimit(double seconds) { m_TimeLimit = seconds; }
+    void SetTimeLimit(double seconds)
+    {
+        m_TimeLimit = seconds;
+        m_NextProcessorReading = Clock::time_point::min();
+    }
     // Seconds that the scripts may take of a frame, and of frames past that within the window.
     void SetFrameLimit(double seconds, double slowAllowance);
     // At least 1 MB.
