@@ -172,7 +172,8 @@ bool AddUnlistedFolders(const std::string & folder, std::vector<ListEntry> & ent
             continue;
         }
         WriteFrameworkRecord(e_LogRecord::Error, "The player list has no entry for the player whose folder is \"" +
-                                                     folder + "/" + IdText(entry.id) + "\"; the player is offered again.");
+                                                     folder + "/" + IdText(entry.id) +
+                                                     "\"; the player is offered again.");
         entries.push_back(entry);
         added = true;
     }

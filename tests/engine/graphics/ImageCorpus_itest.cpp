@@ -263,7 +263,9 @@ TEST_F(ImageCorpusTest, SixteenBitBitmaps)
             "BMP:" + Path("555.bmp"));
     ResizeInfoHeader(Path("555.bmp"), 108);
     EXPECT_EQ(test::MessageOf([&] { Load(Path("555.bmp")); }),
-              "Failed to load image \"" + Path("555.bmp") + "\". Unsupported pixel size: 2. Reason: 16-bit pixels are read only as 5-6-5 bit fields; save the picture with 24 or 32 bits per pixel, or with 16 bits as 5-6-5.");
+              "Failed to load image \"" + Path("555.bmp") +
+                  "\". Unsupported pixel size: 2. Reason: 16-bit pixels are read only as 5-6-5 bit fields; save the"
+                  " picture with 24 or 32 bits per pixel, or with 16 bits as 5-6-5.");
     Convert("'" + Path("src.png") + "' -colors 40 -type Palette -compress RLE", "BMP3:" + Path("rle.bmp"));
     EXPECT_EQ(test::MessageOf([&] { Load(Path("rle.bmp")); }),
               "Failed to load image \"" + Path("rle.bmp") + "\". Reason: BMP type not supported: RLE.");

@@ -246,7 +246,9 @@ TEST(BmpDecoderTest, RefusedFiles)
     BmpSpec rgb555;
     rgb555.bitsPerPixel = 16;
     rgb555.pixels = {0, 0, 0, 0};
-    EXPECT_EQ(reason(rgb555), "Failed to load image \"bad.bmp\". Unsupported pixel size: 2. Reason: 16-bit pixels are read only as 5-6-5 bit fields; save the picture with 24 or 32 bits per pixel, or with 16 bits as 5-6-5.");
+    EXPECT_EQ(reason(rgb555), "Failed to load image \"bad.bmp\". Unsupported pixel size: 2. Reason: 16-bit pixels are"
+                              " read only as 5-6-5 bit fields; save the picture with 24 or 32 bits per pixel, or with"
+                              " 16 bits as 5-6-5.");
 
     BmpSpec v5;
     v5.headerSize = 124;

@@ -305,7 +305,8 @@ TEST_F(GameStateSavesTest, SavesThatCannotBeOpenedAreKeptAndNamed)
         std::string told;
         double gameTime;
     } cases[] = {
-        {"all three", {"save1", "save2", "save3"}, why("save1") + why("save2") + why("save3") + "A new game starts.", 0},
+        {"all three", {"save1", "save2", "save3"},
+         why("save1") + why("save2") + why("save3") + "A new game starts.", 0},
         {"the newest", {"save1"}, why("save1") + "The game goes on from an earlier save.", 2},
     };
     for (const auto & c : cases) {
