@@ -224,6 +224,31 @@ TEST_F(LocationTest, LevelFoldersAndTheGameFactory)
               "Not a location object layer: level/rope, type: 4.");
 }
 
+// Mistakes of a description that would only show as objects missing from the game are
+// logged after the description's name: an object outside the level folders (left out) and a
+// second layer of an ExtractId (both read the one element of settings).
+TEST_F(LocationTest, ObjectsThatCannotTakePartAreLoggedWithTheirDescription)
+{
+    data.WriteDescription("shed", LayerXml("Folder", "shed")
+                                      .Add(LayerXml("Folder", "level")
+                                               .Add(LayerXml("SearchObject", "cup").Key("ExtractId", "3"))
+                                               .Add(LayerXml("SearchObject", "jug").Key("ExtractId", "4"))
+                                               .Add(LayerXml("SearchObject", "mug").Key("ExtractId", "3")))
+                                      .Add(LayerXml("SearchObject", "lamp").Key("ExtractId", "5")));
+    data.WriteSettings("shed", "<OriginalDimensions>1360, 800</OriginalDimensions>");
+    const zyn::test::LogCapture log;
+    const RefCounterPtr<Location> shed = Build("shed");
+    const std::vector<std::string> expected = {
+        "lamp: the object is outside the level folders (the Folders directly under the root Group); it is left out.",
+        "level/mug: the ExtractId 3 is that of 'level/cup' too; both read the settings Object3 of "
+        "xml/locations/shed_settings.xml. Give each layer its own ExtractId."};
+    EXPECT_EQ(shed->GetWarnings().GetWarnings(), expected);
+    const std::vector<std::string> warnings = log.Texts(zyn::e_LogRecord::Warning);
+    for (const std::string & warning : expected) {
+        EXPECT_THAT(warnings, ::testing::Contains("xml/locations/shed.xml: " + warning));
+    }
+}
+
 // A room of the tests' kinds: a wall under everything, a cup to find, a coin, a crate to
 // drag, a door and a gate, and a fire that animates.
 class LocationEventsTest : public LocationTest {
