@@ -1,11 +1,13 @@
 // Loads arbitrary bytes as the project settings "xml/project" whose "Trophies" define the
 // trophies, after the first NUL byte as the project texts "xml/text_project", and after the
 // second as the saved text of collected trophies. Every trophy must answer all its
-// properties; the collected ids must load without empty or repeated ones, and what the list
-// saves must load back to the same ids.
+// properties; the collected ids must load without empty or repeated ones and within the
+// list's limits (a text past them is refused as damaged), and what the list saves must load
+// back to the same ids.
 #include "FuzzDataFolder.h"
 #include "FuzzSupport.h"
 
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/trophies/TrophyList.h"
@@ -46,10 +48,17 @@ void ReadEveryProperty(const TarnelCore::TrophyList & list)
     }
 }
 
+// No empty or repeated id, and never more than the list keeps.
 void CheckCollected(const std::vector<std::string> & ids)
 {
     Check(std::find(ids.begin(), ids.end(), std::string()) == ids.end());
     Check(std::set<std::string>(ids.begin(), ids.end()).size() == ids.size());
+    Check(ids.size() <= TarnelCore::TrophyList::c_CollectedLimit);
+    std::size_t bytes = 0;
+    for (const std::string & id : ids) {
+        bytes += id.size() + 1;
+    }
+    Check(bytes <= TarnelCore::TrophyList::c_CollectedBytesLimit);
 }
 
 } // namespace
@@ -69,7 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
     zyn::RefCounterPtr<zyn::XmlNode> saved;
     zyn::XmlFactory::CreateNewRoot("Trophies", saved);
     saved->SetString("CollectedTrophies", rest);
-    list->Load(saved.Get());
+    // A list past the limits is damaged: it throws and leaves at most the newsletter's trophy.
+    try {
+        list->Load(saved.Get());
+    } catch (const zyn::Exception &) {
+        Check(list->GetCollectedTrophies().size() <= 1);
+    }
     CheckCollected(list->GetCollectedTrophies());
 
     list->CollectAllTrophies();

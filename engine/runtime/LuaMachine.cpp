@@ -634,6 +634,12 @@ LuaMachine * LuaMachine::Find(lua_State * state)
     return static_cast<LuaMachine *>(machine);
 }
 
+LuaMachine * LuaMachine::FromState(lua_State * state)
+{
+    void * machine = nullptr;
+    return lua_getallocf(state, &machine) == &Allocate ? static_cast<LuaMachine *>(machine) : nullptr;
+}
+
 void LuaMachine::ResetInstructionCount(lua_State * state)
 {
     LuaMachine * machine = Find(state);

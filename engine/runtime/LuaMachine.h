@@ -117,6 +117,9 @@ public:
     bool IsBudgetSpent() const { return m_BudgetSpent; }
 
     operator lua_State *() const { return m_State; }
+    // The machine that made the state (or the coroutine); null for a state that the engine
+    // did not make, such as a host program's own, whose functions do not know the budget.
+    static LuaMachine * FromState(lua_State * state);
 
 private:
     LuaMachine();

@@ -67,8 +67,10 @@ void GameState::SetStateFlag(const std::string & name, bool value)
     }
     if (value) {
         m_StateFlags.insert(name);
+        m_StateFlagBytes += name.size();
     } else {
         m_StateFlags.erase(name);
+        m_StateFlagBytes -= name.size();
     }
     LogInfo("END GameState::SetStateFlag: " + name + (value ? " 1" : " 0"));
     Signal(&GameStateEventSink::OnStateFlagChanged, *this, name);
@@ -297,6 +299,7 @@ void GameState::Restart(const RestartSteps & steps)
         location->GetGameState().ResetGameState(true);
     }
     m_StateFlags.clear();
+    m_StateFlagBytes = 0;
     m_StateValues.clear();
     m_StateValueBytes = 0;
     m_Music.clear();

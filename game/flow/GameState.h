@@ -77,6 +77,13 @@ public:
     std::int32_t GetCoinBalance() const { return m_CoinBalance; }
     std::int32_t GetEarnedCoins() const { return m_EarnedCoins; }
 
+    // What scripts may make the state keep, and so every saved game hold: flags, state values
+    // (names and values together) and snippets. A saved game past them is damaged.
+    static constexpr std::size_t c_StateFlagLimit = 4096;
+    static constexpr std::size_t c_StateFlagBytesLimit = 256 << 10;
+    static constexpr std::size_t c_StateValueBytesLimit = 1 << 20;
+    static constexpr std::size_t c_SnippetLimit = 256;
+
     // Changing a flag logs and signals; setting it to what it is does nothing.
     void SetStateFlag(const std::string & name, bool value);
     bool GetStateFlag(const std::string & name) const;
@@ -88,6 +95,8 @@ public:
     // The bytes of the names and values of all state values together.
     std::size_t GetStateValueBytes() const { return m_StateValueBytes; }
     std::size_t GetStateFlagCount() const { return m_StateFlags.size(); }
+    // The bytes of the names of all flags together.
+    std::size_t GetStateFlagBytes() const { return m_StateFlagBytes; }
     // A text macro "{NAME}" (or a bare NAME) stands for the state value NAME; false when
     // that is empty, which leaves the macro in the text.
     bool GetWildcardValue(const std::string & wildcard, std::string & value) const override;
@@ -179,6 +188,7 @@ private:
     zyn::RefCounterPtr<Location> m_pCurrentLocation;
     LocationEventRelay m_Relay;
     std::set<std::string> m_StateFlags;
+    std::size_t m_StateFlagBytes = 0;
     std::map<std::string, std::string> m_StateValues;
     std::size_t m_StateValueBytes = 0;
     zyn::RefCounterPtr<TrophyList> m_pTrophyList;

@@ -64,6 +64,15 @@ std::vector<std::string> ReadList(const zyn::XmlNode & root, const std::string &
     return items;
 }
 
+// The game never saves more than scripts may make it keep: a saved game past that was damaged
+// (or written by hand), and the older generation is read instead.
+void CheckSavedSize(bool within, const char * what)
+{
+    if (!within) {
+        zyn::ExceptionStream() << "The saved " << what << " are more than the game keeps." << zyn::ExceptionStreamEnd;
+    }
+}
+
 // The player is told where the game could not be saved and why; the names of the files
 // the save was writing mean nothing to them.
 [[noreturn]] void ThrowSaveFailure(const std::string & folder, const zyn::Exception & failure)
@@ -204,9 +213,13 @@ void GameState::LoadGameStateImpl(const std::string & name, const zyn::PlayerDat
 void GameState::ReadState(const zyn::XmlNode & root)
 {
     m_StateFlags.clear();
+    m_StateFlagBytes = 0;
     for (const std::string & flag : ReadList(root, "StateFlags")) {
-        m_StateFlags.insert(flag);
+        if (m_StateFlags.insert(flag).second) {
+            m_StateFlagBytes += flag.size();
+        }
     }
+    CheckSavedSize(m_StateFlags.size() <= c_StateFlagLimit && m_StateFlagBytes <= c_StateFlagBytesLimit, "state flags");
     m_StateValues.clear();
     m_StateValueBytes = 0;
     const std::vector<std::string> values = ReadList(root, "StateValues");
@@ -216,6 +229,7 @@ void GameState::ReadState(const zyn::XmlNode & root)
     for (const auto & value : m_StateValues) {
         m_StateValueBytes += value.first.size() + value.second.size();
     }
+    CheckSavedSize(m_StateValueBytes <= c_StateValueBytesLimit, "state values");
     m_pTrophyList->Load(root.GetTiChildNode("Trophies").Get());
     m_pToolManager->Load(root.GetTiChildNode("Tools").Get());
     ReadLocations(root);
@@ -257,6 +271,7 @@ void GameState::ReadCallbackSnippets(const zyn::XmlNode & root)
     if (items.size() % 3 != 0) {
         zyn::ExceptionStream() << "Invalid callback snippets." << zyn::ExceptionStreamEnd;
     }
+    CheckSavedSize(items.size() / 3 <= c_SnippetLimit, "callback snippets");
     m_CallbackSnippets.clear();
     for (std::size_t k = 0; k < items.size(); k += 3) {
         m_CallbackSnippets[items[k]] = items[k + 1] + "," + items[k + 2];

@@ -3,6 +3,7 @@
 #include "engine/runtime/RefCounter.h"
 #include "game/locations/LevelGameState.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ public:
     LevelGameState & GetCurrentLevelGameState() { return GetLevelGameState(m_CurrentLevel); }
     const LevelStates & GetLevelStates() const { return m_LevelStates; }
 
+    // The disclosures that scripts may make in one location; far more than a scene shows.
+    static constexpr std::size_t c_DisclosureLimit = 64;
     // A new closed disclosure of the owner in place of the first one of that name; kind: 0
     // close-up, 1 movable, 2 cover.
     LocDisclosure & CreateDisclosure(const std::string & name, int kind);

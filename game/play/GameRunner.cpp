@@ -255,9 +255,14 @@ zyn::RendererClock & GameRunner::GetGameClock() const
     return m_pGameScreen->GetClock();
 }
 
-void GameRunner::AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op)
+void GameRunner::ListWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op)
 {
     m_pGameScreen->AddWaitedOp(op);
+}
+
+std::size_t GameRunner::GetWaitedOpCount() const
+{
+    return m_pGameScreen->GetWaitedOpCount();
 }
 
 bool GameRunner::HasWaitedOp(const std::string & name) const

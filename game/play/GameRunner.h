@@ -74,7 +74,8 @@ public:
     LocationScreen * GetLocationScreen() const override { return m_pLocationScreen.Get(); }
     GameScreenLoopController & GetLoopController() const override;
     zyn::RendererClock & GetGameClock() const override;
-    void AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op) override;
+    void ListWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op) override;
+    std::size_t GetWaitedOpCount() const override;
     bool HasWaitedOp(const std::string & name) const override;
     void CancelWaitedOps(const std::string & name) override;
     void RunGameScreenLoop(double timeLimit) override;

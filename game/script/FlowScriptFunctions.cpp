@@ -25,14 +25,6 @@
 namespace TarnelCore::ScriptFunctions {
 namespace {
 
-// What scripts may make the game state hold, and save with every game: each name, each value,
-// the state values together, the flags and the snippets.
-constexpr std::size_t c_NameLimit = 256;
-constexpr std::size_t c_ValueLimit = 64 << 10;
-constexpr std::size_t c_StateValuesLimit = 1 << 20;
-constexpr std::size_t c_FlagCountLimit = 4096;
-constexpr std::size_t c_SnippetCountLimit = 256;
-
 GameState & StateOf(lua_State * state)
 {
     return GetGameRunner(state).GetGameState();
@@ -44,29 +36,28 @@ std::string Quoted(const std::string & text)
     return "'" + zyn::CutText(text, 40, 1) + "'";
 }
 
-void CheckName(const std::string & name, const char * what)
+// A call that would make the game keep more than its limit is refused with an error, which
+// ends the script: the game state, and every save after it, stays as it was.
+void CheckRoom(bool fits, const std::string & what)
 {
-    if (name.size() > c_NameLimit) {
-        throw zyn::LuaError(std::string("the ") + what + " " + Quoted(name) + " is longer than " +
-                            std::to_string(c_NameLimit) + " bytes");
+    if (!fits) {
+        throw zyn::LuaError("the game keeps no more " + what);
     }
 }
 
-// A value that would pass the limits is refused with an error, which ends the script: the
-// game state, and every save after it, stays as it was.
+std::string Limits(std::size_t count, std::size_t bytes)
+{
+    return "than " + std::to_string(count) + " of them or " + std::to_string(bytes) + " bytes";
+}
+
 void CheckStateValue(const GameState & gameState, const std::string & name, const std::string & value)
 {
-    CheckName(name, "state value name");
-    if (value.size() > c_ValueLimit) {
-        throw zyn::LuaError("the state value " + Quoted(name) + " is longer than " + std::to_string(c_ValueLimit) +
-                            " bytes");
-    }
     const std::string old = gameState.GetStateValue(name);
     const std::size_t before = old.empty() ? 0 : name.size() + old.size();
     const std::size_t after = value.empty() ? 0 : name.size() + value.size();
-    if (gameState.GetStateValueBytes() - before + after > c_StateValuesLimit) {
-        throw zyn::LuaError("the state values would hold more than " + std::to_string(c_StateValuesLimit) +
-                            " bytes with " + Quoted(name));
+    if (gameState.GetStateValueBytes() - before + after > GameState::c_StateValueBytesLimit) {
+        throw zyn::LuaError("the state values would hold more than " +
+                            std::to_string(GameState::c_StateValueBytesLimit) + " bytes with " + Quoted(name));
     }
 }
 
@@ -124,13 +115,13 @@ int AddCallbackSnippet(lua_State * state)
 {
     const std::string name = ScriptArguments(state).CheckString(1);
     const LevelScript * level = GetGameScript(state).GetLevelScript();
-    CheckName(name, "callback snippet name");
     if (level && IsStorable(state, name, "callback snippet name")) {
         GameState & gameState = StateOf(state);
         std::vector<std::string> names;
         gameState.GetCallbackSnippetNames(names);
-        if (names.size() >= c_SnippetCountLimit) {
-            throw zyn::LuaError("there are " + std::to_string(c_SnippetCountLimit) + " callback snippets already");
+        if (names.size() >= GameState::c_SnippetLimit) {
+            throw zyn::LuaError("there are " + std::to_string(GameState::c_SnippetLimit) +
+                                " callback snippets already");
         }
         gameState.AddCallbackSnippet(name, gameState.GetCurrentLocationName(), level->GetName());
     }
@@ -172,11 +163,12 @@ int SetStateFlag(lua_State * state)
 {
     const ScriptArguments arguments(state);
     const std::string name = arguments.CheckString(1);
-    CheckName(name, "state flag");
     const bool value = arguments.Flag(2, true);
     GameState & gameState = StateOf(state);
-    if (value && !gameState.GetStateFlag(name) && gameState.GetStateFlagCount() >= c_FlagCountLimit) {
-        throw zyn::LuaError("there are " + std::to_string(c_FlagCountLimit) + " state flags already");
+    if (value && !gameState.GetStateFlag(name)) {
+        CheckRoom(gameState.GetStateFlagCount() < GameState::c_StateFlagLimit &&
+                      gameState.GetStateFlagBytes() + name.size() <= GameState::c_StateFlagBytesLimit,
+                  "state flags " + Limits(GameState::c_StateFlagLimit, GameState::c_StateFlagBytesLimit));
     }
     if (IsStorable(state, name, "state flag")) {
         gameState.SetStateFlag(name, value);
@@ -213,7 +205,14 @@ int GetStateValue(lua_State * state)
 
 int Trophy(lua_State * state)
 {
-    StateOf(state).GetTrophyList().CollectTrophy(ScriptArguments(state).CheckString(1));
+    const std::string id = ScriptArguments(state).CheckString(1);
+    TrophyList & trophies = StateOf(state).GetTrophyList();
+    if (!IsStorable(state, id, "trophy id")) {
+        return 0;
+    }
+    CheckRoom(trophies.HasRoomFor(id),
+              "trophy ids " + Limits(TrophyList::c_CollectedLimit, TrophyList::c_CollectedBytesLimit));
+    trophies.CollectTrophy(id);
     return 0;
 }
 

@@ -12,12 +12,12 @@
 #include "game/script/GameScriptCallbacks.h"
 #include "game/script/GameScriptHost.h"
 #include "game/script/ScriptFunctionRegistry.h"
+#include "game/script/ScriptGate.h"
 #include "game/script/ScriptGlobals.h"
 
 #include <lua5.1/lua.hpp>
 
 #include <algorithm>
-#include <utility>
 
 namespace TarnelCore {
 namespace {
@@ -25,28 +25,12 @@ namespace {
 constexpr float c_VolumeUnchanged = -1.0f;
 constexpr char c_SnippetSeparator[] = " snippet ";
 
-// The script may have put a metamethod on its globals by the time a checkpoint or its end
-// registers the live functions: the assignment runs it protected.
-void SetGlobal(lua_State * state, const char * name, zyn::LuaFunction function)
-{
-    zyn::LuaMachine::PushFunction(state, std::move(function));
-    zyn::LuaMachine::SetGlobal(state, name);
-}
-
+// The runner's own functions take no arguments. The script may have put a metamethod on its
+// globals by the time a checkpoint or its end registers the functions: the gate's assignment
+// runs it protected.
 void RegisterGlobal(lua_State * state, const char * name, ScriptFunction::CFunction function)
 {
-    SetGlobal(state, name, function);
-}
-
-// The registry's live functions all begin by reading the runner, whether they need it or not,
-// so that in a state that the runner did not prepare every one fails alike, before it looks at
-// its arguments or changes anything.
-void RegisterScriptFunction(lua_State * state, const char * name, ScriptFunction::CFunction function)
-{
-    SetGlobal(state, name, [function](lua_State * called) {
-        GetGameRunner(called);
-        return function(called);
-    });
+    ScriptGate::Register(state, name, ScriptSignature({}), ScriptGate::e_Needs::Nothing, function);
 }
 
 int EndScript(lua_State * /*state*/)
@@ -134,10 +118,12 @@ GameScript::~GameScript()
 
 void GameScript::RegisterFunctions(lua_State * state) const
 {
+    ScriptGate::RequireEngineState(state);
     RegisterGlobal(state, "EndScript", &EndScript);
     RegisterCheckpointFunctions(state);
     for (const zyn::RefCounterPtr<ScriptFunction> & function : m_Functions) {
-        RegisterScriptFunction(state, function->GetName(), function->GetFunction());
+        ScriptGate::Register(state, function->GetName(), function->GetSignature(), ScriptGate::e_Needs::Runner,
+                             function->GetFunction());
     }
 }
 
@@ -152,16 +138,15 @@ void GameScript::RegisterFinalFunctions(lua_State * state) const
 
 void GameScript::RegisterReplayFunctions(lua_State * state) const
 {
+    ScriptGate::RequireEngineState(state);
     RegisterCheckpointFunctions(state);
     for (const zyn::RefCounterPtr<ScriptFunction> & function : m_Functions) {
-        // A function that replays as itself is live; the others stand in for it as they are, so
-        // that doing nothing needs nothing.
+        // A function that replays as itself is live; the others stand in for it without the
+        // runner, so that doing nothing needs nothing. Both accept what the live one does.
         const ScriptFunction::CFunction replay = function->GetReplayFunction();
-        if (replay == function->GetFunction()) {
-            RegisterScriptFunction(state, function->GetName(), replay);
-        } else {
-            RegisterGlobal(state, function->GetName(), replay);
-        }
+        const ScriptGate::e_Needs needs =
+            replay == function->GetFunction() ? ScriptGate::e_Needs::Runner : ScriptGate::e_Needs::Nothing;
+        ScriptGate::Register(state, function->GetName(), function->GetSignature(), needs, replay);
     }
 }
 

@@ -39,10 +39,13 @@ public:
 
     const Functions & GetFunctions() const { return m_Functions; }
     // "EndScript", "Checkpoint", "IsBeforeCheckpoint" and every live function, as globals.
-    // Each function of the registry first reads the runner's global, in either mode.
-    // Throws zyn::LuaError when a metamethod that the script set on its globals fails.
+    // Each function of the registry first reads the runner's global, in either mode, then
+    // passes the gate (ScriptGate). Throws zyn::LuaError when a metamethod that the script set
+    // on its globals fails; raises a Lua error, before it changes anything, on a state that
+    // the engine did not make.
     void RegisterFunctions(lua_State * state) const;
-    // "Checkpoint", "IsBeforeCheckpoint" and every replay function; no "EndScript".
+    // "Checkpoint", "IsBeforeCheckpoint" and every replay function; no "EndScript". The same
+    // gate and the same refusal of a state that the engine did not make.
     void RegisterReplayFunctions(lua_State * state) const;
     // One more checkpoint; raises the level's stored checkpoint past the replay target, and
     // turns the state live when the count reaches it.

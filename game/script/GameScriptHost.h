@@ -3,6 +3,7 @@
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/RefCounter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,8 +38,13 @@ public:
     // The clock of the game screen, which runs with the frame time and the overclocking.
     virtual zyn::RendererClock & GetGameClock() const = 0;
 
-    // The game screen's waited operations; "" names them all.
-    virtual void AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op) = 0;
+    // The waited operations that scripts may list at once; far more than a level waits for.
+    static constexpr std::size_t c_WaitedOpLimit = 1000;
+
+    // The game screen's waited operations; "" names them all. Every operation that a
+    // script starts is listed here: throws zyn::LuaError, listing nothing, when the limit is
+    // reached.
+    void AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op);
     virtual bool HasWaitedOp(const std::string & name) const = 0;
     virtual void CancelWaitedOps(const std::string & name) = 0;
 
@@ -69,6 +75,8 @@ public:
 
 protected:
     ~GameScriptHost() = default;
+    virtual void ListWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op) = 0;
+    virtual std::size_t GetWaitedOpCount() const = 0;
 };
 
 } // namespace TarnelCore

@@ -40,15 +40,10 @@ int GetExpertMode(lua_State * state)
     return 1;
 }
 
-// What one event may hand the statistics and the log: a few hundred bytes a text and a few
-// dozen parameters, whatever a script passes.
-constexpr std::size_t c_EventTextLimit = 256;
-constexpr int c_EventParameterLimit = 32;
-
 int LogEvent(lua_State * state)
 {
     const ScriptArguments arguments(state);
-    const std::string name = zyn::CutText(arguments.CheckString(1), c_EventTextLimit, 1);
+    const std::string name = zyn::CutText(arguments.CutString(1, c_EventTextLimit), c_EventTextLimit, 1);
     if (arguments.Count() < 2) {
         zyn::ApplicationStatistics::LogEvent(name);
         return 0;
@@ -56,7 +51,7 @@ int LogEvent(lua_State * state)
     std::vector<std::string> parameters;
     const int last = std::min(arguments.Count(), c_EventParameterLimit + 1);
     for (int position = 2; position <= last; ++position) {
-        parameters.push_back(zyn::CutText(arguments.CheckString(position), c_EventTextLimit, 1));
+        parameters.push_back(zyn::CutText(arguments.CutString(position, c_EventTextLimit), c_EventTextLimit, 1));
     }
     zyn::ApplicationStatistics::LogEvent(name, parameters);
     return 0;
@@ -78,7 +73,7 @@ int Overclock(lua_State * state)
 
 int Trace(lua_State * state)
 {
-    const std::string text = ScriptArguments(state).CheckString(1);
+    const std::string text = ScriptArguments(state).CutString(1, c_TraceTextLimit);
     zyn::LuaMachine::Trace(state, text.data(), text.size());
     return 0;
 }

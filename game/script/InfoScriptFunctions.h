@@ -1,8 +1,20 @@
 #pragma once
 
+#include "engine/runtime/LuaMachine.h"
+
+#include <cstddef>
+
 struct lua_State;
 
 namespace TarnelCore::ScriptFunctions {
+
+// What one event may hand the statistics and the log: a few hundred bytes a text and a few
+// dozen parameters, whatever a script passes.
+constexpr std::size_t c_EventTextLimit = 256;
+constexpr int c_EventParameterLimit = 32;
+// The trace limit of a turn and one byte more, so that a longer text is still cut with the
+// trace's note.
+constexpr std::size_t c_TraceTextLimit = zyn::LuaMachine::c_TraceLimit + 1;
 
 // GetGameTime (): the game time in seconds.
 int GetGameTime(lua_State * state);

@@ -1,5 +1,6 @@
 #include "game/script/PlaceScriptFunctions.h"
 
+#include "engine/runtime/LuaError.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LocDisclosure.h"
 #include "game/locations/LocObjectEventSink.h"
@@ -191,6 +192,11 @@ int CreateDisclosure(lua_State * state)
     LocationGameState * locationState = CurrentLocationState(state);
     if (!locationState) {
         return 0;
+    }
+    if (!locationState->FindDisclosure(name) &&
+        locationState->GetDisclosures().size() >= LocationGameState::c_DisclosureLimit) {
+        throw zyn::LuaError("the game keeps no more than " + std::to_string(LocationGameState::c_DisclosureLimit) +
+                            " disclosures in a location");
     }
     LocDisclosure & disclosure = locationState->CreateDisclosure(name, kind);
     disclosure.SetObjectList(objects);

@@ -12,12 +12,17 @@ namespace TarnelCore {
 
 std::string ScriptArguments::CheckString(int position) const
 {
+    return CutString(position, std::string::npos);
+}
+
+std::string ScriptArguments::CutString(int position, std::size_t limit) const
+{
     std::size_t size = 0;
     const char * text = lua_tolstring(m_State, position, &size);
     if (!text) {
         throw zyn::LuaError::WrongArgumentType(position, "string");
     }
-    return std::string(text, size);
+    return std::string(text, std::min(size, limit));
 }
 
 double ScriptArguments::CheckNumber(int position) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct lua_State;
@@ -14,6 +15,8 @@ public:
 
     // A string, or a number turned into one.
     std::string CheckString(int position) const;
+    // The same, but no more than its first limit bytes.
+    std::string CutString(int position, std::size_t limit) const;
     double CheckNumber(int position) const;
     float CheckFloat(int position) const { return static_cast<float>(CheckNumber(position)); }
     // The fallback when the position holds nothing or nil; otherwise a required number.

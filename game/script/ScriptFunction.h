@@ -1,22 +1,25 @@
 #pragma once
 
 #include "engine/runtime/RefCounter.h"
+#include "game/script/ScriptSignature.h"
 
 struct lua_State;
 
 namespace TarnelCore {
 
 // One function that level scripts can call: its global name, the function that runs live and
-// the one that stands in for it while a restarted script replays towards its checkpoint. The
-// functions keep no state; they reach the game through the script's globals. They may throw
-// zyn::Exception or zyn::LuaError: they are registered through the Lua host's wrapper, which
-// turns both into Lua errors.
+// the one that stands in for it while a restarted script replays towards its checkpoint, and
+// what it accepts, which the gate (ScriptGate) checks before either runs. The functions keep
+// no state; they reach the game through the script's globals. They may throw zyn::Exception or
+// zyn::LuaError: they are registered through the Lua host's wrapper, which turns both into Lua
+// errors.
 class ScriptFunction : public virtual zyn::RefCounter {
 public:
     using CFunction = int (*)(lua_State *);
 
     virtual const char * GetName() const = 0;
     virtual CFunction GetFunction() const = 0;
+    virtual const ScriptSignature & GetSignature() const = 0;
     // By default nothing happens in replay and a caller that expects a value gets nil.
     virtual CFunction GetReplayFunction() const { return &NoEffect; }
 

@@ -2,9 +2,13 @@
 
 #include "engine/graphics/view/CoordParser.h"
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/LuaError.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/screens/ScreenManager.h"
 #include "game/locations/LocObject.h"
+#include "game/locations/LocObjectOperation.h"
+#include "game/locations/Location.h"
+#include "game/services/ActionRemarks.h"
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/services/UIBinding.h"
 #include "game/script/GameScriptHost.h"
@@ -83,6 +87,39 @@ void PlaceTutorial(const GameScriptHost & host, TutorialPopup & popup, const std
     popup.PlaceAt(binding.Get(), offset, BindingAnchor(target));
 }
 
+// The action remarks that the objects of a location keep together.
+class ActionRemarkMeasure : public LocObjectOperation {
+public:
+    void Visit(LocObject & object) override
+    {
+        const ActionRemarkSize size = MeasureActionRemarks(object.GetActionRemarks());
+        m_Size.lines += size.lines;
+        m_Size.bytes += size.bytes;
+    }
+    const ActionRemarkSize & GetSize() const { return m_Size; }
+
+private:
+    ActionRemarkSize m_Size;
+};
+
+// A remark line that would take the object's location past its limits is refused with an
+// error, which ends the script: the saved game stays within them.
+void CheckActionRemarkRoom(LocObject & object, const std::string & action, const std::string & line)
+{
+    ActionRemarkMeasure measure;
+    if (const Location * location = object.GetLocation()) {
+        location->Accept(measure, false);
+    } else {
+        measure.Visit(object);
+    }
+    const ActionRemarkSize & size = measure.GetSize();
+    if (size.lines + 1 > c_ActionRemarkLimit || size.bytes + action.size() + line.size() > c_ActionRemarkBytesLimit) {
+        throw zyn::LuaError("the game keeps no more action remarks in a location than " +
+                            std::to_string(c_ActionRemarkLimit) + " of them or " +
+                            std::to_string(c_ActionRemarkBytesLimit) + " bytes");
+    }
+}
+
 } // namespace
 
 int Remark(lua_State * state)
@@ -117,12 +154,19 @@ int AddActionRemark(lua_State * state)
     const ScriptArguments arguments(state);
     const std::string remarkLine = arguments.CheckString(2);
     const std::string action = arguments.OptionalString(3, std::string());
-    if (const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, c_ActionRemarkLocation)) {
-        std::vector<std::string> & remarks = object->GetActionRemarks()[action];
-        if (std::find(remarks.begin(), remarks.end(), remarkLine) == remarks.end()) {
-            remarks.push_back(remarkLine);
-        }
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, c_ActionRemarkLocation);
+    if (!object) {
+        return 0;
     }
+    const ActionRemarks & current = object->GetActionRemarks();
+    const auto list = current.find(action);
+    const bool listed =
+        list != current.end() && std::find(list->second.begin(), list->second.end(), remarkLine) != list->second.end();
+    if (listed) {
+        return 0;
+    }
+    CheckActionRemarkRoom(*object, action, remarkLine);
+    object->GetActionRemarks()[action].push_back(remarkLine);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "game/services/ActionRemarks.h"
 
+#include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
@@ -24,7 +25,30 @@ std::string JoinIds(const std::vector<std::string> & remarkLines)
     return ids;
 }
 
+bool IsWithinLimits(const ActionRemarkSize & size)
+{
+    return size.lines <= c_ActionRemarkLimit && size.bytes <= c_ActionRemarkBytesLimit;
+}
+
+[[noreturn]] void ThrowTooMany(ActionRemarks & remarks)
+{
+    remarks.clear();
+    zyn::ExceptionStream() << "The saved action remarks are more than the game keeps." << zyn::ExceptionStreamEnd;
+}
+
 } // namespace
+
+ActionRemarkSize MeasureActionRemarks(const ActionRemarks & remarks)
+{
+    ActionRemarkSize size;
+    for (const auto & entry : remarks) {
+        size.lines += entry.second.size();
+        for (const std::string & line : entry.second) {
+            size.bytes += entry.first.size() + line.size();
+        }
+    }
+    return size;
+}
 
 std::string PickActionRemark(const std::string & action, const ActionRemarks & remarks)
 {
@@ -55,9 +79,16 @@ void LoadActionRemarks(ActionRemarks & remarks, const zyn::XmlNode * node)
     if (!node) {
         return;
     }
+    std::size_t textBytes = 0;
     for (auto child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+        // A damaged text is refused before it is split, so that its size cannot hold the load.
+        const std::string text = child->GetString("Ids", std::string());
+        textBytes += text.size();
+        if (textBytes > c_ActionRemarkBytesLimit + c_ActionRemarkLimit) {
+            ThrowTooMany(remarks);
+        }
         std::vector<std::string> pieces;
-        zyn::SplitString(child->GetString("Ids", std::string()), pieces, ',');
+        zyn::SplitString(text, pieces, ',');
         std::vector<std::string> ids;
         for (const std::string & piece : pieces) {
             if (!piece.empty()) {
@@ -67,6 +98,9 @@ void LoadActionRemarks(ActionRemarks & remarks, const zyn::XmlNode * node)
         if (!ids.empty()) {
             remarks[child->GetString("Action", std::string())] = ids;
         }
+    }
+    if (!IsWithinLimits(MeasureActionRemarks(remarks))) {
+        ThrowTooMany(remarks);
     }
 }
 

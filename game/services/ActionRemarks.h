@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,19 @@ namespace TarnelCore {
 // remark lines ("id, face, font, sound"), of which one is picked at random.
 using ActionRemarks = std::map<std::string, std::vector<std::string>>;
 
+// What the objects of one location may keep of remark lines together, and their bytes with
+// their actions': far more than a location's story needs. An object saved with more is
+// damaged.
+constexpr std::size_t c_ActionRemarkLimit = 256;
+constexpr std::size_t c_ActionRemarkBytesLimit = 32 << 10;
+
+struct ActionRemarkSize {
+    std::size_t lines = 0;
+    std::size_t bytes = 0;
+};
+// The lines of all the actions and their bytes, each line counted with its action's name.
+ActionRemarkSize MeasureActionRemarks(const ActionRemarks & remarks);
+
 // One remark line of the action's list, drawn with the engine's generator; "" when the
 // action has none.
 std::string PickActionRemark(const std::string & action, const ActionRemarks & remarks);
@@ -25,7 +39,8 @@ std::string PickActionRemark(const std::string & action, const ActionRemarks & r
 void SaveActionRemarks(zyn::XmlNode & node, const ActionRemarks & remarks);
 // Empties the remarks, then reads the children of node (null: nothing). Empty pieces are
 // dropped, and so is a child left without any; a later child of the same action replaces an
-// earlier one.
+// earlier one. Throws zyn::Exception, leaving the remarks empty, when they are past the
+// limits.
 void LoadActionRemarks(ActionRemarks & remarks, const zyn::XmlNode * node);
 
 } // namespace TarnelCore

@@ -1,11 +1,12 @@
 #include "game/trophies/TrophyList.h"
 
 #include "engine/resources/SettingsResourceLoader.h"
+#include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/services/InfoMailCenter.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace TarnelCore {
 namespace {
@@ -41,7 +42,13 @@ TrophyList::~TrophyList()
 
 bool TrophyList::IsCollected(const std::string & id) const
 {
-    return std::find(m_Collected.begin(), m_Collected.end(), id) != m_Collected.end();
+    return m_CollectedSet.count(id) != 0;
+}
+
+bool TrophyList::HasRoomFor(const std::string & id) const
+{
+    return IsCollected(id) ||
+           (m_Collected.size() < c_CollectedLimit && m_CollectedBytes + id.size() + 1 <= c_CollectedBytesLimit);
 }
 
 bool TrophyList::CollectTrophy(const std::string & id)
@@ -56,7 +63,7 @@ bool TrophyList::CollectTrophy(const std::string & id)
 
 void TrophyList::ResetTrophies()
 {
-    m_Collected.clear();
+    Clear();
     AppendNewsjunkie();
     Signal(&TrophyListEventSink::OnTrophyListChanged, *this);
     zyn::GameSocialCenter::Instance().ResetAchievements();
@@ -85,19 +92,30 @@ void TrophyList::Save(zyn::XmlNode & node) const
 
 void TrophyList::Load(const zyn::XmlNode * node)
 {
-    m_Collected.clear();
+    Clear();
     AppendNewsjunkie();
     if (!node) {
         return;
     }
     const zyn::RefCounterPtr<zyn::XmlNode> child = node->GetTiChildNode(c_CollectedTrophies);
+    const std::string text = child ? child->GetString() : std::string();
+    // The list as the game saves it: within the limits, with no room lost to ",," or
+    // repeated ids, which a hand-edited save may hold and which are no trophies of their own.
     std::vector<std::string> ids;
-    zyn::SplitString(child ? child->GetString() : std::string(), ids, ',');
-    // A hand-edited save may hold ",," or an id twice; neither is a trophy of its own.
+    if (text.size() <= c_CollectedBytesLimit) {
+        zyn::SplitString(text, ids, ',');
+    }
+    bool full = text.size() > c_CollectedBytesLimit;
     for (const std::string & id : ids) {
-        if (!id.empty()) {
+        full = full || (!id.empty() && !HasRoomFor(id));
+        if (!id.empty() && !full) {
             Append(id);
         }
+    }
+    if (full) {
+        Clear();
+        AppendNewsjunkie();
+        zyn::ExceptionStream() << "The saved trophies are more than the game keeps." << zyn::ExceptionStreamEnd;
     }
     Signal(&TrophyListEventSink::OnTrophyListChanged, *this);
 }
@@ -124,11 +142,20 @@ void TrophyList::AppendNewsjunkie()
 
 bool TrophyList::Append(const std::string & id)
 {
-    if (IsCollected(id)) {
+    if (IsCollected(id) || !HasRoomFor(id)) {
         return false;
     }
     m_Collected.push_back(id);
+    m_CollectedSet.insert(id);
+    m_CollectedBytes += id.size() + 1;
     return true;
+}
+
+void TrophyList::Clear()
+{
+    m_Collected.clear();
+    m_CollectedSet.clear();
+    m_CollectedBytes = 0;
 }
 
 } // namespace TarnelCore

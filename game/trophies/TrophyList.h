@@ -5,8 +5,10 @@
 #include "engine/services/GameSocialCenter.h"
 #include "game/trophies/TrophyInfo.h"
 
+#include <cstddef>
 #include <string>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 namespace zyn {
@@ -40,6 +42,10 @@ public:
     static const char * const c_GearUp;
     // Collected from the start once the newsletter info mail has been sent.
     static const char * const c_Newsjunkie;
+    // The collected ids that the list keeps, and their bytes together; a saved list past
+    // them is damaged. Far more than any game lists: scripts may collect ids of their own.
+    static constexpr std::size_t c_CollectedLimit = 1000;
+    static constexpr std::size_t c_CollectedBytesLimit = 64 << 10;
 
     TrophyList();
     ~TrophyList() override;
@@ -64,8 +70,11 @@ public:
         return kind;
     }
 
-    // False when the id was collected already; otherwise the list changes and the id is
-    // announced. The id need not be a listed trophy.
+    // Whether collecting the id keeps the list within its limits (true when it is collected
+    // already).
+    bool HasRoomFor(const std::string & id) const;
+    // False when the id was collected already or the list is full; otherwise the list changes
+    // and the id is announced. The id need not be a listed trophy.
     bool CollectTrophy(const std::string & id);
     // Empties the list and tells the listeners and the social centre; nothing is saved.
     void ResetTrophies();
@@ -75,18 +84,24 @@ public:
     // The child "CollectedTrophies" of the node: the ids joined with ",".
     void Save(zyn::XmlNode & node) const;
     // Empties the list; with a node, reads its "CollectedTrophies" (empty pieces and
-    // repeated ids left out) and signals the change.
+    // repeated ids left out) and signals the change. Throws zyn::Exception for a list past
+    // the limits, which leaves the list empty but for the newsletter's trophy.
     void Load(const zyn::XmlNode * node);
 
     void OnAchievementsRead(zyn::GameSocialCenter & centre, const std::vector<std::string> & achievements) override;
 
 private:
-    // False when the id is there already.
+    // False when the id is there already or there is no room for it.
     bool Append(const std::string & id);
     void AppendNewsjunkie();
+    void Clear();
 
     Trophies m_Trophies;
     std::vector<std::string> m_Collected;
+    // The same ids, so that a long list is read back in linear time.
+    std::unordered_set<std::string> m_CollectedSet;
+    // The bytes of the ids with a separator each.
+    std::size_t m_CollectedBytes = 0;
     // The social centre's sink list, shared, so that leaving it is safe even after the
     // centre itself is gone.
     const zyn::EventSourceT<zyn::GameSocialCenterEventSink> m_SocialCentre;

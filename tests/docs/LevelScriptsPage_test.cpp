@@ -2,6 +2,8 @@
 // functions that scripts can call, and its examples run as a level script of the fixture game.
 #include "game/flow/LevelScript.h"
 #include "game/flow/GameState.h"
+#include "game/script/GameScript.h"
+#include "game/script/ScriptSignature.h"
 #include "game/trophies/TrophyList.h"
 
 #include "support/DocsPage.h"
@@ -43,6 +45,29 @@ TEST(LevelScriptsPageTest, TheReferenceNamesEveryFunctionOfTheRegistryAndNoOther
         const std::string section = page.Section(3, name);
         EXPECT_THAT(section, HasSubstr("`" + name + "(")) << name << " shows no call form";
         EXPECT_THAT(section, HasSubstr("```lua\n")) << name << " has no example";
+    }
+}
+
+// The table of what functions accept lists every function of the registry once, with the size
+// of each text that its declaration refuses past.
+TEST(LevelScriptsPageTest, TheTableOfWhatFunctionsAcceptGivesEveryDeclaredSize)
+{
+    const std::string table = DocsPage(c_Page).Section(3, "What functions accept and keep");
+    const GameScript script;
+    for (const zyn::RefCounterPtr<ScriptFunction> & function : script.GetFunctions()) {
+        const std::string name = function->GetName();
+        const std::size_t start = table.find("| `" + name + "` |");
+        ASSERT_NE(start, std::string::npos) << name << " is not in the table";
+        const std::string row = table.substr(start, table.find('\n', start) - start);
+        for (const ScriptParameter & parameter : function->GetSignature().GetParameters()) {
+            if (parameter.kind == ScriptParameter::e_Kind::Text) {
+                std::string size = std::to_string(parameter.maxBytes);
+                for (int comma = static_cast<int>(size.size()) - 3; comma > 0; comma -= 3) {
+                    size.insert(static_cast<std::size_t>(comma), ",");
+                }
+                EXPECT_THAT(row, HasSubstr("text ≤ " + size + " B")) << name;
+            }
+        }
     }
 }
 

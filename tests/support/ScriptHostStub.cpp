@@ -64,7 +64,7 @@ RendererClock & ScriptHostStub::GetGameClock() const
     return m_Screen.renderer->GetMainClock();
 }
 
-void ScriptHostStub::AddWaitedOp(const RefCounterPtr<TarnelCore::GameWaitedOp> & op)
+void ScriptHostStub::ListWaitedOp(const RefCounterPtr<TarnelCore::GameWaitedOp> & op)
 {
     m_Ops.push_back(op);
 }

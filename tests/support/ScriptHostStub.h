@@ -39,7 +39,8 @@ public:
     TarnelCore::LocationScreen * GetLocationScreen() const override { return nullptr; }
     TarnelCore::GameScreenLoopController & GetLoopController() const override;
     RendererClock & GetGameClock() const override;
-    void AddWaitedOp(const RefCounterPtr<TarnelCore::GameWaitedOp> & op) override;
+    void ListWaitedOp(const RefCounterPtr<TarnelCore::GameWaitedOp> & op) override;
+    std::size_t GetWaitedOpCount() const override { return m_Ops.size(); }
     bool HasWaitedOp(const std::string & name) const override;
     void CancelWaitedOps(const std::string & name) override;
     void RunGameScreenLoop(double timeLimit) override;

@@ -4,6 +4,7 @@
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
+#include "game/trophies/TrophyList.h"
 
 #include "support/GameStateFixture.h"
 #include "support/LogCapture.h"
@@ -219,6 +220,25 @@ TEST_F(GameStateSavesTest, LoadingFallsBackGenerationByGeneration)
         "<GameState><GameTime>8</GameTime><CallbackSnippets>a,glade,x,b</CallbackSnippets></GameState>";
     const std::string nameless = "<GameState><Loc_glade><LevelStates><Level><BestScore>3</BestScore></Level>"
                                  "</LevelStates></Loc_glade></GameState>";
+    // Lists past what the game keeps, as only a damaged or hand-written save holds them.
+    const auto list = [](std::size_t count, const std::string & item) {
+        std::string items;
+        for (std::size_t i = 0; i < count; ++i) {
+            items += (i == 0 ? "" : ",") + item + std::to_string(i);
+        }
+        return items;
+    };
+    const auto within = [](const std::string & inner) {
+        return "<GameState><GameTime>7</GameTime>" + inner + "</GameState>";
+    };
+    const std::string manyFlags = within("<StateFlags>" + list(GameState::c_StateFlagLimit + 1, "f") + "</StateFlags>");
+    const std::string longFlags = within("<StateFlags>" + list(1100, std::string(250, 'f')) + "</StateFlags>");
+    const std::string bigValues = within("<StateValues>" + list(40, std::string(60000, 'v')) + "</StateValues>");
+    const std::string manySnippets =
+        within("<CallbackSnippets>" + list(3 * (GameState::c_SnippetLimit + 1), "s") + "</CallbackSnippets>");
+    const std::string trophies = list(TrophyList::c_CollectedLimit + 1, "t");
+    const std::string manyTrophies =
+        within("<Trophies><CollectedTrophies>" + trophies + "</CollectedTrophies></Trophies>");
     const struct {
         const char * name;
         std::vector<std::string> generations;
@@ -229,6 +249,11 @@ TEST_F(GameStateSavesTest, LoadingFallsBackGenerationByGeneration)
         {"only save3", {"", "", save("3")}, "3"},
         {"four snippet items", {fourSnippets, save("2"), ""}, "2"},
         {"level without name", {nameless, "", save("3")}, "3"},
+        {"too many flags", {manyFlags, save("2"), ""}, "2"},
+        {"flags too long", {longFlags, save("2"), ""}, "2"},
+        {"state values too big", {bigValues, save("2"), ""}, "2"},
+        {"too many snippets", {manySnippets, save("2"), ""}, "2"},
+        {"too many trophies", {manyTrophies, save("2"), ""}, "2"},
         {"all damaged", {truncated, "", nameless}, "restart"},
         {"empty save1, no other", {"<GameState/>", "", ""}, "0"},
     };

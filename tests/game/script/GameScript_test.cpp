@@ -3,6 +3,7 @@
 #include "engine/graphics/timing/RendererClock.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/ScriptBudget.h"
 #include "engine/sound/Sound.h"
 #include "game/flow/GameState.h"
 #include "game/flow/GameStateEventSink.h"
@@ -10,6 +11,9 @@
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/locations/screen/LocationScreen.h"
+#include "game/script/ScriptGate.h"
+#include "game/script/ScriptGlobals.h"
+#include "game/script/ScriptSignature.h"
 #include "game/ui/FadeAnimator.h"
 #include "game/ui/FadeShieldScreen.h"
 #include "game/trophies/TrophyList.h"
@@ -26,6 +30,7 @@
 #include <lua5.1/lua.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -338,6 +343,7 @@ TEST_F(GameScriptTest, ANameOrValueWithACommaIsRefusedAndTheScriptGoesOn)
                    "SetStateValue('v,w', 'x')\n"
                    "SetStateValue('v', '1,2')\n"
                    "AddCallbackSnippet('s,t')\n"
+                   "Trophy('t,u')\n"
                    "SetStateFlag('after')");
     zyn::test::LogCapture log;
     EndAfterScript();
@@ -350,12 +356,14 @@ TEST_F(GameScriptTest, ANameOrValueWithACommaIsRefusedAndTheScriptGoesOn)
     std::vector<std::string> snippets;
     State().GetCallbackSnippetNames(snippets);
     EXPECT_TRUE(snippets.empty());
+    EXPECT_FALSE(State().GetTrophyList().IsCollected("t,u"));
     const std::string tail = "' holds a ',', which the saved game cannot store; the call is ignored.";
     for (const std::string & warning :
          {"levels.xml: room1/WordListLevel:1: the state flag 'a,b" + tail,
           "levels.xml: room1/WordListLevel:2: the state value name 'v,w" + tail,
           "levels.xml: room1/WordListLevel:3: the state value '1,2" + tail,
-          "levels.xml: room1/WordListLevel:4: the callback snippet name 's,t" + tail}) {
+          "levels.xml: room1/WordListLevel:4: the callback snippet name 's,t" + tail,
+          "levels.xml: room1/WordListLevel:5: the trophy id 't,u" + tail}) {
         EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Warning, warning)));
     }
 }
@@ -363,7 +371,7 @@ TEST_F(GameScriptTest, ANameOrValueWithACommaIsRefusedAndTheScriptGoesOn)
 // Every live function of the registry (also one that replays as itself) reads the runner
 // first: in a state that the runner did not prepare each one fails alike, whatever its
 // arguments, and changes nothing. What stands in for the others in replay does not: the
-// do-nothing function runs without any global.
+// do-nothing function runs without any global, on arguments that it declares.
 TEST_F(GameScriptTest, EveryLiveFunctionNeedsTheRunnersGlobalsBeforeItsArguments)
 {
     StartLevel(std::string());
@@ -388,7 +396,8 @@ TEST_F(GameScriptTest, EveryLiveFunctionNeedsTheRunnersGlobalsBeforeItsArguments
                     EXPECT_FALSE(ran) << script;
                     EXPECT_EQ(error, "GameRunnerPtr was not set.") << script << (live ? " live" : " in replay");
                 } else if (replay == &ScriptFunction::NoEffect) {
-                    EXPECT_TRUE(ran) << script << ": " << error;
+                    // The gate holds arguments that the function does not declare, in replay too.
+                    EXPECT_TRUE(ran || error.find("bad argument") != std::string::npos) << script << ": " << error;
                 } else if (std::string(arguments) == "()") {
                     // A stand-in may hand its call on to the live function (a cue whose flag
                     // asks to be heard in replay), which needs the runner; alone it does not.
@@ -658,6 +667,181 @@ TEST_F(GameScriptTest, TheLevelSkipFollowsTheCheatScriptsToItsTargetAndEndsACycl
 }
 
 // Scripts come with the data: they reach no files, programs or the interpreter's insides.
+// Arguments that a declaration accepts: a short word for a text, a number within the range,
+// true for a flag.
+std::string AcceptedArgument(const ScriptParameter & parameter)
+{
+    if (parameter.kind == ScriptParameter::e_Kind::Number || parameter.kind == ScriptParameter::e_Kind::AnyNumber) {
+        return parameter.lowest <= 0.0 && parameter.highest >= 0.0 ? "0" : std::to_string(parameter.lowest);
+    }
+    return parameter.kind == ScriptParameter::e_Kind::Flag ? "true" : "'x'";
+}
+
+// Every function of the registry declares what it takes, and the gate holds each call to it
+// before the function runs: a text one byte past its size, a number past its range or NaN,
+// and one argument more than declared are Lua's "bad argument" errors naming the function.
+// A function that declares no arguments refuses any.
+TEST_F(GameScriptTest, TheGateRefusesEveryArgumentThatAFunctionDoesNotDeclare)
+{
+    StartLevel(std::string());
+    ASSERT_EQ(Script().GetFunctions().size(), 70u);
+    for (const zyn::RefCounterPtr<ScriptFunction> & function : Script().GetFunctions()) {
+        const std::string name = function->GetName();
+        const ScriptSignature & signature = function->GetSignature();
+        struct Wrong {
+            int position;
+            std::string argument;
+            std::string why;
+        };
+        std::vector<Wrong> wrongs;
+        // The declared parameters; one that repeats is like its first.
+        const int declared = static_cast<int>(signature.GetParameters().size());
+        for (int position = 1; position <= declared; ++position) {
+            const ScriptParameter & parameter = signature.At(position);
+            if (parameter.kind == ScriptParameter::e_Kind::Text) {
+                ASSERT_GT(parameter.maxBytes, 0u) << name;
+                ASSERT_LE(parameter.maxBytes, 65536u) << name;
+                const std::string size = std::to_string(parameter.maxBytes);
+                const std::string got = std::to_string(parameter.maxBytes + 1);
+                wrongs.push_back({position, "string.rep('x', " + got + ")",
+                                  "at most " + size + " bytes expected, got " + got});
+            } else if (parameter.kind == ScriptParameter::e_Kind::Number) {
+                ASSERT_TRUE(std::isfinite(parameter.lowest) && std::isfinite(parameter.highest)) << name;
+                wrongs.push_back({position, "2 * " + std::to_string(parameter.highest), "number from "});
+                wrongs.push_back({position, "0 / 0", "number from "});
+            }
+        }
+        // A function that takes as many arguments as Lua passes cannot be given more.
+        if (signature.GetMaxCount() < LUAI_MAXCSTACK) {
+            wrongs.push_back({signature.GetMaxCount() + 1, "'more'",
+                              "at most " + std::to_string(signature.GetMaxCount()) + " arguments expected"});
+        }
+        for (const Wrong & wrong : wrongs) {
+            std::string call = name + "(";
+            for (int position = 1; position < wrong.position; ++position) {
+                call += AcceptedArgument(signature.At(position)) + ", ";
+            }
+            call += wrong.argument + ")";
+            zyn::RefCounterPtr<zyn::LuaMachine> machine;
+            ASSERT_TRUE(zyn::LuaMachine::Create(call, machine, nullptr)) << call;
+            Script().RegisterFunctions(*machine);
+            SetScriptGlobals(*machine, game->runner.Get(), &Script());
+            std::string error;
+            EXPECT_FALSE(machine->Execute(0, &error)) << call;
+            EXPECT_THAT(error, ::testing::HasSubstr("bad argument #" + std::to_string(wrong.position) + " to '" + name +
+                                                    "' (" + wrong.why))
+                << call;
+        }
+    }
+}
+
+// Whatever a script makes the game keep has a limit in count and bytes; the call past it
+// ends the level with an error that names it, and what was kept before stays.
+TEST_F(GameScriptTest, WhatAScriptMakesTheGameKeepEndsAtItsLimitWithTheLevelNamed)
+{
+    const std::string level = "levels.xml: room1/WordListLevel: ";
+    const struct {
+        const char * script;
+        std::string error;
+    } cases[] = {
+        {"for i = 1, 2000 do Trophy('t' .. i) end",
+         "the game keeps no more trophy ids than 1000 of them or 65536 bytes"},
+        {"local id = string.rep('t', 250) for i = 1, 2000 do Trophy(id .. i) end",
+         "the game keeps no more trophy ids than 1000 of them or 65536 bytes"},
+        {"for i = 1, 5000 do SetStateFlag('f' .. i) end",
+         "the game keeps no more state flags than 4096 of them or 262144 bytes"},
+        {"for i = 1, 5000 do SetStateFlag('f' .. i, false) end\n"
+         "local f = string.rep('f', 250) for i = 1, 5000 do SetStateFlag(f .. i) end",
+         "the game keeps no more state flags than 4096 of them or 262144 bytes"},
+        {"for i = 1, 2000 do FadeOut(0) end", "the game keeps no more than 1000 waited operations at once"},
+        {"for i = 1, 100 do CreateDisclosure('d' .. i, 'cover', 'a') end",
+         "the game keeps no more than 64 disclosures in a location"},
+        {"for i = 1, 300 do AddActionRemark('a', 'r' .. i) end",
+         "the game keeps no more action remarks in a location than 256 of them or 32768 bytes"},
+        {"local r = string.rep('r', 4000) for i = 1, 100 do AddActionRemark('a', r .. i, 'act' .. i) end",
+         "the game keeps no more action remarks in a location than 256 of them or 32768 bytes"},
+    };
+    StartLevel(std::string());
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.script);
+        State().GetTrophyList().ResetTrophies();
+        State().SetStateValue("progress", "kept");
+        SetLevelScript(c.script);
+        EXPECT_EQ(LoopFailure(), level + c.error);
+        EXPECT_EQ(State().GetStateValue("progress"), "kept");
+        EXPECT_EQ(Script().GetLevelScript(), nullptr);
+        EXPECT_LE(State().GetTrophyList().GetCollectedTrophies().size(), TrophyList::c_CollectedLimit);
+        EXPECT_LE(State().GetStateFlagBytes(), GameState::c_StateFlagBytesLimit);
+    }
+}
+
+// A host program may call the registration on a state of its own: the functions would find
+// no budget there, so it raises a Lua error and registers nothing.
+TEST(ScriptGateTest, AStateThatTheEngineDidNotMakeGetsALuaErrorAndNoFunctions)
+{
+    GameScript script;
+    for (const bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "replay" : "live");
+        lua_State * state = luaL_newstate();
+        ASSERT_NE(state, nullptr);
+        struct Registration {
+            const GameScript * script;
+            bool replay;
+        } registration{&script, replay};
+        const int status = lua_cpcall(
+            state,
+            [](lua_State * called) {
+                const auto * asked = static_cast<const Registration *>(lua_touserdata(called, 1));
+                if (asked->replay) {
+                    asked->script->RegisterReplayFunctions(called);
+                } else {
+                    asked->script->RegisterFunctions(called);
+                }
+                return 0;
+            },
+            &registration);
+        EXPECT_EQ(status, LUA_ERRRUN);
+        EXPECT_STREQ(lua_tostring(state, -1), "the game's script functions need a Lua state that the game made");
+        for (const char * name : {"Checkpoint", "EndScript", "Trophy", "Trace"}) {
+            lua_getglobal(state, name);
+            EXPECT_TRUE(lua_isnil(state, -1)) << name;
+            lua_pop(state, 1);
+        }
+        lua_close(state);
+    }
+}
+
+// The bytes that a function may copy of its arguments count against the state's memory while
+// it runs; past the limit the call is refused before the function runs, and the script ends
+// as on any allocation refused.
+TEST(ScriptGateTest, TheCopiesOfACallsArgumentsCountAgainstTheScriptsMemory)
+{
+    zyn::RefCounterPtr<zyn::LuaMachine> machine;
+    ASSERT_TRUE(zyn::LuaMachine::Create("local s = string.rep('x', 100000)\nKeep(s, 12)\nFill()\nKeep(s)\nKeep('late')",
+                                        machine, nullptr));
+    machine->SetMemoryLimit(1 << 20);
+    zyn::ScriptBudget & budget = machine->GetBudget();
+    std::vector<long long> charged;
+    ScriptGate::Register(*machine, "Keep", ScriptSignature({Text(1 << 20), OptionalNumber(0, 100)}),
+                         ScriptGate::e_Needs::Nothing, [&](lua_State *) {
+                             charged.push_back(budget.GetMemoryUse() - machine->GetMemoryUse());
+                             return 0;
+                         });
+    long long filled = 0;
+    ScriptGate::Register(*machine, "Fill", ScriptSignature({}), ScriptGate::e_Needs::Nothing, [&](lua_State *) {
+        filled = budget.GetMemoryLimit() - budget.GetMemoryUse() - 50000;
+        budget.AddMemory(filled);
+        return 0;
+    });
+    std::string error;
+    EXPECT_FALSE(machine->Execute(0, &error));
+    EXPECT_THAT(error, ::testing::HasSubstr("not enough memory (the script may use 1048576 bytes)"));
+    // The text's bytes; the number is read as it is.
+    EXPECT_THAT(charged, ElementsAre(100000));
+    budget.AddMemory(-filled);
+    EXPECT_EQ(budget.GetMemoryUse(), machine->GetMemoryUse());
+}
+
 TEST_F(GameScriptTest, AFreshStateKnowsEveryFunctionAndTheSafeLibraries)
 {
     StartLevel(std::string());

@@ -6,11 +6,13 @@
 
 #include "support/GameDataFolder.h"
 #include "support/LogCapture.h"
+#include "support/ThrownMessage.h"
 #include "support/TrophyData.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,6 +135,48 @@ TEST_F(TrophyListTest, EachOperationSignalsAsItShould)
         EXPECT_EQ(log.lines, step.signals) << step.name;
         EXPECT_EQ(trophies.GetCollectedTrophies(), step.collected) << step.name;
     }
+}
+
+// The list never grows past its limits, whoever adds to it; a saved list past them is damaged
+// and leaves the list empty, while one at the limits, repeats and empty pieces beside, loads.
+TEST_F(TrophyListTest, TheListKeepsWithinItsLimitsAndASavedListPastThemIsDamaged)
+{
+    TrophyList & trophies = Build();
+    const auto ids = [](std::size_t count, std::size_t size) {
+        std::string joined;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string id = std::to_string(i);
+            id.insert(0, size - std::min(size, id.size()), 'i');
+            joined += (i == 0 ? "" : ",") + id;
+        }
+        return joined;
+    };
+    const std::size_t count = TrophyList::c_CollectedLimit;
+    const std::size_t longest = TrophyList::c_CollectedBytesLimit / 256 - 1;
+    const struct {
+        const char * name;
+        std::string saved;
+        std::size_t loaded;
+    } cases[] = {
+        {"as many ids as kept", ids(count, 4), count},
+        {"one id more", ids(count + 1, 4), 0},
+        {"as many bytes as kept", ids(256, longest), 256},
+        {"one byte more", ids(256, longest) + "x", 0},
+        {"repeats and empty pieces", ids(count, 4) + ",,iii0,," + ids(count, 4), count},
+        {"a damaged text of megabytes", std::string(8 << 20, ','), 0},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string thrown = zyn::test::ThrownMessage([&] { trophies.Load(SavedNode(c.saved).Get()); });
+        EXPECT_EQ(thrown, c.loaded == 0 ? "The saved trophies are more than the game keeps." : "(nothing thrown)");
+        EXPECT_EQ(trophies.GetCollectedTrophies().size(), c.loaded);
+    }
+    trophies.Load(SavedNode(ids(count, 4)).Get());
+    EXPECT_TRUE(trophies.HasRoomFor("iii1"));
+    EXPECT_FALSE(trophies.HasRoomFor("new"));
+    EXPECT_FALSE(trophies.CollectTrophy("new"));
+    trophies.CollectAllTrophies();
+    EXPECT_EQ(trophies.GetCollectedTrophies().size(), count);
 }
 
 TEST_F(TrophyListTest, SavingWritesOneTextOfTheIdsInCollectionOrder)
