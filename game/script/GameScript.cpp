@@ -18,7 +18,6 @@
 #include <lua5.1/lua.hpp>
 
 #include <algorithm>
-#include <utility>
 
 namespace TarnelCore {
 namespace {
