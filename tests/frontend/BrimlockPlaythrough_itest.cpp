@@ -1067,6 +1067,36 @@ TEST_F(BrimlockPlaythroughTest, TheMillsStarredObjectWinsTheSecondStar)
     EXPECT_EQ(XPath("string(/GameState/Loc_mill/LevelStates/Level[LevelName='WordListLevel']/NumberOfStars)", save), "3");
 }
 
+// The settings, opened from the pause menu in the middle of the mill's search, leave the panel
+// as it was: the count of the objects found and the line that asks for the starred honey,
+// whether the player cancels them or switches to German and confirms; the search goes on from
+// there, and the honey found afterwards still wins the second star.
+TEST_F(BrimlockPlaythroughTest, TheSettingsOpenedInALevelLeaveItsPanelAsItWas)
+{
+    GameRun run;
+    std::string steps = c_IntoTheMill;
+    steps += FindEverything("mill", {c_MillObjects.begin(), c_MillObjects.begin() + 6}, 1000);
+    steps += "1220 shot before\n1225 click GameUI/Menu\n1280 click PauseMenu/Settings\n1370 click Settings/Cancel\n"
+             "1460 shot cancelled\n1465 click GameUI/Menu\n1520 click PauseMenu/Settings\n"
+             "1610 click Settings/Language\n1660 click LanguagePopup/Forward\n1705 click LanguagePopup/OK\n"
+             "1800 click Settings/OK\n1890 shot switched\n1895 click location_mill/honey\n";
+    steps += FindEverything("mill", {c_MillObjects.begin() + 6, c_MillObjects.end()}, 1940);
+    steps += ThroughTheLevelsEnd(2200);
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    const struct {
+        const char * shot;
+        const char * starred;
+    } panels[] = {{"before", "Find Honey"}, {"cancelled", "Find Honey"}, {"switched", "Finde Honig"}};
+    for (const auto & panel : panels) {
+        const std::string texts = test::ReadWholeFile(run.Folder() / ("frames/" + std::string(panel.shot) + ".txt"));
+        EXPECT_NE(texts.find("6 / 10"), std::string::npos) << panel.shot << ":\n" << texts;
+        EXPECT_NE(texts.find(panel.starred), std::string::npos) << panel.shot << ":\n" << texts;
+    }
+    const std::string solved = test::ReadWholeFile(run.Folder() / "frames/solved.txt");
+    EXPECT_NE(solved.find("Zweiter Stern gewonnen"), std::string::npos) << solved;
+    EXPECT_NE(run.Log().find("SIGNAL OnObjectFound: Level 1/honey"), std::string::npos);
+}
+
 // Coins belong to the player who earned them: a second player, made after a first one has
 // won a level's coins, starts with none when it first opens the boxes, and the first keeps
 // them. A click on the first
