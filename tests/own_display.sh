@@ -19,8 +19,9 @@ fi
 folder=$(mktemp -d)
 mkfifo "$folder/ready"
 # -noreset: the server keeps running between one client and the next instead of starting
-# over and refusing connections for a moment.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$folder/ready" 2>"$folder/server.log" &
+# over and refusing connections for a moment. A test that needs a screen of another size
+# names it in VELMO_OWN_DISPLAY_SCREEN (WIDTHxHEIGHTxDEPTH).
+Xvfb -displayfd 3 -screen 0 "${VELMO_OWN_DISPLAY_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$folder/ready" 2>"$folder/server.log" &
 server=$!
 program=
 # A test stopped before its end is killed outright: a game that would rather finish its frame

@@ -1,6 +1,7 @@
 #include "engine/platform/WindowSDL.h"
 
 #include "engine/platform/MonitorSDL.h"
+#include "engine/platform/X11FullScreenPlacement.h"
 #include "engine/platform/X11WindowClass.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
@@ -311,17 +312,19 @@ void WindowSDL::ApplyFullScreen(const VideoMode & mode, const Monitor & monitor)
     const bool offered = std::any_of(modes.begin(), modes.end(), [&mode](const VideoMode & m) {
         return m.GetWidth() == mode.GetWidth() && m.GetHeight() == mode.GetHeight();
     });
+    const RectT<int> bounds = monitor.GetBounds();
     if (offered) {
         SDL_DisplayMode displayMode {};
         displayMode.w = mode.GetWidth();
         displayMode.h = mode.GetHeight();
         SDL_SetWindowDisplayMode(m_pWindow, &displayMode);
         SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN);
+        PlaceX11FullScreenWindow(m_pWindow, RectT<int>(bounds.left, bounds.top, bounds.left + mode.GetWidth(),
+            bounds.top + mode.GetHeight()));
         return;
     }
     // The display cannot take the mode: a borderless window of exactly the mode's size,
     // above the others and centred on the monitor, keeps the drawable at the mode's size.
-    const RectT<int> bounds = monitor.GetBounds();
     SDL_SetWindowFullscreen(m_pWindow, 0);
     SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
     SDL_SetWindowAlwaysOnTop(m_pWindow, SDL_TRUE);

@@ -285,6 +285,11 @@ void GameRunner::StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskW
     m_pGameScreen->StartHOTask(collector, out);
 }
 
+HOCollector * GameRunner::FindRunningCollector(const HOTask & task) const
+{
+    return m_pGameScreen->FindRunningCollector(task);
+}
+
 GameWaitedOp & GameRunner::StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration)
 {
     FadeAnimator & animator = m_pGameScreen->GetFadeShield().GetAnimator();

@@ -80,6 +80,7 @@ public:
     void CancelWaitedOps(const std::string & name) override;
     void RunGameScreenLoop(double timeLimit) override;
     void StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out) override;
+    HOCollector * FindRunningCollector(const HOTask & task) const override;
     GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) override;
     GameWaitedOp & StartFadeIn(float duration) override;
     const zyn::EventSourceT<GameUIEventSink> & GetGameUIEvents() const override;

@@ -122,17 +122,38 @@ void GameScreen::SetLocationScreen(LocationScreen * screen)
 
 void GameScreen::StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out)
 {
-    const zyn::RefCounterPtr<HOCollector> previous = m_pBoundCollector;
-    m_pBoundCollector = &collector;
-    m_TrophyPresenter.SetHOCollector(&collector);
-    m_pGameUI->SetHOCollector(&collector);
+    // A task that carries on keeps the tools, the star goals and the trophies bound as they are.
+    if (&collector == m_pBoundCollector.Get()) {
+        m_pGameUI->SetHOCollector(&collector);
+    } else {
+        BindHOCollector(collector);
+    }
     // A night location is dark only while its search runs, so the flashlight can light it.
     if (m_pLocationScreen) {
         m_pLocationScreen->GetNightDrawer().SetNightOn(m_pLocationScreen->GetLocation().GetSettings().IsNightMode());
     }
-    BindToolsAndStars(&collector);
     out = new HOTaskWaitedOp(*m_pGameState, collector);
     Signal(&GameScreenEventSink::OnHOTaskStarted, collector);
+}
+
+void GameScreen::BindHOCollector(HOCollector & collector)
+{
+    // The collector bound before lives until every part has let go of it.
+    const zyn::RefCounterPtr<HOCollector> previous = m_pBoundCollector;
+    m_pBoundCollector = &collector;
+    m_TrophyPresenter.SetHOCollector(&collector);
+    m_pGameUI->SetHOCollector(&collector);
+    BindToolsAndStars(&collector);
+}
+
+HOCollector * GameScreen::FindRunningCollector(const HOTask & task) const
+{
+    HOCollector * bound = m_pBoundCollector.Get();
+    if (!bound || &bound->GetTask() != &task || bound->IsFinished() || !m_pLocationScreen ||
+        &bound->GetLocation() != &m_pLocationScreen->GetLocation()) {
+        return nullptr;
+    }
+    return bound->GetLocation().GetGameState().IsSearchInProgress() ? bound : nullptr;
 }
 
 void GameScreen::AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op)

@@ -26,6 +26,7 @@ class GameUIScreen;
 class GameState;
 class GameWaitedOp;
 class HOCollector;
+class HOTask;
 class HOTaskWaitedOp;
 class LocationScreen;
 class TrophyIconPopup;
@@ -59,8 +60,15 @@ public:
     // operations when it changes.
     void SetLocationScreen(LocationScreen * screen);
     // Binds the collector to the interface, the tools, the star goals and the trophies; out
-    // ends with its task. A location screen must be current.
+    // ends with its task. A location screen must be current. The collector that is bound
+    // already stays bound as it is, with what the panel shows of it.
     void StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out);
+    // The bound collector of the task while its search goes on in the current location, else
+    // null. A level left for the settings, the instructions or a suspension save runs its
+    // script again when it comes back: its task carries on with this collector rather than
+    // with a new one, which would count only the objects still to find and lose the starred
+    // one. Starting the level afresh resets the location's search, which ends this.
+    HOCollector * FindRunningCollector(const HOTask & task) const;
 
     // Dropped while the list is being cleared.
     void AddWaitedOp(const zyn::RefCounterPtr<GameWaitedOp> & op);
@@ -104,6 +112,7 @@ protected:
     void OnTransitionStarted(zyn::ScreenTransition & transition) override;
 
 private:
+    void BindHOCollector(HOCollector & collector);
     void BindToolsAndStars(HOCollector * collector);
     void CloseTrophyIcons();
 

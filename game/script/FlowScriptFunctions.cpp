@@ -88,12 +88,25 @@ zyn::RefCounterPtr<HOCollector> CreateLevelCollector(GameState & gameState)
     return collector;
 }
 
+// The collector whose search of the current level's task goes on (the level came back from
+// the settings, say), else a new one.
+zyn::RefCounterPtr<HOCollector> ResumeOrCreateLevelCollector(const GameScriptHost & host)
+{
+    const zyn::RefCounterPtr<LevelScript> level = host.GetGameState().GetCurrentLevelScript();
+    if (level && level->GetTask()) {
+        if (HOCollector * running = host.FindRunningCollector(*level->GetTask())) {
+            return running;
+        }
+    }
+    return CreateLevelCollector(host.GetGameState());
+}
+
 } // namespace
 
 int RunHOTask(lua_State * state)
 {
     GameScriptHost & host = GetGameRunner(state);
-    const zyn::RefCounterPtr<HOCollector> collector = CreateLevelCollector(host.GetGameState());
+    const zyn::RefCounterPtr<HOCollector> collector = ResumeOrCreateLevelCollector(host);
     if (!collector) {
         return 0;
     }

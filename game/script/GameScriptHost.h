@@ -19,6 +19,7 @@ class GameState;
 class GameUIEventSink;
 class GameWaitedOp;
 class HOCollector;
+class HOTask;
 class HOTaskWaitedOp;
 class LocationScreen;
 class Remark;
@@ -53,6 +54,9 @@ public:
     virtual void RunGameScreenLoop(double timeLimit) = 0;
     // Binds the collector's task to the game screen; out ends with the task.
     virtual void StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out) = 0;
+    // The collector whose search of the task still goes on, for a level script that starts
+    // the task again on coming back into its level; null when the task starts anew.
+    virtual HOCollector * FindRunningCollector(const HOTask & task) const = 0;
     virtual void GameOver() = 0;
 
     // Start a fade of the fade shield and return it as the operation "fade". A duration not

@@ -275,6 +275,13 @@ int GameUIScreen::DrawCoinCountdown(int searchEntries)
 
 void GameUIScreen::SetHOCollector(HOCollector * collector)
 {
+    // The collector shown carries on (its level came back from the settings, say): the panel
+    // keeps its entries and its count, which would start again from the objects still to
+    // find, and the count that the end of the loop hid shows again.
+    if (collector && collector == m_pCollector && m_pCurrentPanel) {
+        m_pScoreSource = m_pUIPanel.Get();
+        return;
+    }
     if (m_pCollector) {
         static_cast<zyn::EventSourceT<HOCollectorEventSink> &>(*m_pCollector).RemoveSink(*this);
     }

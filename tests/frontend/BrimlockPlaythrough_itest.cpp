@@ -62,6 +62,18 @@ public:
     int Run(const std::string & variables, const std::string & script = std::string(),
             const std::string & wrapper = std::string())
     {
+        std::string command = Command(variables, script);
+        if (!wrapper.empty()) {
+            std::string wrapped = wrapper;
+            wrapped.replace(wrapped.find("GAME"), 4, command);
+            command = "unshare -rm sh -c " + test::QuoteForShell(wrapped);
+        }
+        return test::RunCommand(InTheFolder(command));
+    }
+
+    // The shell command that runs the game in the folder as Run does.
+    std::string Command(const std::string & variables, const std::string & script)
+    {
         std::string command = "env XDG_DATA_HOME=" + test::QuoteForShell(m_Folder / "data") + " XDG_RUNTIME_DIR=" +
                               test::QuoteForShell(m_Folder.Path()) + " VELMO_FRAMES_DIR=frames VELMO_FRAME_TIME=0.0166667 " +
                               // A machine without sound would greet with "No sound card" first.
@@ -70,14 +82,14 @@ public:
             test::WriteFileBytes(m_Folder / "script.txt", script);
             command += "VELMO_INPUT_SCRIPT=script.txt ";
         }
-        command += variables + " " + m_User + test::TimeoutCommand(c_GameRunLimit) + test::QuoteForShell(m_Program) +
-                   " >output.txt 2>&1";
-        if (!wrapper.empty()) {
-            std::string wrapped = wrapper;
-            wrapped.replace(wrapped.find("GAME"), 4, command);
-            command = "unshare -rm sh -c " + test::QuoteForShell(wrapped);
-        }
-        return test::RunCommand("cd " + test::QuoteForShell(m_Folder.Path()) + " && " + command);
+        return command + variables + " " + m_User + test::TimeoutCommand(c_GameRunLimit) + test::QuoteForShell(m_Program) +
+               " >output.txt 2>&1";
+    }
+
+    // The command run in the folder.
+    std::string InTheFolder(const std::string & command) const
+    {
+        return "cd " + test::QuoteForShell(m_Folder.Path()) + " && " + command;
     }
 
     // The game and its data copied into the folder, where a test may change them; later runs
@@ -1137,6 +1149,83 @@ TEST_F(BrimlockPlaythroughTest, TheMillsStarredObjectWinsTheSecondStar)
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
     EXPECT_EQ(XPath("string(/GameState/Loc_mill/LevelStates/Level[LevelName='WordListLevel']/NumberOfStars)", save), "3");
+}
+
+// The settings, opened from the pause menu in the middle of the mill's search, leave the panel
+// as it was: the count of the objects found and the line that asks for the starred honey,
+// whether the player cancels them or switches to German and confirms; the search goes on from
+// there, and the honey found afterwards still wins the second star.
+TEST_F(BrimlockPlaythroughTest, TheSettingsOpenedInALevelLeaveItsPanelAsItWas)
+{
+    GameRun run;
+    std::string steps = c_IntoTheMill;
+    steps += FindEverything("mill", {c_MillObjects.begin(), c_MillObjects.begin() + 6}, 1000);
+    steps += "1220 shot before\n1225 click GameUI/Menu\n1280 click PauseMenu/Settings\n1370 click Settings/Cancel\n"
+             "1460 shot cancelled\n1465 click GameUI/Menu\n1520 click PauseMenu/Settings\n"
+             "1610 click Settings/Language\n1660 click LanguagePopup/Forward\n1705 click LanguagePopup/OK\n"
+             "1800 click Settings/OK\n1890 shot switched\n1895 click location_mill/honey\n";
+    steps += FindEverything("mill", {c_MillObjects.begin() + 6, c_MillObjects.end()}, 1940);
+    steps += ThroughTheLevelsEnd(2200);
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    const struct {
+        const char * shot;
+        const char * starred;
+    } panels[] = {{"before", "Find Honey"}, {"cancelled", "Find Honey"}, {"switched", "Finde Honig"}};
+    for (const auto & panel : panels) {
+        const std::string texts = test::ReadWholeFile(run.Folder() / ("frames/" + std::string(panel.shot) + ".txt"));
+        EXPECT_NE(texts.find("6 / 10"), std::string::npos) << panel.shot << ":\n" << texts;
+        EXPECT_NE(texts.find(panel.starred), std::string::npos) << panel.shot << ":\n" << texts;
+    }
+    const std::string solved = test::ReadWholeFile(run.Folder() / "frames/solved.txt");
+    EXPECT_NE(solved.find("Zweiter Stern gewonnen"), std::string::npos) << solved;
+    EXPECT_NE(run.Log().find("SIGNAL OnObjectFound: Level 1/honey"), std::string::npos);
+}
+
+// Full screen on a screen whose size is the mode the game takes there (1280 x 720, as many
+// laptops have) shows the whole picture: the menu, switched to full screen from the settings,
+// fills the screen's height, 960 x 720 pixels in its middle, between black stripes. The game
+// runs on an X server of that size without a window manager, and the screen is read from the
+// server, as the player sees it. The clicks after the switch are pixels of the full screen:
+// the world of 800 x 600 is drawn at 1.2 times its size, 160 pixels from the left.
+TEST(BrimlockFullScreenTest, AScreenOfTheModesSizeShowsTheWholePictureBetweenItsStripes)
+{
+    VELMO_REQUIRE_PROGRAMS("Xvfb", "import");
+    GameRun run;
+    const std::string steps = "200 shot menu\n205 click MainMenu/Settings\n"
+                              // The settings' "Full screen" box, then Yes to keep the mode and OK.
+                              "300 at 132 112\n400 at 555 391\n500 at 735 584\n600 shot full\n"
+                              "100000 shot never\n";
+    // The run is ended once the server's picture is taken.
+    const std::string command = run.Command("SDL_VIDEODRIVER=x11", Script(ReadPositions(), steps)) +
+                                " & game=$!\n"
+                                "until [ -e frames/full.png ] || ! kill -0 $game 2>/dev/null; do sleep 0.1; done\n"
+                                "import -window root screen.png\nkill $game\nwait $game\ntest -s screen.png";
+    ASSERT_EQ(test::RunCommand(run.InTheFolder("env VELMO_OWN_DISPLAY=1 VELMO_OWN_DISPLAY_SCREEN=1280x720x24 " +
+                                               test::QuoteForShell(std::string(VELMO_TEST_DATA_DIR) + "/../own_display.sh") +
+                                               " sh -c " + test::QuoteForShell(command))),
+              0)
+        << run.Output();
+    EXPECT_NE(run.Log().find("change video mode. FullScreen: 1 PreferredMode: 0x0x0 BestMode: 1280x720x32"),
+              std::string::npos)
+        << run.Log();
+    const std::string screen = run.Folder() / "screen.png";
+    ASSERT_EQ(Identify("%w %h", screen), "1280 720");
+    // The stripes, but for the column at each edge of the picture that it shares with them.
+    for (const char * stripe : {"150x720+0+0", "150x720+1130+0"}) {
+        EXPECT_EQ(test::StandardOutput("convert " + test::QuoteForShell(screen) + " -crop " + stripe +
+                                       " +repage -format %[fx:maxima] info:"),
+                  "0")
+            << stripe;
+    }
+    // The picture, brought back to the window's size, is the menu that the window showed: no
+    // band, no cut, no stale strip; what differs is the scaling's blur of the texts' edges.
+    const std::string picture = run.Folder() / "picture.png";
+    ASSERT_EQ(test::RunCommand("convert " + test::QuoteForShell(screen) + " -crop 960x720+160+0 +repage -resize 800x600! " +
+                               test::QuoteForShell(picture)),
+              0);
+    const long different = DifferentPixels(picture, run.Frame("menu"));
+    EXPECT_GE(different, 0);
+    EXPECT_LT(different, 800 * 600 / 20);
 }
 
 // Coins belong to the player who earned them: a second player, made after a first one has

@@ -45,6 +45,8 @@ public:
     void CancelWaitedOps(const std::string & name) override;
     void RunGameScreenLoop(double timeLimit) override;
     void StartHOTask(TarnelCore::HOCollector & collector, RefCounterPtr<TarnelCore::HOTaskWaitedOp> & out) override;
+    // Every run starts its task anew.
+    TarnelCore::HOCollector * FindRunningCollector(const TarnelCore::HOTask &) const override { return nullptr; }
     void GameOver() override;
     TarnelCore::GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) override;
     TarnelCore::GameWaitedOp & StartFadeIn(float duration) override;

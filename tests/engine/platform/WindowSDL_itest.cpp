@@ -100,6 +100,12 @@ TEST_F(WindowSDLX11Test, FullScreenDrawableHasTheVideoModeSize)
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 1024);
     EXPECT_TRUE(SDL_GetWindowFlags(static_cast<SDL_Window *>(window->GetHandle())) & SDL_WINDOW_FULLSCREEN);
+    // No window manager runs on the test's server to answer SDL's request: the window covers
+    // the monitor all the same, where it would keep its windowed place and size.
+    const std::string full = RunCommand("xwininfo -id " + std::to_string(XWindowOf(*window)));
+    for (const char * line : {"Absolute upper-left X:  0\n", "Absolute upper-left Y:  0\n", "Width: 1280\n", "Height: 1024\n"}) {
+        EXPECT_NE(full.find(line), std::string::npos) << line << full;
+    }
 
     window->SetVideoMode(VideoMode(640, 480, 32), false);
     PumpFor(100);
@@ -107,6 +113,8 @@ TEST_F(WindowSDLX11Test, FullScreenDrawableHasTheVideoModeSize)
     SDL_GL_GetDrawableSize(static_cast<SDL_Window *>(window->GetHandle()), &width, &height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
+    const std::string windowed = RunCommand("xwininfo -id " + std::to_string(XWindowOf(*window)));
+    EXPECT_NE(windowed.find("Width: 640\n"), std::string::npos) << windowed;
 }
 
 TEST_F(WindowSDLX11Test, ClicksAndKeysArriveRescaledAndTranslated)

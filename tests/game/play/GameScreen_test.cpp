@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,29 @@ TEST(GameScreenTaskTest, ATaskWhoseOperationWasDroppedIsUnboundSafely)
     EXPECT_EQ(game.gameScreen->GetWaitedOpCount(), 0u);
     game.gameScreen->SetLocationScreen(nullptr);
     EXPECT_EQ(game.gameScreen->GetGameUI().GetHOCollector(), nullptr);
+}
+
+// A level left for the settings runs its script again when it comes back, and the script
+// starts its task again: the task carries on with the collector that it had, the one the
+// panel shows, unless the level started afresh in between.
+TEST(GameScreenTaskTest, ATaskCarriesOnAfterTheSettingsAndStartsAnewAfterARestart)
+{
+    const std::unique_ptr<FixtureGame> game = zyn::test::StartScriptGame(
+        FixtureGame::Options(), {{"room1", "WordListLevel", "RunHOTask() WaitOp()", "", "a,b"}}, "room1", "WordListLevel");
+    std::vector<RefCounterPtr<HOCollector>> shown;
+    game->onFrame = [&shown](FixtureGame & played) {
+        shown.emplace_back(played.gameScreen->GetGameUI().GetHOCollector());
+        played.gameScreen->EndLoop(LoopSettings, std::string());
+    };
+    EXPECT_EQ(game->runner->RunLocationLoop(), LoopSettings);
+    EXPECT_EQ(game->runner->RunLocationLoop(), LoopSettings);
+    game->State().GetCurrentLocation().GetGameState().ResetGameState(false);
+    EXPECT_EQ(game->runner->RunLocationLoop(), LoopSettings);
+    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_NE(shown[0].Get(), nullptr);
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_NE(shown[2], shown[0]);
+    game->gameScreen->SetLocationScreen(nullptr);
 }
 
 } // namespace
