@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a new machine, then builds twice and tests: the optimised build runs every test,
-# the sanitizer build runs the unit tests. Each step's time is printed as it ends and once
-# more at the end.
+# the sanitizer build runs the unit tests and the few integration tests labelled "sanitize",
+# among them headless runs of the game program itself. Each step's time is printed as it ends
+# and once more at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,9 +52,13 @@ step "sanitize build" ./scripts/build.sh sanitize
 # LeakSanitizer stops every thread at exit to scan them, and under load its tracer can
 # crash while Mesa's llvmpipe worker threads are being torn down: under the sanitizers the
 # software GL rasterizer draws on the test's own thread. The unit tests run as a few shards
-# of the program, since a process takes long to start under the sanitizers.
-step "sanitize unit tests" run_tests env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
-  ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -L unit
+# of the program, since a process takes long to start under the sanitizers. The game program,
+# which the "sanitize" tests start, holds no test program's options: the leak checker leaves
+# the thread-local data of the libraries it loads at run time to be scanned as the heap blocks
+# they are (see tests/support/KeptLibraries.cpp).
+step "sanitize tests" run_tests env ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+  UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
+  ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" -L '^(unit|sanitize)$'
 
 # Every fuzz target once over its corpus, the inputs that once broke the engine among them.
 step "fuzz corpora" env FUZZ_BUILD_JOBS="$jobs" ./scripts/fuzz.sh check

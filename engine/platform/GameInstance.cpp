@@ -11,6 +11,7 @@ namespace zyn::impl {
 namespace {
 
 struct HeldLock {
+    std::string dataHome;
     std::string className;
     std::unique_ptr<SingleInstanceLock> lock;
 };
@@ -23,14 +24,13 @@ HeldLock & Held()
 
 } // namespace
 
-bool GameInstance::CheckOtherInstance()
+bool GameInstance::CheckOtherInstance(const std::string & dataHome)
 {
     HeldLock & held = Held();
-    const std::string className = WindowSDL::CreateClassName();
-    if (held.lock && held.className == className) {
+    if (held.lock && held.dataHome == dataHome) {
         return false;
     }
-    auto lock = std::make_unique<SingleInstanceLock>(className);
+    auto lock = std::make_unique<SingleInstanceLock>(dataHome);
     if (lock->IsHeldElsewhere()) {
         // A scripted run that ends here would otherwise leave no trace of why.
         std::fprintf(stderr, "Another instance of this game is running (lock \"%s\"); this one ends.\n",
@@ -38,7 +38,8 @@ bool GameInstance::CheckOtherInstance()
         lock->ActivateRunningInstance();
         return true;
     }
-    held.className = className;
+    held.dataHome = dataHome;
+    held.className = WindowSDL::CreateClassName();
     held.lock = std::move(lock);
     return false;
 }

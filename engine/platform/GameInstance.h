@@ -1,19 +1,22 @@
 #pragma once
 
+#include <string>
+
 namespace zyn::impl {
 
 class WindowSDL;
 
 // The one running instance of the game: the first start holds the single-instance lock of
-// its window class for the rest of the process and records its game window there; a later
-// start finds the lock held, brings that window to the front and is told to stop.
+// its data home for the rest of the process and records its game window (the window of the
+// game's class) there; a later start on that data home finds the lock held, brings that
+// window to the front and is told to stop.
 class GameInstance {
 public:
     GameInstance() = delete;
 
     // Installed as the runtime's check for another instance: true when another instance
     // holds the lock (its window has then been asked to come to the front).
-    static bool CheckOtherInstance();
+    static bool CheckOtherInstance(const std::string & dataHome);
     // Records the window for later starts when this process holds the lock of its class.
     static void PublishWindow(const WindowSDL & window);
 };

@@ -1,6 +1,5 @@
 #include "engine/platform/SingleInstanceLock.h"
 
-#include "engine/platform/DirectoryFinderPosix.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/StreamError.h"
@@ -11,10 +10,8 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -72,70 +69,28 @@ bool BringToFront(unsigned long id)
     return exists;
 }
 
-// A folder that only this user can write to, so that no one else can plant a file or a link
-// under the lock's name there.
-bool IsPrivateFolder(const std::string & path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-// Makes the folder for the user alone unless it exists; "" when what is there is not private.
-std::string MakePrivateFolder(const std::string & folder)
-{
-    ::mkdir(folder.c_str(), 0700);
-    return IsPrivateFolder(folder) ? folder : std::string();
-}
-
 } // namespace
 
-std::string SingleInstanceLock::GetLockFolder()
+std::string SingleInstanceLock::GetLockPath(const std::string & dataHome)
 {
-    const char * runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime && IsPrivateFolder(runtime)) {
-        return runtime;
-    }
-    const char * temporary = std::getenv("TMPDIR");
-    // A folder of that name that someone else made, or made open to others, is not used.
-    const std::string shared = MakePrivateFolder(
-        std::string(temporary && *temporary ? temporary : "/tmp") + "/velmocore-" + std::to_string(::geteuid()));
-    if (!shared.empty()) {
-        return shared;
-    }
-    // Anyone may take that name in the temporary folder first; no one else can write into the
-    // user's own data folder.
-    const std::string data = DirectoryFinderPosix().GetUserDataDirectory();
-    try {
-        FileSystem::Instance().CreateFolder(data);
-    } catch (const Exception &) {
-        return std::string();
-    }
-    return MakePrivateFolder(data + "/velmocore-locks");
+    return dataHome + "/ProgramData/Instance.lock";
 }
 
-std::string SingleInstanceLock::GetLockPath(const std::string & className)
-{
-    const std::string folder = GetLockFolder();
-    if (folder.empty()) {
-        return folder;
-    }
-    std::string name = className;
-    std::replace(name.begin(), name.end(), '/', '_');
-    return folder + "/" + name + ".lock";
-}
-
-SingleInstanceLock::SingleInstanceLock(const std::string & className) : m_Path(GetLockPath(className))
+SingleInstanceLock::SingleInstanceLock(const std::string & dataHome) : m_Path(GetLockPath(dataHome))
 {
     // The lock is taken before the engine's log is set up: a failure goes to standard error.
-    if (m_Path.empty()) {
-        std::fprintf(stderr, "No private folder for the single-instance lock; running without it.\n");
-        return;
+    std::string reason;
+    try {
+        FileSystem::Instance().CreateFolder(dataHome + "/ProgramData");
+        // Never through a link: the lock file is written and truncated.
+        m_File = open(m_Path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_File < 0) {
+            reason = SystemErrorText(errno);
+        }
+    } catch (const Exception & error) {
+        reason = error.GetErrorMessage();
     }
-    // Never through a link: the lock file is written and truncated.
-    m_File = open(m_Path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_File < 0) {
-        const std::string reason = SystemErrorText(errno);
         std::fprintf(stderr, "The single-instance lock \"%s\" cannot be opened; running without it. %s\n",
             m_Path.c_str(), reason.c_str());
         return;

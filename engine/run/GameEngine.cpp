@@ -162,10 +162,12 @@ GameEngine::~GameEngine()
 e_FunctionExitResult GameEngine::RunGameLoop(GameFactory & factory)
 {
     e_FunctionExitResult result = e_FunctionExitResult::Success;
-    if (RuntimeEnvironment::CheckOtherInstance()) {
-        return result;
-    }
     try {
+        // Before anything touches the data home: a second start must not move the running
+        // game's log aside nor rewrite its crash guard.
+        if (RuntimeEnvironment::CheckOtherInstance(GameEngineCore::GetGameDataLocation())) {
+            return result;
+        }
         impl::GLRenderer::Register();
         impl::DXRenderer::Register();
         GameEngineCore::InitializeFrameworkForGame();

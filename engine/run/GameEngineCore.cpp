@@ -49,15 +49,19 @@ std::string GameEngineCore::GetProjectString(e_ProjectString which)
     return std::string();
 }
 
+std::string GameEngineCore::GetGameDataLocation()
+{
+    const std::string project = GetProjectString(e_ProjectString::Project);
+    const std::string name = FrameworkSettings()->GetString("CustomDataLocation", project);
+    return ApplicationDataStorage::CreateSystemFriendlyLocation(GetProjectString(e_ProjectString::Company), name);
+}
+
 void GameEngineCore::InitializeFrameworkForGame()
 {
     const RefCounterPtr<SettingsNode> framework = FrameworkSettings();
     DebugLog::Instance().Enable(framework->GetValue("DebugLog", false));
-    const std::string company = GetProjectString(e_ProjectString::Company);
-    const std::string project = GetProjectString(e_ProjectString::Project);
-    const std::string name = framework->GetString("CustomDataLocation", project);
     ApplicationDataStorage & storage = ApplicationDataStorage::Instance();
-    storage.SetCustomLocation(ApplicationDataStorage::CreateSystemFriendlyLocation(company, name));
+    storage.SetCustomLocation(GetGameDataLocation());
     storage.CreateLocation();
     LoadGameLocale();
     PlayerManager::Instance().SetDataCompression(framework->GetValue("PlayerDataCompression", false));

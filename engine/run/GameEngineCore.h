@@ -30,6 +30,10 @@ public:
 
     // The framework settings "Company" and "Project".
     static std::string GetProjectString(e_ProjectString which);
+    // The application-data folder that the framework settings give the game: the user's data
+    // folder + "/" + company + "/" + the custom location or the project. Throws when a name
+    // could lead elsewhere.
+    static std::string GetGameDataLocation();
     // Debug log, application-data location, locale, player-data compression and the
     // environment records in the log, from the framework settings. Throws when the
     // application-data folder cannot be made or written.

@@ -74,10 +74,10 @@ void RuntimeEnvironment::DestroyStaticVariables()
     FrameworkSingletonFactory::DeleteAllObjects();
 }
 
-bool RuntimeEnvironment::CheckOtherInstance()
+bool RuntimeEnvironment::CheckOtherInstance(const std::string & dataHome)
 {
     const OtherInstanceActivator & activator = Activator();
-    return activator && activator();
+    return activator && activator(dataHome);
 }
 
 void RuntimeEnvironment::SetOtherInstanceActivator(OtherInstanceActivator activator)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace zyn {
 
@@ -44,12 +45,13 @@ public:
     // code 0xDEAD. Any later fault ends the process silently.
     static void Shutdown();
 
-    // Whether another instance of the game runs; if so it has been brought to the front.
-    static bool CheckOtherInstance();
+    // Whether another instance of the game runs on the data home (the folder the game keeps
+    // its players and logs in); if so it has been brought to the front.
+    static bool CheckOtherInstance(const std::string & dataHome);
 
     // Finds and activates another instance's window. The window layer installs it; without
     // one no other instance is ever found.
-    using OtherInstanceActivator = std::function<bool()>;
+    using OtherInstanceActivator = std::function<bool(const std::string & dataHome)>;
     static void SetOtherInstanceActivator(OtherInstanceActivator activator);
 
 private:

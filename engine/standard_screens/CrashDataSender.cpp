@@ -1,13 +1,13 @@
 #include "engine/standard_screens/CrashDataSender.h"
 
-#include "engine/platform/PlainFilePosix.h"
+#include "engine/platform/ConfinedFolderPosix.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/players/PlayerManager.h"
+#include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
-#include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 
@@ -20,26 +20,21 @@ std::string GetUploadUrl()
     return FrameworkSettings()->GetString("CrashHandling/AutoURL{os}", std::string());
 }
 
-// The files of one folder that are sent, within what is left of the total.
-void ForEachFileOf(const std::string & folder, std::uint64_t & total,
-    const std::function<void(const std::string &, std::uint64_t)> & action)
+// The files of one folder that are sent, within what is left of the total. Every file passes
+// through the folder held open inside the data home, so nothing outside it is named or read.
+void ForEachFileOf(const std::string & folder, std::uint64_t & total, const CrashDataSender::FileAction & action)
 {
-    FileSystem & fileSystem = FileSystem::Instance();
+    const ConfinedFolderPosix confined(ApplicationDataStorage::Instance().GetRootDirectory(), folder);
     // A run without a log, or a player without data, is no failure to record.
-    if (!fileSystem.IsExist(folder)) {
-        return;
-    }
-    // A folder that is itself a link would send whatever folder it points to.
-    if (impl::PlainFilePosix::IsLink(folder)) {
-        WriteFrameworkRecord(e_LogRecord::Info, "Crash data folder left out for being a link: " + folder);
+    if (!confined.IsFound()) {
         return;
     }
     RefCounterPtr<DirectoryEnumerator> entries;
-    fileSystem.EnumerateFolder(folder, entries);
+    FileSystem::Instance().EnumerateFolder(folder, entries);
     RefCounterPtr<DirectoryEntry> entry;
     while (entries->GetNext(entry)) {
         std::uint64_t size = 0;
-        if (!impl::PlainFilePosix::GetSize(entry->m_Path, size)) {
+        if (!confined.GetFileSize(entry->m_Name, size)) {
             continue;
         }
         if (size > CrashDataSender::c_MaxFileBytes || size > CrashDataSender::c_MaxTotalBytes - total) {
@@ -47,7 +42,7 @@ void ForEachFileOf(const std::string & folder, std::uint64_t & total,
             continue;
         }
         total += size;
-        action(entry->m_Path, size);
+        action(confined, entry->m_Name, size);
     }
 }
 
@@ -56,14 +51,12 @@ void ForEachFileOf(const std::string & folder, std::uint64_t & total,
 CrashDataSender::CrashDataSender() : m_Post(GetUploadUrl(), true, nullptr)
 {
     unsigned number = 0;
-    ForEachCrashFile([this, &number](const std::string & path, std::uint64_t size) {
+    ForEachCrashFile([this, &number](const ConfinedFolderPosix & folder, const std::string & name, std::uint64_t size) {
         // Counted first: a file that cannot be read keeps its number.
         ++number;
         std::vector<unsigned char> bytes;
         // At most the size listed, so that a file that grew meanwhile cannot pass the total.
-        impl::PlainFilePosix::Read(path, size, bytes);
-        std::string name;
-        FilePath::SplitPath(path, nullptr, &name);
+        folder.ReadFile(name, size, bytes);
         m_Post.AddFileData("dataFile" + std::to_string(number), name, std::move(bytes));
     });
 }
@@ -85,7 +78,7 @@ bool CrashDataSender::Perform()
     return true;
 }
 
-void CrashDataSender::ForEachCrashFile(const std::function<void(const std::string &, std::uint64_t)> & action)
+void CrashDataSender::ForEachCrashFile(const FileAction & action)
 {
     std::uint64_t total = 0;
     const std::function<std::string()> folders[] = {

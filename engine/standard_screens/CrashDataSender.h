@@ -9,6 +9,8 @@
 
 namespace zyn::impl {
 
+class ConfinedFolderPosix;
+
 // The evidence of a run that did not end cleanly, sent as one asynchronous multipart post to
 // the framework setting "CrashHandling/AutoURL{os}": the files of the previous run's log
 // folder, then those of the active player's data folder (see ForEachCrashFile), as the parts
@@ -31,13 +33,16 @@ public:
     // The transfer has begun and has neither ended nor failed.
     bool IsInProgress() const { return m_Post.IsFormAttached() && !m_Failed; }
 
-    // Calls the action with the path and size of every regular file of the previous run's
-    // log folder, then of the active player's data folder, in listing order. Links are passed
-    // over (a folder that is itself a link sends nothing), as are folders, FIFOs and other
-    // special files, files above c_MaxFileBytes, and files that would take the sizes together
-    // above c_MaxTotalBytes. An Exception while a folder is listed, or from the action, ends
-    // that folder's turn.
-    static void ForEachCrashFile(const std::function<void(const std::string &, std::uint64_t)> & action);
+    // The folder held open, the name and the size of a file to send.
+    using FileAction = std::function<void(const ConfinedFolderPosix &, const std::string &, std::uint64_t)>;
+    // Calls the action for every regular file of the previous run's log folder, then of the
+    // active player's data folder, in listing order. Only what lies inside the data home is
+    // sent: a folder reached through a link anywhere below the data home's parent sends
+    // nothing (the Exception that says so logs itself), and links, hard links, folders,
+    // FIFOs and other special files in the folders are passed over, as are files above
+    // c_MaxFileBytes and files that would take the sizes together above c_MaxTotalBytes. An
+    // Exception while a folder is listed, or from the action, ends that folder's turn.
+    static void ForEachCrashFile(const FileAction & action);
 
 private:
     HttpPost m_Post;

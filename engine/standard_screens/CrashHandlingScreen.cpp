@@ -1,5 +1,6 @@
 #include "engine/standard_screens/CrashHandlingScreen.h"
 
+#include "engine/platform/ConfinedFolderPosix.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/screens/ScreenManager.h"
@@ -75,7 +76,9 @@ void CrashHandlingScreen::SendByMail()
     mail.SetTo(m_MailAddress);
     mail.SetSubject("Game crash log");
     // Adding one by one keeps each path once.
-    CrashDataSender::ForEachCrashFile([&mail](const std::string & path, std::uint64_t) { mail.AddAttachment(path); });
+    CrashDataSender::ForEachCrashFile([&mail](const ConfinedFolderPosix & folder, const std::string & name, std::uint64_t) {
+        mail.AddAttachment(folder.GetFilePath(name));
+    });
     mail.SendMail(GetWindow());
     WriteFrameworkRecord(e_LogRecord::Info, "Crash log sent by mail. Address: " + m_MailAddress);
 }

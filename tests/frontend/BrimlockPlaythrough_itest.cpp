@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -154,6 +155,20 @@ std::string XPath(const std::string & expression, const std::string & file)
     return value.substr(0, value.find('\n'));
 }
 
+// Whether the log holds the lines in this order; else which line is missing after which byte.
+::testing::AssertionResult InOrder(const std::string & log, std::initializer_list<const char *> lines)
+{
+    std::size_t at = 0;
+    for (const char * line : lines) {
+        const std::size_t found = log.find(line, at);
+        if (found == std::string::npos) {
+            return ::testing::AssertionFailure() << "after byte " << at << ": " << line << "\n" << log;
+        }
+        at = found;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Without a display the run command's variables run 600 frames offscreen and leave every 60th.
 TEST(BrimlockHeadlessTest, AHeadlessRunWritesTenFramesOfTheGame)
 {
@@ -242,6 +257,76 @@ const char c_IntoTheFirstLevel[] = "20 shot intro\n"
                                    "600 click ChooseBox/box_mill\n"
                                    "710 at 400 300\n"
                                    "800 click ChooseLevel/mill\n";
+
+// A new player's run of the real program without a window: into the first level, its
+// tutorial put away, an object found, out through the pause menu to the main menu, which
+// saves, and Exit with yes; the next start greets the player from the save. Short and
+// headless, this is also the run of the whole game that the sanitizer build watches.
+TEST(BrimlockHeadlessTest, ANewPlayerFindsAnObjectLeavesTheLevelAndTheNextStartLoadsTheSave)
+{
+    const std::map<std::string, std::string> positions = ReadPositions();
+    GameRun run;
+    const std::string steps = std::string(c_IntoTheFirstLevel) +
+                              "900 at 332 228\n907 at 460 395\n1000 click location_mill/cup\n"
+                              "1100 click GameUI/Menu\n1155 click PauseMenu/MainMenu\n1400 click MainMenu/Exit\n"
+                              "1455 at 329 325\n"
+                              // Only the end of the script would end the run here: yes must end it first.
+                              "1800 shot never\n";
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    const std::string log = run.Log();
+    ASSERT_TRUE(InOrder(log, {"BEGIN GameState::SetCurrentLocation: mill", "SIGNAL OnObjectFound: Level 1/cup",
+                            "TScreen show. Id: framework/Screens/MainMenu",
+                            "TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes",
+                            "BrimGame destroyed"}));
+    EXPECT_EQ(log.find("Scripted run over"), std::string::npos) << "the script's end ended the game, not Exit";
+
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=250"), 0) << run.Output();
+    const std::string second = run.Log();
+    EXPECT_NE(second.find("END GameState::LoadGameStateImpl."), std::string::npos) << second;
+    EXPECT_EQ(second.find("framework/Popups/NewPlayer"), std::string::npos) << second;
+}
+
+// Two starts on one data home whose environments name runtime and temporary folders of their
+// own run one game: the second ends at once and says so, before it touches the data home (the
+// first one's log stays where it is); once the first has ended, a start runs again.
+TEST(BrimlockHeadlessTest, TwoStartsOnOneDataHomeRunOneGame)
+{
+    GameRun run;
+    const std::string folder = run.Folder().Path();
+    ASSERT_EQ(test::RunCommand("cd " + test::QuoteForShell(folder) + " && mkdir -m 700 first second"), 0);
+    test::WriteFileBytes(run.Folder() / "long.txt", "100000 shot never\n");
+    // The first game runs under timeout, which hands the signal on and answers the game's own
+    // exit code, in a shell that writes it down.
+    std::string pid;
+    ASSERT_EQ(test::RunCommand("cd " + test::QuoteForShell(folder) + " && (env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+                                   "XDG_DATA_HOME=" + test::QuoteForShell(folder + "/data") + " XDG_RUNTIME_DIR=" + test::QuoteForShell(folder + "/first") +
+                                   " TMPDIR=" + test::QuoteForShell(folder + "/first") +
+                                   " VELMO_FRAME_TIME=0.0166667 VELMO_INPUT_SCRIPT=long.txt " +
+                                   test::TimeoutCommand(c_GameRunLimit) + test::QuoteForShell(ProgramPath()) +
+                                   " >first.txt 2>&1 </dev/null; echo $? >code.txt) >/dev/null 2>&1 </dev/null & echo $!",
+                               pid),
+              0);
+    pid = pid.substr(0, pid.find('\n'));
+    const std::string logs = run.Folder() / "data/Velmocore/Brimlock/ProgramLog";
+    EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
+                  c_GameRunLimit, "grep -qsF 'TScreen show. Id: framework/Screens/MainMenu' " +
+                                      test::QuoteForShell(logs + "/Current/zyn1-debug.log"))),
+              0);
+
+    const std::string second = "XDG_RUNTIME_DIR=" + test::QuoteForShell(folder + "/second") +
+                               " TMPDIR=" + test::QuoteForShell(folder + "/second") + " SDL_VIDEODRIVER=offscreen";
+    EXPECT_EQ(run.Run(second + " VELMO_RUN_FRAMES=60"), 0);
+    EXPECT_NE(run.Output().find("Another instance of this game is running"), std::string::npos) << run.Output();
+    EXPECT_FALSE(std::filesystem::exists(logs + "/Previous")) << "the second start moved the first one's log aside";
+    EXPECT_EQ(run.Log().find("Scripted run over"), std::string::npos) << run.Log();
+
+    EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && " + test::TimeoutCommand(c_GameRunLimit, "") + "tail --pid=" +
+                               pid + " -f /dev/null"),
+              0);
+    EXPECT_EQ(test::ReadWholeFile(run.Folder() / "code.txt"), "0\n") << test::ReadWholeFile(run.Folder() / "first.txt");
+    EXPECT_EQ(run.Run(second + " VELMO_RUN_FRAMES=60"), 0) << run.Output();
+    EXPECT_NE(run.Log().find("Scripted run over at frame 60"), std::string::npos) << run.Log();
+}
 
 // The player's way through the game in a real window: the menus, a new player, the first level
 // in word-list mode with a burst of wrong clicks and every object found, the award, the
@@ -370,29 +455,24 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     EXPECT_GT(std::atoi(Identify("%k", run.Frame("intro")).c_str()), 1);
 
     const std::string log = run.Log();
-    std::size_t at = 0;
-    for (const char * line : {"TScreen show. Id: framework/Screens/Intro", "TScreen show. Id: framework/Screens/MainMenu",
-                              "TScreen show. Id: framework/Popups/NewPlayer",
-                              "TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes",
-                              "TScreen show. Id: project/Screens/ChooseBox", "TScreen show. Id: project/Screens/ChooseLevel",
-                              "LogEvent: 'Menu navigate' with parameters: Play", "TScreen show. Id: project/Popups/ClickPenalty",
-                              "SIGNAL OnObjectFound: Level 1/ring", "TScreen show. Id: project/Popups/GameAward",
-                              "TScreen show. Id: project/Popups/LevelSolved",
-                              "TButton click. Mouse: Left. Id: project/Popups/LevelSolved/TObjects/TButton/NextLevel",
-                              "TScreen show. Id: project/Popups/ToolsShop", "BEGIN GameState::SetCurrentLocation: attic",
-                              "TScreen show. Id: project/Screens/GameUI/RemarkUI", "SetStateValue: CountUse_tool_1 = 1",
-                              "SIGNAL OnObjectFound: Level 1/hourglass", "TScreen show. Id: project/Popups/LevelSolved",
-                              "BEGIN GameState::SetCurrentLocation: garden", "SetStateValue: CountUse_tool_8 = 1",
-                              "TScreen show. Id: project/Popups/LevelSolved",
-                              "TButton click. Mouse: Left. Id: project/Popups/LevelSolved/TObjects/TButton/ChooseLevel",
-                              "TScreen show. Id: project/Screens/ChooseLevel",
-                              "TScreen show. Id: framework/Screens/TrophyRoom",
-                              "TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes",
-                              "BrimGame destroyed"}) {
-        const std::size_t found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "after byte " << at << ": " << line << "\n" << log;
-        at = found;
-    }
+    ASSERT_TRUE(InOrder(log, {"TScreen show. Id: framework/Screens/Intro", "TScreen show. Id: framework/Screens/MainMenu",
+                            "TScreen show. Id: framework/Popups/NewPlayer",
+                            "TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes",
+                            "TScreen show. Id: project/Screens/ChooseBox", "TScreen show. Id: project/Screens/ChooseLevel",
+                            "LogEvent: 'Menu navigate' with parameters: Play", "TScreen show. Id: project/Popups/ClickPenalty",
+                            "SIGNAL OnObjectFound: Level 1/ring", "TScreen show. Id: project/Popups/GameAward",
+                            "TScreen show. Id: project/Popups/LevelSolved",
+                            "TButton click. Mouse: Left. Id: project/Popups/LevelSolved/TObjects/TButton/NextLevel",
+                            "TScreen show. Id: project/Popups/ToolsShop", "BEGIN GameState::SetCurrentLocation: attic",
+                            "TScreen show. Id: project/Screens/GameUI/RemarkUI", "SetStateValue: CountUse_tool_1 = 1",
+                            "SIGNAL OnObjectFound: Level 1/hourglass", "TScreen show. Id: project/Popups/LevelSolved",
+                            "BEGIN GameState::SetCurrentLocation: garden", "SetStateValue: CountUse_tool_8 = 1",
+                            "TScreen show. Id: project/Popups/LevelSolved",
+                            "TButton click. Mouse: Left. Id: project/Popups/LevelSolved/TObjects/TButton/ChooseLevel",
+                            "TScreen show. Id: project/Screens/ChooseLevel",
+                            "TScreen show. Id: framework/Screens/TrophyRoom",
+                            "TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes",
+                            "BrimGame destroyed"}));
     for (const char * cleared : {"OnObjectFound: Level 1/cup", "OnObjectFound: Level 1/key", "OnObjectFound: Level 1/bell",
                                  "OnObjectFound: Level 1/hat", "OnObjectFound: Level 1/book",
                                  "OnObjectFound: Level 1/scissors", "OnObjectFound: Level 1/clock",
@@ -963,16 +1043,11 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
              "2810 at 329 325\n3060 shot never\n";
     ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
     const std::string log = run.Log();
-    std::size_t at = 0;
-    for (const char * line : {"TScreen show. Id: project/Screens/ChooseBox", "BEGIN GameState::SetCurrentLocation: harbour",
-                              "SetStateValue: CountUse_tool_3 = 1", "SetStateValue: CountUse_tool_6 = 1",
-                              "SetStateValue: CountUse_tool_2 = 1", "SetStateValue: CountUse_tool_7 = 1",
-                              "SetStateValue: CountUse_tool_5 = 1", "BEGIN GameState::SetCurrentLocation: cabin",
-                              "SetStateValue: CountUse_tool_4 = 1", "BrimGame destroyed"}) {
-        const std::size_t found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "after byte " << at << ": " << line << "\n" << log;
-        at = found;
-    }
+    ASSERT_TRUE(InOrder(log, {"TScreen show. Id: project/Screens/ChooseBox", "BEGIN GameState::SetCurrentLocation: harbour",
+                            "SetStateValue: CountUse_tool_3 = 1", "SetStateValue: CountUse_tool_6 = 1",
+                            "SetStateValue: CountUse_tool_2 = 1", "SetStateValue: CountUse_tool_7 = 1",
+                            "SetStateValue: CountUse_tool_5 = 1", "BEGIN GameState::SetCurrentLocation: cabin",
+                            "SetStateValue: CountUse_tool_4 = 1", "BrimGame destroyed"}));
     const std::size_t harbour = log.find("BEGIN GameState::SetCurrentLocation: harbour");
     const std::string inHarbour = log.substr(harbour, log.find("BEGIN GameState::SetCurrentLocation: cabin") - harbour);
     EXPECT_EQ(inHarbour.find("TScreen show. Id: project/Popups/ClickPenalty"), std::string::npos) << inHarbour;

@@ -8,7 +8,6 @@
 #include "support/DataTree.h"
 #include "support/FuzzCorpus.h"
 #include "support/OutsideTools.h"
-#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/X11WindowTest.h"
 
@@ -209,12 +208,12 @@ TEST_F(WindowSDLX11Test, NamedCursorsComeFromImagesElseFromTheSystem)
     impl::WindowSDL::SetCursorFolder("");
 }
 
-// Each game's windows carry its own class name, so two games on one desktop hold two locks;
-// only a second start of the same game finds the first.
-TEST_F(WindowSDLX11Test, TheClassNameAndTheInstanceLockFollowTheGameTitle)
+// Each game's windows carry its own class name, and each game's data home its own lock, so
+// two games on one desktop hold two locks; only a second start of the same game finds the
+// first and brings its window forward.
+TEST_F(WindowSDLX11Test, TheClassNameFollowsTheGameTitleAndTheLockTheDataHome)
 {
     test::TempFolder data;
-    const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", data.Path().c_str());
     ResourceLoader::Instance().SetDataDirectory(data.Path());
     auto startGame = [&](const std::string & title) {
         test::WriteTreeFile(data, "GameData/xml/framework.xml",
@@ -231,11 +230,11 @@ TEST_F(WindowSDLX11Test, TheClassNameAndTheInstanceLockFollowTheGameTitle)
     EXPECT_NE(mineClass.find("\"Velmocore-Window_My_Game\""), std::string::npos) << mineClass;
     EXPECT_NE(otherClass.find("\"Velmocore-Window_Other_Game\""), std::string::npos) << otherClass;
 
-    const std::string & myGame = dynamic_cast<impl::WindowSDL &>(*mine).GetClassName();
+    const std::string myGame = data / "My Game";
     impl::SingleInstanceLock running(myGame);
     ASSERT_TRUE(running.IsAcquired());
     running.PublishWindow(*mine);
-    impl::SingleInstanceLock otherGame(dynamic_cast<impl::WindowSDL &>(*other).GetClassName());
+    impl::SingleInstanceLock otherGame(data / "Other Game");
     EXPECT_TRUE(otherGame.IsAcquired());
     impl::SingleInstanceLock secondStart(myGame);
     EXPECT_FALSE(secondStart.IsAcquired());
@@ -244,8 +243,8 @@ TEST_F(WindowSDLX11Test, TheClassNameAndTheInstanceLockFollowTheGameTitle)
 
 TEST_F(WindowSDLX11Test, ASecondInstanceFindsTheFirstAndBringsItForward)
 {
-    const std::string className = impl::WindowSDL::CreateClassName("Lock Test " + std::to_string(getpid()));
-    impl::SingleInstanceLock first(className);
+    const test::TempFolder home;
+    impl::SingleInstanceLock first(home.Path());
     ASSERT_TRUE(first.IsAcquired());
     const RefCounterPtr<Window> window = Create(VideoMode(320, 240, 32), false);
     first.PublishWindow(*window);
@@ -254,7 +253,7 @@ TEST_F(WindowSDLX11Test, ASecondInstanceFindsTheFirstAndBringsItForward)
     const RefCounterPtr<Window> other = Create(VideoMode(200, 100, 32), false);
     RunCommand("xdotool windowfocus --sync " + std::to_string(XWindowOf(*other)));
 
-    impl::SingleInstanceLock second(className);
+    impl::SingleInstanceLock second(home.Path());
     EXPECT_FALSE(second.IsAcquired());
     EXPECT_TRUE(second.ActivateRunningInstance());
     EXPECT_EQ(RunCommand("xdotool getwindowfocus"), std::to_string(XWindowOf(*window)) + "\n");

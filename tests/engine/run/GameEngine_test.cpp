@@ -1,4 +1,5 @@
 #include "engine/run/GameEngine.h"
+#include "engine/run/GameEngineCore.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/shell/FileOpen.h"
@@ -115,9 +116,15 @@ TEST(GameEngineTest, ASecondInstanceRunsNothing)
         int created = 0;
     } factory;
     RecordingFileOpen opener;
-    RuntimeEnvironment::SetOtherInstanceActivator([] { return true; });
+    std::vector<std::string> asked;
+    RuntimeEnvironment::SetOtherInstanceActivator([&asked](const std::string & dataHome) {
+        asked.push_back(dataHome);
+        return true;
+    });
     const e_FunctionExitResult result = GameEngine::RunGame(factory, 1, 2, 3);
     RuntimeEnvironment::SetOtherInstanceActivator(nullptr);
+    // The instance is the data home's: the one the game would have kept its players in.
+    EXPECT_THAT(asked, ElementsAre(GameEngineCore::GetGameDataLocation()));
     EXPECT_EQ(result, e_FunctionExitResult::Success);
     EXPECT_EQ(factory.created, 0);
     EXPECT_THAT(opener.opened, IsEmpty());

@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,15 +74,18 @@ TEST(RuntimeEnvironmentTest, SafeRunPassesTheResultOn)
 
 TEST(RuntimeEnvironmentTest, OtherInstanceIsFoundThroughTheWindowLayer)
 {
-    // The window layer's own check takes a lock that other test processes share.
+    // The window layer's own check takes the lock of a data home.
     RuntimeEnvironment::SetOtherInstanceActivator(nullptr);
-    EXPECT_FALSE(RuntimeEnvironment::CheckOtherInstance());
-    int activations = 0;
-    RuntimeEnvironment::SetOtherInstanceActivator([&activations] { return ++activations > 0; });
-    EXPECT_TRUE(RuntimeEnvironment::CheckOtherInstance());
-    EXPECT_EQ(activations, 1);
+    EXPECT_FALSE(RuntimeEnvironment::CheckOtherInstance("/home/a/data"));
+    std::vector<std::string> asked;
+    RuntimeEnvironment::SetOtherInstanceActivator([&asked](const std::string & dataHome) {
+        asked.push_back(dataHome);
+        return true;
+    });
+    EXPECT_TRUE(RuntimeEnvironment::CheckOtherInstance("/home/a/data"));
+    EXPECT_EQ(asked, std::vector<std::string>{"/home/a/data"});
     RuntimeEnvironment::SetOtherInstanceActivator(nullptr);
-    EXPECT_FALSE(RuntimeEnvironment::CheckOtherInstance());
+    EXPECT_FALSE(RuntimeEnvironment::CheckOtherInstance("/home/a/data"));
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "engine/graphics/drawables/Graphic.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/resources/players/PlayerDataStorage.h"
+#include "engine/platform/ConfinedFolderPosix.h"
 #include "engine/resources/players/PlayerManager.h"
+#include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/StringUtils.h"
@@ -20,6 +22,7 @@
 #include "support/HangGuard.h"
 #include "support/LogCapture.h"
 #include "support/RecordingPrograms.h"
+#include "support/ScopedDataLocation.h"
 #include "support/ScreenSetup.h"
 #include "support/StandardScreenData.h"
 #include "support/TempFolder.h"
@@ -225,6 +228,16 @@ protected:
         return times;
     }
     bool Logged(const std::string & text) const { return TimesLogged(text) > 0; }
+    // The paths of the files that a crash report would send, in order.
+    static std::vector<std::string> Listed()
+    {
+        std::vector<std::string> paths;
+        impl::CrashDataSender::ForEachCrashFile(
+            [&paths](const impl::ConfinedFolderPosix & folder, const std::string & name, std::uint64_t) {
+                paths.push_back(folder.GetFilePath(name));
+            });
+        return paths;
+    }
 
     // Runs nothing: the screen active, its loop marked as running, each step by hand.
     RefCounterPtr<CrashHandlingScreen> StartByHand() const
@@ -235,6 +248,8 @@ protected:
         return screen;
     }
 
+    // A data home of the test's own: the upload sends only what lies inside it.
+    test::ScopedDataLocation location{false};
     test::FormServer server;
     test::StandardScreenData game;
     test::ScreenSetup setup{PointT<int>(640, 480)};
@@ -309,9 +324,7 @@ TEST_F(CrashHandlingScreenTest, OnlyTheFoldersOwnRegularFilesAreSent)
             PartLine(3, "HighScores.dat", "data of "), PartLine(4, "Settings.dat", "data of ")));
     EXPECT_TRUE(Logged("Crash data file left out for its size: " + logs + "/zyn1-debug.log"));
 
-    std::vector<std::string> mailed;
-    impl::CrashDataSender::ForEachCrashFile(
-        [&mailed](const std::string & path, std::uint64_t) { mailed.push_back(path); });
+    const std::vector<std::string> mailed = Listed();
     EXPECT_THAT(mailed, ElementsAre(logs + "/sound-debug.log", playerFolder + "/GameState.dat",
                             playerFolder + "/HighScores.dat", playerFolder + "/Settings.dat"));
 }
@@ -333,14 +346,56 @@ TEST_F(CrashHandlingScreenTest, AFolderThatIsALinkSendsNothing)
         const std::string moved = outside / "moved";
         ASSERT_EQ(::rename(c.folder.c_str(), moved.c_str()), 0);
         ASSERT_EQ(::symlink(moved.c_str(), c.folder.c_str()), 0);
-        std::vector<std::string> listed;
-        impl::CrashDataSender::ForEachCrashFile(
-            [&listed](const std::string & path, std::uint64_t) { listed.push_back(path); });
-        EXPECT_EQ(listed, c.sent);
-        EXPECT_TRUE(Logged("Crash data folder left out for being a link: " + c.folder));
+        EXPECT_EQ(Listed(), c.sent);
+        EXPECT_TRUE(Logged("Error opening folder \"" + c.folder + "\". It is a symbolic link."));
         ASSERT_EQ(::unlink(c.folder.c_str()), 0);
         ASSERT_EQ(::rename(moved.c_str(), c.folder.c_str()), 0);
     }
+}
+
+// A folder above the log folder or the player's folder that is a link leads outside the data
+// home, as does a hard link among the player's files: the upload sends nothing of what they
+// reach, and what lies inside the data home still goes.
+TEST_F(CrashHandlingScreenTest, NothingOutsideTheDataHomeIsSent)
+{
+    RemoveObject("Upload");
+    const std::string home = ApplicationDataStorage::Instance().GetRootDirectory();
+    const test::TempFolder outside;
+    const std::vector<std::string> logLines = {PartLine(1, "sound-debug.log", "log of "),
+                                               PartLine(2, "zyn1-debug.log", "log of ")};
+    const std::vector<std::string> playerLines = {PartLine(1, "GameState.dat", "data of "),
+                                                  PartLine(2, "HighScores.dat", "data of "),
+                                                  PartLine(3, "Settings.dat", "data of ")};
+    const struct {
+        std::string folder;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {home + "/ProgramLog", playerLines},
+        {home + "/UserData", logLines},
+    };
+    int upload = 0;
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string moved = outside / "moved";
+        ASSERT_EQ(::rename(c.folder.c_str(), moved.c_str()), 0);
+        ASSERT_EQ(::symlink(moved.c_str(), c.folder.c_str()), 0);
+        EXPECT_EQ(RunToOutcome(*MakeScreen()), "Success");
+        EXPECT_EQ(PartLines(server.Parts(upload++)), c.sent);
+        EXPECT_TRUE(Logged("Error opening folder \"" + c.folder + "\". It is a symbolic link."));
+        ASSERT_EQ(::unlink(c.folder.c_str()), 0);
+        ASSERT_EQ(::rename(moved.c_str(), c.folder.c_str()), 0);
+    }
+
+    test::WriteFileBytes(outside / "secret.txt", "secret");
+    ASSERT_EQ(::link((outside / "secret.txt").c_str(), (playerFolder + "/Linked.dat").c_str()), 0);
+    EXPECT_EQ(RunToOutcome(*MakeScreen()), "Success");
+    std::vector<std::string> all = logLines;
+    for (int number = 3; number <= 5; ++number) {
+        const std::string & line = playerLines[static_cast<std::size_t>(number - 3)];
+        all.push_back("dataFile" + std::to_string(number) + line.substr(line.find(' ')));
+    }
+    EXPECT_EQ(PartLines(server.Parts(upload)), all);
+    EXPECT_EQ(test::ReadFileBytes(outside / "secret.txt"), "secret");
 }
 
 // Files up to the limit go whole; one that would take the files together past the total is
@@ -357,9 +412,10 @@ TEST_F(CrashHandlingScreenTest, TheFilesTogetherStayWithinTheTotal)
     }
     test::WriteFileBytes(playerFolder + "/Zeta.dat", "zeta");
     std::vector<std::pair<std::string, std::uint64_t>> listed;
-    impl::CrashDataSender::ForEachCrashFile([&](const std::string & path, std::uint64_t size) {
-        listed.emplace_back(path.substr(path.rfind('/') + 1), size);
-    });
+    impl::CrashDataSender::ForEachCrashFile(
+        [&](const impl::ConfinedFolderPosix &, const std::string & name, std::uint64_t size) {
+            listed.emplace_back(name, size);
+        });
     const std::uint64_t gameState = std::string("data of GameState.dat").size();
     EXPECT_THAT(listed, ElementsAre(Pair("sound-debug.log", most), Pair("zyn1-debug.log", most),
                             Pair("GameState.dat", gameState), Pair("HighScores.dat", most), Pair("Zeta.dat", 4u)));
