@@ -122,15 +122,17 @@ void GameScreen::SetLocationScreen(LocationScreen * screen)
 
 void GameScreen::StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out)
 {
-    // A task that carries on keeps the tools, the star goals and the trophies bound as they are.
-    if (&collector == m_pBoundCollector.Get()) {
+    // A night location is dark only while its search runs; the tools bound next lift it again
+    // while the flashlight shines.
+    if (m_pLocationScreen) {
+        m_pLocationScreen->GetNightDrawer().SetNightOn(m_pLocationScreen->GetLocation().GetSettings().IsNightMode());
+    }
+    // A task that carries on keeps the tools, the star goals and the trophies bound as they are;
+    // leaving the location let the tools go, and they are bound again.
+    if (&collector == m_pBoundCollector.Get() && m_pGameState->GetToolManager().GetCollector() == &collector) {
         m_pGameUI->SetHOCollector(&collector);
     } else {
         BindHOCollector(collector);
-    }
-    // A night location is dark only while its search runs, so the flashlight can light it.
-    if (m_pLocationScreen) {
-        m_pLocationScreen->GetNightDrawer().SetNightOn(m_pLocationScreen->GetLocation().GetSettings().IsNightMode());
     }
     out = new HOTaskWaitedOp(*m_pGameState, collector);
     Signal(&GameScreenEventSink::OnHOTaskStarted, collector);
