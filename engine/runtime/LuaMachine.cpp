@@ -286,16 +286,23 @@ template <CallCost cost>
 int LimitedCall(lua_State * state)
 {
     const auto function = reinterpret_cast<lua_CFunction>(lua_touserdata(state, lua_upvalueindex(1)));
-    if (cost == CallCost::Coroutine) {
-        LuaMachine::CheckLimits(state, c_CountInterval);
-    } else if (cost == CallCost::Read) {
-        LuaMachine::CheckLimits(state, Length(state, 1) / LuaWork::c_UnitsPerInstruction);
-    } else {
-        LuaMachine::CheckLimits(state);
+    // A call whose work is all in what it reads or makes is checked once, after it: its
+    // strings come from the allocator, which forces a check of its own long before one call
+    // could hold the script for long.
+    if (cost == CallCost::Made) {
+        const int results = function(state);
+        LuaWork::Count(state, ResultBytes(state, results));
+        return results;
     }
+    if (cost == CallCost::Read) {
+        const int results = function(state);
+        LuaMachine::CheckLimits(state, Length(state, 1) / LuaWork::c_UnitsPerInstruction);
+        return results;
+    }
+    LuaMachine::CheckLimits(state, cost == CallCost::Coroutine ? c_CountInterval : 0);
     const long long promised = UnitsPromised(state, cost);
     const int results = function(state);
-    if (cost == CallCost::Made || cost == CallCost::Joined) {
+    if (cost == CallCost::Joined) {
         LuaWork::Count(state, promised + ResultBytes(state, results));
     } else if (cost == CallCost::Inserted || cost == CallCost::Removed || cost == CallCost::Protected) {
         LuaWork::Count(state, promised);
@@ -427,10 +434,9 @@ int LuaMachine::CallFunction(lua_State * state)
         LuaMachine * machine = Find(state);
         const bool limited = machine->m_LimitMemory;
         machine->m_LimitMemory = false;
-        const ScriptBudget::HostCall call = machine->m_pBudget->BeginHostCall();
         CallFailure failure;
         const bool done = CallCaught(state, results, failure);
-        machine->m_pBudget->EndHostCall(call);
+        machine->m_pBudget->EndHostCall();
         machine->m_LimitMemory = limited;
         if (done) {
             return results;
@@ -667,6 +673,11 @@ LuaMachine * LuaMachine::FromState(lua_State * state)
 {
     void * machine = nullptr;
     return lua_getallocf(state, &machine) == &Allocate ? static_cast<LuaMachine *>(machine) : nullptr;
+}
+
+void LuaMachine::BeginWait(lua_State * state)
+{
+    Find(state)->m_pBudget->BeginWait();
 }
 
 void LuaMachine::ResetInstructionCount(lua_State * state)

@@ -77,6 +77,9 @@ public:
     // scripts of the state's budget count their instructions and time anew, and the state
     // its trace output.
     static void ResetInstructionCount(lua_State * state);
+    // A function of the script is about to let the game take turns: what the game does
+    // meanwhile is not the scripts' time in the frame.
+    static void BeginWait(lua_State * state);
     // The game is ending: the script that runs in the state, and every script of its budget,
     // stops at its next check of the limits, whatever it catches.
     static void StopScripts(lua_State * state);

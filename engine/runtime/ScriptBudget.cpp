@@ -81,14 +81,13 @@ void ScriptBudget::NewTurn()
         m_StartWall = Clock::now();
         m_StartProcessor = now;
         if (frames) {
-            const bool running = m_ScriptRunning;
+            // A turn taken while scripts run is taken inside a host function that waits: the
+            // frames it shows are the game's, and the script's time starts again only when
+            // the function returns (EndHostCall).
             StopScriptTime(now);
             EndFrame(m_FrameSpent);
             m_FrameSpent = 0.0;
             ++m_Turn;
-            if (running) {
-                StartScriptTime(now);
-            }
         }
     }
 }
@@ -107,29 +106,18 @@ void ScriptBudget::StopScriptTime(double now)
     }
 }
 
-ScriptBudget::HostCall ScriptBudget::BeginHostCall()
+void ScriptBudget::BeginWait()
 {
-    if (m_Turns != e_Turns::ByGame) {
-        return HostCall{0.0, 0.0, m_Turn};
+    if (m_Turns == e_Turns::ByGame && m_ScriptRunning) {
+        StopScriptTime(ThreadSeconds());
     }
-    const double now = ThreadSeconds();
-    StopScriptTime(now);
-    return HostCall{now, m_FrameSpent, m_Turn};
 }
 
-void ScriptBudget::EndHostCall(const HostCall & call)
+void ScriptBudget::EndHostCall()
 {
-    if (m_Turns != e_Turns::ByGame) {
-        return;
+    if (m_Turns == e_Turns::ByGame && !m_ScriptRunning) {
+        StartScriptTime(ThreadSeconds());
     }
-    const double now = ThreadSeconds();
-    // The engine's work for the script counts, with the scripts it called meanwhile. A call in
-    // which the game took turns waited: the frames were the game's, and only what scripts did
-    // since the last turn counts.
-    if (call.turn == m_Turn) {
-        m_FrameSpent = call.frameSpent + (now - call.start);
-    }
-    StartScriptTime(now);
 }
 
 void ScriptBudget::EndFrame(double seconds)
@@ -173,7 +161,13 @@ bool ScriptBudget::Enter()
         m_StartProcessor = ThreadSeconds();
         StartScriptTime(m_StartProcessor);
     } else if (m_Turns == e_Turns::ByGame) {
-        StartScriptTime(ThreadSeconds());
+        // A script called from a host function that did not wait runs on the time already
+        // running; one called while the game waits starts it.
+        const unsigned bit = 1u << m_Depth;
+        m_RunningWhenEntered = m_ScriptRunning ? m_RunningWhenEntered | bit : m_RunningWhenEntered & ~bit;
+        if (!m_ScriptRunning) {
+            StartScriptTime(ThreadSeconds());
+        }
     }
     ++m_Depth;
     return true;
@@ -187,7 +181,7 @@ void ScriptBudget::Leave()
         m_SpentWall = WallSpent(Clock::now());
         m_SpentProcessor = m_SpentProcessor + (now - m_StartProcessor);
         StopScriptTime(now);
-    } else if (m_Turns == e_Turns::ByGame) {
+    } else if (m_Turns == e_Turns::ByGame && (m_RunningWhenEntered & (1u << m_Depth)) == 0) {
         StopScriptTime(ThreadSeconds());
     }
 }

@@ -81,16 +81,14 @@ public:
         return m_Unread >= c_WorkPerClockReading || m_Instructions > m_InstructionLimit || m_MemoryRefused ||
                m_Stopping || m_TimePassed || m_FramesPassed;
     }
-    // A host function called by a script of the budget begins or ends: its time counts as the
-    // scripts' in the frame, unless the game took a turn meanwhile (a function that waits).
-    // BeginHostCall answers what EndHostCall needs back.
-    struct HostCall {
-        double start;
-        double frameSpent;
-        long long turn;
-    };
-    HostCall BeginHostCall();
-    void EndHostCall(const HostCall & call);
+    // The time of a host function called by a script of the budget counts as the scripts' in
+    // the frame, without a reading of the clock, unless the function waits.
+    // A host function is about to let the game take turns (a wait): the frames it shows are
+    // the game's, so the scripts' time stops here.
+    void BeginWait();
+    // A host function called by a script has returned: the scripts' time runs again if it
+    // waited.
+    void EndHostCall();
     // Whether the memory may grow by so many bytes; once it may not, the limit counts as
     // passed until the call that asked ends.
     bool MayGrow(long long growth);
@@ -155,6 +153,8 @@ private:
     double m_FrameLimit = c_DefaultFrameLimit;
     double m_SlowAllowance = c_DefaultSlowAllowance;
     long long m_Turn = 0;
+    // For each depth of nested calls, whether the script time ran when the call entered.
+    unsigned m_RunningWhenEntered = 0;
     double m_FrameSpent = 0.0;
     double m_ScriptStart = 0.0;
     bool m_ScriptRunning = false;

@@ -24,6 +24,7 @@ bool IsPending(const GameScriptHost & host, const std::string & name)
 void RunGameTurn(lua_State * state, GameScriptHost & host, double timeLimit)
 {
     BreakScriptIfLoopEnded(state, host);
+    zyn::LuaMachine::BeginWait(state);
     host.RunGameScreenLoop(timeLimit);
     zyn::LuaMachine::ResetInstructionCount(state);
     BreakScriptIfLoopEnded(state, host);

@@ -208,6 +208,7 @@ int Tutorial(lua_State * state)
     PlaceTutorial(host, *popup, target, offset);
     if (modal) {
         BreakScriptIfLoopEnded(state, host);
+        zyn::LuaMachine::BeginWait(state);
         host.GetScreenManager().ShowPopupModal(*popup, false, 0.0);
         // A popup shown once the game loop has ended returns at once without a frame: the
         // script ends rather than count anew and show it again for good.

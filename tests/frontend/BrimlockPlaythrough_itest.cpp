@@ -1268,7 +1268,7 @@ TEST(BrimlockFullScreenTest, AScreenOfTheModesSizeShowsTheWholePictureBetweenIts
     GameRun run;
     const std::string steps = "200 shot menu\n205 click MainMenu/Settings\n"
                               // The settings' "Full screen" box, then Yes to keep the mode and OK.
-                              "300 at 132 112\n400 at 555 391\n500 at 735 584\n600 shot full\n"
+                              "300 at 132 148\n400 at 555 391\n500 at 735 584\n600 shot full\n"
                               "100000 shot never\n";
     // The run is ended once the server's picture is taken.
     const std::string command = run.Command("SDL_VIDEODRIVER=x11", Script(ReadPositions(), steps)) +

@@ -234,6 +234,9 @@ TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
         budget->SetFrameLimit(0.005, 0.05);
         const RefCounterPtr<LuaMachine> machine = Machine("function frame(seconds) work(seconds) end", "busy", *budget);
         machine->RegisterFunction("work", [&budget, &c](lua_State * state) {
+            if (c.waits) {
+                LuaMachine::BeginWait(state);
+            }
             Busy(lua_tonumber(state, 1));
             if (c.waits) {
                 budget->NewTurn();

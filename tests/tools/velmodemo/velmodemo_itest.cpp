@@ -26,8 +26,10 @@ std::string DemoPath()
 // The program's standard output, run in the folder (where it writes its screenshots).
 std::string RunDemo(const std::string & folder, const std::string & arguments, const std::string & variables = "")
 {
-    // A lock folder of its own: no other run of the demonstration counts as this one's first instance.
-    return test::CommandOutput("cd '" + folder + "' && env SDL_VIDEODRIVER=offscreen XDG_RUNTIME_DIR='" + folder + "' " +
+    // A data home of its own, which holds the one-instance lock: no other run of the
+    // demonstration counts as this one's first instance. The variables given may name another.
+    return test::CommandOutput("cd '" + folder + "' && env SDL_VIDEODRIVER=offscreen XDG_RUNTIME_DIR='" + folder +
+                               "' XDG_DATA_HOME='" + folder + "' " +
                                variables + " " + test::TimeoutCommand(60) + "'" + DemoPath() + "' " + arguments +
                                " 2>/dev/null");
 }
