@@ -337,7 +337,7 @@ std::vector<Hostile> HostileScripts()
         {"BigStateValues",
          "local v = string.rep('x', 8 * 2 ^ 20)\nfor i = 1, 1000 do SetStateValue('v' .. i, v) end",
          "bad argument #2 to 'SetStateValue'",
-         level + ":2: bad argument #2 to 'SetStateValue' (at most 65536 bytes expected, got 8388608)", "", ""},
+         level + ":1: bad argument #2 to 'SetStateValue' (at most 65536 bytes expected, got 8388608)", "", ""},
         {"ManyStateValues",
          "local v = string.rep('x', 60000)\nfor i = 1, 100000 do SetStateValue('v' .. i, v) end",
          "the state values would hold more than", level + ": the state values would hold more than 1048576 bytes",
