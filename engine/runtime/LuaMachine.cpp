@@ -43,6 +43,8 @@ constexpr std::size_t c_OperandBytesPerCheck = std::size_t(8) << 20;
 // Bytes that the allocator hands out between two checks: copying and touching them takes
 // about a millisecond.
 constexpr std::size_t c_AllocatedPerCheck = std::size_t(4) << 20;
+// Bytes handed out by the allocator that count as one instruction.
+constexpr std::size_t c_AllocatedBytesPerInstruction = 256;
 const char c_TraceCutNote[] = " [trace cut: too much output before the game went on]";
 // Trace bytes that standard output could not take when they were written: the next trace
 // that finds room tells how many went.
@@ -517,6 +519,9 @@ void LuaMachine::OpenLibraries()
         lua_setfield(m_State, -2, counting.function.name);
         lua_pop(m_State, 1);
     }
+    // string.sub, upper, lower, reverse, byte and char stay Lua's own: what one call reads is
+    // no longer than a string the state holds, which sets how often the count hook checks, as
+    // for the operators, and what it makes comes from the allocator, whose bytes count.
     static const struct {
         const char * table;
         const char * name;
@@ -527,10 +532,7 @@ void LuaMachine::OpenLibraries()
         {"_G", "tonumber", CallCost::Read},            {"_G", "next", CallCost::Checked},
         {"_G", "print", CallCost::Checked},            {"string", "rep", CallCost::Checked},
         {"_G", "pcall", CallCost::Protected},          {"_G", "xpcall", CallCost::Protected},
-        {"string", "format", CallCost::Made},          {"string", "upper", CallCost::Made},
-        {"string", "lower", CallCost::Made},           {"string", "reverse", CallCost::Made},
-        {"string", "sub", CallCost::Made},             {"string", "dump", CallCost::Made},
-        {"string", "byte", CallCost::Checked},         {"string", "char", CallCost::Made},
+        {"string", "format", CallCost::Made},          {"string", "dump", CallCost::Made},
         {"table", "concat", CallCost::Joined},         {"table", "insert", CallCost::Inserted},
         {"table", "remove", CallCost::Removed},        {"table", "sort", CallCost::Checked},
         {"table", "maxn", CallCost::Checked},          {"table", "foreach", CallCost::Checked},
@@ -698,7 +700,10 @@ void LuaMachine::CountInstructions(lua_State * state, lua_Debug * /*where*/)
     {
         ScriptBudget & budget = *machine->m_pBudget;
         const int interval = lua_gethookcount(state);
-        budget.Count(interval);
+        // What the allocator handed out since is work too: the bytes that '..' or a library
+        // function copied into the strings it made. It is weighed lightly, as the buffers of
+        // a long result are made many times over while it grows.
+        budget.Count(interval + static_cast<long long>(machine->m_Allocated / c_AllocatedBytesPerInstruction));
         machine->m_Allocated = 0;
         // The interval was chosen so that the work since the last call is worth reading the
         // clocks for.
