@@ -439,8 +439,8 @@ int LuaMachine::CallFunction(lua_State * state)
         CallFailure failure;
         const bool done = CallCaught(state, results, failure);
         machine->m_pBudget->EndHostCall();
-        machine->m_LimitMemory = limited;
         if (done) {
+            machine->m_LimitMemory = limited;
             return results;
         }
         if (failure.quit) {
@@ -451,9 +451,12 @@ int LuaMachine::CallFunction(lua_State * state)
         }
         argument = failure.argument;
         expectedType = failure.expectedType;
+        // The message is pushed with the memory limit still lifted: an error here would
+        // leave the failure's strings undestroyed.
         if (argument == 0) {
             lua_pushlstring(state, failure.message.data(), failure.message.size());
         }
+        machine->m_LimitMemory = limited;
     }
     // Lua names the function and the argument's actual type from the untouched stack.
     if (argument != 0) {
