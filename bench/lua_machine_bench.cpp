@@ -3,16 +3,22 @@
 #include <benchmark/benchmark.h>
 #include <lua5.1/lua.hpp>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <ctime>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Call-heavy scripts, each a body run once, timed in the engine's machine (argument 0) and in
-// Debian's lua5.1 interpreter (argument 1), as the processor time of the body alone: the
-// checks of the limits should cost little beside the calls. The plain loop is the control.
+// Call-heavy scripts, each a body run once, timed in the engine's machine and in Debian's
+// lua5.1 interpreter, as the processor time of the body alone: the checks of the limits
+// should cost little beside the calls. The plain loop is the control; the loop over a big
+// table shows that what a state holds does not make the checks more frequent unless it is a
+// long string.
 struct Workload {
     const char * name;
     const char * body;
@@ -20,6 +26,8 @@ struct Workload {
 
 const Workload c_Workloads[] = {
     {"loop", "local x = 0 for i = 1, 3000000 do x = x + i end"},
+    {"loop_big_table", "local t = {} for i = 1, 200000 do t[i] = i end\n"
+                       "local x = 0 for i = 1, 1000000 do x = x + t[i % 200000 + 1] end"},
     {"sub", "local s = string.rep('abcdefgh', 16) local x for i = 1, 300000 do x = s:sub(3, 10) end"},
     {"byte_char", "local s = string.rep('abcdefgh', 16) local x\n"
                   "for i = 1, 300000 do x = string.char(s:byte(i % 100 + 1)) end"},
@@ -84,26 +92,77 @@ double StockSeconds(const Workload & workload)
     return pclose(pipe) == 0 ? seconds : -1.0;
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// Keeps the calling thread, and the programs it starts, on the processor it runs on until it
+// is destroyed: moved between processors, whose speeds differ on a shared machine, the two
+// sides of a pair would differ by more than the checks cost.
+class OneProcessor {
+public:
+    OneProcessor()
+    {
+        m_Kept = sched_getaffinity(0, sizeof(m_Before), &m_Before) == 0;
+        const int processor = sched_getcpu();
+        if (!m_Kept || processor < 0) {
+            m_Kept = false;
+            return;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        m_Kept = sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    ~OneProcessor()
+    {
+        if (m_Kept) {
+            sched_setaffinity(0, sizeof(m_Before), &m_Before);
+        }
+    }
+    OneProcessor(const OneProcessor &) = delete;
+    OneProcessor & operator=(const OneProcessor &) = delete;
+
+private:
+    cpu_set_t m_Before{};
+    bool m_Kept = false;
+};
+
+// Each iteration runs the body once in each, in turns and on one processor, so that a machine
+// whose speed drifts slows both alike; the counters are the medians of the times and of the
+// ratios pair by pair.
 void BM_LuaCallHeavy(benchmark::State & state)
 {
-    const bool stock = state.range(0) == 1;
-    const Workload & workload = c_Workloads[state.range(1)];
-    state.SetLabel(std::string(workload.name) + (stock ? " (lua5.1)" : " (engine)"));
+    const Workload & workload = c_Workloads[state.range(0)];
+    state.SetLabel(workload.name);
+    const OneProcessor pinned;
+    std::vector<double> engine;
+    std::vector<double> stock;
+    std::vector<double> ratios;
     for (auto _ : state) {
-        const double seconds = stock ? StockSeconds(workload) : EngineSeconds(workload);
-        if (seconds < 0.0) {
-            state.SkipWithError(stock ? "lua5.1 did not run the script" : "the machine did not run the script");
-            break;
+        const double ours = EngineSeconds(workload);
+        const double theirs = StockSeconds(workload);
+        if (ours <= 0.0 || theirs <= 0.0) {
+            state.SkipWithError(ours <= 0.0 ? "the machine did not run the script" : "lua5.1 did not run the script");
+            return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(ours + theirs);
+        engine.push_back(ours);
+        stock.push_back(theirs);
+        ratios.push_back(ours / theirs);
     }
+    state.counters["engine_ms"] = Median(engine) * 1e3;
+    state.counters["lua51_ms"] = Median(stock) * 1e3;
+    state.counters["ratio"] = Median(ratios);
 }
 BENCHMARK(BM_LuaCallHeavy)
-    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, static_cast<int>(std::size(c_Workloads)) - 1, 1)})
-    ->ArgNames({"stock", "work"})
+    ->DenseRange(0, static_cast<int>(std::size(c_Workloads)) - 1, 1)
+    ->ArgName("work")
     ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

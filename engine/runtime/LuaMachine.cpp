@@ -37,8 +37,7 @@ const char c_QuitRequestedKey[] = "zyn.QuitRequested";
 constexpr int c_CountInterval = 1000;
 // Bytes of an operand that an instruction may read whole (a numeric string converted, two
 // strings compared), times the instructions between two checks: reading them takes a few
-// milliseconds. Blocks smaller than the largest counted class count as that, so that a state
-// of small blocks checks every c_CountInterval instructions.
+// milliseconds. A state without long strings checks every c_CountInterval instructions.
 constexpr std::size_t c_OperandBytesPerCheck = std::size_t(8) << 20;
 // Bytes that the allocator hands out between two checks: copying and touching them takes
 // about a millisecond.
@@ -301,12 +300,20 @@ int LimitedCall(lua_State * state)
         LuaMachine::CheckLimits(state, Length(state, 1) / LuaWork::c_UnitsPerInstruction);
         return results;
     }
+    // What an insertion or a removal moves is counted, and checked, once it has moved it: a
+    // check before it would see nothing that the one after does not.
+    if (cost == CallCost::Inserted || cost == CallCost::Removed) {
+        const long long promised = UnitsPromised(state, cost);
+        const int results = function(state);
+        LuaWork::Count(state, promised);
+        return results;
+    }
     LuaMachine::CheckLimits(state, cost == CallCost::Coroutine ? c_CountInterval : 0);
     const long long promised = UnitsPromised(state, cost);
     const int results = function(state);
     if (cost == CallCost::Joined) {
         LuaWork::Count(state, promised + ResultBytes(state, results));
-    } else if (cost == CallCost::Inserted || cost == CallCost::Removed || cost == CallCost::Protected) {
+    } else if (cost == CallCost::Protected) {
         LuaWork::Count(state, promised);
     }
     return results;
@@ -522,18 +529,18 @@ void LuaMachine::OpenLibraries()
         lua_setfield(m_State, -2, counting.function.name);
         lua_pop(m_State, 1);
     }
-    // string.sub, upper, lower, reverse, byte and char stay Lua's own: what one call reads is
-    // no longer than a string the state holds, which sets how often the count hook checks, as
-    // for the operators, and what it makes comes from the allocator, whose bytes count.
+    // string.sub, upper, lower, reverse, byte and char, tostring and next stay Lua's own: what
+    // one call reads is no longer than a string or a table that the state holds, which sets
+    // how often the count hook checks, as for the operators, and what it makes comes from the
+    // allocator, whose bytes count. string.rep counts its own work.
     static const struct {
         const char * table;
         const char * name;
         CallCost cost;
     } c_Limited[] = {
         {"_G", "collectgarbage", CallCost::Checked},   {"_G", "loadstring", CallCost::Checked},
-        {"_G", "unpack", CallCost::Checked},           {"_G", "tostring", CallCost::Checked},
-        {"_G", "tonumber", CallCost::Read},            {"_G", "next", CallCost::Checked},
-        {"_G", "print", CallCost::Checked},            {"string", "rep", CallCost::Checked},
+        {"_G", "unpack", CallCost::Checked},           {"_G", "tonumber", CallCost::Read},
+        {"_G", "print", CallCost::Checked},
         {"_G", "pcall", CallCost::Protected},          {"_G", "xpcall", CallCost::Protected},
         {"string", "format", CallCost::Made},          {"string", "dump", CallCost::Made},
         {"table", "concat", CallCost::Joined},         {"table", "insert", CallCost::Inserted},
@@ -556,8 +563,8 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
 {
     auto & self = *static_cast<LuaMachine *>(machine);
     if (newSize == 0) {
-        if (block) {
-            self.NoteLargeBlock(oldSize, -1);
+        if (block && LuaHeldBlocks::IsTracked(oldSize)) {
+            self.m_HeldBlocks.Remove(block);
         }
         std::free(block);
         self.m_MemoryUse -= static_cast<long long>(oldSize);
@@ -569,16 +576,29 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
     if (growth > 0 && self.m_LimitMemory && !self.m_pBudget->MayGrow(growth)) {
         return nullptr;
     }
+    // A tracked block is noted anew once it has moved or grown, and again as it was when it
+    // could not.
+    const bool tracked = block && LuaHeldBlocks::IsTracked(oldSize);
+    if (tracked) {
+        self.m_HeldBlocks.Remove(block);
+    }
     void * moved = std::realloc(block, newSize);
     if (!moved) {
+        if (tracked) {
+            self.m_HeldBlocks.Add(block, oldSize);
+        }
         return nullptr;
     }
     self.m_MemoryUse += growth;
     self.m_pBudget->AddMemory(growth);
-    if (block) {
-        self.NoteLargeBlock(oldSize, -1);
+    if (LuaHeldBlocks::IsTracked(newSize)) {
+        self.m_HeldBlocks.Add(moved, newSize);
+        // The next instruction looks at the block once Lua has filled it: a heavy one makes the
+        // running thread check as often as it now needs.
+        if (self.m_Running) {
+            self.ShortenInterval(self.m_Running, 1);
+        }
     }
-    self.NoteLargeBlock(newSize, 1);
     // Making a block is work that the instruction that asked for it did: '..' copies its
     // parts into the result. Past so many bytes the running thread checks at once.
     if (growth > 0 && self.m_Running) {
@@ -590,32 +610,14 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
     return moved;
 }
 
-void LuaMachine::NoteLargeBlock(std::size_t size, int change)
+int LuaMachine::CheckInterval()
 {
-    if (size < (std::size_t(1) << c_LargeBlockClass)) {
-        return;
-    }
-    const int bits = 63 - __builtin_clzll(static_cast<unsigned long long>(size));
-    const int sizeClass = std::min(bits - c_LargeBlockClass, c_LargeBlockClasses - 1);
-    m_LargeBlocks[sizeClass] += change;
-    // A longer operand than any before: the running thread checks as often as it now needs.
-    if (change > 0 && m_Running) {
-        ShortenInterval(m_Running, CheckInterval());
-    }
-}
-
-int LuaMachine::CheckInterval() const
-{
-    int sizeClass = c_LargeBlockClasses - 1;
-    while (sizeClass >= 0 && m_LargeBlocks[sizeClass] == 0) {
-        --sizeClass;
-    }
-    if (sizeClass < 0) {
+    m_HeldBlocks.Classify();
+    const std::size_t heaviest = m_HeldBlocks.HeaviestBound();
+    if (heaviest == 0) {
         return c_CountInterval;
     }
-    // The blocks of a class are shorter than twice its least size.
-    const std::size_t longest = std::size_t(2) << (c_LargeBlockClass + sizeClass);
-    return static_cast<int>(std::clamp<std::size_t>(c_OperandBytesPerCheck / longest, 1, c_CountInterval));
+    return static_cast<int>(std::clamp<std::size_t>(c_OperandBytesPerCheck / heaviest, 1, c_CountInterval));
 }
 
 void LuaMachine::ShortenInterval(lua_State * thread, int interval) const
@@ -712,7 +714,7 @@ void LuaMachine::CountInstructions(lua_State * state, lua_Debug * /*where*/)
         // clocks for.
         const std::string what = budget.LimitPassed();
         if (what.empty()) {
-            // Blocks may have gone since: the interval follows the longest that stays.
+            // Blocks may have come or gone since: the interval follows the heaviest held.
             const int next = machine->CheckInterval();
             if (next != interval) {
                 lua_sethook(state, &CountInstructions, LUA_MASKCOUNT, next);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/LuaHeldBlocks.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/runtime/ScriptBudget.h"
 
@@ -36,8 +37,9 @@ using LuaFunction = std::function<int(lua_State *)>;
 // library call: arithmetic on a numeric string reads it whole, '<' compares two strings to
 // their first difference, '..' copies its parts. So the limits are checked by the work that
 // may have been done rather than by a fixed count of instructions: the count hook's interval
-// shrinks as the largest block that the state holds grows (no operand is longer), and every
-// so many bytes that the allocator hands out bring a check at the next instruction.
+// shrinks as the heaviest block that the state holds grows (LuaHeldBlocks: no operand is
+// longer, no chain of keys or strings), and every so many bytes that the allocator hands out
+// bring a check at the next instruction.
 class LuaMachine : public RefCounter {
 public:
     // Bytes of trace output that a state writes between two turns of the game.
@@ -129,11 +131,9 @@ private:
     void OpenLibraries();
     int LoadScript(const std::string & script, const std::string & name);
     static void * Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize);
-    // Notes a block of the size coming or going among the large blocks the state holds.
-    void NoteLargeBlock(std::size_t size, int change);
-    // The count hook's interval that bounds the work between two checks, given the largest
-    // block the state holds.
-    int CheckInterval() const;
+    // The count hook's interval that bounds the work between two checks, given the heaviest
+    // block the state holds. Not inside the allocator: it looks at the blocks that came.
+    int CheckInterval();
     // Gives the thread the count hook at the interval, unless it already checks as often.
     void ShortenInterval(lua_State * thread, int interval) const;
     // Raises the error of the passed limit described by what, from the library function
@@ -181,10 +181,7 @@ private:
     std::size_t m_TraceBytes = 0;
     // The thread that runs script code, where the allocator asks for a check.
     lua_State * m_Running = nullptr;
-    // Blocks held of at least 2^(c_LargeBlockClass + i) bytes and less than twice that.
-    static constexpr int c_LargeBlockClass = 13;
-    static constexpr int c_LargeBlockClasses = 40;
-    int m_LargeBlocks[c_LargeBlockClasses] = {};
+    LuaHeldBlocks m_HeldBlocks;
     // Bytes handed out since the last check.
     std::size_t m_Allocated = 0;
 };

@@ -65,6 +65,13 @@ double ScriptBudget::ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+ScriptBudget::Clock::time_point ScriptBudget::Clock::now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+}
+
 void ScriptBudget::NewTurn()
 {
     m_Instructions = 0;

@@ -114,7 +114,17 @@ public:
     std::string MemoryMessage() const;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    // The monotonic clock at the resolution of the system's tick (a few milliseconds): it
+    // reads without a system call, several times faster than the exact one, and the checks of
+    // a running script read it often for limits of tenths of seconds and more.
+    struct Clock {
+        using duration = std::chrono::nanoseconds;
+        using rep = duration::rep;
+        using period = duration::period;
+        using time_point = std::chrono::time_point<Clock>;
+        static constexpr bool is_steady = true;
+        static time_point now();
+    };
     static double ThreadSeconds();
     // Seconds that script code has run in this turn, on the wall clock and in processor time.
     double WallSpent(Clock::time_point now) const;

@@ -734,6 +734,37 @@ TEST(LuaMachineTest, TheEndOfTheGameIsSeenWithinAFewInstructionsOnLongOperands)
     }
 }
 
+// The count hook checks as often as the heaviest block the state holds needs: a string, or a
+// table's key slots, which one instruction may go through item by item, weigh their size; a
+// table's array part, which one instruction can at most scan, weighs a sixteenth of it; and
+// a state whose long string has gone checks seldom again.
+TEST(LuaMachineTest, ChecksComeAsOftenAsTheHeaviestHeldBlockNeeds)
+{
+    const struct {
+        const char * script;
+        int interval;
+    } cases[] = {
+        {"held = made(2 ^ 22)", 1},
+        {"held = {made(2 ^ 21)}", 2},
+        {"held = {} for i = 1, 2 ^ 16 do held[-i] = true end", 2},
+        {"held = {} for i = 1, 2 ^ 18 do held[i] = i end", 16},
+        {"held = {} for i = 1, 2 ^ 12 do held[i] = i end", 1000},
+        {"held = made(2 ^ 22) held = nil collectgarbage()", 1000},
+    };
+    for (const auto & c : cases) {
+        RefCounterPtr<LuaMachine> machine;
+        ASSERT_TRUE(LuaMachine::Create(c.script, machine, nullptr)) << c.script;
+        machine->RegisterFunction("made", [](lua_State * state) {
+            const std::string text(static_cast<std::size_t>(lua_tonumber(state, 1)), '1');
+            lua_pushlstring(state, text.data(), text.size());
+            return 1;
+        });
+        std::string error;
+        ASSERT_TRUE(machine->Execute(0, &error)) << c.script << ": " << error;
+        EXPECT_EQ(lua_gethookcount(*machine), c.interval) << c.script;
+    }
+}
+
 // A state holds no more memory than its limit while script code runs: a script that asks for
 // more ends with an error that names it, which pcall cannot hold, and the state stays usable.
 // The game's own functions may still hand the script more, since an error cannot cross their
