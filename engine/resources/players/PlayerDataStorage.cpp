@@ -19,10 +19,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace zyn {
 namespace {
@@ -39,12 +39,22 @@ void CheckDocumentName(const std::string & name)
     }
 }
 
+void CheckDocumentLength(std::uint64_t length, const std::string & name)
+{
+    if (length > PlayerDataStorage::c_DocumentLimit) {
+        ExceptionStream() << "Damaged player data \"" << name << "\": it is longer than the "
+                          << PlayerDataStorage::c_DocumentLimit << " bytes a document may hold." << ExceptionStreamEnd;
+    }
+}
+
 // The file's bytes; every failure here is one of the system, not of the document.
 void ReadDocumentFile(const std::string & path, std::vector<unsigned char> & bytes)
 {
     RefCounterPtr<InputRandomAccessStream> stream;
     FileSystem::Instance().OpenInputStream(path, stream);
-    stream->ReadAll(bytes);
+    // One byte past the limit is enough for ParseDocument to refuse the document.
+    const auto size = static_cast<unsigned>(std::min<std::uint64_t>(stream->GetSize(), PlayerDataStorage::c_DocumentLimit + 1u));
+    stream->ReadBytes(size, bytes);
 }
 
 void ParseCompressed(InputRandomAccessStream & stream, const std::string & name, RefCounterPtr<XmlNode> & root)
@@ -62,6 +72,7 @@ void ParseCompressed(InputRandomAccessStream & stream, const std::string & name,
         ExceptionStream() << "Damaged player data \"" << name << "\": the length " << length
                           << " does not fit the file." << ExceptionStreamEnd;
     }
+    CheckDocumentLength(length, name);
     RefCounterPtr<impl::ZlibInputStream> inflated(new impl::ZlibInputStream(stream, length));
     std::vector<unsigned char> text;
     inflated->ReadBytes(length, text);
@@ -213,9 +224,7 @@ void PlayerDataStorage::RemoveAll()
 void PlayerDataStorage::ParseDocument(const std::vector<unsigned char> & bytes, const std::string & name,
     RefCounterPtr<XmlNode> & root)
 {
-    if (bytes.size() > std::numeric_limits<unsigned>::max()) {
-        ExceptionStream() << "Player data \"" << name << "\" is too large." << ExceptionStreamEnd;
-    }
+    CheckDocumentLength(bytes.size(), name);
     // Counted: the inflating stream holds a reference to its source.
     RefCounterPtr<MemoryInputStream> stream(
         new MemoryInputStream(bytes.data(), static_cast<unsigned>(bytes.size()), name));

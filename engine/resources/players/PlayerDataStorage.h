@@ -32,6 +32,10 @@ enum class e_PlayerDataLoad : int {
 // an Exception: no document lies outside the player's folder.
 class PlayerDataStorage {
 public:
+    // The longest document read, in either form: far more than the game writes, so that a
+    // damaged file of hundreds of megabytes is refused unread rather than parsed whole.
+    static constexpr unsigned c_DocumentLimit = 64u << 20;
+
     explicit PlayerDataStorage(Player & player);
     PlayerDataStorage(const PlayerDataStorage &) = delete;
     PlayerDataStorage & operator=(const PlayerDataStorage &) = delete;

@@ -113,6 +113,18 @@ std::string Packed(const std::string & text, std::uint32_t length, std::size_t c
     return packed + zipped;
 }
 
+// Bytes that deflate cannot shorten.
+std::string Noise(std::size_t size)
+{
+    std::string noise(size, '\0');
+    std::uint32_t state = 1;
+    for (char & c : noise) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    return noise;
+}
+
 TEST_F(PlayerDataStorageTest, BrokenDocumentsThrowNamingTheFile)
 {
     struct Case {
@@ -121,6 +133,7 @@ TEST_F(PlayerDataStorageTest, BrokenDocumentsThrowNamingTheFile)
         std::string message;
     };
     const std::string path = "\"" + PathOf("doc") + "\"";
+    const std::string tooLong = "longer than the " + std::to_string(PlayerDataStorage::c_DocumentLimit) + " bytes";
     const Case cases[] = {
         {"short plain text", "<a", "Error parsing XML."},
         {"other version", std::string("zynpd\2\0\0\0\0", 10), "Unsupported player data format version " + path + ". Version=2."},
@@ -130,6 +143,8 @@ TEST_F(PlayerDataStorageTest, BrokenDocumentsThrowNamingTheFile)
         {"more data than the length states", Packed("<a>12</a>", 4), "Zip error: data error"},
         {"no check value after the text", Packed("<a>12</a>", 9, 4), "Zip error: buffer error"},
         {"a wrong check value", Packed("<a>12</a>", 9, 1) + "!", "Zip error: data error"},
+        {"plain text past the limit", "<a>" + std::string(PlayerDataStorage::c_DocumentLimit, ' ') + "</a>", tooLong},
+        {"a length past the limit", Packed(Noise(100000), PlayerDataStorage::c_DocumentLimit + 1), tooLong},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.what);
