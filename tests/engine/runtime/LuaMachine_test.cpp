@@ -690,7 +690,8 @@ return table.concat(out, ' ')
 }
 
 // One instruction may read a whole operand (a numeric string converted, two strings that
-// differ at their end compared, a string copied into a concatenation): the end of the game,
+// differ at their end compared, a string copied into a concatenation, a big table's slots
+// scanned by next): the end of the game,
 // asked for while such a loop runs, is seen within a few of its instructions, not after the
 // count hook's usual interval of them, whoever made the long string and on whatever thread
 // the loop runs.
@@ -700,6 +701,7 @@ TEST(LuaMachineTest, TheEndOfTheGameIsSeenWithinAFewInstructionsOnLongOperands)
     const std::string made = "local sixteen = string.rep('1', 16) local h = sixteen:rep(2^18)\n"
                              "local g = sixteen:rep(2^18 - 1) .. '1111111111111112' ";
     const std::string loop = "stop() while true do n = n + 1 local x = ";
+    const std::string sparse = "local t = {} for i = 1, 2 ^ 21 do t[i] = i end for i = 1, 2 ^ 21 - 1 do t[i] = nil end ";
     const std::string cases[] = {
         made + loop + "h + 0 end",
         made + loop + "-h end",
@@ -710,6 +712,9 @@ TEST(LuaMachineTest, TheEndOfTheGameIsSeenWithinAFewInstructionsOnLongOperands)
         made + loop + "h .. n end",
         made + "coroutine.wrap(function() " + loop + "h * 2 end end)()",
         "local h = made() " + loop + "h + 0 end",
+        // One next scans a table's array part for its one element left, at its end.
+        sparse + loop + "next(t) end",
+        sparse + loop + "pairs(t)(t) end",
     };
     for (const std::string & script : cases) {
         RefCounterPtr<LuaMachine> machine;
