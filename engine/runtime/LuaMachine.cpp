@@ -37,7 +37,7 @@ const char c_QuitRequestedKey[] = "zyn.QuitRequested";
 constexpr int c_CountInterval = 1000;
 // Bytes of an operand that an instruction may read whole (a numeric string converted, two
 // strings compared), times the instructions between two checks: reading them takes a few
-// milliseconds. A state without long strings checks every c_CountInterval instructions.
+// milliseconds. A state that holds no heavy block checks every c_CountInterval instructions.
 constexpr std::size_t c_OperandBytesPerCheck = std::size_t(8) << 20;
 // Bytes that the allocator hands out between two checks: copying and touching them takes
 // about a millisecond.
