@@ -6,7 +6,9 @@ if(VELMO_WERROR)
   target_compile_options(velmo_build_settings INTERFACE -Werror)
 endif()
 if(VELMO_SANITIZE)
-  target_compile_options(velmo_build_settings INTERFACE
+  # The sanitizers' reports need the lines of the stack, not its variables: line tables alone
+  # keep the build shorter.
+  target_compile_options(velmo_build_settings INTERFACE -g1
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(velmo_build_settings INTERFACE -fsanitize=address,undefined)
 endif()
