@@ -14,5 +14,11 @@ case "$flavour" in
   *) echo "build.sh: unknown flavour \"$flavour\" (release or sanitize)" >&2; exit 1 ;;
 esac
 
+# A new build folder uses Ninja where it is installed: it starts a program's sources while the
+# libraries it links are still being built, and adds no process of its own per source, which
+# keeps a small machine's processors busy. A folder made before keeps its generator.
+if [ ! -f "build/$flavour/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+  options+=(-G Ninja)
+fi
 cmake -S . -B "build/$flavour" -DVELMO_WERROR=ON "${options[@]}" >/dev/null
 cmake --build "build/$flavour" --parallel "$(nproc)" ${1:+--target "$@"}

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   liblua5.1-0-dev zlib1g-dev libtinyxml-dev libjpeg-dev libpng-dev libpgf-dev
   libogg-dev libvorbis-dev libtheora-dev libcurl4-openssl-dev libglew-dev libsquish-dev
   libsdl2-dev libopenal-dev libgl-dev libegl-dev
