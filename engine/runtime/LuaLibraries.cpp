@@ -209,7 +209,11 @@ int LimitedCall(lua_State * state)
     // could hold the script for long.
     if (cost == CallCost::Made) {
         const int results = function(state);
-        LuaWork::Count(state, ResultBytes(state, results));
+        // A short result is worth less than the check.
+        const long long bytes = ResultBytes(state, results);
+        if (bytes >= LuaWork::c_Residue) {
+            LuaWork::Count(state, bytes);
+        }
         return results;
     }
     if (cost == CallCost::Read) {
@@ -346,9 +350,9 @@ void LuaLibraries::Open(lua_State * state)
         lua_setfield(state, -2, counting.function.name);
         lua_pop(state, 1);
     }
-    // string.sub, upper, lower and reverse count the bytes they make, which they read too: a
-    // result that the state already holds is not allocated again, so the allocator does not
-    // see it. byte and char, tostring and next stay Lua's own: one call reads no more than a
+    // string.upper, lower and reverse count the bytes they make, which they read too: a result
+    // that the state already holds is not allocated again, so the allocator does not see it.
+    // sub, byte and char, tostring and next stay Lua's own: one call reads no more than a
     // string or a table that the state holds, and the clock's interrupt comes at its end as at
     // the end of an operator's. string.rep counts its own work.
     static const struct {
@@ -361,8 +365,8 @@ void LuaLibraries::Open(lua_State * state)
         {"_G", "print", CallCost::Checked},
         {"_G", "pcall", CallCost::Protected},          {"_G", "xpcall", CallCost::Protected},
         {"string", "format", CallCost::Made},          {"string", "dump", CallCost::Made},
-        {"string", "sub", CallCost::Made},             {"string", "upper", CallCost::Made},
-        {"string", "lower", CallCost::Made},           {"string", "reverse", CallCost::Made},
+        {"string", "upper", CallCost::Made},           {"string", "lower", CallCost::Made},
+        {"string", "reverse", CallCost::Made},
         {"table", "concat", CallCost::Joined},         {"table", "insert", CallCost::Inserted},
         {"table", "remove", CallCost::Removed},        {"table", "sort", CallCost::Checked},
         {"table", "maxn", CallCost::Checked},          {"table", "foreach", CallCost::Checked},

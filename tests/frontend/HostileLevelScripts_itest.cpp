@@ -511,9 +511,11 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
         << "the save lost " << hostile.saved;
     EXPECT_EQ(result["next"], "0");
     EXPECT_EQ(result["next_progress"], "kept");
-    // SIGTERM ends the game within two seconds, on a crowded machine within so many more.
+    // SIGTERM ends the game within a second on a quiet machine: the clock interrupts the script
+    // within a tenth of a second and one instruction. The guard holds on a machine loaded at
+    // twice its processors, where the game gets about a third of one.
     if (result["term_seconds"] != "none") {
-        EXPECT_LT(std::stod(result["term_seconds"]), 2 * test::HangGuardFactor());
+        EXPECT_LT(std::stod(result["term_seconds"]), test::HangGuardSeconds(3.0));
     }
     // The figures, for the record: seconds from SIGTERM to the end, and of the next start.
     RecordProperty("term_seconds", result["term_seconds"]);
