@@ -126,13 +126,10 @@ int Print(lua_State * state)
     return 0;
 }
 
-// What a library function's call costs beside the checks of the limits before and after it.
+// What a library function's call counts towards the instruction limit. Time needs no check
+// around a call: the clock interrupts at its end, and a refused allocation inside a protected
+// call interrupts too.
 enum class CallCost {
-    // Nothing that a call can make long, or work that it counts itself.
-    Checked,
-    // pcall and xpcall, checked after the call too: a limit passed inside (memory refused)
-    // ends the script even when the call caught its error.
-    Protected,
     // A coroutine's start, which counts at least the count hook's interval: one that ends
     // sooner never reaches the hook.
     Coroutine,
@@ -195,47 +192,32 @@ long long ResultBytes(lua_State * state, int results)
     return bytes;
 }
 
-// A library function whose single call may take long (a collection, a large string or
-// table) or whose work the count hook does not see (a coroutine that ends within the hook's
-// interval): the limits are checked before each call and its work is counted. The function
-// must use no upvalues, since it runs in this closure's place. One instance for each cost,
-// so that a call pays only for what its cost needs.
+// A library function whose single call may do much work that the count hook does not see (a
+// large string or table, a coroutine that ends within the hook's interval): its work is
+// counted towards the instruction limit. The function must use no upvalues, since it runs in
+// this closure's place. One instance for each cost, so that a call pays only for what its
+// cost needs.
 template <CallCost cost>
 int LimitedCall(lua_State * state)
 {
     const auto function = reinterpret_cast<lua_CFunction>(lua_touserdata(state, lua_upvalueindex(1)));
-    // A call whose work is all in what it reads or makes is checked once, after it: its
-    // strings come from the allocator, which forces a check of its own long before one call
-    // could hold the script for long.
-    if (cost == CallCost::Made) {
-        const int results = function(state);
-        // A short result is worth less than the check.
-        const long long bytes = ResultBytes(state, results);
-        if (bytes >= LuaWork::c_Residue) {
-            LuaWork::Count(state, bytes);
-        }
-        return results;
+    if (cost == CallCost::Coroutine) {
+        LuaMachine::CheckLimits(state, LuaMachine::c_CountInterval);
+        return function(state);
     }
     if (cost == CallCost::Read) {
         const int results = function(state);
         LuaMachine::CheckLimits(state, Length(state, 1) / LuaWork::c_UnitsPerInstruction);
         return results;
     }
-    // What an insertion or a removal moves is counted, and checked, once it has moved it: a
-    // check before it would see nothing that the one after does not.
-    if (cost == CallCost::Inserted || cost == CallCost::Removed) {
-        const long long promised = UnitsPromised(state, cost);
-        const int results = function(state);
-        LuaWork::Count(state, promised);
-        return results;
-    }
-    LuaMachine::CheckLimits(state, cost == CallCost::Coroutine ? LuaMachine::c_CountInterval : 0);
+    // What a call makes, joins or moves is counted once it has done it; a little of it is
+    // worth less than the check.
     const long long promised = UnitsPromised(state, cost);
     const int results = function(state);
-    if (cost == CallCost::Joined) {
-        LuaWork::Count(state, promised + ResultBytes(state, results));
-    } else if (cost == CallCost::Protected) {
-        LuaWork::Count(state, promised);
+    const long long units =
+        promised + (cost == CallCost::Made || cost == CallCost::Joined ? ResultBytes(state, results) : 0);
+    if (units >= LuaWork::c_Residue) {
+        LuaWork::Count(state, units);
     }
     return results;
 }
@@ -243,8 +225,6 @@ int LimitedCall(lua_State * state)
 lua_CFunction LimitedCallOf(CallCost cost)
 {
     switch (cost) {
-    case CallCost::Checked: return &LimitedCall<CallCost::Checked>;
-    case CallCost::Protected: return &LimitedCall<CallCost::Protected>;
     case CallCost::Coroutine: return &LimitedCall<CallCost::Coroutine>;
     case CallCost::Made: return &LimitedCall<CallCost::Made>;
     case CallCost::Joined: return &LimitedCall<CallCost::Joined>;
@@ -252,7 +232,7 @@ lua_CFunction LimitedCallOf(CallCost cost)
     case CallCost::Removed: return &LimitedCall<CallCost::Removed>;
     case CallCost::Read: return &LimitedCall<CallCost::Read>;
     }
-    return &LimitedCall<CallCost::Checked>;
+    return &LimitedCall<CallCost::Coroutine>;
 }
 
 void LimitFunction(lua_State * state, const char * table, const char * name, CallCost cost)
@@ -360,17 +340,12 @@ void LuaLibraries::Open(lua_State * state)
         const char * name;
         CallCost cost;
     } c_Limited[] = {
-        {"_G", "collectgarbage", CallCost::Checked},   {"_G", "loadstring", CallCost::Checked},
-        {"_G", "unpack", CallCost::Checked},           {"_G", "tonumber", CallCost::Read},
-        {"_G", "print", CallCost::Checked},
-        {"_G", "pcall", CallCost::Protected},          {"_G", "xpcall", CallCost::Protected},
+        {"_G", "tonumber", CallCost::Read},
         {"string", "format", CallCost::Made},          {"string", "dump", CallCost::Made},
         {"string", "upper", CallCost::Made},           {"string", "lower", CallCost::Made},
         {"string", "reverse", CallCost::Made},
         {"table", "concat", CallCost::Joined},         {"table", "insert", CallCost::Inserted},
-        {"table", "remove", CallCost::Removed},        {"table", "sort", CallCost::Checked},
-        {"table", "maxn", CallCost::Checked},          {"table", "foreach", CallCost::Checked},
-        {"table", "foreachi", CallCost::Checked},      {"coroutine", "create", CallCost::Coroutine},
+        {"table", "remove", CallCost::Removed},        {"coroutine", "create", CallCost::Coroutine},
         {"coroutine", "wrap", CallCost::Coroutine},
     };
     for (const auto & function : c_Limited) {
