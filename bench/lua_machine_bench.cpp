@@ -39,7 +39,7 @@ const Workload c_Workloads[] = {
      "local t, x = held, 0 for i = 1, 1000000 do x = x + t[i % 200000 + 1] end"},
     {"loop_over_200k_hash_keys", "held = {} keys = {} for i = 1, 200000 do keys[i] = 'k' .. i held[keys[i]] = i end",
      "local t, k, x = held, keys, 0 for i = 1, 1000000 do x = x + t[k[i % 200000 + 1]] end"},
-    {"calls", "", "local function f(a) return a + 1 end local x = 0 for i = 1, 3000000 do x = f(x) end"},
+    {"calls", "", "local function f(a) return a + 1 end local x = 0 for i = 1, 1000000 do x = f(x) end"},
     {"table_create", "", "local t for i = 1, 300000 do t = {i, i, x = i} end"},
     {"compare_short_strings", "", "local a, b, x = 'abc', 'abd' for i = 1, 3000000 do x = a < b end"},
     {"concat_operator", "", "local x for i = 1, 300000 do x = 'a' .. i .. 'b' end"},
@@ -87,7 +87,7 @@ const Workload c_Workloads[] = {
     {"pcall", "", "local function f() end for i = 1, 300000 do pcall(f) end"},
     {"coroutine_yield", "", "local co = coroutine.wrap(function() while true do coroutine.yield() end end)\n"
                             "for i = 1, 300000 do co() end"},
-    {"coroutine_create", "", "local function f() end for i = 1, 30000 do coroutine.resume(coroutine.create(f)) end"},
+    {"coroutine_create", "", "local function f() end for i = 1, 5000 do coroutine.resume(coroutine.create(f)) end"},
     {"math", "", "local x, floor = 0, math.floor for i = 1, 1000000 do x = x + floor(i / 3) end"},
 };
 
