@@ -8,7 +8,7 @@
 // their functions), whose nesting the shared budget bounds.
 #include "ScriptFuzz.h"
 
-#include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/LuaSnippet.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelScript.h"

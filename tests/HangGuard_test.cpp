@@ -28,8 +28,8 @@ TEST(HangGuardTest, TheFactorStretchesEveryLimit)
     EXPECT_EQ(TimeoutCommand(900), "timeout -k 5 2700.0 ");
 }
 
-// Infinity and huge numbers once passed and overflowed the deadlines; each refusal names the
-// value, and the limit falls back to the unstretched one.
+// Infinity and huge numbers would overflow the deadlines or make them meaningless: each refusal
+// names the value, and the limit falls back to the unstretched one.
 TEST(HangGuardTest, AFactorThatIsNoNumberFromOneToAHundredIsRefused)
 {
     for (const char * text : {"inf", "INF", "-inf", "infinity", "nan", "1e300", "1e400", "100.5", "0.5", "0", "-3",

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/runtime/LuaHeldBlocks.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/runtime/ScriptBudget.h"
 
@@ -33,13 +32,11 @@ using LuaFunction = std::function<int(lua_State *)>;
 // are compiled (LuaCompiler), trace output never waits for its reader, and collectgarbage
 // has no option that stops the collector.
 //
-// One instruction of the interpreter may do work in proportion to its operands without a
-// library call: arithmetic on a numeric string reads it whole, '<' compares two strings to
-// their first difference, '..' copies its parts. So the limits are checked by the work that
-// may have been done rather than by a fixed count of instructions: the count hook's interval
-// shrinks as the heaviest block that the state holds grows (LuaHeldBlocks: no operand is
-// longer, no chain of keys or strings), and every so many bytes that the allocator hands out
-// bring a check at the next instruction.
+// Time is not counted in instructions: one instruction may do work in proportion to its
+// operands ('<' compares two strings to their first difference, '..' copies its parts), and
+// every coroutine starts a count of its own. The ScriptClock interrupts the thread that runs
+// when a limit of time passes or the game ends; the machine tells it which thread runs at
+// every call and resume. The count hook only counts towards the instruction limit.
 class LuaMachine : public RefCounter {
 public:
     // Bytes of trace output that a state writes between two turns of the game.
@@ -48,6 +45,10 @@ public:
     // text, and the message goes to the log and the error box.
     static constexpr std::size_t c_MessageLimit = 2048;
     static constexpr std::size_t c_MessageLines = 20;
+    // Instructions between two calls of the count hook, which counts them towards the
+    // instruction limit. A coroutine counts at least this much: one that ends sooner never
+    // reaches the hook.
+    static constexpr int c_CountInterval = 1000;
 
     ~LuaMachine() override;
     LuaMachine(const LuaMachine &) = delete;
@@ -78,12 +79,12 @@ public:
     // The game has taken a turn (drawn a frame) while a function of the script waited: the
     // scripts of the state's budget count their instructions and time anew, and the state
     // its trace output.
-    static void ResetInstructionCount(lua_State * state);
+    static void StartNewTurn(lua_State * state);
     // A function of the script is about to let the game take turns: what the game does
     // meanwhile is not the scripts' time in the frame.
     static void BeginWait(lua_State * state);
     // The game is ending: the script that runs in the state, and every script of its budget,
-    // stops at its next check of the limits, whatever it catches.
+    // stops at its next instruction, whatever it catches.
     static void StopScripts(lua_State * state);
     // For the library functions of the state: counts instructions (the work of a call that
     // the count hook does not see) and raises the error of the limits once they are passed,
@@ -117,9 +118,10 @@ public:
     // with the error message, which is popped, when it raised an error or calls nest too
     // deep. Throws impl::QuitException like Execute.
     bool Call(int arguments, int results, std::string * error);
-    // Whether the last call that failed ended because the budget was spent (instructions,
-    // time or memory), rather than by an error of its own or the end of the game.
-    bool IsBudgetSpent() const { return m_BudgetSpent; }
+    // Whether the last call that failed was stopped by a limit of the budget (instructions,
+    // memory, or this state's time or frames), rather than by an error of its own or the end
+    // of the game.
+    bool WasStoppedByLimit() const { return m_StoppedByLimit; }
 
     operator lua_State *() const { return m_State; }
     // The machine that made the state (or the coroutine); null for a state that the engine
@@ -128,25 +130,13 @@ public:
 
 private:
     LuaMachine();
-    void OpenLibraries();
     int LoadScript(const std::string & script, const std::string & name);
     static void * Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize);
-    // The count hook's interval that bounds the work between two checks, given the heaviest
-    // block the state holds. Not inside the allocator: it looks at the blocks that came.
-    int CheckInterval();
-    // Gives the thread the count hook at the interval, unless it already checks as often.
-    void ShortenInterval(lua_State * thread, int interval) const;
     // Raises the error of the passed limit described by what, from the library function
     // called at the level of the stack or the count hook (level 0).
     static void RaiseLimit(lua_State * state, LuaMachine & machine, std::string what, int level);
-    // coroutine.resume and the functions of coroutine.wrap, which note the thread that runs.
-    static int ResumeCoroutine(lua_State * state);
-    static int CallWrapped(lua_State * state);
-    static int WrapCoroutine(lua_State * state);
-    // Resumes the thread with arguments values from the state's stack; answers the count of
-    // results moved onto the stack, or -1 with the error message there.
-    int Resume(lua_State * state, lua_State * thread, int arguments);
-    // The count hook: raises the error once the running call is past a limit.
+    // The count hook, and the clock's interrupt: raises the error once the running call is
+    // past a limit.
     static void CountInstructions(lua_State * state, lua_Debug * where);
     static LuaMachine * Find(lua_State * state);
     // A function offered to scripts runs with the memory limit lifted, so that its pushes
@@ -173,21 +163,14 @@ private:
     lua_State * m_State = nullptr;
     std::string m_Name;
     bool m_Executing = false;
-    bool m_BudgetSpent = false;
+    bool m_StoppedByLimit = false;
     RefCounterPtr<ScriptBudget> m_pBudget;
     long long m_MemoryUse = 0;
     // Whether script code runs, so that the memory limit holds.
     bool m_LimitMemory = false;
     std::size_t m_TraceBytes = 0;
-    // The thread that runs script code, where the allocator asks for a check.
-    lua_State * m_Running = nullptr;
-    LuaHeldBlocks m_HeldBlocks;
-    // Bytes handed out since the last check.
+    // Bytes handed out since the count hook last ran.
     std::size_t m_Allocated = 0;
 };
-
-// Cuts the named snippet out of a script, where snippets sit in long comments that begin
-// "--[[snippet NAME". False, with snippet untouched, when there is no snippet of that name.
-bool ExtractLuaSnippet(const std::string & name, const std::string & script, std::string & snippet);
 
 } // namespace zyn

@@ -8,10 +8,11 @@ namespace zyn {
 
 // The work of a library call that the count hook does not see (bytes scanned, compared or
 // copied, steps of matching, elements moved), counted through LuaMachine::CheckLimits as
-// instructions, so that one call over a big text or table costs what it does and the limits
-// and a pending quit are checked while it runs. The meter gathers small amounts and hands them
-// on in batches: a check reads the clock. It holds nothing to destroy, since Lua errors leave
-// the library functions by longjmp.
+// instructions, so that one call over a big text or table costs what it does towards the
+// instruction limit, and the clock's interrupt (a passed time limit, the end of the game) is
+// taken while it runs rather than at its end. The meter gathers small amounts and hands them
+// on in batches. It holds nothing to destroy, since Lua errors leave the library functions by
+// longjmp.
 class LuaWork {
 public:
     // Units of work that count as one instruction: a pass over memory or a step of matching
@@ -36,7 +37,7 @@ public:
     // Counts what has gathered, to the last whole instruction, and checks the limits.
     void Flush();
     // At the end of a call: counts what has gathered when it is worth a check, so that many
-    // small calls do not each read the clock, nor many calls each just short of a batch go
+    // small calls do not each pay for a check, nor many calls each just short of a batch go
     // uncounted.
     void Settle()
     {

@@ -1,9 +1,11 @@
 #include "engine/runtime/ScriptBudget.h"
 
 #include "engine/runtime/PlatformServices.h"
+#include "engine/runtime/ScriptClock.h"
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -11,8 +13,7 @@ namespace zyn {
 namespace {
 
 constexpr long long c_SmallestMemoryLimit = 1LL << 20;
-// How often a script that runs on asks whether the program is to end.
-constexpr std::chrono::milliseconds c_QuitCheckInterval(100);
+constexpr double c_Never = std::numeric_limits<double>::infinity();
 
 // Whether the person or the system asked the program to end (the window's close, SIGTERM)
 // while the event loop has not yet taken it.
@@ -35,13 +36,25 @@ std::string Seconds(double seconds)
 
 } // namespace
 
-ScriptBudget::ScriptBudget(e_Turns turns) : m_Turns(turns), m_StartWall(Clock::now()), m_LastQuitCheck(m_StartWall)
+ScriptBudget::ScriptBudget(e_Turns turns) : m_Turns(turns)
 {
 }
+
+ScriptBudget::~ScriptBudget() = default;
 
 void ScriptBudget::SetInstructionLimit(long long limit)
 {
     m_InstructionLimit = std::max(limit, 1LL);
+}
+
+void ScriptBudget::SetTimeLimit(double seconds)
+{
+    m_TimeLimit = seconds;
+    if (!m_Callers.empty()) {
+        const double now = ScriptClock::ThreadSeconds();
+        Charge(now);
+        ScheduleClock(now);
+    }
 }
 
 void ScriptBudget::SetFrameLimit(double seconds, double slowAllowance)
@@ -55,16 +68,6 @@ void ScriptBudget::SetMemoryLimit(long long bytes)
     m_MemoryLimit = std::max(bytes, c_SmallestMemoryLimit);
 }
 
-// The processor time of the calling thread in seconds. A turn's time limit counts it rather
-// than the clock on the wall, so that a busy machine slows a script without stopping it.
-// Reading it is a system call, far dearer than the wall clock.
-double ScriptBudget::ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 ScriptBudget::Clock::time_point ScriptBudget::Clock::now()
 {
     timespec now{};
@@ -72,146 +75,191 @@ ScriptBudget::Clock::time_point ScriptBudget::Clock::now()
     return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
 }
 
+const ScriptBudget::StateTime * ScriptBudget::FindTime(const void * state) const
+{
+    const auto found = m_States.find(state);
+    return found == m_States.end() ? nullptr : &found->second;
+}
+
+void ScriptBudget::Forget(const void * state)
+{
+    m_States.erase(state);
+}
+
+void ScriptBudget::Charge(double now)
+{
+    if (m_ScriptRunning && !m_Callers.empty()) {
+        StateTime & time = TimeOf(Running());
+        time.turnSpent += now - m_ScriptStart;
+        time.frameSpent += now - m_ScriptStart;
+    }
+    m_ScriptStart = now;
+}
+
 void ScriptBudget::NewTurn()
 {
     m_Instructions = 0;
-    m_Unread = 0;
-    m_SpentWall = 0.0;
-    m_SpentProcessor = 0.0;
     m_MemoryRefused = false;
-    m_TimePassed = false;
-    m_NextProcessorReading = Clock::time_point::min();
+    const double now = ScriptClock::ThreadSeconds();
+    Charge(now);
     const bool frames = m_Turns == e_Turns::ByGame;
-    // A script that waits goes on running in the new turn.
-    if (m_Depth > 0 || frames) {
-        const double now = ThreadSeconds();
-        m_StartWall = Clock::now();
-        m_StartProcessor = now;
+    const Clock::time_point ended = Clock::now();
+    for (auto & entry : m_States) {
+        StateTime & time = entry.second;
+        time.turnSpent = 0.0;
+        time.timePassed = false;
         if (frames) {
-            // A turn taken while scripts run is taken inside a host function that waits: the
-            // frames it shows are the game's, and the script's time starts again only when
-            // the function returns (EndHostCall).
-            StopScriptTime(now);
-            EndFrame(m_FrameSpent);
-            m_FrameSpent = 0.0;
-            ++m_Turn;
+            EndFrame(time, ended);
         }
+        time.frameSpent = 0.0;
     }
-}
-
-void ScriptBudget::StartScriptTime(double now)
-{
-    m_ScriptStart = now;
-    m_ScriptRunning = true;
-}
-
-void ScriptBudget::StopScriptTime(double now)
-{
-    if (m_ScriptRunning) {
-        m_FrameSpent += now - m_ScriptStart;
+    // A turn taken while scripts run is taken inside a host function that waits: the frames it
+    // shows are the game's, and the script's time starts again only when the function returns
+    // (EndHostCall).
+    if (frames) {
         m_ScriptRunning = false;
     }
+    ScheduleClock(now);
 }
 
-void ScriptBudget::BeginWait()
+bool ScriptBudget::BeginWait()
 {
-    if (m_Turns == e_Turns::ByGame && m_ScriptRunning) {
-        StopScriptTime(ThreadSeconds());
-    }
-}
-
-void ScriptBudget::EndHostCall()
-{
-    if (m_Turns == e_Turns::ByGame && !m_ScriptRunning) {
-        StartScriptTime(ThreadSeconds());
-    }
-}
-
-void ScriptBudget::EndFrame(double seconds)
-{
-    const Clock::time_point now = Clock::now();
-    while (!m_SlowFrames.empty() &&
-           std::chrono::duration<double>(now - m_SlowFrames.front().first).count() > c_SlowWindow) {
-        m_SlowFrames.pop_front();
-    }
-    if (seconds <= m_FrameLimit) {
-        return;
-    }
-    m_SlowFrames.emplace_back(now, seconds);
-    double total = 0.0;
-    double longest = 0.0;
-    for (const auto & frame : m_SlowFrames) {
-        total += frame.second;
-        longest = std::max(longest, frame.second);
-    }
-    m_FramesPassed = m_FramesPassed || total - longest > m_SlowAllowance;
-}
-
-void ScriptBudget::ClearFramesPassed()
-{
-    m_FramesPassed = false;
-    m_SlowFrames.clear();
-}
-
-bool ScriptBudget::Enter()
-{
-    if (m_Depth >= c_DepthLimit) {
+    if (m_Turns != e_Turns::ByGame || !m_ScriptRunning) {
         return false;
     }
-    if (m_Depth == 0) {
+    const double now = ScriptClock::ThreadSeconds();
+    Charge(now);
+    m_ScriptRunning = false;
+    ScheduleClock(now);
+    return true;
+}
+
+bool ScriptBudget::EndHostCall()
+{
+    if (m_Turns != e_Turns::ByGame || m_ScriptRunning || m_Callers.empty()) {
+        return false;
+    }
+    const double now = ScriptClock::ThreadSeconds();
+    m_ScriptStart = now;
+    m_ScriptRunning = true;
+    ScheduleClock(now);
+    return true;
+}
+
+void ScriptBudget::EndFrame(StateTime & time, Clock::time_point now)
+{
+    while (!time.slowFrames.empty() &&
+           std::chrono::duration<double>(now - time.slowFrames.front().first).count() > c_SlowWindow) {
+        time.slowSpent -= time.slowFrames.front().second;
+        time.slowFrames.pop_front();
+    }
+    if (time.slowFrames.empty()) {
+        time.slowSpent = 0.0;
+    }
+    if (time.frameSpent <= m_FrameLimit) {
+        return;
+    }
+    time.slowFrames.emplace_back(now, time.frameSpent);
+    time.slowSpent += time.frameSpent;
+    time.framesPassed = time.framesPassed || time.slowSpent > m_SlowAllowance;
+}
+
+void ScriptBudget::ClearFramesPassed(const void * state)
+{
+    StateTime & time = TimeOf(state);
+    time.framesPassed = false;
+    time.slowFrames.clear();
+    time.slowSpent = 0.0;
+}
+
+bool ScriptBudget::IsFramesPassed(const void * state) const
+{
+    const StateTime * time = FindTime(state);
+    return time && time->framesPassed;
+}
+
+void ScriptBudget::Stop()
+{
+    m_Stopping = true;
+    ScriptClock::Instance().Interrupt();
+}
+
+bool ScriptBudget::Enter(const void * state)
+{
+    if (GetDepth() >= c_DepthLimit) {
+        return false;
+    }
+    if (m_Callers.empty()) {
         if (m_Turns == e_Turns::EachCall) {
             NewTurn();
         }
         // An end that was asked for and then refused (the player stayed) stops no later run.
         m_Stopping = false;
-        m_StartWall = Clock::now();
-        m_StartProcessor = ThreadSeconds();
-        StartScriptTime(m_StartProcessor);
-    } else if (m_Turns == e_Turns::ByGame) {
-        // A script called from a host function that did not wait runs on the time already
-        // running; one called while the game waits starts it.
-        const unsigned bit = 1u << m_Depth;
-        m_RunningWhenEntered = m_ScriptRunning ? m_RunningWhenEntered | bit : m_RunningWhenEntered & ~bit;
-        if (!m_ScriptRunning) {
-            StartScriptTime(ThreadSeconds());
-        }
+        m_OuterDeadline = ScriptClock::Instance().GetDeadline();
     }
-    ++m_Depth;
+    const double now = ScriptClock::ThreadSeconds();
+    Charge(now);
+    m_Callers.push_back({state, m_ScriptRunning});
+    m_ScriptRunning = true;
+    ScheduleClock(now);
     return true;
 }
 
 void ScriptBudget::Leave()
 {
-    --m_Depth;
-    if (m_Depth == 0) {
-        const double now = ThreadSeconds();
-        m_SpentWall = WallSpent(Clock::now());
-        m_SpentProcessor = m_SpentProcessor + (now - m_StartProcessor);
-        StopScriptTime(now);
-    } else if (m_Turns == e_Turns::ByGame && (m_RunningWhenEntered & (1u << m_Depth)) == 0) {
-        StopScriptTime(ThreadSeconds());
+    const double now = ScriptClock::ThreadSeconds();
+    Charge(now);
+    m_ScriptRunning = m_Callers.back().running;
+    m_Callers.pop_back();
+    // Between the calls the clock is the enclosing budget's, or none.
+    if (m_Callers.empty()) {
+        ScriptClock::Instance().SetDeadline(m_OuterDeadline, now);
     }
+    ScheduleClock(now);
+}
+
+double ScriptBudget::TimeLeft(const StateTime & time) const
+{
+    if (time.timePassed || time.framesPassed) {
+        return 0.0;
+    }
+    double left = m_TimeLimit - time.turnSpent;
+    if (m_Turns == e_Turns::ByGame) {
+        left = std::min(left, std::max(m_FrameLimit, m_SlowAllowance - time.slowSpent) - time.frameSpent);
+    }
+    return std::max(left, 0.0);
+}
+
+void ScriptBudget::ScheduleClock(double now)
+{
+    if (m_Callers.empty()) {
+        return;
+    }
+    const StateTime * time = FindTime(Running());
+    const double left = !m_ScriptRunning ? c_Never : time ? TimeLeft(*time) : TimeLeft(StateTime());
+    ScriptClock::Instance().SetDeadline(now + left, now);
 }
 
 bool ScriptBudget::MayGrow(long long growth)
 {
-    if (m_MemoryUse + growth > m_MemoryLimit) {
+    if (m_MemoryUse + growth > m_MemoryLimit && !m_MemoryRefused) {
         m_MemoryRefused = true;
+        ScriptClock::Instance().Interrupt();
     }
     return !m_MemoryRefused;
 }
 
-double ScriptBudget::WallSpent(Clock::time_point now) const
+bool ScriptBudget::IsTimePassed(StateTime & time) const
 {
-    return m_SpentWall + std::chrono::duration<double>(now - m_StartWall).count();
+    time.timePassed = time.timePassed || time.turnSpent > m_TimeLimit;
+    if (m_Turns == e_Turns::ByGame && time.frameSpent > m_FrameLimit &&
+        time.slowSpent + time.frameSpent > m_SlowAllowance) {
+        time.framesPassed = true;
+    }
+    return time.timePassed || time.framesPassed;
 }
 
-double ScriptBudget::ProcessorSpent() const
-{
-    return m_SpentProcessor + (ThreadSeconds() - m_StartProcessor);
-}
-
-std::string ScriptBudget::SpentMessage() const
+std::string ScriptBudget::SpentMessage(const void * state) const
 {
     if (m_MemoryRefused) {
         return MemoryMessage();
@@ -219,62 +267,37 @@ std::string ScriptBudget::SpentMessage() const
     if (m_Instructions > m_InstructionLimit) {
         return "the script ran " + std::to_string(m_InstructionLimit) + " instructions without letting the game go on";
     }
-    if (IsTimePassed()) {
+    const StateTime * time = FindTime(state);
+    if (time && time->timePassed) {
         return "the script ran " + Seconds(m_TimeLimit) + " seconds without letting the game go on";
     }
-    if (m_FramesPassed) {
-        return "the scripts took more than " + Seconds(m_FrameLimit) + " seconds of the frames for more than " +
+    if (time && time->framesPassed) {
+        return "the script took more than " + Seconds(m_FrameLimit) + " seconds of the frames for more than " +
                Seconds(m_SlowAllowance) + " seconds, which holds the game below a playable frame rate";
     }
     return std::string();
 }
 
-bool ScriptBudget::IsTimePassed() const
+std::string ScriptBudget::SpentBeforeCall(const void * state) const
 {
-    if (m_TimePassed) {
-        return true;
-    }
-    // Only script code that runs spends time: between two calls the clocks count the engine's.
-    if (m_Depth == 0) {
-        return m_SpentProcessor > m_TimeLimit;
-    }
-    const Clock::time_point now = Clock::now();
-    if (now < m_NextProcessorReading || WallSpent(now) <= m_TimeLimit) {
-        return false;
-    }
-    const double processor = ProcessorSpent();
-    m_TimePassed = processor > m_TimeLimit;
-    // A thread's processor time grows no faster than the wall clock: it cannot pass the limit
-    // before the wall clock has gone on by what is left, and is not read again before then.
-    m_NextProcessorReading = now + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(m_TimeLimit - processor));
-    return m_TimePassed;
-}
-
-std::string ScriptBudget::SpentBeforeCall() const
-{
-    if (m_Depth > 0) {
-        return SpentMessage();
-    }
-    if (m_Turns == e_Turns::EachCall) {
+    if (m_Callers.empty() && m_Turns == e_Turns::EachCall) {
         return std::string();
     }
-    // Between two calls the clocks would count the engine's own time since the last one
-    // began; the count, the memory and the frame bound stand as it left them.
-    return m_MemoryRefused || m_Instructions > m_InstructionLimit || m_FramesPassed ? SpentMessage() : std::string();
+    return SpentMessage(state);
 }
 
 std::string ScriptBudget::LimitPassed()
 {
-    m_Unread = 0;
-    std::string spent = SpentMessage();
+    if (!m_Callers.empty()) {
+        Charge(ScriptClock::ThreadSeconds());
+        IsTimePassed(TimeOf(Running()));
+    }
+    std::string spent = SpentMessage(Running());
     if (!spent.empty()) {
         return spent;
     }
-    const Clock::time_point now = Clock::now();
-    if (!m_Stopping && now - m_LastQuitCheck >= c_QuitCheckInterval) {
-        m_LastQuitCheck = now;
-        m_Stopping = IsQuitRequested();
+    if (!m_Stopping && IsQuitRequested()) {
+        m_Stopping = true;
     }
     if (m_Stopping) {
         return "the script was stopped because the game is ending";

@@ -5,22 +5,28 @@
 #include <chrono>
 #include <deque>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace zyn {
 
 // What the scripts of the Lua states that share it may spend between two turns of the game:
-// instructions, time (seconds of the thread's processor time while script code runs),
-// memory held, and how deep calls from the engine into scripts nest. A game gives all the
-// states of a level one budget, so that no state, hook or snippet starts a budget of its
-// own; the game turns it after every frame it shows. A budget that the game does not turn
-// starts a turn at each outermost call instead, for a state that runs on its own.
+// instructions and memory together, time (seconds of the thread's processor time while
+// script code runs) each state on its own, and how deep calls from the engine into scripts
+// nest. A game gives all the states of a level one budget, so that no state, hook or snippet
+// starts a budget of its own; the game turns it after every frame it shows. A budget that the
+// game does not turn starts a turn at each outermost call instead, for a state that runs on
+// its own.
 //
-// A budget that the game turns also bounds the frames: the processor time that the scripts
-// and the host functions they call take in a frame (not the game's own turns that a waiting
-// function runs) may pass the frame limit now and then, for a level that sets itself up, but
-// once the frames that passed it took more than the slow-frame allowance within the slow-frame
-// window, the longest of them aside, the call that runs then, or the next one, ends with an
-// error, and the window starts anew.
+// Time is counted for the state whose code runs (the innermost call, with the host functions
+// it calls that do not wait), and its limits stop that state alone: the turn's time limit, and
+// for a budget that the game turns, the frame bound. A state's frames may pass the frame limit
+// now and then, for a level that sets itself up, but once its frames that passed it took more
+// than the slow-frame allowance within the slow-frame window, every one counted (a frame longer
+// than the allowance passes it alone), its call that runs then, or its next one, ends with an
+// error, and its window starts anew. The ScriptClock interrupts the state at the moment either
+// limit passes, and at once when the game ends or the memory is refused.
 class ScriptBudget : public RefCounter {
 public:
     enum class e_Turns { EachCall, ByGame };
@@ -35,25 +41,20 @@ public:
     static constexpr int c_DepthLimit = 20;
     // Scripts that take more than this of each frame hold the game below ten frames a second.
     static constexpr double c_DefaultFrameLimit = 0.1;
-    // Seconds of such frames, the longest aside, that a level may cause within the window: a
-    // moment, not a game that stays unplayable. The longest is left out so that one frame
-    // within the turn's time limit never passes it alone.
+    // Seconds of such frames that a state may cause within the window: a moment, not a game
+    // that stays unplayable.
     static constexpr double c_DefaultSlowAllowance = 2.0;
     static constexpr double c_SlowWindow = 10.0;
-    // Instructions' worth of work between two readings of the clocks.
-    static constexpr long long c_WorkPerClockReading = 1000;
 
     explicit ScriptBudget(e_Turns turns = e_Turns::EachCall);
+    ~ScriptBudget() override;
 
     // At least 1.
     void SetInstructionLimit(long long limit);
     long long GetInstructionLimit() const { return m_InstructionLimit; }
-    void SetTimeLimit(double seconds)
-    {
-        m_TimeLimit = seconds;
-        m_NextProcessorReading = Clock::time_point::min();
-    }
-    // Seconds that the scripts may take of a frame, and of frames past that within the window.
+    void SetTimeLimit(double seconds);
+    // Seconds that a state's scripts may take of a frame, and of frames past that within the
+    // window.
     void SetFrameLimit(double seconds, double slowAllowance);
     // At least 1 MB.
     void SetMemoryLimit(long long bytes);
@@ -63,32 +64,29 @@ public:
     // The game has taken a turn: the count, the time and a refused allocation start anew.
     void NewTurn();
 
-    // A call from the engine into a script begins; false, with nothing changed, when calls
-    // already nest as deep as the limit. Every true is followed by one Leave.
-    bool Enter();
+    // A call from the engine into the script of the state (any address that names it) begins;
+    // false, with nothing changed, when calls already nest as deep as the limit. Every true is
+    // followed by one Leave.
+    bool Enter(const void * state);
     void Leave();
-    int GetDepth() const { return m_Depth; }
+    int GetDepth() const { return static_cast<int>(m_Callers.size()); }
+    // The state is gone: its time is forgotten.
+    void Forget(const void * state);
 
     void Count(long long instructions) { m_Instructions += instructions; }
-    // Counts instructions' worth of work and answers whether LimitPassed is worth asking: at
-    // once when the count, the memory, the end of the game or a limit of time already tells,
-    // and for the clocks only once so much work has gathered that reading them costs little
-    // beside it.
+    // Counts instructions' worth of work and answers whether LimitPassed is worth asking: when
+    // the count or a limit that the clock reported already tells. Reads no clock.
     bool IsCheckDue(long long work)
     {
         m_Instructions += work;
-        m_Unread += work;
-        return m_Unread >= c_WorkPerClockReading || m_Instructions > m_InstructionLimit || m_MemoryRefused ||
-               m_Stopping || m_TimePassed || m_FramesPassed;
+        return m_Instructions > m_InstructionLimit || m_MemoryRefused || m_Stopping;
     }
-    // The time of a host function called by a script of the budget counts as the scripts' in
-    // the frame, without a reading of the clock, unless the function waits.
     // A host function is about to let the game take turns (a wait): the frames it shows are
-    // the game's, so the scripts' time stops here.
-    void BeginWait();
+    // the game's, so the scripts' time stops here; answers whether it ran until now.
+    bool BeginWait();
     // A host function called by a script has returned: the scripts' time runs again if it
-    // waited.
-    void EndHostCall();
+    // waited; answers whether it did.
+    bool EndHostCall();
     // Whether the memory may grow by so many bytes; once it may not, the limit counts as
     // passed until the call that asked ends.
     bool MayGrow(long long growth);
@@ -96,27 +94,28 @@ public:
     // The call that was refused memory has ended.
     void ClearMemoryRefusal() { m_MemoryRefused = false; }
     bool IsMemoryRefused() const { return m_MemoryRefused; }
-    // A call has ended, or was refused, because the scripts passed the frame bound: the
-    // calls after it run, and the window starts anew.
-    void ClearFramesPassed();
-    bool IsFramesPassed() const { return m_FramesPassed; }
-    // The game is ending: script code stops at its next check until the next outermost call.
-    void Stop() { m_Stopping = true; }
+    // A call of the state has ended, or was refused, because the state passed the frame
+    // bound: its calls after it run, and its window starts anew.
+    void ClearFramesPassed(const void * state);
+    bool IsFramesPassed(const void * state) const;
+    // The game is ending: script code stops at its next instruction until the next outermost
+    // call.
+    void Stop();
 
-    // What the error of a passed limit says, without a position; empty within the limits.
-    // Reads the clocks.
+    // What the error of a passed limit of the running state says, without a position; empty
+    // within the limits. Reads the clocks.
     std::string LimitPassed();
-    // The same for the limits of what scripts spend, leaving out that the game is ending.
-    std::string SpentMessage() const;
-    // The same for a call from the engine that begins now: empty, too, when the call starts
-    // a turn of its own; at the outermost level only the count and the memory tell.
-    std::string SpentBeforeCall() const;
+    // The same for the limits of what the state spends, leaving out that the game is ending.
+    std::string SpentMessage(const void * state) const;
+    // The same for a call from the engine into the state that begins now: empty, too, when the
+    // call starts a turn of its own; at the outermost level only the count, the memory and the
+    // frame bound tell.
+    std::string SpentBeforeCall(const void * state) const;
     std::string MemoryMessage() const;
 
 private:
-    // The monotonic clock at the resolution of the system's tick (a few milliseconds): it
-    // reads without a system call, several times faster than the exact one, and the checks of
-    // a running script read it often for limits of tenths of seconds and more.
+    // The monotonic clock at the resolution of the system's tick (a few milliseconds): the
+    // slow-frame window is seconds long.
     struct Clock {
         using duration = std::chrono::nanoseconds;
         using rep = duration::rep;
@@ -125,56 +124,55 @@ private:
         static constexpr bool is_steady = true;
         static time_point now();
     };
-    static double ThreadSeconds();
-    // Seconds that script code has run in this turn, on the wall clock and in processor time.
-    double WallSpent(Clock::time_point now) const;
-    double ProcessorSpent() const;
-    // Whether script code has run for longer than the time limit in this turn. The dear
-    // processor time is read only once it may have passed.
-    bool IsTimePassed() const;
-    // The frame that ends took the scripts so many seconds: notes whether they passed the
-    // frame bound.
-    void EndFrame(double seconds);
-    // Script code (not a host function) of the budget starts or stops running: the frame's
-    // time counts it.
-    void StartScriptTime(double now);
-    void StopScriptTime(double now);
+    // What one state's script code has spent: processor seconds in this turn and in this
+    // frame, its frames that passed the frame limit within the window (when each ended, and its
+    // seconds), and which limit of time it passed.
+    struct StateTime {
+        double turnSpent = 0.0;
+        double frameSpent = 0.0;
+        std::deque<std::pair<Clock::time_point, double>> slowFrames;
+        double slowSpent = 0.0;
+        bool timePassed = false;
+        bool framesPassed = false;
+    };
+    StateTime & TimeOf(const void * state) { return m_States[state]; }
+    const StateTime * FindTime(const void * state) const;
+    const void * Running() const { return m_Callers.empty() ? nullptr : m_Callers.back().state; }
+    // Charges the processor time since the last charge to the state whose code runs.
+    void Charge(double now);
+    // The frame that ends took the state so many seconds: notes whether it passed the bound.
+    void EndFrame(StateTime & time, Clock::time_point now);
+    // Whether the state's time, with what runs now charged, passed a limit; notes which.
+    bool IsTimePassed(StateTime & time) const;
+    // Seconds of processor time that the running state has left before a limit passes.
+    double TimeLeft(const StateTime & time) const;
+    // Tells the clock when to interrupt the script that runs now.
+    void ScheduleClock(double now);
+
+    struct Caller {
+        const void * state;
+        // Whether the script time ran when the call entered.
+        bool running;
+    };
 
     e_Turns m_Turns;
     long long m_InstructionLimit = c_DefaultInstructionLimit;
     long long m_Instructions = 0;
     double m_TimeLimit = c_DefaultTimeLimit;
-    // What script code spent of the turn before the outermost running call began.
-    double m_SpentWall = 0.0;
-    double m_SpentProcessor = 0.0;
-    // When the outermost running call began, or the turn, whichever came later.
-    Clock::time_point m_StartWall;
-    double m_StartProcessor = 0.0;
-    Clock::time_point m_LastQuitCheck;
-    // Instructions' worth of work since the clocks were last read.
-    long long m_Unread = 0;
-    // Set once the time limit was passed in this turn, and the wall time before which the
-    // processor time cannot pass it.
-    mutable bool m_TimePassed = false;
-    mutable Clock::time_point m_NextProcessorReading;
-    // The frame bound: the turns that the game has taken, the scripts' processor time in this
-    // frame so far and since when script code runs, the frames that passed the frame limit
-    // within the window (when each ended, and its seconds), and whether the bound was passed.
     double m_FrameLimit = c_DefaultFrameLimit;
     double m_SlowAllowance = c_DefaultSlowAllowance;
-    long long m_Turn = 0;
-    // For each depth of nested calls, whether the script time ran when the call entered.
-    unsigned m_RunningWhenEntered = 0;
-    double m_FrameSpent = 0.0;
+    std::vector<Caller> m_Callers;
+    std::unordered_map<const void *, StateTime> m_States;
+    // Since when script code runs (the thread's processor time), charged to the innermost call.
     double m_ScriptStart = 0.0;
     bool m_ScriptRunning = false;
-    std::deque<std::pair<Clock::time_point, double>> m_SlowFrames;
-    bool m_FramesPassed = false;
+    // The clock's deadline when the outermost call began, set again when it ends: a budget's
+    // call may run inside another's.
+    double m_OuterDeadline = 0.0;
     bool m_Stopping = false;
     long long m_MemoryLimit = c_DefaultMemoryLimit;
     long long m_MemoryUse = 0;
     bool m_MemoryRefused = false;
-    int m_Depth = 0;
 };
 
 } // namespace zyn

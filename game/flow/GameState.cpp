@@ -3,7 +3,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
-#include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/LuaSnippet.h"
 #include "engine/runtime/StringUtils.h"
 #include "game/flow/LocationTree.h"
 #include "game/locations/LocFindObjectsOperations.h"

@@ -57,10 +57,10 @@ bool ScriptHookCall::Call(int results)
     m_Ready = false;
     // The budget is spent already, by another state or an earlier call: this call has done
     // nothing wrong and comes again once the game has shown a frame. The frame bound is
-    // another matter: it is passed by the level's scripts together over many frames, often at
-    // a frame's end when none runs, and the machine stops and names the call that meets it.
+    // another matter: this state passed it over its own frames, often at a frame's end when
+    // none runs, and the machine stops and names the call that meets it.
     const zyn::ScriptBudget & budget = m_Machine.GetBudget();
-    if (!budget.IsFramesPassed() && !budget.SpentBeforeCall().empty()) {
+    if (!budget.IsFramesPassed(&m_Machine) && !budget.SpentBeforeCall(&m_Machine).empty()) {
         m_Result = e_Result::Refused;
         return false;
     }
@@ -72,7 +72,7 @@ bool ScriptHookCall::Call(int results)
     }
     m_Result = e_Result::Failed;
     const std::string function = std::string("Script function '") + m_Name + "' of " + m_Machine.GetName();
-    if (m_Machine.IsBudgetSpent()) {
+    if (m_Machine.WasStoppedByLimit()) {
         BudgetSpent(function, error, spendersNamed);
         return false;
     }

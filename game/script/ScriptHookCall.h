@@ -16,12 +16,12 @@ namespace TarnelCore {
 // that a script calls in a snippet. A state without the function is skipped; so is a state
 // without room on its stack for the arguments, and a call that raises an error counts as no
 // call at all: both are written to the debug log, naming the state, so that a broken hook
-// leaves the event as it was. The states of a level spend one budget, and only the one that
-// spends it pays: a call that finds the budget already spent is refused without running, for
-// its caller to make again in a later frame (the frame bound, which the level's scripts pass
-// together, stops and names the call that meets it); a hook that stops because it spent the budget
-// itself is taken out of its state's globals and named; one that stops because a call it made
-// into another state spent it is only cut short. The stack is as before once the call object
+// leaves the event as it was. The states of a level spend one budget of instructions and
+// memory, and each its own time, and only the one that spends pays: a call that finds the
+// budget already spent is refused without running, for its caller to make again in a later
+// frame; a state that passed the frame bound has its next call stopped and named; a hook that
+// stops because it spent the budget itself is taken out of its state's globals and named; one
+// that stops because a call it made into another state spent it is only cut short. The stack is as before once the call object
 // goes.
 class ScriptHookCall {
 public:

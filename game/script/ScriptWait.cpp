@@ -26,7 +26,7 @@ void RunGameTurn(lua_State * state, GameScriptHost & host, double timeLimit)
     BreakScriptIfLoopEnded(state, host);
     zyn::LuaMachine::BeginWait(state);
     host.RunGameScreenLoop(timeLimit);
-    zyn::LuaMachine::ResetInstructionCount(state);
+    zyn::LuaMachine::StartNewTurn(state);
     BreakScriptIfLoopEnded(state, host);
 }
 

@@ -214,7 +214,7 @@ int Tutorial(lua_State * state)
         // script ends rather than count anew and show it again for good.
         BreakScriptIfLoopEnded(state, host);
         // The game went on while the popup was up: the script counts anew.
-        zyn::LuaMachine::ResetInstructionCount(state);
+        zyn::LuaMachine::StartNewTurn(state);
     } else {
         host.AddWaitedOp(new TutorialWaitedOp(host.GetScreenManager(), *popup));
     }

@@ -281,7 +281,7 @@ TEST(FirstLocationPageTest, EverySilentMistakeIsNamedInTheLog)
     EXPECT_EQ(log.find("the picture-list picture gfx/project/game/picturemasks/pond/duck"), std::string::npos);
 }
 
-// Each mistake that used to cost a level without a word, planted alone in the guide's game: the
+// Each mistake that would cost a level without a word, planted alone in the guide's game: the
 // log names the file and the item. Mistakes found when the game loads need only its start;
 // those of the search need the level; those that stop the game name them in its error.
 TEST(FirstLocationPageTest, EachMistakeThatCostsALevelIsNamed)

@@ -177,6 +177,8 @@ struct Hostile {
     int occurrences = 1;
     std::string saved{};
     bool namedAtNextStart = false;
+    // A text that the log of the run must not hold.
+    std::string absent{};
 };
 
 std::ostream & operator<<(std::ostream & out, const Hostile & hostile)
@@ -298,6 +300,72 @@ Hostile InnocentHook()
             "calm"};
 }
 
+// Loops of every kind that never let the game go on, each in something that starts a count of
+// its own or calls back into script code (fresh coroutines, wrap, nested protected calls,
+// metamethods, a sort comparator, a gsub callback, host calls), or in library calls over huge
+// inputs: the time limit stops each, named, and SIGTERM ends the game soon after.
+std::vector<Hostile> EndlessLoops()
+{
+    const std::string level = c_Level;
+    const std::string zeros = "local z = string.rep('\\0', 8000)\n";
+    const std::string stopped = level + ":";
+    return {
+        {"CoroutineTreeOfZeroStrings",
+         c_LogStarted + zeros + "local function tree(depth)\n  for i = 1, 300 do local x = z < z end\n"
+                                "  if depth > 0 then for i = 1, 2 do\n"
+                                "    coroutine.resume(coroutine.create(function() tree(depth - 1) end)) end end\n"
+                                "end\nwhile true do tree(12) end",
+         c_Started, level, "", ""},
+        {"WrapOfZeroStrings",
+         c_LogStarted + zeros + "while true do coroutine.wrap(function() for i = 1, 300 do local x = z < z end end)() end",
+         c_Started, level, "", ""},
+        {"NestedPcallAndXpcall",
+         c_LogStarted + "local function f(n) if n == 0 then while true do end end\n"
+                        "  pcall(f, n - 1) xpcall(function() f(n - 1) end, function(m) return m end) end\n"
+                        "while true do f(30) end",
+         c_Started, level, "", ""},
+        {"Metamethods",
+         c_LogStarted + zeros + "local t = setmetatable({}, {__index = function(t, k) return z < z end,\n"
+                                "  __lt = function(a, b) return z < z end})\nwhile true do local x = t.x or t < t end",
+         c_Started, level, "", ""},
+        {"SortComparator",
+         c_LogStarted + "table.sort({3, 2, 1}, function(a, b) while true do end end)", c_Started, level, "", ""},
+        {"GsubCallback",
+         c_LogStarted + zeros + "while true do string.gsub(string.rep('a', 1000), '.', function(c) "
+                                "return z < z and c end) end",
+         c_Started, level, "", ""},
+        {"LowerOf16MB", c_LogStarted + "local s = string.rep('a', 2 ^ 24)\nwhile true do local x = s:lower() end",
+         c_Started, level, "", ""},
+        {"NextOverASparseTable",
+         c_LogStarted + "local t = {} for i = 1, 2 ^ 20 do t[i] = i end\n"
+                        "for i = 1, 2 ^ 20 - 1 do t[i] = nil end\nwhile true do next(t) end",
+         c_Started, level, "", ""},
+        {"HostCallsInBetween",
+         c_LogStarted + zeros + "while true do GetGameTime() local x = z < z end", c_Started, stopped, "", ""},
+    };
+}
+
+// A snippet's hook that takes a second of each game second while the level script only waits:
+// the frame bound stops the snippet, named, and takes it out of the save; the level script
+// waits on, unblamed, and its other snippet stays.
+Hostile BurningSnippet()
+{
+    const std::string level = c_Level;
+    return {"BurningSnippetWhileTheLevelWaits",
+            "AddCallbackSnippet('calm')\nAddCallbackSnippet('burner')\nWaitTime(1000)\n"
+            "--[[snippet calm\nfunction OnGameTimeChanged() LogEvent('calm heard') end\n]]\n"
+            "--[[snippet burner\nlocal z = string.rep('\\0', 8000)\n"
+            "function OnGameTimeChanged() for i = 1, 10000 do local x = z < z end end\n]]",
+            "of the frames for more than",
+            "Script function 'OnGameTimeChanged' of " + level + " snippet burner stopped and removed",
+            "",
+            "",
+            1,
+            "calm",
+            false,
+            level + ":3:"};
+}
+
 // What the scripts cause to be logged stays within their share, and the line that tells what
 // went names the level.
 std::vector<Hostile> LogFloods()
@@ -395,10 +463,11 @@ std::vector<Hostile> HostileScripts()
 std::vector<Hostile> AllHostileScripts()
 {
     std::vector<Hostile> all = HostileScripts();
-    for (const auto & kind : {KeptData(), LongInstructions(), HeldFrames(), LogFloods()}) {
+    for (const auto & kind : {KeptData(), LongInstructions(), HeldFrames(), LogFloods(), EndlessLoops()}) {
         all.insert(all.end(), kind.begin(), kind.end());
     }
     all.push_back(InnocentHook());
+    all.push_back(BurningSnippet());
     return all;
 }
 
@@ -433,15 +502,20 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     EXPECT_LE(std::stoi(result["log_mb"]), 16);
     EXPECT_LE(std::stoi(result["save_kb"]), 2048);
     EXPECT_NE(log.find(hostile.named), std::string::npos) << log.substr(log.size() > 20000 ? log.size() - 20000 : 0);
+    if (!hostile.absent.empty()) {
+        EXPECT_EQ(log.find(hostile.absent), std::string::npos) << log.substr(log.find(hostile.absent));
+    }
     EXPECT_EQ(result["progress"], "kept");
     EXPECT_EQ(result["frames"], "going");
     EXPECT_NE(test::ReadFileBytes(folder / "run/hostile-save.txt").find(hostile.saved), std::string::npos)
         << "the save lost " << hostile.saved;
     EXPECT_EQ(result["next"], "0");
     EXPECT_EQ(result["next_progress"], "kept");
-    // SIGTERM ends the game within two seconds, on a crowded machine within so many more.
+    // SIGTERM ends the game within a second on a quiet machine: the clock interrupts the script
+    // within a tenth of a second and one instruction. The guard holds on a machine loaded at
+    // twice its processors, where the game gets about a third of one.
     if (result["term_seconds"] != "none") {
-        EXPECT_LT(std::stod(result["term_seconds"]), 2 * test::HangGuardFactor());
+        EXPECT_LT(std::stod(result["term_seconds"]), test::HangGuardSeconds(3.0));
     }
     // The figures, for the record: seconds from SIGTERM to the end, and of the next start.
     RecordProperty("term_seconds", result["term_seconds"]);

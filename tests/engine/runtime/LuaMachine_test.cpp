@@ -1,5 +1,6 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/LuaSnippet.h"
 #include "engine/runtime/PlatformServices.h"
 
 #include "support/FuzzCorpus.h"
@@ -316,7 +317,7 @@ TEST(LuaMachineTest, AScriptPastItsInstructionLimitEndsWithAnError)
                                    nullptr, "turns"));
     machine->SetInstructionLimit(20000);
     machine->RegisterFunction("turn", [](lua_State * state) {
-        LuaMachine::ResetInstructionCount(state);
+        LuaMachine::StartNewTurn(state);
         return 0;
     });
     std::string error;
@@ -651,7 +652,7 @@ return table.concat(out, ' ')
     EXPECT_GT(ours.size(), 500u);
 }
 
-// xpcall with a handler that fails or is none, string.gfind, and coroutines resumed by
+// xpcall with a handler that fails, is none or is a callable table, string.gfind, and coroutines resumed by
 // resume and by the functions of wrap, answer as in Lua's own. (Lua's own runs a failing
 // handler again for every level of its C stack; the machine runs it once: the answer is the
 // same.)
@@ -663,6 +664,8 @@ put(xpcall(function() error('x', 0) end, function(m) error('again') end))
 put(xpcall(function() error('x', 0) end, function(m) return m .. '!', 'dropped' end))
 put(xpcall(function() error({}) end, function(m) return type(m) end)) put(pcall(xpcall, error))
 put(pcall(xpcall(error, error)))
+local callable = setmetatable({}, {__call = function(self, m) return 'called' end})
+put(xpcall(error, callable)) put(xpcall(function() return 'fine' end, callable)) put(xpcall(error, 'text'))
 put(string.gfind == string.gmatch) for w in string.gfind('a bc', '%a+') do put(w) end
 local co = coroutine.create(function(a, b) local c = coroutine.yield(a + b) return c * 2, 'end' end)
 put(coroutine.resume(co, 1, 2)) put(coroutine.status(co)) put(coroutine.resume(co, 10)) put(coroutine.status(co))
@@ -739,34 +742,64 @@ TEST(LuaMachineTest, TheEndOfTheGameIsSeenWithinAFewInstructionsOnLongOperands)
     }
 }
 
-// The count hook checks as often as the heaviest block the state holds needs: a string, or a
-// table's key slots, which one instruction may go through item by item, weigh their size; a
-// table's array part, which one instruction can at most scan, weighs a sixteenth of it; and
-// a state whose long string has gone checks seldom again.
-TEST(LuaMachineTest, ChecksComeAsOftenAsTheHeaviestHeldBlockNeeds)
+// The hostile scripts of every kind, each a loop that never lets the game go on: coroutine
+// trees and wrap, which start a fresh count at every thread; instructions and library calls
+// that each do much work (comparisons of strings that differ at their end, lower, sub and next
+// over huge inputs); nested protected calls, metamethods, sort comparators, gsub callbacks,
+// and host calls in between. Under an instruction limit out of reach, each is stopped by the
+// time limit, which the clock enforces whatever the script is in: within the limit and one
+// instruction's work, which the wall-clock guard only bounds from far above.
+TEST(LuaMachineTest, TheTimeLimitStopsEveryKindOfHostileScript)
 {
+    const std::string zeros = "local z = string.rep('\\0', 8000)\n";
+    const std::string huge = "local s = string.rep('a', 2 ^ 24)\n";
     const struct {
-        const char * script;
-        int interval;
+        const char * name;
+        std::string script;
     } cases[] = {
-        {"held = made(2 ^ 22)", 1},
-        {"held = {made(2 ^ 21)}", 2},
-        {"held = {} for i = 1, 2 ^ 16 do held[-i] = true end", 2},
-        {"held = {} for i = 1, 2 ^ 18 do held[i] = i end", 16},
-        {"held = {} for i = 1, 2 ^ 12 do held[i] = i end", 1000},
-        {"held = made(2 ^ 22) held = nil collectgarbage()", 1000},
+        {"coroutine tree", zeros + "local function tree(depth)\n"
+                                   "  for i = 1, 300 do local x = z < z end\n"
+                                   "  if depth > 0 then for i = 1, 2 do\n"
+                                   "    coroutine.resume(coroutine.create(function() tree(depth - 1) end)) end end\n"
+                                   "end\nwhile true do tree(12) end"},
+        {"wrap", zeros + "while true do coroutine.wrap(function() for i = 1, 300 do local x = z < z end end)() end"},
+        {"yielding coroutine", zeros + "local co = coroutine.wrap(function() while true do local x = z < z "
+                                       "coroutine.yield() end end)\nwhile true do co() end"},
+        {"nested pcall and xpcall",
+         "local function f(n) if n == 0 then while true do end end\n"
+         "  pcall(f, n - 1) xpcall(function() f(n - 1) end, function(m) return m end) end\nwhile true do f(30) end"},
+        {"error handler", "while true do xpcall(error, function() while true do end end) end"},
+        {"metamethods", zeros + "local t = setmetatable({}, {__index = function(t, k) return z < z end,\n"
+                                "  __add = function(a, b) return a end, __lt = function(a, b) return z < z end})\n"
+                                "while true do local x = t.x local y = (t + t) < t end"},
+        {"sort comparator", "local t = {} for i = 1, 1000 do t[i] = i end\n"
+                            "while true do table.sort(t, function(a, b) return a > b end) end"},
+        {"endless sort comparator", "table.sort({3, 2, 1}, function(a, b) while true do end end)"},
+        {"gsub callback", zeros + "while true do string.gsub(string.rep('a', 1000), '.', function(c) "
+                                  "return z < z and c end) end"},
+        {"endless gsub callback", "string.gsub(string.rep('a', 100), 'a', function() while true do end end)"},
+        {"compare of 16 MB", huge + "local b = string.rep('a', 2 ^ 24 - 1) .. 'b'\nwhile true do local x = s < b end"},
+        {"lower of 16 MB", huge + "while true do local x = s:lower() end"},
+        {"sub of 16 MB", huge + "while true do local x = s:sub(1, -1) end"},
+        {"next over a sparse table", "local t = {} for i = 1, 2 ^ 20 do t[i] = i end\n"
+                                     "for i = 1, 2 ^ 20 - 1 do t[i] = nil end\nwhile true do next(t) end"},
+        {"host calls in between", zeros + "while true do idle() local x = z < z end"},
     };
     for (const auto & c : cases) {
         RefCounterPtr<LuaMachine> machine;
-        ASSERT_TRUE(LuaMachine::Create(c.script, machine, nullptr)) << c.script;
-        machine->RegisterFunction("made", [](lua_State * state) {
-            const std::string text(static_cast<std::size_t>(lua_tonumber(state, 1)), '1');
-            lua_pushlstring(state, text.data(), text.size());
-            return 1;
-        });
+        ASSERT_TRUE(LuaMachine::Create(c.script, machine, nullptr, "hostile")) << c.name;
+        machine->SetInstructionLimit(1LL << 60);
+        machine->SetMemoryLimit(256 << 20);
+        machine->SetTimeLimit(0.2);
+        machine->RegisterFunction("idle", [](lua_State *) { return 0; });
+        const auto start = std::chrono::steady_clock::now();
         std::string error;
-        ASSERT_TRUE(machine->Execute(0, &error)) << c.script << ": " << error;
-        EXPECT_EQ(lua_gethookcount(*machine), c.interval) << c.script;
+        EXPECT_FALSE(machine->Execute(0, &error)) << c.name;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_THAT(error, ::testing::HasSubstr("the script ran 0.2 seconds without letting the game go on"))
+            << c.name;
+        EXPECT_LT(seconds, test::HangGuardSeconds(20.0)) << c.name;
+        RecordProperty(c.name, std::to_string(seconds));
     }
 }
 
@@ -897,7 +930,7 @@ TEST(LuaMachineTest, TraceOutputIsBoundedBetweenTurns)
                                    "turn() print('after the turn')",
                                    machine, nullptr));
     machine->RegisterFunction("turn", [](lua_State * state) {
-        LuaMachine::ResetInstructionCount(state);
+        LuaMachine::StartNewTurn(state);
         return 0;
     });
     ::testing::internal::CaptureStdout();

@@ -58,16 +58,16 @@ TEST(ScriptBudgetTest, StatesOfOneBudgetShareTheCountUntilTheGameTurns)
     EXPECT_TRUE(CallGlobal(*level, "hook", error)) << error;
     EXPECT_FALSE(CallGlobal(*snippet, "hook", error));
     EXPECT_EQ(error, "snippet:1: the script ran 20000 instructions without letting the game go on");
-    EXPECT_TRUE(snippet->IsBudgetSpent());
+    EXPECT_TRUE(snippet->WasStoppedByLimit());
     // Spent, the budget stops every call until the game turns.
     EXPECT_FALSE(CallGlobal(*level, "hook", error));
-    EXPECT_TRUE(level->IsBudgetSpent());
+    EXPECT_TRUE(level->WasStoppedByLimit());
 
     budget->NewTurn();
     EXPECT_TRUE(CallGlobal(*snippet, "hook", error)) << error;
     ASSERT_EQ(luaL_loadstring(*level, "error('its own')"), 0);
     EXPECT_FALSE(level->Execute(0, &error));
-    EXPECT_FALSE(level->IsBudgetSpent()) << "an error of the script's own spends nothing";
+    EXPECT_FALSE(level->WasStoppedByLimit()) << "an error of the script's own spends nothing";
 }
 
 // The memory limit holds for all the states of the budget together, and a state that ends
@@ -83,7 +83,7 @@ TEST(ScriptBudgetTest, StatesOfOneBudgetShareTheMemoryLimit)
     const RefCounterPtr<LuaMachine> second = Machine(script, "second", *budget);
     EXPECT_FALSE(second->Execute(0, &error));
     EXPECT_EQ(error, "second: not enough memory (the script may use 8388608 bytes)");
-    EXPECT_TRUE(second->IsBudgetSpent());
+    EXPECT_TRUE(second->WasStoppedByLimit());
 
     first.Reset();
     ASSERT_EQ(luaL_loadstring(*second, script), 0);
@@ -148,7 +148,7 @@ TEST(ScriptBudgetTest, ShortCallsCountAndASpentBudgetRunsNoneUntilTheGameTurns)
     const lua_Integer before = counted();
     EXPECT_FALSE(CallGlobal(*machine, "hook", error));
     EXPECT_EQ(error, "short: the script ran 20000 instructions without letting the game go on");
-    EXPECT_TRUE(machine->IsBudgetSpent());
+    EXPECT_TRUE(machine->WasStoppedByLimit());
     EXPECT_EQ(counted(), before);
 
     budget->NewTurn();
@@ -185,7 +185,7 @@ TEST(ScriptBudgetTest, CallsThatBranchAcrossStatesEndAtTheInstructionLimit)
     CallGlobal(*ring[0], "pass", error);
     EXPECT_LT(calls, 20000);
     EXPECT_EQ(budget->GetDepth(), 0);
-    EXPECT_EQ(budget->SpentMessage(), "the script ran 20000 instructions without letting the game go on");
+    EXPECT_EQ(budget->SpentMessage(ring[0].Get()), "the script ran 20000 instructions without letting the game go on");
 }
 
 // A function that a coroutine calls sets a global through the globals' metamethod on the
@@ -210,8 +210,8 @@ TEST(ScriptBudgetTest, SetGlobalActsOnTheThreadThatRuns)
 
 // The frame bound counts what the scripts and the host functions they call take of each
 // frame, but not the frames that the game shows while a function waits: a level may take long
-// now and then, and one frame of it however long, but frames past the bound that add up to
-// the allowance stop the call that runs, named, and the next frames run again.
+// now and then, but frames past the bound that add up to the allowance, or one frame longer
+// than the allowance alone, stop the call that runs, named, and the next frames run again.
 TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
 {
     struct Case {
@@ -225,7 +225,8 @@ TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
     const Case cases[] = {
         {"slow frames", std::vector<double>(12, slow), false, true},
         {"slow frames now and then", {slow, 0.0, 0.0, slow, 0.0, slow, 0.0, slow, 0.0, slow}, false, true},
-        {"one long frame", {0.1, 0.0, 0.0, 0.0, slow, 0.0, slow, 0.0}, false, false},
+        {"one frame longer than the allowance", {0.1, 0.0, 0.0, 0.0}, false, true},
+        {"one slow frame within the allowance", {0.04, 0.0, 0.0, 0.0}, false, false},
         {"quick frames", std::vector<double>(20, 0.001), false, false},
         {"frames the game shows while a function waits", std::vector<double>(10, slow), true, false},
     };
@@ -251,10 +252,11 @@ TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
             lua_pushnumber(*machine, c.frames[frame]);
             if (!machine->Call(1, 0, &error) && failed == c.frames.size()) {
                 failed = frame;
-                EXPECT_EQ(error, "busy: the scripts took more than 0.005 seconds of the frames for more than 0.05 seconds, "
-                                 "which holds the game below a playable frame rate")
+                EXPECT_THAT(error, ::testing::HasSubstr("busy:1: the script took more than 0.005 seconds of the frames for "
+                                                        "more than 0.05 seconds, which holds the game below a playable "
+                                                        "frame rate"))
                     << c.name;
-                EXPECT_TRUE(machine->IsBudgetSpent()) << c.name;
+                EXPECT_TRUE(machine->WasStoppedByLimit()) << c.name;
             }
             budget->NewTurn();
         }
@@ -264,6 +266,45 @@ TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
         lua_pushnumber(*machine, 0.0);
         EXPECT_TRUE(machine->Call(1, 0, &error)) << c.name << ": " << error;
     }
+}
+
+// A snippet's hook that holds every frame while the level script only waits: the frame bound
+// counts each state's time on its own, so it stops the hook, named, and the level script's
+// wait goes on to its end; the hook's next calls run again once it was stopped.
+TEST(ScriptBudgetTest, TheStateThatHoldsTheFramesIsStoppedNotTheOneThatWaits)
+{
+    const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
+    budget->SetFrameLimit(0.005, 0.05);
+    const RefCounterPtr<LuaMachine> snippet = Machine("function OnFrame() burn(0.02) end", "snippet", *budget);
+    const RefCounterPtr<LuaMachine> level = Machine("wait(20) done = true", "level", *budget);
+    snippet->RegisterFunction("burn", [](lua_State * state) {
+        Busy(lua_tonumber(state, 1));
+        return 0;
+    });
+    int stopped = 0;
+    std::string stoppedError;
+    level->RegisterFunction("wait", [&](lua_State * state) {
+        for (int frame = 0; frame < lua_tointeger(state, 1); ++frame) {
+            LuaMachine::BeginWait(state);
+            // The game's frame, whose event calls the snippet's hook.
+            lua_getglobal(*snippet, "OnFrame");
+            std::string error;
+            if (!snippet->Call(0, 0, &error) && snippet->WasStoppedByLimit()) {
+                ++stopped;
+                stoppedError = error;
+            }
+            LuaMachine::StartNewTurn(state);
+        }
+        return 0;
+    });
+    std::string error;
+    ASSERT_TRUE(snippet->Execute(0, &error)) << error;
+    EXPECT_TRUE(level->Execute(0, &error)) << error;
+    lua_getglobal(*level, "done");
+    EXPECT_TRUE(lua_toboolean(*level, -1));
+    EXPECT_GE(stopped, 1);
+    EXPECT_THAT(stoppedError, ::testing::StartsWith("snippet"));
+    EXPECT_THAT(stoppedError, ::testing::HasSubstr("the script took more than 0.005 seconds of the frames"));
 }
 
 // The time limit counts the thread's processor time, which the budget reads only once it may

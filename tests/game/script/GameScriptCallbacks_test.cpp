@@ -5,6 +5,7 @@
 #include "engine/graphics/view/CoordConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/LuaSnippet.h"
 #include "engine/sound/Sound.h"
 #include "engine/tobjects/TObject.h"
 #include "engine/tobjects/TObjectList.h"
