@@ -9,7 +9,7 @@ TControlImageMask::TControlImageMask(Image & image, int offsetX, int offsetY) : 
 {
     image.GetDecompressedImage(m_pImage);
     if (m_pImage->GetPixelType() != e_PixelType::Luminance) {
-        ExceptionStream() << "Unsupported button mask pixel format. \"" << image.GetImageName() << "\"." << zyn::ExceptionStreamEnd;
+        ExceptionStream() << "Unsupported button mask pixel format. \"" << image.GetImagePath() << "\"." << zyn::ExceptionStreamEnd;
     }
 }
 

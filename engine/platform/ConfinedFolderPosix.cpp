@@ -63,18 +63,45 @@ std::string Refusal(const struct stat & info)
     return std::string();
 }
 
+// The root that the game resolved at its start.
+struct ResolvedRoot {
+    std::string path;
+    int descriptor = -1;
+};
+
+ResolvedRoot & Resolved()
+{
+    static ResolvedRoot s_Root;
+    return s_Root;
+}
+
 } // namespace
+
+void ConfinedFolderPosix::ResolveRoot(const std::string & root, int folder)
+{
+    ResolvedRoot & resolved = Resolved();
+    // A new open description of the folder: a copy of the descriptor would share its locks.
+    const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0) {
+        return;
+    }
+    Descriptor old(resolved.descriptor);
+    resolved.path = root;
+    resolved.descriptor = copy;
+}
 
 ConfinedFolderPosix::ConfinedFolderPosix(const std::string & root, const std::string & path) : m_Path(path)
 {
-    const std::size_t split = root.find_last_of('/');
-    if (split == std::string::npos || root.size() <= split + 1 || path.compare(0, root.size() + 1, root + "/") != 0) {
+    if (root.empty() || path.compare(0, root.size() + 1, root + "/") != 0) {
         ThrowStreamError(c_OpenFailure, path, "It does not lie inside \"" + root + "\".");
     }
-    Descriptor folder(::open(split == 0 ? "/" : root.substr(0, split).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const ResolvedRoot & resolved = Resolved();
+    Descriptor folder(resolved.descriptor >= 0 && resolved.path == root
+                          ? ::openat(resolved.descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                          : ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     int error = errno;
-    std::string reached = root.substr(0, split);
-    std::size_t from = split + 1;
+    std::string reached = root;
+    std::size_t from = root.size() + 1;
     while (folder.Get() >= 0 && from <= path.size()) {
         const std::size_t end = std::min(path.find('/', from), path.size());
         const std::string name = path.substr(from, end - from);
@@ -100,7 +127,7 @@ ConfinedFolderPosix::ConfinedFolderPosix(const std::string & root, const std::st
     }
     // Linux answers a link with ENOTDIR when a folder is asked for without following links.
     struct stat info {};
-    const bool link = ::lstat(reached.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    const bool link = reached != root && ::lstat(reached.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
     ThrowStreamError(c_OpenFailure, reached, link ? "It is a symbolic link." : SystemErrorText(error));
 }
 

@@ -1,9 +1,11 @@
 #include "engine/platform/GameInstance.h"
 
+#include "engine/platform/ConfinedFolderPosix.h"
 #include "engine/platform/SingleInstanceLock.h"
 #include "engine/platform/WindowSDL.h"
+#include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/ExceptionStream.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -32,12 +34,19 @@ bool GameInstance::CheckOtherInstance(const std::string & dataHome)
     }
     auto lock = std::make_unique<SingleInstanceLock>(dataHome);
     if (lock->IsHeldElsewhere()) {
-        // A scripted run that ends here would otherwise leave no trace of why.
-        std::fprintf(stderr, "Another instance of this game is running (lock \"%s\"); this one ends.\n",
-            lock->GetPath().c_str());
         lock->ActivateRunningInstance();
         return true;
     }
+    // A game that ran without the lock could run beside another one on the same players, and
+    // the second would take the first for a crashed run: the player is told why instead.
+    if (lock->GetFolder() < 0) {
+        ApplicationDataStorage::ThrowUnusableLocation(dataHome, lock->GetFailure());
+    }
+    if (!lock->IsAcquired()) {
+        ExceptionStream() << "The game cannot make sure that it is the only one running on the folder \"" << dataHome
+                          << "\": the system refuses to lock it. " << lock->GetFailure() << zyn::ExceptionStreamEnd;
+    }
+    ConfinedFolderPosix::ResolveRoot(dataHome, lock->GetFolder());
     held.dataHome = dataHome;
     held.className = WindowSDL::CreateClassName();
     held.lock = std::move(lock);

@@ -10,11 +10,12 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace zyn::impl {
@@ -24,20 +25,6 @@ namespace {
 int IgnoreXError(Display *, XErrorEvent *)
 {
     return 0;
-}
-
-std::string ReadAll(int file)
-{
-    std::string text;
-    char buffer[64];
-    if (lseek(file, 0, SEEK_SET) != 0) {
-        return text;
-    }
-    ssize_t count = 0;
-    while ((count = read(file, buffer, sizeof(buffer))) > 0) {
-        text.append(buffer, static_cast<size_t>(count));
-    }
-    return text;
 }
 
 // Raises the window and gives it the focus; a window manager is asked as well, since it
@@ -71,43 +58,43 @@ bool BringToFront(unsigned long id)
 
 } // namespace
 
-std::string SingleInstanceLock::GetLockPath(const std::string & dataHome)
-{
-    return dataHome + "/ProgramData/Instance.lock";
-}
+const char * const SingleInstanceLock::c_WindowFile = "ProgramData/RunningWindow";
 
-SingleInstanceLock::SingleInstanceLock(const std::string & dataHome) : m_Path(GetLockPath(dataHome))
+SingleInstanceLock::SingleInstanceLock(const std::string & dataHome) : m_DataHome(dataHome)
 {
-    // The lock is taken before the engine's log is set up: a failure goes to standard error.
-    std::string reason;
     try {
-        FileSystem::Instance().CreateFolder(dataHome + "/ProgramData");
-        // Never through a link: the lock file is written and truncated.
-        m_File = open(m_Path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (m_File < 0) {
-            reason = SystemErrorText(errno);
-        }
+        FileSystem::Instance().CreateFolder(dataHome);
     } catch (const Exception & error) {
-        reason = error.GetErrorMessage();
-    }
-    if (m_File < 0) {
-        std::fprintf(stderr, "The single-instance lock \"%s\" cannot be opened; running without it. %s\n",
-            m_Path.c_str(), reason.c_str());
+        m_Failure = error.GetReasonOrMessage();
         return;
     }
-    m_Acquired = flock(m_File, LOCK_EX | LOCK_NB) == 0;
+    // Links are followed: the folder that the path leads to now is the one the game uses.
+    m_Folder = ::open(dataHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_Folder < 0) {
+        m_Failure = SystemErrorText(errno);
+        return;
+    }
+    int result = 0;
+    do {
+        result = ::flock(m_Folder, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    m_Acquired = result == 0;
     m_HeldElsewhere = !m_Acquired && errno == EWOULDBLOCK;
+    if (!m_Acquired && !m_HeldElsewhere) {
+        m_Failure = SystemErrorText(errno);
+    }
 }
 
 SingleInstanceLock::~SingleInstanceLock()
 {
-    if (m_File < 0) {
+    if (m_Folder < 0) {
         return;
     }
-    if (m_Acquired && ftruncate(m_File, 0) == 0) {
-        flock(m_File, LOCK_UN);
+    if (m_Acquired) {
+        ::unlinkat(m_Folder, c_WindowFile, 0);
     }
-    close(m_File);
+    // Closing the last descriptor of the folder ends the lock.
+    ::close(m_Folder);
 }
 
 void SingleInstanceLock::PublishWindow(const Window & window)
@@ -119,24 +106,51 @@ void SingleInstanceLock::PublishWindow(const Window & window)
         return;
     }
     const std::string id = std::to_string(info.info.x11.window);
-    if (ftruncate(m_File, 0) != 0 || pwrite(m_File, id.data(), id.size(), 0) != static_cast<ssize_t>(id.size())) {
+    // Written aside and renamed into place, so that a reader never sees half a number and
+    // whatever lay under the name (a link, a FIFO, another user's file) is replaced, not used.
+    const std::string written = std::string(c_WindowFile) + ".new";
+    ::mkdirat(m_Folder, "ProgramData", 0700);
+    ::unlinkat(m_Folder, written.c_str(), 0);
+    const int file = ::openat(m_Folder, written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0) {
         return;
     }
-    fsync(m_File);
+    const bool complete = ::write(file, id.data(), id.size()) == static_cast<ssize_t>(id.size());
+    ::close(file);
+    if (!complete || ::renameat(m_Folder, written.c_str(), m_Folder, c_WindowFile) != 0) {
+        ::unlinkat(m_Folder, written.c_str(), 0);
+    }
+}
+
+unsigned long SingleInstanceLock::ReadPublishedWindow() const
+{
+    if (m_Folder < 0) {
+        return 0;
+    }
+    // Without O_NONBLOCK a FIFO under the name would keep this start waiting for a writer.
+    const int file = ::openat(m_Folder, c_WindowFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        return 0;
+    }
+    struct stat info {};
+    char text[32] = {};
+    ssize_t count = -1;
+    if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+        count = ::read(file, text, sizeof(text) - 1);
+    }
+    ::close(file);
+    if (count <= 0 || std::strspn(text, "0123456789") != static_cast<std::size_t>(count)) {
+        return 0;
+    }
+    errno = 0;
+    const unsigned long id = std::strtoul(text, nullptr, 10);
+    return errno == 0 ? id : 0;
 }
 
 bool SingleInstanceLock::ActivateRunningInstance() const
 {
-    if (m_File < 0) {
-        return false;
-    }
-    const std::string text = ReadAll(m_File);
-    char * end = nullptr;
-    const unsigned long id = std::strtoul(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || id == 0) {
-        return false;
-    }
-    return BringToFront(id);
+    const unsigned long id = ReadPublishedWindow();
+    return id != 0 && BringToFront(id);
 }
 
 } // namespace zyn::impl

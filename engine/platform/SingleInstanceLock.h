@@ -8,15 +8,18 @@ class Window;
 
 namespace impl {
 
-// One running game per data home: a lock file in the data home itself,
-// "ProgramData/Instance.lock", so that two starts on one data home find each other whatever
-// else their environments say (a runtime or temporary folder of their own would otherwise
-// let both play, and save, over the same players). The holder records its window in the
-// file, so that a second start can bring it to the front before it exits. The file is never
-// opened through a link; when it cannot be had (a data home that cannot be made), the game
-// runs without the lock and meets the data home's fault where it uses it.
+// One running game per data home: an flock on the data home's folder itself, so that two
+// starts on one data home find each other whatever else their environments say (a runtime or
+// temporary folder of their own would otherwise let both play, and save, over the same
+// players). A lock on a file in the data home could be switched off by deleting, renaming
+// or replacing that file while a game runs; the folder that the game writes in cannot be
+// swapped under its open descriptor. Two paths that lead to one folder through links find
+// one lock. The holder records its window in the file "ProgramData/RunningWindow", so that a
+// second start can bring it to the front before it exits; that file is only a courtesy and
+// holds nothing that the lock depends on.
 class SingleInstanceLock {
 public:
+    // Makes the data home with its parents when it is missing, then tries the lock.
     explicit SingleInstanceLock(const std::string & dataHome);
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock &) = delete;
@@ -24,20 +27,30 @@ public:
 
     // This instance holds the lock.
     bool IsAcquired() const { return m_Acquired; }
-    // Another instance holds the lock; neither holds when the lock file cannot be had.
+    // Another instance holds the lock.
     bool IsHeldElsewhere() const { return m_HeldElsewhere; }
-    // The lock file.
-    const std::string & GetPath() const { return m_Path; }
+    // Why the lock could be neither taken nor found held ("" when it was): the data home
+    // cannot be made or opened, or the system refuses the lock.
+    const std::string & GetFailure() const { return m_Failure; }
+    // The data home as it was found at the lock: its open folder, -1 when it could not be
+    // opened. It stays open for the lock's life.
+    int GetFolder() const { return m_Folder; }
+    const std::string & GetDataHome() const { return m_DataHome; }
     // Records the holder's window for later instances; nothing without an X server.
     void PublishWindow(const Window & window);
+    // The window that the holder recorded: 0 when none is recorded, or when the record is no
+    // regular file of this user holding only a window number.
+    unsigned long ReadPublishedWindow() const;
     // Asks the holder's window to come to the front; false when no window is known.
     bool ActivateRunningInstance() const;
 
-    static std::string GetLockPath(const std::string & dataHome);
+    // The record's name inside the data home.
+    static const char * const c_WindowFile;
 
 private:
-    std::string m_Path;
-    int m_File = -1;
+    std::string m_DataHome;
+    std::string m_Failure;
+    int m_Folder = -1;
     bool m_Acquired = false;
     bool m_HeldElsewhere = false;
 };

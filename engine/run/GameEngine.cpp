@@ -15,6 +15,7 @@
 #include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/services/DeskmetricsLogger.h"
+#include "engine/shell/Desktop.h"
 #include "engine/shell/FileOpen.h"
 #include "engine/shell/WindowModeController.h"
 #include "engine/standard_screens/LoadingScreenProgressIndicator.h"
@@ -51,6 +52,17 @@ std::string ReadExitUrl()
         text = TrimString(c_Blanks, FrameworkSettings()->GetString("URLs/GameExitVisitURL", std::string()));
     }
     return text;
+}
+
+// A second start on a data home where the game runs says so to the player, who may not see
+// the first game's window come forward (another desktop, a minimized window, none at all).
+void ReportOtherInstance()
+{
+    std::string title = Desktop::ReadGameTitle();
+    if (title.empty()) {
+        title = GameEngineCore::GetProjectString(e_ProjectString::Project);
+    }
+    PlatformServices::Get().showInformation(title, title + " is already running.");
 }
 
 bool IsWebAddress(const std::string & text)
@@ -166,6 +178,7 @@ e_FunctionExitResult GameEngine::RunGameLoop(GameFactory & factory)
         // Before anything touches the data home: a second start must not move the running
         // game's log aside nor rewrite its crash guard.
         if (RuntimeEnvironment::CheckOtherInstance(GameEngineCore::GetGameDataLocation())) {
+            ReportOtherInstance();
             return result;
         }
         impl::GLRenderer::Register();

@@ -101,9 +101,14 @@ void ApplicationDataStorage::CreateLocation() const
         reason = failure.GetReasonOrMessage();
     }
     if (!reason.empty()) {
-        ExceptionStream() << "The game cannot save anything: the folder \"" << m_Location
-                          << "\" cannot be made or written. " << reason << ExceptionStreamEnd;
+        ThrowUnusableLocation(m_Location, reason);
     }
+}
+
+void ApplicationDataStorage::ThrowUnusableLocation(const std::string & location, const std::string & reason)
+{
+    ExceptionStream() << "The game cannot save anything: the folder \"" << location << "\" cannot be made or written. "
+                      << reason << ExceptionStreamEnd;
 }
 
 std::string ApplicationDataStorage::CreateDefaultLocation()

@@ -37,6 +37,8 @@ public:
     // it. Otherwise nothing the game keeps could be saved: throws an Exception for the player
     // that names the folder and the system's reason.
     void CreateLocation() const;
+    // The player's message for a location that cannot be made, opened or written.
+    [[noreturn]] static void ThrowUnusableLocation(const std::string & location, const std::string & reason);
 
     // The program's folder + "/" + the program's name + ".ApplicationData".
     static std::string CreateDefaultLocation();

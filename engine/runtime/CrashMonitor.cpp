@@ -2,6 +2,7 @@
 
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/OutputStream.h"
@@ -24,15 +25,25 @@ void CrashMonitor::Start()
     if (m_Started) {
         return;
     }
-    m_Started = true;
     WriteFrameworkRecord(e_LogRecord::Info, "Crash monitor starting.");
     FileSystem & fileSystem = FileSystem::Instance();
+    const std::string folder = ApplicationDataStorage::Instance().GetDataDirectory("ProgramData");
     const std::string path = GetGuardFilePath();
-    m_PreviousRunCrashed = fileSystem.IsExist(path);
-    fileSystem.CreateFolder(ApplicationDataStorage::Instance().GetDataDirectory("ProgramData"));
-    RefCounterPtr<OutputRandomAccessStream> guard;
-    fileSystem.OpenOutputStream(path, true, guard);
-    guard->WriteString("If you see this file then program is either running or stopped incorrectly.");
+    try {
+        fileSystem.CreateFolder(folder);
+        // Only a guard that was surely there tells of a crash: a folder that cannot be
+        // searched hides it, and is refused below before anyone is told of one.
+        m_PreviousRunCrashed = fileSystem.IsExist(path);
+        RefCounterPtr<OutputRandomAccessStream> guard;
+        fileSystem.OpenOutputStream(path, true, guard);
+        guard->WriteString("If you see this file then program is either running or stopped incorrectly.");
+    } catch (const Exception & failure) {
+        m_PreviousRunCrashed = false;
+        ExceptionStream() << "The game cannot start: it notes that it runs in the folder \"" << folder
+                          << "\", which cannot be used. " << failure.GetReasonOrMessage()
+                          << " The folder must belong to you and allow you to read and write in it." << ExceptionStreamEnd;
+    }
+    m_Started = true;
     WriteFrameworkRecord(e_LogRecord::Info, std::string("Crash monitor started. Previous run crashed: ") +
                                                 (m_PreviousRunCrashed ? "1" : "0") + ".");
 }

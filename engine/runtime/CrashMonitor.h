@@ -12,8 +12,9 @@ class CrashMonitor : public FrameworkSingleton {
 public:
     static CrashMonitor & Instance();
 
-    // Notes whether a guard file is left over, then writes a fresh one. Throws when the
-    // guard file cannot be written.
+    // Notes whether a guard file is left over, then writes a fresh one. When the guard file
+    // cannot be written, throws an Exception for the player that names its folder and why,
+    // and the monitor stays stopped, with no crash noted.
     void Start();
     // Deletes the guard file; a failure is logged as a warning.
     void Stop();

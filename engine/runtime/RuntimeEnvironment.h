@@ -46,7 +46,8 @@ public:
     static void Shutdown();
 
     // Whether another instance of the game runs on the data home (the folder the game keeps
-    // its players and logs in); if so it has been brought to the front.
+    // its players and logs in); if so it has been brought to the front. Throws an Exception
+    // naming the data home and why when that cannot be made sure of.
     static bool CheckOtherInstance(const std::string & dataHome);
 
     // Finds and activates another instance's window. The window layer installs it; without

@@ -37,8 +37,9 @@ public:
     using FileAction = std::function<void(const ConfinedFolderPosix &, const std::string &, std::uint64_t)>;
     // Calls the action for every regular file of the previous run's log folder, then of the
     // active player's data folder, in listing order. Only what lies inside the data home is
-    // sent: a folder reached through a link anywhere below the data home's parent sends
-    // nothing (the Exception that says so logs itself), and links, hard links, folders,
+    // sent, the data home being the folder that the game resolved at its start wherever its
+    // path leads: a folder reached through a link below the data home sends nothing (the
+    // Exception that says so logs itself), and links, hard links, folders,
     // FIFOs and other special files in the folders are passed over, as are files above
     // c_MaxFileBytes and files that would take the sizes together above c_MaxTotalBytes. An
     // Exception while a folder is listed, or from the action, ends that folder's turn.

@@ -1,12 +1,18 @@
 #include "engine/standard_screens/CrashHandlingScreen.h"
 
 #include "engine/platform/ConfinedFolderPosix.h"
+#include "engine/platform/PrivateCopyFolder.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "engine/shell/FileOpen.h"
 #include "engine/shell/Mail.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
 
 namespace zyn {
 
@@ -71,14 +77,33 @@ void CrashHandlingScreen::UseWeb()
 
 void CrashHandlingScreen::SendByMail()
 {
+    // The mail program opens its attachments by path, maybe only when the player sends the
+    // message: it gets copies of what was read through the checked folders, so that a folder
+    // swapped for a link meanwhile cannot send anything else. The copies of the last mail
+    // stay until the next one, or until the game ends.
+    static std::unique_ptr<PrivateCopyFolder> s_Copies;
+    s_Copies.reset();
+    auto copies = std::make_unique<PrivateCopyFolder>();
     Mail & mail = Mail::Instance();
     mail.ClearAll();
     mail.SetTo(m_MailAddress);
     mail.SetSubject("Game crash log");
-    // Adding one by one keeps each path once.
-    CrashDataSender::ForEachCrashFile([&mail](const ConfinedFolderPosix & folder, const std::string & name, std::uint64_t) {
-        mail.AddAttachment(folder.GetFilePath(name));
+    // Each folder's copies lie apart, and a file found twice is attached once.
+    std::vector<std::string> folders;
+    std::set<std::string> attached;
+    CrashDataSender::ForEachCrashFile([&](const ConfinedFolderPosix & folder, const std::string & name, std::uint64_t size) {
+        if (!attached.insert(folder.GetFilePath(name)).second) {
+            return;
+        }
+        auto group = std::find(folders.begin(), folders.end(), folder.GetPath());
+        if (group == folders.end()) {
+            group = folders.insert(folders.end(), folder.GetPath());
+        }
+        std::vector<unsigned char> bytes;
+        folder.ReadFile(name, size, bytes);
+        mail.AddAttachment(copies->Add(std::to_string(group - folders.begin() + 1), name, bytes));
     });
+    s_Copies = std::move(copies);
     mail.SendMail(GetWindow());
     WriteFrameworkRecord(e_LogRecord::Info, "Crash log sent by mail. Address: " + m_MailAddress);
 }

@@ -287,27 +287,45 @@ TEST(BrimlockHeadlessTest, ANewPlayerFindsAnObjectLeavesTheLevelAndTheNextStartL
 }
 
 // Two starts on one data home whose environments name runtime and temporary folders of their
-// own run one game: the second ends at once and says so, before it touches the data home (the
-// first one's log stays where it is); once the first has ended, a start runs again.
+// own run one game: the second ends at once and tells the player that the game is already
+// running, before it touches the data home (the first one's log stays where it is, and is not
+// taken for a crash), whatever has been done meanwhile inside the data home: the files that
+// held the lock or the window's record deleted, renamed, or replaced by a link, a FIFO, a
+// folder or another user's 0600 file, "ProgramData" renamed or made unreadable. Once the
+// first has ended, a start runs again; a start alone with "ProgramData" unreadable ends,
+// naming the folder and why, and is no crash.
 TEST(BrimlockHeadlessTest, TwoStartsOnOneDataHomeRunOneGame)
 {
     GameRun run;
     const std::string folder = run.Folder().Path();
+    // Root opens any file whatever its rights: the games run as a user whom they hold back.
+    std::string user;
+    if (::geteuid() == 0) {
+        user = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+        if (test::RunCommand(user + "true 2>/dev/null") != 0) {
+            GTEST_SKIP() << "no user other than root to run the game as";
+        }
+        run.SetUser(user);
+    }
     ASSERT_EQ(test::RunCommand("cd " + test::QuoteForShell(folder) + " && mkdir -m 700 first second"), 0);
     test::WriteFileBytes(run.Folder() / "long.txt", "100000 shot never\n");
+    if (!user.empty()) {
+        ASSERT_EQ(test::RunCommand("chown -R nobody:nogroup " + test::QuoteForShell(folder)), 0);
+    }
     // The first game runs under timeout, which hands the signal on and answers the game's own
     // exit code, in a shell that writes it down.
     std::string pid;
     ASSERT_EQ(test::RunCommand("cd " + test::QuoteForShell(folder) + " && (env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
                                    "XDG_DATA_HOME=" + test::QuoteForShell(folder + "/data") + " XDG_RUNTIME_DIR=" + test::QuoteForShell(folder + "/first") +
                                    " TMPDIR=" + test::QuoteForShell(folder + "/first") +
-                                   " VELMO_FRAME_TIME=0.0166667 VELMO_INPUT_SCRIPT=long.txt " +
+                                   " VELMO_FRAME_TIME=0.0166667 VELMO_INPUT_SCRIPT=long.txt " + user +
                                    test::TimeoutCommand(c_GameRunLimit) + test::QuoteForShell(ProgramPath()) +
                                    " >first.txt 2>&1 </dev/null; echo $? >code.txt) >/dev/null 2>&1 </dev/null & echo $!",
                                pid),
               0);
     pid = pid.substr(0, pid.find('\n'));
-    const std::string logs = run.Folder() / "data/Velmocore/Brimlock/ProgramLog";
+    const std::string home = run.Folder() / "data/Velmocore/Brimlock";
+    const std::string logs = home + "/ProgramLog";
     EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
                   c_GameRunLimit, "grep -qsF 'TScreen show. Id: framework/Screens/MainMenu' " +
                                       test::QuoteForShell(logs + "/Current/zyn1-debug.log"))),
@@ -315,17 +333,58 @@ TEST(BrimlockHeadlessTest, TwoStartsOnOneDataHomeRunOneGame)
 
     const std::string second = "XDG_RUNTIME_DIR=" + test::QuoteForShell(folder + "/second") +
                                " TMPDIR=" + test::QuoteForShell(folder + "/second") + " SDL_VIDEODRIVER=offscreen";
-    EXPECT_EQ(run.Run(second + " VELMO_RUN_FRAMES=60"), 0);
-    EXPECT_NE(run.Output().find("Another instance of this game is running"), std::string::npos) << run.Output();
-    EXPECT_FALSE(std::filesystem::exists(logs + "/Previous")) << "the second start moved the first one's log aside";
-    EXPECT_EQ(run.Log().find("Scripted run over"), std::string::npos) << run.Log();
+    const std::string data = test::QuoteForShell(home + "/ProgramData");
+    // Each name that a lock or a record could have had in "ProgramData": the shell command
+    // that plants the same thing under both, and the one that takes it away again.
+    const auto both = [&data](const std::string & plant) {
+        return "cd " + data + " && for name in Instance.lock RunningWindow; do " + plant + "; done";
+    };
+    const struct {
+        const char * name;
+        std::string plant;
+        std::string undo;
+    } cases[] = {
+        {"nothing", "true", "true"},
+        {"deleted", both("rm -rf \"$name\""), "true"},
+        {"renamed", both("touch \"$name\" && mv \"$name\" \"$name.old\""), both("rm -f \"$name.old\"")},
+        {"a link", both("ln -s /etc/passwd \"$name\""), both("rm -f \"$name\"")},
+        {"a FIFO", both("mkfifo \"$name\""), both("rm -f \"$name\"")},
+        {"a folder", both("mkdir \"$name\""), both("rmdir \"$name\"")},
+        {"another user's 0600 file", both("printf 1 >\"$name\" && chmod 600 \"$name\""), both("rm -f \"$name\"")},
+        {"ProgramData renamed", "mv " + data + " " + data + ".old", "mv " + data + ".old " + data},
+        {"ProgramData unreadable", "chmod 000 " + data, "chmod 755 " + data},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(test::RunCommand(c.plant), 0);
+        EXPECT_EQ(run.Run(second + " VELMO_RUN_FRAMES=60"), 0);
+        EXPECT_NE(run.Output().find("Brimlock: Brimlock is already running."), std::string::npos) << run.Output();
+        EXPECT_FALSE(std::filesystem::exists(logs + "/Previous")) << "the second start moved the first one's log aside";
+        ASSERT_EQ(test::RunCommand(c.undo), 0);
+    }
+    const std::string first = run.Log();
+    EXPECT_NE(first.find("Previous run crashed: 0."), std::string::npos) << first;
+    EXPECT_EQ(first.find("Previous run crashed: 1."), std::string::npos) << first;
+    EXPECT_EQ(first.find("Scripted run over"), std::string::npos) << first;
 
     EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && " + test::TimeoutCommand(c_GameRunLimit, "") + "tail --pid=" +
                                pid + " -f /dev/null"),
               0);
     EXPECT_EQ(test::ReadWholeFile(run.Folder() / "code.txt"), "0\n") << test::ReadWholeFile(run.Folder() / "first.txt");
+
+    ASSERT_EQ(test::RunCommand("chmod 000 " + data), 0);
+    EXPECT_EQ(run.Run(second + " VELMO_RUN_FRAMES=60"), 1) << run.Output();
+    EXPECT_NE(run.Output().find("The game cannot start: it notes that it runs in the folder \"" + home +
+                                "/ProgramData\", which cannot be used. Permission denied."),
+              std::string::npos)
+        << run.Output();
+    EXPECT_EQ(run.Log().find("Previous run crashed"), std::string::npos) << run.Log();
+    EXPECT_EQ(run.Log().find("TScreen show"), std::string::npos) << run.Log();
+    ASSERT_EQ(test::RunCommand("chmod 755 " + data), 0);
+
     EXPECT_EQ(run.Run(second + " VELMO_RUN_FRAMES=60"), 0) << run.Output();
     EXPECT_NE(run.Log().find("Scripted run over at frame 60"), std::string::npos) << run.Log();
+    EXPECT_NE(run.Log().find("Previous run crashed: 0."), std::string::npos) << run.Log();
 }
 
 // The player's way through the game in a real window: the menus, a new player, the first level

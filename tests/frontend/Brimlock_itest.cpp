@@ -137,19 +137,25 @@ TEST_F(BrimlockTest, AnErrorBoxEndsWithExitCodeOne)
     EXPECT_NE(log.find("RuntimeEnvironment shutdown."), std::string::npos);
 }
 
-// Runs a program whose application-data folder cannot be made or written: the log says once
-// on standard error that it is off, the program says that it cannot save, naming the folder
-// and the reason, and ends with 1 before its window opens. The command runs in the program's
-// folder; its standard error is read.
+// Runs a program whose application-data folder cannot be made or written: the program says
+// that it cannot save, naming the folder and the reason, and ends with 1 before its window
+// opens. A folder that cannot even be made or opened stops the start at its lock, before the
+// log begins; one that is there but cannot be written takes the lock, and the log says once
+// on standard error that it is off. The command runs in the program's folder; its standard
+// error is read.
 void ExpectTheRunToNameTheUnusableFolder(const std::string & folder, const std::string & command,
-                                         const std::string & reason)
+                                         const std::string & reason, bool locked)
 {
     const zyn::test::TempFolder output;
     EXPECT_EQ(zyn::test::RunCommand(command + " >/dev/null 2>" + QuoteForShell(output / "error.txt")), 1);
     const std::string text = zyn::test::ReadFileBytes(output / "error.txt");
     const std::string logOff = "The debug log is off: \"" + folder + "/ProgramLog/Current/zyn1-debug.log\"";
-    ASSERT_NE(text.find(logOff), std::string::npos) << text;
-    EXPECT_EQ(text.find(logOff), text.rfind("The debug log is off")) << text;
+    if (locked) {
+        ASSERT_NE(text.find(logOff), std::string::npos) << text;
+        EXPECT_EQ(text.find(logOff), text.rfind("The debug log is off")) << text;
+    } else {
+        EXPECT_EQ(text.find("The debug log is off"), std::string::npos) << text;
+    }
     EXPECT_NE(text.find("The game cannot save anything: the folder \"" + folder + "\" cannot be made or written. " +
                         reason + "."),
               std::string::npos)
@@ -175,12 +181,12 @@ TEST_F(BrimlockTest, AnUnusableDataFolderEndsTheRunWithTheFolderNamed)
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectTheRunToNameTheUnusableFolder(c.folder, Start(c.variables, "./brimlock"), "Not a directory");
+        ExpectTheRunToNameTheUnusableFolder(c.folder, Start(c.variables, "./brimlock"), "Not a directory", false);
     }
     SCOPED_TRACE("demonstration");
     ExpectTheRunToNameTheUnusableFolder(file + "/Velmocore/VelmocoreDemo",
                                         Start("XDG_DATA_HOME=" + QuoteForShell(file), QuoteForShell(BuiltDemo())),
-                                        "Not a directory");
+                                        "Not a directory", false);
     EXPECT_EQ(zyn::test::ReadFileBytes(file), "kept");
 }
 
@@ -200,7 +206,7 @@ TEST_F(BrimlockTest, AReadOnlyDataFolderEndsTheRunWithTheFolderNamed)
         "mount --bind " + data + " " + data + " && mount -o remount,ro,bind " + data + " " + data + " && ";
     ExpectTheRunToNameTheUnusableFolder(
         folder, "unshare -rm sh -c " + QuoteForShell(readOnly + Start("XDG_DATA_HOME=" + data, "./brimlock")),
-        "Read-only file system");
+        "Read-only file system", true);
     EXPECT_EQ(zyn::test::ReadFileBytes(folder + "/PlayerManager.xml"), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }

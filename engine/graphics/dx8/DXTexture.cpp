@@ -170,7 +170,7 @@ void DXTexture::Upload(SoftwareTexture & texture, const Image & image, const Rec
     const e_PixelType type = image.GetPixelType();
     const e_Format sourceFormat = TextureFormatOf(type, false);
     const RectT<int> whole(0, 0, static_cast<int>(surface->GetWidth()), static_cast<int>(surface->GetHeight()));
-    const std::string failure = "Failed to load image into the DX8 texture: " + image.GetImageName() + ".";
+    const std::string failure = "Failed to load image into the DX8 texture: " + image.GetImagePath() + ".";
     if (image.IsCompressedPixelType()) {
         // Block data needs no reordering.
         const unsigned pitch =

@@ -231,7 +231,7 @@ GLuint GLTexture::UploadSheet(const TextureSheet & sheet)
                                                       : e_FormatSet::Reduced;
     const GLPixelFormat format = ChooseFormat(image->GetPixelType(), set);
     if (format.compressed && !IsWholeArea(area, image->GetSize())) {
-        ExceptionStream() << "Cannot load sub-rect of compressed texture: " << image->GetImageName()
+        ExceptionStream() << "Cannot load sub-rect of compressed texture: " << image->GetImagePath()
                           << ". Reason: a block-compressed picture (" << PixelTypeToString(image->GetPixelType())
                           << ") is used only whole, but a part of " << area.GetWidth() << "x" << area.GetHeight()
                           << " of its " << image->GetWidth() << "x" << image->GetHeight()
@@ -258,7 +258,7 @@ GLuint GLTexture::UploadSheet(const TextureSheet & sheet)
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
-        ExceptionStream() << "Failed to create OpenGL texture: " << image->GetImageName() << ". Error: " << error
+        ExceptionStream() << "Failed to create OpenGL texture: " << image->GetImagePath() << ". Error: " << error
                           << "." << zyn::ExceptionStreamEnd;
     }
     return name;

@@ -100,7 +100,7 @@ std::size_t RequiredCompressedSize(const Image & image)
 
 [[noreturn]] void ThrowCorruptCompressed(const Image & image, const std::string & reason)
 {
-    ExceptionStream() << "Cannot decompress image \"" << image.GetImageName() << "\" ("
+    ExceptionStream() << "Cannot decompress image \"" << image.GetImagePath() << "\" ("
                       << PixelTypeToString(image.GetPixelType()) << ", " << image.GetWidth() << "x"
                       << image.GetHeight() << "): " << reason << "." << ExceptionStreamEnd;
 }
@@ -464,6 +464,7 @@ void Image::GetDecompressedImage(RefCounterPtr<Image> & out) const
     const e_PixelType plainType = m_PixelType == e_PixelType::BW1 ? e_PixelType::Luminance : e_PixelType::RGBA8;
     RefCounterPtr<Image> plain(new Image(m_Width, m_Height, plainType));
     plain->SetImageName(m_Name);
+    plain->SetImagePath(m_Path);
     if (plain->GetPixelsBufferSize() > 0) {
         Decompress(*this, *plain);
     }
@@ -534,7 +535,7 @@ void ConvertPixelType(const Image & source, const RectT<int> & rect, e_PixelType
     }
     if (rect.GetWidth() < 0 || rect.GetHeight() < 0 ||
         (!rect.IsEmpty() && !IsInsideRect(rect, source.GetRect()))) {
-        ExceptionStream() << "Cannot convert image \"" << source.GetImageName() << "\": the rectangle ("
+        ExceptionStream() << "Cannot convert image \"" << source.GetImagePath() << "\": the rectangle ("
                           << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom
                           << ") lies outside the image." << ExceptionStreamEnd;
     }

@@ -30,6 +30,10 @@ public:
 
     void SetImageName(const std::string & name) { m_Name = name; }
     const std::string & GetImageName() const { return m_Name; }
+    // Where the picture was read from, so that a message about it can name its folder too.
+    void SetImagePath(const std::string & path) { m_Path = path; }
+    // The path it was read from; its name when it was not read from a file.
+    const std::string & GetImagePath() const { return m_Path.empty() ? m_Name : m_Path; }
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }
     e_PixelType GetPixelType() const { return m_PixelType; }
@@ -92,6 +96,7 @@ private:
     e_PixelType m_PixelType = e_PixelType::RGBA8;
     std::vector<std::uint8_t> m_Pixels;
     std::string m_Name;
+    std::string m_Path;
     mutable RefCounterPtr<Image> m_pDecompressed;
 };
 

@@ -91,6 +91,7 @@ void ImageLoader::LoadImageFromStream(InputStream & stream, Image & image)
     std::string fileName;
     FilePath::SplitPath(name, nullptr, &fileName);
     image.SetImageName(fileName);
+    image.SetImagePath(name);
     m_TotalTime += std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
     WriteFrameworkRecord(e_LogRecord::Info, "Image loaded: " + fileName);
 }

@@ -26,6 +26,7 @@ RefCounterPtr<Image> CopyToSheet(const Image & image, const RectT<int> & trimmed
 {
     RefCounterPtr<Image> copy(new Image(sheet.GetWidth(), sheet.GetHeight(), image.GetPixelType()));
     copy->SetImageName(image.GetImageName());
+    copy->SetImagePath(image.GetImagePath());
     RectT<int> inside;
     if (trimmed.Intersect(image.GetRect(), inside)) {
         copy->CopyPixels(image, inside, inside.GetTopLeft() - trimmed.GetTopLeft());
@@ -78,7 +79,7 @@ void LayoutImageRect(Image & image, const RectT<int> & rect, const TextureLayout
         }
         if (pixels->IsCompressedPixelType()) {
             ExceptionStream() << "Compressed texture cannot be divided in pieces or resized."
-                              << " Image name: " << image.GetImageName() << " Needed size: " << sheet.GetWidth()
+                              << " Image name: " << image.GetImagePath() << " Needed size: " << sheet.GetWidth()
                               << "x" << sheet.GetHeight() << ". Reason: a block-compressed picture ("
                               << PixelTypeToString(image.GetPixelType()) << ") is used only whole, so its size ("
                               << image.GetWidth() << "x" << image.GetHeight() << ") must be the texture's."
@@ -102,7 +103,7 @@ void LayoutImageFrames(Image & image, unsigned frameCount, const TextureLayoutCa
     if (width == 0 || height == 0 || frameWidth == 0 || frameWidth > caps.maxTextureSize ||
         height > caps.maxTextureSize) {
         ExceptionStream() << "Sprite cannot be loaded to the texture memory."
-                          << " Image name: " << image.GetImageName() << " Frame Size: " << frameWidth << "x"
+                          << " Image name: " << image.GetImagePath() << " Frame Size: " << frameWidth << "x"
                           << height << ", Frame Count: " << count
                           << ", Max Texture Size: " << caps.maxTextureSize << "." << ExceptionStreamEnd;
     }

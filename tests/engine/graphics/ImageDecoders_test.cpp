@@ -62,7 +62,9 @@ TEST(ImageLoaderTest, DecoderIsChosenByExtension)
         EXPECT_EQ(image->GetPixelType(), e_PixelType::Luminance);
         EXPECT_EQ(image->GetPixelColor(PointT<int>(1, 1)), Color(250, 250, 250, 255));
     }
-    EXPECT_EQ(Load(png, "folder/pic.png")->GetImageName(), "pic.png");
+    const RefCounterPtr<Image> named = Load(png, "folder/pic.png");
+    EXPECT_EQ(named->GetImageName(), "pic.png");
+    EXPECT_EQ(named->GetImagePath(), "folder/pic.png");
     EXPECT_EQ(LoadError(png, "a/pic.Tga"), "Failed to load image \"a/pic.Tga\". Reason: no decoder for image format \"Tga\".");
     EXPECT_EQ(LoadError(Bytes{1, 2, 3}, "a/broken.jpg").rfind("Failed to load image \"a/broken.jpg\". Reason: ", 0),
               0u);

@@ -132,6 +132,11 @@ TEST(TextureLayoutTest, CompressedImageCannotBeResized)
               " Reason: a block-compressed picture (DXT5) is used only whole, so its size (60x60) must be the"
               " texture's.");
     EXPECT_TRUE(sheets.empty());
+    // A picture read from a file is named with its folder.
+    image->SetImagePath("/home/player/game/gfx/gem.pvr");
+    EXPECT_NE(MessageOf([&] { LayoutImageRect(*image, image->GetRect(), Caps(false, 0), sheets, pieces); }).find(
+                  "Image name: /home/player/game/gfx/gem.pvr Needed size: 64x64."),
+              std::string::npos);
     LayoutImageRect(*image, image->GetRect(), Caps(true, c_TextureUseCompression), sheets, pieces);
     EXPECT_EQ(sheets[0].image.Get(), image.Get());
 }

@@ -21,11 +21,14 @@
 #include "support/FormServer.h"
 #include "support/HangGuard.h"
 #include "support/LogCapture.h"
+#include "support/OutsideTools.h"
 #include "support/RecordingPrograms.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScopedDataLocation.h"
 #include "support/ScreenSetup.h"
 #include "support/StandardScreenData.h"
 #include "support/TempFolder.h"
+#include "support/TextLines.h"
 #include "support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
@@ -34,6 +37,9 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <curl/curl.h>
 #include <functional>
 #include <netinet/in.h>
@@ -504,12 +510,127 @@ TEST_F(CrashHandlingScreenTest, TheFallbacksOpenThePageAndMailTheFiles)
     Click(*screen, "Fail", "UseWeb");
     EXPECT_THAT(programs.Arguments("xdg-open"), ElementsAre("http://example.org/upload?game=1"));
     EXPECT_TRUE(Logged("Crash log uploaded manually. URL: http://example.org/upload?game=1"));
+    const test::TempFolder temporary;
+    const test::ScopedEnvironment temporaryVariable("TMPDIR", temporary.Path().c_str());
     Click(*screen, "Fail", "SendMail");
-    EXPECT_THAT(programs.Arguments("xdg-email"),
-        ElementsAre("--subject", "Game crash log", "--attach", logs + "/sound-debug.log", "--attach",
-            logs + "/zyn1-debug.log", "--attach", playerFolder + "/GameState.dat", "--attach",
-            playerFolder + "/HighScores.dat", "--attach", playerFolder + "/Settings.dat", "crash@example.org"));
+    std::vector<std::string> arguments = programs.Arguments("xdg-email");
+    ASSERT_EQ(arguments.size(), 13u);
+    EXPECT_THAT(std::vector<std::string>(arguments.begin(), arguments.begin() + 2), ElementsAre("--subject", "Game crash log"));
+    EXPECT_EQ(arguments.back(), "crash@example.org");
+    std::vector<std::string> attached;
+    for (std::size_t i = 2; i + 1 < arguments.size(); i += 2) {
+        EXPECT_EQ(arguments[i], "--attach");
+        EXPECT_EQ(arguments[i + 1].rfind(temporary.Path() + "/", 0), 0u) << arguments[i + 1];
+        const std::string & path = arguments[i + 1];
+        attached.push_back(path.substr(path.rfind('/') + 1) + " " + test::ReadFileBytes(path));
+    }
+    EXPECT_THAT(attached, ElementsAre("sound-debug.log log of sound-debug.log", "zyn1-debug.log log of zyn1-debug.log",
+                              "GameState.dat data of GameState.dat", "HighScores.dat data of HighScores.dat",
+                              "Settings.dat data of Settings.dat"));
     EXPECT_TRUE(Logged("Crash log sent by mail. Address: crash@example.org"));
+}
+
+// The mail program opens its attachments by path when it likes: it gets copies, in a folder
+// of the game's own that only its user may enter, of what was read through the checked
+// folders. Swapping the log and player folders for links to files of the same names outside,
+// after the check and before the mail program reads, sends nothing from outside. The next
+// mail takes the copies of the one before away.
+TEST_F(CrashHandlingScreenTest, TheMailProgramGetsCopiesOfWhatWasChecked)
+{
+    const test::TempFolder programs;
+    const test::TempFolder temporary;
+    const test::TempFolder outside;
+    for (const char * name : {"zyn1-debug.log", "sound-debug.log", "Settings.dat", "GameState.dat", "HighScores.dat"}) {
+        for (const char * place : {"logs", "player"}) {
+            FileSystem::Instance().CreateFolder(outside / place);
+            test::WriteFileBytes(outside / (std::string(place) + "/" + name), "outside");
+        }
+    }
+    // Swaps the folders, unless they are swapped already, then writes down for each attachment
+    // the rights of the folder of copies, its name and its content.
+    const std::string record = programs / "record.txt";
+    const auto swap = [&](const std::string & folder, const std::string & place) {
+        const std::string quoted = test::QuoteForShell(folder);
+        return "mv " + quoted + " " + quoted + ".checked && ln -s " + test::QuoteForShell(outside / place) + " " + quoted + "\n";
+    };
+    test::WriteFileBytes(programs / "xdg-email",
+        "#!/bin/sh\n"
+        "if [ ! -e " + test::QuoteForShell(logs + ".checked") + " ]; then\n" + swap(logs, "logs") + swap(playerFolder, "player") +
+        "fi\n"
+        "for argument; do\n"
+        "  if [ \"$previous\" = --attach ]; then\n"
+        "    printf '%s %s %s\\n' \"$(stat -c %a \"$(dirname \"$(dirname \"$argument\")\")\")\" \"$(basename \"$argument\")\" "
+        "\"$(cat \"$argument\")\" >>" + test::QuoteForShell(record) + "\n"
+        "  fi\n"
+        "  previous=$argument\n"
+        "done\n");
+    ASSERT_EQ(::chmod((programs / "xdg-email").c_str(), 0755), 0);
+    const test::ScopedEnvironment path("PATH", (programs.Path() + ":" + std::getenv("PATH")).c_str());
+    const test::ScopedEnvironment temporaryVariable("TMPDIR", temporary.Path().c_str());
+    Configure(UnusedUrl(), "", "crash@example.org");
+    const RefCounterPtr<CrashHandlingScreen> screen = StartByHand();
+
+    screen->SendByMail();
+    const std::vector<std::string> checked = {"700 sound-debug.log log of sound-debug.log",
+                                              "700 zyn1-debug.log log of zyn1-debug.log",
+                                              "700 GameState.dat data of GameState.dat",
+                                              "700 HighScores.dat data of HighScores.dat",
+                                              "700 Settings.dat data of Settings.dat"};
+    EXPECT_EQ(test::TextLines(test::ReadFileBytes(record)), checked);
+    const std::vector<std::filesystem::path> first(std::filesystem::directory_iterator(temporary.Path()), {});
+    ASSERT_EQ(first.size(), 1u);
+
+    for (const std::string & folder : {logs, playerFolder}) {
+        ASSERT_EQ(::unlink(folder.c_str()), 0);
+        ASSERT_EQ(::rename((folder + ".checked").c_str(), folder.c_str()), 0);
+    }
+    FileSystem::Instance().CreateFolder(logs + ".checked");
+    std::filesystem::remove(record);
+    screen->SendByMail();
+    EXPECT_EQ(test::TextLines(test::ReadFileBytes(record)), checked);
+    const std::vector<std::filesystem::path> second(std::filesystem::directory_iterator(temporary.Path()), {});
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second.front(), first.front());
+}
+
+// A link at the data home is followed, as one above it is: the data home is the folder its
+// path leads to. Once the game has resolved it at its start, that folder is what is sent, also
+// when the path leads elsewhere later.
+TEST_F(CrashHandlingScreenTest, TheDataHomeIsTheFolderResolvedAtTheStart)
+{
+    const std::string home = ApplicationDataStorage::Instance().GetRootDirectory();
+    const std::vector<std::string> all = {logs + "/sound-debug.log", logs + "/zyn1-debug.log",
+                                          playerFolder + "/GameState.dat", playerFolder + "/HighScores.dat",
+                                          playerFolder + "/Settings.dat"};
+    const test::TempFolder elsewhere;
+    const std::string moved = elsewhere / "moved";
+    ASSERT_EQ(::rename(home.c_str(), moved.c_str()), 0);
+    ASSERT_EQ(::symlink(moved.c_str(), home.c_str()), 0);
+    EXPECT_EQ(Listed(), all);
+
+    const int resolved = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(resolved, 0);
+    impl::ConfinedFolderPosix::ResolveRoot(home, resolved);
+    ::close(resolved);
+    // The path now leads to a copy of the data home whose files hold other bytes.
+    const std::string copy = elsewhere / "copy";
+    ASSERT_EQ(test::RunCommand("cp -a " + test::QuoteForShell(moved) + " " + test::QuoteForShell(copy) + " && find " +
+                               test::QuoteForShell(copy) + " -type f -exec sh -c 'echo other >\"$1\"' sh {} \\;"),
+        0);
+    ASSERT_EQ(::unlink(home.c_str()), 0);
+    ASSERT_EQ(::symlink(copy.c_str(), home.c_str()), 0);
+    std::vector<std::string> sent;
+    impl::CrashDataSender::ForEachCrashFile(
+        [&sent](const impl::ConfinedFolderPosix & folder, const std::string & file, std::uint64_t size) {
+            std::vector<unsigned char> bytes;
+            folder.ReadFile(file, size, bytes);
+            sent.emplace_back(bytes.begin(), bytes.end());
+        });
+    EXPECT_THAT(sent, ElementsAre("log of sound-debug.log", "log of zyn1-debug.log", "data of GameState.dat",
+                          "data of HighScores.dat", "data of Settings.dat"));
+    // Back as it was, for the fixture's end.
+    ASSERT_EQ(::unlink(home.c_str()), 0);
+    ASSERT_EQ(::rename(moved.c_str(), home.c_str()), 0);
 }
 
 // Without a mail program the standard error message says so; once it is confirmed, the screen

@@ -396,6 +396,7 @@ TEST_F(GLRendererTest, CompressedImagesUploadWholeAndDoNotReadBack)
         std::memcpy(image->GetPixels() + 8 * block, bytes, sizeof(bytes));
     }
     image->SetImageName("red.dds");
+    image->SetImagePath("pictures/red.dds");
     RefCounterPtr<Texture> texture;
     gl.renderer->GetGraphicFactory().CreateTexture(0, *image, image->GetRect(), texture);
     e_PixelType type = e_PixelType::RGBA8;
@@ -422,7 +423,7 @@ TEST_F(GLRendererTest, CompressedImagesUploadWholeAndDoNotReadBack)
         EXPECT_EQ(test::MessageOf([&] {
             gl.renderer->GetGraphicFactory().CreateTexture(0, *image, RectT<int>(0, 0, 4, 4), part);
         }),
-                  "Cannot load sub-rect of compressed texture: red.dds. Reason: a block-compressed picture (DXT1) is"
+                  "Cannot load sub-rect of compressed texture: pictures/red.dds. Reason: a block-compressed picture (DXT1) is"
                   " used only whole, but a part of 4x4 of its 8x8 pixels is needed; the graphics device takes"
                   " textures of up to " + std::to_string(gl.renderer->GetMaxTextureSize()) + " pixels a side.");
     }
