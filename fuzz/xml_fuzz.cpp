@@ -1,10 +1,12 @@
 // Loads arbitrary bytes as an XML document. A document that loads must render, count,
-// save, and load again from what was saved.
+// save, and load again from what was saved; checked against a schema, each mistake names the
+// document and a line of it.
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/MemoryOutputStream.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
+#include "engine/runtime/XmlSchema.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +22,35 @@ zyn::RefCounterPtr<zyn::XmlNode> Load(const unsigned char * data, std::size_t si
     return root;
 }
 
+// A document kind with every sort of description: numbered names, value kinds, attributes,
+// an open element. The fuzz dictionary and seeds hold its names.
+const zyn::XmlSchema & Schema()
+{
+    using zyn::e_XmlText;
+    static const zyn::XmlSchema schema("r", {
+        {"r", e_XmlText::Any, {"Level#", "Open", "r", "Note*"}, {"id"}, false},
+        {"Level#", e_XmlText::Any, {"Count", "Flag", "Value"}, {}, false},
+        {"Note*", e_XmlText::Any, {}, {}, false},
+        {"Count", e_XmlText::Whole, {}, {}, false},
+        {"Flag", e_XmlText::Flag, {}, {}, false},
+        {"Value", e_XmlText::Number, {}, {"unit"}, false},
+        {"Open", e_XmlText::Any, {}, {}, true},
+    });
+    return schema;
+}
+
+void CheckAgainstSchema(zyn::XmlNode & root)
+{
+    for (const std::string & mistake : zyn::XmlFactory::ApplySchema(root, Schema(), "fuzz.xml")) {
+        if (mistake.compare(0, 15, "fuzz.xml, line ") != 0) {
+            std::abort();
+        }
+    }
+    // Lookups of the document go through the schema from now on.
+    root.GetString("Level1/Count", std::string());
+    root.GetString("Unknown{os}/Flag", std::string());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
@@ -31,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
         return 0;
     }
     root->GetString();
+    CheckAgainstSchema(*root);
     const unsigned count = root->GetChildrenCount(true);
     zyn::RefCounterPtr<zyn::MemoryOutputStream> saved = new zyn::MemoryOutputStream("saved.xml");
     zyn::XmlFactory::SaveToStream(*saved, *root);

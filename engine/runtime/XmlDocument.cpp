@@ -1,5 +1,10 @@
 #include "engine/runtime/XmlDocument.h"
 
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/XmlSchema.h"
+
+#include <algorithm>
+
 namespace zyn::impl {
 namespace {
 
@@ -94,6 +99,30 @@ void XmlDocument::DestroyAllChildren(TiXmlNode & parent)
 {
     while (TiXmlNode * child = parent.LastChild()) {
         DestroyChild(*child);
+    }
+}
+
+void XmlDocument::SetSchema(const XmlSchema & schema, const std::string & name)
+{
+    m_pSchema = &schema;
+    m_SchemaName = name;
+}
+
+void XmlDocument::CheckLookup(const std::string & element, const std::string & path)
+{
+    std::string parent = element;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        std::string child = path.substr(start, end - start);
+        if (!m_pSchema->Allows(parent, child) && m_ReportedLookups.emplace(parent, child).second) {
+            WriteFrameworkRecord(e_LogRecord::Error, m_SchemaName + ": a reader asks for the element " + child +
+                                                         " of " + parent +
+                                                         ", which the document's schema does not describe; add it "
+                                                         "there.");
+        }
+        parent = std::move(child);
+        start = end + 1;
     }
 }
 

@@ -5,9 +5,14 @@
 #include <tinyxml.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+namespace zyn {
+class XmlSchema;
+}
 
 namespace zyn::impl {
 
@@ -26,6 +31,15 @@ public:
     void RegisterNode(const TiXmlElement * element);
     void UnregisterNode(const TiXmlElement * element);
 
+    // The names that the document's readers know, with the name the log gives the document;
+    // the schema must outlive the document.
+    void SetSchema(const XmlSchema & schema, const std::string & name);
+    bool HasSchema() const { return m_pSchema != nullptr; }
+    // Logs, once per pair, an error for each element of the path (relative to an element of
+    // the name) that the schema does not allow under the one before: the reader asks for a
+    // name that its schema does not describe.
+    void CheckLookup(const std::string & element, const std::string & path);
+
     // Takes the child out of its parent's list and destroys it with its subtree.
     void DestroyChild(TiXmlNode & child);
     void DestroyAllChildren(TiXmlNode & parent);
@@ -34,6 +48,9 @@ private:
     bool HasLiveNodeWithin(const TiXmlNode & subtree) const;
 
     TiXmlDocument m_Tree;
+    const XmlSchema * m_pSchema = nullptr;
+    std::string m_SchemaName;
+    std::set<std::pair<std::string, std::string>> m_ReportedLookups;
     std::unordered_map<const TiXmlElement *, int> m_LiveNodes;
     std::vector<std::unique_ptr<TiXmlNode>> m_Detached;
 };

@@ -3,6 +3,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
+#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/InputStream.h"
 #include "engine/runtime/OutputStream.h"
 #include "engine/runtime/SafeFileSaver.h"
@@ -10,6 +11,7 @@
 #include "engine/runtime/XmlNestingCheck.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/runtime/XmlPrinter.h"
+#include "engine/runtime/XmlSchema.h"
 
 namespace zyn {
 namespace {
@@ -47,16 +49,36 @@ bool IsBlank(const std::string & text)
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-bool IsUtf8(const std::string & text)
+// The offset of the first byte that does not begin a whole UTF-8 character; npos when
+// there is none.
+std::size_t FindNonUtf8(const std::string & text)
 {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = impl::Utf8Length(text, i);
         if (length == 0) {
-            return false;
+            return i;
         }
         i += length;
     }
-    return true;
+    return std::string::npos;
+}
+
+bool IsUtf8(const std::string & text)
+{
+    return FindNonUtf8(text) == std::string::npos;
+}
+
+// Every document is read as UTF-8: a file saved in another encoding (Latin-1 most often)
+// loads, but shows other characters than its maker wrote.
+void WarnOfNonUtf8(const std::string & name, const std::string & text)
+{
+    const std::size_t at = FindNonUtf8(text);
+    if (at == std::string::npos) {
+        return;
+    }
+    WriteFrameworkRecord(e_LogRecord::Warning, name + ", line " + std::to_string(PositionOf(text, at).line) +
+                                                   ": a byte that is not UTF-8; the document is read as UTF-8, so "
+                                                   "its characters show wrong. Save it in UTF-8.");
 }
 
 // Finds content that would not load back as itself once saved: text beside the root
@@ -138,6 +160,7 @@ void XmlFactory::Parse(const std::string & text, const std::string & name, RefCo
     // time, also over the terminator after a cut-off one: zero bytes after the data keep it
     // inside the buffer.
     const std::string xml = text.substr(0, text.find('\0'));
+    WarnOfNonUtf8(name, xml);
     const std::string buffer = xml + std::string(4, '\0');
     const std::ptrdiff_t tooDeep = impl::FindTooDeepElement(buffer.c_str(), c_MaxDepth);
     if (tooDeep >= 0) {
@@ -165,6 +188,17 @@ void XmlFactory::Parse(const std::string & text, const std::string & name, RefCo
         ExceptionStream() << "No root in XML stream \"" << name << "\"." << ExceptionStreamEnd;
     }
     out = new XmlNode(*document, *root);
+}
+
+std::vector<std::string> XmlFactory::ApplySchema(XmlNode & root, const XmlSchema & schema, const std::string & name)
+{
+    if (root.m_Document->HasSchema()) {
+        return {};
+    }
+    const TiXmlElement * top = root.m_Document->Tree().RootElement();
+    std::vector<std::string> mistakes = top ? schema.Check(*top, name) : std::vector<std::string>();
+    root.m_Document->SetSchema(schema, name);
+    return mistakes;
 }
 
 std::string XmlFactory::Print(const XmlNode & root)

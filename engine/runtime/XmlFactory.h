@@ -3,12 +3,14 @@
 #include "engine/runtime/RefCounter.h"
 
 #include <string>
+#include <vector>
 
 namespace zyn {
 
 class InputStream;
 class OutputStream;
 class XmlNode;
+class XmlSchema;
 
 // Makes, loads and saves whole XML documents. A failed load leaves out as it was.
 class XmlFactory {
@@ -23,6 +25,12 @@ public:
     static void SaveToFile(const std::string & path, const XmlNode & root);
     // root must be a root node.
     static void SaveToStream(OutputStream & stream, const XmlNode & root);
+
+    // Checks the root's document against the schema and gives the document the schema (which
+    // must outlive it), so that every later lookup in it is checked too; name is how the log
+    // names the document. Answers the mistakes (see XmlSchema::Check); a document that has a
+    // schema already is left as it is, with none.
+    static std::vector<std::string> ApplySchema(XmlNode & root, const XmlSchema & schema, const std::string & name);
 
     // Elements nested deeper than this are refused as a parse error.
     static constexpr unsigned c_MaxDepth = 256;

@@ -1,10 +1,12 @@
 #include "game/flow/LevelManager.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlValue.h"
+#include "game/services/GameDataSchemas.h"
 
 #include <algorithm>
 
@@ -113,7 +115,8 @@ void LevelManager::Load(const zyn::ProgressInfo & progress)
     zyn::XmlResourceLoader & loader = zyn::ResourceLoader::Instance().Xml();
     zyn::RefCounterPtr<zyn::XmlNode> levels;
     zyn::RefCounterPtr<zyn::XmlNode> texts;
-    if (!loader.LoadXmlFileEx("xml/levels", levels, false) || !loader.LoadXmlFileEx("xml/text_levels", texts, false)) {
+    if (!zyn::CheckedXmlLoader::LoadEx("xml/levels", levels, false, GameDataSchemas::Levels()) ||
+        !loader.LoadXmlFileEx("xml/text_levels", texts, false)) {
         return;
     }
     const unsigned count = levels->GetChildrenCount(false);

@@ -1,9 +1,22 @@
 #include "game/flow/LevelScript.h"
 
+#include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
 
 namespace TarnelCore {
+namespace {
+
+const char c_BuiltInLevelScript[] = "CadiMusic( \"ingame\" )\nRunHOTask()";
+
+} // namespace
+
+std::string LevelScript::GetDefaultLuaScript()
+{
+    return zyn::EasySettings(zyn::XmlPath("project/AllLevelsScript"))->GetString("LuaScript", c_BuiltInLevelScript);
+}
 
 void LevelScript::Read(const zyn::XmlNode & level, const zyn::XmlNode & text)
 {
@@ -13,6 +26,12 @@ void LevelScript::Read(const zyn::XmlNode & level, const zyn::XmlNode & text)
         HOTask::Create(m_pTask, *task, *GetTextTwin(text, "HOTask"));
     }
     m_LuaScript = level.GetString("LuaScript", std::string());
+    if (zyn::TrimString(" \t\r\n", m_LuaScript).empty()) {
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Info, "xml/levels.xml: " + level.GetPath() + " ('" + m_Name +
+                                                              "') has no LuaScript; it runs the LuaScript of "
+                                                              "project/AllLevelsScript.");
+        m_LuaScript = GetDefaultLuaScript();
+    }
     m_CheatLuaScript = level.GetString("CheatLuaScript", std::string());
 }
 

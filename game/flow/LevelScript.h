@@ -24,7 +24,12 @@ public:
     LevelScript() = default;
     explicit LevelScript(const std::string & name) : m_Name(name) {}
 
-    // Reads the level element of "xml/levels" with its counterpart of "xml/text_levels".
+    // The script of a level that has none of its own: "LuaScript" of the project settings'
+    // "AllLevelsScript", else one that plays the level music and runs the search.
+    static std::string GetDefaultLuaScript();
+
+    // Reads the level element of "xml/levels" with its counterpart of "xml/text_levels"; a
+    // level without a script (or with a blank one) gets the default script.
     // "LevelName" is required, and an "HOTask" needs its counterpart; both throw the XML
     // node error, a bad task its own error.
     void Read(const zyn::XmlNode & level, const zyn::XmlNode & text);

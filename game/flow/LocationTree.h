@@ -21,6 +21,7 @@ public:
 
     // An empty path reads the default catalogue. A missing document leaves the tree empty;
     // a document that does not parse, and an entry without "Name" or "Source" text, throw.
+    // A StartLocation that names no entry is logged as a warning.
     void Load(const std::string & path);
     // Appends an entry for every child element named exactly "Location", with its own
     // entries below it.
@@ -31,6 +32,9 @@ public:
     const std::string & GetStartLocationName() const { return m_StartLocationName; }
 
 private:
+    // A StartLocation that names no entry is logged as a warning naming the document.
+    void WarnOfUnknownStart(const std::string & path) const;
+
     zyn::RefCounterPtr<LocationTreeEntry> m_pRoot;
     std::string m_StartLocationName;
 };

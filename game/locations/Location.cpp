@@ -1,6 +1,7 @@
 #include "game/locations/Location.h"
 
 #include "engine/graphics/view/CoordConv.h"
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/shell/GestureEvent.h"
@@ -22,6 +23,7 @@
 #include "game/locations/LocationParticles.h"
 #include "game/locations/LocationPaths.h"
 #include "game/locations/LocationSettings.h"
+#include "game/services/GameDataSchemas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +149,7 @@ zyn::RefCounterPtr<LocLayer> Location::LoadDescription(const std::string & name,
     zyn::XmlResourceLoader & loader = zyn::ResourceLoader::Instance().Xml();
     const std::string path = GetLocationDescriptionPath(name);
     zyn::RefCounterPtr<zyn::XmlNode> description;
-    loader.LoadXmlFile(path, description, false);
+    zyn::CheckedXmlLoader::Load(path, description, false, GameDataSchemas::LocationDescription());
     zyn::RefCounterPtr<zyn::XmlNode> extension;
     loader.LoadXmlFileEx(path + "_ext", extension, false);
 

@@ -25,6 +25,24 @@ bool IsZeroSized(const zyn::RectT<float> & rect)
     return rect.GetWidth() == 0.0f && rect.GetHeight() == 0.0f;
 }
 
+bool IsReversed(const zyn::RectT<float> & rect)
+{
+    return rect.right < rect.left || rect.bottom < rect.top;
+}
+
+// A location drawn from packed graphics has its pictures in the atlas, not as files.
+bool IsPacked(const Location & location)
+{
+    return zyn::ResourceLoader::Instance().Data().IsExisting(
+        GetLocationQuadsPath(location.GetName(), zyn::PlatformId(false)));
+}
+
+bool HasPicture(const LocObject & object)
+{
+    const std::string source = object.GetDesign().GetMainLayer().GetSource();
+    return source.empty() || zyn::ResourceLoader::Instance().Data().IsExisting(source);
+}
+
 bool Overlaps(const zyn::RectT<float> & a, const zyn::RectT<float> & b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -47,13 +65,24 @@ bool CheckPosition(const Location & location, const LocObject & object)
     return false;
 }
 
+// Returns false when the rectangle is reversed, after saying so.
+bool CheckOrder(const Location & location, const LocObject & object)
+{
+    if (!IsReversed(object.GetDesign().GetRect())) {
+        return true;
+    }
+    Warn(location, object,
+         "has a Position whose right is less than its left or whose bottom is less than its top; a Position is "
+         "written \"left, right, top, bottom\".");
+    return false;
+}
+
 void CheckPicture(const Location & location, const LocObject & object)
 {
-    const std::string source = object.GetDesign().GetMainLayer().GetSource();
-    if (source.empty() || zyn::ResourceLoader::Instance().Data().IsExisting(source)) {
-        return;
+    if (!HasPicture(object)) {
+        const std::string source = object.GetDesign().GetMainLayer().GetSource();
+        Warn(location, object, "has no picture " + source + "; it is not drawn.");
     }
-    Warn(location, object, "has no picture " + source + "; it is not drawn.");
 }
 
 void CheckInWorld(const Location & location, const LocObject & object)
@@ -74,8 +103,14 @@ std::string SizeText(const zyn::PointT<float> & size)
     return zyn::ToXml(size.x) + " x " + zyn::ToXml(size.y);
 }
 
-void CheckPictureSize(const Location & location, const LocObject & object)
+// Only a real picture and a Position that reads: a missing picture's placeholder and a
+// Position that is unreadable or reversed have warnings of their own.
+void CheckPictureSize(const Location & location, const LocObject & object, bool packed)
 {
+    const zyn::RectT<float> rect = object.GetDesign().GetRect();
+    if (IsZeroSized(rect) || IsReversed(rect) || (!packed && !HasPicture(object))) {
+        return;
+    }
     const auto * image = dynamic_cast<const LocImage *>(&object.GetImage());
     if (!image) {
         return;
@@ -98,26 +133,26 @@ void CheckPictureSize(const Location & location, const LocObject & object)
 
 void WarnOfMisfitPictures(const Location & location)
 {
+    const bool packed = IsPacked(location);
     for (const auto & object : location.CollectObjectsWithSubObjects()) {
         if (IsSearchObject(object->GetDesign().GetLayer())) {
-            CheckPictureSize(location, *object);
+            CheckPictureSize(location, *object, packed);
         }
     }
 }
 
 void WarnOfUnshownObjects(const Location & location)
 {
-    // A location drawn from packed graphics has its pictures in the atlas, not as files.
-    const bool packed = zyn::ResourceLoader::Instance().Data().IsExisting(
-        GetLocationQuadsPath(location.GetName(), zyn::PlatformId(false)));
+    const bool packed = IsPacked(location);
     for (const auto & object : location.CollectObjectsWithSubObjects()) {
         if (!CheckPosition(location, *object)) {
             continue;
         }
+        const bool ordered = CheckOrder(location, *object);
         if (!packed) {
             CheckPicture(location, *object);
         }
-        if (IsSearchObject(object->GetDesign().GetLayer())) {
+        if (ordered && IsSearchObject(object->GetDesign().GetLayer())) {
             CheckInWorld(location, *object);
         }
     }

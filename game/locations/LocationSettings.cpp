@@ -1,11 +1,12 @@
 #include "game/locations/LocationSettings.h"
 
-#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlValue.h"
 #include "game/locations/LocationPaths.h"
+#include "game/services/GameDataSchemas.h"
 
 #include <cmath>
 #include <vector>
@@ -52,7 +53,8 @@ LocationSettings::LocationSettings(const std::string & locationName) : m_Locatio
 
 void LocationSettings::Load()
 {
-    zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx(GetLocationSettingsPath(m_LocationName), m_pRoot, false);
+    zyn::CheckedXmlLoader::LoadEx(GetLocationSettingsPath(m_LocationName), m_pRoot, false,
+                                  GameDataSchemas::LocationSettings());
 }
 
 bool LocationSettings::GetChild(const zyn::XmlPath & path, zyn::RefCounterPtr<zyn::XmlNode> & out) const

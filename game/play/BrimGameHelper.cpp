@@ -25,7 +25,6 @@ namespace {
 
 const char c_GameFinishedMessage[] = "project/Popups/LevelSolved/TMessage/GameFinished";
 const char c_GameFinishedWithEveryStarMessage[] = "project/Popups/LevelSolved/TMessage/GameFinishedWithEveryStar";
-const char c_DefaultLevelScript[] = "CadiMusic( \"ingame\" )\nRunHOTask()";
 
 std::vector<std::int32_t> ReadObjectCounts()
 {
@@ -118,8 +117,7 @@ void BrimGameHelper::PrepareLevelScript()
     GameState & state = m_pGameScreen->GetGameState();
     LevelScript & level = state.GetLevelManager().AddLevel(state.GetCurrentLocationName());
     m_pLevelScript = &level;
-    level.SetLuaScript(zyn::EasySettings(zyn::XmlPath("project/AllLevelsScript"))
-                           ->GetString("LuaScript", c_DefaultLevelScript));
+    level.SetLuaScript(LevelScript::GetDefaultLuaScript());
     const bool pictures = state.GetCurrentTaskType() == HOTask::PictureList;
     zyn::RefCounterPtr<SearchPoolHOTask> task;
     if (pictures) {

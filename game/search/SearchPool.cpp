@@ -20,6 +20,18 @@ void WarnOfRepeatedIds(const zyn::XmlNode & pool, int number, const SearchIdList
     }
 }
 
+// A total above what the blocks list cannot be reached from them.
+void WarnOfUnreachableTotal(const zyn::XmlNode & pool, int total, int listed)
+{
+    if (listed == 0 || total <= listed) {
+        return;
+    }
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                              "xml/levels.xml: the TotalCount " + zyn::ToXml(total) + " of " + pool.GetPath() +
+                                  " is more than the " + zyn::ToXml(listed) +
+                                  " objects that its SearchBlocks list; the list holds no more than those.");
+}
+
 } // namespace
 
 void SearchPool::Load(const zyn::XmlNode & node)
@@ -35,6 +47,7 @@ void SearchPool::Load(const zyn::XmlNode & node)
         }
     }
     totalCount = node.GetValue("TotalCount", GetObjectTotal());
+    WarnOfUnreachableTotal(node, totalCount, GetObjectTotal());
     shuffle = node.GetValue("Shuffle", true);
 }
 

@@ -8,7 +8,8 @@ namespace TarnelCore {
 // picture lists differ only in their type.
 class SearchPoolHOTask : public SearchPoolBaseHOTask {
 public:
-    // The "SearchPool" child, when there is one; the text node is not used.
+    // The "SearchPool" child, which a list task needs (its lack throws the XML node error);
+    // the text node is not used.
     void Load(const zyn::XmlNode & taskNode, const zyn::XmlNode & textNode) override;
     // A new "SearchPool" child.
     void Save(zyn::XmlNode & taskNode, zyn::XmlNode & textNode) const override;

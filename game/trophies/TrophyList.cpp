@@ -2,10 +2,13 @@
 
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/services/InfoMailCenter.h"
+#include "game/services/TextByPath.h"
 
+#include <set>
 #include <vector>
 
 namespace TarnelCore {
@@ -15,6 +18,32 @@ const char * const c_TrophiesNode = "project/Trophies";
 const char * const c_PropertiesNode = "Properties";
 const char * const c_CollectedTrophies = "CollectedTrophies";
 const char * const c_NewsLetterMail = "NewsLetter";
+
+void WarnOfTrophy(const std::string & name, const std::string & text)
+{
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                              "xml/project.xml: the trophy " + std::string(c_TrophiesNode) + "/" + name + " " + text);
+}
+
+// A trophy defined twice counts once, with the first definition; one without its texts shows
+// its keys in the trophy room.
+bool CheckTrophy(const zyn::SettingsNode & node, const std::set<std::string> & before)
+{
+    const std::string name = node.GetName();
+    if (before.count(name) != 0) {
+        WarnOfTrophy(name, "is defined before; only the first definition counts.");
+        return false;
+    }
+    for (const char * key : {"Title", "Text"}) {
+        bool found = false;
+        TextByPath(std::string(c_TrophiesNode) + "/" + name + "/" + key, &found);
+        if (!found) {
+            WarnOfTrophy(name,
+                         "has no " + std::string(key) + " in xml/text_project.xml; the trophy room shows its key.");
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -26,8 +55,10 @@ TrophyList::TrophyList() : m_SocialCentre(zyn::GameSocialCenter::Instance())
     zyn::RefCounterPtr<zyn::SettingsNodeEnumerator> children;
     zyn::EasySettings(c_TrophiesNode)->EnumChildren(children);
     zyn::RefCounterPtr<zyn::SettingsNode> child;
+    std::set<std::string> names;
     while (children->Next(child)) {
-        if (child->GetName() != c_PropertiesNode) {
+        if (child->GetName() != c_PropertiesNode && CheckTrophy(*child, names)) {
+            names.insert(child->GetName());
             m_Trophies.push_back(CreateTrophyInfo(*child));
         }
     }

@@ -57,7 +57,13 @@ void WarnOfUnreachableSearchObjects(const HOCollector & collector, const UIPanel
     LocObjectList objects;
     collector.GetActiveSearchObjects(objects);
     for (const auto & object : objects) {
-        const zyn::RectT<int> rect = conv.WorldToWindow(object->GetDesign().GetRect());
+        // A Position that does not read, or is reversed, has a warning of its own, and the
+        // object is drawn (and found) at its picture's size.
+        const zyn::RectT<float> position = object->GetDesign().GetRect();
+        if (position.right <= position.left || position.bottom <= position.top) {
+            continue;
+        }
+        const zyn::RectT<int> rect = conv.WorldToWindow(position);
         const zyn::RectT<int> shown(std::max(rect.left, window.left), std::max(rect.top, window.top),
                                     std::min(rect.right, window.right), std::min(rect.bottom, window.bottom));
         if (IsEmpty(shown)) {

@@ -397,6 +397,112 @@ TEST(FirstLocationPageTest, EachMistakeThatCostsALevelIsNamed)
     }
 }
 
+// What a data reader does not understand, planted all at once in the guide's game, each in a
+// place of its own: every one is named in the log with its file (and line, where the mistake
+// is in the markup), and no reader asks a document for a name that its schema leaves out.
+// Warnings that a mistake used to set off wrongly stay away.
+TEST(FirstLocationPageTest, WhatAReaderDoesNotUnderstandIsNamed)
+{
+    struct Case {
+        const char * mistake;
+        const char * file;
+        const char * anchor;
+        const char * from;
+        const char * to;
+        const char * warning;
+    };
+    const Case cases[] = {
+        {"a misspelt LuaScript", "levels.xml", "WordListLevel", "<LuaScript>", "<LuaScirpt>",
+         "xml/levels.xml, line 16: the element LuaScirpt of Level1 is not known; did you mean LuaScript? It is not "
+         "read."},
+        {"its end tag", "levels.xml", "WordListLevel", "</LuaScript>", "</LuaScirpt>",
+         "xml/levels.xml: Levels/Location1/Level1 ('WordListLevel') has no LuaScript; it runs the LuaScript of "
+         "project/AllLevelsScript."},
+        {"a TotalCount above the ids listed", "levels.xml", "WordListLevel", "<TotalCount>4</TotalCount>",
+         "<TotalCount>6</TotalCount>",
+         "xml/levels.xml: the TotalCount 6 of Levels/Location1/Level1/HOTask/SearchPool is more than the 4 objects "
+         "that its SearchBlocks list"},
+        {"a TotalCount that is no number", "levels.xml", "PictureListLevel", "<TotalCount>4</TotalCount>",
+         "<TotalCount>four</TotalCount>",
+         "xml/levels.xml, line 29: TotalCount holds 'four', which is not a whole number; it is not read."},
+        {"a Source in lower case", "locations/pond.xml", "<Name>duck</Name>",
+         "<Source>gfx/locations/pond/duck</Source>", "<source>gfx/locations/pond/duck</source>",
+         "xml/locations/pond.xml, line 22: the element source of Group is not known; did you mean Source? It is not "
+         "read."},
+        {"an attribute no reader reads", "locations/pond.xml", "pond/frog", "<Position>", "<Position unit=\"px\">",
+         "xml/locations/pond.xml, line 30: the attribute unit of Position is not known; it is not read."},
+        {"a missing picture", "locations/pond.xml", "", "gfx/locations/pond/boot", "gfx/locations/pond/bot",
+         "xml/locations/pond.xml: the object 'Level 1/boot' has no picture gfx/locations/pond/bot; it is not drawn."},
+        {"a reversed Position", "locations/pond.xml", "pond/lily", "1050, 1130, 380, 460", "1130, 1050, 380, 460",
+         "xml/locations/pond.xml: the object 'Level 1/lily' has a Position whose right is less than its left"},
+        {"a misspelt InitiallyExisting", "locations/pond_settings.xml", "", "<TextId>pond_duck</TextId>",
+         "<TextId>pond_duck</TextId><InitialyExisting>true</InitialyExisting>",
+         "xml/locations/pond_settings.xml, line 6: the element InitialyExisting of Object3 is not known; did you mean "
+         "InitiallyExisting? It is not read."},
+        {"a flag written no", "locations/pond_settings.xml", "", "<ZoomEnabled>false</ZoomEnabled>",
+         "<ZoomEnabled>no</ZoomEnabled>",
+         "xml/locations/pond_settings.xml, line 5: ZoomEnabled holds 'no', which is not a flag; it reads as false."},
+        {"a StartLocation naming nothing", "locations.xml", "", "<StartLocation>pond</StartLocation>",
+         "<StartLocation>pnd</StartLocation>",
+         "xml/locations.xml: the StartLocation 'pnd' is the Name of no Location of the catalogue."},
+        {"a trophy defined twice", "project.xml", "<Trophies>", "<Trophies>",
+         "<Trophies><Swift><IsModal>1</IsModal></Swift>",
+         "xml/project.xml: the trophy project/Trophies/Swift is defined before; only the first definition counts."},
+        {"a character the font lacks", "text_objects.xml", "", "<EN>Duck</EN>", "<EN>Duck \xE2\x98\x83</EN>",
+         "has no character U+2603; it is drawn as the font's stand-in"},
+        {"a Latin-1 byte in a UTF-8 file", "text_objects.xml", "", "<DE>Frosch</DE>", "<DE>Fr\xF6sch</DE>",
+         "text_objects.xml, line 4: a byte that is not UTF-8; the document is read as UTF-8"},
+    };
+    TutorialGame game;
+    for (const Case & planted : cases) {
+        Edit(game.Xml(planted.file), planted.anchor, planted.from, planted.to);
+    }
+    ASSERT_EQ(game.Play(IntoTheWordListLevel()), 0) << game.Output();
+    const std::string log = game.Log();
+    for (const Case & planted : cases) {
+        EXPECT_NE(log.find(planted.warning), std::string::npos) << planted.mistake << ": " << planted.warning << "\n"
+                                                                << log;
+    }
+    for (const char * wrong : {"which the document's schema does not describe", "'Level 1/lily' lies outside",
+                               "'Level 1/lily' has a picture of", "'Level 1/boot' has a picture of"}) {
+        EXPECT_EQ(log.find(wrong), std::string::npos) << wrong << "\n" << log;
+    }
+}
+
+// A list task without its SearchPool would end its level at once with every star missed: the
+// game stops with an error that names the level.
+TEST(FirstLocationPageTest, AListTaskWithoutSearchPoolIsAnErrorNamingTheLevel)
+{
+    TutorialGame game;
+    std::string levels = test::ReadWholeFile(game.Xml("levels.xml").string());
+    const std::size_t begin = levels.find("<SearchPool>");
+    levels.erase(begin, levels.find("</SearchPool>") + std::string("</SearchPool>").size() - begin);
+    test::WriteFileBytes(game.Xml("levels.xml").string(), levels);
+    EXPECT_NE(game.Play("100 shot start\n"), 0);
+    const std::string said = game.Output() + game.Log();
+    EXPECT_NE(said.find("xml/levels.xml: XML node error: Levels/Location1/Level1/HOTask has no SearchPool"),
+              std::string::npos)
+        << said;
+}
+
+// A level without a LuaScript runs the project's script for all levels, as level-scripts.md
+// says: the guide's word list, its script taken out, is played to the end.
+TEST(FirstLocationPageTest, ALevelWithoutAScriptIsPlayed)
+{
+    TutorialGame game;
+    std::string levels = test::ReadWholeFile(game.Xml("levels.xml").string());
+    for (std::size_t begin = levels.find("<LuaScript>"); begin != std::string::npos;
+         begin = levels.find("<LuaScript>")) {
+        levels.erase(begin, levels.find("</LuaScript>", begin) + std::string("</LuaScript>").size() - begin);
+    }
+    test::WriteFileBytes(game.Xml("levels.xml").string(), levels);
+    ASSERT_EQ(game.Play(test::DocsPage(c_Page).Blocks("text").at(0)), 0) << game.Output();
+    const std::string log = game.Log();
+    ExpectPlayedToTheEnd(log, true);
+    EXPECT_NE(log.find("xml/levels.xml: Levels/Location1/Level1 ('WordListLevel') has no LuaScript"), std::string::npos)
+        << log;
+}
+
 // A picture larger than its Position is drawn about the Position's middle at its own size;
 // a click counts where the picture is drawn. The duck's Position shrinks to 16 x 16 about the
 // same middle, where its picture's corner is transparent: the page's script still finds it.

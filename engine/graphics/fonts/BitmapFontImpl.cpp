@@ -10,11 +10,13 @@
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
+#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/InputStream.h"
 #include "engine/runtime/PowerOfTwo.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace zyn::impl {
 
@@ -231,6 +233,14 @@ const BitmapChar & BitmapFontImpl::GetDisplayChar(char16_t code) const
 {
     if (const BitmapChar * c = FindChar(code)) {
         return *c;
+    }
+    // Control characters are layout, never drawn.
+    if (code >= u' ' && m_ReportedMissing.insert(code).second) {
+        char hex[8];
+        std::snprintf(hex, sizeof(hex), "%04X", static_cast<unsigned>(code));
+        WriteFrameworkRecord(e_LogRecord::Warning,
+                             "The font " + m_Path + " has no character U+" + hex +
+                                 "; it is drawn as the font's stand-in (\"?\" where it has one).");
     }
     for (const char16_t replacement : u"?*%#-") {
         if (replacement == 0) {

@@ -7,6 +7,7 @@
 #include "engine/runtime/RefCounter.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
     // The character of the code, or null.
     const BitmapChar * FindChar(char16_t code) const;
     // The character that shows code: itself, else the first of "?*%#-" the font has, else the
-    // space.
+    // space. A character that the font lacks is logged as a warning once, naming the font.
     const BitmapChar & GetDisplayChar(char16_t code) const;
     const BitmapChar & GetSpaceChar() const { return m_Space; }
 
@@ -56,6 +57,7 @@ private:
     BitmapChar m_Space;
     float m_LineHeight = 0.0f;
     std::vector<RefCounterPtr<Texture>> m_Textures;
+    mutable std::set<char16_t> m_ReportedMissing;
 };
 
 // The loaded fonts by resolved path (lower case), each with the number of fonts using it.

@@ -97,6 +97,11 @@ TEST_F(LevelManagerTest, BrokenStructureNamesTheMissingChild)
          "<Location1><Level1><HOTask/></Level1></Location1>",
          "xml/levels.xml: Invalid HOTask type: Levels/Location1/Level1/HOTask/TaskType is 'WordList', not one of "
          "wordlist, wordtask, picturelist."},
+        {"<Location1><LocationName>a</LocationName><Level1><LevelName>x</LevelName>"
+         "<HOTask><TaskType>picturelist</TaskType></HOTask></Level1></Location1>",
+         "<Location1><Level1><HOTask/></Level1></Location1>",
+         "xml/levels.xml: XML node error: Levels/Location1/Level1/HOTask has no SearchPool; a wordlist or picturelist "
+         "task lists the objects to find there."},
     };
     zyn::test::WriteLevelDocuments(data, "<Location1><LocationName>a</LocationName></Location1>", "<Location1/>");
     LevelManager levels(zyn::ProgressInfo::NoProgress());

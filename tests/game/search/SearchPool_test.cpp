@@ -212,7 +212,7 @@ TEST(HOTaskTest, TaskTypeWordChoosesTheKind)
     } cases[] = {{"wordlist", HOTask::WordList}, {"wordtask", HOTask::WordTask}, {"picturelist", HOTask::PictureList}};
     for (const auto & c : cases) {
         zyn::RefCounterPtr<HOTask> task;
-        HOTask::Create(task, *ParseXml("<HOTask><TaskType>" + c.word + "</TaskType></HOTask>"), *text);
+        HOTask::Create(task, *ParseXml("<HOTask><TaskType>" + c.word + "</TaskType><SearchPool/></HOTask>"), *text);
         ASSERT_FALSE(task.IsNull()) << c.word;
         EXPECT_EQ(task->GetTaskType(), c.type);
     }
@@ -228,8 +228,18 @@ TEST(HOTaskTest, TaskTypeWordChoosesTheKind)
     HOTask::CreateByType(3, task);
     EXPECT_TRUE(task.IsNull());
 
-    // Without a pool the list is empty, shuffled and has no total.
-    HOTask::Create(task, *ParseXml("<HOTask><TaskType>picturelist</TaskType></HOTask>"), *text);
+    // A list task without its pool would have nothing to find.
+    for (const char * word : {"wordlist", "picturelist"}) {
+        EXPECT_EQ(zyn::test::ThrownMessage([&] {
+                      HOTask::Create(task, *ParseXml(std::string("<HOTask><TaskType>") + word + "</TaskType></HOTask>"),
+                                     *text);
+                  }),
+                  "XML node error: HOTask has no SearchPool; a wordlist or picturelist task lists the objects to find "
+                  "there.")
+            << word;
+    }
+    // With an empty pool the list is empty, shuffled and has no total.
+    HOTask::Create(task, *ParseXml("<HOTask><TaskType>picturelist</TaskType><SearchPool/></HOTask>"), *text);
     SearchPool pool;
     static_cast<const PictureListHOTask &>(*task).GetSearchPool(pool);
     EXPECT_TRUE(pool.blocks.empty());

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/resources/ResourceLocator.h"
+#include "engine/runtime/RefCounter.h"
+
+#include <string>
+
+namespace zyn {
+
+class XmlNode;
+class XmlSchema;
+
+// Loads data documents of the game data through the resource loader's XML loader, each with
+// the schema of its kind (which must outlive the document): the first load of a document
+// logs a warning for every mistake that the schema finds in it, and every later lookup in it
+// is checked against the schema (see XmlSchema).
+class CheckedXmlLoader {
+public:
+    // False, with out unchanged, when the resource does not exist; parse errors throw.
+    static bool LoadEx(const ResourceLocator & locator, RefCounterPtr<XmlNode> & out, bool cache,
+                       const XmlSchema & schema);
+    // The same, throwing "Resource is not found or invalid" for a missing resource.
+    static void Load(const ResourceLocator & locator, RefCounterPtr<XmlNode> & out, bool cache,
+                     const XmlSchema & schema);
+
+    // The locator as the log names a document: with ".xml" where it leaves out the extension.
+    static std::string DocumentName(const ResourceLocator & locator);
+};
+
+} // namespace zyn

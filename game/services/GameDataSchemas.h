@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/runtime/XmlSchema.h"
+
+namespace TarnelCore {
+
+// The game's data documents as their readers know them: every element and attribute that a
+// reader of the document reads is listed here, and only here. The readers load their
+// documents through these schemas, so that a name a game maker misspells is logged with the
+// file, the line and the nearest known name, and a reader that asks for a name left out of
+// its schema is logged as an error.
+class GameDataSchemas {
+public:
+    // xml/levels.xml: the levels of each location, their tasks and scripts.
+    static const zyn::XmlSchema & Levels();
+    // xml/locations.xml: the catalogue of boxes and their locations.
+    static const zyn::XmlSchema & LocationCatalogue();
+    // xml/locations/NAME.xml: the location's layers.
+    static const zyn::XmlSchema & LocationDescription();
+    // xml/locations/NAME_settings.xml: the location's own settings and its objects'.
+    static const zyn::XmlSchema & LocationSettings();
+};
+
+} // namespace TarnelCore

@@ -1,0 +1,147 @@
+#include "engine/runtime/XmlSchema.h"
+
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
+#include "support/LogCapture.h"
+#include "support/XmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using test::ParseXml;
+
+// A small document kind: a catalogue of numbered entries, each with a name, a count and a
+// flag, notes of any name that begins with "Note", and a script whose inside is read
+// elsewhere.
+const XmlSchema & Catalogue()
+{
+    static const XmlSchema schema("Catalogue", {
+        {"Catalogue", e_XmlText::Any, {"Entry#", "Script", "Note*"}, {}, false},
+        {"Note*", e_XmlText::Any, {}, {}, false},
+        {"Entry#", e_XmlText::Any, {"Name", "Count", "Enabled"}, {"id"}, false},
+        {"Name", e_XmlText::Any, {}, {}, false},
+        {"Count", e_XmlText::Whole, {}, {}, false},
+        {"Enabled", e_XmlText::Flag, {}, {}, false},
+        {"Script", e_XmlText::Any, {}, {}, true},
+    });
+    return schema;
+}
+
+// Each mistake alone in an otherwise sound document: one warning, naming the file, the line
+// and what is wrong (with the nearest known name where one is near).
+TEST(XmlSchemaTest, EachMistakeIsNamedWithItsLineAndTheNearestName)
+{
+    struct Case {
+        const char * what;
+        const char * entry;
+        const char * warning;
+    };
+    const Case cases[] = {
+        {"sound", "<Name>a</Name><Count>3</Count><Enabled>true</Enabled>", nullptr},
+        {"a flag written 0", "<Enabled>0</Enabled>", nullptr},
+        {"a misspelt element", "<Nmae>a</Nmae>",
+         "c.xml, line 3: the element Nmae of Entry1 is not known; did you mean Name? It is not read."},
+        {"letter case", "<name>a</name>",
+         "c.xml, line 3: the element name of Entry1 is not known; did you mean Name? It is not read."},
+        {"a missing letter", "<Enabld>true</Enabld>", "did you mean Enabled?"},
+        {"nothing near", "<Colour>red</Colour>",
+         "c.xml, line 3: the element Colour of Entry1 is not known; it is not read."},
+        {"a count that is no number", "<Count>four</Count>",
+         "c.xml, line 3: Count holds 'four', which is not a whole number; it is not read."},
+        {"a fraction for a whole number", "<Count>2.5</Count>",
+         "c.xml, line 3: Count holds '2.5', which is not a whole number alone; only the number it begins with is read."},
+        {"a count with blanks", "<Count> 12 </Count>", nullptr},
+        {"a flag written no", "<Enabled>no</Enabled>",
+         "c.xml, line 3: Enabled holds 'no', which is not a flag; it reads as false. A flag is written true or false."},
+        {"an attribute no reader reads", "<Name lang=\"en\">a</Name>",
+         "c.xml, line 3: the attribute lang of Name is not known; it is not read."},
+        {"an element in the wrong place", "<Script>x</Script>",
+         "c.xml, line 3: the element Script of Entry1 is not known; it is not read."},
+    };
+    for (const Case & planted : cases) {
+        SCOPED_TRACE(planted.what);
+        const auto root = ParseXml(std::string("<Catalogue>\n<Entry1 id=\"1\">\n") + planted.entry +
+                                   "\n</Entry1>\n<Script><Any><Thing/></Any></Script>\n</Catalogue>");
+        const std::vector<std::string> found = XmlFactory::ApplySchema(*root, Catalogue(), "c.xml");
+        if (!planted.warning) {
+            EXPECT_TRUE(found.empty()) << found.front();
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_NE(found[0].find(planted.warning), std::string::npos) << found[0];
+    }
+}
+
+TEST(XmlSchemaTest, AnotherRootAndAnAttributeOfAnotherCaseAreNamed)
+{
+    std::vector<std::string> found = XmlFactory::ApplySchema(*ParseXml("<catalogue/>"), Catalogue(), "c.xml");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], "c.xml, line 1: the root element catalogue of the document is not known; did you mean "
+                        "Catalogue? It is not read.");
+    found = XmlFactory::ApplySchema(*ParseXml("<Catalogue>\n<Entry2 ID=\"x\"/></Catalogue>"), Catalogue(), "c.xml");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], "c.xml, line 2: the attribute ID of Entry2 is not known; did you mean id? It is not read.");
+}
+
+// "#" stands for digits alone, "*" for any text, the empty one too.
+TEST(XmlSchemaTest, NumberedAndPrefixedNames)
+{
+    const std::vector<std::string> found = XmlFactory::ApplySchema(
+        *ParseXml("<Catalogue><Entry12/><Note/><Note_a/><Notes/>\n<Entry/><Entry1x/><Entry-1/></Catalogue>"),
+        Catalogue(), "c.xml");
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0],
+              "c.xml, line 2: the element Entry of Catalogue is not known; did you mean Entry1? It is not read.");
+    EXPECT_NE(found[1].find("the element Entry1x of Catalogue is not known"), std::string::npos) << found[1];
+    EXPECT_NE(found[2].find("the element Entry-1 of Catalogue is not known"), std::string::npos) << found[2];
+}
+
+TEST(XmlSchemaTest, NearestNameIsCaseFirstThenFewEdits)
+{
+    const std::vector<std::string> known = {"LuaScript", "LevelName", "InitiallyExisting", "Source", "Position"};
+    EXPECT_EQ(XmlSchema::Nearest("LuaScirpt", known), "LuaScript");
+    EXPECT_EQ(XmlSchema::Nearest("source", known), "Source");
+    EXPECT_EQ(XmlSchema::Nearest("InitialyExisting", known), "InitiallyExisting");
+    EXPECT_EQ(XmlSchema::Nearest("Positon", known), "Position");
+    EXPECT_EQ(XmlSchema::Nearest("Speed", known), "");
+    EXPECT_EQ(XmlSchema::Nearest("", known), "");
+    EXPECT_EQ(XmlSchema::Nearest("x", {}), "");
+}
+
+// A reader that asks a document for a name its schema leaves out is told so, once per
+// name; the names the schema lists, lookups from any node of the document, and documents
+// without a schema say nothing.
+TEST(XmlSchemaTest, LookupOfAnUndescribedNameIsAnError)
+{
+    test::LogCapture log;
+    const auto root = ParseXml("<Catalogue><Entry1><Name>a</Name></Entry1></Catalogue>");
+    EXPECT_TRUE(XmlFactory::ApplySchema(*root, Catalogue(), "c.xml").empty());
+    // A document keeps its first schema and is checked once.
+    EXPECT_TRUE(XmlFactory::ApplySchema(*root, Catalogue(), "c.xml").empty());
+    EXPECT_EQ(root->GetString("Entry1/Name", ""), "a");
+    EXPECT_EQ(root->GetValue("Entry7/Count", 0), 0);
+    EXPECT_EQ(root->GetString("Script/Anything{os}", "none"), "none");
+    RefCounterPtr<XmlNode> entry;
+    ASSERT_TRUE(root->GetChild("Entry1", entry));
+    EXPECT_EQ(entry->GetString("Name", ""), "a");
+    EXPECT_EQ(log.Count(e_LogRecord::Error), 0u);
+
+    EXPECT_EQ(root->GetString("Entry1/Colour", "none"), "none");
+    EXPECT_EQ(entry->GetString("Colour", "none"), "none");
+    const std::vector<std::string> errors = log.Texts(e_LogRecord::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "c.xml: a reader asks for the element Colour of Entry1, which the document's schema does not "
+                         "describe; add it there.");
+
+    const auto plain = ParseXml("<Catalogue/>");
+    EXPECT_EQ(plain->GetString("Anything", "none"), "none");
+    EXPECT_EQ(log.Count(e_LogRecord::Error), 1u);
+}
+
+} // namespace
+} // namespace zyn
