@@ -157,7 +157,8 @@ TEST(LevelScriptsPageTest, EveryExampleRunsAsALevelScriptAndCallsItsFunction)
         }
     }
     EXPECT_THAT(harness.traces, Contains("hello keeper x2"));
-    EXPECT_TRUE(harness.Game().State().GetTrophyList().IsCollected("first_steps"));
+    // The harness's game defines no trophies: the example's id is refused, as the page says.
+    EXPECT_FALSE(harness.Game().State().GetTrophyList().IsCollected("first_steps"));
     EXPECT_TRUE(harness.Game().State().GetStateFlag("met_the_keeper"));
     EXPECT_EQ(harness.Game().State().GetStateValue("keeper_mood"), "cheerful");
 }

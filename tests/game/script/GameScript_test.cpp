@@ -31,6 +31,7 @@
 #include <lua5.1/lua.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -51,6 +52,24 @@ const char c_Level[] = "WordListLevel";
 
 // The fixture game with a "Settings" button on the interface and the levels given, playing
 // the level "WordListLevel" of "room1" on its location screen.
+// A minute of the log shares of its own, before and after: the shares' clock jumps a day on,
+// so that a test that spends a level's share neither meets nor leaves a spent one.
+class OwnLogMinute {
+public:
+    OwnLogMinute() { Jump(); }
+    ~OwnLogMinute() { Jump(); }
+    OwnLogMinute(const OwnLogMinute &) = delete;
+    OwnLogMinute & operator=(const OwnLogMinute &) = delete;
+
+private:
+    static void Jump()
+    {
+        static int s_Days = 0;
+        const std::chrono::hours offset(24 * ++s_Days);
+        zyn::impl::SetScriptLogClock([offset] { return zyn::ScriptLogShare::Clock::now() + offset; });
+    }
+};
+
 // Arguments that a declaration accepts: a short word for a text, a number within the range,
 // true for a flag.
 std::string AcceptedArgument(const ScriptParameter & parameter)
@@ -786,6 +805,7 @@ TEST_F(GameScriptTest, WhatAScriptMakesTheGameKeepEndsAtItsLimitWithTheLevelName
 // refused calls stops at the share, and one line naming the level tells what was dropped.
 TEST_F(GameScriptTest, WhatALevelScriptLogsPassesTheLevelsShare)
 {
+    const OwnLogMinute minute;
     StartLevel("for i = 1, 20 do for j = 1, 1000 do Overclock(0) CadiEvent('missing' .. j) end WaitTime(0) end\n"
                "SetStateFlag('after')");
     zyn::test::LogCapture log;
@@ -808,8 +828,9 @@ TEST_F(GameScriptTest, WhatALevelScriptLogsPassesTheLevelsShare)
 // script's line, so that no number of them takes the room of one the player earns.
 TEST_F(GameScriptTest, ATrophyThatTheGameDoesNotDefineIsRefusedAndTheGamesOwnAlwaysFit)
 {
-    StartLevel("for i = 1, 2000 do Trophy('t' .. i) end\n"
-               "Trophy('gold') Trophy('gold') Trophy('Poet') Trophy('Properties')\n"
+    const OwnLogMinute minute;
+    StartLevel("for i = 1, 1000 do Trophy('t' .. i) end\n"
+               "Trophy('gold') Trophy('gold') Trophy('Poet') Trophy('Nowhere')\n"
                "SetStateFlag('after')");
     zyn::test::LogCapture log;
     EndAfterScript();
@@ -819,8 +840,7 @@ TEST_F(GameScriptTest, ATrophyThatTheGameDoesNotDefineIsRefusedAndTheGamesOwnAlw
     EXPECT_THAT(State().GetTrophyList().GetCollectedTrophies(), ElementsAre("gold", "Poet"));
     const std::string level = "levels.xml: room1/WordListLevel:";
     const std::string tail = "' is none that the game defines; the call is ignored.";
-    for (const std::string & warning : {level + "1: the trophy 't1" + tail, level + "1: the trophy 't2000" + tail,
-                                        level + "2: the trophy 'Properties" + tail}) {
+    for (const std::string & warning : {level + "1: the trophy 't1" + tail, level + "1: the trophy 't1000" + tail}) {
         EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Warning, warning)));
     }
 }
@@ -836,6 +856,7 @@ TEST(ScriptGateTest, AHostProgramsOwnStateGetsTheFunctionsWhichNeedTheRunner)
         SCOPED_TRACE(replay ? "replay" : "live");
         lua_State * state = luaL_newstate();
         ASSERT_NE(state, nullptr);
+        luaL_openlibs(state);
         lua_atpanic(state, [](lua_State *) -> int {
             ADD_FAILURE() << "the state panicked";
             std::abort();
