@@ -48,16 +48,18 @@ void ReadEveryProperty(const TarnelCore::TrophyList & list)
     }
 }
 
-// No empty or repeated id, and never more than the list keeps.
-void CheckCollected(const std::vector<std::string> & ids)
+// No empty or repeated id, and never more than the list keeps beside the game's own.
+void CheckCollected(const TarnelCore::TrophyList & list, const std::vector<std::string> & ids)
 {
     Check(std::find(ids.begin(), ids.end(), std::string()) == ids.end());
     Check(std::set<std::string>(ids.begin(), ids.end()).size() == ids.size());
-    Check(ids.size() <= TarnelCore::TrophyList::c_CollectedLimit);
+    std::size_t count = 0;
     std::size_t bytes = 0;
     for (const std::string & id : ids) {
-        bytes += id.size() + 1;
+        count += list.IsDefined(id) ? 0 : 1;
+        bytes += list.IsDefined(id) ? 0 : id.size() + 1;
     }
+    Check(count <= TarnelCore::TrophyList::c_CollectedLimit);
     Check(bytes <= TarnelCore::TrophyList::c_CollectedBytesLimit);
 }
 
@@ -84,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
     } catch (const zyn::Exception &) {
         Check(list->GetCollectedTrophies().size() <= 1);
     }
-    CheckCollected(list->GetCollectedTrophies());
+    CheckCollected(*list, list->GetCollectedTrophies());
 
     list->CollectAllTrophies();
-    CheckCollected(list->GetCollectedTrophies());
+    CheckCollected(*list, list->GetCollectedTrophies());
     const std::vector<std::string> collected = list->GetCollectedTrophies();
     list->Save(*saved);
     list->Load(saved.Get());

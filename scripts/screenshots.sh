@@ -12,7 +12,7 @@ build=$(cd "${1:-$root/build/release}" && pwd)
 work=$(mktemp -d /tmp/brimlock-shots-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# "FRAME click SCREEN/NAME" becomes a press and a release at the middle of the named
+# "FRAME click SCREEN/NAME" becomes a click (a press and a release) at the middle of the named
 # rectangle, "FRAME at X Y" at a window point; other lines stay as they are. The first run's
 # script goes to script.txt, the second's to again.txt.
 python3 - "$build/brimdata/positions.json" "$work" <<'PY'
@@ -88,7 +88,7 @@ def write(steps, name):
             elif action != "at":
                 out.write(line + "\n")
                 continue
-            out.write("%s press %s\n%d release %s\n" % (frame, rest, int(frame) + 1, rest))
+            out.write("%s click %s\n" % (frame, rest))
 
 
 write(steps, "script.txt")

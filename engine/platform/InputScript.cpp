@@ -45,8 +45,9 @@ public:
         line.number = m_Number;
         line.frame = ReadNumber("frame", c_MaxFrame);
         const std::string action = ReadWord("action");
-        if (action == "press" || action == "release") {
-            line.action = action == "press" ? InputScript::e_Action::Press : InputScript::e_Action::Release;
+        m_Click = action == "click";
+        if (action == "press" || action == "release" || m_Click) {
+            line.action = action == "release" ? InputScript::e_Action::Release : InputScript::e_Action::Press;
             line.x = static_cast<int>(ReadNumber("x", c_MaxCoordinate));
             line.y = static_cast<int>(ReadNumber("y", c_MaxCoordinate));
             line.code = ReadButton();
@@ -60,13 +61,16 @@ public:
             line.action = InputScript::e_Action::Shot;
             line.text = ReadPictureName();
         } else {
-            Fail("unknown action \"" + action + "\" (press, release, key, text or shot)");
+            Fail("unknown action \"" + action + "\" (press, release, click, key, text or shot)");
         }
         if (m_Position != m_Text.size()) {
             Fail("more than the action takes: \"" + m_Text.substr(m_Position) + "\"");
         }
         return line;
     }
+
+    // Whether the line read is a click, whose release follows at the next frame.
+    bool IsClick() const { return m_Click; }
 
 private:
     [[noreturn]] void Fail(const std::string & reason) const
@@ -176,6 +180,7 @@ private:
     int m_Number;
     const std::string & m_Text;
     std::size_t m_Position = 0;
+    bool m_Click = false;
 };
 
 bool IsSkipped(const std::string & text)
@@ -200,13 +205,19 @@ InputScript InputScript::Parse(const std::string & text, const std::string & fil
         if (IsSkipped(lineText)) {
             continue;
         }
-        Line line = LineReader(fileName, number, lineText).Read();
+        LineReader reader(fileName, number, lineText);
+        Line line = reader.Read();
         if (!script.m_Lines.empty() && line.frame < script.m_Lines.back().frame) {
             ExceptionStream() << "Input script \"" << fileName << "\", line " << number << ": the frame " << line.frame
                               << " comes before the frame " << script.m_Lines.back().frame << " of the line above."
                               << zyn::ExceptionStreamEnd;
         }
-        script.m_Lines.push_back(std::move(line));
+        script.m_Lines.push_back(line);
+        if (reader.IsClick()) {
+            line.action = e_Action::Release;
+            ++line.frame;
+            script.m_Lines.push_back(line);
+        }
     }
     return script;
 }

@@ -9,6 +9,7 @@ namespace zyn::impl {
 //
 //   FRAME press X Y [left|middle|right]    a mouse button goes down at window point X, Y
 //   FRAME release X Y [left|middle|right]  and up again (the left button when none is named)
+//   FRAME click X Y [left|middle|right]    a press at the frame and its release at the next
 //   FRAME key NAME                         a key is pressed and let go (SDL's key names:
 //                                          "Escape", "Return", "Space", "A", "F1", ...)
 //   FRAME text WORDS                       the rest of the line is typed as text (UTF-8)

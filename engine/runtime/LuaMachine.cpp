@@ -333,10 +333,16 @@ void LuaMachine::Trace(lua_State * state, const char * text, std::size_t size)
     LuaTraceOutput::Write(line);
 }
 
-void LuaMachine::PushFunction(lua_State * state, LuaFunction function)
+void LuaMachine::PushFunction(lua_State * state, const char * name, const ScriptSignature & signature,
+                              HostFunction function)
 {
+    LuaFunction gated = HostFunctionGate::Wrap(name, signature, std::move(function));
+    if (!FromState(state)) {
+        HostFunctionGate::PushUnbudgeted(state, std::move(gated));
+        return;
+    }
     void * memory = lua_newuserdata(state, sizeof(LuaFunction));
-    new (memory) LuaFunction(std::move(function));
+    new (memory) LuaFunction(std::move(gated));
     if (luaL_newmetatable(state, c_FunctionMetatable)) {
         lua_pushcfunction(state, &CollectFunction);
         lua_setfield(state, -2, "__gc");
@@ -345,10 +351,10 @@ void LuaMachine::PushFunction(lua_State * state, LuaFunction function)
     lua_pushcclosure(state, &CallFunction, 1);
 }
 
-void LuaMachine::RegisterFunction(const std::string & name, LuaFunction function)
+void LuaMachine::RegisterFunction(const std::string & name, const ScriptSignature & signature, HostFunction function)
 {
     lua_pushlstring(m_State, name.data(), name.size());
-    PushFunction(m_State, std::move(function));
+    PushFunction(m_State, name.c_str(), signature, std::move(function));
     lua_rawset(m_State, LUA_GLOBALSINDEX);
 }
 

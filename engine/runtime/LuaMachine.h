@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/HostFunctionGate.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/runtime/ScriptBudget.h"
 
@@ -97,11 +98,14 @@ public:
     // through.
     static void Trace(lua_State * state, const char * text, std::size_t size);
 
-    // Pushes a Lua function that calls function with C++ exceptions kept on this side of Lua.
-    // Every C function given to Lua goes through here.
-    static void PushFunction(lua_State * state, LuaFunction function);
+    // Pushes a Lua function that calls function, once the call passed its declaration
+    // (HostFunctionGate), with C++ exceptions kept on this side of Lua. Every function that
+    // the engine offers to scripts goes through here; on a state that the engine did not make
+    // it runs without a budget.
+    static void PushFunction(lua_State * state, const char * name, const ScriptSignature & signature,
+                             HostFunction function);
     // Makes function the global name.
-    void RegisterFunction(const std::string & name, LuaFunction function);
+    void RegisterFunction(const std::string & name, const ScriptSignature & signature, HostFunction function);
     // Pops the value on top of the stack into the global name as a script's assignment
     // would, the metamethods of the globals included, in a protected call on the given
     // thread (a coroutine's, when one runs) under the budget. Throws LuaError with the

@@ -110,6 +110,14 @@ bool ScriptLogShare::Admit(std::size_t bytes)
     return true;
 }
 
+std::string ScriptLogShare::NameCause(const std::string & text)
+{
+    if (t_Causes.empty() || t_Telling || text.find(t_Causes.back()) != std::string::npos) {
+        return text;
+    }
+    return t_Causes.back() + ": " + text;
+}
+
 void ScriptLogShare::Flush()
 {
     for (auto & entry : Minutes()) {

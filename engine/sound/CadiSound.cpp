@@ -72,7 +72,7 @@ CadiSound * CadiSound::Create(AudioFactory & factory, const std::string & event,
         const e_SoundType type = StringToSoundType(element.GetString(XmlPath("Type"), std::string()));
         return new CadiSound(event, type, CreateImpl(factory, element));
     } catch (const Exception & e) {
-        SoundLogStream(e_LogRecord::Error) << e.GetErrorMessage();
+        WriteSoundRecord(e_LogRecord::Error, e.GetErrorMessage());
         return nullptr;
     }
 }
@@ -85,7 +85,7 @@ void CadiSound::Play(bool fadeIn)
     }
     SetVolume();
     m_pImpl->Play();
-    SoundLogStream(e_LogRecord::Info) << m_Event;
+    WriteSoundRecord(e_LogRecord::Info, m_Event);
 }
 
 void CadiSound::Stop(bool fadeOut)
@@ -94,7 +94,7 @@ void CadiSound::Stop(bool fadeOut)
     if (!fadeOut) {
         StopImpl();
     }
-    SoundLogStream(e_LogRecord::Info) << m_Event << " stop.";
+    WriteSoundRecord(e_LogRecord::Info, m_Event + " stop.");
 }
 
 void CadiSound::StopImpl()

@@ -51,7 +51,7 @@ bool CadiSoundFactory::ReadEvents(const XmlNode & element)
         registered = true;
         const std::string name = child->GetName();
         if (m_Events.count(name) != 0) {
-            SoundLogStream(e_LogRecord::Error) << "Duplicated event name, previous sound ignored: '" << name << "'.";
+            WriteSoundRecord(e_LogRecord::Error, "Duplicated event name, previous sound ignored: '" + name + "'.");
         }
         m_Events[name] = child;
     }
@@ -62,7 +62,7 @@ CadiSound * CadiSoundFactory::CreateSound(const std::string & event) const
 {
     const auto found = m_Events.find(event);
     if (found == m_Events.end()) {
-        SoundLogStream(e_LogRecord::Warning) << "Missing event: '" << event << "'.";
+        WriteSoundRecord(e_LogRecord::Warning, "Missing event: '" + event + "'.");
         return nullptr;
     }
     try {

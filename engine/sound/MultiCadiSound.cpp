@@ -62,7 +62,7 @@ void MultiCadiSound::StartCurrent()
     try {
         m_pCurrent = CreateCuePlayer(*m_pFactory, m_Files[m_Index]);
     } catch (const Exception & e) {
-        SoundLogStream(e_LogRecord::Error) << e.GetErrorMessage();
+        WriteSoundRecord(e_LogRecord::Error, e.GetErrorMessage());
     }
 }
 

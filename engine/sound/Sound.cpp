@@ -26,7 +26,7 @@ Sound::Sound() : m_pDevice(impl::AudioDeviceAL::Acquire()), m_HardwareAvailable(
         terms[static_cast<int>(e_VolumeTerm::User)] = m_HardwareAvailable ? c_DefaultVolume : 0.0f;
     }
     if (!m_HardwareAvailable) {
-        SoundLogStream(e_LogRecord::Error) << "Sound hardware is not available.";
+        WriteSoundRecord(e_LogRecord::Error, "Sound hardware is not available.");
     }
 }
 

@@ -1,12 +1,16 @@
 #include "engine/sound/SoundLog.h"
 
 #include "engine/runtime/DebugLog.h"
+#include "engine/runtime/ScriptLogShare.h"
 
 namespace zyn {
 
-DebugLogStream & SoundLogStream(e_LogRecord type)
+void WriteSoundRecord(e_LogRecord type, const std::string & text)
 {
-    return DebugLog::Instance().GetStream("sound-debug", type, false);
+    const std::string record = ScriptLogShare::NameCause(text);
+    if (ScriptLogShare::Admit(record.size())) {
+        DebugLog::Instance().GetStream("sound-debug", type, false) << record;
+    }
 }
 
 } // namespace zyn

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "engine/runtime/DebugLogStream.h"
 #include "engine/runtime/FrameworkLog.h"
+
+#include <string>
 
 namespace zyn {
 
-// Starts a record of the sound system's log stream "sound-debug".
-DebugLogStream & SoundLogStream(e_LogRecord type);
+// Writes one record to the sound system's log stream "sound-debug". A record that a level's
+// scripts cause (a sound event they start, one that the catalogue lacks) passes their log
+// share and names the level, like every other log that their calls reach.
+void WriteSoundRecord(e_LogRecord type, const std::string & text);
 
 } // namespace zyn

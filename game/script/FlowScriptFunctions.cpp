@@ -2,6 +2,7 @@
 
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/LuaError.h"
+#include "engine/runtime/ScriptArguments.h"
 #include "engine/runtime/StringUtils.h"
 #include "game/flow/GameState.h"
 #include "game/flow/GameStateEventSink.h"
@@ -10,11 +11,10 @@
 #include "game/flow/LevelScript.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/Location.h"
-#include "game/search/HOCollector.h"
 #include "game/script/GameScript.h"
 #include "game/script/GameScriptHost.h"
-#include "game/script/ScriptArguments.h"
 #include "game/script/ScriptGlobals.h"
+#include "game/search/HOCollector.h"
 #include "game/trophies/TrophyList.h"
 
 #include <lua5.1/lua.hpp>
@@ -61,6 +61,15 @@ void CheckStateValue(const GameState & gameState, const std::string & name, cons
     }
 }
 
+// A warning at the script's line that the call does nothing.
+void WarnIgnored(lua_State * state, const std::string & why)
+{
+    luaL_where(state, 1);
+    const std::string where = lua_tostring(state, -1);
+    lua_pop(state, 1);
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, where + why + "; the call is ignored.");
+}
+
 // The saved game keeps names and values in lists separated by ",", so a text holding one
 // could not be read back as it was written. Such a call is refused with a warning that names
 // the script's line; it does not end the level, whose progress would go with it.
@@ -69,11 +78,8 @@ bool IsStorable(lua_State * state, const std::string & text, const char * what)
     if (text.find(',') == std::string::npos) {
         return true;
     }
-    luaL_where(state, 1);
-    const std::string where = lua_tostring(state, -1);
-    lua_pop(state, 1);
-    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, where + "the " + what + " " + Quoted(text) +
-                                                              " holds a ',', which the saved game cannot store; the call is ignored.");
+    WarnIgnored(state,
+                std::string("the ") + what + " " + Quoted(text) + " holds a ',', which the saved game cannot store");
     return false;
 }
 
@@ -103,7 +109,7 @@ zyn::RefCounterPtr<HOCollector> ResumeOrCreateLevelCollector(const GameScriptHos
 
 } // namespace
 
-int RunHOTask(lua_State * state)
+int RunHOTask(lua_State * state, const zyn::ScriptArguments & /*arguments*/)
 {
     GameScriptHost & host = GetGameRunner(state);
     const zyn::RefCounterPtr<HOCollector> collector = ResumeOrCreateLevelCollector(host);
@@ -116,7 +122,7 @@ int RunHOTask(lua_State * state)
     return 0;
 }
 
-int CheatHOTask(lua_State * state)
+int CheatHOTask(lua_State * state, const zyn::ScriptArguments & /*arguments*/)
 {
     if (const zyn::RefCounterPtr<HOCollector> collector = CreateLevelCollector(StateOf(state))) {
         collector->FindAll();
@@ -124,9 +130,9 @@ int CheatHOTask(lua_State * state)
     return 0;
 }
 
-int AddCallbackSnippet(lua_State * state)
+int AddCallbackSnippet(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const std::string name = ScriptArguments(state).CheckString(1);
+    const std::string name = arguments.CheckString(1);
     const LevelScript * level = GetGameScript(state).GetLevelScript();
     if (level && IsStorable(state, name, "callback snippet name")) {
         GameState & gameState = StateOf(state);
@@ -141,15 +147,14 @@ int AddCallbackSnippet(lua_State * state)
     return 0;
 }
 
-int RemoveCallbackSnippet(lua_State * state)
+int RemoveCallbackSnippet(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    StateOf(state).RemoveCallbackSnippet(ScriptArguments(state).CheckString(1));
+    StateOf(state).RemoveCallbackSnippet(arguments.CheckString(1));
     return 0;
 }
 
-int EnableLevel(lua_State * state)
+int EnableLevel(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const std::string name = arguments.CheckString(1);
     const bool highlight = arguments.Flag(2, false);
     GameState & gameState = StateOf(state);
@@ -172,9 +177,8 @@ int EnableLevel(lua_State * state)
     return 0;
 }
 
-int SetStateFlag(lua_State * state)
+int SetStateFlag(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const std::string name = arguments.CheckString(1);
     const bool value = arguments.Flag(2, true);
     GameState & gameState = StateOf(state);
@@ -189,16 +193,15 @@ int SetStateFlag(lua_State * state)
     return 0;
 }
 
-int GetStateFlag(lua_State * state)
+int GetStateFlag(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const std::string name = ScriptArguments(state).CheckString(1);
+    const std::string name = arguments.CheckString(1);
     lua_pushboolean(state, StateOf(state).GetStateFlag(name));
     return 1;
 }
 
-int SetStateValue(lua_State * state)
+int SetStateValue(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const std::string name = arguments.CheckString(1);
     const std::string value = arguments.OptionalString(2, std::string());
     GameState & gameState = StateOf(state);
@@ -209,35 +212,35 @@ int SetStateValue(lua_State * state)
     return 0;
 }
 
-int GetStateValue(lua_State * state)
+int GetStateValue(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const std::string value = StateOf(state).GetStateValue(ScriptArguments(state).CheckString(1));
+    const std::string value = StateOf(state).GetStateValue(arguments.CheckString(1));
     lua_pushlstring(state, value.data(), value.size());
     return 1;
 }
 
-int Trophy(lua_State * state)
+int Trophy(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const std::string id = ScriptArguments(state).CheckString(1);
+    const std::string id = arguments.CheckString(1);
     TrophyList & trophies = StateOf(state).GetTrophyList();
-    if (!IsStorable(state, id, "trophy id")) {
+    // Only the game's own trophies are awards: any other id would take the room of the ones
+    // the player earns, and count towards the score as one.
+    if (!trophies.IsDefined(id)) {
+        WarnIgnored(state, "the trophy " + Quoted(id) + " is none that the game defines");
         return 0;
     }
-    CheckRoom(trophies.HasRoomFor(id),
-              "trophy ids " + Limits(TrophyList::c_CollectedLimit, TrophyList::c_CollectedBytesLimit));
     trophies.CollectTrophy(id);
     return 0;
 }
 
-int GameOver(lua_State * state)
+int GameOver(lua_State * state, const zyn::ScriptArguments & /*arguments*/)
 {
     GetGameRunner(state).GameOver();
     return 0;
 }
 
-int CallSnippetFunction(lua_State * state)
+int CallSnippetFunction(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     SnippetFunctionCall call;
     call.snippetName = arguments.CheckString(1);
     call.functionName = arguments.CheckString(2);
@@ -249,7 +252,7 @@ int CallSnippetFunction(lua_State * state)
     return 0;
 }
 
-int GetLocationName(lua_State * state)
+int GetLocationName(lua_State * state, const zyn::ScriptArguments & /*arguments*/)
 {
     const std::string name = StateOf(state).GetCurrentLocationName();
     lua_pushlstring(state, name.data(), name.size());

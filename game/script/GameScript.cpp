@@ -33,18 +33,18 @@ void RegisterGlobal(lua_State * state, const char * name, ScriptFunction::CFunct
     ScriptGate::Register(state, name, ScriptSignature({}), ScriptGate::e_Needs::Nothing, function);
 }
 
-int EndScript(lua_State * /*state*/)
+int EndScript(lua_State * /*state*/, const zyn::ScriptArguments & /*arguments*/)
 {
     throw zyn::LuaError(GameScript::c_ScriptBreak);
 }
 
-int Checkpoint(lua_State * state)
+int Checkpoint(lua_State * state, const zyn::ScriptArguments & /*arguments*/)
 {
     GetGameScript(state).CountCheckpoint(state);
     return 0;
 }
 
-int IsBeforeCheckpoint(lua_State * state)
+int IsBeforeCheckpoint(lua_State * state, const zyn::ScriptArguments & /*arguments*/)
 {
     lua_pushboolean(state, GetGameScript(state).IsBeforeCheckpoint());
     return 1;
@@ -118,7 +118,6 @@ GameScript::~GameScript()
 
 void GameScript::RegisterFunctions(lua_State * state) const
 {
-    ScriptGate::RequireEngineState(state);
     RegisterGlobal(state, "EndScript", &EndScript);
     RegisterCheckpointFunctions(state);
     for (const zyn::RefCounterPtr<ScriptFunction> & function : m_Functions) {
@@ -138,7 +137,6 @@ void GameScript::RegisterFinalFunctions(lua_State * state) const
 
 void GameScript::RegisterReplayFunctions(lua_State * state) const
 {
-    ScriptGate::RequireEngineState(state);
     RegisterCheckpointFunctions(state);
     for (const zyn::RefCounterPtr<ScriptFunction> & function : m_Functions) {
         // A function that replays as itself is live; the others stand in for it without the

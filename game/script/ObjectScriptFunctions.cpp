@@ -1,6 +1,7 @@
 #include "game/script/ObjectScriptFunctions.h"
 
 #include "engine/graphics/renderer/DrawModes.h"
+#include "engine/runtime/ScriptArguments.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LocEffectWaitedOp.h"
 #include "game/flow/ShowObjectWaitOp.h"
@@ -17,7 +18,6 @@
 #include "game/locations/effects/LocObjectSwayEffect.h"
 #include "game/locations/effects/LocObjectZoomEffect.h"
 #include "game/script/GameScriptHost.h"
-#include "game/script/ScriptArguments.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptObjectLookup.h"
 #include "game/services/UIBinding.h"
@@ -25,6 +25,7 @@
 #include <lua5.1/lua.hpp>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace TarnelCore::ScriptFunctions {
@@ -32,10 +33,10 @@ namespace {
 
 const char c_Keep[] = "keep";
 
-int ShowOrRemove(lua_State * state, bool show)
+int ShowOrRemove(lua_State * state, const zyn::ScriptArguments & arguments, bool show)
 {
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, 3);
-    const bool fade = ScriptArguments(state).Flag(2, false);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, arguments, 3);
+    const bool fade = arguments.Flag(2, false);
     if (!object) {
         return 0;
     }
@@ -50,9 +51,9 @@ int ShowOrRemove(lua_State * state, bool show)
 }
 
 // The duration argument of the effects; 0 applies the end value at once.
-float ReadDuration(lua_State * state, int position)
+float ReadDuration(const zyn::ScriptArguments & arguments, int position)
 {
-    return static_cast<float>(ScriptArguments(state).OptionalNumber(position, 0.0));
+    return static_cast<float>(arguments.OptionalNumber(position, 0.0));
 }
 
 // Cancels the running effect of the prefix on the object, then lists the one that make creates as
@@ -69,11 +70,11 @@ void RunObjectEffect(lua_State * state, const char * prefix, const LocObject & o
 
 // The effects of one target value: reference, value, duration.
 template <class Effect>
-int TargetEffect(lua_State * state, const char * prefix, float (*limit)(float))
+int TargetEffect(lua_State * state, const zyn::ScriptArguments & arguments, const char * prefix, float (*limit)(float))
 {
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 1);
-    const float target = limit(ScriptArguments(state).CheckFloat(2));
-    const float duration = ReadDuration(state, 3);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, arguments, 1);
+    const float target = limit(arguments.CheckFloat(2));
+    const float duration = ReadDuration(arguments, 3);
     if (object) {
         RunObjectEffect(state, prefix, *object, [&] { return new Effect(*object, target, duration); });
     }
@@ -98,12 +99,19 @@ void UpdateMouseOver(const LocObject & object)
     }
 }
 
+// The advice that plays is kept when it is asked for again: a script that shows it at every
+// frame leaves one effect on the object, not one more each time.
 void ShowAdvice(LocObject & object, const std::string & word)
 {
     LocObjectGameState & gameState = object.GetGameState();
-    LocObjectGameState::EffectController::ClearAdvices(gameState);
     int kind = 0;
-    if (word.empty() || !ParseAdviceType(word, kind)) {
+    const bool known = !word.empty() && ParseAdviceType(word, kind);
+    const LocStoppableEffect * playing = known ? object.GetAdviceEffect(kind) : nullptr;
+    if (playing && !playing->IsOver() && gameState.GetShownAdvices() == std::set<int>{kind}) {
+        return;
+    }
+    LocObjectGameState::EffectController::ClearAdvices(gameState);
+    if (!known) {
         return;
     }
     gameState.GetShownAdvices().insert(kind);
@@ -112,85 +120,83 @@ void ShowAdvice(LocObject & object, const std::string & word)
 
 } // namespace
 
-int IsExisting(lua_State * state)
+int IsExisting(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, 2);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, arguments, 2);
     lua_pushboolean(state, object && object->GetGameState().IsExisting());
     return 1;
 }
 
-int IsCollected(lua_State * state)
+int IsCollected(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, 2);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, arguments, 2);
     const bool collected = object && (!object->GetGameState().IsExisting() || object->GetGameState().IsFound());
     lua_pushboolean(state, collected);
     return 1;
 }
 
-int RemoveObject(lua_State * state)
+int RemoveObject(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return ShowOrRemove(state, false);
+    return ShowOrRemove(state, arguments, false);
 }
 
-int DisplayObject(lua_State * state)
+int DisplayObject(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return ShowOrRemove(state, true);
+    return ShowOrRemove(state, arguments, true);
 }
 
-int EnableDrag(lua_State * state)
+int EnableDrag(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, 2);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, arguments, 2);
     if (auto * background = dynamic_cast<LocBackground *>(object.Get())) {
         background->SetDragEnabled(true);
     }
     return 0;
 }
 
-int MoveObject(lua_State * state)
+int MoveObject(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 1);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, arguments, 1);
     const zyn::PointT<float> target(arguments.CheckFloat(2), arguments.CheckFloat(3));
-    const float duration = ReadDuration(state, 4);
+    const float duration = ReadDuration(arguments, 4);
     if (object) {
         RunObjectEffect(state, "move_", *object, [&] { return new LocObjectMoveEffect(*object, target, duration); });
     }
     return 0;
 }
 
-int MoveObjectByObject(lua_State * state)
+int MoveObjectByObject(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 1);
-    const zyn::RefCounterPtr<LocObject> target = FindScriptObject(state, 2);
-    const float duration = ReadDuration(state, 3);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, arguments, 1);
+    const zyn::RefCounterPtr<LocObject> target = FindScriptObject(state, arguments, 2);
+    const float duration = ReadDuration(arguments, 3);
     if (object && target) {
         RunObjectEffect(state, "move_", *object, [&] { return new LocObjectMoveEffect(*object, *target, duration); });
     }
     return 0;
 }
 
-int ZoomObject(lua_State * state)
+int ZoomObject(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return TargetEffect<LocObjectZoomEffect>(state, "zoom_", &AsGiven);
+    return TargetEffect<LocObjectZoomEffect>(state, arguments, "zoom_", &AsGiven);
 }
 
-int FadeObject(lua_State * state)
+int FadeObject(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return TargetEffect<LocObjectAlphaEffect>(state, "fade_", &WithinUnit);
+    return TargetEffect<LocObjectAlphaEffect>(state, arguments, "fade_", &WithinUnit);
 }
 
-int RotateObject(lua_State * state)
+int RotateObject(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return TargetEffect<LocObjectRotateEffect>(state, "rotate_", &AsGiven);
+    return TargetEffect<LocObjectRotateEffect>(state, arguments, "rotate_", &AsGiven);
 }
 
-int SwayObject(lua_State * state)
+int SwayObject(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 1);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, arguments, 1);
     const float amplitude = arguments.CheckFloat(2);
     const float period = std::max(arguments.CheckFloat(3), 1.0f);
-    const float duration = ReadDuration(state, 4);
+    const float duration = ReadDuration(arguments, 4);
     if (object) {
         RunObjectEffect(state, "sway_", *object,
                         [&] { return new LocObjectSwayEffect(*object, amplitude, period, duration); });
@@ -198,35 +204,35 @@ int SwayObject(lua_State * state)
     return 0;
 }
 
-int SetObjectLinearInterpolation(lua_State * state)
+int SetObjectLinearInterpolation(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 1);
-    const bool linear = ScriptArguments(state).Flag(2, true);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, arguments, 1);
+    const bool linear = arguments.Flag(2, true);
     if (object) {
         object->GetImage().SetInterpolation(linear ? zyn::e_Interpolation::Linear : zyn::e_Interpolation::Nearest);
     }
     return 0;
 }
 
-int SetObjectRenderZOrder(lua_State * state)
+int SetObjectRenderZOrder(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, 3);
-    const std::string word = ScriptArguments(state).OptionalString(2, std::string());
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, arguments, 3);
+    const std::string word = arguments.OptionalString(2, std::string());
     if (object) {
         object->GetImage().SetRenderLayer(LocLayer::ParseLayerType(word));
     }
     return 0;
 }
 
-int CollectObject(lua_State * state)
+int CollectObject(lua_State * state, const zyn::ScriptArguments & arguments)
 {
     GameScriptHost & host = GetGameRunner(state);
     const Location * current = host.GetGameState().FindCurrentLocation();
     if (current && current->GetGameState().IsSearchInProgress()) {
         return 0;
     }
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 1);
-    const std::string target = ScriptArguments(state).OptionalString(2, std::string());
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, arguments, 1);
+    const std::string target = arguments.OptionalString(2, std::string());
     if (!object) {
         return 0;
     }
@@ -242,10 +248,9 @@ int CollectObject(lua_State * state)
     return 0;
 }
 
-int ShowObjectAdvice(lua_State * state)
+int ShowObjectAdvice(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, 5);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, arguments, 5);
     const std::string advice = arguments.OptionalString(2, std::string());
     const std::string cursor = arguments.OptionalString(3, std::string());
     const std::string tooltip = arguments.OptionalString(4, std::string());

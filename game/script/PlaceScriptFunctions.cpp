@@ -1,6 +1,7 @@
 #include "game/script/PlaceScriptFunctions.h"
 
 #include "engine/runtime/LuaError.h"
+#include "engine/runtime/ScriptArguments.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LocDisclosure.h"
 #include "game/locations/LocObjectEventSink.h"
@@ -10,7 +11,6 @@
 #include "game/locations/LocationGameState.h"
 #include "game/locations/LocationParticles.h"
 #include "game/script/GameScriptHost.h"
-#include "game/script/ScriptArguments.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptObjectLookup.h"
 
@@ -30,10 +30,10 @@ LocationGameState * CurrentLocationState(lua_State * state)
     return location ? &location->GetGameState() : nullptr;
 }
 
-int SetPassageOpen(lua_State * state, bool open)
+int SetPassageOpen(lua_State * state, const zyn::ScriptArguments & arguments, bool open)
 {
-    const zyn::RefCounterPtr<LocPassage> passage = FindScriptPassage(state);
-    const bool showOther = ScriptArguments(state).Flag(3, false);
+    const zyn::RefCounterPtr<LocPassage> passage = FindScriptPassage(state, arguments);
+    const bool showOther = arguments.Flag(3, false);
     if (!passage) {
         return 0;
     }
@@ -48,18 +48,18 @@ int SetPassageOpen(lua_State * state, bool open)
 
 // Applies the change to the case or motion that the reference at argument 1 names.
 template <class Change>
-int ChangeTimeline(lua_State * state, int locationPosition, Change change)
+int ChangeTimeline(lua_State * state, const zyn::ScriptArguments & arguments, int locationPosition, Change change)
 {
-    const ScriptTimeline timeline = FindScriptAnimation(state, locationPosition);
+    const ScriptTimeline timeline = FindScriptAnimation(state, arguments, locationPosition);
     if (LocTimelinePlayer * player = timeline.GetPlayer()) {
         change(timeline, *player);
     }
     return 0;
 }
 
-int SetDisclosureOpen(lua_State * state, bool open)
+int SetDisclosureOpen(lua_State * state, const zyn::ScriptArguments & arguments, bool open)
 {
-    const std::string name = ScriptArguments(state).CheckString(1);
+    const std::string name = arguments.CheckString(1);
     LocationGameState * locationState = CurrentLocationState(state);
     LocDisclosure * disclosure = locationState ? locationState->FindDisclosure(name) : nullptr;
     if (disclosure) {
@@ -78,19 +78,19 @@ int DisclosureKind(const std::string & word)
 
 } // namespace
 
-int OpenPassage(lua_State * state)
+int OpenPassage(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return SetPassageOpen(state, true);
+    return SetPassageOpen(state, arguments, true);
 }
 
-int ClosePassage(lua_State * state)
+int ClosePassage(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return SetPassageOpen(state, false);
+    return SetPassageOpen(state, arguments, false);
 }
 
-int GotoPassage(lua_State * state)
+int GotoPassage(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 1);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, arguments, 1);
     auto * passage = dynamic_cast<LocPassage *>(object.Get());
     if (passage && passage->CanEnter()) {
         passage->GetObjectEvents().Signal(&LocObjectEventSink::OnPassageClicked, *object, object->GetCenter());
@@ -98,9 +98,8 @@ int GotoPassage(lua_State * state)
     return 0;
 }
 
-int SetLocationExitBlock(lua_State * state)
+int SetLocationExitBlock(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const std::string remarks = arguments.CheckString(1);
     const std::string allowed = arguments.OptionalString(2, std::string());
     if (LocationGameState * locationState = CurrentLocationState(state)) {
@@ -109,7 +108,7 @@ int SetLocationExitBlock(lua_State * state)
     return 0;
 }
 
-int RemoveLocationExitBlock(lua_State * state)
+int RemoveLocationExitBlock(lua_State * state, const zyn::ScriptArguments & /*arguments*/)
 {
     if (LocationGameState * locationState = CurrentLocationState(state)) {
         locationState->RemoveExitBlock();
@@ -117,72 +116,70 @@ int RemoveLocationExitBlock(lua_State * state)
     return 0;
 }
 
-int StartAnimation(lua_State * state)
+int StartAnimation(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const int stopFrame = ScriptArguments(state).FrameNumber(2, c_NoStopFrame, true);
-    return ChangeTimeline(state, 3, [stopFrame](const ScriptTimeline & timeline, LocTimelinePlayer & player) {
+    const int stopFrame = arguments.FrameNumber(2, c_NoStopFrame, true);
+    return ChangeTimeline(state, arguments, 3, [stopFrame](const ScriptTimeline & timeline, LocTimelinePlayer & player) {
         player.SetStopFrame(static_cast<float>(stopFrame));
         player.SetPaused(false);
         timeline.Start();
     });
 }
 
-int PauseAnimation(lua_State * state)
+int PauseAnimation(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const bool paused = ScriptArguments(state).Flag(2, true);
-    return ChangeTimeline(state, 3,
+    const bool paused = arguments.Flag(2, true);
+    return ChangeTimeline(state, arguments, 3,
                           [paused](const ScriptTimeline &, LocTimelinePlayer & player) { player.SetPaused(paused); });
 }
 
-int ContinueAnimation(lua_State * state)
+int ContinueAnimation(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const int stopFrame = ScriptArguments(state).FrameNumber(2, c_NoStopFrame, true);
-    return ChangeTimeline(state, 3, [stopFrame](const ScriptTimeline &, LocTimelinePlayer & player) {
+    const int stopFrame = arguments.FrameNumber(2, c_NoStopFrame, true);
+    return ChangeTimeline(state, arguments, 3, [stopFrame](const ScriptTimeline &, LocTimelinePlayer & player) {
         player.SetStopFrame(static_cast<float>(stopFrame));
     });
 }
 
-int SetAnimationParameters(lua_State * state)
+int SetAnimationParameters(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const bool reversed = arguments.Flag(2, false);
     const float speed = static_cast<float>(arguments.OptionalNumber(3, 1.0));
-    return ChangeTimeline(state, 4, [reversed, speed](const ScriptTimeline &, LocTimelinePlayer & player) {
+    return ChangeTimeline(state, arguments, 4, [reversed, speed](const ScriptTimeline &, LocTimelinePlayer & player) {
         player.SetReversed(reversed);
         player.SetSpeed(speed);
     });
 }
 
-int SetAnimationFrame(lua_State * state)
+int SetAnimationFrame(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const int frame = ScriptArguments(state).FrameNumber(2, 0, false);
-    return ChangeTimeline(state, 3, [frame](const ScriptTimeline &, LocTimelinePlayer & player) {
+    const int frame = arguments.FrameNumber(2, 0, false);
+    return ChangeTimeline(state, arguments, 3, [frame](const ScriptTimeline &, LocTimelinePlayer & player) {
         player.ShowFrame(static_cast<float>(frame));
     });
 }
 
-int StartParticleEffect(lua_State * state)
+int StartParticleEffect(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const std::string name = ScriptArguments(state).CheckString(1);
-    if (const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, 2)) {
+    const std::string name = arguments.CheckString(1);
+    if (const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, arguments, 2)) {
         location->GetParticles().StartEffect(name, 0.0f);
     }
     return 0;
 }
 
-int StopParticleEffect(lua_State * state)
+int StopParticleEffect(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const std::string name = ScriptArguments(state).CheckString(1);
-    const bool immediate = ScriptArguments(state).Flag(3, false);
-    if (const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, 2)) {
+    const std::string name = arguments.CheckString(1);
+    const bool immediate = arguments.Flag(3, false);
+    if (const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, arguments, 2)) {
         location->GetParticles().StopEffect(name, immediate);
     }
     return 0;
 }
 
-int CreateDisclosure(lua_State * state)
+int CreateDisclosure(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const std::string name = arguments.CheckString(1);
     const int kind = DisclosureKind(arguments.CheckString(2));
     const std::string objects = arguments.CheckString(3);
@@ -207,14 +204,14 @@ int CreateDisclosure(lua_State * state)
     return 0;
 }
 
-int OpenDisclosure(lua_State * state)
+int OpenDisclosure(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return SetDisclosureOpen(state, true);
+    return SetDisclosureOpen(state, arguments, true);
 }
 
-int CloseDisclosure(lua_State * state)
+int CloseDisclosure(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return SetDisclosureOpen(state, false);
+    return SetDisclosureOpen(state, arguments, false);
 }
 
 } // namespace TarnelCore::ScriptFunctions

@@ -1,16 +1,16 @@
 #include "game/script/ScriptFunction.h"
 
+#include "engine/runtime/ScriptArguments.h"
 #include "game/script/GameScript.h"
-#include "game/script/ScriptArguments.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/script/SoundScriptFunctions.h"
 
 namespace TarnelCore {
 namespace {
 
-int ReplayCountedWait(lua_State * state, int flagPosition)
+int ReplayCountedWait(lua_State * state, const zyn::ScriptArguments & arguments, int flagPosition)
 {
-    if (ScriptArguments(state).Flag(flagPosition, true)) {
+    if (arguments.Flag(flagPosition, true)) {
         GetGameScript(state).CountCheckpoint(state);
     }
     return 0;
@@ -18,26 +18,25 @@ int ReplayCountedWait(lua_State * state, int flagPosition)
 
 } // namespace
 
-int ScriptFunction::NoEffect(lua_State * /*state*/)
+int ScriptFunction::NoEffect(lua_State * /*state*/, const zyn::ScriptArguments & /*arguments*/)
 {
     return 0;
 }
 
-int ReplayWaitOp(lua_State * state)
+int ReplayWaitOp(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return ReplayCountedWait(state, 1);
+    return ReplayCountedWait(state, arguments, 1);
 }
 
-int ReplayWait(lua_State * state)
+int ReplayWait(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return ReplayCountedWait(state, 2);
+    return ReplayCountedWait(state, arguments, 2);
 }
 
-int ReplayCadiEvent(lua_State * state)
+int ReplayCadiEvent(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     arguments.CheckString(1);
-    return arguments.Flag(2, false) ? ScriptFunctions::CadiEvent(state) : 0;
+    return arguments.Flag(2, false) ? ScriptFunctions::CadiEvent(state, arguments) : 0;
 }
 
 } // namespace TarnelCore

@@ -16,6 +16,8 @@
 namespace TarnelCore {
 namespace {
 
+using namespace zyn::ScriptParameters;
+
 // What an argument may hold. Names of objects, levels, flags, sounds and trophies are short
 // words (those of the demonstration levels have under 20 bytes); a line is a remark line with
 // its face, font and sound, a tutorial's target, a list of object names or an animation
@@ -90,8 +92,11 @@ GameScript::Functions CreateScriptFunctions()
         Row("GetLocationName", {}, &GetLocationName),
         Row("Zoom", {Number(-c_Measure, c_Measure), Text(c_Name), OptionalText(c_Name)}, &Zoom),
         Row("EnsureVisible", {Text(c_Name), OptionalText(c_Name)}, &EnsureVisible),
-        Row("FadeOut", {OptionalText(c_Name), OptionalNumber(-c_Seconds, c_Seconds)}, &FadeOut),
-        Row("FadeOutLoad", {OptionalText(c_Name), OptionalNumber(-c_Seconds, c_Seconds)}, &FadeOutLoad),
+        Row("FadeOut", {OptionalTextOrNumber(c_Name, -c_Seconds, c_Seconds), OptionalNumber(-c_Seconds, c_Seconds)},
+            &FadeOut),
+        Row("FadeOutLoad",
+            {OptionalTextOrNumber(c_Name, -c_Seconds, c_Seconds), OptionalNumber(-c_Seconds, c_Seconds)},
+            &FadeOutLoad),
         Row("FadeIn", {OptionalNumber(-c_Seconds, c_Seconds)}, &FadeIn),
         Row<ScriptFunctionObject>("IsExisting", {Text(c_Name), OptionalText(c_Name)}, &IsExisting),
         Row<ScriptFunctionObject>("IsCollected", {Text(c_Name), OptionalText(c_Name)}, &IsCollected),

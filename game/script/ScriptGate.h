@@ -1,32 +1,28 @@
 #pragma once
 
-#include "engine/runtime/LuaMachine.h"
-#include "game/script/ScriptSignature.h"
+#include "engine/runtime/HostFunctionGate.h"
+#include "engine/runtime/ScriptSignature.h"
 
 struct lua_State;
 
 namespace TarnelCore {
 
 // The one way in which the game's functions become globals of a script. Every call passes
-// the function's declaration (ScriptSignature) before the function runs: a wrong argument is
-// Lua's "bad argument" error naming the function, and the bytes the function may copy of its
-// arguments count against the memory of the state's budget while it runs.
+// the function's declaration (zyn::ScriptSignature) through the engine's gate before the
+// function runs (zyn::HostFunctionGate), and the function reads the arguments as the gate
+// read them.
 class ScriptGate {
 public:
     enum class e_Needs {
         Nothing,
-        // The function reaches the game: it reads the runner's global before its arguments,
-        // so that in a state that the runner did not prepare every one fails alike.
+        // The function reaches the game: it reads the runner's global first, so that in a
+        // state that the runner did not prepare every one fails alike.
         Runner,
     };
 
-    // Raises a Lua error, before anything else happens, when the engine did not make the
-    // state: a host program's own state has no budget that its functions could spend from.
-    static void RequireEngineState(lua_State * state);
-
-    // Makes the function the global name of a state that the engine made.
-    static void Register(lua_State * state, const char * name, const ScriptSignature & signature, e_Needs needs,
-                         zyn::LuaFunction function);
+    // Makes the function the global name of the state, the engine's or a host program's own.
+    static void Register(lua_State * state, const char * name, const zyn::ScriptSignature & signature, e_Needs needs,
+                         zyn::HostFunction function);
 };
 
 } // namespace TarnelCore

@@ -1,5 +1,6 @@
 #include "game/script/ScriptObjectLookup.h"
 
+#include "engine/runtime/ScriptArguments.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/FindLocObjectForScript.h"
@@ -10,7 +11,6 @@
 #include "game/locations/LocPassage.h"
 #include "game/locations/Location.h"
 #include "game/script/GameScriptHost.h"
-#include "game/script/ScriptArguments.h"
 #include "game/script/ScriptGlobals.h"
 
 #include <string>
@@ -71,9 +71,8 @@ void ScriptTimeline::Start() const
     }
 }
 
-zyn::RefCounterPtr<Location> FindScriptLocation(lua_State * state, int position)
+zyn::RefCounterPtr<Location> FindScriptLocation(lua_State * state, const zyn::ScriptArguments & arguments, int position)
 {
-    const ScriptArguments arguments(state);
     GameState & gameState = GetGameRunner(state).GetGameState();
     const std::string name = arguments.OptionalString(position, std::string());
     if (!name.empty()) {
@@ -82,10 +81,10 @@ zyn::RefCounterPtr<Location> FindScriptLocation(lua_State * state, int position)
     return gameState.FindCurrentLocation();
 }
 
-ScriptTimeline FindScriptAnimation(lua_State * state, int locationPosition)
+ScriptTimeline FindScriptAnimation(lua_State * state, const zyn::ScriptArguments & arguments, int locationPosition)
 {
-    const std::string reference = ScriptArguments(state).CheckString(1);
-    const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, locationPosition);
+    const std::string reference = arguments.CheckString(1);
+    const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, arguments, locationPosition);
     if (!location) {
         return ScriptTimeline();
     }
@@ -102,9 +101,9 @@ ScriptTimeline FindScriptAnimation(lua_State * state, int locationPosition)
     return ScriptTimeline();
 }
 
-zyn::RefCounterPtr<LocObject> FindScriptObject(lua_State * state, int position)
+zyn::RefCounterPtr<LocObject> FindScriptObject(lua_State * state, const zyn::ScriptArguments & arguments, int position)
 {
-    const std::string name = ScriptArguments(state).CheckString(position);
+    const std::string name = arguments.CheckString(position);
     const Location * location = GetGameRunner(state).GetGameState().FindCurrentLocation();
     zyn::RefCounterPtr<LocObject> found;
     if (location) {
@@ -113,10 +112,11 @@ zyn::RefCounterPtr<LocObject> FindScriptObject(lua_State * state, int position)
     return found;
 }
 
-zyn::RefCounterPtr<LocObject> FindScriptObjectIn(lua_State * state, int locationPosition)
+zyn::RefCounterPtr<LocObject> FindScriptObjectIn(lua_State * state, const zyn::ScriptArguments & arguments,
+                                                 int locationPosition)
 {
-    const std::string name = ScriptArguments(state).CheckString(1);
-    const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, locationPosition);
+    const std::string name = arguments.CheckString(1);
+    const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, arguments, locationPosition);
     zyn::RefCounterPtr<LocObject> found;
     if (location) {
         FindLocObjectForScript(found, *location, name);
@@ -124,10 +124,10 @@ zyn::RefCounterPtr<LocObject> FindScriptObjectIn(lua_State * state, int location
     return found;
 }
 
-zyn::RefCounterPtr<LocPassage> FindScriptPassage(lua_State * state)
+zyn::RefCounterPtr<LocPassage> FindScriptPassage(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const std::string name = ScriptArguments(state).CheckString(1);
-    const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, 2);
+    const std::string name = arguments.CheckString(1);
+    const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, arguments, 2);
     if (!location) {
         return nullptr;
     }

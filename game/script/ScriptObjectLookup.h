@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/RefCounter.h"
+#include "engine/runtime/ScriptArguments.h"
 
 struct lua_State;
 
@@ -39,17 +40,19 @@ private:
 // nothing.
 
 // In the current location.
-zyn::RefCounterPtr<LocObject> FindScriptObject(lua_State * state, int position);
+zyn::RefCounterPtr<LocObject> FindScriptObject(lua_State * state, const zyn::ScriptArguments & arguments, int position);
 // The script name is argument 1; the location is named at locationPosition when that holds a
 // value other than nil, else the current location is searched.
-zyn::RefCounterPtr<LocObject> FindScriptObjectIn(lua_State * state, int locationPosition);
+zyn::RefCounterPtr<LocObject> FindScriptObjectIn(lua_State * state, const zyn::ScriptArguments & arguments,
+                                                 int locationPosition);
 // As FindScriptObjectIn with the location at argument 2, the first such object that is a
 // passage.
-zyn::RefCounterPtr<LocPassage> FindScriptPassage(lua_State * state);
+zyn::RefCounterPtr<LocPassage> FindScriptPassage(lua_State * state, const zyn::ScriptArguments & arguments);
 // The animation reference at argument 1 in the location named at locationPosition.
-ScriptTimeline FindScriptAnimation(lua_State * state, int locationPosition);
+ScriptTimeline FindScriptAnimation(lua_State * state, const zyn::ScriptArguments & arguments, int locationPosition);
 // The location named at the position, or the current one when the position holds nothing, nil or
 // ""; null when the name is unknown.
-zyn::RefCounterPtr<Location> FindScriptLocation(lua_State * state, int position);
+zyn::RefCounterPtr<Location> FindScriptLocation(lua_State * state, const zyn::ScriptArguments & arguments,
+                                                int position);
 
 } // namespace TarnelCore

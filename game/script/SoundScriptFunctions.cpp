@@ -1,5 +1,6 @@
 #include "game/script/SoundScriptFunctions.h"
 
+#include "engine/runtime/ScriptArguments.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/sound/CadiSoundEngine.h"
@@ -8,7 +9,6 @@
 #include "game/flow/GameState.h"
 #include "game/script/GameScript.h"
 #include "game/script/GameScriptHost.h"
-#include "game/script/ScriptArguments.h"
 #include "game/script/ScriptGlobals.h"
 
 #include <lua5.1/lua.hpp>
@@ -26,9 +26,9 @@ zyn::e_SoundType SoundTypeOf(const std::string & word)
 
 } // namespace
 
-int CadiEvent(lua_State * state)
+int CadiEvent(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const std::string event = ScriptArguments(state).CheckString(1);
+    const std::string event = arguments.CheckString(1);
     const zyn::GameContext & context = GetGameRunner(state).GetScreenManager().GetContext();
     if (event.empty() || !context.HasSound()) {
         return 0;
@@ -42,21 +42,20 @@ int CadiEvent(lua_State * state)
     return 0;
 }
 
-int CadiMusic(lua_State * state)
+int CadiMusic(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    GetGameRunner(state).GetGameState().SetMusic(ScriptArguments(state).CheckString(1));
+    GetGameRunner(state).GetGameState().SetMusic(arguments.CheckString(1));
     return 0;
 }
 
-int GetSoundVolume(lua_State * state)
+int GetSoundVolume(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    lua_pushnumber(state, zyn::Sound::Instance().GetVolume(SoundTypeOf(ScriptArguments(state).CheckString(1))));
+    lua_pushnumber(state, zyn::Sound::Instance().GetVolume(SoundTypeOf(arguments.CheckString(1))));
     return 1;
 }
 
-int SetSoundVolume(lua_State * state)
+int SetSoundVolume(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const zyn::e_SoundType type = SoundTypeOf(arguments.CheckString(1));
     const float volume = arguments.CheckFloat(2);
     GetGameScript(state).SaveSoundVolume(type);

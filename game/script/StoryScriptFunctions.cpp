@@ -4,19 +4,19 @@
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/LuaError.h"
 #include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/ScriptArguments.h"
 #include "engine/screens/ScreenManager.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocObjectOperation.h"
 #include "game/locations/Location.h"
-#include "game/services/ActionRemarks.h"
-#include "game/services/GameExtraSettingsObserver.h"
-#include "game/services/UIBinding.h"
 #include "game/script/GameScriptHost.h"
-#include "game/script/ScriptArguments.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptObjectLookup.h"
 #include "game/script/ScriptWait.h"
 #include "game/script/TutorialWaitedOp.h"
+#include "game/services/ActionRemarks.h"
+#include "game/services/GameExtraSettingsObserver.h"
+#include "game/services/UIBinding.h"
 #include "game/ui/Remark.h"
 #include "game/ui/RemarkWaitedOp.h"
 #include "game/ui/TutorialPopup.h"
@@ -122,9 +122,8 @@ void CheckActionRemarkRoom(LocObject & object, const std::string & action, const
 
 } // namespace
 
-int Remark(lua_State * state)
+int Remark(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const std::string remarkLine = arguments.CheckString(1);
     const bool blocking = arguments.Flag(2, false);
     const bool locked = arguments.Flag(3, false);
@@ -141,7 +140,7 @@ int Remark(lua_State * state)
     return 0;
 }
 
-int CloseRemark(lua_State * state)
+int CloseRemark(lua_State * state, const zyn::ScriptArguments & /*arguments*/)
 {
     if (TarnelCore::Remark * remark = GetGameRunner(state).GetRemark()) {
         remark->Close();
@@ -149,12 +148,11 @@ int CloseRemark(lua_State * state)
     return 0;
 }
 
-int AddActionRemark(lua_State * state)
+int AddActionRemark(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const std::string remarkLine = arguments.CheckString(2);
     const std::string action = arguments.OptionalString(3, std::string());
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, c_ActionRemarkLocation);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, arguments, c_ActionRemarkLocation);
     if (!object) {
         return 0;
     }
@@ -170,12 +168,11 @@ int AddActionRemark(lua_State * state)
     return 0;
 }
 
-int RemoveActionRemark(lua_State * state)
+int RemoveActionRemark(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const std::string remarkLine = arguments.CheckString(2);
     const std::string action = arguments.OptionalString(3, std::string());
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, c_ActionRemarkLocation);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObjectIn(state, arguments, c_ActionRemarkLocation);
     if (!object) {
         return 0;
     }
@@ -187,12 +184,11 @@ int RemoveActionRemark(lua_State * state)
     return 0;
 }
 
-int Tutorial(lua_State * state)
+int Tutorial(lua_State * state, const zyn::ScriptArguments & arguments)
 {
     if (!GameExtraSettingsObserver::Instance().IsTutorialEnabled()) {
         return 0;
     }
-    const ScriptArguments arguments(state);
     const std::string id = arguments.CheckString(1);
     const std::string direction = arguments.CheckString(2);
     const std::string target = arguments.CheckString(3);
@@ -221,7 +217,7 @@ int Tutorial(lua_State * state)
     return 0;
 }
 
-int CloseTutorial(lua_State * state)
+int CloseTutorial(lua_State * state, const zyn::ScriptArguments & /*arguments*/)
 {
     GetGameRunner(state).CancelWaitedOps(TutorialWaitedOp::c_Name);
     return 0;

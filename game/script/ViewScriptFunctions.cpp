@@ -1,11 +1,11 @@
 #include "game/script/ViewScriptFunctions.h"
 
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/runtime/ScriptArguments.h"
 #include "game/flow/LocationScreenWaitedOp.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/screen/LocationScreen.h"
 #include "game/script/GameScriptHost.h"
-#include "game/script/ScriptArguments.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptObjectLookup.h"
 
@@ -38,28 +38,25 @@ struct FadeArguments {
     float duration = 0.0f;
 };
 
-// Two arguments are the colour word and the duration; one is the duration when it reads as a
+// Two arguments are the colour word and the duration; one is the duration when it is a
 // number, else the colour word.
-FadeArguments ReadFadeOut(lua_State * state)
+FadeArguments ReadFadeOut(const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     FadeArguments fade;
-    std::string word;
-    if (arguments.Count() >= 2) {
-        word = arguments.CheckString(1);
+    const bool durationFirst = arguments.IsGiven(1) && arguments.IsNumber(1);
+    if (arguments.IsGiven(2)) {
         fade.duration = arguments.CheckFloat(2);
-    } else if (arguments.Count() == 1 && lua_isnumber(state, 1)) {
+    } else if (durationFirst) {
         fade.duration = arguments.CheckFloat(1);
-    } else if (arguments.Count() == 1 && lua_isstring(state, 1)) {
-        word = arguments.CheckString(1);
     }
+    const std::string word = arguments.IsGiven(1) && !durationFirst ? arguments.CheckString(1) : std::string();
     fade.colour = word == "white" ? c_White : c_Black;
     return fade;
 }
 
-int StartFadeOut(lua_State * state, bool showLoadingText)
+int StartFadeOut(lua_State * state, const zyn::ScriptArguments & arguments, bool showLoadingText)
 {
-    const FadeArguments fade = ReadFadeOut(state);
+    const FadeArguments fade = ReadFadeOut(arguments);
     GameScriptHost & host = GetGameRunner(state);
     host.AddWaitedOp(&host.StartFadeOut(fade.colour, showLoadingText, fade.duration));
     return 0;
@@ -67,11 +64,10 @@ int StartFadeOut(lua_State * state, bool showLoadingText)
 
 } // namespace
 
-int Zoom(lua_State * state)
+int Zoom(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const float zoom = arguments.CheckFloat(1);
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 2);
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, arguments, 2);
     const int speed = SpeedCode(arguments.OptionalString(3, "normal"), "instance");
     LocationScreen * screen = GetGameRunner(state).GetLocationScreen();
     if (!object || !screen) {
@@ -84,10 +80,10 @@ int Zoom(lua_State * state)
     return 0;
 }
 
-int EnsureVisible(lua_State * state)
+int EnsureVisible(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, 1);
-    const int speed = SpeedCode(ScriptArguments(state).OptionalString(2, "normal"), "instant");
+    const zyn::RefCounterPtr<LocObject> object = FindScriptObject(state, arguments, 1);
+    const int speed = SpeedCode(arguments.OptionalString(2, "normal"), "instant");
     LocationScreen * screen = GetGameRunner(state).GetLocationScreen();
     if (!object || !screen) {
         return 0;
@@ -100,28 +96,27 @@ int EnsureVisible(lua_State * state)
     return 0;
 }
 
-int FadeOut(lua_State * state)
+int FadeOut(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return StartFadeOut(state, false);
+    return StartFadeOut(state, arguments, false);
 }
 
-int FadeOutLoad(lua_State * state)
+int FadeOutLoad(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    return StartFadeOut(state, true);
+    return StartFadeOut(state, arguments, true);
 }
 
-int FadeIn(lua_State * state)
+int FadeIn(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const float duration = arguments.IsGiven(1) ? arguments.CheckFloat(1) : 0.0f;
     GameScriptHost & host = GetGameRunner(state);
     host.AddWaitedOp(&host.StartFadeIn(duration));
     return 0;
 }
 
-int BlockPlayerInput(lua_State * state)
+int BlockPlayerInput(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const bool block = ScriptArguments(state).Flag(1, true);
+    const bool block = arguments.Flag(1, true);
     if (LocationScreen * screen = GetGameRunner(state).GetLocationScreen()) {
         screen->SetInputBlocked(block, "script");
     }

@@ -1,11 +1,11 @@
 #include "game/script/WaitScriptFunctions.h"
 
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/runtime/ScriptArguments.h"
 #include "game/flow/GameScreenLoopController.h"
 #include "game/locations/screen/LocationScreen.h"
 #include "game/script/GameScript.h"
 #include "game/script/GameScriptHost.h"
-#include "game/script/ScriptArguments.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptWait.h"
 #include "game/script/StateFlagWaitedOp.h"
@@ -42,28 +42,26 @@ private:
 
 } // namespace
 
-int WaitOp(lua_State * state)
+int WaitOp(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    ScriptWait(state, std::string(), ScriptArguments(state).Flag(1, true));
+    ScriptWait(state, std::string(), arguments.Flag(1, true));
     return 0;
 }
 
-int WaitOneOp(lua_State * state)
+int WaitOneOp(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     ScriptWait(state, arguments.CheckString(1), arguments.Flag(2, true));
     return 0;
 }
 
-int CancelWaitedOp(lua_State * state)
+int CancelWaitedOp(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    GetGameRunner(state).CancelWaitedOps(ScriptArguments(state).CheckString(1));
+    GetGameRunner(state).CancelWaitedOps(arguments.CheckString(1));
     return 0;
 }
 
-int WaitState(lua_State * state)
+int WaitState(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const std::string name = arguments.CheckString(1);
     GameScriptHost & host = GetGameRunner(state);
     host.AddWaitedOp(zyn::RefCounterPtr<GameWaitedOp>(new StateFlagWaitedOp(host.GetGameState(), name)));
@@ -71,9 +69,8 @@ int WaitState(lua_State * state)
     return 0;
 }
 
-int WaitTime(lua_State * state)
+int WaitTime(lua_State * state, const zyn::ScriptArguments & arguments)
 {
-    const ScriptArguments arguments(state);
     const double seconds = arguments.CheckNumber(1);
     const bool countsAsCheckpoint = arguments.Flag(2, true);
     GameScriptHost & host = GetGameRunner(state);

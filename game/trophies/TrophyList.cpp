@@ -8,6 +8,8 @@
 #include "engine/services/InfoMailCenter.h"
 #include "game/services/TextByPath.h"
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -76,10 +78,19 @@ bool TrophyList::IsCollected(const std::string & id) const
     return m_CollectedSet.count(id) != 0;
 }
 
+bool TrophyList::IsDefined(const std::string & id) const
+{
+    if (id == c_GearUp || id == c_Newsjunkie) {
+        return true;
+    }
+    return std::any_of(m_Trophies.begin(), m_Trophies.end(),
+                       [&id](const zyn::RefCounterPtr<TrophyInfo> & trophy) { return trophy->GetName() == id; });
+}
+
 bool TrophyList::HasRoomFor(const std::string & id) const
 {
-    return IsCollected(id) ||
-           (m_Collected.size() < c_CollectedLimit && m_CollectedBytes + id.size() + 1 <= c_CollectedBytesLimit);
+    return IsCollected(id) || IsDefined(id) ||
+           (m_UndefinedCount < c_CollectedLimit && m_UndefinedBytes + id.size() + 1 <= c_CollectedBytesLimit);
 }
 
 bool TrophyList::CollectTrophy(const std::string & id)
@@ -133,10 +144,11 @@ void TrophyList::Load(const zyn::XmlNode * node)
     // The list as the game saves it: within the limits, with no room lost to ",," or
     // repeated ids, which a hand-edited save may hold and which are no trophies of their own.
     std::vector<std::string> ids;
-    if (text.size() <= c_CollectedBytesLimit) {
+    const std::size_t textLimit = c_CollectedBytesLimit + DefinedBytes();
+    if (text.size() <= textLimit) {
         zyn::SplitString(text, ids, ',');
     }
-    bool full = text.size() > c_CollectedBytesLimit;
+    bool full = text.size() > textLimit;
     for (const std::string & id : ids) {
         full = full || (!id.empty() && !HasRoomFor(id));
         if (!id.empty() && !full) {
@@ -176,17 +188,30 @@ bool TrophyList::Append(const std::string & id)
     if (IsCollected(id) || !HasRoomFor(id)) {
         return false;
     }
+    if (!IsDefined(id)) {
+        ++m_UndefinedCount;
+        m_UndefinedBytes += id.size() + 1;
+    }
     m_Collected.push_back(id);
     m_CollectedSet.insert(id);
-    m_CollectedBytes += id.size() + 1;
     return true;
+}
+
+std::size_t TrophyList::DefinedBytes() const
+{
+    std::size_t bytes = std::strlen(c_GearUp) + std::strlen(c_Newsjunkie) + 2;
+    for (const zyn::RefCounterPtr<TrophyInfo> & trophy : m_Trophies) {
+        bytes += trophy->GetName().size() + 1;
+    }
+    return bytes;
 }
 
 void TrophyList::Clear()
 {
     m_Collected.clear();
     m_CollectedSet.clear();
-    m_CollectedBytes = 0;
+    m_UndefinedCount = 0;
+    m_UndefinedBytes = 0;
 }
 
 } // namespace TarnelCore

@@ -42,8 +42,10 @@ public:
     static const char * const c_GearUp;
     // Collected from the start once the newsletter info mail has been sent.
     static const char * const c_Newsjunkie;
-    // The collected ids that the list keeps, and their bytes together; a saved list past
-    // them is damaged. Far more than any game lists: scripts may collect ids of their own.
+    // The collected ids that the game does not define which the list keeps (taken over from
+    // the social centre or a save), and their bytes together; a saved list past them is
+    // damaged. The game's own trophies always fit besides them, so that no award the player
+    // earns is lost to a full list.
     static constexpr std::size_t c_CollectedLimit = 1000;
     static constexpr std::size_t c_CollectedBytesLimit = 64 << 10;
 
@@ -70,8 +72,10 @@ public:
         return kind;
     }
 
+    // Whether the game defines the id: a listed trophy, "GearUp" or "Newsjunkie".
+    bool IsDefined(const std::string & id) const;
     // Whether collecting the id keeps the list within its limits (true when it is collected
-    // already).
+    // already or the game defines it).
     bool HasRoomFor(const std::string & id) const;
     // False when the id was collected already or the list is full; otherwise the list changes
     // and the id is announced. The id need not be a listed trophy.
@@ -94,14 +98,17 @@ private:
     // False when the id is there already or there is no room for it.
     bool Append(const std::string & id);
     void AppendNewsjunkie();
+    // The bytes of every id that the game defines, each with a separator.
+    std::size_t DefinedBytes() const;
     void Clear();
 
     Trophies m_Trophies;
     std::vector<std::string> m_Collected;
     // The same ids, so that a long list is read back in linear time.
     std::unordered_set<std::string> m_CollectedSet;
-    // The bytes of the ids with a separator each.
-    std::size_t m_CollectedBytes = 0;
+    // The ids that the game does not define among them, and their bytes with a separator each.
+    std::size_t m_UndefinedCount = 0;
+    std::size_t m_UndefinedBytes = 0;
     // The social centre's sink list, shared, so that leaving it is safe even after the
     // centre itself is gone.
     const zyn::EventSourceT<zyn::GameSocialCenterEventSink> m_SocialCentre;

@@ -1,9 +1,9 @@
 // The level-script reference, docs/level-scripts.md, against the game: it names exactly the
 // functions that scripts can call, and its examples run as a level script of the fixture game.
-#include "game/flow/LevelScript.h"
+#include "engine/runtime/ScriptSignature.h"
 #include "game/flow/GameState.h"
+#include "game/flow/LevelScript.h"
 #include "game/script/GameScript.h"
-#include "game/script/ScriptSignature.h"
 #include "game/trophies/TrophyList.h"
 
 #include "support/DocsPage.h"
@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,26 +49,77 @@ TEST(LevelScriptsPageTest, TheReferenceNamesEveryFunctionOfTheRegistryAndNoOther
     }
 }
 
-// The table of what functions accept lists every function of the registry once, with the size
-// of each text that its declaration refuses past.
-TEST(LevelScriptsPageTest, TheTableOfWhatFunctionsAcceptGivesEveryDeclaredSize)
+// A count as the page writes it, with thousands apart: 65,536.
+std::string Grouped(double value)
+{
+    std::string text = std::to_string(static_cast<long long>(value));
+    const int first = text[0] == '-' ? 1 : 0;
+    for (int comma = static_cast<int>(text.size()) - 3; comma > first; comma -= 3) {
+        text.insert(static_cast<std::size_t>(comma), ",");
+    }
+    return text;
+}
+
+// A parameter as the table writes it. Seconds are the numbers of range ±10,000,000.
+std::string Accepted(const ScriptParameter & parameter)
+{
+    const std::string text = "text ≤ " + Grouped(static_cast<double>(parameter.maxBytes)) + " B";
+    const bool symmetric = parameter.lowest == -parameter.highest;
+    const std::string number =
+        (symmetric ? "number ±" + Grouped(parameter.highest)
+                   : "number " + Grouped(parameter.lowest) + " to " + Grouped(parameter.highest)) +
+        (symmetric && parameter.highest == 1e7 ? " s" : "");
+    switch (parameter.kind) {
+    case ScriptParameter::e_Kind::Text:
+        return text;
+    case ScriptParameter::e_Kind::CutText:
+        return "text (first " + Grouped(static_cast<double>(parameter.maxBytes)) + " B read)";
+    case ScriptParameter::e_Kind::Number:
+        return number;
+    case ScriptParameter::e_Kind::AnyNumber:
+        return "any number";
+    case ScriptParameter::e_Kind::TextOrNumber:
+        return text + " or " + number;
+    case ScriptParameter::e_Kind::Flag:
+        return "flag";
+    }
+    return "?";
+}
+
+// The "accepts" cell of a declaration: its parameters in order, optional ones in brackets, the
+// last with how many of it a call may pass when it repeats.
+std::string AcceptsCell(const ScriptSignature & signature)
+{
+    const std::vector<ScriptParameter> & parameters = signature.GetParameters();
+    if (parameters.empty()) {
+        return "nothing";
+    }
+    std::string cell;
+    for (std::size_t index = 0; index < parameters.size(); ++index) {
+        std::string one = Accepted(parameters[index]);
+        const int repeats = signature.GetMaxCount() - static_cast<int>(parameters.size());
+        if (index + 1 == parameters.size() && repeats > 0) {
+            one += " …, up to " + Grouped(repeats + 1) + " of them";
+        }
+        cell += (index == 0 ? "" : ", ") + (parameters[index].optional ? "[" + one + "]" : one);
+    }
+    return cell;
+}
+
+// The table of what functions accept lists every function of the registry once, and says of
+// each exactly what its declaration accepts: the page is the copy of the declarations that a
+// changed size, range or kind must be written into.
+TEST(LevelScriptsPageTest, TheTableOfWhatFunctionsAcceptSaysEveryDeclarationExactly)
 {
     const std::string table = DocsPage(c_Page).Section(3, "What functions accept and keep");
     const GameScript script;
     for (const zyn::RefCounterPtr<ScriptFunction> & function : script.GetFunctions()) {
         const std::string name = function->GetName();
-        const std::size_t start = table.find("| `" + name + "` |");
+        const std::string head = "| `" + name + "` | ";
+        const std::size_t start = table.find(head);
         ASSERT_NE(start, std::string::npos) << name << " is not in the table";
-        const std::string row = table.substr(start, table.find('\n', start) - start);
-        for (const ScriptParameter & parameter : function->GetSignature().GetParameters()) {
-            if (parameter.kind == ScriptParameter::e_Kind::Text) {
-                std::string size = std::to_string(parameter.maxBytes);
-                for (int comma = static_cast<int>(size.size()) - 3; comma > 0; comma -= 3) {
-                    size.insert(static_cast<std::size_t>(comma), ",");
-                }
-                EXPECT_THAT(row, HasSubstr("text ≤ " + size + " B")) << name;
-            }
-        }
+        const std::size_t cell = start + head.size();
+        EXPECT_EQ(table.substr(cell, table.find(" | ", cell) - cell), AcceptsCell(function->GetSignature())) << name;
     }
 }
 
@@ -105,7 +157,8 @@ TEST(LevelScriptsPageTest, EveryExampleRunsAsALevelScriptAndCallsItsFunction)
         }
     }
     EXPECT_THAT(harness.traces, Contains("hello keeper x2"));
-    EXPECT_TRUE(harness.Game().State().GetTrophyList().IsCollected("first_steps"));
+    // The harness's game defines no trophies: the example's id is refused, as the page says.
+    EXPECT_FALSE(harness.Game().State().GetTrophyList().IsCollected("first_steps"));
     EXPECT_TRUE(harness.Game().State().GetStateFlag("met_the_keeper"));
     EXPECT_EQ(harness.Game().State().GetStateValue("keeper_mood"), "cheerful");
 }

@@ -209,7 +209,7 @@ std::string Script(const std::map<std::string, std::string> & positions, const s
             script << line << "\n";
             continue;
         }
-        script << frame << " press " << point << "\n" << frame + 1 << " release " << point << "\n";
+        script << frame << " click " << point << "\n";
     }
     return script.str();
 }

@@ -51,7 +51,7 @@ def steps(text):
         frame, action, rest = (line.split(' ', 2) + [''])[:3]
         if action in ('click', 'at'):
             point = positions[rest] if action == 'click' else rest
-            lines += ['%s press %s' % (frame, point), '%d release %s' % (int(frame) + 1, point)]
+            lines.append('%s click %s' % (frame, point))
         else:
             lines.append(line)
     return '\n'.join(lines) + '\n'

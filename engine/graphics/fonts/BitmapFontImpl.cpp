@@ -1,6 +1,6 @@
 #include "engine/graphics/fonts/BitmapFontImpl.h"
 
-#include "engine/graphics/pictures/ImageFormatDecoderSTBI.h"
+#include "engine/graphics/pictures/ImageFormatDecoder.h"
 #include "engine/graphics/pictures/ImageResourceLoader.h"
 #include "engine/graphics/renderer/GraphicFactory.h"
 #include "engine/graphics/renderer/Renderer.h"
@@ -186,8 +186,8 @@ void BitmapFontImpl::Repack(const Image & picture)
 void BitmapFontImpl::CheckSheetSize(const Image & picture, int width, int height) const
 {
     const long long side = std::min<long long>(m_pRenderer->GetGraphicFactory().GetMaxTextureSize(),
-                                               ImageFormatDecoderSTBI::c_MaxSide);
-    const long long pixels = ImageFormatDecoderSTBI::c_MaxPixels;
+                                               ImageFormatDecoder::c_MaxSide);
+    const long long pixels = ImageFormatDecoder::c_MaxPixels;
     if (width > side || height > side || static_cast<long long>(width) * height > pixels) {
         const std::string & name = picture.GetImageName();
         Fail("The font picture " + (name.empty() ? std::string() : "\"" + name + "\" ") + "of " +

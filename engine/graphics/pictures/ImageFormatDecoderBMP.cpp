@@ -1,7 +1,6 @@
 #include "engine/graphics/pictures/ImageFormatDecoderBMP.h"
 
 #include "engine/graphics/pictures/Image.h"
-#include "engine/graphics/pictures/ImageFormatDecoderSTBI.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/InputStream.h"
@@ -194,7 +193,7 @@ BmpHeader ReadHeader(BmpReader & in)
     }
     // A palette picture of one or four bits a pixel grows eight times over when decoded to
     // bytes: the other decoders' limits hold here too.
-    if (!ImageFormatDecoderSTBI::IsWithinLimits(static_cast<unsigned long long>(h.width),
+    if (!ImageFormatDecoder::IsWithinLimits(static_cast<unsigned long long>(h.width),
                                                 static_cast<unsigned long long>(height))) {
         throw BmpError{"image too large (" + std::to_string(h.width) + "x" + std::to_string(height) + ")"};
     }

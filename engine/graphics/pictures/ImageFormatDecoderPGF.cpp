@@ -1,7 +1,6 @@
 #include "engine/graphics/pictures/ImageFormatDecoderPGF.h"
 
 #include "engine/graphics/pictures/Image.h"
-#include "engine/graphics/pictures/ImageFormatDecoderSTBI.h"
 #include "engine/graphics/pictures/PGFInputStream.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/InputStream.h"
@@ -76,7 +75,7 @@ void CheckHeader(const ByteBlock & bytes, const std::string & name)
         ExceptionStream() << "Failed to load image \"" << name << "\". Unsupported image format, channels: " << channels
                           << ", bpp: " << bitsPerPixel << "." << zyn::ExceptionStreamEnd;
     }
-    if (width == 0 || height == 0 || !ImageFormatDecoderSTBI::IsWithinLimits(width, height)) {
+    if (width == 0 || height == 0 || !ImageFormatDecoder::IsWithinLimits(width, height)) {
         ExceptionStream() << "Failed to load PGF image: " << name << ". Error: unsupported size (" << width << "x"
                           << height << ")." << zyn::ExceptionStreamEnd;
     }

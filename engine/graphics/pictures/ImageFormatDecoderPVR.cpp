@@ -1,7 +1,6 @@
 #include "engine/graphics/pictures/ImageFormatDecoderPVR.h"
 
 #include "engine/graphics/pictures/Image.h"
-#include "engine/graphics/pictures/ImageFormatDecoderSTBI.h"
 #include "engine/graphics/pictures/PvrtcDecompressor.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
@@ -67,7 +66,7 @@ bool IsPvrtc(e_PixelType type)
 // for gigabytes once decompressed.
 void CheckSize(std::uint32_t width, std::uint32_t height)
 {
-    if (!ImageFormatDecoderSTBI::IsWithinLimits(width, height)) {
+    if (!ImageFormatDecoder::IsWithinLimits(width, height)) {
         throw PvrError{"Image too large (" + std::to_string(width) + "x" + std::to_string(height) + ")."};
     }
 }

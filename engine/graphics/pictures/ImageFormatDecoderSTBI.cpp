@@ -19,7 +19,7 @@ namespace {
 
 // No single block that libjpeg asks for is larger than a decoded picture of the largest
 // accepted size at four bytes a pixel: broken data cannot make it grow without bound.
-constexpr long c_MaxJpegMemory = static_cast<long>(ImageFormatDecoderSTBI::c_MaxPixels) * 4 + (1L << 20);
+constexpr long c_MaxJpegMemory = static_cast<long>(ImageFormatDecoder::c_MaxPixels) * 4 + (1L << 20);
 // A progressive picture may spread over many scans; so many that decoding would take minutes
 // are a broken or hostile file.
 constexpr int c_MaxJpegScans = 1000;
@@ -49,7 +49,7 @@ e_PixelType ChannelsToType(int channels)
 // Pictures beyond the decoder's limits are refused before their pixels are allocated.
 void CheckSize(const std::string & name, unsigned width, unsigned height)
 {
-    if (!ImageFormatDecoderSTBI::IsWithinLimits(width, height)) {
+    if (!ImageFormatDecoder::IsWithinLimits(width, height)) {
         ThrowLoadError(name, "image too large (" + std::to_string(width) + "x" + std::to_string(height) + ")");
     }
 }
@@ -317,13 +317,6 @@ ImageFormatDecoderSTBI & ImageFormatDecoderSTBI::Instance()
 {
     static FrameworkSingletonFactory s_Factory;
     return s_Factory.Obtain<ImageFormatDecoderSTBI>();
-}
-
-bool ImageFormatDecoderSTBI::IsWithinLimits(unsigned long long width, unsigned long long height)
-{
-    const auto side = static_cast<unsigned long long>(c_MaxSide);
-    // With both sides bounded first, their product cannot overflow.
-    return width <= side && height <= side && static_cast<long long>(width * height) <= c_MaxPixels;
 }
 
 bool ImageFormatDecoderSTBI::IsAcceptable(const std::string & extension)

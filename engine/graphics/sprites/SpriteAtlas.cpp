@@ -1,6 +1,6 @@
 #include "engine/graphics/sprites/SpriteAtlas.h"
 
-#include "engine/graphics/pictures/ImageFormatDecoderSTBI.h"
+#include "engine/graphics/pictures/ImageFormatDecoder.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/runtime/XmlValue.h"
@@ -35,7 +35,7 @@ const char * FindFault(long long x, long long y, long long w, long long h, long 
     if (w < 0 || h < 0 || ow < 0 || oh < 0) {
         return "a negative size";
     }
-    const long long side = impl::ImageFormatDecoderSTBI::c_MaxSide;
+    const long long side = impl::ImageFormatDecoder::c_MaxSide;
     if (x < 0 || y < 0 || x + w > side || y + h > side) {
         return "a rectangle outside the atlas picture";
     }

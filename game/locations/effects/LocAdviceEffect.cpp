@@ -42,6 +42,13 @@ LocAdviceEffect::~LocAdviceEffect()
     m_pLayer->GetLayerEvents().RemoveSink(*this);
 }
 
+void LocAdviceEffect::Stop()
+{
+    m_Stopped = true;
+    // Nothing was emitted yet: there are no particles to let die out.
+    m_StartDelay = 0.0f;
+}
+
 bool LocAdviceEffect::IsObjectShown() const
 {
     const LocObjectGameState & state = m_pObject->GetGameState();

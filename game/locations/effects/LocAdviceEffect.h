@@ -14,8 +14,9 @@ class LocObject;
 
 // The glints or sparks that play on an object: after a drawn start delay, counted only
 // while the object shows, its emitter follows the object's centre and emits while the
-// object shows. A stopped advice lets its particles die out and is then over. In expert
-// mode the advices run unseen.
+// object shows. A stopped advice lets its particles die out and is then over; one stopped
+// before it began to emit is over at the next frame, so that advices shown and stopped again
+// and again on a hidden object do not pile up. In expert mode the advices run unseen.
 class LocAdviceEffect : public LocStoppableEffect, public LocLayerEventSink {
 public:
     // The emitter's own "Properties/MinStartDelay" and "MaxStartDelay" bound the delay.
@@ -25,7 +26,7 @@ public:
     LocAdviceEffect & operator=(const LocAdviceEffect &) = delete;
 
     bool IsOver() const override { return !m_pEmitter; }
-    void Stop() override { m_Stopped = true; }
+    void Stop() override;
 
     void OnLayerCalc(LocLayer & layer, float frameTime) override;
     void OnLayerRender(LocLayer & layer, int renderLayer) override;

@@ -34,10 +34,12 @@ TEST(InputScript, EveryActionReadsWithItsArguments)
                                         "20 key Left Shift \n"
                                         "   # a comment after blanks\n"
                                         "21 text  Tester  N\xC3\xB8rd \n"
-                                        "21 shot menu-1_a.b\n",
+                                        "21 shot menu-1_a.b\n"
+                                        "30 click 5 6 middle\n"
+                                        "31 key Escape\n",
         "play.txt");
     const auto & lines = script.GetLines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 9u);
     struct Expected {
         int number;
         long frame;
@@ -54,6 +56,10 @@ TEST(InputScript, EveryActionReadsWithItsArguments)
         {6, 20, Action::Key, 0, 0, SDL_SCANCODE_LSHIFT, ""},
         {8, 21, Action::Text, 0, 0, 0, "Tester  N\xC3\xB8rd"},
         {9, 21, Action::Shot, 0, 0, 0, "menu-1_a.b"},
+        // A click is a press and, at the next frame, its release.
+        {10, 30, Action::Press, 5, 6, SDL_BUTTON_MIDDLE, ""},
+        {10, 31, Action::Release, 5, 6, SDL_BUTTON_MIDDLE, ""},
+        {11, 31, Action::Key, 0, 0, SDL_SCANCODE_ESCAPE, ""},
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);

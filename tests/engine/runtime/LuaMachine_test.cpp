@@ -144,7 +144,8 @@ TEST(LuaMachineTest, EngineExceptionsOfFunctionsBecomeScriptErrors)
     RefCounterPtr<LuaMachine> machine;
     ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr));
     int calls = 0;
-    machine->RegisterFunction("fail", [&calls](lua_State * state) -> int {
+    machine->RegisterFunction("fail", ScriptSignature({ScriptParameters::Text(64)}),
+                              [&calls](lua_State * state, const ScriptArguments &) -> int {
         ++calls;
         throw Exception(std::string("Failed: ") + lua_tostring(state, 1));
     });
@@ -169,11 +170,12 @@ TEST(LuaMachineTest, FunctionsReturnValuesAndCannotRunTheScriptAgain)
     RefCounterPtr<LuaMachine> machine;
     ASSERT_TRUE(LuaMachine::Create("return twice(21), nested()", machine, nullptr));
     LuaMachine * self = machine.Get();
-    machine->RegisterFunction("twice", [](lua_State * state) {
+    machine->RegisterFunction("twice", ScriptSignature({ScriptParameters::Number(-1e9, 1e9)}),
+                              [](lua_State * state, const ScriptArguments &) {
         lua_pushinteger(state, 2 * lua_tointeger(state, 1));
         return 1;
     });
-    machine->RegisterFunction("nested", [self](lua_State * state) {
+    machine->RegisterFunction("nested", ScriptSignature({}), [self](lua_State * state, const ScriptArguments &) {
         std::string error = "untouched";
         lua_pushboolean(state, self->IsExecuting() && !self->Execute(0, &error) && error == "untouched");
         return 1;
@@ -194,7 +196,8 @@ TEST(LuaMachineTest, QuitCrossesTheScript)
         // Limits out of reach: only the quit can end the loop that catches it.
         machine->SetInstructionLimit(1LL << 60);
         machine->SetTimeLimit(3600.0);
-        machine->RegisterFunction("quit", [](lua_State *) -> int { throw impl::QuitException(); });
+        machine->RegisterFunction("quit", ScriptSignature({}),
+                                  [](lua_State *, const ScriptArguments &) -> int { throw impl::QuitException(); });
         std::string error = "untouched";
         EXPECT_THROW(machine->Execute(0, &error), impl::QuitException) << script;
         EXPECT_EQ(error, "untouched");
@@ -301,7 +304,7 @@ TEST(LuaMachineTest, AScriptPastItsInstructionLimitEndsWithAnError)
         RefCounterPtr<LuaMachine> machine;
         ASSERT_TRUE(LuaMachine::Create(c.script, machine, nullptr, "loop"));
         machine->SetInstructionLimit(20000);
-        machine->RegisterFunction("idle", [](lua_State *) { return 0; });
+        machine->RegisterFunction("idle", ScriptSignature({}), [](lua_State *, const ScriptArguments &) { return 0; });
         std::string error;
         EXPECT_FALSE(machine->Execute(0, &error)) << c.script;
         EXPECT_EQ(error, c.error + tail) << c.script;
@@ -316,7 +319,7 @@ TEST(LuaMachineTest, AScriptPastItsInstructionLimitEndsWithAnError)
     ASSERT_TRUE(LuaMachine::Create("for n = 1, 10 do for i = 1, 15000 do end turn() end return 'done'", machine,
                                    nullptr, "turns"));
     machine->SetInstructionLimit(20000);
-    machine->RegisterFunction("turn", [](lua_State * state) {
+    machine->RegisterFunction("turn", ScriptSignature({}), [](lua_State * state, const ScriptArguments &) {
         LuaMachine::StartNewTurn(state);
         return 0;
     });
@@ -336,7 +339,7 @@ TEST(LuaMachineTest, AScriptPastItsInstructionLimitEndsWithAnError)
                                        machine, nullptr, "hooks"));
         machine->SetInstructionLimit(20000);
         LuaMachine * self = machine.Get();
-        machine->RegisterFunction("hooks", [self](lua_State * state) {
+        machine->RegisterFunction("hooks", ScriptSignature({}), [self](lua_State * state, const ScriptArguments &) {
             for (int call = 0; call < 3; ++call) {
                 lua_getglobal(state, "hook");
                 std::string message;
@@ -724,12 +727,12 @@ TEST(LuaMachineTest, TheEndOfTheGameIsSeenWithinAFewInstructionsOnLongOperands)
         ASSERT_TRUE(LuaMachine::Create("n = 0 " + script, machine, nullptr, "long")) << script;
         machine->SetMemoryLimit(256 << 20);
         machine->SetTimeLimit(test::HangGuardSeconds(60.0));
-        machine->RegisterFunction("made", [](lua_State * state) {
+        machine->RegisterFunction("made", ScriptSignature({}), [](lua_State * state, const ScriptArguments &) {
             const std::string text(std::size_t(1) << 22, '1');
             lua_pushlstring(state, text.data(), text.size());
             return 1;
         });
-        machine->RegisterFunction("stop", [](lua_State * state) {
+        machine->RegisterFunction("stop", ScriptSignature({}), [](lua_State * state, const ScriptArguments &) {
             LuaMachine::StopScripts(state);
             return 0;
         });
@@ -791,7 +794,7 @@ TEST(LuaMachineTest, TheTimeLimitStopsEveryKindOfHostileScript)
         machine->SetInstructionLimit(1LL << 60);
         machine->SetMemoryLimit(256 << 20);
         machine->SetTimeLimit(0.2);
-        machine->RegisterFunction("idle", [](lua_State *) { return 0; });
+        machine->RegisterFunction("idle", ScriptSignature({}), [](lua_State *, const ScriptArguments &) { return 0; });
         const auto start = std::chrono::steady_clock::now();
         std::string error;
         EXPECT_FALSE(machine->Execute(0, &error)) << c.name;
@@ -836,7 +839,7 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
                                    machine, nullptr, "big"));
     machine->SetMemoryLimit(1);
     EXPECT_EQ(machine->GetMemoryLimit(), 1LL << 20) << "a limit below 1 MB takes 1 MB";
-    machine->RegisterFunction("big", [](lua_State * state) {
+    machine->RegisterFunction("big", ScriptSignature({}), [](lua_State * state, const ScriptArguments &) {
         const std::string text(2 << 20, 'b');
         lua_pushlstring(state, text.data(), text.size());
         return 1;
@@ -929,7 +932,7 @@ TEST(LuaMachineTest, TraceOutputIsBoundedBetweenTurns)
                                    "for i = 1, 1000 do print(string.rep('x', 100), i) end\n"
                                    "turn() print('after the turn')",
                                    machine, nullptr));
-    machine->RegisterFunction("turn", [](lua_State * state) {
+    machine->RegisterFunction("turn", ScriptSignature({}), [](lua_State * state, const ScriptArguments &) {
         LuaMachine::StartNewTurn(state);
         return 0;
     });

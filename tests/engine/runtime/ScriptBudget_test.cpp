@@ -99,7 +99,8 @@ TEST(ScriptBudgetTest, CallsAcrossStatesNestToTheDepthLimit)
     const RefCounterPtr<LuaMachine> ring[] = {Machine(script, "a", *budget), Machine(script, "b", *budget)};
     for (int index = 0; index < 2; ++index) {
         LuaMachine & next = *ring[1 - index];
-        ring[index]->RegisterFunction("other", [&next](lua_State * state) {
+        ring[index]->RegisterFunction("other", ScriptSignature({ScriptParameters::Number(0, 1e9)}),
+                                      [&next](lua_State * state, const ScriptArguments &) {
             lua_getglobal(next, "pass");
             lua_pushnumber(next, lua_tonumber(state, 1));
             std::string error;
@@ -169,7 +170,8 @@ TEST(ScriptBudgetTest, CallsThatBranchAcrossStatesEndAtTheInstructionLimit)
     long long calls = 0;
     for (int index = 0; index < 2; ++index) {
         LuaMachine & next = *ring[1 - index];
-        ring[index]->RegisterFunction("other", [&next, &calls](lua_State *) {
+        ring[index]->RegisterFunction("other", ScriptSignature({}),
+                                      [&next, &calls](lua_State *, const ScriptArguments &) {
             if (++calls > 1000000) {
                 return 0;
             }
@@ -197,7 +199,7 @@ TEST(ScriptBudgetTest, SetGlobalActsOnTheThreadThatRuns)
                                    "local co = coroutine.wrap(function() set() coroutine.yield(answer) return 'end' end)\n"
                                    "return co(), co()",
                                    machine, nullptr));
-    machine->RegisterFunction("set", [](lua_State * state) {
+    machine->RegisterFunction("set", ScriptSignature({}), [](lua_State * state, const ScriptArguments &) {
         lua_pushnumber(state, 21);
         LuaMachine::SetGlobal(state, "answer");
         return 0;
@@ -234,7 +236,8 @@ TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
         const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
         budget->SetFrameLimit(0.005, 0.05);
         const RefCounterPtr<LuaMachine> machine = Machine("function frame(seconds) work(seconds) end", "busy", *budget);
-        machine->RegisterFunction("work", [&budget, &c](lua_State * state) {
+        machine->RegisterFunction("work", ScriptSignature({ScriptParameters::Number(0, 60)}),
+                                  [&budget, &c](lua_State * state, const ScriptArguments &) {
             if (c.waits) {
                 LuaMachine::BeginWait(state);
             }
@@ -277,14 +280,16 @@ TEST(ScriptBudgetTest, TheStateThatHoldsTheFramesIsStoppedNotTheOneThatWaits)
     budget->SetFrameLimit(0.005, 0.05);
     const RefCounterPtr<LuaMachine> snippet = Machine("function OnFrame() burn(0.02) end", "snippet", *budget);
     const RefCounterPtr<LuaMachine> level = Machine("wait(20) done = true", "level", *budget);
-    snippet->RegisterFunction("burn", [](lua_State * state) {
-        Busy(lua_tonumber(state, 1));
+    snippet->RegisterFunction("burn", ScriptSignature({ScriptParameters::Number(0, 60)}),
+                              [](lua_State *, const ScriptArguments & arguments) {
+        Busy(arguments.CheckNumber(1));
         return 0;
     });
     int stopped = 0;
     std::string stoppedError;
-    level->RegisterFunction("wait", [&](lua_State * state) {
-        for (int frame = 0; frame < lua_tointeger(state, 1); ++frame) {
+    level->RegisterFunction("wait", ScriptSignature({ScriptParameters::Number(0, 1000)}),
+                            [&](lua_State * state, const ScriptArguments & arguments) {
+        for (int frame = 0; frame < static_cast<int>(arguments.CheckNumber(1)); ++frame) {
             LuaMachine::BeginWait(state);
             // The game's frame, whose event calls the snippet's hook.
             lua_getglobal(*snippet, "OnFrame");
@@ -318,7 +323,7 @@ TEST(ScriptBudgetTest, TheTimeLimitCountsProcessorTimeNotSleep)
                                        machine, nullptr, "sleepy"));
         machine->SetInstructionLimit(1LL << 60);
         machine->SetTimeLimit(0.1);
-        machine->RegisterFunction("sleep", [](lua_State *) {
+        machine->RegisterFunction("sleep", ScriptSignature({}), [](lua_State *, const ScriptArguments &) {
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
             return 0;
         });

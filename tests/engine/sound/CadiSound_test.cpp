@@ -1,6 +1,7 @@
 #include "engine/resources/LocaleWildcard.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/ScriptLogShare.h"
 #include "engine/sound/CadiSound.h"
 #include "engine/sound/CadiSoundFactory.h"
 #include "engine/sound/MultiCadiSound.h"
@@ -353,6 +354,29 @@ TEST_F(CadiSoundTest, CatalogueFindsEventsAtAnyDepthAndTheLaterDuplicateWins)
     EXPECT_FALSE(catalogue.CreateSound("click"));
     EXPECT_FALSE(catalogue.CreateSound("Lonely"));
     EXPECT_NE(SoundLog().find("Missing event: 'click'."), std::string::npos);
+}
+
+// The sound log is one that a level's scripts reach through their calls: what they cause there
+// names the level and passes their log share, so that missing events asked for again and again
+// cannot fill the disk. What no script causes is written as it was.
+TEST_F(CadiSoundTest, MissingEventsThatScriptsAskForPassTheirLogShareAndNameTheLevel)
+{
+    const RefCounterPtr<XmlNode> root = test::ParseXml("<sfx><Click><File1>a.ogg</File1></Click></sfx>", "sfx.xml");
+    const CadiSoundFactory catalogue(*m_Audio, *root);
+    EXPECT_FALSE(catalogue.CreateSound("plain"));
+    {
+        const ScriptLogShare::Cause cause("levels.xml: hall/Flood");
+        for (int i = 0; i < 20000; ++i) {
+            EXPECT_FALSE(catalogue.CreateSound("missing" + std::to_string(i)));
+        }
+    }
+    const std::string log = SoundLog();
+    EXPECT_NE(log.find("Missing event: 'plain'."), std::string::npos);
+    EXPECT_EQ(log.find(": Missing event: 'plain'."), std::string::npos);
+    EXPECT_NE(log.find("levels.xml: hall/Flood: Missing event: 'missing0'."), std::string::npos);
+    EXPECT_EQ(log.find("'missing19999'"), std::string::npos);
+    // The records' texts stay within the share; each record's head adds a few dozen bytes.
+    EXPECT_LT(log.size(), 2 * ScriptLogShare::c_BytesPerMinute);
 }
 
 TEST_F(CadiSoundTest, PrepareLoadsTheFilesOfMarkedEvents)

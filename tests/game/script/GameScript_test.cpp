@@ -4,6 +4,8 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/ScriptBudget.h"
+#include "engine/runtime/ScriptLogShare.h"
+#include "engine/runtime/ScriptSignature.h"
 #include "engine/sound/Sound.h"
 #include "game/flow/GameState.h"
 #include "game/flow/GameStateEventSink.h"
@@ -13,10 +15,9 @@
 #include "game/locations/screen/LocationScreen.h"
 #include "game/script/ScriptGate.h"
 #include "game/script/ScriptGlobals.h"
-#include "game/script/ScriptSignature.h"
+#include "game/trophies/TrophyList.h"
 #include "game/ui/FadeAnimator.h"
 #include "game/ui/FadeShieldScreen.h"
-#include "game/trophies/TrophyList.h"
 #include "game/ui/GameUIScreen.h"
 
 #include "support/FixtureGame.h"
@@ -30,7 +31,9 @@
 #include <lua5.1/lua.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +52,45 @@ const char c_Level[] = "WordListLevel";
 
 // The fixture game with a "Settings" button on the interface and the levels given, playing
 // the level "WordListLevel" of "room1" on its location screen.
+// A minute of the log shares of its own, before and after: the shares' clock jumps a day on,
+// so that a test that spends a level's share neither meets nor leaves a spent one.
+class OwnLogMinute {
+public:
+    OwnLogMinute() { Jump(); }
+    ~OwnLogMinute() { Jump(); }
+    OwnLogMinute(const OwnLogMinute &) = delete;
+    OwnLogMinute & operator=(const OwnLogMinute &) = delete;
+
+private:
+    static void Jump()
+    {
+        static int s_Days = 0;
+        const std::chrono::hours offset(24 * ++s_Days);
+        zyn::impl::SetScriptLogClock([offset] { return zyn::ScriptLogShare::Clock::now() + offset; });
+    }
+};
+
+// Arguments that a declaration accepts: a short word for a text, a number within the range,
+// true for a flag.
+std::string AcceptedArgument(const ScriptParameter & parameter)
+{
+    if (parameter.IsNumber()) {
+        return parameter.lowest <= 0.0 && parameter.highest >= 0.0 ? "0" : std::to_string(parameter.lowest);
+    }
+    return parameter.kind == ScriptParameter::e_Kind::Flag ? "true" : "'x'";
+}
+
+// A call of the function with an accepted value at every declared position.
+std::string AcceptedCall(const ScriptFunction & function)
+{
+    const ScriptSignature & signature = function.GetSignature();
+    std::string call = std::string(function.GetName()) + "(";
+    for (int position = 1; position <= static_cast<int>(signature.GetParameters().size()); ++position) {
+        call += std::string(position == 1 ? "" : ", ") + AcceptedArgument(signature.At(position));
+    }
+    return call + ")";
+}
+
 class GameScriptTest : public ::testing::Test {
 protected:
     void Start(const std::vector<ScriptLevel> & levels, const std::string & startLocation = "box1")
@@ -59,6 +101,7 @@ protected:
         options.interfaceObjects =
             "<TButton><Settings><Source>gfx/arrow</Source><Position>left 560, top 10</Position></Settings></TButton>";
         options.gameParameters = gameParameters;
+        options.projectSettings = "<Trophies><gold><WithUI>false</WithUI></gold><Poet/></Trophies>";
         game.reset();
         game = zyn::test::StartScriptGame(options, levels, "room1", c_Level);
     }
@@ -363,16 +406,17 @@ TEST_F(GameScriptTest, ANameOrValueWithACommaIsRefusedAndTheScriptGoesOn)
           "levels.xml: room1/WordListLevel:2: the state value name 'v,w" + tail,
           "levels.xml: room1/WordListLevel:3: the state value '1,2" + tail,
           "levels.xml: room1/WordListLevel:4: the callback snippet name 's,t" + tail,
-          "levels.xml: room1/WordListLevel:5: the trophy id 't,u" + tail}) {
+          std::string("levels.xml: room1/WordListLevel:5: the trophy 't,u' is none that the game defines; the call is "
+          "ignored.")}) {
         EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Warning, warning)));
     }
 }
 
-// Every live function of the registry (also one that replays as itself) reads the runner
-// first: in a state that the runner did not prepare each one fails alike, whatever its
-// arguments, and changes nothing. What stands in for the others in replay does not: the
-// do-nothing function runs without any global, on arguments that it declares.
-TEST_F(GameScriptTest, EveryLiveFunctionNeedsTheRunnersGlobalsBeforeItsArguments)
+// Every live function of the registry (also one that replays as itself) needs the runner: in
+// a state that the runner did not prepare each one, called as its declaration accepts, fails
+// alike and changes nothing. What stands in for the others in replay does not: the do-nothing
+// function runs without any global.
+TEST_F(GameScriptTest, EveryLiveFunctionNeedsTheRunnersGlobals)
 {
     StartLevel(std::string());
     zyn::Sound & sound = zyn::Sound::Instance();
@@ -380,29 +424,22 @@ TEST_F(GameScriptTest, EveryLiveFunctionNeedsTheRunnersGlobalsBeforeItsArguments
     const auto check = [this](bool live) {
         ASSERT_EQ(Script().GetFunctions().size(), 70u);
         for (const zyn::RefCounterPtr<ScriptFunction> & function : Script().GetFunctions()) {
-            for (const char * arguments : {"()", "('music', 0.25, 2, 'x', 'y')"}) {
-                const std::string script = std::string(function->GetName()) + arguments;
-                zyn::RefCounterPtr<zyn::LuaMachine> machine;
-                ASSERT_TRUE(zyn::LuaMachine::Create(script, machine, nullptr));
-                if (live) {
-                    Script().RegisterFunctions(*machine);
-                } else {
-                    Script().RegisterReplayFunctions(*machine);
-                }
-                std::string error;
-                const bool ran = machine->Execute(0, &error);
-                const ScriptFunction::CFunction replay = function->GetReplayFunction();
-                if (live || replay == function->GetFunction()) {
-                    EXPECT_FALSE(ran) << script;
-                    EXPECT_EQ(error, "GameRunnerPtr was not set.") << script << (live ? " live" : " in replay");
-                } else if (replay == &ScriptFunction::NoEffect) {
-                    // The gate holds arguments that the function does not declare, in replay too.
-                    EXPECT_TRUE(ran || error.find("bad argument") != std::string::npos) << script << ": " << error;
-                } else if (std::string(arguments) == "()") {
-                    // A stand-in may hand its call on to the live function (a cue whose flag
-                    // asks to be heard in replay), which needs the runner; alone it does not.
-                    EXPECT_NE(error, "GameRunnerPtr was not set.") << script;
-                }
+            const std::string script = AcceptedCall(*function);
+            zyn::RefCounterPtr<zyn::LuaMachine> machine;
+            ASSERT_TRUE(zyn::LuaMachine::Create(script, machine, nullptr));
+            if (live) {
+                Script().RegisterFunctions(*machine);
+            } else {
+                Script().RegisterReplayFunctions(*machine);
+            }
+            std::string error;
+            const bool ran = machine->Execute(0, &error);
+            const ScriptFunction::CFunction replay = function->GetReplayFunction();
+            if (live || replay == function->GetFunction()) {
+                EXPECT_FALSE(ran) << script;
+                EXPECT_EQ(error, "GameRunnerPtr was not set.") << script << (live ? " live" : " in replay");
+            } else if (replay == &ScriptFunction::NoEffect) {
+                EXPECT_TRUE(ran) << script << ": " << error;
             }
         }
     };
@@ -666,17 +703,6 @@ TEST_F(GameScriptTest, TheLevelSkipFollowsTheCheatScriptsToItsTargetAndEndsACycl
     EXPECT_FALSE(State().GetStateFlag("one"));
 }
 
-// Scripts come with the data: they reach no files, programs or the interpreter's insides.
-// Arguments that a declaration accepts: a short word for a text, a number within the range,
-// true for a flag.
-std::string AcceptedArgument(const ScriptParameter & parameter)
-{
-    if (parameter.kind == ScriptParameter::e_Kind::Number || parameter.kind == ScriptParameter::e_Kind::AnyNumber) {
-        return parameter.lowest <= 0.0 && parameter.highest >= 0.0 ? "0" : std::to_string(parameter.lowest);
-    }
-    return parameter.kind == ScriptParameter::e_Kind::Flag ? "true" : "'x'";
-}
-
 // Every function of the registry declares what it takes, and the gate holds each call to it
 // before the function runs: a text one byte past its size, a number past its range or NaN,
 // and one argument more than declared are Lua's "bad argument" errors naming the function.
@@ -698,17 +724,21 @@ TEST_F(GameScriptTest, TheGateRefusesEveryArgumentThatAFunctionDoesNotDeclare)
         const int declared = static_cast<int>(signature.GetParameters().size());
         for (int position = 1; position <= declared; ++position) {
             const ScriptParameter & parameter = signature.At(position);
-            if (parameter.kind == ScriptParameter::e_Kind::Text) {
+            const bool textOrNumber = parameter.kind == ScriptParameter::e_Kind::TextOrNumber;
+            if (parameter.kind == ScriptParameter::e_Kind::Text || textOrNumber) {
                 ASSERT_GT(parameter.maxBytes, 0u) << name;
                 ASSERT_LE(parameter.maxBytes, 65536u) << name;
                 const std::string size = std::to_string(parameter.maxBytes);
                 const std::string got = std::to_string(parameter.maxBytes + 1);
                 wrongs.push_back({position, "string.rep('x', " + got + ")",
                                   "at most " + size + " bytes expected, got " + got});
-            } else if (parameter.kind == ScriptParameter::e_Kind::Number) {
+            }
+            if (parameter.kind == ScriptParameter::e_Kind::Number || textOrNumber) {
                 ASSERT_TRUE(std::isfinite(parameter.lowest) && std::isfinite(parameter.highest)) << name;
                 wrongs.push_back({position, "2 * " + std::to_string(parameter.highest), "number from "});
                 wrongs.push_back({position, "0 / 0", "number from "});
+                // A text that reads as a number is one.
+                wrongs.push_back({position, "'" + std::to_string(2 * parameter.highest) + "'", "number from "});
             }
         }
         // A function that takes as many arguments as Lua passes cannot be given more.
@@ -744,10 +774,6 @@ TEST_F(GameScriptTest, WhatAScriptMakesTheGameKeepEndsAtItsLimitWithTheLevelName
         const char * script;
         std::string error;
     } cases[] = {
-        {"for i = 1, 2000 do Trophy('t' .. i) end",
-         "the game keeps no more trophy ids than 1000 of them or 65536 bytes"},
-        {"local id = string.rep('t', 250) for i = 1, 2000 do Trophy(id .. i) end",
-         "the game keeps no more trophy ids than 1000 of them or 65536 bytes"},
         {"for i = 1, 5000 do SetStateFlag('f' .. i) end",
          "the game keeps no more state flags than 4096 of them or 262144 bytes"},
         {"for i = 1, 5000 do SetStateFlag('f' .. i, false) end\n"
@@ -775,38 +801,119 @@ TEST_F(GameScriptTest, WhatAScriptMakesTheGameKeepEndsAtItsLimitWithTheLevelName
     }
 }
 
-// A host program may call the registration on a state of its own: the functions would find
-// no budget there, so it raises a Lua error and registers nothing.
-TEST(ScriptGateTest, AStateThatTheEngineDidNotMakeGetsALuaErrorAndNoFunctions)
+// What a level's script logs through its calls passes the level's log share: a flood of
+// refused calls stops at the share, and one line naming the level tells what was dropped.
+TEST_F(GameScriptTest, WhatALevelScriptLogsPassesTheLevelsShare)
+{
+    const OwnLogMinute minute;
+    StartLevel("for i = 1, 20 do for j = 1, 1000 do Overclock(0) CadiEvent('missing' .. j) end WaitTime(0) end\n"
+               "SetStateFlag('after')");
+    zyn::test::LogCapture log;
+    EndAfterScript();
+    EXPECT_EQ(Loop(), LoopChooseLevel);
+    zyn::ScriptLogShare::Flush();
+
+    EXPECT_TRUE(State().GetStateFlag("after"));
+    std::size_t refusals = 0;
+    for (const std::string & text : log.Texts(zyn::e_LogRecord::Warning)) {
+        refusals += text.find("Overclock factor") != std::string::npos ? text.size() : 0;
+    }
+    EXPECT_GT(refusals, 0u);
+    EXPECT_LE(refusals, zyn::ScriptLogShare::c_BytesPerMinute);
+    EXPECT_THAT(log.Texts(zyn::e_LogRecord::Warning),
+                Contains(::testing::HasSubstr("of the scripts of levels.xml: room1/WordListLevel dropped")));
+}
+
+// Only the game's own trophies are awards: any other id is refused with a warning at the
+// script's line, so that no number of them takes the room of one the player earns.
+TEST_F(GameScriptTest, ATrophyThatTheGameDoesNotDefineIsRefusedAndTheGamesOwnAlwaysFit)
+{
+    const OwnLogMinute minute;
+    StartLevel("for i = 1, 1000 do Trophy('t' .. i) end\n"
+               "Trophy('gold') Trophy('gold') Trophy('Poet') Trophy('Nowhere')\n"
+               "SetStateFlag('after')");
+    zyn::test::LogCapture log;
+    EndAfterScript();
+    EXPECT_EQ(Loop(), LoopChooseLevel);
+
+    EXPECT_TRUE(State().GetStateFlag("after"));
+    EXPECT_THAT(State().GetTrophyList().GetCollectedTrophies(), ElementsAre("gold", "Poet"));
+    const std::string level = "levels.xml: room1/WordListLevel:";
+    const std::string tail = "' is none that the game defines; the call is ignored.";
+    for (const std::string & warning : {level + "1: the trophy 't1" + tail, level + "1: the trophy 't1000" + tail}) {
+        EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Warning, warning)));
+    }
+}
+
+// A host program may register the functions on a Lua state of its own: they are its globals,
+// and, without the runner, each call raises Lua's error "GameRunnerPtr was not set." (the
+// runner's own ones "GameScriptPtr was not set."). The gate checks the arguments first, and
+// charges nothing where there is no budget. Nothing panics.
+TEST(ScriptGateTest, AHostProgramsOwnStateGetsTheFunctionsWhichNeedTheRunner)
 {
     GameScript script;
     for (const bool replay : {false, true}) {
         SCOPED_TRACE(replay ? "replay" : "live");
         lua_State * state = luaL_newstate();
         ASSERT_NE(state, nullptr);
-        struct Registration {
-            const GameScript * script;
-            bool replay;
-        } registration{&script, replay};
-        const int status = lua_cpcall(
-            state,
-            [](lua_State * called) {
-                const auto * asked = static_cast<const Registration *>(lua_touserdata(called, 1));
-                if (asked->replay) {
-                    asked->script->RegisterReplayFunctions(called);
-                } else {
-                    asked->script->RegisterFunctions(called);
-                }
-                return 0;
-            },
-            &registration);
-        EXPECT_EQ(status, LUA_ERRRUN);
-        EXPECT_STREQ(lua_tostring(state, -1), "the game's script functions need a Lua state that the game made");
-        for (const char * name : {"Checkpoint", "EndScript", "Trophy", "Trace"}) {
-            lua_getglobal(state, name);
-            EXPECT_TRUE(lua_isnil(state, -1)) << name;
-            lua_pop(state, 1);
+        luaL_openlibs(state);
+        lua_atpanic(state, [](lua_State *) -> int {
+            ADD_FAILURE() << "the state panicked";
+            std::abort();
+        });
+        if (replay) {
+            script.RegisterReplayFunctions(state);
+        } else {
+            script.RegisterFunctions(state);
         }
+        EXPECT_EQ(lua_gettop(state), 0);
+        const auto run = [state](const std::string & code) {
+            const int status = luaL_dostring(state, code.c_str());
+            std::string message = status == 0 ? "(ran)" : lua_tostring(state, -1);
+            lua_settop(state, 0);
+            return message;
+        };
+        for (const zyn::RefCounterPtr<ScriptFunction> & function : script.GetFunctions()) {
+            const std::string call = AcceptedCall(*function);
+            const bool needsRunner = !replay || function->GetReplayFunction() == function->GetFunction();
+            const std::string message = run(call);
+            if (needsRunner) {
+                EXPECT_EQ(message, "GameRunnerPtr was not set.") << call;
+            } else if (function->GetReplayFunction() == &ScriptFunction::NoEffect) {
+                EXPECT_EQ(message, "(ran)") << call;
+            }
+        }
+        // What the declarations take besides short words: any length of a cut text, any number
+        // of an unchecked one, any value of a flag. The gate lets it through to the runner.
+        for (const zyn::RefCounterPtr<ScriptFunction> & function : script.GetFunctions()) {
+            const ScriptSignature & signature = function->GetSignature();
+            if (replay && function->GetReplayFunction() != function->GetFunction()) {
+                continue;
+            }
+            for (int position = 1; position <= static_cast<int>(signature.GetParameters().size()); ++position) {
+                const ScriptParameter & parameter = signature.At(position);
+                const std::map<ScriptParameter::e_Kind, std::string> taken = {
+                    {ScriptParameter::e_Kind::CutText,
+                     "string.rep('x', " + std::to_string(2 * parameter.maxBytes) + ")"},
+                    {ScriptParameter::e_Kind::AnyNumber, "0 / 0"},
+                    {ScriptParameter::e_Kind::Flag, "{}"}};
+                const auto found = taken.find(parameter.kind);
+                if (found == taken.end()) {
+                    continue;
+                }
+                std::string call = std::string(function->GetName()) + "(";
+                for (int before = 1; before < position; ++before) {
+                    call += AcceptedArgument(signature.At(before)) + ", ";
+                }
+                call += found->second + ")";
+                EXPECT_EQ(run(call), "GameRunnerPtr was not set.") << call;
+            }
+        }
+        EXPECT_THAT(run("Trophy({})"),
+                    ::testing::HasSubstr("bad argument #1 to 'Trophy' (string expected, got table)"));
+        EXPECT_THAT(run("Trace(string.rep('x', 100000))"), ::testing::AnyOf("GameRunnerPtr was not set.", "(ran)"));
+        EXPECT_EQ(run("Checkpoint()"), "GameScriptPtr was not set.");
+        EXPECT_EQ(run("return pcall(IsBeforeCheckpoint)"), "(ran)");
         lua_close(state);
     }
 }
@@ -822,13 +929,15 @@ TEST(ScriptGateTest, TheCopiesOfACallsArgumentsCountAgainstTheScriptsMemory)
     machine->SetMemoryLimit(1 << 20);
     zyn::ScriptBudget & budget = machine->GetBudget();
     std::vector<long long> charged;
+    using namespace zyn::ScriptParameters;
     ScriptGate::Register(*machine, "Keep", ScriptSignature({Text(1 << 20), OptionalNumber(0, 100)}),
-                         ScriptGate::e_Needs::Nothing, [&](lua_State *) {
+                         ScriptGate::e_Needs::Nothing, [&](lua_State *, const zyn::ScriptArguments &) {
                              charged.push_back(budget.GetMemoryUse() - machine->GetMemoryUse());
                              return 0;
                          });
     long long filled = 0;
-    ScriptGate::Register(*machine, "Fill", ScriptSignature({}), ScriptGate::e_Needs::Nothing, [&](lua_State *) {
+    ScriptGate::Register(*machine, "Fill", ScriptSignature({}), ScriptGate::e_Needs::Nothing,
+                         [&](lua_State *, const zyn::ScriptArguments &) {
         filled = budget.GetMemoryLimit() - budget.GetMemoryUse() - 50000;
         budget.AddMemory(filled);
         return 0;

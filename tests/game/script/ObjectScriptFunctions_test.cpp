@@ -12,7 +12,7 @@
 #include "game/locations/LocationGameState.h"
 #include "game/play/GameRunner.h"
 #include "game/play/GameScreen.h"
-#include "game/script/ScriptArguments.h"
+#include "engine/runtime/ScriptArguments.h"
 
 #include "support/FixtureGame.h"
 #include "support/FuzzCorpus.h"
@@ -315,7 +315,10 @@ TEST(ScriptFrameNumberTest, FramesBeyondTheIntRangeGoToItsEndsAndNaNToTheFallbac
         SCOPED_TRACE(c.value);
         lua_State * state = luaL_newstate();
         ASSERT_EQ(luaL_dostring(state, (std::string("return 'ref', ") + c.value).c_str()), 0);
-        EXPECT_EQ(ScriptArguments(state).FrameNumber(2, -1, true), c.expected);
+        using namespace zyn::ScriptParameters;
+        const zyn::ScriptSignature signature({Text(8), OptionalAnyNumber()});
+        ASSERT_EQ(signature.Check(state, "f"), 3);
+        EXPECT_EQ(signature.Read(state, "f").FrameNumber(2, -1, true), c.expected);
         lua_close(state);
     }
 }

@@ -175,8 +175,22 @@ TEST_F(TrophyListTest, TheListKeepsWithinItsLimitsAndASavedListPastThemIsDamaged
     EXPECT_TRUE(trophies.HasRoomFor("iii1"));
     EXPECT_FALSE(trophies.HasRoomFor("new"));
     EXPECT_FALSE(trophies.CollectTrophy("new"));
+    // The game's own trophies fit beside a list full of other ids: an award is never lost.
+    log.lines.clear();
+    EXPECT_TRUE(trophies.HasRoomFor("Poet"));
+    EXPECT_TRUE(trophies.CollectTrophy("Poet"));
+    EXPECT_THAT(log.lines, ElementsAre("Changed " + std::to_string(count + 1), "Collected Poet"));
     trophies.CollectAllTrophies();
-    EXPECT_EQ(trophies.GetCollectedTrophies().size(), count);
+    EXPECT_EQ(trophies.GetCollectedTrophies().size(), count + 5);
+    // Such a list, saved, loads again whole.
+    const RefCounterPtr<zyn::XmlNode> root = SavedNode("");
+    trophies.Save(*root);
+    trophies.Load(root.Get());
+    EXPECT_EQ(trophies.GetCollectedTrophies().size(), count + 5);
+    EXPECT_TRUE(trophies.IsDefined("Quick"));
+    EXPECT_TRUE(trophies.IsDefined("Newsjunkie"));
+    EXPECT_FALSE(trophies.IsDefined("Properties"));
+    EXPECT_FALSE(trophies.IsDefined("iii1"));
 }
 
 TEST_F(TrophyListTest, SavingWritesOneTextOfTheIdsInCollectionOrder)

@@ -6,9 +6,11 @@
 
 struct lua_State;
 
-namespace TarnelCore {
+namespace zyn {
 
-// One argument of a script function as its registration declares it.
+class ScriptArguments;
+
+// One argument of a host function as its registration declares it.
 struct ScriptParameter {
     enum class e_Kind {
         // A string (or a number, which Lua turns into one) of at most maxBytes bytes.
@@ -21,6 +23,9 @@ struct ScriptParameter {
         // Any number, NaN and the infinities too: the function brings each to a sound value
         // itself.
         AnyNumber,
+        // A number from lowest to highest, read as one (a string that reads as a number too),
+        // or else a string of at most maxBytes bytes.
+        TextOrNumber,
         // Any value: nil and false are false, anything else true.
         Flag,
     };
@@ -29,7 +34,13 @@ struct ScriptParameter {
     std::size_t maxBytes = 0;
     double lowest = 0.0;
     double highest = 0.0;
+
+    bool IsText() const { return kind == e_Kind::Text || kind == e_Kind::CutText; }
+    bool IsNumber() const { return kind == e_Kind::Number || kind == e_Kind::AnyNumber; }
 };
+
+// The parameters as declarations write them: ScriptParameters::Text(256), ...
+namespace ScriptParameters {
 
 ScriptParameter Text(std::size_t maxBytes);
 ScriptParameter OptionalText(std::size_t maxBytes);
@@ -39,11 +50,16 @@ ScriptParameter Number(double lowest, double highest);
 ScriptParameter OptionalNumber(double lowest, double highest);
 ScriptParameter AnyNumber();
 ScriptParameter OptionalAnyNumber();
+ScriptParameter OptionalTextOrNumber(std::size_t maxBytes, double lowest, double highest);
 ScriptParameter Flag();
 
-// What one script function accepts: its parameters in order, the last of which may repeat.
-// The gate checks a call against it before the function runs, so that nothing a script passes
-// reaches the engine unchecked or unbounded.
+} // namespace ScriptParameters
+
+// What one host function accepts: its parameters in order, the last of which may repeat.
+// Every function offered to scripts has one (LuaMachine::PushFunction): the call is checked
+// against it before the function runs, and the function reads its arguments only as the
+// check read them (ScriptArguments), so that nothing a script passes reaches the engine
+// unchecked, unbounded or read otherwise than declared.
 class ScriptSignature {
 public:
     ScriptSignature(std::initializer_list<ScriptParameter> parameters, int lastRepeats = 0);
@@ -55,13 +71,15 @@ public:
     const ScriptParameter & At(int position) const;
 
     // Checks the arguments on the state's stack for the function of the name; throws
-    // zyn::LuaError with Lua's "bad argument" message otherwise. Returns the bytes that
-    // the function may copy of them.
+    // LuaError with Lua's "bad argument" message otherwise. Returns the bytes that Read
+    // copies of them.
     long long Check(lua_State * state, const char * function) const;
+    // The arguments on the stack, which passed Check, as the declaration reads them.
+    ScriptArguments Read(lua_State * state, const char * function) const;
 
 private:
     std::vector<ScriptParameter> m_Parameters;
     int m_LastRepeats;
 };
 
-} // namespace TarnelCore
+} // namespace zyn

@@ -1,6 +1,7 @@
-#include "game/script/ScriptSignature.h"
+#include "engine/runtime/ScriptSignature.h"
 
 #include "engine/runtime/LuaError.h"
+#include "engine/runtime/ScriptArguments.h"
 
 #include <lua5.1/lua.hpp>
 
@@ -9,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-namespace TarnelCore {
+namespace zyn {
 namespace {
 
 // Lua writes a number as text in at most this many bytes ("%.14g").
@@ -28,7 +29,7 @@ std::string NumberText(double value)
     luaL_where(state, 1);
     const std::string where = lua_tostring(state, -1);
     lua_pop(state, 1);
-    throw zyn::LuaError(where + "bad argument #" + std::to_string(position) + " to '" + function + "' (" + why + ")");
+    throw LuaError(where + "bad argument #" + std::to_string(position) + " to '" + function + "' (" + why + ")");
 }
 
 // Reads only the length of a string: nothing of it is copied before it has passed.
@@ -39,7 +40,7 @@ long long CheckText(lua_State * state, int position, const ScriptParameter & par
         return c_NumberTextBytes;
     }
     if (type != LUA_TSTRING) {
-        throw zyn::LuaError::WrongArgumentType(position, "string");
+        throw LuaError::WrongArgumentType(position, "string");
     }
     const std::size_t size = lua_objlen(state, position);
     if (parameter.kind == ScriptParameter::e_Kind::CutText) {
@@ -55,7 +56,7 @@ long long CheckText(lua_State * state, int position, const ScriptParameter & par
 void CheckNumber(lua_State * state, int position, const ScriptParameter & parameter, const char * function)
 {
     if (!lua_isnumber(state, position)) {
-        throw zyn::LuaError::WrongArgumentType(position, "number");
+        throw LuaError::WrongArgumentType(position, "number");
     }
     if (parameter.kind == ScriptParameter::e_Kind::AnyNumber) {
         return;
@@ -67,6 +68,35 @@ void CheckNumber(lua_State * state, int position, const ScriptParameter & parame
                "number from " + NumberText(parameter.lowest) + " to " + NumberText(parameter.highest) +
                    " expected, got " + NumberText(value));
     }
+}
+
+// A number where the position reads as one, else a text.
+long long CheckTextOrNumber(lua_State * state, int position, const ScriptParameter & parameter, const char * function)
+{
+    if (lua_isnumber(state, position)) {
+        CheckNumber(state, position, parameter, function);
+        return 0;
+    }
+    return CheckText(state, position, parameter, function);
+}
+
+// The value of a position that holds one, which passed the check of its parameter.
+void ReadValue(lua_State * state, int position, ScriptArguments::Value & value)
+{
+    const ScriptParameter & parameter = value.parameter;
+    if (parameter.kind == ScriptParameter::e_Kind::Flag) {
+        value.flag = lua_toboolean(state, position) != 0;
+        return;
+    }
+    const bool textOrNumber = parameter.kind == ScriptParameter::e_Kind::TextOrNumber;
+    if (parameter.IsNumber() || (textOrNumber && lua_isnumber(state, position))) {
+        value.isNumber = true;
+        value.number = lua_tonumber(state, position);
+        return;
+    }
+    std::size_t size = 0;
+    const char * text = lua_tolstring(state, position, &size);
+    value.text.assign(text, std::min(size, parameter.maxBytes));
 }
 
 ScriptParameter MakeText(ScriptParameter::e_Kind kind, std::size_t maxBytes, bool optional)
@@ -89,6 +119,8 @@ ScriptParameter MakeNumber(ScriptParameter::e_Kind kind, double lowest, double h
 }
 
 } // namespace
+
+namespace ScriptParameters {
 
 ScriptParameter Text(std::size_t maxBytes)
 {
@@ -130,10 +162,19 @@ ScriptParameter OptionalAnyNumber()
     return MakeNumber(ScriptParameter::e_Kind::AnyNumber, -HUGE_VAL, HUGE_VAL, true);
 }
 
+ScriptParameter OptionalTextOrNumber(std::size_t maxBytes, double lowest, double highest)
+{
+    ScriptParameter parameter = MakeNumber(ScriptParameter::e_Kind::TextOrNumber, lowest, highest, true);
+    parameter.maxBytes = maxBytes;
+    return parameter;
+}
+
 ScriptParameter Flag()
 {
     return ScriptParameter();
 }
+
+} // namespace ScriptParameters
 
 ScriptSignature::ScriptSignature(std::initializer_list<ScriptParameter> parameters, int lastRepeats)
     : m_Parameters(parameters), m_LastRepeats(m_Parameters.empty() ? 0 : lastRepeats)
@@ -167,8 +208,10 @@ long long ScriptSignature::Check(lua_State * state, const char * function) const
         if (parameter.kind == ScriptParameter::e_Kind::Flag || (parameter.optional && lua_isnil(state, position))) {
             continue;
         }
-        if (parameter.kind == ScriptParameter::e_Kind::Number || parameter.kind == ScriptParameter::e_Kind::AnyNumber) {
+        if (parameter.IsNumber()) {
             CheckNumber(state, position, parameter, function);
+        } else if (parameter.kind == ScriptParameter::e_Kind::TextOrNumber) {
+            bytes += CheckTextOrNumber(state, position, parameter, function);
         } else {
             bytes += CheckText(state, position, parameter, function);
         }
@@ -177,12 +220,28 @@ long long ScriptSignature::Check(lua_State * state, const char * function) const
     for (int position = count + 1; position <= static_cast<int>(m_Parameters.size()); ++position) {
         const ScriptParameter & parameter = At(position);
         if (!parameter.optional) {
-            const bool number = parameter.kind == ScriptParameter::e_Kind::Number ||
-                                parameter.kind == ScriptParameter::e_Kind::AnyNumber;
-            throw zyn::LuaError::WrongArgumentType(position, number ? "number" : "string");
+            throw LuaError::WrongArgumentType(position, parameter.IsNumber() ? "number" : "string");
         }
     }
     return bytes;
 }
 
-} // namespace TarnelCore
+ScriptArguments ScriptSignature::Read(lua_State * state, const char * function) const
+{
+    const int count = lua_gettop(state);
+    std::vector<ScriptArguments::Value> values;
+    const int positions = std::max(std::min(count, GetMaxCount()), static_cast<int>(m_Parameters.size()));
+    for (int position = 1; position <= positions; ++position) {
+        ScriptArguments::Value value;
+        value.parameter = At(position);
+        value.passed = position <= count;
+        value.given = !lua_isnoneornil(state, position);
+        if (value.given) {
+            ReadValue(state, position, value);
+        }
+        values.push_back(std::move(value));
+    }
+    return ScriptArguments(function, std::move(values), count, GetMaxCount());
+}
+
+} // namespace zyn
