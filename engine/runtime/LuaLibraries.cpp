@@ -133,10 +133,8 @@ enum class CallCost {
     // A coroutine's start, which counts at least the count hook's interval: one that ends
     // sooner never reaches the hook.
     Coroutine,
-    // The bytes of the strings it makes, counted after the call.
+    // The bytes of the strings it makes (table.concat's too), counted after the call.
     Made,
-    // table.concat: the elements and the bytes of the result.
-    Joined,
     // table.insert at a position and table.remove: the elements moved.
     Inserted,
     Removed,
@@ -164,10 +162,6 @@ long long Length(lua_State * state, int argument)
 long long UnitsPromised(lua_State * state, CallCost cost)
 {
     switch (cost) {
-    case CallCost::Joined: {
-        const long long size = Length(state, 1);
-        return std::max(IntegerArgument(state, 4, size) - IntegerArgument(state, 3, 1) + 1, 0LL);
-    }
     case CallCost::Inserted:
     case CallCost::Removed: {
         // Appending and taking the last element move nothing.
@@ -214,8 +208,7 @@ int LimitedCall(lua_State * state)
     // worth less than the check.
     const long long promised = UnitsPromised(state, cost);
     const int results = function(state);
-    const long long units =
-        promised + (cost == CallCost::Made || cost == CallCost::Joined ? ResultBytes(state, results) : 0);
+    const long long units = promised + (cost == CallCost::Made ? ResultBytes(state, results) : 0);
     if (units >= LuaWork::c_Residue) {
         LuaWork::Count(state, units);
     }
@@ -227,7 +220,6 @@ lua_CFunction LimitedCallOf(CallCost cost)
     switch (cost) {
     case CallCost::Coroutine: return &LimitedCall<CallCost::Coroutine>;
     case CallCost::Made: return &LimitedCall<CallCost::Made>;
-    case CallCost::Joined: return &LimitedCall<CallCost::Joined>;
     case CallCost::Inserted: return &LimitedCall<CallCost::Inserted>;
     case CallCost::Removed: return &LimitedCall<CallCost::Removed>;
     case CallCost::Read: return &LimitedCall<CallCost::Read>;
@@ -344,7 +336,7 @@ void LuaLibraries::Open(lua_State * state)
         {"string", "format", CallCost::Made},          {"string", "dump", CallCost::Made},
         {"string", "upper", CallCost::Made},           {"string", "lower", CallCost::Made},
         {"string", "reverse", CallCost::Made},
-        {"table", "concat", CallCost::Joined},         {"table", "insert", CallCost::Inserted},
+        {"table", "concat", CallCost::Made},         {"table", "insert", CallCost::Inserted},
         {"table", "remove", CallCost::Removed},        {"coroutine", "create", CallCost::Coroutine},
         {"coroutine", "wrap", CallCost::Coroutine},
     };
