@@ -116,9 +116,11 @@ TEST_F(BoxManagerTest, ANameWithoutItsDescriptionIsNamedInTheLog)
     zyn::test::LogCapture log;
     Build();
     EXPECT_FALSE(locations->FindLocation("market"));
+    // The catalogue's warnings about its entries; those of its markup (the fixture's elements
+    // that are not "Location") name a line.
     std::vector<std::string> warnings;
     for (const auto & record : log.Records()) {
-        if (record.first == zyn::e_LogRecord::Warning && record.second.rfind("xml/locations.xml", 0) == 0) {
+        if (record.first == zyn::e_LogRecord::Warning && record.second.rfind("xml/locations.xml: ", 0) == 0) {
             warnings.push_back(record.second);
         }
     }
