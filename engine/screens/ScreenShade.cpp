@@ -21,7 +21,9 @@ float Clamp01(float value)
 
 } // namespace
 
-ScreenShade::ScreenShade(Screen & shadedScreen, GameContext & context) : Screen(context), m_pShadedScreen(&shadedScreen)
+ScreenShade::ScreenShade(Screen & shadedScreen, GameContext & context)
+    : Screen(context), m_pShadedScreen(&shadedScreen),
+      m_pWholeTarget(new WorldProjection(RectT<float>(0.0f, 0.0f, 1.0f, 1.0f)))
 {
     const unsigned format = static_cast<unsigned>(e_VertexFormat::Position);
     GetRenderer().GetGraphicFactory().CreatePrimitiveRenderer(4, VertexStructSize(format), format, m_pQuad);
@@ -74,15 +76,16 @@ void ScreenShade::RenderScene()
     renderer.SetGlobalAlpha(previous);
 }
 
+// The quad is drawn through a projection of its own that stretches a unit square over the
+// whole target: the screens' world may fill only the middle of a screen of another aspect,
+// while a location beneath may fill it all.
 void ScreenShade::DrawQuad()
 {
-    RectT<float> r;
-    if (!GetRenderer().GetMapRects(&r, nullptr)) {
-        return;
-    }
-    const float vertices[4][3] = {{r.left, r.top, 0.0f}, {r.right, r.top, 0.0f}, {r.right, r.bottom, 0.0f},
-                                  {r.left, r.bottom, 0.0f}};
+    Renderer & renderer = GetRenderer();
+    const RefCounterPtr<WorldProjection> previous = renderer.SetWorldProjection(m_pWholeTarget.Get());
+    const float vertices[4][3] = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
     RenderQuad(*m_pQuad, vertices, m_Params);
+    renderer.SetWorldProjection(previous.Get());
 }
 
 void ScreenShade::OnScreenTransitionStarted(Screen &, RefCounterPtr<ScreenTransition> transition)

@@ -2,13 +2,14 @@
 
 #include "engine/graphics/renderer/PrimitiveRenderer.h"
 #include "engine/graphics/renderer/RenderingParams.h"
+#include "engine/graphics/view/WorldProjection.h"
 #include "engine/screens/Screen.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 
 namespace zyn::impl {
 
-// Darkens the main screen under a modal popup: one black quad over the whole visible world
-// at the opacity 1 - "Transparency" of "framework/PauseShade", fading in and out with the
+// Darkens the main screen under a modal popup: one black quad over the whole window, stripes
+// beside the world included, at the opacity 1 - "Transparency" of "framework/PauseShade", fading in and out with the
 // popup. When the shaded screen leaves with a fade to a colour, the shade hands its darkness
 // to that fade and draws nothing more.
 class ScreenShade : public Screen, public ScreenEventSink {
@@ -35,6 +36,7 @@ private:
     float m_Alpha = 1.0f - c_DefaultTransparency;
     ScreenRefCounterPtr<Screen> m_pShadedScreen;
     RefCounterPtr<PrimitiveRenderer> m_pQuad;
+    RefCounterPtr<WorldProjection> m_pWholeTarget;
     RenderingParams m_Params;
     float m_LastEffectiveAlpha = 0.0f;
     bool m_Suppressed = false;

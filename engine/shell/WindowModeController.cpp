@@ -140,7 +140,7 @@ VideoMode WindowModeController::GetBestFullScreenMode(const Monitor & monitor, c
     std::vector<VideoMode> modes;
     GetDesignModes(monitor, modes);
     if (modes.empty()) {
-        return c_FallbackMode;
+        return GetScreensOwnMode();
     }
     const VideoMode target = wanted.IsNull() ? m_WindowedDisplayMode : wanted;
     const float aspect = GetMonitorAspectRatio(monitor);
@@ -208,12 +208,23 @@ VideoMode WindowModeController::GetBestWindowedMode(const Monitor & monitor) con
     std::vector<VideoMode> modes;
     GetDesignModes(monitor, modes);
     const std::vector<VideoMode> & fixed = m_Design.GetFixedModes();
-    if (!modes.empty() || fixed.empty()) {
+    if (!modes.empty()) {
         return GetBestFullScreenMode(monitor, m_Preferred);
+    }
+    if (fixed.empty()) {
+        return c_FallbackMode;
     }
     const VideoMode preferred(m_Preferred.GetWidth(), m_Preferred.GetHeight(), m_Design.GetBitsPerPixel());
     const bool usable = preferred.GetWidth() > 0 && preferred.GetHeight() > 0 && m_Design.IsSupportedMode(preferred);
     return usable ? preferred : fixed.front();
+}
+
+// A screen that offers none of the design's modes is not switched to a mode it lacks, which
+// would leave a window larger than the screen or a box in its corner: the game keeps the
+// screen's own mode and the view scales the picture into it between stripes.
+VideoMode WindowModeController::GetScreensOwnMode() const
+{
+    return VideoMode(m_WindowedDisplayMode.GetWidth(), m_WindowedDisplayMode.GetHeight(), m_Design.GetBitsPerPixel());
 }
 
 float WindowModeController::GetMonitorAspectRatio(const Monitor &) const

@@ -40,7 +40,7 @@ public:
 
     // The design modes among the monitor's display modes.
     void GetDesignModes(const Monitor & monitor, std::vector<VideoMode> & modes) const;
-    // The best design mode for the wanted one; 1280x720x32 when the monitor has none.
+    // The best design mode for the wanted one; the screen's own mode when the monitor has none.
     VideoMode GetBestFullScreenMode(const Monitor & monitor, const VideoMode & wanted) const;
     // The mode shrunk to fit the area; an empty area leaves it as it is.
     static VideoMode FitWindowedMode(const VideoMode & mode, const RectT<int> & area);
@@ -49,7 +49,9 @@ public:
 
 private:
     RefCounterPtr<Monitor> GetWindowMonitor() const;
+    // A window on a monitor without design modes: a fixed mode of the design, else 1280x720.
     VideoMode GetBestWindowedMode(const Monitor & monitor) const;
+    VideoMode GetScreensOwnMode() const;
     void CreateNewWindow(Monitor & monitor, bool fullScreen, bool cooperative);
     static VideoMode ReadWindowedDisplayMode(const Monitor & monitor);
 

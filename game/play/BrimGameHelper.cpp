@@ -186,30 +186,29 @@ bool BrimGameHelper::IsLastLevelOfTheGame() const
     return !levels.empty() && levels.back() == state.GetCurrentLocationName();
 }
 
-bool BrimGameHelper::HasEveryStarOfTheMode() const
+bool BrimGameHelper::HasEveryStar() const
 {
-    GameState & state = m_pGameScreen->GetGameState();
-    const BoxManager & boxes = state.GetBoxManager();
-    const bool pictures = state.GetCurrentTaskType() == HOTask::PictureList;
+    const BoxManager & boxes = m_pGameScreen->GetGameState().GetBoxManager();
     for (int box = 0; box < boxes.GetBoxCount(); ++box) {
         std::int32_t pictureStars = 0;
         std::int32_t wordStars = 0;
         boxes.GetBoxLevelCounts(box, pictureStars, wordStars);
         const auto most = LevelGameState::c_StarCount * static_cast<std::int64_t>(boxes.GetBoxLevels(box).size());
-        if ((pictures ? pictureStars : wordStars) < most) {
+        if (pictureStars < most || wordStars < most) {
             return false;
         }
     }
     return true;
 }
 
-// A game without the message's texts ends its last level as any other. A player who holds
-// every star of the mode played is not asked to play again for more; a game without that
-// message says its one end message to every player.
+// A game without the message's texts ends its last level as any other. Only a player who
+// holds every star of both modes is not asked to play again for more: the word lists'
+// stars alone are half of the game's; a game without that message says its one end message
+// to every player.
 void BrimGameHelper::ShowGameFinished() const
 {
     zyn::MessageDefinition message;
-    if ((HasEveryStarOfTheMode() && message.Load(zyn::XmlPath(c_GameFinishedWithEveryStarMessage), nullptr)) ||
+    if ((HasEveryStar() && message.Load(zyn::XmlPath(c_GameFinishedWithEveryStarMessage), nullptr)) ||
         message.Load(zyn::XmlPath(c_GameFinishedMessage), nullptr)) {
         m_pGameScreen->GetScreenManager().ShowMessage(message, 0.0);
     }

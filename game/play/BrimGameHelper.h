@@ -20,7 +20,7 @@ class GameScreen;
 // the level-solved popup into the code that ends the game screen's loop. After the last
 // level of the last box it tells the player that the game is finished, with the message
 // "project/Popups/LevelSolved/TMessage/GameFinished" when the game's texts have one, or
-// "GameFinishedWithEveryStar" beside it when the player holds every star of the mode played.
+// "GameFinishedWithEveryStar" beside it when the player holds every star of both modes.
 class BrimGameHelper : public HOPanelEventSink, public virtual zyn::RefCounter {
 public:
     static constexpr const char * c_WordListLevel = LevelScript::c_WordListLevel;
@@ -51,8 +51,8 @@ private:
     // The code for the player's choice in the level-solved popup.
     int ChoiceResult(const std::string & choice, bool nextAvailable);
     bool IsLastLevelOfTheGame() const;
-    // Every level of every box has all its stars in the mode being played.
-    bool HasEveryStarOfTheMode() const;
+    // Every level of every box has all its stars in both modes.
+    bool HasEveryStar() const;
     void ShowGameFinished() const;
 
     zyn::RefCounterPtr<GameRunner> m_pRunner;

@@ -70,10 +70,17 @@ void ClipWidth(zyn::TImage & image, float share)
     sprite.SetClipRect(zyn::RectT<int>(0, 0, width, sprite.GetHeight()));
 }
 
+// A line breaks where its box lets it; one that still does not fit, in a language whose
+// words are longer than the box is wide, is shortened rather than drawn past its box.
 void SetText(zyn::TText & object, const std::string & text)
 {
-    if (object.GetText().GetText() != text) {
-        object.GetText().SetText(text, false);
+    zyn::Text & shown = object.GetText();
+    if (shown.GetText() == text) {
+        return;
+    }
+    shown.SetText(text, false);
+    if (!shown.DoesTextFits()) {
+        zyn::FitText(object, text);
     }
 }
 

@@ -1315,52 +1315,152 @@ TEST_F(BrimlockPlaythroughTest, TheSettingsOpenedInALevelLeaveItsPanelAsItWas)
     EXPECT_NE(run.Log().find("SIGNAL OnObjectFound: Level 1/honey"), std::string::npos);
 }
 
-// Full screen on a screen whose size is the mode the game takes there (1280 x 720, as many
-// laptops have) shows the whole picture: the menu, switched to full screen from the settings,
-// fills the screen's height, 960 x 720 pixels in its middle, between black stripes. The game
+// A bare X server (no window manager) of one size, the only mode its screen offers, and the
+// place where full screen shows the world of 800 x 600: as large as the screen allows at the
+// world's aspect, centred, with black stripes where the screen's aspect is another.
+struct FullScreenCase {
+    const char * name;
+    int width;
+    int height;
+
+    double Scale() const { return std::min(width / 800.0, height / 600.0); }
+    int Left() const { return static_cast<int>((width - 800 * Scale()) / 2 + 0.5); }
+    int Top() const { return static_cast<int>((height - 600 * Scale()) / 2 + 0.5); }
+    // The picture as "WIDTHxHEIGHT+LEFT+TOP".
+    std::string Picture() const
+    {
+        return std::to_string(width - 2 * Left()) + "x" + std::to_string(height - 2 * Top()) + "+" +
+               std::to_string(Left()) + "+" + std::to_string(Top());
+    }
+    // The stripes, but for the row or column at each edge of the picture that it shares with
+    // them; none where the screen has the world's aspect.
+    std::vector<std::string> Stripes() const
+    {
+        std::vector<std::string> stripes;
+        if (Left() > 1) {
+            const std::string size = std::to_string(Left() - 1) + "x" + std::to_string(height);
+            stripes = {size + "+0+0", size + "+" + std::to_string(width - Left() + 1) + "+0"};
+        }
+        if (Top() > 1) {
+            const std::string size = std::to_string(width) + "x" + std::to_string(Top() - 1);
+            stripes = {size + "+0+0", size + "+0+" + std::to_string(height - Top() + 1)};
+        }
+        return stripes;
+    }
+    // A point of the window of 800 x 600, as "FRAME at X Y" on the full screen.
+    std::string At(long frame, const std::string & point) const
+    {
+        std::istringstream words(point);
+        double x = 0;
+        double y = 0;
+        words >> x >> y;
+        return std::to_string(frame) + " at " + std::to_string(static_cast<int>(Left() + x * Scale())) + " " +
+               std::to_string(static_cast<int>(Top() + y * Scale())) + "\n";
+    }
+};
+
+// The case's name stands for it in the test's name.
+void PrintTo(const FullScreenCase & screen, std::ostream * out)
+{
+    *out << screen.name;
+}
+
+class BrimlockFullScreenTest : public ::testing::TestWithParam<FullScreenCase> {};
+
+// The mean brightness of a part of a picture, from 0 to 1.
+double MeanBrightness(const std::string & picture, const std::string & part)
+{
+    return std::atof(test::StandardOutput("convert " + test::QuoteForShell(picture) + " -crop " + part +
+                                          " +repage -colorspace Gray -format %[fx:mean] info:")
+                         .c_str());
+}
+
+// Full screen on a screen of any size shows the whole picture at the world's aspect: on a
+// screen whose one mode the game's list lacks, the game keeps that mode, and neither leaves
+// the picture in a box of the list's size nor opens a window larger than the screen. The game
 // runs on an X server of that size without a window manager, and the screen is read from the
-// server, as the player sees it. The clicks after the switch are pixels of the full screen:
-// the world of 800 x 600 is drawn at 1.2 times its size, 160 pixels from the left.
-TEST(BrimlockFullScreenTest, AScreenOfTheModesSizeShowsTheWholePictureBetweenItsStripes)
+// server, as the player sees it. The menu, switched to full screen from the settings, is the
+// windowed menu made larger, between black stripes; in the first level, whose location fills
+// the screen, the pause menu's shade darkens all of it. The clicks after the switch are
+// pixels of the full screen.
+TEST_P(BrimlockFullScreenTest, AnyScreenShowsTheWholePictureAtItsAspectBetweenStripes)
 {
     VELMO_REQUIRE_PROGRAMS("Xvfb", "import");
+    const FullScreenCase screen = GetParam();
+    const std::map<std::string, std::string> positions = ReadPositions();
+    const auto on = [&](long frame, const std::string & name) { return screen.At(frame, positions.at(name)); };
+    // The settings' "Full screen" box in the window, then Yes to keep the mode and OK on the
+    // full screen; then into the first level, whose pause menu stays open.
+    std::string steps = "200 shot menu\n205 click MainMenu/Settings\n300 at 132 148\n" + screen.At(400, "329 326") +
+                        screen.At(500, "479 487") + "600 shot full\n" + on(605, "MainMenu/Play") + "670 text Tester\n" +
+                        on(685, "NewPlayer/OK") + on(790, "TutorialQuestion/No") + on(1000, "ChooseBox/box_mill") +
+                        on(1200, "ChooseLevel/mill") + "1400 shot level\n" + on(1405, "GameUI/Menu") +
+                        "1500 shot paused\n100000 shot never\n";
     GameRun run;
-    const std::string steps = "200 shot menu\n205 click MainMenu/Settings\n"
-                              // The settings' "Full screen" box, then Yes to keep the mode and OK.
-                              "300 at 132 148\n400 at 555 391\n500 at 735 584\n600 shot full\n"
-                              "100000 shot never\n";
     // The run is ended once the server's picture is taken.
-    const std::string command = run.Command("SDL_VIDEODRIVER=x11", Script(ReadPositions(), steps)) +
+    const std::string command = run.Command("SDL_VIDEODRIVER=x11", Script(positions, steps)) +
                                 " & game=$!\n"
-                                "until [ -e frames/full.png ] || ! kill -0 $game 2>/dev/null; do sleep 0.1; done\n"
+                                "until [ -e frames/paused.png ] || ! kill -0 $game 2>/dev/null; do sleep 0.1; done\n"
                                 "import -window root screen.png\nkill $game\nwait $game\ntest -s screen.png";
-    ASSERT_EQ(test::RunCommand(run.InTheFolder("env VELMO_OWN_DISPLAY=1 VELMO_OWN_DISPLAY_SCREEN=1280x720x24 " +
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    ASSERT_EQ(test::RunCommand(run.InTheFolder("env VELMO_OWN_DISPLAY=1 VELMO_OWN_DISPLAY_SCREEN=" + size + "x24 " +
                                                test::QuoteForShell(std::string(VELMO_TEST_DATA_DIR) + "/../own_display.sh") +
                                                " sh -c " + test::QuoteForShell(command))),
               0)
         << run.Output();
-    EXPECT_NE(run.Log().find("change video mode. FullScreen: 1 PreferredMode: 0x0x0 BestMode: 1280x720x32"),
+    EXPECT_NE(run.Log().find("change video mode. FullScreen: 1 PreferredMode: 0x0x0 BestMode: " + size + "x32"),
               std::string::npos)
         << run.Log();
-    const std::string screen = run.Folder() / "screen.png";
-    ASSERT_EQ(Identify("%w %h", screen), "1280 720");
-    // The stripes, but for the column at each edge of the picture that it shares with them.
-    for (const char * stripe : {"150x720+0+0", "150x720+1130+0"}) {
-        EXPECT_EQ(test::StandardOutput("convert " + test::QuoteForShell(screen) + " -crop " + stripe +
-                                       " +repage -format %[fx:maxima] info:"),
-                  "0")
-            << stripe;
+    const std::string shown = run.Folder() / "screen.png";
+    ASSERT_EQ(Identify("%w %h", shown), std::to_string(screen.width) + " " + std::to_string(screen.height));
+    for (const std::string & frame : {std::string("full"), std::string("level"), std::string("paused")}) {
+        EXPECT_EQ(Identify("%w %h", run.Frame(frame)), std::to_string(screen.width) + " " + std::to_string(screen.height))
+            << frame;
     }
+    // The server shows what the game drew.
+    const long drawn = DifferentPixels(shown, run.Frame("paused"));
+    EXPECT_GE(drawn, 0);
+    EXPECT_LT(drawn, screen.width * screen.height / 100);
     // The picture, brought back to the window's size, is the menu that the window showed: no
     // band, no cut, no stale strip; what differs is the scaling's blur of the texts' edges.
     const std::string picture = run.Folder() / "picture.png";
-    ASSERT_EQ(test::RunCommand("convert " + test::QuoteForShell(screen) + " -crop 960x720+160+0 +repage -resize 800x600! " +
-                               test::QuoteForShell(picture)),
+    ASSERT_EQ(test::RunCommand("convert " + test::QuoteForShell(run.Frame("full")) + " -crop " + screen.Picture() +
+                               " +repage -resize 800x600! " + test::QuoteForShell(picture)),
               0);
     const long different = DifferentPixels(picture, run.Frame("menu"));
     EXPECT_GE(different, 0);
     EXPECT_LT(different, 800 * 600 / 20);
+    // The menu's stripes are black, but for the faint trace of the picture's scaled edge in
+    // the row or column beside it; a level's location fills the screen, stripes included.
+    for (const std::string & stripe : screen.Stripes()) {
+        EXPECT_LT(std::atof(test::StandardOutput("convert " + test::QuoteForShell(run.Frame("full")) + " -crop " +
+                                                 stripe + " +repage -format %[fx:maxima] info:")
+                                .c_str()),
+                  0.01)
+            << stripe;
+    }
+    // The shade darkens all of the screen: the picture's thirds, and the stripes beside it
+    // where the level drew into them.
+    std::vector<std::string> areas = screen.Stripes();
+    const int third = (screen.width - 2 * screen.Left()) / 3;
+    for (int part = 0; part < 3; ++part) {
+        areas.push_back(std::to_string(third) + "x" + std::to_string(screen.height - 2 * screen.Top()) + "+" +
+                        std::to_string(screen.Left() + part * third) + "+" + std::to_string(screen.Top()));
+    }
+    for (const std::string & area : areas) {
+        const double level = MeanBrightness(run.Frame("level"), area);
+        if (level > 0.02) {
+            EXPECT_LT(MeanBrightness(shown, area), level * 0.75) << area;
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, BrimlockFullScreenTest,
+                         ::testing::Values(FullScreenCase{"Wide1280x720", 1280, 720},
+                                           FullScreenCase{"Wide1920x1080", 1920, 1080},
+                                           FullScreenCase{"Square1024x768", 1024, 768},
+                                           FullScreenCase{"Tall1280x1024", 1280, 1024}),
+                         [](const ::testing::TestParamInfo<FullScreenCase> & info) { return info.param.name; });
 
 // Coins belong to the player who earned them: a second player, made after a first one has
 // won a level's coins, starts with none when it first opens the boxes, and the first keeps
@@ -1393,18 +1493,41 @@ TEST_F(BrimlockPlaythroughTest, ASecondPlayerStartsWithoutTheFirstPlayersCoins)
     EXPECT_EQ(XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml"), id("Tester"));
 }
 
-constexpr const char * c_OpenTheLighthouse =
+// The levels named after the save open.
+constexpr const char * c_OpenLevels =
     "import sys, xml.etree.ElementTree as ET\n"
     "tree = ET.parse(sys.argv[1]); root = tree.getroot()\n"
-    "location = root.find('Loc_lighthouse')\n"
-    "enabled = location.find('IsEnabled')\n"
-    "if enabled is None:\n"
-    "    enabled = ET.SubElement(location, 'IsEnabled')\n"
-    "enabled.text = 'true'\n"
+    "for name in sys.argv[2:]:\n"
+    "    location = root.find('Loc_' + name)\n"
+    "    enabled = location.find('IsEnabled')\n"
+    "    if enabled is None:\n"
+    "        enabled = ET.SubElement(location, 'IsEnabled')\n"
+    "    enabled.text = 'true'\n"
     "tree.write(sys.argv[1])\n";
 
-// Every level of both boxes open, with all three stars of its word list.
-constexpr const char * c_GiveEveryWordListStar =
+// The save of the player that the game made last in the run's folder.
+std::string ActivePlayersSave(const GameRun & run)
+{
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
+    return user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
+}
+
+// A new player, made in a first run that leaves at once, with the levels open.
+std::string NewPlayerWithLevels(GameRun & run, const std::string & levels, const std::string & before = std::string())
+{
+    const std::string steps = before + "605 click MainMenu/Play\n670 text Tester\n685 click NewPlayer/OK\n"
+                              "790 click TutorialQuestion/No\n1000 click ChooseBox/Close\n1100 click MainMenu/Exit\n"
+                              "1150 at 329 325\n1400 shot never\n";
+    EXPECT_EQ(run.Run("", Script(ReadPositions(), steps)), 0) << run.Output();
+    const std::string save = ActivePlayersSave(run);
+    EXPECT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_OpenLevels) + " " + test::QuoteForShell(save) + " " +
+                               levels),
+              0);
+    return save;
+}
+
+// Every level of both boxes open, with all three stars of each mode named after the save.
+constexpr const char * c_GiveEveryStarOf =
     "import sys, xml.etree.ElementTree as ET\n"
     "tree = ET.parse(sys.argv[1]); root = tree.getroot()\n"
     "def child(parent, tag):\n"
@@ -1414,29 +1537,25 @@ constexpr const char * c_GiveEveryWordListStar =
     "    location = child(root, 'Loc_' + name)\n"
     "    child(location, 'IsEnabled').text = 'true'\n"
     "    states = child(location, 'LevelStates')\n"
-    "    level = [l for l in states.findall('Level') if l.findtext('LevelName') == 'WordListLevel']\n"
-    "    if not level:\n"
-    "        level = [ET.SubElement(states, 'Level')]\n"
-    "        ET.SubElement(level[0], 'LevelName').text = 'WordListLevel'\n"
-    "    child(level[0], 'NumberOfStars').text = '3'\n"
-    "    child(level[0], 'BestScore').text = '2000'\n"
+    "    for mode in sys.argv[2:]:\n"
+    "        level = [l for l in states.findall('Level') if l.findtext('LevelName') == mode]\n"
+    "        if not level:\n"
+    "            level = [ET.SubElement(states, 'Level')]\n"
+    "            ET.SubElement(level[0], 'LevelName').text = mode\n"
+    "        child(level[0], 'NumberOfStars').text = '3'\n"
+    "        child(level[0], 'BestScore').text = '2000'\n"
     "tree.write(sys.argv[1])\n";
 
 // The last level of the last box ends the game, and the game says so once the player has
-// chosen the way on at the level's end: it asks for more stars while some are missing, and
-// not once the player holds every star of the mode played. A new player's save is changed to
-// open that level, then to give every star.
+// chosen the way on at the level's end: it asks for more stars while some are missing, also
+// with every star of the word lists, half of the game's, and not once the player holds every
+// star of both modes. A new player's save is changed to open that level, then to give every
+// star of the word lists, then those of the picture lists too.
 TEST_F(BrimlockPlaythroughTest, TheLastLevelOfTheLastBoxTellsThatTheGameIsFinished)
 {
     GameRun run;
-    ASSERT_EQ(run.Run("", Script("205 click MainMenu/Play\n270 text Tester\n285 click NewPlayer/OK\n"
-                                 "390 click TutorialQuestion/No\n600 click ChooseBox/Close\n700 click MainMenu/Exit\n"
-                                 "750 at 329 325\n1000 shot never\n")),
-              0)
-        << run.Output();
-    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
-    const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
-    ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_OpenTheLighthouse) + " " + test::QuoteForShell(save)), 0);
+    const std::string save = NewPlayerWithLevels(run, "lighthouse");
+    ASSERT_FALSE(HasFailure());
 
     std::string steps = "205 click MainMenu/Play\n310 click ChooseBox/BrowseRight\n485 click ChooseBox/box_harbour\n"
                         "585 click ChooseLevel/lighthouse\n";
@@ -1450,10 +1569,13 @@ TEST_F(BrimlockPlaythroughTest, TheLastLevelOfTheLastBoxTellsThatTheGameIsFinish
     const std::string finished = test::ReadWholeFile(run.Folder() / "frames/finished.txt");
     EXPECT_NE(finished.find("You have finished the game. Play again for more stars."), std::string::npos) << finished;
 
-    // With every star, the lighthouse's end names the three trophies that its end wins, in the
-    // order won: the level's stars, the box's stars, the fifth trophy.
-    ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_GiveEveryWordListStar) + " " + test::QuoteForShell(save)),
-              0);
+    // With every star of the word lists, the lighthouse's end names the three trophies that its
+    // end wins, in the order won: the level's stars, the box's stars, the fifth trophy.
+    const auto giveEveryStarOf = [&save](const std::string & modes) {
+        return test::RunCommand("python3 -c " + test::QuoteForShell(c_GiveEveryStarOf) + " " + test::QuoteForShell(save) +
+                                " " + modes);
+    };
+    ASSERT_EQ(giveEveryStarOf("WordListLevel"), 0);
     std::string awarded = intoTheLighthouse;
     for (int award = 0; award < 3; ++award) {
         awarded += std::to_string(1195 + 100 * award) + " shot award-" + std::to_string(award + 1) + "\n" +
@@ -1467,6 +1589,15 @@ TEST_F(BrimlockPlaythroughTest, TheLastLevelOfTheLastBoxTellsThatTheGameIsFinish
             test::ReadWholeFile(run.Folder() / ("frames/award-" + std::to_string(award + 1) + ".txt"));
         EXPECT_THAT(test::TextLines(texts), ::testing::IsSupersetOf({"A new trophy!", awards[award]})) << texts;
     }
+    const std::string half = test::ReadWholeFile(run.Folder() / "frames/finished.txt");
+    EXPECT_NE(half.find("You have finished the game. Play again for more stars."), std::string::npos) << half;
+    EXPECT_EQ(half.find("every star"), std::string::npos) << half;
+
+    // With every star of the picture lists too, a replay of the lighthouse wins no trophy and
+    // ends the game with every star.
+    ASSERT_EQ(giveEveryStarOf("PictureListLevel"), 0);
+    ASSERT_EQ(run.Run("", Script(intoTheLighthouse + ThroughTheLevelsEnd(1100) + "1700 shot finished\n")), 0)
+        << run.Output();
     const std::string perfect = test::ReadWholeFile(run.Folder() / "frames/finished.txt");
     EXPECT_NE(perfect.find("You have finished the game with every star."), std::string::npos) << perfect;
     EXPECT_EQ(perfect.find("more stars"), std::string::npos) << perfect;
@@ -1604,6 +1735,52 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BrimlockScreenTextsTest, ::testing::Values("EN", "DE"));
+
+// The panel's line of the starred object names it in full and stays inside its box, before
+// the time bar at its right, in the two languages: asked for and found, for the objects of
+// the longest names, the garden's butterfly and the lighthouse's flamingo. The garden is dark
+// until the flashlight lights it.
+class BrimlockStarredLineTest : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(BrimlockStarredLineTest, TheStarredObjectsLineFitsItsBox)
+{
+    VELMO_REQUIRE_DISPLAY();
+    const test::ExclusiveDisplay display;
+    const bool german = std::string(GetParam()) == "DE";
+    const std::string language = german ? "205 click MainMenu/Settings\n300 click Settings/Language\n"
+                                          "350 click LanguagePopup/Forward\n400 click LanguagePopup/OK\n"
+                                          "505 click Settings/OK\n"
+                                        : "";
+    GameRun run;
+    NewPlayerWithLevels(run, "garden lighthouse", language);
+    ASSERT_FALSE(HasFailure());
+    std::string steps = "205 click MainMenu/Play\n310 click ChooseBox/box_mill\n415 click ChooseLevel/garden\n"
+                        "615 click GameUI/tool_8\n";
+    steps += FindEverything("garden", {"frog", "gloves", "hedgehog", "ladybird", "mushroom"}, 700);
+    steps += "900 shot garden-starred\n905 click location_garden/butterfly\n960 shot garden-found\n"
+             "1000 click GameUI/Menu\n1060 click PauseMenu/ChooseBox\n1160 click ChooseBox/BrowseRight\n"
+             "1335 click ChooseBox/box_harbour\n1435 click ChooseLevel/lighthouse\n";
+    steps += FindEverything("lighthouse", {"lobster", "dolphin", "turtle", "duck"}, 1650);
+    steps += "1850 shot lighthouse-starred\n1855 click location_lighthouse/flamingo\n1910 shot lighthouse-found\n"
+             "1950 shot never\n";
+    ASSERT_EQ(run.Run("", Script(ReadPositions(), steps)), 0) << run.Output();
+    const struct {
+        const char * shot;
+        const char * english;
+        const char * german;
+    } lines[] = {{"garden-starred", "Butterfly", "Schmetterling"}, {"garden-found", "Butterfly", "Schmetterling"},
+                 {"lighthouse-starred", "Flamingo", "Flamingo"}, {"lighthouse-found", "Flamingo", "Flamingo"}};
+    for (const auto & line : lines) {
+        const std::string texts = test::ReadWholeFile(run.Folder() / ("frames/" + std::string(line.shot) + ".txt"));
+        EXPECT_NE(texts.find(german ? line.german : line.english), std::string::npos) << line.shot << ":\n" << texts;
+        EXPECT_EQ(texts.find("..."), std::string::npos) << line.shot << ":\n" << texts;
+        EXPECT_THAT(test::DrawnTextFaults(test::ReadWholeFile(run.Folder() / ("frames/" + std::string(line.shot) + ".layout"))),
+                    ::testing::IsEmpty())
+            << line.shot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BrimlockStarredLineTest, ::testing::Values("EN", "DE"));
 
 } // namespace
 } // namespace zyn

@@ -888,7 +888,10 @@ def ui_panel(data):
         data.place("GameUI", tool + "_buy", (TOOLS_LEFT + TOOL_STEP * index, PANEL_TOP + 77) + BUY_BUTTON)
     texts = [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=150, Height=20)),
              node("Score", K(Position="left 10, top 4", Text="")), node("CoinBalance", K(Position="left 10, top 28", Text="")),
-             node("SpecialSearch", K(Position="left 10, top 52", Text="", TextId="project/Panel/SpecialSearch"))]
+             # The starred object's line breaks into a second line where a language's words
+             # are longer than the box, before the time bar and the stars at its right.
+             node("SpecialSearch", K(Position="left 10, top 52", Text="", TextId="project/Panel/SpecialSearch",
+                                     WordWrap=1, Height=40))]
     images = [node("TImage", K(Source="gfx/game/bar"))]
     # The time bar in its three looks: running, slowed by the hourglass, frozen by the ice clock.
     data.plain("gfx/game/bar_slow", (200, 16), "rgb(230,150,20)")
@@ -1273,7 +1276,8 @@ TROPHIES = [
     ("Streak", K(HOCount=3, HOPeriod=5, IsModal=1), ("Streak", "Serie"),
      ("Find 3 objects in 5" + NBSP + "seconds.", "Finde 3 Dinge in 5" + NBSP + "Sekunden.")),
     ("Miller", K(SolvedBoxName="box_mill", IsModal=1), ("Miller", "Müller"),
-     ("Solve the mill with words and pictures.", "Löse die Mühle mit Wörtern und Bildern.")),
+     ('Solve all levels of box "The mill" with words and pictures.',
+      'Löse alle Level der Kiste "Die Mühle" mit Wörtern und Bildern.')),
     ("Perfect", K(PerfectLevelsCount=1, Stars="gold", IsModal=1), ("Perfect", "Perfekt"),
      ("Win all stars of a level.", "Gewinne alle Sterne eines Levels.")),
     ("Saver", K(CoinsBalance=1000, IsModal=1), ("Saver", "Sparer"), ("Earn 1000 coins.", "Verdiene 1000 Münzen.")),

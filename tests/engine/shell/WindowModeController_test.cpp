@@ -45,6 +45,7 @@ struct BestModeCase {
 TEST_F(WindowModeControllerTest, BestFullScreenModeCases)
 {
     const DesignVideoModes wide(640, 1920, 480, 1200, 32);
+    const DesignVideoModes fixedOnly = ParseResolutionsString("", "", "800x600", 32);
     const std::vector<VideoMode> three = {VideoMode(1280, 1024, 32), VideoMode(1680, 1050, 32),
         VideoMode(1920, 1080, 32)};
     const BestModeCase cases[] = {
@@ -58,9 +59,17 @@ TEST_F(WindowModeControllerTest, BestFullScreenModeCases)
         {"aspects within 0.12 take the larger mode", wide, VideoMode(1600, 1000, 32),
             {VideoMode(1280, 800, 32), VideoMode(1440, 900, 32), VideoMode(1280, 1024, 32)}, VideoMode(),
             VideoMode(1440, 900, 32)},
-        {"no ranges and no fixed modes", DesignVideoModes(), VideoMode(1920, 1080, 32), three, VideoMode(),
-            VideoMode(1280, 720, 32)},
-        {"a monitor without modes", wide, VideoMode(1920, 1080, 32), {}, VideoMode(), VideoMode(1280, 720, 32)},
+        {"no ranges and no fixed modes take the screen's own", DesignVideoModes(), VideoMode(1920, 1080, 32), three,
+            VideoMode(), VideoMode(1920, 1080, 32)},
+        {"a monitor without modes takes the screen's own", wide, VideoMode(1920, 1080, 32), {}, VideoMode(),
+            VideoMode(1920, 1080, 32)},
+        // A screen of one size that the design lacks, as a bare X server has, whatever its aspect.
+        {"only a wide screen's size", fixedOnly, VideoMode(1920, 1080, 24), {VideoMode(1920, 1080, 24)}, VideoMode(),
+            VideoMode(1920, 1080, 32)},
+        {"only a 4:3 screen's size", fixedOnly, VideoMode(1024, 768, 24), {VideoMode(1024, 768, 24)}, VideoMode(),
+            VideoMode(1024, 768, 32)},
+        {"only a 5:4 screen's size", fixedOnly, VideoMode(1280, 1024, 24), {VideoMode(1280, 1024, 24)},
+            VideoMode(1280, 720, 32), VideoMode(1280, 1024, 32)},
         {"the first mode gets the design bits too", wide, VideoMode(800, 600, 16),
             {VideoMode(800, 600, 16), VideoMode(1024, 768, 16)}, VideoMode(800, 600, 16), VideoMode(800, 600, 32)},
         {"an unreadable desktop mode takes the aspect of the bounds", wide, VideoMode(),
@@ -114,7 +123,7 @@ TEST_F(WindowModeControllerTest, WindowedModesFitTheWorkAreaAndFollowTheDesktop)
 }
 
 // A virtual X server lists only its screen's size: a windowed game whose fixed modes the list
-// lacks still opens at one of them, while full screen keeps the fallback.
+// lacks still opens at one of them, while full screen keeps the screen's own size.
 TEST_F(WindowModeControllerTest, AWindowTakesAFixedModeThatTheMonitorDoesNotList)
 {
     monitor.current = VideoMode(1280, 1024, 32);
@@ -137,7 +146,7 @@ TEST_F(WindowModeControllerTest, AWindowTakesAFixedModeThatTheMonitorDoesNotList
         SCOPED_TRACE(c.what);
         const RefCounterPtr<WindowModeController> controller = Make(c.design, c.preferred, false);
         EXPECT_EQ(controller->GetWindow().GetVideoMode(), c.expected);
-        EXPECT_EQ(controller->GetBestVideoMode(monitor, true), VideoMode(1280, 720, 32));
+        EXPECT_EQ(controller->GetBestVideoMode(monitor, true), VideoMode(1280, 1024, 32));
     }
 }
 
