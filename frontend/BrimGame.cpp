@@ -148,6 +148,10 @@ void BrimGame::CreateMenuAndGameState(const zyn::ProgressInfo & progress)
     m_pMenu = new BrimMenuScreen(GetScreenManager(), progress.GetSubProgress(0.0f, 0.1f, "MenuScreen"));
     m_pGameState = new TarnelCore::GameState(progress.GetSubProgress(0.1f, 0.5f, "GameState"));
     m_pGameState->AddSink(*this);
+    const std::string & unopened = zyn::PlayerManager::Instance().GetUnopenedText();
+    if (!unopened.empty()) {
+        GetScreenManager().ShowErrorMessage(unopened);
+    }
     LoadOrRestartGameState();
     progress.SetProgress(0.5f);
 }
@@ -416,7 +420,8 @@ int BrimGame::RunChooseLevel()
 bool BrimGame::EnsurePlayer()
 {
     zyn::PlayerManager & players = zyn::PlayerManager::Instance();
-    if (!players.GetActivePlayer().IsDefault()) {
+    // A list that cannot be opened may name players: no new one is asked for over them.
+    if (!players.GetActivePlayer().IsDefault() || !players.GetUnopenedText().empty()) {
         return true;
     }
     std::vector<zyn::RefCounterPtr<zyn::Player>> list;
@@ -450,7 +455,8 @@ bool BrimGame::ShowPlayerPopup(bool newPlayer)
 
 void BrimGame::CheckTutorial()
 {
-    if (m_pGameState->GetStateFlag(c_TutorialChecked)) {
+    // A player whose saved games cannot be opened is no new player.
+    if (m_pGameState->GetStateFlag(c_TutorialChecked) || m_pGameState->IsSavedGameUnread()) {
         return;
     }
     m_pGameState->SetStateFlag(c_TutorialChecked, true);

@@ -1,7 +1,8 @@
 // Loads arbitrary bytes as the player list "PlayerManager.xml": with an even first byte as
 // the list itself, with an odd one as its last good copy beside a damaged list (one that
 // does not load, or, when the byte leaves 3 divided by 4, one with a nameless entry and an
-// entry without a usable id). The list is read as at start-up (a change of the data location
+// entry without a usable id, or, when it leaves 5 divided by 8, no list at all, and a folder
+// named by the input's first bytes). The list is read as at start-up (a change of the data location
 // reloads it). A list may be damaged, never crash; whatever loads holds every player once,
 // each with a name.
 #include "FuzzSupport.h"
@@ -11,6 +12,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/GuidFactory.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -48,8 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
         zyn::fuzz::WriteScratchFile(relative + "/PlayerManager.xml", data + 1, size - 1);
     } else {
         const std::string damaged = data[0] % 4 == 3 ? c_DamagedEntries : "<";
-        zyn::fuzz::WriteScratchFile(relative + "/PlayerManager.xml",
-            reinterpret_cast<const std::uint8_t *>(damaged.data()), damaged.size());
+        // With 5 left by 8, the list is missing: the copy and the folders give the players,
+        // and the input's first bytes also name a folder, which may spell a player's id.
+        if (data[0] % 8 != 5) {
+            zyn::fuzz::WriteScratchFile(relative + "/PlayerManager.xml",
+                reinterpret_cast<const std::uint8_t *>(damaged.data()), damaged.size());
+        } else {
+            std::string name(reinterpret_cast<const char *>(data) + 1, std::min<std::size_t>(size - 1, 40));
+            std::replace(name.begin(), name.end(), '/', '_');
+            std::replace(name.begin(), name.end(), '\0', '_');
+            if (!name.empty() && name != "." && name != "..") {
+                zyn::FileSystem::Instance().CreateFolder(folder + "/" + name);
+            }
+        }
         zyn::fuzz::WriteScratchFile(relative + "/PlayerManager.xml.last", data + 1, size - 1);
     }
     try {

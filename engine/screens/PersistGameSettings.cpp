@@ -9,25 +9,17 @@
 namespace zyn::impl {
 namespace {
 
-// A writer for the player's document; one that cannot be read is deleted first, so that the
-// new writer starts empty.
+// A writer for the player's document that never throws for the file: a damaged one is moved
+// aside and a file that cannot be opened is kept as it is, and defaults stand in for this run
+// (PlayerDataStorage::LoadOrRecover).
 PlayerDataWriter OpenRecovering(bool * corrupted, Player & player)
 {
-    bool broken = false;
-    try {
-        PlayerDataWriter writer(player.DataStorage(), PersistGameSettings::c_DocumentName);
-        if (corrupted) {
-            *corrupted = false;
-        }
-        return writer;
-    } catch (const Exception &) {
-        broken = true;
-    }
+    e_PlayerDataLoad result = e_PlayerDataLoad::Loaded;
+    PlayerDataWriter writer(player.DataStorage(), PersistGameSettings::c_DocumentName, result);
     if (corrupted) {
-        *corrupted = broken;
+        *corrupted = result == e_PlayerDataLoad::Damaged;
     }
-    player.DataStorage().Remove(PersistGameSettings::c_DocumentName);
-    return PlayerDataWriter(player.DataStorage(), PersistGameSettings::c_DocumentName);
+    return writer;
 }
 
 } // namespace

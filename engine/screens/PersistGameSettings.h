@@ -24,8 +24,9 @@ public:
 
     // Throws when the document exists but cannot be read.
     explicit PersistGameSettings(Player & player);
-    // Opens the player's settings; a document that cannot be read is deleted and replaced by
-    // an empty one, and *corrupted (when given) tells so.
+    // Opens the player's settings; a damaged document is moved aside to its file name followed
+    // by ".bad" and *corrupted (when given) tells so; one that cannot be opened is kept as it
+    // is. Either gets defaults for this run.
     static std::unique_ptr<PersistGameSettings> Create(bool * corrupted, Player & player);
 
     Player & GetPlayer() const { return *m_pPlayer; }

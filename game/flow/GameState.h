@@ -150,21 +150,25 @@ public:
     // As a full restart, but the tools stay, the boxes are reset rather than unlocked.
     void ResetGameState();
 
-    // Writes "save1" of the active player, keeping the two before it. The new document is
-    // written whole before the older generations move, so a failed save loses nothing; it
-    // throws an Exception for the player that names their folder and the system's reason.
+    // Writes the newest generation of the active player, keeping the two before it. A
+    // generation whose file is there but cannot be opened is never touched: the state goes to
+    // the first of the others, and the shift skips it. The new document is written whole
+    // before the older generations move, so a failed save loses nothing; it throws an
+    // Exception for the player that names their folder and the system's reason, also when
+    // no generation can be written.
     void SaveGameState();
     // The newest generation that loads; with none, a new game at the start amount of coins.
-    // A generation that is there but cannot be opened is not damaged: it is skipped and kept
-    // as it is, and the answer names it and says why, for the player ("" when every
-    // generation could be opened). When no generation loads and none was unopenable, the
+    // A generation, or the player's folder, that is there but cannot be opened is not
+    // damaged: it is skipped and kept as it is, and the answer tells the player which, why,
+    // its owner and rights, whether this game can be saved and how to get it back ("" when
+    // everything could be opened). When no generation loads and none was unopenable, the
     // game is started anew and the last generation's exception thrown on.
     std::string LoadGameState();
+    // Whether the last LoadGameState found saved games it could not open and none it could
+    // load: the new game then stands in for progress that is there, not for a fresh start.
+    bool IsSavedGameUnread() const { return m_SavedGameUnread; }
     // Reads one generation; throws on a damaged one, leaving a partly changed state.
     void LoadGameStateImpl(const std::string & name, const zyn::PlayerDataStorage & storage);
-    // "save1" to "save2" and so on from the given generation (0, 1 or 2); the last is
-    // dropped, a missing one ends the shift.
-    static void RotateSaves(zyn::PlayerDataStorage & storage, int generation);
     bool HasSavedGame() const;
 
     void OnObjectChanged(Location & location, LocObject & object) override;
@@ -194,6 +198,7 @@ private:
     std::size_t m_StateFlagBytes = 0;
     std::map<std::string, std::string> m_StateValues;
     std::size_t m_StateValueBytes = 0;
+    bool m_SavedGameUnread = false;
     zyn::RefCounterPtr<TrophyList> m_pTrophyList;
     zyn::RefCounterPtr<GameToolManager> m_pToolManager;
     Stars m_Stars;

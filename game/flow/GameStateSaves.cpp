@@ -7,6 +7,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/SavedList.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
@@ -39,15 +40,9 @@ void AddText(zyn::XmlNode & root, const std::string & name, const std::string & 
     root.CreateTiChildNode(name)->SetTiText(text);
 }
 
-// The items joined with ",".
-template <class Items, class Text>
-std::string Join(const Items & items, Text text)
+void AddList(zyn::XmlNode & root, const std::string & name, const std::vector<std::string> & items)
 {
-    std::string joined;
-    for (const auto & item : items) {
-        joined += (joined.empty() ? "" : ",") + text(item);
-    }
-    return joined;
+    zyn::SavedList::Write(*root.CreateTiChildNode(name), items);
 }
 
 // Six significant digits, shortest form: 12345.678 is "12345.7".
@@ -58,10 +53,14 @@ std::string GameTimeText(double seconds)
     return std::string(buffer, result.ptr);
 }
 
+// The items as they were written, byte for byte.
 std::vector<std::string> ReadList(const zyn::XmlNode & root, const std::string & name)
 {
     std::vector<std::string> items;
-    zyn::SplitString(root.GetString(name, std::string()), items, ',');
+    const zyn::RefCounterPtr<zyn::XmlNode> node = root.GetTiChildNode(name);
+    if (node) {
+        zyn::SavedList::Read(*node, items, std::string::npos);
+    }
     return items;
 }
 
@@ -82,6 +81,76 @@ void CheckSavedSize(bool within, const char * what)
                            << failure.GetReasonOrMessage() << zyn::ExceptionStreamEnd;
 }
 
+bool CanOpen(const zyn::PlayerDataStorage & storage, const char * name)
+{
+    try {
+        storage.CheckReadable(name);
+        return true;
+    } catch (const zyn::Exception &) {
+        return false;
+    }
+}
+
+// The generations a save may write, newest first: every one but those whose file is there
+// and cannot be opened. Those stay as they are; the loading skips them as well, so the
+// first of these always holds the newest state.
+std::vector<int> SavePlaces(const zyn::PlayerDataStorage & storage)
+{
+    std::vector<int> places;
+    for (int generation = 0; generation < c_GenerationCount; ++generation) {
+        if (CanOpen(storage, c_Generations[generation])) {
+            places.push_back(generation);
+        }
+    }
+    return places;
+}
+
+// The state in places[k] moves on to places[k + 1]; the last place's state is dropped, and a
+// missing one ends the shift.
+void RotateSaves(zyn::PlayerDataStorage & storage, const std::vector<int> & places, std::size_t k)
+{
+    const std::string name = c_Generations[places[k]];
+    if (!storage.IsExist(name)) {
+        return;
+    }
+    if (k + 1 < places.size()) {
+        RotateSaves(storage, places, k + 1);
+        storage.Rename(name, c_Generations[places[k + 1]]);
+    }
+    if (storage.IsExist(name)) {
+        storage.Remove(name);
+    }
+}
+
+// A file or folder of the player's saved games that is there but cannot be opened.
+struct Unopened {
+    std::string path;
+    // For the player: which file, why, and that it is kept.
+    std::string text;
+};
+
+// What the player reads at the start when saved games are there but cannot be opened: each
+// file (or the folder) by its whole path, why, and its owner and rights, on a line of its own,
+// so that no two lines read alike; then what happens now, that nothing was deleted, whether
+// this game can be saved, and what gives the files back. Empty when everything could be opened.
+std::string TellUnopened(const std::vector<Unopened> & unopened, const std::string & outcome, bool savable)
+{
+    if (unopened.empty()) {
+        return std::string();
+    }
+    std::string text;
+    for (const Unopened & item : unopened) {
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, item.text);
+        const std::string access = zyn::DescribeFileAccess(item.path);
+        text += item.text + (access.empty() ? "" : " It has " + access + ".") + "\n";
+    }
+    text += outcome + (savable ? " Nothing was deleted, and your progress is saved in the files that can be opened."
+                               : " Nothing was deleted, but no save file can be written: the progress of this game "
+                                 "will not be kept.");
+    return text + "\nTo use them again, their owner or an administrator can give them to your user \"" +
+           zyn::CurrentUserName() + "\" with the rights to read and write them.";
+}
+
 } // namespace
 
 void GameState::SaveGameState()
@@ -95,13 +164,14 @@ void GameState::SaveGameState()
 
     zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
     try {
-        // Checked before anything changes, so that the rotation moves all generations or none.
-        for (const char * name : c_Generations) {
-            storage.CheckReadable(name);
+        const std::vector<int> places = SavePlaces(storage);
+        if (places.empty()) {
+            zyn::ExceptionStream() << "None of the files save1.dat, save2.dat and save3.dat can be opened; each is "
+                                      "kept as it is." << zyn::ExceptionStreamEnd;
         }
         storage.Save(*root, c_NewSave);
-        RotateSaves(storage, 0);
-        storage.Rename(c_NewSave, c_Generations[0]);
+        RotateSaves(storage, places, 0);
+        storage.Rename(c_NewSave, c_Generations[places.front()]);
     } catch (const zyn::Exception & failure) {
         ThrowSaveFailure(storage.GetDataDirectory(), failure);
     }
@@ -116,12 +186,15 @@ void GameState::WriteState(zyn::XmlNode & root) const
     AddText(root, "CurrentLocation", m_CurrentLocationName);
     AddText(root, "CurrentBox", m_CurrentBox);
     if (!m_StateFlags.empty()) {
-        AddText(root, "StateFlags", Join(m_StateFlags, [](const std::string & flag) { return flag; }));
+        AddList(root, "StateFlags", std::vector<std::string>(m_StateFlags.begin(), m_StateFlags.end()));
     }
     if (!m_StateValues.empty()) {
-        AddText(root, "StateValues", Join(m_StateValues, [](const auto & value) {
-                    return value.first + "," + value.second;
-                }));
+        std::vector<std::string> items;
+        for (const auto & value : m_StateValues) {
+            items.push_back(value.first);
+            items.push_back(value.second);
+        }
+        AddList(root, "StateValues", items);
     }
     m_pTrophyList->Save(*root.CreateTiChildNode("Trophies"));
     m_pToolManager->Save(*root.CreateTiChildNode("Tools"));
@@ -129,9 +202,13 @@ void GameState::WriteState(zyn::XmlNode & root) const
         location->GetGameState().Save(*root.CreateTiChildNode(location->GetSaveKey()));
     }
     if (!m_CallbackSnippets.empty()) {
-        AddText(root, "CallbackSnippets", Join(m_CallbackSnippets, [](const auto & snippet) {
-                    return snippet.first + "," + snippet.second;
-                }));
+        // The place is "location,level", two items of the list.
+        std::vector<std::string> items;
+        for (const auto & snippet : m_CallbackSnippets) {
+            items.push_back(snippet.first);
+            zyn::SavedList::Split(snippet.second, items, ',');
+        }
+        AddList(root, "CallbackSnippets", items);
     }
     AddText(root, "NextLevelLocation", m_NextLevelLocation);
     AddText(root, "NextLevelHighlightWay", zyn::ToXml(m_NextLevelHighlightWay));
@@ -140,21 +217,6 @@ void GameState::WriteState(zyn::XmlNode & root) const
     AddText(root, "CurrentTaskType", zyn::ToString(m_CurrentTaskType));
     AddText(root, "CoinBalance", zyn::ToString(m_CoinBalance));
     AddText(root, "EarnedCoins", zyn::ToString(m_EarnedCoins));
-}
-
-void GameState::RotateSaves(zyn::PlayerDataStorage & storage, int generation)
-{
-    const std::string name = c_Generations[generation];
-    if (!storage.IsExist(name)) {
-        return;
-    }
-    if (generation + 1 < c_GenerationCount) {
-        RotateSaves(storage, generation + 1);
-        storage.Rename(name, c_Generations[generation + 1]);
-    }
-    if (storage.IsExist(name)) {
-        storage.Remove(name);
-    }
 }
 
 bool GameState::HasSavedGame() const
@@ -173,27 +235,36 @@ bool GameState::HasSavedGame() const
 
 std::string GameState::LoadGameState()
 {
+    m_SavedGameUnread = false;
     try {
-        if (!HasSavedGame()) {
-            StartNewGame();
-            return std::string();
-        }
         const zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
-        std::string unopened;
-        std::optional<zyn::Exception> damage;
+        std::string reason;
+        const std::string blocked = storage.FindBlockedFolder(reason);
+        if (!blocked.empty()) {
+            // Nothing in the folder can be known: this is no fresh start.
+            m_SavedGameUnread = true;
+            StartNewGame();
+            const Unopened folder{blocked, "The folder \"" + blocked + "\" cannot be opened: " + reason +
+                                               " It holds your saved games and is kept as it is."};
+            return TellUnopened({folder}, "A new game starts.", false);
+        }
+        std::vector<Unopened> unopened;
         for (const char * name : c_Generations) {
-            if (!storage.IsExist(name)) {
-                continue;
-            }
             try {
                 storage.CheckReadable(name);
             } catch (const zyn::Exception & failure) {
-                unopened += failure.GetErrorMessage() + " ";
+                unopened.push_back(Unopened{storage.GetDataFilePath(name), failure.GetErrorMessage()});
+            }
+        }
+        const bool savable = unopened.size() < c_GenerationCount && storage.IsWritable();
+        std::optional<zyn::Exception> damage;
+        for (const char * name : c_Generations) {
+            if (!storage.IsExist(name) || !CanOpen(storage, name)) {
                 continue;
             }
             try {
                 LoadGameStateImpl(name, storage);
-                return unopened.empty() ? unopened : unopened + "The game goes on from an earlier save.";
+                return TellUnopened(unopened, "The game goes on from an earlier save.", savable);
             } catch (const zyn::Exception & failure) {
                 damage = failure;
             }
@@ -201,8 +272,9 @@ std::string GameState::LoadGameState()
         if (damage && unopened.empty()) {
             throw *damage;
         }
+        m_SavedGameUnread = !unopened.empty();
         StartNewGame();
-        return unopened.empty() ? unopened : unopened + "A new game starts.";
+        return TellUnopened(unopened, "A new game starts.", savable);
     } catch (const zyn::Exception &) {
         StartNewGame();
         throw;

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/SavedList.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
 
@@ -14,6 +15,15 @@ std::string Replaced(std::string text, char from, char to)
 {
     std::replace(text.begin(), text.end(), from, to);
     return text;
+}
+
+// The old form keeps a line whose own "," are written as ":"; a line with a ":" of its own, or
+// one that the plain list form cannot keep, needs the escaped form.
+bool FitsTheJoinedForm(const std::vector<std::string> & remarkLines)
+{
+    return std::all_of(remarkLines.begin(), remarkLines.end(), [](const std::string & line) {
+        return line.find(':') == std::string::npos && zyn::SavedList::IsPlain(Replaced(line, ',', ':'));
+    });
 }
 
 std::string JoinIds(const std::vector<std::string> & remarkLines)
@@ -69,7 +79,11 @@ void SaveActionRemarks(zyn::XmlNode & node, const ActionRemarks & remarks)
         zyn::RefCounterPtr<zyn::XmlNode> child;
         node.AddChild("Remarks", child);
         child->SetString("Action", entry.first);
-        child->SetString("Ids", JoinIds(entry.second));
+        if (FitsTheJoinedForm(entry.second)) {
+            child->SetString("Ids", JoinIds(entry.second));
+        } else {
+            zyn::SavedList::WriteEscaped(*child->CreateTiChildNode("Ids"), entry.second);
+        }
     }
 }
 
@@ -81,18 +95,28 @@ void LoadActionRemarks(ActionRemarks & remarks, const zyn::XmlNode * node)
     }
     std::size_t textBytes = 0;
     for (auto child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
-        // A damaged text is refused before it is split, so that its size cannot hold the load.
-        const std::string text = child->GetString("Ids", std::string());
-        textBytes += text.size();
+        // A damaged text is refused before it is split, so that its size cannot hold the load
+        // (an escaped byte takes three).
+        const zyn::RefCounterPtr<zyn::XmlNode> idsNode = child->GetTiChildNode("Ids");
+        const bool escaped = idsNode && zyn::SavedList::IsEscaped(*idsNode);
+        std::vector<std::string> pieces;
+        if (idsNode && !zyn::SavedList::Read(*idsNode, pieces, 3 * c_ActionRemarkBytesLimit + c_ActionRemarkLimit)) {
+            ThrowTooMany(remarks);
+        }
+        for (const std::string & piece : pieces) {
+            textBytes += piece.size() + 1;
+        }
         if (textBytes > c_ActionRemarkBytesLimit + c_ActionRemarkLimit) {
             ThrowTooMany(remarks);
         }
-        std::vector<std::string> pieces;
-        zyn::SplitString(text, pieces, ',');
         std::vector<std::string> ids;
         for (const std::string & piece : pieces) {
-            if (!piece.empty()) {
-                ids.push_back(Replaced(piece, ':', ','));
+            // The escaped form holds every line as it was; the joined form is read as it
+            // always was, trimmed and without empty pieces.
+            if (escaped) {
+                ids.push_back(piece);
+            } else if (!zyn::TrimString(" ", piece).empty()) {
+                ids.push_back(Replaced(zyn::TrimString(" ", piece), ':', ','));
             }
         }
         if (!ids.empty()) {

@@ -35,10 +35,12 @@ std::string PickActionRemark(const std::string & action, const ActionRemarks & r
 
 // Writes one child "Remarks" per action whose list is not empty, in map order, with "Action"
 // and "Ids": the remark lines joined by ",", each with its own "," written as ":" so that
-// its pieces survive the join.
+// its pieces survive the join; when a line holds a ":" of its own or what plain text cannot
+// keep, the lines in the escaped form of zyn::SavedList, which keeps every byte.
 void SaveActionRemarks(zyn::XmlNode & node, const ActionRemarks & remarks);
-// Empties the remarks, then reads the children of node (null: nothing). Empty pieces are
-// dropped, and so is a child left without any; a later child of the same action replaces an
+// Empties the remarks, then reads the children of node (null: nothing). Pieces of the joined
+// form are trimmed and empty ones dropped (escaped lines come back as they were), and a child
+// left without any is dropped; a later child of the same action replaces an
 // earlier one. Throws zyn::Exception, leaving the remarks empty, when they are past the
 // limits.
 void LoadActionRemarks(ActionRemarks & remarks, const zyn::XmlNode * node);

@@ -3,6 +3,7 @@
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/SavedList.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/services/InfoMailCenter.h"
@@ -121,15 +122,11 @@ void TrophyList::CollectAllTrophies()
 
 void TrophyList::Save(zyn::XmlNode & node) const
 {
-    std::string text;
-    for (std::size_t i = 0; i < m_Collected.size(); ++i) {
-        text += (i == 0 ? "" : ",") + m_Collected[i];
-    }
     zyn::RefCounterPtr<zyn::XmlNode> child = node.GetTiChildNode(c_CollectedTrophies);
     if (!child) {
         child = node.CreateTiChildNode(c_CollectedTrophies);
     }
-    child->SetTiText(text);
+    zyn::SavedList::Write(*child, m_Collected);
 }
 
 void TrophyList::Load(const zyn::XmlNode * node)
@@ -140,18 +137,19 @@ void TrophyList::Load(const zyn::XmlNode * node)
         return;
     }
     const zyn::RefCounterPtr<zyn::XmlNode> child = node->GetTiChildNode(c_CollectedTrophies);
-    const std::string text = child ? child->GetString() : std::string();
-    // The list as the game saves it: within the limits, with no room lost to ",," or
-    // repeated ids, which a hand-edited save may hold and which are no trophies of their own.
+    // The list as the game saves it: within the limits (an escaped byte takes three), with no
+    // room lost to ",," or repeated ids, which a hand-edited save may hold and which are no
+    // trophies of their own.
     std::vector<std::string> ids;
-    const std::size_t textLimit = c_CollectedBytesLimit + DefinedBytes();
-    if (text.size() <= textLimit) {
-        zyn::SplitString(text, ids, ',');
-    }
-    bool full = text.size() > textLimit;
+    // The game's own trophies always have room beside the limits of the others.
+    const std::size_t textLimit = 3 * (c_CollectedBytesLimit + DefinedBytes()) + c_CollectedLimit;
+    bool full = child && !zyn::SavedList::Read(*child, ids, textLimit);
+    // The escaped form holds every id as it was collected, "" too.
+    const bool exact = child && zyn::SavedList::IsEscaped(*child);
     for (const std::string & id : ids) {
-        full = full || (!id.empty() && !HasRoomFor(id));
-        if (!id.empty() && !full) {
+        const bool kept = exact || !id.empty();
+        full = full || (kept && !HasRoomFor(id));
+        if (kept && !full) {
             Append(id);
         }
     }

@@ -796,9 +796,10 @@ protected:
     }
 
     // The stars of the attic, the trophies and the flags of the newest save.
-    std::set<std::string> Progress() const
+    std::set<std::string> Progress() const { return ProgressOf(player + "/save1.dat"); }
+    // Those of a save.
+    static std::set<std::string> ProgressOf(const std::string & save)
     {
-        const std::string save = player + "/save1.dat";
         std::set<std::string> items = {
             "attic stars " + XPath("string(/GameState/Loc_attic/LevelStates/Level[LevelName='WordListLevel']/NumberOfStars)",
                                    save)};
@@ -922,19 +923,26 @@ TEST_F(SavedProgressTest, ASaveOnAFullDiskCostsNoProgress)
     EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
 }
 
+// Root opens any file whatever its mode, so the runs that need files the player cannot open
+// switch to the user nobody, who is given the run's folder; they need root for that.
+bool RunAsNobody(GameRun & run)
+{
+    const std::string nobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    if (::geteuid() != 0 || test::RunCommand(nobody + "true 2>/dev/null") != 0) {
+        return false;
+    }
+    run.SetUser(nobody);
+    return test::RunCommand("chown -R nobody:nogroup " + test::QuoteForShell(run.Folder().Path())) == 0;
+}
+
 // Three saves that the player's user cannot open (mode 000, as a start under another user
 // leaves them) are no damaged saves: two games as that user end with every one of them there
-// byte for byte. The player reads which file and why, at the start and when the end's save
-// is refused; the run ends with 1, as a save that fails does.
+// byte for byte. The player reads at the start which files, why, and that this game cannot be
+// saved; the end's save is refused, and the run ends with 1, as a save that fails does.
 TEST_F(SavedProgressTest, SavesThatCannotBeOpenedOutlastTwoGames)
 {
-    // Root opens any file whatever its mode: the game runs as a user whom the mode holds back.
-    if (::geteuid() == 0) {
-        const std::string nobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
-        if (test::RunCommand(nobody + "true 2>/dev/null") != 0) {
-            GTEST_SKIP() << "no user other than root to run the game as";
-        }
-        run.SetUser(nobody);
+    if (!RunAsNobody(run)) {
+        GTEST_SKIP() << "needs root, to run the game as the user nobody";
     }
     const std::vector<std::string> names = {"save1.dat", "save2.dat", "save3.dat"};
     std::vector<std::string> saves;
@@ -943,26 +951,24 @@ TEST_F(SavedProgressTest, SavesThatCannotBeOpenedOutlastTwoGames)
         bytes.insert(bytes.rfind("</GameState>"), "<Note>" + name + "</Note>");
         test::WriteFileBytes(player + "/" + name, bytes);
         saves.push_back(bytes);
-    }
-    if (::geteuid() == 0) {
-        ASSERT_EQ(test::RunCommand("chown -R nobody:nogroup " + test::QuoteForShell(run.Folder().Path())), 0);
-    }
-    for (const std::string & name : names) {
         std::filesystem::permissions(player + "/" + name, std::filesystem::perms::none);
     }
 
     for (int game = 1; game <= 2; ++game) {
         SCOPED_TRACE("game " + std::to_string(game));
         // Return confirms the message; the run then ends in the menu, and the game saves.
-        EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", "30 key Return\n240 shot menu\n"), 1) << run.Output();
+        EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", "28 shot told\n30 key Return\n240 shot menu\n"), 1)
+            << run.Output();
         const std::string log = run.Log();
         const std::string told = "The file \"" + player + "/save1.dat\" cannot be opened: Permission denied.";
         const std::size_t failed = log.find(told);
         EXPECT_NE(failed, std::string::npos) << log;
+        const std::string shown = test::ReadWholeFile(run.Folder() / "frames/told.txt");
+        EXPECT_NE(shown.find("no save file can be written"), std::string::npos) << shown;
         EXPECT_NE(log.find("TScreen show. Id: framework/Popups/Message", failed), std::string::npos);
         EXPECT_EQ(log.find("END GameState::LoadGameStateImpl."), std::string::npos) << log;
         EXPECT_NE(run.Output().find("ZYN1 Exception: The game could not be saved in the folder \"" + player +
-                                    "\": The file \"save1.dat\" cannot be opened: Permission denied."),
+                                    "\": None of the files save1.dat, save2.dat and save3.dat can be opened"),
                   std::string::npos)
             << run.Output();
     }
@@ -970,8 +976,108 @@ TEST_F(SavedProgressTest, SavesThatCannotBeOpenedOutlastTwoGames)
         const std::string path = player + "/" + names[i];
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::none) << path;
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
         EXPECT_EQ(test::ReadWholeFile(path), saves[i]) << path;
+    }
+}
+
+// One save that the player cannot open costs no game's progress. Its own (mode 000) or
+// another user's (root's 0600), whichever generation it is: two games as the player each start
+// with a message that names the file, why, its owner and rights, that nothing was deleted and
+// what to do, all of it inside the window; each game's end saves beside the kept file, the
+// older saves shift past it, and the next game goes on from the newest. The kept file is
+// there byte for byte with its owner and mode, and the progress of the first start is in
+// every save the games wrote. A folder of the player that cannot be entered is named at the
+// start, offers no tutorial, and keeps every file; the end's save is refused then.
+TEST_F(SavedProgressTest, ASaveThatCannotBeOpenedCostsNoGamesProgress)
+{
+    if (!RunAsNobody(run)) {
+        GTEST_SKIP() << "needs root, to run the game as the user nobody";
+    }
+    const std::filesystem::path held = run.Folder() / "held";
+    std::string bytes = test::ReadWholeFile(player + "/save1.dat");
+    for (const char * name : {"save1.dat", "save2.dat", "save3.dat"}) {
+        bytes.insert(bytes.rfind("</GameState>"), std::string("<Note>") + name + "</Note>");
+        test::WriteFileBytes(player + "/" + name, bytes);
+    }
+    std::filesystem::copy(player, held);
+    const struct {
+        const char * file;
+        const char * owner;
+        std::filesystem::perms mode;
+        // Each generation after each game: "k" kept, "n" written by this game, "p" by the game
+        // before, "1", "2", "3" the save of that name before the first game, "-" missing.
+        std::vector<std::string> after;
+    } cases[] = {
+        {"save2.dat", "nobody", std::filesystem::perms::none, {"nk1", "nkp"}},
+        {"save3.dat", "root", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, {"n1k", "npk"}},
+        {"save1.dat", "root", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, {"kn2", "knp"}},
+        {"", "nobody", std::filesystem::perms::none, {"123", "123"}},
+    };
+    for (const auto & c : cases) {
+        const std::string kept = *c.file ? player + "/" + c.file : player;
+        SCOPED_TRACE(kept + " of " + c.owner);
+        std::filesystem::remove_all(player);
+        std::filesystem::copy(held, player);
+        ASSERT_EQ(test::RunCommand("chown -R nobody:nogroup " + test::QuoteForShell(player) + " && chown " + c.owner +
+                                   " " + test::QuoteForShell(kept)),
+                  0);
+        std::filesystem::permissions(kept, c.mode);
+        std::map<std::string, std::string> before;
+        for (const char * name : {"save1.dat", "save2.dat", "save3.dat"}) {
+            before[name] = test::ReadWholeFile(held / name);
+        }
+        std::string previous;
+        std::string written;
+        for (int game = 1; game <= 2; ++game) {
+            SCOPED_TRACE("game " + std::to_string(game));
+            EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", "28 shot told\n30 key Return\n240 shot menu\n"),
+                      *c.file != '\0' ? 0 : 1)
+                << run.Output();
+            const std::string log = run.Log();
+            const std::string told = (*c.file ? "The file \"" : "The folder \"") + kept + "\" cannot be opened: Permission denied.";
+            const std::size_t at = log.find(told);
+            ASSERT_NE(at, std::string::npos) << log;
+            EXPECT_NE(log.find("TScreen show. Id: framework/Popups/Message", at), std::string::npos) << log;
+            EXPECT_THAT(test::DrawnTextFaults(test::ReadWholeFile(run.Folder() / "frames/told.layout")), ::testing::IsEmpty());
+            const std::string shown = test::ReadWholeFile(run.Folder() / "frames/told.txt");
+            EXPECT_NE(shown.find(std::string("owner ") + c.owner), std::string::npos) << shown;
+            EXPECT_NE(shown.find("Nothing was deleted"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("your user \"nobody\""), std::string::npos) << shown;
+            EXPECT_EQ(log.find("END GameState::LoadGameStateImpl.") != std::string::npos, *c.file != '\0');
+
+            std::map<std::string, std::string> now;
+            for (int i = 0; i < 3; ++i) {
+                const std::string name = "save" + std::to_string(i + 1) + ".dat";
+                const char expected = c.after[static_cast<std::size_t>(game - 1)][static_cast<std::size_t>(i)];
+                SCOPED_TRACE(name + " " + expected);
+                const std::string path = player + "/" + name;
+                if (expected == 'k') {
+                    EXPECT_EQ(std::filesystem::status(path).permissions(), c.mode);
+                    continue;
+                }
+                now[name] = test::ReadWholeFile(path);
+                if (expected == 'n') {
+                    EXPECT_EQ(now[name].find("<Note>"), std::string::npos);
+                    EXPECT_THAT(ProgressOf(path), ::testing::IsSupersetOf(this->before));
+                    written = now[name];
+                } else if (expected == 'p') {
+                    EXPECT_EQ(now[name], previous);
+                } else {
+                    EXPECT_EQ(now[name], before[std::string("save") + expected + ".dat"]);
+                }
+            }
+            previous = written;
+        }
+        ASSERT_EQ(test::RunCommand("chmod u+rwx " + test::QuoteForShell(kept)), 0);
+        const std::filesystem::path original = *c.file ? held / c.file : held;
+        if (*c.file) {
+            EXPECT_EQ(test::ReadWholeFile(kept), test::ReadWholeFile(original));
+        } else {
+            for (const auto & entry : std::filesystem::directory_iterator(held)) {
+                EXPECT_EQ(test::ReadWholeFile(std::filesystem::path(player) / entry.path().filename()),
+                          test::ReadWholeFile(entry.path()));
+            }
+        }
     }
 }
 

@@ -57,7 +57,27 @@ bool UseCapitals(unsigned style)
     return settings.OnlyCapitals;
 }
 
-// A line break on its own, a run of blanks, or a run of other characters.
+// The end of the word at start: the next blank or line break, or just after a "/" outside a
+// tag that a letter follows, so that a long path can break between its folders (but a
+// number such as "3/9" stays whole).
+std::size_t WordEnd(const std::string & text, std::size_t start)
+{
+    bool inTag = false;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == '\n') {
+            return i;
+        }
+        inTag = c == '{' || (inTag && c != '}');
+        const bool digitFollows = i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
+        if (c == '/' && !inTag && i + 1 < text.size() && !digitFollows) {
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
+// A line break on its own, a run of blanks, or a word.
 void Tokenize(const std::string & text, std::vector<std::string> & tokens)
 {
     for (std::size_t i = 0; i < text.size();) {
@@ -65,7 +85,7 @@ void Tokenize(const std::string & text, std::vector<std::string> & tokens)
         if (text[i] == ' ') {
             end = text.find_first_not_of(' ', i);
         } else if (text[i] != '\n') {
-            end = text.find_first_of(" \n", i);
+            end = WordEnd(text, i);
         }
         end = std::min(end, text.size());
         tokens.push_back(text.substr(i, end - i));

@@ -1,6 +1,7 @@
 #include "engine/resources/players/Player.h"
 
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/GuidFactory.h"
 #include "engine/runtime/StringUtils.h"
 
 namespace zyn {
@@ -11,6 +12,11 @@ Player::Player(const Guid & id, const std::string & name)
     if (m_Name.empty()) {
         ExceptionStream() << "Error creating new player with empty name." << ExceptionStreamEnd;
     }
+}
+
+std::string Player::GetFolderName() const
+{
+    return m_FolderName.empty() ? GuidFactory::Instance().GuidToString(m_Id) : m_FolderName;
 }
 
 } // namespace zyn

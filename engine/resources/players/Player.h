@@ -26,6 +26,10 @@ public:
     bool IsLeftHanded() const { return m_LeftHanded; }
     void SetLeftHanded(bool leftHanded) { m_LeftHanded = leftHanded; }
 
+    // The name of the player's folder in the user data folder: the id as the game writes it,
+    // or the spelling of it that the folder found there has (lower case, in braces).
+    std::string GetFolderName() const;
+
     PlayerDataStorage & DataStorage() { return m_DataStorage; }
     const PlayerDataStorage & DataStorage() const { return m_DataStorage; }
 
@@ -36,6 +40,8 @@ private:
 
     Guid m_Id;
     std::string m_Name;
+    // Empty for the id as the game writes it.
+    std::string m_FolderName;
     PlayerDataStorage m_DataStorage;
     bool m_LeftHanded = false;
 };

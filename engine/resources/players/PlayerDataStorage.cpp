@@ -10,6 +10,7 @@
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/MemoryOutputStream.h"
 #include "engine/runtime/SafeFileSaver.h"
+#include "engine/runtime/StreamError.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/runtime/ZlibInputStream.h"
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +94,18 @@ std::string ResolvedPath(const std::string & path)
     return result;
 }
 
+std::string ParentFolder(const std::string & path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string UserName(uid_t user)
+{
+    const passwd * entry = ::getpwuid(user);
+    return entry && entry->pw_name ? entry->pw_name : std::to_string(user);
+}
+
 std::string HomeFolder()
 {
     const char * home = std::getenv("HOME");
@@ -110,7 +124,7 @@ PlayerDataStorage::PlayerDataStorage(Player & player) : m_pPlayer(&player)
 
 std::string PlayerDataStorage::GetDataDirectory() const
 {
-    return PlayerManager::Instance().GetDataDirectory() + "/" + GuidFactory::Instance().GuidToString(m_pPlayer->GetId());
+    return PlayerManager::Instance().GetDataDirectory() + "/" + m_pPlayer->GetFolderName();
 }
 
 std::string PlayerDataStorage::GetDataFilePath(const std::string & name) const
@@ -127,6 +141,37 @@ bool PlayerDataStorage::IsExist(const std::string & name) const
 void PlayerDataStorage::CheckReadable(const std::string & name) const
 {
     SafeFileSaver::CheckReadable(GetDataFilePath(name));
+}
+
+std::string PlayerDataStorage::FindBlockedFolder(std::string & reason) const
+{
+    std::string blocked = GetDataDirectory();
+    if (::access(blocked.c_str(), X_OK) == 0) {
+        return std::string();
+    }
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) {
+        return std::string();
+    }
+    // The block is the highest folder that cannot be entered: below it nothing can even be
+    // looked at.
+    for (std::string parent = ParentFolder(blocked); parent != blocked; parent = ParentFolder(blocked)) {
+        if (::access(parent.c_str(), X_OK) == 0 || errno != error) {
+            break;
+        }
+        blocked = parent;
+    }
+    reason = impl::SystemErrorText(error);
+    return blocked;
+}
+
+bool PlayerDataStorage::IsWritable() const
+{
+    std::string folder = GetDataDirectory();
+    while (::access(folder.c_str(), F_OK) != 0 && errno == ENOENT && folder != ParentFolder(folder)) {
+        folder = ParentFolder(folder);
+    }
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 void PlayerDataStorage::Load(const std::string & name, RefCounterPtr<XmlNode> & root) const
@@ -270,6 +315,25 @@ void CheckRemovableFolder(const std::string & path)
         ExceptionStream() << "Refusing to delete the folder \"" << path << "\": it resolves to \"" << folder
                           << "\", which holds the user's own files." << ExceptionStreamEnd;
     }
+}
+
+std::string DescribeFileAccess(const std::string & path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::string();
+    }
+    const char letters[] = "rwxrwxrwx";
+    std::string rights;
+    for (int bit = 0; bit < 9; ++bit) {
+        rights += (info.st_mode & (0400u >> bit)) != 0 ? letters[bit] : '-';
+    }
+    return "owner " + UserName(info.st_uid) + ", rights " + rights;
+}
+
+std::string CurrentUserName()
+{
+    return UserName(::geteuid());
 }
 
 } // namespace zyn

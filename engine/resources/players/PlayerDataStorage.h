@@ -47,6 +47,13 @@ public:
     // Throws when the document's file is there but cannot be opened
     // (SafeFileSaver::CheckReadable). Such a file is never replaced, moved or removed here.
     void CheckReadable(const std::string & name) const;
+    // The player's folder, or the folder above it, that is there but cannot be entered, and
+    // the system's reason: the documents can then neither be read nor be known to be there.
+    // Empty when there is none (a missing folder only means that nothing was saved yet).
+    std::string FindBlockedFolder(std::string & reason) const;
+    // Whether a save can create or replace documents: the player's folder, or the nearest
+    // folder above it that is there, can be written and entered.
+    bool IsWritable() const;
     // Throws when the file is missing, cannot be read or is not a player document.
     void Load(const std::string & name, RefCounterPtr<XmlNode> & root) const;
     // The document, or an empty one whose root element is named like the document when
@@ -79,5 +86,11 @@ private:
 // Throws when the folder resolves to the root folder, to the user's home folder or to a
 // folder that holds it: a tree that must never be deleted whole.
 void CheckRemovableFolder(const std::string & path);
+
+// Who owns a file and what its rights are, as a player's file manager shows them:
+// "owner root, rights rw-------"; empty when the file cannot be looked at.
+std::string DescribeFileAccess(const std::string & path);
+// The name of the user the game runs as.
+std::string CurrentUserName();
 
 } // namespace zyn

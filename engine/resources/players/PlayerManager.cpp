@@ -3,14 +3,20 @@
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/GuidFactory.h"
+#include "engine/runtime/SafeFileSaver.h"
+#include "engine/runtime/StreamError.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <set>
 
 namespace zyn {
@@ -51,10 +57,40 @@ bool ReadListFile(const std::string & path, RefCounterPtr<XmlNode> & root)
     }
 }
 
+// Who owns what cannot be opened, and what gives it back.
+std::string HowToOpen(const std::string & path)
+{
+    const std::string access = DescribeFileAccess(path);
+    return (access.empty() ? "" : " It has " + access + ".") + " To use it again, its owner or an administrator can " +
+           "give it to your user \"" + CurrentUserName() + "\" with the rights to read and write it.";
+}
+
+// For the player, when the list file, or the folder that holds it, is there but cannot be
+// opened; empty when it opens or is missing.
+std::string UnopenedText(const std::string & path)
+{
+    try {
+        SafeFileSaver::CheckReadable(path);
+    } catch (const Exception & failure) {
+        return "The player list " + failure.GetErrorMessage().substr(failure.GetErrorMessage().find('"')) +
+               HowToOpen(path);
+    }
+    const int error = ::access(path.c_str(), F_OK) == 0 ? 0 : errno;
+    if (error == 0 || error == ENOENT || error == ENOTDIR) {
+        return std::string();
+    }
+    std::string folder;
+    FilePath::SplitPath(path, &folder, nullptr);
+    return "The folder of the players \"" + folder + "\" cannot be opened: " + impl::SystemErrorText(error) +
+           " It is kept as it is." + HowToOpen(folder);
+}
+
 // One entry of a list file, read before its player is made.
 struct ListEntry {
     Guid id;
     std::string name;
+    // The player's folder when it is spelled otherwise than the id as the game writes it.
+    std::string folder;
 };
 
 std::vector<ListEntry>::iterator FindEntry(std::vector<ListEntry> & entries, const Guid & id)
@@ -78,7 +114,8 @@ bool ReadEntries(const XmlNode & root, std::vector<ListEntry> & entries)
         if (node->GetName() != "Player") {
             continue;
         }
-        const ListEntry entry{ReadId(*node, "Id"), TrimString(" ", node->GetString("Name", std::string()))};
+        const ListEntry entry{ReadId(*node, "Id"), TrimString(" ", node->GetString("Name", std::string())),
+                              std::string()};
         if (entry.id == Guid()) {
             whole = false;
             continue;
@@ -136,8 +173,18 @@ bool GiveEveryEntryAFreeName(std::vector<ListEntry> & entries, const std::string
     return renamed;
 }
 
+// The id a player's folder is named by: as the game writes it, in lower case or mixed, or in
+// braces as other tools write ids. False for any other name and for the default player's.
+bool ReadFolderId(const std::string & name, Guid & id)
+{
+    const bool braced = name.size() > 2 && name.front() == '{' && name.back() == '}';
+    const std::string bare = CharConv::ToUpper(braced ? name.substr(1, name.size() - 2) : name);
+    return GuidFactory::Instance().StringToGuid(bare, id) && id != Guid() && IdText(id) == bare;
+}
+
 // The players whose folders lie in the folder of all players' data: every folder named by a
-// player's id, in listing order, without a name.
+// player's id, in listing order, without a name. Of two folders of one id, the one named as
+// the game writes it is the player's; the other is logged and left alone.
 std::vector<ListEntry> EntriesOfFolders(const std::string & folder)
 {
     std::vector<ListEntry> entries;
@@ -146,10 +193,19 @@ std::vector<ListEntry> EntriesOfFolders(const std::string & folder)
     RefCounterPtr<DirectoryEntry> entry;
     while (listing->GetNext(entry)) {
         Guid id;
-        if (entry->m_IsDirectory && GuidFactory::Instance().StringToGuid(entry->m_Name, id) && id != Guid() &&
-            IdText(id) == entry->m_Name) {
-            entries.push_back(ListEntry{id, std::string()});
+        if (!entry->m_IsDirectory || !ReadFolderId(entry->m_Name, id)) {
+            continue;
         }
+        const std::string spelling = entry->m_Name == IdText(id) ? std::string() : entry->m_Name;
+        const auto found = FindEntry(entries, id);
+        if (found == entries.end()) {
+            entries.push_back(ListEntry{id, std::string(), spelling});
+            continue;
+        }
+        const std::string other = spelling.empty() ? found->folder : spelling;
+        found->folder = spelling.empty() ? std::string() : found->folder;
+        WriteFrameworkRecord(e_LogRecord::Error, "Two folders belong to the player " + IdText(id) + "; \"" + folder +
+                                                     "/" + other + "\" is left as it is.");
     }
     return entries;
 }
@@ -168,11 +224,13 @@ bool AddUnlistedFolders(const std::string & folder, std::vector<ListEntry> & ent
     }
     bool added = false;
     for (const ListEntry & entry : found) {
-        if (FindEntry(entries, entry.id) != entries.end()) {
+        const auto listed = FindEntry(entries, entry.id);
+        if (listed != entries.end()) {
+            listed->folder = entry.folder;
             continue;
         }
         WriteFrameworkRecord(e_LogRecord::Error, "The player list has no entry for the player whose folder is \"" +
-                                                     folder + "/" + IdText(entry.id) +
+                                                     folder + "/" + (entry.folder.empty() ? IdText(entry.id) : entry.folder) +
                                                      "\"; the player is offered again.");
         entries.push_back(entry);
         added = true;
@@ -329,10 +387,19 @@ void PlayerManager::OnApplicationDataLocationChanged(ApplicationDataStorage &)
 void PlayerManager::LoadSettingsFile()
 {
     m_Corrupted = false;
+    m_Unopened.clear();
     m_Players.clear();
     m_pActivePlayer = m_pDefaultPlayer;
     const std::string path = GetSettingsFilePath();
+    m_Unopened = UnopenedText(path);
+    if (!m_Unopened.empty()) {
+        WriteFrameworkRecord(e_LogRecord::Error, m_Unopened);
+        LoadLastGoodOrFolders("cannot be opened");
+        return;
+    }
     if (!FileSystem::Instance().IsExist(path)) {
+        // A fresh start has neither a copy nor folders, and nothing is logged then.
+        LoadLastGoodOrFolders("is missing");
         return;
     }
     RefCounterPtr<XmlNode> root;
@@ -341,14 +408,7 @@ void PlayerManager::LoadSettingsFile()
         // come from the last list that loaded.
         m_Corrupted = true;
         KeepDamagedCopy(path);
-        const std::string lastGood = GetLastGoodFilePath();
-        if (FileSystem::Instance().IsExist(lastGood) && ReadListFile(lastGood, root)) {
-            WriteFrameworkRecord(e_LogRecord::Error, "The player list \"" + path +
-                                                         "\" is damaged; the players come from \"" + lastGood + "\".");
-            ApplyList(*root, false);
-        } else {
-            RebuildFromFolders();
-        }
+        LoadLastGoodOrFolders("is damaged");
         return;
     }
     ApplyList(*root, true);
@@ -357,6 +417,19 @@ void PlayerManager::LoadSettingsFile()
         SaveSettingsFile();
     } else if (!FileSystem::Instance().IsExist(GetLastGoodFilePath())) {
         XmlFactory::SaveToFile(GetLastGoodFilePath(), *root);
+    }
+}
+
+void PlayerManager::LoadLastGoodOrFolders(const std::string & state)
+{
+    const std::string lastGood = GetLastGoodFilePath();
+    RefCounterPtr<XmlNode> root;
+    if (FileSystem::Instance().IsExist(lastGood) && ReadListFile(lastGood, root)) {
+        WriteFrameworkRecord(e_LogRecord::Error, "The player list \"" + GetSettingsFilePath() + "\" " + state +
+                                                     "; the players come from \"" + lastGood + "\".");
+        ApplyList(*root, false);
+    } else {
+        RebuildFromFolders(state);
     }
 }
 
@@ -374,7 +447,7 @@ void PlayerManager::ApplyList(const XmlNode & root, bool recover)
     }
     m_Corrupted = GiveEveryEntryAFreeName(entries, m_pDefaultPlayer->GetName()) || m_Corrupted;
     for (const ListEntry & entry : entries) {
-        AddPlayer(entry.id, entry.name);
+        AddPlayer(entry.id, entry.name, entry.folder);
     }
     RefCounterPtr<Player> active;
     if (GetPlayer(ReadId(root, "ActivePlayer"), active)) {
@@ -385,14 +458,16 @@ void PlayerManager::ApplyList(const XmlNode & root, bool recover)
     }
 }
 
-// Without a list that loads, the players' folders still lead to their saves; their names are
-// lost, and the first of them is active.
-void PlayerManager::AddPlayer(const Guid & id, const std::string & name)
+void PlayerManager::AddPlayer(const Guid & id, const std::string & name, const std::string & folder)
 {
-    m_Players.push_back(RefCounterPtr<Player>(new Player(id, name)));
+    RefCounterPtr<Player> player(new Player(id, name));
+    player->m_FolderName = folder;
+    m_Players.push_back(player);
 }
 
-void PlayerManager::RebuildFromFolders()
+// Without a list that loads, the players' folders still lead to their saves; their names are
+// lost, and the first of them is active.
+void PlayerManager::RebuildFromFolders(const std::string & state)
 {
     std::vector<ListEntry> entries;
     try {
@@ -404,13 +479,13 @@ void PlayerManager::RebuildFromFolders()
     if (entries.empty()) {
         return;
     }
-    WriteFrameworkRecord(e_LogRecord::Error, "The player list \"" + GetSettingsFilePath() +
-                                                 "\" and its last good copy are damaged; " +
+    WriteFrameworkRecord(e_LogRecord::Error, "The player list \"" + GetSettingsFilePath() + "\" " + state +
+                                                 " and has no last good copy that loads; " +
                                                  std::to_string(entries.size()) +
                                                  " players are rebuilt from their folders.");
     GiveEveryEntryAFreeName(entries, m_pDefaultPlayer->GetName());
     for (const ListEntry & entry : entries) {
-        AddPlayer(entry.id, entry.name);
+        AddPlayer(entry.id, entry.name, entry.folder);
     }
     m_pActivePlayer = m_Players.front();
 }

@@ -33,7 +33,10 @@ public:
 // strands a player's saves: an entry whose id is sound stays even without a name (it gets
 // one), the last good copy of the list gives back what damaged entries lost, so that
 // neither file is ever rewritten without a player the copy knew, and a player's folder that
-// no entry leads to makes its player again (the list counts as corrupted then).
+// no entry leads to makes its player again (the list counts as corrupted then). A missing
+// list comes back from its last good copy and the players' folders (found also when named by
+// the id in lower case or in braces); a list that cannot be opened is kept as it is and
+// said to be so, never taken for a damaged or missing one.
 class PlayerManager : public FrameworkSingleton,
                       public EventSourceT<PlayerManagerEventSink>,
                       public ApplicationDataStorageEventSink {
@@ -47,6 +50,9 @@ public:
     void SetDataCompression(bool compression);
 
     bool IsCorrupted() const { return m_Corrupted; }
+    // For the player, when the list or the user data folder is there but cannot be opened
+    // (it is kept as it is): which, and why. Empty otherwise.
+    const std::string & GetUnopenedText() const { return m_Unopened; }
 
     Player & GetDefaultPlayer() const { return *m_pDefaultPlayer; }
     Player & GetActivePlayer() const { return *m_pActivePlayer; }
@@ -79,9 +85,11 @@ private:
     // player's folder the list lacks. With recover set, a list with damaged entries or
     // missing players takes what the last good copy knows of them.
     void ApplyList(const XmlNode & root, bool recover);
-    void AddPlayer(const Guid & id, const std::string & name);
-    // Without a list that loads, makes a player of every folder named by a player's id.
-    void RebuildFromFolders();
+    void AddPlayer(const Guid & id, const std::string & name, const std::string & folder);
+    // Without a list that loads (the state says why: "is missing", ...), the players of its
+    // last good copy, or else a player of every folder named by a player's id.
+    void LoadLastGoodOrFolders(const std::string & state);
+    void RebuildFromFolders(const std::string & state);
     void SaveSettingsFile();
     void SavePlayer(const Player & player, XmlNode & node);
     bool GetPlayer(const Guid * id, const std::string * name, RefCounterPtr<Player> & out) const;
@@ -92,6 +100,7 @@ private:
 
     bool m_DataCompression = false;
     bool m_Corrupted = false;
+    std::string m_Unopened;
     RefCounterPtr<Player> m_pDefaultPlayer;
     RefCounterPtr<Player> m_pActivePlayer;
     std::vector<RefCounterPtr<Player>> m_Players;

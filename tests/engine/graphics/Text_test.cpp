@@ -93,6 +93,14 @@ TEST_F(TextTest, TextsBreakIntoTheLinesOfTheExamples)
         // font lacks it and shows "?").
         {"Zeit 15 s", 70, 0, {"Zeit 15", "s"}},
         {"Zeit 15\u00a0s", 70, 0, {"Zeit", "15?s"}},
+        // A path breaks after a "/" when it must, so that its file name shows; a number such as
+        // "3/9", and a colour tag's "/", stay whole.
+        {"/home/ann/save1.dat", 100, 0, {"/home/ann/", "save1.dat"}},
+        {"at /a/bb/cc/save3.dat", 80, 0, {"at /a/", "bb/cc/", "save3.dat"}},
+        {"ab/cd", 200, 0, {"ab/cd"}},
+        {"aa 3/9 10/10", 50, 0, {"aa", "3/9", "10/10"}},
+        {"x/{color:ff0000}yy{/color}z", 30, 0, {"x/", "yyz"}},
+        {"aaaa/bbbb", 60, c_TextSingleLine, {"aaaa/bbbb"}},
     };
     for (const LayoutCase & c : cases) {
         const RefCounterPtr<Text> text = MakeText(c.text, c.width, 0.0f, c.style);

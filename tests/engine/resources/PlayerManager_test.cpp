@@ -10,6 +10,7 @@
 #include "support/ScopedDataLocation.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ThrownMessage.h"
+#include "support/UnopenableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -340,6 +342,86 @@ TEST_F(PlayerManagerTest, PlayersAreRebuiltFromTheirFoldersWhenListAndCopyAreBot
     Restart();
     EXPECT_FALSE(PlayerManager::Instance().IsCorrupted());
     EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"Player 1", "Player 2", "Cid"}));
+}
+
+// A missing list comes back from what is there: the players of its last good copy, with their
+// names, and every player's folder besides, also one named by the id in lower case or in
+// braces, which is that player's folder then. It is logged, and nothing is written at start.
+// Without a copy the folders alone give the players.
+TEST_F(PlayerManagerTest, AMissingListComesBackFromItsCopyAndThePlayersFolders)
+{
+    const std::string cidId = "CCCCCCCC-0000-0000-0000-000000000000";
+    const std::string lowerBob = "aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee";
+    const std::string save = "<GameState><Place>mill</Place></GameState>";
+    const struct {
+        const char * name;
+        bool copy;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"with its last good copy", true, {"Ann", "Bob", "Player 1"}},
+        {"without a copy", false, {"Player 1", "Player 2", "Player 3"}},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSystem::Instance().RemoveFolder(UserData());
+        WriteList(ListFile(PlayerEntry(c_AnnId, "Ann") + PlayerEntry(c_BobId, "Bob"), c_BobId));
+        if (c.copy) {
+            WriteWholeFile(ListPath() + ".last", ReadWholeFile(ListPath()));
+        }
+        FileSystem::Instance().RemoveFile(ListPath());
+        for (const std::string & folder : {std::string(c_AnnId), lowerBob, "{" + cidId + "}"}) {
+            FileSystem::Instance().CreateFolder(UserData() + "/" + folder);
+            WriteWholeFile(UserData() + "/" + folder + "/save1.dat", save + folder);
+        }
+
+        test::LogCapture capture;
+        Restart();
+        PlayerManager & manager = PlayerManager::Instance();
+        std::vector<std::string> names = ListedNames(false);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names);
+        EXPECT_FALSE(manager.GetActivePlayer().IsDefault());
+        for (const std::string & id : {std::string(c_AnnId), std::string(c_BobId), cidId}) {
+            Guid guid;
+            ASSERT_TRUE(GuidFactory::Instance().StringToGuid(id, guid));
+            RefCounterPtr<Player> player;
+            ASSERT_TRUE(manager.GetPlayer(guid, player)) << id;
+            const std::string folder = id == c_BobId ? lowerBob : id == cidId ? "{" + cidId + "}" : id;
+            EXPECT_EQ(player->DataStorage().GetDataDirectory(), UserData() + "/" + folder);
+            EXPECT_EQ(ReadWholeFile(player->DataStorage().GetDataFilePath("save1")), save + folder);
+        }
+        EXPECT_TRUE(std::any_of(capture.Records().begin(), capture.Records().end(), [&](const auto & record) {
+            return record.first == e_LogRecord::Error && record.second.find("is missing") != std::string::npos;
+        }));
+        EXPECT_FALSE(FileSystem::Instance().IsExist(ListPath()));
+        EXPECT_TRUE(manager.GetUnopenedText().empty());
+    }
+}
+
+// A list that cannot be opened is no damaged list: it is kept as it is, without a ".bad" copy
+// or the corrupted flag, the players come from the copy, and the player reads which file, why
+// and what to do.
+TEST_F(PlayerManagerTest, AListThatCannotBeOpenedIsSaidSoAndKept)
+{
+    WriteList(ListFile(PlayerEntry(c_AnnId, "Ann"), c_AnnId));
+    WriteWholeFile(ListPath() + ".last", ReadWholeFile(ListPath()));
+    FileSystem::Instance().RemoveFile(ListPath());
+    test::MakeUnopenableFile(ListPath());
+
+    test::LogCapture capture;
+    Restart();
+    PlayerManager & manager = PlayerManager::Instance();
+    EXPECT_FALSE(manager.IsCorrupted());
+    EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Ann"});
+    const std::string text = manager.GetUnopenedText();
+    EXPECT_EQ(text.find("The player list \"" + ListPath() + "\" cannot be opened: " + test::SystemText(ENXIO)), 0u)
+        << text;
+    EXPECT_NE(text.find("your user \"" + CurrentUserName() + "\""), std::string::npos) << text;
+    EXPECT_FALSE(FileSystem::Instance().IsExist(ListPath() + ".bad"));
+    EXPECT_TRUE(test::IsUnopenableFile(ListPath()));
+    for (const auto & record : capture.Records()) {
+        EXPECT_EQ(record.second.find("damaged"), std::string::npos) << record.second;
+    }
 }
 
 // A list that reads whole but lacks a player whose folder is there offers that player again:

@@ -7,6 +7,7 @@
 
 #include "support/ScopedDataLocation.h"
 #include "support/ScreenSetup.h"
+#include "support/UnopenableFile.h"
 #include "support/WindowModeScreens.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,10 @@ TEST_F(GameContextPlayersTest, ANewPlayerStartsWithTheDefaultPlayersSettings)
     EXPECT_NE(file.find("<EffectsOff>true</EffectsOff>"), std::string::npos) << file;
 }
 
-TEST_F(GameContextPlayersTest, AnUnreadableDocumentIsReplacedAndReported)
+// A damaged settings document is moved aside and reported; one that cannot be opened is kept
+// as it is, unreported as damage. Either gives defaults for the run, and storing the settings
+// never replaces the kept file.
+TEST_F(GameContextPlayersTest, AnUnreadableDocumentGivesDefaultsAndIsKept)
 {
     Player & player = PlayerManager::Instance().GetActivePlayer();
     WriteDocument(player, "<framework><Fullscreen>");
@@ -90,9 +94,17 @@ TEST_F(GameContextPlayersTest, AnUnreadableDocumentIsReplacedAndReported)
     const auto settings = impl::PersistGameSettings::Create(&corrupted, player);
     EXPECT_TRUE(corrupted);
     EXPECT_TRUE(settings->GetFullscreen(true));
-    EXPECT_EQ(test::ReadWholeFile(DocumentPath(player)), "");
+    EXPECT_EQ(test::ReadWholeFile(DocumentPath(player) + ".bad"), "<framework><Fullscreen>");
     impl::PersistGameSettings::Create(&corrupted, player);
     EXPECT_FALSE(corrupted);
+
+    FileSystem::Instance().RemoveFile(DocumentPath(player));
+    test::MakeUnopenableFile(DocumentPath(player));
+    const auto unopened = impl::PersistGameSettings::Create(&corrupted, player);
+    EXPECT_FALSE(corrupted);
+    EXPECT_FALSE(unopened->GetFullscreen(false));
+    SaveGameSettings(*setup.context);
+    EXPECT_TRUE(test::IsUnopenableFile(DocumentPath(player)));
 }
 
 TEST_F(GameContextPlayersTest, StoredVideoModesNeedThreeNonZeroNumbers)

@@ -4,6 +4,7 @@
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
+#include "game/services/ActionRemarks.h"
 #include "game/trophies/TrophyList.h"
 
 #include "support/GameStateFixture.h"
@@ -11,6 +12,7 @@
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 #include "support/UnopenableFile.h"
+#include "support/XmlText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,8 +23,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +62,19 @@ private:
     void (*m_Handler)(int);
     rlimit m_Before{};
 };
+
+// A text's bytes for a failure message, each outside printable ASCII as "\xNN".
+std::string Shown(const std::string & text)
+{
+    std::string shown = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        char escaped[8];
+        std::snprintf(escaped, sizeof(escaped), "\\x%02x", byte);
+        shown += byte >= 0x20 && byte < 0x7f ? std::string(1, c) : std::string(escaped);
+    }
+    return shown + "\"";
+}
 
 class GameStateSavesTest : public ::testing::Test, public zyn::test::GameStateFixture {
 protected:
@@ -287,53 +306,196 @@ TEST_F(GameStateSavesTest, LoadingFallsBackGenerationByGeneration)
     }
 }
 
+// Random texts of any bytes (blanks at either end or in a row, controls, "\0", ",", ":", "%",
+// stray bytes past ASCII, XML's own characters) come back byte for byte after a save and a
+// load, as every kind the saved game keeps: flags, value names and values, callback snippet
+// names and trophy ids; so do remark lines through the object's saved document. Old saves
+// of plain texts stay as they were written.
+TEST_F(GameStateSavesTest, SavedTextsOfAnyBytesComeBackByteForByte)
+{
+    std::mt19937 generator(104);
+    const std::string special = std::string(" ,:%&<>\"'\t\n\r", 13) + std::string(1, '\0') + "\x01\x7f\x80\xc3\xa9\xff]";
+    const auto text = [&] {
+        std::string bytes;
+        for (int length = std::uniform_int_distribution<int>(0, 9)(generator); length > 0; --length) {
+            const int pick = std::uniform_int_distribution<int>(0, 2 * static_cast<int>(special.size()) + 255)(generator);
+            bytes += pick < 2 * static_cast<int>(special.size()) ? special[static_cast<std::size_t>(pick) / 2]
+                                                                 : static_cast<char>(pick - 2 * special.size());
+        }
+        return bytes;
+    };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        GameState & game = Build();
+        std::set<std::string> flags;
+        std::map<std::string, std::string> values;
+        std::set<std::string> snippets;
+        std::vector<std::string> trophies;
+        for (int item = 0; item < 4; ++item) {
+            flags.insert(text());
+            const std::string value = text();
+            if (!value.empty()) {
+                values[text()] = value;
+            }
+            snippets.insert(text());
+            const std::string trophy = text();
+            if (std::find(trophies.begin(), trophies.end(), trophy) == trophies.end()) {
+                trophies.push_back(trophy);
+            }
+        }
+        for (const std::string & flag : flags) {
+            game.SetStateFlag(flag, true);
+        }
+        for (const auto & value : values) {
+            game.SetStateValue(value.first, value.second);
+        }
+        for (const std::string & name : snippets) {
+            game.AddCallbackSnippet(name, "glade", "WordListLevel");
+        }
+        for (const std::string & trophy : trophies) {
+            ASSERT_TRUE(game.GetTrophyList().CollectTrophy(trophy));
+        }
+        game.SaveGameState();
+        const std::size_t flagCount = game.GetStateFlagCount();
+        const std::size_t valueBytes = game.GetStateValueBytes();
+        const std::vector<std::string> collectedBefore = game.GetTrophyList().GetCollectedTrophies();
+        GameState & loaded = Build();
+        loaded.LoadGameState();
+        for (const std::string & flag : flags) {
+            EXPECT_TRUE(loaded.GetStateFlag(flag)) << Shown(flag);
+        }
+        EXPECT_EQ(loaded.GetStateFlagCount(), flagCount);
+        for (const auto & value : values) {
+            EXPECT_EQ(loaded.GetStateValue(value.first), value.second) << Shown(value.first);
+        }
+        EXPECT_EQ(loaded.GetStateValueBytes(), valueBytes);
+        std::vector<std::string> names;
+        loaded.GetCallbackSnippetNames(names);
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), snippets);
+        for (const std::string & name : snippets) {
+            std::string location;
+            std::string level;
+            EXPECT_TRUE(loaded.GetCallbackSnippetLevel(name, location, level) && location == "glade" &&
+                        level == "WordListLevel")
+                << Shown(name);
+        }
+        std::vector<std::string> collected = loaded.GetTrophyList().GetCollectedTrophies();
+        EXPECT_EQ(collected, collectedBefore);
+
+        ActionRemarks remarks;
+        for (int action = 0; action < 3; ++action) {
+            std::vector<std::string> & lines = remarks["action " + std::to_string(action)];
+            for (int line = 0; line < 3; ++line) {
+                lines.push_back(text());
+            }
+        }
+        const RefCounterPtr<zyn::XmlNode> saved = zyn::test::NewXmlRoot("Remarks");
+        SaveActionRemarks(*saved, remarks);
+        WriteBytes("remarks", "");
+        zyn::XmlFactory::SaveToFile(FileOf("remarks"), *saved);
+        RefCounterPtr<zyn::XmlNode> read;
+        zyn::XmlFactory::LoadFromFile(FileOf("remarks"), read);
+        ActionRemarks back;
+        LoadActionRemarks(back, read.Get());
+        EXPECT_EQ(back, remarks);
+    }
+
+    // Plain texts keep the plain form that saves have always had, and old saves read as written.
+    GameState & game = Build();
+    game.SetStateFlag("a b", true);
+    game.SetStateValue("v", "x:y");
+    game.SaveGameState();
+    RefCounterPtr<zyn::XmlNode> root;
+    Storage().Load("save1", root);
+    EXPECT_EQ(root->GetString("StateValues", "?"), "v,x:y");
+    EXPECT_NE(root->GetString("StateFlags", "?").find("a b"), std::string::npos);
+    WriteBytes("save1", "<GameState><StateFlags>old, %41 x</StateFlags><StateValues>v,%20</StateValues>"
+                        "<Trophies><CollectedTrophies>Poet,,Star</CollectedTrophies></Trophies></GameState>");
+    game.LoadGameState();
+    EXPECT_TRUE(game.GetStateFlag("%41 x"));
+    EXPECT_EQ(game.GetStateValue("v"), "%20");
+    EXPECT_THAT(game.GetTrophyList().GetCollectedTrophies(), ::testing::IsSupersetOf({"Poet", "Star"}));
+}
+
 // A generation that cannot be opened is not damaged: it is skipped and kept, the player reads
-// which file and why, and no save moves, replaces or removes it. With none left to load, a
-// new game starts.
-TEST_F(GameStateSavesTest, SavesThatCannotBeOpenedAreKeptAndNamed)
+// which file, why, its owner and rights, that nothing was deleted and what to do, each file on
+// a line of its own. A save never touches it: the new state goes to the first generation that
+// can be written and the older ones shift past it. With none left to write, the start says
+// that this game cannot be saved, and the save refuses naming the folder.
+TEST_F(GameStateSavesTest, SavesThatCannotBeOpenedAreKeptAndTheSaveGoesBesideThem)
 {
     Build();
+    SaveAt(1);
+    const std::string first = Bytes("save1");
     SaveAt(2);
     const std::string second = Bytes("save1");
-    const auto why = [&](const std::string & name) {
+    const auto line = [&](const std::string & name) {
         return "The file \"" + FileOf(name) + "\" cannot be opened: " + zyn::test::SystemText(ENXIO) +
-               " It is kept as it is. ";
+               " It is kept as it is. It has " + zyn::DescribeFileAccess(FileOf(name)) + ".\n";
     };
+    const std::string savable = " Nothing was deleted, and your progress is saved in the files that can be opened.";
+    const std::string unsavable = " Nothing was deleted, but no save file can be written: the progress of this game "
+                                  "will not be kept.";
+    const std::string advice = "\nTo use them again, their owner or an administrator can give them to your user \"" +
+                               zyn::CurrentUserName() + "\" with the rights to read and write them.";
+    // Each generation as "1" and "2" (the saves of those times), "u" (cannot be opened) or "-".
     const struct {
-        const char * name;
+        const char * before;
         std::vector<std::string> unopenable;
         std::string told;
         double gameTime;
+        const char * after;
     } cases[] = {
-        {"all three", {"save1", "save2", "save3"},
-         why("save1") + why("save2") + why("save3") + "A new game starts.", 0},
-        {"the newest", {"save1"}, why("save1") + "The game goes on from an earlier save.", 2},
+        {"u21", {"save1"}, "The game goes on from an earlier save." + savable, 2, "uN2"},
+        {"2u1", {"save2"}, "The game goes on from an earlier save." + savable, 2, "Nu2"},
+        {"21u", {"save3"}, "The game goes on from an earlier save." + savable, 2, "N2u"},
+        {"uu2", {"save1", "save2"}, "The game goes on from an earlier save." + savable, 2, "uuN"},
+        {"u-u", {"save1", "save3"}, "A new game starts." + savable, 0, "uNu"},
+        {"uuu", {"save1", "save2", "save3"}, "A new game starts." + unsavable, 0, "uuu"},
     };
     for (const auto & c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.before);
         GameState & game = Build();
-        for (const char * name : {"save1", "save2", "save3"}) {
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "save" + std::to_string(i + 1);
             std::filesystem::remove(FileOf(name));
-        }
-        WriteBytes("save2", second);
-        for (const std::string & name : c.unopenable) {
-            std::filesystem::remove(FileOf(name));
-            zyn::test::MakeUnopenableFile(FileOf(name));
+            if (c.before[i] == 'u') {
+                zyn::test::MakeUnopenableFile(FileOf(name));
+            } else if (c.before[i] != '-') {
+                WriteBytes(name, c.before[i] == '1' ? first : second);
+            }
         }
         ASSERT_TRUE(game.ChangeCoins(40));
-        EXPECT_EQ(game.LoadGameState(), c.told);
-        EXPECT_EQ(game.GetGameTime(), c.gameTime);
-        EXPECT_EQ(game.GetCoinBalance(), 0);
-
-        const std::string thrown = zyn::test::ThrownMessage([&] { game.SaveGameState(); });
-        EXPECT_EQ(thrown, "The game could not be saved in the folder \"" + Storage().GetDataDirectory() +
-                              "\": The file \"save1.dat\" cannot be opened: " + zyn::test::SystemText(ENXIO) +
-                              " It is kept as it is.");
+        std::string told;
         for (const std::string & name : c.unopenable) {
-            EXPECT_TRUE(zyn::test::IsUnopenableFile(FileOf(name))) << name;
+            told += line(name);
         }
-        if (c.unopenable.size() == 1) {
-            EXPECT_EQ(Bytes("save2"), second);
+        EXPECT_EQ(game.LoadGameState(), told + c.told + advice);
+        EXPECT_EQ(game.GetGameTime(), c.gameTime);
+        EXPECT_EQ(game.IsSavedGameUnread(), c.gameTime == 0);
+
+        game.AddGameTime(5);
+        const std::string thrown = zyn::test::ThrownMessage([&] { game.SaveGameState(); });
+        const std::string newest = c.gameTime == 0 ? "5" : "7";
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "save" + std::to_string(i + 1);
+            SCOPED_TRACE(name);
+            switch (c.after[i]) {
+            case 'u': EXPECT_TRUE(zyn::test::IsUnopenableFile(FileOf(name))); break;
+            case '-': EXPECT_FALSE(Storage().IsExist(name)); break;
+            case 'N': EXPECT_NE(Bytes(name).find("<GameTime>" + newest + "</GameTime>"), std::string::npos); break;
+            default: EXPECT_EQ(Bytes(name), c.after[i] == '1' ? first : second);
+            }
+        }
+        if (std::string(c.after) == "uuu") {
+            EXPECT_EQ(thrown, "The game could not be saved in the folder \"" + Storage().GetDataDirectory() +
+                                  "\": None of the files save1.dat, save2.dat and save3.dat can be opened; each is kept "
+                                  "as it is.");
+        } else {
+            EXPECT_EQ(thrown, "(nothing thrown)");
+            GameState & next = Build();
+            EXPECT_EQ(next.LoadGameState(), told + "The game goes on from an earlier save." + savable + advice);
+            EXPECT_EQ(next.GetGameTime(), c.gameTime + 5);
         }
         EXPECT_FALSE(Storage().IsExist("save1.new"));
     }
