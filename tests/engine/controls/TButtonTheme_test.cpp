@@ -83,8 +83,12 @@ TEST_F(TButtonThemeTest, UnusableDescriptionsFailWithTheReason)
     // A mask image that is not grey.
     scene.WriteImage("gfx/b_s", 10, 10, Color::Red());
     scene.WriteImage("gfx/b_mask", 10, 10, Color::Red());
-    EXPECT_EQ(test::ThrownMessage([&] { Load("<Source>gfx/b</Source>"); }),
-              "Unsupported button mask pixel format. \"b_mask.png\".");
+    // The refusal names the mask by its whole path, so that a maker finds it among the folders.
+    const std::string message = test::ThrownMessage([&] { Load("<Source>gfx/b</Source>"); });
+    const std::string ending = "/GameData/gfx/b_mask.png\".";
+    EXPECT_EQ(message.rfind("Unsupported button mask pixel format. \"/", 0), 0u) << message;
+    EXPECT_TRUE(message.size() > ending.size() &&
+                message.compare(message.size() - ending.size(), ending.size(), ending) == 0) << message;
 }
 
 TEST_F(TButtonThemeTest, StateTexturesFallBackAndUseThePrefix)

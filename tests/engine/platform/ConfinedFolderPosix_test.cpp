@@ -96,15 +96,17 @@ TEST(ConfinedFolderPosixTest, OnlyRegularFilesAreReadAndNoLinkIsFollowed)
     EXPECT_EQ(test::ReadFileBytes(outsideFile), "secret");
 }
 
-// The way from the root down to the folder: a link at any step, the root's own name among
-// them, is named and refused, whatever it points to; a folder outside the root is refused;
-// a missing step is no failure but a folder with no files. The root's parent may be a link.
+// The way from the root down to the folder: a link at any step below the root is named and
+// refused, whatever it points to; a folder outside the root is refused; a missing step is no
+// failure but a folder with no files. The root itself, and any folder above it, may be a link:
+// the root is the folder it leads to.
 TEST(ConfinedFolderPosixTest, ALinkOnTheWayFromTheRootIsRefused)
 {
     const test::TempFolder top;
     const test::TempFolder outside;
     std::filesystem::create_directories(outside / "Leaf");
     test::WriteFileBytes(outside / "Leaf/secret.txt", "secret");
+    test::WriteFileBytes(outside / "Leaf/run.log", "run");
     const std::string root = top / "home/Company/Game";
     std::filesystem::create_directories(root + "/Logs/Leaf");
     test::WriteFileBytes(root + "/Logs/Leaf/run.log", "run");
@@ -127,8 +129,7 @@ TEST(ConfinedFolderPosixTest, ALinkOnTheWayFromTheRootIsRefused)
         {root, root + "/Missing/Leaf", "", false},
         {root, root + "/Linked/Leaf", "Error opening folder \"" + root + "/Linked\". " + link, false},
         {root, root + "/Linked", "Error opening folder \"" + root + "/Linked\". " + link, false},
-        {top / "home/Company/LinkedGame", top / "home/Company/LinkedGame/Leaf",
-         "Error opening folder \"" + (top / "home/Company/LinkedGame") + "\". " + link, false},
+        {top / "home/Company/LinkedGame", top / "home/Company/LinkedGame/Leaf", "", true},
         {root, root + "/File/Leaf", "Error opening folder \"" + root + "/File\". " + SystemText(ENOTDIR), false},
         {root, root + "/../LinkedGame/Leaf",
          "Error opening folder \"" + root + "/../LinkedGame/Leaf\". " + outsideRoot, false},

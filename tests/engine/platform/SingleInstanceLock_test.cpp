@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -167,17 +169,31 @@ TEST(SingleInstanceLockTest, ADataHomeThatCannotBeHadIsAFailureWithItsReason)
     EXPECT_EQ(test::ReadFileBytes(folder / "a-file"), "not a folder");
 }
 
+// Root opens any folder whatever its rights, so as root the case runs in a child process that
+// has become the unprivileged user "nobody" first.
 TEST(SingleInstanceLockTest, AnUnreadableDataHomeIsAFailureWithItsReason)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root opens any folder whatever its rights";
-    }
     const test::TempFolder folder;
     ASSERT_EQ(::mkdir((folder / "closed").c_str(), 0), 0);
-    const SingleInstanceLock closed(folder / "closed");
-    EXPECT_FALSE(closed.IsAcquired());
-    EXPECT_FALSE(closed.IsHeldElsewhere());
-    EXPECT_NE(closed.GetFailure().find("Permission denied"), std::string::npos) << closed.GetFailure();
+    const auto failure = [&folder] {
+        const SingleInstanceLock closed(folder / "closed");
+        return closed.IsAcquired() || closed.IsHeldElsewhere() ? std::string("acquired") : closed.GetFailure();
+    };
+    if (::geteuid() != 0) {
+        EXPECT_NE(failure().find("Permission denied"), std::string::npos) << failure();
+        return;
+    }
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(!dropped ? 2 : failure().find("Permission denied") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failure does not name the denied rights, 2: no user nobody";
 }
 
 } // namespace
