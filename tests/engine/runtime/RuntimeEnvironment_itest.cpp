@@ -59,7 +59,8 @@ void SafeRun(const std::function<void()> & body)
 
 void Crash()
 {
-    volatile int * nothing = nullptr;
+    // The pointer is volatile too, so that no optimisation level can see the store goes nowhere.
+    volatile int * volatile nothing = nullptr;
     *nothing = 1;
 }
 
