@@ -27,6 +27,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -1227,8 +1228,10 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     EXPECT_EQ(finds, 10u);
 
     // The sound log: the level music plays, the harbour's surroundings while it lasts, with the
-    // cues of its tools; then the cabin's with the hourglass's.
-    const std::string sounds = run.SoundLog();
+    // cues of its tools; then the cabin's with the hourglass's. Records made while a level runs
+    // name it first, which the cues are read without.
+    const std::string sounds =
+        std::regex_replace(run.SoundLog(), std::regex(R"(\) levels\.xml: [^:\n]+: )"), std::string(") "));
     const std::size_t waves = sounds.find(") locenv_harbour\n");
     ASSERT_NE(waves, std::string::npos) << sounds;
     EXPECT_NE(sounds.find(") gamemusic_level\n", waves), std::string::npos) << sounds;

@@ -11,6 +11,7 @@
 #include "engine/runtime/XmlValue.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace zyn {
 
@@ -59,10 +60,18 @@ bool UseCapitals(unsigned style)
 
 // The end of the word at start: the next blank or line break, or just after a "/" outside a
 // tag that a letter follows, so that a long path can break between its folders (but a
-// number such as "3/9" stays whole).
+// number such as "3/9" stays whole). Within a path, a folder's name can also break after a
+// "-" between letters or digits, as the long generated names of folders have them.
 std::size_t WordEnd(const std::string & text, std::size_t start)
 {
+    const auto alphanumeric = [&text](std::size_t i) {
+        return i < text.size() && std::isalnum(static_cast<unsigned char>(text[i])) != 0;
+    };
     bool inTag = false;
+    // In a path when a "/" comes earlier in the same blank-separated word.
+    const std::size_t blank = start == 0 ? std::string::npos : text.find_last_of(" \n", start - 1);
+    const std::size_t wordStart = blank == std::string::npos ? 0 : blank + 1;
+    bool inPath = text.find('/', wordStart) < start;
     for (std::size_t i = start; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ' ' || c == '\n') {
@@ -71,6 +80,10 @@ std::size_t WordEnd(const std::string & text, std::size_t start)
         inTag = c == '{' || (inTag && c != '}');
         const bool digitFollows = i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
         if (c == '/' && !inTag && i + 1 < text.size() && !digitFollows) {
+            return i + 1;
+        }
+        inPath = inPath || (c == '/' && !inTag);
+        if (c == '-' && inPath && !inTag && i > start && alphanumeric(i - 1) && alphanumeric(i + 1)) {
             return i + 1;
         }
     }

@@ -101,6 +101,10 @@ TEST_F(TextTest, TextsBreakIntoTheLinesOfTheExamples)
         {"aa 3/9 10/10", 50, 0, {"aa", "3/9", "10/10"}},
         {"x/{color:ff0000}yy{/color}z", 30, 0, {"x/", "yyz"}},
         {"aaaa/bbbb", 60, c_TextSingleLine, {"aaaa/bbbb"}},
+        // A folder's long generated name breaks at its hyphens; a hyphenated word outside a
+        // path stays whole.
+        {"/d/aaaa-bbbb-cccc/x", 60, 0, {"/d/", "aaaa-", "bbbb-", "cccc/x"}},
+        {"aaaa-bbbb-cccc x", 60, 0, {"aaaa-bbbb-cccc", "x"}},
     };
     for (const LayoutCase & c : cases) {
         const RefCounterPtr<Text> text = MakeText(c.text, c.width, 0.0f, c.style);

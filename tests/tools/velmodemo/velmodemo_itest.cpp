@@ -113,10 +113,10 @@ TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
     ASSERT_FALSE(window.empty());
 
     EXPECT_EQ(test::RunCommand(environment + test::TimeoutCommand(30) + demo + " >second.txt 2>second-errors.txt"), 0);
-    // The second start says in one line why it ends, naming the lock it found held.
+    // The second start says why it ends, as the message the player sees (one line on standard
+    // error where no box can be shown).
     const std::string errors = test::ReadWholeFile(folder.Path() + "/second-errors.txt");
-    EXPECT_THAT(errors, ::testing::MatchesRegex("Another instance of this game is running \\(lock \"[^\"\n]+\\.lock\"\\); "
-                                                "this one ends\\.\n"));
+    EXPECT_EQ(errors, "Velmocore Demo: Velmocore Demo is already running.\n");
     EXPECT_EQ(test::StandardOutput("xdotool getwindowfocus"), window + "\n");
     EXPECT_EQ(test::StandardOutput("xdotool getwindowname " + window), "Velmocore Demo\n");
 
