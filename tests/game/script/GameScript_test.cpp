@@ -515,9 +515,9 @@ TEST_F(GameScriptTest, ScriptsThatWouldHoldOrExhaustTheGameEndTheirLevelWithAnEr
         {"level-script-short-coroutines.lua", "the script ran 10000000 instructions without letting the game go on"},
         {"level-script-collect-loop.lua", ": not enough memory (the script may use 16777216 bytes)"},
         {"level-script-memory-doubling.lua", ": not enough memory (the script may use 16777216 bytes)"},
-        // The instruction count ends it, or the time limit where the matcher runs slowly (a
-        // sanitizer build).
-        {"level-script-pattern-backtracking.lua", ":4: the script ran "},
+        // The instruction count ends it, or the time limit or the frame bound where the matcher
+        // runs slowly (a sanitizer build): each names the script's line.
+        {"level-script-pattern-backtracking.lua", ":4: the script "},
         {"level-script-error-object-table.lua", ": error object is a table value"},
     };
     StartLevel(std::string());
