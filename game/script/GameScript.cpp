@@ -265,6 +265,9 @@ zyn::RefCounterPtr<GameScriptCallbacks> GameScript::RunLevelScript(GameScriptHos
 {
     const std::string name = ScriptName(host.GetGameState().GetCurrentLocationName(), level.GetName());
     const zyn::ScriptLogShare::Cause cause(name);
+    // A level that starts (again) is a turn of its own: what an earlier level spent is not its,
+    // nor can it stop the engine's own setting up of the level's functions.
+    m_pBudget->NewTurn();
     const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateMachine(host, level.GetLuaScript(), name);
     LevelGameState & state = host.GetGameState().GetCurrentLocation().GetGameState().GetCurrentLevelGameState();
     const LevelRun run(*this, level, state);
@@ -274,8 +277,6 @@ zyn::RefCounterPtr<GameScriptCallbacks> GameScript::RunLevelScript(GameScriptHos
         RegisterReplayFunctions(*machine);
     }
     const zyn::RefCounterPtr<GameScriptCallbacks> hooks(new GameScriptCallbacks(host, *machine, std::string()));
-    // A level that starts (again) is a turn of its own: what an earlier level spent is not its.
-    m_pBudget->NewTurn();
     std::string error;
     if (machine->Execute(0, &error)) {
         m_CheckpointCount = -1;
