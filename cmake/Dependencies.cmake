@@ -41,10 +41,25 @@ velmo_pkg(egl egl)
 # Xlib: alien windows of host programs and the single-instance hand-over.
 velmo_pkg(x11 x11)
 
-# Everything the engine's sources call. Linked privately into both engine libraries;
-# the static library passes them on to the programs that link it.
+# The programs built here link Lua's core from Debian's static archive, as Lua's own
+# interpreter has it: inside a shared library every call between its functions passes
+# through the procedure linkage table, which made scripts that call the string and table
+# libraries a fifth slower than in the interpreter. The shared engine library keeps the
+# shared Lua library.
+find_library(VELMO_LUA_ARCHIVE liblua5.1.a REQUIRED)
+add_library(velmo::lua_archive STATIC IMPORTED GLOBAL)
+set_target_properties(velmo::lua_archive PROPERTIES
+  IMPORTED_LOCATION ${VELMO_LUA_ARCHIVE}
+  INTERFACE_INCLUDE_DIRECTORIES "${lua_INCLUDE_DIRS}"
+  INTERFACE_LINK_LIBRARIES "m;${CMAKE_DL_LIBS}")
+add_library(velmo_lua_headers INTERFACE)
+target_include_directories(velmo_lua_headers INTERFACE ${lua_INCLUDE_DIRS})
+
+# Everything the engine's sources call but Lua, whose library each engine library chooses.
+# Linked privately into both engine libraries; the static library passes them on to the
+# programs that link it.
 add_library(velmo_engine_deps INTERFACE)
 target_link_libraries(velmo_engine_deps INTERFACE
-  velmo::sdl2 velmo::lua velmo::zlib velmo::tinyxml velmo::jpeg velmo::png velmo::pgf
+  velmo::sdl2 velmo_lua_headers velmo::zlib velmo::tinyxml velmo::jpeg velmo::png velmo::pgf
   velmo::ogg velmo::vorbis velmo::vorbisfile velmo::theora velmo_curl_headers velmo::glew velmo::squish
   velmo::openal velmo::gl velmo::egl velmo::x11 ${CMAKE_DL_LIBS})

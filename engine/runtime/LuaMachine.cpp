@@ -12,7 +12,6 @@
 #include <lua5.1/lua.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <utility>
@@ -144,7 +143,7 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
 {
     auto & self = *static_cast<LuaMachine *>(machine);
     if (newSize == 0) {
-        std::free(block);
+        self.m_Blocks.Resize(block, oldSize, 0);
         self.m_MemoryUse -= static_cast<long long>(oldSize);
         self.m_pBudget->AddMemory(-static_cast<long long>(oldSize));
         return nullptr;
@@ -154,7 +153,7 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
     if (growth > 0 && self.m_LimitMemory && !self.m_pBudget->MayGrow(growth)) {
         return nullptr;
     }
-    void * moved = std::realloc(block, newSize);
+    void * moved = self.m_Blocks.Resize(block, oldSize, newSize);
     if (!moved) {
         return nullptr;
     }

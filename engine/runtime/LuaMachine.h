@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/HostFunctionGate.h"
+#include "engine/runtime/LuaBlockPool.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/runtime/ScriptBudget.h"
 
@@ -164,6 +165,8 @@ private:
     // Throws impl::QuitException when it was asked for, else hands the message on.
     void FinishCall(bool done, const std::string & message, std::string * error);
 
+    // Made before the state and destroyed after it, which frees its blocks into it.
+    LuaBlockPool m_Blocks;
     lua_State * m_State = nullptr;
     std::string m_Name;
     bool m_Executing = false;

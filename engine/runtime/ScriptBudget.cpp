@@ -240,13 +240,13 @@ void ScriptBudget::ScheduleClock(double now)
     ScriptClock::Instance().SetDeadline(now + left, now);
 }
 
-bool ScriptBudget::MayGrow(long long growth)
+bool ScriptBudget::RefuseGrowth()
 {
-    if (m_MemoryUse + growth > m_MemoryLimit && !m_MemoryRefused) {
+    if (!m_MemoryRefused) {
         m_MemoryRefused = true;
         ScriptClock::Instance().Interrupt();
     }
-    return !m_MemoryRefused;
+    return false;
 }
 
 bool ScriptBudget::IsTimePassed(StateTime & time) const

@@ -88,8 +88,14 @@ public:
     // waited; answers whether it did.
     bool EndHostCall();
     // Whether the memory may grow by so many bytes; once it may not, the limit counts as
-    // passed until the call that asked ends.
-    bool MayGrow(long long growth);
+    // passed until the call that asked ends. Inline: Lua asks at every block it makes.
+    bool MayGrow(long long growth)
+    {
+        if (m_MemoryUse + growth <= m_MemoryLimit) {
+            return !m_MemoryRefused;
+        }
+        return RefuseGrowth();
+    }
     void AddMemory(long long growth) { m_MemoryUse += growth; }
     // The call that was refused memory has ended.
     void ClearMemoryRefusal() { m_MemoryRefused = false; }
@@ -114,6 +120,8 @@ public:
     std::string MemoryMessage() const;
 
 private:
+    // Marks the memory refused and interrupts the running script; false.
+    bool RefuseGrowth();
     // The monotonic clock at the resolution of the system's tick (a few milliseconds): the
     // slow-frame window is seconds long.
     struct Clock {

@@ -54,9 +54,16 @@ double ScriptClock::ScriptProcessorSeconds() const
 
 lua_State * ScriptClock::SetRunning(lua_State * thread)
 {
+    // A resume or a yield changes threads without the mutex. The watchdog raises the flag
+    // before it reads the running thread, and this thread reads the flag after it has set the
+    // running thread (both sequentially consistent): either the watchdog hooks the new thread,
+    // or this thread sees the flag and waits on the mutex until the watchdog has let go of the
+    // thread that ran before, which only then may end and be collected.
+    lua_State * const before = m_Running.exchange(thread);
+    if (thread && before && !m_Interrupted.load()) {
+        return before;
+    }
     const std::lock_guard<std::mutex> lock(m_Mutex);
-    lua_State * const before = m_Running;
-    m_Running = thread;
     if (thread && m_Interrupted.load()) {
         HookRunning();
     }
@@ -111,8 +118,9 @@ void ScriptClock::HookRunning() const
 {
     // lua_sethook only stores the hook's fields, which the interpreter reads at every
     // instruction: it is made to be called while the thread runs.
-    if (m_Running && lua_gethook(m_Running)) {
-        lua_sethook(m_Running, lua_gethook(m_Running), c_EveryEvent, 1);
+    lua_State * const running = m_Running.load();
+    if (running && lua_gethook(running)) {
+        lua_sethook(running, lua_gethook(running), c_EveryEvent, 1);
     }
 }
 

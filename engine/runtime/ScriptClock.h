@@ -68,7 +68,8 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::atomic<bool> m_Interrupted{false};
-    lua_State * m_Running = nullptr;
+    // Written by the script's thread alone; the watchdog reads it with the mutex held.
+    std::atomic<lua_State *> m_Running{nullptr};
     double m_Deadline;
     // The processor clock of the thread that set the deadline, read by the watchdog.
     clockid_t m_ScriptClock{};
