@@ -185,8 +185,9 @@ if os.path.exists(sound_log):
 shutil.copy(save, os.path.join(folder, 'hostile-save.txt'))
 
 began = time.monotonic()
-status, _ = finish(start('next', into_the_mill + '640 shot baseline\n700 shot next'), began)
+status, rss = finish(start('next', into_the_mill + '640 shot baseline\n700 shot next'), began)
 report('next', status_text(status))
+report('next_rss_mb', rss // 1024)
 # The game's own frame rate on this machine now, over as many frames as the hostile run's.
 shown = [os.path.getmtime(os.path.join(folder, 'frames', name + '.png')) for name in ('baseline', 'next')
          if os.path.exists(os.path.join(folder, 'frames', name + '.png'))]
@@ -213,9 +214,12 @@ struct Hostile {
     bool namedAtNextStart = false;
     // A text that the log of the run must not hold.
     std::string absent{};
-    // Texts that the sound log of the run must hold, and one that it must not.
+    // Texts that the sound log of the run must hold in this order, and one that it must not.
     std::vector<std::string> soundLogHolds{};
     std::string soundLogLacks{};
+    // Whether the frames go on at the game's own rate, as far as a crowded machine lets them
+    // (the script takes a small part of each frame).
+    bool atGameRate = false;
 };
 
 std::ostream & operator<<(std::ostream & out, const Hostile & hostile)
@@ -498,20 +502,22 @@ std::vector<Hostile> HostileScripts()
 }
 
 // What the calls make the engine do, each new at every call, many a frame: advices in turn
-// with cursors and tooltips that no resource has, sound events and music that the catalogue
-// lacks, trophies that the game does not define while the player earns one. The engine does a
-// bounded work a frame for them, so that frames go on at the game's rate; what they log stays
-// within the level's share, and the sound log names the level only in their records; the
-// trophy the player earns is shown and kept.
+// at every frame (with game time slowed, so that a replaced advice that died out beside the
+// new one would stay for hundreds of frames) with cursors and tooltips that no resource has, sound events and
+// music that the catalogue lacks, trophies that the game does not define while the player
+// earns one. The engine does a bounded work a frame for them, so that frames go on at the
+// game's rate; what they log stays within the level's share, and the sound log names the level
+// only in their records, not in the game's own cue of a click meanwhile; the trophy the player
+// earns is shown and kept.
 std::vector<Hostile> EngineWork()
 {
     const std::string level = c_Level;
     const std::string objects = "local objects = {'cup', 'key', 'bell', 'hat', 'book', 'scissors', 'clock', 'glasses', "
                                 "'thread', 'ring'}\n";
     Hostile advices{"AdvicesInTurn",
-                    c_LogStarted + objects +
-                        EachFrame(150, "ShowObjectAdvice(objects[i % 10 + 1], i % 20 < 10 and 'sparks' or 'glints', "
-                                       "'cursor' .. i, 'tip' .. i)"),
+                    c_LogStarted + "Overclock(0.1)\n" + objects +
+                        "while true do for i = 1, 150 do ShowObjectAdvice(objects[i % 10 + 1], "
+                        "i % 20 < 10 and 'sparks' or 'glints', 'cursor' .. i, 'tip' .. i) end WaitTime(0.001) end",
                     c_Started, c_Started, "", ""};
     Hostile sounds{"MissingSoundsAndMusic",
                    c_LogStarted + EachFrame(300, "CadiEvent('nosuch' .. i) CadiMusic('nomusic' .. i)"), c_Started,
@@ -525,6 +531,9 @@ std::vector<Hostile> EngineWork()
                      "RunHOTask()",
                      "TScreen show. Id: project/Popups/TrophyIcon", level, "1000 click GameUI/tool_1\n1100 click GameUI/tool_1\n1200 click GameUI/tool_1",
                      "", 1, "Helper"};
+    for (Hostile * hostile : {&advices, &sounds, &trophies}) {
+        hostile->atGameRate = true;
+    }
     return {advices, sounds, trophies};
 }
 
@@ -576,13 +585,24 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     }
     if (!hostile.soundLogHolds.empty()) {
         const std::string sounds = test::ReadFileBytes(folder / "run/hostile-sound-log.txt");
+        std::size_t at = 0;
         for (const std::string & text : hostile.soundLogHolds) {
-            EXPECT_NE(sounds.find(text), std::string::npos) << text << "\n" << sounds.substr(0, 20000);
+            at = sounds.find(text, at);
+            ASSERT_NE(at, std::string::npos) << text << "\n" << sounds.substr(0, 20000);
         }
         EXPECT_EQ(sounds.find(hostile.soundLogLacks), std::string::npos) << sounds.substr(0, 20000);
     }
     EXPECT_EQ(result["progress"], "kept");
     EXPECT_EQ(result["frames"], "going");
+    // A quarter of the rate of the game alone, measured right after on the same machine (whose
+    // load may change meanwhile), and little more memory than the mill takes with a quiet
+    // script (about 130 MB): what the engine keeps and works on for the calls does not grow
+    // from frame to frame.
+    if (hostile.atGameRate) {
+        ASSERT_NE(result["fps"], "none");
+        EXPECT_GE(std::stod(result["fps"]), std::stod(result["next_fps"]) / (4 * test::HangGuardFactor()));
+        EXPECT_LE(std::stoi(result["rss_mb"]), 192);
+    }
     EXPECT_NE(test::ReadFileBytes(folder / "run/hostile-save.txt").find(hostile.saved), std::string::npos)
         << "the save lost " << hostile.saved;
     EXPECT_EQ(result["next"], "0");
@@ -600,7 +620,8 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     std::cout << hostile.name << ": SIGTERM to end " << result["term_seconds"] << " s, " << result["rss_mb"]
               << " MB, next start " << result["next_seconds"] << " s, logs " << result["debug_log_kb"] << " / "
               << result["sound_log_kb"] << " / " << result["journal_log_kb"] << " KB, " << result["fps"]
-              << " frames a second (the game alone " << result["next_fps"] << ")" << std::endl;
+              << " frames a second (the game alone " << result["next_fps"] << ", " << result["next_rss_mb"] << " MB)"
+              << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, HostileLevelScriptTest, ::testing::ValuesIn(AllHostileScripts()),
