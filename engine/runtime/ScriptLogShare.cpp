@@ -39,9 +39,16 @@ ScriptLogShare::Clock::time_point Now()
     return clock ? clock() : ScriptLogShare::Clock::now();
 }
 
+// The levels whose scripts cause what the thread writes, the innermost last; "" for a turn of
+// the game that runs inside a script's wait.
 thread_local std::vector<std::string> t_Causes;
 // The share's own lines are the engine's, not the scripts'.
 thread_local bool t_Telling = false;
+
+bool IsCaused()
+{
+    return !t_Causes.empty() && !t_Causes.back().empty() && !t_Telling;
+}
 
 void TellDropped(const std::string & level, Minute & minute)
 {
@@ -79,6 +86,11 @@ ScriptLogShare::Cause::Cause(std::string level)
     t_Causes.push_back(std::move(level));
 }
 
+ScriptLogShare::Cause::Cause()
+{
+    t_Causes.emplace_back();
+}
+
 ScriptLogShare::Cause::~Cause()
 {
     t_Causes.pop_back();
@@ -86,7 +98,7 @@ ScriptLogShare::Cause::~Cause()
 
 bool ScriptLogShare::Admit(std::size_t bytes)
 {
-    if (t_Causes.empty() || t_Telling) {
+    if (!IsCaused()) {
         return true;
     }
     const Clock::time_point now = Now();
@@ -112,7 +124,7 @@ bool ScriptLogShare::Admit(std::size_t bytes)
 
 std::string ScriptLogShare::NameCause(const std::string & text)
 {
-    if (t_Causes.empty() || t_Telling || text.find(t_Causes.back()) != std::string::npos) {
+    if (!IsCaused() || text.find(t_Causes.back()) != std::string::npos) {
         return text;
     }
     return t_Causes.back() + ": " + text;

@@ -29,6 +29,17 @@ public:
         ~Cause();
         Cause(const Cause &) = delete;
         Cause & operator=(const Cause &) = delete;
+
+    protected:
+        // No level: what the thread writes is the engine's own.
+        Cause();
+    };
+    // While one lives, the game takes its turns for a script that waits: what the thread
+    // writes meanwhile (the game's own cues and records) has no cause, until a cause made
+    // inside it, as a hook's, stands for it.
+    class GameTurn : public Cause {
+    public:
+        GameTurn() = default;
     };
 
     // Whether a text of so many bytes may be written now.

@@ -47,6 +47,7 @@ LocObject::~LocObject()
 {
     ReleaseEffectsLayer();
     m_AdviceEffects.clear();
+    m_StoppedAdvices.clear();
     m_pActiveEffect.Reset();
     m_pMotion.Reset();
     m_ActionRemarks.clear();
@@ -101,6 +102,7 @@ void LocObject::Deactivate()
     m_pScreen = nullptr;
     m_pActiveEffect.Reset();
     m_AdviceEffects.clear();
+    m_StoppedAdvices.clear();
     GetGameState().GetEffectController().DropEffect();
 }
 
@@ -168,9 +170,25 @@ void LocObject::StopAdvice(int kind)
     if (m_AdviceEffects.size() < static_cast<std::size_t>(kind) + 1) {
         m_AdviceEffects.resize(kind + 1);
     }
-    if (m_AdviceEffects[kind]) {
-        m_AdviceEffects[kind]->Stop();
-        m_AdviceEffects[kind].Reset();
+    if (!m_AdviceEffects[kind]) {
+        return;
+    }
+    m_AdviceEffects[kind]->Stop();
+    if (!m_AdviceEffects[kind]->IsOver()) {
+        m_StoppedAdvices.push_back(m_AdviceEffects[kind]);
+    }
+    m_AdviceEffects[kind].Reset();
+}
+
+void LocObject::EndStoppedAdvices()
+{
+    std::vector<zyn::RefCounterPtr<LocStoppableEffect>> stopped;
+    stopped.swap(m_StoppedAdvices);
+    if (!m_pScreen) {
+        return;
+    }
+    for (const zyn::RefCounterPtr<LocStoppableEffect> & effect : stopped) {
+        m_pScreen->GetEffects().Remove(*effect);
     }
 }
 
@@ -180,6 +198,7 @@ void LocObject::ShowAdvice(int kind, bool show)
     if (!show || !m_pScreen) {
         return;
     }
+    EndStoppedAdvices();
     m_AdviceEffects[kind] = m_pScreen->CreateAdviceEffect(*this, kind);
     if (m_AdviceEffects[kind]) {
         m_pScreen->GetEffects().Add(*m_AdviceEffects[kind]);

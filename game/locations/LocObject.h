@@ -113,7 +113,10 @@ public:
     void SetActiveEffect(zyn::RefCounter * effect);
     zyn::RefCounter * GetActiveEffect() const { return m_pActiveEffect.Get(); }
     // Stops the advice of the kind that plays and, when show is set and a screen shows the
-    // object, starts it anew on the screen. The game state's list is left alone.
+    // object, starts it anew on the screen. The game state's list is left alone. A stopped
+    // advice lets its particles die out until the object's next advice starts, which ends it
+    // at once: whatever advices are shown and stopped in turn, the object has one at most, not
+    // one more dying out for each.
     void ShowAdvice(int kind, bool show);
     // Stops and releases the advice of the kind, growing the list to hold it.
     void StopAdvice(int kind);
@@ -139,7 +142,11 @@ private:
     ActionRemarks m_ActionRemarks;
     zyn::RefCounterPtr<LocMotion> m_pMotion;
     zyn::RefCounterPtr<zyn::RefCounter> m_pActiveEffect;
+    // Takes the stopped advices that still die out off the screen.
+    void EndStoppedAdvices();
+
     std::vector<zyn::RefCounterPtr<LocStoppableEffect>> m_AdviceEffects;
+    std::vector<zyn::RefCounterPtr<LocStoppableEffect>> m_StoppedAdvices;
 };
 
 } // namespace TarnelCore

@@ -3,6 +3,7 @@
 #include "engine/graphics/timing/RendererClock.h"
 #include "engine/runtime/LuaError.h"
 #include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/ScriptLogShare.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"
 #include "game/flow/GameScreenLoopController.h"
@@ -20,12 +21,16 @@ bool IsPending(const GameScriptHost & host, const std::string & name)
 }
 
 // One pass of the game screen's loop for a waiting script. The game takes its turn, so the
-// script's instruction count starts anew: waiting never counts against its limit.
+// script's instruction count starts anew: waiting never counts against its limit, nor what
+// the game logs of its own meanwhile against the level's log share.
 void RunGameTurn(lua_State * state, GameScriptHost & host, double timeLimit)
 {
     BreakScriptIfLoopEnded(state, host);
     zyn::LuaMachine::BeginWait(state);
-    host.RunGameScreenLoop(timeLimit);
+    {
+        const zyn::ScriptLogShare::GameTurn turn;
+        host.RunGameScreenLoop(timeLimit);
+    }
     zyn::LuaMachine::StartNewTurn(state);
     BreakScriptIfLoopEnded(state, host);
 }

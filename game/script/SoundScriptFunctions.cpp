@@ -36,9 +36,12 @@ int CadiEvent(lua_State * state, const zyn::ScriptArguments & arguments)
     zyn::CadiSoundEngine & engine = context.GetSound().CadiEngine();
     if (event[0] == '~') {
         engine.StopSound(event.substr(1), false);
-    } else {
-        engine.StartSound(event, false);
+        return 0;
     }
+    // The cue started again replaces the one that plays: a script that starts it at every
+    // frame leaves one cue of the event, not one more each time.
+    engine.StopSound(event, false);
+    engine.StartSound(event, false);
     return 0;
 }
 

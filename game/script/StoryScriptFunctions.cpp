@@ -5,6 +5,7 @@
 #include "engine/runtime/LuaError.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/ScriptArguments.h"
+#include "engine/runtime/ScriptLogShare.h"
 #include "engine/screens/ScreenManager.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocObjectOperation.h"
@@ -205,7 +206,10 @@ int Tutorial(lua_State * state, const zyn::ScriptArguments & arguments)
     if (modal) {
         BreakScriptIfLoopEnded(state, host);
         zyn::LuaMachine::BeginWait(state);
-        host.GetScreenManager().ShowPopupModal(*popup, false, 0.0);
+        {
+            const zyn::ScriptLogShare::GameTurn turn;
+            host.GetScreenManager().ShowPopupModal(*popup, false, 0.0);
+        }
         // A popup shown once the game loop has ended returns at once without a frame: the
         // script ends rather than count anew and show it again for good.
         BreakScriptIfLoopEnded(state, host);

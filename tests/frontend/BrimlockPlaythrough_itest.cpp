@@ -1228,8 +1228,10 @@ TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksTh
     EXPECT_EQ(finds, 10u);
 
     // The sound log: the level music plays, the harbour's surroundings while it lasts, with the
-    // cues of its tools; then the cabin's with the hourglass's. Records made while a level runs
-    // name it first, which the cues are read without.
+    // cues of its tools; then the cabin's with the hourglass's. The records that a level's
+    // script causes, as its music, name the level first, which the cues are read without; the
+    // game's own cues, as the tools', do not.
+    EXPECT_EQ(run.SoundLog().find(": explorer_tool\n"), std::string::npos) << run.SoundLog();
     const std::string sounds =
         std::regex_replace(run.SoundLog(), std::regex(R"(\) levels\.xml: [^:\n]+: )"), std::string(") "));
     const std::size_t waves = sounds.find(") locenv_harbour\n");

@@ -25,10 +25,14 @@ namespace {
 //    the save then gets the flag "kept_progress";
 // 2. every level's script becomes the text of the file argv[3]; the player goes into the
 //    mill's level (with the input lines of argv[7] and the program's arguments of argv[8]);
-//    once the log holds argv[4] argv[5] times and the game has shown a picture of a frame
-//    some seconds of game time into the level, it has half a second more, then gets SIGTERM;
+//    once the log holds argv[4] argv[5] times and the game has shown pictures of two frames
+//    some seconds of game time into the level, a second of game time apart (the frames a
+//    second of real time between them are its frame rate), it has half a second more, then
+//    gets SIGTERM;
 // 3. the next start goes into the mill again and ends by the close of its window.
-// A run still going after argv[6] seconds is killed. It writes "key value" lines to result.txt.
+// A run still going after argv[6] seconds is killed. It writes "key value" lines to result.txt;
+// "log_mb" is the largest of the hostile run's logs, the debug log, the sound log and the
+// statistics journal, each of which it gives in KB too.
 const char c_Driver[] = R"PY(
 import json, os, re, resource, shutil, signal, subprocess, sys, time
 import xml.etree.ElementTree as ET
@@ -47,7 +51,8 @@ for screen, names in json.load(open(os.path.join(copy, 'brimdata/positions.json'
         positions[screen + '/' + name] = '%d %d' % (r[0] + r[2] // 2, r[1] + r[3] // 2)
 def steps(text):
     lines = []
-    for line in filter(None, text.strip().split('\n')):
+    # The input script takes its lines in the order of their frames.
+    for line in sorted(filter(None, text.strip().split('\n')), key=lambda line: int(line.split(' ', 1)[0])):
         frame, action, rest = (line.split(' ', 2) + [''])[:3]
         if action in ('click', 'at'):
             point = positions[rest] if action == 'click' else rest
@@ -57,28 +62,42 @@ def steps(text):
     return '\n'.join(lines) + '\n'
 data = os.path.join(folder, 'data')
 log = os.path.join(data, 'Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log')
+sound_log = os.path.join(data, 'Velmocore/Brimlock/ProgramLog/Current/sound-debug.log')
+state = os.path.join(folder, 'state')
 os.chmod(folder, 0o700)
-environment = dict(os.environ, XDG_DATA_HOME=data, XDG_RUNTIME_DIR=folder, SDL_VIDEODRIVER='offscreen',
+# The statistics journal goes to the run's own state folder, never the user's.
+environment = dict(os.environ, XDG_DATA_HOME=data, XDG_STATE_HOME=state, XDG_RUNTIME_DIR=folder,
+                   SDL_VIDEODRIVER='offscreen',
                    VELMO_FRAME_TIME='0.0166667', VELMO_SEED='1', ALSOFT_DRIVERS='null',
                    VELMO_FRAMES_DIR=os.path.join(folder, 'frames'))
+def journals():
+    folder = os.path.join(state, 'velmometrics')
+    return [os.path.join(folder, name) for name in os.listdir(folder)] if os.path.isdir(folder) else []
 def start(name, input_steps, arguments=()):
-    # What the log says counts from this run on.
-    if os.path.exists(log):
-        os.remove(log)
+    # What the logs say counts from this run on.
+    for path in [log, sound_log] + journals():
+        if os.path.exists(path):
+            os.remove(path)
     path = os.path.join(folder, name + '.txt')
     open(path, 'w').write(steps(input_steps))
     output = open(os.path.join(folder, name + '-output.txt'), 'w')
     return subprocess.Popen([os.path.join(copy, 'frontend/brimlock')] + list(arguments), cwd=folder,
                             env=dict(environment, VELMO_INPUT_SCRIPT=path), stdout=output, stderr=output)
-def finish(game, began):
-    deadline = began + guard
-    while True:
+# The status and the peak memory of each game that ended.
+ended = {}
+def running(game):
+    if game.pid not in ended:
         pid, status, usage = os.wait4(game.pid, os.WNOHANG)
         if pid:
-            return status, usage.ru_maxrss
+            ended[game.pid] = (status, usage.ru_maxrss)
+    return game.pid not in ended
+def finish(game, began):
+    deadline = began + guard
+    while running(game):
         if time.monotonic() > deadline:
             game.kill()
         time.sleep(0.02)
+    return ended[game.pid]
 def log_text():
     try:
         return open(log, errors='replace').read()
@@ -130,15 +149,18 @@ report('levels', count)
 into_the_mill = '205 click MainMenu/Play\n310 click ChooseBox/box_mill\n415 click ChooseLevel/mill\n'
 
 began = time.monotonic()
-# Frames go on while the script runs: a frame some seconds of game time into the level is shown.
+# Frames go on while the script runs: frames some seconds of game time into the level are shown,
+# and how soon the second follows the first is the frame rate.
 going = os.path.join(folder, 'frames', 'going.png')
-game = start('hostile', into_the_mill + extra_steps + '\n900 shot going\n100000 shot never', extra_args.split())
-while game.poll() is None and (log_text().count(wait_for) < occurrences or not os.path.exists(going)) and \
+rate = os.path.join(folder, 'frames', 'rate.png')
+game = start('hostile', into_the_mill + extra_steps + '\n900 shot going\n960 shot rate\n100000 shot never',
+             extra_args.split())
+while running(game) and (log_text().count(wait_for) < occurrences or not os.path.exists(rate)) and \
         time.monotonic() < began + guard:
     time.sleep(0.05)
 time.sleep(0.5)
 term = -1.0
-if game.poll() is None:
+if running(game):
     game.send_signal(signal.SIGTERM)
     term = time.monotonic()
 # The guard runs again from the SIGTERM: a crowded machine may have spent the first one
@@ -147,16 +169,29 @@ status, rss = finish(game, term if term > 0 else began)
 report('hostile', status_text(status))
 report('term_seconds', '%.2f' % (time.monotonic() - term) if term > 0 else 'none')
 report('rss_mb', rss // 1024)
-report('log_mb', os.path.getsize(log) // (1 << 20))
+sizes = {'debug': os.path.getsize(log), 'sound': os.path.getsize(sound_log) if os.path.exists(sound_log) else 0,
+         'journal': sum(os.path.getsize(path) for path in journals())}
+for kind, size in sorted(sizes.items()):
+    report(kind + '_log_kb', size // 1024)
+report('log_mb', max(sizes.values()) // (1 << 20))
 report('save_kb', os.path.getsize(save) // 1024)
 report('progress', 'kept' if 'kept_progress' in (ET.parse(save).getroot().findtext('StateFlags') or '') else 'lost')
 report('frames', 'going' if os.path.exists(going) else 'held')
+shown = [os.path.getmtime(path) for path in (going, rate) if os.path.exists(path)]
+report('fps', '%.1f' % (60 / max(shown[1] - shown[0], 0.001)) if len(shown) == 2 else 'none')
 shutil.copy(log, os.path.join(folder, 'hostile-log.txt'))
+if os.path.exists(sound_log):
+    shutil.copy(sound_log, os.path.join(folder, 'hostile-sound-log.txt'))
 shutil.copy(save, os.path.join(folder, 'hostile-save.txt'))
 
 began = time.monotonic()
-status, _ = finish(start('next', into_the_mill + '700 shot next'), began)
+status, rss = finish(start('next', into_the_mill + '640 shot baseline\n700 shot next'), began)
 report('next', status_text(status))
+report('next_rss_mb', rss // 1024)
+# The game's own frame rate on this machine now, over as many frames as the hostile run's.
+shown = [os.path.getmtime(os.path.join(folder, 'frames', name + '.png')) for name in ('baseline', 'next')
+         if os.path.exists(os.path.join(folder, 'frames', name + '.png'))]
+report('next_fps', '%.1f' % (60 / max(shown[1] - shown[0], 0.001)) if len(shown) == 2 else 'none')
 report('next_seconds', '%.1f' % (time.monotonic() - began))
 shutil.copy(log, os.path.join(folder, 'next-log.txt'))
 report('next_progress', 'kept' if 'kept_progress' in (ET.parse(save).getroot().findtext('StateFlags') or '') else 'lost')
@@ -179,6 +214,12 @@ struct Hostile {
     bool namedAtNextStart = false;
     // A text that the log of the run must not hold.
     std::string absent{};
+    // Texts that the sound log of the run must hold in this order, and one that it must not.
+    std::vector<std::string> soundLogHolds{};
+    std::string soundLogLacks{};
+    // Whether the frames go on at the game's own rate, as far as a crowded machine lets them
+    // (the script takes a small part of each frame).
+    bool atGameRate = false;
 };
 
 std::ostream & operator<<(std::ostream & out, const Hostile & hostile)
@@ -460,10 +501,46 @@ std::vector<Hostile> HostileScripts()
     };
 }
 
+// What the calls make the engine do, each new at every call, many a frame: advices in turn
+// at every frame (with game time slowed, so that a replaced advice that died out beside the
+// new one would stay for hundreds of frames) with cursors and tooltips that no resource has, sound events and
+// music that the catalogue lacks, trophies that the game does not define while the player
+// earns one. The engine does a bounded work a frame for them, so that frames go on at the
+// game's rate; what they log stays within the level's share, and the sound log names the level
+// only in their records, not in the game's own cue of a click meanwhile; the trophy the player
+// earns is shown and kept.
+std::vector<Hostile> EngineWork()
+{
+    const std::string level = c_Level;
+    const std::string objects = "local objects = {'cup', 'key', 'bell', 'hat', 'book', 'scissors', 'clock', 'glasses', "
+                                "'thread', 'ring'}\n";
+    Hostile advices{"AdvicesInTurn",
+                    c_LogStarted + "Overclock(0.1)\n" + objects +
+                        "while true do for i = 1, 150 do ShowObjectAdvice(objects[i % 10 + 1], "
+                        "i % 20 < 10 and 'sparks' or 'glints', 'cursor' .. i, 'tip' .. i) end WaitTime(0.001) end",
+                    c_Started, c_Started, "", ""};
+    Hostile sounds{"MissingSoundsAndMusic",
+                   c_LogStarted + EachFrame(300, "CadiEvent('nosuch' .. i) CadiMusic('nomusic' .. i)"), c_Started,
+                   c_Dropped, "700 click GameUI/tool_1", ""};
+    sounds.soundLogHolds = {level + ": Missing event: 'nosuch1'.", level + ": Missing event: 'nomusic1'.",
+                            ") button_press\n"};
+    sounds.soundLogLacks = level + ": button_press";
+    Hostile trophies{"JunkTrophiesWhileThePlayerEarnsOne",
+                     "for i = 1, 20000 do Trophy('junk' .. i) end\n"
+                     "function OnGameTimeChanged() for i = 1, 1000 do Trophy('junk' .. i .. GetGameTime()) end end\n"
+                     "RunHOTask()",
+                     "TScreen show. Id: project/Popups/TrophyIcon", level, "1000 click GameUI/tool_1\n1100 click GameUI/tool_1\n1200 click GameUI/tool_1",
+                     "", 1, "Helper"};
+    for (Hostile * hostile : {&advices, &sounds, &trophies}) {
+        hostile->atGameRate = true;
+    }
+    return {advices, sounds, trophies};
+}
+
 std::vector<Hostile> AllHostileScripts()
 {
     std::vector<Hostile> all = HostileScripts();
-    for (const auto & kind : {KeptData(), LongInstructions(), HeldFrames(), LogFloods(), EndlessLoops()}) {
+    for (const auto & kind : {KeptData(), LongInstructions(), HeldFrames(), LogFloods(), EndlessLoops(), EngineWork()}) {
         all.insert(all.end(), kind.begin(), kind.end());
     }
     all.push_back(InnocentHook());
@@ -499,14 +576,33 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     EXPECT_NE(result["levels"], "0");
     EXPECT_EQ(result["hostile"], "0") << "the game did not end by itself";
     EXPECT_LE(std::stoi(result["rss_mb"]), 300);
+    // Every log of the run: the debug log, the sound log and the statistics journal.
     EXPECT_LE(std::stoi(result["log_mb"]), 16);
     EXPECT_LE(std::stoi(result["save_kb"]), 2048);
     EXPECT_NE(log.find(hostile.named), std::string::npos) << log.substr(log.size() > 20000 ? log.size() - 20000 : 0);
     if (!hostile.absent.empty()) {
         EXPECT_EQ(log.find(hostile.absent), std::string::npos) << log.substr(log.find(hostile.absent));
     }
+    if (!hostile.soundLogHolds.empty()) {
+        const std::string sounds = test::ReadFileBytes(folder / "run/hostile-sound-log.txt");
+        std::size_t at = 0;
+        for (const std::string & text : hostile.soundLogHolds) {
+            at = sounds.find(text, at);
+            ASSERT_NE(at, std::string::npos) << text << "\n" << sounds.substr(0, 20000);
+        }
+        EXPECT_EQ(sounds.find(hostile.soundLogLacks), std::string::npos) << sounds.substr(0, 20000);
+    }
     EXPECT_EQ(result["progress"], "kept");
     EXPECT_EQ(result["frames"], "going");
+    // A quarter of the rate of the game alone, measured right after on the same machine (whose
+    // load may change meanwhile), and little more memory than the mill takes with a quiet
+    // script (about 130 MB): what the engine keeps and works on for the calls does not grow
+    // from frame to frame.
+    if (hostile.atGameRate) {
+        ASSERT_NE(result["fps"], "none");
+        EXPECT_GE(std::stod(result["fps"]), std::stod(result["next_fps"]) / (4 * test::HangGuardFactor()));
+        EXPECT_LE(std::stoi(result["rss_mb"]), 192);
+    }
     EXPECT_NE(test::ReadFileBytes(folder / "run/hostile-save.txt").find(hostile.saved), std::string::npos)
         << "the save lost " << hostile.saved;
     EXPECT_EQ(result["next"], "0");
@@ -520,8 +616,12 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     // The figures, for the record: seconds from SIGTERM to the end, and of the next start.
     RecordProperty("term_seconds", result["term_seconds"]);
     RecordProperty("next_seconds", result["next_seconds"]);
+    RecordProperty("fps", result["fps"]);
     std::cout << hostile.name << ": SIGTERM to end " << result["term_seconds"] << " s, " << result["rss_mb"]
-              << " MB, next start " << result["next_seconds"] << " s" << std::endl;
+              << " MB, next start " << result["next_seconds"] << " s, logs " << result["debug_log_kb"] << " / "
+              << result["sound_log_kb"] << " / " << result["journal_log_kb"] << " KB, " << result["fps"]
+              << " frames a second (the game alone " << result["next_fps"] << ", " << result["next_rss_mb"] << " MB)"
+              << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, HostileLevelScriptTest, ::testing::ValuesIn(AllHostileScripts()),

@@ -102,5 +102,31 @@ TEST_F(ScriptLogShareTest, OnlyWhatTheScriptsCauseCountsAndFlushTellsTheRest)
     EXPECT_EQ(log.Records().size(), 4u + 1u + 1u + 10u + 2u) << "each drop is told once";
 }
 
+// While a script waits, the game takes its turns inside the script's call: what the game writes
+// then is its own, neither counted nor named, while a hook that the game calls meanwhile is
+// the level's again.
+TEST_F(ScriptLogShareTest, TheGamesTurnsInsideAWaitAreTheEnginesOwn)
+{
+    test::LogCapture log;
+    const std::string level = "mill/Waits";
+    const ScriptLogShare::Cause cause(level);
+    EXPECT_EQ(ScriptLogShare::NameCause("missing cue"), level + ": missing cue");
+    {
+        const ScriptLogShare::GameTurn turn;
+        EXPECT_EQ(ScriptLogShare::NameCause("game cue"), "game cue");
+        for (int i = 0; i < 10; ++i) {
+            WriteFrameworkRecord(e_LogRecord::Info, m_Quarter);
+        }
+        EXPECT_EQ(log.Records().size(), 10u);
+        const ScriptLogShare::Cause hook(level);
+        EXPECT_EQ(ScriptLogShare::NameCause("hook's cue"), level + ": hook's cue");
+        for (int i = 0; i < 5; ++i) {
+            WriteFrameworkRecord(e_LogRecord::Info, m_Quarter);
+        }
+        EXPECT_EQ(log.Records().size(), 14u);
+    }
+    EXPECT_FALSE(ScriptLogShare::Admit(1)) << "the hook spent the level's share";
+}
+
 } // namespace
 } // namespace zyn

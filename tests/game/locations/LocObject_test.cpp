@@ -2,6 +2,7 @@
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocAttributeManager.h"
 #include "game/locations/LocAttributePivot.h"
+#include "game/locations/LocEffectList.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocObjectDesignPart.h"
 #include "game/locations/LocObjectEventSink.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -332,14 +334,17 @@ TEST_F(LocObjectOnScreenTest, AdvicesReplayOnActivateAndStopOnDeactivate)
     EXPECT_EQ(table->GetAdviceEffect(LocAdviceSparks), nullptr);
     table->Activate(*screen);
     EXPECT_EQ(screen->requests, (std::vector<std::string>{"table:1"}));
-    auto * sparks = static_cast<zyn::test::TestLocEffect *>(table->GetAdviceEffect(LocAdviceSparks));
-    ASSERT_NE(sparks, nullptr);
+    // Held here: a replaced advice leaves the screen's list at once.
+    const zyn::RefCounterPtr<zyn::test::TestLocEffect> sparks(
+        static_cast<zyn::test::TestLocEffect *>(table->GetAdviceEffect(LocAdviceSparks)));
+    ASSERT_NE(sparks.Get(), nullptr);
     EXPECT_EQ(screen->GetEffects().GetSlots().size(), 1u);
 
     // Showing again stops the old effect first; clearing stops it and empties the list.
     table->ShowAdvice(LocAdviceSparks, true);
     EXPECT_EQ(sparks->stops, 1);
-    auto * again = static_cast<zyn::test::TestLocEffect *>(table->GetAdviceEffect(LocAdviceSparks));
+    const zyn::RefCounterPtr<zyn::test::TestLocEffect> again(
+        static_cast<zyn::test::TestLocEffect *>(table->GetAdviceEffect(LocAdviceSparks)));
     LocObjectGameState::EffectController::ClearAdvices(table->GetGameState());
     EXPECT_EQ(again->stops, 1);
     EXPECT_TRUE(table->GetGameState().GetShownAdvices().empty());
@@ -353,6 +358,31 @@ TEST_F(LocObjectOnScreenTest, AdvicesReplayOnActivateAndStopOnDeactivate)
     EXPECT_EQ(table->GetScreen(), nullptr);
     table->GetGameState().SetExisting(true);
     EXPECT_EQ(screen->mouseOverUpdates, updates + 1);
+}
+
+// Advices shown in turn, of either kind, each after clearing the last as a script does: the
+// stopped ones, which would die out over seconds, end as the next begins, so the screen holds
+// one advice effect of the object whatever the sequence; one stopped alone dies out in peace.
+TEST_F(LocObjectOnScreenTest, AdvicesShownInTurnLeaveOneEffect)
+{
+    table->Activate(*screen);
+    const auto effects = [this] {
+        const LocEffectList::Slots & slots = screen->GetEffects().GetSlots();
+        return std::count_if(slots.begin(), slots.end(), [](const auto & slot) { return slot.Get() != nullptr; });
+    };
+    for (int i = 0; i < 100; ++i) {
+        LocObjectGameState::EffectController::ClearAdvices(table->GetGameState());
+        table->ShowAdvice(i % 2 == 0 ? LocAdviceSparks : LocAdviceGlints, true);
+        ASSERT_EQ(effects(), 1) << "after advice " << i;
+    }
+    const zyn::RefCounterPtr<LocStoppableEffect> last(table->GetAdviceEffect(LocAdviceGlints));
+    LocObjectGameState::EffectController::ClearAdvices(table->GetGameState());
+    EXPECT_EQ(effects(), 1) << "a stopped advice dies out";
+    EXPECT_EQ(screen->GetEffects().GetSlots().front().Get(), static_cast<LocEffect *>(last.Get()));
+    table->ShowAdvice(LocAdviceSparks, true);
+    EXPECT_EQ(effects(), 1);
+    EXPECT_NE(screen->GetEffects().GetSlots().front().Get(), static_cast<LocEffect *>(last.Get()));
+    EXPECT_LE(screen->GetEffects().GetSlots().size(), 2u);
 }
 
 } // namespace

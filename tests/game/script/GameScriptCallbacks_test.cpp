@@ -587,6 +587,27 @@ TEST_F(StoryFunctionsTest, ACueStartsAndATildeStopsIt)
     EXPECT_THAT(running, ElementsAre(1u, 0u));
 }
 
+// A cue started again and again replaces the one that plays: one cue of the event runs, not
+// one for each call.
+TEST_F(StoryFunctionsTest, ACueStartedAgainReplacesTheOneThatPlays)
+{
+    StartLevel("for i = 1, 50 do CadiEvent('ingame') end WaitTime(0.5)");
+    if (!game->context->HasSound()) {
+        GTEST_SKIP() << "no sound engine";
+    }
+    std::size_t most = 0;
+    game->onFrame = [&](FixtureGame & g) {
+        std::vector<zyn::RefCounterPtr<zyn::CadiSound>> cues;
+        g.context->GetSound().CadiEngine().GetRunningSounds(zyn::CadiSoundPredicateForEvent("ingame"), false, cues);
+        most = std::max(most, cues.size());
+        if (LevelState().scriptCheckpoint == -1) {
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
+        }
+    };
+    EXPECT_EQ(game->runner->RunLocationLoop(), LoopChooseLevel);
+    EXPECT_EQ(most, 1u);
+}
+
 TEST_F(StoryFunctionsTest, ATutorialPointsSouthEastAtItsPointUntilCloseTutorial)
 {
     const zyn::ScreenRefCounterPtr<TutorialPopup> shown =
