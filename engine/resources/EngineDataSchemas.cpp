@@ -1,5 +1,7 @@
 #include "engine/resources/EngineDataSchemas.h"
 
+#include "engine/resources/Locale.h"
+
 namespace zyn {
 namespace {
 
@@ -45,6 +47,18 @@ const XmlSchema & EngineDataSchemas::SpriteAtlas()
                   {"h", e_XmlText::Whole}, {"oX", e_XmlText::Whole}, {"oY", e_XmlText::Whole},
                   {"oW", e_XmlText::Whole}, {"oH", e_XmlText::Whole}})});
     return schema;
+}
+
+const XmlSchema & EngineDataSchemas::Texts()
+{
+    static const XmlSchema schema("*", {E::Text("ALL"), E::Holder("*", {"ALL"}).Nesting().LeavesNamed("language")});
+    return schema;
+}
+
+XmlSchemaNames EngineDataSchemas::TextNames()
+{
+    const std::vector<std::string> & languages = Locale::Instance().GetLanguages();
+    return languages.empty() ? XmlSchemaNames() : XmlSchemaNames{{"language", languages}};
 }
 
 std::vector<XmlSchemaElement> EngineDataSchemas::WithTimeline(std::vector<XmlSchemaElement> elements)

@@ -19,6 +19,12 @@ public:
     static const XmlSchema & SpriteAtlas();
     // xml/animations.xml: each screen's animations and their timelines.
     static const XmlSchema & ScreenAnimations();
+    // A text document (xml/text_NAME.xml): keys of any name, nested as deep as wanted, whose
+    // texts are named by the languages of the game, or "ALL" for every language.
+    static const XmlSchema & Texts();
+    // The names that a text document's schema is given: the languages that the game offers
+    // (none before they are known, when a text may take any name).
+    static XmlSchemaNames TextNames();
     // The elements with those of a timeline (TimelineAnimation and all below it) added: the
     // schema of every document that holds a timeline is made with it.
     static std::vector<XmlSchemaElement> WithTimeline(std::vector<XmlSchemaElement> elements);

@@ -176,6 +176,13 @@ XmlSchemaElement XmlSchemaElement::Nesting() const
     return element;
 }
 
+XmlSchemaElement XmlSchemaElement::LeavesNamed(std::string kind) const
+{
+    XmlSchemaElement element = *this;
+    element.leavesNamed = std::move(kind);
+    return element;
+}
+
 XmlSchemaElement XmlSchemaElement::Defining(std::string kind) const
 {
     XmlSchemaElement element = *this;
@@ -279,13 +286,21 @@ void XmlSchema::CheckAttributes(const TiXmlElement & node, const XmlSchemaElemen
     }
 }
 
-const XmlSchemaElement * XmlSchema::Describe(const XmlSchemaElement & element, const TiXmlElement & child) const
+const XmlSchemaElement * XmlSchema::Describe(const XmlSchemaElement & element, const TiXmlElement & child,
+                                             const Walk & walk) const
 {
     const std::string & name = child.ValueStr();
     if (Lists(element.children, name) || (element.nests && child.FirstChildElement())) {
         return Find(name);
     }
-    return nullptr;
+    if (element.leavesNamed.empty()) {
+        return nullptr;
+    }
+    const auto given = walk.names.find(element.leavesNamed);
+    const bool holdsText = child.GetText() && *child.GetText();
+    const bool named = given == walk.names.end() ||
+                       std::find(given->second.begin(), given->second.end(), name) != given->second.end();
+    return named || (element.nests && !holdsText) ? Find(name) : nullptr;
 }
 
 void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement & element, Walk & walk) const
@@ -310,8 +325,12 @@ void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement &
     }
     std::vector<std::string> known;
     std::transform(element.children.begin(), element.children.end(), std::back_inserter(known), Shown);
+    const auto leaves = walk.names.find(element.leavesNamed);
+    if (leaves != walk.names.end()) {
+        known.insert(known.end(), leaves->second.begin(), leaves->second.end());
+    }
     for (const TiXmlElement * child = node.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        const XmlSchemaElement * description = Describe(element, *child);
+        const XmlSchemaElement * description = Describe(element, *child, walk);
         if (!description) {
             walk.out.push_back(At(walk.document, *child) + Unknown("element", child->ValueStr(), name, known));
             continue;

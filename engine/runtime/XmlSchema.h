@@ -46,6 +46,9 @@ struct XmlSchemaElement {
     static XmlSchemaElement Open(std::string name, std::vector<XmlSchemaAttribute> attributes = {});
     // The same element, its children that hold elements of any name (see nests).
     XmlSchemaElement Nesting() const;
+    // The same element, the children that hold text named by names of the kind (see
+    // leavesNamed).
+    XmlSchemaElement LeavesNamed(std::string kind) const;
     // The same element, its text a name of the kind (see defines and refersTo).
     XmlSchemaElement Defining(std::string kind) const;
     XmlSchemaElement ReferringTo(std::string kind) const;
@@ -63,6 +66,10 @@ struct XmlSchemaElement {
     // pattern that its name matches (groups of events, as deep as wanted); a child that holds
     // text must be listed, so that a misspelt key is not taken for a group.
     bool nests = false;
+    // A child that holds text may also be named by a name of this kind that the reader gives
+    // (a language, say); with nests, a child that holds nothing is one more of its kind. When
+    // the reader gives no names of the kind, such a child may take any name.
+    std::string leavesNamed;
     // Its text is a name of this kind (say "location"), to which other elements refer.
     std::string defines;
     // Its text, where not empty, must be a name of this kind: one that the document defines
@@ -104,7 +111,8 @@ private:
     void CheckElement(const TiXmlElement & node, const XmlSchemaElement & element, Walk & walk) const;
     void CheckAttributes(const TiXmlElement & node, const XmlSchemaElement & element, Walk & walk) const;
     // The description of the child where the element stands; null when it is not known there.
-    const XmlSchemaElement * Describe(const XmlSchemaElement & element, const TiXmlElement & child) const;
+    const XmlSchemaElement * Describe(const XmlSchemaElement & element, const TiXmlElement & child,
+                                      const Walk & walk) const;
 
     std::string m_Root;
     std::vector<XmlSchemaElement> m_Elements;

@@ -431,6 +431,8 @@ const PlantedMistake c_Mistakes[] = {
      "with is read."},
     {"a character the font lacks", "text_objects.xml", "", "<EN>Duck</EN>", "<EN>Duck \xE2\x98\x83</EN>",
      Together, "has no character U+2603; it is drawn as the font's stand-in"},
+    {"a language in lower case", "text_objects.xml", "", "<EN>Lily</EN>", "<En>Lily</En>", Together,
+     "xml/text_objects.xml, line 6: the element En of pond_lily is not known; did you mean EN? It is not read."},
     {"a Latin-1 byte in a UTF-8 file", "text_objects.xml", "", "<DE>Frosch</DE>", "<DE>Fr\xF6sch</DE>", Together,
      "text_objects.xml, line 4: a byte that is not UTF-8; the document is read as UTF-8"},
 };

@@ -71,6 +71,10 @@ const DocumentKind c_Quads{"gfx/locations/pond/packed_PC/quads.xml", GameDataSch
                            "<Quads>\n<Group>\n<Group>\n<PackedSource>p</PackedSource>\n<Optional>false</Optional>\n"
                            "</Group>\n</Group>\n</Quads>",
                            {}};
+const DocumentKind c_Texts{"xml/text_project.xml", zyn::EngineDataSchemas::Texts(),
+                           "<Texts>\n<Popups>\n<Pause>\n<EN>Paused</EN>\n<DE>Pause</DE>\n<ALL>x</ALL>\n</Pause>\n"
+                           "<Empty />\n</Popups>\n</Texts>",
+                           {{"language", {"EN", "DE"}}}};
 const DocumentKind c_Trophies{"xml/project.xml", GameDataSchemas::Trophies(),
                               "<Trophies>\n<Miller>\n<SolvedBoxName>box_mill</SolvedBoxName>\n<IsModal>1</IsModal>\n"
                               "</Miller>\n<Helper>\n<UsedTool>tool_1</UsedTool>\n<Count>3</Count>\n</Helper>\n"
@@ -142,6 +146,12 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
          "<packedSource>p</packedSource>",
          "gfx/locations/pond/packed_PC/quads.xml, line 4: the element packedSource of Group is not known; did you "
          "mean PackedSource? It is not read."},
+        {"a language in lower case", c_Texts, "<EN>Paused</EN>", "<en>Paused</en>",
+         "xml/text_project.xml, line 4: the element en of Pause is not known; did you mean EN? It is not read."},
+        {"a language the game does not offer", c_Texts, "<DE>Pause</DE>", "<FR>Pause</FR>",
+         "xml/text_project.xml, line 5: the element FR of Pause is not known; it is not read."},
+        {"a misspelt ALL", c_Texts, "<ALL>x</ALL>", "<All>x</All>",
+         "xml/text_project.xml, line 6: the element All of Pause is not known; did you mean ALL? It is not read."},
         {"a trophy's box that is no box", c_Trophies, "<SolvedBoxName>box_mill</SolvedBoxName>",
          "<SolvedBoxName>box_mil</SolvedBoxName>",
          "xml/project.xml, line 3: SolvedBoxName holds 'box_mil', which names no box; did you mean box_mill?"},
@@ -155,7 +165,7 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
          "xml/project.xml, line 4: IsModal holds 'yes', which is not a flag; it reads as false."},
     };
     for (const DocumentKind * kind : {&c_Sounds, &c_AtlasIndex, &c_SpriteAtlas, &c_Animations, &c_Catalogue, &c_Levels,
-                                      &c_Extension, &c_Quads, &c_Trophies}) {
+                                      &c_Extension, &c_Quads, &c_Texts, &c_Trophies}) {
         const auto root = zyn::test::ParseXml(kind->sound);
         const std::vector<std::string> found = zyn::XmlFactory::ApplySchema(*root, kind->schema, kind->file, kind->given);
         EXPECT_TRUE(found.empty()) << kind->file << ": " << found.front();
@@ -189,6 +199,9 @@ const zyn::XmlSchema * SchemaOf(const fs::path & xml, const fs::path & file)
     if (relative == "animations.xml") {
         return &zyn::EngineDataSchemas::ScreenAnimations();
     }
+    if (relative.rfind("text_", 0) == 0) {
+        return &zyn::EngineDataSchemas::Texts();
+    }
     if (relative.rfind("locations/", 0) != 0 || relative.find("_quads") != std::string::npos ||
         relative.find("_ext.xml") != std::string::npos) {
         return nullptr;
@@ -208,8 +221,9 @@ int ExpectNoMistakes(const fs::path & xml)
         }
         SCOPED_TRACE(entry.path().string());
         const auto root = zyn::test::ParseXml(zyn::test::ReadWholeFile(entry.path().string()));
-        const std::vector<std::string> mistakes =
-            zyn::XmlFactory::ApplySchema(*root, *schema, entry.path().filename().string());
+        // The languages of the demonstration's game, which the guide's keeps.
+        const std::vector<std::string> mistakes = zyn::XmlFactory::ApplySchema(
+            *root, *schema, entry.path().filename().string(), {{"language", {"EN", "DE"}}});
         EXPECT_TRUE(mistakes.empty()) << mistakes.front();
         ++checked;
     }
@@ -220,9 +234,9 @@ TEST(GameDataSchemasTest, TheDemonstrationDataHoldsOnlyDescribedNames)
 {
     const fs::path xml = zyn::test::BuildFolder() / "brimdata/GameData/xml";
     ASSERT_TRUE(fs::is_directory(xml)) << xml;
-    // levels.xml, locations.xml, sfx.xml, animations.xml and a description and settings for
-    // each box and location.
-    EXPECT_GE(ExpectNoMistakes(xml), 4 + 2 * 2);
+    // levels.xml, locations.xml, sfx.xml, animations.xml, four text documents and a
+    // description and settings for each box and location.
+    EXPECT_GE(ExpectNoMistakes(xml), 8 + 2 * 2);
 }
 
 // The names of the children of the element at the path.
@@ -259,7 +273,7 @@ TEST(GameDataSchemasTest, TheDemonstrationTrophiesNameBoxesAndToolsThatExist)
 
 TEST(GameDataSchemasTest, TheGuidesFilesHoldOnlyDescribedNames)
 {
-    EXPECT_EQ(ExpectNoMistakes(fs::path(VELMO_DOCS_DIR) / "first-location/xml"), 2 + 4);
+    EXPECT_EQ(ExpectNoMistakes(fs::path(VELMO_DOCS_DIR) / "first-location/xml"), 4 + 4);
 }
 
 } // namespace
