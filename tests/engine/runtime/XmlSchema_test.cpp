@@ -155,6 +155,19 @@ TEST(XmlSchemaTest, GroupsAttributeValuesAndReferences)
     }
 }
 
+// Keys of any name whose texts are named by the languages that the reader gives: an empty key
+// is a key; a text of another name is named. With no languages given any name is a text.
+TEST(XmlSchemaTest, TextsAreNamedByTheGivenNames)
+{
+    using E = XmlSchemaElement;
+    const XmlSchema texts("*", {E::Text("ALL"), E::Holder("*", {"ALL"}).Nesting().LeavesNamed("language")});
+    const auto root = ParseXml("<T>\n<Menu><Key><EN>a</EN><ALL>c</ALL><Empty/>\n<Fr>b</Fr></Key></Menu>\n</T>");
+    const std::vector<std::string> found = XmlFactory::ApplySchema(*root, texts, "t.xml", {{"language", {"EN", "FR"}}});
+    ASSERT_EQ(found.size(), 1u) << found.front();
+    EXPECT_EQ(found[0], "t.xml, line 3: the element Fr of Key is not known; did you mean FR? It is not read.");
+    EXPECT_TRUE(XmlFactory::CheckPart(*root, texts, "t.xml").empty());
+}
+
 TEST(XmlSchemaTest, NearestNameIsCaseFirstThenFewEdits)
 {
     const std::vector<std::string> known = {"LuaScript", "LevelName", "InitiallyExisting", "Source", "Position"};
