@@ -1,6 +1,9 @@
 // Reads arbitrary bytes as the sound catalogue "xml/sfx.xml" over a scripted back end that
 // plays every file name, then creates, plays, steps and stops a cue of every event: a
-// catalogue may fail to load or name missing files, never crash or loop without end.
+// catalogue may fail to load or name missing files, never crash or loop without end. Checked
+// against its schema, as the game loads it, each mistake names the document and a line of it,
+// and the cues' lookups go through the schema.
+#include "engine/resources/EngineDataSchemas.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/XmlFactory.h"
@@ -27,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
         zyn::XmlFactory::LoadFromStream(*stream, root);
     } catch (const zyn::Exception &) {
         return 0;
+    }
+    for (const std::string & mistake :
+         zyn::XmlFactory::ApplySchema(*root, zyn::EngineDataSchemas::SoundCatalogue(), "sfx.xml")) {
+        if (mistake.compare(0, 14, "sfx.xml, line ") != 0) {
+            std::abort();
+        }
     }
     zyn::RefCounterPtr<zyn::test::ScriptedAudioFactory> audio = new zyn::test::ScriptedAudioFactory;
     // Every name the fuzzer can easily spell plays for a second; others are missing.

@@ -23,25 +23,31 @@ zyn::RefCounterPtr<zyn::XmlNode> Load(const unsigned char * data, std::size_t si
 }
 
 // A document kind with every sort of description: numbered names, value kinds, attributes,
-// an open element. The fuzz dictionary and seeds hold its names.
+// an open element, groups of any name, names defined and referred to. The fuzz dictionary and
+// seeds hold its names.
 const zyn::XmlSchema & Schema()
 {
     using zyn::e_XmlText;
+    using E = zyn::XmlSchemaElement;
     static const zyn::XmlSchema schema("r", {
-        {"r", e_XmlText::Any, {"Level#", "Open", "r", "Note*"}, {"id"}, false},
-        {"Level#", e_XmlText::Any, {"Count", "Flag", "Value"}, {}, false},
-        {"Note*", e_XmlText::Any, {}, {}, false},
-        {"Count", e_XmlText::Whole, {}, {}, false},
-        {"Flag", e_XmlText::Flag, {}, {}, false},
-        {"Value", e_XmlText::Number, {}, {"unit"}, false},
-        {"Open", e_XmlText::Any, {}, {}, true},
+        E::Holder("r", {"Level#", "Open", "r", "Note*", "Group"}, {"id"}),
+        E::Holder("Level#", {"Count", "Flag", "Value", "Name"}, {{"size", e_XmlText::Whole}}),
+        E::Text("Note*").ReferringTo("name"),
+        E::Text("Name").Defining("name"),
+        E::Text("Count", e_XmlText::Whole),
+        E::Text("Flag", e_XmlText::Flag),
+        E::Text("Value", e_XmlText::Number, {"unit"}).ReferringTo("unit"),
+        E::Open("Open"),
+        E::Holder("Group", {"Count"}).Nesting(),
+        E::Holder("*", {"Flag"}).Nesting(),
     });
     return schema;
 }
 
 void CheckAgainstSchema(zyn::XmlNode & root)
 {
-    for (const std::string & mistake : zyn::XmlFactory::ApplySchema(root, Schema(), "fuzz.xml")) {
+    const zyn::XmlSchemaNames given = {{"unit", {"1", "2.5"}}};
+    for (const std::string & mistake : zyn::XmlFactory::ApplySchema(root, Schema(), "fuzz.xml", given)) {
         if (mistake.compare(0, 15, "fuzz.xml, line ") != 0) {
             std::abort();
         }

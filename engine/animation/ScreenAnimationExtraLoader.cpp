@@ -5,8 +5,8 @@
 #include "engine/animation/TimelineEffect.h"
 #include "engine/animation/TimelineSpriteCapableGraphic.h"
 #include "engine/graphics/drawables/DummyCapableGraphic.h"
-#include "engine/resources/ResourceLoader.h"
-#include "engine/resources/XmlResourceLoader.h"
+#include "engine/resources/CheckedXmlLoader.h"
+#include "engine/resources/EngineDataSchemas.h"
 #include "engine/runtime/ExceptionStream.h"
 
 namespace zyn {
@@ -14,7 +14,7 @@ namespace zyn {
 ScreenAnimationExtraLoader::ScreenAnimationExtraLoader(const std::string & sectionName)
 {
     RefCounterPtr<XmlNode> root;
-    ResourceLoader::Instance().Xml().LoadXmlFile(ScreenAnimationList::c_Resource, root, true);
+    CheckedXmlLoader::Load(ScreenAnimationList::c_Resource, root, true, EngineDataSchemas::ScreenAnimations());
     if (!ScreenAnimationList::FindSection(*root, sectionName, m_pSection)) {
         ExceptionStream() << "Animations screen '" << sectionName << "' is not found." << ExceptionStreamEnd;
     }

@@ -1,7 +1,9 @@
 #include "engine/animation/ScreenAnimationList.h"
 
 #include "engine/animation/TObjectDummy.h"
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/DataResourceLoader.h"
+#include "engine/resources/EngineDataSchemas.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/XmlResourceLoader.h"
 #include "engine/runtime/Exception.h"
@@ -62,7 +64,7 @@ void ScreenAnimationList::Load()
     m_Animations.clear();
     RefCounterPtr<XmlNode> root;
     RefCounterPtr<XmlNode> section;
-    if (!ResourceLoader::Instance().Xml().LoadXmlFileEx(c_Resource, root, true) ||
+    if (!CheckedXmlLoader::LoadEx(c_Resource, root, true, EngineDataSchemas::ScreenAnimations()) ||
         !FindSection(*root, GetScreenName(), section)) {
         return;
     }

@@ -8,27 +8,42 @@
 
 namespace zyn {
 
+namespace {
+
+void Warn(const std::vector<std::string> & mistakes)
+{
+    for (const std::string & mistake : mistakes) {
+        WriteFrameworkRecord(e_LogRecord::Warning, mistake);
+    }
+}
+
+} // namespace
+
 bool CheckedXmlLoader::LoadEx(const ResourceLocator & locator, RefCounterPtr<XmlNode> & out, bool cache,
-                              const XmlSchema & schema)
+                              const XmlSchema & schema, const XmlSchemaNames & given)
 {
     RefCounterPtr<XmlNode> root;
     if (!ResourceLoader::Instance().Xml().LoadXmlFileEx(locator, root, cache)) {
         return false;
     }
     // A cached document that another reader loaded without the schema gets it now.
-    for (const std::string & mistake : XmlFactory::ApplySchema(*root, schema, DocumentName(locator))) {
-        WriteFrameworkRecord(e_LogRecord::Warning, mistake);
-    }
+    Warn(XmlFactory::ApplySchema(*root, schema, DocumentName(locator), given));
     out = root;
     return true;
 }
 
 void CheckedXmlLoader::Load(const ResourceLocator & locator, RefCounterPtr<XmlNode> & out, bool cache,
-                            const XmlSchema & schema)
+                            const XmlSchema & schema, const XmlSchemaNames & given)
 {
-    if (!LoadEx(locator, out, cache, schema)) {
+    if (!LoadEx(locator, out, cache, schema, given)) {
         Exception::ThrowResourceNotFoundException(locator.GetLocatorString());
     }
+}
+
+void CheckedXmlLoader::CheckPart(const XmlNode & node, const XmlSchema & schema, const std::string & document,
+                                 const XmlSchemaNames & given)
+{
+    Warn(XmlFactory::CheckPart(node, schema, document, given));
 }
 
 std::string CheckedXmlLoader::DocumentName(const ResourceLocator & locator)

@@ -2,13 +2,13 @@
 
 #include "engine/resources/ResourceLocator.h"
 #include "engine/runtime/RefCounter.h"
+#include "engine/runtime/XmlSchema.h"
 
 #include <string>
 
 namespace zyn {
 
 class XmlNode;
-class XmlSchema;
 
 // Loads data documents of the game data through the resource loader's XML loader, each with
 // the schema of its kind (which must outlive the document): the first load of a document
@@ -16,12 +16,17 @@ class XmlSchema;
 // is checked against the schema (see XmlSchema).
 class CheckedXmlLoader {
 public:
-    // False, with out unchanged, when the resource does not exist; parse errors throw.
+    // False, with out unchanged, when the resource does not exist; parse errors throw. given
+    // holds the names from elsewhere that the document's references may name.
     static bool LoadEx(const ResourceLocator & locator, RefCounterPtr<XmlNode> & out, bool cache,
-                       const XmlSchema & schema);
+                       const XmlSchema & schema, const XmlSchemaNames & given = XmlSchemaNames());
     // The same, throwing "Resource is not found or invalid" for a missing resource.
     static void Load(const ResourceLocator & locator, RefCounterPtr<XmlNode> & out, bool cache,
-                     const XmlSchema & schema);
+                     const XmlSchema & schema, const XmlSchemaNames & given = XmlSchemaNames());
+    // Logs what the schema finds in one part of a document of many kinds (see
+    // XmlFactory::CheckPart); document is how the log names the document.
+    static void CheckPart(const XmlNode & node, const XmlSchema & schema, const std::string & document,
+                          const XmlSchemaNames & given = XmlSchemaNames());
 
     // The locator as the log names a document: with ".xml" where it leaves out the extension.
     static std::string DocumentName(const ResourceLocator & locator);

@@ -90,7 +90,7 @@ SettingsResourceLoader & ResourceLoader::Settings()
 TextResourceLoader & ResourceLoader::Text()
 {
     if (!m_pText) {
-        m_pText = std::make_unique<TextResourceLoader>(m_LanguageId, Xml());
+        m_pText = std::make_unique<TextResourceLoader>(m_LanguageId);
     }
     return *m_pText;
 }

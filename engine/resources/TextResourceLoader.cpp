@@ -1,8 +1,9 @@
 #include "engine/resources/TextResourceLoader.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
+#include "engine/resources/EngineDataSchemas.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/ResourceLocator.h"
-#include "engine/resources/XmlResourceLoader.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
@@ -12,8 +13,7 @@
 
 namespace zyn {
 
-TextResourceLoader::TextResourceLoader(const std::string & languageId, XmlResourceLoader & xml)
-    : m_LanguageId(languageId), m_Xml(xml)
+TextResourceLoader::TextResourceLoader(const std::string & languageId) : m_LanguageId(languageId)
 {
 }
 
@@ -29,7 +29,7 @@ TextResource & TextResourceLoader::Resource(const std::string & name)
     }
     const ResourceLocator locator("xml/text_" + name + ".xml");
     RefCounterPtr<XmlNode> root;
-    if (!m_Xml.LoadXmlFileEx(locator, root, false)) {
+    if (!CheckedXmlLoader::LoadEx(locator, root, false, EngineDataSchemas::Texts(), EngineDataSchemas::TextNames())) {
         Exception::ThrowResourceNotFoundException(locator.GetLocatorString());
     }
     std::unique_ptr<TextResource> resource(new TextResource(m_LanguageId, *root));

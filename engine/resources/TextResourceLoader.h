@@ -8,14 +8,12 @@
 
 namespace zyn {
 
-class XmlResourceLoader;
-
 // The text resources of one language, loaded on first use and kept: the resource NAME is
-// the document "xml/text_NAME.xml" of the game data. A failed load caches nothing. Only
-// the tables stay in memory, not the documents.
+// the document "xml/text_NAME.xml" of the game data, checked against the text documents'
+// schema. A failed load caches nothing. Only the tables stay in memory, not the documents.
 class TextResourceLoader {
 public:
-    TextResourceLoader(const std::string & languageId, XmlResourceLoader & xml);
+    explicit TextResourceLoader(const std::string & languageId);
     TextResourceLoader(const TextResourceLoader &) = delete;
     TextResourceLoader & operator=(const TextResourceLoader &) = delete;
 
@@ -29,7 +27,6 @@ public:
 
 private:
     std::string m_LanguageId;
-    XmlResourceLoader & m_Xml;
     TextResource * m_pProject = nullptr;
     TextResource * m_pFramework = nullptr;
     std::map<std::string, std::unique_ptr<TextResource>> m_Resources;

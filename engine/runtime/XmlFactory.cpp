@@ -190,15 +190,22 @@ void XmlFactory::Parse(const std::string & text, const std::string & name, RefCo
     out = new XmlNode(*document, *root);
 }
 
-std::vector<std::string> XmlFactory::ApplySchema(XmlNode & root, const XmlSchema & schema, const std::string & name)
+std::vector<std::string> XmlFactory::ApplySchema(XmlNode & root, const XmlSchema & schema, const std::string & name,
+                                                 const XmlSchemaNames & given)
 {
     if (root.m_Document->HasSchema()) {
         return {};
     }
     const TiXmlElement * top = root.m_Document->Tree().RootElement();
-    std::vector<std::string> mistakes = top ? schema.Check(*top, name) : std::vector<std::string>();
+    std::vector<std::string> mistakes = top ? schema.Check(*top, name, given) : std::vector<std::string>();
     root.m_Document->SetSchema(schema, name);
     return mistakes;
+}
+
+std::vector<std::string> XmlFactory::CheckPart(const XmlNode & node, const XmlSchema & schema,
+                                               const std::string & name, const XmlSchemaNames & given)
+{
+    return schema.Check(*node.m_pElement, name, given);
 }
 
 std::string XmlFactory::Print(const XmlNode & root)

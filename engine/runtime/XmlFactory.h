@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/RefCounter.h"
+#include "engine/runtime/XmlSchema.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +11,6 @@ namespace zyn {
 class InputStream;
 class OutputStream;
 class XmlNode;
-class XmlSchema;
 
 // Makes, loads and saves whole XML documents. A failed load leaves out as it was.
 class XmlFactory {
@@ -29,8 +29,14 @@ public:
     // Checks the root's document against the schema and gives the document the schema (which
     // must outlive it), so that every later lookup in it is checked too; name is how the log
     // names the document. Answers the mistakes (see XmlSchema::Check); a document that has a
-    // schema already is left as it is, with none.
-    static std::vector<std::string> ApplySchema(XmlNode & root, const XmlSchema & schema, const std::string & name);
+    // schema already is left as it is, with none. given holds the names that the document's
+    // references may name besides its own.
+    static std::vector<std::string> ApplySchema(XmlNode & root, const XmlSchema & schema, const std::string & name,
+                                                const XmlSchemaNames & given = XmlSchemaNames());
+    // Checks one element of a document that holds many kinds (a part of the settings) against
+    // the schema of its kind, whose root is the element's name; later lookups are not checked.
+    static std::vector<std::string> CheckPart(const XmlNode & node, const XmlSchema & schema, const std::string & name,
+                                              const XmlSchemaNames & given = XmlSchemaNames());
 
     // Elements nested deeper than this are refused as a parse error.
     static constexpr unsigned c_MaxDepth = 256;

@@ -135,7 +135,67 @@ std::string At(const std::string & document, const TiXmlElement & node)
     return document + ", line " + std::to_string(std::max(0, node.Row())) + ": ";
 }
 
+std::vector<std::string> AttributeNames(const std::vector<XmlSchemaAttribute> & attributes)
+{
+    std::vector<std::string> names;
+    std::transform(attributes.begin(), attributes.end(), std::back_inserter(names),
+                   [](const XmlSchemaAttribute & a) { return a.name; });
+    return names;
+}
+
 } // namespace
+
+XmlSchemaElement XmlSchemaElement::Text(std::string name, e_XmlText text, std::vector<XmlSchemaAttribute> attributes)
+{
+    XmlSchemaElement element;
+    element.name = std::move(name);
+    element.text = text;
+    element.attributes = std::move(attributes);
+    return element;
+}
+
+XmlSchemaElement XmlSchemaElement::Holder(std::string name, std::vector<std::string> children,
+                                          std::vector<XmlSchemaAttribute> attributes)
+{
+    XmlSchemaElement element = Text(std::move(name), e_XmlText::Any, std::move(attributes));
+    element.children = std::move(children);
+    return element;
+}
+
+XmlSchemaElement XmlSchemaElement::Open(std::string name, std::vector<XmlSchemaAttribute> attributes)
+{
+    XmlSchemaElement element = Text(std::move(name), e_XmlText::Any, std::move(attributes));
+    element.open = true;
+    return element;
+}
+
+XmlSchemaElement XmlSchemaElement::Nesting() const
+{
+    XmlSchemaElement element = *this;
+    element.nests = true;
+    return element;
+}
+
+XmlSchemaElement XmlSchemaElement::LeavesNamed(std::string kind) const
+{
+    XmlSchemaElement element = *this;
+    element.leavesNamed = std::move(kind);
+    return element;
+}
+
+XmlSchemaElement XmlSchemaElement::Defining(std::string kind) const
+{
+    XmlSchemaElement element = *this;
+    element.defines = std::move(kind);
+    return element;
+}
+
+XmlSchemaElement XmlSchemaElement::ReferringTo(std::string kind) const
+{
+    XmlSchemaElement element = *this;
+    element.refersTo = std::move(kind);
+    return element;
+}
 
 XmlSchema::XmlSchema(std::string root, std::vector<XmlSchemaElement> elements)
     : m_Root(std::move(root)), m_Elements(std::move(elements))
@@ -161,50 +221,121 @@ const XmlSchemaElement * XmlSchema::Find(const std::string & name) const
 bool XmlSchema::Allows(const std::string & parent, const std::string & child) const
 {
     const XmlSchemaElement * element = Find(parent);
-    return !element || element->open || Lists(element->children, child);
+    return !element || element->open || element->nests || Lists(element->children, child);
 }
 
-std::vector<std::string> XmlSchema::Check(const TiXmlElement & root, const std::string & document) const
-{
+// What one check of a document gathers: its mistakes, the names that it defines and the
+// references that wait for all of them.
+struct XmlSchema::Walk {
+    struct Reference {
+        const TiXmlElement * node;
+        std::string kind;
+        std::string text;
+    };
+
+    const std::string & document;
+    XmlSchemaNames names;
+    std::vector<Reference> references;
     std::vector<std::string> out;
-    const XmlSchemaElement * element = root.ValueStr() == m_Root ? Find(m_Root) : nullptr;
-    if (!element) {
-        out.push_back(At(document, root) + Unknown("root element", root.ValueStr(), "the document", {m_Root}));
-        return out;
-    }
-    CheckElement(root, *element, document, out);
-    return out;
-}
 
-void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement & element, const std::string & document,
-                             std::vector<std::string> & out) const
-{
-    const std::string & name = node.ValueStr();
-    for (const TiXmlAttribute * attribute = node.FirstAttribute(); attribute; attribute = attribute->Next()) {
-        if (!Lists(element.attributes, attribute->Name())) {
-            out.push_back(At(document, node) + Unknown("attribute", attribute->Name(), name, element.attributes));
+    void Resolve()
+    {
+        for (const Reference & reference : references) {
+            const std::vector<std::string> & known = names[reference.kind];
+            if (std::find(known.begin(), known.end(), reference.text) != known.end()) {
+                continue;
+            }
+            const std::string nearest = Nearest(reference.text, known);
+            out.push_back(At(document, *reference.node) + reference.node->ValueStr() + " holds '" + reference.text +
+                          "', which names no " + reference.kind +
+                          (nearest.empty() ? std::string(".") : "; did you mean " + nearest + "?"));
         }
     }
+};
+
+std::vector<std::string> XmlSchema::Check(const TiXmlElement & root, const std::string & document,
+                                          const XmlSchemaNames & given) const
+{
+    Walk walk{document, given, {}, {}};
+    const XmlSchemaElement * element = Matches(m_Root, root.ValueStr()) ? Find(m_Root) : nullptr;
+    if (!element) {
+        walk.out.push_back(At(document, root) + Unknown("root element", root.ValueStr(), "the document", {m_Root}));
+        return walk.out;
+    }
+    CheckElement(root, *element, walk);
+    walk.Resolve();
+    return walk.out;
+}
+
+void XmlSchema::CheckAttributes(const TiXmlElement & node, const XmlSchemaElement & element, Walk & walk) const
+{
+    for (const TiXmlAttribute * attribute = node.FirstAttribute(); attribute; attribute = attribute->Next()) {
+        const std::string name = attribute->Name();
+        const auto described = std::find_if(element.attributes.begin(), element.attributes.end(),
+                                             [&name](const XmlSchemaAttribute & a) { return Matches(a.name, name); });
+        if (described == element.attributes.end()) {
+            walk.out.push_back(At(walk.document, node) +
+                               Unknown("attribute", name, node.ValueStr(), AttributeNames(element.attributes)));
+            continue;
+        }
+        const std::string fault = ValueFault(described->value, attribute->ValueStr());
+        if (!fault.empty()) {
+            walk.out.push_back(At(walk.document, node) + "the attribute " + name + " of " + node.ValueStr() +
+                               " holds '" + attribute->ValueStr() + "', which " + fault + ".");
+        }
+    }
+}
+
+const XmlSchemaElement * XmlSchema::Describe(const XmlSchemaElement & element, const TiXmlElement & child,
+                                             const Walk & walk) const
+{
+    const std::string & name = child.ValueStr();
+    if (Lists(element.children, name) || (element.nests && child.FirstChildElement())) {
+        return Find(name);
+    }
+    if (element.leavesNamed.empty()) {
+        return nullptr;
+    }
+    const auto given = walk.names.find(element.leavesNamed);
+    const bool holdsText = child.GetText() && *child.GetText();
+    const bool named = given == walk.names.end() ||
+                       std::find(given->second.begin(), given->second.end(), name) != given->second.end();
+    return named || (element.nests && !holdsText) ? Find(name) : nullptr;
+}
+
+void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement & element, Walk & walk) const
+{
+    CheckAttributes(node, element, walk);
     if (element.open) {
         return;
     }
+    const std::string & name = node.ValueStr();
     if (!node.FirstChildElement()) {
         const std::string text = node.GetText() ? node.GetText() : "";
         const std::string fault = ValueFault(element.text, text);
         if (!fault.empty()) {
-            out.push_back(At(document, node) + name + " holds '" + text + "', which " + fault + ".");
+            walk.out.push_back(At(walk.document, node) + name + " holds '" + text + "', which " + fault + ".");
+        }
+        if (!element.defines.empty()) {
+            walk.names[element.defines].push_back(text);
+        }
+        if (!element.refersTo.empty() && !text.empty()) {
+            walk.references.push_back({&node, element.refersTo, text});
         }
     }
     std::vector<std::string> known;
     std::transform(element.children.begin(), element.children.end(), std::back_inserter(known), Shown);
+    const auto leaves = walk.names.find(element.leavesNamed);
+    if (leaves != walk.names.end()) {
+        known.insert(known.end(), leaves->second.begin(), leaves->second.end());
+    }
     for (const TiXmlElement * child = node.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        const std::string & childName = child->ValueStr();
-        const XmlSchemaElement * description = Lists(element.children, childName) ? Find(childName) : nullptr;
+        const XmlSchemaElement * description = Describe(element, *child, walk);
         if (!description) {
-            out.push_back(At(document, *child) + Unknown("element", childName, name, known));
+            walk.out.push_back(At(walk.document, *child) + Unknown("element", child->ValueStr(), name, known));
             continue;
         }
-        CheckElement(*child, *description, document, out);
+        CheckElement(*child, *description, walk);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TiXmlElement;
@@ -18,18 +20,61 @@ enum class e_XmlText {
     Flag,
 };
 
+// An attribute that a reader reads, and what its value holds.
+struct XmlSchemaAttribute {
+    XmlSchemaAttribute(const char * name, e_XmlText value = e_XmlText::Any) : name(name), value(value) {}
+    XmlSchemaAttribute(std::string name, e_XmlText value = e_XmlText::Any) : name(std::move(name)), value(value) {}
+
+    std::string name;
+    e_XmlText value;
+};
+
+// The names of each kind that a reader knows from elsewhere (another document, say), for the
+// elements that refer to a name of that kind.
+using XmlSchemaNames = std::map<std::string, std::vector<std::string>>;
+
 // One element that a data document may hold. '#' at the end of a name stands for a whole
 // number: "Level#" is "Level1", "Level2", ...; '*' for any text: "Level*" is also "Level_a".
 struct XmlSchemaElement {
+    // An element that holds text of the kind.
+    static XmlSchemaElement Text(std::string name, e_XmlText text = e_XmlText::Any,
+                                 std::vector<XmlSchemaAttribute> attributes = {});
+    // An element that holds the children named.
+    static XmlSchemaElement Holder(std::string name, std::vector<std::string> children,
+                                   std::vector<XmlSchemaAttribute> attributes = {});
+    // An element whose content a reader of its own reads (or that takes any name).
+    static XmlSchemaElement Open(std::string name, std::vector<XmlSchemaAttribute> attributes = {});
+    // The same element, its children that hold elements of any name (see nests).
+    XmlSchemaElement Nesting() const;
+    // The same element, the children that hold text named by names of the kind (see
+    // leavesNamed).
+    XmlSchemaElement LeavesNamed(std::string kind) const;
+    // The same element, its text a name of the kind (see defines and refersTo).
+    XmlSchemaElement Defining(std::string kind) const;
+    XmlSchemaElement ReferringTo(std::string kind) const;
+
     std::string name;
     e_XmlText text = e_XmlText::Any;
     // The names of the elements that it may hold, each described in the schema too.
     std::vector<std::string> children;
     // The attributes that its reader reads.
-    std::vector<std::string> attributes;
+    std::vector<XmlSchemaAttribute> attributes;
     // What it holds is read by a reader that describes it elsewhere (or takes any name): it
     // is not checked here.
     bool open = false;
+    // A child of any name that holds elements is one more of its kind, described by the
+    // pattern that its name matches (groups of events, as deep as wanted); a child that holds
+    // text must be listed, so that a misspelt key is not taken for a group.
+    bool nests = false;
+    // A child that holds text may also be named by a name of this kind that the reader gives
+    // (a language, say); with nests, a child that holds nothing is one more of its kind. When
+    // the reader gives no names of the kind, such a child may take any name.
+    std::string leavesNamed;
+    // Its text is a name of this kind (say "location"), to which other elements refer.
+    std::string defines;
+    // Its text, where not empty, must be a name of this kind: one that the document defines
+    // or that the reader gives.
+    std::string refersTo;
 };
 
 // The names that the readers of one kind of data document know: the root element and every
@@ -38,13 +83,17 @@ struct XmlSchemaElement {
 // for no name that its schema leaves out (a lookup of one is logged as an error).
 class XmlSchema {
 public:
+    // root is the root element's name, or a pattern of it; its description is the element
+    // of that name.
     XmlSchema(std::string root, std::vector<XmlSchemaElement> elements);
 
     // One text per mistake, each after "DOCUMENT, line N: ": an element or attribute that is
-    // not described where it stands (with the nearest known name), and a text that does not
-    // read as what its element holds.
+    // not described where it stands (with the nearest known name), a text that does not read
+    // as what its element or attribute holds, and a reference to a name that neither the
+    // document nor the given names hold.
     // XmlFactory::ApplySchema checks a loaded document.
-    std::vector<std::string> Check(const TiXmlElement & root, const std::string & document) const;
+    std::vector<std::string> Check(const TiXmlElement & root, const std::string & document,
+                                   const XmlSchemaNames & given = XmlSchemaNames()) const;
 
     // The element's description; null when the name is not described.
     const XmlSchemaElement * Find(const std::string & name) const;
@@ -57,8 +106,13 @@ public:
     static std::string Nearest(const std::string & name, const std::vector<std::string> & known);
 
 private:
-    void CheckElement(const TiXmlElement & node, const XmlSchemaElement & element, const std::string & document,
-                      std::vector<std::string> & out) const;
+    struct Walk;
+
+    void CheckElement(const TiXmlElement & node, const XmlSchemaElement & element, Walk & walk) const;
+    void CheckAttributes(const TiXmlElement & node, const XmlSchemaElement & element, Walk & walk) const;
+    // The description of the child where the element stands; null when it is not known there.
+    const XmlSchemaElement * Describe(const XmlSchemaElement & element, const TiXmlElement & child,
+                                      const Walk & walk) const;
 
     std::string m_Root;
     std::vector<XmlSchemaElement> m_Elements;

@@ -1,5 +1,7 @@
 #include "engine/sound/CadiSoundFactory.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
+#include "engine/resources/EngineDataSchemas.h"
 #include "engine/resources/LocaleWildcard.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/Exception.h"
@@ -37,7 +39,7 @@ CadiSoundFactory::CadiSoundFactory(AudioFactory & backEnd, const XmlNode & root)
 void CadiSoundFactory::ReadCatalogue()
 {
     RefCounterPtr<XmlNode> root;
-    ResourceLoader::Instance().Xml().LoadXmlFile(ResourceLocator(GetSfxXmlResourcePath()), root, false);
+    CheckedXmlLoader::Load(ResourceLocator(GetSfxXmlResourcePath()), root, false, EngineDataSchemas::SoundCatalogue());
     ReadEvents(*root);
 }
 

@@ -1,7 +1,7 @@
 #include "engine/tobjects/AtlasDataReader.h"
 
-#include "engine/resources/ResourceLoader.h"
-#include "engine/resources/XmlResourceLoader.h"
+#include "engine/resources/CheckedXmlLoader.h"
+#include "engine/resources/EngineDataSchemas.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/XmlNode.h"
 
@@ -15,7 +15,7 @@ AtlasDataReader::AtlasDataReader(const ResourceLocator & index)
 
     RefCounterPtr<XmlNode> root;
     try {
-        if (!ResourceLoader::Instance().Xml().LoadXmlFileEx(index, root, false)) {
+        if (!CheckedXmlLoader::LoadEx(index, root, false, EngineDataSchemas::AtlasIndex())) {
             return;
         }
     } catch (const Exception &) {

@@ -2,11 +2,8 @@
 
 #include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
-#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/services/GameDataSchemas.h"
-
-#include <algorithm>
 
 namespace TarnelCore {
 namespace {
@@ -36,25 +33,15 @@ void LocationTree::Load(const std::string & path)
 {
     m_pRoot->GetChildren().clear();
     m_StartLocationName.clear();
+    // Kept, like the settings that read the same document, so that the document is read and
+    // checked once however many readers build a tree of it.
     zyn::RefCounterPtr<zyn::XmlNode> document;
-    if (!zyn::CheckedXmlLoader::LoadEx(path.empty() ? c_DefaultPath : path, document, false,
+    if (!zyn::CheckedXmlLoader::LoadEx(path.empty() ? c_DefaultPath : path, document, true,
                                        GameDataSchemas::LocationCatalogue())) {
         return;
     }
     m_StartLocationName = document->GetString("StartLocation", std::string());
     ReadEntries(*document, m_pRoot->GetChildren());
-    WarnOfUnknownStart(path.empty() ? c_DefaultPath : path);
-}
-
-void LocationTree::WarnOfUnknownStart(const std::string & path) const
-{
-    std::vector<std::string> names;
-    ListEntryNames(m_pRoot->GetChildren(), names);
-    if (m_StartLocationName.empty() || std::find(names.begin(), names.end(), m_StartLocationName) != names.end()) {
-        return;
-    }
-    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, path + ": the StartLocation '" + m_StartLocationName +
-                                                             "' is the Name of no Location of the catalogue.");
 }
 
 void LocationTree::ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out)

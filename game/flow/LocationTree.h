@@ -12,7 +12,8 @@ class XmlNode;
 namespace TarnelCore {
 
 // The location catalogue "xml/locations.xml" as a tree: its top level lists the boxes, the
-// level below a box the box's levels. Each reader loads it anew, so all see the same content.
+// level below a box the box's levels. The document is loaded once and kept; every tree of it
+// is built from that one.
 class LocationTree {
 public:
     static const char * const c_DefaultPath;
@@ -21,7 +22,8 @@ public:
 
     // An empty path reads the default catalogue. A missing document leaves the tree empty;
     // a document that does not parse, and an entry without "Name" or "Source" text, throw.
-    // A StartLocation that names no entry is logged as a warning.
+    // What the catalogue's schema finds (a StartLocation that names no entry, say) is logged
+    // at the first load.
     void Load(const std::string & path);
     // Appends an entry for every child element named exactly "Location", with its own
     // entries below it.
@@ -32,9 +34,6 @@ public:
     const std::string & GetStartLocationName() const { return m_StartLocationName; }
 
 private:
-    // A StartLocation that names no entry is logged as a warning naming the document.
-    void WarnOfUnknownStart(const std::string & path) const;
-
     zyn::RefCounterPtr<LocationTreeEntry> m_pRoot;
     std::string m_StartLocationName;
 };

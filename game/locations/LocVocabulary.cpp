@@ -1,7 +1,8 @@
 #include "game/locations/LocVocabulary.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
+#include "engine/resources/EngineDataSchemas.h"
 #include "engine/resources/Locale.h"
-#include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/runtime/XmlValue.h"
 #include "game/locations/LocObject.h"
@@ -33,7 +34,8 @@ void LocVocabulary::Load()
     m_Texts.clear();
     m_HighestIdNumber = 0;
     zyn::RefCounterPtr<zyn::XmlNode> root;
-    if (!zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx("xml/" + m_DocumentName, root, false)) {
+    if (!zyn::CheckedXmlLoader::LoadEx("xml/" + m_DocumentName, root, false, zyn::EngineDataSchemas::Texts(),
+                                       zyn::EngineDataSchemas::TextNames())) {
         return;
     }
     for (auto entry = root->GetFirstChild(); entry; entry = entry->GetNextSibling()) {

@@ -2,7 +2,6 @@
 
 #include "engine/graphics/view/CoordConv.h"
 #include "engine/resources/CheckedXmlLoader.h"
-#include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/shell/GestureEvent.h"
 #include "engine/runtime/FrameworkLog.h"
@@ -146,12 +145,11 @@ Location::~Location()
 
 zyn::RefCounterPtr<LocLayer> Location::LoadDescription(const std::string & name, LocWarningList * warnings)
 {
-    zyn::XmlResourceLoader & loader = zyn::ResourceLoader::Instance().Xml();
     const std::string path = GetLocationDescriptionPath(name);
     zyn::RefCounterPtr<zyn::XmlNode> description;
     zyn::CheckedXmlLoader::Load(path, description, false, GameDataSchemas::LocationDescription());
     zyn::RefCounterPtr<zyn::XmlNode> extension;
-    loader.LoadXmlFileEx(path + "_ext", extension, false);
+    zyn::CheckedXmlLoader::LoadEx(path + "_ext", extension, false, GameDataSchemas::LocationExtension());
 
     zyn::RefCounterPtr<zyn::XmlNode> group = description->GetTiChildNode("Group");
     if (!group) {
@@ -182,8 +180,8 @@ void Location::ReadExtractWarnings(const zyn::XmlNode & description, LocWarningL
 void Location::LoadPackedQuads(const std::string & name, LocLayer & root)
 {
     zyn::RefCounterPtr<zyn::XmlNode> quads;
-    if (!zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx(GetLocationQuadsPath(name, zyn::PlatformId(false)), quads,
-                                                             false)) {
+    if (!zyn::CheckedXmlLoader::LoadEx(GetLocationQuadsPath(name, zyn::PlatformId(false)), quads, false,
+                                       GameDataSchemas::LocationQuads())) {
         return;
     }
     root.ReadPacked(quads->GetTiChildNode("Group").Get());

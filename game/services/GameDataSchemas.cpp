@@ -1,27 +1,13 @@
 #include "game/services/GameDataSchemas.h"
 
+#include "engine/resources/EngineDataSchemas.h"
+
 namespace TarnelCore {
 namespace {
 
 using zyn::e_XmlText;
-using zyn::XmlSchemaElement;
-
-XmlSchemaElement Text(const char * name, e_XmlText text = e_XmlText::Any)
-{
-    return XmlSchemaElement{name, text, {}, {}, false};
-}
-
-XmlSchemaElement Holder(const char * name, std::vector<std::string> children)
-{
-    return XmlSchemaElement{name, e_XmlText::Any, std::move(children), {}, false};
-}
-
-// An element whose content a reader of its own reads (timelines, attribute lists, the
-// sound environment): its inside is not checked.
-XmlSchemaElement Open(const char * name)
-{
-    return XmlSchemaElement{name, e_XmlText::Any, {}, {}, true};
-}
+// Each element of the schemas below.
+using E = zyn::XmlSchemaElement;
 
 // What an animation case reads, on the object itself and on each Case.
 std::vector<std::string> CaseChildren()
@@ -53,115 +39,175 @@ std::vector<std::string> ObjectChildren()
 const zyn::XmlSchema & GameDataSchemas::Levels()
 {
     static const zyn::XmlSchema schema(
-        "Levels", {Holder("Levels", {"Location*"}),
-                   Holder("Location*", {"LocationName", "Level*"}),
-                   Text("LocationName"),
-                   Holder("Level*", {"LevelName", "HOTask", "LuaScript", "CheatLuaScript"}),
-                   Text("LevelName"),
-                   Text("LuaScript"),
-                   Text("CheatLuaScript"),
-                   Holder("HOTask", {"TaskType", "SearchPool", "RandomSubSet", "SearchTask*"}),
-                   Text("TaskType"),
-                   Text("RandomSubSet", e_XmlText::Whole),
-                   Holder("SearchTask*", {"SearchBlock"}),
-                   Holder("SearchPool", {"TotalCount", "Shuffle", "SearchBlock"}),
-                   Text("TotalCount", e_XmlText::Whole),
-                   Text("Shuffle", e_XmlText::Flag),
-                   Holder("SearchBlock", {"Name", "SearchIds", "UseSubSet", "ObjectCount", "Optional"}),
-                   Text("Name"),
-                   Text("SearchIds"),
-                   Text("UseSubSet", e_XmlText::Flag),
-                   Text("ObjectCount", e_XmlText::Whole),
-                   Text("Optional", e_XmlText::Flag)});
+        "Levels", {E::Holder("Levels", {"Location*"}),
+                   E::Holder("Location*", {"LocationName", "Level*"}),
+                   E::Text("LocationName"),
+                   E::Holder("Level*", {"LevelName", "HOTask", "LuaScript", "CheatLuaScript"}),
+                   E::Text("LevelName"),
+                   E::Text("LuaScript"),
+                   E::Text("CheatLuaScript"),
+                   E::Holder("HOTask", {"TaskType", "SearchPool", "RandomSubSet", "SearchTask*"}),
+                   E::Text("TaskType"),
+                   E::Text("RandomSubSet", e_XmlText::Whole),
+                   E::Holder("SearchTask*", {"SearchBlock"}),
+                   E::Holder("SearchPool", {"TotalCount", "Shuffle", "SearchBlock"}),
+                   E::Text("TotalCount", e_XmlText::Whole),
+                   E::Text("Shuffle", e_XmlText::Flag),
+                   E::Holder("SearchBlock", {"Name", "SearchIds", "UseSubSet", "ObjectCount", "Optional"}),
+                   E::Text("Name"),
+                   E::Text("SearchIds"),
+                   E::Text("UseSubSet", e_XmlText::Flag),
+                   E::Text("ObjectCount", e_XmlText::Whole),
+                   E::Text("Optional", e_XmlText::Flag)});
     return schema;
 }
 
 const zyn::XmlSchema & GameDataSchemas::LocationCatalogue()
 {
-    static const zyn::XmlSchema schema("Locations", {Holder("Locations", {"StartLocation", "Location"}),
-                                                     Text("StartLocation"),
-                                                     Holder("Location", {"Name", "Source", "Location"}),
-                                                     Text("Name"),
-                                                     Text("Source")});
+    static const zyn::XmlSchema schema("Locations", {E::Holder("Locations", {"StartLocation", "Location"}),
+                                                     E::Text("StartLocation").ReferringTo("location"),
+                                                     E::Holder("Location", {"Name", "Source", "Location"}),
+                                                     E::Text("Name").Defining("location"),
+                                                     E::Text("Source")});
     return schema;
 }
 
 const zyn::XmlSchema & GameDataSchemas::LocationDescription()
 {
     static const zyn::XmlSchema schema(
-        "Location", {Holder("Location", {"Group", "ExtractWarnings"}),
-                     Open("ExtractWarnings"),
-                     Holder("Group", {"Type", "Name", "ExtractId", "Source", "Position", "MultiPosition", "Group"}),
-                     Text("Type"),
-                     Text("Name"),
-                     Text("ExtractId", e_XmlText::Whole),
-                     Text("Source"),
-                     Text("Position"),
-                     Text("MultiPosition", e_XmlText::Flag)});
+        "Location", {E::Holder("Location", {"Group", "ExtractWarnings"}),
+                     E::Open("ExtractWarnings"),
+                     E::Holder("Group", {"Type", "Name", "ExtractId", "Source", "Position", "MultiPosition", "Group"}),
+                     E::Text("Type"),
+                     E::Text("Name"),
+                     E::Text("ExtractId", e_XmlText::Whole),
+                     E::Text("Source"),
+                     E::Text("Position"),
+                     E::Text("MultiPosition", e_XmlText::Flag)});
+    return schema;
+}
+
+const zyn::XmlSchema & GameDataSchemas::LocationExtension()
+{
+    static const zyn::XmlSchema schema(
+        "*", {E::Holder("*", {"Group"}),
+              E::Holder("Group", {"Name", "Clonable", "GroupExt", "Type", "ExtractId", "Source", "Position",
+                                  "MultiPosition", "Group"}),
+              E::Holder("GroupExt",
+                        {"Type", "Name", "ExtractId", "Source", "Position", "MultiPosition", "Group", "InsertBefore"}),
+              E::Text("Name"),
+              E::Text("Clonable", e_XmlText::Flag),
+              E::Text("Type"),
+              E::Text("ExtractId", e_XmlText::Whole),
+              E::Text("Source"),
+              E::Text("Position"),
+              E::Text("MultiPosition", e_XmlText::Flag),
+              E::Text("InsertBefore")});
+    return schema;
+}
+
+const zyn::XmlSchema & GameDataSchemas::LocationQuads()
+{
+    static const zyn::XmlSchema schema(
+        "*", {E::Holder("*", {"Group"}),
+              E::Holder("Group", {"PackedSource", "PackedRects", "AutoMaskSource", "Optional", "Group"}),
+              E::Text("PackedSource"),
+              E::Text("PackedRects"),
+              E::Text("AutoMaskSource"),
+              E::Text("Optional", e_XmlText::Flag)});
     return schema;
 }
 
 const zyn::XmlSchema & GameDataSchemas::LocationSettings()
 {
     static const zyn::XmlSchema schema(
-        "Settings", {Holder("Settings", {"Dimensions", "OriginalDimensions", "Options", "NightMode", "CADIEnvironment",
+        "Settings", zyn::EngineDataSchemas::WithTimeline({E::Holder("Settings", {"Dimensions", "OriginalDimensions", "Options", "NightMode", "CADIEnvironment",
                                          "Particles", "Object#"}),
-                     Text("Dimensions"),
-                     Text("OriginalDimensions"),
-                     Holder("Options", {"ZoomEnabled"}),
-                     Text("ZoomEnabled", e_XmlText::Flag),
-                     Text("NightMode", e_XmlText::Flag),
-                     Open("CADIEnvironment"),
-                     Holder("Particles", {"ParticleSample"}),
-                     Holder("ParticleSample", {"Name", "File", "Emitter", "Layer", "Position", "Scaling", "Rotation",
+                     E::Text("Dimensions"),
+                     E::Text("OriginalDimensions"),
+                     E::Holder("Options", {"ZoomEnabled"}),
+                     E::Text("ZoomEnabled", e_XmlText::Flag),
+                     E::Text("NightMode", e_XmlText::Flag),
+                     E::Open("CADIEnvironment"),
+                     E::Holder("Particles", {"ParticleSample"}),
+                     E::Holder("ParticleSample", {"Name", "File", "Emitter", "Layer", "Position", "Scaling", "Rotation",
                                                "StartDelay", "RestartDelay", "Infinite", "Optional", "Binded",
                                                "Persistent", "StartCondition", "CadiStart"}),
-                     Text("Name"),
-                     Text("File"),
-                     Text("Emitter"),
-                     Text("Layer"),
-                     Text("Position"),
-                     Text("Scaling", e_XmlText::Number),
-                     Text("Rotation", e_XmlText::Number),
-                     Text("StartDelay", e_XmlText::Number),
-                     Text("RestartDelay", e_XmlText::Number),
-                     Text("Infinite", e_XmlText::Flag),
-                     Text("Optional", e_XmlText::Flag),
-                     Text("Binded", e_XmlText::Flag),
-                     Text("Persistent", e_XmlText::Flag),
-                     Text("StartCondition"),
-                     Text("CadiStart"),
-                     Holder("Object#", ObjectChildren()),
-                     Text("ScriptName"),
-                     Text("InitiallyExisting", e_XmlText::Flag),
-                     Text("ClickSite", e_XmlText::Flag),
-                     Open("Attributes"),
-                     Text("EffectsLayer"),
-                     Text("TextId"),
-                     Open("MultiPos"),
-                     Open("Motion"),
-                     Text("SelectedMultiPosition", e_XmlText::Whole),
-                     Text("ThumbnailImage"),
-                     Text("StartConditionParam"),
-                     Text("MultiStart", e_XmlText::Flag),
-                     Holder("AnimationCases", {"Case"}),
-                     Holder("Case", CaseChildren()),
-                     Text("CaseName"),
-                     Text("Melting", e_XmlText::Flag),
-                     Text("AlwaysRender", e_XmlText::Flag),
-                     Text("CadiEvent"),
-                     Open("TimelineAnimation"),
-                     Text("CaseHidden", e_XmlText::Flag),
-                     Text("WasStarted", e_XmlText::Flag),
-                     Text("Started", e_XmlText::Flag),
-                     Text("Paused", e_XmlText::Flag),
-                     Text("StopFrame", e_XmlText::Whole),
-                     Text("GotoLocation"),
-                     Text("InitiallyOpen", e_XmlText::Flag),
-                     Text("ClosedCadiSound"),
-                     Text("EnterCadiSound"),
-                     Text("CursorName"),
-                     Text("SwipeDirection")});
+                     E::Text("Name"),
+                     E::Text("File"),
+                     E::Text("Emitter"),
+                     E::Text("Layer"),
+                     E::Text("Position"),
+                     E::Text("Scaling", e_XmlText::Number),
+                     E::Text("Rotation", e_XmlText::Number),
+                     E::Text("StartDelay", e_XmlText::Number),
+                     E::Text("RestartDelay", e_XmlText::Number),
+                     E::Text("Infinite", e_XmlText::Flag),
+                     E::Text("Optional", e_XmlText::Flag),
+                     E::Text("Binded", e_XmlText::Flag),
+                     E::Text("Persistent", e_XmlText::Flag),
+                     E::Text("StartCondition"),
+                     E::Text("CadiStart"),
+                     E::Holder("Object#", ObjectChildren()),
+                     E::Text("ScriptName"),
+                     E::Text("InitiallyExisting", e_XmlText::Flag),
+                     E::Text("ClickSite", e_XmlText::Flag),
+                     E::Open("Attributes"),
+                     E::Text("EffectsLayer"),
+                     E::Text("TextId"),
+                     E::Open("MultiPos"),
+                     E::Open("Motion"),
+                     E::Text("SelectedMultiPosition", e_XmlText::Whole),
+                     E::Text("ThumbnailImage"),
+                     E::Text("StartConditionParam"),
+                     E::Text("MultiStart", e_XmlText::Flag),
+                     E::Holder("AnimationCases", {"Case"}),
+                     E::Holder("Case", CaseChildren()),
+                     E::Text("CaseName"),
+                     E::Text("Melting", e_XmlText::Flag),
+                     E::Text("AlwaysRender", e_XmlText::Flag),
+                     E::Text("CadiEvent"),
+                     E::Text("CaseHidden", e_XmlText::Flag),
+                     E::Text("WasStarted", e_XmlText::Flag),
+                     E::Text("Started", e_XmlText::Flag),
+                     E::Text("Paused", e_XmlText::Flag),
+                     E::Text("StopFrame", e_XmlText::Whole),
+                     E::Text("GotoLocation"),
+                     E::Text("InitiallyOpen", e_XmlText::Flag),
+                     E::Text("ClosedCadiSound"),
+                     E::Text("EnterCadiSound"),
+                     E::Text("CursorName"),
+                     E::Text("SwipeDirection")}));
+    return schema;
+}
+
+const zyn::XmlSchema & GameDataSchemas::Trophies()
+{
+    // A trophy's keys come before "*", which stands for every trophy.
+    static const zyn::XmlSchema schema(
+        "Trophies", {E::Holder("Trophies", {"Properties", "*"}),
+                     E::Open("Properties"),
+                     E::Text("HOTime", e_XmlText::Number),
+                     E::Text("HOCount", e_XmlText::Whole),
+                     E::Text("HOPeriod", e_XmlText::Number),
+                     E::Text("PlayStartHour", e_XmlText::Whole),
+                     E::Text("PlayEndHour", e_XmlText::Whole),
+                     E::Text("PlayDurationMinutes", e_XmlText::Whole),
+                     E::Text("SolvedBoxName").ReferringTo("box"),
+                     E::Text("PerfectBoxName").ReferringTo("box"),
+                     E::Text("PerfectLevelsCount", e_XmlText::Whole),
+                     E::Text("Stars"),
+                     E::Text("TrophyCount", e_XmlText::Whole),
+                     E::Text("Total", e_XmlText::Flag),
+                     E::Text("CoinsBalance", e_XmlText::Whole),
+                     E::Text("UsedTool").ReferringTo("tool"),
+                     E::Text("Count", e_XmlText::Whole),
+                     E::Text("WithUI", e_XmlText::Flag),
+                     E::Text("IsModal", e_XmlText::Flag),
+                     E::Holder("*", {"HOTime", "HOCount", "HOPeriod", "PlayStartHour", "PlayEndHour",
+                                     "PlayDurationMinutes", "SolvedBoxName", "PerfectBoxName", "PerfectLevelsCount",
+                                     "Stars", "TrophyCount", "Total", "CoinsBalance", "UsedTool", "Count", "WithUI",
+                                     "IsModal"})});
     return schema;
 }
 

@@ -17,8 +17,18 @@ public:
     static const zyn::XmlSchema & LocationCatalogue();
     // xml/locations/NAME.xml: the location's layers.
     static const zyn::XmlSchema & LocationDescription();
+    // xml/locations/NAME_ext.xml: close-ups made clonable and layers added to the description.
+    // A Group there is an extension of the description's Group of its Name, or, below a
+    // GroupExt, a layer as in the description: it is described as either.
+    static const zyn::XmlSchema & LocationExtension();
+    // The packed pictures of a location's layers (gfx/locations/NAME/packed_PLATFORM/quads.xml),
+    // a Group for each layer in the description's order.
+    static const zyn::XmlSchema & LocationQuads();
     // xml/locations/NAME_settings.xml: the location's own settings and its objects'.
     static const zyn::XmlSchema & LocationSettings();
+    // project/Trophies of xml/project.xml: each trophy by name, with the keys of its kind. Its
+    // box names name boxes of the catalogue ("box"), its tool a tool of project/Tools ("tool").
+    static const zyn::XmlSchema & Trophies();
 };
 
 } // namespace TarnelCore

@@ -75,6 +75,18 @@ GameToolManager::GameToolManager(GameState & gameState) : m_GameState(gameState)
     }
 }
 
+std::vector<std::string> GameToolManager::ListToolNames()
+{
+    zyn::RefCounterPtr<zyn::SettingsNodeEnumerator> children;
+    zyn::EasySettings(c_ToolsNode)->EnumChildren(children);
+    std::vector<std::string> names;
+    zyn::RefCounterPtr<zyn::SettingsNode> child;
+    while (children->Next(child)) {
+        names.push_back(child->GetName());
+    }
+    return names;
+}
+
 GameToolManager::~GameToolManager()
 {
     // The tools end while the manager they ask is still whole.

@@ -28,6 +28,9 @@ class GameToolManager : public virtual zyn::RefCounter, public zyn::EventSourceT
 public:
     using Tools = std::vector<zyn::RefCounterPtr<GameTool>>;
 
+    // The names of the tools of the table, in document order.
+    static std::vector<std::string> ListToolNames();
+
     // Reads the tool table; no tool is held until Reset or Load.
     explicit GameToolManager(GameState & gameState);
     ~GameToolManager() override;

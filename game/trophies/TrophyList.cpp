@@ -1,5 +1,6 @@
 #include "game/trophies/TrophyList.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
@@ -7,7 +8,10 @@
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/services/InfoMailCenter.h"
+#include "game/flow/LocationTree.h"
+#include "game/services/GameDataSchemas.h"
 #include "game/services/TextByPath.h"
+#include "game/tools/GameToolManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +52,24 @@ bool CheckTrophy(const zyn::SettingsNode & node, const std::set<std::string> & b
     return true;
 }
 
+// What the trophies' schema finds, their boxes and tools named against the catalogue and the
+// tool table.
+void CheckTrophies(const zyn::SettingsNode & trophies)
+{
+    zyn::RefCounterPtr<zyn::XmlNode> element;
+    if (!trophies.GetMainDataNode(element)) {
+        return;
+    }
+    LocationTree catalogue;
+    catalogue.Load(std::string());
+    std::vector<std::string> boxes;
+    for (const auto & box : catalogue.GetRoot().GetChildren()) {
+        boxes.push_back(box->GetName());
+    }
+    zyn::CheckedXmlLoader::CheckPart(*element, GameDataSchemas::Trophies(), "xml/project.xml",
+                                     {{"box", boxes}, {"tool", GameToolManager::ListToolNames()}});
+}
+
 } // namespace
 
 const char * const TrophyList::c_GearUp = "GearUp";
@@ -55,8 +77,10 @@ const char * const TrophyList::c_Newsjunkie = "Newsjunkie";
 
 TrophyList::TrophyList() : m_SocialCentre(zyn::GameSocialCenter::Instance())
 {
+    const zyn::RefCounterPtr<zyn::SettingsNode> trophies = zyn::EasySettings(c_TrophiesNode);
+    CheckTrophies(*trophies);
     zyn::RefCounterPtr<zyn::SettingsNodeEnumerator> children;
-    zyn::EasySettings(c_TrophiesNode)->EnumChildren(children);
+    trophies->EnumChildren(children);
     zyn::RefCounterPtr<zyn::SettingsNode> child;
     std::set<std::string> names;
     while (children->Next(child)) {

@@ -1,7 +1,7 @@
 #include "game/ui/RemarkOracle.h"
 
-#include "engine/resources/ResourceLoader.h"
-#include "engine/resources/XmlResourceLoader.h"
+#include "engine/resources/CheckedXmlLoader.h"
+#include "engine/resources/EngineDataSchemas.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/Random.h"
@@ -30,7 +30,8 @@ zyn::RefCounterPtr<zyn::XmlNode> LoadCommonRemarks()
 {
     zyn::RefCounterPtr<zyn::XmlNode> root;
     try {
-        if (!zyn::ResourceLoader::Instance().Xml().LoadXmlFileEx(RemarkOracle::c_CommonRemarksDocument, root, true)) {
+        if (!zyn::CheckedXmlLoader::LoadEx(RemarkOracle::c_CommonRemarksDocument, root, true,
+                                           zyn::EngineDataSchemas::Texts(), zyn::EngineDataSchemas::TextNames())) {
             LogNoCommonRemarks("the document is missing.");
         }
     } catch (const zyn::Exception & error) {

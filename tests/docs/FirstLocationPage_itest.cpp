@@ -281,104 +281,171 @@ TEST(FirstLocationPageTest, EverySilentMistakeIsNamedInTheLog)
     EXPECT_EQ(log.find("the picture-list picture gfx/project/game/picturemasks/pond/duck"), std::string::npos);
 }
 
+// How a planted mistake is played: alone, to the game's start or into the level, or stopping
+// the game; or together with the others of its kind in one game, into the level.
+enum e_Run { Start, Level, Stop, Together };
+
+// A mistake planted in the guide's game by replacing from by to in the file, after the first
+// anchor; the log (or the game's error) says the warning.
+struct PlantedMistake {
+    const char * mistake;
+    const char * file;
+    const char * anchor;
+    const char * from;
+    const char * to;
+    e_Run run;
+    const char * warning;
+    // Run in the data folder instead of the edit, when file is null.
+    const char * command = nullptr;
+};
+
+const PlantedMistake c_Mistakes[] = {
+    // Each costs a level without a word.
+    {"a misspelt Position", "locations/pond.xml", "pond/duck", "<Position>300, 380, 150, 230</Position>",
+     "<Positon>300, 380, 150, 230</Positon>", Start,
+     "xml/locations/pond.xml: the object 'Level 1/duck' has no Position that reads"},
+    {"a missing picture", "locations/pond.xml", "", "gfx/locations/pond/duck", "gfx/locations/pond/duk", Start,
+     "xml/locations/pond.xml: the object 'Level 1/duck' has no picture gfx/locations/pond/duk; it is not drawn."},
+    {"an object outside the world", "locations/pond.xml", "pond/frog", "600, 680, 300, 380",
+     "1400, 1480, 300, 380", Start,
+     "xml/locations/pond.xml: the object 'Level 1/frog' lies outside the location's world (its Dimensions, 1360 x "
+     "800); it can never be found."},
+    {"an object outside the view", "locations/pond.xml", "pond/boot", "900, 980, 120, 200", "20, 100, 120, 200",
+     Level,
+     "xml/locations/pond.xml: the search object 'Level 1/boot' lies outside the part of the world that the "
+     "location screen shows; it can never be found."},
+    {"an object under the panel", "locations/pond.xml", "pond/lily", "1050, 1130, 380, 460",
+     "1050, 1130, 700, 780", Level,
+     "xml/locations/pond.xml: the search object 'Level 1/lily' lies wholly under the in-game panel; it can never "
+     "be found."},
+    {"a picture smaller than its Position", "locations/pond.xml", "pond/lily", "1050, 1130, 380, 460",
+     "1040, 1140, 370, 470", Level,
+     "xml/locations/pond.xml: the object 'Level 1/lily' has a picture of 80 x 80 for its Position of 100 x 100; "
+     "it is drawn at its own size about its Position's middle"},
+    {"an object outside the level folders", "locations/pond.xml", "", "    </Group>\n  </Group>\n</Location>",
+     "    </Group>\n    <Group>\n      <Type>SearchObject</Type>\n      <Name>heron</Name>\n"
+     "      <ExtractId>7</ExtractId>\n      <Source>gfx/locations/pond/duck</Source>\n"
+     "      <Position>500, 580, 500, 580</Position>\n    </Group>\n  </Group>\n</Location>",
+     Start,
+     "xml/locations/pond.xml: heron: the object is outside the level folders (the Folders directly under the "
+     "root Group); it is left out."},
+    {"an ExtractId twice", "locations/pond.xml", "<Name>boot</Name>", "<ExtractId>5</ExtractId>",
+     "<ExtractId>4</ExtractId>", Start,
+     "xml/locations/pond.xml: Level 1/boot: the ExtractId 4 is that of 'Level 1/frog' too; both read the settings "
+     "Object4 of xml/locations/pond_settings.xml."},
+    {"a misspelt TextId", "locations/pond_settings.xml", "", "<Object4><TextId>pond_frog</TextId></Object4>",
+     "<Object4><TextID>pond_frog</TextID></Object4>", Level,
+     "xml/levels.xml: the SearchIds entry 'pond_frog' of the location 'pond' names no object; it is left out of "
+     "the list. xml/locations/pond_settings.xml: Object4/TextID holds it, but a text id is read from "
+     "Object4/TextId alone."},
+    {"settings of an ExtractId no object has", "locations/pond_settings.xml", "",
+     "<Object6><TextId>pond_lily</TextId></Object6>", "<Object9><TextId>pond_lily</TextId></Object9>", Level,
+     "xml/levels.xml: the SearchIds entry 'pond_lily' of the location 'pond' names no object; it is left out of "
+     "the list. xml/locations/pond_settings.xml: Object9 gives it, but no search object in a level folder of "
+     "xml/locations/pond.xml has the ExtractId 9."},
+    {"a misspelt SearchIds", "levels.xml", "WordListLevel", "<SearchIds>pond_duck,pond_frog,pond_boot,pond_lily</SearchIds>",
+     "<SearchId>pond_duck,pond_frog,pond_boot,pond_lily</SearchId>", Start,
+     "xml/levels.xml: Levels/Location1/Level1/HOTask/SearchPool/SearchBlock has no SearchIds"},
+    {"an id twice in one SearchIds", "levels.xml", "WordListLevel", "pond_boot,pond_lily",
+     "pond_boot,pond_lily,pond_duck", Start,
+     "xml/levels.xml: the SearchIds entry 'pond_duck' of SearchBlock 1 of Levels/Location1/Level1/HOTask/SearchPool "
+     "is listed before in the pool; it is left out, as an object is found once."},
+    {"an id in two SearchBlocks", "levels.xml", "PictureListLevel", "</SearchBlock>",
+     "</SearchBlock>\n          <SearchBlock><SearchIds>pond_lily,pond_frog</SearchIds></SearchBlock>", Start,
+     "xml/levels.xml: the SearchIds entry 'pond_frog' of SearchBlock 2 of Levels/Location1/Level2/HOTask/SearchPool "
+     "is listed before in the pool;"},
+    {"two levels of one LevelName", "levels.xml", "", "<LevelName>PictureListLevel</LevelName>",
+     "<LevelName>WordListLevel</LevelName>", Start,
+     "xml/levels.xml: the LevelName 'WordListLevel' of Levels/Location1/Level2 is that of an earlier level of the "
+     "location too; only the first is played."},
+    {"a LocationName of no location", "levels.xml", "", "<LocationName>pond</LocationName>",
+     "<LocationName>pnd</LocationName>", Start,
+     "xml/levels.xml: the LocationName 'pnd' names no location of xml/locations.xml; its levels are never played."},
+    {"a script that begins with a comment", "levels.xml", "WordListLevel", "<LuaScript>FadeOut(0.1)",
+     "<LuaScript>-- the pond, in words\nFadeOut(0.1)", Start,
+     "xml/levels.xml: the LuaScript of Levels/Location1/Level1 is read as one line"},
+    {"a remark without its text", "levels.xml", "WordListLevel", "RunHOTask()", "Remark('pond_welcome')\nRunHOTask()",
+     Level, "xml/text_project.xml: the remark 'pond_welcome' has no text Remarks/pond_welcome; it shows its key."},
+    {"a missing LevelName", "levels.xml", "", "<LevelName>WordListLevel</LevelName>", "", Stop,
+     "xml/levels.xml: XML node error: Levels/Location1/Level1. Missing or invalid child: LevelName"},
+    {"a misspelt LocationName element", "levels.xml", "", "<LocationName>pond</LocationName>",
+     "<LocationNam>pond</LocationNam>", Stop,
+     "xml/levels.xml: XML node error: Levels/Location1. Missing or invalid child: LocationName"},
+    {"a TaskType of no task", "levels.xml", "", "<TaskType>wordlist</TaskType>", "<TaskType>wordslist</TaskType>",
+     Stop,
+     "xml/levels.xml: Invalid HOTask type: Levels/Location1/Level1/HOTask/TaskType is 'wordslist', not one of "
+     "wordlist, wordtask, picturelist."},
+    // The level does not open: a message says why.
+    {"a GIF picture", nullptr, nullptr, nullptr, nullptr, Level,
+     "/GameData/gfx/locations/pond/duck.gif\". Reason: no decoder for image format \"gif\".",
+     "cd GameData/gfx/locations/pond && convert duck.png duck.gif && rm duck.png"},
+    // Named by the readers of the documents, planted all at once.
+    {"a misspelt LuaScript", "levels.xml", "WordListLevel", "<LuaScript>", "<LuaScirpt>", Together,
+     "xml/levels.xml, line 16: the element LuaScirpt of Level1 is not known; did you mean LuaScript? It is not "
+     "read."},
+    {"its end tag", "levels.xml", "WordListLevel", "</LuaScript>", "</LuaScirpt>", Together,
+     "xml/levels.xml: Levels/Location1/Level1 ('WordListLevel') has no LuaScript; it runs the LuaScript of "
+     "project/AllLevelsScript."},
+    {"a TotalCount above the ids listed", "levels.xml", "WordListLevel", "<TotalCount>4</TotalCount>",
+     "<TotalCount>6</TotalCount>", Together,
+     "xml/levels.xml: the TotalCount 6 of Levels/Location1/Level1/HOTask/SearchPool is more than the 4 objects "
+     "that its SearchBlocks list"},
+    {"a TotalCount that is no number", "levels.xml", "PictureListLevel", "<TotalCount>4</TotalCount>",
+     "<TotalCount>four</TotalCount>", Together,
+     "xml/levels.xml, line 29: TotalCount holds 'four', which is not a whole number; it is not read."},
+    {"a Source in lower case", "locations/pond.xml", "<Name>duck</Name>",
+     "<Source>gfx/locations/pond/duck</Source>", "<source>gfx/locations/pond/duck</source>", Together,
+     "xml/locations/pond.xml, line 22: the element source of Group is not known; did you mean Source? It is not "
+     "read."},
+    {"an attribute no reader reads", "locations/pond.xml", "pond/frog", "<Position>", "<Position unit=\"px\">",
+     Together, "xml/locations/pond.xml, line 30: the attribute unit of Position is not known; it is not read."},
+    {"a missing picture of the level", "locations/pond.xml", "", "gfx/locations/pond/boot",
+     "gfx/locations/pond/bot", Together,
+     "xml/locations/pond.xml: the object 'Level 1/boot' has no picture gfx/locations/pond/bot; it is not drawn."},
+    {"a reversed Position", "locations/pond.xml", "pond/lily", "1050, 1130, 380, 460", "1130, 1050, 380, 460",
+     Together, "xml/locations/pond.xml: the object 'Level 1/lily' has a Position whose right is less than its left"},
+    {"a misspelt InitiallyExisting", "locations/pond_settings.xml", "", "<TextId>pond_duck</TextId>",
+     "<TextId>pond_duck</TextId><InitialyExisting>true</InitialyExisting>", Together,
+     "xml/locations/pond_settings.xml, line 6: the element InitialyExisting of Object3 is not known; did you mean "
+     "InitiallyExisting? It is not read."},
+    {"a flag written no", "locations/pond_settings.xml", "", "<ZoomEnabled>false</ZoomEnabled>",
+     "<ZoomEnabled>no</ZoomEnabled>", Together,
+     "xml/locations/pond_settings.xml, line 5: ZoomEnabled holds 'no', which is not a flag; it reads as false."},
+    {"a StartLocation naming nothing", "locations.xml", "", "<StartLocation>pond</StartLocation>",
+     "<StartLocation>pnd</StartLocation>", Together,
+     "xml/locations.xml, line 3: StartLocation holds 'pnd', which names no location; did you mean pond?"},
+    {"a trophy defined twice", "project.xml", "<Trophies>", "<Trophies>",
+     "<Trophies><Swift><IsModal>1</IsModal></Swift>", Together,
+     "xml/project.xml: the trophy project/Trophies/Swift is defined before; only the first definition counts."},
+    {"a trophy's box that is no box", "project.xml", "<Miller>", "<SolvedBoxName>box_mill</SolvedBoxName>",
+     "<SolvedBoxName>box_pnd</SolvedBoxName>", Together,
+     ": SolvedBoxName holds 'box_pnd', which names no box; did you mean box_pond?"},
+    {"a trophy's tool that is no tool", "project.xml", "<Helper>", "<UsedTool>tool_1</UsedTool>",
+     "<UsedTool>tool_11</UsedTool>", Together, ": UsedTool holds 'tool_11', which names no tool; did you mean tool_1?"},
+    {"a misspelt sound key", "sfx.xml", "<choose_menu>", "<File1>choose_menu.ogg</File1>",
+     "<Flie1>choose_menu.ogg</Flie1>", Together,
+     "xml/sfx.xml, line 4: the element Flie1 of choose_menu is not known; did you mean File1? It is not read."},
+    {"a decimal comma", "animations.xml", "<Name>PopIn</Name>", "<FrameTime>0.3</FrameTime>",
+     "<FrameTime>0,3</FrameTime>", Together,
+     "xml/animations.xml, line 14: FrameTime holds '0,3', which is not a number alone; only the number it begins "
+     "with is read."},
+    {"a character the font lacks", "text_objects.xml", "", "<EN>Duck</EN>", "<EN>Duck \xE2\x98\x83</EN>",
+     Together, "has no character U+2603; it is drawn as the font's stand-in"},
+    {"a language in lower case", "text_objects.xml", "", "<EN>Lily</EN>", "<En>Lily</En>", Together,
+     "xml/text_objects.xml, line 6: the element En of pond_lily is not known; did you mean EN? It is not read."},
+    {"a Latin-1 byte in a UTF-8 file", "text_objects.xml", "", "<DE>Frosch</DE>", "<DE>Fr\xF6sch</DE>", Together,
+     "text_objects.xml, line 4: a byte that is not UTF-8; the document is read as UTF-8"},
+};
+
 // Each mistake that would cost a level without a word, planted alone in the guide's game: the
 // log names the file and the item. Mistakes found when the game loads need only its start;
 // those of the search need the level; those that stop the game name them in its error.
 TEST(FirstLocationPageTest, EachMistakeThatCostsALevelIsNamed)
 {
-    enum e_Run { Start, Level, Stop };
-    struct Case {
-        const char * mistake;
-        const char * file;
-        const char * anchor;
-        const char * from;
-        const char * to;
-        e_Run run;
-        const char * warning;
-        // Run in the data folder instead of the edit, when file is null.
-        const char * command = nullptr;
-    };
-    const Case cases[] = {
-        {"a misspelt Position", "locations/pond.xml", "pond/duck", "<Position>300, 380, 150, 230</Position>",
-         "<Positon>300, 380, 150, 230</Positon>", Start,
-         "xml/locations/pond.xml: the object 'Level 1/duck' has no Position that reads"},
-        {"a missing picture", "locations/pond.xml", "", "gfx/locations/pond/duck", "gfx/locations/pond/duk", Start,
-         "xml/locations/pond.xml: the object 'Level 1/duck' has no picture gfx/locations/pond/duk; it is not drawn."},
-        {"an object outside the world", "locations/pond.xml", "pond/frog", "600, 680, 300, 380",
-         "1400, 1480, 300, 380", Start,
-         "xml/locations/pond.xml: the object 'Level 1/frog' lies outside the location's world (its Dimensions, 1360 x "
-         "800); it can never be found."},
-        {"an object outside the view", "locations/pond.xml", "pond/boot", "900, 980, 120, 200", "20, 100, 120, 200",
-         Level,
-         "xml/locations/pond.xml: the search object 'Level 1/boot' lies outside the part of the world that the "
-         "location screen shows; it can never be found."},
-        {"an object under the panel", "locations/pond.xml", "pond/lily", "1050, 1130, 380, 460",
-         "1050, 1130, 700, 780", Level,
-         "xml/locations/pond.xml: the search object 'Level 1/lily' lies wholly under the in-game panel; it can never "
-         "be found."},
-        {"a picture smaller than its Position", "locations/pond.xml", "pond/lily", "1050, 1130, 380, 460",
-         "1040, 1140, 370, 470", Level,
-         "xml/locations/pond.xml: the object 'Level 1/lily' has a picture of 80 x 80 for its Position of 100 x 100; "
-         "it is drawn at its own size about its Position's middle"},
-        {"an object outside the level folders", "locations/pond.xml", "", "    </Group>\n  </Group>\n</Location>",
-         "    </Group>\n    <Group>\n      <Type>SearchObject</Type>\n      <Name>heron</Name>\n"
-         "      <ExtractId>7</ExtractId>\n      <Source>gfx/locations/pond/duck</Source>\n"
-         "      <Position>500, 580, 500, 580</Position>\n    </Group>\n  </Group>\n</Location>",
-         Start,
-         "xml/locations/pond.xml: heron: the object is outside the level folders (the Folders directly under the "
-         "root Group); it is left out."},
-        {"an ExtractId twice", "locations/pond.xml", "<Name>boot</Name>", "<ExtractId>5</ExtractId>",
-         "<ExtractId>4</ExtractId>", Start,
-         "xml/locations/pond.xml: Level 1/boot: the ExtractId 4 is that of 'Level 1/frog' too; both read the settings "
-         "Object4 of xml/locations/pond_settings.xml."},
-        {"a misspelt TextId", "locations/pond_settings.xml", "", "<Object4><TextId>pond_frog</TextId></Object4>",
-         "<Object4><TextID>pond_frog</TextID></Object4>", Level,
-         "xml/levels.xml: the SearchIds entry 'pond_frog' of the location 'pond' names no object; it is left out of "
-         "the list. xml/locations/pond_settings.xml: Object4/TextID holds it, but a text id is read from "
-         "Object4/TextId alone."},
-        {"settings of an ExtractId no object has", "locations/pond_settings.xml", "",
-         "<Object6><TextId>pond_lily</TextId></Object6>", "<Object9><TextId>pond_lily</TextId></Object9>", Level,
-         "xml/levels.xml: the SearchIds entry 'pond_lily' of the location 'pond' names no object; it is left out of "
-         "the list. xml/locations/pond_settings.xml: Object9 gives it, but no search object in a level folder of "
-         "xml/locations/pond.xml has the ExtractId 9."},
-        {"a misspelt SearchIds", "levels.xml", "WordListLevel", "<SearchIds>pond_duck,pond_frog,pond_boot,pond_lily</SearchIds>",
-         "<SearchId>pond_duck,pond_frog,pond_boot,pond_lily</SearchId>", Start,
-         "xml/levels.xml: Levels/Location1/Level1/HOTask/SearchPool/SearchBlock has no SearchIds"},
-        {"an id twice in one SearchIds", "levels.xml", "WordListLevel", "pond_boot,pond_lily",
-         "pond_boot,pond_lily,pond_duck", Start,
-         "xml/levels.xml: the SearchIds entry 'pond_duck' of SearchBlock 1 of Levels/Location1/Level1/HOTask/SearchPool "
-         "is listed before in the pool; it is left out, as an object is found once."},
-        {"an id in two SearchBlocks", "levels.xml", "PictureListLevel", "</SearchBlock>",
-         "</SearchBlock>\n          <SearchBlock><SearchIds>pond_lily,pond_frog</SearchIds></SearchBlock>", Start,
-         "xml/levels.xml: the SearchIds entry 'pond_frog' of SearchBlock 2 of Levels/Location1/Level2/HOTask/SearchPool "
-         "is listed before in the pool;"},
-        {"two levels of one LevelName", "levels.xml", "", "<LevelName>PictureListLevel</LevelName>",
-         "<LevelName>WordListLevel</LevelName>", Start,
-         "xml/levels.xml: the LevelName 'WordListLevel' of Levels/Location1/Level2 is that of an earlier level of the "
-         "location too; only the first is played."},
-        {"a LocationName of no location", "levels.xml", "", "<LocationName>pond</LocationName>",
-         "<LocationName>pnd</LocationName>", Start,
-         "xml/levels.xml: the LocationName 'pnd' names no location of xml/locations.xml; its levels are never played."},
-        {"a script that begins with a comment", "levels.xml", "WordListLevel", "<LuaScript>FadeOut(0.1)",
-         "<LuaScript>-- the pond, in words\nFadeOut(0.1)", Start,
-         "xml/levels.xml: the LuaScript of Levels/Location1/Level1 is read as one line"},
-        {"a remark without its text", "levels.xml", "WordListLevel", "RunHOTask()", "Remark('pond_welcome')\nRunHOTask()",
-         Level, "xml/text_project.xml: the remark 'pond_welcome' has no text Remarks/pond_welcome; it shows its key."},
-        {"a missing LevelName", "levels.xml", "", "<LevelName>WordListLevel</LevelName>", "", Stop,
-         "xml/levels.xml: XML node error: Levels/Location1/Level1. Missing or invalid child: LevelName"},
-        {"a misspelt LocationName element", "levels.xml", "", "<LocationName>pond</LocationName>",
-         "<LocationNam>pond</LocationNam>", Stop,
-         "xml/levels.xml: XML node error: Levels/Location1. Missing or invalid child: LocationName"},
-        {"a TaskType of no task", "levels.xml", "", "<TaskType>wordlist</TaskType>", "<TaskType>wordslist</TaskType>",
-         Stop,
-         "xml/levels.xml: Invalid HOTask type: Levels/Location1/Level1/HOTask/TaskType is 'wordslist', not one of "
-         "wordlist, wordtask, picturelist."},
-        // The level does not open: a message says why.
-        {"a GIF picture", nullptr, nullptr, nullptr, nullptr, Level,
-         "/GameData/gfx/locations/pond/duck.gif\". Reason: no decoder for image format \"gif\".",
-         "cd GameData/gfx/locations/pond && convert duck.png duck.gif && rm duck.png"},
-    };
-    for (const Case & planted : cases) {
+    for (const PlantedMistake & planted : c_Mistakes) {
+        if (planted.run == Together) {
+            continue;
+        }
         SCOPED_TRACE(planted.mistake);
         TutorialGame game;
         if (planted.file) {
@@ -403,65 +470,21 @@ TEST(FirstLocationPageTest, EachMistakeThatCostsALevelIsNamed)
 // Warnings that a mistake used to set off wrongly stay away.
 TEST(FirstLocationPageTest, WhatAReaderDoesNotUnderstandIsNamed)
 {
-    struct Case {
-        const char * mistake;
-        const char * file;
-        const char * anchor;
-        const char * from;
-        const char * to;
-        const char * warning;
-    };
-    const Case cases[] = {
-        {"a misspelt LuaScript", "levels.xml", "WordListLevel", "<LuaScript>", "<LuaScirpt>",
-         "xml/levels.xml, line 16: the element LuaScirpt of Level1 is not known; did you mean LuaScript? It is not "
-         "read."},
-        {"its end tag", "levels.xml", "WordListLevel", "</LuaScript>", "</LuaScirpt>",
-         "xml/levels.xml: Levels/Location1/Level1 ('WordListLevel') has no LuaScript; it runs the LuaScript of "
-         "project/AllLevelsScript."},
-        {"a TotalCount above the ids listed", "levels.xml", "WordListLevel", "<TotalCount>4</TotalCount>",
-         "<TotalCount>6</TotalCount>",
-         "xml/levels.xml: the TotalCount 6 of Levels/Location1/Level1/HOTask/SearchPool is more than the 4 objects "
-         "that its SearchBlocks list"},
-        {"a TotalCount that is no number", "levels.xml", "PictureListLevel", "<TotalCount>4</TotalCount>",
-         "<TotalCount>four</TotalCount>",
-         "xml/levels.xml, line 29: TotalCount holds 'four', which is not a whole number; it is not read."},
-        {"a Source in lower case", "locations/pond.xml", "<Name>duck</Name>",
-         "<Source>gfx/locations/pond/duck</Source>", "<source>gfx/locations/pond/duck</source>",
-         "xml/locations/pond.xml, line 22: the element source of Group is not known; did you mean Source? It is not "
-         "read."},
-        {"an attribute no reader reads", "locations/pond.xml", "pond/frog", "<Position>", "<Position unit=\"px\">",
-         "xml/locations/pond.xml, line 30: the attribute unit of Position is not known; it is not read."},
-        {"a missing picture", "locations/pond.xml", "", "gfx/locations/pond/boot", "gfx/locations/pond/bot",
-         "xml/locations/pond.xml: the object 'Level 1/boot' has no picture gfx/locations/pond/bot; it is not drawn."},
-        {"a reversed Position", "locations/pond.xml", "pond/lily", "1050, 1130, 380, 460", "1130, 1050, 380, 460",
-         "xml/locations/pond.xml: the object 'Level 1/lily' has a Position whose right is less than its left"},
-        {"a misspelt InitiallyExisting", "locations/pond_settings.xml", "", "<TextId>pond_duck</TextId>",
-         "<TextId>pond_duck</TextId><InitialyExisting>true</InitialyExisting>",
-         "xml/locations/pond_settings.xml, line 6: the element InitialyExisting of Object3 is not known; did you mean "
-         "InitiallyExisting? It is not read."},
-        {"a flag written no", "locations/pond_settings.xml", "", "<ZoomEnabled>false</ZoomEnabled>",
-         "<ZoomEnabled>no</ZoomEnabled>",
-         "xml/locations/pond_settings.xml, line 5: ZoomEnabled holds 'no', which is not a flag; it reads as false."},
-        {"a StartLocation naming nothing", "locations.xml", "", "<StartLocation>pond</StartLocation>",
-         "<StartLocation>pnd</StartLocation>",
-         "xml/locations.xml: the StartLocation 'pnd' is the Name of no Location of the catalogue."},
-        {"a trophy defined twice", "project.xml", "<Trophies>", "<Trophies>",
-         "<Trophies><Swift><IsModal>1</IsModal></Swift>",
-         "xml/project.xml: the trophy project/Trophies/Swift is defined before; only the first definition counts."},
-        {"a character the font lacks", "text_objects.xml", "", "<EN>Duck</EN>", "<EN>Duck \xE2\x98\x83</EN>",
-         "has no character U+2603; it is drawn as the font's stand-in"},
-        {"a Latin-1 byte in a UTF-8 file", "text_objects.xml", "", "<DE>Frosch</DE>", "<DE>Fr\xF6sch</DE>",
-         "text_objects.xml, line 4: a byte that is not UTF-8; the document is read as UTF-8"},
-    };
+    std::vector<const PlantedMistake *> cases;
+    for (const PlantedMistake & planted : c_Mistakes) {
+        if (planted.run == Together) {
+            cases.push_back(&planted);
+        }
+    }
     TutorialGame game;
-    for (const Case & planted : cases) {
-        Edit(game.Xml(planted.file), planted.anchor, planted.from, planted.to);
+    for (const PlantedMistake * planted : cases) {
+        Edit(game.Xml(planted->file), planted->anchor, planted->from, planted->to);
     }
     ASSERT_EQ(game.Play(IntoTheWordListLevel()), 0) << game.Output();
     const std::string log = game.Log();
-    for (const Case & planted : cases) {
-        EXPECT_NE(log.find(planted.warning), std::string::npos) << planted.mistake << ": " << planted.warning << "\n"
-                                                                << log;
+    for (const PlantedMistake * planted : cases) {
+        EXPECT_NE(log.find(planted->warning), std::string::npos) << planted->mistake << ": " << planted->warning
+                                                                 << "\n" << log;
     }
     for (const char * wrong : {"which the document's schema does not describe", "'Level 1/lily' lies outside",
                                "'Level 1/lily' has a picture of", "'Level 1/boot' has a picture of"}) {

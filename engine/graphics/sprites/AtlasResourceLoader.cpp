@@ -1,5 +1,7 @@
 #include "engine/graphics/sprites/AtlasResourceLoader.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
+#include "engine/resources/EngineDataSchemas.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/resources/XmlResourceLoader.h"
 
@@ -19,6 +21,8 @@ void AtlasResourceLoader::GetSpriteAtlas(const std::string & imageName, RefCount
     if (!entry) {
         const std::string fileName = imageName + "_atlas.xml";
         RefCounterPtr<XmlNode> node;
+        // Kept once checked: the lookup of its root below reads the same tree.
+        CheckedXmlLoader::Load(ResourceLocator(fileName), node, true, EngineDataSchemas::SpriteAtlas());
         m_Xml.GetXmlNode(ResourceLocator(fileName), XmlPath("TextureAtlas"), node);
         entry = new SpriteAtlas(*node, fileName);
     }

@@ -20,14 +20,15 @@ using test::ParseXml;
 // elsewhere.
 const XmlSchema & Catalogue()
 {
+    using E = XmlSchemaElement;
     static const XmlSchema schema("Catalogue", {
-        {"Catalogue", e_XmlText::Any, {"Entry#", "Script", "Note*"}, {}, false},
-        {"Note*", e_XmlText::Any, {}, {}, false},
-        {"Entry#", e_XmlText::Any, {"Name", "Count", "Enabled"}, {"id"}, false},
-        {"Name", e_XmlText::Any, {}, {}, false},
-        {"Count", e_XmlText::Whole, {}, {}, false},
-        {"Enabled", e_XmlText::Flag, {}, {}, false},
-        {"Script", e_XmlText::Any, {}, {}, true},
+        E::Holder("Catalogue", {"Entry#", "Script", "Note*"}),
+        E::Text("Note*"),
+        E::Holder("Entry#", {"Name", "Count", "Enabled"}, {"id"}),
+        E::Text("Name"),
+        E::Text("Count", e_XmlText::Whole),
+        E::Text("Enabled", e_XmlText::Flag),
+        E::Open("Script"),
     });
     return schema;
 }
@@ -99,6 +100,72 @@ TEST(XmlSchemaTest, NumberedAndPrefixedNames)
               "c.xml, line 2: the element Entry of Catalogue is not known; did you mean Entry1? It is not read.");
     EXPECT_NE(found[1].find("the element Entry1x of Catalogue is not known"), std::string::npos) << found[1];
     EXPECT_NE(found[2].find("the element Entry-1 of Catalogue is not known"), std::string::npos) << found[2];
+}
+
+// A catalogue of sounds in groups of any name, nested as deep as wanted; a sound's keys, the
+// values of the attributes of its files, and the sound that a default names are checked.
+const XmlSchema & Sounds()
+{
+    using E = XmlSchemaElement;
+    static const XmlSchema schema("sounds", {
+        E::Holder("sounds", {"Default"}).Nesting(),
+        E::Text("Default").ReferringTo("sound"),
+        E::Text("Name").Defining("sound"),
+        E::Text("File#", e_XmlText::Any, {{"volume", e_XmlText::Number}, {"loop", e_XmlText::Flag}}),
+        E::Holder("*", {"Name", "File#", "Mixer"}).Nesting(),
+        E::Text("Mixer").ReferringTo("mixer"),
+    });
+    return schema;
+}
+
+// Groups take any name; the keys of a sound do not. Attribute values are read as their kind;
+// a reference names what the document defines or what the reader gives.
+TEST(XmlSchemaTest, GroupsAttributeValuesAndReferences)
+{
+    struct Case {
+        const char * what;
+        const char * sound;
+        const char * warning;
+    };
+    const Case cases[] = {
+        {"sound", "<Name>bell_ring</Name><File1 volume=\"0.5\" loop=\"1\">b.ogg</File1><Mixer>music</Mixer>", nullptr},
+        {"a misspelt key", "<Name>bell_ring</Name><Fiel1>b.ogg</Fiel1>",
+         "s.xml, line 4: the element Fiel1 of bell is not known; did you mean File1? It is not read."},
+        {"a volume that is no number", "<Name>bell_ring</Name><File1 volume=\"loud\">b.ogg</File1>",
+         "s.xml, line 4: the attribute volume of File1 holds 'loud', which is not a number; it is not read."},
+        {"a loop written yes", "<Name>bell_ring</Name><File1 loop=\"yes\">b.ogg</File1>",
+         "s.xml, line 4: the attribute loop of File1 holds 'yes', which is not a flag; it reads as false."},
+        {"a mixer that is not given", "<Name>bell_ring</Name><Mixer>musik</Mixer>",
+         "s.xml, line 4: Mixer holds 'musik', which names no mixer; did you mean music?"},
+        {"a default that names no sound", "<Name>gong</Name>",
+         "s.xml, line 6: Default holds 'bell_ring', which names no sound."},
+    };
+    for (const Case & planted : cases) {
+        SCOPED_TRACE(planted.what);
+        const auto root = ParseXml(std::string("<sounds>\n<Ui><Bells>\n<bell>\n") + planted.sound +
+                                   "\n</bell></Bells></Ui>\n<Default>bell_ring</Default>\n<a><Name>a</Name></a>\n</sounds>");
+        const std::vector<std::string> found =
+            XmlFactory::ApplySchema(*root, Sounds(), "s.xml", {{"mixer", {"music", "effects"}}});
+        if (!planted.warning) {
+            EXPECT_TRUE(found.empty()) << found.front();
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << found.front();
+        EXPECT_NE(found[0].find(planted.warning), std::string::npos) << found[0];
+    }
+}
+
+// Keys of any name whose texts are named by the languages that the reader gives: an empty key
+// is a key; a text of another name is named. With no languages given any name is a text.
+TEST(XmlSchemaTest, TextsAreNamedByTheGivenNames)
+{
+    using E = XmlSchemaElement;
+    const XmlSchema texts("*", {E::Text("ALL"), E::Holder("*", {"ALL"}).Nesting().LeavesNamed("language")});
+    const auto root = ParseXml("<T>\n<Menu><Key><EN>a</EN><ALL>c</ALL><Empty/>\n<Fr>b</Fr></Key></Menu>\n</T>");
+    const std::vector<std::string> found = XmlFactory::ApplySchema(*root, texts, "t.xml", {{"language", {"EN", "FR"}}});
+    ASSERT_EQ(found.size(), 1u) << found.front();
+    EXPECT_EQ(found[0], "t.xml, line 3: the element Fr of Key is not known; did you mean FR? It is not read.");
+    EXPECT_TRUE(XmlFactory::CheckPart(*root, texts, "t.xml").empty());
 }
 
 TEST(XmlSchemaTest, NearestNameIsCaseFirstThenFewEdits)

@@ -3,6 +3,7 @@
 #include "game/flow/LocationTree.h"
 
 #include "support/CatalogueData.h"
+#include "support/LogCapture.h"
 #include "support/ProgressRecorder.h"
 #include "support/ThrownMessage.h"
 
@@ -46,6 +47,36 @@ TEST_F(LocationCatalogueTest, TreeListsEntriesDepthFirst)
     EXPECT_EQ(tree.GetStartLocationName(), "forest");
 }
 
+// However many readers build a tree of the catalogue, it is read and checked once: each of
+// its mistakes (the stray elements of the test catalogue, a StartLocation that names no
+// entry) is named once.
+TEST_F(LocationCatalogueTest, TheCatalogueIsCheckedOnce)
+{
+    data.WriteDocument("xml/locations.xml",
+                       "<Locations>\n<StartLocation>forrest</StartLocation>\n" +
+                           zyn::test::CatalogueLocationsBody().substr(std::string("<StartLocation>forest</StartLocation>").size()) +
+                           "</Locations>");
+    zyn::test::LogCapture log;
+    std::vector<std::string> names;
+    ListLocationNames(names);
+    LocationTree tree;
+    tree.Load(std::string());
+    EXPECT_EQ(GetStartLocationName(), "forrest");
+    const LocationManager manager(zyn::ProgressInfo::NoProgress());
+    EXPECT_EQ(names, zyn::test::CatalogueNames());
+    std::vector<std::string> warnings;
+    for (const std::string & warning : log.Texts(zyn::e_LogRecord::Warning)) {
+        if (warning.rfind("xml/locations.xml, line", 0) == 0) {
+            warnings.push_back(warning);
+        }
+    }
+    ASSERT_EQ(warnings.size(), 3u) << ::testing::PrintToString(warnings);
+    EXPECT_NE(warnings[0].find("the element Locations of Locations is not known"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("the element LocationX of Locations is not known"), std::string::npos) << warnings[1];
+    EXPECT_EQ(warnings[2], "xml/locations.xml, line 2: StartLocation holds 'forrest', which names no location; did you "
+                           "mean forest?");
+}
+
 TEST_F(LocationCatalogueTest, MissingCatalogueIsEmpty)
 {
     std::vector<std::string> names;
@@ -69,10 +100,13 @@ TEST_F(LocationCatalogueTest, EntriesNeedNameAndSource)
         {"<Location><Name>a</Name><Source>s</Source><Location><Name>b</Name></Location></Location>",
          "XML node error: Catalogue/Location/Location. Missing or invalid child: Source"},
     };
+    // A catalogue is kept once loaded: each case has a document of its own.
+    int n = 0;
     for (const auto & c : cases) {
-        data.WriteDocument("xml/other.xml", "<Catalogue>" + c.entry + "</Catalogue>");
+        const std::string path = "xml/other" + std::to_string(++n) + ".xml";
+        data.WriteDocument(path, "<Catalogue>" + c.entry + "</Catalogue>");
         LocationTree tree;
-        EXPECT_EQ(zyn::test::ThrownMessage([&tree] { tree.Load("xml/other.xml"); }), c.message) << c.entry;
+        EXPECT_EQ(zyn::test::ThrownMessage([&tree, &path] { tree.Load(path); }), c.message) << c.entry;
     }
     data.WriteDocument("xml/locations.xml", "<Catalogue><Location><Name>");
     EXPECT_NE(zyn::test::ThrownMessage([] { LocationManager(zyn::ProgressInfo::NoProgress()); })

@@ -1,8 +1,11 @@
-// The game's data schemas against the data that the game ships and the guide shows: every
-// element and attribute of the demonstration data and of the first-location guide is one
-// that its schema describes, with a value of the described kind, so that a warning in a game
-// maker's log is always a mistake of theirs.
+// The engine's and the game's data schemas: each kind of document names what its readers do
+// not understand, with the file, the line and the nearest known name; and against the data
+// that the game ships and the guide shows, every element and attribute is one that its
+// schema describes, with a value of the described kind and references that name something,
+// so that a warning in a game maker's log is always a mistake of theirs.
 #include "game/services/GameDataSchemas.h"
+
+#include "engine/resources/EngineDataSchemas.h"
 
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
@@ -21,6 +24,165 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A sound document of one kind, as its readers load it.
+struct DocumentKind {
+    const char * file;
+    const zyn::XmlSchema & schema;
+    std::string sound;
+    // The names from elsewhere that its references may name.
+    zyn::XmlSchemaNames given;
+};
+
+const DocumentKind c_Sounds{"xml/sfx.xml", zyn::EngineDataSchemas::SoundCatalogue(),
+                            "<sfx>\n<Ui>\n<click>\n<File1>click.ogg</File1>\n<Volume>80</Volume>\n<Loop>1</Loop>\n"
+                            "</click>\n</Ui>\n</sfx>",
+                            {}};
+const DocumentKind c_AtlasIndex{"gfx_packed_PC/quads.xml", zyn::EngineDataSchemas::AtlasIndex(),
+                                "<Packed>\n<Image>\n<Source>gfx/a</Source>\n<Atlas>sheet</Atlas>\n"
+                                "<PackedRects>0 0 1 1</PackedRects>\n</Image>\n</Packed>",
+                                {}};
+const DocumentKind c_SpriteAtlas{"gfx/tools_atlas.xml", zyn::EngineDataSchemas::SpriteAtlas(),
+                                 "<TextureAtlas>\n<sprite n=\"a\" x=\"0\" y=\"0\" w=\"8\" h=\"8\"/>\n</TextureAtlas>",
+                                 {}};
+const DocumentKind c_Animations{"xml/animations.xml", zyn::EngineDataSchemas::ScreenAnimations(),
+                                "<animations>\n<ScreenAnimation>\n<ScreenName>s</ScreenName>\n<Animation>\n"
+                                "<Name>In</Name>\n<Object>o</Object>\n<PlayOnce>true</PlayOnce>\n"
+                                "<TimelineAnimation>\n<FrameCount>2</FrameCount>\n</TimelineAnimation>\n</Animation>\n"
+                                "<Animation>\n<Name>Out</Name>\n<Object>o</Object>\n<TimelineClone>In</TimelineClone>\n"
+                                "</Animation>\n</ScreenAnimation>\n</animations>",
+                                {}};
+const DocumentKind c_Catalogue{"xml/locations.xml", GameDataSchemas::LocationCatalogue(),
+                               "<Locations>\n<StartLocation>pond</StartLocation>\n<Location>\n<Name>box_pond</Name>\n"
+                               "<Source>s</Source>\n<Location>\n<Name>pond</Name>\n<Source>t</Source>\n</Location>\n"
+                               "</Location>\n</Locations>",
+                               {}};
+const DocumentKind c_Levels{"xml/levels.xml", GameDataSchemas::Levels(),
+                            "<Levels>\n<Location1>\n<LocationName>pond</LocationName>\n<Level1>\n"
+                            "<LevelName>a</LevelName>\n<HOTask>\n<TaskType>wordlist</TaskType>\n<SearchPool>\n"
+                            "<TotalCount>4</TotalCount>\n<Shuffle>true</Shuffle>\n</SearchPool>\n</HOTask>\n"
+                            "</Level1>\n</Location1>\n</Levels>",
+                            {}};
+const DocumentKind c_Extension{"xml/locations/pond_ext.xml", GameDataSchemas::LocationExtension(),
+                               "<LocationExt>\n<Group>\n<Name>pond</Name>\n<Clonable>true</Clonable>\n<GroupExt>\n"
+                               "<Type>Background</Type>\n<Name>sky</Name>\n<ExtractId>3</ExtractId>\n"
+                               "<InsertBefore>reeds</InsertBefore>\n</GroupExt>\n</Group>\n</LocationExt>",
+                               {}};
+const DocumentKind c_Quads{"gfx/locations/pond/packed_PC/quads.xml", GameDataSchemas::LocationQuads(),
+                           "<Quads>\n<Group>\n<Group>\n<PackedSource>p</PackedSource>\n<Optional>false</Optional>\n"
+                           "</Group>\n</Group>\n</Quads>",
+                           {}};
+const DocumentKind c_Texts{"xml/text_project.xml", zyn::EngineDataSchemas::Texts(),
+                           "<Texts>\n<Popups>\n<Pause>\n<EN>Paused</EN>\n<DE>Pause</DE>\n<ALL>x</ALL>\n</Pause>\n"
+                           "<Empty />\n</Popups>\n</Texts>",
+                           {{"language", {"EN", "DE"}}}};
+const DocumentKind c_Trophies{"xml/project.xml", GameDataSchemas::Trophies(),
+                              "<Trophies>\n<Miller>\n<SolvedBoxName>box_mill</SolvedBoxName>\n<IsModal>1</IsModal>\n"
+                              "</Miller>\n<Helper>\n<UsedTool>tool_1</UsedTool>\n<Count>3</Count>\n</Helper>\n"
+                              "</Trophies>",
+                              {{"box", {"box_mill"}}, {"tool", {"tool_1", "tool_2"}}}};
+
+// Each mistake planted alone in a sound document of its kind: one warning, naming the file,
+// the line and what is wrong, with the nearest known name where one is near.
+TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
+{
+    struct Case {
+        const char * what;
+        const DocumentKind & kind;
+        const char * from;
+        const char * to;
+        const char * warning;
+    };
+    const Case cases[] = {
+        {"a misspelt sound key", c_Sounds, "<File1>click.ogg</File1>", "<Flie1>click.ogg</Flie1>",
+         "xml/sfx.xml, line 4: the element Flie1 of click is not known; did you mean File1? It is not read."},
+        {"a sound key in lower case", c_Sounds, "<Volume>80</Volume>", "<volume>80</volume>",
+         "xml/sfx.xml, line 5: the element volume of click is not known; did you mean Volume? It is not read."},
+        {"a volume that is no number", c_Sounds, "<Volume>80</Volume>", "<Volume>loud</Volume>",
+         "xml/sfx.xml, line 5: Volume holds 'loud', which is not a number; it is not read."},
+        {"a sound flag written yes", c_Sounds, "<Loop>1</Loop>", "<Loop>yes</Loop>",
+         "xml/sfx.xml, line 6: Loop holds 'yes', which is not a whole number; it is not read."},
+        {"a misspelt index entry", c_AtlasIndex, "<Atlas>sheet</Atlas>", "<Atlsa>sheet</Atlsa>",
+         "gfx_packed_PC/quads.xml, line 4: the element Atlsa of Image is not known; did you mean Atlas? It is not "
+         "read."},
+        {"an index entry in lower case", c_AtlasIndex, "<Source>gfx/a</Source>", "<source>gfx/a</source>",
+         "gfx_packed_PC/quads.xml, line 3: the element source of Image is not known; did you mean Source? It is not "
+         "read."},
+        {"a sprite's attribute in upper case", c_SpriteAtlas, "w=\"8\"", "W=\"8\"",
+         "gfx/tools_atlas.xml, line 2: the attribute W of sprite is not known; did you mean w? It is not read."},
+        {"a sprite's place that is no number", c_SpriteAtlas, "x=\"0\"", "x=\"zero\"",
+         "gfx/tools_atlas.xml, line 2: the attribute x of sprite holds 'zero', which is not a whole number; it is not "
+         "read."},
+        {"a misspelt animation key", c_Animations, "<Object>o</Object>", "<Objcet>o</Objcet>",
+         "xml/animations.xml, line 6: the element Objcet of Animation is not known; did you mean Object? It is not "
+         "read."},
+        {"an animation flag written yes", c_Animations, "<PlayOnce>true</PlayOnce>", "<PlayOnce>yes</PlayOnce>",
+         "xml/animations.xml, line 7: PlayOnce holds 'yes', which is not a flag; it reads as false."},
+        {"a frame count that is no number", c_Animations, "<FrameCount>2</FrameCount>",
+         "<FrameCount>two</FrameCount>",
+         "xml/animations.xml, line 9: FrameCount holds 'two', which is not a number; it is not read."},
+        {"a clone of no animation", c_Animations, "<TimelineClone>In</TimelineClone>",
+         "<TimelineClone>Inn</TimelineClone>",
+         "xml/animations.xml, line 15: TimelineClone holds 'Inn', which names no animation; did you mean In?"},
+        {"a StartLocation naming nothing", c_Catalogue, "<StartLocation>pond</StartLocation>",
+         "<StartLocation>pnd</StartLocation>",
+         "xml/locations.xml, line 2: StartLocation holds 'pnd', which names no location; did you mean pond?"},
+        {"a misspelt Source", c_Catalogue, "<Source>s</Source>", "<Sourse>s</Sourse>",
+         "xml/locations.xml, line 5: the element Sourse of Location is not known; did you mean Source? It is not "
+         "read."},
+        {"a level key in lower case", c_Levels, "<LevelName>a</LevelName>", "<levelName>a</levelName>",
+         "xml/levels.xml, line 5: the element levelName of Level1 is not known; did you mean LevelName? It is not "
+         "read."},
+        {"a shuffle written yes", c_Levels, "<Shuffle>true</Shuffle>", "<Shuffle>yes</Shuffle>",
+         "xml/levels.xml, line 10: Shuffle holds 'yes', which is not a flag; it reads as false."},
+        {"a clonable flag written yes", c_Extension, "<Clonable>true</Clonable>", "<Clonable>yes</Clonable>",
+         "xml/locations/pond_ext.xml, line 4: Clonable holds 'yes', which is not a flag; it reads as false."},
+        {"an extract id that is no number", c_Extension, "<ExtractId>3</ExtractId>", "<ExtractId>III</ExtractId>",
+         "xml/locations/pond_ext.xml, line 8: ExtractId holds 'III', which is not a whole number; it is not read."},
+        {"a misspelt InsertBefore", c_Extension, "<InsertBefore>reeds</InsertBefore>",
+         "<InsertBefor>reeds</InsertBefor>",
+         "xml/locations/pond_ext.xml, line 9: the element InsertBefor of GroupExt is not known; did you mean "
+         "InsertBefore? It is not read."},
+        {"a packed source in lower case", c_Quads, "<PackedSource>p</PackedSource>",
+         "<packedSource>p</packedSource>",
+         "gfx/locations/pond/packed_PC/quads.xml, line 4: the element packedSource of Group is not known; did you "
+         "mean PackedSource? It is not read."},
+        {"a language in lower case", c_Texts, "<EN>Paused</EN>", "<en>Paused</en>",
+         "xml/text_project.xml, line 4: the element en of Pause is not known; did you mean EN? It is not read."},
+        {"a language the game does not offer", c_Texts, "<DE>Pause</DE>", "<FR>Pause</FR>",
+         "xml/text_project.xml, line 5: the element FR of Pause is not known; it is not read."},
+        {"a misspelt ALL", c_Texts, "<ALL>x</ALL>", "<All>x</All>",
+         "xml/text_project.xml, line 6: the element All of Pause is not known; did you mean ALL? It is not read."},
+        {"a trophy's box that is no box", c_Trophies, "<SolvedBoxName>box_mill</SolvedBoxName>",
+         "<SolvedBoxName>box_mil</SolvedBoxName>",
+         "xml/project.xml, line 3: SolvedBoxName holds 'box_mil', which names no box; did you mean box_mill?"},
+        {"a trophy's tool that is no tool", c_Trophies, "<UsedTool>tool_1</UsedTool>", "<UsedTool>tool_9</UsedTool>",
+         "xml/project.xml, line 7: UsedTool holds 'tool_9', which names no tool; did you mean tool_1?"},
+        {"a misspelt trophy key", c_Trophies, "<UsedTool>tool_1</UsedTool>", "<UsedTol>tool_1</UsedTol>",
+         "xml/project.xml, line 7: the element UsedTol of Helper is not known; did you mean UsedTool? It is not read."},
+        {"a trophy count that is no number", c_Trophies, "<Count>3</Count>", "<Count>three</Count>",
+         "xml/project.xml, line 8: Count holds 'three', which is not a whole number; it is not read."},
+        {"a trophy flag written yes", c_Trophies, "<IsModal>1</IsModal>", "<IsModal>yes</IsModal>",
+         "xml/project.xml, line 4: IsModal holds 'yes', which is not a flag; it reads as false."},
+    };
+    for (const DocumentKind * kind : {&c_Sounds, &c_AtlasIndex, &c_SpriteAtlas, &c_Animations, &c_Catalogue, &c_Levels,
+                                      &c_Extension, &c_Quads, &c_Texts, &c_Trophies}) {
+        const auto root = zyn::test::ParseXml(kind->sound);
+        const std::vector<std::string> found = zyn::XmlFactory::ApplySchema(*root, kind->schema, kind->file, kind->given);
+        EXPECT_TRUE(found.empty()) << kind->file << ": " << found.front();
+    }
+    for (const Case & planted : cases) {
+        SCOPED_TRACE(planted.what);
+        std::string text = planted.kind.sound;
+        const std::size_t at = text.find(planted.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(planted.from).size(), planted.to);
+        const std::vector<std::string> found = zyn::XmlFactory::ApplySchema(
+            *zyn::test::ParseXml(text), planted.kind.schema, planted.kind.file, planted.kind.given);
+        ASSERT_EQ(found.size(), 1u) << (found.empty() ? std::string() : found.front());
+        EXPECT_EQ(found[0].find(planted.warning), 0u) << found[0];
+    }
+}
+
 // The schema of a file of an xml folder; null for files that have none.
 const zyn::XmlSchema * SchemaOf(const fs::path & xml, const fs::path & file)
 {
@@ -30,6 +192,15 @@ const zyn::XmlSchema * SchemaOf(const fs::path & xml, const fs::path & file)
     }
     if (relative == "locations.xml") {
         return &GameDataSchemas::LocationCatalogue();
+    }
+    if (relative == "sfx.xml") {
+        return &zyn::EngineDataSchemas::SoundCatalogue();
+    }
+    if (relative == "animations.xml") {
+        return &zyn::EngineDataSchemas::ScreenAnimations();
+    }
+    if (relative.rfind("text_", 0) == 0) {
+        return &zyn::EngineDataSchemas::Texts();
     }
     if (relative.rfind("locations/", 0) != 0 || relative.find("_quads") != std::string::npos ||
         relative.find("_ext.xml") != std::string::npos) {
@@ -50,8 +221,9 @@ int ExpectNoMistakes(const fs::path & xml)
         }
         SCOPED_TRACE(entry.path().string());
         const auto root = zyn::test::ParseXml(zyn::test::ReadWholeFile(entry.path().string()));
-        const std::vector<std::string> mistakes =
-            zyn::XmlFactory::ApplySchema(*root, *schema, entry.path().filename().string());
+        // The languages of the demonstration's game, which the guide's keeps.
+        const std::vector<std::string> mistakes = zyn::XmlFactory::ApplySchema(
+            *root, *schema, entry.path().filename().string(), {{"language", {"EN", "DE"}}});
         EXPECT_TRUE(mistakes.empty()) << mistakes.front();
         ++checked;
     }
@@ -62,13 +234,46 @@ TEST(GameDataSchemasTest, TheDemonstrationDataHoldsOnlyDescribedNames)
 {
     const fs::path xml = zyn::test::BuildFolder() / "brimdata/GameData/xml";
     ASSERT_TRUE(fs::is_directory(xml)) << xml;
-    // levels.xml, locations.xml and a description and settings for each box and location.
-    EXPECT_GE(ExpectNoMistakes(xml), 2 + 2 * 2);
+    // levels.xml, locations.xml, sfx.xml, animations.xml, four text documents and a
+    // description and settings for each box and location.
+    EXPECT_GE(ExpectNoMistakes(xml), 8 + 2 * 2);
+}
+
+// The names of the children of the element at the path.
+std::vector<std::string> ChildNames(const zyn::XmlNode & root, const char * path)
+{
+    std::vector<std::string> names;
+    zyn::RefCounterPtr<zyn::XmlNode> node;
+    if (root.GetChild(path, node)) {
+        for (auto child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+            names.push_back(child->GetName());
+        }
+    }
+    return names;
+}
+
+TEST(GameDataSchemasTest, TheDemonstrationTrophiesNameBoxesAndToolsThatExist)
+{
+    const fs::path xml = zyn::test::BuildFolder() / "brimdata/GameData/xml";
+    const auto catalogue = zyn::test::ParseXml(zyn::test::ReadWholeFile((xml / "locations.xml").string()));
+    std::vector<std::string> boxes;
+    for (auto box = catalogue->GetFirstChild(); box; box = box->GetNextSibling()) {
+        if (box->GetName() == "Location") {
+            boxes.push_back(box->GetString("Name", std::string()));
+        }
+    }
+    const auto project = zyn::test::ParseXml(zyn::test::ReadWholeFile((xml / "project.xml").string()));
+    zyn::RefCounterPtr<zyn::XmlNode> trophies;
+    ASSERT_TRUE(project->GetChild("Trophies", trophies));
+    ASSERT_GE(trophies->GetChildrenCount(false), 10u);
+    const std::vector<std::string> mistakes = zyn::XmlFactory::CheckPart(
+        *trophies, GameDataSchemas::Trophies(), "project.xml", {{"box", boxes}, {"tool", ChildNames(*project, "Tools")}});
+    EXPECT_TRUE(mistakes.empty()) << mistakes.front();
 }
 
 TEST(GameDataSchemasTest, TheGuidesFilesHoldOnlyDescribedNames)
 {
-    EXPECT_EQ(ExpectNoMistakes(fs::path(VELMO_DOCS_DIR) / "first-location/xml"), 2 + 4);
+    EXPECT_EQ(ExpectNoMistakes(fs::path(VELMO_DOCS_DIR) / "first-location/xml"), 4 + 4);
 }
 
 } // namespace
