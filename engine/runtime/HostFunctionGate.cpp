@@ -1,6 +1,6 @@
 #include "engine/runtime/HostFunctionGate.h"
 
-#include "engine/runtime/Exception.h"
+#include "engine/runtime/HostCallFailure.h"
 #include "engine/runtime/LuaError.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/ScriptBudget.h"
@@ -58,39 +58,14 @@ int CollectUnbudgeted(lua_State * state)
     return 0;
 }
 
-// What a failed call raises, taken out of the exception before Lua's error leaves by longjmp.
-struct Failure {
-    std::string message;
-    int argument = 0;
-    const char * expectedType = "";
-};
-
-bool CallCaught(lua_State * state, int & results, Failure & failure)
-{
-    const Gated & gated = *static_cast<Gated *>(lua_touserdata(state, lua_upvalueindex(1)));
-    try {
-        results = gated(state);
-        return true;
-    } catch (const LuaError & e) {
-        failure.message = e.what();
-        failure.argument = e.GetArgumentPosition();
-        failure.expectedType = e.GetExpectedType();
-    } catch (const Exception & e) {
-        failure.message = e.GetErrorMessage();
-    } catch (const std::exception & e) {
-        failure.message = e.what();
-    }
-    return false;
-}
-
 int CallUnbudgeted(lua_State * state)
 {
     int results = 0;
     int argument = 0;
     const char * expectedType = "";
     {
-        Failure failure;
-        if (CallCaught(state, results, failure)) {
+        HostCallFailure failure;
+        if (HostCallFailure::CallCaught(state, results, failure)) {
             return results;
         }
         argument = failure.argument;

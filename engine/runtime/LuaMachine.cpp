@@ -1,6 +1,7 @@
 #include "engine/runtime/LuaMachine.h"
 
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/HostCallFailure.h"
 #include "engine/runtime/LuaCompiler.h"
 #include "engine/runtime/LuaError.h"
 #include "engine/runtime/LuaLibraries.h"
@@ -36,37 +37,6 @@ int CollectFunction(lua_State * state)
     return 0;
 }
 
-// Why a function failed: the message, or for a wrong argument its position and the expected
-// type, which Lua turns into its own message.
-struct CallFailure {
-    std::string message;
-    int argument = 0;
-    const char * expectedType = "";
-    bool quit = false;
-};
-
-// Runs the function with every C++ exception caught; false with the failure when one was.
-bool CallCaught(lua_State * state, int & results, CallFailure & failure)
-{
-    auto & function = *static_cast<LuaFunction *>(lua_touserdata(state, lua_upvalueindex(1)));
-    try {
-        results = function(state);
-        return true;
-    } catch (const impl::QuitException &) {
-        failure.quit = true;
-        failure.message = "Quit requested.";
-    } catch (const Exception & e) {
-        failure.message = e.GetErrorMessage();
-    } catch (const LuaError & e) {
-        failure.message = e.what();
-        failure.argument = e.GetArgumentPosition();
-        failure.expectedType = e.GetExpectedType();
-    } catch (const std::exception & e) {
-        failure.message = e.what();
-    }
-    return false;
-}
-
 int Panic(lua_State * state)
 {
     const char * message = lua_tostring(state, -1);
@@ -87,8 +57,8 @@ int LuaMachine::CallFunction(lua_State * state)
         LuaMachine * machine = Find(state);
         const bool limited = machine->m_LimitMemory;
         machine->m_LimitMemory = false;
-        CallFailure failure;
-        const bool done = CallCaught(state, results, failure);
+        HostCallFailure failure;
+        const bool done = HostCallFailure::CallCaught(state, results, failure);
         // A function that let the game take turns hands the clock back to the script.
         if (machine->m_pBudget->EndHostCall()) {
             ScriptClock::Instance().SetRunning(state);

@@ -1,9 +1,17 @@
 // The level-script reference, docs/level-scripts.md, against the game: it names exactly the
 // functions that scripts can call, and its examples run as a level script of the fixture game.
+#include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/ScriptBudget.h"
+#include "engine/runtime/ScriptLogShare.h"
 #include "engine/runtime/ScriptSignature.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelScript.h"
+#include "game/locations/LocationGameState.h"
 #include "game/script/GameScript.h"
+#include "game/script/GameScriptCallbacks.h"
+#include "game/script/GameScriptHost.h"
+#include "game/script/InfoScriptFunctions.h"
+#include "game/services/ActionRemarks.h"
 #include "game/trophies/TrophyList.h"
 
 #include "support/DocsPage.h"
@@ -15,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +130,54 @@ TEST(LevelScriptsPageTest, TheTableOfWhatFunctionsAcceptSaysEveryDeclarationExac
         ASSERT_NE(start, std::string::npos) << name << " is not in the table";
         const std::size_t cell = start + head.size();
         EXPECT_EQ(table.substr(cell, table.find(" | ", cell) - cell), AcceptsCell(function->GetSignature())) << name;
+    }
+}
+
+// A number as the page's prose writes it: a count with thousands apart, seconds as they are.
+std::string Written(double value)
+{
+    if (value != std::floor(value)) {
+        std::ostringstream text;
+        text << value;
+        return text.str();
+    }
+    return Grouped(value);
+}
+
+// Every cap and limit that the page states outside the table of arguments is the one that the
+// engine and the game hold: the page is their copy, so that one raised, lowered or removed in
+// the code alone fails here.
+TEST(LevelScriptsPageTest, TheCapsThatThePageStatesAreTheGames)
+{
+    const std::string page = std::regex_replace(DocsPage(c_Page).Text(), std::regex("\\s+"), " ");
+    const auto n = [](double value) { return Written(value); };
+    using zyn::ScriptBudget;
+    const std::string statements[] = {
+        "a state writes at most " + n(zyn::LuaMachine::c_TraceLimit) + " bytes between two turns",
+        "default " + n(ScriptBudget::c_DefaultInstructionLimit) + "; every coroutine counts at least " +
+            n(zyn::LuaMachine::c_CountInterval),
+        "use at most " + n(ScriptBudget::c_DefaultTimeLimit) + " seconds of processor time",
+        "default " + n(ScriptBudget::c_DefaultMemoryLimit) + ", at least 1 MB",
+        "nest calls of the game into scripts at most " + n(ScriptBudget::c_DepthLimit) + " deep",
+        "at most " + n(GameScriptCallbacks::c_DeferredLimit) + " such calls a script",
+        "shares " + n(zyn::ScriptLogShare::c_BytesPerMinute) + " bytes a minute",
+        "A frame in which that passes " + n(ScriptBudget::c_DefaultFrameLimit) + " seconds",
+        "frames of the last " + n(ScriptBudget::c_SlowWindow) + " seconds that passed " +
+            n(ScriptBudget::c_DefaultFrameLimit) + " seconds add up to more than " +
+            n(ScriptBudget::c_DefaultSlowAllowance) + " seconds",
+        "Waited operations are at most " + n(GameScriptHost::c_WaitedOpLimit) + " at once",
+        "a snippet, saved: " + n(GameState::c_SnippetLimit) + " snippets",
+        "a flag, saved: " + n(GameState::c_StateFlagLimit) + " flags, " + n(GameState::c_StateFlagBytesLimit) +
+            " B of names",
+        "a value, saved: " + n(GameState::c_StateValueBytesLimit) + " B of names and values",
+        "a disclosure: " + n(LocationGameState::c_DisclosureLimit) + " per location",
+        "a remark line, saved: " + n(c_ActionRemarkLimit) + " lines, " + n(c_ActionRemarkBytesLimit) +
+            " B per location",
+        "with up to " + n(ScriptFunctions::c_EventParameterLimit) + " parameters (strings; each text is cut to " +
+            n(ScriptFunctions::c_EventTextLimit) + " bytes)",
+    };
+    for (const std::string & statement : statements) {
+        EXPECT_NE(page.find(statement), std::string::npos) << "the page does not say: " << statement;
     }
 }
 

@@ -415,9 +415,10 @@ std::vector<Hostile> LogFloods()
         {"LogEventsAtTheirCaps",
          c_LogStarted + "local v = string.rep('y', 300)\n" + EachFrame(200, "LogEvent(" + ThirtyThree("v") + ")"),
          c_Started, c_Dropped, "", ""},
+        // The flag with a ',' is refused before the game keeps it.
         {"RefusedCallWarningsAndTrace",
          c_LogStarted + EachFrame(2000, "SetStateFlag('a,b') Overclock(0) print(string.rep('p', 1000))"), c_Started,
-         c_Dropped, "", ""},
+         c_Dropped, "", "", 1, "", false, "GameState::SetStateFlag: a,b"},
     };
 }
 
