@@ -1,3 +1,4 @@
+#include "bench/BenchFrame.h"
 #include "engine/controls/TButton.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/graphics/timing/RendererClock.h"
@@ -23,8 +24,6 @@
 namespace {
 
 using namespace zyn;
-
-constexpr float c_Frame = 1.0f / 60.0f;
 
 test::ChooseBoxOptions EightBoxes()
 {

@@ -1,3 +1,4 @@
+#include "bench/BenchFrame.h"
 #include "engine/runtime/RefCounter.h"
 #include "game/flow/GameState.h"
 #include "game/flow/GameWaitedOp.h"
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace {
-
-constexpr float c_Frame = 1.0f / 60.0f;
 
 // An operation that a script waits for and that never ends.
 class EndlessOp : public TarnelCore::GameWaitedOp {

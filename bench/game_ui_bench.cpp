@@ -1,3 +1,4 @@
+#include "bench/BenchFrame.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/TParticleEmitter.h"
 #include "engine/tobjects/TObjectList.h"
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float c_Frame = 1.0f / 60.0f;
 
 // A loop that nothing ends.
 class IdleLoop : public TarnelCore::GameScreenLoopController {

@@ -1,3 +1,4 @@
+#include "bench/BenchFrame.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/screens/GameContext.h"
 #include "game/locations/LocAnimation.h"
@@ -25,8 +26,6 @@ using zyn::RefCounterPtr;
 using zyn::test::LayerXml;
 using zyn::test::PositionText;
 using zyn::test::XmlElementText;
-
-constexpr float c_Frame = 1.0f / 60.0f;
 
 // A looping timeline of three frames of 0.1 s whose sprite frame follows the timeline frame.
 const char c_Timeline[] =

@@ -1,5 +1,6 @@
 // A night location against the same location by day, whole frames on both renderers, and
 // the frames of ten found objects vanishing at once.
+#include "bench/BenchFrame.h"
 #include "bench/OffscreenScene.h"
 #include "engine/graphics/dx8/DXRenderer.h"
 #include "engine/graphics/gl/GLRenderer.h"
@@ -30,8 +31,6 @@
 
 namespace zyn {
 namespace {
-
-constexpr float c_Frame = 1.0f / 60.0f;
 
 void NextFrame(const Renderer & renderer)
 {

@@ -1,3 +1,4 @@
+#include "bench/BenchFrame.h"
 #include "game/locations/LocDisclosure.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocPassage.h"
@@ -20,7 +21,6 @@ using zyn::test::LayerXml;
 using zyn::test::PositionText;
 
 constexpr int c_Count = 200;
-constexpr float c_Frame = 1.0f / 60.0f;
 
 // A location of the game's factory with c_Count objects of the layer type on a 20 x 10 grid,
 // each with its "open" and "closed" Image children when withChildren is set.

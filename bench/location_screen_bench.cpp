@@ -1,3 +1,4 @@
+#include "bench/BenchFrame.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/screens/GameContext.h"
 #include "game/locations/LocLayer.h"
@@ -16,7 +17,6 @@ namespace zyn {
 namespace {
 
 constexpr int c_Levels = 10;
-constexpr float c_Frame = 1.0f / 60.0f;
 
 // A painted location of ten levels and the given number of layers in all, every layer
 // drawing one rectangle in its layer pass when it paints, on a running location loop over

@@ -1,3 +1,4 @@
+#include "bench/BenchFrame.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/shell/MouseInput.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr float c_Frame = 1.0f / 60.0f;
 constexpr int c_Snippets = 10;
 
 // One event on a Lua state's callbacks: the game state's flag change, with the hook defined

@@ -1,3 +1,4 @@
+#include "bench/BenchFrame.h"
 #include "engine/graphics/recording/RecordingRenderer.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"
@@ -20,8 +21,6 @@
 namespace {
 
 using zyn::RefCounterPtr;
-
-constexpr float c_Frame = 1.0f / 60.0f;
 
 // Three tools that never run out: the explorer, a time lapse and the magic wand.
 const char c_Tools[] = "<Tools><tool_3><TimeLimit>-1</TimeLimit></tool_3><tool_4><TimeLimit>1e9</TimeLimit></tool_4>"

@@ -1,7 +1,8 @@
-# The test programs compile their sources in groups, each group as one translation unit: the
-# headers that the tests share (the engine's, the C++ library's, Google Test's and Google
-# Mock's) are read and their templates compiled once per group rather than once per source,
-# which more than halves the processor time of the test programs' build. A group holds up to
+# The engine, the game, the test programs and the benchmarks compile their sources in groups,
+# each group as one translation unit: the headers that the sources share (the engine's, the
+# C++ library's, Google Test's and Google Mock's) are read and their templates compiled once
+# per group rather than once per source, which takes about a quarter off the processor time of
+# a whole build, most of all on a small machine without a compiler cache. A group holds up to
 # eight sources of one folder, so that a source added to a folder changes the groups of that
 # folder only. A source that cannot share a unit with the others of its folder (it defines a
 # name that another defines too) sets the source property SKIP_UNITY_BUILD_INCLUSION; one that

@@ -16,7 +16,7 @@ const char c_FileNotFound[] = "The specified file was not found.";
 const char c_PathNotFound[] = "The specified path was not found.";
 const char c_Failed[] = "Failed to process operation.";
 
-bool IsFolder(const std::string & path)
+bool IsExistingFolder(const std::string & path)
 {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -44,7 +44,7 @@ void CheckLocalTarget(const std::string & path)
     }
     std::string folder;
     FilePath::SplitPath(path, &folder, nullptr);
-    if (!folder.empty() && !IsFolder(folder)) {
+    if (!folder.empty() && !IsExistingFolder(folder)) {
         ExceptionStream() << c_PathNotFound << zyn::ExceptionStreamEnd;
     }
     ExceptionStream() << c_FileNotFound << zyn::ExceptionStreamEnd;
@@ -91,7 +91,7 @@ void FileOpenXdg::ExploreFolder(const std::string & path, Window *)
     if (folder.empty()) {
         folder = path.compare(0, 1, "/") == 0 ? "/" : ".";
     }
-    if (!IsFolder(folder)) {
+    if (!IsExistingFolder(folder)) {
         ExceptionStream() << c_PathNotFound << zyn::ExceptionStreamEnd;
     }
     Open(folder);

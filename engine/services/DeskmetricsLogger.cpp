@@ -12,7 +12,7 @@
 namespace zyn::impl {
 namespace {
 
-const char c_LibraryName[] = "libvelmometrics.so";
+const char c_DeskmetricsLibraryName[] = "libvelmometrics.so";
 const char c_DefaultVersionTemplate[] = "{GameMajor}.{GameMinor}.{GameBuild}";
 
 void *& LibraryHandle()
@@ -47,9 +47,9 @@ void * LoadLibrary()
         return handle;
     }
     const std::string candidates[] = {
-        FileSystem::Instance().GetDirectoryFinder().GetApplicationDirectory() + "/" + c_LibraryName,
-        EngineFolder() + "/" + c_LibraryName,
-        c_LibraryName,
+        FileSystem::Instance().GetDirectoryFinder().GetApplicationDirectory() + "/" + c_DeskmetricsLibraryName,
+        EngineFolder() + "/" + c_DeskmetricsLibraryName,
+        c_DeskmetricsLibraryName,
     };
     for (const std::string & candidate : candidates) {
         handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);

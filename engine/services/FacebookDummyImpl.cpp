@@ -5,7 +5,7 @@
 namespace zyn {
 namespace {
 
-void LogCall(const char * operation)
+void LogFacebookCall(const char * operation)
 {
     LogUnavailableSocialCall("Facebook", operation);
 }
@@ -20,37 +20,37 @@ Facebook & Facebook::Instance()
 
 bool FacebookDummyImpl::IsAvailable()
 {
-    LogCall("IsAvailable");
+    LogFacebookCall("IsAvailable");
     return false;
 }
 
 bool FacebookDummyImpl::IsPublishingSupported()
 {
-    LogCall("IsPublishingSupported");
+    LogFacebookCall("IsPublishingSupported");
     return false;
 }
 
 bool FacebookDummyImpl::IsConnected()
 {
-    LogCall("IsConnected");
+    LogFacebookCall("IsConnected");
     return false;
 }
 
 bool FacebookDummyImpl::Connect(Window &)
 {
-    LogCall("Connect");
+    LogFacebookCall("Connect");
     return false;
 }
 
 void FacebookDummyImpl::Disconnect()
 {
-    LogCall("Disconnect");
+    LogFacebookCall("Disconnect");
 }
 
 void FacebookDummyImpl::PublishAchievement(
     const std::string &, const std::string &, const std::string &, const std::string &, const std::string &)
 {
-    LogCall("PublishAchievement");
+    LogFacebookCall("PublishAchievement");
 }
 
 } // namespace zyn

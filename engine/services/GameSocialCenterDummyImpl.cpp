@@ -5,7 +5,7 @@
 namespace zyn {
 namespace {
 
-void LogCall(const char * operation)
+void LogSocialCenterCall(const char * operation)
 {
     LogUnavailableSocialCall("GameSocialCenter", operation);
 }
@@ -20,65 +20,65 @@ GameSocialCenter & GameSocialCenter::Instance()
 
 bool GameSocialCenterDummyImpl::IsAvailable()
 {
-    LogCall("IsAvailable");
+    LogSocialCenterCall("IsAvailable");
     return false;
 }
 
 bool GameSocialCenterDummyImpl::IsConnected()
 {
-    LogCall("IsConnected");
+    LogSocialCenterCall("IsConnected");
     return false;
 }
 
 void GameSocialCenterDummyImpl::Connect(Window &)
 {
-    LogCall("Connect");
+    LogSocialCenterCall("Connect");
 }
 
 std::string GameSocialCenterDummyImpl::GetPlayerName()
 {
-    LogCall("GetPlayerName");
+    LogSocialCenterCall("GetPlayerName");
     return std::string();
 }
 
 void GameSocialCenterDummyImpl::ResetAchievements()
 {
-    LogCall("ResetAchievements");
+    LogSocialCenterCall("ResetAchievements");
 }
 
 void GameSocialCenterDummyImpl::ReportAchievement(const std::string &, float)
 {
-    LogCall("ReportAchievement");
+    LogSocialCenterCall("ReportAchievement");
 }
 
 void GameSocialCenterDummyImpl::ReadAchievements()
 {
-    LogCall("ReadAchievements");
+    LogSocialCenterCall("ReadAchievements");
 }
 
 void GameSocialCenterDummyImpl::ShowAchievements(Window &)
 {
-    LogCall("ShowAchievements");
+    LogSocialCenterCall("ShowAchievements");
 }
 
 void GameSocialCenterDummyImpl::ReportHighScore(const std::string &, int)
 {
-    LogCall("ReportHighScore");
+    LogSocialCenterCall("ReportHighScore");
 }
 
 void GameSocialCenterDummyImpl::ReadHighScores(const std::string &, int, int)
 {
-    LogCall("ReadHighScores");
+    LogSocialCenterCall("ReadHighScores");
 }
 
 void GameSocialCenterDummyImpl::ReadMaxRank(const std::string &)
 {
-    LogCall("ReadMaxRank");
+    LogSocialCenterCall("ReadMaxRank");
 }
 
 void GameSocialCenterDummyImpl::ShowHighScores(Window &, const std::string &)
 {
-    LogCall("ShowHighScores");
+    LogSocialCenterCall("ShowHighScores");
 }
 
 } // namespace zyn

@@ -30,11 +30,6 @@ const char c_NewSave[] = "save1.new";
 // Longer than anyone plays (about 68 years), and short enough for a frame's time to count.
 constexpr double c_LongestGameTime = 2147483647.0;
 
-void LogInfo(const std::string & line)
-{
-    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Info, line);
-}
-
 void AddText(zyn::XmlNode & root, const std::string & name, const std::string & text)
 {
     root.CreateTiChildNode(name)->SetTiText(text);
@@ -178,7 +173,7 @@ void GameState::SaveGameState()
 
     m_GameTimeAtLastSave = m_GameTime;
     m_SaveRequested = false;
-    LogInfo("END GameState::SaveGameState");
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Info, "END GameState::SaveGameState");
 }
 
 void GameState::WriteState(zyn::XmlNode & root) const
@@ -290,14 +285,14 @@ void GameState::StartNewGame()
 
 void GameState::LoadGameStateImpl(const std::string & name, const zyn::PlayerDataStorage & storage)
 {
-    LogInfo("BEGIN GameState::LoadGameStateImpl.");
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Info, "BEGIN GameState::LoadGameStateImpl.");
     DetachCurrentLocation();
     zyn::RefCounterPtr<zyn::XmlNode> root;
     storage.Load(name, root);
     ReadState(*root);
     m_SaveRequested = false;
     Signal(&GameStateEventSink::OnGameStateLoaded, *this);
-    LogInfo("END GameState::LoadGameStateImpl.");
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Info, "END GameState::LoadGameStateImpl.");
 }
 
 void GameState::ReadState(const zyn::XmlNode & root)

@@ -22,7 +22,7 @@ const char c_Path[] = "project/Popups/ToolIngame";
 const char c_TutorialTool[] = "tool_5";
 const float c_TutorialDelay = 1.0f;
 
-void SetText(zyn::TText & object, const std::string & text)
+void SetTextIfChanged(zyn::TText & object, const std::string & text)
 {
     if (object.GetText().GetText() != text) {
         object.GetText().SetText(text, false);
@@ -62,11 +62,11 @@ ToolIngamePopup::ToolIngamePopup(TutorialPopup * tutorialTemplate, zyn::ScreenMa
     m_AmountColor = m_pAmount->GetText().GetColor();
     m_BalanceColor = m_pBalance->GetText().GetColor();
 
-    SetText(*description, ProjectText("Tools/" + tool + "/Text"));
-    SetText(*header, ProjectText("Tools/" + tool + "/Title"));
+    SetTextIfChanged(*description, ProjectText("Tools/" + tool + "/Text"));
+    SetTextIfChanged(*header, ProjectText("Tools/" + tool + "/Title"));
     const GameToolRecord * record = state.GetToolManager().FindRecord(tool);
     m_Price = record ? record->cost : 0;
-    SetText(*m_pCost, zyn::IntToStringWithThousandsSeparator(m_Price));
+    SetTextIfChanged(*m_pCost, zyn::IntToStringWithThousandsSeparator(m_Price));
     zyn::AddObjects({zyn::RefCounterPtr<zyn::TObjectBase>(new zyn::TImage(*this, *iconSample, std::string(), tool))},
                     objects);
     Refresh();
@@ -77,7 +77,7 @@ ToolIngamePopup::~ToolIngamePopup() = default;
 void ToolIngamePopup::Refresh()
 {
     const std::int32_t balance = m_GameState.GetCoinBalance();
-    SetText(*m_pBalance, zyn::IntToStringWithThousandsSeparator(balance));
+    SetTextIfChanged(*m_pBalance, zyn::IntToStringWithThousandsSeparator(balance));
     const bool affordable = m_Price <= balance;
     SetColor(*m_pBalance, affordable ? m_BalanceColor : m_NotEnoughCoinsColor);
     // A price of 0 is a tool that the manager cannot sell: buying it would always fail.
@@ -86,12 +86,12 @@ void ToolIngamePopup::Refresh()
     GameToolManager & tools = m_GameState.GetToolManager();
     const std::int32_t amount = tools.GetToolAmount(m_Tool);
     if (amount != 0) {
-        SetText(*m_pAmount, zyn::ToString(amount));
+        SetTextIfChanged(*m_pAmount, zyn::ToString(amount));
         SetColor(*m_pAmount, m_HeldColor);
         m_pUse->SetGrayed(!tools.CanApplyTool(m_Tool));
         return;
     }
-    SetText(*m_pAmount, "0");
+    SetTextIfChanged(*m_pAmount, "0");
     SetColor(*m_pAmount, m_AmountColor);
     m_pUse->SetGrayed(true);
 }

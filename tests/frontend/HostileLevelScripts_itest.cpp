@@ -22,7 +22,10 @@ namespace {
 // Drives the game in three runs, in the folder given as argv[1], on a copy of the game in
 // argv[2]:
 // 1. a new player goes into the first level, puts its tutorial away and the window closes;
-//    the save then gets the flag "kept_progress";
+//    the save then gets the flag "kept_progress". This run is the same for every case: the
+//    first case to need it plays it and leaves the player's data in the build folder
+//    ("hostile-first", beside what the build made it from, under a lock), and the others copy
+//    that, unless the game program or its data has changed since;
 // 2. every level's script becomes the text of the file argv[3]; the player goes into the
 //    mill's level (with the input lines of argv[7] and the program's arguments of argv[8]);
 //    once the log holds argv[4] argv[5] times and the game has shown pictures of two frames
@@ -34,7 +37,7 @@ namespace {
 // "log_mb" is the largest of the hostile run's logs, the debug log, the sound log and the
 // statistics journal, each of which it gives in KB too.
 const char c_Driver[] = R"PY(
-import json, os, re, resource, shutil, signal, subprocess, sys, time
+import fcntl, hashlib, json, os, re, resource, shutil, signal, subprocess, sys, time
 import xml.etree.ElementTree as ET
 folder, build, script_file, wait_for, occurrences, guard, extra_steps, extra_args = sys.argv[1:9]
 occurrences = int(occurrences)
@@ -110,8 +113,9 @@ def report(key, value):
 def status_text(status):
     return 'signal%d' % os.WTERMSIG(status) if os.WIFSIGNALED(status) else str(os.WEXITSTATUS(status))
 
-began = time.monotonic()
-status, _ = finish(start('first', '''205 click MainMenu/Play
+def play_first():
+    began = time.monotonic()
+    status, _ = finish(start('first', '''205 click MainMenu/Play
 262 key Backspace
 263 key Backspace
 264 key Backspace
@@ -128,7 +132,41 @@ status, _ = finish(start('first', '''205 click MainMenu/Play
 900 at 592 215
 907 at 460 395
 960 shot level'''), began)
-report('first', status_text(status))
+    return status_text(status)
+def what_the_first_run_plays():
+    # The game program and every file of its data, by size and time of change.
+    digest = hashlib.sha256()
+    for base, names, files in os.walk(copy):
+        names.sort()
+        for name in sorted(files):
+            info = os.stat(os.path.join(base, name))
+            digest.update(('%s %d %d\n' % (os.path.relpath(os.path.join(base, name), copy), info.st_size,
+                                            info.st_mtime_ns)).encode())
+    return digest.hexdigest()
+def first_run():
+    template = os.path.join(build, 'hostile-first')
+    with open(template + '.lock', 'w') as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        made_of = what_the_first_run_plays()
+        stamp = os.path.join(template, 'made-of.txt')
+        if not os.path.exists(stamp) or open(stamp).read() != made_of:
+            first = play_first()
+            if first != '0':
+                return first
+            shutil.rmtree(template, ignore_errors=True)
+            made = template + '.new'
+            shutil.rmtree(made, ignore_errors=True)
+            for part in ('data', 'state'):
+                if os.path.isdir(os.path.join(folder, part)):
+                    shutil.copytree(os.path.join(folder, part), os.path.join(made, part))
+            open(os.path.join(made, 'made-of.txt'), 'w').write(made_of)
+            os.rename(made, template)
+            return first
+        for part in ('data', 'state'):
+            if os.path.isdir(os.path.join(template, part)):
+                shutil.copytree(os.path.join(template, part), os.path.join(folder, part))
+        return '0'
+report('first', first_run())
 user = os.path.join(data, 'Velmocore/Brimlock/UserData')
 player = os.path.join(user, ET.parse(os.path.join(user, 'PlayerManager.xml')).getroot().findtext('ActivePlayer'))
 save = os.path.join(player, 'save1.dat')

@@ -18,13 +18,13 @@ namespace impl {
 
 namespace {
 
-constexpr unsigned c_HeaderSize = 52;
+constexpr unsigned c_PvrHeaderSize = 52;
 
 struct PvrError {
     std::string message;
 };
 
-std::uint32_t Field(const std::array<std::uint8_t, c_HeaderSize> & header, unsigned offset)
+std::uint32_t Field(const std::array<std::uint8_t, c_PvrHeaderSize> & header, unsigned offset)
 {
     return header[offset] | (header[offset + 1] << 8) | (header[offset + 2] << 16) |
            (static_cast<std::uint32_t>(header[offset + 3]) << 24);
@@ -109,9 +109,9 @@ void ImageFormatDecoderPVR::Decode(InputStream & source, Image & target)
 {
     std::string error;
     try {
-        std::array<std::uint8_t, c_HeaderSize> header{};
-        source.Read(header.data(), c_HeaderSize);
-        if (Field(header, 0) != c_HeaderSize) {
+        std::array<std::uint8_t, c_PvrHeaderSize> header{};
+        source.Read(header.data(), c_PvrHeaderSize);
+        if (Field(header, 0) != c_PvrHeaderSize) {
             throw PvrError{"Invalid header size."};
         }
         if (std::memcmp(header.data() + 44, "PVR!", 4) != 0) {

@@ -14,7 +14,7 @@
 namespace zyn::impl {
 namespace {
 
-const unsigned c_CopyBufferSize = 64 * 1024;
+const unsigned c_ExtractBufferSize = 64 * 1024;
 
 // Calls the visitor with every part of the name between slashes, while it answers true.
 template <typename Visitor>
@@ -124,14 +124,14 @@ void DataPackageExtractor::ExtractRecord(const DataPackageReader & package, cons
     RefCounterPtr<InputStream> source;
     package.OpenRecordDataStream(record, source);
     SafeFileSaver::Save(target, [&](OutputRandomAccessStream & file) {
-        std::vector<unsigned char> buffer(c_CopyBufferSize);
+        std::vector<unsigned char> buffer(c_ExtractBufferSize);
         std::uint64_t copied = 0;
         unsigned read = 0;
         do {
-            source->Read(buffer.data(), c_CopyBufferSize, read);
+            source->Read(buffer.data(), c_ExtractBufferSize, read);
             file.Write(buffer.data(), read);
             copied += read;
-        } while (read == c_CopyBufferSize);
+        } while (read == c_ExtractBufferSize);
         if (copied != record.m_UnpackedSize) {
             ExceptionStream() << "Error reading stream \"" << source->GetName() << "\". Unexpected end of stream."
                               << zyn::ExceptionStreamEnd;

@@ -16,7 +16,7 @@
 namespace TarnelCore {
 namespace {
 
-const char c_ScrollBlock[] = "disclosure";
+const char c_DisclosureScrollBlock[] = "disclosure";
 constexpr int c_Slot = 2;
 
 } // namespace
@@ -47,7 +47,7 @@ void LocDisclosureShade::OnDisclosureOpened(Location & location, LocDisclosure &
         m_Screen.SetShade(layer, c_Slot, m_ShadeColor, m_FadeTime, LocRenderLayerBack);
         location.SetHitTestBoundLayer(layer);
         m_Screen.ResetZoom();
-        m_Screen.SetScrollAllowed(false, c_ScrollBlock);
+        m_Screen.SetScrollAllowed(false, c_DisclosureScrollBlock);
         disclosure.CenterOnMaster();
     }
     StartSound(disclosure.GetParameter("open_sound"));
@@ -58,7 +58,7 @@ void LocDisclosureShade::OnDisclosureClosed(Location & location, LocDisclosure &
     if (disclosure.GetShadeLayer()) {
         m_Screen.SetShade(nullptr, c_Slot, zyn::Color::NoColor(), m_FadeTime, LocRenderLocationTop);
         location.SetHitTestBoundLayer(nullptr);
-        m_Screen.SetScrollAllowed(true, c_ScrollBlock);
+        m_Screen.SetScrollAllowed(true, c_DisclosureScrollBlock);
     }
     StartSound(disclosure.GetParameter("close_sound"));
 }
