@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceLoader.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
@@ -100,6 +101,7 @@ void ResourceLoader::ClearCache()
     MutexLock lock(m_Mutex);
     WriteFrameworkRecord(e_LogRecord::Info, "ResourceLoader cache clearing.");
     DeleteSubLoaders();
+    CheckedXmlLoader::ForgetReported();
     WriteFrameworkRecord(e_LogRecord::Info, "ResourceLoader cache cleared.");
     Signal(&ResourceLoaderEventSink::OnResourceLoaderCacheCleared, *this);
 }

@@ -2,8 +2,24 @@
 
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/GameReportingDefault.h"
+#include "engine/runtime/ScriptLogShare.h"
 
 namespace zyn {
+namespace {
+
+// The statistics are a log that scripts reach too: an event they cause passes their level's
+// share before it goes anywhere, as its line in the engine's log does after it. Its record
+// names the level, so that even an event of empty texts spends some of the share.
+bool AdmitEvent(const std::string & name, const std::vector<std::string> & parameters)
+{
+    std::size_t bytes = ScriptLogShare::CausingLevel().size() + name.size();
+    for (const std::string & parameter : parameters) {
+        bytes += parameter.size();
+    }
+    return ScriptLogShare::Admit(bytes);
+}
+
+} // namespace
 
 ApplicationStatistics & ApplicationStatistics::Instance()
 {
@@ -32,6 +48,9 @@ GameReporting & ApplicationStatistics::GetGameReporting()
 
 void ApplicationStatistics::LogEvent(const std::string & name)
 {
+    if (!AdmitEvent(name, {})) {
+        return;
+    }
     if (const RefCounterPtr<StatisticsLogger> logger = Instance().m_pLogger) {
         logger->LogEvent(name);
     }
@@ -40,6 +59,9 @@ void ApplicationStatistics::LogEvent(const std::string & name)
 
 void ApplicationStatistics::LogEvent(const std::string & name, const std::vector<std::string> & parameters)
 {
+    if (!AdmitEvent(name, parameters)) {
+        return;
+    }
     if (const RefCounterPtr<StatisticsLogger> logger = Instance().m_pLogger) {
         logger->LogEvent(name, parameters);
     }

@@ -11,7 +11,8 @@ namespace zyn {
 
 // The one entry point of usage events. Each goes to the installed statistics logger, if any,
 // and always to the engine log as "LogEvent: 'NAME'", with " with parameters: " and the
-// parameters joined with "," when it has a list.
+// parameters joined with "," when it has a list. An event that the scripts of a level cause
+// passes their log share (see ScriptLogShare) first.
 class ApplicationStatistics : public FrameworkSingleton {
 public:
     // Null removes the logger.

@@ -122,12 +122,18 @@ bool ScriptLogShare::Admit(std::size_t bytes)
     return true;
 }
 
+std::string ScriptLogShare::CausingLevel()
+{
+    return IsCaused() ? t_Causes.back() : std::string();
+}
+
 std::string ScriptLogShare::NameCause(const std::string & text)
 {
-    if (!IsCaused() || text.find(t_Causes.back()) != std::string::npos) {
+    const std::string level = CausingLevel();
+    if (level.empty() || text.find(level) != std::string::npos) {
         return text;
     }
-    return t_Causes.back() + ": " + text;
+    return level + ": " + text;
 }
 
 void ScriptLogShare::Flush()

@@ -12,9 +12,9 @@ namespace zyn {
 // engine logs of their errors and refused calls, their trace output. Past the share the rest
 // of that minute's records are dropped, and one line, naming the level, says how many records
 // and bytes went; it is written with the level's first record of a later minute, or by Flush.
-// WriteFrameworkRecord, WriteSoundRecord and LuaMachine::Trace ask Admit before they write anything, so that no
-// way of logging can miss the share. Only the thread that runs the scripts has a cause: what
-// other threads log is never counted.
+// WriteFrameworkRecord, WriteSoundRecord, ApplicationStatistics::LogEvent and LuaMachine::Trace
+// ask Admit before they write anything, so that no way of logging can miss the share. Only the
+// thread that runs the scripts has a cause: what other threads log is never counted.
 class ScriptLogShare {
 public:
     using Clock = std::chrono::steady_clock;
@@ -44,6 +44,8 @@ public:
 
     // Whether a text of so many bytes may be written now.
     static bool Admit(std::size_t bytes);
+    // The level whose scripts cause what the thread writes now; empty when they do not.
+    static std::string CausingLevel();
     // The text with the level whose scripts cause it in front ("LEVEL: text"), when they do
     // and the text does not name it already; otherwise the text as it is.
     static std::string NameCause(const std::string & text);

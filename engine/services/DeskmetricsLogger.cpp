@@ -6,6 +6,7 @@
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FilePath.h"
+#include "engine/runtime/ScriptLogShare.h"
 
 #include <dlfcn.h>
 
@@ -83,6 +84,23 @@ std::u16string Wide(const std::string & text)
     return CharConv::U8ToW(text);
 }
 
+// Tracks an event through the library function of that name, or through its counterpart for
+// levels, with the level last, when the scripts of a level cause it.
+template <class Plain, class OfLevel, class... Texts>
+void Track(const char * plainName, const char * ofLevelName, const Texts &... texts)
+{
+    const std::string level = ScriptLogShare::CausingLevel();
+    if (level.empty()) {
+        if (auto * track = Find<Plain>(plainName)) {
+            track(Wide(texts).c_str()...);
+        }
+        return;
+    }
+    if (auto * track = Find<OfLevel>(ofLevelName)) {
+        track(Wide(texts).c_str()..., Wide(level).c_str());
+    }
+}
+
 } // namespace
 
 DeskmetricsLogger::DeskmetricsLogger(int gameMajor, int gameMinor, int gameBuild)
@@ -138,9 +156,8 @@ void DeskmetricsLogger::LogEvent(const std::string & name, const std::vector<std
     if (!m_Started) {
         return;
     }
-    if (auto * track = Find<decltype(DeskMetricsTrackEventValue)>("DeskMetricsTrackEventValue")) {
-        track(Wide(name).c_str(), Wide(parameters[0]).c_str(), Wide(parameters[1]).c_str());
-    }
+    Track<decltype(DeskMetricsTrackEventValue), decltype(DeskMetricsTrackLevelEventValue)>(
+        "DeskMetricsTrackEventValue", "DeskMetricsTrackLevelEventValue", name, parameters[0], parameters[1]);
 }
 
 void DeskmetricsLogger::LogEvent(const std::string & name)
@@ -158,9 +175,8 @@ void DeskmetricsLogger::TrackEvent(const std::string & category, const std::stri
     if (!m_Started) {
         return;
     }
-    if (auto * track = Find<decltype(DeskMetricsTrackEvent)>("DeskMetricsTrackEvent")) {
-        track(Wide(category).c_str(), Wide(name).c_str());
-    }
+    Track<decltype(DeskMetricsTrackEvent), decltype(DeskMetricsTrackLevelEvent)>(
+        "DeskMetricsTrackEvent", "DeskMetricsTrackLevelEvent", category, name);
 }
 
 } // namespace zyn::impl

@@ -7,6 +7,7 @@ namespace zyn::impl {
 // Usage events to the analytics library libvelmometrics.so, loaded at run time: tracking
 // starts when the logger is made and ends, with the queued data sent, when it goes. Without
 // the library, an application identifier or any of its functions the logger stays silent.
+// An event that the scripts of a level cause names their level (see ScriptLogShare).
 // Settings of "framework/Deskmetrics": "Enabled", "AppID", "Version", "VersionTemplate".
 class DeskmetricsLogger : public StatisticsLogger {
 public:

@@ -6,7 +6,6 @@
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/PlatformWildcard.h"
 #include "engine/runtime/ScriptArguments.h"
-#include "engine/runtime/ScriptLogShare.h"
 #include "engine/runtime/StringUtils.h"
 #include "game/flow/GameState.h"
 #include "game/script/GameScriptHost.h"
@@ -45,16 +44,9 @@ int LogEvent(lua_State * /*state*/, const zyn::ScriptArguments & arguments)
 {
     const std::string name = zyn::CutText(arguments.CutString(1, c_EventTextLimit), c_EventTextLimit, 1);
     std::vector<std::string> parameters;
-    std::size_t bytes = name.size();
     const int last = std::min(arguments.Count(), c_EventParameterLimit + 1);
     for (int position = 2; position <= last; ++position) {
         parameters.push_back(zyn::CutText(arguments.CutString(position, c_EventTextLimit), c_EventTextLimit, 1));
-        bytes += parameters.back().size();
-    }
-    // The analytics journal is a log that the script reaches too: the event passes the level's
-    // log share before it goes there, as its line in the engine's log does.
-    if (!zyn::ScriptLogShare::Admit(bytes)) {
-        return 0;
     }
     if (arguments.Count() < 2) {
         zyn::ApplicationStatistics::LogEvent(name);

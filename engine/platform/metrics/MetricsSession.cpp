@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <vector>
 
 namespace zyn::impl {
 namespace {
@@ -35,6 +36,16 @@ std::string FileNameOf(const std::string & appId)
     return name;
 }
 
+// The event's fields, then the level that caused it as a field of its own, named so that it
+// cannot pass for a value.
+std::vector<std::string> WithLevel(std::vector<std::string> fields, const std::string & level)
+{
+    if (!level.empty()) {
+        fields.push_back("level=" + level);
+    }
+    return fields;
+}
+
 } // namespace
 
 std::string MetricsSession::JournalPath(const std::string & appId)
@@ -55,14 +66,15 @@ bool MetricsSession::Start(const std::string & appId, const std::string & versio
     return m_pJournal->Append("Start", {appId, version});
 }
 
-bool MetricsSession::TrackEvent(const std::string & category, const std::string & name)
+bool MetricsSession::TrackEvent(const std::string & category, const std::string & name, const std::string & level)
 {
-    return m_pJournal && m_pJournal->Append("TrackEvent", {category, name});
+    return m_pJournal && m_pJournal->Append("TrackEvent", WithLevel({category, name}, level));
 }
 
-bool MetricsSession::TrackEventValue(const std::string & category, const std::string & name, const std::string & value)
+bool MetricsSession::TrackEventValue(const std::string & category, const std::string & name, const std::string & value,
+                                     const std::string & level)
 {
-    return m_pJournal && m_pJournal->Append("TrackEventValue", {category, name, value});
+    return m_pJournal && m_pJournal->Append("TrackEventValue", WithLevel({category, name, value}, level));
 }
 
 bool MetricsSession::SendData()

@@ -12,8 +12,11 @@ namespace zyn::impl {
 class MetricsSession {
 public:
     bool Start(const std::string & appId, const std::string & version);
-    bool TrackEvent(const std::string & category, const std::string & name);
-    bool TrackEventValue(const std::string & category, const std::string & name, const std::string & value);
+    // A level (empty for none) names the level whose scripts caused the event, in a last field
+    // "level=LEVEL" of its line.
+    bool TrackEvent(const std::string & category, const std::string & name, const std::string & level);
+    bool TrackEventValue(const std::string & category, const std::string & name, const std::string & value,
+                         const std::string & level);
     // Posts the events not sent yet, as the form fields "AppID", "Version" and "Events" (one
     // journal line each), to VELMO_METRICS_URL. Without that address the events stay
     // journalled; a failure is journalled and leaves them for the next try.

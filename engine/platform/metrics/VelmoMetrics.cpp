@@ -53,13 +53,30 @@ int DeskMetricsStart(const char16_t * appId, const char16_t * version)
 
 int DeskMetricsTrackEvent(const char16_t * category, const char16_t * name)
 {
-    return Run([&](MetricsSession & session) { return session.TrackEvent(ToUtf8(category), ToUtf8(name)); });
+    return Run([&](MetricsSession & session) {
+        return session.TrackEvent(ToUtf8(category), ToUtf8(name), std::string());
+    });
 }
 
 int DeskMetricsTrackEventValue(const char16_t * category, const char16_t * name, const char16_t * value)
 {
     return Run([&](MetricsSession & session) {
-        return session.TrackEventValue(ToUtf8(category), ToUtf8(name), ToUtf8(value));
+        return session.TrackEventValue(ToUtf8(category), ToUtf8(name), ToUtf8(value), std::string());
+    });
+}
+
+int DeskMetricsTrackLevelEvent(const char16_t * category, const char16_t * name, const char16_t * level)
+{
+    return Run([&](MetricsSession & session) {
+        return session.TrackEvent(ToUtf8(category), ToUtf8(name), ToUtf8(level));
+    });
+}
+
+int DeskMetricsTrackLevelEventValue(
+    const char16_t * category, const char16_t * name, const char16_t * value, const char16_t * level)
+{
+    return Run([&](MetricsSession & session) {
+        return session.TrackEventValue(ToUtf8(category), ToUtf8(name), ToUtf8(value), ToUtf8(level));
     });
 }
 

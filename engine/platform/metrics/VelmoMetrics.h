@@ -12,5 +12,11 @@ VELMO_METRICS_EXPORT int DeskMetricsStart(const char16_t * appId, const char16_t
 VELMO_METRICS_EXPORT int DeskMetricsTrackEvent(const char16_t * category, const char16_t * name);
 VELMO_METRICS_EXPORT int DeskMetricsTrackEventValue(
     const char16_t * category, const char16_t * name, const char16_t * value);
+// The same two for an event that the scripts of a level cause: its journal line ends with one
+// more field, "level=" and the level's name, while the event keeps its category and name.
+VELMO_METRICS_EXPORT int DeskMetricsTrackLevelEvent(
+    const char16_t * category, const char16_t * name, const char16_t * level);
+VELMO_METRICS_EXPORT int DeskMetricsTrackLevelEventValue(
+    const char16_t * category, const char16_t * name, const char16_t * value, const char16_t * level);
 VELMO_METRICS_EXPORT int DeskMetricsSendData();
 VELMO_METRICS_EXPORT int DeskMetricsStop();

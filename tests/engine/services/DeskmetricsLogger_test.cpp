@@ -2,6 +2,8 @@
 #include "engine/services/DeskmetricsLogger.h"
 
 #include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/ApplicationStatistics.h"
+#include "engine/runtime/ScriptLogShare.h"
 
 #include "support/GameDataFolder.h"
 #include "support/MetricsJournalCalls.h"
@@ -11,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -104,6 +107,48 @@ TEST_F(DeskmetricsLoggerTest, TheIdentifierNamesAJournalInsideItsFolder)
         files.insert(entry.path().filename());
     }
     EXPECT_THAT(files, ElementsAre("_.._.._escaped.log", "_.hidden.log", "a_b_c.log"));
+}
+
+// The journal is a log that a level's scripts reach through LogEvent and the game's reports:
+// what they cause there names the level in a field of its own, after the event's unchanged
+// category, name and value, and passes their log share. What the game logs of its own, also
+// while a script waits, stays as it was.
+TEST_F(DeskmetricsLoggerTest, EventsThatScriptsCauseNameTheirLevelAndPassTheirShare)
+{
+    WriteSettings("<Enabled>true</Enabled><AppID>levels</AppID>");
+    ApplicationStatistics::SetLogger(new impl::DeskmetricsLogger(1, 0, 30));
+    // A level of its own, whose share no other test has spent.
+    const std::string level = "levels.xml: mill/JournalLevel";
+    const std::string quarter(ScriptLogShare::c_BytesPerMinute / 4, 'q');
+    ApplicationStatistics::LogEvent("Game over");
+    {
+        const ScriptLogShare::Cause cause(level);
+        ApplicationStatistics::LogEvent("started");
+        ApplicationStatistics::LogEvent("LevelStart", {"3"});
+        ApplicationStatistics::LogEvent("Two", {"a", "b"});
+        {
+            const ScriptLogShare::GameTurn turn;
+            ApplicationStatistics::LogEvent("Menu navigate", {"Map"});
+        }
+        for (int i = 0; i < 6; ++i) {
+            ApplicationStatistics::LogEvent("big", {quarter});
+        }
+    }
+    ApplicationStatistics::LogEvent("LevelFinished", {"3"});
+    ApplicationStatistics::SetLogger(nullptr);
+    ScriptLogShare::Flush();
+
+    std::vector<std::string> calls = Journal("levels");
+    const std::string bigCall = "TrackEvent\tbig\t" + quarter + "\tlevel=" + level;
+    // Each event spends its bytes twice, in the journal and in the engine log's line of it, so
+    // two of the six fit in the share.
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), bigCall), 2);
+    calls.erase(std::remove(calls.begin(), calls.end(), bigCall), calls.end());
+    EXPECT_THAT(calls, ElementsAre("Start\tlevels\t1.0.30", "TrackEvent\tevent\tGame over",
+                                   "TrackEvent\tevent\tstarted\tlevel=" + level,
+                                   "TrackEvent\tLevelStart\t3\tlevel=" + level,
+                                   "TrackEventValue\tTwo\ta\tb\tlevel=" + level, "TrackEvent\tMenu navigate\tMap",
+                                   "TrackEvent\tLevelFinished\t3", "SendData", "Stop"));
 }
 
 // Logging is switched off by the setting at once, even while tracking runs.

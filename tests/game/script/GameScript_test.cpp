@@ -1,6 +1,7 @@
 #include "game/script/GameScript.h"
 
 #include "engine/graphics/timing/RendererClock.h"
+#include "engine/runtime/ApplicationStatistics.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/ScriptBudget.h"
@@ -36,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TarnelCore {
@@ -822,6 +824,56 @@ TEST_F(GameScriptTest, WhatALevelScriptLogsPassesTheLevelsShare)
     EXPECT_LE(refusals, zyn::ScriptLogShare::c_BytesPerMinute);
     EXPECT_THAT(log.Texts(zyn::e_LogRecord::Warning),
                 Contains(::testing::HasSubstr("of the scripts of levels.xml: room1/WordListLevel dropped")));
+}
+
+// Which level's scripts, if any, cause each statistics event: the name that a statistics logger
+// gives the event's record.
+class CauseRecordingLogger : public zyn::StatisticsLogger {
+public:
+    void LogEvent(const std::string & name, const std::vector<std::string> & /*parameters*/) override
+    {
+        LogEvent(name);
+    }
+    void LogEvent(const std::string & name) override
+    {
+        events.emplace_back(name, zyn::ScriptLogShare::CausingLevel());
+    }
+    bool IsLogging() const override { return true; }
+
+    std::vector<std::pair<std::string, std::string>> events;
+};
+
+// The statistics events that a level's script causes name the level, also after it waited;
+// the game's own events, among them those of the frames it runs while the script waits, name
+// none.
+TEST_F(GameScriptTest, StatisticsEventsThatALevelScriptCausesNameTheLevel)
+{
+    const OwnLogMinute minute;
+    const zyn::RefCounterPtr<CauseRecordingLogger> logger(new CauseRecordingLogger());
+    StartLevel("LogEvent('from script', 'a')\nWaitTime(100)\nLogEvent('after the wait')");
+    zyn::ApplicationStatistics::SetLogger(logger);
+    game->onFrame = [this](FixtureGame & g) {
+        zyn::ApplicationStatistics::LogEvent("frame");
+        if (LevelState().scriptCheckpoint == -1) {
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
+        }
+    };
+    EXPECT_EQ(Loop(), LoopChooseLevel);
+    zyn::ApplicationStatistics::SetLogger(nullptr);
+
+    const std::string level = "levels.xml: room1/WordListLevel";
+    std::vector<std::pair<std::string, std::string>> scripts;
+    std::size_t frames = 0;
+    for (const auto & event : logger->events) {
+        if (event.first == "frame") {
+            EXPECT_EQ(event.second, "");
+            ++frames;
+        } else if (!event.second.empty()) {
+            scripts.push_back(event);
+        }
+    }
+    EXPECT_GT(frames, 1u);
+    EXPECT_THAT(scripts, ElementsAre(Pair("from script", level), Pair("after the wait", level)));
 }
 
 // Only the game's own trophies are awards: any other id is refused with a warning at the

@@ -1,12 +1,15 @@
 #include "game/ui/RemarkOracle.h"
 
 #include "engine/resources/ResourceLoader.h"
+#include "engine/resources/TextResource.h"
+#include "engine/resources/TextResourceLoader.h"
 #include "engine/runtime/Random.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LocPassage.h"
 #include "game/locations/LocationEventRecords.h"
 #include "game/ui/Remark.h"
 
+#include "support/GameDataFolder.h"
 #include "support/LogCapture.h"
 #include "support/RemarkData.h"
 #include "support/RemarkScene.h"
@@ -18,6 +21,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace TarnelCore {
 namespace {
@@ -203,6 +207,34 @@ TEST_F(RemarkOracleTest, AMissingOrBrokenCommonRemarksDocumentIsLoggedAndSilent)
         EXPECT_EQ(Said(), "");
         EXPECT_EQ(log.Count(zyn::e_LogRecord::Error), 1u) << content;
     }
+}
+
+// The text tables and the common remarks each read text_project.xml into a document of their
+// own: a mistake in it is logged once however many of them load it, and once again only when
+// the data is read anew.
+TEST_F(RemarkOracleTest, AMistakeInATextDocumentOfTwoReadersIsLoggedOnce)
+{
+    const std::string odd = "<Odd size=\"9\"><EN>x</EN></Odd>";
+    scene.game.data.Write("xml/text_project.xml", zyn::test::TextDocument("<Remarks>" + Texts() + "</Remarks>" + odd));
+    const auto mistakes = [](const zyn::test::LogCapture & log) {
+        std::vector<std::string> found;
+        for (const std::string & text : log.Texts(zyn::e_LogRecord::Warning)) {
+            if (text.find("xml/text_project.xml, line") == 0 && text.find("size") != std::string::npos) {
+                found.push_back(text);
+            }
+        }
+        return found;
+    };
+    zyn::test::LogCapture log;
+    for (int reading = 0; reading < 2; ++reading) {
+        zyn::ResourceLoader::Instance().ClearCache();
+        Drop("rope", {"table"});
+        EXPECT_NE(Said(), "");
+        EXPECT_EQ(zyn::ResourceLoader::Instance().Text().Project().GetText("Odd"), "x");
+        EXPECT_EQ(mistakes(log).size(), reading + 1u) << "reading " << reading;
+    }
+    ASSERT_EQ(mistakes(log).size(), 2u);
+    EXPECT_EQ(mistakes(log)[0], mistakes(log)[1]);
 }
 
 // A search object that the click finds takes the click: the oracle hears nothing of it. A
