@@ -228,11 +228,10 @@ const Instruction c_Instructions[] = {
      "x = a < b"},
     {"concat_64mb", "a = string.rep('7', 2 ^ 26)", "x = a .. 'b'"},
     {"arithmetic_on_64mb_numeric_string", "a = string.rep('7', 2 ^ 26)", "x = a + 0"},
-    {"lower_64mb", "a = string.rep('A', 2 ^ 26)", "x = a:lower()"},
-    // Lua's own lower and sub count their work only once they return: the clock's interrupt
-    // waits for the whole call, on 16 MB as well, well within what a level may hold.
-    {"lower_16mb", "a = string.rep('A', 2 ^ 24)", "x = a:lower()"},
+    // Lua's own sub counts its work only once it returns: the clock's interrupt waits for the
+    // whole call, on 16 MB as well, well within what a level may hold.
     {"sub_64mb", "a = string.rep('7', 2 ^ 26)", "x = a:sub(2)"},
+    {"sub_16mb", "a = string.rep('7', 2 ^ 24)", "x = a:sub(2)"},
     // Strings of 640 KB that Lua 5.1 hashes alike, as it samples 32 of a string's bytes, and
     // that differ only near their end: a new one compares itself with every one in the chain.
     {"string_chain_64mb", "pad = string.rep('x', 655260) tail = string.rep('y', 97) chain = {}\n"

@@ -9,8 +9,11 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <ctype.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace zyn {
 namespace {
@@ -260,6 +263,55 @@ int Repeat(lua_State * state)
     return 1;
 }
 
+// string.upper, lower and reverse as the string library's, counting the bytes they make as
+// they make them: one call may map a text of tens of megabytes, and the clock's interrupt is
+// taken within it rather than at its end. A Map gives the byte that goes at an index of the
+// result.
+template <class Map>
+int MapBytes(lua_State * state)
+{
+    constexpr std::size_t c_Stretch = 4096;
+    std::size_t size = 0;
+    const char * text = luaL_checklstring(state, 1, &size);
+    const Map map;
+    LuaWork work(state);
+    luaL_Buffer made;
+    luaL_buffinit(state, &made);
+    for (std::size_t begin = 0; begin < size; begin += c_Stretch) {
+        const std::size_t end = std::min(size, begin + c_Stretch);
+        work.Add(end - begin);
+        for (std::size_t index = begin; index < end; ++index) {
+            luaL_addchar(&made, map(text, size, index));
+        }
+    }
+    work.Settle();
+    luaL_pushresult(&made);
+    return 1;
+}
+
+// toupper and tolower of the current locale, as the string library uses them, through the
+// C library's tables: in C++ each call of toupper or tolower is a call into the library, which
+// would take longer than the rest of the work on a short text.
+struct Upper {
+    const std::int32_t * table = *__ctype_toupper_loc();
+    char operator()(const char * text, std::size_t, std::size_t index) const
+    {
+        return static_cast<char>(table[static_cast<unsigned char>(text[index])]);
+    }
+};
+
+struct Lower {
+    const std::int32_t * table = *__ctype_tolower_loc();
+    char operator()(const char * text, std::size_t, std::size_t index) const
+    {
+        return static_cast<char>(table[static_cast<unsigned char>(text[index])]);
+    }
+};
+
+struct Reversed {
+    char operator()(const char * text, std::size_t size, std::size_t index) const { return text[size - 1 - index]; }
+};
+
 // table.maxn as the table library's, counting the keys it looks at.
 int LargestIndex(lua_State * state)
 {
@@ -315,18 +367,24 @@ void LuaLibraries::Open(lua_State * state)
     static const struct {
         const char * table;
         luaL_Reg function;
-    } c_Counting[] = {{LUA_STRLIBNAME, {"rep", &Repeat}}, {LUA_TABLIBNAME, {"maxn", &LargestIndex}}};
+    } c_Counting[] = {
+        {LUA_STRLIBNAME, {"rep", &Repeat}},
+        {LUA_STRLIBNAME, {"upper", &MapBytes<Upper>}},
+        {LUA_STRLIBNAME, {"lower", &MapBytes<Lower>}},
+        {LUA_STRLIBNAME, {"reverse", &MapBytes<Reversed>}},
+        {LUA_TABLIBNAME, {"maxn", &LargestIndex}},
+    };
     for (const auto & counting : c_Counting) {
         lua_getfield(state, LUA_GLOBALSINDEX, counting.table);
         lua_pushcfunction(state, counting.function.func);
         lua_setfield(state, -2, counting.function.name);
         lua_pop(state, 1);
     }
-    // string.upper, lower and reverse count the bytes they make, which they read too: a result
-    // that the state already holds is not allocated again, so the allocator does not see it.
-    // sub, byte and char, tostring and next stay Lua's own: one call reads no more than a
-    // string or a table that the state holds, and the clock's interrupt comes at its end as at
-    // the end of an operator's. string.rep counts its own work.
+    // string.format and dump count the bytes they make: a result that the state already holds
+    // is not allocated again, so the allocator does not see it. sub, byte and char, tostring
+    // and next stay Lua's own: one call reads no more than a string or a table that the state
+    // holds, and the clock's interrupt comes at its end as at the end of an operator's.
+    // string.rep, upper, lower and reverse count their own work.
     static const struct {
         const char * table;
         const char * name;
@@ -334,8 +392,6 @@ void LuaLibraries::Open(lua_State * state)
     } c_Limited[] = {
         {"_G", "tonumber", CallCost::Read},
         {"string", "format", CallCost::Made},          {"string", "dump", CallCost::Made},
-        {"string", "upper", CallCost::Made},           {"string", "lower", CallCost::Made},
-        {"string", "reverse", CallCost::Made},
         {"table", "concat", CallCost::Made},         {"table", "insert", CallCost::Inserted},
         {"table", "remove", CallCost::Removed},        {"coroutine", "create", CallCost::Coroutine},
         {"coroutine", "wrap", CallCost::Coroutine},

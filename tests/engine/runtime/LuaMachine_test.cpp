@@ -599,6 +599,10 @@ local t = {1, 2, 3} table.insert(t, 1, 0) table.insert(t, 9) put(table.remove(t,
 put(pcall(table.insert, t, 1, 2, 3), table.remove({}), pcall(table.insert, 1, 2))
 put(string.format('%5.2f|%-5s|%q', 3.14159, 'ab', 'a\\b'), ('AbC'):upper(), ('AbC'):lower(), ('abc'):reverse())
 put(('hello'):sub(2, -2), ('x'):byte(), string.char(72, 105), select('#', unpack({1, nil, 3}, 1, 3)))
+local bytes = {} for i = 0, 255 do bytes[#bytes + 1] = string.char(i) end bytes = table.concat(bytes)
+local function sum(s) local n = 0 for i = 1, #s do n = (n * 31 + s:byte(i)) % 1000000007 end return n .. '/' .. #s end
+put(sum(bytes:upper()), sum(bytes:lower()), sum(bytes:reverse()), sum(string.rep(bytes, 40):upper()))
+put(sum(string.rep(bytes, 40):reverse()), (''):upper(), string.upper(12), pcall(string.lower), pcall(string.reverse, {}))
 return table.concat(out, ' ')
 )";
     std::string ours;
@@ -783,6 +787,9 @@ TEST(LuaMachineTest, TheTimeLimitStopsEveryKindOfHostileScript)
         {"endless gsub callback", "string.gsub(string.rep('a', 100), 'a', function() while true do end end)"},
         {"compare of 16 MB", huge + "local b = string.rep('a', 2 ^ 24 - 1) .. 'b'\nwhile true do local x = s < b end"},
         {"lower of 16 MB", huge + "while true do local x = s:lower() end"},
+        // One call that maps 64 MB, seconds of work that the clock interrupts within the call.
+        {"one upper of 64 MB", "local x = string.rep('a', 2 ^ 26):upper()\nwhile true do end"},
+        {"one reverse of 64 MB", "local x = string.rep('a', 2 ^ 26):reverse()\nwhile true do end"},
         {"sub of 16 MB", huge + "while true do local x = s:sub(1, -1) end"},
         {"next over a sparse table", "local t = {} for i = 1, 2 ^ 20 do t[i] = i end\n"
                                      "for i = 1, 2 ^ 20 - 1 do t[i] = nil end\nwhile true do next(t) end"},
