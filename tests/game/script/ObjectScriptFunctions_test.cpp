@@ -1,4 +1,6 @@
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/ScriptBudget.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/LevelGameState.h"
@@ -12,11 +14,13 @@
 #include "game/locations/LocationGameState.h"
 #include "game/play/GameRunner.h"
 #include "game/play/GameScreen.h"
+#include "game/script/GameScript.h"
 #include "engine/runtime/ScriptArguments.h"
 
 #include "support/FixtureGame.h"
 #include "support/FuzzCorpus.h"
 #include "support/OutsideTools.h"
+#include "support/ParticleEffectFiles.h"
 #include "support/ScriptCallRecorder.h"
 #include "support/TempFolder.h"
 #include "support/LocationData.h"
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -46,11 +51,14 @@ const char c_Level[] = "WordListLevel";
 // once the script has ended.
 class ObjectScriptTest : public ::testing::Test {
 protected:
-    void Start(const std::string & script)
+    void Start(const std::string & script, const std::function<void(FixtureGame::Options &)> & adapt = nullptr)
     {
         FixtureGame::Options options;
         options.frameTime = c_FrameTime;
         options.backgrounds = 1;
+        if (adapt) {
+            adapt(options);
+        }
         zyn::test::SetScriptLevels(options, {{"room1", c_Level, script, ""}});
         game.reset();
         game = std::make_unique<FixtureGame>(options);
@@ -182,6 +190,62 @@ TEST_F(ObjectScriptTest, ShowObjectAdviceKeepsWhatItIsToldToAndGenClearsTheCurso
     EXPECT_EQ(a.GetTooltipId(), "tip");
     // A word outside the list only clears.
     EXPECT_TRUE(Object("b").GetGameState().GetShownAdvices().empty());
+}
+
+// The layers' steps and drawing of the advices that a level script showed are that script's
+// work: once they have held its frames past the frame bound, while the script only waits,
+// the advices end at once, and the script's wait ends with the frame bound's error naming the
+// level.
+TEST_F(ObjectScriptTest, AdvicesThatAScriptShowedCostItsFramesAndEndOnceItIsStopped)
+{
+    const std::vector<std::string> names = {"a", "b", "c"};
+    Start("for _, name in ipairs({'a', 'b', 'c'}) do ShowObjectAdvice(name, 'sparks') end "
+          "SetStateFlag('shown') WaitTime(10)",
+          [](FixtureGame::Options & options) {
+        options.locationEffects = "<TParticleEmitter><Sparks><Source>fx/sparks.pyro</Source></Sparks></TParticleEmitter>";
+        options.moreData = [](zyn::test::LocationDataFolder & data) {
+            data.Write("fx/sparks.pyro", zyn::test::PyroFile(zyn::test::EffectEmitter("sparks", {"rate 20", "duration 0"})));
+        };
+    });
+    zyn::ScriptBudget & budget = game->runner->GetScript().GetBudget();
+    // Advices playing at each frame from the one after the script began to wait.
+    std::vector<int> playing;
+    int shownFrames = 0;
+    game->onFrame = [&](FixtureGame & g) {
+        if (!g.State().GetStateFlag("shown") || ++shownFrames < 2) {
+            return;
+        }
+        // The frame that the script's own calls took has ended: what costs now is the
+        // advices alone, whose drawing cannot pass a bound this small for long.
+        budget.SetFrameLimit(1e-7, 1e-5);
+        int count = 0;
+        for (const std::string & name : names) {
+            const LocStoppableEffect * advice = Object(name).GetAdviceEffect(LocAdviceSparks);
+            count += advice && !advice->IsOver() ? 1 : 0;
+        }
+        playing.push_back(count);
+        // A guard against a run that never stops, far past the script's wait.
+        if (playing.size() > 2000) {
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
+        }
+    };
+    std::string failure = "(no failure)";
+    try {
+        game->runner->RunLocationLoop();
+    } catch (const zyn::Exception & e) {
+        failure = e.GetErrorMessage();
+    }
+
+    EXPECT_THAT(failure, ::testing::StartsWith("levels.xml: room1/WordListLevel"));
+    EXPECT_THAT(failure, ::testing::HasSubstr("the script took more than 1e-07 seconds of the frames"));
+    ASSERT_FALSE(playing.empty());
+    EXPECT_EQ(playing.front(), 3);
+    // Ended together, and none plays again while the wait goes on.
+    const auto ended = std::find(playing.begin(), playing.end(), 0);
+    ASSERT_NE(ended, playing.end());
+    EXPECT_TRUE(std::all_of(playing.begin(), ended, [](int count) { return count == 3; }));
+    EXPECT_TRUE(std::all_of(ended, playing.end(), [](int count) { return count == 0; }));
+    EXPECT_GT(playing.end() - ended, 100) << "the advices end long before the script's wait does";
 }
 
 TEST_F(ObjectScriptTest, TheRenderLayerWordAndTheInterpolationReachTheImage)
