@@ -46,6 +46,8 @@ using zyn::test::FixtureGame;
 
 constexpr float c_FrameTime = 1.0f / 60.0f;
 const char c_Level[] = "WordListLevel";
+// Frames of a run that never stops, far past any script's wait in these tests.
+constexpr std::size_t c_GuardFrames = 2000;
 
 // The fixture game playing a level of "room1" whose script is given; the loop ends with 17
 // once the script has ended.
@@ -81,6 +83,34 @@ protected:
         };
         EXPECT_EQ(game->runner->RunLocationLoop(), LoopChooseLevel);
         return frames;
+    }
+    // Runs the location loop to the script's end. From the second frame after the script set
+    // the state flag "shown", when the frames of its own calls have ended, the frame bound is
+    // so small that what its work costs passes it within a few frames, and eachFrame runs; a
+    // guard ends the loop after c_GuardFrames such frames. The loop's failure may only be the
+    // frame bound's.
+    void PlayWithSmallFrameBound(const std::function<void()> & eachFrame)
+    {
+        zyn::ScriptBudget & budget = game->runner->GetScript().GetBudget();
+        std::size_t frames = 0;
+        int shownFrames = 0;
+        game->onFrame = [&](FixtureGame & g) {
+            if (LevelState().scriptCheckpoint == -1 || frames > c_GuardFrames) {
+                g.gameScreen->EndLoop(LoopChooseLevel, std::string());
+                return;
+            }
+            if (!g.State().GetStateFlag("shown") || ++shownFrames < 2) {
+                return;
+            }
+            budget.SetFrameLimit(1e-7, 1e-5);
+            ++frames;
+            eachFrame();
+        };
+        try {
+            game->runner->RunLocationLoop();
+        } catch (const zyn::Exception & e) {
+            EXPECT_THAT(e.GetErrorMessage(), ::testing::HasSubstr("the script took more than 1e-07 seconds of the frames"));
+        }
     }
     Location & Room() const { return *game->State().GetLocationManager().FindLocation("room1"); }
     LevelGameState & LevelState() const { return Room().GetGameState().GetLevelGameState(c_Level); }
@@ -192,9 +222,9 @@ TEST_F(ObjectScriptTest, ShowObjectAdviceKeepsWhatItIsToldToAndGenClearsTheCurso
     EXPECT_TRUE(Object("b").GetGameState().GetShownAdvices().empty());
 }
 
-// The layers' steps and drawing of the advices and the move that a level script started,
-// and the checks of its waited operation of the move, are that script's work: once they have held its
-// frames past the frame bound, while the script only waits, they all end at once. (The stop
+// The layers' steps and drawing of the advices and the move that a level script started
+// are that script's work: once they have held its frames past the frame bound, while the
+// script only waits, they all end at once, the move's waited operation with them. (The stop
 // itself falls on the state's next call: a hook's that the game makes, or the wait's end.)
 TEST_F(ObjectScriptTest, WhatAScriptStartedCostsItsFramesAndEndsOnceItIsStopped)
 {
@@ -207,19 +237,11 @@ TEST_F(ObjectScriptTest, WhatAScriptStartedCostsItsFramesAndEndsOnceItIsStopped)
             data.Write("fx/sparks.pyro", zyn::test::PyroFile(zyn::test::EffectEmitter("sparks", {"rate 20", "duration 0"})));
         };
     });
-    zyn::ScriptBudget & budget = game->runner->GetScript().GetBudget();
     // Advices playing at each frame from the one after the script began to wait, and
     // whether the move was listed.
     std::vector<int> playing;
     std::vector<bool> listed;
-    int shownFrames = 0;
-    game->onFrame = [&](FixtureGame & g) {
-        if (!g.State().GetStateFlag("shown") || ++shownFrames < 2) {
-            return;
-        }
-        // The frame that the script's own calls took has ended: what costs now is the
-        // advices alone, whose drawing cannot pass a bound this small for long.
-        budget.SetFrameLimit(1e-7, 1e-5);
+    PlayWithSmallFrameBound([&] {
         int count = 0;
         for (const std::string & name : names) {
             const LocStoppableEffect * advice = Object(name).GetAdviceEffect(LocAdviceSparks);
@@ -227,16 +249,7 @@ TEST_F(ObjectScriptTest, WhatAScriptStartedCostsItsFramesAndEndsOnceItIsStopped)
         }
         playing.push_back(count);
         listed.push_back(game->runner->HasWaitedOp("move_a"));
-        // A guard against a run that never stops, far past the script's wait.
-        if (playing.size() > 2000) {
-            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
-        }
-    };
-    try {
-        game->runner->RunLocationLoop();
-    } catch (const zyn::Exception & e) {
-        EXPECT_THAT(e.GetErrorMessage(), ::testing::HasSubstr("the script took more than 1e-07 seconds of the frames"));
-    }
+    });
 
     ASSERT_FALSE(playing.empty());
     EXPECT_EQ(playing.front(), 3);
@@ -250,6 +263,20 @@ TEST_F(ObjectScriptTest, WhatAScriptStartedCostsItsFramesAndEndsOnceItIsStopped)
     EXPECT_TRUE(listed.front());
     EXPECT_FALSE(listed[end + 1]);
     EXPECT_FALSE(listed.back());
+}
+
+// The game's checks of a waited operation that a script's call listed are that script's
+// work too: a script that waits for a state that never comes is stopped by them, its
+// operation is dropped, and the wait ends long before the guard.
+TEST_F(ObjectScriptTest, AWaitedOperationOfAStoppedScriptIsDropped)
+{
+    Start("SetStateFlag('shown') WaitState('never')");
+    std::vector<bool> listed;
+    PlayWithSmallFrameBound([&] { listed.push_back(game->runner->HasWaitedOp("never")); });
+
+    ASSERT_FALSE(listed.empty());
+    EXPECT_TRUE(listed.front());
+    EXPECT_LT(listed.size(), c_GuardFrames) << "the wait ends once its operation is dropped";
 }
 
 TEST_F(ObjectScriptTest, TheRenderLayerWordAndTheInterpolationReachTheImage)
