@@ -55,11 +55,19 @@ public:
     void Signal(void (Base::*handler)(Params...), Args &&... args) const
     {
         static_assert(std::is_base_of<Base, Sink>::value, "the handler belongs to the sink");
+        Deliver([&](Sink & sink) { (static_cast<Base &>(sink).*handler)(args...); });
+    }
+
+    // Hands each sink to deliver as Signal does its handler: the trap alone while one is set,
+    // none while the events are blocked.
+    template <class Visit>
+    void Deliver(Visit deliver) const
+    {
         if (m_pData->blocked) {
             return;
         }
         if (m_pData->trap) {
-            (static_cast<Base *>(m_pData->trap)->*handler)(args...);
+            deliver(*m_pData->trap);
             return;
         }
         RefCounterPtr<EventSourceImplData> data(m_pData.Get());
@@ -69,7 +77,7 @@ public:
         for (size_t i = 0; i < count; ++i) {
             Sink * sink = data->sinks[i];
             if (sink) {
-                (static_cast<Base *>(sink)->*handler)(args...);
+                deliver(*sink);
             }
         }
         data->firing = wasFiring;

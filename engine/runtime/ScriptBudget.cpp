@@ -15,6 +15,9 @@ namespace {
 constexpr long long c_SmallestMemoryLimit = 1LL << 20;
 constexpr double c_Never = std::numeric_limits<double>::infinity();
 
+// The budget of the innermost call from the engine into a script on this thread.
+thread_local ScriptBudget * t_pEntered = nullptr;
+
 // Whether the person or the system asked the program to end (the window's close, SIGTERM)
 // while the event loop has not yet taken it.
 bool IsQuitRequested()
@@ -84,6 +87,24 @@ const ScriptBudget::StateTime * ScriptBudget::FindTime(const void * state) const
 void ScriptBudget::Forget(const void * state)
 {
     m_States.erase(state);
+}
+
+void ScriptBudget::ChargeEngineWork(const void * state, double seconds)
+{
+    const auto found = m_States.find(state);
+    if (found != m_States.end()) {
+        found->second.frameSpent += seconds;
+    }
+}
+
+ScriptBudget * ScriptBudget::RunningOnThread(const void *& state)
+{
+    ScriptBudget * budget = t_pEntered;
+    if (!budget || !budget->m_ScriptRunning) {
+        return nullptr;
+    }
+    state = budget->Running();
+    return budget;
 }
 
 void ScriptBudget::Charge(double now)
@@ -199,7 +220,8 @@ bool ScriptBudget::Enter(const void * state)
     }
     const double now = ScriptClock::ThreadSeconds();
     Charge(now);
-    m_Callers.push_back({state, m_ScriptRunning});
+    m_Callers.push_back({state, m_ScriptRunning, t_pEntered});
+    t_pEntered = this;
     m_ScriptRunning = true;
     ScheduleClock(now);
     return true;
@@ -210,6 +232,7 @@ void ScriptBudget::Leave()
     const double now = ScriptClock::ThreadSeconds();
     Charge(now);
     m_ScriptRunning = m_Callers.back().running;
+    t_pEntered = m_Callers.back().outer;
     m_Callers.pop_back();
     // Between the calls the clock is the enclosing budget's, or none.
     if (m_Callers.empty()) {

@@ -27,6 +27,10 @@ namespace zyn {
 // than the allowance passes it alone), its call that runs then, or its next one, ends with an
 // error, and its window starts anew. The ScriptClock interrupts the state at the moment either
 // limit passes, and at once when the game ends or the memory is refused.
+//
+// Work that the engine does in later frames for what a state's calls made (effects, waits)
+// is charged to that state's frame as its own time (ChargeEngineWork, through a
+// ScriptWorkCharge), so that the frame bound stops the state whose calls cost the frames.
 class ScriptBudget : public RefCounter {
 public:
     enum class e_Turns { EachCall, ByGame };
@@ -72,6 +76,13 @@ public:
     int GetDepth() const { return static_cast<int>(m_Callers.size()); }
     // The state is gone: its time is forgotten.
     void Forget(const void * state);
+    // The engine spent so many seconds of a frame on what the state's calls made: they count
+    // for its frame bound as its own time does. A state that is gone is charged nothing.
+    void ChargeEngineWork(const void * state, double seconds);
+    // The budget whose script code runs on the calling thread now, and the state that runs it
+    // (the innermost call); null while none runs, and while a host function lets the game take
+    // turns: what the game makes then is its own.
+    static ScriptBudget * RunningOnThread(const void *& state);
 
     void Count(long long instructions) { m_Instructions += instructions; }
     // Counts instructions' worth of work and answers whether LimitPassed is worth asking: when
@@ -161,6 +172,8 @@ private:
         const void * state;
         // Whether the script time ran when the call entered.
         bool running;
+        // The budget that ran on the thread when the call entered.
+        ScriptBudget * outer;
     };
 
     e_Turns m_Turns;

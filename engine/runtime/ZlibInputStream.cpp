@@ -4,12 +4,12 @@
 
 namespace zyn::impl {
 namespace {
-constexpr unsigned c_BufferSize = 16384;
+constexpr unsigned c_InputBufferSize = 16384;
 constexpr const char * c_DecompressingLead = "Error decompressing zip stream";
 } // namespace
 
 ZlibInputStream::ZlibInputStream(InputStream & source, unsigned size)
-    : m_pSource(&source), m_Buffer(c_BufferSize), m_Size(size)
+    : m_pSource(&source), m_Buffer(c_InputBufferSize), m_Size(size)
 {
     const int result = inflateInit(&m_Zip);
     if (result != Z_OK) {
@@ -33,7 +33,7 @@ void ZlibInputStream::Read(unsigned char * buffer, unsigned size, unsigned & rea
     while (m_Zip.avail_out > 0) {
         if (m_Zip.avail_in == 0) {
             unsigned fetched = 0;
-            m_pSource->Read(m_Buffer.data(), c_BufferSize, fetched);
+            m_pSource->Read(m_Buffer.data(), c_InputBufferSize, fetched);
             if (fetched == 0) {
                 break;
             }

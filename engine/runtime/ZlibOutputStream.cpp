@@ -8,18 +8,18 @@
 
 namespace zyn::impl {
 namespace {
-constexpr unsigned c_BufferSize = 16384;
+constexpr unsigned c_OutputBufferSize = 16384;
 constexpr int c_Level = 6;
 } // namespace
 
-ZlibOutputStream::ZlibOutputStream(OutputStream & target) : m_pTarget(&target), m_Buffer(c_BufferSize)
+ZlibOutputStream::ZlibOutputStream(OutputStream & target) : m_pTarget(&target), m_Buffer(c_OutputBufferSize)
 {
     const int result = deflateInit(&m_Zip, c_Level);
     if (result != Z_OK) {
         ThrowZlibError("Error initializing zip stream", m_pTarget->GetName(), result);
     }
     m_Zip.next_out = m_Buffer.data();
-    m_Zip.avail_out = c_BufferSize;
+    m_Zip.avail_out = c_OutputBufferSize;
 }
 
 ZlibOutputStream::~ZlibOutputStream()
@@ -39,12 +39,12 @@ ZlibOutputStream::~ZlibOutputStream()
 
 void ZlibOutputStream::FlushBuffer()
 {
-    const unsigned used = c_BufferSize - m_Zip.avail_out;
+    const unsigned used = c_OutputBufferSize - m_Zip.avail_out;
     if (used > 0) {
         m_pTarget->Write(m_Buffer.data(), used);
     }
     m_Zip.next_out = m_Buffer.data();
-    m_Zip.avail_out = c_BufferSize;
+    m_Zip.avail_out = c_OutputBufferSize;
 }
 
 int ZlibOutputStream::Deflate(int flush)

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/ScriptWorkCharge.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/runtime/XmlValue.h"
@@ -390,10 +391,23 @@ void LocLayer::Move(float dx, float dy)
     }
 }
 
+template <class... Params, class... Args>
+void LocLayer::SignalCharged(void (LocLayerEventSink::*handler)(Params...), Args &&... args)
+{
+    zyn::ScriptWorkCharge charge;
+    m_LayerEvents.Deliver([&](LocLayerEventSink & sink) {
+        if (charge.Switch(sink.GetMaker())) {
+            (sink.*handler)(args...);
+        } else {
+            sink.OnMakerStopped();
+        }
+    });
+}
+
 void LocLayer::Calc(float frameTime)
 {
-    m_LayerEvents.Signal(&LocLayerEventSink::OnLayerPreCalc, *this, frameTime);
-    m_LayerEvents.Signal(&LocLayerEventSink::OnLayerCalc, *this, frameTime);
+    SignalCharged(&LocLayerEventSink::OnLayerPreCalc, *this, frameTime);
+    SignalCharged(&LocLayerEventSink::OnLayerCalc, *this, frameTime);
     for (const auto & child : m_Children) {
         child->Calc(frameTime);
     }
@@ -403,10 +417,10 @@ void LocLayer::Render(int renderLayer)
 {
     if (renderLayer == LocRenderLayer) {
         for (int type : {LocRenderLayerBack, LocRenderLayer, LocRenderLayerTop}) {
-            m_LayerEvents.Signal(&LocLayerEventSink::OnLayerRender, *this, type);
+            SignalCharged(&LocLayerEventSink::OnLayerRender, *this, type);
         }
     } else {
-        m_LayerEvents.Signal(&LocLayerEventSink::OnLayerRender, *this, renderLayer);
+        SignalCharged(&LocLayerEventSink::OnLayerRender, *this, renderLayer);
     }
     for (const auto & child : m_Children) {
         child->Render(renderLayer);

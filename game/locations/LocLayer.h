@@ -149,6 +149,11 @@ public:
 private:
     void ReadExtension(const zyn::XmlNode & extension, const std::string & document);
     void Adopt(LocLayer & child);
+    // Calls the handler of every sink, each on the account of the script that made it (the
+    // gate of the scripts' per-frame work on the layers); a sink whose script was stopped by
+    // its frame bound is told so instead.
+    template <class... Params, class... Args>
+    void SignalCharged(void (LocLayerEventSink::*handler)(Params...), Args &&... args);
 
     int m_Type = LocLayerBackground;
     std::string m_Name;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/runtime/ScriptWorkAccount.h"
+
 namespace TarnelCore {
 
 class LocLayer;
@@ -16,6 +18,21 @@ public:
     virtual void OnLayerCalc(LocLayer & /*layer*/, float /*frameTime*/) {}
     // renderLayer: the render layer type being drawn (LocLayer.h).
     virtual void OnLayerRender(LocLayer & /*layer*/, int /*renderLayer*/) {}
+
+    // The script whose call made the sink: the layer's steps and drawing of it count against
+    // that script's frames. Empty for the engine's own sinks.
+    const zyn::ScriptWorkAccount & GetMaker() const { return m_Maker; }
+    // The script that made the sink was stopped by its frame bound: the layer neither steps
+    // nor draws the sink any more, and calls this instead at each of its passes, so that the
+    // sink ends what keeps costing.
+    virtual void OnMakerStopped() {}
+
+protected:
+    // The sink is made for the call of the script that runs now, if one does.
+    void ChargeToRunningScript() { m_Maker = zyn::ScriptWorkAccount::Current(); }
+
+private:
+    zyn::ScriptWorkAccount m_Maker;
 };
 
 } // namespace TarnelCore

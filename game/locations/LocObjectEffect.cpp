@@ -41,6 +41,13 @@ LocGraphic & LocObjectEffect::GetImage() const
     return m_pObject->GetImage();
 }
 
+void LocObjectEffect::OnMakerStopped()
+{
+    if (m_pObject) {
+        Finish();
+    }
+}
+
 void LocObjectEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
 {
     if (m_pObject) {

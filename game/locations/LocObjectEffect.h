@@ -13,7 +13,7 @@ class LocObject;
 // animates and steps once per frame as a sink of the layer of the object's design. It holds
 // the object until it finishes; then it lets the object and the layer go and signals its
 // end, which is when it is over.
-class LocObjectEffect : public LocEffect, public LocLayerEventSink {
+class LocObjectEffect : public LocEffect {
 public:
     ~LocObjectEffect() override;
     LocObjectEffect(const LocObjectEffect &) = delete;
@@ -22,6 +22,8 @@ public:
     bool IsOver() const override { return !m_pObject; }
 
     void OnLayerCalc(LocLayer & layer, float frameTime) override;
+    // Finishes where the object is now.
+    void OnMakerStopped() override;
 
 protected:
     explicit LocObjectEffect(LocObject & object);

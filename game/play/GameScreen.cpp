@@ -5,6 +5,7 @@
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/RuntimeEnvironment.h"
+#include "engine/runtime/ScriptWorkCharge.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/ScreenTransition.h"
 #include "engine/tobjects/TObjectList.h"
@@ -205,8 +206,9 @@ void GameScreen::CheckWaitedOps()
     }
     // Released only after the walk: an operation's release may add or cancel operations.
     std::vector<zyn::RefCounterPtr<GameWaitedOp>> done;
+    zyn::ScriptWorkCharge charge;
     for (auto op = m_WaitedOps.begin(); op != m_WaitedOps.end();) {
-        if (!(*op)->IsDone()) {
+        if (charge.Switch((*op)->GetMaker()) && !(*op)->IsDone()) {
             ++op;
             continue;
         }

@@ -70,6 +70,8 @@ public:
     // each saved snippet that loads at a location's start) begins a turn of its own: what ran
     // before it spent nothing of its share. Inside a running script the turn goes on.
     void BeginOwnTurn();
+    // What all the game's script states spend, and what the engine's work for them costs.
+    zyn::ScriptBudget & GetBudget() const { return *m_pBudget; }
     // The callbacks hold refused calls for the next turn; they leave the list when they go.
     void DeferCalls(GameScriptCallbacks & callbacks);
     void CancelDeferredCalls(GameScriptCallbacks & callbacks);

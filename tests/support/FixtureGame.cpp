@@ -157,7 +157,7 @@ void FixtureGame::WriteData(const Options & options)
                                "<GameParameters>" + options.gameParameters +
                                    "<DefaultSearchObjectsAmount>3</DefaultSearchObjectsAmount></GameParameters>" +
                                    options.projectSettings,
-                               screens);
+                               screens, options.locationEffects);
     WriteInGamePopupResources(game.data);
     WriteGameUIData(game.data);
     WriteSoundCatalogue(game.data, {"ingame", "click_arrow"});

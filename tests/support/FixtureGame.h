@@ -87,6 +87,8 @@ public:
         // Animation layers make the game's animation objects, with their cases and motions,
         // instead of the tests' kind.
         bool gameAnimations = false;
+        // The objects of the location screen's "Effects" section, as the advices' emitters.
+        std::string locationEffects;
         // Writes more files of the data folder after the fixture's own.
         std::function<void(LocationDataFolder &)> moreData;
     };

@@ -56,11 +56,11 @@ void WritePaintedLocation(LocationDataFolder & data, const std::string & name, i
 }
 
 void WriteLocationScreenProject(LocationDataFolder & data, const std::string & projectBody,
-                                const std::string & screensBody)
+                                const std::string & screensBody, const std::string & effectObjects)
 {
     data.WriteDocument("xml/framework.xml", "<framework/>");
     data.WriteProjectSettings("<Screens><Location><Effects><AdviceEffectMapping><Glints>glow</Glints>"
-                              "</AdviceEffectMapping></Effects></Location>" +
+                              "</AdviceEffectMapping>" + effectObjects + "</Effects></Location>" +
                               screensBody + "</Screens>" + projectBody);
 }
 

@@ -24,10 +24,12 @@ RectT<float> PaintedLayerRect(int layer);
 Color PaintedLayerColor(int layer);
 
 // The framework settings and the project settings with the described screen
-// "project/Screens/Location" (its "Effects" section mapping glints to "glow") and projectBody;
-// screensBody goes beside the location screen inside "Screens".
+// "project/Screens/Location" (its "Effects" section mapping glints to "glow", with the objects
+// of effectObjects) and projectBody; screensBody goes beside the location screen inside
+// "Screens".
 void WriteLocationScreenProject(LocationDataFolder & data, const std::string & projectBody,
-                                const std::string & screensBody = std::string());
+                                const std::string & screensBody = std::string(),
+                                const std::string & effectObjects = std::string());
 
 // Writes the location NAME: "levels" Folder layers "level I" under the root, each holding
 // "layersPerLevel" Background layers "layerK" (K counting over the whole location), and

@@ -98,6 +98,12 @@ class TestLocEffect : public TarnelCore::LocStoppableEffect {
 public:
     bool IsOver() const override { return m_Over; }
     void Stop() override { ++stops; }
+    void OnMakerStopped() override
+    {
+        if (!m_Over) {
+            Finish();
+        }
+    }
     // Over, then the end event.
     void Finish();
 

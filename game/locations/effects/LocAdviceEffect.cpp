@@ -73,9 +73,22 @@ void LocAdviceEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
         m_pEmitter->CalcScene(frameTime);
     }
     if (m_Stopped && !emitter.IsAlive()) {
-        const zyn::RefCounterPtr<LocAdviceEffect> keep(this);
-        m_pEmitter.Reset();
-        GetEffectEvents().Signal(&LocEffectEventSink::OnEffectOver, *this);
+        End();
+    }
+}
+
+void LocAdviceEffect::End()
+{
+    const zyn::RefCounterPtr<LocAdviceEffect> keep(this);
+    m_pEmitter.Reset();
+    GetEffectEvents().Signal(&LocEffectEventSink::OnEffectOver, *this);
+}
+
+void LocAdviceEffect::OnMakerStopped()
+{
+    if (m_pEmitter) {
+        m_Stopped = true;
+        End();
     }
 }
 

@@ -17,7 +17,7 @@ class LocObject;
 // object shows. A stopped advice lets its particles die out and is then over; one stopped
 // before it began to emit is over at the next frame, so that advices shown and stopped again
 // and again on a hidden object do not pile up. In expert mode the advices run unseen.
-class LocAdviceEffect : public LocStoppableEffect, public LocLayerEventSink {
+class LocAdviceEffect : public LocStoppableEffect {
 public:
     // The emitter's own "Properties/MinStartDelay" and "MaxStartDelay" bound the delay.
     LocAdviceEffect(LocObject & object, zyn::TParticleEmitter & emitter);
@@ -30,6 +30,8 @@ public:
 
     void OnLayerCalc(LocLayer & layer, float frameTime) override;
     void OnLayerRender(LocLayer & layer, int renderLayer) override;
+    // The particles go at once.
+    void OnMakerStopped() override;
 
     float GetStartDelay() const { return m_StartDelay; }
     zyn::TParticleEmitter * GetEmitter() const { return m_pEmitter.Get(); }
@@ -37,6 +39,8 @@ public:
 private:
     // Exists, is not hidden and is not fully transparent.
     bool IsObjectShown() const;
+    // Lets the emitter go and signals the end.
+    void End();
 
     zyn::RefCounterPtr<LocObject> m_pObject;
     zyn::RefCounterPtr<LocLayer> m_pLayer;

@@ -294,6 +294,16 @@ void LocVanishEffect::OnLayerRender(LocLayer & /*layer*/, int renderLayer)
 
 void LocVanishEffect::OnEndLocationLoop(Location & /*location*/)
 {
+    FinishNow();
+}
+
+void LocVanishEffect::OnMakerStopped()
+{
+    FinishNow();
+}
+
+void LocVanishEffect::FinishNow()
+{
     if (m_pObject) {
         const zyn::RefCounterPtr<LocVanishEffect> keep(this);
         Finish();

@@ -26,7 +26,6 @@ class UIBinding;
 // arrived; the effect is over when the particles have died. The end of the location loop
 // finishes it at once with the object's graphic restored.
 class LocVanishEffect : public LocEffect,
-                        public LocLayerEventSink,
                         public zyn::TravelingPathCensor,
                         public LocationEventSink {
 public:
@@ -44,6 +43,8 @@ public:
     bool AdjustTarget(zyn::AnimateTraveling & traveling, int stepIndex, int direction,
                       zyn::PointT<float> & target) override;
     void OnEndLocationLoop(Location & location) override;
+    // Finishes as at the end of the location loop.
+    void OnMakerStopped() override;
 
     zyn::TParticleEmitter * GetBurst() const { return m_pBurst.Get(); }
     zyn::TParticleEmitter * GetTrail() const { return m_pTrail.Get(); }
@@ -86,6 +87,8 @@ private:
     // Back to how it was drawn before, without a word.
     void RestoreObject();
     void Finish();
+    // Finish, unless it has finished already.
+    void FinishNow();
 
     Settings m_Settings;
     zyn::RefCounterPtr<LocObject> m_pObject;

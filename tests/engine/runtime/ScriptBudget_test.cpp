@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/ScriptWorkCharge.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -312,6 +313,98 @@ TEST(ScriptBudgetTest, TheStateThatHoldsTheFramesIsStoppedNotTheOneThatWaits)
     EXPECT_GE(stopped, 1);
     EXPECT_THAT(stoppedError, ::testing::StartsWith("snippet"));
     EXPECT_THAT(stoppedError, ::testing::HasSubstr("the script took more than 0.005 seconds of the frames"));
+}
+
+// What a script's call makes remembers the state whose code ran the call; what the game makes
+// while a script waits, or while none runs, is nobody's.
+TEST(ScriptBudgetTest, WhatACallMakesIsOnTheAccountOfTheStateThatRuns)
+{
+    const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
+    const RefCounterPtr<LuaMachine> hook = Machine("function OnFrame() make() end", "hook", *budget);
+    const RefCounterPtr<LuaMachine> level = Machine("make() wait()", "level", *budget);
+    std::vector<ScriptWorkAccount> made;
+    const auto make = [&made](lua_State *, const ScriptArguments &) {
+        made.push_back(ScriptWorkAccount::Current());
+        return 0;
+    };
+    hook->RegisterFunction("make", ScriptSignature({}), make);
+    level->RegisterFunction("make", ScriptSignature({}), make);
+    level->RegisterFunction("wait", ScriptSignature({}), [&](lua_State * state, const ScriptArguments &) {
+        LuaMachine::BeginWait(state);
+        made.push_back(ScriptWorkAccount::Current());
+        lua_getglobal(*hook, "OnFrame");
+        std::string error;
+        EXPECT_TRUE(hook->Call(0, 0, &error)) << error;
+        made.push_back(ScriptWorkAccount::Current());
+        return 0;
+    });
+    std::string error;
+    ASSERT_TRUE(hook->Execute(0, &error)) << error;
+    ASSERT_TRUE(level->Execute(0, &error)) << error;
+    ASSERT_EQ(made.size(), 4U);
+    EXPECT_EQ(made[0], ScriptWorkAccount(*budget, level.Get()));
+    EXPECT_TRUE(made[1].IsEmpty()) << "the game's frames while the level waits";
+    EXPECT_EQ(made[2], ScriptWorkAccount(*budget, hook.Get()));
+    EXPECT_TRUE(made[3].IsEmpty()) << "after the hook's call, the level still waits";
+    EXPECT_TRUE(ScriptWorkAccount::Current().IsEmpty());
+}
+
+// The engine's work in later frames on what a state's calls made counts for that state's
+// frame bound as its own time does: past it, the state's next call ends with the frame bound's
+// error, the charge refuses its account so that the engine ends what the state made, and
+// another state, or the engine's own work, is not held to it.
+TEST(ScriptBudgetTest, EngineWorkOnWhatAStateMadeStopsThatState)
+{
+    struct Case {
+        const char * name;
+        double secondsPerFrame;
+        // Whether the work is charged to the maker, else it is the engine's own.
+        bool charged;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"slow work on what the maker made", 0.02, true, true},
+        {"quick work on what the maker made", 0.0005, true, false},
+        {"slow work of the engine's own", 0.02, false, false},
+    };
+    for (const Case & c : cases) {
+        const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
+        budget->SetFrameLimit(0.005, 0.05);
+        const RefCounterPtr<LuaMachine> maker = Machine("function frame() make() end", "maker", *budget);
+        const RefCounterPtr<LuaMachine> other = Machine("function frame() end", "other", *budget);
+        ScriptWorkAccount made;
+        maker->RegisterFunction("make", ScriptSignature({}), [&made](lua_State *, const ScriptArguments &) {
+            made = ScriptWorkAccount::Current();
+            return 0;
+        });
+        std::string error;
+        ASSERT_TRUE(maker->Execute(0, &error)) << error;
+        ASSERT_TRUE(other->Execute(0, &error)) << error;
+        ASSERT_TRUE(CallGlobal(*maker, "frame", error)) << error;
+        ASSERT_FALSE(made.IsEmpty());
+        bool refused = false;
+        for (int frame = 0; frame < 12; ++frame) {
+            ScriptWorkCharge charge;
+            refused = !charge.Switch(c.charged ? made : ScriptWorkAccount()) || refused;
+            Busy(c.secondsPerFrame);
+            // The engine's work on its own things after them is not charged.
+            charge.Switch(ScriptWorkAccount());
+            Busy(c.secondsPerFrame);
+            charge.Switch(ScriptWorkAccount());
+            budget->NewTurn();
+        }
+        EXPECT_EQ(refused, c.stopped) << c.name;
+        EXPECT_EQ(made.IsStopped(), c.stopped) << c.name;
+        EXPECT_EQ(!CallGlobal(*maker, "frame", error), c.stopped) << c.name << ": " << error;
+        if (c.stopped) {
+            // Refused before it begins: the error has no position.
+            EXPECT_THAT(error, ::testing::StartsWith("maker: the script took more than 0.005 seconds of the frames"));
+            EXPECT_TRUE(maker->WasStoppedByLimit()) << c.name;
+        }
+        EXPECT_TRUE(CallGlobal(*other, "frame", error)) << c.name << ": " << error;
+        // Once its call was stopped, the state starts anew and what it makes is charged again.
+        EXPECT_FALSE(made.IsStopped()) << c.name;
+    }
 }
 
 // The time limit counts the thread's processor time, which the budget reads only once it may

@@ -1,4 +1,6 @@
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/ScriptBudget.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/LevelGameState.h"
@@ -12,11 +14,13 @@
 #include "game/locations/LocationGameState.h"
 #include "game/play/GameRunner.h"
 #include "game/play/GameScreen.h"
+#include "game/script/GameScript.h"
 #include "engine/runtime/ScriptArguments.h"
 
 #include "support/FixtureGame.h"
 #include "support/FuzzCorpus.h"
 #include "support/OutsideTools.h"
+#include "support/ParticleEffectFiles.h"
 #include "support/ScriptCallRecorder.h"
 #include "support/TempFolder.h"
 #include "support/LocationData.h"
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -41,16 +46,21 @@ using zyn::test::FixtureGame;
 
 constexpr float c_FrameTime = 1.0f / 60.0f;
 const char c_Level[] = "WordListLevel";
+// Frames of a run that never stops, far past any script's wait in these tests.
+constexpr std::size_t c_GuardFrames = 2000;
 
 // The fixture game playing a level of "room1" whose script is given; the loop ends with 17
 // once the script has ended.
 class ObjectScriptTest : public ::testing::Test {
 protected:
-    void Start(const std::string & script)
+    void Start(const std::string & script, const std::function<void(FixtureGame::Options &)> & adapt = nullptr)
     {
         FixtureGame::Options options;
         options.frameTime = c_FrameTime;
         options.backgrounds = 1;
+        if (adapt) {
+            adapt(options);
+        }
         zyn::test::SetScriptLevels(options, {{"room1", c_Level, script, ""}});
         game.reset();
         game = std::make_unique<FixtureGame>(options);
@@ -73,6 +83,34 @@ protected:
         };
         EXPECT_EQ(game->runner->RunLocationLoop(), LoopChooseLevel);
         return frames;
+    }
+    // Runs the location loop to the script's end. From the second frame after the script set
+    // the state flag "shown", when the frames of its own calls have ended, the frame bound is
+    // so small that what its work costs passes it within a few frames, and eachFrame runs; a
+    // guard ends the loop after c_GuardFrames such frames. The loop's failure may only be the
+    // frame bound's.
+    void PlayWithSmallFrameBound(const std::function<void()> & eachFrame)
+    {
+        zyn::ScriptBudget & budget = game->runner->GetScript().GetBudget();
+        std::size_t frames = 0;
+        int shownFrames = 0;
+        game->onFrame = [&](FixtureGame & g) {
+            if (LevelState().scriptCheckpoint == -1 || frames > c_GuardFrames) {
+                g.gameScreen->EndLoop(LoopChooseLevel, std::string());
+                return;
+            }
+            if (!g.State().GetStateFlag("shown") || ++shownFrames < 2) {
+                return;
+            }
+            budget.SetFrameLimit(1e-7, 1e-5);
+            ++frames;
+            eachFrame();
+        };
+        try {
+            game->runner->RunLocationLoop();
+        } catch (const zyn::Exception & e) {
+            EXPECT_THAT(e.GetErrorMessage(), ::testing::HasSubstr("the script took more than 1e-07 seconds of the frames"));
+        }
     }
     Location & Room() const { return *game->State().GetLocationManager().FindLocation("room1"); }
     LevelGameState & LevelState() const { return Room().GetGameState().GetLevelGameState(c_Level); }
@@ -182,6 +220,63 @@ TEST_F(ObjectScriptTest, ShowObjectAdviceKeepsWhatItIsToldToAndGenClearsTheCurso
     EXPECT_EQ(a.GetTooltipId(), "tip");
     // A word outside the list only clears.
     EXPECT_TRUE(Object("b").GetGameState().GetShownAdvices().empty());
+}
+
+// The layers' steps and drawing of the advices and the move that a level script started
+// are that script's work: once they have held its frames past the frame bound, while the
+// script only waits, they all end at once, the move's waited operation with them. (The stop
+// itself falls on the state's next call: a hook's that the game makes, or the wait's end.)
+TEST_F(ObjectScriptTest, WhatAScriptStartedCostsItsFramesAndEndsOnceItIsStopped)
+{
+    const std::vector<std::string> names = {"a", "b", "c"};
+    Start("for _, name in ipairs({'a', 'b', 'c'}) do ShowObjectAdvice(name, 'sparks') end "
+          "MoveObject('a', 500, 500, 100) SetStateFlag('shown') WaitTime(10)",
+          [](FixtureGame::Options & options) {
+        options.locationEffects = "<TParticleEmitter><Sparks><Source>fx/sparks.pyro</Source></Sparks></TParticleEmitter>";
+        options.moreData = [](zyn::test::LocationDataFolder & data) {
+            data.Write("fx/sparks.pyro", zyn::test::PyroFile(zyn::test::EffectEmitter("sparks", {"rate 20", "duration 0"})));
+        };
+    });
+    // Advices playing at each frame from the one after the script began to wait, and
+    // whether the move was listed.
+    std::vector<int> playing;
+    std::vector<bool> listed;
+    PlayWithSmallFrameBound([&] {
+        int count = 0;
+        for (const std::string & name : names) {
+            const LocStoppableEffect * advice = Object(name).GetAdviceEffect(LocAdviceSparks);
+            count += advice && !advice->IsOver() ? 1 : 0;
+        }
+        playing.push_back(count);
+        listed.push_back(game->runner->HasWaitedOp("move_a"));
+    });
+
+    ASSERT_FALSE(playing.empty());
+    EXPECT_EQ(playing.front(), 3);
+    // Ended together, and none plays again while the wait goes on.
+    const auto ended = std::find(playing.begin(), playing.end(), 0);
+    ASSERT_NE(ended, playing.end());
+    EXPECT_TRUE(std::all_of(playing.begin(), ended, [](int count) { return count == 3; }));
+    EXPECT_TRUE(std::all_of(ended, playing.end(), [](int count) { return count == 0; }));
+    EXPECT_GT(playing.end() - ended, 100) << "the advices end long before the script's wait does";
+    const std::size_t end = static_cast<std::size_t>(ended - playing.begin());
+    EXPECT_TRUE(listed.front());
+    EXPECT_FALSE(listed[end + 1]);
+    EXPECT_FALSE(listed.back());
+}
+
+// The game's checks of a waited operation that a script's call listed are that script's
+// work too: a script that waits for a state that never comes is stopped by them, its
+// operation is dropped, and the wait ends long before the guard.
+TEST_F(ObjectScriptTest, AWaitedOperationOfAStoppedScriptIsDropped)
+{
+    Start("SetStateFlag('shown') WaitState('never')");
+    std::vector<bool> listed;
+    PlayWithSmallFrameBound([&] { listed.push_back(game->runner->HasWaitedOp("never")); });
+
+    ASSERT_FALSE(listed.empty());
+    EXPECT_TRUE(listed.front());
+    EXPECT_LT(listed.size(), c_GuardFrames) << "the wait ends once its operation is dropped";
 }
 
 TEST_F(ObjectScriptTest, TheRenderLayerWordAndTheInterpolationReachTheImage)
