@@ -1,5 +1,6 @@
 #include "engine/resources/SettingsResourceLoader.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/XmlResourceLoader.h"
 #include "engine/runtime/Exception.h"
@@ -22,6 +23,16 @@ const bool s_GameTitleReaderInstalled = [] {
 
 SettingsResourceLoader::SettingsResourceLoader(XmlResourceLoader & xml) : m_Xml(xml)
 {
+}
+
+void SettingsResourceLoader::SetSchema(const std::string & root, const XmlSchema & schema)
+{
+    m_Schemas[root] = &schema;
+    // A root read before is read again through the schema at its next use.
+    m_Roots.erase(root);
+    if (root == c_FrameworkRoot) {
+        m_FrameworkRoot = nullptr;
+    }
 }
 
 void SettingsResourceLoader::GetSettingsNode(const XmlPath & path, RefCounterPtr<SettingsNode> & out)
@@ -92,7 +103,13 @@ RefCounterPtr<XmlNode> SettingsResourceLoader::GetRootNode(const std::string & r
         return cached->second;
     }
     RefCounterPtr<XmlNode> node;
-    m_Xml.LoadXmlFile(ResourceLocator("xml/" + root + ".xml"), node, true);
+    const ResourceLocator locator("xml/" + root + ".xml");
+    const auto schema = m_Schemas.find(root);
+    if (schema != m_Schemas.end()) {
+        CheckedXmlLoader::Load(locator, node, true, *schema->second);
+    } else {
+        m_Xml.LoadXmlFile(locator, node, true);
+    }
     m_Roots[root] = node;
     return node;
 }

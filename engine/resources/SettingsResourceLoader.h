@@ -11,12 +11,17 @@
 namespace zyn {
 
 class XmlResourceLoader;
+class XmlSchema;
 
 // Settings files of the data set, one per root: the path "root/rest" is the element "rest"
 // under the root element of "xml/root.xml". Each file is read once and kept.
 class SettingsResourceLoader {
 public:
     explicit SettingsResourceLoader(XmlResourceLoader & xml);
+
+    // The schema (which must outlive the loader) through which the root's file is read from now
+    // on: its mistakes are logged and every lookup in it is checked (see CheckedXmlLoader).
+    void SetSchema(const std::string & root, const XmlSchema & schema);
 
     // Throws for a missing file or element.
     void GetSettingsNode(const XmlPath & path, RefCounterPtr<SettingsNode> & out);
@@ -35,6 +40,7 @@ private:
 
     XmlResourceLoader & m_Xml;
     std::map<std::string, RefCounterPtr<XmlNode>> m_Roots;
+    std::map<std::string, const XmlSchema *> m_Schemas;
     RefCounterPtr<XmlNode> m_FrameworkRoot;
 };
 

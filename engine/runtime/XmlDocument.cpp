@@ -108,22 +108,15 @@ void XmlDocument::SetSchema(const XmlSchema & schema, const std::string & name)
     m_SchemaName = name;
 }
 
-void XmlDocument::CheckLookup(const std::string & element, const std::string & path)
+void XmlDocument::CheckLookup(const TiXmlElement & element, const std::string & path)
 {
-    std::string parent = element;
-    std::size_t start = 0;
-    while (start < path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        std::string child = path.substr(start, end - start);
-        if (!m_pSchema->Allows(parent, child) && m_ReportedLookups.emplace(parent, child).second) {
-            WriteFrameworkRecord(e_LogRecord::Error, m_SchemaName + ": a reader asks for the element " + child +
-                                                         " of " + parent +
-                                                         ", which the document's schema does not describe; add it "
-                                                         "there.");
-        }
-        parent = std::move(child);
-        start = end + 1;
+    const auto [parent, child] = m_pSchema->UnknownStep(element, path);
+    if (child.empty() || !m_ReportedLookups.emplace(parent, child).second) {
+        return;
     }
+    WriteFrameworkRecord(e_LogRecord::Error, m_SchemaName + ": a reader asks for the element " + child + " of " +
+                                                 parent +
+                                                 ", which the document's schema does not describe; add it there.");
 }
 
 } // namespace zyn::impl

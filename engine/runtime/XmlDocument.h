@@ -35,10 +35,10 @@ public:
     // the schema must outlive the document.
     void SetSchema(const XmlSchema & schema, const std::string & name);
     bool HasSchema() const { return m_pSchema != nullptr; }
-    // Logs, once per pair, an error for each element of the path (relative to an element of
-    // the name) that the schema does not allow under the one before: the reader asks for a
-    // name that its schema does not describe.
-    void CheckLookup(const std::string & element, const std::string & path);
+    // Logs, once per pair, an error for the first element of the path (relative to the
+    // element) that the schema does not allow where it stands: the reader asks for a name that
+    // its schema does not describe.
+    void CheckLookup(const TiXmlElement & element, const std::string & path);
 
     // Takes the child out of its parent's list and destroys it with its subtree.
     void DestroyChild(TiXmlNode & child);

@@ -222,7 +222,7 @@ std::string XmlNode::GetString() const
 TiXmlElement * XmlNode::FindWithPlatform(const XmlPath & path) const
 {
     if (m_Document->HasSchema()) {
-        m_Document->CheckLookup(m_pElement->ValueStr(), PlatformWildcard::Remove(path.String()));
+        m_Document->CheckLookup(*m_pElement, PlatformWildcard::Remove(path.String()));
     }
     if (!PlatformWildcard::IsWildcard(path.String())) {
         return FindElement(m_pElement, path);

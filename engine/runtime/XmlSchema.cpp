@@ -1,5 +1,6 @@
 #include "engine/runtime/XmlSchema.h"
 
+#include "engine/runtime/PlatformWildcard.h"
 #include "engine/runtime/XmlValue.h"
 
 #include <tinyxml.h>
@@ -21,23 +22,53 @@ bool IsDigits(const std::string & text, std::size_t from)
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-bool IsPattern(const std::string & name)
+const std::string c_AnyPlatform = "{os}";
+
+bool IsPlatformPattern(const std::string & name)
 {
-    return !name.empty() && (name.back() == '#' || name.back() == '*');
+    return name.size() >= c_AnyPlatform.size() &&
+           name.compare(name.size() - c_AnyPlatform.size(), c_AnyPlatform.size(), c_AnyPlatform) == 0;
 }
 
-bool Matches(const std::string & pattern, const std::string & name)
+bool IsPattern(const std::string & name)
 {
-    if (!IsPattern(pattern)) {
+    return !name.empty() && (name.back() == '#' || name.back() == '*' || IsPlatformPattern(name));
+}
+
+// The name without the suffix that a reader's "{os}" adds: "Width_PC" is "Width".
+std::string WithoutPlatform(const std::string & name)
+{
+    for (const e_Platform platform : {e_Platform::PC, e_Platform::iOS, e_Platform::Android}) {
+        const std::string suffix = "_" + PlatformIdString(platform);
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            return name.substr(0, name.size() - suffix.size());
+        }
+    }
+    return name;
+}
+
+bool MatchesStem(const std::string & pattern, const std::string & name)
+{
+    if (pattern.empty() || (pattern.back() != '#' && pattern.back() != '*')) {
         return pattern == name;
     }
     const std::size_t stem = pattern.size() - 1;
     return name.compare(0, stem, pattern, 0, stem) == 0 && (pattern.back() == '*' || IsDigits(name, stem));
 }
 
-bool Lists(const std::vector<std::string> & patterns, const std::string & name)
+bool Matches(const std::string & pattern, const std::string & name)
 {
-    return std::any_of(patterns.begin(), patterns.end(), [&name](const std::string & p) { return Matches(p, name); });
+    if (!IsPlatformPattern(pattern)) {
+        return MatchesStem(pattern, name);
+    }
+    const std::string stem = pattern.substr(0, pattern.size() - c_AnyPlatform.size());
+    return MatchesStem(stem, name) || MatchesStem(stem, WithoutPlatform(name));
+}
+
+// An entry of an element's children: "Name" or "Name:Key".
+std::string EntryName(const std::string & entry)
+{
+    return entry.substr(0, entry.find(':'));
 }
 
 std::string Lower(std::string text)
@@ -69,10 +100,15 @@ std::size_t EditDistance(const std::string & a, const std::string & b)
     return d[a.size()][b.size()];
 }
 
-// A pattern as a game maker would write it: "Level#" and "Level*" as "Level1".
-std::string Shown(const std::string & pattern)
+// An entry as a game maker would write its name: "Level#" and "Level*" as "Level1",
+// "Width{os}" as "Width".
+std::string Shown(const std::string & entry)
 {
-    return IsPattern(pattern) ? pattern.substr(0, pattern.size() - 1) + "1" : pattern;
+    const std::string name = EntryName(entry);
+    if (IsPlatformPattern(name)) {
+        return name.substr(0, name.size() - c_AnyPlatform.size());
+    }
+    return IsPattern(name) ? name.substr(0, name.size() - 1) + "1" : name;
 }
 
 std::string Unknown(const char * kind, const std::string & name, const std::string & parent,
@@ -218,12 +254,6 @@ const XmlSchemaElement * XmlSchema::Find(const std::string & name) const
     return nullptr;
 }
 
-bool XmlSchema::Allows(const std::string & parent, const std::string & child) const
-{
-    const XmlSchemaElement * element = Find(parent);
-    return !element || element->open || element->nests || Lists(element->children, child);
-}
-
 // What one check of a document gathers: its mistakes, the names that it defines and the
 // references that wait for all of them.
 struct XmlSchema::Walk {
@@ -286,11 +316,25 @@ void XmlSchema::CheckAttributes(const TiXmlElement & node, const XmlSchemaElemen
     }
 }
 
+const XmlSchemaElement * XmlSchema::Listed(const XmlSchemaElement & element, const std::string & child) const
+{
+    for (const std::string & entry : element.children) {
+        const std::size_t colon = entry.find(':');
+        if (Matches(entry.substr(0, colon), child)) {
+            return Find(colon == std::string::npos ? child : entry.substr(colon + 1));
+        }
+    }
+    return nullptr;
+}
+
 const XmlSchemaElement * XmlSchema::Describe(const XmlSchemaElement & element, const TiXmlElement & child,
                                              const Walk & walk) const
 {
     const std::string & name = child.ValueStr();
-    if (Lists(element.children, name) || (element.nests && child.FirstChildElement())) {
+    if (const XmlSchemaElement * listed = Listed(element, name)) {
+        return listed;
+    }
+    if (element.nests && child.FirstChildElement()) {
         return Find(name);
     }
     if (element.leavesNamed.empty()) {
@@ -337,6 +381,42 @@ void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement &
         }
         CheckElement(*child, *description, walk);
     }
+}
+
+const XmlSchemaElement * XmlSchema::DescribeAt(const TiXmlElement & element) const
+{
+    std::vector<const TiXmlElement *> path{&element};
+    for (const TiXmlNode * parent = element.Parent(); parent && parent->ToElement(); parent = parent->Parent()) {
+        path.push_back(parent->ToElement());
+    }
+    const TiXmlElement & root = *path.back();
+    const XmlSchemaElement * description = Matches(m_Root, root.ValueStr()) ? Find(m_Root) : nullptr;
+    // A lookup knows no names from elsewhere: a child that may be named by one is taken as named.
+    const std::string document;
+    const Walk walk{document, {}, {}, {}};
+    for (auto step = std::next(path.rbegin()); description && step != path.rend(); ++step) {
+        description = Describe(*description, **step, walk);
+    }
+    return description;
+}
+
+std::pair<std::string, std::string> XmlSchema::UnknownStep(const TiXmlElement & element, const std::string & path) const
+{
+    const XmlSchemaElement * parent = DescribeAt(element);
+    std::string parentName = element.ValueStr();
+    std::size_t start = 0;
+    while (parent && !parent->open && start < path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        std::string child = path.substr(start, end - start);
+        const XmlSchemaElement * listed = Listed(*parent, child);
+        if (!listed && !parent->nests) {
+            return {parentName, child};
+        }
+        parent = listed ? listed : Find(child);
+        parentName = std::move(child);
+        start = end + 1;
+    }
+    return {};
 }
 
 std::string XmlSchema::Nearest(const std::string & name, const std::vector<std::string> & known)

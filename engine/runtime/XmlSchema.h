@@ -34,7 +34,9 @@ struct XmlSchemaAttribute {
 using XmlSchemaNames = std::map<std::string, std::vector<std::string>>;
 
 // One element that a data document may hold. '#' at the end of a name stands for a whole
-// number: "Level#" is "Level1", "Level2", ...; '*' for any text: "Level*" is also "Level_a".
+// number: "Level#" is "Level1", "Level2", ...; '*' for any text: "Level*" is also "Level_a";
+// "{os}" for the platform that readers name with the wildcard: "Width{os}" is "Width" and
+// "Width_PC", "Width_iOS", "Width_Android".
 struct XmlSchemaElement {
     // An element that holds text of the kind.
     static XmlSchemaElement Text(std::string name, e_XmlText text = e_XmlText::Any,
@@ -55,7 +57,10 @@ struct XmlSchemaElement {
 
     std::string name;
     e_XmlText text = e_XmlText::Any;
-    // The names of the elements that it may hold, each described in the schema too.
+    // The names of the elements that it may hold, each described in the schema too: by the
+    // element of its name, or, written "Name:Key", by the element named Key, so that one name
+    // can hold different things in different places ("Properties:GameUI Properties"). The
+    // first entry that matches a child describes it.
     std::vector<std::string> children;
     // The attributes that its reader reads.
     std::vector<XmlSchemaAttribute> attributes;
@@ -97,9 +102,14 @@ public:
 
     // The element's description; null when the name is not described.
     const XmlSchemaElement * Find(const std::string & name) const;
-    // True when the element may hold a child of the name: it is listed, or the element is
-    // open or not described.
-    bool Allows(const std::string & parent, const std::string & child) const;
+    // The description of the element where it stands in its document, found from the root
+    // through each element on the way; null when one of them is not described.
+    const XmlSchemaElement * DescribeAt(const TiXmlElement & element) const;
+    // The first step of a reader's lookup (a slash-separated path from the element) that the
+    // schema does not allow: the name of the parent and of the child that it may not hold;
+    // empty names when every step is allowed. A lookup is checked as far as the elements it
+    // passes are described and not open.
+    std::pair<std::string, std::string> UnknownStep(const TiXmlElement & element, const std::string & path) const;
 
     // The known name closest to the name: the same but for letter case, else one within a
     // few edits; "" when none is close.
@@ -113,6 +123,9 @@ private:
     // The description of the child where the element stands; null when it is not known there.
     const XmlSchemaElement * Describe(const XmlSchemaElement & element, const TiXmlElement & child,
                                       const Walk & walk) const;
+    // The description that the first of the element's entries that lists the child names;
+    // null when none lists it.
+    const XmlSchemaElement * Listed(const XmlSchemaElement & element, const std::string & child) const;
 
     std::string m_Root;
     std::vector<XmlSchemaElement> m_Elements;

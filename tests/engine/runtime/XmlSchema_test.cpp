@@ -210,5 +210,93 @@ TEST(XmlSchemaTest, LookupOfAnUndescribedNameIsAnError)
     EXPECT_EQ(log.Count(e_LogRecord::Error), 1u);
 }
 
+// A small settings kind: two screens whose Properties hold keys of their own, a list of
+// controls of any name, and sizes that a reader takes per platform.
+const XmlSchema & Screens()
+{
+    using E = XmlSchemaElement;
+    static const XmlSchema schema("Screens", {
+        E::Holder("Screens", {"Menu", "Game"}),
+        E::Holder("Menu", {"Properties:Menu Properties", "Controls"}),
+        E::Holder("Menu Properties", {"FadeTime"}),
+        E::Text("FadeTime", e_XmlText::Number),
+        E::Holder("Game", {"Properties:Game Properties"}),
+        E::Holder("Game Properties", {"Penalty"}),
+        E::Text("Penalty", e_XmlText::Whole),
+        E::Holder("Controls", {"Controls:Control", "*:Control"}),
+        E::Holder("Control", {"Width{os}", "Caption"}),
+        E::Text("Width{os}", e_XmlText::Number),
+        E::Text("Caption"),
+    });
+    return schema;
+}
+
+// One name holds different keys in different places, "{os}" takes the platforms' suffixes,
+// and a control of any name is described by the entry "*:Control" while a name listed before
+// it keeps its own description.
+TEST(XmlSchemaTest, EntriesDescribeAChildByTheKeyTheyName)
+{
+    struct Case {
+        const char * what;
+        const char * menu;
+        const char * warning;
+    };
+    const Case cases[] = {
+        {"sound", "<Properties><FadeTime>0.5</FadeTime></Properties><Controls><Ok><Width_PC>3</Width_PC>"
+                  "<Width>4</Width><Width_iOS>5</Width_iOS></Ok></Controls>", nullptr},
+        {"another screen's key", "<Properties><Penalty>3</Penalty></Properties>",
+         "s.xml, line 3: the element Penalty of Properties is not known; it is not read."},
+        {"its value kind where it stands", "<Properties><FadeTime>soon</FadeTime></Properties>",
+         "s.xml, line 3: FadeTime holds 'soon', which is not a number; it is not read."},
+        {"a platform no reader names", "<Controls><Ok><Width_Mac>3</Width_Mac></Ok></Controls>",
+         "s.xml, line 3: the element Width_Mac of Ok is not known; it is not read."},
+        {"a misspelt key of a control", "<Controls><Ok><Caption>a</Caption><Wdith>3</Wdith></Ok></Controls>",
+         "s.xml, line 3: the element Wdith of Ok is not known; did you mean Width? It is not read."},
+        {"a nested list is a control too", "<Controls><Controls><Caption>a</Caption></Controls></Controls>", nullptr},
+    };
+    for (const Case & planted : cases) {
+        SCOPED_TRACE(planted.what);
+        const auto root = ParseXml(std::string("<Screens>\n<Menu>\n") + planted.menu +
+                                   "\n</Menu>\n<Game><Properties><Penalty>2</Penalty></Properties></Game>\n</Screens>");
+        const std::vector<std::string> found = XmlFactory::ApplySchema(*root, Screens(), "s.xml");
+        if (!planted.warning) {
+            EXPECT_TRUE(found.empty()) << found.front();
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0], planted.warning);
+    }
+}
+
+// A lookup is checked where its element stands: a key of one screen's Properties asked of
+// another's is an error, from the root or from a node further down; a key the place lists,
+// with the platform wildcard too, is not.
+TEST(XmlSchemaTest, LookupsAreCheckedWhereTheirElementStands)
+{
+    test::LogCapture log;
+    const auto root = ParseXml("<Screens><Menu><Properties><FadeTime>1</FadeTime></Properties>"
+                               "<Controls><Ok><Width_PC>3</Width_PC></Ok></Controls></Menu>"
+                               "<Game><Properties/></Game></Screens>");
+    EXPECT_TRUE(XmlFactory::ApplySchema(*root, Screens(), "s.xml").empty());
+    EXPECT_EQ(root->GetValue("Menu/Properties/FadeTime", 0.0f), 1.0f);
+    RefCounterPtr<XmlNode> ok;
+    ASSERT_TRUE(root->GetChild("Menu/Controls/Ok", ok));
+    EXPECT_EQ(ok->GetValue("Width{os}", 0.0f), 3.0f);
+    RefCounterPtr<XmlNode> game;
+    ASSERT_TRUE(root->GetChild("Game/Properties", game));
+    EXPECT_EQ(game->GetValue("Penalty", 7), 7);
+    EXPECT_EQ(log.Count(e_LogRecord::Error), 0u);
+
+    EXPECT_EQ(game->GetValue("FadeTime", 0.0f), 0.0f);
+    EXPECT_EQ(root->GetValue("Menu/Properties/Penalty", 0), 0);
+    EXPECT_EQ(ok->GetString("Colour", ""), "");
+    const std::vector<std::string> errors = log.Texts(e_LogRecord::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "s.xml: a reader asks for the element FadeTime of Properties, which the document's schema "
+                         "does not describe; add it there.");
+    EXPECT_NE(errors[1].find("the element Penalty of Properties"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("the element Colour of Ok"), std::string::npos) << errors[2];
+}
+
 } // namespace
 } // namespace zyn
