@@ -73,13 +73,18 @@ Entries ListKeys(KeyCatalogue & keys)
             keys.Text(c_Shared, "Optional", e_XmlText::Flag)};
 }
 
-// What TObject reads of every visual object. "Size" and "MaxScale" are read by the game's
-// passages of whatever object the location screen's effects name as their marker
-// (game/locations/LocPassage.cpp).
+// What TObject reads of every visual object, and what others read of any visual object: the
+// game's passages "Size" and "MaxScale" of the object that the location screen's effects name
+// as their marker (game/locations/LocPassage.cpp), the front end the transition animations of
+// a popup's objects (frontend/DefaultPopupElementsExtractor.cpp).
 Entries VisualKeys(KeyCatalogue & keys)
 {
-    return {keys.Text(c_Shared, "Enabled", e_XmlText::Flag), keys.Text(c_Shared, "Optional", e_XmlText::Flag),
-            keys.Text(c_Shared, "Size", e_XmlText::Number), keys.Text(c_Shared, "MaxScale", e_XmlText::Number)};
+    return {keys.Text(c_Shared, "Enabled", e_XmlText::Flag),
+            keys.Text(c_Shared, "Optional", e_XmlText::Flag),
+            keys.Text(c_Shared, "Size", e_XmlText::Number),
+            keys.Text(c_Shared, "MaxScale", e_XmlText::Number),
+            keys.Text(c_Shared, "OpenTransitionAnimation"),
+            keys.Text(c_Shared, "CloseTransitionAnimation")};
 }
 
 // LoadRectPlacement without a size.
@@ -128,6 +133,13 @@ Entries SpriteKeys(KeyCatalogue & keys)
                     keys.Text(c_Shared, "StartFrame", e_XmlText::Number)}});
 }
 
+// The game's award popup reads the animations of its trophy sample, a picture
+// (game/ui/GameAwardPopup.cpp).
+Entries ImageKeys(KeyCatalogue & keys)
+{
+    return Joined({SpriteKeys(keys), {keys.Text("TImage", "OpenAnimation"), keys.Text("TImage", "ShowAnimation")}});
+}
+
 Entries TiledImageKeys(KeyCatalogue & keys)
 {
     return Joined({VisualKeys(keys), TextureTraitKeys(keys), AppearanceKeys(keys),
@@ -154,8 +166,9 @@ Entries SpriteAniKeys(KeyCatalogue & keys)
 
 // TParticleEmitter with the keys of either effects back end (the magic one reads LoopMode and
 // Direction, the pyro one ExactParticleCountEmitter). The game reads "StartOnEarn" of the game
-// panel's emitters (game/ui/UIPanel.cpp) and "FrenzyLevel" of the location's vanishing bangs
-// (game/locations/effects/LocVanishEffect.cpp).
+// panel's emitters (game/ui/UIPanel.cpp), "FrenzyLevel" of the location's vanishing bangs
+// (game/locations/effects/LocVanishEffect.cpp) and the start delays under "Properties" of its
+// advice effects (game/locations/effects/LocAdviceEffect.cpp).
 Entries EmitterKeys(KeyCatalogue & keys)
 {
     const char owner[] = "TParticleEmitter";
@@ -169,7 +182,10 @@ Entries EmitterKeys(KeyCatalogue & keys)
                     keys.Text(owner, "Direction", e_XmlText::Number),
                     keys.Text(owner, "ExactParticleCountEmitter", e_XmlText::Flag),
                     keys.Text(owner, "StartOnEarn", e_XmlText::Flag),
-                    keys.Text(owner, "FrenzyLevel", e_XmlText::Whole)}});
+                    keys.Text(owner, "FrenzyLevel", e_XmlText::Whole),
+                    keys.Part(owner, "Properties",
+                              {keys.Text(owner, "MinStartDelay", e_XmlText::Number),
+                               keys.Text(owner, "MaxStartDelay", e_XmlText::Number)})}});
 }
 
 Entries TextKeys(KeyCatalogue & keys)
@@ -279,10 +295,19 @@ Entries VideoKeys(KeyCatalogue & keys)
                     keys.Text(owner, "AudioVolume", e_XmlText::Number), keys.Text(c_Shared, "Loop", e_XmlText::Flag)}});
 }
 
-// A panel is an object list of its own: it holds groups and nested lists as "TObjects" does.
-// The parts below its keys are read by others: "Properties", "Samples" and "Tools" by the game
-// panel's tool row and task board (game/ui/ToolRow.cpp, game/ui/UIPanel.cpp), "Dropdown" (a
-// row of the resolution list) by engine/standard_screens/ResolutionDropdown.cpp.
+// What TPanel reads: a panel is an object list of its own, holding groups and nested lists as
+// "TObjects" does.
+Entries PanelListKeys(KeyCatalogue & keys)
+{
+    return Joined({VisualKeys(keys), BoxKeys(keys), MovedPlacementKeys(keys),
+                   {keys.Text("TPanel", "ClickArea", e_XmlText::Flag), keys.Text(c_Shared, "BackgroundColor"),
+                    "TObjects"},
+                   TObjectSchemas::GroupEntries()});
+}
+
+// With the parts that others read of a panel: "Properties", "Samples" and "Tools" of the game
+// panel by its tool row and task board (game/ui/ToolRow.cpp, game/ui/UIPanel.cpp), "Dropdown"
+// (a row of the resolution list) by engine/standard_screens/ResolutionDropdown.cpp.
 Entries PanelKeys(KeyCatalogue & keys)
 {
     const char owner[] = "TPanel";
@@ -297,10 +322,18 @@ Entries PanelKeys(KeyCatalogue & keys)
                    keys.Part(owner, "SpecialSearchActive", EmitterKeys(keys))});
     const std::string dropdown =
         keys.Part(owner, "Dropdown", Joined({PlacementKeys(keys), {keys.Text(c_Shared, "Source{os}")}}));
-    return Joined({VisualKeys(keys), BoxKeys(keys), MovedPlacementKeys(keys),
-                   {keys.Text(owner, "ClickArea", e_XmlText::Flag), keys.Text(c_Shared, "BackgroundColor"), "TObjects",
-                    properties, samples, keys.Text(owner, "Tools"), dropdown},
-                   TObjectSchemas::GroupEntries()});
+    return Joined({PanelListKeys(keys), {properties, samples, keys.Text(owner, "Tools"), dropdown}});
+}
+
+// A tooltip's look: a panel, with where it binds to the pointer and its timing.
+Entries TooltipKeys(KeyCatalogue & keys)
+{
+    const char owner[] = "Tooltip";
+    return Joined({PanelListKeys(keys),
+                   {keys.Text(owner, "BindingPos"),
+                    keys.Part(owner, "Properties",
+                              {keys.Text(owner, "ShowDelay", e_XmlText::Number),
+                               keys.Text(owner, "FadeInTime", e_XmlText::Number)})}});
 }
 
 Entries ScrollPanelKeys(KeyCatalogue & keys)
@@ -335,7 +368,7 @@ struct TypeKeys {
 
 // The types that the registry makes, in its order, each with the keys that its reader reads.
 const TypeKeys c_Types[] = {
-    {"TPanel", PanelKeys},       {"TScrollPanel", ScrollPanelKeys},   {"TImage", SpriteKeys},
+    {"TPanel", PanelKeys},       {"TScrollPanel", ScrollPanelKeys},   {"TImage", ImageKeys},
     {"TPackedImage", PackedImageKeys}, {"TTiledImage", TiledImageKeys}, {"TSpriteAni", SpriteAniKeys},
     {"TParticleEmitter", EmitterKeys}, {"TText", TextKeys},             {"TFlyingText", FlyingTextKeys},
     {"TMessage", MessageKeys},   {"TCursor", CursorKeys},             {"TButton", ButtonKeys},
@@ -363,6 +396,7 @@ std::vector<XmlSchemaElement> TObjectSchemas::WithTObjects(std::vector<XmlSchema
         added.push_back(XmlSchemaElement::Holder(name + " object", Joined({ListKeys(keys), type.keys(keys)}),
                                                  {"copy_contents"}));
     }
+    added.push_back(XmlSchemaElement::Holder("Tooltip", TooltipKeys(keys)));
     elements.insert(elements.end(), added.begin(), added.end());
     return elements;
 }

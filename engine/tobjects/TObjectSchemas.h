@@ -16,7 +16,8 @@ public:
     // The elements with these added: "TObjects" (an object list: nested lists and the types'
     // groups, each "TYPE:TYPE group"), and for every type "TYPE group" (objects of any name,
     // each "*:TYPE object"; the one named like the type is the group's defaults) and
-    // "TYPE object" (the type's keys, with nested parts under names "TYPE Part").
+    // "TYPE object" (the type's keys, with nested parts under names "TYPE Part"); and
+    // "Tooltip", the look of a tooltip (engine/tobjects/Tooltip.h), a panel of its own kind.
     static std::vector<XmlSchemaElement> WithTObjects(std::vector<XmlSchemaElement> elements);
     // The child entries by which an element read as a group or as a type's defaults (a
     // settings document's root, a panel, an object list) names the types' groups:

@@ -6,6 +6,7 @@
 #include "game/services/GameDataSchemas.h"
 
 #include "engine/resources/EngineDataSchemas.h"
+#include "engine/tobjects/TObjectSchemas.h"
 
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
@@ -332,6 +333,51 @@ TEST(GameDataSchemasTest, TheDemonstrationTrophiesNameBoxesAndToolsThatExist)
     const std::vector<std::string> mistakes = zyn::XmlFactory::CheckPart(
         *trophies, GameDataSchemas::Trophies(), "project.xml", {{"box", boxes}, {"tool", ChildNames(*project, "Tools")}});
     EXPECT_TRUE(mistakes.empty()) << mistakes.front();
+}
+
+// Every object list of the element and below it, each outermost one once (its own nested lists
+// are checked with it).
+void GatherObjectLists(const zyn::RefCounterPtr<zyn::XmlNode> & node, std::vector<zyn::RefCounterPtr<zyn::XmlNode>> & out)
+{
+    for (zyn::RefCounterPtr<zyn::XmlNode> child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetName() == "TObjects") {
+            out.push_back(child);
+        } else {
+            GatherObjectLists(child, out);
+        }
+    }
+}
+
+// The object lists of the demonstration's settings documents, and the groups that the
+// framework's root holds for the cursor and the music, name only what the object types read.
+TEST(GameDataSchemasTest, TheDemonstrationObjectListsHoldOnlyDescribedNames)
+{
+    const fs::path xml = zyn::test::BuildFolder() / "brimdata/GameData/xml";
+    const zyn::XmlSchema lists("TObjects", zyn::TObjectSchemas::WithTObjects({}));
+    std::size_t checked = 0;
+    for (const char * file : {"project.xml", "framework.xml"}) {
+        SCOPED_TRACE(file);
+        const auto root = zyn::test::ParseXml(zyn::test::ReadWholeFile((xml / file).string()));
+        std::vector<zyn::RefCounterPtr<zyn::XmlNode>> found;
+        GatherObjectLists(root, found);
+        for (const zyn::RefCounterPtr<zyn::XmlNode> & list : found) {
+            const std::vector<std::string> mistakes = zyn::XmlFactory::CheckPart(*list, lists, file);
+            EXPECT_TRUE(mistakes.empty()) << mistakes.front();
+        }
+        checked += found.size();
+    }
+    // Every screen and popup has one, and so have the crash reporter's pages and the panels.
+    EXPECT_GE(checked, 20u);
+    const auto framework = zyn::test::ParseXml(zyn::test::ReadWholeFile((xml / "framework.xml").string()));
+    for (const std::string type : {"TCursor", "TMusic"}) {
+        SCOPED_TRACE(type);
+        zyn::RefCounterPtr<zyn::XmlNode> group;
+        ASSERT_TRUE(framework->GetChild(type, group));
+        const zyn::XmlSchema groups(
+            type, zyn::TObjectSchemas::WithTObjects({zyn::XmlSchemaElement::Holder(type, {"*:" + type + " object"})}));
+        const std::vector<std::string> mistakes = zyn::XmlFactory::CheckPart(*group, groups, "framework.xml");
+        EXPECT_TRUE(mistakes.empty()) << mistakes.front();
+    }
 }
 
 // The engine's screens that the tests share (its framework.xml and texts).
