@@ -37,12 +37,12 @@ std::vector<std::string> ObjectChildren()
     return children;
 }
 
-
 // project/Trophies: each trophy by its name, with the keys of its kind.
 std::vector<E> TrophyElements()
 {
     return {E::Holder("Trophies", {"Properties:Trophy list Properties", "*:Trophy"}),
-            E::Open("Trophy list Properties"),
+            // Passed over by the trophy list: no reader reads what it holds.
+            E::Holder("Trophy list Properties", {}),
             E::Holder("Trophy", {"HOTime", "HOCount", "HOPeriod", "PlayStartHour", "PlayEndHour", "PlayDurationMinutes",
                                  "SolvedBoxName", "PerfectBoxName", "PerfectLevelsCount", "Stars", "TrophyCount", "Total",
                                  "CoinsBalance", "UsedTool", "Count", "WithUI", "IsModal"}),
@@ -134,15 +134,20 @@ E ObjectLike(std::string name, const std::string & type, const std::vector<std::
     return E::Holder(std::move(name), Joined(own, found->children), found->attributes);
 }
 
-// What TScreen reads of every screen's node, and its placement, and what TModalScreen reads
-// beside (popups, and most screens, which run a loop of their own).
+// What TScreen reads of every screen's node, and what TModalScreen reads beside (popups, and
+// most screens, which run a loop of their own). Its size, colour and placement are read as an
+// object's are: they are described by the keys that every object shares ("TObject Width").
 std::vector<std::string> ScreenKeys()
 {
-    return Joined({"BackgroundColor", "Transparent", "Width{os}", "Height{os}", "Styler", "WorldProjection:GameWorld",
-                   "Properties", "Position{os}", "Center{os}", "Translation{os}", "CenterXY{os}", "ChangeCenter{os}",
-                   "MaintainIntegerPosition", "Transition", "OpenTransition:Transition", "CloseTransition:Transition",
-                   "CustomQuitMessages", "CloseOnOutsideClick"},
-                  ObjectGroupEntries());
+    std::vector<std::string> keys = {"Transparent", "Styler", "WorldProjection:GameWorld", "Properties", "Transition",
+                                     "OpenTransition:Transition", "CloseTransition:Transition", "CustomQuitMessages",
+                                     "CloseOnOutsideClick"};
+    for (const char * shared : {"BackgroundColor", "Width{os}", "Height{os}", "Position{os}", "Center{os}",
+                                "Translation{os}", "CenterXY{os}", "ChangeCenter{os}", "MaintainIntegerPosition"}) {
+        const std::string name = shared;
+        keys.push_back(name + ":TObject " + name.substr(0, name.find('{')));
+    }
+    return Joined(keys, ObjectGroupEntries());
 }
 
 // What a message screen reads beside (the engine's message and the popups made like it).
@@ -321,19 +326,10 @@ std::vector<E> ScreenElements()
     AddScreenDefaults(Joined(Joined(FrameworkPopups(), InnerPopups()), ProjectPopups()), e_ScreenKind::Popup, elements);
     return Joined(std::move(elements), {
         // Every screen.
-        E::Text("BackgroundColor"),
         E::Text("Transparent", e_XmlText::Flag),
-        E::Text("Width{os}", e_XmlText::Number),
-        E::Text("Height{os}", e_XmlText::Number),
         E::Text("Styler"),
         // A screen's "Properties" where its reader reads none.
         E::Holder("Properties", {}),
-        E::Text("Position{os}"),
-        E::Text("Center{os}"),
-        E::Text("Translation{os}"),
-        E::Text("CenterXY{os}"),
-        E::Text("ChangeCenter{os}"),
-        E::Text("MaintainIntegerPosition", e_XmlText::Flag),
         E::Holder("Transition", {"Type", "Duration", "InAnimations:Popup animations", "OutAnimations:Popup animations"}),
         E::Text("Type"),
         E::Text("Duration", e_XmlText::Number),
