@@ -83,11 +83,12 @@ const DocumentKind c_Trophies{"xml/project.xml", GameDataSchemas::Trophies(),
                               {{"box", {"box_mill"}}, {"tool", {"tool_1", "tool_2"}}}};
 const DocumentKind c_Framework{"xml/framework.xml", GameDataSchemas::FrameworkSettings(),
                                "<framework>\n<GameContext>\n<Window>\n<Fullscreen>false</Fullscreen>\n</Window>\n"
-                               "</GameContext>\n<Screens>\n<Loading>\n<ProgressDirection>leftright</ProgressDirection>\n"
-                               "</Loading>\n<HighScores>\n<TableSize>10</TableSize>\n</HighScores>\n</Screens>\n"
+                               "</GameContext>\n<Screens>\n<Loading>\n"
+                               "<ProgressDirection>leftright</ProgressDirection>\n</Loading>\n<HighScores>\n<TableSize>10</TableSize>\n</HighScores>\n</Screens>\n"
                                "<Popups>\n<Message>\n<OffsetButton>10</OffsetButton>\n<TObjects>\n<TText>\n"
                                "<Header>\n<TextId>Common/Question</TextId>\n</Header>\n</TText>\n</TObjects>\n"
-                               "</Message>\n</Popups>\n<TButton>\n<LongPress>0.5</LongPress>\n</TButton>\n</framework>",
+                               "</Message>\n</Popups>\n<TButton>\n<LongPress>0.5</LongPress>\n</TButton>\n<TPopup>\n"
+                               "<CloseOnOutsideClick>true</CloseOnOutsideClick>\n</TPopup>\n</framework>",
                                {}};
 // The trophies' boxes and tools are not checked here: the settings loader knows none.
 const DocumentKind c_Project{"xml/project.xml", GameDataSchemas::ProjectSettings(),
@@ -204,6 +205,12 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
         {"a group's defaults that are no number", c_Framework, "<LongPress>0.5</LongPress>",
          "<LongPress>half</LongPress>",
          "xml/framework.xml, line 28: LongPress holds 'half', which is not a number; it is not read."},
+        {"a popups' default written yes", c_Framework, "<CloseOnOutsideClick>true</CloseOnOutsideClick>",
+         "<CloseOnOutsideClick>yes</CloseOnOutsideClick>",
+         "xml/framework.xml, line 31: CloseOnOutsideClick holds 'yes', which is not a flag; it reads as false."},
+        {"a popup's property among the popups' defaults", c_Framework,
+         "<CloseOnOutsideClick>true</CloseOnOutsideClick>", "<TimeForBonusCountDown>3</TimeForBonusCountDown>",
+         "xml/framework.xml, line 31: the element TimeForBonusCountDown of TPopup is not known"},
         {"a misspelt property", c_Project, "<PauseFadeDuration>0.5</PauseFadeDuration>",
          "<PauseFadeDuraton>0.5</PauseFadeDuraton>",
          "xml/project.xml, line 5: the element PauseFadeDuraton of Properties is not known; did you mean "
