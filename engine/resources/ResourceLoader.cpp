@@ -84,8 +84,20 @@ SettingsResourceLoader & ResourceLoader::Settings()
 {
     if (!m_pSettings) {
         m_pSettings = std::make_unique<SettingsResourceLoader>(Xml());
+        for (const auto & [root, schema] : m_SettingsSchemas) {
+            m_pSettings->SetSchema(root, *schema);
+        }
     }
     return *m_pSettings;
+}
+
+void ResourceLoader::SetSettingsSchema(const std::string & root, const XmlSchema & schema)
+{
+    MutexLock lock(m_Mutex);
+    m_SettingsSchemas[root] = &schema;
+    if (m_pSettings) {
+        m_pSettings->SetSchema(root, schema);
+    }
 }
 
 TextResourceLoader & ResourceLoader::Text()

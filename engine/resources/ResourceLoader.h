@@ -7,6 +7,7 @@
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/Mutex.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ class AtlasResourceLoader;
 class ImageResourceLoader;
 class ResourceLoader;
 class SettingsResourceLoader;
+class XmlSchema;
 
 class ResourceLoaderEventSink {
 public:
@@ -50,6 +52,10 @@ public:
     XmlResourceLoader & Xml();
     ImageResourceLoader & Image();
     SettingsResourceLoader & Settings();
+    // The schema (which must outlive the loader) through which the settings loader reads the
+    // root's file from now on, also after the cache is cleared (see
+    // SettingsResourceLoader::SetSchema). The game gives its settings documents' schemas here.
+    void SetSettingsSchema(const std::string & root, const XmlSchema & schema);
     // The texts of the current language; a change of language drops them.
     TextResourceLoader & Text();
     // The sprite atlases, kept until the cache is cleared; a language change keeps them.
@@ -73,6 +79,7 @@ private:
     std::unique_ptr<XmlResourceLoader> m_pXml;
     std::unique_ptr<UpperLoader> m_pImage;
     std::unique_ptr<SettingsResourceLoader> m_pSettings;
+    std::map<std::string, const XmlSchema *> m_SettingsSchemas;
     std::unique_ptr<TextResourceLoader> m_pText;
     std::unique_ptr<UpperLoader> m_pAtlas;
     Mutex m_Mutex;

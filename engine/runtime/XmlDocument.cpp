@@ -82,6 +82,7 @@ bool XmlDocument::HasLiveNodeWithin(const TiXmlNode & subtree) const
 
 void XmlDocument::DestroyChild(TiXmlNode & child)
 {
+    m_Described.clear();
     TiXmlNode * parent = child.Parent();
     if (!parent) {
         return;
@@ -110,7 +111,14 @@ void XmlDocument::SetSchema(const XmlSchema & schema, const std::string & name)
 
 void XmlDocument::CheckLookup(const TiXmlElement & element, const std::string & path)
 {
-    const auto [parent, child] = m_pSchema->UnknownStep(element, path);
+    auto described = m_Described.find(&element);
+    if (described == m_Described.end()) {
+        described = m_Described.emplace(&element, m_pSchema->DescribeAt(element)).first;
+    }
+    if (!described->second) {
+        return;
+    }
+    const auto [parent, child] = m_pSchema->UnknownStep(*described->second, element.ValueStr(), path);
     if (child.empty() || !m_ReportedLookups.emplace(parent, child).second) {
         return;
     }

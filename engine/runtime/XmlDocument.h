@@ -12,6 +12,7 @@
 
 namespace zyn {
 class XmlSchema;
+struct XmlSchemaElement;
 }
 
 namespace zyn::impl {
@@ -51,6 +52,9 @@ private:
     const XmlSchema * m_pSchema = nullptr;
     std::string m_SchemaName;
     std::set<std::pair<std::string, std::string>> m_ReportedLookups;
+    // Each looked-up element's description where it stands; an element destroyed takes its
+    // address out of the map with every other, since a new one may be given it.
+    std::unordered_map<const TiXmlElement *, const XmlSchemaElement *> m_Described;
     std::unordered_map<const TiXmlElement *, int> m_LiveNodes;
     std::vector<std::unique_ptr<TiXmlNode>> m_Detached;
 };

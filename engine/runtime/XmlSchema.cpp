@@ -236,19 +236,25 @@ XmlSchemaElement XmlSchemaElement::ReferringTo(std::string kind) const
 XmlSchema::XmlSchema(std::string root, std::vector<XmlSchemaElement> elements)
     : m_Root(std::move(root)), m_Elements(std::move(elements))
 {
+    // Readers' lookups find descriptions all the time: by name at once, patterns in order.
+    for (std::size_t index = 0; index < m_Elements.size(); ++index) {
+        m_Named.emplace(m_Elements[index].name, index);
+        if (IsPattern(m_Elements[index].name)) {
+            m_Patterns.push_back(index);
+        }
+    }
 }
 
 const XmlSchemaElement * XmlSchema::Find(const std::string & name) const
 {
     // A name of its own comes before a pattern that also matches it: "LevelName", "Level*".
-    for (const XmlSchemaElement & element : m_Elements) {
-        if (element.name == name) {
-            return &element;
-        }
+    const auto named = m_Named.find(name);
+    if (named != m_Named.end()) {
+        return &m_Elements[named->second];
     }
-    for (const XmlSchemaElement & element : m_Elements) {
-        if (Matches(element.name, name)) {
-            return &element;
+    for (const std::size_t index : m_Patterns) {
+        if (Matches(m_Elements[index].name, name)) {
+            return &m_Elements[index];
         }
     }
     return nullptr;
@@ -400,10 +406,11 @@ const XmlSchemaElement * XmlSchema::DescribeAt(const TiXmlElement & element) con
     return description;
 }
 
-std::pair<std::string, std::string> XmlSchema::UnknownStep(const TiXmlElement & element, const std::string & path) const
+std::pair<std::string, std::string> XmlSchema::UnknownStep(const XmlSchemaElement & from, const std::string & name,
+                                                           const std::string & path) const
 {
-    const XmlSchemaElement * parent = DescribeAt(element);
-    std::string parentName = element.ValueStr();
+    const XmlSchemaElement * parent = &from;
+    std::string parentName = name;
     std::size_t start = 0;
     while (parent && !parent->open && start < path.size()) {
         const std::size_t end = std::min(path.find('/', start), path.size());

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -105,11 +106,12 @@ public:
     // The description of the element where it stands in its document, found from the root
     // through each element on the way; null when one of them is not described.
     const XmlSchemaElement * DescribeAt(const TiXmlElement & element) const;
-    // The first step of a reader's lookup (a slash-separated path from the element) that the
-    // schema does not allow: the name of the parent and of the child that it may not hold;
-    // empty names when every step is allowed. A lookup is checked as far as the elements it
-    // passes are described and not open.
-    std::pair<std::string, std::string> UnknownStep(const TiXmlElement & element, const std::string & path) const;
+    // The first step of a reader's lookup (a slash-separated path from an element of the name
+    // and description) that the schema does not allow: the name of the parent and of the
+    // child that it may not hold; empty names when every step is allowed. A lookup is checked
+    // as far as the elements it passes are described and not open.
+    std::pair<std::string, std::string> UnknownStep(const XmlSchemaElement & from, const std::string & name,
+                                                    const std::string & path) const;
 
     // The known name closest to the name: the same but for letter case, else one within a
     // few edits; "" when none is close.
@@ -129,6 +131,9 @@ private:
 
     std::string m_Root;
     std::vector<XmlSchemaElement> m_Elements;
+    // Each element's index by its name (the first of a name), and those named by a pattern.
+    std::unordered_map<std::string, std::size_t> m_Named;
+    std::vector<std::size_t> m_Patterns;
 };
 
 } // namespace zyn

@@ -3,6 +3,7 @@
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
+#include "engine/runtime/XmlSchema.h"
 
 #include "support/DataTree.h"
 #include "support/LogCapture.h"
@@ -246,6 +247,34 @@ TEST_F(ResourceLoaderTest, SettingsFilesAreReadOnceUntilTheCacheIsCleared)
     ResourceLoader::Instance().ClearCache();
     EXPECT_EQ(ProjectSettings()->GetInt("Level", 0), 2);
     EXPECT_EQ(kept->GetInt("Level", 0), 1);  // nodes keep the data they were made from
+}
+
+// A settings root given a schema is read through it: a misspelt key is a warning naming the
+// file and the line, a reader asking for an undescribed key is an error, and both hold again
+// for the file read anew after the cache is cleared.
+TEST_F(ResourceLoaderTest, ASettingsRootIsReadThroughItsSchema)
+{
+    using E = XmlSchemaElement;
+    static const XmlSchema schema("options", {E::Holder("options", {"Sound"}), E::Holder("Sound", {"Volume"}),
+                                              E::Text("Volume", e_XmlText::Number)});
+    Loose("xml/options.xml", "<options>\n<Sound>\n<Volume>8</Volume>\n<Volme>9</Volme>\n</Sound>\n</options>");
+    for (int reading = 0; reading < 2; ++reading) {
+        SCOPED_TRACE(reading);
+        test::LogCapture log;
+        if (reading == 0) {
+            ResourceLoader::Instance().SetSettingsSchema("options", schema);
+        } else {
+            ResourceLoader::Instance().ClearCache();
+        }
+        EXPECT_EQ(EasySettings("options/Sound")->GetInt("Volume", 0), 8);
+        EXPECT_EQ(EasySettings("options/Sound")->GetInt("Balance", 0), 0);
+        EXPECT_TRUE(Logged(log, e_LogRecord::Warning,
+                           "xml/options.xml, line 4: the element Volme of Sound is not known; did you mean Volume? It "
+                           "is not read."));
+        EXPECT_TRUE(Logged(log, e_LogRecord::Error,
+                           "xml/options.xml: a reader asks for the element Balance of Sound, which the document's "
+                           "schema does not describe; add it there."));
+    }
 }
 
 TEST_F(ResourceLoaderTest, ScreenAndObjectNodesTakeDefaults)

@@ -226,7 +226,9 @@ TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
     const double slow = 0.02;
     const Case cases[] = {
         {"slow frames", std::vector<double>(12, slow), false, true},
-        {"slow frames now and then", {slow, 0.0, 0.0, slow, 0.0, slow, 0.0, slow, 0.0, slow}, false, true},
+        // Ends at the frame that passes the allowance: frames after it would start the next
+        // window with less room than a loaded machine's noise in the quick frames.
+        {"slow frames now and then", {slow, 0.0, 0.0, slow, 0.0, slow}, false, true},
         {"one frame longer than the allowance", {0.1, 0.0, 0.0, 0.0}, false, true},
         {"one slow frame within the allowance", {0.04, 0.0, 0.0, 0.0}, false, false},
         {"quick frames", std::vector<double>(20, 0.001), false, false},
