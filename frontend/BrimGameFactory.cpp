@@ -1,7 +1,6 @@
 #include "frontend/BrimGameFactory.h"
 
 #include "engine/resources/ResourceLoader.h"
-#include "engine/resources/SettingsResourceLoader.h"
 #include "frontend/BrimGame.h"
 #include "game/services/GameDataSchemas.h"
 
@@ -11,9 +10,9 @@ namespace Brim {
 
 BrimGameFactory::BrimGameFactory()
 {
-    zyn::SettingsResourceLoader & settings = zyn::ResourceLoader::Instance().Settings();
-    settings.SetSchema("framework", TarnelCore::GameDataSchemas::FrameworkSettings());
-    settings.SetSchema("project", TarnelCore::GameDataSchemas::ProjectSettings());
+    zyn::ResourceLoader & loader = zyn::ResourceLoader::Instance();
+    loader.SetSettingsSchema("framework", TarnelCore::GameDataSchemas::FrameworkSettings());
+    loader.SetSettingsSchema("project", TarnelCore::GameDataSchemas::ProjectSettings());
 }
 
 zyn::Game * BrimGameFactory::CreateGame(zyn::ScreenManager & manager)
