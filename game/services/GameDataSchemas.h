@@ -29,6 +29,12 @@ public:
     // project/Trophies of xml/project.xml: each trophy by name, with the keys of its kind. Its
     // box names name boxes of the catalogue ("box"), its tool a tool of project/Tools ("tool").
     static const zyn::XmlSchema & Trophies();
+    // xml/framework.xml: the engine's settings, its screens and popups, and the defaults of
+    // every screen ("TScreen") and popup ("TPopup") of both settings documents.
+    static const zyn::XmlSchema & FrameworkSettings();
+    // xml/project.xml: the game's settings, its screens, popups, tooltips, effects, tools and
+    // trophies.
+    static const zyn::XmlSchema & ProjectSettings();
 };
 
 } // namespace TarnelCore

@@ -280,6 +280,8 @@ TEST(BrimlockHeadlessTest, ANewPlayerFindsAnObjectLeavesTheLevelAndTheNextStartL
                             "TButton click. Mouse: Left. Id: framework/Popups/Message/TObjects/TButton/Yes",
                             "BrimGame destroyed"}));
     EXPECT_EQ(log.find("Scripted run over"), std::string::npos) << "the script's end ended the game, not Exit";
+    // Every setting that the run read is one that its document's schema describes.
+    EXPECT_EQ(log.find("which the document's schema does not describe"), std::string::npos) << log;
 
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=250"), 0) << run.Output();
     const std::string second = run.Log();

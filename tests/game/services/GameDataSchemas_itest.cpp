@@ -6,6 +6,7 @@
 #include "game/services/GameDataSchemas.h"
 
 #include "engine/resources/EngineDataSchemas.h"
+#include "engine/tobjects/TObjectSchemas.h"
 
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
@@ -80,6 +81,25 @@ const DocumentKind c_Trophies{"xml/project.xml", GameDataSchemas::Trophies(),
                               "</Miller>\n<Helper>\n<UsedTool>tool_1</UsedTool>\n<Count>3</Count>\n</Helper>\n"
                               "</Trophies>",
                               {{"box", {"box_mill"}}, {"tool", {"tool_1", "tool_2"}}}};
+const DocumentKind c_Framework{"xml/framework.xml", GameDataSchemas::FrameworkSettings(),
+                               "<framework>\n<GameContext>\n<Window>\n<Fullscreen>false</Fullscreen>\n</Window>\n"
+                               "</GameContext>\n<Screens>\n<Loading>\n"
+                               "<ProgressDirection>leftright</ProgressDirection>\n</Loading>\n<HighScores>\n<TableSize>10</TableSize>\n</HighScores>\n</Screens>\n"
+                               "<Popups>\n<Message>\n<OffsetButton>10</OffsetButton>\n<TObjects>\n<TText>\n"
+                               "<Header>\n<TextId>Common/Question</TextId>\n</Header>\n</TText>\n</TObjects>\n"
+                               "</Message>\n</Popups>\n<TButton>\n<LongPress>0.5</LongPress>\n</TButton>\n<TPopup>\n"
+                               "<CloseOnOutsideClick>true</CloseOnOutsideClick>\n</TPopup>\n</framework>",
+                               {}};
+// The trophies' boxes and tools are not checked here: the settings loader knows none.
+const DocumentKind c_Project{"xml/project.xml", GameDataSchemas::ProjectSettings(),
+                             "<project>\n<Screens>\n<GameUI>\n<Properties>\n"
+                             "<PauseFadeDuration>0.5</PauseFadeDuration>\n</Properties>\n</GameUI>\n<ChooseBox>\n"
+                             "<Properties>\n<BoxDistance>650</BoxDistance>\n</Properties>\n</ChooseBox>\n</Screens>\n"
+                             "<GameParameters>\n<ClickPenalty>\n<WrongClicksCount>5</WrongClicksCount>\n"
+                             "</ClickPenalty>\n</GameParameters>\n<Tools>\n<tool_1>\n<Cost>400</Cost>\n</tool_1>\n"
+                             "</Tools>\n<Trophies>\n<Helper>\n<UsedTool>tool_1</UsedTool>\n</Helper>\n</Trophies>\n"
+                             "</project>",
+                             {}};
 
 // Each mistake planted alone in a sound document of its kind: one warning, naming the file,
 // the line and what is wrong, with the nearest known name where one is near.
@@ -163,9 +183,54 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
          "xml/project.xml, line 8: Count holds 'three', which is not a whole number; it is not read."},
         {"a trophy flag written yes", c_Trophies, "<IsModal>1</IsModal>", "<IsModal>yes</IsModal>",
          "xml/project.xml, line 4: IsModal holds 'yes', which is not a flag; it reads as false."},
+        {"a misspelt key of the game context", c_Framework, "<Fullscreen>false</Fullscreen>",
+         "<Fulscreen>false</Fulscreen>",
+         "xml/framework.xml, line 4: the element Fulscreen of Window is not known; did you mean Fullscreen? It is not "
+         "read."},
+        {"a screen key in lower case", c_Framework, "<ProgressDirection>leftright</ProgressDirection>",
+         "<progressDirection>leftright</progressDirection>",
+         "xml/framework.xml, line 9: the element progressDirection of Loading is not known; did you mean "
+         "ProgressDirection? It is not read."},
+        {"a screen's key under another screen", c_Framework, "<TableSize>10</TableSize>",
+         "<ProgressDirection>leftright</ProgressDirection>",
+         "xml/framework.xml, line 12: the element ProgressDirection of HighScores is not known"},
+        {"a table size that is no number", c_Framework, "<TableSize>10</TableSize>", "<TableSize>ten</TableSize>",
+         "xml/framework.xml, line 12: TableSize holds 'ten', which is not a whole number; it is not read."},
+        {"a misspelt popup key", c_Framework, "<OffsetButton>10</OffsetButton>", "<OffsetButon>10</OffsetButon>",
+         "xml/framework.xml, line 17: the element OffsetButon of Message is not known; did you mean OffsetButton? It "
+         "is not read."},
+        {"a misspelt key of a text object", c_Framework, "<TextId>Common/Question</TextId>",
+         "<TextID>Common/Question</TextID>",
+         "xml/framework.xml, line 21: the element TextID of Header is not known; did you mean TextId? It is not read."},
+        {"a group's defaults that are no number", c_Framework, "<LongPress>0.5</LongPress>",
+         "<LongPress>half</LongPress>",
+         "xml/framework.xml, line 28: LongPress holds 'half', which is not a number; it is not read."},
+        {"a popups' default written yes", c_Framework, "<CloseOnOutsideClick>true</CloseOnOutsideClick>",
+         "<CloseOnOutsideClick>yes</CloseOnOutsideClick>",
+         "xml/framework.xml, line 31: CloseOnOutsideClick holds 'yes', which is not a flag; it reads as false."},
+        {"a popup's property among the popups' defaults", c_Framework,
+         "<CloseOnOutsideClick>true</CloseOnOutsideClick>", "<TimeForBonusCountDown>3</TimeForBonusCountDown>",
+         "xml/framework.xml, line 31: the element TimeForBonusCountDown of TPopup is not known"},
+        {"a misspelt property", c_Project, "<PauseFadeDuration>0.5</PauseFadeDuration>",
+         "<PauseFadeDuraton>0.5</PauseFadeDuraton>",
+         "xml/project.xml, line 5: the element PauseFadeDuraton of Properties is not known; did you mean "
+         "PauseFadeDuration? It is not read."},
+        {"a screen's property under another screen's", c_Project, "<BoxDistance>650</BoxDistance>",
+         "<PauseFadeDuration>0.5</PauseFadeDuration>",
+         "xml/project.xml, line 10: the element PauseFadeDuration of Properties is not known"},
+        {"a count that is no whole number", c_Project, "<WrongClicksCount>5</WrongClicksCount>",
+         "<WrongClicksCount>5.5</WrongClicksCount>",
+         "xml/project.xml, line 16: WrongClicksCount holds '5.5', which is not a whole number alone; only the number "
+         "it begins with is read."},
+        {"a tool key in lower case", c_Project, "<Cost>400</Cost>", "<cost>400</cost>",
+         "xml/project.xml, line 21: the element cost of tool_1 is not known; did you mean Cost? It is not read."},
+        {"a misspelt trophy key among the game's settings", c_Project, "<UsedTool>tool_1</UsedTool>",
+         "<UsedTol>tool_1</UsedTol>",
+         "xml/project.xml, line 26: the element UsedTol of Helper is not known; did you mean UsedTool? It is not "
+         "read."},
     };
     for (const DocumentKind * kind : {&c_Sounds, &c_AtlasIndex, &c_SpriteAtlas, &c_Animations, &c_Catalogue, &c_Levels,
-                                      &c_Extension, &c_Quads, &c_Texts, &c_Trophies}) {
+                                      &c_Extension, &c_Quads, &c_Texts, &c_Trophies, &c_Framework, &c_Project}) {
         const auto root = zyn::test::ParseXml(kind->sound);
         const std::vector<std::string> found = zyn::XmlFactory::ApplySchema(*root, kind->schema, kind->file, kind->given);
         EXPECT_TRUE(found.empty()) << kind->file << ": " << found.front();
@@ -198,6 +263,12 @@ const zyn::XmlSchema * SchemaOf(const fs::path & xml, const fs::path & file)
     }
     if (relative == "animations.xml") {
         return &zyn::EngineDataSchemas::ScreenAnimations();
+    }
+    if (relative == "framework.xml") {
+        return &GameDataSchemas::FrameworkSettings();
+    }
+    if (relative == "project.xml") {
+        return &GameDataSchemas::ProjectSettings();
     }
     if (relative.rfind("text_", 0) == 0) {
         return &zyn::EngineDataSchemas::Texts();
@@ -234,9 +305,9 @@ TEST(GameDataSchemasTest, TheDemonstrationDataHoldsOnlyDescribedNames)
 {
     const fs::path xml = zyn::test::BuildFolder() / "brimdata/GameData/xml";
     ASSERT_TRUE(fs::is_directory(xml)) << xml;
-    // levels.xml, locations.xml, sfx.xml, animations.xml, four text documents and a
-    // description and settings for each box and location.
-    EXPECT_GE(ExpectNoMistakes(xml), 8 + 2 * 2);
+    // levels.xml, locations.xml, sfx.xml, animations.xml, framework.xml, project.xml, four
+    // text documents and a description and settings for each box and location.
+    EXPECT_GE(ExpectNoMistakes(xml), 10 + 2 * 2);
 }
 
 // The names of the children of the element at the path.
@@ -269,6 +340,57 @@ TEST(GameDataSchemasTest, TheDemonstrationTrophiesNameBoxesAndToolsThatExist)
     const std::vector<std::string> mistakes = zyn::XmlFactory::CheckPart(
         *trophies, GameDataSchemas::Trophies(), "project.xml", {{"box", boxes}, {"tool", ChildNames(*project, "Tools")}});
     EXPECT_TRUE(mistakes.empty()) << mistakes.front();
+}
+
+// Every object list of the element and below it, each outermost one once (its own nested lists
+// are checked with it).
+void GatherObjectLists(const zyn::RefCounterPtr<zyn::XmlNode> & node, std::vector<zyn::RefCounterPtr<zyn::XmlNode>> & out)
+{
+    for (zyn::RefCounterPtr<zyn::XmlNode> child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetName() == "TObjects") {
+            out.push_back(child);
+        } else {
+            GatherObjectLists(child, out);
+        }
+    }
+}
+
+// The object lists of the demonstration's settings documents, and the groups that the
+// framework's root holds for the cursor and the music, name only what the object types read.
+TEST(GameDataSchemasTest, TheDemonstrationObjectListsHoldOnlyDescribedNames)
+{
+    const fs::path xml = zyn::test::BuildFolder() / "brimdata/GameData/xml";
+    const zyn::XmlSchema lists("TObjects", zyn::TObjectSchemas::WithTObjects({}));
+    std::size_t checked = 0;
+    for (const char * file : {"project.xml", "framework.xml"}) {
+        SCOPED_TRACE(file);
+        const auto root = zyn::test::ParseXml(zyn::test::ReadWholeFile((xml / file).string()));
+        std::vector<zyn::RefCounterPtr<zyn::XmlNode>> found;
+        GatherObjectLists(root, found);
+        for (const zyn::RefCounterPtr<zyn::XmlNode> & list : found) {
+            const std::vector<std::string> mistakes = zyn::XmlFactory::CheckPart(*list, lists, file);
+            EXPECT_TRUE(mistakes.empty()) << mistakes.front();
+        }
+        checked += found.size();
+    }
+    // Every screen and popup has one, and so have the crash reporter's pages and the panels.
+    EXPECT_GE(checked, 20u);
+    const auto framework = zyn::test::ParseXml(zyn::test::ReadWholeFile((xml / "framework.xml").string()));
+    for (const std::string type : {"TCursor", "TMusic"}) {
+        SCOPED_TRACE(type);
+        zyn::RefCounterPtr<zyn::XmlNode> group;
+        ASSERT_TRUE(framework->GetChild(type, group));
+        const zyn::XmlSchema groups(
+            type, zyn::TObjectSchemas::WithTObjects({zyn::XmlSchemaElement::Holder(type, {"*:" + type + " object"})}));
+        const std::vector<std::string> mistakes = zyn::XmlFactory::CheckPart(*group, groups, "framework.xml");
+        EXPECT_TRUE(mistakes.empty()) << mistakes.front();
+    }
+}
+
+// The engine's screens that the tests share (its framework.xml and texts).
+TEST(GameDataSchemasTest, TheSharedTestScreensHoldOnlyDescribedNames)
+{
+    EXPECT_EQ(ExpectNoMistakes(fs::path(VELMO_TEST_DATA_DIR) / "game/xml"), 2);
 }
 
 TEST(GameDataSchemasTest, TheGuidesFilesHoldOnlyDescribedNames)
