@@ -93,7 +93,7 @@ std::vector<std::string> NamesOfKind(const TrophyList & trophies)
 
 TEST_F(BrimlockDataPageTest, TheTrophiesExampleMakesATrophyOfEachKind)
 {
-    m_Data.WriteDocument("xml/project.xml", "<Project>" + m_Examples[3] + "</Project>");
+    m_Data.WriteDocument("xml/project.xml", "<project>" + m_Examples[3] + "</project>");
     const zyn::RefCounterPtr<TrophyList> trophies = new TrophyList;
     EXPECT_EQ(trophies->GetTrophies().size(), 2u);
     EXPECT_EQ(NamesOfKind<TrophyInfoHOSpeed>(*trophies), std::vector<std::string>{"Swift"});

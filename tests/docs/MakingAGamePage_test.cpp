@@ -5,6 +5,8 @@
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/run/GameEngineCore.h"
 #include "engine/runtime/InputStream.h"
+#include "engine/runtime/XmlFactory.h"
+#include "game/services/GameDataSchemas.h"
 
 #include "support/DocsPage.h"
 #include "support/GameDataFolder.h"
@@ -55,6 +57,13 @@ TEST(MakingAGamePageTest, TheLoadersFileNamesAFolderBesideTheProgram)
 TEST(MakingAGamePageTest, TheSettingsExamplesReadThroughTheSettingsLoader)
 {
     const std::vector<std::string> examples = Examples();
+    // What a game maker copies from the page is what the game reads: no name in it is unknown.
+    for (const auto & [example, schema] : {std::make_pair(examples.at(1), &TarnelCore::GameDataSchemas::FrameworkSettings()),
+                                           std::make_pair(examples.at(2), &TarnelCore::GameDataSchemas::ProjectSettings())}) {
+        const std::vector<std::string> mistakes =
+            XmlFactory::ApplySchema(*zyn::test::ParseXml(example), *schema, "settings.xml");
+        EXPECT_TRUE(mistakes.empty()) << mistakes.front();
+    }
     const zyn::test::GameDataFolder data;
     data.Write("xml/framework.xml", examples.at(1));
     data.Write("xml/project.xml", examples.at(2));
