@@ -103,6 +103,43 @@ DebugLogStream & DebugLog::GetStream(const std::string & name, e_LogRecord type,
     return stream;
 }
 
+void DebugLog::Enable(bool enable)
+{
+    MutexLock lock(m_Mutex);
+    m_Enabled = enable;
+    m_Decided = true;
+    if (!enable) {
+        m_EarlyRecords.clear();
+    }
+}
+
+bool DebugLog::KeepEarlyRecord(e_LogRecord type, const std::string & text)
+{
+    MutexLock lock(m_Mutex);
+    if (m_Decided) {
+        return false;
+    }
+    if (m_EarlyRecords.size() < c_EarlyRecordLimit) {
+        m_EarlyRecords.emplace_back(type, text);
+    }
+    return true;
+}
+
+void DebugLog::WriteEarlyRecords()
+{
+    std::vector<std::pair<e_LogRecord, std::string>> early;
+    {
+        MutexLock lock(m_Mutex);
+        if (!m_Enabled || m_EarlyRecords.empty()) {
+            return;
+        }
+        early.swap(m_EarlyRecords);
+    }
+    for (const auto & [type, text] : early) {
+        GetStream(c_FrameworkStreamName, type, false) << text;
+    }
+}
+
 std::string DebugLog::GetLogDirectory(e_LogGeneration generation) const
 {
     return ApplicationDataStorage::Instance().GetDataDirectory("ProgramLog") +

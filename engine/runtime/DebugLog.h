@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zyn {
 
@@ -22,12 +24,15 @@ enum class e_LogGeneration : int {
 // ProgramLog/Previous. Off until enabled; while off every record goes nowhere. A log whose
 // folder or file cannot be made says so once on standard error and stays off until the
 // location changes; records written while a stream opens (the failure's own) go nowhere.
+// The engine's own records written before the log is first enabled or disabled (while the
+// settings that decide it are read) are kept, up to a limit, and written first once it is
+// enabled, so that what reading those settings found is in the log.
 class DebugLog : public FrameworkSingleton, public ApplicationDataStorageEventSink {
 public:
     static DebugLog & Instance();
 
     // Enabling touches no folder or file.
-    void Enable(bool enable) { m_Enabled = enable; }
+    void Enable(bool enable);
     bool IsEnabled() const { return m_Enabled; }
     // True once this process has moved the log folders.
     bool IsGenerationChanged() const { return m_GenerationChanged; }
@@ -36,6 +41,12 @@ public:
     // writes the record's text into the returned stream.
     DebugLogStream & GetStream(const std::string & name, e_LogRecord type, bool console = false);
     std::string GetLogDirectory(e_LogGeneration generation) const;
+
+    // Keeps a record of the engine's stream while the log is not yet enabled or disabled;
+    // false, keeping nothing, once it is.
+    bool KeepEarlyRecord(e_LogRecord type, const std::string & text);
+    // Writes the kept records into the engine's stream once the log is enabled.
+    void WriteEarlyRecords();
 
     void OnApplicationDataLocationChanged(ApplicationDataStorage & storage) override;
 
@@ -53,7 +64,13 @@ private:
     // Turns the log off after a stream could not be opened.
     void Fail(const std::string & path, const std::string & reason);
 
+    // Records kept before the log was decided: enough for the mistakes of the settings that
+    // decide it, not a store for a log that stays off.
+    static constexpr std::size_t c_EarlyRecordLimit = 256;
+
     bool m_Enabled = false;
+    bool m_Decided = false;
+    std::vector<std::pair<e_LogRecord, std::string>> m_EarlyRecords;
     bool m_GenerationChanged = false;
     bool m_Opening = false;
     bool m_Failed = false;

@@ -120,21 +120,26 @@ TEST_F(BrimlockTest, TheSwitchesReachTheRuntimeEnvironment)
 }
 
 // A run that ends in the engine's error box (the menu's "Play" button is missing) exits with
-// 1; without a display the box answers at once.
+// 1; without a display the box answers at once. A misspelt key of the framework's settings,
+// which are read before the log is enabled, is named in its log with the file, the line and
+// the nearest name.
 TEST_F(BrimlockTest, AnErrorBoxEndsWithExitCodeOne)
 {
-    zyn::test::WriteFileBytes(m_Data.Path() + "/GameData/xml/framework.xml",
-                              [&] {
-                                  std::string text = zyn::test::ReadFileBytes(m_Data.Path() + "/GameData/xml/framework.xml");
-                                  const std::size_t play = text.find("<Play><Source>gfx/buttons/ok</Source><Position>abs 20, abs 60");
-                                  text.replace(play, 5, "<Flay");
-                                  text.replace(text.find("</Play>", play), 7, "</Flay>");
-                                  return text;
-                              }());
+    const std::string framework = m_Data.Path() + "/GameData/xml/framework.xml";
+    std::string text = zyn::test::ReadFileBytes(framework);
+    const std::size_t play = text.find("<Play><Source>gfx/buttons/ok</Source><Position>abs 20, abs 60");
+    text.replace(play, 5, "<Flay");
+    text.replace(text.find("</Play>", play), 7, "</Flay>");
+    text.replace(text.find("<framework>"), 11, "<framework>\n<GameTitel>x</GameTitel>");
+    zyn::test::WriteFileBytes(framework, text);
     EXPECT_EQ(RunToTheEnd("offscreen"), 1);
     const std::string log = Log();
     EXPECT_NE(log.find("T-object was not found"), std::string::npos) << log;
     EXPECT_NE(log.find("RuntimeEnvironment shutdown."), std::string::npos);
+    EXPECT_NE(log.find("(Warning) xml/framework.xml, line 3: the element GameTitel of framework is not known; did you "
+                       "mean GameTitle? It is not read."),
+              std::string::npos)
+        << log;
 }
 
 // Runs a program whose application-data folder cannot be made or written: the program says
