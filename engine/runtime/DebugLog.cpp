@@ -99,6 +99,9 @@ DebugLogStream & DebugLog::GetStream(const std::string & name, e_LogRecord type,
     }
     auto found = m_Streams.find(name);
     DebugLogStream & stream = found != m_Streams.end() ? *found->second : CreateStream(name, console);
+    if (name == c_FrameworkStreamName) {
+        WriteEarlyRecords(stream);
+    }
     WriteHeader(stream, type);
     return stream;
 }
@@ -125,18 +128,13 @@ bool DebugLog::KeepEarlyRecord(e_LogRecord type, const std::string & text)
     return true;
 }
 
-void DebugLog::WriteEarlyRecords()
+void DebugLog::WriteEarlyRecords(DebugLogStream & stream)
 {
     std::vector<std::pair<e_LogRecord, std::string>> early;
-    {
-        MutexLock lock(m_Mutex);
-        if (!m_Enabled || m_EarlyRecords.empty()) {
-            return;
-        }
-        early.swap(m_EarlyRecords);
-    }
+    early.swap(m_EarlyRecords);
     for (const auto & [type, text] : early) {
-        GetStream(c_FrameworkStreamName, type, false) << text;
+        WriteHeader(stream, type);
+        stream << text;
     }
 }
 

@@ -45,8 +45,6 @@ public:
     // Keeps a record of the engine's stream while the log is not yet enabled or disabled;
     // false, keeping nothing, once it is.
     bool KeepEarlyRecord(e_LogRecord type, const std::string & text);
-    // Writes the kept records into the engine's stream once the log is enabled.
-    void WriteEarlyRecords();
 
     void OnApplicationDataLocationChanged(ApplicationDataStorage & storage) override;
 
@@ -56,6 +54,8 @@ private:
     ~DebugLog() override;
 
     void ChangeGeneration();
+    // Writes the records kept before the log was enabled, ahead of the stream's next record.
+    void WriteEarlyRecords(DebugLogStream & stream);
     DebugLogStream & CreateStream(const std::string & name, bool console);
     void CloseStreams();
     // Tells the fault handler, which cannot ask, where a crash report and records go.

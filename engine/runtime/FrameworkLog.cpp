@@ -23,11 +23,9 @@ void WriteFrameworkRecord(e_LogRecord type, const std::string & text)
     if (writer) {
         writer(type, text);
     }
-    DebugLog & log = DebugLog::Instance();
-    if (log.KeepEarlyRecord(type, text)) {
+    if (DebugLog::Instance().KeepEarlyRecord(type, text)) {
         return;
     }
-    log.WriteEarlyRecords();
     GetFrameworkLogStream(type) << text;
 }
 

@@ -47,12 +47,40 @@ TEST(DebugLogTest, RecordsHaveTheirLayout)
     GetFrameworkLogStream(static_cast<e_LogRecord>(7)) << "no label";
     EXPECT_TRUE(DebugLog::Instance().IsGenerationChanged());
 
-    const std::string expected = std::string("\n") + c_Header + R"(\(Info\) Game paused\.)" + "\n" + c_Header +
+    // The location was set before the log was enabled: its record comes first.
+    const std::string expected = std::string("\n") + c_Header + R"(\(Info\) Application data storage location changed: )" +
+                                 location.GetPath() + "\n" + c_Header + R"(\(Info\) Game paused\.)" + "\n" + c_Header +
                                  R"(\(Exception\) Broken 1\.500000)" + "\n" + c_Header +
                                  R"(\(Warning\) careful)" + "\n" + c_Header + R"(\(Error\) bad)" + "\n" +
                                  c_Header + " no label";
     const std::string text = test::ReadWholeFile(location.GetLogFilePath("zyn1-debug"));
     EXPECT_TRUE(std::regex_match(text, std::regex(expected))) << text;
+}
+
+// The engine's records written before the log is enabled or disabled (while the settings that
+// decide it are read) are kept, up to a limit, and written first once it is enabled; a log
+// that is disabled drops them, and enabling it later does not bring them back.
+TEST(DebugLogTest, RecordsBeforeTheLogIsDecidedAreKeptForItsStart)
+{
+    for (const bool enable : {true, false}) {
+        SCOPED_TRACE(enable);
+        test::ScopedDataLocation location(false);
+        FrameworkSingletonFactory::DeleteAllObjects();
+        for (int record = 0; record < 300; ++record) {
+            WriteFrameworkRecord(e_LogRecord::Warning, "early " + std::to_string(record));
+        }
+        ApplicationDataStorage::Instance().SetCustomLocation(location.GetPath());
+        DebugLog::Instance().Enable(enable);
+        DebugLog::Instance().Enable(true);
+        WriteFrameworkRecord(e_LogRecord::Info, "late");
+
+        const std::string text = test::ReadWholeFile(location.GetLogFilePath("zyn1-debug"));
+        const std::size_t late = text.find("(Info) late");
+        ASSERT_NE(late, std::string::npos) << text;
+        EXPECT_EQ(text.find("(Warning) early 0\n") < late, enable) << text;
+        EXPECT_EQ(text.find("(Warning) early 255\n") < late, enable) << text;
+        EXPECT_EQ(text.find("early 256"), std::string::npos) << text;
+    }
 }
 
 TEST(DebugLogTest, StreamsAreSeparateFilesAndMayEchoToTheConsole)
