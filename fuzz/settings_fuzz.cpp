@@ -1,10 +1,12 @@
-// Loads arbitrary bytes as a settings file of the game data ("xml/fuzz.xml"), also as the
-// framework file that answers for screens, and reads every node of it as the engine does.
-// A file may be refused, never crash.
+// Loads arbitrary bytes as a settings file of the game data ("xml/fuzz.xml", read through the
+// game's settings schema as the game reads xml/project.xml), also as the framework file that
+// answers for screens (through the framework's schema), and reads every node of it as the
+// engine does, each lookup checked where it stands. A file may be refused, never crash.
 #include "FuzzSupport.h"
 
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/Exception.h"
+#include "game/services/GameDataSchemas.h"
 
 namespace {
 
@@ -26,6 +28,14 @@ void Walk(const zyn::SettingsNode & node, int depth)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    zyn::ResourceLoader & loader = zyn::ResourceLoader::Instance();
+    loader.SetSettingsSchema("fuzz", TarnelCore::GameDataSchemas::ProjectSettings());
+    loader.SetSettingsSchema("framework", TarnelCore::GameDataSchemas::FrameworkSettings());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t size)
 {
