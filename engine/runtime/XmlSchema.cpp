@@ -71,6 +71,28 @@ std::string EntryName(const std::string & entry)
     return entry.substr(0, entry.find(':'));
 }
 
+// The names of a list separated by ",", blanks around each left out.
+std::vector<std::string> ListedNames(const std::string & text)
+{
+    std::vector<std::string> names;
+    std::istringstream list(text);
+    for (std::string name; std::getline(list, name, ',');) {
+        const std::size_t first = name.find_first_not_of(" \t\r\n");
+        const std::size_t last = name.find_last_not_of(" \t\r\n");
+        names.push_back(first == std::string::npos ? std::string() : name.substr(first, last - first + 1));
+    }
+    return names;
+}
+
+// Whether an entry of the element names the child exactly, not by a pattern.
+bool NamesExactly(const XmlSchemaElement & element, const std::string & child)
+{
+    return std::any_of(element.children.begin(), element.children.end(), [&child](const std::string & entry) {
+        const std::string name = EntryName(entry);
+        return !IsPattern(name) && name == child;
+    });
+}
+
 std::string Lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -233,6 +255,20 @@ XmlSchemaElement XmlSchemaElement::ReferringTo(std::string kind) const
     return element;
 }
 
+XmlSchemaElement XmlSchemaElement::ReferringToEach(std::string kind) const
+{
+    XmlSchemaElement element = ReferringTo(std::move(kind));
+    element.refersToEach = true;
+    return element;
+}
+
+XmlSchemaElement XmlSchemaElement::ChildrenNamed(std::string kind) const
+{
+    XmlSchemaElement element = *this;
+    element.childrenNamed = std::move(kind);
+    return element;
+}
+
 XmlSchema::XmlSchema(std::string root, std::vector<XmlSchemaElement> elements)
     : m_Root(std::move(root)), m_Elements(std::move(elements))
 {
@@ -268,16 +304,27 @@ struct XmlSchema::Walk {
         std::string kind;
         std::string text;
     };
+    // A child whose name is a reference, with its parent's name.
+    struct NamedChild {
+        const TiXmlElement * node;
+        std::string kind;
+        std::string parent;
+    };
 
     const std::string & document;
     XmlSchemaNames names;
     std::vector<Reference> references;
+    std::vector<NamedChild> namedChildren;
     std::vector<std::string> out;
 
     void Resolve()
     {
         for (const Reference & reference : references) {
-            const std::vector<std::string> & known = names[reference.kind];
+            const auto kind = names.find(reference.kind);
+            if (kind == names.end()) {
+                continue;
+            }
+            const std::vector<std::string> & known = kind->second;
             if (std::find(known.begin(), known.end(), reference.text) != known.end()) {
                 continue;
             }
@@ -286,13 +333,23 @@ struct XmlSchema::Walk {
                           "', which names no " + reference.kind +
                           (nearest.empty() ? std::string(".") : "; did you mean " + nearest + "?"));
         }
+        for (const NamedChild & child : namedChildren) {
+            const auto known = names.find(child.kind);
+            const std::string & name = child.node->ValueStr();
+            if (known == names.end() || std::find(known->second.begin(), known->second.end(), name) != known->second.end()) {
+                continue;
+            }
+            const std::string nearest = Nearest(name, known->second);
+            out.push_back(At(document, *child.node) + "the element " + name + " of " + child.parent + " names no " +
+                          child.kind + (nearest.empty() ? std::string(".") : "; did you mean " + nearest + "?"));
+        }
     }
 };
 
 std::vector<std::string> XmlSchema::Check(const TiXmlElement & root, const std::string & document,
                                           const XmlSchemaNames & given) const
 {
-    Walk walk{document, given, {}, {}};
+    Walk walk{document, given, {}, {}, {}};
     const XmlSchemaElement * element = Matches(m_Root, root.ValueStr()) ? Find(m_Root) : nullptr;
     if (!element) {
         walk.out.push_back(At(document, root) + Unknown("root element", root.ValueStr(), "the document", {m_Root}));
@@ -369,8 +426,12 @@ void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement &
         if (!element.defines.empty()) {
             walk.names[element.defines].push_back(text);
         }
-        if (!element.refersTo.empty() && !text.empty()) {
-            walk.references.push_back({&node, element.refersTo, text});
+        if (!element.refersTo.empty()) {
+            for (const std::string & name : element.refersToEach ? ListedNames(text) : std::vector<std::string>{text}) {
+                if (!name.empty()) {
+                    walk.references.push_back({&node, element.refersTo, name});
+                }
+            }
         }
     }
     std::vector<std::string> known;
@@ -384,6 +445,9 @@ void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement &
         if (!description) {
             walk.out.push_back(At(walk.document, *child) + Unknown("element", child->ValueStr(), name, known));
             continue;
+        }
+        if (!element.childrenNamed.empty() && !NamesExactly(element, child->ValueStr())) {
+            walk.namedChildren.push_back({child, element.childrenNamed, name});
         }
         CheckElement(*child, *description, walk);
     }
@@ -399,7 +463,7 @@ const XmlSchemaElement * XmlSchema::DescribeAt(const TiXmlElement & element) con
     const XmlSchemaElement * description = Matches(m_Root, root.ValueStr()) ? Find(m_Root) : nullptr;
     // A lookup knows no names from elsewhere: a child that may be named by one is taken as named.
     const std::string document;
-    const Walk walk{document, {}, {}, {}};
+    const Walk walk{document, {}, {}, {}, {}};
     for (auto step = std::next(path.rbegin()); description && step != path.rend(); ++step) {
         description = Describe(*description, **step, walk);
     }

@@ -55,6 +55,10 @@ struct XmlSchemaElement {
     // The same element, its text a name of the kind (see defines and refersTo).
     XmlSchemaElement Defining(std::string kind) const;
     XmlSchemaElement ReferringTo(std::string kind) const;
+    // The same, its text names of the kind separated by ",".
+    XmlSchemaElement ReferringToEach(std::string kind) const;
+    // The same element, its children named by names of the kind (see childrenNamed).
+    XmlSchemaElement ChildrenNamed(std::string kind) const;
 
     std::string name;
     e_XmlText text = e_XmlText::Any;
@@ -79,8 +83,15 @@ struct XmlSchemaElement {
     // Its text is a name of this kind (say "location"), to which other elements refer.
     std::string defines;
     // Its text, where not empty, must be a name of this kind: one that the document defines
-    // or that the reader gives.
+    // or that the reader gives. Where neither knows a name of the kind, the reference is not
+    // checked: a reader that cannot know them (the settings loader, say) leaves it to one
+    // that does.
     std::string refersTo;
+    // Its text is a list of such names, separated by "," (blanks around each left out).
+    bool refersToEach = false;
+    // The names of its children that no entry names exactly (a table by box, say, beside its
+    // "Default") must be names of this kind, checked as refersTo is.
+    std::string childrenNamed;
 };
 
 // The names that the readers of one kind of data document know: the root element and every

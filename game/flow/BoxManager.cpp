@@ -1,14 +1,39 @@
 #include "game/flow/BoxManager.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/XmlValue.h"
 #include "game/flow/LevelScript.h"
 #include "game/flow/LocationManager.h"
 #include "game/flow/LocationTree.h"
+#include "game/services/GameDataSchemas.h"
 
 #include <algorithm>
 
 namespace TarnelCore {
+namespace {
+
+// The settings loader knows no box or location, so the tables of xml/project.xml by their
+// names are checked here, against the catalogue: a price of a box or a time of a location that
+// the catalogue does not name is never read.
+void CheckTablesByName(const LocationTreeEntry & catalogue)
+{
+    zyn::RefCounterPtr<zyn::XmlNode> project;
+    if (!zyn::ProjectSettings()->GetMainDataNode(project)) {
+        return;
+    }
+    zyn::XmlSchemaNames names{{"box", {}}, {"location", {}}};
+    for (const auto & box : catalogue.GetChildren()) {
+        names["box"].push_back(box->GetName());
+        names["location"].push_back(box->GetName());
+        for (const auto & level : box->GetChildren()) {
+            names["location"].push_back(level->GetName());
+        }
+    }
+    zyn::CheckedXmlLoader::CheckPart(*project, GameDataSchemas::ProjectSettings(), "xml/project.xml", names);
+}
+
+} // namespace
 
 BoxManager::BoxManager(const zyn::ProgressInfo & progress, const LocationManager & locations)
     : m_Locations(locations)
@@ -16,6 +41,7 @@ BoxManager::BoxManager(const zyn::ProgressInfo & progress, const LocationManager
     LocationTree tree;
     tree.Load(std::string());
     m_Boxes = tree.GetRoot().GetChildren();
+    CheckTablesByName(tree.GetRoot());
     progress.SetProgress(1.0f);
 }
 

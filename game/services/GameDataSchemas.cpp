@@ -66,16 +66,6 @@ std::vector<E> TrophyElements()
             E::Text("IsModal", e_XmlText::Flag)};
 }
 
-// The elements without their references: the settings loader knows no names of other
-// documents (the trophy list checks its boxes and tools against the catalogue itself).
-std::vector<E> WithoutReferences(std::vector<E> elements)
-{
-    for (E & element : elements) {
-        element.refersTo.clear();
-    }
-    return elements;
-}
-
 // The settings documents: framework.xml and project.xml.
 
 // The first list followed by the second.
@@ -713,7 +703,9 @@ const zyn::XmlSchema & GameDataSchemas::ProjectSettings()
     static const zyn::XmlSchema schema(
         "project",
         WithScreens(Joined(
-            WithoutReferences(TrophyElements()),
+            // Their boxes and tools are checked where the names are known: the settings loader
+            // knows none (see XmlSchemaElement::refersTo).
+            TrophyElements(),
             {
                 E::Holder("project", {"Screens:Project screens", "Popups:Project popups", "Tooltips",
                                       "Effects:Project effects", "LocationParameters", "GameParameters", "Tools",
@@ -783,11 +775,14 @@ const zyn::XmlSchema & GameDataSchemas::ProjectSettings()
                            "ScoreFormula", "Frenzy", "SpecialSearchTime", "Gestures", "AutoSaveTime{os}",
                            "ScriptInstructionLimit", "ScriptMemoryLimit", "DragDetectShift{os}", "TouchArea{os}",
                            "FreemiumUnlockedBoxes", "GiftBoxes"}),
-                // The times of a location's levels, by the location's name, else "Default".
-                E::Holder("LevelExpirationTime", {"*:Expiration times"}),
+                // The times of a location's levels, by the location's name, else "Default"; the
+                // game names the catalogue's locations (BoxManager).
+                E::Holder("LevelExpirationTime", {"Default:Expiration times", "*:Expiration times"})
+                    .ChildrenNamed("location"),
                 E::Text("Expiration times"),
-                // The price of a box, by the box's name, else "Default".
-                E::Holder("BoxUnlockCost", {"*:Unlock cost"}),
+                // The price of a box, by the box's name, else "Default"; the game names the
+                // catalogue's boxes.
+                E::Holder("BoxUnlockCost", {"Default:Unlock cost", "*:Unlock cost"}).ChildrenNamed("box"),
                 E::Text("Unlock cost"),
                 E::Holder("ClickPenalty", {"WrongClicksCount", "TimeFrame", "PenaltyTime"}),
                 E::Text("WrongClicksCount", e_XmlText::Whole),
@@ -815,8 +810,8 @@ const zyn::XmlSchema & GameDataSchemas::ProjectSettings()
                 E::Text("ScriptMemoryLimit", e_XmlText::Whole),
                 E::Text("DragDetectShift{os}", e_XmlText::Whole),
                 E::Text("TouchArea{os}", e_XmlText::Whole),
-                E::Text("FreemiumUnlockedBoxes"),
-                E::Text("GiftBoxes"),
+                E::Text("FreemiumUnlockedBoxes").ReferringToEach("box"),
+                E::Text("GiftBoxes").ReferringToEach("box"),
                 // Each tool by its name.
                 E::Holder("Tools", {"*:Tool"}),
                 E::Holder("Tool", {"Cost", "InitialAmount", "BlockedBy", "NightOnly", "StartDelay", "TimeLimit",

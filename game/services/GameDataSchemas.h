@@ -33,7 +33,9 @@ public:
     // every screen ("TScreen") and popup ("TPopup") of both settings documents.
     static const zyn::XmlSchema & FrameworkSettings();
     // xml/project.xml: the game's settings, its screens, popups, tooltips, effects, tools and
-    // trophies.
+    // trophies. Its tables by box and by location name take the names that the game gives
+    // ("box", "location"); the settings loader gives none, and the game checks the document
+    // again with the catalogue's names.
     static const zyn::XmlSchema & ProjectSettings();
 };
 

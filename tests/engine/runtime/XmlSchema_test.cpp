@@ -298,5 +298,27 @@ TEST(XmlSchemaTest, LookupsAreCheckedWhereTheirElementStands)
     EXPECT_NE(errors[2].find("the element Colour of Ok"), std::string::npos) << errors[2];
 }
 
+// A table by name (its children other than "Default" name boxes) and a list of boxes are
+// checked against the names the reader gives or the document defines, and left alone by a
+// reader that knows none.
+TEST(XmlSchemaTest, ATablesChildrenAndAListAreNamesOfTheirKind)
+{
+    using E = XmlSchemaElement;
+    static const XmlSchema schema("Prices", {E::Holder("Prices", {"Box", "Cost", "Free"}),
+                                             E::Text("Box").Defining("box"),
+                                             E::Holder("Cost", {"Default:Price", "*:Price"}).ChildrenNamed("box"),
+                                             E::Text("Price", e_XmlText::Whole), E::Text("Free").ReferringToEach("box")});
+    const auto root = ParseXml("<Prices>\n<Box>attic</Box>\n<Cost>\n<Default>5</Default>\n<pond>7</pond>\n"
+                               "<atic>9</atic>\n<Defualt>1</Defualt>\n</Cost>\n<Free> pond ,attic,, pnd </Free>\n"
+                               "</Prices>");
+    EXPECT_EQ(XmlFactory::CheckPart(*root, schema, "p.xml", {{"box", {"pond"}}}),
+              (std::vector<std::string>{"p.xml, line 9: Free holds 'pnd', which names no box; did you mean pond?",
+                                        "p.xml, line 6: the element atic of Cost names no box; did you mean attic?",
+                                        "p.xml, line 7: the element Defualt of Cost names no box."}));
+    const auto unchecked =
+        ParseXml("<Prices><Cost><Default>5</Default><pond>7</pond></Cost><Free>pond, attic</Free></Prices>");
+    EXPECT_TRUE(XmlFactory::CheckPart(*unchecked, schema, "p.xml").empty());
+}
+
 } // namespace
 } // namespace zyn

@@ -101,6 +101,14 @@ const DocumentKind c_Project{"xml/project.xml", GameDataSchemas::ProjectSettings
                              "</project>",
                              {}};
 
+// The tables by box and by location name, as the game checks them with the catalogue's names.
+const DocumentKind c_ProjectTables{"xml/project.xml", GameDataSchemas::ProjectSettings(),
+                                   "<project>\n<GameParameters>\n<BoxUnlockCost>\n<Default>100</Default>\n"
+                                   "<box_pond>250</box_pond>\n</BoxUnlockCost>\n<LevelExpirationTime>\n"
+                                   "<Default>90</Default>\n<pond>45</pond>\n</LevelExpirationTime>\n"
+                                   "<GiftBoxes>box_pond, box_pond</GiftBoxes>\n</GameParameters>\n</project>",
+                                   {{"box", {"box_pond"}}, {"location", {"box_pond", "pond"}}}};
+
 // Each mistake planted alone in a sound document of its kind: one warning, naming the file,
 // the line and what is wrong, with the nearest known name where one is near.
 TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
@@ -228,9 +236,17 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
          "<UsedTol>tool_1</UsedTol>",
          "xml/project.xml, line 26: the element UsedTol of Helper is not known; did you mean UsedTool? It is not "
          "read."},
+        {"a box's price for a box the catalogue lacks", c_ProjectTables, "<box_pond>250</box_pond>",
+         "<box_pnd>250</box_pnd>",
+         "xml/project.xml, line 5: the element box_pnd of BoxUnlockCost names no box; did you mean box_pond?"},
+        {"a location's times for a location the catalogue lacks", c_ProjectTables, "<pond>45</pond>",
+         "<attic>45</attic>", "xml/project.xml, line 9: the element attic of LevelExpirationTime names no location."},
+        {"a gift box the catalogue lacks", c_ProjectTables, "box_pond</GiftBoxes>", "box_pnd</GiftBoxes>",
+         "xml/project.xml, line 11: GiftBoxes holds 'box_pnd', which names no box; did you mean box_pond?"},
     };
     for (const DocumentKind * kind : {&c_Sounds, &c_AtlasIndex, &c_SpriteAtlas, &c_Animations, &c_Catalogue, &c_Levels,
-                                      &c_Extension, &c_Quads, &c_Texts, &c_Trophies, &c_Framework, &c_Project}) {
+                                      &c_Extension, &c_Quads, &c_Texts, &c_Trophies, &c_Framework, &c_Project,
+                                      &c_ProjectTables}) {
         const auto root = zyn::test::ParseXml(kind->sound);
         const std::vector<std::string> found = zyn::XmlFactory::ApplySchema(*root, kind->schema, kind->file, kind->given);
         EXPECT_TRUE(found.empty()) << kind->file << ": " << found.front();
