@@ -164,8 +164,8 @@ TEST(TObjectSchemasTest, TheRootsGroupsAreChecked)
                         "is not read.");
 }
 
-// Objects of the types whose resources a test can make, with keys of each part that their
-// readers read: the standard screens' buttons, check box pictures and font, and an effect.
+// An object of every type but the video (a movie is the media tests' to make), with keys of
+// each part that their readers read, on the standard screens' pictures and font and an effect.
 const char c_Loaded[] = R"(<checked_objects><TObjects>
   <TPanel><Box><Width>200</Width><Height>100</Height><BackgroundColor>203040</BackgroundColor>
     <TImage><Inner><Source>gfx/buttons/ok_s</Source></Inner></TImage>
@@ -173,6 +173,7 @@ const char c_Loaded[] = R"(<checked_objects><TObjects>
   <TScrollPanel><Scroll><Width>200</Width><Height>100</Height><AutoArrange>true</AutoArrange>
     <TObjects><TImage><Row><Source>gfx/buttons/no_s</Source></Row></TImage></TObjects></Scroll></TScrollPanel>
   <TImage><Image><Source>gfx/buttons/ok_s</Source><CenterXY>4, 4</CenterXY><Scale>2</Scale></Image></TImage>
+  <TPackedImage><Packed><Source>gfx/loading/empty</Source><MaxTileSize>64</MaxTileSize></Packed></TPackedImage>
   <TTiledImage><Tiled><Source>gfx/loading/full</Source><MinTileSize>32</MinTileSize></Tiled></TTiledImage>
   <TSpriteAni><Ani><Source>gfx/buttons/yes_s</Source><FrameRate>10</FrameRate><LoopDelay>1, 2</LoopDelay>
     <Sound><Event>tick</Event></Sound></Ani></TSpriteAni>
@@ -213,7 +214,7 @@ TEST(TObjectSchemasTest, TheReadersAskOnlyForDescribedKeys)
     const test::LogCapture log;
     const RefCounterPtr<TObjectList> list =
         TObjectList::Create(*screen, XmlPath("checked_objects/TObjects"), ProgressInfo::NoProgress());
-    EXPECT_EQ(list->GetObjectVector().size(), 16u);
+    EXPECT_EQ(list->GetObjectVector().size(), 17u);
     const std::vector<std::string> errors = log.Texts(e_LogRecord::Error);
     EXPECT_TRUE(errors.empty()) << errors.front();
     for (const std::string & warning : log.Texts(e_LogRecord::Warning)) {
