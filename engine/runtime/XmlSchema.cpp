@@ -299,49 +299,42 @@ const XmlSchemaElement * XmlSchema::Find(const std::string & name) const
 // What one check of a document gathers: its mistakes, the names that it defines and the
 // references that wait for all of them.
 struct XmlSchema::Walk {
+    // A name that must be one of its kind: an element's text (or one name of its list), or a
+    // child's name; said is how the mistake begins ("Box holds 'x'").
     struct Reference {
         const TiXmlElement * node;
         std::string kind;
-        std::string text;
-    };
-    // A child whose name is a reference, with its parent's name.
-    struct NamedChild {
-        const TiXmlElement * node;
-        std::string kind;
-        std::string parent;
+        std::string name;
+        std::string said;
     };
 
     const std::string & document;
     XmlSchemaNames names;
     std::vector<Reference> references;
-    std::vector<NamedChild> namedChildren;
+    // Children whose names are references, told of after the texts.
+    std::vector<Reference> namedChildren;
     std::vector<std::string> out;
 
     void Resolve()
     {
-        for (const Reference & reference : references) {
+        Resolve(references);
+        Resolve(namedChildren);
+    }
+
+    void Resolve(const std::vector<Reference> & waiting)
+    {
+        for (const Reference & reference : waiting) {
             const auto kind = names.find(reference.kind);
             if (kind == names.end()) {
                 continue;
             }
             const std::vector<std::string> & known = kind->second;
-            if (std::find(known.begin(), known.end(), reference.text) != known.end()) {
+            if (std::find(known.begin(), known.end(), reference.name) != known.end()) {
                 continue;
             }
-            const std::string nearest = Nearest(reference.text, known);
-            out.push_back(At(document, *reference.node) + reference.node->ValueStr() + " holds '" + reference.text +
-                          "', which names no " + reference.kind +
+            const std::string nearest = Nearest(reference.name, known);
+            out.push_back(At(document, *reference.node) + reference.said + " names no " + reference.kind +
                           (nearest.empty() ? std::string(".") : "; did you mean " + nearest + "?"));
-        }
-        for (const NamedChild & child : namedChildren) {
-            const auto known = names.find(child.kind);
-            const std::string & name = child.node->ValueStr();
-            if (known == names.end() || std::find(known->second.begin(), known->second.end(), name) != known->second.end()) {
-                continue;
-            }
-            const std::string nearest = Nearest(name, known->second);
-            out.push_back(At(document, *child.node) + "the element " + name + " of " + child.parent + " names no " +
-                          child.kind + (nearest.empty() ? std::string(".") : "; did you mean " + nearest + "?"));
         }
     }
 };
@@ -427,9 +420,11 @@ void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement &
             walk.names[element.defines].push_back(text);
         }
         if (!element.refersTo.empty()) {
-            for (const std::string & name : element.refersToEach ? ListedNames(text) : std::vector<std::string>{text}) {
-                if (!name.empty()) {
-                    walk.references.push_back({&node, element.refersTo, name});
+            for (const std::string & referred :
+                 element.refersToEach ? ListedNames(text) : std::vector<std::string>{text}) {
+                if (!referred.empty()) {
+                    walk.references.push_back(
+                        {&node, element.refersTo, referred, name + " holds '" + referred + "', which"});
                 }
             }
         }
@@ -447,7 +442,8 @@ void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement &
             continue;
         }
         if (!element.childrenNamed.empty() && !NamesExactly(element, child->ValueStr())) {
-            walk.namedChildren.push_back({child, element.childrenNamed, name});
+            walk.namedChildren.push_back(
+                {child, element.childrenNamed, child->ValueStr(), "the element " + child->ValueStr() + " of " + name});
         }
         CheckElement(*child, *description, walk);
     }
