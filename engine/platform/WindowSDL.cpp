@@ -154,11 +154,8 @@ WindowSDL::~WindowSDL()
     if (SDL_GetCursor() != m_pDefaultCursor) {
         SDL_SetCursor(m_pDefaultCursor);
     }
-    // Each loaded cursor once: a failed name shares the arrow, which SDL owns.
     for (const auto & named : m_NamedCursors) {
-        if (named.second != m_pDefaultCursor) {
-            SDL_FreeCursor(named.second);
-        }
+        SDL_FreeCursor(named.second);
     }
     SDL_SetWindowGrab(m_pWindow, SDL_FALSE);
     SDL_DestroyWindow(m_pWindow);
@@ -405,17 +402,34 @@ SDL_Cursor * WindowSDL::LoadCursor(const std::string & upperName) const
     return m_pDefaultCursor;
 }
 
+SDL_Cursor * WindowSDL::FindCursor(const std::string & upperName)
+{
+    constexpr std::size_t c_MissingNamesKept = 64;
+    const auto found = m_NamedCursors.find(upperName);
+    if (found != m_NamedCursors.end()) {
+        return found->second;
+    }
+    if (m_MissingCursors.count(upperName) != 0) {
+        return m_pDefaultCursor;
+    }
+    SDL_Cursor * loaded = LoadCursor(upperName);
+    if (loaded != m_pDefaultCursor) {
+        m_NamedCursors.emplace(upperName, loaded);
+        return loaded;
+    }
+    // Found cursors are as many as the files and the system's names; missing names are not
+    // bounded, so they are forgotten together once the list is full.
+    if (m_MissingCursors.size() >= c_MissingNamesKept) {
+        m_MissingCursors.clear();
+    }
+    m_MissingCursors.insert(upperName);
+    return m_pDefaultCursor;
+}
+
 bool WindowSDL::SetCursorByName(const std::string & name)
 {
     const std::string upperName = CharConv::ToUpper(name);
-    SDL_Cursor * cursor = m_pDefaultCursor;
-    if (!upperName.empty()) {
-        auto found = m_NamedCursors.find(upperName);
-        if (found == m_NamedCursors.end()) {
-            found = m_NamedCursors.emplace(upperName, LoadCursor(upperName)).first;
-        }
-        cursor = found->second;
-    }
+    SDL_Cursor * cursor = upperName.empty() ? m_pDefaultCursor : FindCursor(upperName);
     m_pSelectedCursor = cursor;
     if (m_pShownCursor && m_pShownCursor != cursor) {
         m_pShownCursor = cursor;

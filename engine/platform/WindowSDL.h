@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ private:
     void UpdateCursorClipping();
     void HandleWindowEvent(const SDL_Event & event);
     SDL_Cursor * LoadCursor(const std::string & upperName) const;
+    // The cursor of the name, loaded at its first use; the default one for a name that names
+    // none.
+    SDL_Cursor * FindCursor(const std::string & upperName);
     void FireModeRequest(const VideoMode & mode, bool fullScreen);
 
     std::string m_ClassName;
@@ -72,6 +76,9 @@ private:
     SDL_Cursor * m_pShownCursor = nullptr;
     SDL_Cursor * m_pSelectedCursor = nullptr;
     std::map<std::string, SDL_Cursor *> m_NamedCursors;
+    // Names that named no cursor, not to be looked for again at each frame; a short list, so
+    // that names made up anew at each frame (a script's) cannot grow the memory.
+    std::set<std::string> m_MissingCursors;
     int m_CooperativeCount = 0;
     bool m_ChangingMode = false;
 };

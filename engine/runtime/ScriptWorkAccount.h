@@ -16,12 +16,18 @@ public:
     // The account of the script whose code runs on the calling thread now (a host function
     // that it called makes something); empty while none runs or the game takes its turns for
     // a script that waits. Reads no clock.
-    static ScriptWorkAccount Current()
-    {
-        const void * state = nullptr;
-        ScriptBudget * budget = ScriptBudget::RunningOnThread(state);
-        return budget ? ScriptWorkAccount(*budget, state) : ScriptWorkAccount();
-    }
+    static ScriptWorkAccount Current();
+
+    // While one lives, what the calling thread makes is the game's own even inside a script's
+    // call: state that the game keeps, saves and shows again at a load (the level's music),
+    // made anew only when the saved value changes, so that a call cannot pile it up.
+    class GameOwned {
+    public:
+        GameOwned();
+        ~GameOwned();
+        GameOwned(const GameOwned &) = delete;
+        GameOwned & operator=(const GameOwned &) = delete;
+    };
 
     bool IsEmpty() const { return !m_pBudget; }
     ScriptBudget * GetBudget() const { return m_pBudget.Get(); }

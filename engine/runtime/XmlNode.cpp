@@ -11,7 +11,6 @@
 namespace zyn {
 namespace {
 
-const char c_Separator = '/';
 const std::string c_CDataEnd = "]]>";
 
 // Plain lookup of the path from position start on: the first element of the path names a
@@ -21,7 +20,7 @@ TiXmlElement * FindElement(TiXmlElement * element, const std::string & path, std
     if (!element) {
         return nullptr;
     }
-    const std::size_t end = std::min(path.find(c_Separator, start), path.size());
+    const std::size_t end = std::min(path.find(XmlPath::c_Separator, start), path.size());
     const std::string_view name(path.data() + start, end - start);
     if (name.empty()) {
         return element;
@@ -50,7 +49,7 @@ TiXmlElement & CreateChain(TiXmlElement & element, const XmlPath & path, bool re
     std::size_t start = 0;
     const std::string & text = path.String();
     while (start < text.size()) {
-        const std::size_t end = std::min(text.find(c_Separator, start), text.size());
+        const std::size_t end = std::min(text.find(XmlPath::c_Separator, start), text.size());
         const std::string name = text.substr(start, end - start);
         if (name.empty()) {
             break;
@@ -190,7 +189,7 @@ const std::string & XmlNode::GetPath() const
     }
     for (auto element = chain.rbegin(); element != chain.rend(); ++element) {
         if (!m_PathCache.empty()) {
-            m_PathCache += c_Separator;
+            m_PathCache += XmlPath::c_Separator;
         }
         m_PathCache += (*element)->ValueStr();
     }

@@ -5,14 +5,12 @@
 namespace zyn {
 namespace {
 
-const char c_Separator = '/';
-
 // Position of the n-th separator from the left (n >= 1), or npos.
 std::string::size_type NthSeparator(const std::string & text, unsigned n)
 {
     std::string::size_type position = std::string::npos;
     for (unsigned i = 0; i < n; ++i) {
-        position = text.find(c_Separator, position == std::string::npos ? 0 : position + 1);
+        position = text.find(XmlPath::c_Separator, position == std::string::npos ? 0 : position + 1);
         if (position == std::string::npos) {
             return position;
         }
@@ -28,7 +26,7 @@ std::string::size_type NthSeparatorFromRight(const std::string & text, unsigned 
         if (position == 0) {
             return std::string::npos;
         }
-        position = text.rfind(c_Separator, position - 1);
+        position = text.rfind(XmlPath::c_Separator, position - 1);
         if (position == std::string::npos) {
             return position;
         }
@@ -48,7 +46,7 @@ XmlPath::XmlPath(const std::string & text) : m_Text(text)
 
 std::string XmlPath::RootElement() const
 {
-    return m_Text.substr(0, m_Text.find(c_Separator));
+    return m_Text.substr(0, m_Text.find(XmlPath::c_Separator));
 }
 
 XmlPath XmlPath::SubPath(unsigned n) const
@@ -80,7 +78,7 @@ XmlPath XmlPath::BackSubPath(unsigned n) const
 
 bool XmlPath::IsEndsWith(const XmlPath & tail) const
 {
-    const auto separators = std::count(tail.m_Text.begin(), tail.m_Text.end(), c_Separator);
+    const auto separators = std::count(tail.m_Text.begin(), tail.m_Text.end(), XmlPath::c_Separator);
     return BackSubPath(static_cast<unsigned>(separators) + 1) == tail;
 }
 

@@ -9,6 +9,9 @@ namespace zyn {
 // or empty (BackSubPath).
 class XmlPath {
 public:
+    // Between the names of the elements on the path.
+    static constexpr char c_Separator = '/';
+
     XmlPath(const char * text);
     XmlPath(const std::string & text);
 

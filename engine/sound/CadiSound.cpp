@@ -62,7 +62,7 @@ int ReadEventFlag(const XmlNode & element, const std::string & key)
 }
 
 CadiSound::CadiSound(const std::string & event, e_SoundType type, std::unique_ptr<impl::CadiSoundImpl> implementation)
-    : m_Event(event), m_Type(type), m_pImpl(std::move(implementation))
+    : m_Event(event), m_Type(type), m_pImpl(std::move(implementation)), m_Maker(ScriptWorkAccount::Current())
 {
 }
 

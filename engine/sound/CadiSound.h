@@ -3,6 +3,7 @@
 #include "engine/platform/AudioFactory.h"
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/RefCounter.h"
+#include "engine/runtime/ScriptWorkAccount.h"
 #include "engine/sound/CadiSoundImpl.h"
 #include "engine/sound/Sound.h"
 
@@ -59,6 +60,9 @@ public:
     e_SoundType GetType() const { return m_Type; }
 
     const impl::CadiSoundImpl & GetImpl() const { return *m_pImpl; }
+    // The script whose call made the cue (empty for the game's own): its frames pay for the
+    // cue's updates, and the cue ends once its frame bound stops it.
+    const ScriptWorkAccount & GetMaker() const { return m_Maker; }
 
 private:
     void SetVolume();
@@ -69,6 +73,7 @@ private:
     e_SoundType m_Type;
     std::string m_Tag;
     std::unique_ptr<impl::CadiSoundImpl> m_pImpl;
+    ScriptWorkAccount m_Maker;
     bool m_FadingIn = false;
     bool m_FadingOut = false;
     float m_FadeFactor = 1.0f;

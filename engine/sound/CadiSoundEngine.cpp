@@ -1,5 +1,7 @@
 #include "engine/sound/CadiSoundEngine.h"
 
+#include "engine/runtime/ScriptWorkCharge.h"
+
 #include <algorithm>
 
 namespace zyn {
@@ -102,10 +104,14 @@ void CadiSoundEngine::Forget(const RefCounterPtr<CadiSound> & cue)
 void CadiSoundEngine::OnSuperCalcScene(ScreenManager &, float frameTime)
 {
     // Handlers of the stop event may start or stop cues, so the walk holds the cue it
-    // works on and looks its place up again afterwards.
+    // works on and looks its place up again afterwards. A cue that a script's call started is
+    // updated on that script's account, and ends once its frame bound has stopped it.
+    ScriptWorkCharge charge;
     for (std::size_t i = 0; i < m_Running.size();) {
         const RefCounterPtr<CadiSound> cue = m_Running[i];
-        if (cue->OnUpdate(frameTime)) {
+        if (!charge.Switch(cue->GetMaker())) {
+            cue->Stop(false);
+        } else if (cue->OnUpdate(frameTime)) {
             ++i;
             continue;
         }

@@ -94,7 +94,7 @@ void LocObjectGameState::Reset()
     SetHidden(false);
     SetFound(false, false, std::string());
     EffectController::ClearAdvices(*this);
-    m_Cursor.clear();
+    SetCursor(std::string());
     m_Owner.GetActionRemarks().clear();
     ResetImageState();
     if (LocMotion * motion = m_Owner.GetMotion()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/RefCounter.h"
+#include "engine/runtime/ScriptWorkAccount.h"
 #include "game/locations/LocEffect.h"
 
 #include <set>
@@ -67,7 +68,14 @@ public:
     const std::set<int> & GetShownAdvices() const { return m_ShownAdvices; }
     std::set<int> & GetShownAdvices() { return m_ShownAdvices; }
     const std::string & GetCursor() const { return m_Cursor; }
-    void SetCursor(const std::string & cursor) { m_Cursor = cursor; }
+    // The cursor is remembered with the script whose call set it (none for a loaded game):
+    // looking it up at each frame is that script's work.
+    void SetCursor(const std::string & cursor)
+    {
+        m_Cursor = cursor;
+        m_CursorMaker = zyn::ScriptWorkAccount::Current();
+    }
+    const zyn::ScriptWorkAccount & GetCursorMaker() const { return m_CursorMaker; }
     const std::string & GetTooltipId() const { return m_TooltipId; }
     void SetTooltipId(const std::string & id) { m_TooltipId = id; }
     EffectController & GetEffectController() { return m_Controller; }
@@ -85,6 +93,7 @@ private:
     bool m_Found = false;
     std::set<int> m_ShownAdvices;
     std::string m_Cursor;
+    zyn::ScriptWorkAccount m_CursorMaker;
     std::string m_TooltipId;
     EffectController m_Controller;
 };

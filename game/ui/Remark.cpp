@@ -2,6 +2,7 @@
 
 #include "engine/resources/TextMacros.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/ScriptWorkCharge.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/screens/Screen.h"
 #include "game/flow/GameState.h"
@@ -77,6 +78,7 @@ void Remark::Present(const std::string & text, const std::string & face, const s
     m_Locked = locked;
     m_Priority = priority;
     m_CloseRequested = false;
+    m_Maker = zyn::ScriptWorkAccount::Current();
     Signal(&RemarkEventSink::OnRemarkShown, *this, blocking);
 }
 
@@ -90,13 +92,23 @@ void Remark::Close()
 
 void Remark::CalcScene(float dt)
 {
-    if (m_CloseRequested) {
+    zyn::ScriptWorkCharge charge;
+    if (!charge.Switch(m_Maker)) {
+        m_Maker = zyn::ScriptWorkAccount();
+        Close();
+    } else if (m_CloseRequested) {
         Close();
     }
     if (m_pUI->IsShowing()) {
         m_ShownTime += dt;
     }
     m_pUI->CalcScene(dt);
+}
+
+void Remark::Render()
+{
+    const zyn::ScriptWorkCharge charge(m_Maker);
+    m_pUI->Render();
 }
 
 void Remark::OnMouseButtonDown(zyn::MouseInput &, const zyn::MouseInputButtonEvent & event)

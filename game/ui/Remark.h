@@ -2,6 +2,7 @@
 
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/ProgressInfo.h"
+#include "engine/runtime/ScriptWorkAccount.h"
 #include "engine/shell/MouseInput.h"
 #include "engine/shell/TouchInput.h"
 #include "game/ui/GameUIElement.h"
@@ -57,11 +58,12 @@ public:
     // Takes the remark off at once, locked or not, and signals the close.
     void Close();
 
-    // A close asked for by the player is carried out first.
+    // A close asked for by the player is carried out first. A remark that a script's call
+    // showed is that script's work, and closes once its frame bound has stopped the script.
     void CalcScene(float dt) override;
     // Drops the bubble at once, without a close signal.
     void Reset() override { m_pUI->Reset(); }
-    void Render() override { m_pUI->Render(); }
+    void Render() override;
 
     void OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
     void OnTouchesBegan(zyn::TouchInput & input, const std::vector<zyn::TouchInfo> & touches) override;
@@ -80,6 +82,7 @@ private:
     int m_Priority = 0;
     float m_ShownTime = 0.0f;
     bool m_CloseRequested = false;
+    zyn::ScriptWorkAccount m_Maker;
 };
 
 // Shows the remark of a remark line "id, face, font, sound" (pieces trimmed; only the id

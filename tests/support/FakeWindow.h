@@ -3,6 +3,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/shell/Window.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,12 @@ public:
     void ShowSystemCursor(bool) override {}
     bool IsSystemCursorShown() const override { return true; }
     void SetCursorPosition(const PointT<int> &) override {}
-    bool SetCursorByName(const std::string &) override { return false; }
+    // No cursor is found; the names asked for are counted.
+    bool SetCursorByName(const std::string & name) override
+    {
+        ++cursorRequests[name];
+        return false;
+    }
     void Hide() override {}
 
     void ShowKeyboard(bool show) override { keyboardShown.push_back(show); }
@@ -44,6 +50,7 @@ public:
 
     bool failModeChange = false;
     std::vector<bool> keyboardShown;
+    std::map<std::string, int> cursorRequests;
 
 private:
     AccelerometerInput m_Accelerometer;

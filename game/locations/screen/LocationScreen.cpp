@@ -7,6 +7,7 @@
 #include "engine/resources/SettingsNode.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/PlatformWildcard.h"
+#include "engine/runtime/ScriptWorkCharge.h"
 #include "engine/screens/CursorManager.h"
 #include "engine/screens/SwipeGesture.h"
 #include "engine/screens/TScreenSettings.h"
@@ -479,7 +480,12 @@ void LocationScreen::CalcScene()
         static const std::string s_DragCursor = "CursorDragMove";
         RequestCursor(s_DragCursor);
     } else if (!m_ObjectCursor.empty() && IsActive() && IsActivationAllowed()) {
-        RequestCursor(m_ObjectCursor);
+        // Asked at each frame, so a name that names no cursor is looked for again and again:
+        // that is the work of the script that named it, and ends once the script is stopped.
+        zyn::ScriptWorkCharge charge;
+        if (charge.Switch(m_ObjectCursorMaker)) {
+            RequestCursor(m_ObjectCursor);
+        }
     }
     const float frameTime = GetClock().GetTimeDelta();
     if (IsScrollEnabled()) {
@@ -650,6 +656,8 @@ void LocationScreen::UpdateHover(const zyn::PointT<int> & point, const zyn::Obje
         m_pLocation->StartAnimations(hits, AnimationStartOnMouseover);
         m_pLocation->GetHoverCursor(m_ObjectCursor, &hovered, hits, nullptr);
     }
+    const bool scriptsCursor = hovered && hovered->GetGameState().GetCursor() == m_ObjectCursor;
+    m_ObjectCursorMaker = scriptsCursor ? hovered->GetGameState().GetCursorMaker() : zyn::ScriptWorkAccount();
     if (m_ObjectCursor == previous) {
         return;
     }
@@ -724,6 +732,7 @@ void LocationScreen::OnBeginLocationLoop(Location & /*location*/)
     RemoveScrollBlock(std::string());
     m_InputBlocks.clear();
     m_ObjectCursor.clear();
+    m_ObjectCursorMaker = zyn::ScriptWorkAccount();
 }
 
 void LocationScreen::OnEndLocationLoop(Location & /*location*/)

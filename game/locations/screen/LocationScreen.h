@@ -2,6 +2,7 @@
 
 #include "engine/graphics/renderer/SnapShoter.h"
 #include "engine/screens/Gesture.h"
+#include "engine/runtime/ScriptWorkAccount.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "game/locations/CheatToolState.h"
 #include "game/locations/FrameRateAverage.h"
@@ -180,6 +181,8 @@ private:
     std::set<std::string> m_ScrollBlocks;
     std::set<std::string> m_InputBlocks;
     std::string m_ObjectCursor;
+    // The script whose call gave the hovered object its cursor, if the cursor is that one.
+    zyn::ScriptWorkAccount m_ObjectCursorMaker;
     std::map<int, std::string> m_AdviceEffectMapping;
     zyn::RefCounterPtr<zyn::TObjectList> m_pEffectObjects;
     zyn::RefCounterPtr<LocEffectList> m_pEffects;

@@ -198,6 +198,18 @@ TEST_F(WindowSDLX11Test, NamedCursorsComeFromImagesElseFromTheSystem)
     EXPECT_TRUE(window->SetCursorByName("POINTER"));
     EXPECT_EQ(SDL_GetCursor(), image) << "a cursor is loaded once per name";
 
+    // A name that names no cursor is not looked for again at each frame; but such names, which
+    // a script can make up anew at each frame, are remembered only a few at a time.
+    EXPECT_FALSE(window->SetCursorByName("late"));
+    ASSERT_EQ(RunCommand("convert -size 16x16 xc:blue " + (folder / "late.png")), "");
+    EXPECT_FALSE(window->SetCursorByName("late")) << "a missing name is remembered";
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_FALSE(window->SetCursorByName("made up " + std::to_string(i)));
+    }
+    EXPECT_TRUE(window->SetCursorByName("late")) << "the missing names are forgotten once there are many";
+    EXPECT_TRUE(window->SetCursorByName("Pointer"));
+    EXPECT_EQ(SDL_GetCursor(), image) << "the cursors found are kept";
+
     window->ShowSystemCursor(false);
     EXPECT_FALSE(window->IsSystemCursorShown());
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);

@@ -1,6 +1,9 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/ScriptBudget.h"
+#include "engine/screens/GameContext.h"
+#include "engine/sound/CadiSoundEngine.h"
+#include "engine/sound/GameSound.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LocationManager.h"
 #include "game/locations/LevelGameState.h"
@@ -15,8 +18,10 @@
 #include "game/play/GameRunner.h"
 #include "game/play/GameScreen.h"
 #include "game/script/GameScript.h"
+#include "game/ui/Remark.h"
 #include "engine/runtime/ScriptArguments.h"
 
+#include "support/FakeWindow.h"
 #include "support/FixtureGame.h"
 #include "support/FuzzCorpus.h"
 #include "support/OutsideTools.h"
@@ -263,6 +268,83 @@ TEST_F(ObjectScriptTest, WhatAScriptStartedCostsItsFramesAndEndsOnceItIsStopped)
     EXPECT_TRUE(listed.front());
     EXPECT_FALSE(listed[end + 1]);
     EXPECT_FALSE(listed.back());
+}
+
+// A cue that a level script started is its work too: updating it holds the script's frames,
+// and it ends once the frame bound has stopped the script. The music that the script chose
+// is the game's saved state and plays on.
+TEST_F(ObjectScriptTest, ACueThatAScriptStartedEndsOnceItIsStoppedAndItsMusicPlaysOn)
+{
+    Start("CadiMusic('click_arrow') CadiEvent('ingame') SetStateFlag('shown') WaitTime(10)",
+          [](FixtureGame::Options & options) {
+        options.moreData = [](zyn::test::LocationDataFolder & data) {
+            data.Write("xml/sfx.xml", "<sfx><ingame><File1>tone.ogg</File1><Loop>1</Loop></ingame>"
+                                      "<click_arrow><File1>tone.ogg</File1><Loop>1</Loop></click_arrow></sfx>");
+        };
+    });
+    if (!game->context->HasSound()) {
+        GTEST_SKIP() << "no sound engine";
+    }
+    const zyn::CadiSoundEngine & engine = game->context->GetSound().CadiEngine();
+    const auto playing = [&engine](const char * event) {
+        std::vector<zyn::RefCounterPtr<zyn::CadiSound>> cues;
+        engine.GetRunningSounds(zyn::CadiSoundPredicateForEvent(event), false, cues);
+        return cues.size();
+    };
+    std::vector<std::size_t> cue;
+    std::vector<std::size_t> music;
+    PlayWithSmallFrameBound([&] {
+        cue.push_back(playing("ingame"));
+        music.push_back(playing("click_arrow"));
+    });
+
+    ASSERT_FALSE(cue.empty());
+    EXPECT_EQ(cue.front(), 1u);
+    const auto ended = std::find(cue.begin(), cue.end(), 0u);
+    ASSERT_NE(ended, cue.end()) << "the cue plays on after the script was stopped";
+    EXPECT_TRUE(std::all_of(ended, cue.end(), [](std::size_t count) { return count == 0; }));
+    EXPECT_GT(cue.end() - ended, 100) << "the cue ends long before the script's wait does";
+    EXPECT_TRUE(std::all_of(music.begin(), music.end(), [](std::size_t count) { return count == 1; }));
+}
+
+// The cursor that a level script gave an object is asked for at each frame while the pointer
+// rests on the object, and a name that names no cursor is looked for again each time: that
+// is the script's work too, and the asking ends once the frame bound has stopped the script.
+TEST_F(ObjectScriptTest, TheCursorThatAScriptNamedIsLookedUpOnItsAccountUntilItIsStopped)
+{
+    Start("ShowObjectAdvice('a', 'keep', 'NoSuchCursor') SetStateFlag('shown') WaitTime(10)");
+    auto * window = dynamic_cast<zyn::test::FakeWindow *>(&game->GetWindow());
+    ASSERT_NE(window, nullptr);
+    bool pointed = false;
+    std::vector<int> asked;
+    PlayWithSmallFrameBound([&] {
+        if (!pointed) {
+            game->GetWindow().GetMouseInput().FireMouseMove(FixtureGame::ObjectPoint(0));
+            pointed = true;
+        }
+        asked.push_back(window->cursorRequests["NoSuchCursor"]);
+    });
+
+    ASSERT_GT(asked.size(), 3u);
+    EXPECT_GT(asked[3], asked[1]) << "the cursor is asked for while the script waits";
+    const auto last = std::find(asked.begin(), asked.end(), asked.back());
+    EXPECT_GT(asked.end() - last, 100) << "the asking ends long before the script's wait does";
+}
+
+// So is the remark that a level script showed: it closes once the script is stopped.
+TEST_F(ObjectScriptTest, ARemarkThatAScriptShowedClosesOnceItIsStopped)
+{
+    Start("Remark('hello') SetStateFlag('shown') WaitTime(10)");
+    TarnelCore::Remark * remark = game->runner->GetRemark();
+    ASSERT_NE(remark, nullptr);
+    std::vector<bool> showing;
+    PlayWithSmallFrameBound([&] { showing.push_back(remark->GetUI().IsShowing()); });
+
+    ASSERT_FALSE(showing.empty());
+    EXPECT_TRUE(showing.front());
+    const auto closed = std::find(showing.begin(), showing.end(), false);
+    EXPECT_TRUE(std::none_of(closed, showing.end(), [](bool shown) { return shown; }));
+    EXPECT_GT(showing.end() - closed, 100) << "the remark closes long before the script's wait does";
 }
 
 // The game's checks of a waited operation that a script's call listed are that script's
