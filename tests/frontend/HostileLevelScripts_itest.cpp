@@ -570,10 +570,18 @@ std::vector<Hostile> EngineWork()
                      "RunHOTask()",
                      "TScreen show. Id: project/Popups/TrophyIcon", level, "1000 click GameUI/tool_1\n1100 click GameUI/tool_1\n1200 click GameUI/tool_1",
                      "", 1, "Helper"};
-    for (Hostile * hostile : {&advices, &sounds, &trophies}) {
+    // Real cues, remarks and cursors of names that name none, with the pointer resting on the
+    // location: each is the script's work in every later frame, until its frame bound stops it.
+    Hostile cues{"CuesRemarksAndCursors",
+                 c_LogStarted + objects +
+                     "local cues = {'click_arrow', 'open_sound', 'get_coins', 'bomb', 'magicwand', 'remark_appear'}\n" +
+                     EachFrame(30, "CadiEvent(cues[i % #cues + 1]) Remark('hostile' .. i) "
+                                   "ShowObjectAdvice(objects[i % 10 + 1], 'keep', 'cursor' .. i)"),
+                 c_Started, c_Started, "700 at 400 300", ""};
+    for (Hostile * hostile : {&advices, &sounds, &trophies, &cues}) {
         hostile->atGameRate = true;
     }
-    return {advices, sounds, trophies};
+    return {advices, sounds, trophies, cues};
 }
 
 std::vector<Hostile> AllHostileScripts()
