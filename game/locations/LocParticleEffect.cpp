@@ -16,6 +16,7 @@ LocParticleEffect::LocParticleEffect(LocParticleSample & sample, zyn::TParticleE
                                      LocLayer & drawingLayer, int renderLayer)
     : m_pSample(&sample), m_pEmitter(&emitter), m_RenderLayer(renderLayer), m_pDrawingLayer(&drawingLayer)
 {
+    ChargeToRunningScript();
     m_pDrawingLayer->GetLayerEvents().AddSink(*this);
     if (sample.IsBound()) {
         m_pBoundObject = LocFolder::FindObjectByExtractId(sample.GetLocation().GetLevelFolders(),
@@ -75,6 +76,16 @@ void LocParticleEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
         const zyn::RefCounterPtr<LocParticleEffect> keep(this);
         Signal(&LocParticleEffectEventSink::OnParticleEffectOver, *this);
     }
+}
+
+void LocParticleEffect::OnMakerStopped()
+{
+    if (IsFinished()) {
+        return;
+    }
+    Stop(true);
+    const zyn::RefCounterPtr<LocParticleEffect> keep(this);
+    Signal(&LocParticleEffectEventSink::OnParticleEffectOver, *this);
 }
 
 void LocParticleEffect::OnLayerRender(LocLayer & /*layer*/, int renderLayer)

@@ -53,6 +53,8 @@ public:
 
     void OnLayerCalc(LocLayer & layer, float frameTime) override;
     void OnLayerRender(LocLayer & layer, int renderLayer) override;
+    // An effect that a script's call started ends with that script's frame bound.
+    void OnMakerStopped() override;
 
 private:
     void FollowBoundObject();

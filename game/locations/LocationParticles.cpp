@@ -2,6 +2,7 @@
 
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/ScriptWorkAccount.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/runtime/XmlValue.h"
@@ -263,6 +264,9 @@ void LocationParticles::StartPendingEffects()
     if (!m_pScreen) {
         return;
     }
+    // What a showing or a load starts is the location's own state coming back: never a
+    // script's work, whatever made the location show.
+    const zyn::ScriptWorkAccount::GameOwned owned;
     if (!m_AutoEffectsStarted) {
         StartEffectsByCondition(ParticleStartAuto);
     }

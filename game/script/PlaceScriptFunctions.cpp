@@ -163,7 +163,11 @@ int StartParticleEffect(lua_State * state, const zyn::ScriptArguments & argument
 {
     const std::string name = arguments.CheckString(1);
     if (const zyn::RefCounterPtr<Location> location = FindScriptLocation(state, arguments, 2)) {
-        location->GetParticles().StartEffect(name, 0.0f);
+        // The sample started again replaces the effect that runs (its particles live out): a
+        // script that starts it at every frame leaves one effect, not one more each time.
+        LocationParticles & particles = location->GetParticles();
+        particles.StopEffect(name, false);
+        particles.StartEffect(name, 0.0f);
     }
     return 0;
 }

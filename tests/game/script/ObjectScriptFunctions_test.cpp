@@ -13,6 +13,9 @@
 #include "game/locations/LocGraphic.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocObjectGameState.h"
+#include "game/locations/LocationParticles.h"
+#include "game/locations/LocParticleSample.h"
+#include "game/locations/LocParticleEffect.h"
 #include "game/locations/Location.h"
 #include "game/locations/LocationGameState.h"
 #include "game/play/GameRunner.h"
@@ -345,6 +348,45 @@ TEST_F(ObjectScriptTest, ARemarkThatAScriptShowedClosesOnceItIsStopped)
     const auto closed = std::find(showing.begin(), showing.end(), false);
     EXPECT_TRUE(std::none_of(closed, showing.end(), [](bool shown) { return shown; }));
     EXPECT_GT(showing.end() - closed, 100) << "the remark closes long before the script's wait does";
+}
+
+// A particle sample that a level script starts again replaces its running effect, so that a
+// script starting it at every call leaves one effect. The effect is the script's work: it ends
+// once the frame bound has stopped the script, while the location's own smoke runs on.
+TEST_F(ObjectScriptTest, AParticleEffectThatAScriptStartedIsOneAndEndsOnceItIsStopped)
+{
+    Start("for i = 1, 500 do StartParticleEffect('Ember') end SetStateFlag('shown') WaitTime(10)",
+          [](FixtureGame::Options & options) {
+        options.rooms[0].settings =
+            "<Particles><ParticleSample><Name>Smoke</Name><File>smoke.pyro</File><Infinite>true</Infinite>"
+            "</ParticleSample><ParticleSample><Name>Ember</Name><File>smoke.pyro</File>"
+            "<StartCondition>OnExternalEvent</StartCondition></ParticleSample></Particles>";
+        options.moreData = [](zyn::test::LocationDataFolder & data) {
+            data.Write("gfx/project/effects/locations/smoke.pyro",
+                       zyn::test::PyroFile(zyn::test::EffectEmitter("smoke", {"rate 20", "duration 0", "life 1 1"})));
+        };
+    });
+    const auto running = [this](const std::string & name) {
+        int count = 0;
+        for (const auto & effect : Room().GetParticles().GetEffects()) {
+            count += effect->GetSample().GetName() == name && !effect->IsStopping() ? 1 : 0;
+        }
+        return count;
+    };
+    std::vector<int> embers;
+    std::vector<int> smokes;
+    PlayWithSmallFrameBound([&] {
+        embers.push_back(running("Ember"));
+        smokes.push_back(running("Smoke"));
+    });
+
+    ASSERT_FALSE(embers.empty());
+    EXPECT_EQ(embers.front(), 1);
+    const auto ended = std::find(embers.begin(), embers.end(), 0);
+    ASSERT_NE(ended, embers.end()) << "the effect runs on after the script was stopped";
+    EXPECT_TRUE(std::all_of(ended, embers.end(), [](int count) { return count == 0; }));
+    EXPECT_GT(embers.end() - ended, 100) << "the effect ends long before the script's wait does";
+    EXPECT_TRUE(std::all_of(smokes.begin(), smokes.end(), [](int count) { return count == 1; }));
 }
 
 // The game's checks of a waited operation that a script's call listed are that script's
