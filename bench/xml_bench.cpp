@@ -1,6 +1,7 @@
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
+#include "engine/runtime/XmlSchema.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
@@ -100,5 +101,18 @@ void BM_XmlPathLookupPlatformWildcard(benchmark::State & state)
     LookUpAll(state, SettingsTree("{os}"));
 }
 BENCHMARK(BM_XmlPathLookupPlatformWildcard);
+
+// The same look-ups in a document read through a schema, which checks that each is of a
+// described name (as the game's settings documents are read).
+void BM_XmlPathLookupThroughSchema(benchmark::State & state)
+{
+    using E = zyn::XmlSchemaElement;
+    static const zyn::XmlSchema schema(
+        "settings", {E::Holder("settings", {"Section#"}), E::Holder("Section#", {"Value#"}), E::Text("Value#")});
+    const SettingsTree tree("");
+    zyn::XmlFactory::ApplySchema(*tree.root, schema, "settings.xml");
+    LookUpAll(state, tree);
+}
+BENCHMARK(BM_XmlPathLookupThroughSchema);
 
 } // namespace
