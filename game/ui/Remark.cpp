@@ -86,6 +86,7 @@ void Remark::Close()
 {
     m_Locked = false;
     m_CloseRequested = false;
+    m_Maker = zyn::ScriptWorkAccount();
     m_pUI->RequestClose();
     Signal(&RemarkEventSink::OnRemarkClosed, *this);
 }
@@ -93,10 +94,7 @@ void Remark::Close()
 void Remark::CalcScene(float dt)
 {
     zyn::ScriptWorkCharge charge;
-    if (!charge.Switch(m_Maker)) {
-        m_Maker = zyn::ScriptWorkAccount();
-        Close();
-    } else if (m_CloseRequested) {
+    if (!charge.Switch(m_Maker) || m_CloseRequested) {
         Close();
     }
     if (m_pUI->IsShowing()) {

@@ -389,6 +389,39 @@ TEST_F(ObjectScriptTest, AParticleEffectThatAScriptStartedIsOneAndEndsOnceItIsSt
     EXPECT_TRUE(std::all_of(smokes.begin(), smokes.end(), [](int count) { return count == 1; }));
 }
 
+// A remark that the script closed itself stays closed: the stop of the script, which its
+// advice brings about, does not close it again.
+TEST_F(ObjectScriptTest, ARemarkClosedBeforeItsScriptIsStoppedClosesOnce)
+{
+    Start("Remark('hello') CloseRemark() ShowObjectAdvice('a', 'sparks') SetStateFlag('shown') WaitTime(10)",
+          [](FixtureGame::Options & options) {
+        options.locationEffects = "<TParticleEmitter><Sparks><Source>fx/sparks.pyro</Source></Sparks></TParticleEmitter>";
+        options.moreData = [](zyn::test::LocationDataFolder & data) {
+            data.Write("fx/sparks.pyro", zyn::test::PyroFile(zyn::test::EffectEmitter("sparks", {"rate 20", "duration 0"})));
+        };
+    });
+    struct Closes : RemarkEventSink {
+        void OnRemarkClosed(TarnelCore::Remark &) override { ++count; }
+        int count = 0;
+    } closes;
+    TarnelCore::Remark * remark = game->runner->GetRemark();
+    ASSERT_NE(remark, nullptr);
+    remark->AddSink(closes);
+    std::vector<bool> advised;
+    std::vector<int> closed;
+    PlayWithSmallFrameBound([&] {
+        const LocStoppableEffect * advice = Object("a").GetAdviceEffect(LocAdviceSparks);
+        advised.push_back(advice && !advice->IsOver());
+        closed.push_back(closes.count);
+    });
+    remark->RemoveSink(closes);
+
+    ASSERT_FALSE(advised.empty());
+    EXPECT_TRUE(advised.front());
+    EXPECT_FALSE(advised.back()) << "the script was stopped";
+    EXPECT_EQ(closed.back(), closed.front()) << "the stop closed the closed remark again";
+}
+
 // The game's checks of a waited operation that a script's call listed are that script's
 // work too: a script that waits for a state that never comes is stopped by them, its
 // operation is dropped, and the wait ends long before the guard.
