@@ -6,6 +6,7 @@
 #include "game/flow/LevelScript.h"
 #include "game/flow/LocationManager.h"
 #include "game/flow/LocationTree.h"
+#include "game/locations/LevelGameState.h"
 #include "game/services/GameDataSchemas.h"
 
 #include <algorithm>
@@ -135,6 +136,20 @@ void BoxManager::GetBoxLevelCounts(int index, std::int32_t & pictureListTotal, s
         pictureListTotal += level->GetGameState().GetLevelGameState(LevelScript::c_PictureListLevel).numberOfStars;
         wordListTotal += level->GetGameState().GetLevelGameState(LevelScript::c_WordListLevel).numberOfStars;
     }
+}
+
+bool BoxManager::HasEveryStar() const
+{
+    for (int box = 0; box < GetBoxCount(); ++box) {
+        std::int32_t pictureStars = 0;
+        std::int32_t wordStars = 0;
+        GetBoxLevelCounts(box, pictureStars, wordStars);
+        const auto most = LevelGameState::c_StarCount * static_cast<std::int64_t>(GetBoxLevels(box).size());
+        if (pictureStars < most || wordStars < most) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string BoxManager::GetLastEnabledLevel(int index) const

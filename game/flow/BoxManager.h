@@ -44,6 +44,9 @@ public:
     // The stars reached in the picture-list and word-list levels of an unlocked box's
     // enabled levels; both 0 for a locked box.
     void GetBoxLevelCounts(int index, std::int32_t & pictureListTotal, std::int32_t & wordListTotal) const;
+    // Every level of every box holds all its stars in both modes: the word lists' stars
+    // alone are half of the game's, and so are the picture lists'.
+    bool HasEveryStar() const;
     // The last level in catalogue order whose location is enabled; "" when none.
     std::string GetLastEnabledLevel(int index) const;
     // Every level forgets its progress; only the first stays enabled, and only while the box

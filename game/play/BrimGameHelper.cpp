@@ -186,29 +186,15 @@ bool BrimGameHelper::IsLastLevelOfTheGame() const
     return !levels.empty() && levels.back() == state.GetCurrentLocationName();
 }
 
-bool BrimGameHelper::HasEveryStar() const
-{
-    const BoxManager & boxes = m_pGameScreen->GetGameState().GetBoxManager();
-    for (int box = 0; box < boxes.GetBoxCount(); ++box) {
-        std::int32_t pictureStars = 0;
-        std::int32_t wordStars = 0;
-        boxes.GetBoxLevelCounts(box, pictureStars, wordStars);
-        const auto most = LevelGameState::c_StarCount * static_cast<std::int64_t>(boxes.GetBoxLevels(box).size());
-        if (pictureStars < most || wordStars < most) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A game without the message's texts ends its last level as any other. Only a player who
 // holds every star of both modes is not asked to play again for more: the word lists'
 // stars alone are half of the game's; a game without that message says its one end message
 // to every player.
 void BrimGameHelper::ShowGameFinished() const
 {
+    const bool everyStar = m_pGameScreen->GetGameState().GetBoxManager().HasEveryStar();
     zyn::MessageDefinition message;
-    if ((HasEveryStar() && message.Load(zyn::XmlPath(c_GameFinishedWithEveryStarMessage), nullptr)) ||
+    if ((everyStar && message.Load(zyn::XmlPath(c_GameFinishedWithEveryStarMessage), nullptr)) ||
         message.Load(zyn::XmlPath(c_GameFinishedMessage), nullptr)) {
         m_pGameScreen->GetScreenManager().ShowMessage(message, 0.0);
     }

@@ -51,8 +51,6 @@ private:
     // The code for the player's choice in the level-solved popup.
     int ChoiceResult(const std::string & choice, bool nextAvailable);
     bool IsLastLevelOfTheGame() const;
-    // Every level of every box has all its stars in both modes.
-    bool HasEveryStar() const;
     void ShowGameFinished() const;
 
     zyn::RefCounterPtr<GameRunner> m_pRunner;

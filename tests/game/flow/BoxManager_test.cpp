@@ -199,5 +199,52 @@ TEST_F(BoxManagerTest, ResetBoxForgetsProgress)
     EXPECT_TRUE(boxes->IsBoxUnlocked(0));
 }
 
+// The game ends with the message for every star only when each level of each box holds all
+// three stars of both modes: one mode's stars alone, or one star short anywhere, is not every
+// star, and neither is a locked box, whose stars do not count.
+TEST_F(BoxManagerTest, EveryStarMeansAllStarsOfBothModesInEveryLevel)
+{
+    // Here the market has a description, so that every level of both boxes can be played.
+    zyn::test::WritePlainLocation(data, "market");
+    Build();
+    const std::vector<std::string> levels = {"glade", "creek", "cave", "pier", "lighthouse", "market"};
+    struct Case {
+        const char * name;
+        int pictureStars;
+        int wordStars;
+        // One level's stars of one mode, one fewer than the others'.
+        const char * shortLevel;
+        const char * shortMode;
+        bool harbourLocked;
+        bool everyStar;
+    };
+    const Case cases[] = {
+        {"no star", 0, 0, "", "", false, false},
+        {"every picture star, no word star", 3, 0, "", "", false, false},
+        {"every word star, no picture star", 0, 3, "", "", false, false},
+        {"every picture star, two word stars each", 3, 2, "", "", false, false},
+        {"every star of both modes", 3, 3, "", "", false, true},
+        {"one word star short in the last level", 3, 3, "market", "WordListLevel", false, false},
+        {"one picture star short in the first level", 3, 3, "glade", "PictureListLevel", false, false},
+        {"every star, the second box locked", 3, 3, "", "", true, false},
+    };
+    for (const Case & c : cases) {
+        boxes->SetBoxUnlocked(0, true);
+        boxes->SetBoxUnlocked(1, true);
+        for (const std::string & name : levels) {
+            locations->FindLocation(name)->GetGameState().SetEnabled(true);
+            Level(name, "PictureListLevel").numberOfStars = c.pictureStars;
+            Level(name, "WordListLevel").numberOfStars = c.wordStars;
+        }
+        if (*c.shortLevel) {
+            --Level(c.shortLevel, c.shortMode).numberOfStars;
+        }
+        if (c.harbourLocked) {
+            boxes->SetBoxUnlocked(1, false);
+        }
+        EXPECT_EQ(boxes->HasEveryStar(), c.everyStar) << c.name;
+    }
+}
+
 } // namespace
 } // namespace TarnelCore
