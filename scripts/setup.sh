@@ -9,7 +9,7 @@ packages=(
   libogg-dev libvorbis-dev libtheora-dev libcurl4-openssl-dev libglew-dev libsquish-dev
   libsdl2-dev libopenal-dev libgl-dev libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libswscale-dev
-  xvfb xauth x11-utils xdotool imagemagick ffmpeg sox lua5.1 libxml2-utils clang lld ccache
+  xvfb xauth x11-utils xfonts-base xdotool imagemagick ffmpeg sox lua5.1 libxml2-utils clang lld ccache
   python3 python3-pil fonts-dejavu-core fonts-noto-color-emoji desktop-file-utils man-db
 )
 

@@ -20,8 +20,12 @@ folder=$(mktemp -d)
 mkfifo "$folder/ready"
 # -noreset: the server keeps running between one client and the next instead of starting
 # over and refusing connections for a moment. A test that needs a screen of another size
-# names it in VELMO_OWN_DISPLAY_SCREEN (WIDTHxHEIGHTxDEPTH).
-Xvfb -displayfd 3 -screen 0 "${VELMO_OWN_DISPLAY_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$folder/ready" 2>"$folder/server.log" &
+# names it in VELMO_OWN_DISPLAY_SCREEN (WIDTHxHEIGHTxDEPTH). The server's fonts are the same on
+# every machine, whatever font packages it has: the core fonts of xfonts-base, with which SDL
+# draws its message boxes as on a desktop (a test that needs a server without them sets its
+# font path itself, see ExclusiveDisplay::SetFontPath).
+Xvfb -displayfd 3 -screen 0 "${VELMO_OWN_DISPLAY_SCREEN:-1280x1024x24}" -fp built-ins,/usr/share/fonts/X11/misc \
+  -nolisten tcp -noreset 3>"$folder/ready" 2>"$folder/server.log" &
 server=$!
 program=
 # A test stopped before its end is killed outright: a game that would rather finish its frame

@@ -3,7 +3,11 @@
 #include "engine/runtime/FrameworkLog.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +50,36 @@ Uint32 FlagsOf(e_MessageBoxIcon icon)
     default:
         return 0;
     }
+}
+
+// SDL draws an X11 box in a process of its own, a fork that the showing thread waits for,
+// and may start a helper program for it. Such a process must not outlive the program that
+// asked for the box (a crash, a kill, an end from another thread): every process that the
+// showing thread forks while the box is up dies with that thread, which waits for it to the
+// end. The process id of the program whose thread shows a box; 0 on other threads.
+thread_local pid_t t_BoxOwner = 0;
+
+void DieWithTheBoxOwner()
+{
+    if (t_BoxOwner == 0) {
+        return;
+    }
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The owner may have ended before the line above took hold.
+    if (getppid() != t_BoxOwner) {
+        _exit(1);
+    }
+}
+
+// SDL's box, shown by a thread whose forks die with it.
+int ShowOwnedBox(const SDL_MessageBoxData & data, int & pressed)
+{
+    static const int registered = pthread_atfork(nullptr, nullptr, &DieWithTheBoxOwner);
+    (void)registered;
+    t_BoxOwner = getpid();
+    const int result = SDL_ShowMessageBox(&data, &pressed);
+    t_BoxOwner = 0;
+    return result;
 }
 
 bool IsHeadlessDriver(const char * driver)
@@ -103,7 +137,7 @@ e_MessageBoxResult MessageBox::Show(const std::string & caption, const std::stri
     data.buttons = sdlButtons.data();
 
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    if (ShowOwnedBox(data, pressed) != 0) {
         return AnswerWithoutDisplay(caption, text, choices);
     }
     if (pressed < 0 || pressed >= static_cast<int>(choices.size())) {

@@ -8,9 +8,24 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <thread>
 
 namespace zyn::test {
+namespace {
+
+void ApplyFontPath(_XDisplay * connection, const std::vector<std::string> & path)
+{
+    std::vector<char *> entries;
+    for (const std::string & entry : path) {
+        entries.push_back(const_cast<char *>(entry.c_str()));
+    }
+    XSetFontPath(connection, entries.data(), static_cast<int>(entries.size()));
+    XSync(connection, False);
+}
+
+} // namespace
 
 ExclusiveDisplay::ExclusiveDisplay()
 {
@@ -34,12 +49,39 @@ ExclusiveDisplay::ExclusiveDisplay()
 
 ExclusiveDisplay::~ExclusiveDisplay()
 {
+    if (m_pConnection && m_FontPathSet) {
+        ApplyFontPath(m_pConnection, m_FontPath);
+    }
     if (m_pConnection) {
         XCloseDisplay(m_pConnection);
     }
     if (m_File >= 0) {
         close(m_File);
     }
+}
+
+bool ExclusiveDisplay::SetFontPath(const std::string & path)
+{
+    std::vector<std::string> entries;
+    std::istringstream list(path);
+    for (std::string entry; std::getline(list, entry, ',');) {
+        if (entry != "built-ins" && !std::filesystem::exists(std::filesystem::path(entry) / "fonts.dir")) {
+            return false;
+        }
+        entries.push_back(entry);
+    }
+    if (!m_pConnection) {
+        return false;
+    }
+    if (!m_FontPathSet) {
+        int count = 0;
+        char ** old = XGetFontPath(m_pConnection, &count);
+        m_FontPath.assign(old, old + count);
+        XFreeFontPath(old);
+        m_FontPathSet = true;
+    }
+    ApplyFontPath(m_pConnection, entries);
+    return true;
 }
 
 } // namespace zyn::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -17,9 +18,17 @@ public:
     ExclusiveDisplay(const ExclusiveDisplay &) = delete;
     ExclusiveDisplay & operator=(const ExclusiveDisplay &) = delete;
 
+    // Sets the X server's font path (folders and "built-ins", comma-separated) until the
+    // test ends. SDL draws its message boxes with the server's core fonts: where it finds
+    // none, a box's text goes to standard error instead. False, with the path left as it
+    // was, when a folder of the path is missing.
+    bool SetFontPath(const std::string & path);
+
 private:
     int m_File = -1;
     _XDisplay * m_pConnection = nullptr;
+    std::vector<std::string> m_FontPath;
+    bool m_FontPathSet = false;
 };
 
 } // namespace zyn::test

@@ -1,6 +1,7 @@
 // Runs the demonstration program, headless and in a window of the test run's X server.
 #include "support/ExclusiveDisplay.h"
 #include "support/HangGuard.h"
+#include "support/MessageBoxWindows.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/SkipGuards.h"
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace zyn {
@@ -92,12 +94,71 @@ TEST(VelmodemoTest, AScriptedRunDrawsTheSameFramesEveryTime)
     }
 }
 
-// In a window: the game shows its title, a second start brings the first window forward and
-// exits, and a click on its Quit button quits the game, whose log then ends with the run's end records in order.
-TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
+// The two kinds of display a player may have: one whose X server has core fonts, on which a
+// message box shows and waits for the player, and one without, on which its text goes to
+// standard error. Each case sets the font path of its test's own X server, so that every
+// machine runs both.
+struct DisplayFonts {
+    const char * name;
+    const char * fontPath;
+    bool showsBoxes;
+};
+
+// The test's name tells the display kind; so does its printed parameter.
+void PrintTo(const DisplayFonts & fonts, std::ostream * out)
+{
+    *out << fonts.name;
+}
+
+class VelmodemoWindowTest : public ::testing::TestWithParam<DisplayFonts> {};
+
+// A second start while the first runs, in the shell environment given, says so as the player
+// meets it: in a box titled as the game, which shows just what the engine's box of that title
+// and text shows, answered with Return; where no box can be drawn, in one line on standard
+// error. Either way it then ends with 0.
+void ExpectASecondStartToSayItRuns(const test::TempFolder & folder, const std::string & environment,
+                                   const std::string & demo, bool box)
+{
+    const std::string title = "Velmocore Demo";
+    const std::string text = "Velmocore Demo is already running.";
+    if (!box) {
+        EXPECT_EQ(test::RunCommand(environment + test::TimeoutCommand(30) + demo + " >second.txt 2>second-errors.txt"), 0);
+        EXPECT_EQ(test::ReadFileBytes(folder / "second-errors.txt"), title + ": " + text + "\n");
+        EXPECT_TRUE(test::MessageBoxesTitled(title).empty());
+        return;
+    }
+    // The engine's own box of the same words first, for comparison.
+    ASSERT_EQ(test::RunCommand(environment + "(" + test::ShowMessageBoxCommand(title, text) +
+                               " >expected.txt 2>&1 </dev/null &)"),
+              0);
+    std::string shown = test::WaitForMessageBox(title, 30);
+    ASSERT_FALSE(shown.empty()) << test::ReadFileBytes(folder / "expected.txt");
+    EXPECT_TRUE(test::SaveMessageBoxPicture(shown, folder / "expected.png"));
+    EXPECT_TRUE(test::PressKeyOnMessageBox(shown, "Return"));
+    ASSERT_TRUE(test::WaitUntilNoMessageBox(title, 30));
+
+    ASSERT_EQ(test::RunCommand(environment + "(" + demo +
+                               " >second.txt 2>second-errors.txt </dev/null; echo $? >second.rc) >/dev/null 2>&1 &"),
+              0);
+    shown = test::WaitForMessageBox(title, 30);
+    ASSERT_FALSE(shown.empty()) << test::ReadFileBytes(folder / "second-errors.txt");
+    EXPECT_TRUE(test::SaveMessageBoxPicture(shown, folder / "shown.png"));
+    EXPECT_EQ(test::CommandOutput("compare -metric AE " + test::QuoteForShell(folder / "expected.png") + " " +
+                                  test::QuoteForShell(folder / "shown.png") + " null: 2>&1"),
+              "0");
+    EXPECT_TRUE(test::PressKeyOnMessageBox(shown, "Return"));
+    EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(30, "test -s " + test::QuoteForShell(folder / "second.rc"))), 0);
+    EXPECT_EQ(test::ReadFileBytes(folder / "second.rc"), "0\n");
+    EXPECT_EQ(test::ReadFileBytes(folder / "second-errors.txt"), "");
+}
+
+// In a window: the game shows its title, a second start brings the first window forward,
+// says so and exits, and a click on its Quit button quits the game, whose log then ends with the run's end records in order.
+TEST_P(VelmodemoWindowTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
 {
     VELMO_REQUIRE_DISPLAY();
     test::ExclusiveDisplay display;
+    ASSERT_TRUE(display.SetFontPath(GetParam().fontPath)) << "xfonts-base is not installed";
     test::TempFolder folder;
     const std::string environment = "cd " + test::QuoteForShell(folder.Path()) + " && export XDG_DATA_HOME=" +
                                     test::QuoteForShell(folder.Path()) + " SDL_VIDEODRIVER=x11 && ";
@@ -112,11 +173,7 @@ TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
     window = window.substr(0, window.find('\n'));
     ASSERT_FALSE(window.empty());
 
-    EXPECT_EQ(test::RunCommand(environment + test::TimeoutCommand(30) + demo + " >second.txt 2>second-errors.txt"), 0);
-    // The second start says why it ends, as the message the player sees (one line on standard
-    // error where no box can be shown).
-    const std::string errors = test::ReadWholeFile(folder.Path() + "/second-errors.txt");
-    EXPECT_EQ(errors, "Velmocore Demo: Velmocore Demo is already running.\n");
+    ExpectASecondStartToSayItRuns(folder, environment, demo, GetParam().showsBoxes);
     EXPECT_EQ(test::StandardOutput("xdotool getwindowfocus"), window + "\n");
     EXPECT_EQ(test::StandardOutput("xdotool getwindowname " + window), "Velmocore Demo\n");
 
@@ -140,6 +197,11 @@ TEST(VelmodemoTest, AWindowedRunQuitsOnAClickAndAllowsOneInstance)
     EXPECT_LT(unsafe, safe);
     EXPECT_LT(safe, shutdown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, VelmodemoWindowTest,
+                         ::testing::Values(DisplayFonts{"CoreFonts", test::c_CoreFontPath, true},
+                                           DisplayFonts{"NoCoreFonts", test::c_NoCoreFontPath, false}),
+                         [](const ::testing::TestParamInfo<DisplayFonts> & info) { return info.param.name; });
 
 // SIGTERM, as a desktop session's logout or `kill` sends it, ends the game the way its
 // close button does: through the end of the game loop, not by dying on the spot.
