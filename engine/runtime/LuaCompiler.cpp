@@ -2,8 +2,10 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <ctype.h>
+
 #include <algorithm>
-#include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,73 +15,168 @@ namespace {
 
 // Deeper nesting than this is left to the compiler, which refuses 200 levels.
 constexpr std::size_t c_DepthLimit = 400;
+// Frames kept without an allocation: the nesting of ordinary texts.
+constexpr std::size_t c_KeptFrames = 32;
 
 // A place whose jump lists grow: a block of statements (a function's body, an 'if', a loop,
 // a 'do') or a pair of brackets inside an expression.
 struct Frame {
     enum class Kind { Function, If, Loop, Block, Bracket };
     Kind kind;
+    // A bracket that groups an expression hands its operators on to the expression around it.
+    bool grouping;
     // 'and' and 'or' of the expression that runs on here; 'elseif' of an 'if', 'break' of a
     // loop.
     long long operators;
     long long jumps;
-    // A bracket that groups an expression hands its operators on to the expression around it.
-    bool grouping;
 };
+
+// The tokens as far as the bounds tell them apart. The scan runs over every text that is
+// compiled, so that a token is told by its bytes in place, never copied.
+enum class Token {
+    End,
+    Name,
+    Number,
+    String,
+    // '(', and '[' or '{'.
+    Parenthesis,
+    Bracket,
+    // ')', ']' or '}'.
+    Closing,
+    // '=', ',' or ';', which end an expression.
+    Separator,
+    // Any other punctuation; '==', '<=', '>=' and '~=' are one.
+    Punctuation,
+    And,
+    Break,
+    Do,
+    Else,
+    Elseif,
+    EndWord,
+    False,
+    For,
+    Function,
+    If,
+    In,
+    Local,
+    Nil,
+    Not,
+    Or,
+    Repeat,
+    Return,
+    Then,
+    True,
+    Until,
+    While,
+};
+
+// Character classes of the current locale, as the compiler's lexer tests them, read from the
+// C library's table: through <cctype> each test would be a call into the library.
+class CharClasses {
+public:
+    bool IsNameStart(char c) const { return Has(c, _ISalpha) || c == '_'; }
+    bool IsNameChar(char c) const { return Has(c, _ISalnum) || c == '_'; }
+    bool IsDigit(char c) const { return Has(c, _ISdigit); }
+    bool IsSpace(char c) const { return Has(c, _ISspace); }
+
+private:
+    bool Has(char c, int mask) const { return (m_Table[static_cast<unsigned char>(c)] & mask) != 0; }
+
+    const unsigned short * m_Table = *__ctype_b_loc();
+};
+
+// The keyword that the name spells, else Token::Name.
+Token KeywordOf(const char * name, std::size_t length)
+{
+    struct Keyword {
+        const char * text;
+        Token token;
+    };
+    // By their first letters: a name is compared whole with at most three of them.
+    static const Keyword c_Keywords[] = {
+        {"and", Token::And},       {"break", Token::Break},   {"do", Token::Do},         {"else", Token::Else},
+        {"elseif", Token::Elseif}, {"end", Token::EndWord},   {"false", Token::False},   {"for", Token::For},
+        {"function", Token::Function}, {"if", Token::If},     {"in", Token::In},         {"local", Token::Local},
+        {"nil", Token::Nil},       {"not", Token::Not},       {"or", Token::Or},         {"repeat", Token::Repeat},
+        {"return", Token::Return}, {"then", Token::Then},     {"true", Token::True},     {"until", Token::Until},
+        {"while", Token::While},
+    };
+    constexpr std::size_t c_LongestKeyword = 8;
+    if (length < 2 || length > c_LongestKeyword) {
+        return Token::Name;
+    }
+    for (const Keyword & keyword : c_Keywords) {
+        if (keyword.text[0] > name[0]) {
+            break;
+        }
+        if (keyword.text[0] == name[0] && std::strncmp(keyword.text, name, length) == 0 &&
+            keyword.text[length] == '\0') {
+            return keyword.token;
+        }
+    }
+    return Token::Name;
+}
 
 // The text's tokens as far as the bounds need them: names, keywords and punctuation, with
 // strings, numbers and comments skipped.
 class Scanner {
 public:
-    Scanner(const char * text, std::size_t size) : m_Text(text), m_End(text + size) {}
+    Scanner(const char * text, std::size_t size) : m_At(text), m_End(text + size) {}
 
-    // The next token (a name, or one character of punctuation, '=' alone), empty at the end;
-    // a string is "\"".
-    std::string Next()
+    Token Next()
     {
         SkipSpaceAndComments();
-        if (m_At >= m_End - m_Text) {
-            return std::string();
+        if (m_At >= m_End) {
+            return Token::End;
         }
-        const char c = m_Text[m_At];
-        if (IsNameStart(c)) {
-            const std::size_t start = static_cast<std::size_t>(m_At);
-            while (m_At < m_End - m_Text && IsNameChar(m_Text[m_At])) {
+        const char c = *m_At;
+        if (m_Classes.IsNameStart(c)) {
+            const char * start = m_At;
+            while (m_At < m_End && m_Classes.IsNameChar(*m_At)) {
                 ++m_At;
             }
-            return std::string(m_Text + start, static_cast<std::size_t>(m_At) - start);
+            return KeywordOf(start, static_cast<std::size_t>(m_At - start));
         }
-        if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && IsDigitAt(m_At + 1))) {
+        if (m_Classes.IsDigit(c) || (c == '.' && m_Classes.IsDigit(Peek(1)))) {
             SkipNumber();
-            return "0";
+            return Token::Number;
         }
         if (c == '"' || c == '\'') {
             SkipQuoted(c);
-            return "\"";
+            return Token::String;
         }
         if (c == '[' && LongBracketLevel() >= 0) {
             SkipLong(LongBracketLevel());
-            return "\"";
+            return Token::String;
         }
         ++m_At;
-        // '==', '<=', '>=' and '~=' are not an assignment.
-        if ((c == '=' || c == '<' || c == '>' || c == '~') && Peek(0) == '=') {
-            ++m_At;
-            return "==";
+        switch (c) {
+        case '(': return Token::Parenthesis;
+        case '[':
+        case '{': return Token::Bracket;
+        case ')':
+        case ']':
+        case '}': return Token::Closing;
+        case ',':
+        case ';': return Token::Separator;
+        case '=':
+        case '<':
+        case '>':
+        case '~':
+            // '==', '<=', '>=' and '~=' are not an assignment.
+            if (Peek(0) == '=') {
+                ++m_At;
+                return Token::Punctuation;
+            }
+            return c == '=' ? Token::Separator : Token::Punctuation;
+        default: return Token::Punctuation;
         }
-        return std::string(1, c);
     }
 
     int Line() const { return m_Line; }
 
 private:
-    static bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-    static bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-    char Peek(long long offset) const { return m_At + offset < m_End - m_Text ? m_Text[m_At + offset] : '\0'; }
-    bool IsDigitAt(long long at) const
-    {
-        return at < m_End - m_Text && std::isdigit(static_cast<unsigned char>(m_Text[at]));
-    }
+    char Peek(std::ptrdiff_t offset) const { return offset < m_End - m_At ? m_At[offset] : '\0'; }
 
     // A line end as the compiler counts it: "\n", "\r", "\n\r" or "\r\n" is one.
     bool SkipLineEnd()
@@ -98,13 +195,13 @@ private:
 
     void SkipSpaceAndComments()
     {
-        while (m_At < m_End - m_Text) {
+        while (m_At < m_End) {
             if (SkipLineEnd()) {
                 continue;
             }
-            if (std::isspace(static_cast<unsigned char>(Peek(0)))) {
+            if (m_Classes.IsSpace(*m_At)) {
                 ++m_At;
-            } else if (Peek(0) == '-' && Peek(1) == '-') {
+            } else if (*m_At == '-' && Peek(1) == '-') {
                 m_At += 2;
                 SkipComment();
             } else {
@@ -120,7 +217,7 @@ private:
             SkipLong(level);
             return;
         }
-        while (m_At < m_End - m_Text && Peek(0) != '\n' && Peek(0) != '\r') {
+        while (m_At < m_End && *m_At != '\n' && *m_At != '\r') {
             ++m_At;
         }
     }
@@ -128,7 +225,7 @@ private:
     // The level of the long bracket "[==[" that begins here, or -1.
     int LongBracketLevel() const
     {
-        long long at = 1;
+        std::ptrdiff_t at = 1;
         while (Peek(at) == '=') {
             ++at;
         }
@@ -138,12 +235,12 @@ private:
     void SkipLong(int level)
     {
         m_At += level + 2;
-        while (m_At < m_End - m_Text) {
+        while (m_At < m_End) {
             if (SkipLineEnd()) {
                 continue;
             }
-            if (Peek(0) == ']') {
-                long long at = 1;
+            if (*m_At == ']') {
+                std::ptrdiff_t at = 1;
                 while (Peek(at) == '=') {
                     ++at;
                 }
@@ -159,28 +256,32 @@ private:
     void SkipQuoted(char quote)
     {
         ++m_At;
-        while (m_At < m_End - m_Text && Peek(0) != quote) {
-            if (Peek(0) == '\n' || Peek(0) == '\r') {
+        while (m_At < m_End && *m_At != quote) {
+            if (*m_At == '\n' || *m_At == '\r') {
                 return;
             }
-            if (Peek(0) == '\\') {
+            if (*m_At == '\\') {
                 ++m_At;
                 if (SkipLineEnd()) {
                     continue;
                 }
+                if (m_At == m_End) {
+                    return;
+                }
             }
             ++m_At;
         }
-        ++m_At;
+        // Past the closing quote, when there is one.
+        m_At += m_At < m_End ? 1 : 0;
     }
 
     void SkipNumber()
     {
-        while (m_At < m_End - m_Text) {
-            const char c = Peek(0);
+        while (m_At < m_End) {
+            const char c = *m_At;
             if ((c == 'e' || c == 'E') && (Peek(1) == '+' || Peek(1) == '-')) {
                 m_At += 2;
-            } else if (IsNameChar(c) || c == '.') {
+            } else if (m_Classes.IsNameChar(c) || c == '.') {
                 ++m_At;
             } else {
                 return;
@@ -188,9 +289,9 @@ private:
         }
     }
 
-    const char * m_Text;
+    const CharClasses m_Classes;
+    const char * m_At;
     const char * m_End;
-    long long m_At = 0;
     int m_Line = 1;
 };
 
@@ -209,23 +310,26 @@ std::string ChunkId(const char * chunk)
     return "[string \"" + std::string(chunk, length) + (cut ? "..." : "") + "\"]";
 }
 
-// Walks the text's tokens, keeping the frames; answers the first bound passed, else empty.
+// Walks the text's tokens in one pass, keeping the frames; answers the first bound passed,
+// else empty.
 class BoundCheck {
 public:
     BoundCheck(const char * text, std::size_t size) : m_Scanner(text, size)
     {
-        m_Frames.push_back({Frame::Kind::Function, 0, 0, false});
+        m_Frames.reserve(c_KeptFrames);
+        m_Frames.push_back({Frame::Kind::Function, false, 0, 0});
     }
 
     std::string Run()
     {
-        std::string previous;
-        for (std::string token = m_Scanner.Next(); !token.empty(); token = m_Scanner.Next()) {
+        // Before the first token an opening bracket groups.
+        Token previous = Token::Punctuation;
+        for (Token token = m_Scanner.Next(); token != Token::End; token = m_Scanner.Next()) {
             std::string passed = Take(token, previous);
             if (!passed.empty() || m_Frames.size() > c_DepthLimit) {
                 return passed;
             }
-            previous = std::move(token);
+            previous = token;
         }
         return std::string();
     }
@@ -238,23 +342,9 @@ private:
 
     // A bracket that follows a name or the end of another expression calls or indexes; its
     // contents are finished before the expression goes on.
-    static bool IsGrouping(const std::string & previous)
+    static bool IsGrouping(Token previous)
     {
-        static const char * const c_Keywords[] = {"and", "break", "do", "else", "elseif", "end", "false", "for",
-                                                  "function", "if", "in", "local", "nil", "not", "or", "repeat",
-                                                  "return", "then", "true", "until", "while"};
-        if (previous == ")" || previous == "]" || previous == "}" || previous == "\"") {
-            return false;
-        }
-        if (previous.empty() || !(std::isalpha(static_cast<unsigned char>(previous[0])) || previous[0] == '_')) {
-            return true;
-        }
-        for (const char * keyword : c_Keywords) {
-            if (previous == keyword) {
-                return true;
-            }
-        }
-        return false;
+        return previous != Token::Name && previous != Token::Closing && previous != Token::String;
     }
 
     // One more jump on a list of count jumps: the compiler walks the list.
@@ -268,7 +358,7 @@ private:
         return std::string();
     }
 
-    void Push(Frame::Kind kind, bool grouping = false) { m_Frames.push_back({kind, 0, 0, grouping}); }
+    void Push(Frame::Kind kind, bool grouping = false) { m_Frames.push_back({kind, grouping, 0, 0}); }
 
     void Pop()
     {
@@ -294,54 +384,45 @@ private:
         return nullptr;
     }
 
-    std::string Take(const std::string & token, const std::string & previous)
+    std::string Take(Token token, Token previous)
     {
-        if (token == "and" || token == "or") {
-            return Grow(Top().operators, "'and' and 'or' in one expression");
-        }
-        if (token == "(" || token == "[" || token == "{") {
-            Push(Frame::Kind::Bracket, token == "(" && IsGrouping(previous));
-            return std::string();
-        }
-        if (token == ")" || token == "]" || token == "}") {
-            Pop();
-            return std::string();
-        }
-        if (token == "=" || token == "," || token == ";") {
+        switch (token) {
+        case Token::And:
+        case Token::Or: return Grow(Top().operators, "'and' and 'or' in one expression");
+        case Token::Parenthesis: Push(Frame::Kind::Bracket, IsGrouping(previous)); break;
+        case Token::Bracket: Push(Frame::Kind::Bracket); break;
+        case Token::Closing:
+        case Token::EndWord: Pop(); break;
+        case Token::Separator:
+        case Token::Local:
+        case Token::Return:
+        case Token::Then:
+        case Token::Else:
+        case Token::In: Top().operators = 0; break;
+        case Token::Until:
             Top().operators = 0;
-            return std::string();
-        }
-        return TakeKeyword(token);
-    }
-
-    std::string TakeKeyword(const std::string & token)
-    {
-        static const char * const c_StatementWords[] = {"local", "return", "then", "else", "in", "until"};
-        for (const char * word : c_StatementWords) {
-            if (token == word) {
-                Top().operators = 0;
-            }
-        }
-        if (token == "while" || token == "for") {
+            Pop();
+            break;
+        case Token::While:
+        case Token::For:
             Top().operators = 0;
             m_LoopAhead = true;
-        } else if (token == "do") {
+            break;
+        case Token::Do:
             Push(m_LoopAhead ? Frame::Kind::Loop : Frame::Kind::Block);
             m_LoopAhead = false;
-        } else if (token == "repeat") {
-            Push(Frame::Kind::Loop);
-        } else if (token == "if") {
-            Push(Frame::Kind::If);
-        } else if (token == "function") {
-            Push(Frame::Kind::Function);
-        } else if (token == "end" || token == "until") {
-            Pop();
-        } else if (token == "elseif") {
+            break;
+        case Token::Repeat: Push(Frame::Kind::Loop); break;
+        case Token::If: Push(Frame::Kind::If); break;
+        case Token::Function: Push(Frame::Kind::Function); break;
+        case Token::Elseif:
             Top().operators = 0;
             return Grow(Top().jumps, "'elseif' in one 'if'");
-        } else if (token == "break") {
+        case Token::Break: {
             Frame * loop = Loop();
             return loop ? Grow(loop->jumps, "'break' in one loop") : std::string();
+        }
+        default: break;
         }
         return std::string();
     }

@@ -21,6 +21,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <lua5.1/lua.hpp>
 
 #include <cmath>
 #include <regex>
@@ -179,6 +180,76 @@ TEST(LevelScriptsPageTest, TheCapsThatThePageStatesAreTheGames)
     for (const std::string & statement : statements) {
         EXPECT_NE(page.find(statement), std::string::npos) << "the page does not say: " << statement;
     }
+}
+
+// The functions named in the first cells of a section's table rows: "`string.find`, `match`"
+// is string.find and string.match, a name without a table one of the globals.
+std::set<std::string> FunctionsOfTheRows(const std::string & section)
+{
+    std::set<std::string> names;
+    std::istringstream lines(section);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("| `", 0) != 0) {
+            continue;
+        }
+        const std::string cell = line.substr(2, line.find(" |", 2) - 2);
+        std::string library;
+        for (std::size_t open = cell.find('`'); open != std::string::npos;) {
+            const std::size_t close = cell.find('`', open + 1);
+            std::string name = cell.substr(open + 1, close - open - 1);
+            const std::size_t dot = name.find('.');
+            if (dot != std::string::npos) {
+                library = name.substr(0, dot + 1);
+            } else {
+                name = library + name;
+            }
+            names.insert(name);
+            open = close == std::string::npos ? close : cell.find('`', close + 1);
+        }
+    }
+    return names;
+}
+
+// The library functions of a script's state that are not Lua's own, as a state of Lua's own
+// interpreter has them: the engine's replacements, and Lua's functions that it wraps.
+std::set<std::string> TheEnginesLibraryFunctions()
+{
+    zyn::RefCounterPtr<zyn::LuaMachine> machine;
+    EXPECT_TRUE(zyn::LuaMachine::Create("", machine, nullptr));
+    lua_State * ours = *machine;
+    lua_State * stock = luaL_newstate();
+    luaL_openlibs(stock);
+    std::set<std::string> replaced;
+    for (const char * library : {"_G", LUA_STRLIBNAME, LUA_TABLIBNAME, LUA_MATHLIBNAME, LUA_COLIBNAME}) {
+        const std::string prefix = std::string(library) == "_G" ? "" : std::string(library) + ".";
+        lua_getglobal(ours, library);
+        lua_getglobal(stock, library);
+        for (lua_pushnil(ours); lua_next(ours, -2); lua_pop(ours, 1)) {
+            if (lua_type(ours, -2) != LUA_TSTRING || !lua_isfunction(ours, -1)) {
+                continue;
+            }
+            lua_getfield(stock, -1, lua_tostring(ours, -2));
+            if (lua_tocfunction(ours, -1) != lua_tocfunction(stock, -1)) {
+                replaced.insert(prefix + lua_tostring(ours, -2));
+            }
+            lua_pop(stock, 1);
+        }
+        lua_pop(ours, 1);
+        lua_pop(stock, 1);
+    }
+    lua_close(stock);
+    return replaced;
+}
+
+// The table of what library calls cost lists exactly the functions that the engine puts in
+// place of Lua's own or wraps: one that it takes over anew needs its row, and a function that
+// is Lua's own again has none, since it counts nothing of its own.
+TEST(LevelScriptsPageTest, TheTableOfWhatLibraryCallsCostListsExactlyTheEnginesFunctions)
+{
+    const std::set<std::string> listed = FunctionsOfTheRows(DocsPage(c_Page).Section(2, "What library calls cost"));
+    const std::set<std::string> engines = TheEnginesLibraryFunctions();
+    EXPECT_THAT(listed, ElementsAreArray(engines));
+    EXPECT_THAT(engines, Contains("string.gsub"));
 }
 
 // Every example of the page, one after the other, is the hall's level script; the garden has
