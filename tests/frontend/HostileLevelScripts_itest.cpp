@@ -470,27 +470,28 @@ std::vector<Hostile> StopsThatNoThreadHolds()
     return all;
 }
 
-// Five snippets that call one another in a ring with CallSnippetFunction, each nesting deep on
-// the C stack first (gsub whose replacement calls gsub, keeping its buffer on the stack;
-// print of a __tostring that prints): the stack bound ends the chain with the script's error,
-// named, never a crash.
+// Snippets that call one another in a ring with CallSnippetFunction, each nesting as deep on
+// the C stack first as Lua's 200 C levels of a state let it (five with gsub whose replacement
+// calls gsub, keeping its buffer on the stack; a dozen with print of a __tostring that
+// prints): the stack bound ends the chain with the script's error, named, never a crash.
 std::vector<Hostile> NestedStatesOnTheStack()
 {
     const std::string level = c_Level;
-    const auto ring = [](const std::string & nesting) {
-        return "for i = 1, 5 do AddCallbackSnippet(tostring(i)) end\nCallSnippetFunction('1', 'Enter')" +
-               Snippets(5, [&nesting](int n) {
-                   return "local function onward() CallSnippetFunction('" + std::to_string(n % 5 + 1) +
+    const auto ring = [](int count, const std::string & nesting) {
+        const std::string snippets = std::to_string(count);
+        return "for i = 1, " + snippets + " do AddCallbackSnippet(tostring(i)) end\nCallSnippetFunction('1', 'Enter')" +
+               Snippets(count, [count, &nesting](int n) {
+                   return "local function onward() CallSnippetFunction('" + std::to_string(n % count + 1) +
                           "', 'Enter') end\n" + nesting;
                });
     };
     return {
         {"GsubInGsubThroughFiveSnippets",
-         ring("local function deeper(n) if n == 0 then onward() return end\n"
+         ring(5, "local function deeper(n) if n == 0 then onward() return end\n"
               "  string.gsub('x', 'x', function() deeper(n - 1) end) end\nfunction Enter() deeper(190) end"),
          "calls nested too deep for the stack", "calls nested too deep for the stack", "", ""},
-        {"PrintOfTostringThroughFiveSnippets",
-         ring("local depth = 0\nlocal t = setmetatable({}, {__tostring = function(t) depth = depth + 1\n"
+        {"PrintOfTostringThroughTwelveSnippets",
+         ring(12, "local depth = 0\nlocal t = setmetatable({}, {__tostring = function(t) depth = depth + 1\n"
               "  if depth % 90 == 0 then onward() else print(t) end return 't' end})\n"
               "function Enter() print(t) end"),
          "calls nested too deep for the stack", "calls nested too deep for the stack", "", ""},
