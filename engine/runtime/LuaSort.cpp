@@ -18,19 +18,26 @@ constexpr long long c_ComparisonUnits = 4;
 
 struct Sort {
     lua_State * state;
+    // Whether an order function was given.
+    bool ordered;
     LuaWork work;
 };
 
-// Whether the value at a comes before the one at b, both given relative to the top.
-bool Before(Sort & sort, int a, int b)
+// The bytes of the value at the index when it is a string, else -1: what comparing it with
+// another string costs beside the comparison. Each value's is read once, when it is taken
+// from the table, since a sort of long strings spends little more than its comparisons.
+long long StringBytes(lua_State * state, int index)
+{
+    return lua_type(state, index) == LUA_TSTRING ? static_cast<long long>(lua_objlen(state, index)) : -1;
+}
+
+// Whether the value at a comes before the one at b, both given relative to the top, with
+// their StringBytes.
+bool Before(Sort & sort, int a, long long aBytes, int b, long long bBytes)
 {
     lua_State * state = sort.state;
-    long long units = c_ComparisonUnits;
-    if (lua_type(state, a) == LUA_TSTRING && lua_type(state, b) == LUA_TSTRING) {
-        units += static_cast<long long>(std::min(lua_objlen(state, a), lua_objlen(state, b)));
-    }
-    sort.work.Add(units);
-    if (lua_isnil(state, c_Order)) {
+    sort.work.Add(c_ComparisonUnits + std::max(std::min(aBytes, bBytes), 0LL));
+    if (!sort.ordered) {
         return lua_lessthan(state, a, b) != 0;
     }
     lua_pushvalue(state, c_Order);
@@ -60,7 +67,7 @@ bool OrderPair(Sort & sort, int low, int high)
     lua_State * state = sort.state;
     lua_rawgeti(state, c_Table, low);
     lua_rawgeti(state, c_Table, high);
-    if (Before(sort, -1, -2)) {
+    if (Before(sort, -1, StringBytes(state, -1), -2, StringBytes(state, -2))) {
         SetTwo(state, low, high);
         return true;
     }
@@ -88,6 +95,7 @@ int Partition(Sort & sort, int l, int u)
     lua_State * state = sort.state;
     const int middle = (l + u) / 2;
     lua_rawgeti(state, c_Table, middle);
+    const long long pivotBytes = StringBytes(state, -1);
     lua_pushvalue(state, -1);
     lua_rawgeti(state, c_Table, u - 1);
     SetTwo(state, middle, u - 1);
@@ -95,13 +103,13 @@ int Partition(Sort & sort, int l, int u)
     int i = l;
     int j = u - 1;
     for (;;) {
-        while (lua_rawgeti(state, c_Table, ++i), Before(sort, -1, -2)) {
+        while (lua_rawgeti(state, c_Table, ++i), Before(sort, -1, StringBytes(state, -1), -2, pivotBytes)) {
             if (i > u) {
                 InvalidOrder(state);
             }
             lua_pop(state, 1);
         }
-        while (lua_rawgeti(state, c_Table, --j), Before(sort, -3, -1)) {
+        while (lua_rawgeti(state, c_Table, --j), Before(sort, -3, pivotBytes, -1, StringBytes(state, -1))) {
             if (j < l) {
                 InvalidOrder(state);
             }
@@ -145,7 +153,7 @@ int SortTable(lua_State * state)
         luaL_checktype(state, c_Order, LUA_TFUNCTION);
     }
     lua_settop(state, c_Order);
-    Sort sort{state, LuaWork(state)};
+    Sort sort{state, !lua_isnil(state, c_Order), LuaWork(state)};
     SortRange(sort, 1, size);
     sort.work.Flush();
     return 0;
