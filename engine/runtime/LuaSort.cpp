@@ -23,20 +23,29 @@ struct Sort {
     LuaWork work;
 };
 
-// The bytes of the value at the index when it is a string, else -1: what comparing it with
-// another string costs beside the comparison. Each value's is read once, when it is taken
-// from the table, since a sort of long strings spends little more than its comparisons.
+// The bytes of the value at the index when it is a string, else -1.
 long long StringBytes(lua_State * state, int index)
 {
     return lua_type(state, index) == LUA_TSTRING ? static_cast<long long>(lua_objlen(state, index)) : -1;
 }
 
-// Whether the value at a comes before the one at b, both given relative to the top, with
-// their StringBytes.
-bool Before(Sort & sort, int a, long long aBytes, int b, long long bBytes)
+// Counts a comparison of the value at the index with another whose StringBytes are given:
+// for two strings, the bytes of the shorter too.
+void Count(Sort & sort, int index, long long otherBytes)
+{
+    long long bytes = 0;
+    // Lua compares only values of one type: without an order function, a value that was
+    // compared with a string is one, and its type need not be asked.
+    if (otherBytes > 0 && (!sort.ordered || lua_type(sort.state, index) == LUA_TSTRING)) {
+        bytes = std::min(otherBytes, static_cast<long long>(lua_objlen(sort.state, index)));
+    }
+    sort.work.Add(c_ComparisonUnits + bytes);
+}
+
+// Whether the value at a comes before the one at b, both given relative to the top.
+bool Before(Sort & sort, int a, int b)
 {
     lua_State * state = sort.state;
-    sort.work.Add(c_ComparisonUnits + std::max(std::min(aBytes, bBytes), 0LL));
     if (!sort.ordered) {
         return lua_lessthan(state, a, b) != 0;
     }
@@ -46,6 +55,16 @@ bool Before(Sort & sort, int a, long long aBytes, int b, long long bBytes)
     lua_call(state, 2, 1);
     const bool before = lua_toboolean(state, -1) != 0;
     lua_pop(state, 1);
+    return before;
+}
+
+// Whether the value on top comes before the pivot below it or, when pivotFirst, the pivot two
+// below it before the value; the pivot's StringBytes are read once for its partition, since a
+// sort of strings spends little more than its comparisons.
+bool ComparedWithPivot(Sort & sort, bool pivotFirst, long long pivotBytes)
+{
+    const bool before = pivotFirst ? Before(sort, -3, -1) : Before(sort, -1, -2);
+    Count(sort, -1, pivotBytes);
     return before;
 }
 
@@ -67,7 +86,9 @@ bool OrderPair(Sort & sort, int low, int high)
     lua_State * state = sort.state;
     lua_rawgeti(state, c_Table, low);
     lua_rawgeti(state, c_Table, high);
-    if (Before(sort, -1, StringBytes(state, -1), -2, StringBytes(state, -2))) {
+    const bool before = Before(sort, -1, -2);
+    Count(sort, -1, StringBytes(state, -2));
+    if (before) {
         SetTwo(state, low, high);
         return true;
     }
@@ -103,13 +124,13 @@ int Partition(Sort & sort, int l, int u)
     int i = l;
     int j = u - 1;
     for (;;) {
-        while (lua_rawgeti(state, c_Table, ++i), Before(sort, -1, StringBytes(state, -1), -2, pivotBytes)) {
+        while (lua_rawgeti(state, c_Table, ++i), ComparedWithPivot(sort, false, pivotBytes)) {
             if (i > u) {
                 InvalidOrder(state);
             }
             lua_pop(state, 1);
         }
-        while (lua_rawgeti(state, c_Table, --j), Before(sort, -3, pivotBytes, -1, StringBytes(state, -1))) {
+        while (lua_rawgeti(state, c_Table, --j), ComparedWithPivot(sort, true, pivotBytes)) {
             if (j < l) {
                 InvalidOrder(state);
             }
