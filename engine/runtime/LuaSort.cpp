@@ -1,5 +1,6 @@
 #include "engine/runtime/LuaSort.h"
 
+#include "engine/runtime/LuaStackBound.h"
 #include "engine/runtime/LuaWork.h"
 
 #include <lua5.1/lua.hpp>
@@ -18,19 +19,35 @@ constexpr long long c_ComparisonUnits = 4;
 
 struct Sort {
     lua_State * state;
+    // Whether an order function was given.
+    bool ordered;
     LuaWork work;
 };
+
+// The bytes of the value at the index when it is a string, else -1.
+long long StringBytes(lua_State * state, int index)
+{
+    return lua_type(state, index) == LUA_TSTRING ? static_cast<long long>(lua_objlen(state, index)) : -1;
+}
+
+// Counts a comparison of the value at the index with another whose StringBytes are given:
+// for two strings, the bytes of the shorter too.
+void Count(Sort & sort, int index, long long otherBytes)
+{
+    long long bytes = 0;
+    // Lua compares only values of one type: without an order function, a value that was
+    // compared with a string is one, and its type need not be asked.
+    if (otherBytes > 0 && (!sort.ordered || lua_type(sort.state, index) == LUA_TSTRING)) {
+        bytes = std::min(otherBytes, static_cast<long long>(lua_objlen(sort.state, index)));
+    }
+    sort.work.Add(c_ComparisonUnits + bytes);
+}
 
 // Whether the value at a comes before the one at b, both given relative to the top.
 bool Before(Sort & sort, int a, int b)
 {
     lua_State * state = sort.state;
-    long long units = c_ComparisonUnits;
-    if (lua_type(state, a) == LUA_TSTRING && lua_type(state, b) == LUA_TSTRING) {
-        units += static_cast<long long>(std::min(lua_objlen(state, a), lua_objlen(state, b)));
-    }
-    sort.work.Add(units);
-    if (lua_isnil(state, c_Order)) {
+    if (!sort.ordered) {
         return lua_lessthan(state, a, b) != 0;
     }
     lua_pushvalue(state, c_Order);
@@ -39,6 +56,16 @@ bool Before(Sort & sort, int a, int b)
     lua_call(state, 2, 1);
     const bool before = lua_toboolean(state, -1) != 0;
     lua_pop(state, 1);
+    return before;
+}
+
+// Whether the value on top comes before the pivot below it or, when pivotFirst, the pivot two
+// below it before the value; the pivot's StringBytes are read once for its partition, since a
+// sort of strings spends little more than its comparisons.
+bool ComparedWithPivot(Sort & sort, bool pivotFirst, long long pivotBytes)
+{
+    const bool before = pivotFirst ? Before(sort, -3, -1) : Before(sort, -1, -2);
+    Count(sort, -1, pivotBytes);
     return before;
 }
 
@@ -60,7 +87,9 @@ bool OrderPair(Sort & sort, int low, int high)
     lua_State * state = sort.state;
     lua_rawgeti(state, c_Table, low);
     lua_rawgeti(state, c_Table, high);
-    if (Before(sort, -1, -2)) {
+    const bool before = Before(sort, -1, -2);
+    Count(sort, -1, StringBytes(state, -2));
+    if (before) {
         SetTwo(state, low, high);
         return true;
     }
@@ -88,6 +117,7 @@ int Partition(Sort & sort, int l, int u)
     lua_State * state = sort.state;
     const int middle = (l + u) / 2;
     lua_rawgeti(state, c_Table, middle);
+    const long long pivotBytes = StringBytes(state, -1);
     lua_pushvalue(state, -1);
     lua_rawgeti(state, c_Table, u - 1);
     SetTwo(state, middle, u - 1);
@@ -95,13 +125,13 @@ int Partition(Sort & sort, int l, int u)
     int i = l;
     int j = u - 1;
     for (;;) {
-        while (lua_rawgeti(state, c_Table, ++i), Before(sort, -1, -2)) {
+        while (lua_rawgeti(state, c_Table, ++i), ComparedWithPivot(sort, false, pivotBytes)) {
             if (i > u) {
                 InvalidOrder(state);
             }
             lua_pop(state, 1);
         }
-        while (lua_rawgeti(state, c_Table, --j), Before(sort, -3, -1)) {
+        while (lua_rawgeti(state, c_Table, --j), ComparedWithPivot(sort, true, pivotBytes)) {
             if (j < l) {
                 InvalidOrder(state);
             }
@@ -137,6 +167,8 @@ void SortRange(Sort & sort, int l, int u)
 
 int SortTable(lua_State * state)
 {
+    // The comparator, or __lt, runs script code above the sort's recursion.
+    LuaStackBound::Check(state);
     luaL_checktype(state, c_Table, LUA_TTABLE);
     const int size = static_cast<int>(lua_objlen(state, c_Table));
     // Enough for the recursion of an array smaller than 2^40.
@@ -145,7 +177,7 @@ int SortTable(lua_State * state)
         luaL_checktype(state, c_Order, LUA_TFUNCTION);
     }
     lua_settop(state, c_Order);
-    Sort sort{state, LuaWork(state)};
+    Sort sort{state, !lua_isnil(state, c_Order), LuaWork(state)};
     SortRange(sort, 1, size);
     sort.work.Flush();
     return 0;

@@ -19,7 +19,7 @@ TEST(GuideTablesTest, EveryKeyOfEveryTableIsOneThatTheCodeReads)
     };
     const Page pages[] = {
         {"making-a-game.md", 25}, {"locations.md", 20}, {"sound-and-video.md", 10}, {"screens.md", 15},
-        {"brimlock-data.md", 25}};
+        {"brimlock-data.md", 25}, {"data-formats.md", 15}};
     for (const Page & page : pages) {
         const std::vector<std::string> keys = test::DocsPage(page.name).TableKeys();
         EXPECT_GE(keys.size(), page.leastKeys) << page.name << ": the tables were not found";

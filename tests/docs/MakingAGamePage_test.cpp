@@ -1,11 +1,13 @@
 // The game maker's guide, docs/making-a-game.md, against the engine: its settings files read
 // as it says through the settings loader, its settings keys are the ones the code reads, and
 // the data folder's lookup (loose files, packages, "{lng}", "{os}") is as it describes.
+#include "engine/graphics/view/Viewport.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/run/GameEngineCore.h"
 #include "engine/runtime/InputStream.h"
 #include "engine/runtime/XmlFactory.h"
+#include "engine/shell/VideoMode.h"
 #include "game/services/GameDataSchemas.h"
 
 #include "support/DocsPage.h"
@@ -28,11 +30,11 @@ using zyn::test::DocsPage;
 
 const char c_Page[] = "making-a-game.md";
 
-// The page's examples: the loader's file, framework.xml and project.xml.
+// The page's examples: the loader's file, framework.xml, its window and world, and project.xml.
 std::vector<std::string> Examples()
 {
     const std::vector<std::string> blocks = DocsPage(c_Page).Blocks("xml");
-    EXPECT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks.size(), 4u);
     return blocks;
 }
 
@@ -59,14 +61,15 @@ TEST(MakingAGamePageTest, TheSettingsExamplesReadThroughTheSettingsLoader)
     const std::vector<std::string> examples = Examples();
     // What a game maker copies from the page is what the game reads: no name in it is unknown.
     for (const auto & [example, schema] : {std::make_pair(examples.at(1), &TarnelCore::GameDataSchemas::FrameworkSettings()),
-                                           std::make_pair(examples.at(2), &TarnelCore::GameDataSchemas::ProjectSettings())}) {
+                                           std::make_pair(examples.at(2), &TarnelCore::GameDataSchemas::FrameworkSettings()),
+                                           std::make_pair(examples.at(3), &TarnelCore::GameDataSchemas::ProjectSettings())}) {
         const std::vector<std::string> mistakes =
             XmlFactory::ApplySchema(*zyn::test::ParseXml(example), *schema, "settings.xml");
         EXPECT_TRUE(mistakes.empty()) << mistakes.front();
     }
     const zyn::test::GameDataFolder data;
     data.Write("xml/framework.xml", examples.at(1));
-    data.Write("xml/project.xml", examples.at(2));
+    data.Write("xml/project.xml", examples.at(3));
 
     EXPECT_EQ(GameEngineCore::GetProjectString(e_ProjectString::Company), "Quiet Harbour");
     EXPECT_EQ(GameEngineCore::GetProjectString(e_ProjectString::Project), "Lantern Hunt");
@@ -88,6 +91,23 @@ TEST(MakingAGamePageTest, TheSettingsExamplesReadThroughTheSettingsLoader)
     EXPECT_FLOAT_EQ(EasySettings("project/GameParameters/ClickPenalty")->GetFloat("PenaltyTime", 0.0f), 3.0f);
     EXPECT_EQ(EasySettings("project/GameParameters/ScoreFormula")->GetInt("CoinPoints", 0), 40);
     EXPECT_FLOAT_EQ(EasySettings("project/LocationParameters")->GetFloat("BackScrollSpeed", 0.0f), 250.0f);
+}
+
+// The window's design modes and the world, as the engine reads them from the example.
+TEST(MakingAGamePageTest, TheWorldExampleGivesOneDesignModeAndAWorldBetweenStripes)
+{
+    const zyn::test::GameDataFolder data;
+    data.Write("xml/framework.xml", Examples().at(2));
+    const RefCounterPtr<SettingsNode> context = EasySettings("framework/GameContext");
+    const DesignVideoModes modes =
+        ParseResolutionsString("", "", context->GetString("Window/Resolutions/FixedModes", std::string()), 32);
+    ASSERT_EQ(modes.GetFixedModes().size(), 1u);
+    EXPECT_EQ(modes.GetFixedModes()[0].GetWidth(), 800);
+    EXPECT_EQ(modes.GetFixedModes()[0].GetHeight(), 600);
+    EXPECT_FLOAT_EQ(context->GetFloat("GameWorld/Width", 0.0f), 800.0f);
+    EXPECT_FLOAT_EQ(context->GetFloat("GameWorld/Height", 0.0f), 600.0f);
+    EXPECT_EQ(StringToViewportRatio(context->GetString("GameWorld/KeepAspectRatio", std::string())),
+              e_ViewportRatio::Stripes);
 }
 
 TEST(MakingAGamePageTest, ALooseFileWinsOverThePackageAndWildcardsPickTheirVariant)

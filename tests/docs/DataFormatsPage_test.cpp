@@ -1,0 +1,108 @@
+// The data formats page, docs/data-formats.md, through the engine's readers: its font
+// description, sprite atlas, packed-picture index and screen animations read as it says.
+#include "engine/graphics/fonts/BitmapFontDescription.h"
+#include "engine/graphics/sprites/PackedImageRects.h"
+#include "engine/graphics/sprites/SpriteAtlas.h"
+#include "engine/resources/CheckedXmlLoader.h"
+#include "engine/resources/EngineDataSchemas.h"
+#include "engine/resources/ResourceLocator.h"
+#include "engine/runtime/XmlNode.h"
+#include "engine/tobjects/AtlasDataReader.h"
+
+#include "support/DocsPage.h"
+#include "support/GameDataFolder.h"
+#include "support/LogCapture.h"
+#include "support/XmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using test::DocsPage;
+
+const char c_Page[] = "data-formats.md";
+
+// The page's XML example whose text holds the root element given.
+std::string XmlExample(const std::string & root)
+{
+    for (const std::string & block : DocsPage(c_Page).Blocks("xml")) {
+        if (block.find("<" + root + ">") != std::string::npos) {
+            return block;
+        }
+    }
+    ADD_FAILURE() << "no example of " << root;
+    return std::string();
+}
+
+TEST(DataFormatsPageTest, TheFontDescriptionReadsAndAMistakeIsNamedByItsPosition)
+{
+    const std::vector<std::string> blocks = DocsPage(c_Page).Blocks("text");
+    ASSERT_EQ(blocks.size(), 1u);
+    std::vector<impl::BitmapChar> chars;
+    long long position = 0;
+    ASSERT_TRUE(ParseBitmapFontDescription(blocks[0], chars, position));
+    ASSERT_EQ(chars.size(), 3u);
+    EXPECT_EQ(chars[1].code, u'B');
+    EXPECT_EQ(chars[1].advance, 12);
+    EXPECT_EQ(chars[1].rect, RectT<int>(12, 0, 24, 16));
+    EXPECT_EQ(chars[2].code, u' ');
+    EXPECT_EQ(chars[2].advance, 6);
+
+    // The position is the byte at which reading stopped: here the width that is not a number.
+    std::string broken = blocks[0];
+    const std::size_t width = broken.find("12, 6");
+    broken.replace(width, 2, "xx");
+    EXPECT_FALSE(ParseBitmapFontDescription(broken, chars, position));
+    EXPECT_EQ(position, static_cast<long long>(width));
+}
+
+TEST(DataFormatsPageTest, TheAtlasGivesItsPicturesByName)
+{
+    test::LogCapture log;
+    const RefCounterPtr<XmlNode> root = test::ParseXml(XmlExample("TextureAtlas"), "icons_atlas.xml");
+    CheckedXmlLoader::CheckPart(*root, EngineDataSchemas::SpriteAtlas(), "icons_atlas.xml");
+    EXPECT_EQ(log.Count(e_LogRecord::Warning), 0u);
+    const RefCounterPtr<SpriteAtlas> atlas = new SpriteAtlas(*root, "icons_atlas.xml");
+    RectT<int> picture;
+    RectT<int> untrimmed;
+    ASSERT_TRUE(atlas->GetSpriteRects("star", picture, untrimmed));
+    EXPECT_EQ(picture, RectT<int>(32, 0, 60, 30));
+    EXPECT_EQ(untrimmed, RectT<int>(30, -1, 62, 31));
+    ASSERT_TRUE(atlas->GetSpriteRects("coin", picture, untrimmed));
+    EXPECT_EQ(untrimmed, picture);
+}
+
+TEST(DataFormatsPageTest, ThePackedIndexPutsThePictureInItsAtlas)
+{
+    test::GameDataFolder data;
+    data.Write("gfx_packed_PC/quads.xml", XmlExample("Packed"));
+    test::LogCapture log;
+    const RefCounterPtr<impl::AtlasDataReader> index = new impl::AtlasDataReader(ResourceLocator("gfx_packed_PC/quads"));
+    EXPECT_EQ(log.Count(e_LogRecord::Warning), 0u);
+    std::string atlas;
+    std::string rects;
+    ASSERT_TRUE(index->GetPackedData("gfx/menu/title", &atlas, &rects));
+    EXPECT_EQ(atlas, "gfx_packed_PC/sheet");
+    const RefCounterPtr<PackedImageRects> parts = new PackedImageRects(rects);
+    ASSERT_EQ(parts->GetAtlasCount(), 1u);
+    ASSERT_EQ(parts->GetRects(0).size(), 1u);
+    const PackedImageRect & part = parts->GetRects(0)[0];
+    EXPECT_EQ(part.x, 0);
+    EXPECT_EQ(part.y, 0);
+    EXPECT_EQ(RectT<int>(part.left, part.top, part.right, part.bottom), RectT<int>(4, 2, 24, 12));
+}
+
+TEST(DataFormatsPageTest, TheAnimationsExampleHoldsOnlyKeysThatAreRead)
+{
+    test::LogCapture log;
+    const RefCounterPtr<XmlNode> root = test::ParseXml(XmlExample("animations"), "animations.xml");
+    CheckedXmlLoader::CheckPart(*root, EngineDataSchemas::ScreenAnimations(), "xml/animations.xml");
+    EXPECT_EQ(log.Texts(e_LogRecord::Warning), std::vector<std::string>());
+}
+
+} // namespace
+} // namespace zyn
