@@ -31,9 +31,10 @@ std::vector<std::string> TopLevelWindowsNamed(const std::string & name)
 
 } // namespace
 
-std::string ShowMessageBoxCommand(const std::string & caption, const std::string & text, const std::string & buttons)
+std::string ShowMessageBoxCommand(const std::string & caption, const std::string & text, const std::string & buttons,
+                                  const std::string & environment)
 {
-    return "env VELMO_BOX_CAPTION=" + QuoteForShell(caption) + " VELMO_BOX_TEXT=" + QuoteForShell(text) +
+    return "env " + environment + "VELMO_BOX_CAPTION=" + QuoteForShell(caption) + " VELMO_BOX_TEXT=" + QuoteForShell(text) +
            " VELMO_BOX_BUTTONS=" + QuoteForShell(buttons) + " " +
            QuoteForShell(std::filesystem::read_symlink("/proc/self/exe").string()) +
            " --gtest_filter=MessageBoxChild.ShowsTheBoxOfItsEnvironment";

@@ -14,13 +14,18 @@ namespace zyn::test {
 // built-in fonts alone, on which it cannot.
 constexpr const char * c_CoreFontPath = "built-ins,/usr/share/fonts/X11/misc";
 constexpr const char * c_NoCoreFontPath = "built-ins";
+// The environment (for env) of a program that is to meet the display without core fonts: where
+// SDL cannot draw its own box it starts the program zenity, which a desktop machine may have;
+// without a search path it finds none, and the text goes to standard error on every machine.
+constexpr const char * c_WithoutBoxPrograms = "PATH=/nonexistent ";
 
 // A shell command that shows the engine's message box of that caption and text with the
 // buttons named ("ok", "okcancel" or "yesno"), through MessageBoxChild in a process of the
 // running integration test program, which writes the answer ("answer N", N the value of
-// e_MessageBoxResult) on standard output.
+// e_MessageBoxResult) on standard output. environment: further variables (VARIABLE=VALUE and a
+// blank each) for the process.
 std::string ShowMessageBoxCommand(const std::string & caption, const std::string & text,
-                                  const std::string & buttons = "ok");
+                                  const std::string & buttons = "ok", const std::string & environment = "");
 
 // The boxes of that title shown now, each by its window id as xwininfo writes it (0x...).
 std::vector<std::string> MessageBoxesTitled(const std::string & title);

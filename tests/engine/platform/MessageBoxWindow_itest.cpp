@@ -108,7 +108,8 @@ TEST_F(MessageBoxWindowTest, WithoutCoreFontsTheTextGoesToStandardError)
     ASSERT_TRUE(display.SetFontPath(test::c_NoCoreFontPath));
     std::string out;
     EXPECT_EQ(test::RunCommand("cd " + test::QuoteForShell(folder.Path()) + " && " + test::TimeoutCommand(30) +
-                                   test::ShowMessageBoxCommand(c_Caption, c_Text, "okcancel") + " 2>errors.txt </dev/null",
+                                   test::ShowMessageBoxCommand(c_Caption, c_Text, "okcancel", test::c_WithoutBoxPrograms) +
+                                   " 2>errors.txt </dev/null",
                                out),
               0);
     EXPECT_NE(out.find("answer 0\n"), std::string::npos) << out;

@@ -122,7 +122,9 @@ void ExpectASecondStartToSayItRuns(const test::TempFolder & folder, const std::s
     const std::string title = "Velmocore Demo";
     const std::string text = "Velmocore Demo is already running.";
     if (!box) {
-        EXPECT_EQ(test::RunCommand(environment + test::TimeoutCommand(30) + demo + " >second.txt 2>second-errors.txt"), 0);
+        EXPECT_EQ(test::RunCommand(environment + test::TimeoutCommand(30) + "env " + test::c_WithoutBoxPrograms + demo +
+                                   " >second.txt 2>second-errors.txt"),
+                  0);
         EXPECT_EQ(test::ReadFileBytes(folder / "second-errors.txt"), title + ": " + text + "\n");
         EXPECT_TRUE(test::MessageBoxesTitled(title).empty());
         return;
