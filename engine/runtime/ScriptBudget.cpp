@@ -315,17 +315,30 @@ std::string ScriptBudget::LimitPassed()
         Charge(ScriptClock::ThreadSeconds());
         IsTimePassed(TimeOf(Running()));
     }
-    std::string spent = SpentMessage(Running());
-    if (!spent.empty()) {
-        return spent;
-    }
+    // The end of the game is looked for whatever limit passed before: every state of the
+    // budget stops, not only the one that spent.
     if (!m_Stopping && IsQuitRequested()) {
         m_Stopping = true;
     }
-    if (m_Stopping) {
+    return StopMessage(Running());
+}
+
+bool ScriptBudget::IsStopped(const void * state) const
+{
+    if (m_Stopping || m_MemoryRefused || m_Instructions > m_InstructionLimit) {
+        return true;
+    }
+    const StateTime * time = FindTime(state);
+    return time && (time->timePassed || time->framesPassed);
+}
+
+std::string ScriptBudget::StopMessage(const void * state) const
+{
+    const std::string spent = SpentMessage(state);
+    if (spent.empty() && m_Stopping) {
         return "the script was stopped because the game is ending";
     }
-    return std::string();
+    return spent;
 }
 
 std::string ScriptBudget::MemoryMessage() const

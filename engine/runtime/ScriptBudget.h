@@ -128,6 +128,11 @@ public:
     // call starts a turn of its own; at the outermost level only the count, the memory and the
     // frame bound tell.
     std::string SpentBeforeCall(const void * state) const;
+    // Whether the state's scripts are stopped: a limit of what it spends passed, or the game is
+    // ending. Reads no clock.
+    bool IsStopped(const void * state) const;
+    // What the error of that stop says, without a position; empty while there is none.
+    std::string StopMessage(const void * state) const;
     std::string MemoryMessage() const;
 
 private:
