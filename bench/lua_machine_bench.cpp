@@ -1,9 +1,15 @@
 #include "engine/runtime/LuaMachine.h"
 
+#include "support/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 #include <lua5.1/lua.hpp>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,10 +22,10 @@ namespace {
 
 // Call-heavy scripts, each a body run once after its setup, timed in the engine's machine and
 // in Debian's lua5.1 interpreter, as the processor time of the body alone: the checks of the
-// limits should cost nothing beside the calls. The plain loop is the control; the loops while
-// the state holds a long string, many short strings, many hash keys or a long array show that
-// what a state holds does not make the checks more frequent. The setup keeps what it makes in
-// globals, which the body may use.
+// limits, and the engine's own library functions, should cost nothing beside the calls. The
+// plain loop is the control; the loops while the state holds a long string, many short
+// strings, many hash keys or a long array show that what a state holds does not make the
+// checks more frequent. The setup keeps what it makes in globals, which the body may use.
 struct Workload {
     const char * name;
     const char * setup;
@@ -80,9 +86,17 @@ const Workload c_Workloads[] = {
                          "for i = 1, 10000 do t[i] = (i * 7919) % 10007 end table.sort(t) end"},
     {"sort_strings", "", "for round = 1, 10 do local t = {}\n"
                          "for i = 1, 10000 do t[i] = 'k' .. (i * 7919) % 10007 end table.sort(t) end"},
+    // Strings of a kilobyte that differ only at their ends: each comparison reads them whole.
+    {"sort_long_strings", "", "local prefix = string.rep('abcdefghij', 100) for round = 1, 2 do local t = {}\n"
+                              "for i = 1, 10000 do t[i] = prefix .. (i * 7919) % 10007 end table.sort(t) end"},
     {"sort_with_comparator", "", "for round = 1, 5 do local t = {}\n"
                                  "for i = 1, 10000 do t[i] = (i * 7919) % 10007 end\n"
                                  "table.sort(t, function(a, b) return a > b end) end"},
+    // Every text that is compiled is scanned for what would hold the compiler first.
+    {"loadstring_small_chunks", "",
+     "local chunks = {'return 1', 'local a, b = ... return a + b', 'x = y and z or w',\n"
+     "'if a then b() elseif c then d() end', 'for i = 1, 3 do t[i] = {i, \"x\"} end'}\n"
+     "local f for i = 1, 20000 do f = loadstring(chunks[i % 5 + 1]) end"},
     {"unpack_select", "", "local t, x = {1, 2, 3, 4}, 0 for i = 1, 300000 do x = x + select('#', unpack(t)) end"},
     {"pcall", "", "local function f() end for i = 1, 300000 do pcall(f) end"},
     {"coroutine_yield", "", "local co = coroutine.wrap(function() while true do coroutine.yield() end end)\n"
@@ -98,46 +112,63 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The setup, then the body as a function, so that both run it with the same locals.
-std::string AsFunction(const Workload & workload)
+// The workload as a file that both sides run alike: the setup, then the body as a function
+// timed by os.clock, the processor time of the process, whose seconds it prints.
+std::string ScriptFile(const Workload & workload)
 {
-    return std::string(workload.setup) + "\nlocal function work()\n" + workload.body + "\nend\n";
+    return std::string(workload.setup) + "\nlocal function work()\n" + workload.body +
+           "\nend\nlocal start = os.clock() work() print(string.format('%.9f', os.clock() - start))\n";
 }
 
-// Seconds of the body in the machine, under its default limits; negative when it failed.
-double EngineSeconds(const Workload & workload)
+// Runs the command (a program and its arguments) on the file in a process of its own: the
+// seconds that the script printed for its body, negative when it failed. The processes as a
+// whole are not compared: the driver's start loads the engine's libraries, which have nothing
+// to do with scripts.
+double RunProgram(std::vector<std::string> command, const std::string & file)
 {
-    zyn::RefCounterPtr<zyn::LuaMachine> machine;
-    if (!zyn::LuaMachine::Create(AsFunction(workload) + "return work", machine, nullptr) ||
-        !machine->Execute(1, nullptr)) {
+    int output[2];
+    if (pipe(output) != 0) {
         return -1.0;
     }
-    const double start = ThreadSeconds();
-    const bool done = machine->Call(0, 0, nullptr);
-    const double seconds = ThreadSeconds() - start;
-    return done ? seconds : -1.0;
-}
-
-// Seconds of the body in the stock interpreter, as it measures them itself; negative when it
-// failed or is missing.
-double StockSeconds(const Workload & workload)
-{
-    const std::string script =
-        AsFunction(workload) + "local start = os.clock() work() io.write(string.format('%.9f', os.clock() - start))";
-    std::string command = "lua5.1 -e '";
-    for (const char c : script) {
-        command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    command.push_back(file);
+    std::vector<char *> arguments;
+    for (std::string & argument : command) {
+        arguments.push_back(argument.data());
     }
-    command += "' 2>/dev/null";
-    FILE * pipe = popen(command.c_str(), "r");
-    if (!pipe) {
+    arguments.push_back(nullptr);
+    pid_t child = 0;
+    const bool started = posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    std::string printed;
+    char buffer[256];
+    for (ssize_t got = 0; started && (got = read(output[0], buffer, sizeof(buffer))) > 0;) {
+        printed.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(output[0]);
+    int status = 0;
+    if (!started || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return -1.0;
     }
     double seconds = -1.0;
-    if (std::fscanf(pipe, "%lf", &seconds) != 1) {
-        seconds = -1.0;
+    return std::sscanf(printed.c_str(), "%lf", &seconds) == 1 ? seconds : -1.0;
+}
+
+// The engine's driver, built beside this benchmark.
+std::string EngineDriver()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) {
+        return "velmo_lua_run";
     }
-    return pclose(pipe) == 0 ? seconds : -1.0;
+    const std::string self(path, static_cast<std::size_t>(length));
+    return self.substr(0, self.rfind('/') + 1) + "velmo_lua_run";
 }
 
 double Median(std::vector<double> values)
@@ -179,32 +210,52 @@ private:
     bool m_Kept = false;
 };
 
-// Each iteration runs the body once in each, in turns and on one processor, so that a machine
-// whose speed drifts slows both alike; the counters are the medians of the times and of the
-// ratios pair by pair.
+// Each iteration runs the workload's file once as a new process of each side: the engine's
+// driver, Debian's lua5.1, and the driver's bare state of the same Lua (see
+// bench/lua_run/main.cpp), on one processor and in turns whose order rotates, so that no side
+// is favoured by going first or by a warm process, and a machine whose speed drifts slows all
+// alike. Each times the body with os.clock. The counters are the medians of the body's times
+// and of the ratios run by run: ratio is the engine's against lua5.1, same_build_ratio against
+// the bare state, which runs Lua's code at the engine's addresses. Lua's interpreter loop is
+// sensitive to where its code lies: the bare state alone has differed from lua5.1 by a
+// quarter either way on these workloads at the same instruction counts, so that
+// same_build_ratio is what the engine's hooks, allocator and library functions cost.
 void BM_LuaCallHeavy(benchmark::State & state)
 {
     const Workload & workload = c_Workloads[state.range(0)];
     state.SetLabel(workload.name);
     const OneProcessor pinned;
-    std::vector<double> engine;
-    std::vector<double> stock;
+    const zyn::test::TempFolder folder;
+    const std::string file = folder / "work.lua";
+    zyn::test::WriteFileBytes(file, ScriptFile(workload));
+    enum { Engine, Stock, Bare, Sides };
+    const std::vector<std::string> commands[Sides] = {{EngineDriver()}, {"lua5.1"}, {EngineDriver(), "--plain"}};
+    std::vector<double> seconds[Sides];
     std::vector<double> ratios;
+    std::vector<double> sameBuildRatios;
     for (auto _ : state) {
-        const double ours = EngineSeconds(workload);
-        const double theirs = StockSeconds(workload);
-        if (ours <= 0.0 || theirs <= 0.0) {
-            state.SkipWithError(ours <= 0.0 ? "the machine did not run the script" : "lua5.1 did not run the script");
+        const std::size_t turn = ratios.size();
+        double run[Sides];
+        for (std::size_t order = 0; order < Sides; ++order) {
+            const std::size_t side = (turn + order) % Sides;
+            run[side] = RunProgram(commands[side], file);
+        }
+        if (run[Engine] <= 0.0 || run[Stock] <= 0.0 || run[Bare] <= 0.0) {
+            state.SkipWithError(run[Stock] <= 0.0 ? "lua5.1 did not run the script"
+                                                  : "the engine's driver did not run the script");
             return;
         }
-        state.SetIterationTime(ours + theirs);
-        engine.push_back(ours);
-        stock.push_back(theirs);
-        ratios.push_back(ours / theirs);
+        state.SetIterationTime(run[Engine] + run[Stock] + run[Bare]);
+        for (std::size_t side = 0; side < Sides; ++side) {
+            seconds[side].push_back(run[side]);
+        }
+        ratios.push_back(run[Engine] / run[Stock]);
+        sameBuildRatios.push_back(run[Engine] / run[Bare]);
     }
-    state.counters["engine_ms"] = Median(engine) * 1e3;
-    state.counters["lua51_ms"] = Median(stock) * 1e3;
+    state.counters["engine_ms"] = Median(seconds[Engine]) * 1e3;
+    state.counters["lua51_ms"] = Median(seconds[Stock]) * 1e3;
     state.counters["ratio"] = Median(ratios);
+    state.counters["same_build_ratio"] = Median(sameBuildRatios);
 }
 BENCHMARK(BM_LuaCallHeavy)
     ->DenseRange(0, static_cast<int>(std::size(c_Workloads)) - 1, 1)
