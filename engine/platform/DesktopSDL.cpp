@@ -4,6 +4,7 @@
 
 #include "engine/platform/AlienWindowX11.h"
 #include "engine/platform/MonitorSDL.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/WindowSDL.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FrameworkLog.h"
@@ -31,12 +32,15 @@ DesktopSDL::DesktopSDL()
     m_VideoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_VideoReady) {
         WriteFrameworkRecord(e_LogRecord::Warning, std::string("No video device: ") + SDL_GetError());
+        return;
     }
+    QuitSignals::Install();
 }
 
 DesktopSDL::~DesktopSDL()
 {
     if (m_VideoReady) {
+        QuitSignals::Uninstall();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }

@@ -1,5 +1,7 @@
 #include "engine/runtime/LuaCoroutines.h"
 
+#include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/LuaStackBound.h"
 #include "engine/runtime/ScriptClock.h"
 
 #include <lua5.1/lua.hpp>
@@ -33,6 +35,9 @@ int CoroutineState(lua_State * state, lua_State * thread)
 
 int LuaCoroutines::Resume(lua_State * state, lua_State * thread, int arguments)
 {
+    // A coroutine runs on the resumer's C stack, and no coroutine of a stopped script starts.
+    LuaStackBound::Check(state);
+    LuaMachine::RaiseIfStopped(state);
     const int status = CoroutineState(state, thread);
     if (!lua_checkstack(thread, arguments)) {
         luaL_error(state, "too many arguments to resume");
@@ -48,6 +53,8 @@ int LuaCoroutines::Resume(lua_State * state, lua_State * thread, int arguments)
     lua_State * const resumer = clock.SetRunning(thread);
     const int result = lua_resume(thread, arguments);
     clock.SetRunning(resumer);
+    // The coroutine may have caught the stop, or ended with it: the resumer does not go on.
+    LuaMachine::RaiseIfStopped(state);
     if (result != 0 && result != LUA_YIELD) {
         lua_xmove(thread, state, 1);
         return -1;

@@ -6,7 +6,8 @@ namespace zyn {
 
 // coroutine.resume and the functions of coroutine.wrap as the coroutine library's, which tell
 // the ScriptClock the thread that runs from the resume until it yields or ends, so that its
-// interrupts reach the coroutine.
+// interrupts reach the coroutine, and raise a stop of the state's scripts in the resumer, so
+// that a coroutine that catches it cannot hand control back to a resumer that goes on.
 class LuaCoroutines {
 public:
     // Puts them in the coroutine table of the state.

@@ -5,6 +5,7 @@
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/LuaPatterns.h"
 #include "engine/runtime/LuaSort.h"
+#include "engine/runtime/LuaStackBound.h"
 #include "engine/runtime/LuaWork.h"
 
 #include <lua5.1/lua.hpp>
@@ -24,6 +25,8 @@ namespace {
 // memory.
 int LoadSourceText(lua_State * state)
 {
+    // The compiler nests on the C stack as deep as the text's own nesting.
+    LuaStackBound::Check(state);
     size_t size = 0;
     const char * text = luaL_checklstring(state, 1, &size);
     const char * name = luaL_optstring(state, 2, text);
@@ -43,14 +46,31 @@ int LoadSourceText(lua_State * state)
     return 1;
 }
 
+// pcall as the base library's, but a stop of the state's scripts (a passed limit, the end of
+// the game) that the call ended with is raised again: it cannot be held.
+int ProtectedCall(lua_State * state)
+{
+    LuaStackBound::Check(state);
+    luaL_checkany(state, 1);
+    const int status = lua_pcall(state, lua_gettop(state) - 1, LUA_MULTRET, 0);
+    if (status != 0) {
+        LuaMachine::RaiseIfStopped(state);
+    }
+    lua_pushboolean(state, status == 0);
+    lua_insert(state, 1);
+    return lua_gettop(state);
+}
+
 // xpcall, with the handler called once the failed call has unwound. Lua runs a handler at the
 // point of the error with the count hook off, where a handler that loops could never be
 // stopped; without the debug library a handler has nothing to see there anyway. A handler
 // that fails, or is not a function, fails the handling as in Lua's own: the answer is false
 // and "error in error handling". A limit that the handler passed is raised again by the
-// checks after the call.
+// checks after the call; a stop of the state's scripts is raised again, as by pcall, without
+// calling the handler.
 int CallWithHandler(lua_State * state)
 {
+    LuaStackBound::Check(state);
     luaL_checkany(state, 2);
     lua_settop(state, 2);
     lua_insert(state, 1);
@@ -59,10 +79,12 @@ int CallWithHandler(lua_State * state)
         lua_replace(state, 1);
         return lua_gettop(state);
     }
+    LuaMachine::RaiseIfStopped(state);
     lua_pushboolean(state, 0);
     lua_insert(state, 1);
     // Lua calls only a function as the handler: a table with __call is none.
     if (!lua_isfunction(state, 2) || lua_pcall(state, 1, 1, 0) != 0) {
+        LuaMachine::RaiseIfStopped(state);
         lua_settop(state, 1);
         lua_pushliteral(state, "error in error handling");
     }
@@ -93,6 +115,8 @@ int CollectGarbage(lua_State * state)
 // than the trace can take (one byte more shows that it was cut), however long the values.
 int Print(lua_State * state)
 {
+    // The line's buffer stays on the C stack while tostring runs script code.
+    LuaStackBound::Check(state);
     const int count = lua_gettop(state);
     luaL_Buffer line;
     luaL_buffinit(state, &line);
@@ -353,6 +377,7 @@ void LuaLibraries::Open(lua_State * state)
     }
     static const luaL_Reg c_Replaced[] = {
         {"loadstring", &LoadSourceText},
+        {"pcall", &ProtectedCall},
         {"xpcall", &CallWithHandler},
         {"collectgarbage", &CollectGarbage},
         {"print", &Print},

@@ -5,6 +5,7 @@
 #include "engine/runtime/LuaCompiler.h"
 #include "engine/runtime/LuaError.h"
 #include "engine/runtime/LuaLibraries.h"
+#include "engine/runtime/LuaStackBound.h"
 #include "engine/runtime/LuaTraceOutput.h"
 #include "engine/runtime/ScriptClock.h"
 #include "engine/runtime/ScriptLogShare.h"
@@ -50,7 +51,10 @@ int Panic(lua_State * state)
 // that holds objects to destroy: the error is raised only after the call's scope has ended.
 int LuaMachine::CallFunction(lua_State * state)
 {
+    // A host function may enter another state, or wait while the game calls this one again.
+    LuaStackBound::Check(state);
     int results = 0;
+    bool done = false;
     int argument = 0;
     const char * expectedType = "";
     {
@@ -58,16 +62,12 @@ int LuaMachine::CallFunction(lua_State * state)
         const bool limited = machine->m_LimitMemory;
         machine->m_LimitMemory = false;
         HostCallFailure failure;
-        const bool done = HostCallFailure::CallCaught(state, results, failure);
+        done = HostCallFailure::CallCaught(state, results, failure);
         // A function that let the game take turns hands the clock back to the script.
         if (machine->m_pBudget->EndHostCall()) {
             ScriptClock::Instance().SetRunning(state);
         }
-        if (done) {
-            machine->m_LimitMemory = limited;
-            return results;
-        }
-        if (failure.quit) {
+        if (!done && failure.quit) {
             lua_pushboolean(state, 1);
             lua_setfield(state, LUA_REGISTRYINDEX, c_QuitRequestedKey);
             // A script that catches the error must not run on while the game ends.
@@ -77,10 +77,16 @@ int LuaMachine::CallFunction(lua_State * state)
         expectedType = failure.expectedType;
         // The message is pushed with the memory limit still lifted: an error here would
         // leave the failure's strings undestroyed.
-        if (argument == 0) {
+        if (!done && argument == 0) {
             lua_pushlstring(state, failure.message.data(), failure.message.size());
         }
         machine->m_LimitMemory = limited;
+    }
+    if (done) {
+        // A state that the function called, or a hook of this state that ran while it waited,
+        // may have stopped the scripts of this state.
+        RaiseIfStopped(state);
+        return results;
     }
     // Lua names the function and the argument's actual type from the untouched stack.
     if (argument != 0) {
@@ -269,6 +275,19 @@ void LuaMachine::CheckLimits(lua_State * state, long long instructions)
     lua_error(state);
 }
 
+void LuaMachine::RaiseIfStopped(lua_State * state)
+{
+    LuaMachine * machine = FromState(state);
+    if (!machine || !machine->m_pBudget->IsStopped(machine)) {
+        return;
+    }
+    {
+        const std::string what = machine->m_pBudget->StopMessage(machine);
+        RaiseLimit(state, *machine, what, 1);
+    }
+    lua_error(state);
+}
+
 void LuaMachine::RaiseLimit(lua_State * state, LuaMachine & machine, std::string what, int level)
 {
     // The hook's own check is about the running function, a library function's about its
@@ -368,6 +387,11 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
 {
     ScriptBudget & budget = *m_pBudget;
     m_StoppedByLimit = false;
+    if (!LuaStackBound::HasRoom()) {
+        lua_pop(thread, arguments + 1);
+        message = NamedMessage(LuaStackBound::c_Message);
+        return false;
+    }
     if (!budget.Enter(this)) {
         lua_pop(thread, arguments + 1);
         message = NamedMessage("script calls nested more than " + std::to_string(ScriptBudget::c_DepthLimit) +
@@ -393,7 +417,7 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
         return true;
     }
     m_StoppedByLimit = status == LUA_ERRMEM || !budget.SpentMessage(this).empty();
-    if (budget.IsStopped(this)) {
+    if (budget.IsStoppedForItsShare(this)) {
         budget.ClearStopped(this);
     }
     message = ErrorMessage(thread, status);
@@ -409,7 +433,11 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
 
 bool LuaMachine::RefuseSpent(int arguments, std::string & message)
 {
-    const std::string spent = m_pBudget->SpentBeforeCall(this);
+    // A call made while the game ends, from inside a script that is stopping, does not start.
+    std::string spent = m_pBudget->SpentBeforeCall(this);
+    if (spent.empty() && m_pBudget->GetDepth() > 0) {
+        spent = m_pBudget->StopMessage(this);
+    }
     if (spent.empty()) {
         return false;
     }
@@ -417,7 +445,7 @@ bool LuaMachine::RefuseSpent(int arguments, std::string & message)
     // A call that only waits for the next turn, its state not stopped, has spent nothing.
     m_StoppedByLimit = !m_pBudget->SpentMessage(this).empty();
     message = NamedMessage(spent);
-    if (m_pBudget->IsStopped(this)) {
+    if (m_pBudget->IsStoppedForItsShare(this)) {
         m_pBudget->ClearStopped(this);
     }
     return true;

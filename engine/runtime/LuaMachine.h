@@ -94,6 +94,12 @@ public:
     // at the position of the calling script. Lua errors leave by longjmp: only frames
     // without objects to destroy may lie between here and the script.
     static void CheckLimits(lua_State * state, long long instructions = 0);
+    // For the functions through which control comes back to script code from a call that may
+    // have been stopped (resume and wrap, pcall, xpcall, a host function): once the budget has
+    // stopped the state's scripts (a limit passed, the game ending), raises that stop again at
+    // the position of the calling script, so that no coroutine and no protected call can hold
+    // it and hand control back to script code that goes on.
+    static void RaiseIfStopped(lua_State * state);
     // Writes the text and a line end to the standard output, up to the state's trace limit
     // between two turns of the game; the first text past it is cut with a note. What the
     // output cannot take at once is dropped, and told of before the next line that gets

@@ -1,5 +1,6 @@
 #include "engine/runtime/LuaPatterns.h"
 
+#include "engine/runtime/LuaStackBound.h"
 #include "engine/runtime/LuaWork.h"
 
 #include <lua5.1/lua.hpp>
@@ -568,6 +569,8 @@ void AddReplacement(MatchState & match, luaL_Buffer & buffer, const char * start
 
 int Substitute(lua_State * state)
 {
+    // Its buffer stays on the C stack while a replacement function runs script code.
+    LuaStackBound::Check(state);
     std::size_t size = 0;
     const char * text = luaL_checklstring(state, 1, &size);
     const char * pattern = luaL_checkstring(state, 2);

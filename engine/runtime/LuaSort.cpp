@@ -1,5 +1,6 @@
 #include "engine/runtime/LuaSort.h"
 
+#include "engine/runtime/LuaStackBound.h"
 #include "engine/runtime/LuaWork.h"
 
 #include <lua5.1/lua.hpp>
@@ -137,6 +138,8 @@ void SortRange(Sort & sort, int l, int u)
 
 int SortTable(lua_State * state)
 {
+    // The comparator, or __lt, runs script code above the sort's recursion.
+    LuaStackBound::Check(state);
     luaL_checktype(state, c_Table, LUA_TTABLE);
     const int size = static_cast<int>(lua_objlen(state, c_Table));
     // Enough for the recursion of an array smaller than 2^40.

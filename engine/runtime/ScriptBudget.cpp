@@ -303,7 +303,7 @@ void ScriptBudget::ClearStopped(const void * state)
     time = StateTime();
 }
 
-bool ScriptBudget::IsStopped(const void * state) const
+bool ScriptBudget::IsStoppedForItsShare(const void * state) const
 {
     const StateTime * time = FindTime(state);
     return time && time->stopped != e_Limit::None;
@@ -432,17 +432,26 @@ std::string ScriptBudget::LimitPassed()
             ScheduleClock(now);
         }
     }
-    std::string spent = SpentMessage(Running());
-    if (!spent.empty()) {
-        return spent;
-    }
+    // The end of the game is looked for whatever limit passed before: every state of the
+    // budget stops, not only the one that spent.
     if (!m_Stopping && IsQuitRequested()) {
         m_Stopping = true;
     }
-    if (m_Stopping) {
+    return StopMessage(Running());
+}
+
+bool ScriptBudget::IsStopped(const void * state) const
+{
+    return m_Stopping || m_MemoryRefused || IsStoppedForItsShare(state);
+}
+
+std::string ScriptBudget::StopMessage(const void * state) const
+{
+    const std::string spent = SpentMessage(state);
+    if (spent.empty() && m_Stopping) {
         return "the script was stopped because the game is ending";
     }
-    return std::string();
+    return spent;
 }
 
 std::string ScriptBudget::MemoryMessage() const

@@ -123,9 +123,9 @@ public:
     // The call that was refused memory has ended.
     void ClearMemoryRefusal() { m_MemoryRefused = false; }
     bool IsMemoryRefused() const { return m_MemoryRefused; }
-    // Whether the state was stopped for the budget's limits: what it made should end rather
-    // than cost more frames, and its next call ends with the limit's error.
-    bool IsStopped(const void * state) const;
+    // Whether the state was stopped for its share of what passed a limit: what it made should
+    // end rather than cost more frames, and its next call ends with the limit's error.
+    bool IsStoppedForItsShare(const void * state) const;
     // A call of the stopped state has ended, or was refused, with the limit's error: its calls
     // after it run, and its share starts anew.
     void ClearStopped(const void * state);
@@ -147,6 +147,11 @@ public:
     // was not stopped but the turn is spent, why the call waits for the next turn: empty when
     // the call may run, and when it starts a turn of its own.
     std::string SpentBeforeCall(const void * state) const;
+    // Whether the state's scripts are stopped: stopped for its share, refused memory, or the
+    // game is ending. Reads no clock.
+    bool IsStopped(const void * state) const;
+    // What the error of that stop says, without a position; empty while there is none.
+    std::string StopMessage(const void * state) const;
     std::string MemoryMessage() const;
 
 private:

@@ -20,6 +20,9 @@ double Seconds(const timespec & time)
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
+// The clock once made, for signal handlers, which cannot wait for its making.
+std::atomic<ScriptClock *> s_pMade{nullptr};
+
 } // namespace
 
 ScriptClock & ScriptClock::Instance()
@@ -27,7 +30,23 @@ ScriptClock & ScriptClock::Instance()
     // Never destroyed: machines that outlive static destruction still reach it, and the
     // watchdog ends with the process.
     static ScriptClock * const clock = new ScriptClock();
+    s_pMade.store(clock);
     return *clock;
+}
+
+void ScriptClock::InterruptFromSignal()
+{
+    ScriptClock * clock = s_pMade.load();
+    if (!clock) {
+        return;
+    }
+    clock->m_Interrupted.store(true);
+    // On the scripts' own thread the running Lua thread cannot end while the handler runs:
+    // its hook is set as Lua's own interpreter sets it from its signal handler. The watchdog
+    // sets it again within a millisecond if the interrupted code was setting it meanwhile.
+    if (pthread_equal(pthread_self(), clock->m_ScriptThread.load())) {
+        clock->HookRunning();
+    }
 }
 
 ScriptClock::ScriptClock() : m_Deadline(std::numeric_limits<double>::infinity())
@@ -79,6 +98,7 @@ void ScriptClock::SetDeadline(double deadline, double now)
     const std::lock_guard<std::mutex> lock(m_Mutex);
     // The deadline is in the calling thread's processor time, which the watchdog reads.
     m_HasScriptClock = pthread_getcpuclockid(pthread_self(), &m_ScriptClock) == 0;
+    m_ScriptThread.store(pthread_self());
     m_Deadline = deadline;
     if (deadline - now < std::chrono::duration<double>(m_WakeAt - SteadyClock::now()).count()) {
         m_Wake.notify_one();

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+
 struct lua_State;
 
 namespace zyn {
@@ -45,6 +47,10 @@ public:
     double GetDeadline();
     // Asks the running script, from any thread, to look at its limits at its next instruction.
     void Interrupt();
+    // From a signal handler (async-signal-safe): the program is asked to end. Where the signal
+    // came to the thread that runs the scripts, which is where the system sends it (the main
+    // thread), the running script is interrupted at once; elsewhere at the next quit poll.
+    static void InterruptFromSignal();
     // Whether an interrupt waits to be taken: one relaxed load, for the checks of long library
     // calls.
     bool IsInterrupted() const { return m_Interrupted.load(std::memory_order_relaxed); }
@@ -71,8 +77,10 @@ private:
     // Written by the script's thread alone; the watchdog reads it with the mutex held.
     std::atomic<lua_State *> m_Running{nullptr};
     double m_Deadline;
-    // The processor clock of the thread that set the deadline, read by the watchdog.
+    // The processor clock of the thread that set the deadline, read by the watchdog, and that
+    // thread, for a signal handler.
     clockid_t m_ScriptClock{};
+    std::atomic<pthread_t> m_ScriptThread{};
     bool m_HasScriptClock = false;
     // When the watchdog wakes next, so that a deadline set earlier wakes it sooner.
     SteadyClock::time_point m_WakeAt = SteadyClock::time_point::max();

@@ -34,7 +34,7 @@ public:
     const void * GetState() const { return m_pState; }
     // The state was stopped for the budget's limits: what it made should end rather than cost
     // more frames.
-    bool IsStopped() const { return m_pBudget && m_pBudget->IsStopped(m_pState); }
+    bool IsStopped() const { return m_pBudget && m_pBudget->IsStoppedForItsShare(m_pState); }
 
     bool operator==(const ScriptWorkAccount & other) const
     {

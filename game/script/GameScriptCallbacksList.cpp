@@ -63,7 +63,7 @@ void GameScriptCallbacksList::RemoveStopped()
     for (const zyn::RefCounterPtr<GameScriptCallbacks> & callbacks : m_Callbacks) {
         const zyn::LuaMachine & machine = callbacks->GetMachine();
         // One whose call runs is stopped there, and named at its line.
-        if (machine.GetBudget().IsStopped(&machine) && !machine.GetBudget().IsInCall(&machine)) {
+        if (machine.GetBudget().IsStoppedForItsShare(&machine) && !machine.GetBudget().IsInCall(&machine)) {
             stopped.push_back(callbacks);
         }
     }

@@ -60,7 +60,7 @@ bool ScriptHookCall::Call(int results)
     // for its share is another matter, often stopped while another ran or at a frame's end:
     // the machine stops and names the call that meets it.
     const zyn::ScriptBudget & budget = m_Machine.GetBudget();
-    if (!budget.IsStopped(&m_Machine) && !budget.SpentBeforeCall(&m_Machine).empty()) {
+    if (!budget.IsStoppedForItsShare(&m_Machine) && !budget.SpentBeforeCall(&m_Machine).empty()) {
         m_Result = e_Result::Refused;
         return false;
     }

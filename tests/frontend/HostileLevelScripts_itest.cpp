@@ -31,7 +31,8 @@ namespace {
 //    once the log holds argv[4] argv[5] times and the game has shown pictures of two frames
 //    some seconds of game time into the level, a second of game time apart (the frames a
 //    second of real time between them are its frame rate), it has half a second more, then
-//    gets SIGTERM;
+//    gets the signal named by argv[9] (SIGTERM, SIGINT or SIGHUP); with argv[10] "yes", half a
+//    second after the log holds the text, while the script holds the frames;
 // 3. the next start goes into the mill again and ends by the close of its window.
 // A run still going after argv[6] seconds is killed. It writes "key value" lines to result.txt;
 // "log_mb" is the largest of the hostile run's logs, the debug log, the sound log and the
@@ -39,7 +40,7 @@ namespace {
 const char c_Driver[] = R"PY(
 import fcntl, hashlib, json, os, re, resource, shutil, signal, subprocess, sys, time
 import xml.etree.ElementTree as ET
-folder, build, script_file, wait_for, occurrences, guard, extra_steps, extra_args = sys.argv[1:9]
+folder, build, script_file, wait_for, occurrences, guard, extra_steps, extra_args, ending, at_once = sys.argv[1:11]
 occurrences = int(occurrences)
 guard = float(guard)
 os.makedirs(folder)
@@ -193,18 +194,22 @@ going = os.path.join(folder, 'frames', 'going.png')
 rate = os.path.join(folder, 'frames', 'rate.png')
 game = start('hostile', into_the_mill + extra_steps + '\n900 shot going\n960 shot rate\n100000 shot never',
              extra_args.split())
-while running(game) and (log_text().count(wait_for) < occurrences or not os.path.exists(rate)) and \
-        time.monotonic() < began + guard:
+# A script that holds the frames gets the signal while it runs, without waiting for them.
+while running(game) and (log_text().count(wait_for) < occurrences or (at_once != 'yes' and not os.path.exists(rate))) \
+        and time.monotonic() < began + guard:
     time.sleep(0.05)
 time.sleep(0.5)
 term = -1.0
+logged_before_end = len(log_text())
 if running(game):
-    game.send_signal(signal.SIGTERM)
+    game.send_signal(getattr(signal, ending))
     term = time.monotonic()
 # The guard runs again from the SIGTERM: a crowded machine may have spent the first one
 # reaching what the case waits for, and the end must not be cut by SIGKILL for that.
 status, rss = finish(game, term if term > 0 else began)
 report('hostile', status_text(status))
+# The game's exit save, after the signal.
+report('exit_save', 'yes' if 'END GameState::SaveGameState' in log_text()[logged_before_end:] else 'no')
 report('term_seconds', '%.2f' % (time.monotonic() - term) if term > 0 else 'none')
 report('rss_mb', rss // 1024)
 sizes = {'debug': os.path.getsize(log), 'sound': os.path.getsize(sound_log) if os.path.exists(sound_log) else 0,
@@ -258,6 +263,10 @@ struct Hostile {
     // Whether the frames go on at the game's own rate, as far as a crowded machine lets them
     // (the script takes a small part of each frame).
     bool atGameRate = false;
+    // The signal that asks the game to end once the script has done its work, and whether it
+    // comes while the script holds the frames (half a second after the log shows that it began).
+    std::string ending = "SIGTERM";
+    bool whileHeld = false;
 };
 
 std::ostream & operator<<(std::ostream & out, const Hostile & hostile)
@@ -421,6 +430,71 @@ std::vector<Hostile> EndlessLoops()
          c_Started, level, "", ""},
         {"HostCallsInBetween",
          c_LogStarted + zeros + "while true do GetGameTime() local x = z < z end", c_Started, stopped, "", ""},
+    };
+}
+
+// Fresh coroutines inside a coroutine, inside metamethods, comparators and callbacks, each an
+// endless loop of one instruction of about a tenth of a second that takes the time limit's
+// error as a value: the stop is raised again in every resumer, and SIGTERM, SIGINT or SIGHUP
+// (the terminal closed), sent while the script holds the frames, ends the game with its exit
+// save within a moment.
+std::vector<Hostile> StopsThatNoThreadHolds()
+{
+    const std::string level = c_Level;
+    const std::string burner = "local z = string.rep('\\0', 2 ^ 24) local y = z:sub(1, -2) .. '\\1'\n"
+                               "local function burn() coroutine.resume(coroutine.create(function()\n"
+                               "  while true do local x = z < y end end)) end\n";
+    Hostile resumers{"FreshCoroutinesOfAnEndlessCoroutine",
+                     c_LogStarted + burner +
+                         "local outer = coroutine.create(function() while true do burn() end end)\n"
+                         "while true do coroutine.resume(outer) end",
+                     c_Started, level, "", ""};
+    Hostile nested{"CoroutinesInMetamethodsComparatorsAndCallbacks",
+                   c_LogStarted + burner +
+                       "local t = setmetatable({}, {__index = function(t, k) burn() return k end})\n"
+                       "local outer = coroutine.wrap(function() while true do\n"
+                       "  table.sort({3, 1, 2}, function(a, b) local v = t.x\n"
+                       "    string.gsub('ab', '.', function(c) pcall(burn) return c end) return a < b end) end end)\n"
+                       "while true do pcall(outer) end",
+                   c_Started, level, "", ""};
+    Hostile hangUp = resumers;
+    hangUp.name = "FreshCoroutinesEndedByHangUp";
+    hangUp.ending = "SIGHUP";
+    Hostile interrupted = nested;
+    interrupted.name = "NestedCoroutinesEndedByInterrupt";
+    interrupted.ending = "SIGINT";
+    std::vector<Hostile> all = {resumers, nested, hangUp, interrupted};
+    for (Hostile & hostile : all) {
+        hostile.whileHeld = true;
+    }
+    return all;
+}
+
+// Snippets that call one another in a ring with CallSnippetFunction, each nesting as deep on
+// the C stack first as Lua's 200 C levels of a state let it (five with gsub whose replacement
+// calls gsub, keeping its buffer on the stack; a dozen with print of a __tostring that
+// prints): the stack bound ends the chain with the script's error, named, never a crash.
+std::vector<Hostile> NestedStatesOnTheStack()
+{
+    const std::string level = c_Level;
+    const auto ring = [](int count, const std::string & nesting) {
+        const std::string snippets = std::to_string(count);
+        return "for i = 1, " + snippets + " do AddCallbackSnippet(tostring(i)) end\nCallSnippetFunction('1', 'Enter')" +
+               Snippets(count, [count, &nesting](int n) {
+                   return "local function onward() CallSnippetFunction('" + std::to_string(n % count + 1) +
+                          "', 'Enter') end\n" + nesting;
+               });
+    };
+    return {
+        {"GsubInGsubThroughFiveSnippets",
+         ring(5, "local function deeper(n) if n == 0 then onward() return end\n"
+              "  string.gsub('x', 'x', function() deeper(n - 1) end) end\nfunction Enter() deeper(190) end"),
+         "calls nested too deep for the stack", "calls nested too deep for the stack", "", ""},
+        {"PrintOfTostringThroughTwelveSnippets",
+         ring(12, "local depth = 0\nlocal t = setmetatable({}, {__tostring = function(t) depth = depth + 1\n"
+              "  if depth % 90 == 0 then onward() else print(t) end return 't' end})\n"
+              "function Enter() print(t) end"),
+         "calls nested too deep for the stack", "calls nested too deep for the stack", "", ""},
     };
 }
 
@@ -633,7 +707,7 @@ std::vector<Hostile> AllHostileScripts()
 {
     std::vector<Hostile> all = HostileScripts();
     for (const auto & kind : {KeptData(), LongInstructions(), HeldFrames(), LogFloods(), EndlessLoops(), EngineWork(),
-                              LevelWideBounds()}) {
+                              LevelWideBounds(), StopsThatNoThreadHolds(), NestedStatesOnTheStack()}) {
         all.insert(all.end(), kind.begin(), kind.end());
     }
     all.push_back(InnocentHook());
@@ -656,7 +730,8 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     const double guard = test::HangGuardSeconds(300);
     ASSERT_EQ(test::RunPython(c_Driver, {folder / "run", test::BuildFolder().string(), folder / "hostile.lua",
                                          hostile.waitFor, std::to_string(hostile.occurrences), std::to_string(guard),
-                                         hostile.steps, hostile.arguments}),
+                                         hostile.steps, hostile.arguments, hostile.ending,
+                                         hostile.whileHeld ? "yes" : "no"}),
               0);
     std::map<std::string, std::string> result;
     std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
@@ -686,7 +761,9 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
         EXPECT_EQ(sounds.find(hostile.soundLogLacks), std::string::npos) << sounds.substr(0, 20000);
     }
     EXPECT_EQ(result["progress"], "kept");
-    EXPECT_EQ(result["frames"], "going");
+    if (!hostile.whileHeld) {
+        EXPECT_EQ(result["frames"], "going");
+    }
     // A quarter of the rate of the game alone, measured right after on the same machine (whose
     // load may change meanwhile), and little more memory than the mill takes with a quiet
     // script (about 130 MB): what the engine keeps and works on for the calls does not grow
@@ -705,6 +782,7 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     // twice its processors, where the game gets about a third of one.
     if (result["term_seconds"] != "none") {
         EXPECT_LT(std::stod(result["term_seconds"]), test::HangGuardSeconds(3.0));
+        EXPECT_EQ(result["exit_save"], "yes") << "the game ended without its exit save";
     }
     // The figures, for the record: seconds from SIGTERM to the end, and of the next start.
     RecordProperty("term_seconds", result["term_seconds"]);

@@ -60,8 +60,8 @@ TEST(ScriptBudgetTest, TheStateThatSpentTheCountIsStoppedNotTheOneThatPassedIt)
     ASSERT_TRUE(calm->Execute(0, &error)) << error;
     EXPECT_TRUE(CallGlobal(*spender, "hook", error)) << error;
     EXPECT_TRUE(CallGlobal(*calm, "hook", error)) << "the calm state passed the sum but spent little: " << error;
-    EXPECT_TRUE(budget->IsStopped(spender.Get()));
-    EXPECT_FALSE(budget->IsStopped(calm.Get()));
+    EXPECT_TRUE(budget->IsStoppedForItsShare(spender.Get()));
+    EXPECT_FALSE(budget->IsStoppedForItsShare(calm.Get()));
     // The turn is spent: the calm state's next call waits, unblamed.
     EXPECT_FALSE(CallGlobal(*calm, "hook", error));
     EXPECT_FALSE(calm->WasStoppedByLimit()) << error;
