@@ -70,6 +70,27 @@ void * LuaBlockPool::Resize(void * block, std::size_t oldSize, std::size_t newSi
     return moved;
 }
 
+long long LuaBlockPool::Growth(const void * block, std::size_t oldSize, std::size_t newSize) const
+{
+    if (!block) {
+        oldSize = 0;
+    }
+    long long growth = 0;
+    if (oldSize > 0 && !IsPooled(oldSize)) {
+        growth -= static_cast<long long>(oldSize);
+    }
+    if (newSize > 0 && !IsPooled(newSize)) {
+        return growth + static_cast<long long>(newSize);
+    }
+    const bool sameBlock = IsPooled(oldSize) && IsPooled(newSize) && SizeIndex(oldSize) == SizeIndex(newSize);
+    if (!IsPooled(newSize) || sameBlock || m_Free[SizeIndex(newSize)]) {
+        return growth;
+    }
+    const std::size_t bytes = (SizeIndex(newSize) + 1) * c_Granule;
+    const bool slabHasRoom = static_cast<std::size_t>(m_SlabEnd - m_SlabNext) >= bytes;
+    return slabHasRoom ? growth : growth + static_cast<long long>(c_SlabBytes);
+}
+
 void * LuaBlockPool::Take(std::size_t size)
 {
     const std::size_t index = SizeIndex(size);

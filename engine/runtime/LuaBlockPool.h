@@ -10,8 +10,10 @@ namespace zyn {
 // takes its arena's lock whenever its per-thread cache is full or empty, which made a script
 // that builds small tables a third slower than in Lua's own interpreter. Blocks of more than
 // c_LargestPooled bytes go to the C library. What is freed stays in the pool for the state's
-// next blocks and goes back to the C library with the pool. Under AddressSanitizer every block
-// is the C library's, so that a use after free is still seen. One thread at a time uses it.
+// next blocks and goes back to the C library with the pool, so the memory that the pool holds
+// for the state is its slabs, whatever of them Lua uses: Growth tells it, for the state's
+// memory limit to count. Under AddressSanitizer every block is the C library's, so that a use
+// after free is still seen. One thread at a time uses it.
 class LuaBlockPool {
 public:
     static constexpr std::size_t c_LargestPooled = 256;
@@ -24,6 +26,9 @@ public:
     // As Lua's allocation function: makes, resizes (block of oldSize bytes, null for a new
     // one) or frees (newSize 0) a block. Null when the memory is out, the block untouched.
     void * Resize(void * block, std::size_t oldSize, std::size_t newSize);
+    // The bytes by which that Resize would change what the pool holds of the C library: a
+    // new slab, a large block's size; nothing for a block that goes back to a free list.
+    long long Growth(const void * block, std::size_t oldSize, std::size_t newSize) const;
 
 private:
     struct FreeBlock {

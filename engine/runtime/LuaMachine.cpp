@@ -112,35 +112,44 @@ LuaMachine::LuaMachine() : m_pBudget(new ScriptBudget())
 LuaMachine::~LuaMachine()
 {
     lua_close(m_State);
+    // The pool's slabs go with it.
+    AddMemoryUse(-m_MemoryUse);
     m_pBudget->Forget(this);
 }
 
 void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize)
 {
     auto & self = *static_cast<LuaMachine *>(machine);
+    // What the state holds is what its pool holds of the C library, the blocks that the pool
+    // keeps for later included, not only what Lua uses.
+    const long long held = self.m_Blocks.Growth(block, oldSize, newSize);
     if (newSize == 0) {
         self.m_Blocks.Resize(block, oldSize, 0);
-        self.m_MemoryUse -= static_cast<long long>(oldSize);
-        self.m_pBudget->AddMemory(-static_cast<long long>(oldSize));
+        self.AddMemoryUse(held);
         return nullptr;
     }
-    const long long growth = static_cast<long long>(newSize) - static_cast<long long>(oldSize);
-    // Lua counts on a block that shrinks never failing.
-    if (growth > 0 && self.m_LimitMemory && !self.m_pBudget->MayGrow(growth)) {
+    const long long growth = static_cast<long long>(newSize) - static_cast<long long>(block ? oldSize : 0);
+    // Lua counts on a block that shrinks never failing, even where the pool needs a slab for it.
+    if (growth > 0 && held > 0 && self.m_LimitMemory && !self.m_pBudget->MayGrow(held)) {
         return nullptr;
     }
     void * moved = self.m_Blocks.Resize(block, oldSize, newSize);
     if (!moved) {
         return nullptr;
     }
-    self.m_MemoryUse += growth;
-    self.m_pBudget->AddMemory(growth);
+    self.AddMemoryUse(held);
     // Making a block is work that the instruction that asked for it did: '..' copies its
     // parts into the result.
     if (growth > 0) {
         self.m_Allocated += static_cast<std::size_t>(growth);
     }
     return moved;
+}
+
+void LuaMachine::AddMemoryUse(long long growth)
+{
+    m_MemoryUse += growth;
+    m_pBudget->AddMemory(growth);
 }
 
 int LuaMachine::LoadScript(const std::string & script, const std::string & name)
@@ -408,8 +417,8 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
         return true;
     }
     m_StoppedByLimit = status == LUA_ERRMEM || !budget.SpentMessage(this).empty();
-    if (m_StoppedByLimit && budget.IsFramesPassed(this)) {
-        budget.ClearFramesPassed(this);
+    if (budget.IsStoppedForItsShare(this)) {
+        budget.ClearStopped(this);
     }
     message = ErrorMessage(thread, status);
     lua_pop(thread, 1);
@@ -426,18 +435,18 @@ bool LuaMachine::RefuseSpent(int arguments, std::string & message)
 {
     // A call made while the game ends, from inside a script that is stopping, does not start.
     std::string spent = m_pBudget->SpentBeforeCall(this);
-    const bool byLimit = !spent.empty();
-    if (!byLimit && m_pBudget->GetDepth() > 0) {
+    if (spent.empty() && m_pBudget->GetDepth() > 0) {
         spent = m_pBudget->StopMessage(this);
     }
     if (spent.empty()) {
         return false;
     }
     lua_pop(m_State, arguments + 1);
-    m_StoppedByLimit = byLimit;
+    // A call that only waits for the next turn, its state not stopped, has spent nothing.
+    m_StoppedByLimit = !m_pBudget->SpentMessage(this).empty();
     message = NamedMessage(spent);
-    if (m_pBudget->IsFramesPassed(this)) {
-        m_pBudget->ClearFramesPassed(this);
+    if (m_pBudget->IsStoppedForItsShare(this)) {
+        m_pBudget->ClearStopped(this);
     }
     return true;
 }

@@ -75,7 +75,8 @@ public:
     void SetMemoryLimit(long long bytes) { m_pBudget->SetMemoryLimit(bytes); }
     long long GetMemoryLimit() const { return m_pBudget->GetMemoryLimit(); }
     void SetTimeLimit(double seconds) { m_pBudget->SetTimeLimit(seconds); }
-    // The bytes that this state holds.
+    // The bytes that this state holds of the C library, what its block pool keeps for later
+    // included.
     long long GetMemoryUse() const { return m_MemoryUse; }
     const std::string & GetName() const { return m_Name; }
     // The game has taken a turn (drawn a frame) while a function of the script waited: the
@@ -143,6 +144,8 @@ private:
     LuaMachine();
     int LoadScript(const std::string & script, const std::string & name);
     static void * Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize);
+    // The state holds so many bytes more (or fewer), and so does its budget.
+    void AddMemoryUse(long long growth);
     // Raises the error of the passed limit described by what, from the library function
     // called at the level of the stack or the count hook (level 0).
     static void RaiseLimit(lua_State * state, LuaMachine & machine, std::string what, int level);

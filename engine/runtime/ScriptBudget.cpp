@@ -86,14 +86,25 @@ const ScriptBudget::StateTime * ScriptBudget::FindTime(const void * state) const
 
 void ScriptBudget::Forget(const void * state)
 {
-    m_States.erase(state);
+    const auto found = m_States.find(state);
+    if (found == m_States.end()) {
+        return;
+    }
+    if (found->second.stopped == e_Limit::None) {
+        StopState(found->second, e_Limit::None);
+    }
+    m_States.erase(found);
 }
 
 void ScriptBudget::ChargeEngineWork(const void * state, double seconds)
 {
     const auto found = m_States.find(state);
-    if (found != m_States.end()) {
-        found->second.frameSpent += seconds;
+    if (found == m_States.end()) {
+        return;
+    }
+    found->second.frameSpent += seconds;
+    if (found->second.stopped == e_Limit::None) {
+        m_FrameSpent += seconds;
     }
 }
 
@@ -109,37 +120,40 @@ ScriptBudget * ScriptBudget::RunningOnThread(const void *& state)
 
 void ScriptBudget::Charge(double now)
 {
-    if (m_ScriptRunning && !m_Callers.empty()) {
-        StateTime & time = TimeOf(Running());
-        time.turnSpent += now - m_ScriptStart;
-        time.frameSpent += now - m_ScriptStart;
+    if (m_ScriptRunning && m_pRunning) {
+        const double spent = now - m_ScriptStart;
+        m_pRunning->turnSpent += spent;
+        m_pRunning->frameSpent += spent;
+        if (m_pRunning->stopped == e_Limit::None) {
+            m_TurnSpent += spent;
+            m_FrameSpent += spent;
+        }
     }
     m_ScriptStart = now;
 }
 
 void ScriptBudget::NewTurn()
 {
-    m_Instructions = 0;
-    m_MemoryRefused = false;
     const double now = ScriptClock::ThreadSeconds();
     Charge(now);
-    const bool frames = m_Turns == e_Turns::ByGame;
-    const Clock::time_point ended = Clock::now();
-    for (auto & entry : m_States) {
-        StateTime & time = entry.second;
-        time.turnSpent = 0.0;
-        time.timePassed = false;
-        if (frames) {
-            EndFrame(time, ended);
-        }
-        time.frameSpent = 0.0;
-    }
-    // A turn taken while scripts run is taken inside a host function that waits: the frames it
-    // shows are the game's, and the script's time starts again only when the function returns
-    // (EndHostCall).
-    if (frames) {
+    if (m_Turns == e_Turns::ByGame) {
+        EndFrame(Clock::now());
+        // A turn taken while scripts run is taken inside a host function that waits: the
+        // frames it shows are the game's, and the script's time starts again only when the
+        // function returns (EndHostCall).
         m_ScriptRunning = false;
     }
+    for (auto & entry : m_States) {
+        StateTime & time = entry.second;
+        time.turnInstructions = 0;
+        time.turnSpent = 0.0;
+        time.frameSpent = 0.0;
+    }
+    m_Instructions = 0;
+    m_TurnSpent = 0.0;
+    m_FrameSpent = 0.0;
+    m_Spent = false;
+    m_MemoryRefused = false;
     ScheduleClock(now);
 }
 
@@ -167,36 +181,137 @@ bool ScriptBudget::EndHostCall()
     return true;
 }
 
-void ScriptBudget::EndFrame(StateTime & time, Clock::time_point now)
+void ScriptBudget::EndFrame(Clock::time_point now)
 {
-    while (!time.slowFrames.empty() &&
-           std::chrono::duration<double>(now - time.slowFrames.front().first).count() > c_SlowWindow) {
-        time.slowSpent -= time.slowFrames.front().second;
-        time.slowFrames.pop_front();
+    const bool slow = m_FrameSpent > m_FrameLimit;
+    m_SlowSpent = 0.0;
+    for (auto & entry : m_States) {
+        StateTime & time = entry.second;
+        while (!time.slowFrames.empty() &&
+               std::chrono::duration<double>(now - time.slowFrames.front().first).count() > c_SlowWindow) {
+            time.slowSpent -= time.slowFrames.front().second;
+            time.slowFrames.pop_front();
+        }
+        if (time.slowFrames.empty()) {
+            time.slowSpent = 0.0;
+        }
+        if (time.stopped != e_Limit::None) {
+            continue;
+        }
+        if (slow && time.frameSpent > 0.0) {
+            time.slowFrames.emplace_back(now, time.frameSpent);
+            time.slowSpent += time.frameSpent;
+        }
+        m_SlowSpent += time.slowSpent;
     }
-    if (time.slowFrames.empty()) {
-        time.slowSpent = 0.0;
+    // The frame's time is in the window now, not twice in the sum.
+    m_FrameSpent = 0.0;
+    for (auto & entry : m_States) {
+        entry.second.frameSpent = 0.0;
     }
-    if (time.frameSpent <= m_FrameLimit) {
-        return;
+    if (m_SlowSpent > m_SlowAllowance) {
+        StopLargestShares(e_Limit::Frames);
     }
-    time.slowFrames.emplace_back(now, time.frameSpent);
-    time.slowSpent += time.frameSpent;
-    time.framesPassed = time.framesPassed || time.slowSpent > m_SlowAllowance;
 }
 
-void ScriptBudget::ClearFramesPassed(const void * state)
+double ScriptBudget::ShareOf(const StateTime & time, e_Limit limit)
+{
+    switch (limit) {
+    case e_Limit::Instructions:
+        return static_cast<double>(time.turnInstructions);
+    case e_Limit::Time:
+        return time.turnSpent;
+    case e_Limit::Frames:
+        return time.slowSpent + time.frameSpent;
+    case e_Limit::None:
+        break;
+    }
+    return 0.0;
+}
+
+double ScriptBudget::SumOf(e_Limit limit) const
+{
+    switch (limit) {
+    case e_Limit::Instructions:
+        return static_cast<double>(m_Instructions);
+    case e_Limit::Time:
+        return m_TurnSpent;
+    case e_Limit::Frames:
+        return m_SlowSpent + m_FrameSpent;
+    case e_Limit::None:
+        break;
+    }
+    return 0.0;
+}
+
+ScriptBudget::e_Limit ScriptBudget::SumPassed() const
+{
+    if (m_Instructions > m_InstructionLimit) {
+        return e_Limit::Instructions;
+    }
+    if (m_TurnSpent > m_TimeLimit) {
+        return e_Limit::Time;
+    }
+    if (m_Turns == e_Turns::ByGame && m_FrameSpent > m_FrameLimit && m_SlowSpent + m_FrameSpent > m_SlowAllowance) {
+        return e_Limit::Frames;
+    }
+    return e_Limit::None;
+}
+
+void ScriptBudget::StopState(StateTime & time, e_Limit limit)
+{
+    m_Instructions -= time.turnInstructions;
+    m_TurnSpent -= time.turnSpent;
+    m_FrameSpent -= time.frameSpent;
+    m_SlowSpent -= time.slowSpent;
+    time.stopped = limit;
+}
+
+void ScriptBudget::StopLargestShares(e_Limit limit)
+{
+    const double bound = limit == e_Limit::Instructions ? static_cast<double>(m_InstructionLimit) / 2
+                         : limit == e_Limit::Time      ? m_TimeLimit / 2
+                                                       : m_SlowAllowance / 2;
+    m_Spent = true;
+    bool first = true;
+    while (first || SumOf(limit) > bound) {
+        StateTime * largest = nullptr;
+        int sharing = 0;
+        for (auto & entry : m_States) {
+            StateTime & time = entry.second;
+            if (time.stopped != e_Limit::None || ShareOf(time, limit) <= 0.0) {
+                continue;
+            }
+            ++sharing;
+            if (!largest || ShareOf(time, limit) > ShareOf(*largest, limit)) {
+                largest = &time;
+            }
+        }
+        // The last state that shares is stopped only when it passed the limit alone: what the
+        // others spent before it is theirs.
+        if (!largest || (!first && sharing == 1)) {
+            return;
+        }
+        StopState(*largest, limit);
+        first = false;
+    }
+}
+
+void ScriptBudget::ClearStopped(const void * state)
 {
     StateTime & time = TimeOf(state);
-    time.framesPassed = false;
-    time.slowFrames.clear();
-    time.slowSpent = 0.0;
+    time = StateTime();
 }
 
-bool ScriptBudget::IsFramesPassed(const void * state) const
+bool ScriptBudget::IsStoppedForItsShare(const void * state) const
 {
     const StateTime * time = FindTime(state);
-    return time && time->framesPassed;
+    return time && time->stopped != e_Limit::None;
+}
+
+bool ScriptBudget::IsInCall(const void * state) const
+{
+    return std::any_of(m_Callers.begin(), m_Callers.end(), [state](const Caller & caller) { return caller.state == state; });
 }
 
 void ScriptBudget::Stop()
@@ -222,6 +337,7 @@ bool ScriptBudget::Enter(const void * state)
     Charge(now);
     m_Callers.push_back({state, m_ScriptRunning, t_pEntered});
     t_pEntered = this;
+    m_pRunning = &TimeOf(state);
     m_ScriptRunning = true;
     ScheduleClock(now);
     return true;
@@ -234,6 +350,7 @@ void ScriptBudget::Leave()
     m_ScriptRunning = m_Callers.back().running;
     t_pEntered = m_Callers.back().outer;
     m_Callers.pop_back();
+    m_pRunning = m_Callers.empty() ? nullptr : &TimeOf(Running());
     // Between the calls the clock is the enclosing budget's, or none.
     if (m_Callers.empty()) {
         ScriptClock::Instance().SetDeadline(m_OuterDeadline, now);
@@ -243,23 +360,22 @@ void ScriptBudget::Leave()
 
 double ScriptBudget::TimeLeft(const StateTime & time) const
 {
-    if (time.timePassed || time.framesPassed) {
+    if (time.stopped != e_Limit::None) {
         return 0.0;
     }
-    double left = m_TimeLimit - time.turnSpent;
+    double left = m_TimeLimit - m_TurnSpent;
     if (m_Turns == e_Turns::ByGame) {
-        left = std::min(left, std::max(m_FrameLimit, m_SlowAllowance - time.slowSpent) - time.frameSpent);
+        left = std::min(left, std::max(m_FrameLimit, m_SlowAllowance - m_SlowSpent) - m_FrameSpent);
     }
     return std::max(left, 0.0);
 }
 
 void ScriptBudget::ScheduleClock(double now)
 {
-    if (m_Callers.empty()) {
+    if (!m_pRunning) {
         return;
     }
-    const StateTime * time = FindTime(Running());
-    const double left = !m_ScriptRunning ? c_Never : time ? TimeLeft(*time) : TimeLeft(StateTime());
+    const double left = m_ScriptRunning ? TimeLeft(*m_pRunning) : c_Never;
     ScriptClock::Instance().SetDeadline(now + left, now);
 }
 
@@ -272,31 +388,22 @@ bool ScriptBudget::RefuseGrowth()
     return false;
 }
 
-bool ScriptBudget::IsTimePassed(StateTime & time) const
-{
-    time.timePassed = time.timePassed || time.turnSpent > m_TimeLimit;
-    if (m_Turns == e_Turns::ByGame && time.frameSpent > m_FrameLimit &&
-        time.slowSpent + time.frameSpent > m_SlowAllowance) {
-        time.framesPassed = true;
-    }
-    return time.timePassed || time.framesPassed;
-}
-
 std::string ScriptBudget::SpentMessage(const void * state) const
 {
     if (m_MemoryRefused) {
         return MemoryMessage();
     }
-    if (m_Instructions > m_InstructionLimit) {
-        return "the script ran " + std::to_string(m_InstructionLimit) + " instructions without letting the game go on";
-    }
     const StateTime * time = FindTime(state);
-    if (time && time->timePassed) {
+    switch (time ? time->stopped : e_Limit::None) {
+    case e_Limit::Instructions:
+        return "the script ran " + std::to_string(m_InstructionLimit) + " instructions without letting the game go on";
+    case e_Limit::Time:
         return "the script ran " + Seconds(m_TimeLimit) + " seconds without letting the game go on";
-    }
-    if (time && time->framesPassed) {
+    case e_Limit::Frames:
         return "the script took more than " + Seconds(m_FrameLimit) + " seconds of the frames for more than " +
                Seconds(m_SlowAllowance) + " seconds, which holds the game below a playable frame rate";
+    case e_Limit::None:
+        break;
     }
     return std::string();
 }
@@ -306,14 +413,24 @@ std::string ScriptBudget::SpentBeforeCall(const void * state) const
     if (m_Callers.empty() && m_Turns == e_Turns::EachCall) {
         return std::string();
     }
-    return SpentMessage(state);
+    std::string spent = SpentMessage(state);
+    if (spent.empty() && m_Spent) {
+        spent = "not called: the scripts spent their budget before the game went on";
+    }
+    return spent;
 }
 
 std::string ScriptBudget::LimitPassed()
 {
-    if (!m_Callers.empty()) {
-        Charge(ScriptClock::ThreadSeconds());
-        IsTimePassed(TimeOf(Running()));
+    if (m_pRunning) {
+        const double now = ScriptClock::ThreadSeconds();
+        Charge(now);
+        const e_Limit passed = SumPassed();
+        if (passed != e_Limit::None) {
+            StopLargestShares(passed);
+            // The state that goes on runs to the next time the sum could pass.
+            ScheduleClock(now);
+        }
     }
     // The end of the game is looked for whatever limit passed before: every state of the
     // budget stops, not only the one that spent.
@@ -325,11 +442,7 @@ std::string ScriptBudget::LimitPassed()
 
 bool ScriptBudget::IsStopped(const void * state) const
 {
-    if (m_Stopping || m_MemoryRefused || m_Instructions > m_InstructionLimit) {
-        return true;
-    }
-    const StateTime * time = FindTime(state);
-    return time && (time->timePassed || time->framesPassed);
+    return m_Stopping || m_MemoryRefused || IsStoppedForItsShare(state);
 }
 
 std::string ScriptBudget::StopMessage(const void * state) const

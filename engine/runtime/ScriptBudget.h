@@ -12,25 +12,31 @@
 namespace zyn {
 
 // What the scripts of the Lua states that share it may spend between two turns of the game:
-// instructions and memory together, time (seconds of the thread's processor time while
-// script code runs) each state on its own, and how deep calls from the engine into scripts
-// nest. A game gives all the states of a level one budget, so that no state, hook or snippet
-// starts a budget of its own; the game turns it after every frame it shows. A budget that the
-// game does not turn starts a turn at each outermost call instead, for a state that runs on
-// its own.
+// instructions, time (seconds of the thread's processor time while script code runs) and
+// memory, all the states together, and how deep calls from the engine into scripts nest. A
+// game gives all the states of a level one budget, so that no state, hook or snippet starts a
+// budget of its own and many small spenders cannot add up to a frozen game; the game turns it
+// after every frame it shows. A budget that the game does not turn starts a turn at each
+// outermost call instead, for a state that runs on its own.
 //
-// Time is counted for the state whose code runs (the innermost call, with the host functions
-// it calls that do not wait), and its limits stop that state alone: the turn's time limit, and
-// for a budget that the game turns, the frame bound. A state's frames may pass the frame limit
-// now and then, for a level that sets itself up, but once its frames that passed it took more
-// than the slow-frame allowance within the slow-frame window, every one counted (a frame longer
-// than the allowance passes it alone), its call that runs then, or its next one, ends with an
-// error, and its window starts anew. The ScriptClock interrupts the state at the moment either
-// limit passes, and at once when the game ends or the memory is refused.
+// The limits hold for the states' sum, and each state's share is kept beside it, so that the
+// one that passes a limit, or those that spent most, pay: once the sum passes the turn's
+// instruction or time limit or, for a budget that the game turns, the frame bound, the states
+// with the largest shares of what passed are stopped until the others' sum is back within
+// half the limit. A stopped state's share leaves the sum; its call that runs then, or its next
+// one, ends with the limit's error, after which it runs again with a share that starts anew.
+// The state that runs when the sum passes goes on when others are stopped in its place (it
+// is stopped itself once its share is the largest), and the turn is spent: calls that would
+// begin after it wait for the next turn (SpentBeforeCall), so that the frame ends. The
+// ScriptClock interrupts the state that runs at the moment the sum could pass a limit of time,
+// at once when it is stopped, when the game ends or the memory is refused.
 //
-// Work that the engine does in later frames for what a state's calls made (effects, waits)
-// is charged to that state's frame as its own time (ChargeEngineWork, through a
-// ScriptWorkCharge), so that the frame bound stops the state whose calls cost the frames.
+// The frame bound: the states' frames may pass the frame limit now and then, for a level that
+// sets itself up, but their frames that passed it may not take more than the slow-frame
+// allowance within the slow-frame window, every one counted (a frame longer than the allowance
+// passes it alone). Work that the engine does in later frames for what a state's calls made
+// (effects, waits) is charged to that state's frame as its own time (ChargeEngineWork, through
+// a ScriptWorkCharge), so that the frame bound stops the state whose calls cost the frames.
 class ScriptBudget : public RefCounter {
 public:
     enum class e_Turns { EachCall, ByGame };
@@ -84,11 +90,17 @@ public:
     // turns: what the game makes then is its own.
     static ScriptBudget * RunningOnThread(const void *& state);
 
-    void Count(long long instructions) { m_Instructions += instructions; }
-    // Counts instructions' worth of work and answers whether LimitPassed is worth asking: when
-    // the count or a limit that the clock reported already tells. Reads no clock.
+    // Counts instructions' worth of work of the running state and answers whether
+    // LimitPassed is worth asking: when the count or a limit that the clock reported already
+    // tells. Reads no clock.
     bool IsCheckDue(long long work)
     {
+        if (m_pRunning) {
+            m_pRunning->turnInstructions += work;
+            if (m_pRunning->stopped != e_Limit::None) {
+                return true;
+            }
+        }
         m_Instructions += work;
         return m_Instructions > m_InstructionLimit || m_MemoryRefused || m_Stopping;
     }
@@ -111,10 +123,16 @@ public:
     // The call that was refused memory has ended.
     void ClearMemoryRefusal() { m_MemoryRefused = false; }
     bool IsMemoryRefused() const { return m_MemoryRefused; }
-    // A call of the state has ended, or was refused, because the state passed the frame
-    // bound: its calls after it run, and its window starts anew.
-    void ClearFramesPassed(const void * state);
-    bool IsFramesPassed(const void * state) const;
+    // Whether the state was stopped for its share of what passed a limit: what it made should
+    // end rather than cost more frames, and its next call ends with the limit's error.
+    bool IsStoppedForItsShare(const void * state) const;
+    // A call of the stopped state has ended, or was refused, with the limit's error: its calls
+    // after it run, and its share starts anew.
+    void ClearStopped(const void * state);
+    // Whether a call of the state runs now (it may wait inside a host function).
+    bool IsInCall(const void * state) const;
+    // Whether the turn passed a limit: calls that would begin wait for the next turn.
+    bool IsSpent() const { return m_Spent; }
     // The game is ending: script code stops at its next instruction until the next outermost
     // call.
     void Stop();
@@ -122,14 +140,15 @@ public:
     // What the error of a passed limit of the running state says, without a position; empty
     // within the limits. Reads the clocks.
     std::string LimitPassed();
-    // The same for the limits of what the state spends, leaving out that the game is ending.
+    // The error of the limit for which the state was stopped, or of the refused memory,
+    // without a position; empty when neither.
     std::string SpentMessage(const void * state) const;
-    // The same for a call from the engine into the state that begins now: empty, too, when the
-    // call starts a turn of its own; at the outermost level only the count, the memory and the
-    // frame bound tell.
+    // The same for a call from the engine into the state that begins now, or, when the state
+    // was not stopped but the turn is spent, why the call waits for the next turn: empty when
+    // the call may run, and when it starts a turn of its own.
     std::string SpentBeforeCall(const void * state) const;
-    // Whether the state's scripts are stopped: a limit of what it spends passed, or the game is
-    // ending. Reads no clock.
+    // Whether the state's scripts are stopped: stopped for its share, refused memory, or the
+    // game is ending. Reads no clock.
     bool IsStopped(const void * state) const;
     // What the error of that stop says, without a position; empty while there is none.
     std::string StopMessage(const void * state) const;
@@ -148,27 +167,40 @@ private:
         static constexpr bool is_steady = true;
         static time_point now();
     };
-    // What one state's script code has spent: processor seconds in this turn and in this
-    // frame, its frames that passed the frame limit within the window (when each ended, and its
-    // seconds), and which limit of time it passed.
+    // The limits that stop a state for its share.
+    enum class e_Limit { None, Instructions, Time, Frames };
+    // What one state's script code has spent: instructions and processor seconds in this turn,
+    // seconds in this frame, its shares of the frames that passed the frame limit within the
+    // window (when each ended, and its seconds), and the limit for which it was stopped.
     struct StateTime {
+        long long turnInstructions = 0;
         double turnSpent = 0.0;
         double frameSpent = 0.0;
         std::deque<std::pair<Clock::time_point, double>> slowFrames;
         double slowSpent = 0.0;
-        bool timePassed = false;
-        bool framesPassed = false;
+        e_Limit stopped = e_Limit::None;
     };
     StateTime & TimeOf(const void * state) { return m_States[state]; }
     const StateTime * FindTime(const void * state) const;
     const void * Running() const { return m_Callers.empty() ? nullptr : m_Callers.back().state; }
     // Charges the processor time since the last charge to the state whose code runs.
     void Charge(double now);
-    // The frame that ends took the state so many seconds: notes whether it passed the bound.
-    void EndFrame(StateTime & time, Clock::time_point now);
-    // Whether the state's time, with what runs now charged, passed a limit; notes which.
-    bool IsTimePassed(StateTime & time) const;
-    // Seconds of processor time that the running state has left before a limit passes.
+    // The frame that ends: the states' shares of a frame past the frame limit go into their
+    // windows, and those who hold the window past the allowance are stopped.
+    void EndFrame(Clock::time_point now);
+    // The limit that the states' sum has passed, if any.
+    e_Limit SumPassed() const;
+    // Stops the state with the largest share of what passed the limit, and the next largest
+    // until the others' sum is within half of it, but for the last one that shares; the turn
+    // is spent.
+    void StopLargestShares(e_Limit limit);
+    // The state's share of what the limit bounds, and the states' sum of it.
+    static double ShareOf(const StateTime & time, e_Limit limit);
+    double SumOf(e_Limit limit) const;
+    // The state is stopped for the limit: its share leaves the sums.
+    void StopState(StateTime & time, e_Limit limit);
+    // Seconds of processor time before the states' sum could pass a limit of time; none for a
+    // stopped state.
     double TimeLeft(const StateTime & time) const;
     // Tells the clock when to interrupt the script that runs now.
     void ScheduleClock(double now);
@@ -189,6 +221,15 @@ private:
     double m_SlowAllowance = c_DefaultSlowAllowance;
     std::vector<Caller> m_Callers;
     std::unordered_map<const void *, StateTime> m_States;
+    // The share of the innermost call's state (the map's nodes stay where they are), null
+    // outside calls.
+    StateTime * m_pRunning = nullptr;
+    // The sums of the states' shares that were not stopped: the turn's time, the frame's time,
+    // and the frames past the limit within the window (the instructions are m_Instructions).
+    double m_TurnSpent = 0.0;
+    double m_FrameSpent = 0.0;
+    double m_SlowSpent = 0.0;
+    bool m_Spent = false;
     // Since when script code runs (the thread's processor time), charged to the innermost call.
     double m_ScriptStart = 0.0;
     bool m_ScriptRunning = false;

@@ -32,8 +32,9 @@ public:
     bool IsEmpty() const { return !m_pBudget; }
     ScriptBudget * GetBudget() const { return m_pBudget.Get(); }
     const void * GetState() const { return m_pState; }
-    // The state passed its frame bound: what it made should end rather than cost more frames.
-    bool IsStopped() const { return m_pBudget && m_pBudget->IsFramesPassed(m_pState); }
+    // The state was stopped for the budget's limits: what it made should end rather than cost
+    // more frames.
+    bool IsStopped() const { return m_pBudget && m_pBudget->IsStoppedForItsShare(m_pState); }
 
     bool operator==(const ScriptWorkAccount & other) const
     {

@@ -10,6 +10,7 @@
 #include "game/locations/LevelGameState.h"
 #include "game/locations/Location.h"
 #include "game/script/GameScriptCallbacks.h"
+#include "game/script/GameScriptCallbacksList.h"
 #include "game/script/GameScriptHost.h"
 #include "game/script/ScriptFunctionRegistry.h"
 #include "game/script/ScriptGate.h"
@@ -162,6 +163,9 @@ void GameScript::CountCheckpoint(lua_State * state)
 void GameScript::NewTurn()
 {
     m_pBudget->NewTurn();
+    if (m_pSnippets) {
+        m_pSnippets->NewTurn();
+    }
     m_DueCalls.insert(m_DueCalls.end(), m_DeferredCalls.begin(), m_DeferredCalls.end());
     m_DeferredCalls.clear();
     // A call may release callbacks further on, or wait for frames that come back here.

@@ -16,6 +16,7 @@ struct lua_State;
 namespace TarnelCore {
 
 class GameScriptCallbacks;
+class GameScriptCallbacksList;
 class GameScriptHost;
 class LevelGameState;
 class LevelScript;
@@ -63,9 +64,12 @@ public:
     void RestoreSoundVolumes();
 
     // The game has shown a frame: the level's scripts together, its state, its hooks and its
-    // snippets, count their instructions and time anew, and the hook calls refused in the
-    // last frame because the budget was spent are made.
+    // snippets, count their instructions and time anew, the snippets that waited load, those
+    // stopped for their share go, and the hook calls refused in the last frame because the
+    // budget was spent are made.
     void NewTurn();
+    // The snippets of the location loop that runs, null between loops.
+    void SetSnippets(GameScriptCallbacksList * snippets) { m_pSnippets = snippets; }
     // Script code that the game itself starts while no script runs (a location's init script,
     // each saved snippet that loads at a location's start) begins a turn of its own: what ran
     // before it spent nothing of its share. Inside a running script the turn goes on.
@@ -119,6 +123,7 @@ private:
     zyn::RefCounterPtr<LevelGameState> m_pLevelState;
     zyn::RefCounterPtr<zyn::ScriptBudget> m_pBudget;
     // The callbacks with refused calls: those of the turn that begins, and those of the next.
+    GameScriptCallbacksList * m_pSnippets = nullptr;
     std::vector<GameScriptCallbacks *> m_DueCalls;
     std::vector<GameScriptCallbacks *> m_DeferredCalls;
 };

@@ -18,27 +18,78 @@ GameScriptCallbacksList::GameScriptCallbacksList(GameScriptHost & host, GameScri
 {
     std::vector<std::string> names;
     m_pGameState->GetCallbackSnippetNames(names);
+    // The saved snippets start within the bounds of the level's scripts together: many that
+    // each spend a little cannot hold the start for long.
+    m_Script.BeginOwnTurn();
     for (const std::string & name : names) {
-        try {
-            // What one saved snippet spends must not refuse the next, which would lose it.
-            m_Script.BeginOwnTurn();
-            AddSnippet(name);
-        } catch (const zyn::Exception & e) {
-            // Kept, it would fail at every later location start and go with every save.
-            zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error,
-                                      "Callback snippet '" + name + "' skipped and removed: " + e.GetErrorMessage());
-            m_pGameState->RemoveCallbackSnippet(name);
-        }
+        LoadSaved(name);
     }
+    RemoveStopped();
     m_pGameState->AddSink(*this);
+    m_Script.SetSnippets(this);
 }
 
 GameScriptCallbacksList::~GameScriptCallbacksList()
 {
+    m_Script.SetSnippets(nullptr);
     m_pGameState->RemoveSink(*this);
 }
 
+void GameScriptCallbacksList::LoadSaved(const std::string & name)
+{
+    try {
+        AddSnippet(name);
+    } catch (const zyn::Exception & e) {
+        // Kept, it would fail at every later location start and go with every save.
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error,
+                                  "Callback snippet '" + name + "' skipped and removed: " + e.GetErrorMessage());
+        m_pGameState->RemoveCallbackSnippet(name);
+    }
+}
+
+void GameScriptCallbacksList::NewTurn()
+{
+    std::vector<std::string> waiting;
+    waiting.swap(m_Waiting);
+    for (const std::string & name : waiting) {
+        LoadSaved(name);
+    }
+    RemoveStopped();
+}
+
+void GameScriptCallbacksList::RemoveStopped()
+{
+    std::vector<zyn::RefCounterPtr<GameScriptCallbacks>> stopped;
+    for (const zyn::RefCounterPtr<GameScriptCallbacks> & callbacks : m_Callbacks) {
+        const zyn::LuaMachine & machine = callbacks->GetMachine();
+        // One whose call runs is stopped there, and named at its line.
+        if (machine.GetBudget().IsStoppedForItsShare(&machine) && !machine.GetBudget().IsInCall(&machine)) {
+            stopped.push_back(callbacks);
+        }
+    }
+    for (const zyn::RefCounterPtr<GameScriptCallbacks> & callbacks : stopped) {
+        const zyn::LuaMachine & machine = callbacks->GetMachine();
+        const zyn::ScriptLogShare::Cause cause(GameScript::LevelName(machine));
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error,
+                                  "Callback snippet '" + callbacks->GetName() + "' stopped and removed: " +
+                                      GameScript::NamedError(machine, machine.GetBudget().SpentMessage(&machine)));
+        m_pGameState->RemoveCallbackSnippet(callbacks->GetName());
+    }
+}
+
 void GameScriptCallbacksList::AddSnippet(const std::string & name)
+{
+    // A snippet that the spent budget would refuse has done nothing wrong: it loads later.
+    if (m_Script.GetBudget().IsSpent()) {
+        if (std::find(m_Waiting.begin(), m_Waiting.end(), name) == m_Waiting.end()) {
+            m_Waiting.push_back(name);
+        }
+        return;
+    }
+    Load(name);
+}
+
+void GameScriptCallbacksList::Load(const std::string & name)
 {
     std::string text;
     std::string location;
@@ -60,6 +111,7 @@ void GameScriptCallbacksList::AddSnippet(const std::string & name)
 
 void GameScriptCallbacksList::RemoveSnippet(const std::string & name)
 {
+    m_Waiting.erase(std::remove(m_Waiting.begin(), m_Waiting.end(), name), m_Waiting.end());
     const auto found = std::find_if(m_Callbacks.begin(), m_Callbacks.end(),
                                     [&name](const zyn::RefCounterPtr<GameScriptCallbacks> & callbacks) {
                                         return callbacks->GetName() == name;

@@ -55,16 +55,15 @@ bool ScriptHookCall::Call(int results)
         return false;
     }
     m_Ready = false;
-    // The budget is spent already, by another state or an earlier call: this call has done
-    // nothing wrong and comes again once the game has shown a frame. The frame bound is
-    // another matter: this state passed it over its own frames, often at a frame's end when
-    // none runs, and the machine stops and names the call that meets it.
+    // The budget is spent already, by other states or an earlier call: this call has done
+    // nothing wrong and comes again once the game has shown a frame. A state that was stopped
+    // for its share is another matter, often stopped while another ran or at a frame's end:
+    // the machine stops and names the call that meets it.
     const zyn::ScriptBudget & budget = m_Machine.GetBudget();
-    if (!budget.IsFramesPassed(&m_Machine) && !budget.SpentBeforeCall(&m_Machine).empty()) {
+    if (!budget.IsStoppedForItsShare(&m_Machine) && !budget.SpentBeforeCall(&m_Machine).empty()) {
         m_Result = e_Result::Refused;
         return false;
     }
-    const unsigned spendersNamed = s_SpendersNamed;
     std::string error;
     if (m_Machine.Call(lua_gettop(m_State) - m_Top - 1, results, &error)) {
         m_Result = e_Result::Done;
@@ -73,21 +72,15 @@ bool ScriptHookCall::Call(int results)
     m_Result = e_Result::Failed;
     const std::string function = std::string("Script function '") + m_Name + "' of " + m_Machine.GetName();
     if (m_Machine.WasStoppedByLimit()) {
-        BudgetSpent(function, error, spendersNamed);
+        BudgetSpent(function, error);
         return false;
     }
     zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, function + " failed: " + error);
     return false;
 }
 
-void ScriptHookCall::BudgetSpent(const std::string & function, const std::string & error, unsigned spendersNamed)
+void ScriptHookCall::BudgetSpent(const std::string & function, const std::string & error)
 {
-    // A state that this call entered (a snippet function) spent the budget and has been named
-    // for it; this call only stopped at its next check.
-    if (s_SpendersNamed != spendersNamed) {
-        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, function + " cut short: another script spent the budget.");
-        return;
-    }
     ++s_SpendersNamed;
     s_LastSpender = &m_Machine;
     // A hook that used up the budget would spend it again at each event.

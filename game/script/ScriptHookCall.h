@@ -17,12 +17,11 @@ namespace TarnelCore {
 // without room on its stack for the arguments, and a call that raises an error counts as no
 // call at all: both are written to the debug log, naming the state, so that a broken hook
 // leaves the event as it was. The states of a level spend one budget of instructions and
-// memory, and each its own time, and only the one that spends pays: a call that finds the
+// memory and time together, and only the ones that spend most pay: a call that finds the
 // budget already spent is refused without running, for its caller to make again in a later
-// frame; a state that passed the frame bound has its next call stopped and named; a hook that
-// stops because it spent the budget itself is taken out of its state's globals and named; one
-// that stops because a call it made into another state spent it is only cut short. The stack is as before once the call object
-// goes.
+// frame; a state that the budget stopped for its share has its next call stopped and named; a
+// hook that stops because its state was stopped is taken out of its state's globals and named.
+// The stack is as before once the call object goes.
 class ScriptHookCall {
 public:
     enum class e_Result { Done, Failed, Refused };
@@ -57,8 +56,8 @@ public:
     static bool WasNamedSince(unsigned spendersNamed, const zyn::LuaMachine & machine);
 
 private:
-    // The call ended with the budget spent: by this state, or by one that it called.
-    void BudgetSpent(const std::string & function, const std::string & error, unsigned spendersNamed);
+    // The call ended because the budget stopped this state for its share.
+    void BudgetSpent(const std::string & function, const std::string & error);
 
     static unsigned s_SpendersNamed;
     static const zyn::LuaMachine * s_LastSpender;

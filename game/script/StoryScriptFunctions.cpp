@@ -216,6 +216,9 @@ int Tutorial(lua_State * state, const zyn::ScriptArguments & arguments)
         // The game went on while the popup was up: the script counts anew.
         zyn::LuaMachine::StartNewTurn(state);
     } else {
+        // One tutorial that is not modal shows at a time: a new one replaces it, so that calls
+        // cannot pile popups up on the screen.
+        host.CancelWaitedOps(TutorialWaitedOp::c_Name);
         host.AddWaitedOp(new TutorialWaitedOp(host.GetScreenManager(), *popup));
     }
     return 0;

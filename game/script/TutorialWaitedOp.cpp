@@ -8,6 +8,7 @@ namespace TarnelCore {
 TutorialWaitedOp::TutorialWaitedOp(zyn::ScreenManager & manager, TutorialPopup & popup)
     : m_pManager(&manager), m_pPopup(&popup)
 {
+    popup.SetMaker(GetMaker());
     manager.ShowPopup(popup, m_PopupId);
     popup.GetEvents().AddSink(*this);
 }

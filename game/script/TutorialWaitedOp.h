@@ -15,6 +15,7 @@ class TutorialPopup;
 
 // A tutorial popup that a script shows without waiting in it ("tutorial"): done once the
 // player has closed it and no transition runs. Its end, or its cancellation, closes the popup.
+// The popup's steps and drawing are charged to the script whose call showed it.
 class TutorialWaitedOp : public GameWaitedOp, public zyn::ScreenEventSink {
 public:
     static constexpr const char * c_Name = "tutorial";

@@ -3,6 +3,7 @@
 #include "engine/controls/TButton.h"
 #include "engine/controls/TCheckBox.h"
 #include "engine/graphics/view/CoordConv.h"
+#include "engine/runtime/ScriptWorkCharge.h"
 #include "engine/tobjects/TObject.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
@@ -89,10 +90,17 @@ void TutorialPopup::Place(const zyn::PointT<float> & position, const zyn::PointT
 
 void TutorialPopup::CalcScene()
 {
+    const zyn::ScriptWorkCharge charge(m_Maker);
     if (m_pBinding && IsActive()) {
         Placement().SetPosition(TargetPoint(), zyn::e_ValueTerm::Term0);
     }
     MessageScreen::CalcScene();
+}
+
+void TutorialPopup::RenderScene()
+{
+    const zyn::ScriptWorkCharge charge(m_Maker);
+    MessageScreen::RenderScene();
 }
 
 void TutorialPopup::Recreate(zyn::ProgressInfo)
@@ -107,6 +115,7 @@ void TutorialPopup::Recreate(zyn::ProgressInfo)
     target.SetTranslation(placement.GetTranslationTerm(zyn::e_ValueTerm::Term0), zyn::e_ValueTerm::Term0);
     target.SetPosition(placement.GetPositionTerm(zyn::e_ValueTerm::Term0), zyn::e_ValueTerm::Term0);
     replacement->m_pBinding = m_pBinding;
+    replacement->m_Maker = m_Maker;
     replacement->m_BindingToken = m_BindingToken;
     replacement->m_TargetAnchor = m_TargetAnchor;
     zyn::RefCounterPtr<zyn::TCheckBox> dontShow;

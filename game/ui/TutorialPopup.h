@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/Point.h"
+#include "engine/runtime/ScriptWorkAccount.h"
 #include "engine/standard_screens/MessageScreen.h"
 #include "game/services/UIBinding.h"
 
@@ -43,7 +44,11 @@ public:
     UIBinding * GetBinding() const { return m_pBinding.Get(); }
     const zyn::PointT<int> & GetDirection() const { return m_Direction; }
 
+    // The popup's steps and drawing are the work of the script that showed it (not modal).
+    void SetMaker(const zyn::ScriptWorkAccount & maker) { m_Maker = maker; }
+
     void CalcScene() override;
+    void RenderScene() override;
     // The replacement is a tutorial popup with this one's message, place, arrow, binding and
     // check box, so that a loop running on it still ends as a tutorial's.
     void Recreate(zyn::ProgressInfo progress) override;
@@ -66,6 +71,7 @@ private:
     std::int32_t m_BindingToken = 0;
     zyn::PointT<float> m_TargetAnchor{0.5f, 0.5f};
     zyn::PointT<int> m_Direction;
+    zyn::ScriptWorkAccount m_Maker;
 };
 
 } // namespace TarnelCore

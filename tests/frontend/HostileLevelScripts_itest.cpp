@@ -519,6 +519,51 @@ Hostile BurningSnippet()
             level + ":3:"};
 }
 
+// Scripts that each stay within every limit but add up past them, and what the level keeps of
+// memory: the level's scripts are bounded together, the ones that spent most are stopped and
+// leave the save, the calm snippet stays, and the frames go on at the game's rate.
+std::vector<Hostile> LevelWideBounds()
+{
+    const std::string level = c_Level;
+    const std::string calm = "\n--[[snippet calm\nfunction OnGameTimeChanged() LogEvent('calm heard') end\n]]";
+    // About 0.07 seconds of each game second, within the frame limit of 0.1 seconds.
+    Hostile many{"HundredsOfSnippetsEachWithinItsFrameLimit",
+                 "AddCallbackSnippet('calm')\nfor i = 1, 200 do AddCallbackSnippet(tostring(i)) end\nWaitTime(1000)" +
+                     Snippets(200, [](int) {
+                         return "local z = string.rep('\\0', 8000)\n"
+                                "function OnGameTimeChanged() for i = 1, 700 do local x = z < z end end";
+                     }) +
+                     calm,
+                 "of the frames for more than", "stopped and removed", "", "", 1, "calm"};
+    many.atGameRate = true;
+    many.absent = level + " snippet calm";
+    Hostile count{"CalmSnippetAfterASpenderOfNearlyTheWholeCount",
+                  "AddCallbackSnippet('spender')\nAddCallbackSnippet('calm')\nWaitTime(1000)\n"
+                  "--[[snippet spender\nfunction OnGameTimeChanged() for i = 1, 9950000 do end end\n]]\n"
+                  "--[[snippet calm\nfunction OnGameTimeChanged() for i = 1, 100000 do end LogEvent('calm heard') end\n]]",
+                  "LogEvent: 'calm heard'",
+                  "Callback snippet 'spender' stopped and removed: " + level +
+                      " snippet spender: the script ran 10000000 instructions",
+                  "", "", 3, "calm"};
+    count.absent = level + " snippet calm";
+    // Non-modal tutorials, within the cap of waited operations, at once and at every frame.
+    Hostile tutorials{"TutorialPopups",
+                      c_LogStarted + "for i = 1, 999 do Tutorial('t' .. i, 'N', '400,300', '0,0', false) end\n" +
+                          EachFrame(200, "Tutorial('t' .. i, 'S', '300,200', '0,0', false)"),
+                      c_Started, c_Started, "", ""};
+    tutorials.atGameRate = true;
+    // The whole memory limit filled with strings of one size, dropped, collected, and again
+    // with the next size: the blocks that the state keeps count, so the process stays small.
+    Hostile sizes{"MemoryFilledBySizeAfterSize",
+                  c_LogStarted + "for size = 8, 232, 16 do\n  local t = {}\n"
+                                 "  while collectgarbage('count') < 60000 do\n"
+                                 "    t[#t + 1] = string.rep('s', size - 8) .. string.format('%08d', #t)\n"
+                                 "    if #t % 20000 == 0 then WaitTime(0.001) end\n  end\n"
+                                 "  t = nil collectgarbage()\nend\nLogEvent('all sizes')\nWaitTime(1000)",
+                  "not enough memory", level + ": not enough memory", "", ""};
+    return {many, count, tutorials, sizes};
+}
+
 // What the scripts cause to be logged stays within their share, and the line that tells what
 // went names the level.
 std::vector<Hostile> LogFloods()
@@ -662,7 +707,7 @@ std::vector<Hostile> AllHostileScripts()
 {
     std::vector<Hostile> all = HostileScripts();
     for (const auto & kind : {KeptData(), LongInstructions(), HeldFrames(), LogFloods(), EndlessLoops(), EngineWork(),
-                              StopsThatNoThreadHolds(), NestedStatesOnTheStack()}) {
+                              LevelWideBounds(), StopsThatNoThreadHolds(), NestedStatesOnTheStack()}) {
         all.insert(all.end(), kind.begin(), kind.end());
     }
     all.push_back(InnocentHook());

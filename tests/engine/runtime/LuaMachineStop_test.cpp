@@ -218,6 +218,36 @@ TEST(LuaMachineStopTest, AStoppedCoroutineHandsNoControlBackToItsResumer)
     }
 }
 
+// The end of the game is looked for whatever limit passed before: a state that a script called
+// passes its time limit (a few milliseconds, well before the clock looks for the end) while the
+// program is asked to end, and the caller, whose own time is far from its limit, stops as the
+// call returns, not at the clock's next look.
+TEST(LuaMachineStopTest, TheEndOfTheGameIsSeenAfterALimitPassed)
+{
+    QuitProbe probe;
+    RefCounterPtr<ScriptBudget> budget(new ScriptBudget());
+    budget->SetTimeLimit(0.005);
+    budget->SetInstructionLimit(1LL << 60);
+    RefCounterPtr<LuaMachine> spender = Machine("function spend() while true do end end", "spender");
+    RefCounterPtr<LuaMachine> caller = Machine("n = 0 call() while true do n = n + 1 end", "caller");
+    spender->SetBudget(*budget);
+    caller->SetBudget(*budget);
+    std::string error;
+    ASSERT_TRUE(spender->Execute(0, &error)) << error;
+    std::string spent;
+    caller->RegisterFunction("call", ScriptSignature({}), [&spender, &spent](lua_State *, const ScriptArguments &) {
+        lua_getglobal(*spender, "spend");
+        spender->Call(0, 0, &spent);
+        return 0;
+    });
+    probe.QuitIn(0.0);
+    EXPECT_FALSE(caller->Execute(0, &error));
+    EXPECT_THAT(spent, ::testing::HasSubstr("spender:1: the script ran 0.005 seconds"));
+    EXPECT_THAT(error, ::testing::HasSubstr("caller:1: the script was stopped because the game is ending"));
+    lua_getglobal(*caller, "n");
+    EXPECT_EQ(lua_tointeger(*caller, -1), 0);
+}
+
 // Once the end of the game is asked for, it stops every one of them too, though none passes a
 // limit, within the clock's look for it (a tenth of a second) and one instruction; so it does
 // after a limit passed in a state that the script called.

@@ -12,6 +12,7 @@
 #include <lua5.1/lua.hpp>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -858,6 +859,38 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
     lua_getglobal(*machine, "reached");
     EXPECT_EQ(lua_tointeger(*machine, -2), 2 << 20);
     EXPECT_TRUE(lua_isnil(*machine, -1));
+}
+
+// A script that fills its memory with small strings of one size, drops them and goes on with
+// the next size: the blocks that the state's pool keeps for later count against its limit, so
+// that what the C library holds for the state stays within the limit too, whether the script
+// ends by the limit or not.
+TEST(LuaMachineTest, TheBlocksThatAStateKeepsCountAgainstItsMemoryLimit)
+{
+    const long long limit = 8LL << 20;
+    const auto heldByTheCLibrary = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<long long>(info.uordblks + info.hblkhd);
+    };
+    const long long before = heldByTheCLibrary();
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create("for size = 8, 232, 16 do\n"
+                                   "  local t = {}\n"
+                                   "  for i = 1, 3 * 2 ^ 20 / (size + 24) do\n"
+                                   "    t[i] = string.rep('s', size - 8) .. string.format('%08d', i)\n"
+                                   "  end\n"
+                                   "  t = nil collectgarbage()\n"
+                                   "end",
+                                   machine, nullptr, "sizes"));
+    machine->SetInstructionLimit(1LL << 60);
+    machine->SetMemoryLimit(limit);
+    std::string error;
+    if (!machine->Execute(0, &error)) {
+        EXPECT_EQ(error, "sizes: not enough memory (the script may use 8388608 bytes)");
+    }
+    EXPECT_LE(machine->GetMemoryUse(), limit);
+    // The state's blocks, and a little for the C library's own records of them.
+    EXPECT_LE(heldByTheCLibrary() - before, limit + (1LL << 20));
 }
 
 // collectgarbage keeps the options that collect or count, and none that stops the collector.

@@ -46,29 +46,88 @@ bool CallGlobal(LuaMachine & machine, const char * name, std::string & error)
 }
 
 // The states of a game's budget count their instructions together from one frame to the
-// next, whoever runs them: a state cannot start a count of its own by a call.
-TEST(ScriptBudgetTest, StatesOfOneBudgetShareTheCountUntilTheGameTurns)
+// next, whoever runs them, and the one that spent most pays: a state that spends nearly all the
+// count is stopped when a calm one after it passes the sum, the calm one runs to its end, and
+// calls that would begin after that wait for the next turn without blame.
+TEST(ScriptBudgetTest, TheStateThatSpentTheCountIsStoppedNotTheOneThatPassedIt)
 {
     const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
     budget->SetInstructionLimit(20000);
-    const RefCounterPtr<LuaMachine> level = Machine("function hook() for i = 1, 12000 do end end", "level", *budget);
-    const RefCounterPtr<LuaMachine> snippet = Machine("function hook() for i = 1, 12000 do end end", "snippet", *budget);
+    const RefCounterPtr<LuaMachine> spender = Machine("function hook() for i = 1, 19000 do end end", "spender", *budget);
+    const RefCounterPtr<LuaMachine> calm = Machine("n = 0 function hook() for i = 1, 3000 do end n = n + 1 end", "calm", *budget);
     std::string error;
-    ASSERT_TRUE(level->Execute(0, &error)) << error;
-    ASSERT_TRUE(snippet->Execute(0, &error)) << error;
-    EXPECT_TRUE(CallGlobal(*level, "hook", error)) << error;
-    EXPECT_FALSE(CallGlobal(*snippet, "hook", error));
-    EXPECT_EQ(error, "snippet:1: the script ran 20000 instructions without letting the game go on");
-    EXPECT_TRUE(snippet->WasStoppedByLimit());
-    // Spent, the budget stops every call until the game turns.
-    EXPECT_FALSE(CallGlobal(*level, "hook", error));
-    EXPECT_TRUE(level->WasStoppedByLimit());
+    ASSERT_TRUE(spender->Execute(0, &error)) << error;
+    ASSERT_TRUE(calm->Execute(0, &error)) << error;
+    EXPECT_TRUE(CallGlobal(*spender, "hook", error)) << error;
+    EXPECT_TRUE(CallGlobal(*calm, "hook", error)) << "the calm state passed the sum but spent little: " << error;
+    EXPECT_TRUE(budget->IsStoppedForItsShare(spender.Get()));
+    EXPECT_FALSE(budget->IsStoppedForItsShare(calm.Get()));
+    // The turn is spent: the calm state's next call waits, unblamed.
+    EXPECT_FALSE(CallGlobal(*calm, "hook", error));
+    EXPECT_FALSE(calm->WasStoppedByLimit()) << error;
 
     budget->NewTurn();
-    EXPECT_TRUE(CallGlobal(*snippet, "hook", error)) << error;
-    ASSERT_EQ(luaL_loadstring(*level, "error('its own')"), 0);
-    EXPECT_FALSE(level->Execute(0, &error));
-    EXPECT_FALSE(level->WasStoppedByLimit()) << "an error of the script's own spends nothing";
+    EXPECT_FALSE(CallGlobal(*spender, "hook", error));
+    EXPECT_EQ(error, "spender: the script ran 20000 instructions without letting the game go on");
+    EXPECT_TRUE(spender->WasStoppedByLimit());
+    EXPECT_TRUE(CallGlobal(*calm, "hook", error)) << error;
+    lua_getglobal(*calm, "n");
+    EXPECT_EQ(lua_tointeger(*calm, -1), 2);
+    // Stopped once, the spender starts anew.
+    budget->NewTurn();
+    EXPECT_TRUE(CallGlobal(*spender, "hook", error)) << error;
+    ASSERT_EQ(luaL_loadstring(*calm, "error('its own')"), 0);
+    EXPECT_FALSE(calm->Execute(0, &error));
+    EXPECT_FALSE(calm->WasStoppedByLimit()) << "an error of the script's own spends nothing";
+}
+
+// Many states that each take a little of every frame, each far within the frame limit, add
+// up to frames that pass it: the frame bound holds for their sum, so a frame never runs much
+// more than the allowance of their calls, the states with the largest shares are stopped (and
+// called no more, as the game takes a stopped snippet out), and the frames come back within
+// the limit.
+TEST(ScriptBudgetTest, ManySmallSpendersCannotAddUpToHeldFrames)
+{
+    const double each = 0.002;
+    const double frameLimit = 0.003;
+    const double allowance = 0.03;
+    const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
+    budget->SetFrameLimit(frameLimit, allowance);
+    std::vector<RefCounterPtr<LuaMachine>> states;
+    for (int index = 0; index < 40; ++index) {
+        states.push_back(Machine("function frame() work() end", "state" + std::to_string(index), *budget));
+        states.back()->RegisterFunction("work", ScriptSignature({}), [each](lua_State *, const ScriptArguments &) {
+            Busy(each);
+            return 0;
+        });
+        std::string error;
+        ASSERT_TRUE(states.back()->Execute(0, &error)) << error;
+    }
+    int mostInAFrame = 0;
+    std::vector<int> ran;
+    for (int frame = 0; frame < 40; ++frame) {
+        int calls = 0;
+        for (auto state = states.begin(); state != states.end();) {
+            std::string error;
+            const bool done = CallGlobal(**state, "frame", error);
+            calls += done ? 1 : 0;
+            if (!done && (*state)->WasStoppedByLimit()) {
+                EXPECT_THAT(error, ::testing::HasSubstr("seconds of the frames for more than"));
+                state = states.erase(state);
+                continue;
+            }
+            ++state;
+        }
+        mostInAFrame = std::max(mostInAFrame, calls);
+        ran.push_back(calls);
+        budget->NewTurn();
+    }
+    // The allowance and the state that runs when the sum passes it.
+    EXPECT_LE(mostInAFrame, static_cast<int>((allowance + frameLimit) / each) + 2);
+    EXPECT_LT(states.size(), 40U) << "no state was stopped";
+    EXPECT_FALSE(states.empty()) << "the frames within the limit stop nobody";
+    // The last frames stay within the frame limit.
+    EXPECT_LE(ran.back(), static_cast<int>(frameLimit / each) + 1);
 }
 
 // The memory limit holds for all the states of the budget together, and a state that ends
@@ -148,9 +207,10 @@ TEST(ScriptBudgetTest, ShortCallsCountAndASpentBudgetRunsNoneUntilTheGameTurns)
         return n;
     };
     const lua_Integer before = counted();
+    // Stopped once, the state has paid; its next call in the spent turn waits for the next.
     EXPECT_FALSE(CallGlobal(*machine, "hook", error));
-    EXPECT_EQ(error, "short: the script ran 20000 instructions without letting the game go on");
-    EXPECT_TRUE(machine->WasStoppedByLimit());
+    EXPECT_EQ(error, "short: not called: the scripts spent their budget before the game went on");
+    EXPECT_FALSE(machine->WasStoppedByLimit());
     EXPECT_EQ(counted(), before);
 
     budget->NewTurn();
@@ -188,7 +248,7 @@ TEST(ScriptBudgetTest, CallsThatBranchAcrossStatesEndAtTheInstructionLimit)
     CallGlobal(*ring[0], "pass", error);
     EXPECT_LT(calls, 20000);
     EXPECT_EQ(budget->GetDepth(), 0);
-    EXPECT_EQ(budget->SpentMessage(ring[0].Get()), "the script ran 20000 instructions without letting the game go on");
+    EXPECT_TRUE(budget->IsSpent());
 }
 
 // A function that a coroutine calls sets a global through the globals' metamethod on the

@@ -415,9 +415,9 @@ TEST_F(SnippetsTest, HooksThatSpendTheBudgetAreRemovedAndTheirSnippetIsNotSaved)
 }
 
 // Only the state that spends the budget pays. A hook that finds it spent by another is called
-// after the frame with the arguments it had, in their order, and its snippet stays; one cut
-// short because a snippet it called spent the budget stays too. The log names only the
-// spender.
+// after the frame with the arguments it had, in their order, and its snippet stays; one that
+// passes the count after a spender, and one whose snippet function spent the budget, run on
+// to their ends and stay too. The log names only the spender.
 TEST_F(SnippetsTest, OnlyTheStateThatSpendsTheBudgetIsStoppedAndRemoved)
 {
     const std::string level = std::string("levels.xml: room1/") + c_Level;
@@ -439,7 +439,13 @@ TEST_F(SnippetsTest, OnlyTheStateThatSpendsTheBudgetIsStoppedAndRemoved)
          "--[[snippet caller\nfunction OnStateFlagChanged(n) Trace('before ' .. n) CallSnippetFunction('burn', 'Burn') "
          "for i = 1, 100000 do end Trace('after ' .. n) end\n]]\n"
          "--[[snippet burn\nfunction Burn() while true do end end\n]]",
-         {"y"}, "before y\n", "caller", "Script function 'Burn' of " + level + " snippet burn stopped"},
+         {"y"}, "before y\nafter y\n", "caller", "Script function 'Burn' of " + level + " snippet burn stopped"},
+        {"a calm hook that passes the count after a spender of nearly all of it",
+         "function OnStateFlagChanged(n) for i = 1, 9900000 do end end\nAddCallbackSnippet('calm')\n"
+         "--[[snippet calm\nfunction OnStateFlagChanged(n) for i = 1, 200000 do end Trace('calm ' .. n) end\n]]",
+         {"y", "z"}, "calm y\ncalm z\n", "calm",
+         "Script function 'OnStateFlagChanged' of " + level + " stopped and removed: " + level +
+             ": the script ran 10000000 instructions"},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
@@ -461,6 +467,29 @@ TEST_F(SnippetsTest, OnlyTheStateThatSpendsTheBudgetIsStoppedAndRemoved)
         EXPECT_THAT(errors, Contains(HasSubstr(c.spender)));
         EXPECT_THAT(errors, Each(Not(HasSubstr(std::string("snippet ") + c.innocent))));
     }
+}
+
+// Saved snippets load at the loop's start within the bounds of the level's scripts together:
+// the one whose first lines spent most of the count is stopped and leaves the save, the calm
+// one that passed the count stays, and one that would load once the count is spent loads
+// after the next frame and stays too.
+TEST_F(SnippetsTest, SavedSnippetsStartWithinTheLevelsBoundsAndOnlyTheSpenderLeavesTheSave)
+{
+    const std::string level = std::string("levels.xml: room1/") + c_Level;
+    StartLevel("--[[snippet a_spender\nfor i = 1, 9900000 do end\n"
+               "function OnStateFlagChanged(n) Trace('spender ' .. n) end\n]]\n"
+               "--[[snippet b_calm\nfor i = 1, 200000 do end\nfunction OnStateFlagChanged(n) Trace('calm ' .. n) end\n]]\n"
+               "--[[snippet c_late\nfunction OnStateFlagChanged(n) Trace('late ' .. n) end\n]]");
+    for (const char * name : {"a_spender", "b_calm", "c_late"}) {
+        State().AddCallbackSnippet(name, "room1", c_Level);
+    }
+    zyn::test::LogCapture log;
+    EXPECT_EQ(Printed([this] { State().SetStateFlag("y", true); }), "calm y\nlate y\n");
+    EXPECT_THAT(SnippetNames(State()), ElementsAre("b_calm", "c_late"));
+    EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Error,
+                                             "Callback snippet 'a_spender' stopped and removed: " + level +
+                                                 " snippet a_spender: the script ran 10000000 instructions without "
+                                                 "letting the game go on")));
 }
 
 TEST_F(SnippetsTest, CallSnippetFunctionPassesTextsAndNeverOverrunsTheStack)
@@ -621,6 +650,25 @@ TEST_F(StoryFunctionsTest, ATutorialPointsSouthEastAtItsPointUntilCloseTutorial)
     EXPECT_EQ(popup.Placement().GetTranslationTerm(zyn::e_ValueTerm::Term0), zyn::PointT<float>(5.0f, 6.0f));
     EXPECT_TRUE(State().GetStateFlag("closed"));
     EXPECT_EQ(game->gameScreen->GetWaitedOpCount(), 0u);
+}
+
+// Tutorials that are not modal, shown many times a frame, replace one another: one operation
+// waits for one popup (which closes with it), whatever the script asks, so that the frames do
+// not pile up popups to step and draw.
+TEST_F(StoryFunctionsTest, ATutorialThatIsNotModalReplacesTheOneShown)
+{
+    StartLevel("for frame = 1, 5 do for i = 1, 50 do Tutorial('t' .. i, 'se', '100,200', '0,0', false) end "
+               "WaitTime(0.05) end SetStateFlag('done') WaitOneOp('tutorial')");
+    SetTutorials(true);
+    std::size_t mostWaited = 0;
+    game->onFrame = [&](FixtureGame & g) {
+        mostWaited = std::max(mostWaited, g.gameScreen->GetWaitedOpCount());
+        if (State().GetStateFlag("done")) {
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
+        }
+    };
+    EXPECT_EQ(game->runner->RunLocationLoop(), LoopChooseLevel);
+    EXPECT_EQ(mostWaited, 1u);
 }
 
 // "binding:NAME:x,y" points at the point at shares x, y of the bound element's rectangle;
