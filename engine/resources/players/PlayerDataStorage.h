@@ -47,9 +47,10 @@ public:
     // Throws when the document's file is there but cannot be opened
     // (SafeFileSaver::CheckReadable). Such a file is never replaced, moved or removed here.
     void CheckReadable(const std::string & name) const;
-    // The player's folder, or the folder above it, that is there but cannot be entered, and
-    // the system's reason: the documents can then neither be read nor be known to be there.
-    // Empty when there is none (a missing folder only means that nothing was saved yet).
+    // The player's folder, or the folder above it, that is there but cannot be entered or is
+    // no folder, and why (zyn::FindBlockedFolder): the documents can then neither be read nor
+    // be known to be there. Empty when there is none (a missing folder only means that
+    // nothing was saved yet).
     std::string FindBlockedFolder(std::string & reason) const;
     // Whether a save can create or replace documents: the player's folder, or the nearest
     // folder above it that is there, can be written and entered.
@@ -86,6 +87,12 @@ private:
 // Throws when the folder resolves to the root folder, to the user's home folder or to a
 // folder that holds it: a tree that must never be deleted whole.
 void CheckRemovableFolder(const std::string & path);
+
+// The folder at path, or the highest folder above it, that is there but cannot be entered
+// (its rights, a loop of links), or the entry on the way that is no folder (a FIFO or a file
+// in its place, a link that leads nowhere), and why. Empty when the folder can be entered or
+// is merely not made yet.
+std::string FindBlockedFolder(const std::string & path, std::string & reason);
 
 // Who owns a file and what its rights are, as a player's file manager shows them:
 // "owner root, rights rw-------"; empty when the file cannot be looked at.

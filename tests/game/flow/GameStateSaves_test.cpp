@@ -219,7 +219,7 @@ TEST_F(GameStateSavesTest, GenerationsRotateAndAFailedSaveKeepsThem)
     ASSERT_EQ(::mkdir(FileOf("save1.new").c_str(), 0700), 0);
     const std::string inTheWay = zyn::test::ThrownMessage([&] { SaveAt(6); });
     ::rmdir(FileOf("save1.new").c_str());
-    expectNothingLost(inTheWay, "Is a directory.");
+    expectNothingLost(inTheWay, "The file \"save1.new.dat\" cannot be opened: It is a folder, not a file. It is kept as it is.");
     // Writing the new save fails, as on a full disk.
     std::string tooLarge;
     {
