@@ -21,6 +21,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <algorithm>
@@ -1361,6 +1362,45 @@ TEST_F(BrimlockPlaythroughTest, ASecondPlayerKeepsTheWindowThatTheSettingsDescri
         test::ReadWholeFile(run.Folder() / "data/Velmocore/Brimlock/UserData/PlayerManager.xml");
     for (const char * name : {"<Name>Tester<", "<Name>Second<"}) {
         EXPECT_NE(players.find(name), std::string::npos) << players;
+    }
+}
+
+// Names typed for new players come back byte for byte at the next start: blanks in a row, a
+// leading byte order mark, and letters that the game's font has no picture of. Python's own
+// XML reader finds them in the list as typed.
+TEST_F(BrimlockPlaythroughTest, TypedNamesComeBackByteForByteAtTheNextStart)
+{
+    GameRun run;
+    const std::string names[] = {"a  b", "\xEF\xBB\xBF" "Ann", "J\xC3\xB6rg \xC3\x89lise"};
+    const std::string steps = "205 click MainMenu/ChangePlayer\n300 text " + names[0] + "\n335 click NewPlayer/OK\n"
+                              "430 click MainMenu/ChangePlayer\n510 click SelectPlayer/NewPlayer\n"
+                              "590 text " + names[1] + "\n610 click NewPlayer/OK\n"
+                              "700 click MainMenu/ChangePlayer\n780 click SelectPlayer/NewPlayer\n"
+                              "860 text " + names[2] + "\n880 click NewPlayer/OK\n960 shot typed\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    ASSERT_EQ(run.Run("", Script("205 click MainMenu/ChangePlayer\n300 shot listed\n")), 0) << run.Output();
+
+    const std::string list = run.Folder() / "data/Velmocore/Brimlock/UserData/PlayerManager.xml";
+    const std::string read = test::CommandOutput(
+        "python3 -c " +
+        test::QuoteForShell("import sys, xml.etree.ElementTree as tree\n"
+                            "for name in tree.parse(sys.argv[1]).iter('Name'): print(name.text.encode().hex())\n") +
+        " " + test::QuoteForShell(list));
+    std::string expected;
+    for (const std::string & name : names) {
+        for (const char c : name) {
+            char hex[3];
+            std::snprintf(hex, sizeof(hex), "%02x", static_cast<unsigned char>(c));
+            expected += hex;
+        }
+        expected += "\n";
+    }
+    EXPECT_EQ(read, expected) << test::ReadWholeFile(list);
+    const std::string log = run.Log();
+    EXPECT_NE(log.find("Active player: " + names[2] + " Id: "), std::string::npos) << log;
+    const std::string listed = test::ReadWholeFile(run.Folder() / "frames/listed.txt");
+    for (const std::string & name : names) {
+        EXPECT_NE(listed.find(name + "\n"), std::string::npos) << listed;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/GuidFactory.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +54,7 @@ void CheckDocumentLength(std::uint64_t length, const std::string & name)
 // The file's bytes; every failure here is one of the system, not of the document.
 void ReadDocumentFile(const std::string & path, std::vector<unsigned char> & bytes)
 {
+    CheckRegularFile(path);
     RefCounterPtr<InputRandomAccessStream> stream;
     FileSystem::Instance().OpenInputStream(path, stream);
     // One byte past the limit is enough for ParseDocument to refuse the document.
@@ -92,6 +95,13 @@ std::string ResolvedPath(const std::string & path)
     std::string result(resolved);
     std::free(resolved);
     return result;
+}
+
+std::string LinkTarget(const std::string & path)
+{
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size() - 1);
+    return length < 0 ? std::string() : std::string(target.data(), static_cast<std::size_t>(length));
 }
 
 std::string ParentFolder(const std::string & path)
@@ -140,7 +150,9 @@ bool PlayerDataStorage::IsExist(const std::string & name) const
 
 void PlayerDataStorage::CheckReadable(const std::string & name) const
 {
-    SafeFileSaver::CheckReadable(GetDataFilePath(name));
+    const std::string path = GetDataFilePath(name);
+    SafeFileSaver::CheckReadable(path);
+    CheckRegularFile(path);
 }
 
 std::string PlayerDataStorage::FindBlockedFolder(std::string & reason) const
@@ -228,6 +240,7 @@ e_PlayerDataLoad PlayerDataStorage::LoadOrRecover(const std::string & name, RefC
 void PlayerDataStorage::Save(XmlNode & root, const std::string & name)
 {
     const std::string path = GetDataFilePath(name);
+    CheckRegularFile(path);
     FileSystem::Instance().CreateFolder(GetDataDirectory());
     if (!PlayerManager::Instance().GetDataCompression()) {
         XmlFactory::SaveToFile(path, root);
@@ -315,6 +328,27 @@ void CheckRemovableFolder(const std::string & path)
         ExceptionStream() << "Refusing to delete the folder \"" << path << "\": it resolves to \"" << folder
                           << "\", which holds the user's own files." << ExceptionStreamEnd;
     }
+}
+
+void CheckRegularFile(const std::string & path)
+{
+    struct stat info {};
+    // A socket cannot be opened at all, and the system's reason says so (CheckReadable).
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode)) {
+        return;
+    }
+    std::string what = "a device";
+    if (S_ISDIR(info.st_mode)) {
+        what = "a folder";
+    } else if (S_ISFIFO(info.st_mode)) {
+        what = "a named pipe (FIFO)";
+    } else if (S_ISLNK(info.st_mode)) {
+        what = "a symbolic link to \"" + LinkTarget(path) + "\"";
+    }
+    std::string name;
+    FilePath::SplitPath(path, nullptr, &name);
+    const std::string why = " is " + what + ", where a file belongs. It is kept as it is.";
+    throw Exception("\"" + path + "\"" + why, "\"" + name + "\"" + why);
 }
 
 std::string DescribeFileAccess(const std::string & path)
