@@ -21,6 +21,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <algorithm>
@@ -1119,7 +1120,6 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
     }
     std::filesystem::copy(user, held, std::filesystem::copy_options::recursive);
     const std::string nowhere = run.Folder() / "unmounted/saves";
-    const std::string link = "It is a symbolic link, not a file.";
     const struct {
         std::string place;
         const char * kind;
@@ -1129,12 +1129,12 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
         // A file that the game's end writes beside it ("" for none).
         std::string beside;
     } cases[] = {
-        {player + "/save1.dat", "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a file.", player + "/save2.dat"},
-        {player + "/save1.dat", "folder", "mkdir P", "cannot be opened: It is a folder, not a file.", player + "/save2.dat"},
-        {player + "/save1.dat", "link", "ln -s " + nowhere + " P", "cannot be opened: " + link, player + "/save2.dat"},
+        {player + "/save1.dat", "FIFO", "mkfifo P", "is a named pipe (FIFO), where a file belongs.", player + "/save2.dat"},
+        {player + "/save1.dat", "folder", "mkdir P", "is a folder, where a file belongs.", player + "/save2.dat"},
+        {player + "/save1.dat", "link", "ln -s " + nowhere + " P", "is a symbolic link to \"" + nowhere + "\"", player + "/save2.dat"},
         {player + "/framework.dat", "FIFO", "mkfifo P", "could not be read; defaults are used for this run. Error opening stream", ""},
-        {user + "/PlayerManager.xml", "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a file.", ""},
-        {user + "/PlayerManager.xml", "link", "ln -s P P", "cannot be opened: " + link, ""},
+        {user + "/PlayerManager.xml", "FIFO", "mkfifo P", "is a named pipe (FIFO), where a file belongs.", ""},
+        {user + "/PlayerManager.xml", "link", "ln -s P P", "is a symbolic link to \"" + user + "/PlayerManager.xml\"", ""},
         {player, "link", "ln -s " + nowhere + " P", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
         {player, "link", "ln -s P P", "cannot be opened: Too many levels of symbolic links.", ""},
         {user, "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a folder.", ""},
@@ -1144,9 +1144,9 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
         SCOPED_TRACE(c.place + " as " + c.plant);
         std::filesystem::remove_all(user);
         std::filesystem::copy(held, user, std::filesystem::copy_options::recursive);
-        std::string plant = "rm -rf P && " + c.plant;
-        for (std::size_t at = plant.find('P'); at != std::string::npos; at = plant.find('P', at + 1)) {
-            plant.replace(at, 1, test::QuoteForShell(c.place));
+        std::string plant;
+        for (const char letter : "rm -rf P && " + c.plant) {
+            plant += letter == 'P' ? test::QuoteForShell(c.place) : std::string(1, letter);
         }
         ASSERT_EQ(test::RunCommand(plant), 0);
         ASSERT_EQ(KindAt(c.place), c.kind);
@@ -1441,6 +1441,45 @@ TEST_F(BrimlockPlaythroughTest, ASecondPlayerKeepsTheWindowThatTheSettingsDescri
         test::ReadWholeFile(run.Folder() / "data/Velmocore/Brimlock/UserData/PlayerManager.xml");
     for (const char * name : {"<Name>Tester<", "<Name>Second<"}) {
         EXPECT_NE(players.find(name), std::string::npos) << players;
+    }
+}
+
+// Names typed for new players come back byte for byte at the next start: blanks in a row, a
+// leading byte order mark, and letters that the game's font has no picture of. Python's own
+// XML reader finds them in the list as typed.
+TEST_F(BrimlockPlaythroughTest, TypedNamesComeBackByteForByteAtTheNextStart)
+{
+    GameRun run;
+    const std::string names[] = {"a  b", "\xEF\xBB\xBF" "Ann", "J\xC3\xB6rg \xC3\x89lise"};
+    const std::string steps = "205 click MainMenu/ChangePlayer\n300 text " + names[0] + "\n335 click NewPlayer/OK\n"
+                              "430 click MainMenu/ChangePlayer\n510 click SelectPlayer/NewPlayer\n"
+                              "590 text " + names[1] + "\n610 click NewPlayer/OK\n"
+                              "700 click MainMenu/ChangePlayer\n780 click SelectPlayer/NewPlayer\n"
+                              "860 text " + names[2] + "\n880 click NewPlayer/OK\n960 shot typed\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    ASSERT_EQ(run.Run("", Script("205 click MainMenu/ChangePlayer\n300 shot listed\n")), 0) << run.Output();
+
+    const std::string list = run.Folder() / "data/Velmocore/Brimlock/UserData/PlayerManager.xml";
+    const std::string read = test::CommandOutput(
+        "python3 -c " +
+        test::QuoteForShell("import sys, xml.etree.ElementTree as tree\n"
+                            "for name in tree.parse(sys.argv[1]).iter('Name'): print(name.text.encode().hex())\n") +
+        " " + test::QuoteForShell(list));
+    std::string expected;
+    for (const std::string & name : names) {
+        for (const char c : name) {
+            char hex[3];
+            std::snprintf(hex, sizeof(hex), "%02x", static_cast<unsigned char>(c));
+            expected += hex;
+        }
+        expected += "\n";
+    }
+    EXPECT_EQ(read, expected) << test::ReadWholeFile(list);
+    const std::string log = run.Log();
+    EXPECT_NE(log.find("Active player: " + names[2] + " Id: "), std::string::npos) << log;
+    const std::string listed = test::ReadWholeFile(run.Folder() / "frames/listed.txt");
+    for (const std::string & name : names) {
+        EXPECT_NE(listed.find(name + "\n"), std::string::npos) << listed;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/GuidFactory.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +56,7 @@ void CheckDocumentLength(std::uint64_t length, const std::string & name)
 // The file's bytes; every failure here is one of the system, not of the document.
 void ReadDocumentFile(const std::string & path, std::vector<unsigned char> & bytes)
 {
+    CheckRegularFile(path);
     RefCounterPtr<InputRandomAccessStream> stream;
     FileSystem::Instance().OpenInputStream(path, stream);
     // One byte past the limit is enough for ParseDocument to refuse the document.
@@ -96,6 +99,14 @@ std::string ResolvedPath(const std::string & path)
     return result;
 }
 
+std::string LinkTarget(const std::string & path)
+{
+    const DataHomeFolder::Place place = DataHomeFolder::Locate(path);
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t length = ::readlinkat(place.folder, place.name.c_str(), target.data(), target.size() - 1);
+    return length < 0 ? std::string() : std::string(target.data(), static_cast<std::size_t>(length));
+}
+
 std::string ParentFolder(const std::string & path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -129,11 +140,7 @@ std::string FindNonFolder(const std::string & path, std::string & reason)
     if (reached && S_ISDIR(target.st_mode)) {
         return std::string();
     }
-    const DataHomeFolder::Place place = DataHomeFolder::Locate(entry);
-    char text[4096] = {};
-    const ssize_t length = ::readlinkat(place.folder, place.name.c_str(), text, sizeof(text) - 1);
-    reason = "It is a symbolic link to \"" + std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0) +
-             "\", which " + (!reached && error == ENOENT ? "is not there" : "is no folder") + ".";
+    reason = "It is a symbolic link to \"" + LinkTarget(entry) + "\", which " + (!reached && error == ENOENT ? "is not there" : "is no folder") + ".";
     return entry;
 }
 
@@ -177,7 +184,9 @@ bool PlayerDataStorage::IsExist(const std::string & name) const
 
 void PlayerDataStorage::CheckReadable(const std::string & name) const
 {
-    SafeFileSaver::CheckReadable(GetDataFilePath(name));
+    const std::string path = GetDataFilePath(name);
+    CheckRegularFile(path);
+    SafeFileSaver::CheckReadable(path);
 }
 
 std::string PlayerDataStorage::FindBlockedFolder(std::string & reason) const
@@ -248,6 +257,7 @@ e_PlayerDataLoad PlayerDataStorage::LoadOrRecover(const std::string & name, RefC
 void PlayerDataStorage::Save(XmlNode & root, const std::string & name)
 {
     const std::string path = GetDataFilePath(name);
+    CheckRegularFile(path);
     FileSystem::Instance().CreateFolder(GetDataDirectory());
     if (!PlayerManager::Instance().GetDataCompression()) {
         XmlFactory::SaveToFile(path, root);
@@ -357,6 +367,27 @@ std::string FindBlockedFolder(const std::string & path, std::string & reason)
     }
     reason = impl::SystemErrorText(error);
     return blocked;
+}
+
+void CheckRegularFile(const std::string & path)
+{
+    struct stat info {};
+    // A socket cannot be opened at all, and the system's reason says so (CheckReadable).
+    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode)) {
+        return;
+    }
+    std::string what = "a device";
+    if (S_ISDIR(info.st_mode)) {
+        what = "a folder";
+    } else if (S_ISFIFO(info.st_mode)) {
+        what = "a named pipe (FIFO)";
+    } else if (S_ISLNK(info.st_mode)) {
+        what = "a symbolic link to \"" + LinkTarget(path) + "\"";
+    }
+    std::string name;
+    FilePath::SplitPath(path, nullptr, &name);
+    const std::string why = " is " + what + ", where a file belongs. It is kept as it is.";
+    throw Exception("\"" + path + "\"" + why, "\"" + name + "\"" + why);
 }
 
 std::string DescribeFileAccess(const std::string & path)

@@ -13,7 +13,10 @@
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 namespace zyn {
@@ -54,6 +57,35 @@ bool ReadListFile(const std::string & path, RefCounterPtr<XmlNode> & root)
     }
 }
 
+// A list longer than any the game writes: reading it would take several times its size in
+// memory and long seconds of the start.
+bool IsTooLong(const std::string & path, std::uint64_t & bytes)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    bytes = static_cast<std::uint64_t>(info.st_size);
+    return bytes > XmlFactory::c_MaxBytes;
+}
+
+// Moves a list too long to read out of the list's way, so that writing the list again loses
+// none of its bytes; answers what the player reads of it.
+std::string PutTooLongListAside(const std::string & path, std::uint64_t bytes)
+{
+    const std::string aside = path + ".bad";
+    std::string kept = " It is kept as it is.";
+    try {
+        FileSystem::Instance().RemoveFile(aside);
+        FileSystem::Instance().Move(path, aside);
+        kept = " It is kept as \"" + aside + "\".";
+    } catch (const Exception &) {
+        // Logged by the exception; the list stays where it is.
+    }
+    return "The player list \"" + path + "\" is not read: it is " + std::to_string(bytes) +
+           " bytes long, more than the " + std::to_string(XmlFactory::c_MaxBytes) + " bytes a list may hold." + kept;
+}
+
 // Who owns what cannot be opened, and what gives it back.
 std::string HowToOpen(const std::string & path)
 {
@@ -75,6 +107,7 @@ std::string UnopenedText(const std::string & path)
                HowToOpen(blocked);
     }
     try {
+        CheckRegularFile(path);
         SafeFileSaver::CheckReadable(path);
     } catch (const Exception & failure) {
         return "The player list " + failure.GetErrorMessage().substr(failure.GetErrorMessage().find('"')) +
@@ -400,6 +433,13 @@ void PlayerManager::LoadSettingsFile()
         LoadLastGoodOrFolders("is missing");
         return;
     }
+    std::uint64_t bytes = 0;
+    if (IsTooLong(path, bytes)) {
+        m_Unopened = PutTooLongListAside(path, bytes);
+        WriteFrameworkRecord(e_LogRecord::Error, m_Unopened);
+        LoadLastGoodOrFolders("is too long");
+        return;
+    }
     RefCounterPtr<XmlNode> root;
     if (!ReadListFile(path, root)) {
         // The file stays untouched until the next change of the list replaces it; the players
@@ -501,6 +541,8 @@ void PlayerManager::SaveSettingsFile()
     }
     root->SetString("ActivePlayer", IdText(m_pActivePlayer->GetId()));
     FileSystem::Instance().CreateFolder(GetDataDirectory());
+    // What is no file in the list's place is kept, as it was said at the start.
+    CheckRegularFile(GetSettingsFilePath());
     XmlFactory::SaveToFile(GetSettingsFilePath(), *root);
     XmlFactory::SaveToFile(GetLastGoodFilePath(), *root);
 }
