@@ -161,8 +161,7 @@ void TEdit::SignalChange()
 
 bool TEdit::IsAccepted(char16_t c) const
 {
-    const bool listed = m_Allowed.empty() ? !Contains(m_Forbidden, c) : Contains(m_Allowed, c);
-    return listed && m_pText->GetFontDrawer().GetFont().IsCharAvailable(c);
+    return m_Allowed.empty() ? !Contains(m_Forbidden, c) : Contains(m_Allowed, c);
 }
 
 void TEdit::OnInputText(KeyboardInput &, char16_t c)

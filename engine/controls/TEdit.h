@@ -12,8 +12,9 @@ namespace zyn {
 
 // One line of typed text in a bitmap font. It takes characters while it holds its screen's
 // keyboard focus (a click or tap inside the text gives it), filters them by its allowed or
-// forbidden characters and the font's glyphs, refuses those that would make the text wider
-// than the field, and draws a blinking caret.
+// forbidden characters, refuses those that would make the text wider than the field, and
+// draws a blinking caret. A character that the font has no glyph for is kept as typed (a
+// player's name keeps every letter) and shown as the font's stand-in.
 class TEdit : public TControl, public EventSourceT<TEditEventSink> {
 public:
     TEdit(Screen & screen, SettingsNode & node);

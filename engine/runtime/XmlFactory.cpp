@@ -133,8 +133,14 @@ void XmlFactory::LoadFromFile(const std::string & path, RefCounterPtr<XmlNode> &
 
 void XmlFactory::LoadFromStream(InputStream & stream, RefCounterPtr<XmlNode> & out)
 {
+    const unsigned size = stream.GetSize();
+    if (size > c_MaxBytes) {
+        ExceptionStream() << "The document \"" << stream.GetName() << "\" is not read: it is " << size
+                          << " bytes long, more than the " << c_MaxBytes << " bytes a document may hold."
+                          << ExceptionStreamEnd;
+    }
     std::string text;
-    stream.ReadString(stream.GetSize(), text);
+    stream.ReadString(size, text);
     Parse(text, stream.GetName(), out);
 }
 

@@ -18,6 +18,7 @@ public:
     // A document with the declaration and an empty root element of that name.
     static void CreateNewRoot(const std::string & name, RefCounterPtr<XmlNode> & out);
 
+    // Both refuse a document longer than c_MaxBytes.
     static void LoadFromFile(const std::string & path, RefCounterPtr<XmlNode> & out);
     static void LoadFromStream(InputStream & stream, RefCounterPtr<XmlNode> & out);
 
@@ -40,6 +41,10 @@ public:
 
     // Elements nested deeper than this are refused as a parse error.
     static constexpr unsigned c_MaxDepth = 256;
+    // The longest document read, in bytes: far more than any the system writes or ships, so
+    // that a damaged file of hundreds of megabytes is refused unread, with a message naming
+    // it, rather than parsed whole (which takes several times its size in memory).
+    static constexpr unsigned c_MaxBytes = 64u << 20;
 
 private:
     static void Parse(const std::string & text, const std::string & name, RefCounterPtr<XmlNode> & out);

@@ -1,6 +1,8 @@
 #include "engine/runtime/XmlPrinter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 namespace zyn::impl {
@@ -16,11 +18,41 @@ bool HoldsOnlyText(const TiXmlElement & element)
     return true;
 }
 
-void AppendReference(unsigned char value, std::string & out)
+void AppendReference(unsigned value, std::string & out)
 {
-    char reference[8];
-    std::snprintf(reference, sizeof(reference), "&#x%02X;", static_cast<unsigned>(value));
+    char reference[16];
+    std::snprintf(reference, sizeof(reference), "&#x%02X;", value);
     out += reference;
+}
+
+// The parser condenses the blanks of a text: it drops those at either end and all but one of
+// a row, and takes a byte order mark (or U+FFFE, U+FFFF) at the start for one. A character
+// reference is read as the character it stands for, so such characters are written as one.
+bool IsDroppedOnReading(const std::string & text, std::size_t position)
+{
+    if (text[position] == ' ') {
+        return position == 0 || position + 1 == text.size() || text[position - 1] == ' ';
+    }
+    static const char * const c_Marks[] = {"\xEF\xBB\xBF", "\xEF\xBF\xBE", "\xEF\xBF\xBF"};
+    return position == 0 && std::any_of(std::begin(c_Marks), std::end(c_Marks),
+                                         [&text](const char * mark) { return text.compare(0, 3, mark) == 0; });
+}
+
+// The code of the well-formed UTF-8 character of that length at position.
+unsigned CodeOf(const std::string & text, std::size_t position, std::size_t length)
+{
+    static const unsigned c_LeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    unsigned code = static_cast<unsigned char>(text[position]) & c_LeadBits[length];
+    for (std::size_t i = 1; i < length; ++i) {
+        code = (code << 6) | (static_cast<unsigned char>(text[position + i]) & 0x3F);
+    }
+    return code;
+}
+
+// Whether the parser drops a text node of this text whole: it holds only blanks.
+bool HoldsBlanksAlone(const std::string & text)
+{
+    return !text.empty() && text.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
 }
 
 // Bytes that cannot stand for themselves in the file: controls, and bytes outside
@@ -32,13 +64,19 @@ std::size_t PlainLength(const std::string & text, std::size_t position)
     return static_cast<unsigned char>(text[position]) < 32 ? 0 : Utf8Length(text, position);
 }
 
-void AppendEscaped(const std::string & text, std::string & out)
+// keepBlanks is for the text of an element, whose blanks the parser condenses.
+void AppendEscaped(const std::string & text, std::string & out, bool keepBlanks)
 {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = PlainLength(text, i);
         if (length == 0) {
             AppendReference(static_cast<unsigned char>(text[i]), out);
             ++i;
+            continue;
+        }
+        if (keepBlanks && IsDroppedOnReading(text, i)) {
+            AppendReference(CodeOf(text, i, length), out);
+            i += length;
             continue;
         }
         switch (text[i]) {
@@ -140,7 +178,7 @@ bool XmlPrinter::VisitEnter(const TiXmlElement & element, const TiXmlAttribute *
     m_Text += "<" + element.ValueStr();
     for (const TiXmlAttribute * attribute = firstAttribute; attribute; attribute = attribute->Next()) {
         m_Text += " " + attribute->NameTStr() + "=\"";
-        AppendEscaped(attribute->ValueStr(), m_Text);
+        AppendEscaped(attribute->ValueStr(), m_Text, false);
         m_Text += "\"";
     }
     if (!element.FirstChild()) {
@@ -185,7 +223,7 @@ bool XmlPrinter::Visit(const TiXmlDeclaration & declaration)
     for (const auto & [name, value] : fields) {
         if (*value) {
             m_Text += std::string(name) + "=\"";
-            AppendEscaped(value, m_Text);
+            AppendEscaped(value, m_Text, false);
             m_Text += "\" ";
         }
     }
@@ -199,10 +237,12 @@ bool XmlPrinter::Visit(const TiXmlText & text)
     if (!m_Inline) {
         Indent();
     }
-    if (text.CDATA()) {
+    // A text of blanks alone would be dropped whole on reading, references and all; a CDATA
+    // section keeps it.
+    if (text.CDATA() || HoldsBlanksAlone(text.ValueStr())) {
         AppendCData(text.ValueStr(), m_Text);
     } else {
-        AppendEscaped(text.ValueStr(), m_Text);
+        AppendEscaped(text.ValueStr(), m_Text, true);
     }
     if (!m_Inline) {
         LineBreak();

@@ -25,8 +25,13 @@ namespace {
 
 const char * const c_Generations[] = {"save1", "save2", "save3"};
 constexpr int c_GenerationCount = 3;
-// The new "save1" is written whole under this name before the generations move.
+// The new "save1" is written whole under this name before the generations move. It only lies
+// there while a save moves the generations: whenever it is there it holds the newest state
+// (its save was cut short by the end of the process, or failed after writing it), so the
+// loading takes it first and the next save finishes its move before writing its own.
 const char c_NewSave[] = "save1.new";
+// Every file that may hold the newest state, in the order the loading tries them.
+const char * const c_LoadOrder[] = {c_NewSave, "save1", "save2", "save3"};
 // Longer than anyone plays (about 68 years), and short enough for a frame's time to count.
 constexpr double c_LongestGameTime = 2147483647.0;
 
@@ -101,7 +106,8 @@ std::vector<int> SavePlaces(const zyn::PlayerDataStorage & storage)
 }
 
 // The state in places[k] moves on to places[k + 1]; the last place's state is dropped, and a
-// missing one ends the shift.
+// missing one ends the shift. Every step leaves the newest state in "save1.new", which the
+// loading takes first, so that a cut between two steps loses nothing.
 void RotateSaves(zyn::PlayerDataStorage & storage, const std::vector<int> & places, std::size_t k)
 {
     const std::string name = c_Generations[places[k]];
@@ -114,6 +120,29 @@ void RotateSaves(zyn::PlayerDataStorage & storage, const std::vector<int> & plac
     }
     if (storage.IsExist(name)) {
         storage.Remove(name);
+    }
+}
+
+// The new state under "save1.new" takes the first place, the older ones shifting back.
+void MoveNewSaveIn(zyn::PlayerDataStorage & storage, const std::vector<int> & places)
+{
+    RotateSaves(storage, places, 0);
+    storage.Rename(c_NewSave, c_Generations[places.front()]);
+}
+
+// Whether "save1.new" holds a whole saved game that a save cut short left behind.
+bool HasPendingSave(const zyn::PlayerDataStorage & storage)
+{
+    if (!storage.IsExist(c_NewSave) || !CanOpen(storage, c_NewSave)) {
+        return false;
+    }
+    try {
+        zyn::RefCounterPtr<zyn::XmlNode> root;
+        storage.Load(c_NewSave, root);
+        return true;
+    } catch (const zyn::Exception &) {
+        // Damaged: the new save replaces it.
+        return false;
     }
 }
 
@@ -164,9 +193,11 @@ void GameState::SaveGameState()
             zyn::ExceptionStream() << "None of the files save1.dat, save2.dat and save3.dat can be opened; each is "
                                       "kept as it is." << zyn::ExceptionStreamEnd;
         }
+        if (HasPendingSave(storage)) {
+            MoveNewSaveIn(storage, places);
+        }
         storage.Save(*root, c_NewSave);
-        RotateSaves(storage, places, 0);
-        storage.Rename(c_NewSave, c_Generations[places.front()]);
+        MoveNewSaveIn(storage, places);
     } catch (const zyn::Exception & failure) {
         ThrowSaveFailure(storage.GetDataDirectory(), failure);
     }
@@ -218,7 +249,7 @@ bool GameState::HasSavedGame() const
 {
     try {
         const zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
-        for (const char * name : c_Generations) {
+        for (const char * name : c_LoadOrder) {
             if (storage.IsExist(name)) {
                 return true;
             }
@@ -244,16 +275,16 @@ std::string GameState::LoadGameState()
             return TellUnopened({folder}, "A new game starts.", false);
         }
         std::vector<Unopened> unopened;
-        for (const char * name : c_Generations) {
+        for (const char * name : c_LoadOrder) {
             try {
                 storage.CheckReadable(name);
             } catch (const zyn::Exception & failure) {
                 unopened.push_back(Unopened{storage.GetDataFilePath(name), failure.GetErrorMessage()});
             }
         }
-        const bool savable = unopened.size() < c_GenerationCount && storage.IsWritable();
+        const bool savable = !SavePlaces(storage).empty() && CanOpen(storage, c_NewSave) && storage.IsWritable();
         std::optional<zyn::Exception> damage;
-        for (const char * name : c_Generations) {
+        for (const char * name : c_LoadOrder) {
             if (!storage.IsExist(name) || !CanOpen(storage, name)) {
                 continue;
             }

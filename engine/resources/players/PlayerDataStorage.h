@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/RefCounter.h"
+#include "engine/runtime/XmlFactory.h"
 
 #include <string>
 #include <vector>
@@ -32,9 +33,8 @@ enum class e_PlayerDataLoad : int {
 // an Exception: no document lies outside the player's folder.
 class PlayerDataStorage {
 public:
-    // The longest document read, in either form: far more than the game writes, so that a
-    // damaged file of hundreds of megabytes is refused unread rather than parsed whole.
-    static constexpr unsigned c_DocumentLimit = 64u << 20;
+    // The longest document read, in either form: that of every document.
+    static constexpr unsigned c_DocumentLimit = XmlFactory::c_MaxBytes;
 
     explicit PlayerDataStorage(Player & player);
     PlayerDataStorage(const PlayerDataStorage &) = delete;
@@ -45,11 +45,13 @@ public:
 
     bool IsExist(const std::string & name) const;
     // Throws when the document's file is there but cannot be opened
-    // (SafeFileSaver::CheckReadable). Such a file is never replaced, moved or removed here.
+    // (SafeFileSaver::CheckReadable), or is no regular file (CheckRegularFile). Such a file is
+    // never replaced, moved or removed here.
     void CheckReadable(const std::string & name) const;
-    // The player's folder, or the folder above it, that is there but cannot be entered, and
-    // the system's reason: the documents can then neither be read nor be known to be there.
-    // Empty when there is none (a missing folder only means that nothing was saved yet).
+    // The player's folder, or the folder above it, that is there but cannot be entered or is
+    // no folder, and why (zyn::FindBlockedFolder): the documents can then neither be read nor
+    // be known to be there. Empty when there is none (a missing folder only means that
+    // nothing was saved yet).
     std::string FindBlockedFolder(std::string & reason) const;
     // Whether a save can create or replace documents: the player's folder, or the nearest
     // folder above it that is there, can be written and entered.
@@ -86,6 +88,18 @@ private:
 // Throws when the folder resolves to the root folder, to the user's home folder or to a
 // folder that holds it: a tree that must never be deleted whole.
 void CheckRemovableFolder(const std::string & path);
+
+// The folder at path, or the highest folder above it, that is there but cannot be entered
+// (its rights, a loop of links), or the entry on the way that is no folder (a FIFO or a file
+// in its place, a link that leads nowhere), and why. Empty when the folder can be entered or
+// is merely not made yet.
+std::string FindBlockedFolder(const std::string & path, std::string & reason);
+// Throws when something other than a regular file (a folder, a FIFO, a device, a symbolic
+// link, dangling or not) is at path, the link itself looked at: it holds no document of the
+// game, and a reader, a save or a rotation that took it for one would hang on it, fail on it for
+// ever, or delete it. The reason names what it is, in words for a player; the message has the
+// whole path.
+void CheckRegularFile(const std::string & path);
 
 // Who owns a file and what its rights are, as a player's file manager shows them:
 // "owner root, rights rw-------"; empty when the file cannot be looked at.

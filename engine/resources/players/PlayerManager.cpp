@@ -1,5 +1,6 @@
 #include "engine/resources/players/PlayerManager.h"
 
+#include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
@@ -8,15 +9,14 @@
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/GuidFactory.h"
 #include "engine/runtime/SafeFileSaver.h"
-#include "engine/runtime/StreamError.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
 #include <set>
 
 namespace zyn {
@@ -57,6 +57,35 @@ bool ReadListFile(const std::string & path, RefCounterPtr<XmlNode> & root)
     }
 }
 
+// A list longer than any the game writes: reading it would take several times its size in
+// memory and long seconds of the start.
+bool IsTooLong(const std::string & path, std::uint64_t & bytes)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    bytes = static_cast<std::uint64_t>(info.st_size);
+    return bytes > XmlFactory::c_MaxBytes;
+}
+
+// Moves a list too long to read out of the list's way, so that writing the list again loses
+// none of its bytes; answers what the player reads of it.
+std::string PutTooLongListAside(const std::string & path, std::uint64_t bytes)
+{
+    const std::string aside = path + ".bad";
+    std::string kept = " It is kept as it is.";
+    try {
+        FileSystem::Instance().RemoveFile(aside);
+        FileSystem::Instance().Move(path, aside);
+        kept = " It is kept as \"" + aside + "\".";
+    } catch (const Exception &) {
+        // Logged by the exception; the list stays where it is.
+    }
+    return "The player list \"" + path + "\" is not read: it is " + std::to_string(bytes) +
+           " bytes long, more than the " + std::to_string(XmlFactory::c_MaxBytes) + " bytes a list may hold." + kept;
+}
+
 // Who owns what cannot be opened, and what gives it back.
 std::string HowToOpen(const std::string & path)
 {
@@ -66,23 +95,25 @@ std::string HowToOpen(const std::string & path)
 }
 
 // For the player, when the list file, or the folder that holds it, is there but cannot be
-// opened; empty when it opens or is missing.
+// opened (or is no file, no folder); empty when it opens or is missing.
 std::string UnopenedText(const std::string & path)
 {
+    std::string folder;
+    FilePath::SplitPath(path, &folder, nullptr);
+    std::string reason;
+    const std::string blocked = FindBlockedFolder(folder, reason);
+    if (!blocked.empty()) {
+        return "The folder of the players \"" + blocked + "\" cannot be opened: " + reason + " It is kept as it is." +
+               HowToOpen(blocked);
+    }
     try {
+        CheckRegularFile(path);
         SafeFileSaver::CheckReadable(path);
     } catch (const Exception & failure) {
         return "The player list " + failure.GetErrorMessage().substr(failure.GetErrorMessage().find('"')) +
                HowToOpen(path);
     }
-    const int error = ::access(path.c_str(), F_OK) == 0 ? 0 : errno;
-    if (error == 0 || error == ENOENT || error == ENOTDIR) {
-        return std::string();
-    }
-    std::string folder;
-    FilePath::SplitPath(path, &folder, nullptr);
-    return "The folder of the players \"" + folder + "\" cannot be opened: " + impl::SystemErrorText(error) +
-           " It is kept as it is." + HowToOpen(folder);
+    return std::string();
 }
 
 // One entry of a list file, read before its player is made.
@@ -402,6 +433,13 @@ void PlayerManager::LoadSettingsFile()
         LoadLastGoodOrFolders("is missing");
         return;
     }
+    std::uint64_t bytes = 0;
+    if (IsTooLong(path, bytes)) {
+        m_Unopened = PutTooLongListAside(path, bytes);
+        WriteFrameworkRecord(e_LogRecord::Error, m_Unopened);
+        LoadLastGoodOrFolders("is too long");
+        return;
+    }
     RefCounterPtr<XmlNode> root;
     if (!ReadListFile(path, root)) {
         // The file stays untouched until the next change of the list replaces it; the players
@@ -503,6 +541,8 @@ void PlayerManager::SaveSettingsFile()
     }
     root->SetString("ActivePlayer", IdText(m_pActivePlayer->GetId()));
     FileSystem::Instance().CreateFolder(GetDataDirectory());
+    // What is no file in the list's place is kept, as it was said at the start.
+    CheckRegularFile(GetSettingsFilePath());
     XmlFactory::SaveToFile(GetSettingsFilePath(), *root);
     XmlFactory::SaveToFile(GetLastGoodFilePath(), *root);
 }

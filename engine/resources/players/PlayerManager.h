@@ -51,7 +51,8 @@ public:
 
     bool IsCorrupted() const { return m_Corrupted; }
     // For the player, when the list or the user data folder is there but cannot be opened
-    // (it is kept as it is): which, and why. Empty otherwise.
+    // (it is kept as it is), or the list is too long to be read (it is kept beside): which,
+    // and why. Empty otherwise.
     const std::string & GetUnopenedText() const { return m_Unopened; }
 
     Player & GetDefaultPlayer() const { return *m_pDefaultPlayer; }

@@ -73,7 +73,8 @@ TEST(CharacterList, RangesAndLiteralPoints)
     }
 }
 
-TEST_F(TEditTest, ListsAndGlyphsFilterTypedCharacters)
+// The lists filter what is typed; a character the font cannot draw is kept all the same.
+TEST_F(TEditTest, ListsFilterTypedCharactersAndTheFontDoesNot)
 {
     const struct {
         std::string keys;
@@ -84,8 +85,8 @@ TEST_F(TEditTest, ListsAndGlyphsFilterTypedCharacters)
         {"<WhiteList>0..9</WhiteList>", u"a1b2", "12", 2},
         {"<BlackList>xy</BlackList>", u"axyb", "ab", 2},
         {"<WhiteList>0..9</WhiteList><BlackList>1</BlackList>", u"12", "12", 2},
-        {"", u"a\u20ACb", "ab", 2},
-        {"<WhiteList>\xE2\x82\xAC" "a</WhiteList>", u"\u20ACa", "a", 1},
+        {"", u"a\u20ACb\u00C9", "a\xE2\x82\xAC" "b\xC3\x89", 4},
+        {"<WhiteList>\xE2\x82\xAC" "a</WhiteList>", u"\u20ACab", "\xE2\x82\xAC" "a", 2},
     };
     for (const auto & c : cases) {
         Make(c.keys);

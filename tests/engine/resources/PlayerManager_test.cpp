@@ -5,6 +5,7 @@
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/GuidFactory.h"
 #include "engine/runtime/StringUtils.h"
+#include "engine/runtime/XmlFactory.h"
 
 #include "support/LogCapture.h"
 #include "support/ScopedDataLocation.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,6 +145,29 @@ TEST_F(PlayerManagerTest, PlayersTheirActiveChoiceAndDocumentsSurviveARestart)
     EXPECT_EQ(found->GetName(), "Ann");
     ASSERT_TRUE(manager.GetPlayer(found->GetId(), found));
     EXPECT_EQ(found->GetName(), "Ann");
+}
+
+// A name (which never has blanks at its ends) comes back after a restart with every byte it
+// had: blanks in a row, a leading byte order mark, letters outside ASCII, controls, XML's own
+// characters. Lists written before keep their names.
+TEST_F(PlayerManagerTest, NamesComeBackByteForByte)
+{
+    const std::vector<std::string> names = {
+        "a  b", "\xEF\xBB\xBF" "Ann", "J\xC3\xB6rg \xC3\x89lise", "tab\tand\nline",
+        "<&amp;>\"'", "\xEF\xBF\xBE" "x", "\xC2\xA0nbsp",
+    };
+    for (const std::string & name : names) {
+        RefCounterPtr<Player> player;
+        PlayerManager::Instance().CreateNewPlayer(name, player);
+    }
+    Restart();
+    EXPECT_EQ(ListedNames(false), names);
+    Restart();
+    EXPECT_EQ(ListedNames(false), names);
+
+    WriteList(ListFile(PlayerEntry(c_AnnId, "\n   Ann  Lee\n") + PlayerEntry(c_BobId, "Bob &amp; &#x20;Co"), c_AnnId));
+    Restart();
+    EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"Ann Lee", "Bob &  Co"}));
 }
 
 TEST_F(PlayerManagerTest, NamesInUseOrEmptyAreRefused)
@@ -422,6 +448,77 @@ TEST_F(PlayerManagerTest, AListThatCannotBeOpenedIsSaidSoAndKept)
     for (const auto & record : capture.Records()) {
         EXPECT_EQ(record.second.find("damaged"), std::string::npos) << record.second;
     }
+}
+
+// What is no file (a folder, a FIFO, a dangling link, a link to itself) in the place of the
+// list is said at the start by its own name, as a list that cannot be opened is, and kept;
+// the players come from the list's last good copy, and nothing waits on a FIFO.
+TEST_F(PlayerManagerTest, WhatIsNoFileInPlaceOfTheListIsSaidAndKept)
+{
+    const struct {
+        const char * name;
+        std::function<void(const std::string &)> make;
+        std::string what;
+    } kinds[] = {
+        {"folder", [](const std::string & path) { ::mkdir(path.c_str(), 0700); }, "a folder"},
+        {"FIFO", [](const std::string & path) { ::mkfifo(path.c_str(), 0600); }, "a named pipe (FIFO)"},
+        {"dangling link", [](const std::string & path) { ::symlink("elsewhere.xml", path.c_str()); },
+         "a symbolic link to \"elsewhere.xml\""},
+        {"link loop", [](const std::string & path) { ::symlink(path.c_str(), path.c_str()); },
+         "a symbolic link to \"" + ListPath() + "\""},
+    };
+    for (const auto & kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::filesystem::remove_all(UserData());
+        WriteList(ListFile(PlayerEntry(c_AnnId, "Ann"), c_AnnId));
+        std::filesystem::rename(ListPath(), ListPath() + ".last");
+        kind.make(ListPath());
+        struct stat before {};
+        ASSERT_EQ(::lstat(ListPath().c_str(), &before), 0);
+
+        Restart();
+        PlayerManager & manager = PlayerManager::Instance();
+        EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Ann"});
+        const std::string text = manager.GetUnopenedText();
+        EXPECT_EQ(text.find("The player list \"" + ListPath() + "\" is " + kind.what +
+                            ", where a file belongs. It is kept as it is."),
+                  0u)
+            << text;
+        RefCounterPtr<Player> bob;
+        EXPECT_NE(ThrownMessage([&] { manager.CreateNewPlayer("Bob", bob); }), "(nothing thrown)");
+        struct stat after {};
+        ASSERT_EQ(::lstat(ListPath().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
+// A list longer than any the game writes is not read (it would take several times its size in
+// memory): the player reads which and why, it is kept beside the list, and the players come
+// from the list's last good copy.
+TEST_F(PlayerManagerTest, AListTooLongIsRefusedKeptAndThePlayersComeFromItsCopy)
+{
+    WriteList(ListFile(PlayerEntry(c_AnnId, "Ann"), c_AnnId));
+    WriteWholeFile(ListPath() + ".last", ReadWholeFile(ListPath()));
+    const std::uintmax_t size = 200u << 20;
+    std::filesystem::resize_file(ListPath(), size);
+
+    Restart();
+    PlayerManager & manager = PlayerManager::Instance();
+    EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(manager.GetActivePlayer().GetName(), "Ann");
+    EXPECT_EQ(manager.GetUnopenedText(), "The player list \"" + ListPath() + "\" is not read: it is " +
+                                             std::to_string(size) + " bytes long, more than the " +
+                                             std::to_string(XmlFactory::c_MaxBytes) +
+                                             " bytes a list may hold. It is kept as \"" + ListPath() + ".bad\".");
+    EXPECT_EQ(std::filesystem::file_size(ListPath() + ".bad"), size);
+
+    // The next change writes the list again.
+    RefCounterPtr<Player> bob;
+    manager.CreateNewPlayer("Bob", bob);
+    Restart();
+    EXPECT_EQ(ListedNames(false), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(PlayerManager::Instance().GetUnopenedText(), "");
 }
 
 // A list that reads whole but lacks a player whose folder is there offers that player again:

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zyn {
 namespace {
@@ -169,6 +170,14 @@ TEST(XmlFactoryTest, SavedTextLoadsAgain)
         {"\xC3\xA9\xF0\x9F\x98\x80", "\xC3\xA9\xF0\x9F\x98\x80"},
         {"cut \xE2\x82", "cut \xC3\xA2\xC2\x82"},
         {"\xC0\xAF", "\xC3\x80\xC2\xAF"},
+        // Blanks that the parser condenses, and a mark it takes for a blank at the start.
+        {"a  b", "a  b"},
+        {" lead and trail ", " lead and trail "},
+        {"   ", "   "},
+        {" \t\n", " \t\n"},
+        {"\xEF\xBB\xBF" "a", "\xEF\xBB\xBF" "a"},
+        {"\xEF\xBF\xBF" "a \xEF\xBB\xBF", "\xEF\xBF\xBF" "a \xEF\xBB\xBF"},
+        {"a \x01 ", "a \x01 "},
     };
     RefCounterPtr<XmlNode> root;
     XmlFactory::CreateNewRoot("r", root);
@@ -228,6 +237,14 @@ TEST(XmlFileTest, SaveReplacesTheFileWholeAndLoadsBack)
               "Error parsing XML. Stream \"" + path + "\" at Line 2, Column 1. Error reading end tag.");
     EXPECT_THROW(XmlFactory::LoadFromFile(folder / "missing.xml", loaded), Exception);
     EXPECT_THROW(XmlFactory::SaveToFile(folder / "no/such/folder.xml", *root), Exception);
+
+    // A document past the limit is refused unread, with its name and length.
+    for (const unsigned size : {XmlFactory::c_MaxBytes + 1, 200u << 20}) {
+        ::truncate(path.c_str(), size);
+        EXPECT_EQ(test::ThrownMessage([&] { XmlFactory::LoadFromFile(path, loaded); }),
+                  "The document \"" + path + "\" is not read: it is " + std::to_string(size) + " bytes long, more than the " +
+                      std::to_string(XmlFactory::c_MaxBytes) + " bytes a document may hold.");
+    }
 }
 
 } // namespace

@@ -298,8 +298,8 @@ TEST(XmlNodeTest, SavedTextsReadBack)
     const auto reloaded = ParseXml(SaveXml(*root));
     EXPECT_EQ(reloaded->GetString("c", ""), text);
     EXPECT_EQ(reloaded->GetString("e", ""), "&#x41; &#xZZ\n\tx");
-    // Plain text is condensed on loading.
-    EXPECT_EQ(reloaded->GetString("p", ""), "plain <x> & \"q\"");
+    // Plain text keeps the blanks it was saved with.
+    EXPECT_EQ(reloaded->GetString("p", ""), " plain <x> & \"q\" ");
 }
 
 } // namespace

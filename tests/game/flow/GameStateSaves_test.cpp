@@ -2,6 +2,9 @@
 
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/players/PlayerManager.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/services/ActionRemarks.h"
@@ -19,6 +22,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <map>
@@ -76,6 +81,98 @@ std::string Shown(const std::string & text)
     return shown + "\"";
 }
 
+// The platform's file system, through which every call of a process passes on. A process that
+// arms it ends at once, as a power cut or SIGKILL ends it, just before its Nth call that
+// changes files (the first is the save making the player's folder, before it writes); the
+// call is written to a file first, so that the test can say where the cut fell.
+class KillingFileSystem : public zyn::FileSystem {
+public:
+    static constexpr int c_KilledCode = 77;
+
+    // For the rest of the process (a child's).
+    static void Arm(int calls, const std::string & record)
+    {
+        static KillingFileSystem s_Shim(zyn::FileSystem::Instance());
+        s_Shim.m_Left = calls;
+        s_Shim.m_Record = record;
+        zyn::PlatformServices::Entries entries = zyn::PlatformServices::Get();
+        entries.fileSystem = [] () -> zyn::FileSystem & { return s_Shim; };
+        zyn::PlatformServices::Register(entries);
+    }
+
+    bool IsExist(const std::string & path) override { return m_Real.IsExist(path); }
+    bool IsDirectory(const std::string & path) override { return m_Real.IsDirectory(path); }
+    bool IsHidden(const std::string & path) override { return m_Real.IsHidden(path); }
+    bool IsRegularFile(const std::string & path) override { return m_Real.IsRegularFile(path); }
+    bool GetModificationStamp(const std::string & path, std::int64_t & stamp) override
+    {
+        return m_Real.GetModificationStamp(path, stamp);
+    }
+    std::string FindExtension(const std::string & path, bool files, bool directories) override
+    {
+        return m_Real.FindExtension(path, files, directories);
+    }
+    void OpenInputStream(const std::string & path, RefCounterPtr<zyn::InputRandomAccessStream> & out) override
+    {
+        m_Real.OpenInputStream(path, out);
+    }
+    void OpenOutputStream(const std::string & path, bool overwrite,
+                          RefCounterPtr<zyn::OutputRandomAccessStream> & out) override
+    {
+        Step("open for writing " + Leaf(path));
+        m_Real.OpenOutputStream(path, overwrite, out);
+    }
+    void RemoveFile(const std::string & path) override
+    {
+        Step("remove " + Leaf(path));
+        m_Real.RemoveFile(path);
+    }
+    void CreateFolder(const std::string & path) override
+    {
+        Step("make the folder " + Leaf(path));
+        m_Real.CreateFolder(path);
+    }
+    std::string CreatePrivateFolder(const std::string & prefix) override { return m_Real.CreatePrivateFolder(prefix); }
+    void RemoveFolder(const std::string & path) override
+    {
+        Step("remove the folder " + Leaf(path));
+        m_Real.RemoveFolder(path);
+    }
+    void EnumerateFolder(const std::string & path, RefCounterPtr<zyn::DirectoryEnumerator> & out) override
+    {
+        m_Real.EnumerateFolder(path, out);
+    }
+    void Move(const std::string & from, const std::string & to) override
+    {
+        Step("move " + Leaf(from) + " to " + Leaf(to));
+        m_Real.Move(from, to);
+    }
+    zyn::DirectoryFinder & GetDirectoryFinder() override { return m_Real.GetDirectoryFinder(); }
+    void CopyFile(const std::string & from, const std::string & to, bool overwrite) override
+    {
+        Step("copy " + Leaf(from) + " to " + Leaf(to));
+        m_Real.CopyFile(from, to, overwrite);
+    }
+
+private:
+    explicit KillingFileSystem(zyn::FileSystem & real) : m_Real(real) {}
+
+    static std::string Leaf(const std::string & path) { return std::filesystem::path(path).filename().string(); }
+
+    void Step(const std::string & call)
+    {
+        if (--m_Left != 0) {
+            return;
+        }
+        std::ofstream(m_Record) << call;
+        _exit(c_KilledCode);
+    }
+
+    zyn::FileSystem & m_Real;
+    int m_Left = 0;
+    std::string m_Record;
+};
+
 class GameStateSavesTest : public ::testing::Test, public zyn::test::GameStateFixture {
 protected:
     zyn::PlayerDataStorage & Storage() const { return zyn::ActivePlayerDataStorage(); }
@@ -93,6 +190,65 @@ protected:
         state->RestartGame(true);
         state->AddGameTime(static_cast<float>(seconds));
         state->SaveGameState();
+    }
+    // Lays out the generations, one letter each: "o" a saved game (of the game times 30, 20
+    // and 10 for save1, save2 and save3), "-" none, "u" a file that cannot be opened, and
+    // things that are no file: "d" a folder, "p" a FIFO, "l" a dangling link, "L" a link to
+    // itself. Nothing else is left in the player's folder.
+    void Lay(const std::string & layout)
+    {
+        std::filesystem::remove_all(Storage().GetDataDirectory());
+        std::filesystem::create_directories(Storage().GetDataDirectory());
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "save" + std::to_string(i + 1);
+            const std::string path = FileOf(name);
+            switch (layout[i]) {
+            case 'o': WriteBytes(name, "<GameState><GameTime>" + std::to_string(30 - 10 * i) + "</GameTime></GameState>"); break;
+            case 'u': zyn::test::MakeUnopenableFile(path); break;
+            case 'd': ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); break;
+            case 'p': ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+            case 'l': ASSERT_EQ(::symlink("elsewhere.dat", path.c_str()), 0); break;
+            case 'L': ASSERT_EQ(::symlink(path.c_str(), path.c_str()), 0); break;
+            default: break;
+            }
+        }
+    }
+    // Whether the thing Lay laid at the generation is still there as it was.
+    bool IsKept(char kind, const std::string & name) const
+    {
+        const std::string path = FileOf(name);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            return false;
+        }
+        std::error_code error;
+        switch (kind) {
+        case 'u': return zyn::test::IsUnopenableFile(path);
+        case 'd': return S_ISDIR(info.st_mode) && std::filesystem::is_empty(path, error);
+        case 'p': return S_ISFIFO(info.st_mode);
+        case 'l': return S_ISLNK(info.st_mode) && std::filesystem::read_symlink(path, error) == "elsewhere.dat";
+        case 'L': return S_ISLNK(info.st_mode) && std::filesystem::read_symlink(path, error) == path;
+        default: return false;
+        }
+    }
+    // Whether a file of the player's folder, whatever its name, holds a whole saved game of
+    // that game time.
+    bool AnyFileHolds(double gameTime) const
+    {
+        for (const auto & entry : std::filesystem::directory_iterator(Storage().GetDataDirectory())) {
+            RefCounterPtr<zyn::XmlNode> root;
+            try {
+                if (entry.symlink_status().type() == std::filesystem::file_type::regular &&
+                    entry.path().extension() == ".dat") {
+                    zyn::XmlFactory::LoadFromFile(entry.path().string(), root);
+                }
+            } catch (const zyn::Exception &) {
+            }
+            if (root && root->GetValue("GameTime", -1.0) == gameTime) {
+                return true;
+            }
+        }
+        return false;
     }
     // The "GameTime" text of each generation, "-" for a missing one.
     std::string Generations() const
@@ -219,7 +375,7 @@ TEST_F(GameStateSavesTest, GenerationsRotateAndAFailedSaveKeepsThem)
     ASSERT_EQ(::mkdir(FileOf("save1.new").c_str(), 0700), 0);
     const std::string inTheWay = zyn::test::ThrownMessage([&] { SaveAt(6); });
     ::rmdir(FileOf("save1.new").c_str());
-    expectNothingLost(inTheWay, "Is a directory.");
+    expectNothingLost(inTheWay, "\"save1.new.dat\" is a folder, where a file belongs. It is kept as it is.");
     // Writing the new save fails, as on a full disk.
     std::string tooLarge;
     {
@@ -415,6 +571,128 @@ TEST_F(GameStateSavesTest, SavedTextsOfAnyBytesComeBackByteForByte)
     EXPECT_TRUE(game.GetStateFlag("%41 x"));
     EXPECT_EQ(game.GetStateValue("v"), "%20");
     EXPECT_THAT(game.GetTrophyList().GetCollectedTrophies(), ::testing::IsSupersetOf({"Poet", "Star"}));
+}
+
+// A save cut short at any of its steps (the process ends between two of them, as at a power
+// cut) loses no more than the state it was making, whichever generations can be opened: the
+// next start loads the newest state that any file held whole at the cut, and the save after
+// it leaves every generation that can be written in order, newest first, the kept ones as
+// they were.
+TEST_F(GameStateSavesTest, ACutAtAnyStepOfASaveLosesNoMoreThanTheStateBeingMade)
+{
+    const zyn::test::TempFolder outside;
+    const std::string record = outside / "killed-before.txt";
+    const char * const layouts[] = {"ooo", "oo-", "o--", "---", "uoo", "ouo", "oou", "uuo", "uou", "ouu",
+                                    "do-", "opo", "ool", "LLo"};
+    for (const std::string layout : layouts) {
+        for (int calls = 1;; ++calls) {
+            SCOPED_TRACE(layout + ", cut before call " + std::to_string(calls));
+            Lay(layout);
+            GameState & game = Build();
+            game.LoadGameState();
+            const double before = game.GetGameTime();
+            const double made = before + 5;
+            game.AddGameTime(5);
+            std::filesystem::remove(record);
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                KillingFileSystem::Arm(calls, record);
+                try {
+                    game.SaveGameState();
+                } catch (const zyn::Exception &) {
+                    _exit(3);
+                }
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            const bool cut = WEXITSTATUS(status) == KillingFileSystem::c_KilledCode;
+            ASSERT_TRUE(cut || WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+            SCOPED_TRACE(cut ? "the cut came before: " + zyn::test::ReadFileBytes(record) : "not cut");
+
+            const bool whole = AnyFileHolds(made);
+            EXPECT_TRUE(whole || calls == 1);
+            GameState & next = Build();
+            next.LoadGameState();
+            EXPECT_EQ(next.GetGameTime(), whole ? made : before);
+
+            next.AddGameTime(5);
+            next.SaveGameState();
+            std::vector<double> newestFirst{next.GetGameTime()};
+            if (whole) {
+                newestFirst.push_back(made);
+            }
+            for (int i = 0; i < 3; ++i) {
+                if (layout[i] == 'o') {
+                    newestFirst.push_back(30 - 10 * i);
+                }
+            }
+            std::size_t taken = 0;
+            for (int i = 0; i < 3; ++i) {
+                const std::string name = "save" + std::to_string(i + 1);
+                SCOPED_TRACE(name);
+                if (layout[i] != 'o' && layout[i] != '-') {
+                    EXPECT_TRUE(IsKept(layout[i], name));
+                    continue;
+                }
+                if (taken == newestFirst.size()) {
+                    EXPECT_FALSE(Storage().IsExist(name));
+                    continue;
+                }
+                RefCounterPtr<zyn::XmlNode> root;
+                ASSERT_TRUE(Storage().IsExist(name));
+                Storage().Load(name, root);
+                EXPECT_EQ(root->GetValue("GameTime", -1.0), newestFirst[taken++]);
+            }
+            EXPECT_FALSE(Storage().IsExist("save1.new"));
+            if (!cut) {
+                break;
+            }
+        }
+    }
+}
+
+// Things that are no file (a folder, a FIFO, a dangling link, a link to itself) in the place
+// of a generation are said at the start as files that cannot be opened are, never read, moved
+// or deleted, and the save goes beside them; nothing waits on a FIFO.
+TEST_F(GameStateSavesTest, WhatIsNoFileInPlaceOfASaveIsSaidKeptAndSavedBeside)
+{
+    const struct {
+        char kind;
+        std::string what;
+    } kinds[] = {
+        {'d', "a folder"}, {'p', "a named pipe (FIFO)"}, {'l', "a symbolic link to \"elsewhere.dat\""}, {'L', ""},
+    };
+    for (const auto & kind : kinds) {
+        for (int place = 0; place < 3; ++place) {
+            std::string layout = "ooo";
+            layout[place] = kind.kind;
+            SCOPED_TRACE(layout);
+            Lay(layout);
+            const std::string name = "save" + std::to_string(place + 1);
+            const std::string what = kind.kind == 'L' ? "a symbolic link to \"" + FileOf(name) + "\"" : kind.what;
+            GameState & game = Build();
+            const std::string told = game.LoadGameState();
+            EXPECT_EQ(told.substr(0, told.find('\n')), "\"" + FileOf(name) + "\" is " + what +
+                                                            ", where a file belongs. It is kept as it is. It has " +
+                                                            zyn::DescribeFileAccess(FileOf(name)) + ".");
+            EXPECT_NE(told.find("Nothing was deleted, and your progress is saved"), std::string::npos) << told;
+            EXPECT_EQ(game.GetGameTime(), place == 0 ? 20 : 30);
+            game.AddGameTime(5);
+            game.SaveGameState();
+            for (int save = 0; save < 3; ++save) {
+                SCOPED_TRACE(save);
+                game.AddGameTime(1);
+                game.SaveGameState();
+            }
+            EXPECT_TRUE(IsKept(kind.kind, name));
+            GameState & next = Build();
+            next.LoadGameState();
+            EXPECT_EQ(next.GetGameTime(), game.GetGameTime());
+        }
+    }
 }
 
 // A generation that cannot be opened is not damaged: it is skipped and kept, the player reads
