@@ -294,7 +294,8 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
         {"a misspelt level twin", c_LevelTexts, "<Level2>\n<HOTask/>\n</Level2>", "<Levle2>\n<HOTask/>\n</Levle2>",
          "xml/text_levels.xml, line 12: the element Levle2 of Location1 is not known; did you mean Level1? It is not "
          "read."},
-        {"a misspelt word task twin", c_LevelTexts, "<SearchTask1>", "<SerachTask1>",
+        {"a misspelt word task twin", c_LevelTexts, "<SearchTask1>\n<Plural>\n<Fish>fishes</Fish>\n</Plural>\n</SearchTask1>",
+         "<SerachTask1>\n<Plural>\n<Fish>fishes</Fish>\n</Plural>\n</SerachTask1>",
          "xml/text_levels.xml, line 5: the element SerachTask1 of HOTask is not known; did you mean SearchTask1? It "
          "is not read."},
         {"a text key given twice", c_Texts, "<Empty />", "<Pause><EN>Halt</EN></Pause>",
