@@ -1,6 +1,6 @@
 // Hands arbitrary text to every parser of short values that game data and command lines
-// carry: coordinates, resolutions, XML values, XML paths, GUIDs, text macros, command lines
-// and resource locators. Each may refuse the text, never crash.
+// carry: coordinates, resolutions, XML values and lists, bounded numbers, XML paths, GUIDs,
+// text macros, command lines and resource locators. Each may refuse the text, never crash.
 #include "FuzzSupport.h"
 
 #include "engine/graphics/view/CoordParser.h"
@@ -50,6 +50,11 @@ void ParseXmlValues(const std::string & text)
     zyn::Color color;
     zyn::Guid guid;
     zyn::PointT<float> point;
+    std::vector<int> wholes;
+    std::vector<float> numbers;
+    zyn::FromXml(text, wholes);
+    zyn::FromXml(text, numbers);
+    zyn::ReadsNumberWithin<0, 60>(text);
     zyn::FromXml(text, integer);
     zyn::FromXml(text, wide);
     zyn::FromXml(text, single);
@@ -117,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * data, std::size_t siz
         const std::size_t comma = text.find(',');
         zyn::ParseResolutionsString(text.substr(0, comma), comma == std::string::npos ? "" : text.substr(comma + 1),
                                     text, 32);
+        zyn::ReadsFixedModes(text);
     } catch (const zyn::Exception &) {
     }
     return 0;

@@ -118,7 +118,7 @@ RefCounterPtr<TimelineAnimation> ScreenAnimation::ReadTimeline(TimelineSprite * 
         try {
             timeline->Load(*m_pDescription);
         } catch (const Exception &) {
-            // The exception has logged the fault; the timeline keeps what was read before it.
+            // The exception has logged the fault; the timeline keeps its objects as they were.
         }
     }
     return timeline;

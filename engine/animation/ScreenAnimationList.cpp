@@ -78,14 +78,17 @@ void ScreenAnimationList::Load()
 
 void ScreenAnimationList::LoadAnimation(const XmlNode & element)
 {
-    // One badly described animation is left out; the screen keeps the others.
+    // One badly described animation is left out whole; the screen keeps the others.
+    RefCounterPtr<ScreenAnimation> animation;
     try {
-        RefCounterPtr<ScreenAnimation> animation;
         Add(element.GetString("Name", ""), element.GetString("Object", ""), animation);
         animation->Load(element);
     } catch (const Exception & error) {
-        WriteFrameworkRecord(e_LogRecord::Error, std::string(c_Resource) + ".xml, screen \"" + GetScreenName() +
-                                                     "\": an animation is left out: " + error.what());
+        if (animation) {
+            Delete(animation->GetName());
+        }
+        WriteFrameworkRecord(e_LogRecord::Error, element.Where() + ": an animation of the screen \"" + GetScreenName() +
+                                                     "\" is left out: " + error.what());
     }
 }
 

@@ -272,19 +272,19 @@ void TimelineAnimation::Load(const XmlNode & node)
 
     std::vector<RefCounterPtr<TimelineObject>> objects;
     GetObjects(objects);
-    m_ObjectAnimations.clear();
+    // Every object keeps an animation, also when its description cannot be read.
+    std::vector<RefCounterPtr<TimelineObjectAnimation>> animations;
     for (const RefCounterPtr<TimelineObject> & object : objects) {
         const std::string id = object->GetPersistId();
         RefCounterPtr<XmlNode> element = node.GetFirstChild();
         while (element && (element->GetName() != "ObjectAnimation" || element->GetString("ObjectId", "") != id)) {
             element = element->GetNextSibling();
         }
-        RefCounterPtr<TimelineObjectAnimation> animation =
-            element ? new TimelineObjectAnimation(m_ValueTerm, *object, *element)
-                    : new TimelineObjectAnimation(m_ValueTerm, *object);
+        animations.push_back(element ? new TimelineObjectAnimation(m_ValueTerm, *object, *element)
+                                     : new TimelineObjectAnimation(m_ValueTerm, *object));
         object->SetEditorMode(m_EditorMode);
-        m_ObjectAnimations.push_back(animation);
     }
+    m_ObjectAnimations = animations;
     DrawWaitBefore();
     RestartCycle();
 }

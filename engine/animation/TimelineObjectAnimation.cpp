@@ -1,5 +1,7 @@
 #include "engine/animation/TimelineObjectAnimation.h"
 
+#include "engine/runtime/DataMistakes.h"
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/XmlNode.h"
 
 #include <algorithm>
@@ -37,16 +39,20 @@ TimelineObjectAnimation::TimelineObjectAnimation(e_ValueTerm term, TimelineObjec
 TimelineObjectAnimation::TimelineObjectAnimation(e_ValueTerm term, TimelineObject & object, const XmlNode & node)
     : m_ValueTerm(term), m_pObject(&object)
 {
-    try {
-        for (RefCounterPtr<XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
-            if (child->GetName() == "KeyFrame") {
-                InsertKeyFrame(*KeyFrame::Create(*child));
-            }
+    for (RefCounterPtr<XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetName() != "KeyFrame") {
+            continue;
         }
-    } catch (...) {
-        // The destructor will not run: stop listening to the key frames read so far.
-        ClearTracks();
-        throw;
+        // A key frame is read whole or left out, so that the track holds only whole ones.
+        RefCounterPtr<KeyFrame> keyFrame;
+        try {
+            keyFrame = KeyFrame::Create(*child);
+        } catch (const Exception & error) {
+            DataMistakes::Report(child->Where() + ": a KeyFrame of " + object.GetPersistId() +
+                                 " does not read and is left out: " + error.what());
+            continue;
+        }
+        InsertKeyFrame(*keyFrame);
     }
 }
 

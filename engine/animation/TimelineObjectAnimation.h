@@ -17,7 +17,8 @@ public:
     // With the default key frames of every kind the object supports, applied.
     TimelineObjectAnimation(e_ValueTerm term, TimelineObject & object);
     // With the key frames of an "ObjectAnimation" element; kinds the object does not support
-    // are dropped. Throws on a broken key frame.
+    // are dropped. A key frame that does not read is named in the log (document and line)
+    // and left out, so that every track holds whole key frames only.
     TimelineObjectAnimation(e_ValueTerm term, TimelineObject & object, const XmlNode & node);
     TimelineObjectAnimation(const TimelineObjectAnimation &) = delete;
     TimelineObjectAnimation & operator=(const TimelineObjectAnimation &) = delete;

@@ -10,7 +10,6 @@
 #include "engine/particles/ParticleEffectsFile.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/RuntimeEnvironment.h"
-#include "engine/runtime/StringUtils.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/Screen.h"
 #include "engine/tobjects/TObjectPlacement.h"
@@ -122,14 +121,13 @@ void TParticleEmitter::CreateEmitter(SettingsNode & node)
 
 void TParticleEmitter::CreateTravelingPath(SettingsNode & node)
 {
-    std::vector<std::string> pieces;
-    SplitString(node.GetString("TravelPath", std::string()), pieces, ',');
-    if (pieces.size() < 2) {
+    const std::vector<float> numbers = node.GetValue("TravelPath", std::vector<float>());
+    if (numbers.size() < 2) {
         return;
     }
     std::vector<PointT<float>> points;
-    for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) {
-        points.emplace_back(ParseFloat(pieces[i], 0.0f), ParseFloat(pieces[i + 1], 0.0f));
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+        points.emplace_back(numbers[i], numbers[i + 1]);
     }
     const e_TravelMode mode = StringToTravelMode(node.GetString("TravelMode", std::string()));
     m_pPath = new AnimateTraveling(mode, AnchorOf(*m_pEmitter), node.GetValue<float>("TravelSpeed", 0.0f), points);

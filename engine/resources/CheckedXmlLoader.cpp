@@ -1,45 +1,19 @@
 #include "engine/resources/CheckedXmlLoader.h"
 
 #include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/Exception.h"
-#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
-
-#include <mutex>
-#include <set>
 
 namespace zyn {
 
 namespace {
 
-std::mutex & ReportedMutex()
-{
-    static std::mutex s_Mutex;
-    return s_Mutex;
-}
-
-// The mistakes told of since the data was last read anew. Each names its document and line,
-// so that one document that several readers load (each with a document of its own) is told
-// of once.
-std::set<std::string> & Reported()
-{
-    static std::set<std::string> s_Reported;
-    return s_Reported;
-}
-
-bool IsFirstReport(const std::string & mistake)
-{
-    const std::lock_guard<std::mutex> lock(ReportedMutex());
-    return Reported().insert(mistake).second;
-}
-
 void Warn(const std::vector<std::string> & mistakes)
 {
     for (const std::string & mistake : mistakes) {
-        if (IsFirstReport(mistake)) {
-            WriteFrameworkRecord(e_LogRecord::Warning, mistake);
-        }
+        DataMistakes::Report(mistake);
     }
 }
 
@@ -74,8 +48,7 @@ void CheckedXmlLoader::CheckPart(const XmlNode & node, const XmlSchema & schema,
 
 void CheckedXmlLoader::ForgetReported()
 {
-    const std::lock_guard<std::mutex> lock(ReportedMutex());
-    Reported().clear();
+    DataMistakes::Forget();
 }
 
 std::string CheckedXmlLoader::DocumentName(const ResourceLocator & locator)

@@ -51,7 +51,8 @@ const XmlSchema & EngineDataSchemas::SpriteAtlas()
 
 const XmlSchema & EngineDataSchemas::Texts()
 {
-    static const XmlSchema schema("*", {E::Text("ALL"), E::Holder("*", {"ALL"}).Nesting().LeavesNamed("language")});
+    static const XmlSchema schema("*",
+                                  {E::Text("ALL"), E::Holder("*", {"ALL"}).Nesting().LeavesNamed("language").Unique()});
     return schema;
 }
 

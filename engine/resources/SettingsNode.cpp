@@ -189,6 +189,30 @@ void SettingsNode::ThrowInvalidChildException(const XmlPath & path) const
     m_DataNodes.front()->ThrowInvalidChildException(path);
 }
 
+float SettingsNode::GetFloatWithin(const XmlPath & path, float defaultValue, float low, float high) const
+{
+    bool missing = false;
+    const std::string text = GetString(path, std::string(), &missing);
+    if (missing) {
+        return defaultValue;
+    }
+    if (!ReadsNumberWithin(text, low, high)) {
+        ReportValueMistake(path, text, NumberWithinKind(low, high));
+        return defaultValue;
+    }
+    float value = defaultValue;
+    FromXml(text, value);
+    return value;
+}
+
+void SettingsNode::ReportValueMistake(const XmlPath & path, const std::string & text, const std::string & kind) const
+{
+    RefCounterPtr<XmlNode> valueNode;
+    if (GetValueNode(path, valueNode)) {
+        DataMistakes::Report(ValueMistake(*valueNode, text, kind));
+    }
+}
+
 bool SettingsNode::GetValueNode(const XmlPath & path, RefCounterPtr<XmlNode> & out) const
 {
     for (const RefCounterPtr<XmlNode> & dataNode : m_DataNodes) {

@@ -66,6 +66,12 @@ public:
         return GetConverted(path, defaultValue, usedDefault);
     }
     int GetInt(const XmlPath & path, int defaultValue) const { return GetConverted(path, defaultValue, nullptr); }
+    // The number when it reads and lies within [low, high]; else the default, and a text that
+    // is there is named in the log with the bounds (NumberWithinKind).
+    float GetFloatWithin(const XmlPath & path, float defaultValue, float low, float high) const;
+    // Names in the log (ValueMistake, DataMistakes) the text read at the path, which does not
+    // read as the kind of value that its reader reads; nothing when no data node has the path.
+    void ReportValueMistake(const XmlPath & path, const std::string & text, const std::string & kind) const;
     template <class T>
     T GetValue(const XmlPath & path, const T & defaultValue) const
     {
@@ -75,6 +81,7 @@ public:
     const DataNodes & GetDataNodes() const { return m_DataNodes; }
 
 private:
+    // A text that is there but does not read is named in the log (ReportValueMistake).
     template <class T>
     T GetConverted(const XmlPath & path, const T & defaultValue, bool * usedDefault) const
     {
@@ -82,6 +89,9 @@ private:
         const std::string text = GetString(path, std::string(), &missing);
         T value = defaultValue;
         const bool converted = !missing && FromXml(text, value);
+        if (!missing && !converted) {
+            ReportValueMistake(path, text, ValueKind(value));
+        }
         if (usedDefault != nullptr) {
             *usedDefault = !converted;
         }

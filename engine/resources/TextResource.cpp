@@ -5,6 +5,8 @@
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 
+#include <set>
+
 namespace zyn {
 
 TextResource::TextResource(const std::string & languageId, const XmlNode & root)
@@ -19,8 +21,13 @@ void TextResource::EnumerateChildNodes(const std::string & languageId, const std
     if (depth > XmlFactory::c_MaxDepth) {
         ExceptionStream() << "Text resource nested too deeply at \"" << prefix << "\"." << ExceptionStreamEnd;
     }
+    // A key given twice keeps its first text, as the document's schema tells its maker.
+    std::set<std::string> read;
     for (RefCounterPtr<XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
         const std::string name = child->GetName();
+        if (!read.insert(name).second) {
+            continue;
+        }
         if (name == languageId) {
             m_Texts[prefix] = child->GetString();
             return;

@@ -36,6 +36,8 @@ public:
     // the schema must outlive the document.
     void SetSchema(const XmlSchema & schema, const std::string & name);
     bool HasSchema() const { return m_pSchema != nullptr; }
+    // The name the log gives the document: its schema's, else the one it was read under.
+    const std::string & Name() const { return m_SchemaName.empty() ? m_Tree.ValueStr() : m_SchemaName; }
     // Logs, once per pair, an error for the first element of the path (relative to the
     // element) that the schema does not allow where it stands: the reader asks for a name that
     // its schema does not describe.

@@ -13,6 +13,9 @@
 #include "engine/runtime/XmlPrinter.h"
 #include "engine/runtime/XmlSchema.h"
 
+#include <string>
+#include <utility>
+
 namespace zyn {
 namespace {
 
@@ -79,6 +82,52 @@ void WarnOfNonUtf8(const std::string & name, const std::string & text)
     WriteFrameworkRecord(e_LogRecord::Warning, name + ", line " + std::to_string(PositionOf(text, at).line) +
                                                    ": a byte that is not UTF-8; the document is read as UTF-8, so "
                                                    "its characters show wrong. Save it in UTF-8.");
+}
+
+// The entities that XML itself defines, after "&" and before ";"; "#" begins a character's
+// number.
+bool IsXmlEntity(const std::string & name)
+{
+    return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos" ||
+           (name.size() > 1 && name[0] == '#');
+}
+
+// Where a part that entities do not reach (a comment, a CDATA section) begins, with its end;
+// npos when none begins at the offset.
+std::size_t EndOfUnparsedPart(const std::string & text, std::size_t at)
+{
+    static const std::pair<std::string, std::string> c_Parts[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}};
+    for (const auto & [open, close] : c_Parts) {
+        if (text.compare(at, open.size(), open) == 0) {
+            return text.find(close, at);
+        }
+    }
+    return std::string::npos;
+}
+
+// A document has no DTD of its own, so an entity such as "&nbsp;" stands for nothing: its
+// text does not show what its maker meant.
+void WarnOfUndefinedEntities(const std::string & name, const std::string & text)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '<') {
+            const std::size_t end = EndOfUnparsedPart(text, at);
+            at = end == std::string::npos ? at : end;
+            continue;
+        }
+        const std::size_t semicolon = text[at] == '&' ? text.find_first_of(";<& \t\r\n", at + 1) : std::string::npos;
+        if (semicolon == std::string::npos || text[semicolon] != ';') {
+            continue;
+        }
+        const std::string entity = text.substr(at + 1, semicolon - at - 1);
+        if (!IsXmlEntity(entity)) {
+            WriteFrameworkRecord(e_LogRecord::Warning,
+                                 name + ", line " + std::to_string(PositionOf(text, at).line) + ": the entity &" +
+                                     entity + "; is not defined (XML knows &amp; &lt; &gt; &quot; &apos; and "
+                                              "numbers such as &#160;); the text does not show it. Write the "
+                                              "character itself.");
+        }
+    }
 }
 
 // Finds content that would not load back as itself once saved: text beside the root
@@ -167,6 +216,7 @@ void XmlFactory::Parse(const std::string & text, const std::string & name, RefCo
     // inside the buffer.
     const std::string xml = text.substr(0, text.find('\0'));
     WarnOfNonUtf8(name, xml);
+    WarnOfUndefinedEntities(name, xml);
     const std::string buffer = xml + std::string(4, '\0');
     const std::ptrdiff_t tooDeep = impl::FindTooDeepElement(buffer.c_str(), c_MaxDepth);
     if (tooDeep >= 0) {

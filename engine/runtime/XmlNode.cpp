@@ -4,6 +4,7 @@
 #include "engine/runtime/PlatformWildcard.h"
 #include "engine/runtime/XmlDocument.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -194,6 +195,11 @@ const std::string & XmlNode::GetPath() const
         m_PathCache += (*element)->ValueStr();
     }
     return m_PathCache;
+}
+
+std::string XmlNode::Where() const
+{
+    return m_Document->Name() + ", line " + std::to_string(std::max(0, m_pElement->Row()));
 }
 
 RefCounterPtr<XmlNode> XmlNode::GetRoot() const

@@ -31,6 +31,10 @@ public:
     std::string GetName() const;
     // The element names from the document's root element down to this element.
     const std::string & GetPath() const;
+    // Where the element stands, as the log names a place in a data document:
+    // "xml/levels.xml, line 16" (the name that the document's schema gave it, else the name
+    // it was read under; line 0 for an element made after reading).
+    std::string Where() const;
     RefCounterPtr<XmlNode> GetRoot() const;
     bool GetParent(RefCounterPtr<XmlNode> & out) const;
 

@@ -141,43 +141,27 @@ std::string Unknown(const char * kind, const std::string & name, const std::stri
     return nearest.empty() ? text + "; it is not read." : text + "; did you mean " + nearest + "? It is not read.";
 }
 
-// What a number reader makes of the text: nothing, a number at its start, or the whole text.
-enum class e_Read { Nothing, Start, Whole };
-
+// Empty when the text reads as the element holds; else why not, after "which".
 template <class T>
-e_Read ReadAs(const std::string & text)
+std::string ReadFault(const std::string & text)
 {
     T value{};
-    if (!FromXml(text, value)) {
-        return e_Read::Nothing;
-    }
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic());
-    stream >> value >> std::ws;
-    return stream.eof() ? e_Read::Whole : e_Read::Start;
+    return FromXml(text, value) ? std::string() : std::string("is not ") + ValueKind(value) + "; it is not read";
 }
 
-std::string NumberFault(e_Read read, const char * kind)
-{
-    switch (read) {
-    case e_Read::Nothing:
-        return std::string("is not ") + kind + "; it is not read";
-    case e_Read::Start:
-        return std::string("is not ") + kind + " alone; only the number it begins with is read";
-    case e_Read::Whole:
-        break;
-    }
-    return std::string();
-}
-
-// Empty when the text reads as the element holds.
 std::string ValueFault(e_XmlText kind, const std::string & text)
 {
     switch (kind) {
     case e_XmlText::Whole:
-        return NumberFault(ReadAs<int>(text), "a whole number");
+        return ReadFault<int>(text);
     case e_XmlText::Number:
-        return NumberFault(ReadAs<float>(text), "a number");
+        return ReadFault<float>(text);
+    case e_XmlText::Point:
+        return ReadFault<PointT<float>>(text);
+    case e_XmlText::Wholes:
+        return ReadFault<std::vector<int>>(text);
+    case e_XmlText::Numbers:
+        return ReadFault<std::vector<float>>(text);
     case e_XmlText::Flag:
         return text == "true" || text == "false" || text == "True" || text == "False" || text == "1" || text == "0"
                    ? std::string()
@@ -186,6 +170,11 @@ std::string ValueFault(e_XmlText kind, const std::string & text)
         break;
     }
     return std::string();
+}
+
+std::string ParserFault(const XmlSchemaElement & element, const std::string & text)
+{
+    return element.reads(text) ? std::string() : "is not " + element.readsKind + "; it is not read";
 }
 
 std::string At(const std::string & document, const TiXmlElement & node)
@@ -266,6 +255,21 @@ XmlSchemaElement XmlSchemaElement::ChildrenNamed(std::string kind) const
 {
     XmlSchemaElement element = *this;
     element.childrenNamed = std::move(kind);
+    return element;
+}
+
+XmlSchemaElement XmlSchemaElement::Unique() const
+{
+    XmlSchemaElement element = *this;
+    element.unique = true;
+    return element;
+}
+
+XmlSchemaElement XmlSchemaElement::Reading(std::string kind, bool (*reads)(const std::string &)) const
+{
+    XmlSchemaElement element = *this;
+    element.readsKind = std::move(kind);
+    element.reads = reads;
     return element;
 }
 
@@ -412,7 +416,7 @@ void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement &
     const std::string & name = node.ValueStr();
     if (!node.FirstChildElement()) {
         const std::string text = node.GetText() ? node.GetText() : "";
-        const std::string fault = ValueFault(element.text, text);
+        const std::string fault = element.reads ? ParserFault(element, text) : ValueFault(element.text, text);
         if (!fault.empty()) {
             walk.out.push_back(At(walk.document, node) + name + " holds '" + text + "', which " + fault + ".");
         }
@@ -435,7 +439,15 @@ void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement &
     if (leaves != walk.names.end()) {
         known.insert(known.end(), leaves->second.begin(), leaves->second.end());
     }
+    std::map<std::string, int> keys;
     for (const TiXmlElement * child = node.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const auto key = keys.emplace(child->ValueStr(), child->Row());
+        if (element.unique && !key.second) {
+            walk.out.push_back(At(walk.document, *child) + child->ValueStr() + " of " + name +
+                               " is given already (line " + std::to_string(key.first->second) +
+                               "); the first counts, this one is not read.");
+            continue;
+        }
         const XmlSchemaElement * description = Describe(element, *child, walk);
         if (!description) {
             walk.out.push_back(At(walk.document, *child) + Unknown("element", child->ValueStr(), name, known));

@@ -19,6 +19,12 @@ enum class e_XmlText {
     Number,
     // "true" or "false" (FromXml also reads "True" and "1" as true, anything else as false).
     Flag,
+    // "x, y", two numbers.
+    Point,
+    // Whole numbers separated by ",".
+    Wholes,
+    // Numbers separated by ",".
+    Numbers,
 };
 
 // An attribute that a reader reads, and what its value holds.
@@ -59,6 +65,10 @@ struct XmlSchemaElement {
     XmlSchemaElement ReferringToEach(std::string kind) const;
     // The same element, its children named by names of the kind (see childrenNamed).
     XmlSchemaElement ChildrenNamed(std::string kind) const;
+    // The same element, each of its children named once (see unique).
+    XmlSchemaElement Unique() const;
+    // The same element, its text read by the reader's own parser (see reads).
+    XmlSchemaElement Reading(std::string kind, bool (*reads)(const std::string &)) const;
 
     std::string name;
     e_XmlText text = e_XmlText::Any;
@@ -92,6 +102,14 @@ struct XmlSchemaElement {
     // The names of its children that no entry names exactly (a table by box, say, beside its
     // "Default") must be names of this kind, checked as refersTo is.
     std::string childrenNamed;
+    // Its children are keys, each named once: a second child of a name is named (its reader
+    // keeps the first).
+    bool unique = false;
+    // Where not null, the parser of the element's text (a place on the screen, say), which
+    // its reader reads with it: false when the whole text does not read, which is named as
+    // "not " and readsKind ("a place such as left 10, top 20").
+    bool (*reads)(const std::string &) = nullptr;
+    std::string readsKind;
 };
 
 // The names that the readers of one kind of data document know: the root element and every
@@ -106,8 +124,8 @@ public:
 
     // One text per mistake, each after "DOCUMENT, line N: ": an element or attribute that is
     // not described where it stands (with the nearest known name), a text that does not read
-    // as what its element or attribute holds, and a reference to a name that neither the
-    // document nor the given names hold.
+    // as what its element or attribute holds, a key given twice, and a reference to a name
+    // that neither the document nor the given names hold.
     // XmlFactory::ApplySchema checks a loaded document.
     std::vector<std::string> Check(const TiXmlElement & root, const std::string & document,
                                    const XmlSchemaNames & given = XmlSchemaNames()) const;

@@ -22,6 +22,8 @@ std::string WriteNumber(T value)
     return stream.str();
 }
 
+// The whole text, blanks around it aside, must be the number: "3e2" is no whole number,
+// "12px" and "500 lots" no number at all.
 template <class T>
 bool ReadNumber(const std::string & text, T & value)
 {
@@ -32,8 +34,40 @@ bool ReadNumber(const std::string & text, T & value)
     if (stream.fail() || stream.bad()) {
         return false;
     }
+    stream >> std::ws;
+    if (!stream.eof()) {
+        return false;
+    }
     value = read;
     return true;
+}
+
+template <class T>
+bool ReadList(const std::string & text, std::vector<T> & value)
+{
+    std::vector<std::string> pieces;
+    SplitString(text, pieces, ',');
+    std::vector<T> read(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!ReadNumber(pieces[i], read[i])) {
+            return false;
+        }
+    }
+    if (read.empty()) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+template <class T>
+std::string WriteList(const std::vector<T> & value)
+{
+    std::string text;
+    for (const T & item : value) {
+        text += (text.empty() ? "" : ", ") + ToXml(item);
+    }
+    return text;
 }
 
 bool IsHexDigit(char c)
@@ -99,6 +133,16 @@ std::string ToXml(const PointT<float> & value)
     return ToXml(value.x) + ", " + ToXml(value.y);
 }
 
+std::string ToXml(const std::vector<int> & value)
+{
+    return WriteList(value);
+}
+
+std::string ToXml(const std::vector<float> & value)
+{
+    return WriteList(value);
+}
+
 bool FromXml(const std::string & text, std::string & value)
 {
     value = text;
@@ -158,12 +202,99 @@ bool FromXml(const std::string & text, Guid & value)
 
 bool FromXml(const std::string & text, PointT<float> & value)
 {
-    std::vector<std::string> pieces;
-    SplitString(text, pieces, ',');
-    if (pieces.size() != 2 || !FromXml(pieces[0], value.x)) {
+    std::vector<float> pieces;
+    if (!ReadList(text, pieces) || pieces.size() != 2) {
         return false;
     }
-    return FromXml(pieces[1], value.y);
+    value = PointT<float>(pieces[0], pieces[1]);
+    return true;
+}
+
+bool FromXml(const std::string & text, std::vector<int> & value)
+{
+    return ReadList(text, value);
+}
+
+bool FromXml(const std::string & text, std::vector<float> & value)
+{
+    return ReadList(text, value);
+}
+
+const char * ValueKind(const std::string &)
+{
+    return "a text";
+}
+
+const char * ValueKind(int)
+{
+    return "a whole number";
+}
+
+const char * ValueKind(long long)
+{
+    return "a whole number";
+}
+
+const char * ValueKind(float)
+{
+    return "a number";
+}
+
+const char * ValueKind(double)
+{
+    return "a number";
+}
+
+const char * ValueKind(bool)
+{
+    return "a flag";
+}
+
+const char * ValueKind(const Color &)
+{
+    return "a colour (RRGGBB or RRGGBBAA)";
+}
+
+const char * ValueKind(const Guid &)
+{
+    return "an identifier";
+}
+
+const char * ValueKind(const PointT<float> &)
+{
+    return "a point (x, y)";
+}
+
+const char * ValueKind(const std::vector<int> &)
+{
+    return "a list of whole numbers separated by \",\"";
+}
+
+const char * ValueKind(const std::vector<float> &)
+{
+    return "a list of numbers separated by \",\"";
+}
+
+std::string NumberWithinKind(float low, float high)
+{
+    return "a number from " + ToXml(low) + " to " + ToXml(high);
+}
+
+bool ReadsNumberWithin(const std::string & text, float low, float high)
+{
+    float value = 0.0f;
+    return FromXml(text, value) && value >= low && value <= high;
+}
+
+std::string ValueMistake(const XmlNode & element, const std::string & text, const std::string & kind)
+{
+    return ValueMistake(element.Where(), element.GetName(), text, kind);
+}
+
+std::string ValueMistake(const std::string & where, const std::string & name, const std::string & text,
+                         const std::string & kind)
+{
+    return where + ": " + name + " holds '" + text + "', which is not " + kind + "; it is not read.";
 }
 
 } // namespace zyn

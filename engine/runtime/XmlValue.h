@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/runtime/Color.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/Guid.h"
 #include "engine/runtime/Point.h"
 #include "engine/runtime/XmlNode.h"
 
 #include <string>
+#include <vector>
 
 namespace zyn {
 
@@ -29,10 +31,13 @@ std::string ToXml(const Color & value);
 std::string ToXml(const Guid & value);
 // "x, y", each as ToXml(float) writes it; FromXml reads it back.
 std::string ToXml(const PointT<float> & value);
+// "1, 2, 3".
+std::string ToXml(const std::vector<int> & value);
+std::string ToXml(const std::vector<float> & value);
 
 bool FromXml(const std::string & text, std::string & value);
-// Numbers are read as a stream reads them: leading blanks skipped, reading stops at the
-// first character that cannot continue the number.
+// Numbers are read whole: the text, blanks around it aside, must be the number ("12px",
+// "500 lots" and, for a whole number, "3e2" and "3.9" do not read).
 bool FromXml(const std::string & text, int & value);
 bool FromXml(const std::string & text, long long & value);
 bool FromXml(const std::string & text, float & value);
@@ -43,8 +48,57 @@ bool FromXml(const std::string & text, bool & value);
 bool FromXml(const std::string & text, Color & value);
 // What the GUID factory reads as an identifier.
 bool FromXml(const std::string & text, Guid & value);
-// "x, y"; x is already stored when only y cannot be read.
+// "x, y", each number read whole; nothing is stored unless both read.
 bool FromXml(const std::string & text, PointT<float> & value);
+// Numbers separated by ",", each read whole, at least one; nothing is stored unless all read.
+bool FromXml(const std::string & text, std::vector<int> & value);
+bool FromXml(const std::string & text, std::vector<float> & value);
+
+// What the log calls a value of the type: "a whole number", "a point (x, y)", ...
+const char * ValueKind(const std::string &);
+const char * ValueKind(int);
+const char * ValueKind(long long);
+const char * ValueKind(float);
+const char * ValueKind(double);
+const char * ValueKind(bool);
+const char * ValueKind(const Color &);
+const char * ValueKind(const Guid &);
+const char * ValueKind(const PointT<float> &);
+const char * ValueKind(const std::vector<int> &);
+const char * ValueKind(const std::vector<float> &);
+
+// The warning about an element of a data document whose text does not read as the value
+// that its reader reads (kind as ValueKind names it): "DOCUMENT, line N: NAME holds 'TEXT',
+// which is not KIND; it is not read." The schema's check (XmlSchema) names the same mistake
+// in the same words, so that it is logged once (DataMistakes).
+std::string ValueMistake(const XmlNode & element, const std::string & text, const std::string & kind);
+std::string ValueMistake(const std::string & where, const std::string & name, const std::string & text,
+                         const std::string & kind);
+
+// A number that a reader takes only within bounds (a penalty of seconds, a world's size):
+// what the log calls such a number ("a number from 0 to 60"), and whether the text reads as
+// one. The schema of its element describes it with the same bounds (XmlSchemaElement::Reading
+// with ReadsNumberWithin<Low, High>), so that both name a mistake in the same words.
+std::string NumberWithinKind(float low, float high);
+bool ReadsNumberWithin(const std::string & text, float low, float high);
+template <int Low, int High>
+bool ReadsNumberWithin(const std::string & text)
+{
+    return ReadsNumberWithin(text, static_cast<float>(Low), static_cast<float>(High));
+}
+
+// The gate that every typed read of a data document passes: true when the whole text reads
+// as the type; else the mistake is logged once (ValueMistake, DataMistakes) and the value
+// stays as it was, so that the reader goes on with its default.
+template <class T>
+bool ReadValue(const XmlNode & element, const std::string & text, T & value)
+{
+    if (FromXml(text, value)) {
+        return true;
+    }
+    DataMistakes::Report(ValueMistake(element, text, ValueKind(value)));
+    return false;
+}
 
 template <class T>
 T XmlNode::GetValue(const XmlPath & path, const T & defaultValue) const
@@ -52,10 +106,14 @@ T XmlNode::GetValue(const XmlPath & path, const T & defaultValue) const
     bool missing = false;
     const std::string text = GetString(path, std::string(), &missing);
     T value = defaultValue;
-    if (missing || !FromXml(text, value)) {
-        return defaultValue;
+    if (missing || FromXml(text, value)) {
+        return value;
     }
-    return value;
+    // Found again only to be named: reads that succeed make no node.
+    RefCounterPtr<XmlNode> child;
+    GetChild(path, child);
+    ReadValue(*child, text, value);
+    return defaultValue;
 }
 
 template <class T>

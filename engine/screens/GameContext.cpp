@@ -40,9 +40,12 @@ bool UsesOpenGL(const SettingsNode & node)
 DesignVideoModes ReadDesignModes(const SettingsNode & node, const Monitor & monitor)
 {
     const int bits = node.GetInt("Window/ColorBits", static_cast<int>(monitor.GetCurrentVideoMode().GetBitsPerPixel()));
+    const std::string fixedModes = node.GetString("Window/Resolutions/FixedModes", std::string());
+    if (!ReadsFixedModes(fixedModes)) {
+        node.ReportValueMistake("Window/Resolutions/FixedModes", fixedModes, c_FixedModesKind);
+    }
     return ParseResolutionsString(node.GetString("Window/Resolutions/RangeX", std::string()),
-        node.GetString("Window/Resolutions/RangeY", std::string()),
-        node.GetString("Window/Resolutions/FixedModes", std::string()), static_cast<unsigned>(bits));
+        node.GetString("Window/Resolutions/RangeY", std::string()), fixedModes, static_cast<unsigned>(bits));
 }
 
 RefCounterPtr<WorldProjection> CreateWorldProjection(const SettingsNode & node)

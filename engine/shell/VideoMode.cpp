@@ -9,6 +9,8 @@
 
 namespace zyn {
 
+const char c_FixedModesKind[] = "a list of window modes such as \"800x600, 1024x768\", none smaller than 320x240";
+
 std::string VideoMode::CreateDisplayString() const
 {
     return std::to_string(m_Width) + "x" + std::to_string(m_Height) + "x" + std::to_string(m_BitsPerPixel);
@@ -66,7 +68,8 @@ void DesignVideoModes::SetDefault()
 
 namespace {
 
-// Reads "<int><one separator character><int>"; both numbers must be non-zero.
+// Reads the whole text as "<int><one separator character><int>"; both numbers must be
+// non-zero.
 bool ReadPair(const std::string & text, int & first, int & second)
 {
     if (text.empty()) {
@@ -76,7 +79,17 @@ bool ReadPair(const std::string & text, int & first, int & second)
     in.imbue(std::locale::classic());
     char separator = 0;
     in >> first >> separator >> second;
-    return !in.fail() && first != 0 && second != 0;
+    if (in.fail()) {
+        return false;
+    }
+    in >> std::ws;
+    return in.eof() && first != 0 && second != 0;
+}
+
+// A fixed mode that reads whole and is playable.
+bool ReadFixedMode(const std::string & text, int & width, int & height)
+{
+    return ReadPair(text, width, height) && width >= c_MinPlayableWidth && height >= c_MinPlayableHeight;
 }
 
 } // namespace
@@ -97,7 +110,7 @@ DesignVideoModes ParseResolutionsString(const std::string & rangeX, const std::s
     SplitString(fixedModes, parts, ',');
     for (const std::string & part : parts) {
         int width = 0, height = 0;
-        if (ReadPair(part, width, height)) {
+        if (ReadFixedMode(part, width, height)) {
             design.m_FixedModes.emplace_back(width, height, bits);
         }
     }
@@ -105,6 +118,16 @@ DesignVideoModes ParseResolutionsString(const std::string & rangeX, const std::s
         design.SetDefault();
     }
     return design;
+}
+
+bool ReadsFixedModes(const std::string & fixedModes)
+{
+    std::vector<std::string> parts;
+    SplitString(fixedModes, parts, ',');
+    return std::all_of(parts.begin(), parts.end(), [](const std::string & part) {
+        int width = 0, height = 0;
+        return ReadFixedMode(part, width, height);
+    });
 }
 
 } // namespace zyn

@@ -72,9 +72,19 @@ private:
     unsigned m_BitsPerPixel = 32;
 };
 
+// The smallest window a game can be played in: a smaller fixed mode is left out.
+constexpr int c_MinPlayableWidth = 320;
+constexpr int c_MinPlayableHeight = 240;
+// What the log calls the text of the fixed modes.
+extern const char c_FixedModesKind[];
+
 // Builds the design from the settings' texts: ranges such as "640x1920" and a comma-separated
-// list of fixed modes such as "800x600, 1024-768".
+// list of fixed modes such as "800x600, 1024-768". Each pair must read whole ("800x6OO" does
+// not); a fixed mode that does not, or that is smaller than the smallest playable window, is
+// left out.
 DesignVideoModes ParseResolutionsString(const std::string & rangeX, const std::string & rangeY,
     const std::string & fixedModes, unsigned bits);
+// Whether every fixed mode of the text reads and is playable (true for an empty text).
+bool ReadsFixedModes(const std::string & fixedModes);
 
 } // namespace zyn

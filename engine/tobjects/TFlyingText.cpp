@@ -1,19 +1,14 @@
 #include "engine/tobjects/TFlyingText.h"
 
-#include "engine/graphics/view/CoordParser.h"
-#include "engine/runtime/StringUtils.h"
+#include "engine/runtime/XmlValue.h"
 
-#include <vector>
 
 namespace zyn {
 
 TFlyingText::TFlyingText(Screen & screen, SettingsNode & node)
     : TObject(screen, node), m_pText(new TText(screen, node))
 {
-    std::vector<std::string> parts;
-    SplitString(node.GetString("FlySpeed", std::string()), parts, ',');
-    parts.resize(2);
-    m_FlySpeed = PointT<float>(ParseFloat(parts[0], 0.0f), ParseFloat(parts[1], 0.0f));
+    m_FlySpeed = node.GetValue("FlySpeed", PointT<float>());
     m_FadeSpeed = node.GetFloat("FadeSpeed", 0.0f);
     m_StartPosition = GetText().Placement().GetPosition(false);
     m_StartAlpha = GetText().GetAlpha(e_ValueTerm::Combined);

@@ -1,5 +1,7 @@
 #include "engine/tobjects/TObjectSchemas.h"
 
+#include "engine/graphics/view/CoordParser.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
@@ -22,6 +24,13 @@ public:
     std::string Text(const std::string & owner, const std::string & name, e_XmlText text = e_XmlText::Any)
     {
         return Add(name, XmlSchemaElement::Text(KeyOf(owner, name), text));
+    }
+    // A key holding a text that the reader reads with a parser of its own (see
+    // XmlSchemaElement::Reading).
+    std::string Read(const std::string & owner, const std::string & name, const char * kind,
+                     bool (*reads)(const std::string &))
+    {
+        return Add(name, XmlSchemaElement::Text(KeyOf(owner, name)).Reading(kind, reads));
     }
     // A key holding keys of its own.
     std::string Part(const std::string & owner, const std::string & name, Entries children)
@@ -66,6 +75,34 @@ Entries Joined(std::initializer_list<Entries> parts)
 
 const char c_Shared[] = "TObject";
 
+// The coordinate texts of the keys that hold them, as CoordParser reads them.
+const char c_Place[] = "a place such as \"left 10, top 20\", \"center\" or \"right -5, bottom 0\"";
+const char c_RelativePoint[] = "a point of the object such as \"0.5, 0.5\", \"center\" or \"right, bottom\"";
+const char c_Scale[] = "a scale such as \"1.5\" or \"2, 0.5\"";
+const char c_Range[] = "a number or a range such as \"2-4\"";
+
+bool ReadsPlace(const std::string & text)
+{
+    return impl::CoordParser::ParseXYString(text, nullptr, nullptr);
+}
+
+bool ReadsRelativePoint(const std::string & text)
+{
+    PointT<float> point;
+    return text.empty() || impl::CoordParser::ParseSTString(text, point);
+}
+
+bool ReadsScale(const std::string & text)
+{
+    PointT<float> scale;
+    return impl::CoordParser::ParseScaleString(text, scale);
+}
+
+bool ReadsRange(const std::string & text)
+{
+    return impl::CoordParser::ParseRange(text, 0.0f, nullptr, nullptr);
+}
+
 // What TObjectList reads of every object before its type does.
 Entries ListKeys(KeyCatalogue & keys)
 {
@@ -90,14 +127,14 @@ Entries VisualKeys(KeyCatalogue & keys)
 // LoadRectPlacement without a size.
 Entries PlacementKeys(KeyCatalogue & keys)
 {
-    return {keys.Text(c_Shared, "MaintainIntegerPosition", e_XmlText::Flag), keys.Text(c_Shared, "Center{os}"),
-            keys.Text(c_Shared, "Position{os}"), keys.Text(c_Shared, "Translation{os}")};
+    return {keys.Text(c_Shared, "MaintainIntegerPosition", e_XmlText::Flag), keys.Read(c_Shared, "Center{os}", c_RelativePoint, ReadsRelativePoint),
+            keys.Read(c_Shared, "Position{os}", c_Place, ReadsPlace), keys.Read(c_Shared, "Translation{os}", c_Place, ReadsPlace)};
 }
 
 // The placement and ChangePlacementCenter.
 Entries MovedPlacementKeys(KeyCatalogue & keys)
 {
-    return Joined({PlacementKeys(keys), {keys.Text(c_Shared, "ChangeCenter{os}")}});
+    return Joined({PlacementKeys(keys), {keys.Read(c_Shared, "ChangeCenter{os}", c_RelativePoint, ReadsRelativePoint)}});
 }
 
 Entries BoxKeys(KeyCatalogue & keys)
@@ -116,9 +153,9 @@ Entries TextureTraitKeys(KeyCatalogue & keys)
 Entries AppearanceKeys(KeyCatalogue & keys)
 {
     return Joined({MovedPlacementKeys(keys),
-                   {keys.Text(c_Shared, "Interpolate", e_XmlText::Flag), keys.Text(c_Shared, "CenterXY{os}"),
+                   {keys.Text(c_Shared, "Interpolate", e_XmlText::Flag), keys.Read(c_Shared, "CenterXY{os}", c_Place, ReadsPlace),
                     keys.Text(c_Shared, "Color"), keys.Text(c_Shared, "Alpha", e_XmlText::Number),
-                    keys.Text(c_Shared, "Scale{os}"), keys.Text(c_Shared, "RotationCenter"),
+                    keys.Read(c_Shared, "Scale{os}", c_Scale, ReadsScale), keys.Read(c_Shared, "RotationCenter", c_RelativePoint, ReadsRelativePoint),
                     keys.Text(c_Shared, "RotateAngle", e_XmlText::Number),
                     keys.Text(c_Shared, "AlphaBlending", e_XmlText::Flag)}});
 }
@@ -176,8 +213,8 @@ Entries EmitterKeys(KeyCatalogue & keys)
                    {keys.Text(owner, "AlwaysActive", e_XmlText::Flag), keys.Text(owner, "SpeedMult", e_XmlText::Number),
                     SoundPart(keys, "Sound"), keys.Text(c_Shared, "Source{os}"), keys.Text(owner, "EmitterName"),
                     keys.Text(owner, "RandomPos"), keys.Text(owner, "Scale{os}", e_XmlText::Number),
-                    keys.Text(owner, "StartDelay"), keys.Text(owner, "RestartNotAliveDelay", e_XmlText::Number),
-                    keys.Text(owner, "RestartPeriod"), keys.Text(owner, "TravelPath"), keys.Text(owner, "TravelMode"),
+                    keys.Read(owner, "StartDelay", c_Range, ReadsRange), keys.Text(owner, "RestartNotAliveDelay", e_XmlText::Number),
+                    keys.Read(owner, "RestartPeriod", c_Range, ReadsRange), keys.Text(owner, "TravelPath", e_XmlText::Numbers), keys.Text(owner, "TravelMode"),
                     keys.Text(owner, "TravelSpeed", e_XmlText::Number), keys.Text(owner, "LoopMode"),
                     keys.Text(owner, "Direction", e_XmlText::Number),
                     keys.Text(owner, "ExactParticleCountEmitter", e_XmlText::Flag),
@@ -212,7 +249,7 @@ Entries ThemeKeys(KeyCatalogue & keys, const std::string & prefix)
                        keys.Text(owner, prefix + "MouseoverFrames", e_XmlText::Number),
                        keys.Text(owner, prefix + "PressedFrames", e_XmlText::Number),
                        keys.Text(owner, prefix + "GrayedFrames", e_XmlText::Number),
-                       keys.Text(owner, prefix + "MaskPosition{os}"), keys.Text(owner, prefix + "SourceMask{os}")};
+                       keys.Read(owner, prefix + "MaskPosition{os}", c_Place, ReadsPlace), keys.Text(owner, prefix + "SourceMask{os}")};
     if (prefix.empty()) {
         const Entries bare = {keys.Text(c_Shared, "Source{os}"), keys.Text(c_Shared, "UseCompression", e_XmlText::Flag),
                               keys.Text(owner, "Fade", e_XmlText::Flag)};
@@ -233,8 +270,8 @@ Entries ButtonKeys(KeyCatalogue & keys)
     const char owner[] = "TButton";
     const Entries caption =
         Joined({TextKeys(keys),
-                {keys.Text(owner, "MouseOverPosition{os}"), keys.Text(owner, "PressedPosition{os}"),
-                 keys.Text(owner, "GrayedPosition{os}"), keys.Text(owner, "HyperlinkStyle", e_XmlText::Flag),
+                {keys.Read(owner, "MouseOverPosition{os}", c_Place, ReadsPlace), keys.Read(owner, "PressedPosition{os}", c_Place, ReadsPlace),
+                 keys.Read(owner, "GrayedPosition{os}", c_Place, ReadsPlace), keys.Text(owner, "HyperlinkStyle", e_XmlText::Flag),
                  keys.Text(owner, "MouseOverFont{os}"), keys.Text(owner, "PressedFont{os}"),
                  keys.Text(owner, "GrayedFont{os}")}});
     return Joined({ButtonCoreKeys(keys),
@@ -274,7 +311,7 @@ Entries CursorKeys(KeyCatalogue & keys)
     // An effect for each type of object clicked, named by the type.
     const std::string perType =
         keys.Part(owner, "ObjectClickParticleEffect", {"*:" + KeyCatalogue::KeyOf(owner, "ClickParticleEffect")});
-    return Joined({SpriteAniKeys(keys), {keys.Text(owner, "ClickPoint{os}"), effect, perType}});
+    return Joined({SpriteAniKeys(keys), {keys.Read(owner, "ClickPoint{os}", c_Place, ReadsPlace), effect, perType}});
 }
 
 Entries MessageKeys(KeyCatalogue & keys)
@@ -353,7 +390,7 @@ Entries PackedImageKeys(KeyCatalogue & keys)
 Entries FlyingTextKeys(KeyCatalogue & keys)
 {
     return Joined({TextKeys(keys),
-                   {keys.Text("TFlyingText", "FlySpeed"), keys.Text("TFlyingText", "FadeSpeed", e_XmlText::Number)}});
+                   {keys.Text("TFlyingText", "FlySpeed", e_XmlText::Point), keys.Text("TFlyingText", "FadeSpeed", e_XmlText::Number)}});
 }
 
 Entries SoundKeys(KeyCatalogue & keys)

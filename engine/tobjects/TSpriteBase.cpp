@@ -90,7 +90,9 @@ void LoadSpriteAppearance(const SettingsNode & node, SpriteBase & sprite, Sprite
     impl::CoordParser::ParseScaleString(node.GetString("Scale{os}", std::string()), scale);
     sprite.SetScaling(scale.x, scale.y, e_ValueTerm::Term0);
     PointT<float> rotationCenter;
-    impl::CoordParser::ParseSTString(node.GetString("RotationCenter", "0.5,0.5"), rotationCenter);
+    if (!impl::CoordParser::ParseSTString(node.GetString("RotationCenter", "center"), rotationCenter)) {
+        rotationCenter = PointT<float>(0.5f, 0.5f);
+    }
     sprite.SetRotationCenter(rotationCenter.x, rotationCenter.y);
     sprite.SetRotationAngle(node.GetFloat("RotateAngle", 0.0f), e_ValueTerm::Term0);
     const bool blending = node.GetValue<bool>("AlphaBlending", true);

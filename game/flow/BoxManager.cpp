@@ -111,14 +111,8 @@ std::int32_t BoxManager::GetBoxUnlockCost(int index) const
         return 0;
     }
     const zyn::RefCounterPtr<zyn::SettingsNode> costs = zyn::EasySettings("project/GameParameters/BoxUnlockCost");
-    bool missing = false;
-    const std::string text = costs->GetString(GetBoxName(index), std::string(), &missing);
-    if (missing) {
-        return costs->GetInt("Default", 0);
-    }
-    std::int32_t cost = 0;
-    zyn::FromXml(text, cost);
-    return cost;
+    // The box's own price, else (missing or not read, which is named) the default one.
+    return costs->GetInt(GetBoxName(index), costs->GetInt("Default", 0));
 }
 
 void BoxManager::GetBoxLevelCounts(int index, std::int32_t & pictureListTotal, std::int32_t & wordListTotal) const

@@ -1,7 +1,6 @@
 #include "game/flow/LevelManager.h"
 
 #include "engine/resources/CheckedXmlLoader.h"
-#include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
@@ -112,11 +111,10 @@ LevelManager::LevelManager(const zyn::ProgressInfo & progress)
 void LevelManager::Load(const zyn::ProgressInfo & progress)
 {
     m_Locations.clear();
-    zyn::XmlResourceLoader & loader = zyn::ResourceLoader::Instance().Xml();
     zyn::RefCounterPtr<zyn::XmlNode> levels;
     zyn::RefCounterPtr<zyn::XmlNode> texts;
     if (!zyn::CheckedXmlLoader::LoadEx("xml/levels", levels, false, GameDataSchemas::Levels()) ||
-        !loader.LoadXmlFileEx("xml/text_levels", texts, false)) {
+        !zyn::CheckedXmlLoader::LoadEx("xml/text_levels", texts, false, GameDataSchemas::LevelTexts())) {
         return;
     }
     const unsigned count = levels->GetChildrenCount(false);

@@ -2,6 +2,7 @@
 
 #include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/services/GameDataSchemas.h"
 
@@ -41,18 +42,26 @@ void LocationTree::Load(const std::string & path)
         return;
     }
     m_StartLocationName = document->GetString("StartLocation", std::string());
-    ReadEntries(*document, m_pRoot->GetChildren());
+    ListedNames listed;
+    ReadEntries(*document, m_pRoot->GetChildren(), listed);
 }
 
-void LocationTree::ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out)
+void LocationTree::ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out, ListedNames & listed)
 {
     for (zyn::RefCounterPtr<zyn::XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
         if (child->GetName() != "Location") {
             continue;
         }
         const std::string name = ReadRequiredText(*child, "Name");
-        const zyn::RefCounterPtr<LocationTreeEntry> entry = new LocationTreeEntry(name, ReadRequiredText(*child, "Source"));
-        ReadEntries(*child, entry->GetChildren());
+        const std::string source = ReadRequiredText(*child, "Source");
+        const auto first = listed.emplace(name, child->Where());
+        if (!first.second) {
+            zyn::DataMistakes::Report(child->Where() + ": the Location " + name + " is listed already (" +
+                                      first.first->second + "); this one is left out.");
+            continue;
+        }
+        const zyn::RefCounterPtr<LocationTreeEntry> entry = new LocationTreeEntry(name, source);
+        ReadEntries(*child, entry->GetChildren(), listed);
         out.push_back(entry);
     }
 }

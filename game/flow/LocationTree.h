@@ -2,6 +2,7 @@
 
 #include "game/flow/LocationTreeEntry.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,12 @@ public:
     // What the catalogue's schema finds (a StartLocation that names no entry, say) is logged
     // at the first load.
     void Load(const std::string & path);
+    // Where each name of the catalogue was first listed ("xml/locations.xml, line 7").
+    using ListedNames = std::map<std::string, std::string>;
     // Appends an entry for every child element named exactly "Location", with its own
-    // entries below it.
-    static void ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out);
+    // entries below it. A name listed already (in listed) is named in the log and its entry
+    // left out, with what it holds: a location is one box or one level, in one place.
+    static void ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out, ListedNames & listed);
 
     // An entry without name or source whose children are the top-level entries.
     const LocationTreeEntry & GetRoot() const { return *m_pRoot; }

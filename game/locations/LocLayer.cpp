@@ -43,18 +43,19 @@ constexpr std::array<const char *, 8> c_RenderLayerNames = {
 };
 
 // "left, right, top, bottom" in whole numbers; anything else is the zero rectangle.
-zyn::RectT<float> ParsePosition(const std::string & text)
+// "left, right, top, bottom" in whole numbers; an empty rectangle when missing or when it
+// does not read as four (named in the log).
+zyn::RectT<float> ReadPosition(const zyn::XmlNode & element)
 {
-    std::vector<std::string> parts;
-    zyn::SplitString(text, parts, ',');
-    if (parts.size() != 4) {
+    zyn::RefCounterPtr<zyn::XmlNode> node;
+    std::vector<int> values;
+    if (!element.GetChild("Position", node) || !zyn::ReadValue(*node, node->GetString(), values)) {
         return zyn::RectT<float>();
     }
-    std::array<int, 4> values{};
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (!zyn::FromXml(parts[i], values[i])) {
-            return zyn::RectT<float>();
-        }
+    if (values.size() != 4) {
+        zyn::DataMistakes::Report(
+            zyn::ValueMistake(*node, node->GetString(), "four whole numbers: left, right, top, bottom"));
+        return zyn::RectT<float>();
     }
     return zyn::RectT<float>(static_cast<float>(values[0]), static_cast<float>(values[2]),
                              static_cast<float>(values[1]), static_cast<float>(values[3]));
@@ -114,7 +115,7 @@ LocLayer::LocLayer(const zyn::XmlNode & element, const zyn::XmlNode * extension,
     }
     m_ExtractId = element.GetValue<int>("ExtractId", 0);
     m_Source = element.GetString("Source", std::string());
-    m_Rect = ParsePosition(element.GetString("Position", std::string()));
+    m_Rect = ReadPosition(element);
     m_MultiPosition = element.GetValue<bool>("MultiPosition", false);
 
     for (auto child = element.GetFirstChild(); child; child = child->GetNextSibling()) {

@@ -40,11 +40,13 @@ void LocVocabulary::Load()
     }
     for (auto entry = root->GetFirstChild(); entry; entry = entry->GetNextSibling()) {
         Translations translations;
+        // A key or a language given twice keeps its first text, as the document's schema
+        // tells its maker.
         for (auto text = entry->GetFirstChild(); text; text = text->GetNextSibling()) {
-            translations[text->GetName()] = text->GetString();
+            translations.emplace(text->GetName(), text->GetString());
         }
         const std::string textId = entry->GetName();
-        m_Texts[textId] = std::move(translations);
+        m_Texts.emplace(textId, std::move(translations));
         m_HighestIdNumber = std::max(m_HighestIdNumber, IdNumber(textId));
     }
 }

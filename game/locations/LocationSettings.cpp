@@ -2,7 +2,6 @@
 
 #include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
-#include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlValue.h"
 #include "game/locations/LocationPaths.h"
@@ -19,28 +18,17 @@ constexpr int c_DefaultExpirationTime = 60;
 constexpr int c_WordListTask = 0;
 constexpr int c_PictureListTask = 2;
 
-// The point of the text when it is one with finite coordinates, else the fallback: a size
-// that is not a number must never reach the view's rectangles.
-zyn::PointT<float> ReadFinitePoint(const std::string & text, const zyn::PointT<float> & fallback)
+// The point when it reads (a text that does not is named) with finite coordinates, else the
+// fallback: a size that is not a number must never reach the view's rectangles.
+zyn::PointT<float> FinitePoint(const zyn::PointT<float> & point, const zyn::PointT<float> & fallback)
 {
-    zyn::PointT<float> point;
-    if (!zyn::FromXml(text, point) || !std::isfinite(point.x) || !std::isfinite(point.y)) {
-        return fallback;
-    }
-    return point;
+    return std::isfinite(point.x) && std::isfinite(point.y) ? point : fallback;
 }
 
-// A comma-separated list of whole numbers; an item that is not one counts as the fallback.
-std::vector<int> ParseTimes(const std::string & text, int fallback)
+zyn::PointT<float> ReadFinitePoint(const zyn::XmlNode & node, const zyn::PointT<float> & fallback)
 {
-    std::vector<std::string> items;
-    zyn::SplitString(text, items, ',');
-    std::vector<int> times;
-    for (const std::string & item : items) {
-        int value = fallback;
-        times.push_back(zyn::FromXml(item, value) ? value : fallback);
-    }
-    return times;
+    zyn::PointT<float> point = fallback;
+    return zyn::ReadValue(node, node.GetString(), point) ? FinitePoint(point, fallback) : fallback;
 }
 
 } // namespace
@@ -91,7 +79,7 @@ zyn::PointT<float> LocationSettings::GetDimensions() const
     zyn::PointT<float> dimensions = GetLocationParameterPoint("StandardSize", zyn::PointT<float>(1360.0f, 800.0f));
     zyn::RefCounterPtr<zyn::XmlNode> node;
     if (GetChild("Dimensions", node)) {
-        dimensions = ReadFinitePoint(node->GetString(), dimensions);
+        dimensions = ReadFinitePoint(*node, dimensions);
     }
     m_Dimensions = dimensions;
     return m_Dimensions;
@@ -101,7 +89,7 @@ zyn::PointT<float> LocationSettings::GetOriginalDimensions() const
 {
     zyn::RefCounterPtr<zyn::XmlNode> node;
     if (m_OriginalDimensions == zyn::PointT<float>() && GetChild("OriginalDimensions", node)) {
-        m_OriginalDimensions = ReadFinitePoint(node->GetString(), zyn::PointT<float>());
+        m_OriginalDimensions = ReadFinitePoint(*node, zyn::PointT<float>());
     }
     return m_OriginalDimensions;
 }
@@ -135,18 +123,10 @@ bool LocationSettings::GetLevelExpirationTime(int taskType, int & seconds) const
 
 void LocationSettings::ReadLevelExpirationTimes()
 {
+    // The location's own times, else (missing or not read, which is named) the default ones.
     const zyn::RefCounterPtr<zyn::SettingsNode> node = zyn::EasySettings("project/GameParameters/LevelExpirationTime");
-    bool missing = false;
-    std::string text = node->GetString(m_LocationName, std::string(), &missing);
-    if (missing) {
-        text = node->GetString("Default", zyn::ToXml(c_DefaultExpirationTime));
-    }
-    const std::vector<int> times = ParseTimes(text, c_DefaultExpirationTime);
-    if (times.empty()) {
-        m_LevelExpirationTimes[c_WordListTask] = c_DefaultExpirationTime;
-        m_LevelExpirationTimes[c_PictureListTask] = c_DefaultExpirationTime;
-        return;
-    }
+    std::vector<int> times = node->GetValue("Default", std::vector<int>{c_DefaultExpirationTime});
+    times = node->GetValue(m_LocationName, times);
     m_LevelExpirationTimes[c_WordListTask] = times[0];
     m_LevelExpirationTimes[c_PictureListTask] = times.size() >= 2 ? times[1] : times[0];
 }
@@ -154,7 +134,7 @@ void LocationSettings::ReadLevelExpirationTimes()
 zyn::PointT<float> GetLocationParameterPoint(const std::string & key, const zyn::PointT<float> & fallback)
 {
     const zyn::RefCounterPtr<zyn::SettingsNode> parameters = zyn::EasySettings("project/LocationParameters");
-    return ReadFinitePoint(parameters->GetString(key, std::string()), fallback);
+    return FinitePoint(parameters->GetValue(key, fallback), fallback);
 }
 
 std::string MakeObjectSettingsName(int extractId)

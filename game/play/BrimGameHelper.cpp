@@ -15,7 +15,6 @@
 #include "game/search/HOPanel.h"
 #include "game/search/PictureListHOTask.h"
 #include "game/search/WordListHOTask.h"
-#include "game/services/ParseInt.h"
 #include "game/ui/GameUIScreen.h"
 
 #include <vector>
@@ -28,14 +27,10 @@ const char c_GameFinishedWithEveryStarMessage[] = "project/Popups/LevelSolved/TM
 
 std::vector<std::int32_t> ReadObjectCounts()
 {
-    const std::string text = zyn::EasySettings(zyn::XmlPath("project/GameParameters"))
-                                 ->GetString("DefaultSearchObjectsAmount", "20");
-    std::vector<std::int32_t> counts;
-    ParseIntList(text, counts, BrimGameHelper::c_DefaultObjectCount);
-    if (counts.empty()) {
-        counts.push_back(BrimGameHelper::c_DefaultObjectCount);
-    }
-    return counts;
+    const std::vector<int> counts = zyn::EasySettings(zyn::XmlPath("project/GameParameters"))
+                                        ->GetValue("DefaultSearchObjectsAmount",
+                                                   std::vector<int>{BrimGameHelper::c_DefaultObjectCount});
+    return std::vector<std::int32_t>(counts.begin(), counts.end());
 }
 
 int TaskTypeOf(const LevelScript & level)

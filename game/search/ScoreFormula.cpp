@@ -1,7 +1,6 @@
 #include "game/search/ScoreFormula.h"
 
 #include "engine/resources/SettingsResourceLoader.h"
-#include "game/services/ParseInt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +32,7 @@ ScoreFormula::ScoreFormula()
     m_TimeLeftPoints = settings->GetInt("TimeLeftPoints", 5);
     m_ObjectPoints = settings->GetInt("ObjectPoints", 10);
     m_AchievementPoints = settings->GetInt("AchievementPoints", 250);
-    std::vector<std::int32_t> points;
-    ParseIntList(settings->GetString("StarPoints", "50"), points, c_DefaultStarPoints);
-    if (points.empty()) {
-        points.push_back(c_DefaultStarPoints);
-    }
+    const std::vector<int> points = settings->GetValue("StarPoints", std::vector<int>{c_DefaultStarPoints});
     for (std::size_t star = 0; star < m_StarPoints.size(); ++star) {
         m_StarPoints[star] = points[std::min(star, points.size() - 1)];
     }

@@ -1,5 +1,7 @@
 #include "game/search/WordTaskHOTask.h"
 
+#include "engine/runtime/DataMistakes.h"
+#include "engine/runtime/XmlNode.h"
 #include "engine/runtime/XmlValue.h"
 
 #include <algorithm>
@@ -61,6 +63,9 @@ void WordTaskHOTask::Load(const zyn::XmlNode & taskNode, const zyn::XmlNode & te
         if (textNode.GetChild(name, texts)) {
             ReadTexts(*texts, "Plural", plural);
             ReadTexts(*texts, "Singular", singular);
+        } else {
+            zyn::DataMistakes::Report(textNode.Where() + ": " + textNode.GetName() + " has no " + name +
+                                      " beside its other texts; the block of " + name + " shows no texts of its own.");
         }
         m_PluralTexts.push_back(plural);
         m_SingularTexts.push_back(singular);

@@ -1,7 +1,11 @@
 #include "game/services/GameDataSchemas.h"
 
+#include "engine/graphics/view/WorldProjection.h"
 #include "engine/resources/EngineDataSchemas.h"
+#include "engine/runtime/XmlValue.h"
+#include "engine/shell/VideoMode.h"
 #include "engine/tobjects/TObjectSchemas.h"
+#include "game/ui/ClickPenaltyPopup.h"
 
 #include <algorithm>
 
@@ -436,12 +440,18 @@ std::vector<E> ScreenElements()
     });
 }
 
+E WorldSize(std::string name)
+{
+    constexpr int c_Max = zyn::WorldProjection::c_MaxWorldSize;
+    return E::Text(std::move(name)).Reading(zyn::NumberWithinKind(1, c_Max), zyn::ReadsNumberWithin<1, c_Max>);
+}
+
 // The game world of the game's context, and the view of a screen of its own ("WorldProjection").
 std::vector<E> WorldElements()
 {
     return {E::Holder("GameWorld", {"Width", "Height", "KeepAspectRatio", "AspectRatioParams"}),
-            E::Text("Width", e_XmlText::Number),
-            E::Text("Height", e_XmlText::Number),
+            WorldSize("Width"),
+            WorldSize("Height"),
             E::Text("KeepAspectRatio"),
             E::Holder("AspectRatioParams", {"LimitViewToWindowDifference", "MaxViewToWindowSizeDifX",
                                             "MaxViewToWindowSizeDifY", "FallbackAspectRatio"}),
@@ -485,6 +495,19 @@ const zyn::XmlSchema & GameDataSchemas::Levels()
     return schema;
 }
 
+const zyn::XmlSchema & GameDataSchemas::LevelTexts()
+{
+    // The texts of a block are keyed by names of any kind.
+    static const zyn::XmlSchema schema("Levels", {E::Holder("Levels", {"Location*"}),
+                                                  E::Holder("Location*", {"Level*"}),
+                                                  E::Holder("Level*", {"HOTask"}),
+                                                  E::Holder("HOTask", {"SearchTask*"}),
+                                                  E::Holder("SearchTask*", {"Plural", "Singular"}),
+                                                  E::Open("Plural"),
+                                                  E::Open("Singular")});
+    return schema;
+}
+
 const zyn::XmlSchema & GameDataSchemas::LocationCatalogue()
 {
     static const zyn::XmlSchema schema("Locations", {E::Holder("Locations", {"StartLocation", "Location"}),
@@ -505,7 +528,7 @@ const zyn::XmlSchema & GameDataSchemas::LocationDescription()
                      E::Text("Name"),
                      E::Text("ExtractId", e_XmlText::Whole),
                      E::Text("Source"),
-                     E::Text("Position"),
+                     E::Text("Position", e_XmlText::Wholes),
                      E::Text("MultiPosition", e_XmlText::Flag)});
     return schema;
 }
@@ -523,7 +546,7 @@ const zyn::XmlSchema & GameDataSchemas::LocationExtension()
               E::Text("Type"),
               E::Text("ExtractId", e_XmlText::Whole),
               E::Text("Source"),
-              E::Text("Position"),
+              E::Text("Position", e_XmlText::Wholes),
               E::Text("MultiPosition", e_XmlText::Flag),
               E::Text("InsertBefore")});
     return schema;
@@ -546,8 +569,8 @@ const zyn::XmlSchema & GameDataSchemas::LocationSettings()
     static const zyn::XmlSchema schema(
         "Settings", zyn::EngineDataSchemas::WithTimeline({E::Holder("Settings", {"Dimensions", "OriginalDimensions", "Options", "NightMode", "CADIEnvironment",
                                          "Particles", "Object#"}),
-                     E::Text("Dimensions"),
-                     E::Text("OriginalDimensions"),
+                     E::Text("Dimensions", e_XmlText::Point),
+                     E::Text("OriginalDimensions", e_XmlText::Point),
                      E::Holder("Options", {"ZoomEnabled"}),
                      E::Text("ZoomEnabled", e_XmlText::Flag),
                      E::Text("NightMode", e_XmlText::Flag),
@@ -560,7 +583,7 @@ const zyn::XmlSchema & GameDataSchemas::LocationSettings()
                      E::Text("File"),
                      E::Text("Emitter"),
                      E::Text("Layer"),
-                     E::Text("Position"),
+                     E::Text("Position", e_XmlText::Point),
                      E::Text("Scaling", e_XmlText::Number),
                      E::Text("Rotation", e_XmlText::Number),
                      E::Text("StartDelay", e_XmlText::Number),
@@ -634,7 +657,7 @@ const zyn::XmlSchema & GameDataSchemas::FrameworkSettings()
                       {"Fullscreen", "Resolutions", "ColorBits", "CooperativeMode", "AccelerometerUpdateInterval"}),
             E::Text("Fullscreen", e_XmlText::Flag),
             E::Holder("Resolutions", {"FixedModes", "RangeX", "RangeY"}),
-            E::Text("FixedModes"),
+            E::Text("FixedModes").Reading(zyn::c_FixedModesKind, zyn::ReadsFixedModes),
             E::Text("RangeX"),
             E::Text("RangeY"),
             E::Text("ColorBits", e_XmlText::Whole),
@@ -753,8 +776,8 @@ const zyn::XmlSchema & GameDataSchemas::ProjectSettings()
                           {"StandardSize", "SideStripeSize", "EnableMouseZoom", "MaxZoom", "MinZoomLimit",
                            "BackScrollSpeed", "KineticScroll", "DragZoomRatio{os}", "DragZoomRatioOutDiv{os}",
                            "PinchZoomRatio{os}", "PinchZoomRatioOutDiv{os}"}),
-                E::Text("StandardSize"),
-                E::Text("SideStripeSize"),
+                E::Text("StandardSize", e_XmlText::Point),
+                E::Text("SideStripeSize", e_XmlText::Point),
                 E::Text("EnableMouseZoom", e_XmlText::Flag),
                 E::Text("MaxZoom", e_XmlText::Number),
                 E::Text("MinZoomLimit", e_XmlText::Number),
@@ -779,22 +802,24 @@ const zyn::XmlSchema & GameDataSchemas::ProjectSettings()
                 // game names the catalogue's locations (BoxManager).
                 E::Holder("LevelExpirationTime", {"Default:Expiration times", "*:Expiration times"})
                     .ChildrenNamed("location"),
-                E::Text("Expiration times"),
+                E::Text("Expiration times", e_XmlText::Wholes),
                 // The price of a box, by the box's name, else "Default"; the game names the
                 // catalogue's boxes.
                 E::Holder("BoxUnlockCost", {"Default:Unlock cost", "*:Unlock cost"}).ChildrenNamed("box"),
-                E::Text("Unlock cost"),
+                E::Text("Unlock cost", e_XmlText::Whole),
                 E::Holder("ClickPenalty", {"WrongClicksCount", "TimeFrame", "PenaltyTime"}),
                 E::Text("WrongClicksCount", e_XmlText::Whole),
                 E::Text("TimeFrame", e_XmlText::Number),
-                E::Text("PenaltyTime", e_XmlText::Number),
-                E::Text("DefaultSearchObjectsAmount"),
+                E::Text("PenaltyTime")
+                    .Reading(zyn::NumberWithinKind(0, ClickPenaltyPopup::c_MaxPenaltyTime),
+                             zyn::ReadsNumberWithin<0, ClickPenaltyPopup::c_MaxPenaltyTime>),
+                E::Text("DefaultSearchObjectsAmount", e_XmlText::Wholes),
                 E::Holder("ScoreFormula", {"CoinPoints", "TimeLeftPoints", "ObjectPoints", "StarPoints",
                                            "AchievementPoints", "ScoreMultiplicator"}),
                 E::Text("CoinPoints", e_XmlText::Whole),
                 E::Text("TimeLeftPoints", e_XmlText::Whole),
                 E::Text("ObjectPoints", e_XmlText::Whole),
-                E::Text("StarPoints"),
+                E::Text("StarPoints", e_XmlText::Wholes),
                 E::Text("AchievementPoints", e_XmlText::Whole),
                 E::Holder("ScoreMultiplicator", {"Multiplier"}),
                 E::Text("Multiplier", e_XmlText::Number),

@@ -13,6 +13,9 @@ class GameDataSchemas {
 public:
     // xml/levels.xml: the levels of each location, their tasks and scripts.
     static const zyn::XmlSchema & Levels();
+    // xml/text_levels.xml: the twin of every location, level and task of xml/levels.xml, with
+    // the texts of the blocks of word tasks.
+    static const zyn::XmlSchema & LevelTexts();
     // xml/locations.xml: the catalogue of boxes and their locations.
     static const zyn::XmlSchema & LocationCatalogue();
     // xml/locations/NAME.xml: the location's layers.

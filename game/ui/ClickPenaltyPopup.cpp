@@ -40,8 +40,8 @@ void ClickPenaltyPopup::Configure()
     if (m_pMessage) {
         m_Template = zyn::GetTextOfTextId(m_pMessage->GetTextId());
     }
-    m_TimeLeft =
-        zyn::EasySettings(zyn::XmlPath("project/GameParameters/ClickPenalty"))->GetFloat("PenaltyTime", 5.0f);
+    m_TimeLeft = zyn::EasySettings(zyn::XmlPath("project/GameParameters/ClickPenalty"))
+                     ->GetFloatWithin("PenaltyTime", 5.0f, 0.0f, c_MaxPenaltyTime);
 }
 
 void ClickPenaltyPopup::OnActivate()

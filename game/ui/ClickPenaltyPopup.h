@@ -12,10 +12,14 @@ namespace TarnelCore {
 
 // The popup of "project/Popups/ClickPenalty" that the in-game interface shows after too many
 // wrong clicks: it takes all input for "PenaltyTime" seconds of
-// "project/GameParameters/ClickPenalty" (5) and counts them down in its optional "Message"
+// "project/GameParameters/ClickPenalty" (5; from 0 to c_MaxPenaltyTime, else the default,
+// named in the log) and counts them down in its optional "Message"
 // text, whose "{n}" stands for the whole seconds left. The same popup serves every penalty.
 class ClickPenaltyPopup : public zyn::TModalScreen {
 public:
+    // The longest penalty: longer ones would block a level for good.
+    static constexpr int c_MaxPenaltyTime = 60;
+
     ClickPenaltyPopup(zyn::GameContext & context, zyn::ProgressInfo progress);
     ~ClickPenaltyPopup() override;
 

@@ -2,20 +2,16 @@
 
 #include "engine/graphics/view/RandomInRange.h"
 #include "engine/runtime/StringUtils.h"
+#include "engine/runtime/XmlValue.h"
 
-#include <sstream>
 #include <vector>
 
 namespace zyn {
 
 float ParseFloat(const std::string & text, float defaultValue)
 {
-    std::istringstream stream(text);
-    float value = 0.0f;
-    if (!(stream >> value)) {
-        return defaultValue;
-    }
-    return value;
+    float value = defaultValue;
+    return FromXml(text, value) ? value : defaultValue;
 }
 
 namespace impl {
@@ -28,38 +24,52 @@ std::vector<std::string> Split(const std::string & text, char separator)
     return parts;
 }
 
-e_RelPos KeywordToRelPos(bool vertical, const std::string & keyword)
+// False for a word that is no keyword.
+bool KeywordToRelPos(bool vertical, const std::string & keyword, e_RelPos & origin)
 {
     if (keyword.empty()) {
-        return vertical ? e_RelPos::Top : e_RelPos::Left;
+        origin = vertical ? e_RelPos::Top : e_RelPos::Left;
+        return true;
+    }
+    if (keyword == "abs") {
+        origin = e_RelPos::Absolute;
+        return true;
     }
     if (keyword == "left") {
-        return e_RelPos::Left;
+        origin = e_RelPos::Left;
+        return true;
     }
     if (keyword == "top") {
-        return e_RelPos::Top;
+        origin = e_RelPos::Top;
+        return true;
     }
     if (keyword == "right") {
-        return e_RelPos::Right;
+        origin = e_RelPos::Right;
+        return true;
     }
     if (keyword == "bottom") {
-        return e_RelPos::Bottom;
+        origin = e_RelPos::Bottom;
+        return true;
     }
     if (keyword == "center") {
-        return vertical ? e_RelPos::CenterVertical : e_RelPos::CenterHorizontal;
+        origin = vertical ? e_RelPos::CenterVertical : e_RelPos::CenterHorizontal;
+        return true;
     }
-    return e_RelPos::Absolute;
+    return false;
 }
 
-} // namespace
-
-void CoordParser::ParseRelPosString(bool vertical, const std::string & text, e_RelPos & origin, float & value)
+// The keyword and the number after it; false, with the origin and value of an empty text,
+// unless the whole text reads.
+bool ReadRelPos(bool vertical, const std::string & text, e_RelPos & origin, float & value)
 {
     value = 0.0f;
     std::size_t number = text.find_first_of("+-.0123456789");
-    origin = KeywordToRelPos(vertical, TrimString(" \t", text.substr(0, number)));
+    if (!KeywordToRelPos(vertical, TrimString(" \t", text.substr(0, number)), origin)) {
+        KeywordToRelPos(vertical, std::string(), origin);
+        return false;
+    }
     if (number == std::string::npos) {
-        return;
+        return true;
     }
     float sign = 1.0f;
     if (text[number] == '-') {
@@ -69,17 +79,35 @@ void CoordParser::ParseRelPosString(bool vertical, const std::string & text, e_R
     if (number < text.size() && text[number] == '+') {
         ++number;
     }
-    value = ParseFloat(text.substr(number), 0.0f) * sign;
+    if (!FromXml(text.substr(number), value)) {
+        KeywordToRelPos(vertical, std::string(), origin);
+        value = 0.0f;
+        return false;
+    }
+    value *= sign;
+    return true;
 }
 
-void CoordParser::ParseXYString(const std::string & text, RelPosOrigin * origin, PointT<float> * point)
+} // namespace
+
+bool CoordParser::ParseRelPosString(bool vertical, const std::string & text, e_RelPos & origin, float & value)
+{
+    return ReadRelPos(vertical, text, origin, value);
+}
+
+bool CoordParser::ParseXYString(const std::string & text, RelPosOrigin * origin, PointT<float> * point)
 {
     const std::vector<std::string> parts = Split(text, ',');
     RelPosOrigin parsedOrigin(e_RelPos::Left, e_RelPos::Top);
     PointT<float> parsedPoint;
-    if (!parts.empty()) {
-        ParseRelPosString(false, parts[0], parsedOrigin.x, parsedPoint.x);
-        ParseRelPosString(true, parts.size() > 1 ? parts[1] : parts[0], parsedOrigin.y, parsedPoint.y);
+    bool read = parts.size() <= 2;
+    if (read && !parts.empty()) {
+        read = ParseRelPosString(false, parts[0], parsedOrigin.x, parsedPoint.x) &&
+               ParseRelPosString(true, parts.size() > 1 ? parts[1] : parts[0], parsedOrigin.y, parsedPoint.y);
+    }
+    if (!read) {
+        parsedOrigin = RelPosOrigin(e_RelPos::Left, e_RelPos::Top);
+        parsedPoint = PointT<float>();
     }
     if (origin) {
         *origin = parsedOrigin;
@@ -87,72 +115,86 @@ void CoordParser::ParseXYString(const std::string & text, RelPosOrigin * origin,
     if (point) {
         *point = parsedPoint;
     }
+    return read;
 }
 
-void CoordParser::ParseXYString(const std::string & text, RectPlacement & placement)
+bool CoordParser::ParseXYString(const std::string & text, RectPlacement & placement)
 {
     RelPosOrigin origin;
     PointT<float> point;
-    ParseXYString(text, &origin, &point);
+    const bool read = ParseXYString(text, &origin, &point);
     placement.SetPositionOrigin(origin);
     placement.SetPosition(point, e_ValueTerm::Term0);
+    return read;
 }
 
-void CoordParser::ParseCenterPosString(const std::string & text, float & value)
+bool CoordParser::ParseCenterPosString(const std::string & text, float & value)
 {
     e_RelPos origin = e_RelPos::Absolute;
-    ParseRelPosString(false, text, origin, value);
+    const bool read = ParseRelPosString(false, text, origin, value);
     if (origin == e_RelPos::Right || origin == e_RelPos::Bottom) {
         value += 1.0f;
     } else if (origin == e_RelPos::CenterHorizontal || origin == e_RelPos::CenterVertical) {
         value += 0.5f;
     }
+    return read;
 }
 
 bool CoordParser::ParseSTString(const std::string & text, PointT<float> & point)
 {
     const std::vector<std::string> parts = Split(text, ',');
-    if (parts.empty()) {
-        point = PointT<float>();
+    point = PointT<float>();
+    if (parts.empty() || parts.size() > 2) {
         return false;
     }
-    ParseCenterPosString(parts[0], point.x);
-    if (parts.size() > 1) {
-        ParseCenterPosString(parts[1], point.y);
-    } else {
-        point.y = point.x;
+    PointT<float> read;
+    if (!ParseCenterPosString(parts[0], read.x)) {
+        return false;
     }
+    if (parts.size() == 1) {
+        read.y = read.x;
+    } else if (!ParseCenterPosString(parts[1], read.y)) {
+        return false;
+    }
+    point = read;
     return true;
 }
 
-void CoordParser::ParseScaleString(const std::string & text, float & scale)
+bool CoordParser::ParseScaleString(const std::string & text, float & scale)
 {
-    scale = ParseFloat(text, 1.0f);
+    scale = 1.0f;
+    return FromXml(text, scale);
 }
 
-void CoordParser::ParseScaleString(const std::string & text, PointT<float> & scale)
+bool CoordParser::ParseScaleString(const std::string & text, PointT<float> & scale)
 {
     const std::vector<std::string> parts = Split(text, ',');
+    scale = PointT<float>(1.0f, 1.0f);
     if (parts.empty()) {
-        scale = PointT<float>(1.0f, 1.0f);
-        return;
+        return true;
     }
-    ParseScaleString(parts[0], scale.x);
-    if (parts.size() > 1) {
-        ParseScaleString(parts[1], scale.y);
-    } else {
-        scale.y = scale.x;
+    PointT<float> read;
+    const bool whole = parts.size() <= 2 && ParseScaleString(parts[0], read.x) &&
+                       ParseScaleString(parts.size() > 1 ? parts[1] : parts[0], read.y);
+    if (whole) {
+        scale = read;
     }
+    return whole;
 }
 
-void CoordParser::ParseRange(const std::string & text, float defaultValue, float * minimum, float * maximum)
+bool CoordParser::ParseRange(const std::string & text, float defaultValue, float * minimum, float * maximum)
 {
     const std::vector<std::string> parts = Split(text, '-');
     float low = defaultValue;
     float high = defaultValue;
-    if (!parts.empty()) {
-        low = ParseFloat(parts[0], defaultValue);
-        high = parts.size() > 1 ? ParseFloat(parts[1], defaultValue) : low;
+    bool read = parts.size() <= 2;
+    if (read && !parts.empty()) {
+        read = FromXml(parts[0], low) && (parts.size() == 1 || FromXml(parts[1], high));
+        high = parts.size() > 1 ? high : low;
+    }
+    if (!read) {
+        low = defaultValue;
+        high = defaultValue;
     }
     if (minimum) {
         *minimum = low;
@@ -160,6 +202,7 @@ void CoordParser::ParseRange(const std::string & text, float defaultValue, float
     if (maximum) {
         *maximum = high;
     }
+    return read;
 }
 
 float CoordParser::ParseRandomRange(const std::string & text, float defaultValue)

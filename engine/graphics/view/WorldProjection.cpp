@@ -20,7 +20,8 @@ WorldProjection::WorldProjection(const GraphicsWindow & window) : m_View(window)
 }
 
 WorldProjection::WorldProjection(const SettingsNode & settings)
-    : m_View(RectT<float>(0.0f, 0.0f, settings.GetFloat("Width", 1024.0f), settings.GetFloat("Height", 768.0f))),
+    : m_View(RectT<float>(0.0f, 0.0f, settings.GetFloatWithin("Width", 1024.0f, 1.0f, c_MaxWorldSize),
+                          settings.GetFloatWithin("Height", 768.0f, 1.0f, c_MaxWorldSize))),
       m_Viewport(StringToViewportRatio(settings.GetString("KeepAspectRatio", std::string())))
 {
     RefCounterPtr<SettingsNode> params;

@@ -36,9 +36,12 @@ public:
     // The window-sized world.
     explicit WorldProjection(const GraphicsWindow & window);
     // The world and ratio mode of a settings node such as the framework's "GameWorld":
-    // "Width" and "Height" (1024 x 768), "KeepAspectRatio" (empty: "scale") and, when the child
+    // "Width" and "Height" (1024 x 768; each from 1 to c_MaxWorldSize, else the default, named
+    // in the log), "KeepAspectRatio" (empty: "scale") and, when the child
     // "AspectRatioParams" is there, the window mode's limits and fallback.
     explicit WorldProjection(const SettingsNode & settings);
+
+    static constexpr int c_MaxWorldSize = 100000;
     // Copies view and viewport, the parent reference included; no sinks.
     WorldProjection(const WorldProjection & other);
     WorldProjection & operator=(const WorldProjection &) = delete;

@@ -132,7 +132,7 @@ TEST_F(ScreenAnimationListTest, ABrokenAnimationIsLoggedAndLeftOutAndTheOthersSt
     EXPECT_EQ(&list.Get("First")->GetObject(), Object<TPanel>(*screen, "A").Get()) << "the first of the name stays";
     std::size_t leftOut = 0;
     for (const auto & record : log.Records()) {
-        if (record.second.find("xml/animations.xml, screen \"screens/Anim\"") != std::string::npos) {
+        if (record.second.find("an animation of the screen \"screens/Anim\" is left out") != std::string::npos) {
             ++leftOut;
         }
     }

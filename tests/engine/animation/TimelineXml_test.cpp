@@ -189,17 +189,34 @@ TEST_F(TimelineXml, BrokenKeyFramesThrowNamingTheChild)
               "Invalid key frame type: .");
 }
 
-TEST_F(TimelineXml, AFailedLoadKeepsWhatWasReadBeforeTheBrokenKeyFrame)
+TEST_F(TimelineXml, AKeyFrameThatDoesNotReadIsNamedAndLeftOutAndTheTimelinePlays)
 {
-    RefCounterPtr<TimelineAnimation> timeline = new TimelineAnimation;
-    timeline->SetSprite(*box.sprite);
-    const std::string xml = "<Timeline><FrameCount>7</FrameCount><ObjectAnimation><ObjectId>TimelineSprite</ObjectId>" +
-                            KeyFrameXml("alpha", "") + "</ObjectAnimation></Timeline>";
-    EXPECT_THAT(test::ThrownMessage([&] { timeline->Load(*ParseXml(xml)); }),
-                HasSubstr("Missing or invalid child: Alpha"));
-    EXPECT_EQ(timeline->GetFrameCount(), 7.0f);
-    timeline->Animate(1);
-    EXPECT_FLOAT_EQ(timeline->GetFrame(), 1.0f) << "the timeline still plays";
+    const struct {
+        std::string objectId;
+        std::string keyFrame;
+        std::string fault;
+    } cases[] = {
+        {"TimelineSpeed", KeyFrameXml("speed", "<FrameTime>abc</FrameTime>"), "Missing or invalid child: FrameTime"},
+        {"TimelineSpeed", "<KeyFrame><Type>speed</Type><Frame>abc</Frame><FrameTime>1</FrameTime></KeyFrame>",
+         "Missing or invalid child: Frame"},
+        {"TimelineSprite", KeyFrameXml("scael", "<Scale>2, 2</Scale>"), "Invalid key frame type: scael."},
+        {"TimelineSprite", KeyFrameXml("alpha", ""), "Missing or invalid child: Alpha"},
+        {"TimelineSprite", KeyFrameXml("position", "<Position>here</Position>"), "Missing or invalid child: Position"},
+    };
+    for (const auto & c : cases) {
+        test::LogCapture log;
+        const std::string xml = "<Timeline>\n<FrameCount>7</FrameCount>\n<ObjectAnimation><ObjectId>" + c.objectId +
+                                "</ObjectId>\n" + KeyFrameXml("alpha", "<Alpha>0.5</Alpha>") + "\n" + c.keyFrame +
+                                "</ObjectAnimation></Timeline>";
+        RefCounterPtr<TimelineAnimation> timeline = LoadTimeline(xml, *box.sprite);
+        ASSERT_EQ(log.Count(e_LogRecord::Warning), 1u) << c.keyFrame;
+        EXPECT_THAT(log.Records().back().second, HasSubstr("test.xml, line 5: a KeyFrame of " + c.objectId))
+            << c.keyFrame;
+        EXPECT_THAT(log.Records().back().second, HasSubstr(c.fault)) << c.keyFrame;
+        EXPECT_EQ(timeline->GetFrameCount(), 7.0f);
+        timeline->Animate(1);
+        EXPECT_FLOAT_EQ(timeline->GetFrame(), 1.0f) << "the timeline still plays: " << c.keyFrame;
+    }
 }
 
 TEST_F(TimelineXml, AZeroFrameCountIsReplacedAndTheLoopReturns)

@@ -48,7 +48,7 @@ TEST_F(TextResourceTest, KeysFindTheirLanguageThenAllThenThePlatformVariant)
         {"DE", "AllLast", "Any", true},
         {"EN", "Title", "PC title", true},
         {"EN", "Title_PC", "PC title", true},
-        {"EN", "Twice", "second", true},
+        {"EN", "Twice", "first", true},
         {"EN", "Marked", "a<b>word</b>", true},
         {"EN", "Nope", "?Nope?", false},
         {"DE", "Title", "?Title?", false},

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/XmlNode.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 #include "support/XmlText.h"
@@ -94,6 +95,23 @@ TEST(XmlFactoryTest, ParseErrorsNameStreamLineAndColumn)
     const RefCounterPtr<XmlNode> before = kept;
     EXPECT_EQ(LoadError("<broken"), "Error parsing XML. Stream \"test.xml\" at Line 1, Column 2. Failed to read Element name");
     EXPECT_EQ(kept, before);
+}
+
+// A document has no entities of its own: one that XML does not define is named with the
+// document and its line, wherever the parser reads entities (not in comments nor CDATA).
+TEST(XmlFactoryTest, AnEntityThatXmlDoesNotDefineIsNamed)
+{
+    test::LogCapture log;
+    ParseXml("<Texts>\n<Hay><EN>Hay&nbsp;bale &amp; &lt;&#160;&#xA0;&quot;&apos;</EN></Hay>\n<!-- &copy; -->\n"
+             "<a><![CDATA[&copy;]]></a>\n<b c=\"&eacute;\">AT&amp;T</b>\n</Texts>",
+             "xml/text_objects.xml");
+    const std::vector<std::string> expected = {
+        "xml/text_objects.xml, line 2: the entity &nbsp; is not defined (XML knows &amp; &lt; &gt; &quot; &apos; "
+        "and numbers such as &#160;); the text does not show it. Write the character itself.",
+        "xml/text_objects.xml, line 5: the entity &eacute; is not defined (XML knows &amp; &lt; &gt; &quot; &apos; "
+        "and numbers such as &#160;); the text does not show it. Write the character itself.",
+    };
+    EXPECT_EQ(log.Texts(e_LogRecord::Warning), expected);
 }
 
 // A document ends at its first zero byte; a UTF-8 sequence cut off by the end of the data

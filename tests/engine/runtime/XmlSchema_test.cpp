@@ -55,7 +55,7 @@ TEST(XmlSchemaTest, EachMistakeIsNamedWithItsLineAndTheNearestName)
         {"a count that is no number", "<Count>four</Count>",
          "c.xml, line 3: Count holds 'four', which is not a whole number; it is not read."},
         {"a fraction for a whole number", "<Count>2.5</Count>",
-         "c.xml, line 3: Count holds '2.5', which is not a whole number alone; only the number it begins with is read."},
+         "c.xml, line 3: Count holds '2.5', which is not a whole number; it is not read."},
         {"a count with blanks", "<Count> 12 </Count>", nullptr},
         {"a flag written no", "<Enabled>no</Enabled>",
          "c.xml, line 3: Enabled holds 'no', which is not a flag; it reads as false. A flag is written true or false."},

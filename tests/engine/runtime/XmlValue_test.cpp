@@ -1,6 +1,10 @@
 #include "engine/runtime/XmlValue.h"
 
+#include "engine/resources/SettingsNode.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/XmlFactory.h"
+#include "support/LogCapture.h"
+#include "support/XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +69,10 @@ TEST(XmlValueTest, ReadsIntegers)
         long long value;
     };
     const Case cases[] = {
-        {"42", true, 42},        {"  -7", true, -7},       {"+5", true, 5},          {"12px", true, 12},
-        {"3.9", true, 3},        {"abc", false, 0},        {"", false, 0},           {"-", false, 0},
+        {"42", true, 42},        {"  -7", true, -7},       {"+5", true, 5},          {"12px", false, 0},
+        {"3.9", false, 0},       {"abc", false, 0},        {"", false, 0},           {"-", false, 0},
         {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483648LL}, {"2147483648", false, 0},
-        {"1,000", true, 1},
+        {"1,000", false, 0},     {"3e2", false, 0},        {" 8 \n", true, 8},       {"8 8", false, 0},
     };
     for (const Case & c : cases) {
         int value = 99;
@@ -93,8 +97,9 @@ TEST(XmlValueTest, ReadsFloats)
         float value;
     };
     const Case cases[] = {
-        {"2.5", true, 2.5f}, {"2,5", true, 2.0f}, {" 3", true, 3.0f}, {"-1e3", true, -1000.0f},
-        {".5x", true, 0.5f}, {"abc", false, 0}, {"", false, 0}, {"1e", false, 0},
+        {"2.5", true, 2.5f},  {"2,5", false, 0},     {" 3 ", true, 3.0f},  {"-1e3", true, -1000.0f},
+        {".5x", false, 0},    {"abc", false, 0},     {"", false, 0},       {"1e", false, 0},
+        {"3e2", true, 300.0f}, {"500 lots", false, 0},
     };
     for (const Case & c : cases) {
         float value = 7;
@@ -163,15 +168,30 @@ TEST(XmlValueTest, Points)
     EXPECT_TRUE(FromXml(" -0.5 ,3e1 ", point));
     EXPECT_EQ(point, PointT<float>(-0.5f, 30));
 
-    for (const char * text : {"1", "1,2,", "1,2,3", "", "x,2"}) {
+    for (const char * text : {"1", "1,2,", "1,2,3", "", "x,2", "4,y", "0; 0", "here", "1360, 8OO"}) {
         point = PointT<float>(9, 9);
         EXPECT_FALSE(FromXml(text, point)) << text;
         EXPECT_EQ(point, PointT<float>(9, 9)) << text;
     }
-    // x is already stored when only y fails.
-    point = PointT<float>(9, 9);
-    EXPECT_FALSE(FromXml("4,y", point));
-    EXPECT_EQ(point, PointT<float>(4, 9));
+}
+
+TEST(XmlValueTest, ListsReadWholeOrNotAtAll)
+{
+    std::vector<int> whole{7};
+    EXPECT_TRUE(FromXml(" 500, 500 ,500", whole));
+    EXPECT_EQ(whole, (std::vector<int>{500, 500, 500}));
+    EXPECT_EQ(ToXml(whole), "500, 500, 500");
+    EXPECT_TRUE(FromXml("300", whole));
+    EXPECT_EQ(whole, std::vector<int>{300});
+    for (const char * text : {"500, lots, 500", "", "300, ", ",", "300; 400", "3e2", "1.5, 2"}) {
+        whole = {7};
+        EXPECT_FALSE(FromXml(text, whole)) << text;
+        EXPECT_EQ(whole, std::vector<int>{7}) << text;
+    }
+    std::vector<float> numbers;
+    EXPECT_TRUE(FromXml("0, -30, 1.5e1", numbers));
+    EXPECT_EQ(numbers, (std::vector<float>{0, -30, 15}));
+    EXPECT_FALSE(FromXml("0, -30px", numbers));
 }
 
 // A locale with a decimal comma and digit grouping, as many users have.
@@ -194,11 +214,11 @@ TEST(XmlValueTest, NumbersIgnoreTheProcessLocale)
     float value = 0;
     EXPECT_TRUE(FromXml("2.5", value));
     EXPECT_EQ(value, 2.5f);
-    EXPECT_TRUE(FromXml("2,5", value));
-    EXPECT_EQ(value, 2.0f);
+    EXPECT_FALSE(FromXml("2,5", value));
+    EXPECT_EQ(value, 2.5f);
     int number = 0;
-    EXPECT_TRUE(FromXml("1.234", number));
-    EXPECT_EQ(number, 1);
+    EXPECT_FALSE(FromXml("1.234", number));
+    EXPECT_EQ(number, 0);
     std::locale::global(previous);
 
     // The C library's numeric locale, where one with a decimal comma exists.
@@ -234,6 +254,34 @@ TEST(XmlValueTest, NodeValues)
     EXPECT_EQ(root->GetValue("flags/b", 17), 17);
     EXPECT_EQ(root->GetValue("flags", PointT<float>(1, 1)), PointT<float>(1, 1));
     EXPECT_EQ(root->GetString("colour", ""), "01020304");
+}
+
+// Every typed read of a data document passes one gate: a value that is there but does not
+// read whole is named once with its document, line and text, and the reader's default stands.
+TEST(XmlValueTest, AValueThatDoesNotReadWholeIsNamedOnceWithItsPlace)
+{
+    DataMistakes::Forget();
+    test::LogCapture log;
+    const RefCounterPtr<XmlNode> root =
+        test::ParseXml("<project>\n<ScoreFormula>\n<StarPoints>500, lots, 500</StarPoints>\n<Multiplier>3e2</Multiplier>\n"
+                       "<ObjectPoints>3e2</ObjectPoints>\n<Origin>0; 0</Origin>\n</ScoreFormula>\n</project>",
+                       "xml/project.xml");
+    const RefCounterPtr<SettingsNode> settings = new SettingsNode(SettingsNode::DataNodes{root}, nullptr);
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(settings->GetValue("ScoreFormula/StarPoints", std::vector<int>{50}), std::vector<int>{50});
+        EXPECT_EQ(settings->GetFloat("ScoreFormula/Multiplier", 1.0f), 300.0f);
+        EXPECT_EQ(settings->GetInt("ScoreFormula/ObjectPoints", 10), 10);
+        EXPECT_EQ(root->GetValue("ScoreFormula/Origin", PointT<float>(5, 5)), PointT<float>(5, 5));
+        EXPECT_EQ(settings->GetFloatWithin("ScoreFormula/Multiplier", 1.0f, 0.0f, 60.0f), 1.0f);
+    }
+    const std::vector<std::string> expected = {
+        "xml/project.xml, line 3: StarPoints holds '500, lots, 500', which is not a list of whole numbers separated "
+        "by \",\"; it is not read.",
+        "xml/project.xml, line 5: ObjectPoints holds '3e2', which is not a whole number; it is not read.",
+        "xml/project.xml, line 6: Origin holds '0; 0', which is not a point (x, y); it is not read.",
+        "xml/project.xml, line 4: Multiplier holds '3e2', which is not a number from 0 to 60; it is not read.",
+    };
+    EXPECT_EQ(log.Texts(e_LogRecord::Warning), expected);
 }
 
 } // namespace

@@ -17,12 +17,16 @@ TEST(TObjectKeysTest, CountsAndSizesAreAtLeastOne)
     struct Case {
         const char * text;
         int count;
-        bool warned;
+        // The warning: the reader's for a count below one or too large, the gate's for a
+        // text that is no number.
+        const char * warned;
     };
+    const char * below = "\"Frames\" of Ani";
+    const char * noNumber = "Frames holds";
     const Case cases[] = {
-        {"12", 12, false}, {"1", 1, false},          {"0", 1, true},        {"-5", 1, true},
-        {"nan", 4, false}, {"inf", 4, false},       {"1e40", 4, false},    {"1e30", INT_MAX, true},
-        {"2.7", 2, false}, {"junk", 4, false},
+        {"12", 12, nullptr},  {"1", 1, nullptr},      {"0", 1, below},          {"-5", 1, below},
+        {"nan", 4, noNumber}, {"inf", 4, noNumber},   {"1e40", 4, noNumber},    {"1e30", INT_MAX, below},
+        {"2.7", 2, nullptr},  {"junk", 4, noNumber},
     };
     for (const Case & c : cases) {
         RefCounterPtr<SettingsNode> node(new SettingsNode(
@@ -33,7 +37,7 @@ TEST(TObjectKeysTest, CountsAndSizesAreAtLeastOne)
         ASSERT_EQ(log.Count(e_LogRecord::Warning), c.warned ? 1u : 0u) << c.text;
         if (c.warned) {
             const std::string & text = log.Records().back().second;
-            EXPECT_NE(text.find("\"Frames\" of Ani"), std::string::npos) << text;
+            EXPECT_NE(text.find(c.warned), std::string::npos) << text;
         }
     }
 }

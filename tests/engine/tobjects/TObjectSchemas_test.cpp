@@ -127,7 +127,7 @@ TEST(TObjectSchemasTest, EachMistakeInAnObjectIsNamed)
         {"a size that is no number", "<TPanel><A><Width>wide</Width></A></TPanel>",
          "p.xml, line 3: Width holds 'wide', which is not a number"},
         {"a fraction of a video's size", "<TVideo><A><Height_iOS>240.5</Height_iOS></A></TVideo>",
-         "p.xml, line 3: Height_iOS holds '240.5', which is not a whole number alone"},
+         "p.xml, line 3: Height_iOS holds '240.5', which is not a whole number; it is not read."},
         {"a sound's key on its button", "<TButton><A><Event>click</Event></A></TButton>",
          "p.xml, line 3: the element Event of A is not known"},
         {"a caption's key on its button", "<TButton><A><HyperlinkStyle>1</HyperlinkStyle></A></TButton>",
@@ -180,7 +180,7 @@ const char c_Loaded[] = R"(<checked_objects><TObjects>
   <TCursor><Pointer><Source>gfx/buttons/yes_s</Source><ClickPoint>2, 2</ClickPoint>
     <ClickParticleEffect><Source>fx/a.pyro</Source></ClickParticleEffect></Pointer></TCursor>
   <TParticleEmitter><Effect><Source>fx/a.pyro</Source><EmitterName>puff</EmitterName><Scale>2</Scale>
-    <StartDelay>0.1, 0.2</StartDelay><TravelPath>0, 0, 10, 10</TravelPath><Sound>puff</Sound></Effect>
+    <StartDelay>0.1-0.2</StartDelay><TravelPath>0, 0, 10, 10</TravelPath><Sound>puff</Sound></Effect>
   </TParticleEmitter>
   <TText><Label><Source>gfx/fonts/Fixed</Source><TextId>Label</TextId><HAlignment>center</HAlignment>
     <Color>ff0000</Color><ChangeCenter>0.5, 0.5</ChangeCenter></Label></TText>

@@ -38,7 +38,7 @@ const char c_Screens[] = R"(<screens><Test><TObjects>
   <TFlyingText>
     <Rising><Source>gfx/fonts/Fixed</Source><Text>+10</Text><Position>abs 100, abs 200</Position>
       <FlySpeed>0, -50</FlySpeed><FadeSpeed>2</FadeSpeed></Rising>
-    <Drifting><Source>gfx/fonts/Fixed</Source><Text>+1</Text><FlySpeed>30</FlySpeed></Drifting>
+    <Drifting><Source>gfx/fonts/Fixed</Source><Text>+1</Text><FlySpeed>30, 0</FlySpeed></Drifting>
   </TFlyingText>
 </TObjects></Test></screens>)";
 

@@ -143,7 +143,7 @@ TEST_F(BoxManagerTest, UnlockCostFallsBackToDefault)
           "<GameParameters><BoxUnlockCost><forest>120</forest><harbour>99999999999</harbour>"
           "<Default>300</Default></BoxUnlockCost></GameParameters>");
     EXPECT_EQ(boxes->GetBoxUnlockCost(0), 120);
-    EXPECT_EQ(boxes->GetBoxUnlockCost(1), 0);
+    EXPECT_EQ(boxes->GetBoxUnlockCost(1), 300) << "a price that does not read is named; the default stands";
     EXPECT_EQ(boxes->GetBoxUnlockCost(2), 300);
 }
 

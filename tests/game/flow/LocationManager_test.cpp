@@ -77,6 +77,39 @@ TEST_F(LocationCatalogueTest, TheCatalogueIsCheckedOnce)
                            "mean forest?");
 }
 
+// A location is one box or one level in one place: a name listed again, in its own box or
+// another, is named with its line and the first one's, and left out, so that the box keeps
+// its levels in order and each opens after the one before it.
+TEST_F(LocationCatalogueTest, ANameListedAgainIsNamedAndLeftOut)
+{
+    data.WriteDocument("xml/locations.xml",
+                       "<Locations>\n<StartLocation>mill</StartLocation>\n<Location>\n<Name>box_mill</Name>\n"
+                       "<Source>b</Source>\n<Location><Name>mill</Name><Source>t</Source></Location>\n"
+                       "<Location><Name>mill</Name><Source>t</Source></Location>\n"
+                       "<Location><Name>attic</Name><Source>t</Source></Location>\n</Location>\n"
+                       "<Location>\n<Name>box_mill</Name>\n<Source>b</Source>\n</Location>\n"
+                       "<Location>\n<Name>box_sea</Name>\n<Source>b</Source>\n"
+                       "<Location><Name>attic</Name><Source>t</Source></Location>\n"
+                       "<Location><Name>harbour</Name><Source>t</Source></Location>\n</Location>\n</Locations>");
+    zyn::test::LogCapture log;
+    LocationTree tree;
+    tree.Load(std::string());
+    std::vector<std::string> names;
+    ListLocationNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"box_mill", "mill", "attic", "box_sea", "harbour"}));
+    ASSERT_EQ(tree.GetRoot().GetChildren().size(), 2u);
+    EXPECT_EQ(tree.GetRoot().GetChildren()[0]->GetChildren().size(), 2u);
+    const std::vector<std::string> expected = {
+        "xml/locations.xml, line 7: the Location mill is listed already (xml/locations.xml, line 6); this one is "
+        "left out.",
+        "xml/locations.xml, line 10: the Location box_mill is listed already (xml/locations.xml, line 3); this one "
+        "is left out.",
+        "xml/locations.xml, line 17: the Location attic is listed already (xml/locations.xml, line 8); this one is "
+        "left out.",
+    };
+    EXPECT_EQ(log.Texts(zyn::e_LogRecord::Warning), expected) << "each mistake is named once";
+}
+
 TEST_F(LocationCatalogueTest, MissingCatalogueIsEmpty)
 {
     std::vector<std::string> names;

@@ -38,9 +38,9 @@ TEST_F(LocVocabularyTest, TextsAndHighestIdNumber)
                             "<ID7><DE>Becher</DE></ID7>");
     const RefCounterPtr<LocVocabulary> vocabulary = new LocVocabulary;
     EXPECT_EQ(vocabulary->GetHighestIdNumber(), 12);
-    // The second ID7 replaces the first whole.
-    EXPECT_EQ(vocabulary->GetText("ID7", "DE"), "Becher");
-    EXPECT_EQ(vocabulary->GetText("ID7", "EN"), "");
+    // A key or language given again is named by the document's schema; the first one counts.
+    EXPECT_EQ(vocabulary->GetText("ID7", "DE"), "Tasse");
+    EXPECT_EQ(vocabulary->GetText("ID7", "EN"), "Cup");
     EXPECT_EQ(vocabulary->GetText("ID12", "EN"), "Key");
     EXPECT_EQ(vocabulary->GetText("ID12", "DE"), "");
     EXPECT_EQ(vocabulary->GetText("lamp", "EN"), "Lamp");

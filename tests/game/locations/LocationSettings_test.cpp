@@ -130,12 +130,14 @@ TEST_F(LocationSettingsTest, LevelExpirationTimesTable)
              Case{"<Default>90, 120</Default>", 90, 120},
              Case{"<Default>75</Default>", 75, 75},
              Case{"<Default></Default>", 60, 60},
-             Case{"<Default>30,x,45</Default>", 30, 60},
-             Case{"<Default>30,</Default>", 30, 60},
+             // A list that does not read whole is named and not read.
+             Case{"<Default>30,x,45</Default>", 60, 60},
+             Case{"<Default>30,</Default>", 60, 60},
              Case{"<Default>99999999999</Default>", 60, 60},
              Case{"", 60, 60},
              Case{"<Default>90, 120</Default><small>10,20</small>", 10, 20},
-             Case{"<Default>90, 120</Default><small/>", 60, 60},
+             Case{"<Default>90, 120</Default><small/>", 90, 120},
+             Case{"<Default>90, 120</Default><small>abc</small>", 90, 120},
              Case{"<Default>90, 120</Default><Small>10</Small>", 90, 120},
          }) {
         m_Data.WriteProjectSettings(std::string("<GameParameters><LevelExpirationTime>") + c.times +

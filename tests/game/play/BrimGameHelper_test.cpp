@@ -31,7 +31,8 @@ TEST(BrimGameHelperTest, TheObjectCountsOfBothModesComeFromOneList)
         int wordList;
         int pictureList;
     };
-    const Case cases[] = {{"15,25", 15, 25}, {"15", 15, 15}, {"15,", 15, 20}, {"x,12", 20, 12}, {"", 20, 20}};
+    // A list that does not read whole is named and not read.
+    const Case cases[] = {{"15,25", 15, 25}, {"15", 15, 15}, {"15,", 20, 20}, {"x,12", 20, 20}, {"", 20, 20}};
     for (const Case & c : cases) {
         // The fixture's own "3" comes after the case's and is not read.
         FixtureGame game(WithParameters(std::string("<DefaultSearchObjectsAmount>") + c.amount +

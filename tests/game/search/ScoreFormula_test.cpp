@@ -67,7 +67,9 @@ TEST(ScoreFormulaTest, StarPointsRepeatTheLastValue)
         const char * text;
         std::array<std::int32_t, 3> points;
     } cases[] = {
-        {"10,20", {10, 20, 20}}, {"5", {5, 5, 5}}, {"1,2,3,4", {1, 2, 3}}, {"4,", {4, 50, 50}}, {"", {50, 50, 50}},
+        {"10,20", {10, 20, 20}}, {"5", {5, 5, 5}}, {"1,2,3,4", {1, 2, 3}}, {"", {50, 50, 50}},
+        // A list that does not read whole is named and not read.
+        {"4,", {50, 50, 50}}, {"500, lots, 500", {50, 50, 50}},
     };
     for (const auto & item : cases) {
         SCOPED_TRACE(item.text);

@@ -269,6 +269,7 @@ TEST(HOTaskTest, ListTaskSavesItsPool)
 TEST(HOTaskTest, WordTaskRenumbersItsSearchTasksOnSave)
 {
     WordTaskHOTask task;
+    zyn::test::LogCapture log;
     task.Load(*ParseXml("<HOTask><RandomSubSet>5</RandomSubSet>"
                         "<SearchTask7><SearchBlock><Optional>true</Optional><SearchIds>fish</SearchIds></SearchBlock>"
                         "</SearchTask7>"
@@ -284,6 +285,9 @@ TEST(HOTaskTest, WordTaskRenumbersItsSearchTasksOnSave)
     EXPECT_EQ(task.GetBlock(2), nullptr);
     EXPECT_EQ(task.GetBlock(-1), nullptr);
     EXPECT_TRUE(task.GetPluralTexts()[1].empty());
+    EXPECT_EQ(log.Texts(zyn::e_LogRecord::Warning),
+              std::vector<std::string>{"test.xml, line 1: HOTask has no SearchTaskB beside its other texts; the block "
+                                       "of SearchTaskB shows no texts of its own."});
     EXPECT_EQ(FormatSearchTaskName(12), "SearchTask12");
 
     std::string text;

@@ -109,6 +109,34 @@ const DocumentKind c_ProjectTables{"xml/project.xml", GameDataSchemas::ProjectSe
                                    "<GiftBoxes>box_pond, box_pond</GiftBoxes>\n</GameParameters>\n</project>",
                                    {{"box", {"box_pond"}}, {"location", {"box_pond", "pond"}}}};
 
+// The values that readers read with parsers of their own or within bounds: places, points,
+// lists, window modes, a penalty and a world's size.
+const DocumentKind c_Values{"xml/framework.xml", GameDataSchemas::FrameworkSettings(),
+                            "<framework>\n<GameContext>\n<Window>\n<Resolutions>\n"
+                            "<FixedModes>800x600, 1024x768</FixedModes>\n</Resolutions>\n</Window>\n<GameWorld>\n"
+                            "<Width>1024</Width>\n</GameWorld>\n</GameContext>\n<Screens>\n<MainMenu>\n<TObjects>\n"
+                            "<TButton>\n<Play>\n<Position>left 10, top 20</Position>\n<Center>0.5, 0</Center>\n"
+                            "</Play>\n</TButton>\n<TCursor>\n<CursorStd>\n<ClickPoint>0, 0</ClickPoint>\n"
+                            "</CursorStd>\n</TCursor>\n</TObjects>\n</MainMenu>\n</Screens>\n</framework>",
+                            {}};
+const DocumentKind c_GameValues{"xml/project.xml", GameDataSchemas::ProjectSettings(),
+                                "<project>\n<GameParameters>\n<ClickPenalty>\n<PenaltyTime>3</PenaltyTime>\n"
+                                "</ClickPenalty>\n<ScoreFormula>\n<StarPoints>500, 500, 500</StarPoints>\n"
+                                "</ScoreFormula>\n<LevelExpirationTime>\n<Default>300, 400</Default>\n"
+                                "</LevelExpirationTime>\n</GameParameters>\n<LocationParameters>\n"
+                                "<StandardSize>1360, 800</StandardSize>\n</LocationParameters>\n</project>",
+                                {}};
+const DocumentKind c_LocationValues{"xml/locations/pond_settings.xml", GameDataSchemas::LocationSettings(),
+                                    "<Settings>\n<Dimensions>1360, 800</Dimensions>\n<Particles>\n"
+                                    "<ParticleSample>\n<Position>10, 20</Position>\n</ParticleSample>\n"
+                                    "</Particles>\n</Settings>",
+                                    {}};
+const DocumentKind c_LevelTexts{"xml/text_levels.xml", GameDataSchemas::LevelTexts(),
+                                "<Levels>\n<Location1>\n<Level1>\n<HOTask>\n<SearchTask1>\n<Plural>\n"
+                                "<Fish>fishes</Fish>\n</Plural>\n</SearchTask1>\n</HOTask>\n</Level1>\n"
+                                "<Level2>\n<HOTask/>\n</Level2>\n</Location1>\n</Levels>",
+                                {}};
+
 // Each mistake planted alone in a sound document of its kind: one warning, naming the file,
 // the line and what is wrong, with the nearest known name where one is near.
 TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
@@ -228,8 +256,54 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
          "xml/project.xml, line 10: the element PauseFadeDuration of Properties is not known"},
         {"a count that is no whole number", c_Project, "<WrongClicksCount>5</WrongClicksCount>",
          "<WrongClicksCount>5.5</WrongClicksCount>",
-         "xml/project.xml, line 16: WrongClicksCount holds '5.5', which is not a whole number alone; only the number "
-         "it begins with is read."},
+         "xml/project.xml, line 16: WrongClicksCount holds '5.5', which is not a whole number; it is not read."},
+        {"a count written with an exponent", c_Project, "<WrongClicksCount>5</WrongClicksCount>",
+         "<WrongClicksCount>3e2</WrongClicksCount>",
+         "xml/project.xml, line 16: WrongClicksCount holds '3e2', which is not a whole number; it is not read."},
+        {"a fixed mode with the letter O", c_Values, "800x600,", "800x6OO,",
+         "xml/framework.xml, line 5: FixedModes holds '800x6OO, 1024x768', which is not a list of window modes such "
+         "as \"800x600, 1024x768\", none smaller than 320x240; it is not read."},
+        {"a fixed mode too small to play", c_Values, "800x600,", "800x6,",
+         "xml/framework.xml, line 5: FixedModes holds '800x6, 1024x768', which is not a list of window modes"},
+        {"a world of width 0", c_Values, "<Width>1024</Width>", "<Width>0</Width>",
+         "xml/framework.xml, line 9: Width holds '0', which is not a number from 1 to 100000; it is not read."},
+        {"a place with a word for its number", c_Values, "top 20", "top abc",
+         "xml/framework.xml, line 17: Position holds 'left 10, top abc', which is not a place such as \"left 10, top "
+         "20\", \"center\" or \"right -5, bottom 0\"; it is not read."},
+        {"a misspelt keyword of a place", c_Values, "left 10", "lfet 10", "xml/framework.xml, line 17: Position holds"},
+        {"a centre beyond its two numbers", c_Values, "<Center>0.5, 0</Center>", "<Center>0.5, 0, 1</Center>",
+         "xml/framework.xml, line 18: Center holds '0.5, 0, 1', which is not a point of the object"},
+        {"a click point with a semicolon", c_Values, "<ClickPoint>0, 0</ClickPoint>",
+         "<ClickPoint>0; 0</ClickPoint>", "xml/framework.xml, line 23: ClickPoint holds '0; 0', which is not a place"},
+        {"a penalty of 1e12 seconds", c_GameValues, "<PenaltyTime>3</PenaltyTime>",
+         "<PenaltyTime>1e12</PenaltyTime>",
+         "xml/project.xml, line 4: PenaltyTime holds '1e12', which is not a number from 0 to 60; it is not read."},
+        {"a star pay that is a word", c_GameValues, "500, 500, 500", "500, lots, 500",
+         "xml/project.xml, line 7: StarPoints holds '500, lots, 500', which is not a list of whole numbers separated "
+         "by \",\"; it is not read."},
+        {"an expert time that is a word", c_GameValues, "<Default>300, 400</Default>", "<Default>abc</Default>",
+         "xml/project.xml, line 10: Default holds 'abc', which is not a list of whole numbers"},
+        {"a world size with a letter", c_GameValues, "1360, 800", "1360, 8OO",
+         "xml/project.xml, line 14: StandardSize holds '1360, 8OO', which is not a point (x, y); it is not read."},
+        {"a location's size of three numbers", c_LocationValues, "<Dimensions>1360, 800</Dimensions>",
+         "<Dimensions>1360, 800, 1</Dimensions>",
+         "xml/locations/pond_settings.xml, line 2: Dimensions holds '1360, 800, 1', which is not a point (x, y)"},
+        {"a particle placed by a word", c_LocationValues, "<Position>10, 20</Position>", "<Position>here</Position>",
+         "xml/locations/pond_settings.xml, line 5: Position holds 'here', which is not a point (x, y); it is not "
+         "read."},
+        {"a misspelt level twin", c_LevelTexts, "<Level2>\n<HOTask/>\n</Level2>", "<Levle2>\n<HOTask/>\n</Levle2>",
+         "xml/text_levels.xml, line 12: the element Levle2 of Location1 is not known; did you mean Level1? It is not "
+         "read."},
+        {"a misspelt word task twin", c_LevelTexts, "<SearchTask1>\n<Plural>\n<Fish>fishes</Fish>\n</Plural>\n</SearchTask1>",
+         "<SerachTask1>\n<Plural>\n<Fish>fishes</Fish>\n</Plural>\n</SerachTask1>",
+         "xml/text_levels.xml, line 5: the element SerachTask1 of HOTask is not known; did you mean SearchTask1? It "
+         "is not read."},
+        {"a text key given twice", c_Texts, "<Empty />", "<Pause><EN>Halt</EN></Pause>",
+         "xml/text_project.xml, line 8: Pause of Popups is given already (line 3); the first counts, this one is not "
+         "read."},
+        {"a language given twice", c_Texts, "<ALL>x</ALL>", "<EN>Halt</EN>",
+         "xml/text_project.xml, line 6: EN of Pause is given already (line 4); the first counts, this one is not "
+         "read."},
         {"a tool key in lower case", c_Project, "<Cost>400</Cost>", "<cost>400</cost>",
          "xml/project.xml, line 21: the element cost of tool_1 is not known; did you mean Cost? It is not read."},
         {"a misspelt trophy key among the game's settings", c_Project, "<UsedTool>tool_1</UsedTool>",
@@ -246,7 +320,7 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
     };
     for (const DocumentKind * kind : {&c_Sounds, &c_AtlasIndex, &c_SpriteAtlas, &c_Animations, &c_Catalogue, &c_Levels,
                                       &c_Extension, &c_Quads, &c_Texts, &c_Trophies, &c_Framework, &c_Project,
-                                      &c_ProjectTables}) {
+                                      &c_ProjectTables, &c_Values, &c_GameValues, &c_LocationValues, &c_LevelTexts}) {
         const auto root = zyn::test::ParseXml(kind->sound);
         const std::vector<std::string> found = zyn::XmlFactory::ApplySchema(*root, kind->schema, kind->file, kind->given);
         EXPECT_TRUE(found.empty()) << kind->file << ": " << found.front();
@@ -285,6 +359,9 @@ const zyn::XmlSchema * SchemaOf(const fs::path & xml, const fs::path & file)
     }
     if (relative == "project.xml") {
         return &GameDataSchemas::ProjectSettings();
+    }
+    if (relative == "text_levels.xml") {
+        return &GameDataSchemas::LevelTexts();
     }
     if (relative.rfind("text_", 0) == 0) {
         return &zyn::EngineDataSchemas::Texts();

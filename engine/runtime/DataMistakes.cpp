@@ -1,0 +1,44 @@
+#include "engine/runtime/DataMistakes.h"
+
+#include "engine/runtime/FrameworkLog.h"
+
+#include <mutex>
+#include <set>
+
+namespace zyn {
+namespace {
+
+std::mutex & ReportedMutex()
+{
+    static std::mutex s_Mutex;
+    return s_Mutex;
+}
+
+std::set<std::string> & Reported()
+{
+    static std::set<std::string> s_Reported;
+    return s_Reported;
+}
+
+bool IsFirstReport(const std::string & mistake)
+{
+    const std::lock_guard<std::mutex> lock(ReportedMutex());
+    return Reported().insert(mistake).second;
+}
+
+} // namespace
+
+void DataMistakes::Report(const std::string & mistake)
+{
+    if (IsFirstReport(mistake)) {
+        WriteFrameworkRecord(e_LogRecord::Warning, mistake);
+    }
+}
+
+void DataMistakes::Forget()
+{
+    const std::lock_guard<std::mutex> lock(ReportedMutex());
+    Reported().clear();
+}
+
+} // namespace zyn

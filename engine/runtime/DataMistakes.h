@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace zyn {
+
+// The warnings about mistakes in the game data: each names its document and line, so that
+// one mistake that several readers meet (a document loaded by each, a value read at every
+// use) is told of once, until the data is read anew.
+class DataMistakes {
+public:
+    DataMistakes() = delete;
+
+    // Logs the mistake as a warning unless it was logged since the data was last read anew.
+    static void Report(const std::string & mistake);
+    // Lets the mistakes already logged be logged again.
+    static void Forget();
+};
+
+} // namespace zyn
