@@ -427,8 +427,7 @@ const PlantedMistake c_Mistakes[] = {
      "xml/sfx.xml, line 4: the element Flie1 of choose_menu is not known; did you mean File1? It is not read."},
     {"a decimal comma", "animations.xml", "<Name>PopIn</Name>", "<FrameTime>0.3</FrameTime>",
      "<FrameTime>0,3</FrameTime>", Together,
-     "xml/animations.xml, line 14: FrameTime holds '0,3', which is not a number alone; only the number it begins "
-     "with is read."},
+     "xml/animations.xml, line 14: FrameTime holds '0,3', which is not a number; it is not read."},
     {"a character the font lacks", "text_objects.xml", "", "<EN>Duck</EN>", "<EN>Duck \xE2\x98\x83</EN>",
      Together, "has no character U+2603; it is drawn as the font's stand-in"},
     {"a language in lower case", "text_objects.xml", "", "<EN>Lily</EN>", "<En>Lily</En>", Together,
