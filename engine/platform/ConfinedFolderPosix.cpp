@@ -1,5 +1,6 @@
 #include "engine/platform/ConfinedFolderPosix.h"
 
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/StreamError.h"
 
 #include <fcntl.h>
@@ -63,42 +64,15 @@ std::string Refusal(const struct stat & info)
     return std::string();
 }
 
-// The root that the game resolved at its start.
-struct ResolvedRoot {
-    std::string path;
-    int descriptor = -1;
-};
-
-ResolvedRoot & Resolved()
-{
-    static ResolvedRoot s_Root;
-    return s_Root;
-}
-
 } // namespace
-
-void ConfinedFolderPosix::ResolveRoot(const std::string & root, int folder)
-{
-    ResolvedRoot & resolved = Resolved();
-    // A new open description of the folder: a copy of the descriptor would share its locks.
-    const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (copy < 0) {
-        return;
-    }
-    Descriptor old(resolved.descriptor);
-    resolved.path = root;
-    resolved.descriptor = copy;
-}
 
 ConfinedFolderPosix::ConfinedFolderPosix(const std::string & root, const std::string & path) : m_Path(path)
 {
     if (root.empty() || path.compare(0, root.size() + 1, root + "/") != 0) {
         ThrowStreamError(c_OpenFailure, path, "It does not lie inside \"" + root + "\".");
     }
-    const ResolvedRoot & resolved = Resolved();
-    Descriptor folder(resolved.descriptor >= 0 && resolved.path == root
-                          ? ::openat(resolved.descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                          : ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const DataHomeFolder::Place place = DataHomeFolder::Locate(root);
+    Descriptor folder(::openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     int error = errno;
     std::string reached = root;
     std::size_t from = root.size() + 1;

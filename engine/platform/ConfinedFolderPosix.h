@@ -7,8 +7,8 @@
 namespace zyn::impl {
 
 // A folder below a root folder, and its files, for content that leaves the machine: nothing
-// reached through it lies outside the root. The root is the folder that the game resolved at
-// its start (ResolveRoot), or else the one its path leads to now: a link at the root or above
+// reached through it lies outside the root. The root is the data home that the game holds
+// (DataHomeFolder), or else the folder its path leads to now: a link at the root or above
 // it is taken alike wherever it is (the user may have moved the whole data folder elsewhere).
 // Every folder from the root down is opened one name at a time without following a symbolic
 // link, and the folder is held open, so that a link planted anywhere on the way, or swapped
@@ -26,10 +26,6 @@ public:
     ~ConfinedFolderPosix();
     ConfinedFolderPosix(const ConfinedFolderPosix &) = delete;
     ConfinedFolderPosix & operator=(const ConfinedFolderPosix &) = delete;
-
-    // From now on a folder below root starts from that folder (an open folder descriptor,
-    // which is duplicated), wherever root's path leads by then.
-    static void ResolveRoot(const std::string & root, int folder);
 
     bool IsFound() const { return m_Descriptor >= 0; }
     const std::string & GetPath() const { return m_Path; }

@@ -1,10 +1,13 @@
 #include "engine/platform/DirectoryEnumeratorPosix.h"
 
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/StreamError.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,8 +33,15 @@ DirectoryEnumeratorPosix::DirectoryEnumeratorPosix(const std::string & path) : m
 bool DirectoryEnumeratorPosix::List(const std::string & path, std::vector<RefCounterPtr<DirectoryEntry>> & entries)
 {
     entries.clear();
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
+    const DataHomeFolder::Place place = DataHomeFolder::Locate(path);
+    const int folder = ::openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::unique_ptr<DIR, DirCloser> dir(folder < 0 ? nullptr : ::fdopendir(folder));
     if (!dir) {
+        const int error = errno;
+        if (folder >= 0) {
+            ::close(folder);
+        }
+        errno = error;
         return false;
     }
     std::vector<std::pair<std::string, RefCounterPtr<DirectoryEntry>>> sorted;
@@ -54,7 +64,7 @@ bool DirectoryEnumeratorPosix::List(const std::string & path, std::vector<RefCou
         entry->m_IsHidden = name[0] == '.';
         // Links count as what they point to, as the system's own listings show them.
         struct stat info {};
-        entry->m_IsDirectory = ::stat(entry->m_Path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        entry->m_IsDirectory = ::fstatat(folder, name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode);
         sorted.emplace_back(CharConv::ToLower(name), entry);
     }
     std::sort(sorted.begin(), sorted.end(), [](const auto & a, const auto & b) {

@@ -2,6 +2,7 @@
 
 #include "engine/platform/DirectoryEnumeratorPosix.h"
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileStreamStdIO.h"
@@ -31,18 +32,50 @@ namespace {
     throw Exception(lead + " from \"" + from + "\" to \"" + to + "\". " + detail, detail);
 }
 
+// Every path goes to the system as DataHomeFolder locates it, so that the data home the game
+// locked is the one its files are in however its path has been changed meanwhile.
 bool GetLinkInfo(const std::string & path, struct stat & info)
 {
-    return ::lstat(path.c_str(), &info) == 0;
+    return DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW);
 }
 
 struct stat GetInfo(const std::string & path)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (!DataHomeFolder::Examine(path, info, 0)) {
         ThrowPathError("Error getting file or directory attributes", path, errno);
     }
     return info;
+}
+
+int Unlink(const std::string & path, int flags)
+{
+    const DataHomeFolder::Place place = DataHomeFolder::Locate(path);
+    return ::unlinkat(place.folder, place.name.c_str(), flags);
+}
+
+int MakeFolder(const std::string & path)
+{
+    const DataHomeFolder::Place place = DataHomeFolder::Locate(path);
+    return ::mkdirat(place.folder, place.name.c_str(), 0777);
+}
+
+// rename(2) would silently replace an existing target; a move never does.
+int MoveWithoutReplacing(const std::string & from, const std::string & to)
+{
+    const DataHomeFolder::Place source = DataHomeFolder::Locate(from);
+    const DataHomeFolder::Place target = DataHomeFolder::Locate(to);
+    const int result = ::renameat2(source.folder, source.name.c_str(), target.folder, target.name.c_str(), RENAME_NOREPLACE);
+    if (result == 0 || errno != EINVAL) {
+        return result;
+    }
+    // The file system cannot refuse replacing by itself.
+    struct stat info {};
+    if (GetLinkInfo(to, info)) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(source.folder, source.name.c_str(), target.folder, target.name.c_str());
 }
 
 bool StartsWithNoCase(const std::string & text, const std::string & prefix)
@@ -77,13 +110,13 @@ bool FileSystemPosix::IsHidden(const std::string & path)
 bool FileSystemPosix::IsRegularFile(const std::string & path)
 {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return DataHomeFolder::Examine(path, info, 0) && S_ISREG(info.st_mode);
 }
 
 bool FileSystemPosix::GetModificationStamp(const std::string & path, std::int64_t & stamp)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (!DataHomeFolder::Examine(path, info, 0)) {
         return false;
     }
     stamp = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
@@ -132,7 +165,7 @@ void FileSystemPosix::OpenOutputStream(const std::string & path, bool overwrite,
 
 void FileSystemPosix::RemoveFile(const std::string & path)
 {
-    if (IsExist(path) && ::unlink(path.c_str()) != 0) {
+    if (IsExist(path) && Unlink(path, 0) != 0) {
         ThrowPathError("Error removing file", path, errno);
     }
 }
@@ -150,12 +183,15 @@ std::string FileSystemPosix::CreatePrivateFolder(const std::string & prefix)
 
 void FileSystemPosix::CreateFolder(const std::string & path)
 {
-    const auto createLevel = [this](const std::string & level) {
-        if (level.empty() || IsExist(level)) {
+    // Inside the held data home only the levels inside it are made: the folder held is there
+    // whatever its path now leads to, and a folder made on its old path would be a stray one.
+    const bool inside = DataHomeFolder::Locate(path).inside;
+    const auto createLevel = [this, inside](const std::string & level) {
+        if (level.empty() || (inside && !DataHomeFolder::Locate(level).inside) || IsExist(level)) {
             return;
         }
         // Another process may have made it meanwhile; that is as good as making it.
-        if (::mkdir(level.c_str(), 0777) != 0 && !(errno == EEXIST && IsDirectory(level))) {
+        if (MakeFolder(level) != 0 && !(errno == EEXIST && IsDirectory(level))) {
             ThrowPathError("Error creating directory", level, errno);
         }
     };
@@ -191,7 +227,7 @@ void FileSystemPosix::RemoveFolder(const std::string & path)
             }
         }
     }
-    if (::rmdir(path.c_str()) != 0) {
+    if (Unlink(path, AT_REMOVEDIR) != 0) {
         ThrowPathError("Error removing directory", path, errno);
     }
 }
@@ -203,16 +239,7 @@ void FileSystemPosix::EnumerateFolder(const std::string & path, RefCounterPtr<Di
 
 void FileSystemPosix::Move(const std::string & from, const std::string & to)
 {
-    // rename(2) would silently replace an existing target; a move never does.
-    int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && errno == EINVAL) {
-        // The file system cannot refuse replacing by itself.
-        if (IsExist(to)) {
-            errno = EEXIST;
-        } else {
-            result = std::rename(from.c_str(), to.c_str());
-        }
-    }
+    const int result = MoveWithoutReplacing(from, to);
     if (result == 0) {
         return;
     }

@@ -9,8 +9,8 @@ class WindowSDL;
 // The one running instance of the game: the first start holds the single-instance lock of
 // its data home for the rest of the process and records its game window (the window of the
 // game's class) there; a later start on that data home finds the lock held, brings that
-// window to the front and is told to stop. The data home as the lock found it is the root
-// from which the crash files are read (ConfinedFolderPosix::ResolveRoot).
+// window to the front and is told to stop. The data home as the lock found it is the folder
+// that every file of the data home is reached through from then on (DataHomeFolder).
 class GameInstance {
 public:
     GameInstance() = delete;

@@ -1,5 +1,6 @@
 #include "engine/runtime/ApplicationDataStorage.h"
 
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FileSystem.h"
@@ -94,7 +95,7 @@ void ApplicationDataStorage::CreateLocation() const
         fileSystem.CreateFolder(m_Location);
         if (!fileSystem.IsDirectory(m_Location)) {
             reason = impl::SystemErrorText(ENOTDIR);
-        } else if (::access(m_Location.c_str(), W_OK | X_OK) != 0) {
+        } else if (DataHomeFolder::Access(m_Location, W_OK | X_OK) != 0) {
             reason = impl::SystemErrorText(errno);
         }
     } catch (const Exception & failure) {

@@ -1,5 +1,6 @@
 #include "engine/runtime/DebugLogStream.h"
 
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/StringUtils.h"
 
@@ -48,7 +49,7 @@ void DebugLogStream::KeepFreeSpace()
     const std::uint64_t needed = m_FreeSpaceFloor + static_cast<std::uint64_t>(c_CheckBytes) + c_TextLimit;
     struct statvfs disk {};
     // A disk whose free space cannot be told is written on, as before.
-    if (::statvfs(m_Path.c_str(), &disk) != 0 || static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= needed) {
+    if (::statvfs(DataHomeFolder::GetSystemPath(m_Path).c_str(), &disk) != 0 || static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= needed) {
         return;
     }
     m_File << "\nThe log stops here: less than " << (m_FreeSpaceFloor >> 20)

@@ -1,9 +1,11 @@
 #include "engine/runtime/FileStreamStdIO.h"
 
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/StreamError.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,14 +20,33 @@ namespace {
     ThrowStreamError(lead, name, SystemErrorText(error), separator);
 }
 
+// open(2)'s flags for an fopen mode ("rb", "w+b", "ab", ...).
+int OpenFlags(const std::string & mode)
+{
+    const bool update = mode.find('+') != std::string::npos;
+    switch (mode.empty() ? 'r' : mode[0]) {
+    case 'w': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return update ? O_RDWR : O_RDONLY;
+    }
+}
+
 } // namespace
 
 FileStreamStdIO::FileStreamStdIO(const std::string & path, const std::string & mode) : m_Name(path)
 {
-    // Paths are UTF-8 on this system and go to it unchanged.
-    m_pFile = std::fopen(path.c_str(), mode.c_str());
+    // Paths are UTF-8 on this system and go to it unchanged, through the one opening of files
+    // that keeps to regular files and to the data home the game holds.
+    std::string why;
+    const int descriptor = DataHomeFolder::Open(path, OpenFlags(mode), why);
+    if (descriptor < 0) {
+        ThrowStreamError("Error opening stream", m_Name, why);
+    }
+    m_pFile = ::fdopen(descriptor, mode.c_str());
     if (!m_pFile) {
-        ThrowSystemError("Error opening stream", m_Name, errno);
+        const int error = errno;
+        ::close(descriptor);
+        ThrowSystemError("Error opening stream", m_Name, error);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/runtime/FileSystem.h"
 
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/PlatformServices.h"
@@ -84,7 +85,7 @@ void FileSystem::CopyFolder(const std::string & from, const std::string & to, bo
 
 void OpenOutputFileStream(std::ofstream & stream, const std::string & path, std::ios_base::openmode mode)
 {
-    stream.open(path, mode | std::ios_base::out);
+    stream.open(DataHomeFolder::GetSystemPath(path), mode | std::ios_base::out);
     if (stream.is_open()) {
         stream.clear();
     } else {

@@ -1,5 +1,6 @@
 #include "engine/runtime/SafeFileSaver.h"
 
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileStreamStdIO.h"
@@ -7,6 +8,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,36 +17,52 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <vector>
 
 namespace zyn {
 namespace {
 
-std::string FolderOf(const std::string & path)
-{
-    std::string folder;
-    FilePath::SplitPath(path, &folder, nullptr);
-    if (!folder.empty()) {
-        return folder;
+// The folder that holds a file, open, and the file's name in it: a save writes, renames and
+// syncs through this one folder, reached as every path of the data home is
+// (DataHomeFolder), so that it cannot end in another folder that has taken its path meanwhile.
+class SaveFolder {
+public:
+    explicit SaveFolder(const std::string & path) : m_Path(path)
+    {
+        std::string folder;
+        FilePath::SplitPath(path, &folder, &m_Name);
+        if (folder.empty() && !path.empty() && path[0] == '/') {
+            folder = "/";
+        }
+        const DataHomeFolder::Place place = DataHomeFolder::Locate(folder.empty() ? "." : folder);
+        m_Descriptor = ::openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_Descriptor < 0) {
+            Fail(errno);
+        }
     }
-    return !path.empty() && path[0] == '/' ? "/" : ".";
-}
+    ~SaveFolder() { ::close(m_Descriptor); }
+    SaveFolder(const SaveFolder &) = delete;
+    SaveFolder & operator=(const SaveFolder &) = delete;
 
-// Makes the rename itself durable. File systems that cannot sync a folder (EINVAL) keep
-// the rename as they can.
-void SyncFolder(const std::string & path)
-{
-    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
-        impl::ThrowStreamError("Error saving file", path, impl::SystemErrorText(errno));
+    int Get() const { return m_Descriptor; }
+    const std::string & Name() const { return m_Name; }
+    [[noreturn]] void Fail(int error) const { impl::ThrowStreamError("Error saving file", m_Path, impl::SystemErrorText(error)); }
+
+    // Makes the rename itself durable. File systems that cannot sync a folder (EINVAL) keep
+    // the rename as they can.
+    void Sync() const
+    {
+        if (::fsync(m_Descriptor) != 0 && errno != EINVAL) {
+            Fail(errno);
+        }
     }
-    const int result = ::fsync(folder);
-    const int error = errno;
-    ::close(folder);
-    if (result != 0 && error != EINVAL) {
-        impl::ThrowStreamError("Error saving file", path, impl::SystemErrorText(error));
-    }
-}
+
+private:
+    std::string m_Path;
+    std::string m_Name;
+    int m_Descriptor = -1;
+};
 
 // The process's file-creation mask, read without changing it (umask() would, for a moment,
 // for every thread).
@@ -61,36 +79,62 @@ mode_t CreationMask()
 }
 
 // The replacement keeps the access rights of the file it replaces (a private file stays
-// private); a new file gets those that creating it directly would give. mkstemp's own are
-// private.
-void SetPermissions(const std::string & path, int temporary)
+// private); a new file gets those that creating it directly would give. The temporary file's
+// own are private.
+void SetPermissions(const SaveFolder & folder, int temporary)
 {
     struct stat info {};
-    const bool replaces = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const bool replaces = ::fstatat(folder.Get(), folder.Name().c_str(), &info, 0) == 0 && S_ISREG(info.st_mode);
     const mode_t mode = replaces ? (info.st_mode & 07777) : (0666 & ~CreationMask());
     if (::fchmod(temporary, mode) != 0) {
-        impl::ThrowStreamError("Error saving file", path, impl::SystemErrorText(errno));
+        folder.Fail(errno);
     }
 }
 
-// A new file of a name no other file of the folder has (so that no file is ever overwritten
-// by a temporary one), opened for writing.
-RefCounterPtr<impl::FileStreamStdIO> CreateTemporary(const std::string & path, std::string & temporary)
+// Six characters that make a temporary name unique, as mkstemp's do.
+std::string UniqueSuffix()
 {
-    std::string name = path + SafeFileSaver::c_TemporaryMark + "XXXXXX";
-    const int descriptor = ::mkostemp(&name[0], O_CLOEXEC);
-    if (descriptor < 0) {
-        impl::ThrowStreamError("Error saving file", path, impl::SystemErrorText(errno));
+    static const char c_Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes))) {
+        static std::random_device s_Device;
+        for (unsigned char & byte : bytes) {
+            byte = static_cast<unsigned char>(s_Device());
+        }
     }
-    temporary = name;
+    std::string suffix;
+    for (const unsigned char byte : bytes) {
+        suffix += c_Letters[byte % (sizeof(c_Letters) - 1)];
+    }
+    return suffix;
+}
+
+// A new file of a name no other file of the folder has (so that no file is ever overwritten
+// by a temporary one), opened for writing; its name in the folder goes to temporary.
+RefCounterPtr<impl::FileStreamStdIO> CreateTemporary(const SaveFolder & folder, const std::string & path,
+    std::string & temporary)
+{
+    int descriptor = -1;
+    for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
+        temporary = folder.Name() + SafeFileSaver::c_TemporaryMark + UniqueSuffix();
+        descriptor = ::openat(folder.Get(), temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (descriptor < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (descriptor < 0) {
+        const int error = errno;
+        temporary.clear();
+        folder.Fail(error);
+    }
     std::FILE * file = ::fdopen(descriptor, "wb");
     if (!file) {
         const int error = errno;
         ::close(descriptor);
-        impl::ThrowStreamError("Error saving file", path, impl::SystemErrorText(error));
+        folder.Fail(error);
     }
-    RefCounterPtr<impl::FileStreamStdIO> stream = new impl::FileStreamStdIO(file, temporary);
-    SetPermissions(path, descriptor);
+    RefCounterPtr<impl::FileStreamStdIO> stream = new impl::FileStreamStdIO(file, path + temporary.substr(folder.Name().size()));
+    SetPermissions(folder, descriptor);
     return stream;
 }
 
@@ -110,77 +154,88 @@ bool IsTemporaryName(const std::string & name)
     return true;
 }
 
-} // namespace
-
-void SafeFileSaver::Save(const std::string & path, const Writer & writer)
+// Removes the temporary files in the open folder, which it closes, and in the folders below
+// it, never following a link.
+unsigned RemoveTemporariesBelow(int folder)
 {
-    CheckReadable(path);
-    std::string temporary;
-    try {
-        RefCounterPtr<impl::FileStreamStdIO> stream = CreateTemporary(path, temporary);
-        writer(*stream);
-        stream->Sync();
-        stream->Close();
-    } catch (...) {
-        if (!temporary.empty()) {
-            ::unlink(temporary.c_str());
-        }
-        throw;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        impl::ThrowStreamError("Error saving file", path, impl::SystemErrorText(error));
-    }
-    SyncFolder(path);
-}
-
-void SafeFileSaver::CheckReadable(const std::string & path)
-{
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor >= 0) {
-        ::close(descriptor);
-        return;
-    }
-    const int error = errno;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        // Nothing there, or nothing that can be known to be there: a save reports its own
-        // failure then.
-        return;
-    }
-    std::string name;
-    FilePath::SplitPath(path, nullptr, &name);
-    const std::string why = " cannot be opened: " + impl::SystemErrorText(error) + " It is kept as it is.";
-    throw Exception("The file \"" + path + "\"" + why, "The file \"" + name + "\"" + why);
-}
-
-unsigned SafeFileSaver::RemoveStaleTemporaries(const std::string & folder)
-{
-    DIR * listing = ::opendir(folder.c_str());
+    DIR * listing = folder < 0 ? nullptr : ::fdopendir(folder);
     if (!listing) {
+        if (folder >= 0) {
+            ::close(folder);
+        }
         return 0;
     }
     unsigned removed = 0;
     std::vector<std::string> subfolders;
     while (const dirent * entry = ::readdir(listing)) {
         const std::string name = entry->d_name;
-        const std::string path = folder + "/" + name;
         struct stat info {};
-        if (name == "." || name == ".." || ::lstat(path.c_str(), &info) != 0) {
+        if (name == "." || name == ".." || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
         if (S_ISDIR(info.st_mode)) {
-            subfolders.push_back(path);
-        } else if (S_ISREG(info.st_mode) && IsTemporaryName(name) && ::unlink(path.c_str()) == 0) {
+            subfolders.push_back(name);
+        } else if (S_ISREG(info.st_mode) && IsTemporaryName(name) && ::unlinkat(folder, name.c_str(), 0) == 0) {
             ++removed;
         }
     }
-    ::closedir(listing);
     for (const std::string & subfolder : subfolders) {
-        removed += RemoveStaleTemporaries(subfolder);
+        removed += RemoveTemporariesBelow(
+            ::openat(folder, subfolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
+    ::closedir(listing);
     return removed;
+}
+
+} // namespace
+
+void SafeFileSaver::Save(const std::string & path, const Writer & writer)
+{
+    CheckReadable(path);
+    const SaveFolder folder(path);
+    std::string temporary;
+    try {
+        RefCounterPtr<impl::FileStreamStdIO> stream = CreateTemporary(folder, path, temporary);
+        writer(*stream);
+        stream->Sync();
+        stream->Close();
+    } catch (...) {
+        if (!temporary.empty()) {
+            ::unlinkat(folder.Get(), temporary.c_str(), 0);
+        }
+        throw;
+    }
+    if (::renameat(folder.Get(), temporary.c_str(), folder.Get(), folder.Name().c_str()) != 0) {
+        const int error = errno;
+        ::unlinkat(folder.Get(), temporary.c_str(), 0);
+        folder.Fail(error);
+    }
+    folder.Sync();
+}
+
+void SafeFileSaver::CheckReadable(const std::string & path)
+{
+    std::string why;
+    const int descriptor = DataHomeFolder::Open(path, O_RDONLY, why);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        return;
+    }
+    if (errno == ENOENT) {
+        // Nothing there, or nothing that can be known to be there: a save reports its own
+        // failure then.
+        return;
+    }
+    std::string name;
+    FilePath::SplitPath(path, nullptr, &name);
+    const std::string text = " cannot be opened: " + why + " It is kept as it is.";
+    throw Exception("The file \"" + path + "\"" + text, "The file \"" + name + "\"" + text);
+}
+
+unsigned SafeFileSaver::RemoveStaleTemporaries(const std::string & folder)
+{
+    const DataHomeFolder::Place place = DataHomeFolder::Locate(folder);
+    return RemoveTemporariesBelow(::openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 } // namespace zyn

@@ -8,9 +8,11 @@
 namespace zyn {
 
 // Saves a file so that a failure never leaves it half written: the writer fills a new file
-// "NAME.tmp-" followed by six characters that make its name unique in the folder (mkstemp,
-// so that no other file of the folder is ever overwritten), which is flushed, synced to the
-// device and renamed over NAME, and the folder is synced. On any failure the temporary file is removed, the old file stays whole,
+// "NAME.tmp-" followed by six characters that make its name unique in the folder (made only
+// where no file is, so that no other file of the folder is ever overwritten), which is
+// flushed, synced to the device and renamed over NAME, and the folder is synced. All of it
+// happens in the one folder opened first, reached as every path of the held data home is
+// (DataHomeFolder). On any failure the temporary file is removed, the old file stays whole,
 // and an Exception names the file and the system's reason (an exception thrown by the writer
 // passes through unchanged). Every save of the system goes through here.
 //
@@ -26,11 +28,12 @@ public:
     // Refuses (CheckReadable) to replace a file that cannot be opened.
     static void Save(const std::string & path, const Writer & writer);
 
-    // Throws when a file is at path that cannot be opened for reading. Its bytes are still
-    // someone's (a file saved by another user, or one whose rights were taken away): nothing
-    // that could not even be looked at may be replaced, moved or removed in its stead. The
-    // reason names the file and says why, in words for a player; the message has the whole
-    // path.
+    // Throws when something is at path that cannot be opened for reading as a file
+    // (DataHomeFolder::Open): its bytes are still someone's (a file saved by another user, or
+    // one whose rights were taken away), and a FIFO, a folder or a link (in the data home)
+    // holds no save: nothing that could not even be looked at may be replaced, moved or
+    // removed in its stead. The reason names the file and says why, in words for a player;
+    // the message has the whole path.
     static void CheckReadable(const std::string & path);
 
     // Removes, in the folder and below it, the temporary files that saves cut short by the

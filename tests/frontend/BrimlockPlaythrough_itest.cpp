@@ -295,7 +295,8 @@ TEST(BrimlockHeadlessTest, ANewPlayerFindsAnObjectLeavesTheLevelAndTheNextStartL
 // running, before it touches the data home (the first one's log stays where it is, and is not
 // taken for a crash), whatever has been done meanwhile inside the data home: the files that
 // held the lock or the window's record deleted, renamed, or replaced by a link, a FIFO, a
-// folder or another user's 0600 file, "ProgramData" renamed or made unreadable. Once the
+// folder or another user's 0600 file, "ProgramData" renamed or made unreadable, every entry
+// of the data home moved out of it, whatever its name. Once the
 // first has ended, a start runs again; a start alone with "ProgramData" unreadable ends,
 // naming the folder and why, and is no crash.
 TEST(BrimlockHeadlessTest, TwoStartsOnOneDataHomeRunOneGame)
@@ -338,6 +339,7 @@ TEST(BrimlockHeadlessTest, TwoStartsOnOneDataHomeRunOneGame)
     const std::string second = "XDG_RUNTIME_DIR=" + test::QuoteForShell(folder + "/second") +
                                " TMPDIR=" + test::QuoteForShell(folder + "/second") + " SDL_VIDEODRIVER=offscreen";
     const std::string data = test::QuoteForShell(home + "/ProgramData");
+    const std::string aside = test::QuoteForShell(folder + "/aside");
     // Each name that a lock or a record could have had in "ProgramData": the shell command
     // that plants the same thing under both, and the one that takes it away again.
     const auto both = [&data](const std::string & plant) {
@@ -357,6 +359,10 @@ TEST(BrimlockHeadlessTest, TwoStartsOnOneDataHomeRunOneGame)
         {"another user's 0600 file", both("printf 1 >\"$name\" && chmod 600 \"$name\""), both("rm -f \"$name\"")},
         {"ProgramData renamed", "mv " + data + " " + data + ".old", "mv " + data + ".old " + data},
         {"ProgramData unreadable", "chmod 000 " + data, "chmod 755 " + data},
+        // Whatever the names of the lock's files might be: every entry of the data home.
+        {"every entry of the data home moved aside", "mkdir " + aside + " && find " + test::QuoteForShell(home) +
+             " -mindepth 1 -maxdepth 1 -exec mv {} " + aside + " \\;",
+         "find " + aside + " -mindepth 1 -maxdepth 1 -exec mv {} " + test::QuoteForShell(home) + " \\; && rmdir " + aside},
     };
     for (const auto & c : cases) {
         SCOPED_TRACE(c.name);
@@ -1081,6 +1087,80 @@ TEST_F(SavedProgressTest, ASaveThatCannotBeOpenedCostsNoGamesProgress)
                 EXPECT_EQ(test::ReadWholeFile(std::filesystem::path(player) / entry.path().filename()),
                           test::ReadWholeFile(entry.path()));
             }
+        }
+    }
+}
+
+// The kind of what is at a path, links not followed: "folder", "FIFO", "link", "file" or
+// "missing".
+std::string KindAt(const std::string & path)
+{
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path);
+    switch (status.type()) {
+    case std::filesystem::file_type::directory: return "folder";
+    case std::filesystem::file_type::fifo: return "FIFO";
+    case std::filesystem::file_type::symlink: return "link";
+    case std::filesystem::file_type::regular: return "file";
+    default: return "missing";
+    }
+}
+
+// Something that is no file in place of a save, the player's settings, the player list, or a
+// folder that holds them (a folder, a FIFO, a link that leads nowhere, as to a disk not
+// mounted, or a loop of links) makes no start wait and is taken for nothing new: the start
+// names it and why, it stays as it was, and nothing else of the player's is lost. In place of
+// the newest save, the game's end saves beside it; a player's folder that is not there is no
+// new player, so the tutorial is not offered.
+TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNew)
+{
+    const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData";
+    const std::filesystem::path held = run.Folder() / "held";
+    for (const char * older : {"/save2.dat", "/save3.dat"}) {
+        std::filesystem::copy_file(player + "/save1.dat", player + older, std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::copy(user, held, std::filesystem::copy_options::recursive);
+    const std::string nowhere = run.Folder() / "unmounted/saves";
+    const std::string link = "It is a symbolic link, not a file.";
+    const struct {
+        std::string place;
+        const char * kind;
+        std::string plant;
+        // What the start says after the place's path in double quotes.
+        std::string told;
+        // A file that the game's end writes beside it ("" for none).
+        std::string beside;
+    } cases[] = {
+        {player + "/save1.dat", "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a file.", player + "/save2.dat"},
+        {player + "/save1.dat", "folder", "mkdir P", "cannot be opened: It is a folder, not a file.", player + "/save2.dat"},
+        {player + "/save1.dat", "link", "ln -s " + nowhere + " P", "cannot be opened: " + link, player + "/save2.dat"},
+        {player + "/framework.dat", "FIFO", "mkfifo P", "could not be read; defaults are used for this run. Error opening stream", ""},
+        {user + "/PlayerManager.xml", "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a file.", ""},
+        {user + "/PlayerManager.xml", "link", "ln -s P P", "cannot be opened: " + link, ""},
+        {player, "link", "ln -s " + nowhere + " P", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
+        {player, "link", "ln -s P P", "cannot be opened: Too many levels of symbolic links.", ""},
+        {user, "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a folder.", ""},
+        {user, "link", "ln -s " + nowhere + " P", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.place + " as " + c.plant);
+        std::filesystem::remove_all(user);
+        std::filesystem::copy(held, user, std::filesystem::copy_options::recursive);
+        std::string plant = "rm -rf P && " + c.plant;
+        for (std::size_t at = plant.find('P'); at != std::string::npos; at = plant.find('P', at + 1)) {
+            plant.replace(at, 1, test::QuoteForShell(c.place));
+        }
+        ASSERT_EQ(test::RunCommand(plant), 0);
+        ASSERT_EQ(KindAt(c.place), c.kind);
+        const int code = run.Run("SDL_VIDEODRIVER=offscreen", "28 shot told\n30 key Return\n240 shot menu\n");
+        EXPECT_TRUE(code == 0 || code == 1) << "the run did not end by itself: " << code << "\n" << run.Output();
+        const std::string log = run.Log();
+        EXPECT_NE(log.find("\"" + c.place + "\" " + c.told), std::string::npos) << log;
+        EXPECT_EQ(log.find("framework/Popups/NewPlayer"), std::string::npos) << "taken for a new player";
+        EXPECT_EQ(log.find("TutorialQuestion"), std::string::npos) << "taken for a new player";
+        EXPECT_EQ(KindAt(c.place), c.kind) << "moved or deleted";
+        if (!c.beside.empty()) {
+            EXPECT_EQ(KindAt(c.beside), "file");
+            EXPECT_THAT(ProgressOf(c.beside), ::testing::IsSupersetOf(before));
         }
     }
 }

@@ -1,8 +1,12 @@
 #include "support/ScopedDataLocation.h"
 
 #include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/FrameworkSingleton.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -12,6 +16,10 @@ namespace zyn::test {
 ScopedDataLocation::ScopedDataLocation(bool enableLog)
 {
     FrameworkSingletonFactory::DeleteAllObjects();
+    // As a running game holds its data home, so that its files are reached as the game's are.
+    const int folder = ::open(m_Folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DataHomeFolder::Hold(m_Folder.Path(), folder);
+    ::close(folder);
     ApplicationDataStorage::Instance().SetCustomLocation(m_Folder.Path());
     DebugLog::Instance().Enable(enableLog);
 }

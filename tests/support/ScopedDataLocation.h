@@ -7,7 +7,8 @@
 namespace zyn::test {
 
 // Gives a test a fresh set of engine singletons whose application-data location is a new
-// temporary folder, with the debug log enabled or not. Afterwards every singleton is deleted
+// temporary folder, held as a running game holds its data home (DataHomeFolder), with the
+// debug log enabled or not. Afterwards every singleton is deleted
 // and the folder removed.
 class ScopedDataLocation {
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/resources/players/Player.h"
 #include "engine/resources/players/PlayerManager.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
@@ -17,13 +18,13 @@
 #include "engine/runtime/ZlibInputStream.h"
 #include "engine/runtime/ZlibStreamFactory.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -97,17 +98,45 @@ std::string ResolvedPath(const std::string & path)
     return result;
 }
 
-std::string LinkTarget(const std::string & path)
-{
-    std::vector<char> target(PATH_MAX + 1);
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size() - 1);
-    return length < 0 ? std::string() : std::string(target.data(), static_cast<std::size_t>(length));
-}
-
 std::string ParentFolder(const std::string & path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The entry on the way to a folder that is missing, or that is no folder, when the entry is
+// there and no folder either (a FIFO or a file in its place, a link that leads nowhere, as to
+// a disk that is not mounted): its path and why. Empty when the way ends at a folder, that is
+// when the folder is merely not made yet.
+std::string FindNonFolder(const std::string & path, std::string & reason)
+{
+    std::string entry = path;
+    struct stat info {};
+    while (!DataHomeFolder::Examine(entry, info, AT_SYMLINK_NOFOLLOW)) {
+        if (entry == ParentFolder(entry)) {
+            return std::string();
+        }
+        entry = ParentFolder(entry);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return std::string();
+    }
+    if (!S_ISLNK(info.st_mode)) {
+        reason = "It is " + DataHomeFolder::DescribeKind(info.st_mode) + ", not a folder.";
+        return entry;
+    }
+    struct stat target {};
+    const bool reached = DataHomeFolder::Examine(entry, target, 0);
+    const int error = errno;
+    if (reached && S_ISDIR(target.st_mode)) {
+        return std::string();
+    }
+    const DataHomeFolder::Place place = DataHomeFolder::Locate(entry);
+    char text[4096] = {};
+    const ssize_t length = ::readlinkat(place.folder, place.name.c_str(), text, sizeof(text) - 1);
+    reason = "It is a symbolic link to \"" + std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0) +
+             "\", which " + (!reached && error == ENOENT ? "is not there" : "is no folder") + ".";
+    return entry;
 }
 
 std::string UserName(uid_t user)
@@ -157,33 +186,16 @@ void PlayerDataStorage::CheckReadable(const std::string & name) const
 
 std::string PlayerDataStorage::FindBlockedFolder(std::string & reason) const
 {
-    std::string blocked = GetDataDirectory();
-    if (::access(blocked.c_str(), X_OK) == 0) {
-        return std::string();
-    }
-    const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) {
-        return std::string();
-    }
-    // The block is the highest folder that cannot be entered: below it nothing can even be
-    // looked at.
-    for (std::string parent = ParentFolder(blocked); parent != blocked; parent = ParentFolder(blocked)) {
-        if (::access(parent.c_str(), X_OK) == 0 || errno != error) {
-            break;
-        }
-        blocked = parent;
-    }
-    reason = impl::SystemErrorText(error);
-    return blocked;
+    return zyn::FindBlockedFolder(GetDataDirectory(), reason);
 }
 
 bool PlayerDataStorage::IsWritable() const
 {
     std::string folder = GetDataDirectory();
-    while (::access(folder.c_str(), F_OK) != 0 && errno == ENOENT && folder != ParentFolder(folder)) {
+    while (DataHomeFolder::Access(folder, F_OK) != 0 && errno == ENOENT && folder != ParentFolder(folder)) {
         folder = ParentFolder(folder);
     }
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return DataHomeFolder::Access(folder, W_OK | X_OK) == 0;
 }
 
 void PlayerDataStorage::Load(const std::string & name, RefCounterPtr<XmlNode> & root) const
@@ -316,7 +328,7 @@ void PlayerDataStorage::CompressDocument(const XmlNode & root, std::vector<unsig
 void CheckRemovableFolder(const std::string & path)
 {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
+    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || S_ISLNK(info.st_mode)) {
         // Nothing there, or a link, which is removed without following it.
         return;
     }
@@ -334,27 +346,42 @@ void CheckRegularFile(const std::string & path)
 {
     struct stat info {};
     // A socket cannot be opened at all, and the system's reason says so (CheckReadable).
-    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode)) {
+    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode)) {
         return;
-    }
-    std::string what = "a device";
-    if (S_ISDIR(info.st_mode)) {
-        what = "a folder";
-    } else if (S_ISFIFO(info.st_mode)) {
-        what = "a named pipe (FIFO)";
-    } else if (S_ISLNK(info.st_mode)) {
-        what = "a symbolic link to \"" + LinkTarget(path) + "\"";
     }
     std::string name;
     FilePath::SplitPath(path, nullptr, &name);
-    const std::string why = " is " + what + ", where a file belongs. It is kept as it is.";
-    throw Exception("\"" + path + "\"" + why, "\"" + name + "\"" + why);
+    const std::string why =
+        " cannot be opened: It is " + DataHomeFolder::DescribeKind(info.st_mode) + ", not a file. It is kept as it is.";
+    throw Exception("The file \"" + path + "\"" + why, "The file \"" + name + "\"" + why);
+}
+
+std::string FindBlockedFolder(const std::string & path, std::string & reason)
+{
+    if (DataHomeFolder::Access(path, X_OK) == 0) {
+        return std::string();
+    }
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) {
+        return FindNonFolder(path, reason);
+    }
+    // The block is the highest folder that cannot be entered: below it nothing can even be
+    // looked at.
+    std::string blocked = path;
+    for (std::string parent = ParentFolder(blocked); parent != blocked; parent = ParentFolder(blocked)) {
+        if (DataHomeFolder::Access(parent, X_OK) == 0 || errno != error) {
+            break;
+        }
+        blocked = parent;
+    }
+    reason = impl::SystemErrorText(error);
+    return blocked;
 }
 
 std::string DescribeFileAccess(const std::string & path)
 {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
+    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW)) {
         return std::string();
     }
     const char letters[] = "rwxrwxrwx";

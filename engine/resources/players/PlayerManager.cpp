@@ -1,8 +1,8 @@
 #include "engine/resources/players/PlayerManager.h"
 
 #include "engine/resources/players/PlayerDataStorage.h"
-
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
@@ -10,16 +10,14 @@
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/GuidFactory.h"
 #include "engine/runtime/SafeFileSaver.h"
-#include "engine/runtime/StreamError.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <set>
 
@@ -66,7 +64,7 @@ bool ReadListFile(const std::string & path, RefCounterPtr<XmlNode> & root)
 bool IsTooLong(const std::string & path, std::uint64_t & bytes)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || !S_ISREG(info.st_mode)) {
         return false;
     }
     bytes = static_cast<std::uint64_t>(info.st_size);
@@ -99,9 +97,17 @@ std::string HowToOpen(const std::string & path)
 }
 
 // For the player, when the list file, or the folder that holds it, is there but cannot be
-// opened; empty when it opens or is missing.
+// opened (or is no file, no folder); empty when it opens or is missing.
 std::string UnopenedText(const std::string & path)
 {
+    std::string folder;
+    FilePath::SplitPath(path, &folder, nullptr);
+    std::string reason;
+    const std::string blocked = FindBlockedFolder(folder, reason);
+    if (!blocked.empty()) {
+        return "The folder of the players \"" + blocked + "\" cannot be opened: " + reason + " It is kept as it is." +
+               HowToOpen(blocked);
+    }
     try {
         SafeFileSaver::CheckReadable(path);
         CheckRegularFile(path);
@@ -109,14 +115,7 @@ std::string UnopenedText(const std::string & path)
         return "The player list " + failure.GetErrorMessage().substr(failure.GetErrorMessage().find('"')) +
                HowToOpen(path);
     }
-    const int error = ::access(path.c_str(), F_OK) == 0 ? 0 : errno;
-    if (error == 0 || error == ENOENT || error == ENOTDIR) {
-        return std::string();
-    }
-    std::string folder;
-    FilePath::SplitPath(path, &folder, nullptr);
-    return "The folder of the players \"" + folder + "\" cannot be opened: " + impl::SystemErrorText(error) +
-           " It is kept as it is." + HowToOpen(folder);
+    return std::string();
 }
 
 // One entry of a list file, read before its player is made.

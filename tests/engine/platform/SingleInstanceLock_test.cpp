@@ -1,20 +1,31 @@
 #include "engine/platform/SingleInstanceLock.h"
 
+#include "engine/runtime/DataHomeFolder.h"
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/SafeFileSaver.h"
+
+#include "support/HangGuard.h"
+#include "support/OutsideTools.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -102,6 +113,204 @@ TEST(SingleInstanceLockTest, NothingDoneInsideTheDataHomeSwitchesTheLockOff)
     ASSERT_EQ(::symlink(home.c_str(), (folder / "linked").c_str()), 0);
     EXPECT_TRUE(SingleInstanceLock(folder / "linked").IsHeldElsewhere());
     EXPECT_EQ(test::ReadFileBytes(folder / "elsewhere.txt"), "kept");
+}
+
+// Whatever is done to the entries inside the data home while a game holds it, whatever their
+// names, leaves the lock in force: every file and folder in it renamed aside and replaced by
+// a new one of the same kind, then everything in it deleted. The lock is the folder's own,
+// not a file's that can be taken away.
+TEST(SingleInstanceLockTest, NoEntryInsideTheDataHomeHoldsTheLock)
+{
+    const test::TempFolder folder;
+    const std::string home = folder / "Game";
+    const SingleInstanceLock first(home);
+    ASSERT_TRUE(first.IsAcquired());
+    for (const char * made : {"ProgramData", "ProgramLog/Current", "UserData/P"}) {
+        std::filesystem::create_directories(home + "/" + made);
+    }
+    for (const char * made : {"ProgramData/RunGuard", "ProgramLog/Current/zyn1-debug.log", "UserData/P/save1.dat",
+             "UserData/PlayerManager.xml", ".lock", "Game.lock"}) {
+        test::WriteFileBytes(home + "/" + made, "x");
+    }
+    std::vector<std::filesystem::path> entries;
+    for (const auto & entry : std::filesystem::recursive_directory_iterator(home)) {
+        entries.push_back(entry.path());
+    }
+    // The deepest first, so that each is replaced where its folder still is.
+    std::sort(entries.rbegin(), entries.rend());
+    for (const std::filesystem::path & entry : entries) {
+        const bool isFolder = std::filesystem::is_directory(entry);
+        std::filesystem::rename(entry, entry.string() + ".aside");
+        if (isFolder) {
+            std::filesystem::create_directory(entry);
+        } else {
+            test::WriteFileBytes(entry, "new");
+        }
+    }
+    EXPECT_TRUE(SingleInstanceLock(home).IsHeldElsewhere()) << "every entry replaced";
+    ASSERT_EQ(test::RunCommand("find " + test::QuoteForShell(home) + " -mindepth 1 -delete"), 0);
+    ASSERT_TRUE(std::filesystem::is_empty(home));
+    EXPECT_TRUE(SingleInstanceLock(home).IsHeldElsewhere()) << "every entry deleted";
+}
+
+// A game of a process of its own on a data home, as the game runs: it takes the lock and
+// holds the data home as GameInstance does, then saves the player's first generation through
+// the engine when it is told to.
+class GameProcess {
+public:
+    explicit GameProcess(const std::string & home)
+    {
+        int commands[2];
+        int answers[2];
+        if (::pipe2(commands, O_CLOEXEC) != 0 || ::pipe2(answers, O_CLOEXEC) != 0) {
+            return;
+        }
+        Pipes().insert(Pipes().end(), {commands[0], commands[1], answers[0], answers[1]});
+        m_Child = ::fork();
+        if (m_Child == 0) {
+            Serve(home, commands[0], answers[1]);
+        }
+        Forget(commands[0]);
+        Forget(answers[1]);
+        m_Commands = commands[1];
+        m_Answers = answers[0];
+        m_State = Answer();
+    }
+    ~GameProcess()
+    {
+        Forget(m_Commands);
+        Forget(m_Answers);
+        if (m_Child > 0) {
+            int status = 0;
+            ::waitpid(m_Child, &status, 0);
+        }
+    }
+    GameProcess(const GameProcess &) = delete;
+    GameProcess & operator=(const GameProcess &) = delete;
+
+    // 'R' running, 'H' the lock held elsewhere, 'F' the lock neither taken nor found held.
+    char GetState() const { return m_State; }
+    // Saves the text as "UserData/P/save1.dat"; true when the save succeeded.
+    bool Save(const std::string & text)
+    {
+        const std::string command = text + "\n";
+        return ::write(m_Commands, command.data(), command.size()) == static_cast<ssize_t>(command.size()) &&
+               Answer() == 'D';
+    }
+
+private:
+    [[noreturn]] static void Serve(const std::string & home, int commands, int answers)
+    {
+        // No pipe of the test's other games stays open here: their commands must end when the
+        // test closes them.
+        for (const int descriptor : Pipes()) {
+            if (descriptor != commands && descriptor != answers) {
+                ::close(descriptor);
+            }
+        }
+        SingleInstanceLock lock(home);
+        const char state = lock.IsAcquired() ? 'R' : lock.IsHeldElsewhere() ? 'H' : 'F';
+        if (state == 'R') {
+            DataHomeFolder::Hold(home, lock.GetFolder());
+        }
+        Tell(answers, state);
+        std::string text;
+        char c = 0;
+        while (state == 'R' && ::read(commands, &c, 1) == 1) {
+            if (c != '\n') {
+                text += c;
+                continue;
+            }
+            try {
+                FileSystem::Instance().CreateFolder(home + "/UserData/P");
+                SafeFileSaver::Save(home + "/UserData/P/save1.dat", [&text](OutputRandomAccessStream & out) { out.WriteString(text); });
+                Tell(answers, 'D');
+            } catch (const Exception &) {
+                Tell(answers, 'F');
+            }
+            text.clear();
+        }
+        ::_exit(0);
+    }
+    // The ends of every game's pipes that this process has open.
+    static std::vector<int> & Pipes()
+    {
+        static std::vector<int> s_Pipes;
+        return s_Pipes;
+    }
+    static void Forget(int descriptor)
+    {
+        ::close(descriptor);
+        Pipes().erase(std::remove(Pipes().begin(), Pipes().end(), descriptor), Pipes().end());
+    }
+    static void Tell(int answers, char answer)
+    {
+        if (::write(answers, &answer, 1) != 1) {
+            ::_exit(1);
+        }
+    }
+    // The child's next answer, 'T' when none came within the hang guard.
+    char Answer() const
+    {
+        pollfd ready{m_Answers, POLLIN, 0};
+        char answer = 'T';
+        if (::poll(&ready, 1, static_cast<int>(test::HangGuardSeconds(10) * 1000)) == 1 && ::read(m_Answers, &answer, 1) != 1) {
+            answer = 'T';
+        }
+        return answer;
+    }
+
+    pid_t m_Child = -1;
+    int m_Commands = -1;
+    int m_Answers = -1;
+    char m_State = 'T';
+};
+
+// The data home moved under a running game, in each of the ways a user does it: a copy
+// restored under its name, a linked data home pointed at another folder, the game's folder or
+// the company's folder above it renamed. A second game that starts on the path then finds
+// another folder and runs there; the first one's saves stay in the folder it holds, wherever
+// that went, and never land in the second's. Each folder has one writer: a third start on
+// the path, and a start on the path that now leads to the first one's folder, are refused.
+TEST(SingleInstanceLockTest, AMovedDataHomeKeepsOneGamePerFolder)
+{
+    const struct {
+        const char * name;
+        std::string setup;
+        std::string move;
+        // Where the first game's folder is now, from the test's folder.
+        std::string firstNow;
+    } cases[] = {
+        {"a copy restored under its name", "mkdir -p Velmocore/Brimlock",
+         "cp -a Velmocore/Brimlock Velmocore/Brimlock.copy && mv Velmocore/Brimlock Velmocore/Brimlock.old && "
+         "mv Velmocore/Brimlock.copy Velmocore/Brimlock",
+         "Velmocore/Brimlock.old"},
+        {"a linked data home pointed elsewhere", "mkdir -p Velmocore one two && ln -s ../one Velmocore/Brimlock",
+         "ln -sfn ../two Velmocore/Brimlock", "one"},
+        {"the game's folder renamed", "mkdir -p Velmocore/Brimlock", "mv Velmocore/Brimlock Velmocore/Renamed",
+         "Velmocore/Renamed"},
+        {"the company's folder renamed", "mkdir -p Velmocore/Brimlock", "mv Velmocore Renamed", "Renamed/Brimlock"},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder folder;
+        const std::string in = "cd " + test::QuoteForShell(folder.Path()) + " && ";
+        const std::string home = folder / "Velmocore/Brimlock";
+        ASSERT_EQ(test::RunCommand(in + c.setup), 0);
+        GameProcess first(home);
+        ASSERT_EQ(first.GetState(), 'R');
+        ASSERT_TRUE(first.Save("first, before"));
+        ASSERT_EQ(test::RunCommand(in + c.move), 0);
+
+        GameProcess second(home);
+        ASSERT_EQ(second.GetState(), 'R') << "the path leads to another folder now";
+        EXPECT_TRUE(second.Save("second"));
+        EXPECT_TRUE(first.Save("first, after"));
+        EXPECT_EQ(test::ReadFileBytes(folder / (c.firstNow + "/UserData/P/save1.dat")), "first, after");
+        EXPECT_EQ(test::ReadFileBytes(home + "/UserData/P/save1.dat"), "second");
+        EXPECT_EQ(GameProcess(home).GetState(), 'H');
+        EXPECT_EQ(GameProcess(folder / c.firstNow).GetState(), 'H');
+    }
 }
 
 // Only a regular file of this user that holds a window number alone is taken as the holder's

@@ -70,12 +70,9 @@ TEST(FileStreamStdIOTest, SystemFailuresCarryTheSystemText)
         "Error opening stream \"" + missing + "\". " + SystemText(ENOENT));
     EXPECT_TRUE(input.IsNull());
 
-    // Linux opens a folder for reading; reading it fails.
-    FileSystem::Instance().OpenInputStream(folder.Path(), input);
-    unsigned char byte = 0;
-    unsigned read = 0;
-    EXPECT_EQ(ThrownMessage([&] { input->Read(&byte, 1, read); }),
-        "Error reading stream \"" + folder.Path() + "\". " + SystemText(EISDIR));
+    // Linux opens a folder for reading; only a regular file is taken for a stream to read.
+    EXPECT_EQ(ThrownMessage([&] { FileSystem::Instance().OpenInputStream(folder.Path(), input); }),
+        "Error opening stream \"" + folder.Path() + "\". It is a folder, not a file.");
 
     test::WriteFileBytes(folder / "f", "abc");
     FileSystem::Instance().OpenInputStream(folder / "f", input);

@@ -98,11 +98,10 @@ TEST_F(SafeFileSaverTest, SystemFailuresNameTheFileAndTheReason)
     EXPECT_EQ(ThrownMessage([&] { SafeFileSaver::Save(noFolder, [](OutputStream &) {}); }),
         "Error saving file \"" + noFolder + "\". " + SystemText(ENOENT));
 
-    // A folder in the way: the rename fails after the data was written, and the temporary
-    // file goes.
+    // A folder in the way is no file to replace: it is refused before anything is written.
     FileSystem::Instance().CreateFolder(m_Path + "/inside");
     EXPECT_EQ(ThrownMessage([&] { SafeFileSaver::Save(m_Path, [](OutputStream & out) { out.WriteString("x"); }); }),
-        "Error saving file \"" + m_Path + "\". " + SystemText(EISDIR));
+        "The file \"" + m_Path + "\" cannot be opened: It is a folder, not a file. It is kept as it is.");
     EXPECT_EQ(Listing(m_Folder.Path()), std::vector<std::string>{"save.dat"});
     EXPECT_TRUE(FileSystem::Instance().IsDirectory(m_Path + "/inside"));
 }

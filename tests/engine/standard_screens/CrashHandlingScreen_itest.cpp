@@ -6,6 +6,7 @@
 #include "engine/platform/ConfinedFolderPosix.h"
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/StringUtils.h"
@@ -610,7 +611,7 @@ TEST_F(CrashHandlingScreenTest, TheDataHomeIsTheFolderResolvedAtTheStart)
 
     const int resolved = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(resolved, 0);
-    impl::ConfinedFolderPosix::ResolveRoot(home, resolved);
+    DataHomeFolder::Hold(home, resolved);
     ::close(resolved);
     // The path now leads to a copy of the data home whose files hold other bytes.
     const std::string copy = elsewhere / "copy";

@@ -1,0 +1,205 @@
+#include "engine/runtime/DataHomeFolder.h"
+
+#include "engine/runtime/Exception.h"
+#include "engine/runtime/FileSystem.h"
+#include "engine/runtime/SafeFileSaver.h"
+
+#include "support/HangGuard.h"
+#include "support/TempFolder.h"
+#include "support/ThrownMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using test::ReadFileBytes;
+using test::ThrownMessage;
+using test::WriteFileBytes;
+
+void HoldFolder(const std::string & path)
+{
+    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0) << path;
+    DataHomeFolder::Hold(path, folder);
+    ::close(folder);
+}
+
+std::string ReadThroughEngine(const std::string & path)
+{
+    RefCounterPtr<InputRandomAccessStream> stream;
+    FileSystem::Instance().OpenInputStream(path, stream);
+    std::vector<unsigned char> bytes;
+    stream->ReadBytes(stream->GetSize(), bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> TreeOf(const std::string & folder)
+{
+    std::vector<std::string> names;
+    for (const auto & entry : std::filesystem::recursive_directory_iterator(folder)) {
+        names.push_back(entry.path().string().substr(folder.size() + 1));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A hang guard for readers that might wait on a FIFO: after the limit, each FIFO is opened
+// for writing, which lets a reader that waits there go on (and find nothing); the test then
+// fails by what it reads, and says that a reader waited.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(std::vector<std::string> fifos)
+        : m_Fifos(std::move(fifos)), m_Thread([this] { Guard(); })
+    {
+    }
+    ~FifoUnblocker()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Done = true;
+        }
+        m_Wake.notify_all();
+        m_Thread.join();
+        EXPECT_FALSE(m_Unblocked) << "a reader waited for a writer on a FIFO";
+    }
+
+private:
+    void Guard()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        while (!m_Done) {
+            if (m_Wake.wait_until(lock, test::HangGuardDeadline(10)) == std::cv_status::timeout) {
+                for (const std::string & fifo : m_Fifos) {
+                    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (writer >= 0) {
+                        m_Unblocked = true;
+                        ::close(writer);
+                    }
+                }
+            }
+        }
+    }
+
+    std::vector<std::string> m_Fifos;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    bool m_Done = false;
+    std::atomic<bool> m_Unblocked{false};
+    std::thread m_Thread;
+};
+
+// Once the data home is held, every file of it goes to the folder held, wherever its path
+// leads by then: a save, a stream written and read, a folder made, a listing, a move and a
+// removal all act in the moved folder, and the folder that took its path gets nothing. No
+// folder is made again on the old path of a folder above it, and a path beside it that only
+// begins alike is no path of the data home.
+TEST(DataHomeFolderTest, TheHeldFolderGetsItsFilesWhereverItsPathLeadsNow)
+{
+    const test::TempFolder folder;
+    const std::string home = folder / "Velmocore/Brimlock";
+    std::filesystem::create_directories(home);
+    HoldFolder(home);
+    EXPECT_FALSE(DataHomeFolder::Locate(home + "2/file").inside);
+    EXPECT_EQ(DataHomeFolder::Locate(home + "//UserData").name, "UserData");
+    EXPECT_EQ(DataHomeFolder::Locate(home).name, ".");
+
+    ASSERT_EQ(::rename((folder / "Velmocore").c_str(), (folder / "Moved").c_str()), 0);
+    FileSystem & files = FileSystem::Instance();
+    files.CreateFolder(home + "/UserData/P");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Velmocore")) << "a stray folder on the old path";
+
+    std::filesystem::create_directories(home);
+    SafeFileSaver::Save(home + "/UserData/P/save1.dat", [](OutputRandomAccessStream & out) { out.WriteString("held"); });
+    files.CreateFolder(home + "/ProgramData");
+    RefCounterPtr<OutputRandomAccessStream> guard;
+    files.OpenOutputStream(home + "/ProgramData/RunGuard", true, guard);
+    guard->WriteString("running");
+    guard.Reset();
+    files.Move(home + "/UserData/P/save1.dat", home + "/UserData/P/save2.dat");
+    EXPECT_TRUE(files.IsExist(home + "/UserData/P/save2.dat"));
+    EXPECT_EQ(ReadThroughEngine(home + "/UserData/P/save2.dat"), "held");
+    RefCounterPtr<DirectoryEnumerator> listing;
+    files.EnumerateFolder(home + "/UserData/P", listing);
+    RefCounterPtr<DirectoryEntry> entry;
+    ASSERT_TRUE(listing->GetNext(entry));
+    EXPECT_EQ(entry->m_Name, "save2.dat");
+    files.RemoveFile(home + "/ProgramData/RunGuard");
+
+    EXPECT_EQ(TreeOf(folder / "Moved/Brimlock"),
+        (std::vector<std::string>{"ProgramData", "UserData", "UserData/P", "UserData/P/save2.dat"}));
+    EXPECT_EQ(ReadFileBytes(folder / "Moved/Brimlock/UserData/P/save2.dat"), "held");
+    EXPECT_TRUE(TreeOf(home).empty()) << "the folder that took the path got files";
+}
+
+// In the held data home only a regular file is opened, each once, and nothing waits: a
+// folder, a FIFO, a link that leads nowhere, a loop of links and a link to a regular file in
+// its place are refused by what they are, to be read, to be checked before a save and to be
+// replaced by one, and stay as they were. Outside the data home a link to a file is read as
+// the file, and a FIFO is refused there too.
+TEST(DataHomeFolderTest, OnlyARegularFileIsOpenedAndNothingWaits)
+{
+    const test::TempFolder folder;
+    const std::string home = folder / "home";
+    std::filesystem::create_directories(home);
+    HoldFolder(home);
+    WriteFileBytes(folder / "elsewhere.dat", "elsewhere");
+    const std::string link = "It is a symbolic link, not a file.";
+    const struct {
+        const char * name;
+        std::function<void(const std::string &)> plant;
+        std::string why;
+    } cases[] = {
+        {"a folder", [](const std::string & path) { ::mkdir(path.c_str(), 0700); }, "It is a folder, not a file."},
+        {"a FIFO", [](const std::string & path) { ::mkfifo(path.c_str(), 0600); }, "It is a FIFO, not a file."},
+        {"a link that leads nowhere", [&](const std::string & path) { ::symlink((folder / "unmounted/save").c_str(), path.c_str()); }, link},
+        {"a loop of links", [](const std::string & path) { ::symlink(path.c_str(), path.c_str()); }, link},
+        {"a link to a file", [&](const std::string & path) { ::symlink((folder / "elsewhere.dat").c_str(), path.c_str()); }, link},
+    };
+    std::vector<std::string> fifos;
+    for (const auto & c : cases) {
+        fifos.push_back(home + "/" + c.name);
+    }
+    const FifoUnblocker guard(fifos);
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = home + "/" + c.name;
+        c.plant(path);
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        EXPECT_EQ(ThrownMessage([&] { ReadThroughEngine(path); }), "Error opening stream \"" + path + "\". " + c.why);
+        EXPECT_EQ(ThrownMessage([&] { SafeFileSaver::CheckReadable(path); }),
+            "The file \"" + path + "\" cannot be opened: " + c.why + " It is kept as it is.");
+        EXPECT_NE(ThrownMessage([&] { SafeFileSaver::Save(path, [](OutputRandomAccessStream & out) { out.WriteString("x"); }); }),
+            "(nothing thrown)");
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    EXPECT_EQ(ReadFileBytes(folder / "elsewhere.dat"), "elsewhere");
+
+    ASSERT_EQ(::symlink((folder / "elsewhere.dat").c_str(), (folder / "link.dat").c_str()), 0);
+    EXPECT_EQ(ReadThroughEngine(folder / "link.dat"), "elsewhere");
+    ASSERT_EQ(::mkfifo((folder / "fifo.dat").c_str(), 0600), 0);
+    const FifoUnblocker outside({folder / "fifo.dat"});
+    EXPECT_EQ(ThrownMessage([&] { ReadThroughEngine(folder / "fifo.dat"); }),
+        "Error opening stream \"" + (folder / "fifo.dat") + "\". It is a FIFO, not a file.");
+}
+
+} // namespace
+} // namespace zyn
