@@ -1120,6 +1120,7 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
     }
     std::filesystem::copy(user, held, std::filesystem::copy_options::recursive);
     const std::string nowhere = run.Folder() / "unmounted/saves";
+    const std::string link = "It is a symbolic link, not a file.";
     const struct {
         std::string place;
         const char * kind;
@@ -1129,12 +1130,12 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
         // A file that the game's end writes beside it ("" for none).
         std::string beside;
     } cases[] = {
-        {player + "/save1.dat", "FIFO", "mkfifo P", "is a named pipe (FIFO), where a file belongs.", player + "/save2.dat"},
-        {player + "/save1.dat", "folder", "mkdir P", "is a folder, where a file belongs.", player + "/save2.dat"},
-        {player + "/save1.dat", "link", "ln -s " + nowhere + " P", "is a symbolic link to \"" + nowhere + "\"", player + "/save2.dat"},
+        {player + "/save1.dat", "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a file.", player + "/save2.dat"},
+        {player + "/save1.dat", "folder", "mkdir P", "cannot be opened: It is a folder, not a file.", player + "/save2.dat"},
+        {player + "/save1.dat", "link", "ln -s " + nowhere + " P", "cannot be opened: " + link, player + "/save2.dat"},
         {player + "/framework.dat", "FIFO", "mkfifo P", "could not be read; defaults are used for this run. Error opening stream", ""},
-        {user + "/PlayerManager.xml", "FIFO", "mkfifo P", "is a named pipe (FIFO), where a file belongs.", ""},
-        {user + "/PlayerManager.xml", "link", "ln -s P P", "is a symbolic link to \"" + user + "/PlayerManager.xml\"", ""},
+        {user + "/PlayerManager.xml", "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a file.", ""},
+        {user + "/PlayerManager.xml", "link", "ln -s P P", "cannot be opened: " + link, ""},
         {player, "link", "ln -s " + nowhere + " P", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
         {player, "link", "ln -s P P", "cannot be opened: Too many levels of symbolic links.", ""},
         {user, "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a folder.", ""},
@@ -1144,9 +1145,9 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
         SCOPED_TRACE(c.place + " as " + c.plant);
         std::filesystem::remove_all(user);
         std::filesystem::copy(held, user, std::filesystem::copy_options::recursive);
-        std::string plant;
-        for (const char letter : "rm -rf P && " + c.plant) {
-            plant += letter == 'P' ? test::QuoteForShell(c.place) : std::string(1, letter);
+        std::string plant = "rm -rf P && " + c.plant;
+        for (std::size_t at = plant.find('P'); at != std::string::npos; at = plant.find('P', at + 1)) {
+            plant.replace(at, 1, test::QuoteForShell(c.place));
         }
         ASSERT_EQ(test::RunCommand(plant), 0);
         ASSERT_EQ(KindAt(c.place), c.kind);

@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -99,14 +98,6 @@ std::string ResolvedPath(const std::string & path)
     return result;
 }
 
-std::string LinkTarget(const std::string & path)
-{
-    const DataHomeFolder::Place place = DataHomeFolder::Locate(path);
-    std::vector<char> target(PATH_MAX + 1);
-    const ssize_t length = ::readlinkat(place.folder, place.name.c_str(), target.data(), target.size() - 1);
-    return length < 0 ? std::string() : std::string(target.data(), static_cast<std::size_t>(length));
-}
-
 std::string ParentFolder(const std::string & path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -140,7 +131,11 @@ std::string FindNonFolder(const std::string & path, std::string & reason)
     if (reached && S_ISDIR(target.st_mode)) {
         return std::string();
     }
-    reason = "It is a symbolic link to \"" + LinkTarget(entry) + "\", which " + (!reached && error == ENOENT ? "is not there" : "is no folder") + ".";
+    const DataHomeFolder::Place place = DataHomeFolder::Locate(entry);
+    char text[4096] = {};
+    const ssize_t length = ::readlinkat(place.folder, place.name.c_str(), text, sizeof(text) - 1);
+    reason = "It is a symbolic link to \"" + std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0) +
+             "\", which " + (!reached && error == ENOENT ? "is not there" : "is no folder") + ".";
     return entry;
 }
 
@@ -185,8 +180,8 @@ bool PlayerDataStorage::IsExist(const std::string & name) const
 void PlayerDataStorage::CheckReadable(const std::string & name) const
 {
     const std::string path = GetDataFilePath(name);
-    CheckRegularFile(path);
     SafeFileSaver::CheckReadable(path);
+    CheckRegularFile(path);
 }
 
 std::string PlayerDataStorage::FindBlockedFolder(std::string & reason) const
@@ -347,6 +342,20 @@ void CheckRemovableFolder(const std::string & path)
     }
 }
 
+void CheckRegularFile(const std::string & path)
+{
+    struct stat info {};
+    // A socket cannot be opened at all, and the system's reason says so (CheckReadable).
+    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode)) {
+        return;
+    }
+    std::string name;
+    FilePath::SplitPath(path, nullptr, &name);
+    const std::string why =
+        " cannot be opened: It is " + DataHomeFolder::DescribeKind(info.st_mode) + ", not a file. It is kept as it is.";
+    throw Exception("The file \"" + path + "\"" + why, "The file \"" + name + "\"" + why);
+}
+
 std::string FindBlockedFolder(const std::string & path, std::string & reason)
 {
     if (DataHomeFolder::Access(path, X_OK) == 0) {
@@ -367,27 +376,6 @@ std::string FindBlockedFolder(const std::string & path, std::string & reason)
     }
     reason = impl::SystemErrorText(error);
     return blocked;
-}
-
-void CheckRegularFile(const std::string & path)
-{
-    struct stat info {};
-    // A socket cannot be opened at all, and the system's reason says so (CheckReadable).
-    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode)) {
-        return;
-    }
-    std::string what = "a device";
-    if (S_ISDIR(info.st_mode)) {
-        what = "a folder";
-    } else if (S_ISFIFO(info.st_mode)) {
-        what = "a named pipe (FIFO)";
-    } else if (S_ISLNK(info.st_mode)) {
-        what = "a symbolic link to \"" + LinkTarget(path) + "\"";
-    }
-    std::string name;
-    FilePath::SplitPath(path, nullptr, &name);
-    const std::string why = " is " + what + ", where a file belongs. It is kept as it is.";
-    throw Exception("\"" + path + "\"" + why, "\"" + name + "\"" + why);
 }
 
 std::string DescribeFileAccess(const std::string & path)

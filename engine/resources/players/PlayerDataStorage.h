@@ -89,17 +89,18 @@ private:
 // folder that holds it: a tree that must never be deleted whole.
 void CheckRemovableFolder(const std::string & path);
 
+// Throws, as SafeFileSaver::CheckReadable does, when something other than a regular file (a
+// folder, a FIFO, a device, a symbolic link, dangling or not) is at path, the link itself
+// looked at, also where the data home is not held: it holds no document of the game, and a
+// reader, a save or a rotation that took it for one would hang on it, fail on it for ever, or
+// delete it.
+void CheckRegularFile(const std::string & path);
+
 // The folder at path, or the highest folder above it, that is there but cannot be entered
 // (its rights, a loop of links), or the entry on the way that is no folder (a FIFO or a file
 // in its place, a link that leads nowhere), and why. Empty when the folder can be entered or
 // is merely not made yet.
 std::string FindBlockedFolder(const std::string & path, std::string & reason);
-// Throws when something other than a regular file (a folder, a FIFO, a device, a symbolic
-// link, dangling or not) is at path, the link itself looked at: it holds no document of the
-// game, and a reader, a save or a rotation that took it for one would hang on it, fail on it for
-// ever, or delete it. The reason names what it is, in words for a player; the message has the
-// whole path.
-void CheckRegularFile(const std::string & path);
 
 // Who owns a file and what its rights are, as a player's file manager shows them:
 // "owner root, rights rw-------"; empty when the file cannot be looked at.

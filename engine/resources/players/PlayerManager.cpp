@@ -2,6 +2,7 @@
 
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
@@ -13,6 +14,7 @@
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -62,7 +64,7 @@ bool ReadListFile(const std::string & path, RefCounterPtr<XmlNode> & root)
 bool IsTooLong(const std::string & path, std::uint64_t & bytes)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || !S_ISREG(info.st_mode)) {
         return false;
     }
     bytes = static_cast<std::uint64_t>(info.st_size);
@@ -107,8 +109,8 @@ std::string UnopenedText(const std::string & path)
                HowToOpen(blocked);
     }
     try {
-        CheckRegularFile(path);
         SafeFileSaver::CheckReadable(path);
+        CheckRegularFile(path);
     } catch (const Exception & failure) {
         return "The player list " + failure.GetErrorMessage().substr(failure.GetErrorMessage().find('"')) +
                HowToOpen(path);

@@ -461,11 +461,10 @@ TEST_F(PlayerManagerTest, WhatIsNoFileInPlaceOfTheListIsSaidAndKept)
         std::string what;
     } kinds[] = {
         {"folder", [](const std::string & path) { ::mkdir(path.c_str(), 0700); }, "a folder"},
-        {"FIFO", [](const std::string & path) { ::mkfifo(path.c_str(), 0600); }, "a named pipe (FIFO)"},
+        {"FIFO", [](const std::string & path) { ::mkfifo(path.c_str(), 0600); }, "a FIFO"},
         {"dangling link", [](const std::string & path) { ::symlink("elsewhere.xml", path.c_str()); },
-         "a symbolic link to \"elsewhere.xml\""},
-        {"link loop", [](const std::string & path) { ::symlink(path.c_str(), path.c_str()); },
-         "a symbolic link to \"" + ListPath() + "\""},
+         "a symbolic link"},
+        {"link loop", [](const std::string & path) { ::symlink(path.c_str(), path.c_str()); }, "a symbolic link"},
     };
     for (const auto & kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -480,8 +479,8 @@ TEST_F(PlayerManagerTest, WhatIsNoFileInPlaceOfTheListIsSaidAndKept)
         PlayerManager & manager = PlayerManager::Instance();
         EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Ann"});
         const std::string text = manager.GetUnopenedText();
-        EXPECT_EQ(text.find("The player list \"" + ListPath() + "\" is " + kind.what +
-                            ", where a file belongs. It is kept as it is."),
+        EXPECT_EQ(text.find("The player list \"" + ListPath() + "\" cannot be opened: It is " + kind.what +
+                            ", not a file. It is kept as it is."),
                   0u)
             << text;
         RefCounterPtr<Player> bob;

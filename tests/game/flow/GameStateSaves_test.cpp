@@ -375,7 +375,7 @@ TEST_F(GameStateSavesTest, GenerationsRotateAndAFailedSaveKeepsThem)
     ASSERT_EQ(::mkdir(FileOf("save1.new").c_str(), 0700), 0);
     const std::string inTheWay = zyn::test::ThrownMessage([&] { SaveAt(6); });
     ::rmdir(FileOf("save1.new").c_str());
-    expectNothingLost(inTheWay, "\"save1.new.dat\" is a folder, where a file belongs. It is kept as it is.");
+    expectNothingLost(inTheWay, "The file \"save1.new.dat\" cannot be opened: It is a folder, not a file. It is kept as it is.");
     // Writing the new save fails, as on a full disk.
     std::string tooLarge;
     {
@@ -663,7 +663,7 @@ TEST_F(GameStateSavesTest, WhatIsNoFileInPlaceOfASaveIsSaidKeptAndSavedBeside)
         char kind;
         std::string what;
     } kinds[] = {
-        {'d', "a folder"}, {'p', "a named pipe (FIFO)"}, {'l', "a symbolic link to \"elsewhere.dat\""}, {'L', ""},
+        {'d', "a folder"}, {'p', "a FIFO"}, {'l', "a symbolic link"}, {'L', "a symbolic link"},
     };
     for (const auto & kind : kinds) {
         for (int place = 0; place < 3; ++place) {
@@ -672,11 +672,10 @@ TEST_F(GameStateSavesTest, WhatIsNoFileInPlaceOfASaveIsSaidKeptAndSavedBeside)
             SCOPED_TRACE(layout);
             Lay(layout);
             const std::string name = "save" + std::to_string(place + 1);
-            const std::string what = kind.kind == 'L' ? "a symbolic link to \"" + FileOf(name) + "\"" : kind.what;
             GameState & game = Build();
             const std::string told = game.LoadGameState();
-            EXPECT_EQ(told.substr(0, told.find('\n')), "\"" + FileOf(name) + "\" is " + what +
-                                                            ", where a file belongs. It is kept as it is. It has " +
+            EXPECT_EQ(told.substr(0, told.find('\n')), "The file \"" + FileOf(name) + "\" cannot be opened: It is " +
+                                                            kind.what + ", not a file. It is kept as it is. It has " +
                                                             zyn::DescribeFileAccess(FileOf(name)) + ".");
             EXPECT_NE(told.find("Nothing was deleted, and your progress is saved"), std::string::npos) << told;
             EXPECT_EQ(game.GetGameTime(), place == 0 ? 20 : 30);

@@ -232,7 +232,7 @@ TEST_F(AutoSaveTest, AFailedSaveIsToldAndTheLevelGoesOn)
     EXPECT_THAT(saved, ::testing::ElementsAre("-", "60"));
     const std::string told =
         "The game could not be saved in the folder \"" + storage.GetDataDirectory() +
-        "\": \"save1.new.dat\" is a folder, where a file belongs. It is kept as it is.";
+        "\": The file \"save1.new.dat\" cannot be opened: It is a folder, not a file. It is kept as it is.";
     EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Exception, told)));
 }
 
