@@ -305,6 +305,16 @@ void ScreenManager::SetScreenShade(Screen & popup)
     m_pPopups->GetScreens().AddScreen(*wrapper);
 }
 
+void ScreenManager::ShowScreenShade(const Color & color, ScreenId & outId)
+{
+    ScreenRefCounterPtr<Screen> main;
+    if (!GetMainScreen(main)) {
+        return;
+    }
+    const RefCounterPtr<impl::ScreenShade> shade(new impl::ScreenShade(*main, *m_pContext, color));
+    ShowPopup(*shade, outId);
+}
+
 bool ScreenManager::IsScreenShadePresent() const
 {
     if (!m_pPopups) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/Color.h"
 #include "engine/screens/CompositeScreen.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/GameLoopRunner.h"
@@ -54,6 +55,10 @@ public:
     // Runs the popup's loop over the deactivated layers below, with a shade under it when
     // asked; the popup closes however the loop ends. Nothing while the game loop is stopped.
     void ShowPopupModal(Screen & popup, bool shade, double timeLimit);
+    // Lays the shade of modal popups, in the colour given (its alpha the opacity), over the
+    // whole target above the popups shown so far, until ClosePopup(outId): for popups that
+    // follow one another over one shade. Nothing without a main screen.
+    void ShowScreenShade(const Color & color, ScreenId & outId);
     // Shows the message in a popup made from the standard message screen, with a shade, and
     // returns its answer; without a standard message screen, the default button's answer.
     e_ModalResult ShowMessage(const MessageDefinition & message, double timeLimit);

@@ -33,6 +33,13 @@ ScreenShade::ScreenShade(Screen & shadedScreen, GameContext & context)
     shadedScreen.GetEvents().AddSink(*this);
 }
 
+ScreenShade::ScreenShade(Screen & shadedScreen, GameContext & context, const Color & color)
+    : ScreenShade(shadedScreen, context)
+{
+    m_Params.color = Color(color.r, color.g, color.b, 255);
+    m_Alpha = static_cast<float>(color.a) / 255.0f;
+}
+
 ScreenShade::~ScreenShade()
 {
     if (m_pShadedScreen) {

@@ -8,16 +8,18 @@
 
 namespace zyn::impl {
 
-// Darkens the main screen under a modal popup: one black quad over the whole window, stripes
-// beside the world included, at the opacity 1 - "Transparency" of "framework/PauseShade", fading in and out with the
-// popup. When the shaded screen leaves with a fade to a colour, the shade hands its darkness
-// to that fade and draws nothing more.
+// Darkens the main screen under popups: one quad over the whole target, stripes beside the
+// world included, black at the opacity 1 - "Transparency" of "framework/PauseShade" or of a
+// colour of its own (its alpha the opacity), fading in and out as "framework/PauseShade" says.
+// When the shaded screen leaves with a fade to a colour, the shade hands its darkness to that
+// fade and draws nothing more.
 class ScreenShade : public Screen, public ScreenEventSink {
 public:
     static constexpr float c_DefaultTransparency = 0.5f;
     static constexpr float c_DefaultDuration = 0.5f;
 
     ScreenShade(Screen & shadedScreen, GameContext & context);
+    ScreenShade(Screen & shadedScreen, GameContext & context, const Color & color);
     ~ScreenShade() override;
 
     float GetAlpha() const { return m_Alpha; }

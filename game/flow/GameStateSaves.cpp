@@ -3,9 +3,11 @@
 #include "game/flow/GameState.h"
 
 #include "engine/resources/players/PlayerDataStorage.h"
+#include "engine/resources/TextResourceLoader.h"
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FilePath.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/SavedList.h"
 #include "engine/runtime/StringUtils.h"
@@ -149,30 +151,70 @@ bool HasPendingSave(const zyn::PlayerDataStorage & storage)
 // A file or folder of the player's saved games that is there but cannot be opened.
 struct Unopened {
     std::string path;
-    // For the player: which file, why, and that it is kept.
-    std::string text;
+    // For the log: which file by its whole path, why, and that it is kept.
+    std::string record;
+    bool folder = false;
 };
 
-// What the player reads at the start when saved games are there but cannot be opened: each
-// file (or the folder) by its whole path, why, and its owner and rights, on a line of its own,
-// so that no two lines read alike; then what happens now, that nothing was deleted, whether
-// this game can be saved, and what gives the files back. Empty when everything could be opened.
-std::string TellUnopened(const std::vector<Unopened> & unopened, const std::string & outcome, bool savable)
+// A sentence of the start message about saved games that cannot be opened: the framework
+// text "Errors/SavesUnopened/" + key in the player's language, else the English one.
+std::string SavesText(const std::string & key, const char * english)
+{
+    try {
+        bool found = false;
+        const std::string text = zyn::GetFrameworkText("Errors/SavesUnopened/" + key, &found);
+        return found ? text : english;
+    } catch (const zyn::Exception &) {
+        // No texts to read (no language chosen yet): the player still reads what happened.
+        return english;
+    }
+}
+
+// The line of one file or of the folder: its name (the path of the data home means nothing
+// to the player, and names the player's generated folder), its owner and its rights.
+std::string TellItem(const Unopened & item)
+{
+    std::string line = item.folder ? SavesText("Folder", "The folder of your saved games cannot be opened.")
+                                   : SavesText("File", "The saved game \"{File}\" cannot be opened.");
+    std::string name;
+    zyn::FilePath::SplitPath(item.path, nullptr, &name);
+    zyn::ReplaceAll(line, "{File}", name);
+    std::string owner;
+    std::string rights;
+    if (zyn::GetFileAccess(item.path, owner, rights)) {
+        std::string access = SavesText("Access", "It has owner {Owner}, rights {Rights}.");
+        zyn::ReplaceAll(access, "{Owner}", owner);
+        zyn::ReplaceAll(access, "{Rights}", rights);
+        line += " " + access;
+    }
+    return line;
+}
+
+// What the player reads at the start when saved games are there but cannot be opened, in the
+// player's language: each file (or the folder) by its name with its owner and rights, on a
+// line of its own; then what happens now, that nothing was deleted, whether this game can be
+// saved, and what gives the files back. The log gets each file's whole path and why. Empty
+// when everything could be opened.
+std::string TellUnopened(const std::vector<Unopened> & unopened, bool goesOn, bool savable)
 {
     if (unopened.empty()) {
         return std::string();
     }
     std::string text;
     for (const Unopened & item : unopened) {
-        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, item.text);
-        const std::string access = zyn::DescribeFileAccess(item.path);
-        text += item.text + (access.empty() ? "" : " It has " + access + ".") + "\n";
+        zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error, item.record);
+        text += TellItem(item) + "\n";
     }
-    text += outcome + (savable ? " Nothing was deleted, and your progress is saved in the files that can be opened."
-                               : " Nothing was deleted, but no save file can be written: the progress of this game "
-                                 "will not be kept.");
-    return text + "\nTo use them again, their owner or an administrator can give them to your user \"" +
-           zyn::CurrentUserName() + "\" with the rights to read and write them.";
+    text += goesOn ? SavesText("GoesOn", "The game goes on from an earlier save.")
+                   : SavesText("NewGame", "A new game starts.");
+    text += " " + (savable ? SavesText("Savable", "Nothing was deleted, and your progress is saved in the files that "
+                                                  "can be opened.")
+                           : SavesText("Unsavable", "Nothing was deleted, but no save file can be written: the "
+                                                    "progress of this game will not be kept."));
+    std::string advice = SavesText("Advice", "To use them again, their owner or an administrator can give them to "
+                                             "your user \"{User}\" with the rights to read and write them.");
+    zyn::ReplaceAll(advice, "{User}", zyn::CurrentUserName());
+    return text + "\n" + advice;
 }
 
 } // namespace
@@ -270,9 +312,11 @@ std::string GameState::LoadGameState()
             // Nothing in the folder can be known: this is no fresh start.
             m_SavedGameUnread = true;
             StartNewGame();
-            const Unopened folder{blocked, "The folder \"" + blocked + "\" cannot be opened: " + reason +
-                                               " It holds your saved games and is kept as it is."};
-            return TellUnopened({folder}, "A new game starts.", false);
+            const Unopened folder{blocked,
+                                  "The folder \"" + blocked + "\" cannot be opened: " + reason +
+                                      " It holds your saved games and is kept as it is.",
+                                  true};
+            return TellUnopened({folder}, false, false);
         }
         std::vector<Unopened> unopened;
         for (const char * name : c_LoadOrder) {
@@ -290,7 +334,7 @@ std::string GameState::LoadGameState()
             }
             try {
                 LoadGameStateImpl(name, storage);
-                return TellUnopened(unopened, "The game goes on from an earlier save.", savable);
+                return TellUnopened(unopened, true, savable);
             } catch (const zyn::Exception & failure) {
                 damage = failure;
             }
@@ -300,7 +344,7 @@ std::string GameState::LoadGameState()
         }
         m_SavedGameUnread = !unopened.empty();
         StartNewGame();
-        return TellUnopened(unopened, "A new game starts.", savable);
+        return TellUnopened(unopened, false, savable);
     } catch (const zyn::Exception &) {
         StartNewGame();
         throw;

@@ -3,8 +3,7 @@
 #include "engine/controls/TButton.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/ScreenManager.h"
-#include "engine/screens/TScreen.h"
-#include "engine/screens/TScreenSettings.h"
+#include "engine/resources/SettingsResourceLoader.h"
 #include "game/flow/GameState.h"
 #include "game/trophies/TrophyInfo.h"
 #include "game/trophies/TrophyList.h"
@@ -34,11 +33,12 @@ zyn::ModalResult GameUIAwards::ShowGameAward(bool nextLevelAvailable)
     if (!m_pLevelSolved || !context.IsGameLoopRunning()) {
         return zyn::ModalResult();
     }
-    const zyn::RefCounterPtr<zyn::TScreen> shade(new zyn::TScreen(
-        context, zyn::ProgressInfo::NoProgress(),
-        zyn::TScreenSettings(zyn::XmlPath(c_AwardShadePath), zyn::e_TScreenType::Popup, nullptr)));
+    // The shade of modal popups, in the colour that the description gives, covers the whole
+    // screen behind every popup of the level's end; without a colour it stays clear.
+    const zyn::Color shade =
+        zyn::EasySettings(zyn::XmlPath(c_AwardShadePath))->GetValue("BackgroundColor", zyn::Color::NoColor());
     zyn::ScreenId shadeId;
-    m_Manager.ShowPopup(*shade, shadeId);
+    m_Manager.ShowScreenShade(shade, shadeId);
     ShowPendingAwards();
     if (zyn::TButton * next = m_pLevelSolved->GetNextLevelButton()) {
         next->SetGrayed(!nextLevelAvailable);

@@ -1165,6 +1165,93 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
     }
 }
 
+// One text of a ".layout" list: its box (left, top, right, bottom) and its text.
+struct DrawnText {
+    std::vector<double> box;
+    std::string text;
+};
+
+// The texts of the layout whose text begins with the start.
+std::vector<DrawnText> TextsBeginningWith(const std::string & layout, const std::string & start)
+{
+    std::vector<DrawnText> found;
+    std::istringstream lines(layout);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');) {
+            fields.push_back(field);
+        }
+        if (fields.size() < 7 || fields.back().rfind(start, 0) != 0) {
+            continue;
+        }
+        std::istringstream box(fields[3].substr(4));
+        DrawnText drawn{std::vector<double>(4), fields.back()};
+        box >> drawn.box[0] >> drawn.box[1] >> drawn.box[2] >> drawn.box[3];
+        found.push_back(drawn);
+    }
+    return found;
+}
+
+// The message at the start about a save that cannot be opened is whole, in the player's
+// language, English and then German: its lines lie on the message box between its header
+// and its button, the box's own colour runs beside them from the header down past the button
+// (nothing of the loading screen shows through or over it), no two texts run into each
+// other, and it names the file, not the data home's path with the player's folder.
+TEST_F(SavedProgressTest, TheMessageAboutASaveThatCannotBeOpenedIsWholeInThePlayersLanguage)
+{
+    if (!RunAsNobody(run)) {
+        GTEST_SKIP() << "needs root, to run the game as the user nobody";
+    }
+    std::filesystem::permissions(player + "/save2.dat", std::filesystem::perms::none);
+    const std::string box = run.Folder() / "box.png";
+    ASSERT_EQ(test::RunCommand("convert -size 800x600 'xc:rgb(40,40,90)' " + test::QuoteForShell(box)), 0);
+    const struct {
+        const char * language;
+        // Steps that switch the language for the next start, after the message is confirmed.
+        const char * switchAfter;
+        const char * header;
+        const char * start;
+        const char * words;
+    } languages[] = {
+        {"EN", "205 click MainMenu/Settings\n300 click Settings/Language\n350 click LanguagePopup/Forward\n"
+               "400 click LanguagePopup/OK\n500 click Settings/OK\n600 shot menu\n",
+         "Attention", "The saved game \"save2.dat\" cannot be opened.", "Nothing was deleted"},
+        {"DE", "", "Achtung", "Der Spielstand \"save2.dat\" lässt sich nicht öffnen.", "Nichts wurde gelöscht"},
+    };
+    for (const auto & language : languages) {
+        SCOPED_TRACE(language.language);
+        ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen",
+                          Script(positions, "28 shot told\n30 key Return\n" + std::string(language.switchAfter))),
+                  0)
+            << run.Output();
+        const std::string shown = test::ReadWholeFile(run.Folder() / "frames/told.txt");
+        const std::string layout = test::ReadWholeFile(run.Folder() / "frames/told.layout");
+        EXPECT_THAT(test::DrawnTextFaults(layout), ::testing::IsEmpty());
+        EXPECT_EQ(shown.find("/UserData/"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(language.words), std::string::npos) << shown;
+        const std::vector<DrawnText> headers = TextsBeginningWith(layout, language.header);
+        const std::vector<DrawnText> messages = TextsBeginningWith(layout, language.start);
+        const std::vector<DrawnText> buttons = TextsBeginningWith(layout, "OK");
+        ASSERT_EQ(headers.size(), 1u) << layout;
+        ASSERT_EQ(messages.size(), 1u) << layout;
+        ASSERT_EQ(buttons.size(), 1u) << layout;
+        const std::vector<double> & text = messages[0].box;
+        EXPECT_GE(text[1], headers[0].box[3]);
+        EXPECT_LE(text[3], buttons[0].box[1]);
+        // The box's colour in a column just beside the text on either side, from below the
+        // header to below the button.
+        const int top = static_cast<int>(headers[0].box[3]);
+        const std::string height = std::to_string(static_cast<int>(buttons[0].box[3]) + 8 - top);
+        for (const int left : {static_cast<int>(text[0]) - 8, static_cast<int>(text[2]) + 4}) {
+            EXPECT_EQ(DifferentPixels(run.Frame("told"), box,
+                                      "4x" + height + "+" + std::to_string(left) + "+" + std::to_string(top)),
+                      0)
+                << left;
+        }
+    }
+}
+
 // The harbour, the second box's first level, for a player who has come as far as the first
 // level and has the second box open (the save says so): its pennant waves and its spray flies; its compass stands at one of three places,
 // which the game picks, and a click on each of them finds it; the right mouse button dragged
@@ -1694,6 +1781,120 @@ INSTANTIATE_TEST_SUITE_P(Screens, BrimlockFullScreenTest,
                                            FullScreenCase{"Square1024x768", 1024, 768},
                                            FullScreenCase{"Tall1280x1024", 1280, 1024}),
                          [](const ::testing::TestParamInfo<FullScreenCase> & info) { return info.param.name; });
+
+// A way to show the game for the shades' test: through OpenGL or in software, in the window
+// (offscreen) or in full screen on a bare X server of the screen's size.
+struct ShadeCase {
+    const char * name;
+    bool software;
+    bool full;
+    FullScreenCase screen;
+};
+
+void PrintTo(const ShadeCase & shade, std::ostream * out)
+{
+    *out << shade.name;
+}
+
+class BrimlockShadeTest : public ::testing::TestWithParam<ShadeCase> {};
+
+// Every popup that dims what lies behind it dims all of it, through either renderer, in the
+// window and in full screen: the settings, the question to quit, the new player's name, the
+// tutorial question, the award and the level-end popup. Each popup's frame is held against
+// the frame of the scene behind it before it opened: the corners of the picture's four
+// quarters (outside any popup), and in full screen the stripes beside the picture where the
+// scene drew into them, are darker by at least a quarter wherever the scene was not black.
+TEST_P(BrimlockShadeTest, EveryPopupsShadeCoversTheWholeWindowOrScreen)
+{
+    const ShadeCase shade = GetParam();
+    const FullScreenCase & screen = shade.screen;
+    const std::map<std::string, std::string> positions = ReadPositions();
+    const auto on = [&](long frame, const std::string & name) { return screen.At(frame, positions.at(name)); };
+    // In full screen, the settings' "Full screen" box in the window, then Yes to keep the
+    // mode and OK on the full screen.
+    std::string steps = shade.full ? "205 click MainMenu/Settings\n300 at 132 148\n" + screen.At(400, "329 326") +
+                                         screen.At(500, "479 487")
+                                   : std::string();
+    steps += "600 shot menu\n" + on(605, "MainMenu/Settings") + "700 shot settings\n" + on(705, "Settings/Cancel") +
+             on(800, "MainMenu/Exit") + "900 shot quit\n" + on(905, "TutorialQuestion/No") + on(1000, "MainMenu/Play") +
+             "1090 shot name\n" + on(1095, "NewPlayer/OK") + "1190 shot question\n" +
+             on(1195, "TutorialQuestion/No") + on(1400, "ChooseBox/box_mill") + on(1600, "ChooseLevel/mill") +
+             "1800 shot level\n";
+    for (std::size_t i = 0; i < c_MillObjects.size(); ++i) {
+        steps += on(1805 + 30 * static_cast<long>(i), "location_mill/" + c_MillObjects[i]);
+    }
+    // In full screen the mill's wide location lies a little off the world's place, and the
+    // point on the ring's thin band falls into its hole: a point on the band's left side.
+    if (shade.full) {
+        steps += screen.At(2090, "217 197");
+    }
+    steps += "2260 shot award\n" + on(2265, "GameAward/close") + on(2365, "GameAward/close") +
+             on(2465, "GameAward/close") + "2560 shot solved\n";
+    GameRun run;
+    if (shade.software) {
+        const std::filesystem::path copy = run.CopyTheGame();
+        ASSERT_EQ(test::RunCommand("sed -i 's|<UseGL>true</UseGL>|<UseGL>false</UseGL>|' " +
+                                   test::QuoteForShell(copy / "brimdata/GameData/xml/framework.xml")),
+                  0);
+    }
+    if (shade.full) {
+        VELMO_REQUIRE_PROGRAMS("Xvfb");
+        const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        const std::string command = run.Command("SDL_VIDEODRIVER=x11", Script(positions, steps));
+        ASSERT_EQ(test::RunCommand(run.InTheFolder("env VELMO_OWN_DISPLAY=1 VELMO_OWN_DISPLAY_SCREEN=" + size + "x24 " +
+                                                   test::QuoteForShell(std::string(VELMO_TEST_DATA_DIR) +
+                                                                       "/../own_display.sh") +
+                                                   " sh -c " + test::QuoteForShell(command))),
+                  0)
+            << run.Output();
+    } else {
+        ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    }
+    const std::string log = run.Log();
+    EXPECT_NE(log.find(shade.software ? "D3DDEVTYPE_HAL" : "OpenGL Renderer"), std::string::npos) << log;
+    ASSERT_TRUE(InOrder(log, {"TScreen show. Id: framework/Popups/Settings", "TScreen show. Id: framework/Popups/Message",
+                            "TScreen show. Id: framework/Popups/NewPlayer", "TScreen show. Id: project/Popups/GameAward",
+                            "TScreen show. Id: project/Popups/LevelSolved"}));
+    // The settings' list of window modes has the pictures of its rows.
+    EXPECT_EQ(log.find("Absent image"), std::string::npos) << log;
+
+    const int pictureWidth = screen.width - 2 * screen.Left();
+    const int pictureHeight = screen.height - 2 * screen.Top();
+    const int cornerWidth = pictureWidth / 8;
+    const int cornerHeight = pictureHeight / 8;
+    std::vector<std::string> areas = shade.full ? screen.Stripes() : std::vector<std::string>();
+    for (const int right : {0, 1}) {
+        for (const int bottom : {0, 1}) {
+            areas.push_back(std::to_string(cornerWidth) + "x" + std::to_string(cornerHeight) + "+" +
+                            std::to_string(screen.Left() + right * (pictureWidth - cornerWidth)) + "+" +
+                            std::to_string(screen.Top() + bottom * (pictureHeight - cornerHeight)));
+        }
+    }
+    const struct {
+        const char * popup;
+        const char * behind;
+    } shots[] = {{"settings", "menu"}, {"quit", "menu"}, {"name", "menu"},
+                 {"question", "menu"}, {"award", "level"}, {"solved", "level"}};
+    int measured = 0;
+    for (const auto & shot : shots) {
+        for (const std::string & area : areas) {
+            const double behind = MeanBrightness(run.Frame(shot.behind), area);
+            if (behind > 0.02) {
+                ++measured;
+                EXPECT_LT(MeanBrightness(run.Frame(shot.popup), area), behind * 0.75) << shot.popup << " " << area;
+            }
+        }
+    }
+    // The scene lies behind most of the areas: the comparison is not vacuous.
+    EXPECT_GT(measured, static_cast<int>(areas.size()) * 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, BrimlockShadeTest,
+                         ::testing::Values(ShadeCase{"OpenGLWindow", false, false, {"Window", 800, 600}},
+                                           ShadeCase{"SoftwareWindow", true, false, {"Window", 800, 600}},
+                                           ShadeCase{"OpenGLFull1920x1080", false, true, {"Wide", 1920, 1080}},
+                                           ShadeCase{"SoftwareFull1280x720", true, true, {"Wide", 1280, 720}}),
+                         [](const ::testing::TestParamInfo<ShadeCase> & info) { return info.param.name; });
 
 // Coins belong to the player who earned them: a second player, made after a first one has
 // won a level's coins, starts with none when it first opens the boxes, and the first keeps

@@ -440,6 +440,8 @@ def animations_xml(data):
 # question of one line of text puts the row's top here.
 MESSAGE_DISTANCE = 20
 QUESTION_BUTTONS_TOP = 308
+# The tallest a message box grows.
+MESSAGE_MOST = 560
 
 
 def message_popup(data):
@@ -447,11 +449,14 @@ def message_popup(data):
     left = (WINDOW[0] - 2 * BUTTON[0] - MESSAGE_DISTANCE) // 2
     for i, name in enumerate(["Yes", "No"]):
         data.place("TutorialQuestion", name, (left + i * (BUTTON[0] + MESSAGE_DISTANCE), QUESTION_BUTTONS_TOP) + BUTTON)
-    data.plain("gfx/message/top", (440, 300), "rgb(40,40,90)")
+    # The box grows with its text, up to the top picture's height and the box's own: a long
+    # message (such as the start's about saved games that cannot be opened, in German) keeps
+    # its lines and its buttons on the box.
+    data.plain("gfx/message/top", (440, MESSAGE_MOST - 16), "rgb(40,40,90)")
     # The box's foot is the box's own colour to its last row: the box has no rim on its other
     # sides either.
     data.plain("gfx/message/bottom", (440, 16), "rgb(40,40,90)")
-    return node("Message", popup_frame(440, 300, panel=None), popup_transition(),
+    return node("Message", popup_frame(440, MESSAGE_MOST, panel=None), popup_transition(),
                 K(SourceTop="gfx/message/top", SourceBottom="gfx/message/bottom", OffsetButton=10, OffsetBottom=10,
                   DistanceButton=MESSAGE_DISTANCE),
                 E("TObjects",
@@ -673,7 +678,10 @@ def settings_popup(data):
     data.picture("gfx/slider_track", (240, 8), lambda size: [
         "-size", "%dx%d" % size, "xc:none", "-fill", "rgb(20,24,40)", "-stroke", "rgb(140,150,190)",
         "-draw", "roundrectangle 0,0 %d,%d 3,3" % (size[0] - 1, size[1] - 1)])
-    data.plain("gfx/dropdown/row", (300, 32), "rgb(50,50,70)")
+    # The resolution list's rows alternate light and dark above a bottom row ("SOURCE_light",
+    # "SOURCE_dark" and "SOURCE_bottom" of its "Dropdown" node).
+    for shade, colour in (("light", "rgb(60,60,84)"), ("dark", "rgb(44,44,62)"), ("bottom", "rgb(36,36,52)")):
+        data.plain("gfx/dropdown/row_" + shade, (300, 32), colour)
     # Under the title, a row for each switch with its label beside it.
     top = 56
     checks = [node(name, K(Source="gfx/entry", Position="left 20, top %d" % (top + 34 * i)), extra)
@@ -1885,7 +1893,29 @@ def write_texts(data, location_texts):
                    "InternetConnection": ("No connection", "Keine Verbindung"),
                    "Mail": ("No mail program", "Kein Mailprogramm"),
                    "GameStateLoad": ("The saved game was damaged", "Der Spielstand war beschädigt"),
-                   "FullScreenSwitch": ("No full screen", "Kein Vollbild")},
+                   "FullScreenSwitch": ("No full screen", "Kein Vollbild"),
+                   # The start message about saved games that cannot be opened, a sentence each.
+                   "SavesUnopened": {
+                       "File": ('The saved game "{File}" cannot be opened.',
+                                'Der Spielstand "{File}" lässt sich nicht öffnen.'),
+                       "Folder": ("The folder of your saved games cannot be opened.",
+                                  "Der Ordner deiner Spielstände lässt sich nicht öffnen."),
+                       "Access": ("It has owner {Owner}, rights {Rights}.",
+                                  "Besitzer: {Owner}, Rechte: {Rights}."),
+                       "GoesOn": ("The game goes on from an earlier save.",
+                                  "Das Spiel geht mit einem früheren Spielstand weiter."),
+                       "NewGame": ("A new game starts.", "Ein neues Spiel beginnt."),
+                       "Savable": ("Nothing was deleted, and your progress is saved in the files that can be opened.",
+                                   "Nichts wurde gelöscht, und dein Fortschritt wird in den Dateien gespeichert, "
+                                   "die sich öffnen lassen."),
+                       "Unsavable": ("Nothing was deleted, but no save file can be written: the progress of this "
+                                     "game will not be kept.",
+                                     "Nichts wurde gelöscht, aber keine Spielstanddatei lässt sich schreiben: der "
+                                     "Fortschritt dieses Spiels wird nicht behalten."),
+                       "Advice": ('To use them again, their owner or an administrator can give them to your user '
+                                  '"{User}" with the rights to read and write them.',
+                                  'Damit sie wieder gehen, kann ihr Besitzer oder ein Administrator sie deinem '
+                                  'Benutzer "{User}" mit den Rechten zum Lesen und Schreiben geben.')}},
         "Screens": {"Menu": {"Welcome": ("Welcome, {PlayerName}!", "Willkommen, {PlayerName}!")},
                     "HighScores": {"DefaultNames": {"Name%d" % n: (name, name) for n, name in
                                                     enumerate(HIGH_SCORE_NAMES, start=1)}},

@@ -159,17 +159,6 @@ void DXPrimitiveRenderer::PrepareVertices(void * vertices, unsigned count, const
     if (HasVertexComponent(format, e_VertexFormat::Color) && sourceOrder != GetColorOrder()) {
         ConvertColorOrder(vertices, 0, count);
     }
-    if (HasVertexComponent(format, e_VertexFormat::Position)) {
-        // Pixel centres lie on whole numbers for this device.
-        for (unsigned i = 0; i < count; ++i) {
-            float xy[2];
-            unsigned char * position = bytes + static_cast<std::size_t>(i) * size;
-            std::memcpy(xy, position, sizeof(xy));
-            xy[0] -= 0.5f;
-            xy[1] -= 0.5f;
-            std::memcpy(position, xy, sizeof(xy));
-        }
-    }
     if (format != c_CrossFadeFormat || !params.texture2 || !m_NotXpress || count == 0) {
         return;
     }

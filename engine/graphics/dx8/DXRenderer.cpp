@@ -441,10 +441,19 @@ void DXRenderer::UpdateViewport()
     m_pDevice->SetViewport(viewport);
 }
 
+// The device puts pixel centres on whole numbers: the world is moved by half a pixel, so that
+// a world edge falls on a pixel's edge and a texel on a pixel, whatever world the projection
+// shows (a unit square stretched over the window as well as a world of the window's pixels).
 void DXRenderer::UpdateTransform()
 {
     RectT<float> world;
-    GetMapRects(&world, nullptr);
+    RectT<float> window;
+    GetMapRects(&world, &window);
+    if (window.GetWidth() > 0.0f && window.GetHeight() > 0.0f) {
+        const float halfX = 0.5f * world.GetWidth() / window.GetWidth();
+        const float halfY = 0.5f * world.GetHeight() / window.GetHeight();
+        world = RectT<float>(world.left + halfX, world.top + halfY, world.right + halfX, world.bottom + halfY);
+    }
     const PointT<float> offset = GetOffset();
     const float width = world.right - world.left;
     const float height = world.bottom - world.top;

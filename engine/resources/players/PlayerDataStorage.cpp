@@ -378,18 +378,26 @@ std::string FindBlockedFolder(const std::string & path, std::string & reason)
     return blocked;
 }
 
-std::string DescribeFileAccess(const std::string & path)
+bool GetFileAccess(const std::string & path, std::string & owner, std::string & rights)
 {
     struct stat info {};
     if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW)) {
-        return std::string();
+        return false;
     }
     const char letters[] = "rwxrwxrwx";
-    std::string rights;
+    rights.clear();
     for (int bit = 0; bit < 9; ++bit) {
         rights += (info.st_mode & (0400u >> bit)) != 0 ? letters[bit] : '-';
     }
-    return "owner " + UserName(info.st_uid) + ", rights " + rights;
+    owner = UserName(info.st_uid);
+    return true;
+}
+
+std::string DescribeFileAccess(const std::string & path)
+{
+    std::string owner;
+    std::string rights;
+    return GetFileAccess(path, owner, rights) ? "owner " + owner + ", rights " + rights : std::string();
 }
 
 std::string CurrentUserName()

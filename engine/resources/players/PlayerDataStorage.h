@@ -102,8 +102,10 @@ void CheckRegularFile(const std::string & path);
 // is merely not made yet.
 std::string FindBlockedFolder(const std::string & path, std::string & reason);
 
-// Who owns a file and what its rights are, as a player's file manager shows them:
-// "owner root, rights rw-------"; empty when the file cannot be looked at.
+// Who owns a file and what its rights are, as a player's file manager shows them: the
+// owner's user name and the rights "rw-------"; false when the file cannot be looked at.
+bool GetFileAccess(const std::string & path, std::string & owner, std::string & rights);
+// The same in a phrase, "owner root, rights rw-------"; empty when the file cannot be looked at.
 std::string DescribeFileAccess(const std::string & path);
 // The name of the user the game runs as.
 std::string CurrentUserName();

@@ -695,10 +695,11 @@ TEST_F(GameStateSavesTest, WhatIsNoFileInPlaceOfASaveIsSaidKeptAndSavedBeside)
 }
 
 // A generation that cannot be opened is not damaged: it is skipped and kept, the player reads
-// which file, why, its owner and rights, that nothing was deleted and what to do, each file on
-// a line of its own. A save never touches it: the new state goes to the first generation that
-// can be written and the older ones shift past it. With none left to write, the start says
-// that this game cannot be saved, and the save refuses naming the folder.
+// which file by its name, its owner and rights, that nothing was deleted and what to do, each
+// file on a line of its own (the log has its whole path and why). A save never touches it:
+// the new state goes to the first generation that can be written and the older ones shift
+// past it. With none left to write, the start says that this game cannot be saved, and the
+// save refuses naming the folder.
 TEST_F(GameStateSavesTest, SavesThatCannotBeOpenedAreKeptAndTheSaveGoesBesideThem)
 {
     Build();
@@ -707,8 +708,8 @@ TEST_F(GameStateSavesTest, SavesThatCannotBeOpenedAreKeptAndTheSaveGoesBesideThe
     SaveAt(2);
     const std::string second = Bytes("save1");
     const auto line = [&](const std::string & name) {
-        return "The file \"" + FileOf(name) + "\" cannot be opened: " + zyn::test::SystemText(ENXIO) +
-               " It is kept as it is. It has " + zyn::DescribeFileAccess(FileOf(name)) + ".\n";
+        return "The saved game \"" + name + ".dat\" cannot be opened. It has " + zyn::DescribeFileAccess(FileOf(name)) +
+               ".\n";
     };
     const std::string savable = " Nothing was deleted, and your progress is saved in the files that can be opened.";
     const std::string unsavable = " Nothing was deleted, but no save file can be written: the progress of this game "

@@ -217,11 +217,23 @@ TEST(DXRendererTest, OffsetViewportTransformAndDeviceInfo)
     EXPECT_EQ(viewport.x, 0u);
     EXPECT_EQ(viewport.width, 720u);
     EXPECT_EQ(viewport.height, 600u);
-    // The projection starts 10 % further right: world x 80 lies on the left edge.
+    // The projection starts 10 % further right: world x 80 lies on the left edge, moved by
+    // half a pixel, since the device puts pixel centres on whole numbers.
     const Matrix & m = setup.Device().GetTransform(e_Transform::Projection);
-    EXPECT_FLOAT_EQ(80.0f * m.m[0][0] + m.m[3][0], -1.0f);
-    EXPECT_FLOAT_EQ(800.0f * m.m[0][0] + m.m[3][0], 1.0f);
-    EXPECT_FLOAT_EQ(0.0f * m.m[1][1] + m.m[3][1], 1.0f);
+    EXPECT_FLOAT_EQ(80.5f * m.m[0][0] + m.m[3][0], -1.0f);
+    EXPECT_FLOAT_EQ(800.5f * m.m[0][0] + m.m[3][0], 1.0f);
+    EXPECT_FLOAT_EQ(0.5f * m.m[1][1] + m.m[3][1], 1.0f);
+    // The half pixel is one of the window's pixels in any world: a unit square stretched over
+    // the window (as the shade of popups draws) moves by half of 1/800 and 1/600, not by half
+    // of the square.
+    setup.Renderer().SetOffset(PointT<float>(0.0f, 0.0f));
+    const RefCounterPtr<WorldProjection> unit(new WorldProjection(RectT<float>(0.0f, 0.0f, 1.0f, 1.0f)));
+    setup.Renderer().SetWorldProjection(unit.Get());
+    const Matrix & u = setup.Device().GetTransform(e_Transform::Projection);
+    EXPECT_FLOAT_EQ((0.5f / 800.0f) * u.m[0][0] + u.m[3][0], -1.0f);
+    EXPECT_FLOAT_EQ((1.0f + 0.5f / 800.0f) * u.m[0][0] + u.m[3][0], 1.0f);
+    EXPECT_FLOAT_EQ((0.5f / 600.0f) * u.m[1][1] + u.m[3][1], 1.0f);
+    setup.Renderer().SetWorldProjection(nullptr);
 
     EXPECT_EQ(setup.Renderer().GetName(), "Direct3D8");
     EXPECT_EQ(setup.Renderer().GetDeviceInfo(), "Test adapter\nAvailableTextureMem: 256 MB\nD3DDEVTYPE_HAL: Yes\n"
