@@ -162,9 +162,8 @@ TEST(LevelScriptsPageTest, TheCapsThatThePageStatesAreTheGames)
         "nest calls of the game into scripts at most " + n(ScriptBudget::c_DepthLimit) + " deep",
         "at most " + n(GameScriptCallbacks::c_DeferredLimit) + " such calls a script",
         "shares " + n(zyn::ScriptLogShare::c_BytesPerMinute) + " bytes a minute",
-        "A frame in which that passes " + n(ScriptBudget::c_DefaultFrameLimit) + " seconds",
-        "frames of the last " + n(ScriptBudget::c_SlowWindow) + " seconds that passed " +
-            n(ScriptBudget::c_DefaultFrameLimit) + " seconds add up to more than " +
+        "A frame in which the sum passes " + n(ScriptBudget::c_DefaultFrameLimit) + " seconds",
+        "once those of the last " + n(ScriptBudget::c_SlowWindow) + " seconds add up to more than " +
             n(ScriptBudget::c_DefaultSlowAllowance) + " seconds",
         "Waited operations are at most " + n(GameScriptHost::c_WaitedOpLimit) + " at once",
         "a snippet, saved: " + n(GameState::c_SnippetLimit) + " snippets",

@@ -673,10 +673,14 @@ TEST_F(GameStateSavesTest, WhatIsNoFileInPlaceOfASaveIsSaidKeptAndSavedBeside)
             Lay(layout);
             const std::string name = "save" + std::to_string(place + 1);
             GameState & game = Build();
+            zyn::test::LogCapture capture;
             const std::string told = game.LoadGameState();
-            EXPECT_EQ(told.substr(0, told.find('\n')), "The file \"" + FileOf(name) + "\" cannot be opened: It is " +
-                                                            kind.what + ", not a file. It is kept as it is. It has " +
+            // The player reads the file's name; the log has its whole path and what it is.
+            EXPECT_EQ(told.substr(0, told.find('\n')), "The saved game \"" + name + ".dat\" cannot be opened. It has " +
                                                             zyn::DescribeFileAccess(FileOf(name)) + ".");
+            EXPECT_THAT(capture.Texts(zyn::e_LogRecord::Error),
+                        ::testing::Contains("The file \"" + FileOf(name) + "\" cannot be opened: It is " + kind.what +
+                                            ", not a file. It is kept as it is."));
             EXPECT_NE(told.find("Nothing was deleted, and your progress is saved"), std::string::npos) << told;
             EXPECT_EQ(game.GetGameTime(), place == 0 ? 20 : 30);
             game.AddGameTime(5);
