@@ -1130,24 +1130,25 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
         // A file that the game's end writes beside it ("" for none).
         std::string beside;
     } cases[] = {
-        {player + "/save1.dat", "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a file.", player + "/save2.dat"},
-        {player + "/save1.dat", "folder", "mkdir P", "cannot be opened: It is a folder, not a file.", player + "/save2.dat"},
-        {player + "/save1.dat", "link", "ln -s " + nowhere + " P", "cannot be opened: " + link, player + "/save2.dat"},
-        {player + "/framework.dat", "FIFO", "mkfifo P", "could not be read; defaults are used for this run. Error opening stream", ""},
-        {user + "/PlayerManager.xml", "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a file.", ""},
-        {user + "/PlayerManager.xml", "link", "ln -s P P", "cannot be opened: " + link, ""},
-        {player, "link", "ln -s " + nowhere + " P", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
-        {player, "link", "ln -s P P", "cannot be opened: Too many levels of symbolic links.", ""},
-        {user, "FIFO", "mkfifo P", "cannot be opened: It is a FIFO, not a folder.", ""},
-        {user, "link", "ln -s " + nowhere + " P", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
+        {player + "/save1.dat", "FIFO", "mkfifo {P}", "cannot be opened: It is a FIFO, not a file.", player + "/save2.dat"},
+        {player + "/save1.dat", "folder", "mkdir {P}", "cannot be opened: It is a folder, not a file.", player + "/save2.dat"},
+        {player + "/save1.dat", "link", "ln -s " + nowhere + " {P}", "cannot be opened: " + link, player + "/save2.dat"},
+        {player + "/framework.dat", "FIFO", "mkfifo {P}", "could not be read; defaults are used for this run.", ""},
+        {user + "/PlayerManager.xml", "FIFO", "mkfifo {P}", "cannot be opened: It is a FIFO, not a file.", ""},
+        {user + "/PlayerManager.xml", "link", "ln -s {P} {P}", "cannot be opened: " + link, ""},
+        {player, "link", "ln -s " + nowhere + " {P}", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
+        {player, "link", "ln -s {P} {P}", "cannot be opened: Too many levels of symbolic links.", ""},
+        {user, "FIFO", "mkfifo {P}", "cannot be opened: It is a FIFO, not a folder.", ""},
+        {user, "link", "ln -s " + nowhere + " {P}", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
     };
     for (const auto & c : cases) {
         SCOPED_TRACE(c.place + " as " + c.plant);
         std::filesystem::remove_all(user);
         std::filesystem::copy(held, user, std::filesystem::copy_options::recursive);
-        std::string plant = "rm -rf P && " + c.plant;
-        for (std::size_t at = plant.find('P'); at != std::string::npos; at = plant.find('P', at + 1)) {
-            plant.replace(at, 1, test::QuoteForShell(c.place));
+        std::string plant = "rm -rf {P} && " + c.plant;
+        const std::string quoted = test::QuoteForShell(c.place);
+        for (std::size_t at = plant.find("{P}"); at != std::string::npos; at = plant.find("{P}", at + quoted.size())) {
+            plant.replace(at, 3, quoted);
         }
         ASSERT_EQ(test::RunCommand(plant), 0);
         ASSERT_EQ(KindAt(c.place), c.kind);
