@@ -883,6 +883,8 @@ TEST(LuaMachineTest, TheBlocksThatAStateKeepsCountAgainstItsMemoryLimit)
                                    "end",
                                    machine, nullptr, "sizes"));
     machine->SetInstructionLimit(1LL << 60);
+    // Only a hang guard: under the sanitizers the script takes several seconds.
+    machine->SetTimeLimit(600.0);
     machine->SetMemoryLimit(limit);
     std::string error;
     if (!machine->Execute(0, &error)) {

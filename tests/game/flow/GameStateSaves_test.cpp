@@ -691,9 +691,11 @@ TEST_F(GameStateSavesTest, WhatIsNoFileInPlaceOfASaveIsSaidKeptAndSavedBeside)
                 game.SaveGameState();
             }
             EXPECT_TRUE(IsKept(kind.kind, name));
+            // Building the next game state ends this one.
+            const auto saved = game.GetGameTime();
             GameState & next = Build();
             next.LoadGameState();
-            EXPECT_EQ(next.GetGameTime(), game.GetGameTime());
+            EXPECT_EQ(next.GetGameTime(), saved);
         }
     }
 }
