@@ -20,7 +20,9 @@ struct HeldRoot {
 
 HeldRoot & Held()
 {
-    static HeldRoot s_Held;
+    // Never destroyed: files are still closed and folders removed by other objects' destructors
+    // and exit handlers after this one's would have run.
+    static HeldRoot & s_Held = *new HeldRoot;
     return s_Held;
 }
 
