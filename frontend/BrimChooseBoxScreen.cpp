@@ -24,9 +24,11 @@
 #include "game/flow/LocationManager.h"
 #include "game/flow/LocationTree.h"
 #include "game/locations/Location.h"
+#include "game/services/DefaultUIBinding.h"
 #include "game/services/FormatFraction.h"
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/services/ParseInt.h"
+#include "game/services/PositionBindingTObject.h"
 #include "game/services/ProjectText.h"
 #include "game/services/TextByPath.h"
 #include "game/trophies/TrophyList.h"
@@ -47,6 +49,9 @@ const char c_UnlockCosts[] = "project/GameParameters/BoxUnlockCost";
 // The boxes tutorial's flag does not follow its id.
 const char c_BoxesTutorialFlag[] = "tutorial_boxes_shown";
 const char c_BoxesTutorialId[] = "tutorial_boxesfull";
+// The boxes tutorial stands below the box, clear of its name, and points up at it: it asks
+// the player to choose the box, which it must not hide.
+const zyn::PointT<float> c_BoxesTutorialOffset(0.0f, 40.0f);
 constexpr float c_SlideDeadBand = 0.00001f;
 
 zyn::TScreenSettings ChooseBoxSettings()
@@ -681,13 +686,20 @@ void BrimChooseBoxScreen::UpdateUnlockCaption()
 
 void BrimChooseBoxScreen::ShowBoxesTutorial()
 {
-    if (!m_pTutorialTemplate || m_pState->GetStateFlag(c_BoxesTutorialFlag) || TarnelCore::TutorialPopup::s_Showing) {
+    if (!m_pTutorialTemplate || m_pState->GetStateFlag(c_BoxesTutorialFlag) ||
+        TarnelCore::TutorialPopup::MustWait(*m_pTutorialTemplate)) {
         return;
     }
     m_pState->SetStateFlag(c_BoxesTutorialFlag, true);
-    const zyn::RefCounterPtr<TarnelCore::TutorialPopup> popup =
-        TarnelCore::TutorialPopup::Create(std::string(), zyn::PointT<int>(0, 0), *m_pTutorialTemplate, c_BoxesTutorialId);
-    m_pManager->ShowPopupModal(*popup, false, 0.0);
+    zyn::TPackedImage * box = m_Current < GetBoxCount() ? m_BoxImages[static_cast<std::size_t>(m_Current)].Get() : nullptr;
+    const zyn::RefCounterPtr<TarnelCore::TutorialPopup> popup = TarnelCore::TutorialPopup::Create(
+        std::string(), zyn::PointT<int>(0, box ? -1 : 0), *m_pTutorialTemplate, c_BoxesTutorialId);
+    if (box) {
+        const zyn::RefCounterPtr<TarnelCore::UIBinding> binding(
+            new TarnelCore::DefaultUIBinding(new TarnelCore::PositionBindingTObject(*box)));
+        popup->PlaceAt(binding.Get(), c_BoxesTutorialOffset, zyn::PointT<float>(0.5f, 1.0f));
+    }
+    popup->ShowModal(*m_pManager);
 }
 
 void BrimChooseBoxScreen::RunDebugWord()
@@ -736,7 +748,7 @@ void BrimChooseBoxScreen::ExecuteDebugWord(const std::string & word)
             const zyn::PointT<int> direction = numbers.size() == 2 ? zyn::PointT<int>(numbers[0], numbers[1]) : zyn::PointT<int>();
             const zyn::RefCounterPtr<TarnelCore::TutorialPopup> popup =
                 TarnelCore::TutorialPopup::Create(std::string(), direction, *m_pTutorialTemplate, c_BoxesTutorialId);
-            m_pManager->ShowPopupModal(*popup, false, 0.0);
+            popup->ShowModal(*m_pManager);
         }
         return;
     } else {

@@ -516,7 +516,7 @@ void BrimChooseLevelScreen::StepPictureMode(float dt)
 void BrimChooseLevelScreen::ShowTutorial(const Tutorial & tutorial)
 {
     if (!m_pTutorialTemplate || (!tutorial.flag.empty() && m_pState->GetStateFlag(tutorial.flag)) ||
-        TarnelCore::TutorialPopup::s_Showing ||
+        TarnelCore::TutorialPopup::MustWait(*m_pTutorialTemplate) ||
         (!tutorial.always && !TarnelCore::GameExtraSettingsObserver::Instance().IsTutorialEnabled())) {
         return;
     }
@@ -530,7 +530,7 @@ void BrimChooseLevelScreen::ShowTutorial(const Tutorial & tutorial)
             new TarnelCore::DefaultUIBinding(new TarnelCore::PositionBindingTObject(*m_pSlider)));
         popup->PlaceAt(binding.Get(), c_SliderOffset);
     }
-    m_pManager->ShowPopupModal(*popup, false, 0.0);
+    popup->ShowModal(*m_pManager);
 }
 
 void BrimChooseLevelScreen::ShowChooseLevelTutorial()

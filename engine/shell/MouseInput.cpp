@@ -156,6 +156,15 @@ void MouseInput::FireMouseButtonUp(e_MouseButton button)
     FireButton(button, false);
 }
 
+void MouseInput::RepeatMouseButtonDown(e_MouseButton button)
+{
+    if (!m_Inside || !IsMouseButtonDown(button)) {
+        return;
+    }
+    const MouseInputButtonEvent event(button, HitTestImpl(m_Position));
+    m_Protected.Signal(&MouseInputEventSink::OnMouseButtonDown, *this, event);
+}
+
 void MouseInput::FireButton(e_MouseButton button, bool down)
 {
     if (!m_Inside || !IsValidButton(button) || m_Buttons[static_cast<int>(button)] == down) {

@@ -134,6 +134,11 @@ public:
     void FireMouseLeave();
     void FireMouseButtonDown(e_MouseButton button);
     void FireMouseButtonUp(e_MouseButton button);
+    // Signals the press of a button that is still held once more, at the pointer's position,
+    // for listeners that could not take it when it came: a popup that closes on a press hands
+    // it on to the screens that its closing brings back. A button released meanwhile is not
+    // pressed again.
+    void RepeatMouseButtonDown(e_MouseButton button);
 
 private:
     static bool IsValidButton(e_MouseButton button);

@@ -65,6 +65,8 @@ protected:
     // Null when the description has no header.
     TText * GetHeaderText() const { return m_pHeader.Get(); }
     TText & GetMessageText() const { return *m_pMessage; }
+    // Whether a window point lies on the popup.
+    bool HitTest(const PointT<int> & windowPoint) const;
 
 private:
     // An answer button of the description; inRow when the description gives it no position.
@@ -84,8 +86,6 @@ private:
     float CalcButtonsHeight() const;
     void SetPositions();
     void SetButtonPositions(float y);
-    // Whether a window point lies on the popup.
-    bool HitTest(const PointT<int> & windowPoint) const;
     // With click flag 1, a point on the popup is claimed at the message text's depth.
     void ClaimHit(MouseHitTestInfo & info) const;
     bool IsMessageHit(const MouseHitTestInfo & info) const;

@@ -208,7 +208,7 @@ int Tutorial(lua_State * state, const zyn::ScriptArguments & arguments)
         zyn::LuaMachine::BeginWait(state);
         {
             const zyn::ScriptLogShare::GameTurn turn;
-            host.GetScreenManager().ShowPopupModal(*popup, false, 0.0);
+            popup->ShowModal(host.GetScreenManager());
         }
         // A popup shown once the game loop has ended returns at once without a frame: the
         // script ends rather than count anew and show it again for good.

@@ -49,7 +49,7 @@ void GameUIIntroTutorials::Offer(zyn::TObjectList & objects, const zyn::RefCount
 void GameUIIntroTutorials::OfferOne(const char * id, const zyn::RefCounterPtr<HOPanel> & currentPanel,
                                     zyn::TObject * target, const zyn::PointT<float> & offset)
 {
-    if (!currentPanel || TutorialPopup::s_Showing) {
+    if (!currentPanel || (m_pTemplate && TutorialPopup::MustWait(*m_pTemplate))) {
         return;
     }
     const bool placed = target && id != std::string("tutorial_stars");

@@ -9,9 +9,9 @@
 namespace TarnelCore {
 namespace {
 
-bool IsCallerReady(const zyn::Screen * caller)
+bool IsCallerReady(const TutorialPopup & templatePopup, const zyn::Screen * caller)
 {
-    return !caller || (!TutorialPopup::s_Showing && caller->IsActive());
+    return !caller || (!TutorialPopup::MustWait(templatePopup) && caller->IsActive());
 }
 
 } // namespace
@@ -20,7 +20,7 @@ bool IsTutorialDue(const GameState & state, const TutorialPopup * templatePopup,
                    const std::string & flag)
 {
     return GameExtraSettingsObserver::Instance().IsTutorialEnabled() && templatePopup && !state.GetStateFlag(flag) &&
-           IsCallerReady(offer.caller);
+           IsCallerReady(*templatePopup, offer.caller);
 }
 
 bool OfferTutorial(zyn::ScreenManager & manager, GameState & state, const TutorialPopup * templatePopup,
@@ -43,7 +43,7 @@ void ShowTutorial(zyn::ScreenManager & manager, const TutorialPopup & templatePo
         const zyn::RefCounterPtr<UIBinding> binding(new DefaultUIBinding(target));
         popup->PlaceAt(binding.Get(), offer.offset);
     }
-    manager.ShowPopupModal(*popup, false, 0.0);
+    popup->ShowModal(manager);
 }
 
 } // namespace TarnelCore

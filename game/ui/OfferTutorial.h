@@ -23,8 +23,8 @@ struct TutorialOffer {
     zyn::PointT<int> direction;
     // From the target to the popup's anchor, in the popup's world units.
     zyn::PointT<float> offset;
-    // The screen that offers it: the tutorial waits while that screen is not active or
-    // another tutorial is open. Null for the few tutorials that test neither.
+    // The screen that offers it: the tutorial waits while that screen is not active, another
+    // tutorial is open or a press is held. Null for the few tutorials that test none of these.
     const zyn::Screen * caller = nullptr;
 };
 
@@ -33,8 +33,8 @@ struct TutorialOffer {
 bool IsTutorialDue(const GameState & state, const TutorialPopup * templatePopup, const TutorialOffer & offer,
                    const std::string & flag);
 // Shows a tutorial once per saved game: nothing happens while tutorials are switched off,
-// without a template, once its flag is set, or (with a caller) while another tutorial is open
-// or the caller is not active. Otherwise the flag is set first, so that the tutorial counts as
+// without a template, once its flag is set, or (with a caller) while another tutorial is open,
+// a press is held or the caller is not active. Otherwise the flag is set first, so that the tutorial counts as
 // shown however the popup ends, and the popup points at the target in a modal loop (without a
 // target it stands where its template places it). True when it was shown.
 bool OfferTutorial(zyn::ScreenManager & manager, GameState & state, const TutorialPopup * templatePopup,

@@ -411,7 +411,7 @@ void ToolRow::OnButtonClick(zyn::TButton & button)
 bool ToolRow::ShowBuyToolsTutorial(zyn::TButton & buyButton)
 {
     // Shown on every click on an empty tool, whatever the tutorial setting says.
-    if (!m_pTutorialTemplate || TutorialPopup::s_Showing) {
+    if (!m_pTutorialTemplate || TutorialPopup::MustWait(*m_pTutorialTemplate)) {
         return false;
     }
     const zyn::RefCounterPtr<PositionBinding> binding(new PositionBindingTObject(buyButton));

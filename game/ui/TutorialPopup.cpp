@@ -4,6 +4,8 @@
 #include "engine/controls/TCheckBox.h"
 #include "engine/graphics/view/CoordConv.h"
 #include "engine/runtime/ScriptWorkCharge.h"
+#include "engine/screens/ScreenManager.h"
+#include "engine/shell/Window.h"
 #include "engine/tobjects/TObject.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
@@ -24,6 +26,11 @@ char DirectionLetter(int value)
 } // namespace
 
 bool TutorialPopup::s_Showing = false;
+
+bool TutorialPopup::MustWait(const TutorialPopup & templatePopup)
+{
+    return s_Showing || templatePopup.GetContext().GetWindow().GetMouseInput().IsAnyMouseButtonDown();
+}
 
 TutorialPopup::TutorialPopup(zyn::GameContext & context, zyn::ProgressInfo progress, const zyn::XmlPath & path)
     : MessageScreen(context, progress, path)
@@ -88,6 +95,17 @@ void TutorialPopup::Place(const zyn::PointT<float> & position, const zyn::PointT
     placement.SetPosition(position, zyn::e_ValueTerm::Term0);
 }
 
+void TutorialPopup::ShowModal(zyn::ScreenManager & manager)
+{
+    m_Modal = true;
+    m_PassedPress.reset();
+    manager.ShowPopupModal(*this, false, 0.0);
+    m_Modal = false;
+    if (m_PassedPress) {
+        GetContext().GetWindow().GetMouseInput().RepeatMouseButtonDown(*m_PassedPress);
+    }
+}
+
 void TutorialPopup::CalcScene()
 {
     const zyn::ScriptWorkCharge charge(m_Maker);
@@ -147,6 +165,16 @@ void TutorialPopup::OnQuitScreenLoop()
         GameExtraSettingsObserver::Instance().SetTutorialEnabled(false);
     }
     s_Showing = false;
+}
+
+void TutorialPopup::OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event)
+{
+    MessageScreen::OnMouseButtonDown(input, event);
+    if (!m_Modal || !IsScreenLoopRunning() || HitTest(input.GetMousePosition())) {
+        return;
+    }
+    m_PassedPress = event.GetButton();
+    QuitScreenLoop(zyn::e_ModalResult::Cancel);
 }
 
 void TutorialPopup::HandleInsideMouseClick(const zyn::MouseInputButtonEvent &)

@@ -6,7 +6,12 @@
 #include "game/services/UIBinding.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+namespace zyn {
+class ScreenManager;
+} // namespace zyn
 
 namespace TarnelCore {
 
@@ -22,6 +27,10 @@ class TutorialPopup : public zyn::MessageScreen {
 public:
     // Process-wide: true while a tutorial popup's loop runs, so that no other tutorial starts.
     static bool s_Showing;
+    // Whether a new tutorial must wait: one is showing, or a press of the player's is still
+    // held (a tip that opened now would take its release, and the click, which a closing tip
+    // may have handed on to the screens below, would not count).
+    static bool MustWait(const TutorialPopup & templatePopup);
 
     // The template, read from the description at path.
     TutorialPopup(zyn::GameContext & context, zyn::ProgressInfo progress, const zyn::XmlPath & path);
@@ -44,6 +53,11 @@ public:
     UIBinding * GetBinding() const { return m_pBinding.Get(); }
     const zyn::PointT<int> & GetDirection() const { return m_Direction; }
 
+    // Shows the popup in a modal loop over the screens of the manager. A press outside it ends
+    // the loop and then goes on to the screens below, once they are active again: the click
+    // that a tip asks for ("click a level", "find the objects") counts, as the player meant it.
+    void ShowModal(zyn::ScreenManager & manager);
+
     // The popup's steps and drawing are the work of the script that showed it (not modal).
     void SetMaker(const zyn::ScriptWorkAccount & maker) { m_Maker = maker; }
 
@@ -56,6 +70,7 @@ public:
 protected:
     void OnInitScreenLoop(bool continued) override;
     void OnQuitScreenLoop() override;
+    void OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
     // A click on the popup closes it with ok.
     void HandleInsideMouseClick(const zyn::MouseInputButtonEvent & event) override;
 
@@ -72,6 +87,10 @@ private:
     zyn::PointT<float> m_TargetAnchor{0.5f, 0.5f};
     zyn::PointT<int> m_Direction;
     zyn::ScriptWorkAccount m_Maker;
+    // Set while ShowModal runs the loop: the screens below miss every event meanwhile.
+    bool m_Modal = false;
+    // The press outside the popup that ended the modal loop, to be handed on.
+    std::optional<zyn::e_MouseButton> m_PassedPress;
 };
 
 } // namespace TarnelCore

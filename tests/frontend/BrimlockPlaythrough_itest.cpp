@@ -243,8 +243,9 @@ std::string ThroughTheAwards(long frame, int count)
     return steps;
 }
 
-// A new player's way into the first level: the name, yes to the tutorial question, the boxes'
-// and the levels' tutorials clicked away, the first box and its first level.
+// A new player's way into the first level: the name, yes to the tutorial question, then as
+// the boxes' and the levels' tutorials say, a click on the first box and one on its first level
+// (each tip closes on the click, which counts).
 const char c_IntoTheFirstLevel[] = "20 shot intro\n"
                                    "200 shot menu\n"
                                    "205 click MainMenu/Play\n"
@@ -255,9 +256,7 @@ const char c_IntoTheFirstLevel[] = "20 shot intro\n"
                                    "285 click NewPlayer/OK\n"
                                    "380 shot question\n"
                                    "390 click TutorialQuestion/Yes\n"
-                                   "490 at 400 300\n"
                                    "600 click ChooseBox/box_mill\n"
-                                   "710 at 400 300\n"
                                    "800 click ChooseLevel/mill\n";
 
 // A new player's run of the real program without a window: into the first level, its
@@ -288,6 +287,24 @@ TEST(BrimlockHeadlessTest, ANewPlayerFindsAnObjectLeavesTheLevelAndTheNextStartL
     const std::string second = run.Log();
     EXPECT_NE(second.find("END GameState::LoadGameStateImpl."), std::string::npos) << second;
     EXPECT_EQ(second.find("framework/Popups/NewPlayer"), std::string::npos) << second;
+}
+
+// The click that a tip asks for closes it and counts: the boxes' tip ("choose one"), the
+// levels' tip ("click a level") and the first level's tip ("find the objects of the list")
+// each stand when that click comes, as nothing else closes them, and the box opens, the level
+// starts and the cup is found. The level's next tip waits for the click's release, so the
+// find is whole.
+TEST(BrimlockHeadlessTest, TheClickThatATipAsksForClosesItAndCounts)
+{
+    const std::map<std::string, std::string> positions = ReadPositions();
+    GameRun run;
+    const std::string steps = std::string(c_IntoTheFirstLevel) + "1000 click location_mill/cup\n1100 shot found\n";
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    const char tip[] = "TScreen show. Id: project/Screens/GameUI/TutorialPopup";
+    EXPECT_TRUE(InOrder(run.Log(), {"TScreen show. Id: project/Screens/ChooseBox", tip,
+                                    "TScreen show. Id: project/Screens/ChooseLevel", tip,
+                                    "BEGIN GameState::SetCurrentLocation: mill", tip, "SIGNAL OnObjectFound: Level 1/cup",
+                                    "Scripted run over"}));
 }
 
 // Two starts on one data home whose environments name runtime and temporary folders of their
@@ -2089,7 +2106,7 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
              "1310 key Backspace\n1311 key Backspace\n1312 key Backspace\n1313 key Backspace\n1314 key Backspace\n"
              "1315 key Backspace\n1316 key Backspace\n1320 text Tester\n1330 shot new-player\n"
              "1335 click NewPlayer/OK\n1430 shot question\n1440 at 329 325\n1540 shot boxes-tutorial\n"
-             "1545 at 400 300\n1640 shot boxes\n1645 click ChooseBox/BuyTools\n1740 shot shop\n"
+             "1545 at 400 420\n1640 shot boxes\n1645 click ChooseBox/BuyTools\n1740 shot shop\n"
              "1745 click ToolsShop/BrowseRight\n1760 shot shop-2\n1765 click ToolsShop/Close\n"
              "1840 click ChooseBox/box_mill\n1940 shot levels-tutorial\n1945 at 400 300\n"
              "2040 shot levels\n2045 click ChooseLevel/mill\n2140 shot level-tutorial\n2145 at 460 395\n"

@@ -126,9 +126,7 @@ def play_first():
 270 text Tester
 285 click NewPlayer/OK
 390 click TutorialQuestion/Yes
-490 at 400 300
 600 click ChooseBox/box_mill
-710 at 400 300
 800 click ChooseLevel/mill
 900 at 592 215
 907 at 460 395

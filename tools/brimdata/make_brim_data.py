@@ -1022,7 +1022,8 @@ def tutorial_foot(left, above_stem):
 
 def tutorial_foot_texts():
     """The foot of a tutorial: the label of its box that switches the tutorials off, and, since
-    a tutorial holds up play until it is clicked, a line that says so."""
+    a tutorial holds up play until it is clicked, a line that says so (a click beside it closes
+    it too, and counts where it lands)."""
     return [text_object("DontShowLabel", tutorial_foot("left 40", 62), 250, 20, text_id="Popups/Tutorial/DontShow"),
             text_object("HowToClose", tutorial_foot("center 0", 28), 280, 20, text_id="Popups/Tutorial/HowToClose",
                         extra=[E("Center", "0.5, 0")])]

@@ -111,6 +111,26 @@ TEST_F(MouseInputTest, ButtonEventsNeedTheButtonToChangeAndThePointerInside)
     EXPECT_EQ(MouseInput::GetButtonName(static_cast<e_MouseButton>(3)), "");
 }
 
+// A press repeated for listeners that could not take it: only while the button is held and
+// the pointer inside, hit-tested afresh where the pointer is now.
+TEST_F(MouseInputTest, AHeldPressIsRepeatedWhereThePointerIsAndAReleasedOneIsNot)
+{
+    mouse.RepeatMouseButtonDown(e_MouseButton::Left);
+    Enter(PointT<int>(2, 2));
+    mouse.FireMouseButtonDown(e_MouseButton::Left);
+    mouse.FireMouseMove(PointT<int>(7, 8));
+    log.clear();
+    mouse.RepeatMouseButtonDown(e_MouseButton::Left);
+    mouse.RepeatMouseButtonDown(e_MouseButton::Right);
+    EXPECT_EQ(log, (Events {"hit", "down Left 7,8 "}));
+    EXPECT_TRUE(mouse.IsMouseButtonDown(e_MouseButton::Left));
+
+    mouse.FireMouseButtonUp(e_MouseButton::Left);
+    log.clear();
+    mouse.RepeatMouseButtonDown(e_MouseButton::Left);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(MouseInputTest, MovesReportTheDeltaAndAnUpdateMovesByNothing)
 {
     Enter(PointT<int>(10, 10));

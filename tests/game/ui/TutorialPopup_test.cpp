@@ -4,6 +4,7 @@
 #include "engine/graphics/fonts/Text.h"
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/screens/ScreenManager.h"
+#include "engine/shell/Window.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
 #include "game/services/GameExtraSettingsObserver.h"
@@ -257,7 +258,8 @@ TEST_F(TutorialPopupTest, ClosingWithDontShowCheckedSwitchesTutorialsOffForThePl
     EXPECT_THAT(file, HasSubstr("<TutorialEnabled>false</TutorialEnabled>"));
 }
 
-// The common caller steps: each test that refuses leaves the flag alone; a shown tutorial
+// The common caller steps: each test that refuses (no template, the caller not active, another
+// tutorial open, a press held, tutorials off) leaves the flag alone; a shown tutorial
 // sets its flag before its loop and is not offered again.
 TEST_F(TutorialPopupTest, OfferTutorialShowsEachTutorialOnce)
 {
@@ -278,6 +280,12 @@ TEST_F(TutorialPopupTest, OfferTutorialShowsEachTutorialOnce)
     TutorialPopup::s_Showing = true;
     EXPECT_FALSE(offerWith(templatePopup.Get(), offer));
     TutorialPopup::s_Showing = false;
+    // A tip opened under a held press would take its release, and the click would not count.
+    zyn::MouseInput & mouse = setup.context->GetWindow().GetMouseInput();
+    const bool held[zyn::MouseInput::c_ButtonCount] = {true, false, false};
+    mouse.FireMouseEnter(PointT<int>(10, 10), held);
+    EXPECT_FALSE(offerWith(templatePopup.Get(), offer));
+    mouse.FireMouseButtonUp(zyn::e_MouseButton::Left);
     GameExtraSettingsObserver::Instance().SetTutorialEnabled(false);
     EXPECT_FALSE(offerWith(templatePopup.Get(), offer));
     GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
