@@ -338,9 +338,14 @@ void MessageScreen::HandleOutsideMouseClick(const MouseInputButtonEvent & event)
 
 bool MessageScreen::HitTest(const PointT<int> & windowPoint) const
 {
+    return GetHitRect().Contains(GetCoordConv().WindowToWorld(windowPoint));
+}
+
+RectT<float> MessageScreen::GetHitRect() const
+{
     RectT<float> rect;
     GetScreenRect(rect);
-    return rect.Contains(GetCoordConv().WindowToWorld(windowPoint));
+    return rect;
 }
 
 bool MessageScreen::IsMessageHit(const MouseHitTestInfo & info) const

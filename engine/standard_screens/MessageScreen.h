@@ -65,8 +65,11 @@ protected:
     // Null when the description has no header.
     TText * GetHeaderText() const { return m_pHeader.Get(); }
     TText & GetMessageText() const { return *m_pMessage; }
-    // Whether a window point lies on the popup.
+    // Whether a window point lies on the popup: on its hit rectangle.
     bool HitTest(const PointT<int> & windowPoint) const;
+    // The part of the popup that answers the pointer, in its world: the whole screen
+    // rectangle here.
+    virtual RectT<float> GetHitRect() const;
 
 private:
     // An answer button of the description; inRow when the description gives it no position.

@@ -2,6 +2,7 @@
 
 #include "engine/controls/TButton.h"
 #include "engine/controls/TCheckBox.h"
+#include "engine/graphics/sprites/SpriteBase.h"
 #include "engine/graphics/view/CoordConv.h"
 #include "engine/runtime/ScriptWorkCharge.h"
 #include "engine/screens/ScreenManager.h"
@@ -11,6 +12,8 @@
 #include "engine/tobjects/TText.h"
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/services/ProjectText.h"
+
+#include <algorithm>
 
 namespace TarnelCore {
 namespace {
@@ -175,6 +178,18 @@ void TutorialPopup::OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseI
     }
     m_PassedPress = event.GetButton();
     QuitScreenLoop(zyn::e_ModalResult::Cancel);
+}
+
+zyn::RectT<float> TutorialPopup::GetHitRect() const
+{
+    zyn::RectT<float> body = MessageScreen::GetHitRect();
+    zyn::RefCounterPtr<zyn::SpriteBase> top;
+    zyn::RefCounterPtr<zyn::SpriteBase> stem;
+    GetBackground(top, stem);
+    if (stem) {
+        body.bottom = std::max(body.top, body.bottom - static_cast<float>(stem->GetHeight()));
+    }
+    return body;
 }
 
 void TutorialPopup::HandleInsideMouseClick(const zyn::MouseInputButtonEvent &)

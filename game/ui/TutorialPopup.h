@@ -73,6 +73,9 @@ protected:
     void OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
     // A click on the popup closes it with ok.
     void HandleInsideMouseClick(const zyn::MouseInputButtonEvent & event) override;
+    // The body alone: the stem below it, which holds the arrows down to the target, is clear,
+    // and what shows through it is the player's to click, as beside the popup.
+    zyn::RectT<float> GetHitRect() const override;
 
 private:
     TutorialPopup(zyn::GameContext & context, const zyn::TScreenSettings & settings);

@@ -268,7 +268,7 @@ TEST(BrimlockHeadlessTest, ANewPlayerFindsAnObjectLeavesTheLevelAndTheNextStartL
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
     const std::string steps = std::string(c_IntoTheFirstLevel) +
-                              "900 at 332 228\n907 at 460 395\n1000 click location_mill/cup\n"
+                              "900 at 332 228\n907 at 460 262\n1000 click location_mill/cup\n"
                               "1100 click GameUI/Menu\n1155 click PauseMenu/MainMenu\n1400 click MainMenu/Exit\n"
                               "1455 at 329 325\n"
                               // Only the end of the script would end the run here: yes must end it first.
@@ -292,18 +292,18 @@ TEST(BrimlockHeadlessTest, ANewPlayerFindsAnObjectLeavesTheLevelAndTheNextStartL
 // The click that a tip asks for closes it and counts: the boxes' tip ("choose one"), the
 // levels' tip ("click a level") and the first level's tip ("find the objects of the list")
 // each stand when that click comes, as nothing else closes them, and the box opens, the level
-// starts and the cup is found. The level's next tip waits for the click's release, so the
-// find is whole.
+// starts and the bell is found, which shows through the clear stem below the last tip's body.
+// The level's next tip waits for the click's release, so the find is whole.
 TEST(BrimlockHeadlessTest, TheClickThatATipAsksForClosesItAndCounts)
 {
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
-    const std::string steps = std::string(c_IntoTheFirstLevel) + "1000 click location_mill/cup\n1100 shot found\n";
+    const std::string steps = std::string(c_IntoTheFirstLevel) + "1000 click location_mill/bell\n1100 shot found\n";
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
     const char tip[] = "TScreen show. Id: project/Screens/GameUI/TutorialPopup";
     EXPECT_TRUE(InOrder(run.Log(), {"TScreen show. Id: project/Screens/ChooseBox", tip,
                                     "TScreen show. Id: project/Screens/ChooseLevel", tip,
-                                    "BEGIN GameState::SetCurrentLocation: mill", tip, "SIGNAL OnObjectFound: Level 1/cup",
+                                    "BEGIN GameState::SetCurrentLocation: mill", tip, "SIGNAL OnObjectFound: Level 1/bell",
                                     "Scripted run over"}));
 }
 
@@ -500,7 +500,7 @@ TEST_F(BrimlockPlaythroughTest, ANewPlayerPlaysTwoLevelsAndFindsEverythingSavedO
     std::string steps = c_IntoTheFirstLevel;
     // The first level's tutorial: "don't show again" checked, then a click inside it. Ten
     // clicks on nothing within a moment bring the penalty; once it is over, every object.
-    steps += "900 shot level\n905 at 332 228\n907 at 460 395\n";
+    steps += "900 shot level\n905 at 332 228\n907 at 460 262\n";
     for (int i = 0; i < 10; ++i) {
         steps += std::to_string(920 + 4 * i) + " at " + std::to_string(350 + 2 * i) + " 200\n";
     }
@@ -811,7 +811,7 @@ protected:
     {
         positions = ReadPositions();
         copy = run.CopyTheGame();
-        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 395\n960 shot level\n";
+        const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 262\n960 shot level\n";
         ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
         const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
         player = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml");
@@ -1279,7 +1279,7 @@ TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
 {
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
-    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 395\n";
+    const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 262\n";
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, into)), 0) << run.Output();
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
@@ -1365,7 +1365,7 @@ constexpr const char * c_LockTheHarbour =
 TEST_F(BrimlockPlaythroughTest, CoinsUnlockTheHarbourAndBuyEveryToolWhichWorksThere)
 {
     GameRun run;
-    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 332 228\n907 at 460 395\n";
+    std::string first = std::string(c_IntoTheFirstLevel) + "905 at 332 228\n907 at 460 262\n";
     first += FindEverything("mill", c_MillObjects, 950);
     first += ThroughTheAwards(1410, 3) + "1710 click LevelSolved/NextLevel\n1760 click GameUI/Menu\n"
              "1815 click PauseMenu/MainMenu\n1915 click MainMenu/Exit\n1965 at 329 325\n2200 shot never\n";
@@ -2109,10 +2109,10 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
              "1545 at 400 420\n1640 shot boxes\n1645 click ChooseBox/BuyTools\n1740 shot shop\n"
              "1745 click ToolsShop/BrowseRight\n1760 shot shop-2\n1765 click ToolsShop/Close\n"
              "1840 click ChooseBox/box_mill\n1940 shot levels-tutorial\n1945 at 400 300\n"
-             "2040 shot levels\n2045 click ChooseLevel/mill\n2140 shot level-tutorial\n2145 at 460 395\n"
+             "2040 shot levels\n2045 click ChooseLevel/mill\n2140 shot level-tutorial\n2145 at 460 262\n"
              // The level's other tutorials, one after another, each closed by a click inside it.
-             "2200 shot stars-tutorial\n2205 at 400 300\n2260 shot time-tutorial\n2265 at 430 470\n"
-             "2320 shot frenzy-tutorial\n2325 at 330 525\n2380 shot level\n2385 click GameUI/Pause\n"
+             "2200 shot stars-tutorial\n2205 at 400 280\n2260 shot time-tutorial\n2265 at 430 333\n"
+             "2320 shot frenzy-tutorial\n2325 at 430 381\n2380 shot level\n2385 click GameUI/Pause\n"
              "2440 shot pause\n2445 click Pause/OK\n";
     // Once fewer than five listed objects are left the mill stars its honey, and two tutorials
     // tell of the starred object, one after the other: each closed by a click on its last line.

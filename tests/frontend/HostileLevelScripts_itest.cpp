@@ -129,7 +129,7 @@ def play_first():
 600 click ChooseBox/box_mill
 800 click ChooseLevel/mill
 900 at 592 215
-907 at 460 395
+907 at 400 280
 960 shot level'''), began)
     return status_text(status)
 def what_the_first_run_plays():
