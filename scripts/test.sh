@@ -20,9 +20,13 @@ step() {
 step setup ./scripts/setup.sh
 
 jobs=$(nproc)
-# Tests never wait for a person and never need a real sound card.
+# Tests never wait for a person and never need a real sound card. Nor do they use the
+# machine's own display: a test that needs an X server starts one of its own (see below), and
+# with a display but no session bus, libraries that SDL loads would start a bus through it
+# (leaving memory that the leak checker rightly counts).
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=null
+unset DISPLAY WAYLAND_DISPLAY
 
 # run_tests COMMAND...: runs a ctest command, which lists the tests that skipped at its end. In
 # CI a skip fails the step, as a test that did not run proves nothing; only the suites named
