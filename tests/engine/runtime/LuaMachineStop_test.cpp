@@ -152,8 +152,9 @@ RefCounterPtr<LuaMachine> CatchingMachine(const StopCase & c, const std::string 
     return machine;
 }
 
-// A 0.2 s limit stops each of them within the limit and one instruction, measured here on the
-// same operands: the stop is raised again in every resumer and protected call that it passes.
+// A 0.2 s limit stops each of them within the limit, one instruction (measured here on the
+// same operands) and the watchdog's wake: the stop is raised again in every resumer and
+// protected call that it passes.
 // The guard of the backstop (the end of the game, asked for) only bounds a stop that was held.
 TEST(LuaMachineStopTest, NoCoroutineOrProtectedCallHoldsAPassedLimit)
 {
@@ -169,9 +170,11 @@ TEST(LuaMachineStopTest, NoCoroutineOrProtectedCallHoldsAPassedLimit)
         const double spent = ScriptClock::ThreadSeconds() - before;
         EXPECT_THAT(error, ::testing::HasSubstr("the script ran 0.2 seconds without letting the game go on"))
             << c.name;
-        // The clock's watchdog wakes within milliseconds of the deadline; the rest is the one
-        // instruction that runs then, and the unwinding.
-        EXPECT_LT(spent, 0.2 + 2 * worst + 0.05) << c.name << " (one instruction " << worst << " s)";
+        // The clock's watchdog wakes within milliseconds of the deadline on a quiet machine, and
+        // within some scheduler slices on one loaded at twice its processors (measured there
+        // under the sanitizers: 0.12 s); the rest is the one instruction that runs then, and the
+        // unwinding. A stop that a thread held would take seconds.
+        EXPECT_LT(spent, 0.2 + 2 * worst + 0.3) << c.name << " (one instruction " << worst << " s)";
         RecordProperty(c.name, std::to_string(spent));
     }
 }
