@@ -10,6 +10,12 @@
 # none runs without $DISPLAY, SDL drawing off screen: a test the rule missed, or a program
 # it starts, cannot reach an X server and fails instead of taking another test's input.
 
+# What a test without a display of its own gets, however ctest was started: with a display
+# but no session bus, libraries that SDL loads start a bus through the X server and keep
+# memory that the leak checker rightly counts, and a window there would take another run's
+# input.
+set(VELMO_NO_DISPLAY "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+
 set(VELMO_DISPLAY_WORDS
   "DISPLAY|XOpenDisplay|X11/|xdotool|ExclusiveDisplay|X11WindowTest|SDL_CreateWindow|SDL_VIDEODRIVER=x11")
 
@@ -99,8 +105,20 @@ foreach(test IN LISTS ${target}_TESTS ${ARGN})
   endforeach()
   if(NOT display)
     set_tests_properties(\"\${test}\" PROPERTIES
-      ENVIRONMENT_MODIFICATION \"DISPLAY=unset:;SDL_VIDEODRIVER=set:offscreen\")
+      ENVIRONMENT_MODIFICATION \"${VELMO_NO_DISPLAY};SDL_VIDEODRIVER=set:offscreen\")
   endif()
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# Keeps the machine's display from every test of the discovered lists given (by their
+# TEST_LIST names), written as a script that ctest reads after those lists, as above. NAME
+# names the script.
+function(velmo_no_display_tests name)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_no_display.cmake)
+  file(WRITE ${script} "foreach(test IN LISTS ${ARGN})
+  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT_MODIFICATION \"${VELMO_NO_DISPLAY}\")
 endforeach()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
