@@ -8,6 +8,8 @@ namespace {
 
 class Wildcards : public StringUtilityT<char>::WildcardInfo {
 public:
+    explicit Wildcards(const std::string * playerName) : m_pPlayerName(playerName) {}
+
     bool GetWildcardValue(const std::string & wildcard, std::string & value) const override
     {
         if (wildcard == "{br}") {
@@ -18,13 +20,15 @@ public:
             value = GetFrameworkText("GameTitle");
             return true;
         }
-        if (wildcard == "{PlayerName}") {
-            const Player & player = PlayerManager::Instance().GetActivePlayer();
-            value = player.IsDefault() ? GetFrameworkText("DefaultPlayerName") : player.GetName();
+        if (wildcard == c_PlayerNameWildcard) {
+            value = m_pPlayerName ? *m_pPlayerName : ActivePlayerName();
             return true;
         }
         return false;
     }
+
+private:
+    const std::string * m_pPlayerName;
 };
 
 } // namespace
@@ -48,10 +52,23 @@ void ReplaceTextMacros(std::string & text, const StringUtilityT<char>::WildcardI
     }
 }
 
+std::string ActivePlayerName()
+{
+    const Player & player = PlayerManager::Instance().GetActivePlayer();
+    return player.IsDefault() ? GetFrameworkText("DefaultPlayerName") : player.GetName();
+}
+
 std::string PrepareText(const std::string & text)
 {
     std::string result = text;
-    ReplaceTextMacros(result, Wildcards());
+    ReplaceTextMacros(result, Wildcards(nullptr));
+    return result;
+}
+
+std::string PrepareText(const std::string & text, const std::string & playerName)
+{
+    std::string result = text;
+    ReplaceTextMacros(result, Wildcards(&playerName));
     return result;
 }
 

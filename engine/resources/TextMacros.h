@@ -21,9 +21,17 @@ public:
 // again; an unknown wildcard stays as written.
 void ReplaceTextMacros(std::string & text, const StringUtilityT<char>::WildcardInfo & info);
 
+// The wildcard of the active player's name.
+constexpr char c_PlayerNameWildcard[] = "{PlayerName}";
+
+// The active player's name, or the framework text "DefaultPlayerName" for the default player.
+std::string ActivePlayerName();
+
 // The text with "{br}" as a line feed, "{GameName}" as the framework text "GameTitle" and
 // "{PlayerName}" as the active player's name (the framework text "DefaultPlayerName" for
 // the default player).
 std::string PrepareText(const std::string & text);
+// The same with the player's name given: a shortened one where the whole does not fit.
+std::string PrepareText(const std::string & text, const std::string & playerName);
 
 } // namespace zyn

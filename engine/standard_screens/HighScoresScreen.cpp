@@ -194,7 +194,7 @@ void HighScoresScreen::UpdateTable()
 void HighScoresScreen::ShowRow(unsigned row, const ScoreRecord * record)
 {
     m_RankTexts[row]->GetText().SetText(ToString(row + 1), false);
-    m_NameTexts[row]->GetText().SetText(record ? record->name : std::string(), false);
+    FitText(*m_NameTexts[row], record ? record->name : std::string());
     for (unsigned column = 0; column < m_ScoreTexts.size(); ++column) {
         const std::string score =
             record ? ScoreRecord::FormatScore(m_pTable->GetScoreType(column), record->scores[column]) : std::string();

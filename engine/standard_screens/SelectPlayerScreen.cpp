@@ -3,7 +3,9 @@
 #include "engine/controls/TButton.h"
 #include "engine/controls/TCheckBox.h"
 #include "engine/controls/TSlider.h"
+#include "engine/graphics/fonts/FitText.h"
 #include "engine/graphics/fonts/Text.h"
+#include "engine/resources/TextMacros.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/Exception.h"
@@ -269,6 +271,18 @@ void SelectPlayerScreen::OnCancel()
     QuitScreenLoop(e_ModalResult::Cancel);
 }
 
+// The question names the player as the list does, so that a name too long for a row is not
+// too long for the question either.
+std::string SelectPlayerScreen::ShownName(const std::string & name) const
+{
+    if (m_EntryTexts.empty()) {
+        return name;
+    }
+    const RefCounterPtr<Text> row(new Text(m_EntryTexts.front()->GetText()));
+    FitText(*row, name);
+    return row->GetText();
+}
+
 void SelectPlayerScreen::OnDelete()
 {
     if (m_Selected < 0) {
@@ -277,7 +291,7 @@ void SelectPlayerScreen::OnDelete()
     const RefCounterPtr<Player> player = m_Players[static_cast<std::size_t>(m_Selected)];
     MessageDefinition question;
     if (GetObjects().GetMessageW("DeletePlayer", question)) {
-        ReplaceAll(question.message, "{PlayerName}", player->GetName());
+        ReplaceAll(question.message, c_PlayerNameWildcard, ShownName(player->GetName()));
         if (m_Manager.ShowMessage(question, 0) != e_ModalResult::Yes) {
             return;
         }
@@ -379,10 +393,7 @@ void SelectPlayerScreen::UpdateControls()
         if (!listed) {
             continue;
         }
-        const std::string & name = m_Players[static_cast<std::size_t>(index)]->GetName();
-        if (text.GetText().GetText() != name) {
-            text.GetText().SetText(name, false);
-        }
+        FitText(text, m_Players[static_cast<std::size_t>(index)]->GetName());
         box.SetChecked(index == m_Selected);
     }
     const bool none = m_Players.empty();

@@ -46,6 +46,7 @@ protected:
 private:
     void OnOK();
     void OnCancel();
+    std::string ShownName(const std::string & name) const;
     void OnDelete();
     void OnPrev();
     void OnNext();

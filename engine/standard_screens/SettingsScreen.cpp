@@ -3,6 +3,8 @@
 #include "engine/controls/TButton.h"
 #include "engine/controls/TCheckBox.h"
 #include "engine/controls/TSlider.h"
+#include "engine/graphics/drawables/Graphic.h"
+#include "engine/graphics/view/CoordConv.h"
 #include "engine/resources/Locale.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/resources/players/PlayerManager.h"
@@ -382,8 +384,34 @@ void SettingsScreen::OnSelectResolution()
     m_pResolution->SetDepressed(false);
 }
 
+// The list opens under its button, or over it where the world has no room below, whatever
+// place its description gives: it offers the button's choices, and anywhere else it would
+// hide what it does not belong to, such as the popup's title.
+void SettingsScreen::PlaceResolutionDropdown()
+{
+    impl::ResolutionDropdown & list = *m_pResolutionDropdown;
+    const RectT<float> button = m_pResolution->GetGraphic()->GetPlacementRect(true);
+    const CoordConv from = GetCoordConv();
+    const CoordConv to = list.GetCoordConv();
+    const auto inList = [&from, &to](float x, float y) {
+        return to.WindowFloatToWorld(from.WorldToWindowFloat(PointT<float>(x, y)));
+    };
+    RectT<float> size;
+    list.GetScreenRect(size);
+    RectT<float> world;
+    list.GetProjectedRect(world);
+    const PointT<float> under = inList(button.left, button.bottom);
+    const bool below = under.y + size.GetHeight() <= world.bottom;
+    RectPlacement & placement = list.Placement();
+    placement.SetAbsoluteOrigin();
+    placement.SetCenter(0.0f, below ? 0.0f : 1.0f);
+    placement.SetTranslation(PointT<float>(), e_ValueTerm::Term0);
+    placement.SetPosition(below ? under : inList(button.left, button.top), e_ValueTerm::Term0);
+}
+
 void SettingsScreen::ChangeResolution()
 {
+    PlaceResolutionDropdown();
     m_Manager.ShowPopupModal(*m_pResolutionDropdown, false, 0);
     if (m_pResolutionDropdown->GetModalResult() != e_ModalResult::Ok) {
         return;

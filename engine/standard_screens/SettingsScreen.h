@@ -78,6 +78,7 @@ private:
     void OnOK();
     void OnCancel();
     void OnSelectResolution();
+    void PlaceResolutionDropdown();
     void ChangeResolution();
     bool ShowLanguagePopup();
     void StoreLeftHanded() const;

@@ -1,6 +1,7 @@
 #include "engine/tobjects/TText.h"
 
 #include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/fonts/FitText.h"
 #include "engine/graphics/view/WorldProjection.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/runtime/Exception.h"
@@ -9,21 +10,6 @@
 #include "engine/tobjects/TSpriteBase.h"
 
 namespace zyn {
-
-namespace {
-
-const char c_Ellipsis[] = "...";
-
-// The start of the UTF-8 character that holds the byte at index.
-std::size_t StartOfCharacter(const std::string & text, std::size_t index)
-{
-    while (index > 0 && index < text.size() && (static_cast<unsigned char>(text[index]) & 0xC0) == 0x80) {
-        --index;
-    }
-    return index;
-}
-
-} // namespace
 
 TText::TText(Screen & screen, SettingsNode & node) : TObject(screen, node)
 {
@@ -185,14 +171,7 @@ void TText::Render()
 
 void FitText(TText & object, const std::string & text)
 {
-    Text & shown = object.GetText();
-    shown.SetText(text, false);
-    long n = text.size() > 4 ? static_cast<long>(text.size()) - 3 : 1;
-    while (!shown.DoesTextFits() && n >= 1) {
-        const std::size_t head = StartOfCharacter(text, static_cast<std::size_t>(n));
-        shown.SetText(text.substr(0, head) + c_Ellipsis, false);
-        n = static_cast<long>(head) - 1;
-    }
+    FitText(object.GetText(), text);
 }
 
 void impl::TTextFactory::Create(Screen & screen, SettingsNode & node, ProgressInfo,

@@ -61,8 +61,8 @@ private:
 // text nobody knows shows the key between question marks (found, when given, says which).
 std::string GetTextOfTextId(const std::string & textId, bool * found = nullptr);
 
-// Shows text in the object, shortened to a head and "..." until it fits its box; the head
-// never ends inside a UTF-8 character.
+// Shows text in the object, shortened to a head and "..." until it fits its box (as the
+// graphic's FitText does); the head never ends inside a UTF-8 character.
 void FitText(TText & object, const std::string & text);
 
 namespace impl {

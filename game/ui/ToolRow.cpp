@@ -1,6 +1,7 @@
 #include "game/ui/ToolRow.h"
 
 #include "engine/controls/TButton.h"
+#include "engine/graphics/drawables/Graphic.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/particles/TParticleEmitter.h"
 #include "engine/resources/SettingsNode.h"
@@ -85,6 +86,8 @@ ToolRow::ToolRow(zyn::TPanel & ui, GameState & state, zyn::ScreenManager & manag
     const auto tutorial = [caller](const char * id, const zyn::PointT<int> & direction, const zyn::PointT<float> & offset) {
         return Tutorial{TutorialOffer{id, direction, offset, caller}, std::string(id) + "_shown"};
     };
+    // A tool's tooltip stands above its apply button (see UpdateTooltip).
+    m_Tooltip.SetTooltipBindPos(zyn::PointT<float>(0.5f, 1.0f));
     m_Tutorials = {tutorial("tutorial_tools", c_ToolTutorialDirection, c_ToolTutorialOffset),
                    tutorial("tutorial_starobject", zyn::PointT<int>(-1, 1), zyn::PointT<float>()),
                    tutorial("tutorial_starobject_tools", c_ToolTutorialDirection, c_ToolTutorialOffset),
@@ -435,6 +438,11 @@ void ToolRow::UpdateTooltip(const zyn::PointT<int> & windowPoint) const
     for (const Entry & entry : m_Entries) {
         if (entry.apply->HitTest(windowPoint) || entry.buy->HitTest(windowPoint)) {
             const std::string key = "Tools/" + entry.name;
+            // Right above the apply button, whose caption is the amount held, not at the
+            // pointer: kept inside the screen from there, a tooltip at the pointer would
+            // slide up onto the row's amounts.
+            const zyn::RectT<float> apply = entry.apply->GetGraphic()->GetPlacementRect(true);
+            m_Tooltip.SetTooltipPos(zyn::PointT<float>((apply.left + apply.right) / 2.0f, apply.top));
             m_Tooltip.ShowTooltip(ProjectText(key + "/Title") + ": " + ProjectText(key + "/Text"), std::string());
             return;
         }

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -147,6 +148,28 @@ long DifferentPixels(const std::string & picture, const std::string & reference,
     const std::string count =
         test::CommandOutput("compare -metric AE -fuzz 5% " + file(picture) + " " + file(reference) + " null: 2>&1");
     return count.empty() || !std::isdigit(static_cast<unsigned char>(count[0])) ? -1 : std::atol(count.c_str());
+}
+
+// ImageMagick's count of the pixels within 5 % of the colour ("rgb(R,G,B)") in a part of the
+// picture ("WIDTHxHEIGHT+LEFT+TOP").
+long PixelsOfColour(const std::string & picture, const std::string & colour, const std::string & part)
+{
+    const std::string count = test::StandardOutput(
+        "convert " + test::QuoteForShell(picture + "[" + part + "]") + " -alpha off -fuzz 5% -fill black +opaque " +
+        test::QuoteForShell(colour) + " -fill white -opaque " + test::QuoteForShell(colour) +
+        " -format '%[fx:round(mean*w*h)]' info:");
+    return std::atol(count.c_str());
+}
+
+// The part of a picture that a layout's rectangle covers, its edges rounded outwards.
+std::string PartOf(const std::vector<double> & rect)
+{
+    const long left = static_cast<long>(std::floor(rect[0]));
+    const long top = static_cast<long>(std::floor(rect[1]));
+    const long right = static_cast<long>(std::ceil(rect[2]));
+    const long bottom = static_cast<long>(std::ceil(rect[3]));
+    return std::to_string(right - left) + "x" + std::to_string(bottom - top) + "+" + std::to_string(left) + "+" +
+           std::to_string(top);
 }
 
 // Xmllint's answer to the expression on the file, without its line end.
@@ -1183,11 +1206,24 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
     }
 }
 
-// One text of a ".layout" list: its box (left, top, right, bottom) and its text.
+// One text of a ".layout" list: its box and its ink (left, top, right, bottom; no ink for an
+// empty text) and its text.
 struct DrawnText {
     std::vector<double> box;
     std::string text;
+    std::vector<double> ink;
 };
+
+// The four numbers after the field's name ("box 1 2 3 4"); none where they do not read.
+std::vector<double> LayoutRect(const std::string & field)
+{
+    std::istringstream numbers(field.substr(field.find(' ') + 1));
+    std::vector<double> rect(4);
+    if (!(numbers >> rect[0] >> rect[1] >> rect[2] >> rect[3])) {
+        return {};
+    }
+    return rect;
+}
 
 // The texts of the layout whose text begins with the start.
 std::vector<DrawnText> TextsBeginningWith(const std::string & layout, const std::string & start)
@@ -1203,10 +1239,7 @@ std::vector<DrawnText> TextsBeginningWith(const std::string & layout, const std:
         if (fields.size() < 7 || fields.back().rfind(start, 0) != 0) {
             continue;
         }
-        std::istringstream box(fields[3].substr(4));
-        DrawnText drawn{std::vector<double>(4), fields.back()};
-        box >> drawn.box[0] >> drawn.box[1] >> drawn.box[2] >> drawn.box[3];
-        found.push_back(drawn);
+        found.push_back(DrawnText{LayoutRect(fields[3]), fields.back(), LayoutRect(fields[4])});
     }
     return found;
 }
@@ -2084,7 +2117,8 @@ TEST_F(BrimlockPlaythroughTest, ATrophyIconLeavesWithTheLevel)
 // remark, the pause menu and its question to leave, the trophy room and the question to quit.
 // Every text each screen drew is read: none is a missing text's key, none an identifier, and
 // each screen says its words in the language; and where each was drawn: none leaves its box or
-// the window, none runs into another.
+// the window, none runs into another. The boxes' tip points from outside its words, and the
+// tooltip of a tool stands clear of the row of the tools' amounts.
 class BrimlockScreenTextsTest : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIdentifier)
@@ -2112,7 +2146,9 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
              "2040 shot levels\n2045 click ChooseLevel/mill\n2140 shot level-tutorial\n2145 at 460 262\n"
              // The level's other tutorials, one after another, each closed by a click inside it.
              "2200 shot stars-tutorial\n2205 at 400 280\n2260 shot time-tutorial\n2265 at 430 333\n"
-             "2320 shot frenzy-tutorial\n2325 at 430 381\n2380 shot level\n2385 click GameUI/Pause\n"
+             "2320 shot frenzy-tutorial\n2325 at 430 381\n2380 shot level\n"
+             // The pointer comes to rest on the hint's buy button, without a click.
+             "2381 release " + positions.at("GameUI/tool_1_buy") + "\n2383 shot tooltip\n2385 click GameUI/Pause\n"
              "2440 shot pause\n2445 click Pause/OK\n";
     // Once fewer than five listed objects are left the mill stars its honey, and two tutorials
     // tell of the starred object, one after the other: each closed by a click on its last line.
@@ -2172,6 +2208,25 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
         EXPECT_GE(changed, 0) << tutorial;
         EXPECT_LT(changed, 1000) << tutorial;
     }
+    // The boxes' tip points at the box from outside its text: none of the arrow's yellow lies
+    // on the message's lines, and the arrow shows.
+    const std::string tipLayout = test::ReadWholeFile(run.Folder() / "frames/boxes-tutorial.layout");
+    const std::vector<DrawnText> tip = TextsBeginningWith(tipLayout, german ? "Jede Kiste" : "Each box");
+    ASSERT_EQ(tip.size(), 1u) << tipLayout;
+    ASSERT_EQ(tip[0].ink.size(), 4u);
+    const std::string arrow = "rgb(250,200,0)";
+    EXPECT_EQ(PixelsOfColour(run.Frame("boxes-tutorial"), arrow, PartOf(tip[0].ink)), 0) << PartOf(tip[0].ink);
+    EXPECT_GT(PixelsOfColour(run.Frame("boxes-tutorial"), arrow, "800x600+0+0"), 100);
+    // The hint's tooltip shows, and the row of the tools' amounts is as it was without it.
+    const std::vector<DrawnText> tooltip =
+        TextsBeginningWith(test::ReadWholeFile(run.Folder() / "frames/tooltip.layout"), german ? "Tipp: " : "Hint: ");
+    ASSERT_EQ(tooltip.size(), 1u);
+    const std::map<std::string, test::PlacedRect> rects = test::ReadRectangles();
+    const test::PlacedRect first = rects.at("GameUI/tool_1");
+    const test::PlacedRect last = rects.at("GameUI/tool_8");
+    const std::string amounts = PartOf({double(first.left), double(first.top), double(last.right), double(last.bottom)});
+    EXPECT_EQ(DifferentPixels(run.Frame("tooltip"), run.Frame("level"), amounts), 0) << amounts;
+    EXPECT_LE(tooltip[0].ink[3], first.top);
     // The box holds three levels: one row of three frames, and nothing drawn where a second row
     // would stand, in any colour: there the box's backdrop shows alone, but for the pointer
     // (16 x 24 pixels), which the click that closed the tutorial left there.
@@ -2233,6 +2288,67 @@ TEST_P(BrimlockStarredLineTest, TheStarredObjectsLineFitsItsBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BrimlockStarredLineTest, ::testing::Values("EN", "DE"));
+
+// The texts of the layout that hold the part.
+std::vector<DrawnText> TextsHolding(const std::string & layout, const std::string & part)
+{
+    std::vector<DrawnText> holding;
+    for (const DrawnText & text : TextsBeginningWith(layout, std::string())) {
+        if (text.text.find(part) != std::string::npos) {
+            holding.push_back(text);
+        }
+    }
+    return holding;
+}
+
+// A player's name as long as the name field takes, in the widest letter, stays inside its box
+// wherever it shows, in the two languages: the main menu's greeting keeps to its one line, the
+// list of Change player keeps the name in its row, cut with "...", and the question whether to
+// delete the player names it as the list does, inside its popup.
+class BrimlockLongNameTest : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(BrimlockLongNameTest, ALongNameStaysInsideEveryBoxThatShowsIt)
+{
+    const bool german = std::string(GetParam()) == "DE";
+    const std::string name(42, 'W');
+    std::string steps = german ? "205 click MainMenu/Settings\n300 click Settings/Language\n"
+                                 "350 click LanguagePopup/Forward\n400 click LanguagePopup/OK\n505 click Settings/OK\n"
+                               : "";
+    steps += "605 click MainMenu/ChangePlayer\n700 text Ann\n735 click NewPlayer/OK\n"
+             "830 click MainMenu/ChangePlayer\n910 click SelectPlayer/NewPlayer\n990 text " + name + "\n"
+             "1010 click NewPlayer/OK\n1100 shot greeting\n1105 click MainMenu/ChangePlayer\n1200 shot players\n"
+             "1205 click SelectPlayer/Delete\n1300 shot question\n";
+    GameRun run;
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(ReadPositions(), steps)), 0) << run.Output();
+    // The field took the whole name.
+    const std::string log = run.Log();
+    EXPECT_NE(log.find("Active player changed. Name: " + name + " Id: "), std::string::npos) << log;
+    const auto layoutOf = [&run](const char * shot) {
+        return test::ReadWholeFile(run.Folder() / ("frames/" + std::string(shot) + ".layout"));
+    };
+    for (const char * shot : {"greeting", "players", "question"}) {
+        EXPECT_THAT(test::DrawnTextFaults(layoutOf(shot)), ::testing::IsEmpty()) << shot;
+    }
+    // The greeting's one line: its ink no higher than a line of the list's names.
+    const std::vector<DrawnText> greeting = TextsHolding(layoutOf("greeting"), "{PlayerName}");
+    const std::vector<DrawnText> ann = TextsBeginningWith(layoutOf("players"), "Ann");
+    ASSERT_EQ(greeting.size(), 1u) << layoutOf("greeting");
+    ASSERT_EQ(ann.size(), 1u) << layoutOf("players");
+    ASSERT_EQ(greeting[0].ink.size(), 4u);
+    ASSERT_EQ(ann[0].ink.size(), 4u);
+    EXPECT_LE(greeting[0].ink[3] - greeting[0].ink[1], ann[0].ink[3] - ann[0].ink[1] + 1.0);
+    // The list's row and the question show the name cut alike.
+    const std::vector<DrawnText> row = TextsBeginningWith(layoutOf("players"), "WWW");
+    ASSERT_EQ(row.size(), 1u) << layoutOf("players");
+    const std::string shown = row[0].text;
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_EQ(shown.find_first_not_of('W'), shown.size() - 3);
+    const std::string question = german ? shown + " l\xC3\xB6schen?" : "Delete " + shown + "?";
+    EXPECT_EQ(TextsBeginningWith(layoutOf("question"), question).size(), 1u) << layoutOf("question");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BrimlockLongNameTest, ::testing::Values("EN", "DE"));
 
 } // namespace
 } // namespace zyn

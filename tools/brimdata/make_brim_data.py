@@ -999,7 +999,8 @@ def tutorial_stem(data):
 
 def tutorial_arrows(data):
     """The arrows down the stem to the target below the popup's left or right corner, and the
-    arrows of the other directions at the body's sides."""
+    arrows of the other directions outside the body's sides, their points at the target: an
+    arrow inside the body would stand on the message's words."""
     width, height = TUTORIAL_ARROW_WIDTH, TUTORIAL_STEM
     down = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     draw = ImageDraw.Draw(down)
@@ -1010,7 +1011,8 @@ def tutorial_arrows(data):
     stem_top = "bottom -%d" % height
     arrows = [("ArrowMP", "gfx/tutorial/arrow_down", "left 0, " + stem_top),
               ("ArrowPP", "gfx/tutorial/arrow_down", "right -%d, %s" % (width, stem_top)),
-              ("ArrowM0", "gfx/tutorial/arrow", "left 0, top 40"), ("Arrow0M", "gfx/tutorial/arrow", "center -10, top 0")]
+              ("ArrowM0", "gfx/tutorial/arrow", "left -%d, top 40" % width),
+              ("Arrow0M", "gfx/tutorial/arrow", "center -%d, top -%d" % (width // 2, width))]
     return [node(name, K(Source=source, Enabled=0, Position=position)) for name, source, position in arrows]
 
 

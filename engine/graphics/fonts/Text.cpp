@@ -1,5 +1,6 @@
 #include "engine/graphics/fonts/Text.h"
 
+#include "engine/graphics/fonts/FitText.h"
 #include "engine/graphics/renderer/RenderTarget.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/platform/RunHook.h"
@@ -537,13 +538,28 @@ const impl::MeasuredText & Text::GetMeasuredText() const
 
 void Text::UpdateMeasuredText()
 {
+    Measure(PrepareText(m_Text));
+    if (m_pMeasured->Fits() || m_Plain || m_Text.find(c_PlayerNameWildcard) == std::string::npos) {
+        return;
+    }
+    // A player's name is as long as its player typed it, and the name field takes dozens of
+    // wide letters: where the name would push the text out of its box, or onto a second line
+    // of a box of one, the name shows cut with "...", and the words around it stay whole.
+    const std::string name = ShortenToFit(ActivePlayerName(), [this](const std::string & shortened) {
+        Measure(zyn::PrepareText(m_Text, shortened));
+        return m_pMeasured->Fits();
+    });
+    Measure(zyn::PrepareText(m_Text, name));
+}
+
+void Text::Measure(const std::string & prepared)
+{
     m_pMeasured.reset();
-    const std::string t = PrepareText(m_Text);
     const PointT<float> box(m_Width, m_Height);
-    m_pMeasured = std::make_unique<impl::MeasuredText>(*m_pDrawer, t, m_Plain, m_Style, box);
+    m_pMeasured = std::make_unique<impl::MeasuredText>(*m_pDrawer, prepared, m_Plain, m_Style, box);
     if (m_Height <= 0.0f) {
         const PointT<float> ownBox(m_Width, m_pMeasured->GetMeasuredSize().y);
-        m_pMeasured = std::make_unique<impl::MeasuredText>(*m_pDrawer, t, m_Plain, m_Style, ownBox);
+        m_pMeasured = std::make_unique<impl::MeasuredText>(*m_pDrawer, prepared, m_Plain, m_Style, ownBox);
     }
 }
 

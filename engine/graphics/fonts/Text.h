@@ -123,6 +123,8 @@ public:
 
 private:
     void UpdateMeasuredText();
+    // Lays out the text with its wildcards replaced.
+    void Measure(const std::string & prepared);
     void SetDrawerSettings(BitmapFontDrawer & drawer) const;
     void ReplaceDrawer(BitmapFont & font);
     std::string PrepareText(const std::string & text) const;

@@ -303,5 +303,48 @@ TEST_F(TextTest, WildcardsTakeTheFrameworkTextsAndTheActivePlayer)
     EXPECT_EQ(Lines(*text), std::vector<std::string>{"Hello Ann of Brim"});
 }
 
+// A player's name is as long as its player typed it: where it would push its text out of the
+// box, or onto a second line of a box of one line, the name alone is cut with "...", and the
+// words around it stay whole. Each glyph is 10 pixels wide, a line 20 high.
+TEST_F(TextTest, APlayersNameIsCutWhereItWouldPushItsTextOutOfItsBox)
+{
+    ResourceLoader::Instance().SetLanguageId("EN");
+    RefCounterPtr<Player> player;
+    PlayerManager::Instance().CreateNewPlayer(std::string(42, 'W'), player);
+    PlayerManager::Instance().SetActivePlayer(*player);
+    const struct {
+        const char * what;
+        const char * text;
+        float width, height;
+        unsigned style;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a greeting of one line", "Hi {PlayerName}!", 200, 20, 0, {"Hi WWWWWWWWWWWWW...!"}},
+        {"right-aligned in one line", "{PlayerName}", 100, 20, c_TextAlignRight, {"WWWWWWW..."}},
+        {"a question that grows with its lines", "Delete {PlayerName}?", 150, 0, 0,
+         {"Delete", "WWWWWWWWWWW...?"}},
+        {"two lines of words stay whole", "Well done,{br}{PlayerName}.", 150, 40, 0,
+         {"Well done,", "WWWWWWWWWW...."}},
+        {"a single line without wrapping", "By {PlayerName}", 120, 20, c_TextSingleLine, {"By WWWWWW..."}},
+        {"a name that fits stays whole", "{PlayerName}", 430, 20, 0, {std::string(42, 'W')}},
+    };
+    for (const auto & c : cases) {
+        const RefCounterPtr<Text> text = MakeText(c.text, c.width, c.height, c.style);
+        EXPECT_EQ(Lines(*text), c.lines) << c.what;
+        EXPECT_TRUE(text->DoesTextFits()) << c.what;
+    }
+    // A plain text keeps its braces.
+    EXPECT_EQ(Lines(*MakeText("{PlayerName}", 200, 20, 0, true)), std::vector<std::string>{"{PlayerName}"});
+    // Text of the name's own is not the name: only the wildcard is cut.
+    const RefCounterPtr<Text> typed = MakeText(std::string(30, 'W'), 100, 20);
+    EXPECT_EQ(Lines(*typed), std::vector<std::string>{std::string(30, 'W')});
+    // The text follows the active player: a short name shows whole again.
+    RefCounterPtr<Player> ann;
+    PlayerManager::Instance().CreateNewPlayer("Ann", ann);
+    PlayerManager::Instance().SetActivePlayer(*ann);
+    const RefCounterPtr<Text> greeting = MakeText("Hi {PlayerName}!", 200, 20);
+    EXPECT_EQ(Lines(*greeting), std::vector<std::string>{"Hi Ann!"});
+}
+
 } // namespace
 } // namespace zyn

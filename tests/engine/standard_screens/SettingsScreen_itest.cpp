@@ -7,6 +7,7 @@
 #include "engine/graphics/fonts/Text.h"
 #include "engine/graphics/pictures/Image.h"
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/graphics/view/CoordConv.h"
 #include "engine/standard_screens/ResolutionDropdown.h"
 #include "engine/standard_screens/SettingsScreen.h"
 #include "engine/standard_screens/StandardScreens.h"
@@ -166,6 +167,41 @@ TEST_F(SettingsWindowTest, AResolutionChangeInAWindowNeedsNoConfirmation)
     EXPECT_EQ(modes->preferredMode, VideoMode(1280, 720, 32));
     EXPECT_EQ(Object<TText>("ResolutionLabel")->GetText().GetText(), "1280x720  (16:9)");
     EXPECT_FALSE(Object<TButton>("Resolution")->IsGrayed());
+}
+
+// The list of modes opens right under its button, its left edge on the button's, though its
+// description places it far above the button, over the popup's title: it offers the
+// button's choices. A button too near the world's foot for the list has it right above it.
+// Measured in the window, while the list shows.
+TEST_F(SettingsWindowTest, TheResolutionListOpensUnderItsButtonOrAboveItAtTheFoot)
+{
+    RectT<float> world;
+    settings->GetProjectedRect(world);
+    const TButton & resolution = *Object<TButton>("Resolution");
+    for (const bool atTheFoot : {false, true}) {
+        SCOPED_TRACE(atTheFoot ? "at the foot" : "where described");
+        if (atTheFoot) {
+            resolution.GetGraphic()->Placement().SetPosition(10.0f, world.bottom - 40.0f, e_ValueTerm::Term0);
+        }
+        RectT<float> button;
+        RectT<float> list;
+        script->Then(Later([this] { script->Click(*Object<TButton>("Resolution")); }));
+        script->Then([&](Screen &) {
+            button = settings->GetCoordConv().WorldToWindowFloat(resolution.GetGraphic()->GetPlacementRect(true));
+            impl::ResolutionDropdown & dropdown = *settings->GetResolutionDropdown();
+            dropdown.GetScreenRect(list);
+            list = dropdown.GetCoordConv().WorldToWindowFloat(list);
+            script->Press(SDL_SCANCODE_ESCAPE);
+        });
+        RunSettings();
+        ASSERT_TRUE(WasOpened("impl::ResolutionDropdown")) << ::testing::PrintToString(script->Opened());
+        if (atTheFoot) {
+            EXPECT_NEAR(list.bottom, button.top, 1.0f);
+        } else {
+            EXPECT_NEAR(list.top, button.bottom, 1.0f);
+        }
+        EXPECT_NEAR(list.left, button.left, 1.0f);
+    }
 }
 
 // The rows' backgrounds in the window: a strip beside the texts and boxes shows the row
