@@ -32,21 +32,20 @@ namespace zyn {
 // The ScriptClock interrupts the state that runs at the moment the sum could pass a limit of
 // time, at once when it is stopped, when the game ends or the memory is refused.
 //
-// The frame bound is the budget's, not each state's: the frames may pass the frame limit now
-// and then, for a level that sets itself up, but the frames that passed it may not take more
-// than the slow-frame allowance within the slow-frame window, every one counted (a frame
-// longer than the allowance passes it alone), whoever spent them: states that were stopped or
-// have ended included, so that spenders made one after another cannot each start a window of
-// their own. Once the window holds the allowance, the frames are held to half the frame limit
-// until it clears (a frame at the limit, with the game's own work on top, would still run
-// below ten frames a second). A frame that passes the bound stops the spenders that took most
-// of it, until the time in it that no stop answered is within half the frame limit: a calm
-// state beside a burner runs on. States of one name are one
-// spender: a state made again within the window after the frame bound stopped its spender
-// starts stopped, so that taking a stopped snippet out and adding it again does not give it
-// the frames anew. Work that the engine does in later frames for what a state's calls made
-// (effects, waits) is charged to that state's frame as its own time (ChargeEngineWork, through
-// a ScriptWorkCharge), so that the frame bound stops the state whose calls cost the frames.
+// The frame bound is the budget's, not each state's: the frames may pass the frame limit now and
+// then, for a level that sets itself up, but the frames that passed it may not take more than the
+// slow-frame allowance within the slow-frame window, every one counted (a frame longer than the
+// allowance passes it alone), whoever spent them: states that were stopped or have ended included,
+// so that spenders made one after another cannot each start a window of their own. Once the window
+// holds the allowance, the frames are held to half the frame limit until it clears (a frame at the
+// limit, with the game's own work on top, would still run below ten frames a second). A frame that
+// passes the bound stops the spenders that took most of it, until the time in it that no stop
+// answered is within half the frame limit: a calm state beside a burner runs on. States of one
+// name are one spender: a state made again within the window after the frame bound stopped its
+// spender starts stopped, so that taking a stopped snippet out and adding it again does not give
+// it the frames anew. Work that the engine does in later frames for what a state's calls made
+// (effects, waits) is charged to that state's frame as its own time (ChargeEngineWork, through a
+// ScriptWorkCharge), so that the frame bound stops the state whose calls cost the frames.
 class ScriptBudget : public RefCounter {
 public:
     enum class e_Turns { EachCall, ByGame };
