@@ -192,6 +192,7 @@ void LuaMachine::SetBudget(ScriptBudget & budget)
     m_pBudget->AddMemory(-m_MemoryUse);
     m_pBudget = &budget;
     m_pBudget->AddMemory(m_MemoryUse);
+    m_pBudget->Join(this, m_Name);
 }
 
 LuaMachine * LuaMachine::Find(lua_State * state)

@@ -65,8 +65,8 @@ public:
     // True when the script compiles; otherwise false with the compiler's message.
     static bool CheckSyntax(const std::string & script, std::string * error);
 
-    // The state spends from the budget from now on, and its memory counts there. A new state
-    // has a budget of its own, which starts a turn at each outermost call.
+    // The state spends from the budget from now on, under its name, and its memory counts
+    // there. A new state has a budget of its own, which starts a turn at each outermost call.
     void SetBudget(ScriptBudget & budget);
     ScriptBudget & GetBudget() const { return *m_pBudget; }
     // The limits of the state's budget.

@@ -4,7 +4,6 @@
 #include "engine/runtime/ScriptClock.h"
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -54,7 +53,7 @@ void ScriptBudget::SetTimeLimit(double seconds)
 {
     m_TimeLimit = seconds;
     if (!m_Callers.empty()) {
-        const double now = ScriptClock::ThreadSeconds();
+        const double now = ThreadSeconds();
         Charge(now);
         ScheduleClock(now);
     }
@@ -71,11 +70,14 @@ void ScriptBudget::SetMemoryLimit(long long bytes)
     m_MemoryLimit = std::max(bytes, c_SmallestMemoryLimit);
 }
 
-ScriptBudget::Clock::time_point ScriptBudget::Clock::now()
+ScriptBudget::StateTime & ScriptBudget::TimeOf(const void * state)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+    StateTime & time = m_States[state];
+    if (!time.spender) {
+        time.spender = &m_Spenders[SpenderKey(std::string(), state)];
+        ++time.spender->states;
+    }
+    return time;
 }
 
 const ScriptBudget::StateTime * ScriptBudget::FindTime(const void * state) const
@@ -84,15 +86,39 @@ const ScriptBudget::StateTime * ScriptBudget::FindTime(const void * state) const
     return found == m_States.end() ? nullptr : &found->second;
 }
 
+void ScriptBudget::LeaveSpender(StateTime & time, const void * state)
+{
+    Spender & spender = *time.spender;
+    time.spender = nullptr;
+    // What it spent in this frame is in the frame's sum already: a spender of its own has
+    // nothing else to remember, a named one may be made again.
+    if (--spender.states == 0 && !time.named) {
+        m_Spenders.erase(SpenderKey(std::string(), state));
+    }
+}
+
+void ScriptBudget::Join(const void * state, const std::string & name)
+{
+    StateTime & time = TimeOf(state);
+    if (name.empty() || time.named) {
+        return;
+    }
+    LeaveSpender(time, state);
+    time.spender = &m_Spenders[SpenderKey(name, nullptr)];
+    time.named = true;
+    ++time.spender->states;
+    if (time.stopped == e_Limit::None && m_pReadings->WallSeconds() - time.spender->frameStopAt <= c_SlowWindow) {
+        StopState(time, e_Limit::Frames);
+    }
+}
+
 void ScriptBudget::Forget(const void * state)
 {
     const auto found = m_States.find(state);
     if (found == m_States.end()) {
         return;
     }
-    if (found->second.stopped == e_Limit::None) {
-        StopState(found->second, e_Limit::None);
-    }
+    LeaveSpender(found->second, state);
     m_States.erase(found);
 }
 
@@ -102,9 +128,10 @@ void ScriptBudget::ChargeEngineWork(const void * state, double seconds)
     if (found == m_States.end()) {
         return;
     }
-    found->second.frameSpent += seconds;
+    found->second.spender->frameSpent += seconds;
+    m_FrameSpent += seconds;
     if (found->second.stopped == e_Limit::None) {
-        m_FrameSpent += seconds;
+        m_UnansweredSpent += seconds;
     }
 }
 
@@ -123,10 +150,11 @@ void ScriptBudget::Charge(double now)
     if (m_ScriptRunning && m_pRunning) {
         const double spent = now - m_ScriptStart;
         m_pRunning->turnSpent += spent;
-        m_pRunning->frameSpent += spent;
+        m_pRunning->spender->frameSpent += spent;
+        m_FrameSpent += spent;
         if (m_pRunning->stopped == e_Limit::None) {
             m_TurnSpent += spent;
-            m_FrameSpent += spent;
+            m_UnansweredSpent += spent;
         }
     }
     m_ScriptStart = now;
@@ -134,10 +162,10 @@ void ScriptBudget::Charge(double now)
 
 void ScriptBudget::NewTurn()
 {
-    const double now = ScriptClock::ThreadSeconds();
+    const double now = ThreadSeconds();
     Charge(now);
     if (m_Turns == e_Turns::ByGame) {
-        EndFrame(Clock::now());
+        EndFrame(m_pReadings->WallSeconds());
         // A turn taken while scripts run is taken inside a host function that waits: the
         // frames it shows are the game's, and the script's time starts again only when the
         // function returns (EndHostCall).
@@ -147,11 +175,9 @@ void ScriptBudget::NewTurn()
         StateTime & time = entry.second;
         time.turnInstructions = 0;
         time.turnSpent = 0.0;
-        time.frameSpent = 0.0;
     }
     m_Instructions = 0;
     m_TurnSpent = 0.0;
-    m_FrameSpent = 0.0;
     m_Spent = false;
     m_MemoryRefused = false;
     ScheduleClock(now);
@@ -162,7 +188,7 @@ bool ScriptBudget::BeginWait()
     if (m_Turns != e_Turns::ByGame || !m_ScriptRunning) {
         return false;
     }
-    const double now = ScriptClock::ThreadSeconds();
+    const double now = ThreadSeconds();
     Charge(now);
     m_ScriptRunning = false;
     ScheduleClock(now);
@@ -174,74 +200,59 @@ bool ScriptBudget::EndHostCall()
     if (m_Turns != e_Turns::ByGame || m_ScriptRunning || m_Callers.empty()) {
         return false;
     }
-    const double now = ScriptClock::ThreadSeconds();
+    const double now = ThreadSeconds();
     m_ScriptStart = now;
     m_ScriptRunning = true;
     ScheduleClock(now);
     return true;
 }
 
-void ScriptBudget::EndFrame(Clock::time_point now)
+void ScriptBudget::EndFrame(double now)
 {
-    const bool slow = m_FrameSpent > m_FrameLimit;
-    m_SlowSpent = 0.0;
-    for (auto & entry : m_States) {
-        StateTime & time = entry.second;
-        while (!time.slowFrames.empty() &&
-               std::chrono::duration<double>(now - time.slowFrames.front().first).count() > c_SlowWindow) {
-            time.slowSpent -= time.slowFrames.front().second;
-            time.slowFrames.pop_front();
-        }
-        if (time.slowFrames.empty()) {
-            time.slowSpent = 0.0;
-        }
-        if (time.stopped != e_Limit::None) {
-            continue;
-        }
-        if (slow && time.frameSpent > 0.0) {
-            time.slowFrames.emplace_back(now, time.frameSpent);
-            time.slowSpent += time.frameSpent;
-        }
-        m_SlowSpent += time.slowSpent;
+    // Work charged outside the scripts' calls (the engine's on what they made) is seen here.
+    if (FramePassed()) {
+        StopFrameSpenders();
     }
-    // The frame's time is in the window now, not twice in the sum.
+    while (!m_SlowFrames.empty() && now - m_SlowFrames.front().first > c_SlowWindow) {
+        m_SlowSpent -= m_SlowFrames.front().second;
+        m_SlowFrames.pop_front();
+    }
+    if (m_SlowFrames.empty()) {
+        m_SlowSpent = 0.0;
+    }
+    if (m_FrameSpent > m_FrameLimit) {
+        m_SlowFrames.emplace_back(now, m_FrameSpent);
+        m_SlowSpent += m_FrameSpent;
+    }
     m_FrameSpent = 0.0;
-    for (auto & entry : m_States) {
-        entry.second.frameSpent = 0.0;
+    m_UnansweredSpent = 0.0;
+    for (auto spender = m_Spenders.begin(); spender != m_Spenders.end();) {
+        spender->second.frameSpent = 0.0;
+        // A name that no state has and whose stop has left the window is forgotten.
+        if (spender->second.states == 0 && now - spender->second.frameStopAt > c_SlowWindow) {
+            spender = m_Spenders.erase(spender);
+        } else {
+            ++spender;
+        }
     }
-    if (m_SlowSpent > m_SlowAllowance) {
-        StopLargestShares(e_Limit::Frames);
+}
+
+double ScriptBudget::FrameRoom() const
+{
+    if (m_SlowSpent >= m_SlowAllowance) {
+        return m_FrameLimit / 2;
     }
+    return std::max(m_FrameLimit, m_SlowAllowance - m_SlowSpent);
 }
 
 double ScriptBudget::ShareOf(const StateTime & time, e_Limit limit)
 {
-    switch (limit) {
-    case e_Limit::Instructions:
-        return static_cast<double>(time.turnInstructions);
-    case e_Limit::Time:
-        return time.turnSpent;
-    case e_Limit::Frames:
-        return time.slowSpent + time.frameSpent;
-    case e_Limit::None:
-        break;
-    }
-    return 0.0;
+    return limit == e_Limit::Instructions ? static_cast<double>(time.turnInstructions) : time.turnSpent;
 }
 
 double ScriptBudget::SumOf(e_Limit limit) const
 {
-    switch (limit) {
-    case e_Limit::Instructions:
-        return static_cast<double>(m_Instructions);
-    case e_Limit::Time:
-        return m_TurnSpent;
-    case e_Limit::Frames:
-        return m_SlowSpent + m_FrameSpent;
-    case e_Limit::None:
-        break;
-    }
-    return 0.0;
+    return limit == e_Limit::Instructions ? static_cast<double>(m_Instructions) : m_TurnSpent;
 }
 
 ScriptBudget::e_Limit ScriptBudget::SumPassed() const
@@ -252,26 +263,25 @@ ScriptBudget::e_Limit ScriptBudget::SumPassed() const
     if (m_TurnSpent > m_TimeLimit) {
         return e_Limit::Time;
     }
-    if (m_Turns == e_Turns::ByGame && m_FrameSpent > m_FrameLimit && m_SlowSpent + m_FrameSpent > m_SlowAllowance) {
-        return e_Limit::Frames;
-    }
-    return e_Limit::None;
+    return FramePassed() ? e_Limit::Frames : e_Limit::None;
+}
+
+bool ScriptBudget::FramePassed() const
+{
+    return m_Turns == e_Turns::ByGame && m_FrameSpent > FrameRoom() && m_UnansweredSpent > m_FrameLimit / 2;
 }
 
 void ScriptBudget::StopState(StateTime & time, e_Limit limit)
 {
     m_Instructions -= time.turnInstructions;
     m_TurnSpent -= time.turnSpent;
-    m_FrameSpent -= time.frameSpent;
-    m_SlowSpent -= time.slowSpent;
     time.stopped = limit;
 }
 
 void ScriptBudget::StopLargestShares(e_Limit limit)
 {
-    const double bound = limit == e_Limit::Instructions ? static_cast<double>(m_InstructionLimit) / 2
-                         : limit == e_Limit::Time      ? m_TimeLimit / 2
-                                                       : m_SlowAllowance / 2;
+    const double bound =
+        limit == e_Limit::Instructions ? static_cast<double>(m_InstructionLimit) / 2 : m_TimeLimit / 2;
     m_Spent = true;
     bool first = true;
     while (first || SumOf(limit) > bound) {
@@ -297,10 +307,43 @@ void ScriptBudget::StopLargestShares(e_Limit limit)
     }
 }
 
+void ScriptBudget::StopFrameSpenders()
+{
+    m_Spent = true;
+    // The spenders of this frame that a stop can still reach, largest first.
+    std::vector<Spender *> spenders;
+    for (auto & entry : m_States) {
+        Spender * spender = entry.second.spender;
+        if (entry.second.stopped == e_Limit::None && spender->frameSpent > 0.0 &&
+            std::find(spenders.begin(), spenders.end(), spender) == spenders.end()) {
+            spenders.push_back(spender);
+        }
+    }
+    std::sort(spenders.begin(), spenders.end(),
+              [](const Spender * a, const Spender * b) { return a->frameSpent > b->frameSpent; });
+    for (std::size_t index = 0; index < spenders.size() && (index == 0 || m_UnansweredSpent > m_FrameLimit / 2);
+         ++index) {
+        StopSpender(*spenders[index]);
+    }
+}
+
+void ScriptBudget::StopSpender(Spender & spender)
+{
+    spender.frameStopAt = m_pReadings->WallSeconds();
+    m_UnansweredSpent -= spender.frameSpent;
+    for (auto & entry : m_States) {
+        if (entry.second.spender == &spender && entry.second.stopped == e_Limit::None) {
+            StopState(entry.second, e_Limit::Frames);
+        }
+    }
+}
+
 void ScriptBudget::ClearStopped(const void * state)
 {
     StateTime & time = TimeOf(state);
-    time = StateTime();
+    time.turnInstructions = 0;
+    time.turnSpent = 0.0;
+    time.stopped = e_Limit::None;
 }
 
 bool ScriptBudget::IsStoppedForItsShare(const void * state) const
@@ -333,7 +376,7 @@ bool ScriptBudget::Enter(const void * state)
         m_Stopping = false;
         m_OuterDeadline = ScriptClock::Instance().GetDeadline();
     }
-    const double now = ScriptClock::ThreadSeconds();
+    const double now = ThreadSeconds();
     Charge(now);
     m_Callers.push_back({state, m_ScriptRunning, t_pEntered});
     t_pEntered = this;
@@ -345,7 +388,7 @@ bool ScriptBudget::Enter(const void * state)
 
 void ScriptBudget::Leave()
 {
-    const double now = ScriptClock::ThreadSeconds();
+    const double now = ThreadSeconds();
     Charge(now);
     m_ScriptRunning = m_Callers.back().running;
     t_pEntered = m_Callers.back().outer;
@@ -365,7 +408,8 @@ double ScriptBudget::TimeLeft(const StateTime & time) const
     }
     double left = m_TimeLimit - m_TurnSpent;
     if (m_Turns == e_Turns::ByGame) {
-        left = std::min(left, std::max(m_FrameLimit, m_SlowAllowance - m_SlowSpent) - m_FrameSpent);
+        // The frame passes its bound once both have grown by what is left of them.
+        left = std::min(left, std::max(FrameRoom() - m_FrameSpent, m_FrameLimit / 2 - m_UnansweredSpent));
     }
     return std::max(left, 0.0);
 }
@@ -423,10 +467,13 @@ std::string ScriptBudget::SpentBeforeCall(const void * state) const
 std::string ScriptBudget::LimitPassed()
 {
     if (m_pRunning) {
-        const double now = ScriptClock::ThreadSeconds();
+        const double now = ThreadSeconds();
         Charge(now);
         const e_Limit passed = SumPassed();
-        if (passed != e_Limit::None) {
+        if (passed == e_Limit::Frames) {
+            StopFrameSpenders();
+            ScheduleClock(now);
+        } else if (passed != e_Limit::None) {
             StopLargestShares(passed);
             // The state that goes on runs to the next time the sum could pass.
             ScheduleClock(now);

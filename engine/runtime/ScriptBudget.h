@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/runtime/RefCounter.h"
+#include "engine/runtime/ScriptClockReadings.h"
 
-#include <chrono>
 #include <deque>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -21,22 +22,30 @@ namespace zyn {
 //
 // The limits hold for the states' sum, and each state's share is kept beside it, so that the
 // one that passes a limit, or those that spent most, pay: once the sum passes the turn's
-// instruction or time limit or, for a budget that the game turns, the frame bound, the states
-// with the largest shares of what passed are stopped until the others' sum is back within
-// half the limit. A stopped state's share leaves the sum; its call that runs then, or its next
-// one, ends with the limit's error, after which it runs again with a share that starts anew.
-// The state that runs when the sum passes goes on when others are stopped in its place (it
-// is stopped itself once its share is the largest), and the turn is spent: calls that would
-// begin after it wait for the next turn (SpentBeforeCall), so that the frame ends. The
-// ScriptClock interrupts the state that runs at the moment the sum could pass a limit of time,
-// at once when it is stopped, when the game ends or the memory is refused.
+// instruction or time limit, the states with the largest shares of what passed are stopped
+// until the others' sum is back within half the limit. A stopped state's share of the turn
+// leaves the sum; its call that runs then, or its next one, ends with the limit's error, after
+// which it runs again with a share that starts anew. What a state that ended spent stays in
+// the sums. The state that runs when the sum passes goes on when others are stopped in its
+// place (it is stopped itself once its share is the largest), and the turn is spent: calls
+// that would begin after it wait for the next turn (SpentBeforeCall), so that the frame ends.
+// The ScriptClock interrupts the state that runs at the moment the sum could pass a limit of
+// time, at once when it is stopped, when the game ends or the memory is refused.
 //
-// The frame bound: the states' frames may pass the frame limit now and then, for a level that
-// sets itself up, but their frames that passed it may not take more than the slow-frame
-// allowance within the slow-frame window, every one counted (a frame longer than the allowance
-// passes it alone). Work that the engine does in later frames for what a state's calls made
-// (effects, waits) is charged to that state's frame as its own time (ChargeEngineWork, through
-// a ScriptWorkCharge), so that the frame bound stops the state whose calls cost the frames.
+// The frame bound is the budget's, not each state's: the frames may pass the frame limit now and
+// then, for a level that sets itself up, but the frames that passed it may not take more than the
+// slow-frame allowance within the slow-frame window, every one counted (a frame longer than the
+// allowance passes it alone), whoever spent them: states that were stopped or have ended included,
+// so that spenders made one after another cannot each start a window of their own. Once the window
+// holds the allowance, the frames are held to half the frame limit until it clears (a frame at the
+// limit, with the game's own work on top, would still run below ten frames a second). A frame that
+// passes the bound stops the spenders that took most of it, until the time in it that no stop
+// answered is within half the frame limit: a calm state beside a burner runs on. States of one
+// name are one spender: a state made again within the window after the frame bound stopped its
+// spender starts stopped, so that taking a stopped snippet out and adding it again does not give
+// it the frames anew. Work that the engine does in later frames for what a state's calls made
+// (effects, waits) is charged to that state's frame as its own time (ChargeEngineWork, through a
+// ScriptWorkCharge), so that the frame bound stops the state whose calls cost the frames.
 class ScriptBudget : public RefCounter {
 public:
     enum class e_Turns { EachCall, ByGame };
@@ -51,13 +60,19 @@ public:
     static constexpr int c_DepthLimit = 20;
     // Scripts that take more than this of each frame hold the game below ten frames a second.
     static constexpr double c_DefaultFrameLimit = 0.1;
-    // Seconds of such frames that a state may cause within the window: a moment, not a game
-    // that stays unplayable.
+    // Seconds of such frames that the states together may cause within the window: a moment,
+    // not a game that stays unplayable.
     static constexpr double c_DefaultSlowAllowance = 2.0;
     static constexpr double c_SlowWindow = 10.0;
 
     explicit ScriptBudget(e_Turns turns = e_Turns::EachCall);
     ~ScriptBudget() override;
+
+    // The clocks that the budget reads from now on; they must outlive it. The system's by
+    // default.
+    void SetClockReadings(const ScriptClockReadings & readings) { m_pReadings = &readings; }
+    // The processor seconds of the calling thread, on the budget's clock.
+    double ThreadSeconds() const { return m_pReadings->ThreadSeconds(); }
 
     // At least 1.
     void SetInstructionLimit(long long limit);
@@ -80,7 +95,11 @@ public:
     bool Enter(const void * state);
     void Leave();
     int GetDepth() const { return static_cast<int>(m_Callers.size()); }
-    // The state is gone: its time is forgotten.
+    // The state spends under the name: states of one name are one spender for the frame bound.
+    // One that joins within the window after the frame bound stopped its spender starts
+    // stopped. A state that never joins is a spender of its own.
+    void Join(const void * state, const std::string & name);
+    // The state is gone; what it spent stays in the sums and the window.
     void Forget(const void * state);
     // The engine spent so many seconds of a frame on what the state's calls made: they count
     // for its frame bound as its own time does. A state that is gone is charged nothing.
@@ -157,47 +176,58 @@ public:
 private:
     // Marks the memory refused and interrupts the running script; false.
     bool RefuseGrowth();
-    // The monotonic clock at the resolution of the system's tick (a few milliseconds): the
-    // slow-frame window is seconds long.
-    struct Clock {
-        using duration = std::chrono::nanoseconds;
-        using rep = duration::rep;
-        using period = duration::period;
-        using time_point = std::chrono::time_point<Clock>;
-        static constexpr bool is_steady = true;
-        static time_point now();
-    };
-    // The limits that stop a state for its share.
+    // The limits that stop a state.
     enum class e_Limit { None, Instructions, Time, Frames };
-    // What one state's script code has spent: instructions and processor seconds in this turn,
-    // seconds in this frame, its shares of the frames that passed the frame limit within the
-    // window (when each ended, and its seconds), and the limit for which it was stopped.
+    // What the states of one name spent in this frame, those stopped or ended included, and
+    // when the frame bound last stopped one of them (monotonic seconds).
+    struct Spender {
+        double frameSpent = 0.0;
+        double frameStopAt = -1e300;
+        int states = 0;
+    };
+    // A name, or for a state that has none, the state.
+    using SpenderKey = std::pair<std::string, const void *>;
+    // What one state's script code has spent in this turn: instructions and processor seconds,
+    // its spender, and the limit for which it was stopped.
     struct StateTime {
         long long turnInstructions = 0;
         double turnSpent = 0.0;
-        double frameSpent = 0.0;
-        std::deque<std::pair<Clock::time_point, double>> slowFrames;
-        double slowSpent = 0.0;
+        Spender * spender = nullptr;
+        // Whether the spender is a name's rather than the state's own.
+        bool named = false;
         e_Limit stopped = e_Limit::None;
     };
-    StateTime & TimeOf(const void * state) { return m_States[state]; }
+    StateTime & TimeOf(const void * state);
     const StateTime * FindTime(const void * state) const;
     const void * Running() const { return m_Callers.empty() ? nullptr : m_Callers.back().state; }
+    // The state leaves its spender, which goes when it has no states and nothing to remember.
+    void LeaveSpender(StateTime & time, const void * state);
     // Charges the processor time since the last charge to the state whose code runs.
     void Charge(double now);
-    // The frame that ends: the states' shares of a frame past the frame limit go into their
-    // windows, and those who hold the window past the allowance are stopped.
-    void EndFrame(Clock::time_point now);
+    // The frame that ends: when it passed the bound its spenders are stopped, and when it
+    // passed the frame limit it goes into the window.
+    void EndFrame(double now);
+    // Seconds of script time that the frame may take before it passes the frame bound.
+    double FrameRoom() const;
     // The limit that the states' sum has passed, if any.
     e_Limit SumPassed() const;
-    // Stops the state with the largest share of what passed the limit, and the next largest
-    // until the others' sum is within half of it, but for the last one that shares; the turn
-    // is spent.
+    // Whether the frame has passed its bound, and the time in it that no stop answered is
+    // more than half the frame limit.
+    bool FramePassed() const;
+    // Stops the state with the largest share of what passed the turn's limit, and the next
+    // largest until the others' sum is within half of it, but for the last one that shares;
+    // the turn is spent.
     void StopLargestShares(e_Limit limit);
+    // Stops the spender that took most of this frame, and the next until the time in it that
+    // no stop answered is within half the frame limit; the turn is spent.
+    void StopFrameSpenders();
+    // Stops every live state of the spender for the frame bound: what it spent in this frame is
+    // answered.
+    void StopSpender(Spender & spender);
     // The state's share of what the limit bounds, and the states' sum of it.
     static double ShareOf(const StateTime & time, e_Limit limit);
     double SumOf(e_Limit limit) const;
-    // The state is stopped for the limit: its share leaves the sums.
+    // The state is stopped for the limit: its share of the turn leaves the sums.
     void StopState(StateTime & time, e_Limit limit);
     // Seconds of processor time before the states' sum could pass a limit of time; none for a
     // stopped state.
@@ -214,6 +244,7 @@ private:
     };
 
     e_Turns m_Turns;
+    const ScriptClockReadings * m_pReadings = &ScriptClockReadings::System();
     long long m_InstructionLimit = c_DefaultInstructionLimit;
     long long m_Instructions = 0;
     double m_TimeLimit = c_DefaultTimeLimit;
@@ -221,13 +252,19 @@ private:
     double m_SlowAllowance = c_DefaultSlowAllowance;
     std::vector<Caller> m_Callers;
     std::unordered_map<const void *, StateTime> m_States;
+    std::map<SpenderKey, Spender> m_Spenders;
     // The share of the innermost call's state (the map's nodes stay where they are), null
     // outside calls.
     StateTime * m_pRunning = nullptr;
-    // The sums of the states' shares that were not stopped: the turn's time, the frame's time,
-    // and the frames past the limit within the window (the instructions are m_Instructions).
+    // The turn's time of the states that were not stopped (the instructions are
+    // m_Instructions), the frame's time of every state, the part of it that no stop in this
+    // frame has answered (what the spenders that were stopped had spent by then is out), and
+    // the window: the frames that passed the frame limit (when each ended, and its seconds)
+    // and their sum.
     double m_TurnSpent = 0.0;
     double m_FrameSpent = 0.0;
+    double m_UnansweredSpent = 0.0;
+    std::deque<std::pair<double, double>> m_SlowFrames;
     double m_SlowSpent = 0.0;
     bool m_Spent = false;
     // Since when script code runs (the thread's processor time), charged to the innermost call.

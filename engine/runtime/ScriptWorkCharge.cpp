@@ -1,22 +1,22 @@
 #include "engine/runtime/ScriptWorkCharge.h"
 
-#include "engine/runtime/ScriptClock.h"
-
 namespace zyn {
 
 bool ScriptWorkCharge::Switch(const ScriptWorkAccount & account)
 {
     const bool stopped = account.IsStopped();
-    const ScriptWorkAccount & next = stopped ? ScriptWorkAccount() : account;
+    const ScriptWorkAccount next = stopped ? ScriptWorkAccount() : account;
     if (next == m_Account) {
         return !stopped;
     }
-    const double now = ScriptClock::ThreadSeconds();
     if (!m_Account.IsEmpty()) {
-        m_Account.GetBudget()->ChargeEngineWork(m_Account.GetState(), now - m_Since);
+        ScriptBudget & budget = *m_Account.GetBudget();
+        budget.ChargeEngineWork(m_Account.GetState(), budget.ThreadSeconds() - m_Since);
     }
     m_Account = next;
-    m_Since = now;
+    if (!m_Account.IsEmpty()) {
+        m_Since = m_Account.GetBudget()->ThreadSeconds();
+    }
     return !stopped;
 }
 

@@ -7,7 +7,7 @@ namespace zyn {
 // Measures the engine's work on things that scripts' calls made, while one pass of the
 // engine's loop steps or draws them, and charges it to the accounts that made them
 // (ScriptBudget::ChargeEngineWork). The pass names the account of each thing before its work
-// (Switch); the thread's processor clock is read only where the account changes, so things of
+// (Switch); the budget's processor clock is read only where the account changes, so things of
 // one account in a row cost two reads a pass, and the engine's own things none. What the pass
 // does between two charged things counts for the first.
 class ScriptWorkCharge {

@@ -165,6 +165,7 @@ TEST(LevelScriptsPageTest, TheCapsThatThePageStatesAreTheGames)
         "A frame in which the sum passes " + n(ScriptBudget::c_DefaultFrameLimit) + " seconds",
         "once those of the last " + n(ScriptBudget::c_SlowWindow) + " seconds add up to more than " +
             n(ScriptBudget::c_DefaultSlowAllowance) + " seconds",
+        "a frame may take at most " + n(ScriptBudget::c_DefaultFrameLimit / 2) + " seconds",
         "Waited operations are at most " + n(GameScriptHost::c_WaitedOpLimit) + " at once",
         "a snippet, saved: " + n(GameState::c_SnippetLimit) + " snippets",
         "a flag, saved: " + n(GameState::c_StateFlagLimit) + " flags, " + n(GameState::c_StateFlagBytesLimit) +

@@ -4,12 +4,16 @@
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/ScriptWorkCharge.h"
 
+#include "support/FakeScriptClock.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +48,77 @@ bool CallGlobal(LuaMachine & machine, const char * name, std::string & error)
     lua_getglobal(machine, name);
     return machine.Call(0, 0, &error);
 }
+
+// The scripts of a level under the game's budget, on clocks that move only by what the
+// scripts spend ("work(seconds)") and by the game's own sixtieth of a second a frame: the
+// frames, their scripts' seconds and when each ended are kept.
+class FakeLevel {
+public:
+    static constexpr double c_GameFrame = 1.0 / 60;
+
+    FakeLevel() : budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame))
+    {
+        budget->SetClockReadings(clock);
+        budget->SetTimeLimit(1e9);
+        budget->SetInstructionLimit(1LL << 60);
+        m_FrameStart = clock.ThreadSeconds();
+    }
+    // A state of the budget, its script run, with "work"; null when the run failed.
+    RefCounterPtr<LuaMachine> Make(const std::string & script, const std::string & name, std::string & error)
+    {
+        RefCounterPtr<LuaMachine> machine = Machine(script, name, *budget);
+        machine->RegisterFunction("work", ScriptSignature({ScriptParameters::Number(0, 60)}),
+                                  [this](lua_State *, const ScriptArguments & arguments) {
+            clock.Spend(arguments.CheckNumber(1));
+            return 0;
+        });
+        return machine->Execute(0, &error) ? machine : RefCounterPtr<LuaMachine>();
+    }
+    // The game shows the frame and turns the budget.
+    void EndFrame()
+    {
+        frames.push_back({clock.WallSeconds(), clock.ThreadSeconds() - m_FrameStart});
+        clock.Wait(c_GameFrame);
+        budget->NewTurn();
+        m_FrameStart = clock.ThreadSeconds();
+    }
+    // The most seconds that the frames past the frame limit took within any window.
+    double MostHeldInAWindow(double frameLimit) const
+    {
+        double most = 0.0;
+        for (std::size_t last = 0; last < frames.size(); ++last) {
+            double held = 0.0;
+            for (std::size_t frame = 0; frame <= last; ++frame) {
+                if (frames[last].end - frames[frame].end < ScriptBudget::c_SlowWindow && frames[frame].spent > frameLimit) {
+                    held += frames[frame].spent;
+                }
+            }
+            most = std::max(most, held);
+        }
+        return most;
+    }
+    // The most seconds that scripts took of one frame from the wall time on.
+    double LongestFrameAfter(double wall) const
+    {
+        double longest = 0.0;
+        for (const Frame & frame : frames) {
+            longest = frame.end > wall ? std::max(longest, frame.spent) : longest;
+        }
+        return longest;
+    }
+    double Now() const { return clock.WallSeconds(); }
+
+    struct Frame {
+        double end;
+        double spent;
+    };
+    test::FakeScriptClock clock;
+    RefCounterPtr<ScriptBudget> budget;
+    std::vector<Frame> frames;
+
+private:
+    double m_FrameStart = 0.0;
+};
 
 // The states of a game's budget count their instructions together from one frame to the
 // next, whoever runs them, and the one that spent most pays: a state that spends nearly all the
@@ -83,25 +158,22 @@ TEST(ScriptBudgetTest, TheStateThatSpentTheCountIsStoppedNotTheOneThatPassedIt)
 
 // Many states that each take a little of every frame, each far within the frame limit, add
 // up to frames that pass it: the frame bound holds for their sum, so a frame never runs much
-// more than the allowance of their calls, the states with the largest shares are stopped (and
+// more than the allowance of their calls, the states that took most of it are stopped (and
 // called no more, as the game takes a stopped snippet out), and the frames come back within
-// the limit.
+// the limit. The clocks are the test's: a loaded machine decides nothing.
 TEST(ScriptBudgetTest, ManySmallSpendersCannotAddUpToHeldFrames)
 {
-    const double each = 0.002;
+    const double each = 0.001;
     const double frameLimit = 0.003;
     const double allowance = 0.03;
-    const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
-    budget->SetFrameLimit(frameLimit, allowance);
+    FakeLevel level;
+    level.budget->SetFrameLimit(frameLimit, allowance);
     std::vector<RefCounterPtr<LuaMachine>> states;
     for (int index = 0; index < 40; ++index) {
-        states.push_back(Machine("function frame() work() end", "state" + std::to_string(index), *budget));
-        states.back()->RegisterFunction("work", ScriptSignature({}), [each](lua_State *, const ScriptArguments &) {
-            Busy(each);
-            return 0;
-        });
         std::string error;
-        ASSERT_TRUE(states.back()->Execute(0, &error)) << error;
+        states.push_back(level.Make("function frame() work(" + std::to_string(each) + ") end",
+                                    "state" + std::to_string(index), error));
+        ASSERT_TRUE(states.back()) << error;
     }
     int mostInAFrame = 0;
     std::vector<int> ran;
@@ -120,14 +192,160 @@ TEST(ScriptBudgetTest, ManySmallSpendersCannotAddUpToHeldFrames)
         }
         mostInAFrame = std::max(mostInAFrame, calls);
         ran.push_back(calls);
-        budget->NewTurn();
+        level.EndFrame();
     }
-    // The allowance and the state that runs when the sum passes it.
+    // The allowance and the call that runs when the sum passes it.
     EXPECT_LE(mostInAFrame, static_cast<int>((allowance + frameLimit) / each) + 2);
+    EXPECT_LE(level.MostHeldInAWindow(frameLimit), allowance + each + 1e-9);
     EXPECT_LT(states.size(), 40U) << "no state was stopped";
     EXPECT_FALSE(states.empty()) << "the frames within the limit stop nobody";
     // The last frames stay within the frame limit.
     EXPECT_LE(ran.back(), static_cast<int>(frameLimit / each) + 1);
+}
+
+// A level script that makes a burning state again after each stop, a few instructions a frame
+// itself: what the stopped and ended states spent stays in the window, so the frames past
+// the limit take no more than the allowance in any window, however often the burner comes
+// back and under whatever name; made again under its name within the window it is stopped
+// before it spends. The level script is never blamed.
+TEST(ScriptBudgetTest, ABurnerMadeAgainAfterEachStopHoldsTheGameOnlyForTheAllowance)
+{
+    struct Case {
+        const char * name;
+        bool sameName;
+    };
+    for (const Case & c : {Case{"made again under its name", true}, Case{"made again under a new name", false}}) {
+        FakeLevel level;
+        std::string error;
+        const RefCounterPtr<LuaMachine> calm = level.Make("function frame() work(0.001) end", "level", error);
+        ASSERT_TRUE(calm) << error;
+        RefCounterPtr<LuaMachine> burner;
+        int made = 0;
+        int burned = 0;
+        const double start = level.Now();
+        while (level.Now() - start < 60.0) {
+            EXPECT_TRUE(CallGlobal(*calm, "frame", error)) << c.name << ": " << error;
+            if (!burner) {
+                const std::string name = c.sameName ? "burner" : "burner" + std::to_string(made);
+                ++made;
+                burner = level.Make("function frame() while true do work(0.01) end end", name, error);
+            }
+            if (burner && !CallGlobal(*burner, "frame", error)) {
+                ++burned;
+                EXPECT_TRUE(burner->WasStoppedByLimit()) << c.name << ": " << error;
+                burner.Reset();
+            }
+            level.EndFrame();
+        }
+        EXPECT_GT(burned, 2) << c.name;
+        EXPECT_LE(level.MostHeldInAWindow(ScriptBudget::c_DefaultFrameLimit), ScriptBudget::c_DefaultSlowAllowance + 0.02)
+            << c.name;
+        if (c.sameName) {
+            // Refused at once within the window after each stop: it burns about once a window.
+            EXPECT_LE(burned, static_cast<int>(60.0 / ScriptBudget::c_SlowWindow) + 1) << c.name;
+            EXPECT_GT(made, 1000) << c.name;
+        }
+    }
+}
+
+// Snippets of a level that all fail in their first lines, on the memory limit, as they load
+// at its start: what the ended ones spent stays in the frame and the window, so the first
+// frame ends at the allowance, those after it load in later frames within the bound, and
+// every one is tried.
+TEST(ScriptBudgetTest, ManyStatesFailingAtTheStartHoldItOnlyForTheAllowance)
+{
+    FakeLevel level;
+    level.budget->SetMemoryLimit(1 << 20);
+    std::vector<std::string> waiting;
+    for (int index = 0; index < 200; ++index) {
+        waiting.push_back("snippet" + std::to_string(index));
+    }
+    int tried = 0;
+    int refusedMemory = 0;
+    while (!waiting.empty() && level.frames.size() < 10000) {
+        // As the game loads snippets: those that the spent turn would refuse wait for the next.
+        while (!waiting.empty() && !level.budget->IsSpent()) {
+            std::string error;
+            EXPECT_FALSE(level.Make("for i = 1, 15 do work(0.01) end local s = string.rep('x', 2 ^ 21)", waiting.front(),
+                                    error));
+            refusedMemory += error.find("not enough memory") != std::string::npos ? 1 : 0;
+            waiting.erase(waiting.begin());
+            ++tried;
+        }
+        level.EndFrame();
+    }
+    EXPECT_EQ(tried, 200);
+    EXPECT_GT(refusedMemory, 0);
+    ASSERT_FALSE(level.frames.empty());
+    EXPECT_LE(level.frames.front().spent, ScriptBudget::c_DefaultSlowAllowance + 0.02);
+    EXPECT_LE(level.MostHeldInAWindow(ScriptBudget::c_DefaultFrameLimit), ScriptBudget::c_DefaultSlowAllowance + 0.02);
+}
+
+// A hundred states whose hooks each take 0.07 seconds at every game second, each far within
+// the frame limit, called as the game calls hooks (those refused in a spent turn after the next
+// frame): they hold the game once for about the allowance, and after that window the frames
+// are the game's again.
+TEST(ScriptBudgetTest, ManyStatesSpendingOnceEachHoldTheGameOnlyForTheAllowance)
+{
+    FakeLevel level;
+    std::vector<RefCounterPtr<LuaMachine>> states;
+    for (int index = 0; index < 100; ++index) {
+        std::string error;
+        states.push_back(level.Make("function OnGameTimeChanged() for i = 1, 7 do work(0.01) end end",
+                                    "snippet" + std::to_string(index), error));
+        ASSERT_TRUE(states.back()) << error;
+    }
+    std::vector<bool> due(states.size(), false);
+    const double start = level.Now();
+    double nextSecond = start;
+    while (level.Now() - start < 30.0) {
+        if (level.Now() >= nextSecond) {
+            std::fill(due.begin(), due.end(), true);
+            nextSecond += 1.0;
+        }
+        for (std::size_t index = 0; index < states.size() && !level.budget->IsSpent(); ++index) {
+            if (!due[index] || !states[index]) {
+                continue;
+            }
+            due[index] = false;
+            std::string error;
+            if (!CallGlobal(*states[index], "OnGameTimeChanged", error)) {
+                EXPECT_TRUE(states[index]->WasStoppedByLimit()) << error;
+                states[index].Reset();
+            }
+        }
+        level.EndFrame();
+    }
+    EXPECT_LE(level.MostHeldInAWindow(ScriptBudget::c_DefaultFrameLimit), ScriptBudget::c_DefaultSlowAllowance + 0.07);
+    EXPECT_LE(level.LongestFrameAfter(start + ScriptBudget::c_SlowWindow), ScriptBudget::c_DefaultFrameLimit);
+}
+
+// The time limit of a turn holds for the states of the budget together, those that ended in
+// it included: the state that spent most is stopped, though none passed the limit alone.
+TEST(ScriptBudgetTest, TheTimeLimitHoldsForTheStatesOfABudgetTogether)
+{
+    for (const bool firstEnds : {false, true}) {
+        FakeLevel level;
+        level.budget->SetTimeLimit(5.0);
+        level.budget->SetFrameLimit(1e6, 1e6);
+        std::string error;
+        RefCounterPtr<LuaMachine> first = level.Make("function turn() for i = 1, 35 do work(0.1) end end", "first", error);
+        const RefCounterPtr<LuaMachine> second =
+            level.Make("function turn() for i = 1, 20 do work(0.1) end done = true end", "second", error);
+        ASSERT_TRUE(first && second) << error;
+        ASSERT_TRUE(CallGlobal(*first, "turn", error)) << error;
+        if (firstEnds) {
+            first.Reset();
+        }
+        // Together they pass the limit in the second's call.
+        EXPECT_EQ(CallGlobal(*second, "turn", error), !firstEnds) << firstEnds << ": " << error;
+        if (firstEnds) {
+            EXPECT_THAT(error, ::testing::EndsWith("the script ran 5 seconds without letting the game go on"));
+        } else {
+            EXPECT_TRUE(level.budget->IsStoppedForItsShare(first.Get())) << "the state that spent most pays";
+        }
+        EXPECT_TRUE(level.budget->IsSpent());
+    }
 }
 
 // The memory limit holds for all the states of the budget together, and a state that ends

@@ -3,6 +3,8 @@
 #include "engine/controls/TCheckBox.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/resources/players/PlayerManager.h"
+#include "engine/runtime/ScriptBudget.h"
+#include "engine/runtime/ScriptWorkAccount.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/shell/Window.h"
 #include "engine/tobjects/TObjectList.h"
@@ -10,6 +12,7 @@
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/OfferTutorial.h"
 
+#include "support/FakeScriptClock.h"
 #include "support/GameStateFixture.h"
 #include "support/InGamePopupData.h"
 #include "support/ScreenSetup.h"
@@ -205,6 +208,37 @@ TEST_F(TutorialPopupTest, TheLoopSetsTheShowingFlagAndTellsTheBinding)
     popup->QuitScreenLoop();
     EXPECT_FALSE(TutorialPopup::s_Showing);
     EXPECT_EQ(binding->calls, (std::vector<std::string>{"opened", "closed 7"}));
+}
+
+// A tutorial that a script showed is that script's work: its steps and its drawing count for
+// the script's frame bound, so that a tutorial that costs frames past it stops the script.
+TEST_F(TutorialPopupTest, ATutorialsStepsAndDrawingAreChargedToTheScriptThatShowedIt)
+{
+    struct Case {
+        const char * name;
+        void (*work)(TutorialPopup &);
+    };
+    const Case cases[] = {
+        {"steps", [](TutorialPopup & popup) { popup.CalcScene(); }},
+        {"drawing", [](TutorialPopup & popup) { popup.RenderScene(); }},
+    };
+    for (const Case & c : cases) {
+        zyn::test::FakeScriptClock clock;
+        const RefCounterPtr<zyn::ScriptBudget> budget(new zyn::ScriptBudget(zyn::ScriptBudget::e_Turns::ByGame));
+        budget->SetClockReadings(clock);
+        const int script = 0;
+        budget->Join(&script, "script");
+        const RefCounterPtr<TutorialPopup> popup = Make(PointT<int>(0, 1));
+        popup->SetMaker(zyn::ScriptWorkAccount(*budget, &script));
+        popup->SetActive(true);
+        // Whatever the engine does from one reading of the clock to the next takes longer than
+        // the frame bound's whole allowance.
+        clock.SetTick(10 * zyn::ScriptBudget::c_DefaultSlowAllowance);
+        c.work(*popup);
+        clock.SetTick(0.0);
+        budget->NewTurn();
+        EXPECT_TRUE(budget->IsStoppedForItsShare(&script)) << c.name;
+    }
 }
 
 // Rebuilt while its loop runs (a reload of the screens), the popup stays a tutorial with its
