@@ -1,5 +1,6 @@
 #include "engine/runtime/LuaMachine.h"
 
+#include "support/SlowCompileText.h"
 #include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -330,5 +331,40 @@ BENCHMARK(BM_WorstInstruction)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// How late past the time limit the clock's stop comes in a compile, which looks at the clock
+// only between the pieces of text that it reads: the processor time of a loadstring of a text
+// on which Lua's compiler works for seconds, against a limit of 50 milliseconds. The counter
+// is the longest overshoot of the runs, the clock's wake included.
+void BM_CompileStopWait(benchmark::State & state)
+{
+    constexpr double c_Limit = 0.05;
+    const OneProcessor pinned;
+    const std::string text = zyn::test::SlowCompileText(900000);
+    double worst = 0.0;
+    for (auto _ : state) {
+        zyn::RefCounterPtr<zyn::LuaMachine> machine;
+        if (!zyn::LuaMachine::Create("loadstring(text)", machine, nullptr)) {
+            state.SkipWithError("the script does not compile");
+            return;
+        }
+        machine->SetInstructionLimit(1LL << 60);
+        machine->SetTimeLimit(c_Limit);
+        lua_pushlstring(*machine, text.data(), text.size());
+        lua_setglobal(*machine, "text");
+        const double start = ThreadSeconds();
+        std::string error;
+        const bool done = machine->Execute(0, &error);
+        const double spent = ThreadSeconds() - start;
+        if (done) {
+            state.SkipWithError("the compile was not stopped");
+            return;
+        }
+        state.SetIterationTime(spent);
+        worst = std::max(worst, spent - c_Limit);
+    }
+    state.counters["worst_overshoot_ms"] = worst * 1e3;
+}
+BENCHMARK(BM_CompileStopWait)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "engine/runtime/LuaCompiler.h"
 
+#include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/ScriptClock.h"
+
 #include <lua5.1/lua.hpp>
 
 #include <ctype.h>
@@ -17,6 +20,12 @@ namespace {
 constexpr std::size_t c_DepthLimit = 400;
 // Frames kept without an allocation: the nesting of ordinary texts.
 constexpr std::size_t c_KeptFrames = 32;
+// Bytes of text that the compiler reads between two looks at the clock. Its work on a token
+// is bounded but can be large: a name that is no local makes it compare the name with every
+// local of each enclosing function, up to 200 functions of 200 locals, some 70 microseconds
+// for the two bytes of "+g". A piece this long so takes ten milliseconds at worst, and one
+// more call of the reader per piece costs nothing beside the compiler's own work on it.
+constexpr std::size_t c_PieceSize = 256;
 
 // A place whose jump lists grow: a block of statements (a function's body, an 'if', a loop,
 // a 'do') or a pair of brackets inside an expression.
@@ -434,6 +443,29 @@ private:
     bool m_LoopAhead = false;
 };
 
+// The text as lua_load reads it, a piece at a time. The compiler is one C call in which no
+// instruction of the script runs, so the count hook that takes the clock's interrupt never
+// fires there: the reader takes it between two pieces instead. A passed limit or the end of
+// the game raises its error from here, which unwinds to lua_load's own protected call; only
+// Lua's frames and this one, which holds nothing to destroy, lie between.
+struct Feed {
+    const char * at;
+    const char * end;
+    const ScriptClock * clock;
+};
+
+const char * ReadPiece(lua_State * state, void * data, std::size_t * size)
+{
+    Feed & feed = *static_cast<Feed *>(data);
+    if (feed.clock->IsInterrupted()) {
+        LuaMachine::CheckLimits(state);
+    }
+    const char * piece = feed.at;
+    *size = std::min(c_PieceSize, static_cast<std::size_t>(feed.end - feed.at));
+    feed.at += *size;
+    return piece;
+}
+
 } // namespace
 
 int LuaCompiler::Load(lua_State * state, const char * text, std::size_t size, const char * chunk, long long * work)
@@ -454,7 +486,8 @@ int LuaCompiler::Load(lua_State * state, const char * text, std::size_t size, co
         lua_pushlstring(state, message.data(), message.size());
         return LUA_ERRSYNTAX;
     }
-    return luaL_loadbuffer(state, text, size, chunk);
+    Feed feed{text, text + size, &ScriptClock::Instance()};
+    return lua_load(state, &ReadPiece, &feed, chunk);
 }
 
 } // namespace zyn
