@@ -98,6 +98,14 @@ const Workload c_Workloads[] = {
      "local chunks = {'return 1', 'local a, b = ... return a + b', 'x = y and z or w',\n"
      "'if a then b() elseif c then d() end', 'for i = 1, 3 do t[i] = {i, \"x\"} end'}\n"
      "local f for i = 1, 20000 do f = loadstring(chunks[i % 5 + 1]) end"},
+    // What each call costs beside the compiler's work.
+    {"loadstring_tiny_chunks", "", "local f for i = 1, 50000 do f = loadstring(i % 2 == 0 and '' or 'return') end"},
+    // Comments that the compiler skips and the scan for its bounds reads too.
+    {"loadstring_comments",
+     "text = string.rep('-- a line of comment, as a documented script has them\\n', 200) ..\n"
+     "  '--[[ and a long comment\\n' .. string.rep('over many lines, with [brackets] and -- marks\\n', 200) ..\n"
+     "  ']]\\nreturn 1'",
+     "local f for i = 1, 500 do f = loadstring(text) end"},
     {"unpack_select", "", "local t, x = {1, 2, 3, 4}, 0 for i = 1, 300000 do x = x + select('#', unpack(t)) end"},
     {"pcall", "", "local function f() end for i = 1, 300000 do pcall(f) end"},
     {"coroutine_yield", "", "local co = coroutine.wrap(function() while true do coroutine.yield() end end)\n"

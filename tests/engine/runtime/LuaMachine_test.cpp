@@ -529,6 +529,10 @@ TEST(LuaMachineTest, TextsThatWouldHoldTheCompilerAreRefused)
          "big:2: more than 500 'and' and 'or' in one expression"},
         {"if x then" + Repeated(" elseif x then", 501) + " end", "big:1: more than 500 'elseif' in one 'if'"},
         {"while x do" + Repeated(" do if x then break end end", 501) + " end", "big:1: more than 500 'break' in one loop"},
+        // Lines end in comments and strings too, "\r\n" and "\n\r" as one (where Lua's own
+        // compiler finds a mistake in place of the chain, it says line 5).
+        {"--[[\r\n\n\r]] -- x\r\ny = 'a\\\r\nb' x = a" + Repeated(" or a", 501),
+         "big:5: more than 500 'and' and 'or' in one expression"},
         {Repeated("x = 1\n", 200000), "big: the script has 1200000 bytes, more than the 1048576"},
     };
     for (const Case & c : refused) {
