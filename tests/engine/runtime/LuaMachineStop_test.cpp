@@ -313,9 +313,9 @@ TEST(LuaMachineStopTest, NoCompileHoldsTheGame)
         const char * error;
     } cases[] = {
         {"loadstring at the time limit", false, 0.2, 3600.0,
-         "compiling:1: the script ran 0.2 seconds without letting the game go on"},
+         "compiling:2: the script ran 0.2 seconds without letting the game go on"},
         {"loadstring at the end of the game", false, 3600.0, 0.1,
-         "compiling:1: the script was stopped because the game is ending"},
+         "compiling:2: the script was stopped because the game is ending"},
         {"the level's script at the end of the game", true, 0.0, 0.1,
          "compiling: the script was stopped because the game is ending"},
     };
@@ -327,7 +327,7 @@ TEST(LuaMachineStopTest, NoCompileHoldsTheGame)
         if (c.level) {
             EXPECT_FALSE(LuaMachine::Create(text, machine, &error, "compiling")) << c.name;
         } else {
-            machine = Machine("local f, message = loadstring(text) compiled = true", "compiling");
+            machine = Machine("local before = 1\nlocal f, message = loadstring(text) compiled = true", "compiling");
             machine->SetTimeLimit(c.timeLimit);
             lua_pushlstring(*machine, text.data(), text.size());
             lua_setglobal(*machine, "text");
