@@ -373,34 +373,6 @@ private:
         return previous != Token::Name && previous != Token::Closing && previous != Token::String;
     }
 
-    // Whether the token ends an operand, after which an expression goes on only with an
-    // operator, a call or an index.
-    static bool EndsOperand(Token token)
-    {
-        switch (token) {
-        case Token::Name:
-        case Token::Number:
-        case Token::String:
-        case Token::Closing:
-        case Token::True:
-        case Token::False:
-        case Token::Nil:
-        case Token::EndWord: return true;
-        default: return false;
-        }
-    }
-
-    // Whether the token begins a statement after an expression that nothing else ended: a
-    // name or 'function' after an operand, or a bracket after an operand that cannot be
-    // called ("do end (f or g)()").
-    static bool BeginsStatement(Token token, Token previous)
-    {
-        if (!EndsOperand(previous)) {
-            return false;
-        }
-        return token == Token::Name || token == Token::Function || (token == Token::Parenthesis && IsGrouping(previous));
-    }
-
     // One more jump on a list of count jumps: the compiler walks the list.
     std::string Grow(long long & count, const char * what)
     {
@@ -440,10 +412,6 @@ private:
 
     std::string Take(Token token, Token previous)
     {
-        // The compiler's jump lists are an expression's: those of one that ended are done.
-        if (BeginsStatement(token, previous)) {
-            Top().operators = 0;
-        }
         switch (token) {
         case Token::And:
         case Token::Or: return Grow(Top().operators, "'and' and 'or' in one expression");

@@ -564,10 +564,10 @@ TEST(LuaMachineTest, TextsThatWouldHoldTheCompilerAreRefused)
                  "expression");
 }
 
-// The bound counts the 'and' and 'or' of each expression as the compiler's jump lists do: an
-// expression ends where a statement begins, also where no separator or keyword tells it
-// (after 'until', before a name, 'function' or a bracket after an operand). Every text that
-// Lua's own compiler takes from here compiles, and a chain of one expression is still refused
+// The bound counts the 'and' and 'or' of each expression as the compiler's jump lists do: the
+// condition after 'until' is an expression of its own, as are those of statements that follow
+// one another with no separator between them. Every text here compiles in Lua's own compiler
+// within milliseconds and compiles here too, and a chain of one expression is still refused
 // however it is grouped or wherever it stands.
 TEST(LuaMachineTest, AndAndOrAreCountedPerExpression)
 {
