@@ -16,6 +16,11 @@
 namespace zyn {
 namespace {
 
+// The shortest text that can pass a bound on jumps: each 'and' or 'or' of a chain takes four
+// bytes at least with its operand (''or''), each 'elseif' or 'break' more. A shorter text is
+// not scanned, and its few jumps are not counted as work: most texts that scripts compile
+// are short, and compile in about the time that the scan would take.
+constexpr std::size_t c_ShortestChain = 4 * (LuaCompiler::c_ChainLimit + 1);
 // Deeper nesting than this is left to the compiler, which refuses 200 levels.
 constexpr std::size_t c_DepthLimit = 400;
 // Bytes of text that the compiler reads between two looks at the clock. Its work on a token
@@ -494,15 +499,20 @@ int LuaCompiler::Load(lua_State * state, const char * text, std::size_t size, co
         lua_pushlstring(state, message.data(), message.size());
         return LUA_ERRSYNTAX;
     }
-    BoundCheck check(text, size);
-    const std::string passed = check.Run();
     if (work) {
-        *work = static_cast<long long>(size) + check.Work();
+        *work = static_cast<long long>(size);
     }
-    if (!passed.empty()) {
-        const std::string message = ChunkId(chunk) + ":" + std::to_string(check.Line()) + ": " + passed;
-        lua_pushlstring(state, message.data(), message.size());
-        return LUA_ERRSYNTAX;
+    if (size >= c_ShortestChain) {
+        BoundCheck check(text, size);
+        const std::string passed = check.Run();
+        if (work) {
+            *work += check.Work();
+        }
+        if (!passed.empty()) {
+            const std::string message = ChunkId(chunk) + ":" + std::to_string(check.Line()) + ": " + passed;
+            lua_pushlstring(state, message.data(), message.size());
+            return LUA_ERRSYNTAX;
+        }
     }
     static const ScriptClock & clock = ScriptClock::Instance();
     Feed feed{text, text + size, &clock};
