@@ -1,5 +1,6 @@
 #include "engine/runtime/LuaMachine.h"
 
+#include "support/SlowCompileText.h"
 #include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -97,6 +98,14 @@ const Workload c_Workloads[] = {
      "local chunks = {'return 1', 'local a, b = ... return a + b', 'x = y and z or w',\n"
      "'if a then b() elseif c then d() end', 'for i = 1, 3 do t[i] = {i, \"x\"} end'}\n"
      "local f for i = 1, 20000 do f = loadstring(chunks[i % 5 + 1]) end"},
+    // What each call costs beside the compiler's work.
+    {"loadstring_tiny_chunks", "", "local f for i = 1, 50000 do f = loadstring(i % 2 == 0 and '' or 'return') end"},
+    // Comments that the compiler skips and the scan for its bounds reads too.
+    {"loadstring_comments",
+     "text = string.rep('-- a line of comment, as a documented script has them\\n', 200) ..\n"
+     "  '--[[ and a long comment\\n' .. string.rep('over many lines, with [brackets] and -- marks\\n', 200) ..\n"
+     "  ']]\\nreturn 1'",
+     "local f for i = 1, 500 do f = loadstring(text) end"},
     {"unpack_select", "", "local t, x = {1, 2, 3, 4}, 0 for i = 1, 300000 do x = x + select('#', unpack(t)) end"},
     {"pcall", "", "local function f() end for i = 1, 300000 do pcall(f) end"},
     {"coroutine_yield", "", "local co = coroutine.wrap(function() while true do coroutine.yield() end end)\n"
@@ -330,5 +339,40 @@ BENCHMARK(BM_WorstInstruction)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// How late past the time limit the clock's stop comes in a compile, which looks at the clock
+// only between the pieces of text that it reads: the processor time of a loadstring of a text
+// on which Lua's compiler works for seconds, against a limit of 50 milliseconds. The counter
+// is the longest overshoot of the runs, the clock's wake included.
+void BM_CompileStopWait(benchmark::State & state)
+{
+    constexpr double c_Limit = 0.05;
+    const OneProcessor pinned;
+    const std::string text = zyn::test::SlowCompileText(900000);
+    double worst = 0.0;
+    for (auto _ : state) {
+        zyn::RefCounterPtr<zyn::LuaMachine> machine;
+        if (!zyn::LuaMachine::Create("loadstring(text)", machine, nullptr)) {
+            state.SkipWithError("the script does not compile");
+            return;
+        }
+        machine->SetInstructionLimit(1LL << 60);
+        machine->SetTimeLimit(c_Limit);
+        lua_pushlstring(*machine, text.data(), text.size());
+        lua_setglobal(*machine, "text");
+        const double start = ThreadSeconds();
+        std::string error;
+        const bool done = machine->Execute(0, &error);
+        const double spent = ThreadSeconds() - start;
+        if (done) {
+            state.SkipWithError("the compile was not stopped");
+            return;
+        }
+        state.SetIterationTime(spent);
+        worst = std::max(worst, spent - c_Limit);
+    }
+    state.counters["worst_overshoot_ms"] = worst * 1e3;
+}
+BENCHMARK(BM_CompileStopWait)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

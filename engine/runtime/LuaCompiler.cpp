@@ -1,5 +1,8 @@
 #include "engine/runtime/LuaCompiler.h"
 
+#include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/ScriptClock.h"
+
 #include <lua5.1/lua.hpp>
 
 #include <ctype.h>
@@ -13,10 +16,19 @@
 namespace zyn {
 namespace {
 
+// The shortest text that can pass a bound on jumps: each 'and' or 'or' of a chain takes four
+// bytes at least with its operand (''or''), each 'elseif' or 'break' more. A shorter text is
+// not scanned, and its few jumps are not counted as work: most texts that scripts compile
+// are short, and compile in about the time that the scan would take.
+constexpr std::size_t c_ShortestChain = 4 * (LuaCompiler::c_ChainLimit + 1);
 // Deeper nesting than this is left to the compiler, which refuses 200 levels.
 constexpr std::size_t c_DepthLimit = 400;
-// Frames kept without an allocation: the nesting of ordinary texts.
-constexpr std::size_t c_KeptFrames = 32;
+// Bytes of text that the compiler reads between two looks at the clock. Its work on a token
+// is bounded but can be large: a name that is no local makes it compare the name with every
+// local of each enclosing function, up to 200 functions of 200 locals, some 70 microseconds
+// for the two bytes of "+g". A piece this long so takes ten milliseconds at worst, and one
+// more call of the reader per piece costs nothing beside the compiler's own work on it.
+constexpr std::size_t c_PieceSize = 256;
 
 // A place whose jump lists grow: a block of statements (a function's body, an 'if', a loop,
 // a 'do') or a pair of brackets inside an expression.
@@ -85,43 +97,36 @@ private:
     const unsigned short * m_Table = *__ctype_b_loc();
 };
 
-// The keyword that the name spells, else Token::Name.
+// The keyword that the name spells, else Token::Name: told by its first letter, so that a
+// name is compared whole with at most three keywords.
 Token KeywordOf(const char * name, std::size_t length)
 {
-    struct Keyword {
-        const char * text;
-        Token token;
+    const auto is = [name, length](const char * keyword) {
+        return std::strlen(keyword) == length && std::memcmp(keyword, name, length) == 0;
     };
-    // By their first letters: a name is compared whole with at most three of them.
-    static const Keyword c_Keywords[] = {
-        {"and", Token::And},       {"break", Token::Break},   {"do", Token::Do},         {"else", Token::Else},
-        {"elseif", Token::Elseif}, {"end", Token::EndWord},   {"false", Token::False},   {"for", Token::For},
-        {"function", Token::Function}, {"if", Token::If},     {"in", Token::In},         {"local", Token::Local},
-        {"nil", Token::Nil},       {"not", Token::Not},       {"or", Token::Or},         {"repeat", Token::Repeat},
-        {"return", Token::Return}, {"then", Token::Then},     {"true", Token::True},     {"until", Token::Until},
-        {"while", Token::While},
-    };
-    constexpr std::size_t c_LongestKeyword = 8;
-    if (length < 2 || length > c_LongestKeyword) {
-        return Token::Name;
+    switch (name[0]) {
+    case 'a': return is("and") ? Token::And : Token::Name;
+    case 'b': return is("break") ? Token::Break : Token::Name;
+    case 'd': return is("do") ? Token::Do : Token::Name;
+    case 'e': return is("else") ? Token::Else : is("elseif") ? Token::Elseif : is("end") ? Token::EndWord : Token::Name;
+    case 'f': return is("false") ? Token::False : is("for") ? Token::For : is("function") ? Token::Function : Token::Name;
+    case 'i': return is("if") ? Token::If : is("in") ? Token::In : Token::Name;
+    case 'l': return is("local") ? Token::Local : Token::Name;
+    case 'n': return is("nil") ? Token::Nil : is("not") ? Token::Not : Token::Name;
+    case 'o': return is("or") ? Token::Or : Token::Name;
+    case 'r': return is("repeat") ? Token::Repeat : is("return") ? Token::Return : Token::Name;
+    case 't': return is("then") ? Token::Then : is("true") ? Token::True : Token::Name;
+    case 'u': return is("until") ? Token::Until : Token::Name;
+    case 'w': return is("while") ? Token::While : Token::Name;
+    default: return Token::Name;
     }
-    for (const Keyword & keyword : c_Keywords) {
-        if (keyword.text[0] > name[0]) {
-            break;
-        }
-        if (keyword.text[0] == name[0] && std::strncmp(keyword.text, name, length) == 0 &&
-            keyword.text[length] == '\0') {
-            return keyword.token;
-        }
-    }
-    return Token::Name;
 }
 
 // The text's tokens as far as the bounds need them: names, keywords and punctuation, with
 // strings, numbers and comments skipped.
 class Scanner {
 public:
-    Scanner(const char * text, std::size_t size) : m_At(text), m_End(text + size) {}
+    Scanner(const char * text, std::size_t size) : m_Start(text), m_At(text), m_End(text + size) {}
 
     Token Next()
     {
@@ -173,12 +178,35 @@ public:
         }
     }
 
-    int Line() const { return m_Line; }
+    // The line that the scan has reached, as the compiler counts them: "\n", "\r", "\n\r" or
+    // "\r\n" ends one, wherever it stands. Counted only when asked, for a message: the scan of
+    // every text that is compiled skips comments and space without looking at lines.
+    int Line() const
+    {
+        int line = 1;
+        for (const char * at = m_Start; at < m_At;) {
+            const char c = *at++;
+            if (c != '\n' && c != '\r') {
+                continue;
+            }
+            ++line;
+            if (at < m_At && (*at == '\n' || *at == '\r') && *at != c) {
+                ++at;
+            }
+        }
+        return line;
+    }
 
 private:
     char Peek(std::ptrdiff_t offset) const { return offset < m_End - m_At ? m_At[offset] : '\0'; }
 
-    // A line end as the compiler counts it: "\n", "\r", "\n\r" or "\r\n" is one.
+    // The first of the byte from here on, or null.
+    const char * Find(char c) const
+    {
+        return static_cast<const char *>(std::memchr(m_At, c, static_cast<std::size_t>(m_End - m_At)));
+    }
+
+    // A line end, "\n\r" and "\r\n" as one.
     bool SkipLineEnd()
     {
         const char c = Peek(0);
@@ -189,17 +217,13 @@ private:
         if ((Peek(0) == '\n' || Peek(0) == '\r') && Peek(0) != c) {
             ++m_At;
         }
-        ++m_Line;
         return true;
     }
 
     void SkipSpaceAndComments()
     {
         while (m_At < m_End) {
-            if (SkipLineEnd()) {
-                continue;
-            }
-            if (m_Classes.IsSpace(*m_At)) {
+            if (m_Classes.IsSpace(*m_At) || *m_At == '\n' || *m_At == '\r') {
                 ++m_At;
             } else if (*m_At == '-' && Peek(1) == '-') {
                 m_At += 2;
@@ -217,9 +241,11 @@ private:
             SkipLong(level);
             return;
         }
-        while (m_At < m_End && *m_At != '\n' && *m_At != '\r') {
-            ++m_At;
-        }
+        // To the line's end, whichever of the two ends it first.
+        const char * newline = Find('\n');
+        const std::size_t length = static_cast<std::size_t>((newline ? newline : m_End) - m_At);
+        const char * carriage = static_cast<const char *>(std::memchr(m_At, '\r', length));
+        m_At = carriage ? carriage : m_At + length;
     }
 
     // The level of the long bracket "[==[" that begins here, or -1.
@@ -235,22 +261,18 @@ private:
     void SkipLong(int level)
     {
         m_At += level + 2;
-        while (m_At < m_End) {
-            if (SkipLineEnd()) {
-                continue;
+        for (const char * close = Find(']'); close; close = Find(']')) {
+            m_At = close + 1;
+            std::ptrdiff_t equals = 0;
+            while (Peek(equals) == '=') {
+                ++equals;
             }
-            if (*m_At == ']') {
-                std::ptrdiff_t at = 1;
-                while (Peek(at) == '=') {
-                    ++at;
-                }
-                if (Peek(at) == ']' && at - 1 == level) {
-                    m_At += at + 1;
-                    return;
-                }
+            if (equals == level && Peek(equals) == ']') {
+                m_At += equals + 1;
+                return;
             }
-            ++m_At;
         }
+        m_At = m_End;
     }
 
     void SkipQuoted(char quote)
@@ -290,9 +312,9 @@ private:
     }
 
     const CharClasses m_Classes;
+    const char * const m_Start;
     const char * m_At;
     const char * m_End;
-    int m_Line = 1;
 };
 
 // The chunk's name as the compiler shows it in its messages.
@@ -314,9 +336,9 @@ std::string ChunkId(const char * chunk)
 // else empty.
 class BoundCheck {
 public:
-    BoundCheck(const char * text, std::size_t size) : m_Scanner(text, size)
+    BoundCheck(const char * text, std::size_t size) : m_Scanner(text, size), m_Frames(KeptFrames())
     {
-        m_Frames.reserve(c_KeptFrames);
+        m_Frames.clear();
         m_Frames.push_back({Frame::Kind::Function, false, 0, 0});
     }
 
@@ -338,6 +360,15 @@ public:
     int Line() const { return m_Scanner.Line(); }
 
 private:
+    // The frames of the thread's last check, kept for its next one, so that a check makes no
+    // allocation once the thread has checked a text as deep: a check calls nothing that
+    // checks another text meanwhile.
+    static std::vector<Frame> & KeptFrames()
+    {
+        thread_local std::vector<Frame> t_Frames;
+        return t_Frames;
+    }
+
     Frame & Top() { return m_Frames.back(); }
 
     // A bracket that follows a name or the end of another expression calls or indexes; its
@@ -400,8 +431,9 @@ private:
         case Token::Else:
         case Token::In: Top().operators = 0; break;
         case Token::Until:
-            Top().operators = 0;
+            // The condition is an expression of its own, after the loop's body.
             Pop();
+            Top().operators = 0;
             break;
         case Token::While:
         case Token::For:
@@ -428,11 +460,34 @@ private:
     }
 
     Scanner m_Scanner;
-    std::vector<Frame> m_Frames;
+    std::vector<Frame> & m_Frames;
     long long m_Work = 0;
     // A 'while' or 'for' was read whose 'do' is still to come.
     bool m_LoopAhead = false;
 };
+
+// The text as lua_load reads it, a piece at a time. The compiler is one C call in which no
+// instruction of the script runs, so the count hook that takes the clock's interrupt never
+// fires there: the reader takes it between two pieces instead. A passed limit or the end of
+// the game raises its error from here, which unwinds to lua_load's own protected call; only
+// Lua's frames and this one, which holds nothing to destroy, lie between.
+struct Feed {
+    const char * at;
+    const char * end;
+    const ScriptClock * clock;
+};
+
+const char * ReadPiece(lua_State * state, void * data, std::size_t * size)
+{
+    Feed & feed = *static_cast<Feed *>(data);
+    if (feed.clock->IsInterrupted()) {
+        LuaMachine::CheckLimits(state);
+    }
+    const char * piece = feed.at;
+    *size = std::min(c_PieceSize, static_cast<std::size_t>(feed.end - feed.at));
+    feed.at += *size;
+    return piece;
+}
 
 } // namespace
 
@@ -444,17 +499,24 @@ int LuaCompiler::Load(lua_State * state, const char * text, std::size_t size, co
         lua_pushlstring(state, message.data(), message.size());
         return LUA_ERRSYNTAX;
     }
-    BoundCheck check(text, size);
-    const std::string passed = check.Run();
     if (work) {
-        *work = static_cast<long long>(size) + check.Work();
+        *work = static_cast<long long>(size);
     }
-    if (!passed.empty()) {
-        const std::string message = ChunkId(chunk) + ":" + std::to_string(check.Line()) + ": " + passed;
-        lua_pushlstring(state, message.data(), message.size());
-        return LUA_ERRSYNTAX;
+    if (size >= c_ShortestChain) {
+        BoundCheck check(text, size);
+        const std::string passed = check.Run();
+        if (work) {
+            *work += check.Work();
+        }
+        if (!passed.empty()) {
+            const std::string message = ChunkId(chunk) + ":" + std::to_string(check.Line()) + ": " + passed;
+            lua_pushlstring(state, message.data(), message.size());
+            return LUA_ERRSYNTAX;
+        }
     }
-    return luaL_loadbuffer(state, text, size, chunk);
+    static const ScriptClock & clock = ScriptClock::Instance();
+    Feed feed{text, text + size, &clock};
+    return lua_load(state, &ReadPiece, &feed, chunk);
 }
 
 } // namespace zyn

@@ -37,6 +37,10 @@ int LoadSourceText(lua_State * state)
     }
     long long work = 0;
     const int status = LuaCompiler::Load(state, text, size, name, &work);
+    // A stop is the script's error, not an answer of loadstring that it could go on from.
+    if (status == LUA_ERRRUN) {
+        return lua_error(state);
+    }
     LuaWork::Count(state, work);
     if (status != 0) {
         lua_pushnil(state);

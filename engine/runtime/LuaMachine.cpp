@@ -45,6 +45,23 @@ int Panic(lua_State * state)
     return 0;
 }
 
+// The text of a script and its chunk name, for CompileScript.
+struct Source {
+    const std::string & text;
+    const char * chunk;
+};
+
+// Compiles the Source that the light userdata points to: the compiled function, else the
+// compiler's error raised.
+int CompileScript(lua_State * state)
+{
+    const Source & source = *static_cast<const Source *>(lua_touserdata(state, 1));
+    if (LuaCompiler::Load(state, source.text.data(), source.text.size(), source.chunk) != 0) {
+        return lua_error(state);
+    }
+    return 1;
+}
+
 } // namespace
 
 // Lua raises errors with longjmp, which must not pass a C++ frame that is being unwound or
@@ -161,7 +178,17 @@ int LuaMachine::LoadScript(const std::string & script, const std::string & name)
         lua_pushfstring(m_State, "%s: precompiled chunks are not accepted", name.empty() ? c_ChunkName : name.c_str());
         return LUA_ERRSYNTAX;
     }
-    return LuaCompiler::Load(m_State, script.data(), script.size(), chunk.c_str());
+    // The compile is a call of the state's scripts, which the clock stops at the time limit or
+    // the game's end as it stops script code.
+    Source source{script, chunk.c_str()};
+    lua_pushcfunction(m_State, &CompileScript);
+    lua_pushlightuserdata(m_State, &source);
+    std::string message;
+    if (CallProtected(m_State, 1, 1, message)) {
+        return 0;
+    }
+    lua_pushlstring(m_State, message.data(), message.size());
+    return LUA_ERRSYNTAX;
 }
 
 bool LuaMachine::Create(const std::string & script, RefCounterPtr<LuaMachine> & out, std::string * error,

@@ -31,7 +31,8 @@ using LuaFunction = std::function<int(lua_State *)>;
 // xpcall cannot hold. Calls from the engine into the budget's scripts nest only to the
 // budget's depth. Library functions whose one call may do much work count it towards the
 // instruction limit (LuaWork), texts that would hold the compiler are refused before they
-// are compiled (LuaCompiler), trace output never waits for its reader, and collectgarbage
+// are compiled and the compiler takes the clock's interrupt between the pieces of text that it
+// reads (LuaCompiler), trace output never waits for its reader, and collectgarbage
 // has no option that stops the collector.
 //
 // Time is not counted in instructions: one instruction may do work in proportion to its
@@ -56,8 +57,9 @@ public:
     LuaMachine(const LuaMachine &) = delete;
     LuaMachine & operator=(const LuaMachine &) = delete;
 
-    // Compiles the script, which stays on the stack unrun. On a compile error stores the
-    // message in *error (when given), leaves out alone and returns false. Messages place
+    // Compiles the script, which stays on the stack unrun. On a compile error, or when the
+    // clock stopped the compile (the time limit of the state's own budget, the game's end),
+    // stores the message in *error (when given), leaves out alone and returns false. Messages place
     // their lines in the script by name ("levels.xml: mill/Intro:3:"); without one Lua calls
     // the script [string "?"].
     static bool Create(const std::string & script, RefCounterPtr<LuaMachine> & out, std::string * error,

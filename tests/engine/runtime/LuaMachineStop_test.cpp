@@ -9,6 +9,7 @@
 #include "engine/runtime/ScriptClock.h"
 
 #include "support/HangGuard.h"
+#include "support/SlowCompileText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -292,6 +293,53 @@ TEST(LuaMachineStopTest, TheClockLooksForTheEndOfTheGameEveryTenthOfASecond)
         EXPECT_THAT(error, ::testing::HasSubstr("the game is ending")) << c.name;
         EXPECT_LT(late, test::HangGuardSeconds(0.5)) << c.name;
         RecordProperty(c.name, std::to_string(late));
+    }
+}
+
+// A compile is one C call in which no instruction runs: the clock's interrupt is taken between
+// the pieces of text that the compiler reads, so that a text on which it would work for some
+// twenty seconds ends at the time limit, or soon after the game is asked to end (the clock
+// looks every tenth of a second), compiled by loadstring or as the level's own script. The
+// guard is ten times what the stop takes.
+TEST(LuaMachineStopTest, NoCompileHoldsTheGame)
+{
+    const std::string text = test::SlowCompileText(900000);
+    QuitProbe probe;
+    const struct {
+        const char * name;
+        bool level;
+        double timeLimit;
+        double quitIn;
+        const char * error;
+    } cases[] = {
+        {"loadstring at the time limit", false, 0.2, 3600.0,
+         "compiling:2: the script ran 0.2 seconds without letting the game go on"},
+        {"loadstring at the end of the game", false, 3600.0, 0.1,
+         "compiling:2: the script was stopped because the game is ending"},
+        {"the level's script at the end of the game", true, 0.0, 0.1,
+         "compiling: the script was stopped because the game is ending"},
+    };
+    for (const auto & c : cases) {
+        probe.QuitIn(c.quitIn);
+        const auto start = SteadyClock::now();
+        RefCounterPtr<LuaMachine> machine;
+        std::string error;
+        if (c.level) {
+            EXPECT_FALSE(LuaMachine::Create(text, machine, &error, "compiling")) << c.name;
+        } else {
+            machine = Machine("local before = 1\nlocal f, message = loadstring(text) compiled = true", "compiling");
+            machine->SetTimeLimit(c.timeLimit);
+            lua_pushlstring(*machine, text.data(), text.size());
+            lua_setglobal(*machine, "text");
+            EXPECT_FALSE(machine->Execute(0, &error)) << c.name;
+            // The stop is the script's error, not an answer that it could go on from.
+            lua_getglobal(*machine, "compiled");
+            EXPECT_TRUE(lua_isnil(*machine, -1)) << c.name;
+        }
+        const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+        EXPECT_THAT(error, ::testing::HasSubstr(c.error)) << c.name;
+        EXPECT_LT(seconds, test::HangGuardSeconds(2.0)) << c.name;
+        RecordProperty(c.name, std::to_string(seconds));
     }
 }
 

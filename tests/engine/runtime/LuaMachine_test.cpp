@@ -501,32 +501,39 @@ TEST(LuaMachineTest, LinearCallsOverBigTextsStayWithinTheDefaultLimits)
     EXPECT_EQ(lua_tointeger(*machine, -1), 24000000 + 2000000 + 1);
 }
 
+// The text so many times over.
+std::string Repeated(const std::string & text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 // The compiler's work grows with the square of the 'and' and 'or' of one expression, the
 // 'elseif' of one 'if' and the 'break' of one loop: past 500 of them, or past 1 MB of text, a
 // script is refused before it is compiled, placed like a compiler error; the same text in
 // smaller pieces compiles.
 TEST(LuaMachineTest, TextsThatWouldHoldTheCompilerAreRefused)
 {
-    const auto repeat = [](const std::string & text, int times) {
-        std::string repeated;
-        for (int i = 0; i < times; ++i) {
-            repeated += text;
-        }
-        return repeated;
-    };
     struct Case {
         std::string script;
         const char * error;
     };
     const Case refused[] = {
-        {"return x" + repeat(" and x", 100000), "big:1: more than 500 'and' and 'or' in one expression"},
-        {"return x" + repeat(" and x", 200000), "big: the script has 1200008 bytes"},
-        {"local a = (x" + repeat(" and (x or x)", 300) + ")", "big:1: more than 500 'and' and 'or' in one expression"},
-        {"x = f(a) or\n(function() end)()" + repeat(" or (function() return 1 end)()", 600),
+        {"return x" + Repeated(" and x", 100000), "big:1: more than 500 'and' and 'or' in one expression"},
+        {"return x" + Repeated(" and x", 200000), "big: the script has 1200008 bytes"},
+        {"local a = (x" + Repeated(" and (x or x)", 300) + ")", "big:1: more than 500 'and' and 'or' in one expression"},
+        {"x = f(a) or\n(function() end)()" + Repeated(" or (function() return 1 end)()", 600),
          "big:2: more than 500 'and' and 'or' in one expression"},
-        {"if x then" + repeat(" elseif x then", 501) + " end", "big:1: more than 500 'elseif' in one 'if'"},
-        {"while x do" + repeat(" do if x then break end end", 501) + " end", "big:1: more than 500 'break' in one loop"},
-        {repeat("x = 1\n", 200000), "big: the script has 1200000 bytes, more than the 1048576"},
+        {"if x then" + Repeated(" elseif x then", 501) + " end", "big:1: more than 500 'elseif' in one 'if'"},
+        {"while x do" + Repeated(" do if x then break end end", 501) + " end", "big:1: more than 500 'break' in one loop"},
+        // Lines end in comments and strings too, "\r\n" and "\n\r" as one (where Lua's own
+        // compiler finds a mistake in place of the chain, it says line 5).
+        {"--[[\r\n\n\r]] -- x\r\ny = 'a\\\r\nb' x = a" + Repeated(" or a", 501),
+         "big:5: more than 500 'and' and 'or' in one expression"},
+        {Repeated("x = 1\n", 200000), "big: the script has 1200000 bytes, more than the 1048576"},
     };
     for (const Case & c : refused) {
         RefCounterPtr<LuaMachine> machine;
@@ -535,12 +542,12 @@ TEST(LuaMachineTest, TextsThatWouldHoldTheCompilerAreRefused)
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
     const std::string accepted[] = {
-        repeat("x = a" + repeat(" or a", 499) + "\n", 100),
-        repeat("f(x and x, y or y)\n", 3000),
-        "x = {a" + repeat(", a and b", 600) + "}",
+        Repeated("x = a" + Repeated(" or a", 499) + "\n", 100),
+        Repeated("f(x and x, y or y)\n", 3000),
+        "x = {a" + Repeated(", a and b", 600) + "}",
         "--[[ and or ]] x = 'and or' .. [==[ and\n]==] -- and\nreturn 1",
-        repeat("if x then elseif y then end\n", 600),
-        "while x do" + repeat(" if x then break end", 250) + " end while y do" + repeat(" if x then break end", 250) + " end",
+        Repeated("if x then elseif y then end\n", 600),
+        "while x do" + Repeated(" if x then break end", 250) + " end while y do" + Repeated(" if x then break end", 250) + " end",
     };
     for (const std::string & script : accepted) {
         std::string error;
@@ -555,6 +562,47 @@ TEST(LuaMachineTest, TextsThatWouldHoldTheCompilerAreRefused)
     EXPECT_STREQ(lua_tostring(*machine, -1),
                  "[string \"return x and x and x and x and x and x and ...\"]:1: more than 500 'and' and 'or' in one "
                  "expression");
+}
+
+// The bound counts the 'and' and 'or' of each expression as the compiler's jump lists do: the
+// condition after 'until' is an expression of its own, as are those of statements that follow
+// one another with no separator between them. Every text here compiles in Lua's own compiler
+// within milliseconds and compiles here too, and a chain of one expression is still refused
+// however it is grouped or wherever it stands.
+TEST(LuaMachineTest, AndAndOrAreCountedPerExpression)
+{
+    const std::string accepted[] = {
+        Repeated("repeat until a or b or c\n", 2000),
+        Repeated("repeat repeat until a or b until c or d\n", 600),
+        Repeated("do end (f or g)(x)\n", 600),
+        Repeated("function f() end (f or g)(x)\n", 600),
+        Repeated("x = 1 (f or g)(x)\n", 600),
+        Repeated("while a or b do end\n", 600),
+        Repeated("for i = a or b, c or d do end\n", 600),
+        Repeated("x = function() end or a f(a or b)\n", 600),
+        Repeated("x = a or b y = c or d\n", 600),
+        Repeated("x = nil or t t.f = u or v\n", 600),
+    };
+    const test::TempFolder folder;
+    for (const std::string & script : accepted) {
+        test::WriteFileBytes(folder / "accepted.lua", script);
+        EXPECT_EQ(RunCommand("luac5.1 -p " + folder / "accepted.lua" + " 2>&1"), "") << script.substr(0, 60);
+        std::string error;
+        EXPECT_TRUE(LuaMachine::CheckSyntax(script, &error)) << error;
+    }
+    const std::string refused[] = {
+        "repeat until a" + Repeated(" or a", 501),
+        "repeat until a or b\nrepeat until a" + Repeated(" or a", 501),
+        "x = (a" + Repeated(" and (a or a)", 300) + ")",
+        "do end (a" + Repeated(" or (a and a)", 300) + ")(x)",
+        "f(a" + Repeated(" or a", 501) + ")",
+        "x = function() end" + Repeated(" or a", 501),
+    };
+    for (const std::string & script : refused) {
+        std::string error;
+        EXPECT_FALSE(LuaMachine::CheckSyntax(script, &error)) << script.substr(0, 60);
+        EXPECT_THAT(error, ::testing::HasSubstr("more than 500 'and' and 'or' in one expression"));
+    }
 }
 
 // What the scripts compared with Lua's own interpreter start with: put(...) notes each value
