@@ -14,27 +14,13 @@ constexpr int c_SignalCount = sizeof(c_Signals) / sizeof(c_Signals[0]);
 // What each signal had before, and whether ours replaced it.
 struct sigaction s_Previous[c_SignalCount];
 bool s_Installed[c_SignalCount] = {};
-// Ours, set again after SDL's handler, which installs itself anew when it runs.
-struct sigaction s_Own;
+// A request to end that a signal made and the event loop has not taken yet.
+volatile std::sig_atomic_t s_Requested = 0;
 
-bool IsFunction(const struct sigaction & action)
-{
-    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
-}
-
-void OnQuitSignal(int signalNumber)
+void OnQuitSignal(int /*signalNumber*/)
 {
     const int savedErrno = errno;
-    // SDL's handler for SIGTERM, which queues the request to end for the event loop.
-    const struct sigaction & sdl = s_Previous[0];
-    if (!IsFunction(sdl)) {
-        signal(signalNumber, SIG_DFL);
-        raise(signalNumber);
-        errno = savedErrno;
-        return;
-    }
-    sdl.sa_handler(SIGTERM);
-    sigaction(SIGTERM, &s_Own, nullptr);
+    s_Requested = 1;
     ScriptClock::InterruptFromSignal();
     errno = savedErrno;
 }
@@ -45,9 +31,9 @@ void QuitSignals::Install()
 {
     // The script clock is made first: a handler cannot make it.
     ScriptClock::Instance();
-    s_Own = {};
-    s_Own.sa_handler = &OnQuitSignal;
-    sigemptyset(&s_Own.sa_mask);
+    struct sigaction own = {};
+    own.sa_handler = &OnQuitSignal;
+    sigemptyset(&own.sa_mask);
     for (int i = 0; i < c_SignalCount; ++i) {
         if (s_Installed[i]) {
             continue;
@@ -58,7 +44,7 @@ void QuitSignals::Install()
             continue;
         }
         s_Previous[i] = current;
-        s_Installed[i] = sigaction(c_Signals[i], &s_Own, nullptr) == 0;
+        s_Installed[i] = sigaction(c_Signals[i], &own, nullptr) == 0;
     }
 }
 
@@ -70,6 +56,15 @@ void QuitSignals::Uninstall()
             s_Installed[i] = false;
         }
     }
+}
+
+bool QuitSignals::TakeRequest()
+{
+    if (s_Requested == 0) {
+        return false;
+    }
+    s_Requested = 0;
+    return true;
 }
 
 } // namespace zyn::impl

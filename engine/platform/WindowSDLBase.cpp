@@ -1,6 +1,7 @@
 #include "engine/platform/WindowSDLBase.h"
 
 #include "engine/platform/KeyScanCodes.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/runtime/CharConv.h"
 
 #include <SDL2/SDL.h>
@@ -82,15 +83,28 @@ void WindowSDLBase::SetCursorPosition(const PointT<int> & point)
 
 void WindowSDLBase::PumpEvents()
 {
+    QueueSignalledQuit();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         DispatchEvent(event);
     }
 }
 
+bool WindowSDLBase::QueueSignalledQuit()
+{
+    if (!QuitSignals::TakeRequest()) {
+        return false;
+    }
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return true;
+}
+
 bool WindowSDLBase::IsQuitPending()
 {
     SDL_PumpEvents();
+    QueueSignalledQuit();
     if (SDL_HasEvent(SDL_QUIT)) {
         return true;
     }

@@ -15,6 +15,9 @@ public:
 
     // Delivers every pending SDL event to the window it belongs to.
     static void PumpEvents();
+    // Queues a quit signal's request to end as the system's own (SDL_QUIT); true when there
+    // was one.
+    static bool QueueSignalledQuit();
     // Whether the system asked the program to end (SIGTERM) or a window's close was pressed,
     // and the events wait unhandled: reads the system's events into SDL's queue, leaving
     // them there for PumpEvents. For code that runs long without a frame.

@@ -280,6 +280,11 @@ void GameRunner::RunGameScreenLoop(double timeLimit)
     m_pScreenManager->ShowMainScreen(*m_pGameScreen, true, timeLimit);
 }
 
+bool GameRunner::IsCalculatingFrame() const
+{
+    return m_pGameScreen->IsCalculating();
+}
+
 void GameRunner::StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out)
 {
     m_pGameScreen->StartHOTask(collector, out);

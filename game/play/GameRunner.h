@@ -79,6 +79,7 @@ public:
     bool HasWaitedOp(const std::string & name) const override;
     void CancelWaitedOps(const std::string & name) override;
     void RunGameScreenLoop(double timeLimit) override;
+    bool IsCalculatingFrame() const override;
     void StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out) override;
     HOCollector * FindRunningCollector(const HOTask & task) const override;
     GameWaitedOp & StartFadeOut(std::uint32_t colour, bool showLoadingText, float duration) override;

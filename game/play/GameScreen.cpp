@@ -44,6 +44,18 @@ bool KeepsTools(int code)
     return (code >= LoopSettings && code <= LoopInstructions) || code == LoopSuspended;
 }
 
+// Counts a frame in calculation for as long as it lives, however the calculation ends.
+class Calculation {
+public:
+    explicit Calculation(int & depth) : m_Depth(depth) { ++m_Depth; }
+    ~Calculation() { --m_Depth; }
+    Calculation(const Calculation &) = delete;
+    Calculation & operator=(const Calculation &) = delete;
+
+private:
+    int & m_Depth;
+};
+
 } // namespace
 
 GameScreen::GameScreen(zyn::ScreenManager & manager, GameState & gameState, zyn::ProgressInfo progress)
@@ -276,6 +288,7 @@ void GameScreen::SetActive(bool active)
 
 void GameScreen::CalcScene()
 {
+    const Calculation calculation(m_CalculationDepth);
     const float dt = GetClock().GetTimeDelta();
     zyn::TCompositeScreen::CalcScene();
     m_pGameState->GetToolManager().Update(dt);

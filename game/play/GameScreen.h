@@ -97,6 +97,9 @@ public:
 
     void SetActive(bool active) override;
     void CalcScene() override;
+    // True while the screen calculates a frame: the location's steps, the tools, the game
+    // time and the waited operations.
+    bool IsCalculating() const { return m_CalculationDepth > 0; }
     void RenderScene() override;
     // F8 restarts the location loop in debug mode.
     void OnKeyDown(zyn::KeyboardInput & input, zyn::e_Key key) override;
@@ -135,6 +138,9 @@ private:
     zyn::RefCounterPtr<HOCollector> m_pBoundCollector;
     TrophyPresenter m_TrophyPresenter;
     bool m_ClearingWaitedOps = false;
+    // Frames in calculation: a modal loop that the game's own code runs calculates one inside
+    // another.
+    int m_CalculationDepth = 0;
 };
 
 } // namespace TarnelCore

@@ -111,7 +111,7 @@ void GameScriptCallbacks::RunDeferredCalls()
         zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
                                   std::to_string(m_DroppedCalls) + " hook calls of " + m_pMachine->GetName() +
                                       " dropped: more than " + std::to_string(c_DeferredLimit) +
-                                      " waited for a frame while the scripts' budget was spent.");
+                                      " waited for the end of a frame.");
         m_DroppedCalls = 0;
     }
     // A call refused again goes to the back of a new list.
@@ -144,6 +144,13 @@ bool GameScriptCallbacks::CallForAnswer(ScriptHookCall & call, const char * name
 template <class... Args>
 ScriptHookCall::e_Result GameScriptCallbacks::CallOrDefer(const char * name, const Args &... arguments)
 {
+    // The steps of the frame that signalled the event are under way and would be run again
+    // by the frames of a wait: the hook is called once the frame is shown, when nothing of
+    // the frame is left on the way.
+    if (m_Host.IsCalculatingFrame()) {
+        Defer([this, name, arguments...] { Hook(name, arguments...); });
+        return ScriptHookCall::e_Result::Refused;
+    }
     const ScriptHookCall::e_Result result = CallScriptHook(*m_pMachine, name, arguments...);
     if (result == ScriptHookCall::e_Result::Refused) {
         Defer([this, name, arguments...] { Hook(name, arguments...); });

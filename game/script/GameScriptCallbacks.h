@@ -26,7 +26,9 @@ class GameScriptHost;
 // snippet's name. A hook that fails or cannot be called leaves its event as it was; a hook
 // that used up the scripts' budget is removed from its state, and its snippet from the game.
 // A hook refused because the budget was already spent is called again after the next frame
-// with the same arguments; one whose answer the event needs at once leaves it as it was.
+// with the same arguments; one whose answer the event needs at once leaves it as it was. A
+// hook without an answer whose event the game screen's frame signals is called once that
+// frame is shown, so that a wait in it never runs frames inside the steps of another.
 class GameScriptCallbacks : public LocationEventSink,
                             public LocationScreenEventSink,
                             public GameStateEventSink,
@@ -42,8 +44,8 @@ public:
     const std::string & GetName() const { return m_Name; }
     zyn::LuaMachine & GetMachine() const { return *m_pMachine; }
 
-    // Hook calls that a refusal held back, at most this many; those past it are dropped and
-    // counted in the log.
+    // Hook calls held back for the end of a frame, at most this many; those past it are
+    // dropped and counted in the log.
     static constexpr std::size_t c_DeferredLimit = 256;
     // Makes the hook calls held back before now, oldest first.
     void RunDeferredCalls();
@@ -97,7 +99,8 @@ private:
     bool CallForAnswer(ScriptHookCall & call, const char * name) const;
     template <class... Args>
     void Hook(const char * name, const Args &... arguments);
-    // One call of the hook without an answer; a refusal keeps it for after the next frame.
+    // One call of the hook without an answer; a refusal, or a frame in calculation, keeps it
+    // for after the frame.
     template <class... Args>
     ScriptHookCall::e_Result CallOrDefer(const char * name, const Args &... arguments);
     // Calls the hook once per object, the object's name first and then what pushRest

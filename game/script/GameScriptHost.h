@@ -52,6 +52,10 @@ public:
     // Continues the game screen's loop until the screen ends it or, when the limit is above
     // 0, that many seconds have passed.
     virtual void RunGameScreenLoop(double timeLimit) = 0;
+    // True while the game screen calculates a frame. Its steps are under way then (an
+    // object's vanish, a motion, the game time): a hook of their events cannot run the loop
+    // of a wait there, so it is called once the frame is shown.
+    virtual bool IsCalculatingFrame() const = 0;
     // Binds the collector's task to the game screen; out ends with the task.
     virtual void StartHOTask(HOCollector & collector, zyn::RefCounterPtr<HOTaskWaitedOp> & out) = 0;
     // The collector whose search of the task still goes on, for a level script that starts

@@ -37,6 +37,7 @@ namespace zyn {
 namespace {
 
 using test::BuildFolder;
+using test::c_IntoTheFirstLevel;
 using test::ReadPositions;
 
 std::string ProgramPath()
@@ -101,12 +102,7 @@ public:
     std::filesystem::path CopyTheGame()
     {
         const std::filesystem::path copy = m_Folder / "copy";
-        std::filesystem::create_directories(copy / "frontend");
-        std::filesystem::copy(BuildFolder() / "brimdata", copy / "brimdata", std::filesystem::copy_options::recursive);
-        for (const char * file : {"brimlock", "ResourceLoader.xml", "libvelmometrics.so"}) {
-            std::filesystem::copy(BuildFolder() / "frontend" / file, copy / "frontend" / file);
-        }
-        m_Program = (copy / "frontend/brimlock").string();
+        m_Program = test::CopyTheGame(copy).string();
         return copy;
     }
 
@@ -265,22 +261,6 @@ std::string ThroughTheAwards(long frame, int count)
     }
     return steps;
 }
-
-// A new player's way into the first level: the name, yes to the tutorial question, then as
-// the boxes' and the levels' tutorials say, a click on the first box and one on its first level
-// (each tip closes on the click, which counts).
-const char c_IntoTheFirstLevel[] = "20 shot intro\n"
-                                   "200 shot menu\n"
-                                   "205 click MainMenu/Play\n"
-                                   "262 key Backspace\n263 key Backspace\n264 key Backspace\n"
-                                   "265 key Backspace\n266 key Backspace\n267 key Backspace\n"
-                                   "270 text Tester\n"
-                                   "280 shot new-player\n"
-                                   "285 click NewPlayer/OK\n"
-                                   "380 shot question\n"
-                                   "390 click TutorialQuestion/Yes\n"
-                                   "600 click ChooseBox/box_mill\n"
-                                   "800 click ChooseLevel/mill\n";
 
 // A new player's run of the real program without a window: into the first level, its
 // tutorial put away, an object found, out through the pause menu to the main menu, which

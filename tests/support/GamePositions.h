@@ -18,4 +18,20 @@ struct PlacedRect {
 };
 std::map<std::string, PlacedRect> ReadRectangles();
 
+// A new player's way into the first level: the name, yes to the tutorial question, then as
+// the boxes' and the levels' tutorials say, a click on the first box and one on its first level
+// (each tip closes on the click, which counts).
+inline constexpr char c_IntoTheFirstLevel[] = "20 shot intro\n"
+                                              "200 shot menu\n"
+                                              "205 click MainMenu/Play\n"
+                                              "262 key Backspace\n263 key Backspace\n264 key Backspace\n"
+                                              "265 key Backspace\n266 key Backspace\n267 key Backspace\n"
+                                              "270 text Tester\n"
+                                              "280 shot new-player\n"
+                                              "285 click NewPlayer/OK\n"
+                                              "380 shot question\n"
+                                              "390 click TutorialQuestion/Yes\n"
+                                              "600 click ChooseBox/box_mill\n"
+                                              "800 click ChooseLevel/mill\n";
+
 } // namespace zyn::test

@@ -44,6 +44,8 @@ public:
     bool HasWaitedOp(const std::string & name) const override;
     void CancelWaitedOps(const std::string & name) override;
     void RunGameScreenLoop(double timeLimit) override;
+    // Its frames run no screen: every hook is called at once.
+    bool IsCalculatingFrame() const override { return false; }
     void StartHOTask(TarnelCore::HOCollector & collector, RefCounterPtr<TarnelCore::HOTaskWaitedOp> & out) override;
     // Every run starts its task anew.
     TarnelCore::HOCollector * FindRunningCollector(const TarnelCore::HOTask &) const override { return nullptr; }

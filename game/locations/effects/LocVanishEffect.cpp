@@ -196,10 +196,12 @@ void LocVanishEffect::OnLayerCalc(LocLayer & /*layer*/, float frameTime)
         return;
     }
     const zyn::RefCounterPtr<LocVanishEffect> keep(this);
-    if (StepObject(frameTime) || StepParticles(frameTime)) {
+    // The signal of the object's vanish reaches the game and its scripts, and whatever runs
+    // then may finish this effect (the end of the location loop): it then steps no further.
+    if (StepObject(frameTime) || (m_pObject && StepParticles(frameTime))) {
         return;
     }
-    Finish();
+    FinishNow();
 }
 
 bool LocVanishEffect::StepObject(float frameTime)

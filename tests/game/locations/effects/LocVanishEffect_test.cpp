@@ -31,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -255,6 +257,64 @@ TEST_F(ShopTest, AFindSwellsTurnsShrinksFadesBurstsAndVanishesWhenTheTrailArrive
     EXPECT_EQ(panel->released, std::vector<std::int32_t>{7});
     EXPECT_EQ(image.GetRenderLayer(), LocRenderLayer);
     EXPECT_FALSE(Object("cup").GetGameState().IsExisting());
+}
+
+// Runs what it is given once, inside the signal of the object's vanish: there a level
+// script's hook may wait, and the frames of its wait, or the end of the location loop, come
+// before the signal returns.
+class InsideTheVanish : public LocObjectEventSink {
+public:
+    void OnObjectVanished(LocObject & /*object*/) override
+    {
+        const std::function<void()> run = std::move(action);
+        action = nullptr;
+        if (run) {
+            run();
+        }
+    }
+
+    std::function<void()> action;
+};
+
+// The trail's vanish, with the whole effect run inside it: frames until it is over, or the end
+// of the location loop. The effect ends once, gives the panel back once, and the frames after
+// it step nothing.
+class VanishInsideTest : public ShopTest {
+protected:
+    void FindWhile(const std::function<void()> & action)
+    {
+        Show(c_AllTemplates, "<TrailSpeed>600</TrailSpeed>");
+        const RefCounterPtr<PanelBinding> panel(new PanelBinding(PointT<float>(700, 20)));
+        Object("cup").SetActiveEffect(panel.Get());
+        InsideTheVanish inside;
+        inside.action = action;
+        Object("cup").GetObjectEvents().AddSink(inside);
+        LocVanishEffect & effect = Find("cup", true);
+        const RefCounterPtr<LocVanishEffect> keep(&effect);
+        RunUntilOver(5.0f);
+        Frame();
+        Frame();
+        Object("cup").GetObjectEvents().RemoveSink(inside);
+        EXPECT_TRUE(effect.IsOver());
+        EXPECT_EQ(std::count_if(log.events.begin(), log.events.end(),
+                                [](const std::string & event) { return event.rfind("over@", 0) == 0; }),
+                  1);
+        EXPECT_EQ(panel->released, std::vector<std::int32_t>{7});
+        EXPECT_EQ(Object("cup").GetImage().GetRenderLayer(), LocRenderLayer);
+        EXPECT_FALSE(Object("cup").GetGameState().IsExisting());
+    }
+};
+
+TEST_F(VanishInsideTest, FramesRunInsideTheVanishSignalEndTheEffectOnce)
+{
+    FindWhile([this] { RunUntilOver(3.0f); });
+    EXPECT_GE(FrameOf("over"), FrameOf("vanished"));
+}
+
+TEST_F(VanishInsideTest, TheLoopsEndInsideTheVanishSignalEndsTheEffectOnce)
+{
+    FindWhile([this] { location->Signal(&LocationEventSink::OnEndLocationLoop, *location); });
+    EXPECT_EQ(FrameOf("over"), FrameOf("vanished"));
 }
 
 TEST_F(ShopTest, WithoutATrailTheObjectVanishesWhenFadedOutAndTheBurstPlaysOn)

@@ -1,0 +1,271 @@
+// The real game program on a copy of the demonstration data, played by a new player into the
+// mill's level, ended by a quit signal or the close of its window: whatever signals it was
+// started to ignore, and whatever a level script's hook waits for meanwhile, it ends by
+// itself with its exit save, which holds the game time reached.
+#include "support/BuildFolder.h"
+#include "support/GamePositions.h"
+#include "support/HangGuard.h"
+#include "support/OutsideTools.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+// Runs the game in the folder argv[1] on the copy of the game in argv[2], every level's script
+// the text of the file argv[3], with the signals named in argv[6] (joined by ",") ignored
+// from the start, and the input lines of argv[4] ("click" names its point as positions.json
+// does, "at" gives it); with
+// argv[5] "close" these are the last (the window closes one frame after them), else argv[5]
+// names the signals (joined by ",") that the game then gets, once the log
+// holds the text argv[7], two seconds apart while it runs. A run still going argv[8] seconds
+// after its last signal is killed. It writes "key value" lines to result.txt: the exit status,
+// the signals that the game outlived, whether the log shows the exit save after the first
+// signal (or the close), the save's game time and the latest game time that the level script
+// logged before it ("time" or "waiting" and the time).
+const char c_Driver[] = R"PY(
+import json, os, re, signal, subprocess, sys, time
+import xml.etree.ElementTree as ET
+folder, copy, script_file, steps, ending, ignored, wait_for, guard = sys.argv[1:9]
+guard = float(guard)
+os.makedirs(folder)
+levels = os.path.join(copy, 'brimdata/GameData/xml/levels.xml')
+script = open(script_file).read().replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
+text = re.sub(r'<LuaScript>.*?</LuaScript>', lambda m: '<LuaScript>' + script + '</LuaScript>', open(levels).read(),
+              flags=re.S)
+open(levels, 'w').write(text)
+positions = {}
+for screen, names in json.load(open(os.path.join(copy, 'brimdata/positions.json')))['screens'].items():
+    for name, r in names.items():
+        positions[screen + '/' + name] = '%d %d' % (r[0] + r[2] // 2, r[1] + r[3] // 2)
+steps += '' if ending == 'close' else '\n100000 shot never\n'
+lines = []
+for line in sorted(filter(None, steps.strip().split('\n')), key=lambda line: int(line.split(' ', 1)[0])):
+    frame, action, rest = (line.split(' ', 2) + [''])[:3]
+    if action in ('click', 'at'):
+        line = '%s click %s' % (frame, positions[rest] if action == 'click' else rest)
+    lines.append(line)
+open(os.path.join(folder, 'input.txt'), 'w').write('\n'.join(lines) + '\n')
+data = os.path.join(folder, 'data')
+log = os.path.join(data, 'Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log')
+os.chmod(folder, 0o700)
+environment = dict(os.environ, XDG_DATA_HOME=data, XDG_STATE_HOME=os.path.join(folder, 'state'),
+                   XDG_RUNTIME_DIR=folder, SDL_VIDEODRIVER='offscreen', VELMO_FRAME_TIME='0.0166667',
+                   VELMO_SEED='1', ALSOFT_DRIVERS='null', VELMO_FRAMES_DIR=os.path.join(folder, 'frames'),
+                   VELMO_INPUT_SCRIPT=os.path.join(folder, 'input.txt'))
+ignored = [getattr(signal, name) for name in filter(None, ignored.split(','))]
+def ignore():
+    for number in ignored:
+        signal.signal(number, signal.SIG_IGN)
+output = open(os.path.join(folder, 'output.txt'), 'w')
+began = time.monotonic()
+game = subprocess.Popen([os.path.join(copy, 'frontend/brimlock')], cwd=folder, env=environment, stdout=output,
+                        stderr=output, preexec_fn=ignore)
+def log_text():
+    try:
+        return open(log, errors='replace').read()
+    except OSError:
+        return ''
+def running():
+    return game.poll() is None
+result = open(os.path.join(folder, 'result.txt'), 'w')
+def report(key, value):
+    result.write('%s %s\n' % (key, value))
+    result.flush()
+last = began
+logged_before_end = None
+outlived = []
+if ending != 'close':
+    while running() and wait_for not in log_text() and time.monotonic() < began + guard:
+        time.sleep(0.05)
+    time.sleep(0.5)
+    logged_before_end = len(log_text())
+    for name in ending.split(','):
+        if not running():
+            break
+        logged = len(log_text())
+        game.send_signal(getattr(signal, name))
+        last = time.monotonic()
+        # A signal that asks the game to end shows in the log as its window's close; one that
+        # is ignored shows nothing for two seconds.
+        while running() and 'Window want to close.' not in log_text()[logged:] and time.monotonic() < last + 2:
+            time.sleep(0.05)
+        if running() and 'Window want to close.' not in log_text()[logged:]:
+            outlived.append(name)
+while running() and time.monotonic() < last + guard:
+    time.sleep(0.05)
+if running():
+    game.kill()
+status = game.wait()
+report('status', 'signal%d' % -status if status < 0 else str(status))
+report('outlived', ','.join(outlived) or 'none')
+text = log_text()
+if logged_before_end is None:
+    # The close: the exit save follows the end of the input script.
+    over = text.rfind('Scripted run over')
+    logged_before_end = over if over >= 0 else len(text)
+report('exit_save', 'yes' if 'END GameState::SaveGameState' in text[logged_before_end:] else 'no')
+times = [float(value) for value in re.findall(r"LogEvent: '(?:time|waiting) ([0-9.e+-]+)'", text[:logged_before_end])]
+report('logged_time', max(times) if times else 'none')
+user = os.path.join(data, 'Velmocore/Brimlock/UserData')
+saved = 'none'
+try:
+    player = ET.parse(os.path.join(user, 'PlayerManager.xml')).getroot().findtext('ActivePlayer')
+    saved = ET.parse(os.path.join(user, player, 'save1.dat')).getroot().findtext('GameTime') or 'none'
+except (OSError, ET.ParseError, TypeError):
+    pass
+report('saved_time', saved)
+)PY";
+
+struct Ending {
+    const char * name;
+    // The level script, the input lines after the way into the level, and the text of the log
+    // after which the signals come.
+    std::string script;
+    std::string steps;
+    std::string waitFor;
+    // "close", or the signals sent one after another.
+    std::string ending;
+    std::string ignored;
+    // The signals that the game must outlive.
+    std::string outlived = "none";
+};
+
+std::ostream & operator<<(std::ostream & out, const Ending & ending)
+{
+    return out << ending.name;
+}
+
+// Logs the game time at every whole second of it, so that the run knows what it has reached.
+const std::string c_TimeLogger = "function Log(text) LogEvent(text .. ' ' .. GetGameTime()) end\n"
+                                 "function OnGameTimeChanged() Log('time') end\n";
+// A second of game time into the level.
+const char c_InTheLevel[] = "LogEvent: 'time ";
+
+// The new player's way into the first level, who declines the tutorials: no tip holds the
+// level's game time.
+std::string IntoTheFirstLevelWithoutTips()
+{
+    std::string steps = test::c_IntoTheFirstLevel;
+    const std::string yes = "TutorialQuestion/Yes";
+    return steps.replace(steps.find(yes), yes.size(), "TutorialQuestion/No");
+}
+
+std::map<std::string, std::string> RunEnding(const Ending & ending)
+{
+    test::TempFolder folder;
+    test::WriteFileBytes(folder / "script.lua", ending.script);
+    const double guard = test::HangGuardSeconds(120);
+    test::CopyTheGame(folder / "copy");
+    EXPECT_EQ(test::RunPython(c_Driver, {folder / "run", folder / "copy", folder / "script.lua",
+                                         IntoTheFirstLevelWithoutTips() + ending.steps, ending.ending, ending.ignored, ending.waitFor,
+                                         std::to_string(guard)}),
+              0);
+    std::map<std::string, std::string> result;
+    std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
+    for (std::string key, value; lines >> key >> value;) {
+        result[key] = value;
+    }
+    return result;
+}
+
+void ExpectEndedWithTheExitSave(const std::map<std::string, std::string> & result)
+{
+    EXPECT_EQ(result.at("status"), "0") << "the game did not end by itself";
+    EXPECT_EQ(result.at("exit_save"), "yes") << "the game ended without its exit save";
+    ASSERT_NE(result.at("logged_time"), "none");
+    ASSERT_NE(result.at("saved_time"), "none");
+    // The save's six digits may round the time down by less than a thousandth.
+    EXPECT_GE(std::stod(result.at("saved_time")), std::stod(result.at("logged_time")) - 0.001);
+}
+
+class QuitSignalTest : public ::testing::TestWithParam<Ending> {};
+
+// Every quit signal ends the game in its level with the exit save at the game time reached,
+// whether the game was started with SIGTERM ignored (so that the display library put no
+// handler of its own on it) or not; a signal ignored from the start stays ignored.
+TEST_P(QuitSignalTest, EndsWithTheExitSaveAtTheGameTimeReached)
+{
+    const Ending & ending = GetParam();
+    const std::map<std::string, std::string> result = RunEnding(ending);
+    EXPECT_EQ(result.at("outlived"), ending.outlived);
+    ExpectEndedWithTheExitSave(result);
+}
+
+std::vector<Ending> QuitSignals()
+{
+    const std::string script = c_TimeLogger + "RunHOTask()\nWaitOp()";
+    const std::string steps;
+    std::vector<Ending> endings;
+    for (const char * name : {"SIGTERM", "SIGINT", "SIGHUP"}) {
+        endings.push_back({name, script, steps, c_InTheLevel, name, ""});
+    }
+    endings.push_back({"SIGINTWithSIGTERMIgnored", script, steps, c_InTheLevel, "SIGINT", "SIGTERM"});
+    endings.push_back({"SIGHUPWithSIGTERMIgnored", script, steps, c_InTheLevel, "SIGHUP", "SIGTERM"});
+    endings.push_back(
+        {"SIGHUPIgnoredThenSIGTERM", script, steps, c_InTheLevel, "SIGHUP,SIGTERM", "SIGHUP", "SIGHUP"});
+    endings.push_back({"SIGTERMIgnoredThenSIGINT", script, steps, c_InTheLevel, "SIGTERM,SIGINT", "SIGTERM",
+                       "SIGTERM"});
+    return endings;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::ValuesIn(QuitSignals()),
+                         [](const ::testing::TestParamInfo<Ending> & info) { return std::string(info.param.name); });
+
+// One hook that may wait, and the input that makes its event happen in the mill's level.
+struct Hook {
+    const char * name;
+    const char * parameters;
+    // Lines of the script before the search starts.
+    std::string before;
+};
+
+class WaitingHookEndingTest : public ::testing::TestWithParam<Ending> {};
+
+// A hook that waits for good when the window closes or SIGTERM comes: the game ends by
+// itself with its exit save at the game time reached, the object found kept in it.
+TEST_P(WaitingHookEndingTest, TheGameEndsWithItsExitSaveWhileAHookWaits)
+{
+    const std::map<std::string, std::string> result = RunEnding(GetParam());
+    ExpectEndedWithTheExitSave(result);
+}
+
+std::vector<Ending> WaitingHookEndings()
+{
+    const std::vector<Hook> hooks = {
+        {"OnObjectFound", "object", ""},
+        {"OnObjectClickDown", "object, index", ""},
+        {"OnLocationClicked", "nothingHit", ""},
+        {"OnGameTimeChanged", "seconds", ""},
+        {"OnStateFlagChanged", "flag", "SetStateFlag('told')"},
+    };
+    // The cup is found at frame 1000, the first click in the level; the window closes at
+    // frame 1301, a few seconds into every hook's wait.
+    const std::string clicks = "1000 click location_mill/cup\n1100 click location_mill/key\n";
+    std::vector<Ending> endings;
+    for (const Hook & hook : hooks) {
+        const std::string script = c_TimeLogger + "waited = false\nfunction " + hook.name + "(" + hook.parameters +
+                                   ")\n  if waited then return end\n  waited = true\n  Log('waiting')\n"
+                                   "  WaitTime(1000)\nend\n" +
+                                   hook.before + "\nRunHOTask()\nWaitOp()";
+        endings.push_back({"", script, clicks + "1300 shot waiting", "", "close", ""});
+        endings.back().name = hook.name;
+        endings.push_back({"", script, clicks, "LogEvent: 'waiting ", "SIGTERM", ""});
+        endings.back().name = hook.name;
+    }
+    return endings;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, WaitingHookEndingTest, ::testing::ValuesIn(WaitingHookEndings()),
+                         [](const ::testing::TestParamInfo<Ending> & info) {
+                             return std::string(info.param.name) + (info.param.ending == "close" ? "Close" : "SIGTERM");
+                         });
+
+} // namespace
+} // namespace zyn
