@@ -95,7 +95,7 @@ int LuaMachine::CallFunction(lua_State * state)
     return lua_error(state);
 }
 
-LuaMachine::LuaMachine() : m_pBudget(new ScriptBudget())
+LuaMachine::LuaMachine() : m_Blocks(*this), m_pBudget(new ScriptBudget())
 {
     m_State = lua_newstate(&Allocate, this);
     if (!m_State) {
@@ -120,30 +120,22 @@ LuaMachine::~LuaMachine()
 void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize)
 {
     auto & self = *static_cast<LuaMachine *>(machine);
-    // What the state holds is what its pool holds of the C library, the blocks that the pool
-    // keeps for later included, not only what Lua uses.
-    const long long held = self.m_Blocks.Growth(block, oldSize, newSize);
-    if (newSize == 0) {
-        self.m_Blocks.Resize(block, oldSize, 0);
-        self.AddMemoryUse(held);
-        return nullptr;
-    }
-    const long long growth = static_cast<long long>(newSize) - static_cast<long long>(block ? oldSize : 0);
-    // Lua counts on a block that shrinks never failing, even where the pool needs a slab for it.
-    if (growth > 0 && held > 0 && self.m_LimitMemory && !self.m_pBudget->MayGrow(held)) {
-        return nullptr;
-    }
-    void * moved = self.m_Blocks.Resize(block, oldSize, newSize);
-    if (!moved) {
-        return nullptr;
-    }
-    self.AddMemoryUse(held);
     // Making a block is work that the instruction that asked for it did: '..' copies its
-    // parts into the result.
-    if (growth > 0) {
-        self.m_Allocated += static_cast<std::size_t>(growth);
+    // parts into the result. Lua tells a new block's old size as 0.
+    if (newSize > oldSize) {
+        self.m_Allocated += newSize - oldSize;
     }
-    return moved;
+    return self.m_Blocks.Resize(block, oldSize, newSize);
+}
+
+bool LuaMachine::MayGrow(long long bytes)
+{
+    return !m_LimitMemory || m_pBudget->MayGrow(bytes);
+}
+
+void LuaMachine::AddHeld(long long bytes)
+{
+    AddMemoryUse(bytes);
 }
 
 void LuaMachine::AddMemoryUse(long long growth)
@@ -278,12 +270,16 @@ void LuaMachine::CheckLimits(lua_State * state, long long instructions)
 void LuaMachine::RaiseIfStopped(lua_State * state)
 {
     LuaMachine * machine = FromState(state);
-    if (!machine || !machine->m_pBudget->IsStopped(machine)) {
-        return;
+    if (machine && machine->m_pBudget->IsStopped(machine)) {
+        RaiseStop(state, *machine);
     }
+}
+
+void LuaMachine::RaiseStop(lua_State * state, LuaMachine & machine)
+{
     {
-        const std::string what = machine->m_pBudget->StopMessage(machine);
-        RaiseLimit(state, *machine, what, 1);
+        const std::string what = machine.m_pBudget->StopMessage(&machine);
+        RaiseLimit(state, machine, what, 1);
     }
     lua_error(state);
 }

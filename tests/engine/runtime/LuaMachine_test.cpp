@@ -861,38 +861,100 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
     EXPECT_TRUE(lua_isnil(*machine, -1));
 }
 
-// A script that fills its memory with small strings of one size, drops them and goes on with
-// the next size: the blocks that the state's pool keeps for later count against its limit, so
-// that what the C library holds for the state stays within the limit too, whether the script
-// ends by the limit or not.
-TEST(LuaMachineTest, TheBlocksThatAStateKeepsCountAgainstItsMemoryLimit)
+// Scripts whose live data stays at a few megabytes while what they make changes size all the
+// time: strings of one size after another, strings that grow, tables whose parts grow. The
+// blocks that they free are reused for the next sizes or given back, so that each runs to its
+// end under a limit of 8 MB, which their garbage alone passes many times over; and what the
+// state holds of the C library stays within the limit all along.
+TEST(LuaMachineTest, AScriptHoldingLittleIsNeverRefusedMemoryWhateverSizesItChurnsThrough)
 {
     const long long limit = 8LL << 20;
     const auto heldByTheCLibrary = [] {
         const struct mallinfo2 info = mallinfo2();
         return static_cast<long long>(info.uordblks + info.hblkhd);
     };
-    const long long before = heldByTheCLibrary();
-    RefCounterPtr<LuaMachine> machine;
-    ASSERT_TRUE(LuaMachine::Create("for size = 8, 232, 16 do\n"
-                                   "  local t = {}\n"
-                                   "  for i = 1, 3 * 2 ^ 20 / (size + 24) do\n"
-                                   "    t[i] = string.rep('s', size - 8) .. string.format('%08d', i)\n"
-                                   "  end\n"
-                                   "  t = nil collectgarbage()\n"
-                                   "end",
-                                   machine, nullptr, "sizes"));
-    machine->SetInstructionLimit(1LL << 60);
-    // Only a hang guard: under the sanitizers the script takes several seconds.
-    machine->SetTimeLimit(600.0);
-    machine->SetMemoryLimit(limit);
-    std::string error;
-    if (!machine->Execute(0, &error)) {
-        EXPECT_EQ(error, "sizes: not enough memory (the script may use 8388608 bytes)");
+    struct Case {
+        const char * name;
+        const char * script;
+        // As lua5.1 gives it.
+        long long result;
+    };
+    const Case cases[] = {
+        {"strings of one size after another",
+         "local n = 0\n"
+         "for size = 8, 232, 16 do\n"
+         "  local t = {}\n"
+         "  for i = 1, 3 * 2 ^ 19 / (size + 24) do\n"
+         "    t[i] = string.rep('s', size - 8) .. string.format('%08d', i)\n"
+         "  end\n"
+         "  n = n + #t\n"
+         "  t = nil collectgarbage()\n"
+         "end\n"
+         "return n",
+         234030},
+        {"strings that grow", "local n = 0\n"
+                              "for round = 1, 40 do local t = {}\n"
+                              "  for i = 1, 20000 do t[i] = string.rep('g', (i + round) % 300) end\n"
+                              "  n = n + #t[20000]\n"
+                              "end\n"
+                              "local s = '' for i = 1, 30000 do s = s .. 'x' end\n"
+                              "return n + #s",
+         38820},
+        {"tables whose parts grow", "local n = 0\n"
+                                    "for fields = 1, 24 do local all = {}\n"
+                                    "  for i = 1, 1000 do local t = {}\n"
+                                    "    for k = 1, fields do t[k] = k t['k' .. k] = k end\n"
+                                    "    all[i] = t\n"
+                                    "  end\n"
+                                    "  n = n + #all[1000]\n"
+                                    "end\n"
+                                    "return n",
+         300},
+    };
+    for (const Case & c : cases) {
+        const long long before = heldByTheCLibrary();
+        RefCounterPtr<LuaMachine> machine;
+        ASSERT_TRUE(LuaMachine::Create(c.script, machine, nullptr, "churn")) << c.name;
+        machine->SetInstructionLimit(1LL << 60);
+        // Only a hang guard: under the sanitizers the scripts take several seconds.
+        machine->SetTimeLimit(600.0);
+        machine->SetMemoryLimit(limit);
+        std::string error;
+        EXPECT_TRUE(machine->Execute(1, &error)) << c.name << ": " << error;
+        EXPECT_EQ(lua_tointeger(*machine, -1), c.result) << c.name;
+        EXPECT_LE(machine->GetMemoryUse(), limit) << c.name;
+        // The state's blocks, and a little for the C library's own records of them.
+        EXPECT_LE(heldByTheCLibrary() - before, limit + (1LL << 20)) << c.name;
     }
-    EXPECT_LE(machine->GetMemoryUse(), limit);
-    // The state's blocks, and a little for the C library's own records of them.
-    EXPECT_LE(heldByTheCLibrary() - before, limit + (1LL << 20));
+}
+
+// Scripts whose live data passes the limit through blocks of many sizes, pooled and not: each
+// is refused memory, and what the C library holds for the state stays within the limit.
+TEST(LuaMachineTest, AScriptWhoseLiveDataPassesTheLimitIsRefusedWithTheProcessBounded)
+{
+    const long long limit = 8LL << 20;
+    const auto heldByTheCLibrary = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<long long>(info.uordblks + info.hblkhd);
+    };
+    const char * const scripts[] = {
+        "local t = {} for i = 1, 1e7 do t[i] = string.rep('k', i % 250) .. i end",
+        "local t = {} for i = 1, 1e7 do t[i] = {i, 'v' .. i, x = i % 7} end",
+        "local t = {} for i = 1, 1e7 do t[i] = string.rep('w', i % 600) .. i end",
+    };
+    for (const char * script : scripts) {
+        const long long before = heldByTheCLibrary();
+        RefCounterPtr<LuaMachine> machine;
+        ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr, "grow")) << script;
+        machine->SetInstructionLimit(1LL << 60);
+        machine->SetTimeLimit(600.0);
+        machine->SetMemoryLimit(limit);
+        std::string error;
+        EXPECT_FALSE(machine->Execute(0, &error)) << script;
+        EXPECT_EQ(error, "grow: not enough memory (the script may use 8388608 bytes)") << script;
+        EXPECT_LE(machine->GetMemoryUse(), limit) << script;
+        EXPECT_LE(heldByTheCLibrary() - before, limit + (1LL << 20)) << script;
+    }
 }
 
 // collectgarbage keeps the options that collect or count, and none that stops the collector.
