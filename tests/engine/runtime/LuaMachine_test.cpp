@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -861,6 +862,45 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
     EXPECT_TRUE(lua_isnil(*machine, -1));
 }
 
+// What the C library holds for the process.
+long long HeldByTheCLibrary()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+// A run of a script under a memory limit of 8 MB, which calls note() now and then: the most
+// that the C library held, more than before the script was compiled, at those calls.
+struct NotedRun {
+    bool done = false;
+    std::string error;
+    long long result = 0;
+    long long memoryUse = 0;
+    long long mostHeld = 0;
+};
+
+NotedRun RunNotingTheHeldMemory(const char * script)
+{
+    const long long before = HeldByTheCLibrary();
+    NotedRun run;
+    RefCounterPtr<LuaMachine> machine;
+    if (!LuaMachine::Create(script, machine, &run.error, "churn")) {
+        return run;
+    }
+    machine->SetInstructionLimit(1LL << 60);
+    // Only a hang guard: under the sanitizers the scripts take several seconds.
+    machine->SetTimeLimit(600.0);
+    machine->SetMemoryLimit(8LL << 20);
+    machine->RegisterFunction("note", ScriptSignature({}), [&run, before](lua_State *, const ScriptArguments &) {
+        run.mostHeld = std::max(run.mostHeld, HeldByTheCLibrary() - before);
+        return 0;
+    });
+    run.done = machine->Execute(1, &run.error);
+    run.result = run.done ? lua_tointeger(*machine, -1) : 0;
+    run.memoryUse = machine->GetMemoryUse();
+    return run;
+}
+
 // Scripts whose live data stays at a few megabytes while what they make changes size all the
 // time: strings of one size after another, strings that grow, tables whose parts grow. The
 // blocks that they free are reused for the next sizes or given back, so that each runs to its
@@ -869,10 +909,6 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
 TEST(LuaMachineTest, AScriptHoldingLittleIsNeverRefusedMemoryWhateverSizesItChurnsThrough)
 {
     const long long limit = 8LL << 20;
-    const auto heldByTheCLibrary = [] {
-        const struct mallinfo2 info = mallinfo2();
-        return static_cast<long long>(info.uordblks + info.hblkhd);
-    };
     struct Case {
         const char * name;
         const char * script;
@@ -886,6 +922,7 @@ TEST(LuaMachineTest, AScriptHoldingLittleIsNeverRefusedMemoryWhateverSizesItChur
          "  local t = {}\n"
          "  for i = 1, 3 * 2 ^ 19 / (size + 24) do\n"
          "    t[i] = string.rep('s', size - 8) .. string.format('%08d', i)\n"
+         "    if i % 1000 == 0 then note() end\n"
          "  end\n"
          "  n = n + #t\n"
          "  t = nil collectgarbage()\n"
@@ -895,9 +932,9 @@ TEST(LuaMachineTest, AScriptHoldingLittleIsNeverRefusedMemoryWhateverSizesItChur
         {"strings that grow", "local n = 0\n"
                               "for round = 1, 40 do local t = {}\n"
                               "  for i = 1, 20000 do t[i] = string.rep('g', (i + round) % 300) end\n"
-                              "  n = n + #t[20000]\n"
+                              "  n = n + #t[20000] note()\n"
                               "end\n"
-                              "local s = '' for i = 1, 30000 do s = s .. 'x' end\n"
+                              "local s = '' for i = 1, 30000 do s = s .. 'x' if i % 1000 == 0 then note() end end\n"
                               "return n + #s",
          38820},
         {"tables whose parts grow", "local n = 0\n"
@@ -906,54 +943,40 @@ TEST(LuaMachineTest, AScriptHoldingLittleIsNeverRefusedMemoryWhateverSizesItChur
                                     "    for k = 1, fields do t[k] = k t['k' .. k] = k end\n"
                                     "    all[i] = t\n"
                                     "  end\n"
-                                    "  n = n + #all[1000]\n"
+                                    "  n = n + #all[1000] note()\n"
                                     "end\n"
                                     "return n",
          300},
     };
     for (const Case & c : cases) {
-        const long long before = heldByTheCLibrary();
-        RefCounterPtr<LuaMachine> machine;
-        ASSERT_TRUE(LuaMachine::Create(c.script, machine, nullptr, "churn")) << c.name;
-        machine->SetInstructionLimit(1LL << 60);
-        // Only a hang guard: under the sanitizers the scripts take several seconds.
-        machine->SetTimeLimit(600.0);
-        machine->SetMemoryLimit(limit);
-        std::string error;
-        EXPECT_TRUE(machine->Execute(1, &error)) << c.name << ": " << error;
-        EXPECT_EQ(lua_tointeger(*machine, -1), c.result) << c.name;
-        EXPECT_LE(machine->GetMemoryUse(), limit) << c.name;
+        const NotedRun run = RunNotingTheHeldMemory(c.script);
+        EXPECT_TRUE(run.done) << c.name << ": " << run.error;
+        EXPECT_EQ(run.result, c.result) << c.name;
+        EXPECT_LE(run.memoryUse, limit) << c.name;
         // The state's blocks, and a little for the C library's own records of them.
-        EXPECT_LE(heldByTheCLibrary() - before, limit + (1LL << 20)) << c.name;
+        EXPECT_GT(run.mostHeld, 0) << c.name;
+        EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << c.name;
     }
 }
 
 // Scripts whose live data passes the limit through blocks of many sizes, pooled and not: each
-// is refused memory, and what the C library holds for the state stays within the limit.
+// is refused memory, and what the C library holds for the state stays within the limit while
+// it grows.
 TEST(LuaMachineTest, AScriptWhoseLiveDataPassesTheLimitIsRefusedWithTheProcessBounded)
 {
     const long long limit = 8LL << 20;
-    const auto heldByTheCLibrary = [] {
-        const struct mallinfo2 info = mallinfo2();
-        return static_cast<long long>(info.uordblks + info.hblkhd);
-    };
     const char * const scripts[] = {
-        "local t = {} for i = 1, 1e7 do t[i] = string.rep('k', i % 250) .. i end",
-        "local t = {} for i = 1, 1e7 do t[i] = {i, 'v' .. i, x = i % 7} end",
-        "local t = {} for i = 1, 1e7 do t[i] = string.rep('w', i % 600) .. i end",
+        "local t = {} for i = 1, 1e7 do t[i] = string.rep('k', i % 250) .. i if i % 1000 == 0 then note() end end",
+        "local t = {} for i = 1, 1e7 do t[i] = {i, 'v' .. i, x = i % 7} if i % 1000 == 0 then note() end end",
+        "local t = {} for i = 1, 1e7 do t[i] = string.rep('w', i % 600) .. i if i % 1000 == 0 then note() end end",
     };
     for (const char * script : scripts) {
-        const long long before = heldByTheCLibrary();
-        RefCounterPtr<LuaMachine> machine;
-        ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr, "grow")) << script;
-        machine->SetInstructionLimit(1LL << 60);
-        machine->SetTimeLimit(600.0);
-        machine->SetMemoryLimit(limit);
-        std::string error;
-        EXPECT_FALSE(machine->Execute(0, &error)) << script;
-        EXPECT_EQ(error, "grow: not enough memory (the script may use 8388608 bytes)") << script;
-        EXPECT_LE(machine->GetMemoryUse(), limit) << script;
-        EXPECT_LE(heldByTheCLibrary() - before, limit + (1LL << 20)) << script;
+        const NotedRun run = RunNotingTheHeldMemory(script);
+        EXPECT_FALSE(run.done) << script;
+        EXPECT_EQ(run.error, "churn: not enough memory (the script may use 8388608 bytes)") << script;
+        EXPECT_LE(run.memoryUse, limit) << script;
+        EXPECT_GT(run.mostHeld, limit / 2) << script;
+        EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << script;
     }
 }
 
