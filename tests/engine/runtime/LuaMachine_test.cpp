@@ -862,6 +862,13 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
     EXPECT_TRUE(lua_isnil(*machine, -1));
 }
 
+// Under AddressSanitizer the heap is the sanitizer's, which the C library's figures do not see.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool c_HeapIsTheCLibrarys = false;
+#else
+constexpr bool c_HeapIsTheCLibrarys = true;
+#endif
+
 // What the C library holds for the process.
 long long HeldByTheCLibrary()
 {
@@ -954,8 +961,13 @@ TEST(LuaMachineTest, AScriptHoldingLittleIsNeverRefusedMemoryWhateverSizesItChur
         EXPECT_EQ(run.result, c.result) << c.name;
         EXPECT_LE(run.memoryUse, limit) << c.name;
         // The state's blocks, and a little for the C library's own records of them.
-        EXPECT_GT(run.mostHeld, 0) << c.name;
-        EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << c.name;
+        if (c_HeapIsTheCLibrarys) {
+            EXPECT_GT(run.mostHeld, 0) << c.name;
+            EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << c.name;
+        }
+    }
+    if (!c_HeapIsTheCLibrarys) {
+        GTEST_SKIP() << "what the process holds is not measured under AddressSanitizer";
     }
 }
 
@@ -975,8 +987,13 @@ TEST(LuaMachineTest, AScriptWhoseLiveDataPassesTheLimitIsRefusedWithTheProcessBo
         EXPECT_FALSE(run.done) << script;
         EXPECT_EQ(run.error, "churn: not enough memory (the script may use 8388608 bytes)") << script;
         EXPECT_LE(run.memoryUse, limit) << script;
-        EXPECT_GT(run.mostHeld, limit / 2) << script;
-        EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << script;
+        if (c_HeapIsTheCLibrarys) {
+            EXPECT_GT(run.mostHeld, limit / 2) << script;
+            EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << script;
+        }
+    }
+    if (!c_HeapIsTheCLibrarys) {
+        GTEST_SKIP() << "what the process holds is not measured under AddressSanitizer";
     }
 }
 
