@@ -5,56 +5,40 @@
 #include <cstring>
 
 namespace zyn {
-namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool c_Pooling = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool c_Pooling = false;
-#else
-constexpr bool c_Pooling = true;
-#endif
-#else
-constexpr bool c_Pooling = true;
-#endif
+LuaBlockPool::Page LuaBlockPool::s_NoPage{};
 
-} // namespace
+LuaBlockPool::LuaBlockPool(Account & account) : m_Account(account)
+{
+    std::fill(std::begin(m_Current), std::end(m_Current), &s_NoPage);
+}
 
 LuaBlockPool::~LuaBlockPool()
 {
-    while (m_Slabs) {
-        FreeBlock * const slab = m_Slabs;
-        m_Slabs = slab->next;
-        std::free(slab);
+    // Not counted: the account goes with the pool.
+    while (m_Segments) {
+        Page * const first = m_Segments;
+        m_Segments = first->nextSegment;
+        std::free(first);
     }
 }
 
-bool LuaBlockPool::IsPooled(std::size_t size)
-{
-    return c_Pooling && size > 0 && size <= c_LargestPooled;
-}
-
-void * LuaBlockPool::Resize(void * block, std::size_t oldSize, std::size_t newSize)
+void * LuaBlockPool::ResizeOther(void * block, std::size_t oldSize, std::size_t newSize)
 {
     if (!block) {
         oldSize = 0;
     }
-    const bool wasPooled = IsPooled(oldSize);
-    const bool pooled = IsPooled(newSize);
+    const bool wasPooled = block && IsPooled(oldSize);
+    const bool pooled = newSize > 0 && IsPooled(newSize);
     if (!wasPooled && !pooled) {
-        if (newSize > 0) {
-            return std::realloc(block, newSize);
-        }
-        std::free(block);
-        return nullptr;
+        return ResizeLarge(block, oldSize, newSize);
     }
     if (wasPooled && pooled && SizeIndex(oldSize) == SizeIndex(newSize)) {
         return block;
     }
     void * moved = nullptr;
     if (newSize > 0) {
-        moved = pooled ? Take(newSize) : std::malloc(newSize);
+        moved = pooled ? Take(SizeIndex(newSize), newSize > oldSize) : ResizeLarge(nullptr, 0, newSize);
         if (!moved) {
             return nullptr;
         }
@@ -63,70 +47,150 @@ void * LuaBlockPool::Resize(void * block, std::size_t oldSize, std::size_t newSi
         }
     }
     if (wasPooled) {
-        Give(block, oldSize);
+        Give(block);
     } else {
-        std::free(block);
+        ResizeLarge(block, oldSize, 0);
     }
     return moved;
 }
 
-long long LuaBlockPool::Growth(const void * block, std::size_t oldSize, std::size_t newSize) const
+void * LuaBlockPool::ResizeLarge(void * block, std::size_t oldSize, std::size_t newSize)
 {
     if (!block) {
         oldSize = 0;
     }
-    long long growth = 0;
-    if (oldSize > 0 && !IsPooled(oldSize)) {
-        growth -= static_cast<long long>(oldSize);
+    if (newSize == 0) {
+        std::free(block);
+        m_Account.AddHeld(-static_cast<long long>(oldSize));
+        return nullptr;
     }
-    if (newSize > 0 && !IsPooled(newSize)) {
-        return growth + static_cast<long long>(newSize);
+    const long long growth = static_cast<long long>(newSize) - static_cast<long long>(oldSize);
+    if (growth > 0 && !m_Account.MayGrow(growth)) {
+        return nullptr;
     }
-    const bool sameBlock = IsPooled(oldSize) && IsPooled(newSize) && SizeIndex(oldSize) == SizeIndex(newSize);
-    if (!IsPooled(newSize) || sameBlock || m_Free[SizeIndex(newSize)]) {
-        return growth;
+    void * const moved = std::realloc(block, newSize);
+    if (!moved) {
+        return nullptr;
     }
-    const std::size_t bytes = (SizeIndex(newSize) + 1) * c_Granule;
-    const bool slabHasRoom = static_cast<std::size_t>(m_SlabEnd - m_SlabNext) >= bytes;
-    return slabHasRoom ? growth : growth + static_cast<long long>(c_SlabBytes);
+    m_Account.AddHeld(growth);
+    return moved;
 }
 
-void * LuaBlockPool::Take(std::size_t size)
+void * LuaBlockPool::TakeFromNewPage(std::size_t index, bool mayRefuse)
 {
-    const std::size_t index = SizeIndex(size);
-    FreeBlock * const block = m_Free[index];
-    if (!block) {
-        return Cut(index);
-    }
-    m_Free[index] = block->next;
-    return block;
-}
-
-void LuaBlockPool::Give(void * block, std::size_t size)
-{
-    const std::size_t index = SizeIndex(size);
-    FreeBlock * const freed = static_cast<FreeBlock *>(block);
-    freed->next = m_Free[index];
-    m_Free[index] = freed;
-}
-
-void * LuaBlockPool::Cut(std::size_t index)
-{
-    const std::size_t bytes = (index + 1) * c_Granule;
-    if (static_cast<std::size_t>(m_SlabEnd - m_SlabNext) < bytes) {
-        // The rest of the old slab, less than one block of this size, is left unused.
-        auto * const slab = static_cast<FreeBlock *>(std::malloc(c_SlabBytes));
-        if (!slab) {
+    Page * page = m_WithRoom[index];
+    if (page) {
+        Unlink(m_WithRoom[index], page);
+    } else {
+        page = TakeEmptyPage(mayRefuse);
+        if (!page) {
             return nullptr;
         }
-        slab->next = m_Slabs;
-        m_Slabs = slab;
-        m_SlabNext = reinterpret_cast<char *>(slab) + c_Granule;
-        m_SlabEnd = reinterpret_cast<char *>(slab) + c_SlabBytes;
+        // The page's blocks are all linked at once, so that taking one is a pop from the list.
+        const std::size_t bytes = BlockBytes(index);
+        char * const start = reinterpret_cast<char *>(page) + c_HeadBytes;
+        FreeBlock * free = nullptr;
+        for (std::size_t count = (c_PageBytes - c_HeadBytes) / bytes; count > 0; --count) {
+            auto * const block = reinterpret_cast<FreeBlock *>(start + (count - 1) * bytes);
+            block->next = free;
+            free = block;
+        }
+        page->free = free;
+        page->used = 0;
+        page->index = static_cast<std::uint8_t>(index);
     }
-    void * const block = m_SlabNext;
-    m_SlabNext += bytes;
-    return block;
+    Page * const full = m_Current[index];
+    if (full != &s_NoPage) {
+        full->placed = false;
+        --full->used;
+    }
+    page->placed = true;
+    ++page->used;
+    m_Current[index] = page;
+    return Take(index);
+}
+
+void LuaBlockPool::Place(Page * page)
+{
+    if (!page->placed) {
+        page->placed = true;
+        Push(m_WithRoom[page->index], page);
+    }
+    if (page->used == 0) {
+        Unlink(m_WithRoom[page->index], page);
+        ReleasePage(page);
+    }
+}
+
+LuaBlockPool::Page * LuaBlockPool::TakeEmptyPage(bool mayRefuse)
+{
+    if (!m_Empty) {
+        if (mayRefuse && !m_Account.MayGrow(static_cast<long long>(c_SegmentBytes))) {
+            return nullptr;
+        }
+        char * const base = static_cast<char *>(std::aligned_alloc(c_PageBytes, c_SegmentBytes));
+        if (!base) {
+            return nullptr;
+        }
+        m_Account.AddHeld(static_cast<long long>(c_SegmentBytes));
+        auto * const first = reinterpret_cast<Page *>(base);
+        first->pagesInUse = 0;
+        Push(m_Segments, first, c_SegmentLinks);
+        for (std::size_t i = c_PagesPerSegment; i > 0; --i) {
+            auto * const page = reinterpret_cast<Page *>(base + (i - 1) * c_PageBytes);
+            page->first = first;
+            Push(m_Empty, page);
+        }
+    }
+    Page * const page = m_Empty;
+    Unlink(m_Empty, page);
+    ++page->first->pagesInUse;
+    return page;
+}
+
+void LuaBlockPool::ReleasePage(Page * page)
+{
+    page->placed = false;
+    Push(m_Empty, page);
+    Page * const first = page->first;
+    if (--first->pagesInUse == 0) {
+        ReleaseSegment(first);
+    }
+}
+
+void LuaBlockPool::ReleaseSegment(Page * first)
+{
+    char * const base = reinterpret_cast<char *>(first);
+    for (std::size_t i = 0; i < c_PagesPerSegment; ++i) {
+        Unlink(m_Empty, reinterpret_cast<Page *>(base + i * c_PageBytes));
+    }
+    Unlink(m_Segments, first, c_SegmentLinks);
+    std::free(first);
+    m_Account.AddHeld(-static_cast<long long>(c_SegmentBytes));
+}
+
+void LuaBlockPool::Unlink(Page *& list, Page * page, Links links)
+{
+    Page * const previous = page->*links.previous;
+    Page * const next = page->*links.next;
+    if (previous) {
+        previous->*links.next = next;
+    } else {
+        list = next;
+    }
+    if (next) {
+        next->*links.previous = previous;
+    }
+}
+
+void LuaBlockPool::Push(Page *& list, Page * page, Links links)
+{
+    page->*links.previous = nullptr;
+    page->*links.next = list;
+    if (list) {
+        list->*links.previous = page;
+    }
+    list = page;
 }
 
 } // namespace zyn

@@ -53,9 +53,13 @@ int LuaCoroutines::Resume(lua_State * state, lua_State * thread, int arguments)
     lua_State * const resumer = clock.SetRunning(thread);
     const int result = lua_resume(thread, arguments);
     clock.SetRunning(resumer);
-    // The coroutine may have caught the stop, or ended with it: the resumer does not go on.
-    LuaMachine::RaiseIfStopped(state);
     if (result != 0 && result != LUA_YIELD) {
+        // A coroutine that was stopped ends with the stop's error (the error comes again at
+        // each of its instructions, and pcall and xpcall raise it again): the resumer does not
+        // go on. One that yields or returns ran no instruction since any stop: a stop set while
+        // it runs interrupts it at its next instruction, call or return, and a time limit that
+        // passes meanwhile moves to the resumer with the running thread.
+        LuaMachine::RaiseIfStopped(state);
         lua_xmove(thread, state, 1);
         return -1;
     }

@@ -112,7 +112,7 @@ int LuaMachine::CallFunction(lua_State * state)
     return lua_error(state);
 }
 
-LuaMachine::LuaMachine() : m_pBudget(new ScriptBudget())
+LuaMachine::LuaMachine() : m_Blocks(*this), m_pBudget(new ScriptBudget())
 {
     m_State = lua_newstate(&Allocate, this);
     if (!m_State) {
@@ -137,30 +137,22 @@ LuaMachine::~LuaMachine()
 void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize)
 {
     auto & self = *static_cast<LuaMachine *>(machine);
-    // What the state holds is what its pool holds of the C library, the blocks that the pool
-    // keeps for later included, not only what Lua uses.
-    const long long held = self.m_Blocks.Growth(block, oldSize, newSize);
-    if (newSize == 0) {
-        self.m_Blocks.Resize(block, oldSize, 0);
-        self.AddMemoryUse(held);
-        return nullptr;
-    }
-    const long long growth = static_cast<long long>(newSize) - static_cast<long long>(block ? oldSize : 0);
-    // Lua counts on a block that shrinks never failing, even where the pool needs a slab for it.
-    if (growth > 0 && held > 0 && self.m_LimitMemory && !self.m_pBudget->MayGrow(held)) {
-        return nullptr;
-    }
-    void * moved = self.m_Blocks.Resize(block, oldSize, newSize);
-    if (!moved) {
-        return nullptr;
-    }
-    self.AddMemoryUse(held);
     // Making a block is work that the instruction that asked for it did: '..' copies its
-    // parts into the result.
-    if (growth > 0) {
-        self.m_Allocated += static_cast<std::size_t>(growth);
+    // parts into the result. Lua tells a new block's old size as 0.
+    if (newSize > oldSize) {
+        self.m_Allocated += newSize - oldSize;
     }
-    return moved;
+    return self.m_Blocks.Resize(block, oldSize, newSize);
+}
+
+bool LuaMachine::MayGrow(long long bytes)
+{
+    return !m_LimitMemory || m_pBudget->MayGrow(bytes);
+}
+
+void LuaMachine::AddHeld(long long bytes)
+{
+    AddMemoryUse(bytes);
 }
 
 void LuaMachine::AddMemoryUse(long long growth)
@@ -306,12 +298,26 @@ void LuaMachine::CheckLimits(lua_State * state, long long instructions)
 void LuaMachine::RaiseIfStopped(lua_State * state)
 {
     LuaMachine * machine = FromState(state);
-    if (!machine || !machine->m_pBudget->IsStopped(machine)) {
+    if (!machine) {
         return;
     }
+    // Resume, pcall and every host function's return ask this. While a call of this state is
+    // the budget's innermost, the budget's running share is this state's, and its inline check
+    // tells of a stop of it, of the game's end and of a refused allocation without looking
+    // the state up.
+    ScriptBudget & budget = *machine->m_pBudget;
+    const bool innermost = machine->m_EnteredDepth > 0 && budget.GetDepth() == machine->m_EnteredDepth;
+    if ((innermost && !budget.IsCheckDue(0)) || !budget.IsStopped(machine)) {
+        return;
+    }
+    RaiseStop(state, *machine);
+}
+
+void LuaMachine::RaiseStop(lua_State * state, LuaMachine & machine)
+{
     {
-        const std::string what = machine->m_pBudget->StopMessage(machine);
-        RaiseLimit(state, *machine, what, 1);
+        const std::string what = machine.m_pBudget->StopMessage(&machine);
+        RaiseLimit(state, machine, what, 1);
     }
     lua_error(state);
 }
@@ -426,6 +432,8 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
                                " deep in the engine");
         return false;
     }
+    const int outerDepth = m_EnteredDepth;
+    m_EnteredDepth = budget.GetDepth();
     const bool outerLimit = m_LimitMemory;
     m_LimitMemory = true;
     ScriptClock & clock = ScriptClock::Instance();
@@ -434,6 +442,7 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
     clock.SetRunning(caller);
     m_LimitMemory = outerLimit;
     budget.Leave();
+    m_EnteredDepth = outerDepth;
     // Setting the hook restarts its count, so it is set only where a passed limit or an
     // interrupt changed it: set after every call, it would leave the instructions of calls
     // shorter than the interval uncounted, and a chain of hooks and snippets entering one

@@ -40,7 +40,7 @@ using LuaFunction = std::function<int(lua_State *)>;
 // every coroutine starts a count of its own. The ScriptClock interrupts the thread that runs
 // when a limit of time passes or the game ends; the machine tells it which thread runs at
 // every call and resume. The count hook only counts towards the instruction limit.
-class LuaMachine : public RefCounter {
+class LuaMachine : public RefCounter, private LuaBlockPool::Account {
 public:
     // Bytes of trace output that a state writes between two turns of the game.
     static constexpr std::size_t c_TraceLimit = 65536;
@@ -146,11 +146,17 @@ private:
     LuaMachine();
     int LoadScript(const std::string & script, const std::string & name);
     static void * Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize);
+    // What the block pool holds of the C library is the state's memory: it grows only within
+    // the budget's limit while script code runs.
+    bool MayGrow(long long bytes) override;
+    void AddHeld(long long bytes) override;
     // The state holds so many bytes more (or fewer), and so does its budget.
     void AddMemoryUse(long long growth);
     // Raises the error of the passed limit described by what, from the library function
     // called at the level of the stack or the count hook (level 0).
     static void RaiseLimit(lua_State * state, LuaMachine & machine, std::string what, int level);
+    // RaiseIfStopped's error, apart so that the check costs no frame for the message.
+    static void RaiseStop(lua_State * state, LuaMachine & machine);
     // The count hook, and the clock's interrupt: raises the error once the running call is
     // past a limit.
     static void CountInstructions(lua_State * state, lua_Debug * where);
@@ -186,6 +192,8 @@ private:
     long long m_MemoryUse = 0;
     // Whether script code runs, so that the memory limit holds.
     bool m_LimitMemory = false;
+    // The budget's depth with the innermost call of this state, 0 outside its calls.
+    int m_EnteredDepth = 0;
     std::size_t m_TraceBytes = 0;
     // Bytes handed out since the count hook last ran.
     std::size_t m_Allocated = 0;

@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -909,38 +910,139 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
     EXPECT_TRUE(lua_isnil(*machine, -1));
 }
 
-// A script that fills its memory with small strings of one size, drops them and goes on with
-// the next size: the blocks that the state's pool keeps for later count against its limit, so
-// that what the C library holds for the state stays within the limit too, whether the script
-// ends by the limit or not.
-TEST(LuaMachineTest, TheBlocksThatAStateKeepsCountAgainstItsMemoryLimit)
+// Under AddressSanitizer the heap is the sanitizer's, which the C library's figures do not see.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool c_HeapIsTheCLibrarys = false;
+#else
+constexpr bool c_HeapIsTheCLibrarys = true;
+#endif
+
+// What the C library holds for the process.
+long long HeldByTheCLibrary()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+// A run of a script under a memory limit of 8 MB, which calls note() now and then: the most
+// that the C library held, more than before the script was compiled, at those calls.
+struct NotedRun {
+    bool done = false;
+    std::string error;
+    long long result = 0;
+    long long memoryUse = 0;
+    long long mostHeld = 0;
+};
+
+NotedRun RunNotingTheHeldMemory(const char * script)
+{
+    const long long before = HeldByTheCLibrary();
+    NotedRun run;
+    RefCounterPtr<LuaMachine> machine;
+    if (!LuaMachine::Create(script, machine, &run.error, "churn")) {
+        return run;
+    }
+    machine->SetInstructionLimit(1LL << 60);
+    // Only a hang guard: under the sanitizers the scripts take several seconds.
+    machine->SetTimeLimit(600.0);
+    machine->SetMemoryLimit(8LL << 20);
+    machine->RegisterFunction("note", ScriptSignature({}), [&run, before](lua_State *, const ScriptArguments &) {
+        run.mostHeld = std::max(run.mostHeld, HeldByTheCLibrary() - before);
+        return 0;
+    });
+    run.done = machine->Execute(1, &run.error);
+    run.result = run.done ? lua_tointeger(*machine, -1) : 0;
+    run.memoryUse = machine->GetMemoryUse();
+    return run;
+}
+
+// Scripts whose live data stays at a few megabytes while what they make changes size all the
+// time: strings of one size after another, strings that grow, tables whose parts grow. The
+// blocks that they free are reused for the next sizes or given back, so that each runs to its
+// end under a limit of 8 MB, which their garbage alone passes many times over; and what the
+// state holds of the C library stays within the limit all along.
+TEST(LuaMachineTest, AScriptHoldingLittleIsNeverRefusedMemoryWhateverSizesItChurnsThrough)
 {
     const long long limit = 8LL << 20;
-    const auto heldByTheCLibrary = [] {
-        const struct mallinfo2 info = mallinfo2();
-        return static_cast<long long>(info.uordblks + info.hblkhd);
+    struct Case {
+        const char * name;
+        const char * script;
+        // As lua5.1 gives it.
+        long long result;
     };
-    const long long before = heldByTheCLibrary();
-    RefCounterPtr<LuaMachine> machine;
-    ASSERT_TRUE(LuaMachine::Create("for size = 8, 232, 16 do\n"
-                                   "  local t = {}\n"
-                                   "  for i = 1, 3 * 2 ^ 20 / (size + 24) do\n"
-                                   "    t[i] = string.rep('s', size - 8) .. string.format('%08d', i)\n"
-                                   "  end\n"
-                                   "  t = nil collectgarbage()\n"
-                                   "end",
-                                   machine, nullptr, "sizes"));
-    machine->SetInstructionLimit(1LL << 60);
-    // Only a hang guard: under the sanitizers the script takes several seconds.
-    machine->SetTimeLimit(600.0);
-    machine->SetMemoryLimit(limit);
-    std::string error;
-    if (!machine->Execute(0, &error)) {
-        EXPECT_EQ(error, "sizes: not enough memory (the script may use 8388608 bytes)");
+    const Case cases[] = {
+        {"strings of one size after another",
+         "local n = 0\n"
+         "for size = 8, 232, 16 do\n"
+         "  local t = {}\n"
+         "  for i = 1, 3 * 2 ^ 19 / (size + 24) do\n"
+         "    t[i] = string.rep('s', size - 8) .. string.format('%08d', i)\n"
+         "    if i % 1000 == 0 then note() end\n"
+         "  end\n"
+         "  n = n + #t\n"
+         "  t = nil collectgarbage()\n"
+         "end\n"
+         "return n",
+         234030},
+        {"strings that grow", "local n = 0\n"
+                              "for round = 1, 40 do local t = {}\n"
+                              "  for i = 1, 20000 do t[i] = string.rep('g', (i + round) % 300) end\n"
+                              "  n = n + #t[20000] note()\n"
+                              "end\n"
+                              "local s = '' for i = 1, 30000 do s = s .. 'x' if i % 1000 == 0 then note() end end\n"
+                              "return n + #s",
+         38820},
+        {"tables whose parts grow", "local n = 0\n"
+                                    "for fields = 1, 24 do local all = {}\n"
+                                    "  for i = 1, 1000 do local t = {}\n"
+                                    "    for k = 1, fields do t[k] = k t['k' .. k] = k end\n"
+                                    "    all[i] = t\n"
+                                    "  end\n"
+                                    "  n = n + #all[1000] note()\n"
+                                    "end\n"
+                                    "return n",
+         300},
+    };
+    for (const Case & c : cases) {
+        const NotedRun run = RunNotingTheHeldMemory(c.script);
+        EXPECT_TRUE(run.done) << c.name << ": " << run.error;
+        EXPECT_EQ(run.result, c.result) << c.name;
+        EXPECT_LE(run.memoryUse, limit) << c.name;
+        // The state's blocks, and a little for the C library's own records of them.
+        if (c_HeapIsTheCLibrarys) {
+            EXPECT_GT(run.mostHeld, 0) << c.name;
+            EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << c.name;
+        }
     }
-    EXPECT_LE(machine->GetMemoryUse(), limit);
-    // The state's blocks, and a little for the C library's own records of them.
-    EXPECT_LE(heldByTheCLibrary() - before, limit + (1LL << 20));
+    if (!c_HeapIsTheCLibrarys) {
+        GTEST_SKIP() << "what the process holds is not measured under AddressSanitizer";
+    }
+}
+
+// Scripts whose live data passes the limit through blocks of many sizes, pooled and not: each
+// is refused memory, and what the C library holds for the state stays within the limit while
+// it grows.
+TEST(LuaMachineTest, AScriptWhoseLiveDataPassesTheLimitIsRefusedWithTheProcessBounded)
+{
+    const long long limit = 8LL << 20;
+    const char * const scripts[] = {
+        "local t = {} for i = 1, 1e7 do t[i] = string.rep('k', i % 250) .. i if i % 1000 == 0 then note() end end",
+        "local t = {} for i = 1, 1e7 do t[i] = {i, 'v' .. i, x = i % 7} if i % 1000 == 0 then note() end end",
+        "local t = {} for i = 1, 1e7 do t[i] = string.rep('w', i % 600) .. i if i % 1000 == 0 then note() end end",
+    };
+    for (const char * script : scripts) {
+        const NotedRun run = RunNotingTheHeldMemory(script);
+        EXPECT_FALSE(run.done) << script;
+        EXPECT_EQ(run.error, "churn: not enough memory (the script may use 8388608 bytes)") << script;
+        EXPECT_LE(run.memoryUse, limit) << script;
+        if (c_HeapIsTheCLibrarys) {
+            EXPECT_GT(run.mostHeld, limit / 2) << script;
+            EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << script;
+        }
+    }
+    if (!c_HeapIsTheCLibrarys) {
+        GTEST_SKIP() << "what the process holds is not measured under AddressSanitizer";
+    }
 }
 
 // collectgarbage keeps the options that collect or count, and none that stops the collector.
