@@ -1504,6 +1504,7 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"shop-2", {"Magic wand", "Each find brings one more.", "Stops the time 15\u00a0s."},
      {"Zauberstab", "Jeder Fund bringt noch einen.", "Hält die Zeit 15\u00a0s an."}},
     {"levels-tutorial", {"Click a level to play it."}, {"Klicke ein Level an, um es zu spielen."}},
+    {"picture-mode-tutorial", {"Now play with pictures."}, {"Jetzt spiele mit Bildern."}},
     {"levels", {"Words", "Pictures", "Buy tools", "Close"}, {"Wörter", "Bilder", "Werkzeuge", "Schließen"}},
     {"level-tutorial", {"Find the objects of the list."}, {"Finde die Dinge der Liste."}},
     {"stars-tutorial", {"the starred object"}, {"das Ding mit Stern"}},
@@ -2079,12 +2080,12 @@ TEST_F(BrimlockPlaythroughTest, ATrophyIconLeavesWithTheLevel)
 
 // A new player walks through the game's screens in English, or first switches the settings to
 // German: the menu and its side screens, the new player, the tutorial question, the boxes with
-// their tutorial, both pages of the shop, the levels, the first level with its tutorials, the
-// pause, the starred object's two tutorials, the awards, the level's end, the next level's
-// remark, the pause menu and its question to leave, the trophy room and the question to quit.
-// Every text each screen drew is read: none is a missing text's key, none an identifier, and
-// each screen says its words in the language; and where each was drawn: none leaves its box or
-// the window, none runs into another.
+// their tutorial, both pages of the shop, the levels with theirs and the picture mode's, the
+// first level with its tutorials, the pause, the starred object's two tutorials, the awards,
+// the level's end, the next level's remark, the pause menu and its question to leave, the
+// trophy room and the question to quit. Every text each screen drew is read: none is a missing
+// text's key, none an identifier, and each screen says its words in the language; and where
+// each was drawn: none leaves its box or the window, none runs into another.
 class BrimlockScreenTextsTest : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIdentifier)
@@ -2109,6 +2110,8 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
              "1545 at 400 420\n1640 shot boxes\n1645 click ChooseBox/BuyTools\n1740 shot shop\n"
              "1745 click ToolsShop/BrowseRight\n1760 shot shop-2\n1765 click ToolsShop/Close\n"
              "1840 click ChooseBox/box_mill\n1940 shot levels-tutorial\n1945 at 400 300\n"
+             // The picture mode unlocked while the levels' tip stood: its own tip follows.
+             "1990 shot picture-mode-tutorial\n1995 at 380 218\n"
              "2040 shot levels\n2045 click ChooseLevel/mill\n2140 shot level-tutorial\n2145 at 460 262\n"
              // The level's other tutorials, one after another, each closed by a click inside it.
              "2200 shot stars-tutorial\n2205 at 400 280\n2260 shot time-tutorial\n2265 at 430 333\n"
