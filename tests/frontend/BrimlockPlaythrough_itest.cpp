@@ -109,6 +109,15 @@ public:
         return copy;
     }
 
+    // Later runs start a copy of the game whose settings draw through the software renderer;
+    // false when the settings could not be changed.
+    bool UseTheSoftwareRenderer()
+    {
+        const std::filesystem::path copy = CopyTheGame();
+        return test::RunCommand("sed -i 's|<UseGL>true</UseGL>|<UseGL>false</UseGL>|' " +
+                                test::QuoteForShell(copy / "brimdata/GameData/xml/framework.xml")) == 0;
+    }
+
     // Later runs start the game through the command, which switches the user ("" for the
     // test's own).
     void SetUser(const std::string & command) { m_User = command; }
@@ -1851,10 +1860,7 @@ TEST_P(BrimlockShadeTest, EveryPopupsShadeCoversTheWholeWindowOrScreen)
              on(2465, "GameAward/close") + "2560 shot solved\n";
     GameRun run;
     if (shade.software) {
-        const std::filesystem::path copy = run.CopyTheGame();
-        ASSERT_EQ(test::RunCommand("sed -i 's|<UseGL>true</UseGL>|<UseGL>false</UseGL>|' " +
-                                   test::QuoteForShell(copy / "brimdata/GameData/xml/framework.xml")),
-                  0);
+        ASSERT_TRUE(run.UseTheSoftwareRenderer());
     }
     if (shade.full) {
         VELMO_REQUIRE_PROGRAMS("Xvfb");
@@ -2381,10 +2387,7 @@ TEST_P(BrimlockTipWalkTest, EveryTipOfALevelShowsDuringItsSearchInOrder)
 
     GameRun run;
     if (walkCase.software) {
-        const std::filesystem::path copy = run.CopyTheGame();
-        ASSERT_EQ(test::RunCommand("sed -i 's|<UseGL>true</UseGL>|<UseGL>false</UseGL>|' " +
-                                   test::QuoteForShell(copy / "brimdata/GameData/xml/framework.xml")),
-                  0);
+        ASSERT_TRUE(run.UseTheSoftwareRenderer());
     }
     ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
     const std::string log = run.Log();
@@ -2392,7 +2395,8 @@ TEST_P(BrimlockTipWalkTest, EveryTipOfALevelShowsDuringItsSearchInOrder)
     const std::size_t lastLevel =
         log.rfind(std::string("BEGIN GameState::SetCurrentLocation: ") + c_WalkLevels[walkCase.levels - 1].name);
     ASSERT_NE(lastLevel, std::string::npos) << log;
-    ASSERT_NE(log.find("TScreen show. Id: project/Popups/LevelSolved", lastLevel), std::string::npos)
+    // Tips shown over the awards take the clicks meant for them: the walk goes astray.
+    EXPECT_NE(log.find("TScreen show. Id: project/Popups/LevelSolved", lastLevel), std::string::npos)
         << "the walk did not solve its last level\n" << log;
 
     // The tips that each stage of the walk showed, each once however many shots saw it, in the
