@@ -465,6 +465,11 @@ void BrimChooseBoxScreen::CalcScene()
     UpdateUnlockEffects(dt);
     UpdateUnlockOffer(dt);
     UpdateUnlockCaption();
+    // The tutorial that had to wait at the showing (a press was still held) shows as soon as
+    // it can, unless the player is leaving the screen.
+    if (IsActive() && IsScreenLoopRunning()) {
+        ShowBoxesTutorial();
+    }
 }
 
 void BrimChooseBoxScreen::OnInitScreenLoop(bool continued)
@@ -490,9 +495,7 @@ void BrimChooseBoxScreen::UpdateCaptions()
 void BrimChooseBoxScreen::OnScreenShow()
 {
     TModalScreen::OnScreenShow();
-    if (TarnelCore::GameExtraSettingsObserver::Instance().IsTutorialEnabled()) {
-        ShowBoxesTutorial();
-    }
+    ShowBoxesTutorial();
 }
 
 void BrimChooseBoxScreen::Recreate(zyn::ProgressInfo progress)
@@ -686,8 +689,8 @@ void BrimChooseBoxScreen::UpdateUnlockCaption()
 
 void BrimChooseBoxScreen::ShowBoxesTutorial()
 {
-    if (!m_pTutorialTemplate || m_pState->GetStateFlag(c_BoxesTutorialFlag) ||
-        TarnelCore::TutorialPopup::MustWait(*m_pTutorialTemplate)) {
+    if (!m_pTutorialTemplate || !TarnelCore::GameExtraSettingsObserver::Instance().IsTutorialEnabled() ||
+        m_pState->GetStateFlag(c_BoxesTutorialFlag) || TarnelCore::TutorialPopup::MustWait(*m_pTutorialTemplate)) {
         return;
     }
     m_pState->SetStateFlag(c_BoxesTutorialFlag, true);

@@ -66,7 +66,8 @@ public:
     void UpdateUnlockEffects(float dt);
     void UpdateUnlockOffer(float dt);
     void UpdateUnlockCaption();
-    // The screen's one-time tutorial, "tutorial_boxesfull".
+    // The screen's one-time tutorial, "tutorial_boxesfull", while tutorials are on and none
+    // must wait.
     void ShowBoxesTutorial();
     void OnUnlockForCoinsClick();
     // Asks for a debug word and runs it.

@@ -507,7 +507,7 @@ void BrimChooseLevelScreen::StepPictureMode(float dt)
     }
     if (m_pState->GetStateFlag(c_PictureModeUnlocked)) {
         UngrayModes();
-        ShowTutorial({"tutorial_picturemodeunlocked", "tutorial_picturemodeunlock_shown", zyn::PointT<int>(0, 1), true, false});
+        ShowPictureModeUnlockedTutorial();
     }
 }
 
@@ -533,6 +533,16 @@ void BrimChooseLevelScreen::ShowTutorial(const Tutorial & tutorial)
     popup->ShowModal(*m_pManager);
 }
 
+void BrimChooseLevelScreen::ShowSelectLevelTutorial()
+{
+    ShowTutorial({"tutorial_selectlevel", "tutorial_selectlevel_shown", zyn::PointT<int>(0, 0), false, false});
+}
+
+void BrimChooseLevelScreen::ShowPictureModeUnlockedTutorial()
+{
+    ShowTutorial({"tutorial_picturemodeunlocked", "tutorial_picturemodeunlock_shown", zyn::PointT<int>(0, 1), true, false});
+}
+
 void BrimChooseLevelScreen::ShowChooseLevelTutorial()
 {
     ShowTutorial({"tutorial_chooselevel", "tutorial_chooselevel_shown", zyn::PointT<int>(0, 1), true, false});
@@ -542,7 +552,7 @@ void BrimChooseLevelScreen::OnScreenShow()
 {
     TModalScreen::OnScreenShow();
     const bool selectLevelShown = m_pState->GetStateFlag("tutorial_selectlevel_shown");
-    ShowTutorial({"tutorial_selectlevel", "tutorial_selectlevel_shown", zyn::PointT<int>(0, 0), false, false});
+    ShowSelectLevelTutorial();
     const bool shownNow = !selectLevelShown && m_pState->GetStateFlag("tutorial_selectlevel_shown");
     if (!shownNow && m_TutorialCountdown < m_TutorialPause) {
         ShowChooseLevelTutorial();
@@ -570,7 +580,22 @@ void BrimChooseLevelScreen::CalcScene()
         ShowChooseLevelTutorial();
     }
     StepPictureMode(dt);
+    OfferWaitingTutorials();
     TModalScreen::CalcScene();
+}
+
+// The tutorial of the first showing, which a press still held then makes wait, and the one
+// of the picture mode once it is unlocked (while another tutorial shows, say) show as soon as
+// they can; not over a screen that the player is leaving, when they wait for its next showing.
+void BrimChooseLevelScreen::OfferWaitingTutorials()
+{
+    if (!IsActive() || !IsScreenLoopRunning()) {
+        return;
+    }
+    ShowSelectLevelTutorial();
+    if (m_pState->GetStateFlag(c_PictureModeUnlocked)) {
+        ShowPictureModeUnlockedTutorial();
+    }
 }
 
 void BrimChooseLevelScreen::RenderObjects()

@@ -124,7 +124,10 @@ private:
     void HandleThumbClick(const zyn::PointT<int> & point);
     void RenderThumbnails() const;
     void ShowTutorial(const Tutorial & tutorial);
+    void ShowSelectLevelTutorial();
+    void ShowPictureModeUnlockedTutorial();
     void ShowChooseLevelTutorial();
+    void OfferWaitingTutorials();
     void UpdateCoinsBalance();
     void RunDebugWord();
     bool IsBrowsePressed() const;

@@ -58,6 +58,11 @@ void HOPanel::SetCollector(HOCollector * collector)
     }
 }
 
+bool HOPanel::IsSearching() const
+{
+    return m_pCollector && !m_pCollector->IsFinished();
+}
+
 void HOPanel::Update(float dt)
 {
     if (!m_pPanel->IsEnabled()) {

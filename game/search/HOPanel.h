@@ -43,6 +43,8 @@ public:
     // Rebuilds the shown entries from the collector's items; null empties the panel.
     void SetCollector(HOCollector * collector);
     HOCollector * GetCollector() const { return m_pCollector.Get(); }
+    // Whether the panel's search runs: a collector with something still to find.
+    bool IsSearching() const;
     // What makes the effects that activated objects carry; not owned, may be null.
     void SetBindingMaker(UIBindingFactory * maker) { m_pBindingMaker = maker; }
     // Nothing while the panel or its parent is disabled.

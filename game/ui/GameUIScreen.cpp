@@ -434,12 +434,17 @@ void GameUIScreen::OnTouchesBegan(zyn::TouchInput & input, const std::vector<zyn
 void GameUIScreen::OnActivate()
 {
     zyn::TScreen::OnActivate();
-    m_pIntroTutorials->Offer(GetObjects(), m_pCurrentPanel, m_pCurrentPanel && m_pCurrentPanel == m_Panels.back());
+    OfferIntroTutorials();
     m_LastFindTime = m_GameState.GetGameTime();
     m_CoinClicked = false;
     if (m_pExpertWarning) {
         m_pExpertWarning->SetEnabled(false);
     }
+}
+
+void GameUIScreen::OfferIntroTutorials()
+{
+    m_pIntroTutorials->Offer(GetObjects(), m_pCurrentPanel, m_pCurrentPanel && m_pCurrentPanel == m_Panels.back());
 }
 
 void GameUIScreen::ShowPauseMenu()
@@ -616,7 +621,12 @@ void GameUIScreen::CalcScene()
     StepCoin(dt);
     m_pToolEffects->ReleaseEnded();
     zyn::TScreen::CalcScene();
-    if (m_GameState.GetGameTime() - m_LastFindTime > 15.0) {
+    // A tutorial that had to wait when the interface came back (the press that closed the
+    // one before was still held) shows as soon as it can, while the search still runs.
+    if (IsActive()) {
+        OfferIntroTutorials();
+    }
+    if (m_pCurrentPanel && m_pCurrentPanel->IsSearching() && m_GameState.GetGameTime() - m_LastFindTime > 15.0) {
         m_pUIPanel->OfferMagnifierTutorial();
     }
     UpdateExpertWarning();

@@ -140,7 +140,8 @@ public:
     // A left press or a beginning touch on the bonus coin collects it.
     void OnMouseButtonDown(zyn::MouseInput & input, const zyn::MouseInputButtonEvent & event) override;
     void OnTouchesBegan(zyn::TouchInput & input, const std::vector<zyn::TouchInfo> & touches) override;
-    // The introductory tutorials, once each per saved game, while a panel is current.
+    // The introductory tutorials, once each per saved game, while a panel's search runs; one
+    // that must wait is offered again on every frame in which the interface is active.
     void OnActivate() override;
 
     // The pause menu ("project/Popups/PauseMenu") modally over the shade, then its command.
@@ -207,6 +208,7 @@ private:
     void BuildPanels(zyn::ProgressInfo wordList, zyn::ProgressInfo pictureList);
     void ReadProperties();
     void FindOptionalObjects();
+    void OfferIntroTutorials();
     void HideCoin();
     void PlaceCoin(LocObject & object);
     void StepCoin(float dt);

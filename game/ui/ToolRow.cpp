@@ -279,7 +279,6 @@ void ToolRow::Update(float dt)
     for (Entry & entry : m_Entries) {
         UpdateEntry(entry);
     }
-    OfferToolTutorials(dt);
 }
 
 void ToolRow::AdvanceTrails(float dt)

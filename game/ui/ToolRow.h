@@ -66,8 +66,10 @@ public:
     ToolRow(const ToolRow &) = delete;
     ToolRow & operator=(const ToolRow &) = delete;
 
-    // Advances the trails, shows the amounts and states, and offers the tool tutorials.
+    // Advances the trails and shows the amounts and states.
     void Update(float dt);
+    // Offers the tool tutorials that are due; once a frame while a search runs.
+    void OfferToolTutorials(float dt);
     // A new collector: the apply buttons of tools that cannot be used here are disabled and
     // no trail flies any more.
     void OnCollectorChanged();
@@ -114,7 +116,6 @@ private:
     Entry * FindMutableEntry(const std::string & tool);
     void AdvanceTrails(float dt);
     void UpdateEntry(Entry & entry) const;
-    void OfferToolTutorials(float dt);
     void OfferBuyToolTutorial(float dt);
     // The tutorial pointing at the object; false without one.
     bool OfferTutorialAt(TutorialIndex index, zyn::TObject * target);

@@ -275,6 +275,9 @@ void UIPanel::Update(float dt)
     UpdateTimeBars();
     UpdateCoins();
     m_pTools->Update(dt);
+    if (IsSearching()) {
+        m_pTools->OfferToolTutorials(dt);
+    }
     ClipWidth(*m_pSpecialSearchProgress, GetStarProgress(SpecialSearchStar));
     UpdateSpecialSearchText();
     UpdateStarredObject();
@@ -351,7 +354,16 @@ void UIPanel::UpdateStarredObject()
             special->SetActiveEffect(binding.Get());
         }
     }
-    m_pTools->OfferStarObjectTutorials(*m_pSpecialSearchProgress);
+    if (IsSearching()) {
+        m_pTools->OfferStarObjectTutorials(*m_pSpecialSearchProgress);
+    }
+}
+
+// The panel's tutorials show only then: one over a solved list would explain a search that
+// is over.
+bool UIPanel::IsSearching() const
+{
+    return m_pCurrentPanel && m_pCurrentPanel->IsSearching();
 }
 
 void UIPanel::UpdateStars() const

@@ -107,6 +107,7 @@ private:
     void UpdateCoins() const;
     void UpdateSpecialSearchText() const;
     void UpdateStarredObject();
+    bool IsSearching() const;
     void UpdateStars() const;
     void UpdateFrenzy();
 

@@ -8,10 +8,14 @@
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TPackedImage.h"
 #include "engine/tobjects/TText.h"
+#include "engine/shell/MouseInput.h"
+#include "engine/shell/Window.h"
 #include "game/flow/BoxManager.h"
+#include "game/services/GameExtraSettingsObserver.h"
 
 #include "support/ChooseBoxScene.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +40,31 @@ T & Object(const BrimChooseBoxScreen & screen, const std::string & name)
     RefCounterPtr<T> object;
     screen.GetObjects().GetTypedObject(name, object);
     return *object;
+}
+
+// A press still held when the boxes show (the one that brought them up, say) makes their
+// tutorial wait, as a tip opened under it would take its release: it shows at the first
+// frame after the release, and once.
+TEST(BrimChooseBoxScreenTest, TheTutorialThatWaitedForAHeldPressShowsAfterItsRelease)
+{
+    zyn::test::ChooseBoxScene scene;
+    TarnelCore::GameExtraSettingsObserver & settings = TarnelCore::GameExtraSettingsObserver::Instance();
+    const bool tutorials = settings.IsTutorialEnabled();
+    settings.SetTutorialEnabled(true);
+    zyn::MouseInput & mouse = scene.GetWindow().GetMouseInput();
+    scene.EnterAt(zyn::PointT<int>(5, 5));
+    mouse.FireMouseButtonDown(zyn::e_MouseButton::Left);
+    scene.Open();
+    for (int frame = 0; frame < 3; ++frame) {
+        scene.Frame(1.0f / 32.0f);
+    }
+    EXPECT_THAT(scene.closer.messages, ::testing::IsEmpty());
+    mouse.FireMouseButtonUp(zyn::e_MouseButton::Left);
+    for (int frame = 0; frame < 3; ++frame) {
+        scene.Frame(1.0f / 32.0f);
+    }
+    EXPECT_THAT(scene.closer.messages, ::testing::ElementsAre("All boxes"));
+    settings.SetTutorialEnabled(tutorials);
 }
 
 // Slide, lock fade and offer fade times of 0 make their changes at once, also on frames of no

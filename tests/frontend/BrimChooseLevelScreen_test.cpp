@@ -8,6 +8,7 @@
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/shell/MouseInput.h"
+#include "engine/shell/Window.h"
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TPackedImage.h"
@@ -378,6 +379,28 @@ TEST_F(ChooseLevelTest, Tutorials)
     TarnelCore::TutorialPopup::s_Showing = false;
     TarnelCore::GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
     EXPECT_EQ(scene->closer.messages.size(), 3u);
+}
+
+// A press still held when the levels show, or when the picture mode unlocks, makes their
+// tutorials wait: each shows at the first frame after the release, and once.
+TEST_F(ChooseLevelTest, TutorialsThatWaitedForAHeldPressShowAfterItsRelease)
+{
+    scene = std::make_unique<zyn::test::ChooseBoxScene>(Levels({2}, "<TutorialPause>100</TutorialPause>"));
+    scene->state->SetCurrentBox("box0");
+    zyn::MouseInput & mouse = scene->GetWindow().GetMouseInput();
+    scene->EnterAt(PointT<int>(5, 5));
+    mouse.FireMouseButtonDown(zyn::e_MouseButton::Left);
+    scene->OpenLevels();
+    for (int frame = 0; frame < 3; ++frame) {
+        scene->Frame(c_Frame);
+    }
+    EXPECT_TRUE(scene->state->GetStateFlag("PictureModeUnlocked"));
+    EXPECT_THAT(scene->closer.messages, IsEmpty());
+    mouse.FireMouseButtonUp(zyn::e_MouseButton::Left);
+    for (int frame = 0; frame < 3; ++frame) {
+        scene->Frame(c_Frame);
+    }
+    EXPECT_THAT(scene->closer.messages, ElementsAre("Select a level", "Picture mode unlocked"));
 }
 
 // With "PictureListModeLock" in the description the mode setup disables it at every opening,

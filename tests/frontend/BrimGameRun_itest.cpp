@@ -368,7 +368,8 @@ protected:
 
 // The first start: loading screen, intro and menu in order; "Play" asks for a new player named
 // "Player" and, once, whether to show the tutorial; the choose-box and choose-level screens
-// (with their tutorials) lead into a level.
+// (with their tutorials, the picture mode's, which unlocked while the levels' stood, after
+// it) lead into a level.
 // The level's codes go to the settings and back (resumed once), to the instructions and back
 // (resumed), play on twice, to the choose-box screen, to the choice of a
 // level and to the menu. A second "Play" goes to the choose-box screen without a question;
@@ -385,7 +386,8 @@ TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIn
         game.Click(screen, "OK");
     }};
     factory.steps["message"] = {Answer(zyn::e_ModalResult::Yes), Answer(zyn::e_ModalResult::Ok),
-                                Answer(zyn::e_ModalResult::Ok), Answer(zyn::e_ModalResult::Ok)};
+                                Answer(zyn::e_ModalResult::Ok), Answer(zyn::e_ModalResult::Ok),
+                                Answer(zyn::e_ModalResult::Ok)};
     factory.steps["choosebox"] = {Answer(std::string("BoxSelect")), Answer(std::string("BoxSelect")), CloseTheWindow()};
     factory.steps["chooselevel"] = {Answer(std::string("Play")), Answer(std::string("Play")), Answer(std::string("Play"))};
     factory.steps["instructions"] = {ClickOn("Menu")};
@@ -398,7 +400,8 @@ TEST_F(BrimGameRunTest, FirstStartLeadsThroughANewPlayerAndTheTutorialQuestionIn
     EXPECT_EQ(presetName, "Player");
     EXPECT_THAT(factory.report,
                 ElementsAre("loading", "intro", "menu", "newplayer", "message Show the tutorial?", "choosebox",
-                            "message All boxes", "chooselevel", "message Select a level", "level started 5",
+                            "message All boxes", "chooselevel", "message Select a level",
+                            "message Picture mode unlocked", "level started 5",
                             "settings", "level resumed 9", "instructions", "level resumed 14", "level started 6",
                             "level started 16", "choosebox", "chooselevel", "message Choose a mode",
                             "level started 17", "chooselevel", "level started 10", "menu", "choosebox"))

@@ -106,6 +106,15 @@ public:
         return copy;
     }
 
+    // Later runs start a copy of the game whose settings draw through the software renderer;
+    // false when the settings could not be changed.
+    bool UseTheSoftwareRenderer()
+    {
+        const std::filesystem::path copy = CopyTheGame();
+        return test::RunCommand("sed -i 's|<UseGL>true</UseGL>|<UseGL>false</UseGL>|' " +
+                                test::QuoteForShell(copy / "brimdata/GameData/xml/framework.xml")) == 0;
+    }
+
     // Later runs start the game through the command, which switches the user ("" for the
     // test's own).
     void SetUser(const std::string & command) { m_User = command; }
@@ -1517,6 +1526,7 @@ const std::vector<ScreenWords> c_ScreenWords = {
     {"shop-2", {"Magic wand", "Each find brings one more.", "Stops the time 15\u00a0s."},
      {"Zauberstab", "Jeder Fund bringt noch einen.", "Hält die Zeit 15\u00a0s an."}},
     {"levels-tutorial", {"Click a level to play it."}, {"Klicke ein Level an, um es zu spielen."}},
+    {"picture-mode-tutorial", {"Now play with pictures."}, {"Jetzt spiele mit Bildern."}},
     {"levels", {"Words", "Pictures", "Buy tools", "Close"}, {"Wörter", "Bilder", "Werkzeuge", "Schließen"}},
     {"level-tutorial", {"Find the objects of the list."}, {"Finde die Dinge der Liste."}},
     {"stars-tutorial", {"the starred object"}, {"das Ding mit Stern"}},
@@ -1863,10 +1873,7 @@ TEST_P(BrimlockShadeTest, EveryPopupsShadeCoversTheWholeWindowOrScreen)
              on(2465, "GameAward/close") + "2560 shot solved\n";
     GameRun run;
     if (shade.software) {
-        const std::filesystem::path copy = run.CopyTheGame();
-        ASSERT_EQ(test::RunCommand("sed -i 's|<UseGL>true</UseGL>|<UseGL>false</UseGL>|' " +
-                                   test::QuoteForShell(copy / "brimdata/GameData/xml/framework.xml")),
-                  0);
+        ASSERT_TRUE(run.UseTheSoftwareRenderer());
     }
     if (shade.full) {
         VELMO_REQUIRE_PROGRAMS("Xvfb");
@@ -2092,13 +2099,14 @@ TEST_F(BrimlockPlaythroughTest, ATrophyIconLeavesWithTheLevel)
 
 // A new player walks through the game's screens in English, or first switches the settings to
 // German: the menu and its side screens, the new player, the tutorial question, the boxes with
-// their tutorial, both pages of the shop, the levels, the first level with its tutorials, the
-// pause, the starred object's two tutorials, the awards, the level's end, the next level's
-// remark, the pause menu and its question to leave, the trophy room and the question to quit.
-// Every text each screen drew is read: none is a missing text's key, none an identifier, and
-// each screen says its words in the language; and where each was drawn: none leaves its box or
-// the window, none runs into another. The boxes' tip points from outside its words, and the
-// tooltip of a tool stands clear of the row of the tools' amounts.
+// their tutorial, both pages of the shop, the levels with theirs and the picture mode's, the
+// first level with its tutorials, the pause, the starred object's two tutorials, the awards,
+// the level's end, the next level's remark, the pause menu and its question to leave, the
+// trophy room and the question to quit. Every text each screen drew is read: none is a missing
+// text's key, none an identifier, and each screen says its words in the language; and where
+// each was drawn: none leaves its box or the window, none runs into another. The boxes' tip
+// points from outside its words, and the tooltip of a tool stands clear of the row of the
+// tools' amounts.
 class BrimlockScreenTextsTest : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIdentifier)
@@ -2123,6 +2131,8 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
              "1545 at 400 420\n1640 shot boxes\n1645 click ChooseBox/BuyTools\n1740 shot shop\n"
              "1745 click ToolsShop/BrowseRight\n1760 shot shop-2\n1765 click ToolsShop/Close\n"
              "1840 click ChooseBox/box_mill\n1940 shot levels-tutorial\n1945 at 400 300\n"
+             // The picture mode unlocked while the levels' tip stood: its own tip follows.
+             "1990 shot picture-mode-tutorial\n1995 at 380 218\n"
              "2040 shot levels\n2045 click ChooseLevel/mill\n2140 shot level-tutorial\n2145 at 460 262\n"
              // The level's other tutorials, one after another, each closed by a click inside it.
              "2200 shot stars-tutorial\n2205 at 400 280\n2260 shot time-tutorial\n2265 at 430 333\n"
@@ -2329,6 +2339,222 @@ TEST_P(BrimlockLongNameTest, ALongNameStaysInsideEveryBoxThatShowsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BrimlockLongNameTest, ::testing::Values("EN", "DE"));
+
+// A level of the tutorial walk: its listed objects in the order the player finds them, the
+// starred object and what the player does first there (a click in the level's own way in, or
+// none), and the tips that the level shows during its search, in their order.
+struct WalkLevel {
+    const char * name;
+    std::vector<const char *> objects;
+    const char * starred;
+    const char * first;
+    std::vector<const char *> tips;
+};
+
+// The steps of the walk: each click comes with a shot five frames before it, so that the tip it
+// closes is seen standing; each shot is noted with the stage of the walk it belongs to (a
+// level's search, or what comes after it).
+class TipWalk {
+public:
+    struct Shot {
+        std::string name;
+        std::string stage;
+    };
+
+    explicit TipWalk(long frame) : m_Frame(frame) {}
+
+    // "Screen/Name" or "at X Y", the gap frames after the last click.
+    void Click(const std::string & target, const std::string & stage, long gap)
+    {
+        m_Frame += gap;
+        const std::string shot = "walk-" + std::to_string(m_Frame);
+        m_Steps += std::to_string(m_Frame - 5) + " shot " + shot + "\n" + std::to_string(m_Frame) +
+                   (target.compare(0, 3, "at ") == 0 ? " " : " click ") + target + "\n";
+        m_Shots.push_back({shot, stage});
+    }
+    const std::string & Steps() const { return m_Steps; }
+    const std::vector<Shot> & Shots() const { return m_Shots; }
+    long Frame() const { return m_Frame; }
+
+private:
+    long m_Frame;
+    std::string m_Steps;
+    std::vector<Shot> m_Shots;
+};
+
+// The levels of the demonstration game in the order a new player meets them. The tips tell of
+// the list, the stars, the expert time and the frenzy at the first level's start, and of the
+// starred object once it is starred (the honey, found as that tip asks); the attic's starred
+// palette brings the tip of the tools for it, the dark garden the lantern's, which the player
+// lights; the tools' tip comes once the game has run a while. The player clicks what can be
+// seen: the mill's bell, under the expert time's tip, comes later.
+const std::vector<WalkLevel> c_WalkLevels = {
+    {"mill", {"cup", "key", "hat", "book", "bell", "scissors", "clock", "glasses", "thread", "ring"}, "honey", nullptr,
+     {"tutorial_firstlevel", "tutorial_stars", "tutorial_experttime", "tutorial_frenzy", "tutorial_starobject"}},
+    {"attic", {"hourglass", "teddy", "mirror", "violin", "scroll", "latchkey", "socks", "doll"}, "palette", "at 300 228",
+     {"tutorial_starobject_tools"}},
+    {"garden", {"mushroom", "snail", "owl", "sunflower", "frog", "pear", "hedgehog", "ladybird", "gloves"}, "butterfly",
+     "GameUI/tool_8", {"tutorial_lantern", "tutorial_tools"}},
+    {"harbour", {"anchor", "fish", "shell", "flag", "boot", "crab", "compass_1", "compass_2", "compass_3", "rod", "octopus"},
+     "parrot", nullptr, {}},
+    {"cabin", {"kite", "balloon", "sunglasses", "banana", "cheese", "donut", "watch", "phone", "chair"}, "map", nullptr, {}},
+    {"lighthouse", {"lobster", "dolphin", "turtle", "duck", "goldfish", "parasol", "volleyball", "melon"}, "flamingo",
+     nullptr, {}},
+};
+
+// The tutorial walk in a language, through a renderer, over the first levels of the game.
+struct TipWalkCase {
+    const char * name;
+    bool german;
+    bool software;
+    std::size_t levels;
+};
+
+void PrintTo(const TipWalkCase & walk, std::ostream * out)
+{
+    *out << walk.name;
+}
+
+class BrimlockTipWalkTest : public ::testing::TestWithParam<TipWalkCase> {};
+
+// A new player with the tutorial on does what each tip says: a click on the box, on the level,
+// on the next object of the list for the tips of the search (each closes on that click, which
+// counts), on the starred object for its tip; then through the awards to the next level, in
+// the second box's too. Every tip of each level stands during its search, in the order the
+// level shows them, and none shows from a level's end until the player leaves it: over the
+// awards and the solved level there is nothing left to explain.
+TEST_P(BrimlockTipWalkTest, EveryTipOfALevelShowsDuringItsSearchInOrder)
+{
+    const TipWalkCase walkCase = GetParam();
+    const std::map<std::string, std::string> positions = ReadPositions();
+    // The language is chosen first, so that the new player reads every tip in it.
+    std::string steps = walkCase.german ? "205 click MainMenu/Settings\n300 click Settings/Language\n"
+                                          "350 click LanguagePopup/Forward\n400 click LanguagePopup/OK\n"
+                                          "505 click Settings/OK\n"
+                                        : "";
+    const long start = walkCase.german ? 600 : 205;
+    steps += std::to_string(start) + " click MainMenu/Play\n";
+    for (long key = 0; key < 7; ++key) {
+        steps += std::to_string(start + 57 + key) + " key Backspace\n";
+    }
+    steps += std::to_string(start + 65) + " text Tester\n" + std::to_string(start + 80) + " click NewPlayer/OK\n";
+    TipWalk walk(start + 80);
+    walk.Click("TutorialQuestion/Yes", "menus", 105);
+    walk.Click("ChooseBox/box_mill", "menus", 210);
+    walk.Click("ChooseLevel/mill", "menus", 200);
+    long gap = 100;
+    for (std::size_t index = 0; index < walkCase.levels; ++index) {
+        const WalkLevel & level = c_WalkLevels[index];
+        const std::string location = std::string("location_") + level.name + "/";
+        if (level.first) {
+            walk.Click(level.first, level.name, gap);
+            gap = 60;
+        }
+        for (std::size_t object = 0; object < level.objects.size(); ++object) {
+            walk.Click(location + level.objects[object], level.name, gap);
+            gap = 60;
+            // Fewer than five listed objects left: the starred one shows, and its tip.
+            if (object == 5) {
+                walk.Click(location + level.starred, level.name, gap);
+            }
+        }
+        // As many clicks as awards may show: a click there leaves the level-end popup open.
+        const std::string solved = std::string(level.name) + " solved";
+        gap = 210;
+        for (int award = 0; award < 4; ++award) {
+            walk.Click("GameAward/close", solved, gap);
+            gap = 100;
+        }
+        const bool lastOfItsBox = std::string(level.name) == "garden" || std::string(level.name) == "lighthouse";
+        if (!lastOfItsBox) {
+            walk.Click("LevelSolved/NextLevel", solved, gap);
+            gap = 150;
+            continue;
+        }
+        walk.Click("LevelSolved/ChooseLevel", solved, gap);
+        if (index + 1 < walkCase.levels) {
+            walk.Click("ChooseLevel/Close", "menus", 100);
+            walk.Click("ChooseBox/BrowseRight", "menus", 100);
+            walk.Click("ChooseBox/box_harbour", "menus", 175);
+            walk.Click("ChooseLevel/harbour", "menus", 100);
+            gap = 150;
+        }
+    }
+    steps += walk.Steps() + std::to_string(walk.Frame() + 60) + " shot end\n";
+
+    GameRun run;
+    if (walkCase.software) {
+        ASSERT_TRUE(run.UseTheSoftwareRenderer());
+    }
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    const std::string log = run.Log();
+    EXPECT_NE(log.find(walkCase.software ? "D3DDEVTYPE_HAL" : "OpenGL Renderer"), std::string::npos) << log;
+    const std::size_t lastLevel =
+        log.rfind(std::string("BEGIN GameState::SetCurrentLocation: ") + c_WalkLevels[walkCase.levels - 1].name);
+    ASSERT_NE(lastLevel, std::string::npos) << log;
+    // Tips shown over the awards take the clicks meant for them: the walk goes astray.
+    EXPECT_NE(log.find("TScreen show. Id: project/Popups/LevelSolved", lastLevel), std::string::npos)
+        << "the walk did not solve its last level\n" << log;
+
+    // The tips that each stage of the walk showed, each once however many shots saw it, in the
+    // texts of the player's language.
+    const std::string texts = (BuildFolder() / "brimdata/GameData/xml/text_project.xml").string();
+    std::map<std::string, std::string> tipTexts;
+    for (const char * id : {"tutorial_boxesfull", "tutorial_selectlevel", "tutorial_picturemodeunlocked",
+                            "tutorial_firstlevel", "tutorial_stars", "tutorial_starobject", "tutorial_starobject_tools",
+                            "tutorial_tools", "tutorial_usetool", "tutorial_magnifier", "tutorial_lantern",
+                            "tutorial_experttime", "tutorial_frenzy", "tutorial_buytools", "tutorial_buytool1",
+                            "tutorial_buytool2"}) {
+        tipTexts[id] = XPath(std::string("string(//Tutorial/") + id + (walkCase.german ? "/DE)" : "/EN)"), texts);
+        ASSERT_FALSE(tipTexts[id].empty()) << id;
+    }
+    std::map<std::string, std::vector<std::string>> seen;
+    for (const TipWalk::Shot & shot : walk.Shots()) {
+        const std::string file = run.Folder() / ("frames/" + shot.name + ".txt");
+        ASSERT_TRUE(std::filesystem::exists(file)) << shot.name;
+        std::string drawn = test::ReadWholeFile(file);
+        std::replace(drawn.begin(), drawn.end(), '\n', ' ');
+        std::vector<std::string> & stage = seen[shot.stage];
+        for (const auto & tip : tipTexts) {
+            if (drawn.find(tip.second) != std::string::npos && (stage.empty() || stage.back() != tip.first)) {
+                stage.push_back(tip.first);
+            }
+        }
+    }
+    // The boxes' tip and the levels' first; the picture mode unlocked while the levels' tip
+    // stood, and the player left for the level at once: its tip comes at the levels' next
+    // showing.
+    const std::vector<std::string> & menus = seen["menus"];
+    ASSERT_GE(menus.size(), 2u);
+    EXPECT_THAT(std::vector<std::string>(menus.begin(), menus.begin() + 2),
+                ::testing::ElementsAre("tutorial_boxesfull", "tutorial_selectlevel"));
+    if (walkCase.levels > 3) {
+        EXPECT_THAT(menus, ::testing::Contains("tutorial_picturemodeunlocked"));
+    }
+    for (std::size_t index = 0; index < walkCase.levels; ++index) {
+        const WalkLevel & level = c_WalkLevels[index];
+        EXPECT_THAT(seen[level.name], ::testing::ElementsAreArray(level.tips)) << level.name;
+        EXPECT_THAT(seen[std::string(level.name) + " solved"], ::testing::IsEmpty()) << level.name;
+    }
+    // What the shots might miss between them: no tip at all from a level's end to the click
+    // that leaves the solved level.
+    const std::string tip = "TScreen show. Id: project/Screens/GameUI/TutorialPopup";
+    for (std::size_t end = log.find("TScreen show. Id: project/Popups/GameAward"); end != std::string::npos;
+         end = log.find("TScreen show. Id: project/Popups/GameAward", end + 1)) {
+        const std::size_t left = log.find("TButton click. Mouse: Left. Id: project/Popups/LevelSolved", end);
+        const std::string between = log.substr(end, left == std::string::npos ? std::string::npos : left - end);
+        EXPECT_EQ(between.find(tip), std::string::npos) << between;
+    }
+}
+
+// The whole game in English through OpenGL; its first level in German and through the
+// software renderer too.
+INSTANTIATE_TEST_SUITE_P(Walks, BrimlockTipWalkTest,
+                         ::testing::Values(TipWalkCase{"WholeGameEnglishOpenGL", false, false, c_WalkLevels.size()},
+                                           TipWalkCase{"FirstLevelGermanOpenGL", true, false, 1},
+                                           TipWalkCase{"FirstLevelEnglishSoftware", false, true, 1},
+                                           TipWalkCase{"FirstLevelGermanSoftware", true, true, 1}),
+                         [](const ::testing::TestParamInfo<TipWalkCase> & info) { return info.param.name; });
 
 } // namespace
 } // namespace zyn

@@ -9,6 +9,8 @@
 #include "engine/screens/TModalScreen.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/shell/KeyboardInput.h"
+#include "engine/shell/MouseInput.h"
+#include "engine/shell/Window.h"
 #include "engine/sound/CadiSound.h"
 #include "engine/sound/GameSound.h"
 #include "engine/particles/ParticleEmitter.h"
@@ -32,10 +34,12 @@
 #include "game/play/GameRunner.h"
 #include "game/search/GameStar.h"
 #include "game/search/HOCollector.h"
+#include "game/services/GameExtraSettingsObserver.h"
 #include "game/services/PositionBinding.h"
 #include "game/services/UIBinding.h"
 #include "game/trophies/TrophyList.h"
 #include "game/ui/GameCheat.h"
+#include "game/ui/LevelSolvedPopup.h"
 #include "game/ui/Remark.h"
 #include "game/ui/TutorialPopup.h"
 #include "game/ui/UIPanel.h"
@@ -599,6 +603,120 @@ TEST(GameUIScreenTutorialsTest, TheFourTutorialsShowOnceEach)
                               "tutorial_frenzy_shown"}) {
         EXPECT_THAT(flags, ::testing::Contains(flag));
     }
+}
+
+// Notes the frame at which each tutorial's loop starts and whether the level's list was still
+// being searched then, and closes the tutorial at once.
+class TutorialRecorder : public zyn::ScreenEventSink {
+public:
+    TutorialRecorder(FixtureGame & game, const int & step) : m_Game(game), m_Step(step)
+    {
+        game.manager->GetScreenEvents().AddSink(*this);
+    }
+    ~TutorialRecorder() override { m_Game.manager->GetScreenEvents().RemoveSink(*this); }
+    void OnInitScreenLoop(zyn::Screen & screen, bool) override
+    {
+        auto * popup = dynamic_cast<TutorialPopup *>(&screen);
+        if (!popup) {
+            return;
+        }
+        RefCounterPtr<zyn::TText> message;
+        popup->GetObjects().GetTypedObject("Message", message);
+        const HOCollector * collector = m_Game.gameScreen->GetGameUI().GetHOCollector();
+        shown.push_back({message->GetText().GetText(), m_Step, collector && !collector->IsFinished()});
+        screen.QuitScreenLoop();
+    }
+    struct Shown {
+        std::string text;
+        int step;
+        bool searching;
+    };
+    std::vector<Shown> shown;
+
+private:
+    FixtureGame & m_Game;
+    const int & m_Step;
+};
+
+// The tutorials of the interface are offered when it becomes active; a press still held then
+// (the one that closed the tutorial before, say) makes them wait, and they show, in their
+// order, at the first frame after its release, while the search runs.
+TEST(GameUIScreenTutorialsTest, TutorialsThatWaitedForAHeldPressShowOnceItIsReleased)
+{
+    FixtureGame::Options options;
+    options.tutorials = true;
+    FixtureGame game(options);
+    game.State().SetCurrentLocation("room1");
+    int step = 0;
+    TutorialRecorder recorder(game, step);
+    // Held from before the level's start, on the location, away from every object.
+    zyn::MouseInput & mouse = game.GetWindow().GetMouseInput();
+    mouse.FireMouseMove(zyn::PointT<int>(400, 150));
+    mouse.FireMouseButtonDown(zyn::e_MouseButton::Left);
+    game.onFrame = [&](FixtureGame & played) {
+        ++step;
+        if (step == 10) {
+            mouse.FireMouseButtonUp(zyn::e_MouseButton::Left);
+        } else if (step == 20) {
+            played.gameScreen->EndLoop(LoopChooseLevel, std::string());
+        }
+    };
+    EXPECT_EQ(game.helper->PlayLevel(false), 17);
+    std::vector<std::string> texts;
+    for (const TutorialRecorder::Shown & shown : recorder.shown) {
+        texts.push_back(shown.text);
+        EXPECT_EQ(shown.step, 10) << shown.text << ": not at the frame of the release";
+        EXPECT_TRUE(shown.searching) << shown.text;
+    }
+    // The fixture's game has no texts for them: each shows its key.
+    EXPECT_THAT(texts, ElementsAre("?Tutorial/tutorial_firstlevel?", "?Tutorial/tutorial_stars?",
+                                   "?Tutorial/tutorial_experttime?", "?Tutorial/tutorial_frenzy?"));
+}
+
+// A level whose list is found while its tutorials could not show (here they were off) shows
+// none of them over the solved level, however often the interface comes back: they stay due
+// for the next search.
+TEST(GameUIScreenTutorialsTest, NoTutorialShowsOverASolvedList)
+{
+    FixtureGame::Options options;
+    FixtureGame game(options);
+    GameUIScreen & ui = game.gameScreen->GetGameUI();
+    game.State().SetCurrentLocation("room1");
+    int step = 0;
+    TutorialRecorder recorder(game, step);
+    bool solvedSeen = false;
+    game.onFrame = [&](FixtureGame & played) {
+        ++step;
+        LevelSolvedPopup * solved = played.LevelSolved();
+        if (solved->IsActive()) {
+            // The interface comes back under the popup once more, and every frame runs on.
+            GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
+            ui.OnActivate();
+            if (!solvedSeen) {
+                solvedSeen = true;
+                return;
+            }
+            solved->QuitScreenLoop(zyn::ModalResult("ChooseLevel"));
+            return;
+        }
+        if (step == 1) {
+            played.StartLevelTask();
+        } else if (step >= 10 && step <= 30 && step % 10 == 0) {
+            played.ClickAt(FixtureGame::ObjectPoint(step / 10 - 1));
+        } else if (step > 30 && ui.GetHOCollector() && ui.GetHOCollector()->IsFinished()) {
+            // The list is found: the tutorials could show from now on, but the level is over.
+            GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
+        } else if (step == 600) {
+            played.gameScreen->EndLoop(LoopChooseLevel, std::string());
+        }
+    };
+    game.helper->PlayLevel(false);
+    GameExtraSettingsObserver::Instance().SetTutorialEnabled(false);
+    EXPECT_TRUE(solvedSeen) << "the level was not solved";
+    for (const TutorialRecorder::Shown & shown : recorder.shown) {
+        ADD_FAILURE() << shown.text << " shown at frame " << shown.step << (shown.searching ? "" : " over a solved list");
+    }
+    EXPECT_FALSE(game.State().GetStateFlag("tutorial_firstlevel_shown"));
 }
 
 // The pause darkens the location below the interface at once, in its own shade slot on the

@@ -483,6 +483,21 @@ TEST_F(UIPanelTest, TheBuyingTutorialWaitsFifteenSecondsOfAffordableCoins)
     EXPECT_THAT(closer.shown, ElementsAre("tutorial tutorial_buytool1"));
 }
 
+// Once the list is found the level is over: the buying tutorial, due with the coins and the
+// time, does not show over it, nor does any other of the row's tutorials.
+TEST_F(UIPanelTest, NoToolTutorialShowsOnceTheListIsFound)
+{
+    GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
+    State().ChangeCoins(100);
+    collector->FindAll();
+    ASSERT_TRUE(collector->IsFinished());
+    for (int second = 0; second < 30; ++second) {
+        Frame(1.0f);
+    }
+    EXPECT_THAT(closer.shown, IsEmpty());
+    EXPECT_FALSE(State().GetStateFlag("tutorial_buytool1_shown"));
+}
+
 TEST_F(UIPanelTest, AHeldToolOnlyMarksTheBuyingTutorialShown)
 {
     GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
