@@ -20,7 +20,7 @@ CachedParticleEmitter::CachedParticleEmitter(GameContext & context, SettingsNode
         if (source.empty()) {
             node.ThrowInvalidChildException("Source{os}");
         }
-        m_pCache->GetEffectsFile(ResourceLocator(source), m_pFile);
+        m_pCache->GetEffectsFile(node, source, m_pFile);
     } catch (...) {
         impl::ParticleEffectCache::ReleaseFor(context.GetRenderer(), *m_pCache);
         throw;

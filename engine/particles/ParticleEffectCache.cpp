@@ -3,6 +3,8 @@
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/particles/ParticleEffectsFile.h"
 #include "engine/particles/ParticleFactory.h"
+#include "engine/resources/SettingsNode.h"
+#include "engine/runtime/Exception.h"
 
 namespace zyn::impl {
 
@@ -55,6 +57,18 @@ void ParticleEffectCache::GetEffectsFile(const ResourceLocator & locator, RefCou
     }
     out = entry;
     Purge();
+}
+
+void ParticleEffectCache::GetEffectsFile(const SettingsNode & node, const std::string & source,
+                                         RefCounterPtr<ParticleEffectsFile> & out)
+{
+    try {
+        GetEffectsFile(ResourceLocator(source), out);
+    } catch (const Exception & failure) {
+        throw Exception(node.Where("Source{os}") + ": the Source of " + node.GetName() + " names '" + source +
+                            "', which does not load: " + failure.GetErrorMessage(),
+                        failure.GetReason());
+    }
 }
 
 void ParticleEffectCache::Purge()

@@ -10,6 +10,7 @@ namespace zyn {
 
 class ParticleEffectsFile;
 class Renderer;
+class SettingsNode;
 
 namespace impl {
 
@@ -26,6 +27,9 @@ public:
 
     // The shared file of the locator, loaded when nobody holds it; then drops unused entries.
     void GetEffectsFile(const ResourceLocator & locator, RefCounterPtr<ParticleEffectsFile> & out);
+    // The same for the file that the key "Source" of an object's settings names: a file that
+    // is missing or does not load stops the game naming that key with its file and line.
+    void GetEffectsFile(const SettingsNode & node, const std::string & source, RefCounterPtr<ParticleEffectsFile> & out);
     // Drops the entries that nobody but the cache holds.
     void Purge();
     std::size_t GetEntryCount() const { return m_Files.size(); }

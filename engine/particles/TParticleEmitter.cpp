@@ -91,14 +91,15 @@ void TParticleEmitter::CreateEmitter(SettingsNode & node)
         if (missing) {
             node.ThrowInvalidChildException("Source{os}");
         }
-        m_pCache->GetEffectsFile(ResourceLocator(source), file);
+        m_pCache->GetEffectsFile(node, source, file);
     }
     std::string name = node.GetString("EmitterName", std::string());
     if (name.empty()) {
         // The last emitter of the file; a file without any cannot give one.
         if (file->GetEmitterCount() == 0) {
             ExceptionStream() << "Particle effects file has no emitters: '"
-                              << node.GetString("Source{os}", std::string()) << "'." << ExceptionStreamEnd;
+                              << node.GetString("Source{os}", std::string()) << "' (" << node.Where("Source{os}")
+                              << ")." << ExceptionStreamEnd;
         }
         name = file->GetEmitterName(file->GetEmitterCount() - 1);
     }

@@ -56,6 +56,13 @@ const XmlSchema & EngineDataSchemas::Texts()
     return schema;
 }
 
+const XmlSchema & EngineDataSchemas::Vocabulary()
+{
+    static const XmlSchema schema(
+        "*", {E::Text("ALL"), E::Holder("*", {"ALL"}).Nesting().LeavesNamed("language").Unique(true)});
+    return schema;
+}
+
 XmlSchemaNames EngineDataSchemas::TextNames()
 {
     const std::vector<std::string> & languages = Locale::Instance().GetLanguages();

@@ -22,6 +22,9 @@ public:
     // A text document (xml/text_NAME.xml): keys of any name, nested as deep as wanted, whose
     // texts are named by the languages of the game, or "ALL" for every language.
     static const XmlSchema & Texts();
+    // The object vocabulary (xml/text_objects.xml), a text document whose reader keeps the
+    // last of a text id or a language given twice.
+    static const XmlSchema & Vocabulary();
     // The names that a text document's schema is given: the languages that the game offers
     // (none before they are known, when a text may take any name).
     static XmlSchemaNames TextNames();

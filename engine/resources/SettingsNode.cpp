@@ -189,6 +189,15 @@ void SettingsNode::ThrowInvalidChildException(const XmlPath & path) const
     m_DataNodes.front()->ThrowInvalidChildException(path);
 }
 
+std::string SettingsNode::Where(const XmlPath & path) const
+{
+    RefCounterPtr<XmlNode> valueNode;
+    if (!path.String().empty() && GetValueNode(path, valueNode)) {
+        return valueNode->Where();
+    }
+    return m_DataNodes.empty() ? std::string() : m_DataNodes.front()->Where();
+}
+
 float SettingsNode::GetFloatWithin(const XmlPath & path, float defaultValue, float low, float high) const
 {
     bool missing = false;
@@ -205,11 +214,12 @@ float SettingsNode::GetFloatWithin(const XmlPath & path, float defaultValue, flo
     return value;
 }
 
-void SettingsNode::ReportValueMistake(const XmlPath & path, const std::string & text, const std::string & kind) const
+void SettingsNode::ReportValueMistake(const XmlPath & path, const std::string & text, const std::string & kind,
+                                      const std::string & outcome) const
 {
     RefCounterPtr<XmlNode> valueNode;
     if (GetValueNode(path, valueNode)) {
-        DataMistakes::Report(ValueMistake(*valueNode, text, kind));
+        DataMistakes::Report(ValueMistake(*valueNode, text, kind, outcome));
     }
 }
 

@@ -60,6 +60,8 @@ public:
     SettingsNodeAttributes Attributes() const;
 
     [[noreturn]] void ThrowInvalidChildException(const XmlPath & path) const;
+    // "DOCUMENT, line N" of the key at the path, else of this node; "" for an empty node.
+    std::string Where(const XmlPath & path = XmlPath(std::string())) const;
 
     float GetFloat(const XmlPath & path, float defaultValue, bool * usedDefault = nullptr) const
     {
@@ -71,7 +73,8 @@ public:
     float GetFloatWithin(const XmlPath & path, float defaultValue, float low, float high) const;
     // Names in the log (ValueMistake, DataMistakes) the text read at the path, which does not
     // read as the kind of value that its reader reads; nothing when no data node has the path.
-    void ReportValueMistake(const XmlPath & path, const std::string & text, const std::string & kind) const;
+    void ReportValueMistake(const XmlPath & path, const std::string & text, const std::string & kind,
+                            const std::string & outcome = c_ValueNotRead) const;
     template <class T>
     T GetValue(const XmlPath & path, const T & defaultValue) const
     {

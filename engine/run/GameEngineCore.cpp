@@ -24,6 +24,32 @@ void LoadGameLocale()
     Locale::Instance().LoadLocale(persist);
 }
 
+// Whether the framework settings turn the log on. The log is turned off only by a word that
+// reads as a flag: a misspelt "on" must not silence every warning, its own included, so it
+// keeps the log on and is named there.
+bool IsLogEnabled(const SettingsNode & framework)
+{
+    bool missing = false;
+    const std::string text = framework.GetString("DebugLog", std::string(), &missing);
+    if (missing) {
+        return false;
+    }
+    bool enabled = true;
+    if (IsFlagWord(text)) {
+        FromXml(text, enabled);
+    }
+    return enabled;
+}
+
+void NameLogFlagMistake(const SettingsNode & framework)
+{
+    bool missing = false;
+    const std::string text = framework.GetString("DebugLog", std::string(), &missing);
+    if (!missing && !IsFlagWord(text)) {
+        framework.ReportValueMistake("DebugLog", text, ValueKind(false), "the log is kept on");
+    }
+}
+
 } // namespace
 
 GameEngineCore::GameEngineCore(GameContext & context, ScreenManager & screenManager)
@@ -59,10 +85,12 @@ std::string GameEngineCore::GetGameDataLocation()
 void GameEngineCore::InitializeFrameworkForGame()
 {
     const RefCounterPtr<SettingsNode> framework = FrameworkSettings();
-    DebugLog::Instance().Enable(framework->GetValue("DebugLog", false));
+    DebugLog::Instance().Enable(IsLogEnabled(*framework));
     ApplicationDataStorage & storage = ApplicationDataStorage::Instance();
     storage.SetCustomLocation(GetGameDataLocation());
     storage.CreateLocation();
+    // Once the log has its folder, so that the line is not lost.
+    NameLogFlagMistake(*framework);
     LoadGameLocale();
     PlayerManager::Instance().SetDataCompression(framework->GetValue("PlayerDataCompression", false));
     LogGameEnvironment();

@@ -1,5 +1,6 @@
 #include "engine/runtime/XmlSchema.h"
 
+#include "engine/runtime/DataLimits.h"
 #include "engine/runtime/PlatformWildcard.h"
 #include "engine/runtime/XmlValue.h"
 
@@ -141,15 +142,20 @@ std::string Unknown(const char * kind, const std::string & name, const std::stri
     return nearest.empty() ? text + "; it is not read." : text + "; did you mean " + nearest + "? It is not read.";
 }
 
-// Empty when the text reads as the element holds; else why not, after "which".
+// What the text does not read as, and what becomes of it; an empty kind when it reads.
+struct ValueFault {
+    std::string kind;
+    std::string outcome = c_ValueNotRead;
+};
+
 template <class T>
-std::string ReadFault(const std::string & text)
+ValueFault ReadFault(const std::string & text)
 {
     T value{};
-    return FromXml(text, value) ? std::string() : std::string("is not ") + ValueKind(value) + "; it is not read";
+    return FromXml(text, value) ? ValueFault() : ValueFault{ValueKind(value)};
 }
 
-std::string ValueFault(e_XmlText kind, const std::string & text)
+ValueFault FaultOf(e_XmlText kind, const std::string & text)
 {
     switch (kind) {
     case e_XmlText::Whole:
@@ -163,23 +169,40 @@ std::string ValueFault(e_XmlText kind, const std::string & text)
     case e_XmlText::Numbers:
         return ReadFault<std::vector<float>>(text);
     case e_XmlText::Flag:
-        return text == "true" || text == "false" || text == "True" || text == "False" || text == "1" || text == "0"
-                   ? std::string()
-                   : "is not a flag; it reads as false. A flag is written true or false";
+        return IsFlagWord(text) ? ValueFault() : ValueFault{ValueKind(false), "it reads as false"};
     case e_XmlText::Any:
         break;
     }
-    return std::string();
+    return ValueFault();
 }
 
-std::string ParserFault(const XmlSchemaElement & element, const std::string & text)
+ValueFault ElementFault(const XmlSchemaElement & element, const std::string & text)
 {
-    return element.reads(text) ? std::string() : "is not " + element.readsKind + "; it is not read";
+    if (element.reads) {
+        return element.reads(text) ? ValueFault() : ValueFault{element.readsKind};
+    }
+    ValueFault fault = FaultOf(element.text, text);
+    if (!fault.kind.empty() && !element.outcome.empty()) {
+        fault.outcome = element.outcome;
+    }
+    if (fault.kind.empty() && element.limit) {
+        const DataLimit & limit = *element.limit;
+        if (!ReadsNumberWithin(text, limit.low, limit.high)) {
+            fault = ValueFault{DataLimits::ShownKind(limit), limit.outcome};
+        }
+    }
+    return fault;
+}
+
+// "DOCUMENT, line N".
+std::string Line(const std::string & document, const TiXmlElement & node)
+{
+    return document + ", line " + std::to_string(std::max(0, node.Row()));
 }
 
 std::string At(const std::string & document, const TiXmlElement & node)
 {
-    return document + ", line " + std::to_string(std::max(0, node.Row())) + ": ";
+    return Line(document, node) + ": ";
 }
 
 std::vector<std::string> AttributeNames(const std::vector<XmlSchemaAttribute> & attributes)
@@ -258,10 +281,18 @@ XmlSchemaElement XmlSchemaElement::ChildrenNamed(std::string kind) const
     return element;
 }
 
-XmlSchemaElement XmlSchemaElement::Unique() const
+XmlSchemaElement XmlSchemaElement::Unique(bool laterCounts) const
 {
     XmlSchemaElement element = *this;
     element.unique = true;
+    element.laterCounts = laterCounts;
+    return element;
+}
+
+XmlSchemaElement XmlSchemaElement::Outcome(std::string words) const
+{
+    XmlSchemaElement element = *this;
+    element.outcome = std::move(words);
     return element;
 }
 
@@ -278,6 +309,10 @@ XmlSchema::XmlSchema(std::string root, std::vector<XmlSchemaElement> elements)
 {
     // Readers' lookups find descriptions all the time: by name at once, patterns in order.
     for (std::size_t index = 0; index < m_Elements.size(); ++index) {
+        XmlSchemaElement & element = m_Elements[index];
+        if (!element.reads && (element.text == e_XmlText::Whole || element.text == e_XmlText::Number)) {
+            element.limit = DataLimits::Find(m_Root, element.name);
+        }
         m_Named.emplace(m_Elements[index].name, index);
         if (IsPattern(m_Elements[index].name)) {
             m_Patterns.push_back(index);
@@ -368,10 +403,10 @@ void XmlSchema::CheckAttributes(const TiXmlElement & node, const XmlSchemaElemen
                                Unknown("attribute", name, node.ValueStr(), AttributeNames(element.attributes)));
             continue;
         }
-        const std::string fault = ValueFault(described->value, attribute->ValueStr());
-        if (!fault.empty()) {
-            walk.out.push_back(At(walk.document, node) + "the attribute " + name + " of " + node.ValueStr() +
-                               " holds '" + attribute->ValueStr() + "', which " + fault + ".");
+        const ValueFault fault = FaultOf(described->value, attribute->ValueStr());
+        if (!fault.kind.empty()) {
+            walk.out.push_back(ValueMistake(Line(walk.document, node), "the attribute " + name + " of " + node.ValueStr(),
+                                            attribute->ValueStr(), fault.kind, fault.outcome));
         }
     }
 }
@@ -416,9 +451,9 @@ void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement &
     const std::string & name = node.ValueStr();
     if (!node.FirstChildElement()) {
         const std::string text = node.GetText() ? node.GetText() : "";
-        const std::string fault = element.reads ? ParserFault(element, text) : ValueFault(element.text, text);
-        if (!fault.empty()) {
-            walk.out.push_back(At(walk.document, node) + name + " holds '" + text + "', which " + fault + ".");
+        const ValueFault fault = ElementFault(element, text);
+        if (!fault.kind.empty()) {
+            walk.out.push_back(ValueMistake(Line(walk.document, node), name, text, fault.kind, fault.outcome));
         }
         if (!element.defines.empty()) {
             walk.names[element.defines].push_back(text);
@@ -445,7 +480,8 @@ void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement &
         if (element.unique && !key.second) {
             walk.out.push_back(At(walk.document, *child) + child->ValueStr() + " of " + name +
                                " is given already (line " + std::to_string(key.first->second) +
-                               "); the first counts, this one is not read.");
+                               (element.laterCounts ? "); this one counts, the earlier one is not read."
+                                                    : "); the first counts, this one is not read."));
             continue;
         }
         const XmlSchemaElement * description = Describe(element, *child, walk);

@@ -10,6 +10,8 @@ class TiXmlElement;
 
 namespace zyn {
 
+struct DataLimit;
+
 // What the text of a described element holds.
 enum class e_XmlText {
     Any,
@@ -65,8 +67,12 @@ struct XmlSchemaElement {
     XmlSchemaElement ReferringToEach(std::string kind) const;
     // The same element, its children named by names of the kind (see childrenNamed).
     XmlSchemaElement ChildrenNamed(std::string kind) const;
-    // The same element, each of its children named once (see unique).
-    XmlSchemaElement Unique() const;
+    // The same element, each of its children named once (see unique); its reader keeps the
+    // first child of a name, or the last when laterCounts.
+    XmlSchemaElement Unique(bool laterCounts = false) const;
+    // The same element, its reader's own words for what becomes of a text that does not
+    // read (see outcome).
+    XmlSchemaElement Outcome(std::string words) const;
     // The same element, its text read by the reader's own parser (see reads).
     XmlSchemaElement Reading(std::string kind, bool (*reads)(const std::string &)) const;
 
@@ -102,14 +108,20 @@ struct XmlSchemaElement {
     // The names of its children that no entry names exactly (a table by box, say, beside its
     // "Default") must be names of this kind, checked as refersTo is.
     std::string childrenNamed;
-    // Its children are keys, each named once: a second child of a name is named (its reader
-    // keeps the first).
+    // Its children are keys, each named once: a second child of a name is named, with the
+    // one that its reader keeps (the first, or the last when laterCounts).
     bool unique = false;
+    bool laterCounts = false;
     // Where not null, the parser of the element's text (a place on the screen, say), which
     // its reader reads with it: false when the whole text does not read, which is named as
     // "not " and readsKind ("a place such as left 10, top 20").
     bool (*reads)(const std::string &) = nullptr;
     std::string readsKind;
+    // Where not null, the numbers that its key takes (DataLimits): a number outside them is
+    // named. The schema finds it in the table by its root and the element's name.
+    const DataLimit * limit = nullptr;
+    // Where not empty, what becomes of a text that does not read ("it is not read" else).
+    std::string outcome;
 };
 
 // The names that the readers of one kind of data document know: the root element and every

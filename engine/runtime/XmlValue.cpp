@@ -75,6 +75,14 @@ bool IsHexDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// A bound as a game maker writes it: 100000, not 1e+05.
+std::string BoundText(double bound)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), bound, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
 } // namespace
 
 std::string ToXml(const std::string & value)
@@ -247,7 +255,7 @@ const char * ValueKind(double)
 
 const char * ValueKind(bool)
 {
-    return "a flag";
+    return "a flag (true or false)";
 }
 
 const char * ValueKind(const Color &)
@@ -275,26 +283,34 @@ const char * ValueKind(const std::vector<float> &)
     return "a list of numbers separated by \",\"";
 }
 
-std::string NumberWithinKind(float low, float high)
+std::string NumberWithinKind(double low, double high, bool whole)
 {
-    return "a number from " + ToXml(low) + " to " + ToXml(high);
+    return std::string(whole ? "a whole number" : "a number") + " from " + BoundText(low) + " to " + BoundText(high);
 }
 
-bool ReadsNumberWithin(const std::string & text, float low, float high)
+bool ReadsNumberWithin(const std::string & text, double low, double high)
 {
-    float value = 0.0f;
+    double value = 0.0;
     return FromXml(text, value) && value >= low && value <= high;
 }
 
-std::string ValueMistake(const XmlNode & element, const std::string & text, const std::string & kind)
+const char * const c_ValueNotRead = "it is not read";
+
+std::string ValueMistake(const XmlNode & element, const std::string & text, const std::string & kind,
+                         const std::string & outcome)
 {
-    return ValueMistake(element.Where(), element.GetName(), text, kind);
+    return ValueMistake(element.Where(), element.GetName(), text, kind, outcome);
 }
 
 std::string ValueMistake(const std::string & where, const std::string & name, const std::string & text,
-                         const std::string & kind)
+                         const std::string & kind, const std::string & outcome)
 {
-    return where + ": " + name + " holds '" + text + "', which is not " + kind + "; it is not read.";
+    return where + ": " + name + " holds '" + text + "', which is not " + kind + "; " + outcome + ".";
+}
+
+bool IsFlagWord(const std::string & text)
+{
+    return text == "true" || text == "false" || text == "True" || text == "False" || text == "1" || text == "0";
 }
 
 } // namespace zyn

@@ -67,24 +67,33 @@ const char * ValueKind(const PointT<float> &);
 const char * ValueKind(const std::vector<int> &);
 const char * ValueKind(const std::vector<float> &);
 
-// The warning about an element of a data document whose text does not read as the value
-// that its reader reads (kind as ValueKind names it): "DOCUMENT, line N: NAME holds 'TEXT',
-// which is not KIND; it is not read." The schema's check (XmlSchema) names the same mistake
-// in the same words, so that it is logged once (DataMistakes).
-std::string ValueMistake(const XmlNode & element, const std::string & text, const std::string & kind);
+// What becomes of a value that does not read, unless its reader says otherwise.
+extern const char * const c_ValueNotRead;
+
+// The one wording of a value of a data document that does not read as what its reader reads
+// (kind as ValueKind names it): "WHERE: NAME holds 'TEXT', which is not KIND; OUTCOME." where
+// WHERE is "DOCUMENT, line N". The readers and the schema's check (XmlSchema) name every such
+// mistake through it, so that one mistake met by both is logged once (DataMistakes).
+std::string ValueMistake(const XmlNode & element, const std::string & text, const std::string & kind,
+                         const std::string & outcome = c_ValueNotRead);
 std::string ValueMistake(const std::string & where, const std::string & name, const std::string & text,
-                         const std::string & kind);
+                         const std::string & kind, const std::string & outcome = c_ValueNotRead);
+
+// The words that read as a flag: true, false, True, False, 1 and 0. FromXml reads any other
+// text as false, which the log names.
+bool IsFlagWord(const std::string & text);
 
 // A number that a reader takes only within bounds (a penalty of seconds, a world's size):
 // what the log calls such a number ("a number from 0 to 60"), and whether the text reads as
 // one. The schema of its element describes it with the same bounds (XmlSchemaElement::Reading
 // with ReadsNumberWithin<Low, High>), so that both name a mistake in the same words.
-std::string NumberWithinKind(float low, float high);
-bool ReadsNumberWithin(const std::string & text, float low, float high);
+// A whole number's kind reads "a whole number from 1 to 1000".
+std::string NumberWithinKind(double low, double high, bool whole = false);
+bool ReadsNumberWithin(const std::string & text, double low, double high);
 template <int Low, int High>
 bool ReadsNumberWithin(const std::string & text)
 {
-    return ReadsNumberWithin(text, static_cast<float>(Low), static_cast<float>(High));
+    return ReadsNumberWithin(text, static_cast<double>(Low), static_cast<double>(High));
 }
 
 // The gate that every typed read of a data document passes: true when the whole text reads

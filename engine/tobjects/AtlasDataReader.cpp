@@ -1,11 +1,54 @@
 #include "engine/tobjects/AtlasDataReader.h"
 
+#include "engine/graphics/sprites/AtlasLoader.h"
+#include "engine/graphics/sprites/PackedImageRects.h"
 #include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/EngineDataSchemas.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/XmlNode.h"
 
+#include <set>
+
 namespace zyn::impl {
+namespace {
+
+// The first atlas picture of the rectangles that the data lacks; empty when all are there.
+// Each picture is looked for once per index.
+std::string MissingAtlas(const std::string & base, const PackedImageRects & rects, std::set<std::string> & found)
+{
+    unsigned first = 0;
+    unsigned last = 0;
+    if (!rects.GetAtlases(first, last)) {
+        return std::string();
+    }
+    for (unsigned index = first; index <= last; ++index) {
+        const std::string path = AtlasLoader::MakeAtlasTexturePath(base, static_cast<int>(index));
+        if (found.count(path) == 0 && !ResourceLoader::Instance().Data().IsExisting(ResourceLocator(path))) {
+            return path;
+        }
+        found.insert(path);
+    }
+    return std::string();
+}
+
+// Why the entry cannot be drawn from its atlas, after "Image SOURCE"; empty when it can.
+std::string EntryFault(const std::string & base, const std::string & rectsText, std::set<std::string> & found)
+{
+    try {
+        const RefCounterPtr<PackedImageRects> rects(new PackedImageRects(rectsText));
+        const std::string missing = MissingAtlas(base, *rects, found);
+        return missing.empty() ? std::string()
+                               : " is packed into the atlas " + missing + ", which is missing; the picture shows "
+                                 "as a crossed placeholder.";
+    } catch (const Exception &) {
+        return " has PackedRects that do not read as packed rectangles (cut short?); the game stops where the "
+               "picture is shown.";
+    }
+}
+
+} // namespace
 
 AtlasDataReader::AtlasDataReader(const ResourceLocator & index)
 {
@@ -23,6 +66,7 @@ AtlasDataReader::AtlasDataReader(const ResourceLocator & index)
         // their plain files.
         return;
     }
+    std::set<std::string> found;
     for (RefCounterPtr<XmlNode> child = root->GetFirstChild(); child; child = child->GetNextSibling()) {
         if (child->GetName() != "Image") {
             continue;
@@ -32,6 +76,12 @@ AtlasDataReader::AtlasDataReader(const ResourceLocator & index)
         std::string rects = child->GetString("PackedRects", std::string());
         if (source.empty() || atlas.empty() || rects.empty()) {
             continue;
+        }
+        // An entry that cannot be drawn is named when the index is read, before a screen
+        // shows its picture.
+        const std::string fault = EntryFault(m_Directory + "/" + atlas, rects, found);
+        if (!fault.empty()) {
+            DataMistakes::Report(child->Where() + ": Image " + source + fault);
         }
         m_Entries[source] = Entry(std::move(atlas), std::move(rects));
     }

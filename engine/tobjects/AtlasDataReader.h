@@ -13,7 +13,9 @@ namespace zyn::impl {
 // One packed-image index: for each image source, the atlas it was packed into and its
 // packed rectangles. Every child "Image" of the index's root with non-empty "Source",
 // "Atlas" and "PackedRects" is an entry; a later entry of the same source replaces an
-// earlier one. An index that is missing or cannot be read has no entries.
+// earlier one. An index that is missing or cannot be read has no entries. An entry whose
+// rectangles do not read or whose atlas picture is missing stays an entry, and is named in
+// the log with its file and line when the index is read.
 class AtlasDataReader : public virtual RefCounter {
 public:
     explicit AtlasDataReader(const ResourceLocator & index);

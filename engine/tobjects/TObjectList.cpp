@@ -111,7 +111,7 @@ RefCounterPtr<TObjectList> TObjectList::CreateOneType(Screen & screen, const Set
 }
 
 TObjectList::TObjectList(Screen & screen, const SettingsNode & node, bool oneType, ProgressInfo progress)
-    : m_Screen(screen), m_Path(node.GetPath().String()), m_OneType(oneType)
+    : m_Screen(screen), m_Path(node.GetPath().String()), m_Where(node.Where()), m_OneType(oneType)
 {
     if (oneType) {
         LoadOneType(node, progress);
@@ -258,10 +258,15 @@ bool TObjectList::GetObject(const TObjectPredicate & predicate, RefCounterPtr<TO
     return false;
 }
 
-void TObjectList::ThrowNotFound(const std::string & name, const std::type_info & type)
+void TObjectList::ThrowNotFound(const std::string & name, const std::type_info & type) const
 {
-    ExceptionStream() << "T-object was not found: check the object name and type. ObjectName = " << name << " ("
-                      << ClassName(type) << ")." << ExceptionStreamEnd;
+    ExceptionStream stream;
+    stream << "T-object was not found: check the object name and type. ObjectName = " << name << " ("
+           << ClassName(type) << ").";
+    if (!m_Where.empty()) {
+        stream << " It is missing from " << m_Path << " (" << m_Where << ").";
+    }
+    stream << ExceptionStreamEnd;
 }
 
 TObjectList::Objects::iterator TObjectList::Find(const TObjectBase * object)

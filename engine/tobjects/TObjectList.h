@@ -113,10 +113,14 @@ private:
     // To the end of the drawing order (front) or to its beginning.
     void MoveInZOrder(TObjectBase * object, bool toFront);
     void Fire(void (TObjectListEventSink::*handler)(TObjectList &, const Objects &), TObjectBase & object);
-    [[noreturn]] static void ThrowNotFound(const std::string & name, const std::type_info & type);
+    // Names the object, and the screen's settings with their file and line, where the
+    // object is missing.
+    [[noreturn]] void ThrowNotFound(const std::string & name, const std::type_info & type) const;
 
     Screen & m_Screen;
     std::string m_Path;
+    // "DOCUMENT, line N" of the list's settings; "" when made from none.
+    std::string m_Where;
     bool m_OneType;
     Objects m_Objects;
     std::unique_ptr<TControlList> m_pControls;

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/sprites/ImageTilesLoaderFromCache.h"
 #include "engine/screens/Screen.h"
+#include "engine/runtime/Exception.h"
 #include "engine/tobjects/TAtlasLoader.h"
 
 namespace zyn {
@@ -20,7 +21,15 @@ TPackedImage::TPackedImage(Screen & screen, SettingsNode & node, const std::stri
     std::string atlasPath;
     std::string packedRects;
     if (reader->GetPackedData(effective, &atlasPath, &packedRects)) {
-        RefCounterPtr<PackedImageRects> rects(new PackedImageRects(packedRects));
+        RefCounterPtr<PackedImageRects> rects;
+        try {
+            rects = new PackedImageRects(packedRects);
+        } catch (const Exception & failure) {
+            throw Exception(failure.GetErrorMessage() + " The packed picture " + effective + " of " +
+                            (index.empty() ? impl::TAtlasLoader::GetPackedDirectory(PlatformId(true)) + "/quads"
+                                           : index) +
+                            " is shown by " + node.GetName() + " (" + node.Where() + ").");
+        }
         const int traits = node.GetValue<bool>("WithOpaqueMask", false) ? c_TextureWithOpaqueMask : 0;
         AtlasLoaderFromCache loader(screen.GetGraphicFactory(), atlasPath);
         m_pPackedSprite = new PackedSprite(screen.GetRenderer(), *rects, loader, traits,

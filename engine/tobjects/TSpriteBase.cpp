@@ -5,6 +5,7 @@
 #include "engine/graphics/textures/TextureTraits.h"
 #include "engine/graphics/view/CoordParser.h"
 #include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/Exception.h"
 #include "engine/screens/Screen.h"
 #include "engine/tobjects/TObjectKeys.h"
@@ -39,7 +40,7 @@ void TSpriteBase::CreateSprite(const SettingsNode & node, std::string & source, 
     }
     RectT<int> textureRect;
     RectT<int> frameRect;
-    GetAtlasSpriteRects(source, spriteName, textureRect, frameRect);
+    GetAtlasSpriteRects(node, source, spriteName, textureRect, frameRect);
 
     const int frames = GetAtLeastOneInt(node, "Frames{os}", 1);
     RefCounterPtr<Texture> texture = GetScreen().GetGraphicFactory().CreateTextureEx(
@@ -63,7 +64,7 @@ void TSpriteBase::UpdateSpriteLocalization(const SettingsNode & node, const std:
     }
     RectT<int> textureRect;
     RectT<int> frameRect;
-    GetAtlasSpriteRects(source, spriteName, textureRect, frameRect);
+    GetAtlasSpriteRects(node, source, spriteName, textureRect, frameRect);
     const int frames = GetAtLeastOneInt(node, "Frames{os}", 1);
     RefCounterPtr<Texture> texture;
     GetScreen().GetGraphicFactory().CreateTexture(GetTextureTraits(node), locator, static_cast<unsigned>(frames),
@@ -99,8 +100,8 @@ void LoadSpriteAppearance(const SettingsNode & node, SpriteBase & sprite, Sprite
     sprite.SetDrawBlendMode(blending ? e_BlendOp::Add : e_BlendOp::None, e_Blend::SrcAlpha, e_Blend::InvSrcAlpha);
 }
 
-void GetAtlasSpriteRects(const std::string & source, const std::string & spriteName, RectT<int> & textureRect,
-                         RectT<int> & frameRect)
+void GetAtlasSpriteRects(const SettingsNode & node, const std::string & source, const std::string & spriteName,
+                         RectT<int> & textureRect, RectT<int> & frameRect)
 {
     textureRect = RectT<int>();
     frameRect = RectT<int>();
@@ -113,9 +114,13 @@ void GetAtlasSpriteRects(const std::string & source, const std::string & spriteN
         if (!atlas->GetSpriteRects(spriteName, textureRect, frameRect)) {
             textureRect = RectT<int>();
             frameRect = RectT<int>();
+            DataMistakes::Report(node.Where("Sprite") + ": Sprite holds '" + spriteName + "', which the atlas of " +
+                                 source + " does not name; the picture is shown whole.");
         }
     } catch (const Exception &) {
         // A picture without an atlas is shown whole, like a name its atlas lacks.
+        DataMistakes::Report(node.Where("Sprite") + ": Sprite holds '" + spriteName + "', but " + source +
+                             " has no atlas that reads; the picture is shown whole.");
     }
 }
 

@@ -49,9 +49,10 @@ void LoadSpriteAppearance(const SettingsNode & node, SpriteBase & sprite, Sprite
                           const PositionCensor * censor);
 
 // The source's texture and frame rectangles of a named sprite of its atlas; both stay all
-// zero (the whole texture) when the name is empty or the atlas lacks it.
-void GetAtlasSpriteRects(const std::string & source, const std::string & spriteName, RectT<int> & textureRect,
-                         RectT<int> & frameRect);
+// zero (the whole texture) when the name is empty or the atlas lacks it, which is named in
+// the log with the key "Sprite" of the object's settings (node).
+void GetAtlasSpriteRects(const SettingsNode & node, const std::string & source, const std::string & spriteName,
+                         RectT<int> & textureRect, RectT<int> & frameRect);
 
 // Whether a picture's locator names another file in each language: relative, with "{lng}".
 bool FollowsLanguage(const ResourceLocator & locator);

@@ -26,6 +26,17 @@ void ListEntryNames(const LocationTreeEntry::Children & entries, std::vector<std
     }
 }
 
+// Counts the entries below one that is left out, so that the count stays in document order.
+void SkipEntries(const zyn::XmlNode & node, int & counted)
+{
+    for (zyn::RefCounterPtr<zyn::XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetName() == "Location") {
+            ++counted;
+            SkipEntries(*child, counted);
+        }
+    }
+}
+
 } // namespace
 
 const char * const LocationTree::c_DefaultPath = "xml/locations.xml";
@@ -42,11 +53,30 @@ void LocationTree::Load(const std::string & path)
         return;
     }
     m_StartLocationName = document->GetString("StartLocation", std::string());
-    ListedNames listed;
-    ReadEntries(*document, m_pRoot->GetChildren(), listed);
+    KeptEntries kept;
+    int counted = 0;
+    ChooseEntries(*document, 0, counted, kept);
+    counted = 0;
+    ReadEntries(*document, m_pRoot->GetChildren(), kept, counted);
 }
 
-void LocationTree::ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out, ListedNames & listed)
+void LocationTree::ChooseEntries(const zyn::XmlNode & node, int depth, int & counted, KeptEntries & kept)
+{
+    for (zyn::RefCounterPtr<zyn::XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetName() != "Location") {
+            continue;
+        }
+        const Kept entry{depth, counted++, child->Where()};
+        const auto found = kept.emplace(ReadRequiredText(*child, "Name"), entry);
+        if (!found.second && depth < found.first->second.depth) {
+            found.first->second = entry;
+        }
+        ChooseEntries(*child, depth + 1, counted, kept);
+    }
+}
+
+void LocationTree::ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out, const KeptEntries & kept,
+                               int & counted)
 {
     for (zyn::RefCounterPtr<zyn::XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
         if (child->GetName() != "Location") {
@@ -54,15 +84,20 @@ void LocationTree::ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Chi
         }
         const std::string name = ReadRequiredText(*child, "Name");
         const std::string source = ReadRequiredText(*child, "Source");
-        const auto first = listed.emplace(name, child->Where());
-        if (!first.second) {
-            zyn::DataMistakes::Report(child->Where() + ": the Location " + name + " is listed already (" +
-                                      first.first->second + "); this one is left out.");
+        const Kept & keeper = kept.at(name);
+        const int entry = counted++;
+        if (entry != keeper.entry) {
+            const std::string said = keeper.entry < entry
+                                         ? " is listed already (" + keeper.where + ")"
+                                         : " is listed again nearer the top of the catalogue (" + keeper.where +
+                                               "), which counts";
+            zyn::DataMistakes::Report(child->Where() + ": the Location " + name + said + "; this one is left out.");
+            SkipEntries(*child, counted);
             continue;
         }
-        const zyn::RefCounterPtr<LocationTreeEntry> entry = new LocationTreeEntry(name, source);
-        ReadEntries(*child, entry->GetChildren(), listed);
-        out.push_back(entry);
+        const zyn::RefCounterPtr<LocationTreeEntry> tree = new LocationTreeEntry(name, source);
+        ReadEntries(*child, tree->GetChildren(), kept, counted);
+        out.push_back(tree);
     }
 }
 

@@ -26,12 +26,21 @@ public:
     // What the catalogue's schema finds (a StartLocation that names no entry, say) is logged
     // at the first load.
     void Load(const std::string & path);
-    // Where each name of the catalogue was first listed ("xml/locations.xml, line 7").
-    using ListedNames = std::map<std::string, std::string>;
+    // For each name of the catalogue, the entry that keeps it: the one nearest the top of
+    // the tree (a box's own level before one written inside another level), the first of
+    // those in document order. Entries are counted in document order, each before its own.
+    struct Kept {
+        int depth;
+        int entry;
+        std::string where;
+    };
+    using KeptEntries = std::map<std::string, Kept>;
+    static void ChooseEntries(const zyn::XmlNode & node, int depth, int & counted, KeptEntries & kept);
     // Appends an entry for every child element named exactly "Location", with its own
-    // entries below it. A name listed already (in listed) is named in the log and its entry
-    // left out, with what it holds: a location is one box or one level, in one place.
-    static void ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out, ListedNames & listed);
+    // entries below it. An entry that does not keep its name is named in the log and left
+    // out, with what it holds: a location is one box or one level, in one place.
+    static void ReadEntries(const zyn::XmlNode & node, LocationTreeEntry::Children & out, const KeptEntries & kept,
+                            int & counted);
 
     // An entry without name or source whose children are the top-level entries.
     const LocationTreeEntry & GetRoot() const { return *m_pRoot; }

@@ -125,7 +125,13 @@ zyn::RefCounterPtr<zyn::SpriteBase> LocImage::CreateSprite(const LocLayer & laye
     zyn::Renderer & renderer = m_pScreen->GetRenderer();
     if (!layer.GetPackedSource().empty()) {
         zyn::AtlasLoaderFromCache loader(cache, layer.GetPackedSource());
-        const zyn::RefCounterPtr<zyn::PackedImageRects> rects(new zyn::PackedImageRects(layer.GetPackedRects()));
+        zyn::RefCounterPtr<zyn::PackedImageRects> rects;
+        try {
+            rects = new zyn::PackedImageRects(layer.GetPackedRects());
+        } catch (const zyn::Exception & failure) {
+            throw zyn::Exception(failure.GetErrorMessage() + " Layer: '" + layer.GetName(true) + "' of " +
+                                 layer.GetPackedSource() + ".");
+        }
         return zyn::RefCounterPtr<zyn::SpriteBase>(new zyn::PackedSprite(renderer, *rects, loader, 0, false));
     }
     if (layer.GetOwnSource().empty()) {

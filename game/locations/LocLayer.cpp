@@ -1,6 +1,9 @@
 #include "game/locations/LocLayer.h"
 
+#include "engine/graphics/sprites/PackedImageRects.h"
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/DataMistakes.h"
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/ScriptWorkCharge.h"
 #include "engine/runtime/StringUtils.h"
@@ -208,6 +211,23 @@ void LocLayer::SplitName(const std::string & text, std::string & baseName, std::
     tail = zyn::TrimString(c_Blanks, trimmed.substr(gap));
 }
 
+namespace {
+
+// Names, with their line, packed rectangles of the layer that do not read, before the
+// location that shows the layer stops the game on them.
+void NamePackedRectsMistake(const zyn::XmlNode & quads, const std::string & layer, const std::string & rects)
+{
+    try {
+        const zyn::RefCounterPtr<zyn::PackedImageRects> read(new zyn::PackedImageRects(rects));
+    } catch (const zyn::Exception &) {
+        zyn::DataMistakes::Report(quads.Where() + ": the PackedRects of the layer " + layer +
+                                  " do not read as packed rectangles (cut short?); the game stops where the "
+                                  "location is shown.");
+    }
+}
+
+} // namespace
+
 void LocLayer::ReadPacked(const zyn::XmlNode * quads)
 {
     if (!quads) {
@@ -215,6 +235,9 @@ void LocLayer::ReadPacked(const zyn::XmlNode * quads)
     }
     m_PackedSource = quads->GetString("PackedSource", std::string());
     m_PackedRects = quads->GetString("PackedRects", std::string());
+    if (!m_PackedSource.empty()) {
+        NamePackedRectsMistake(*quads, GetName(true), m_PackedRects);
+    }
     m_AutoMaskSource = quads->GetString("AutoMaskSource", std::string());
     m_Optional = quads->GetValue<bool>("Optional", false);
 

@@ -34,19 +34,19 @@ void LocVocabulary::Load()
     m_Texts.clear();
     m_HighestIdNumber = 0;
     zyn::RefCounterPtr<zyn::XmlNode> root;
-    if (!zyn::CheckedXmlLoader::LoadEx("xml/" + m_DocumentName, root, false, zyn::EngineDataSchemas::Texts(),
+    if (!zyn::CheckedXmlLoader::LoadEx("xml/" + m_DocumentName, root, false, zyn::EngineDataSchemas::Vocabulary(),
                                        zyn::EngineDataSchemas::TextNames())) {
         return;
     }
     for (auto entry = root->GetFirstChild(); entry; entry = entry->GetNextSibling()) {
         Translations translations;
-        // A key or a language given twice keeps its first text, as the document's schema
+        // A text id or a language given twice keeps its last text, as the document's schema
         // tells its maker.
         for (auto text = entry->GetFirstChild(); text; text = text->GetNextSibling()) {
-            translations.emplace(text->GetName(), text->GetString());
+            translations[text->GetName()] = text->GetString();
         }
         const std::string textId = entry->GetName();
-        m_Texts.emplace(textId, std::move(translations));
+        m_Texts[textId] = std::move(translations);
         m_HighestIdNumber = std::max(m_HighestIdNumber, IdNumber(textId));
     }
 }

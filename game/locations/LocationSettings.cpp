@@ -2,6 +2,7 @@
 
 #include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
+#include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlValue.h"
 #include "game/locations/LocationPaths.h"
@@ -32,6 +33,8 @@ zyn::PointT<float> ReadFinitePoint(const zyn::XmlNode & node, const zyn::PointT<
 }
 
 } // namespace
+
+const char * const LocationSettings::c_UnreadExpirationTime = "an item that does not read counts as 60 seconds";
 
 LocationSettings::LocationSettings(const std::string & locationName) : m_LocationName(locationName)
 {
@@ -123,10 +126,34 @@ bool LocationSettings::GetLevelExpirationTime(int taskType, int & seconds) const
 
 void LocationSettings::ReadLevelExpirationTimes()
 {
-    // The location's own times, else (missing or not read, which is named) the default ones.
+    // The location's own text, else the default one; an item that does not read counts as
+    // the default time and is named, the others keep their place in the list.
     const zyn::RefCounterPtr<zyn::SettingsNode> node = zyn::EasySettings("project/GameParameters/LevelExpirationTime");
-    std::vector<int> times = node->GetValue("Default", std::vector<int>{c_DefaultExpirationTime});
-    times = node->GetValue(m_LocationName, times);
+    bool missing = false;
+    std::string key = m_LocationName;
+    std::string text = node->GetString(key, std::string(), &missing);
+    if (missing) {
+        key = "Default";
+        text = node->GetString(key, zyn::ToXml(c_DefaultExpirationTime), &missing);
+    }
+    std::vector<std::string> items;
+    zyn::SplitString(text, items, ',');
+    std::vector<int> times;
+    bool allRead = true;
+    for (const std::string & item : items) {
+        int seconds = c_DefaultExpirationTime;
+        if (!zyn::FromXml(item, seconds)) {
+            seconds = c_DefaultExpirationTime;
+            allRead = false;
+        }
+        times.push_back(seconds);
+    }
+    if (!allRead) {
+        node->ReportValueMistake(key, text, zyn::ValueKind(times), c_UnreadExpirationTime);
+    }
+    if (times.empty()) {
+        times.push_back(c_DefaultExpirationTime);
+    }
     m_LevelExpirationTimes[c_WordListTask] = times[0];
     m_LevelExpirationTimes[c_PictureListTask] = times.size() >= 2 ? times[1] : times[0];
 }

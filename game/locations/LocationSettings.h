@@ -15,6 +15,10 @@ namespace TarnelCore {
 // Every answer has a default, so a location without the document works.
 class LocationSettings : public zyn::RefCounter {
 public:
+    // What the log says becomes of an expiration time that does not read: the project's
+    // schema and the reader name it in the same words.
+    static const char * const c_UnreadExpirationTime;
+
     // Stores the name and reads the expiration times; the document is read by Load.
     explicit LocationSettings(const std::string & locationName);
 

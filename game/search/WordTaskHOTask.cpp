@@ -71,6 +71,14 @@ void WordTaskHOTask::Load(const zyn::XmlNode & taskNode, const zyn::XmlNode & te
         m_SingularTexts.push_back(singular);
     }
     m_RandomSubSet = std::min(m_RandomSubSet, optionalBlocks);
+    if (m_Blocks.empty()) {
+        // Nothing to find: the panel stays empty and the level can never be solved.
+        zyn::RefCounterPtr<zyn::XmlNode> level;
+        const std::string owner = taskNode.GetParent(level) ? " of " + level->GetName() : std::string();
+        zyn::DataMistakes::Report(taskNode.Where() + ": the " + taskNode.GetName() + owner +
+                                  " is a wordtask without any SearchTask that holds a SearchBlock; its panel "
+                                  "lists nothing and the level never ends.");
+    }
 }
 
 void WordTaskHOTask::Save(zyn::XmlNode & taskNode, zyn::XmlNode & textNode) const

@@ -5,6 +5,7 @@
 #include "engine/runtime/XmlValue.h"
 #include "engine/shell/VideoMode.h"
 #include "engine/tobjects/TObjectSchemas.h"
+#include "game/locations/LocationSettings.h"
 #include "game/ui/ClickPenaltyPopup.h"
 
 #include <algorithm>
@@ -645,7 +646,8 @@ const zyn::XmlSchema & GameDataSchemas::FrameworkSettings()
                               "Ads:Platform list", "Deskmetrics", "Date", "FontSubstitution", "PauseShade", "TScreen",
                               "TPopup"},
                              ObjectGroupEntries())),
-            E::Text("DebugLog", e_XmlText::Flag),
+            // A word that is no flag keeps the log on: its reader names it (GameEngineCore).
+            E::Text("DebugLog"),
             E::Text("GameTitle"),
             E::Text("Company"),
             E::Text("Project"),
@@ -802,7 +804,7 @@ const zyn::XmlSchema & GameDataSchemas::ProjectSettings()
                 // game names the catalogue's locations (BoxManager).
                 E::Holder("LevelExpirationTime", {"Default:Expiration times", "*:Expiration times"})
                     .ChildrenNamed("location"),
-                E::Text("Expiration times", e_XmlText::Wholes),
+                E::Text("Expiration times", e_XmlText::Wholes).Outcome(LocationSettings::c_UnreadExpirationTime),
                 // The price of a box, by the box's name, else "Default"; the game names the
                 // catalogue's boxes.
                 E::Holder("BoxUnlockCost", {"Default:Unlock cost", "*:Unlock cost"}).ChildrenNamed("box"),

@@ -80,6 +80,7 @@ TEST(DataFormatsPageTest, ThePackedIndexPutsThePictureInItsAtlas)
 {
     test::GameDataFolder data;
     data.Write("gfx_packed_PC/quads.xml", XmlExample("Packed"));
+    data.Write("gfx_packed_PC/sheet000.png", "the atlas picture");
     test::LogCapture log;
     const RefCounterPtr<impl::AtlasDataReader> index = new impl::AtlasDataReader(ResourceLocator("gfx_packed_PC/quads"));
     EXPECT_EQ(log.Count(e_LogRecord::Warning), 0u);
@@ -94,6 +95,36 @@ TEST(DataFormatsPageTest, ThePackedIndexPutsThePictureInItsAtlas)
     EXPECT_EQ(part.x, 0);
     EXPECT_EQ(part.y, 0);
     EXPECT_EQ(RectT<int>(part.left, part.top, part.right, part.bottom), RectT<int>(4, 2, 24, 12));
+}
+
+// The page's words on an Image that cannot be drawn from its atlas: named with the index's
+// file and the Image's line when the index is read.
+TEST(DataFormatsPageTest, AnImageOfAMissingAtlasOrOfRectanglesCutShortIsNamed)
+{
+    struct Case {
+        const char * what;
+        std::string index;
+        const char * warning;
+    };
+    const std::string example = XmlExample("Packed");
+    std::string cut = example;
+    cut.replace(cut.find("(0 0 4 24 2 12 1))"), std::string("(0 0 4 24 2 12 1))").size(), "(0 0 4");
+    for (const Case & c : {Case{"a missing atlas", example,
+                                "Image gfx/menu/title is packed into the atlas gfx_packed_PC/sheet000, which is "
+                                "missing; the picture shows as a crossed placeholder."},
+                           Case{"rectangles cut short", cut,
+                                "Image gfx/menu/title has PackedRects that do not read as packed rectangles"}}) {
+        SCOPED_TRACE(c.what);
+        test::GameDataFolder data;
+        data.Write("gfx_packed_PC/quads.xml", c.index);
+        test::LogCapture log;
+        const RefCounterPtr<impl::AtlasDataReader> index =
+            new impl::AtlasDataReader(ResourceLocator("gfx_packed_PC/quads"));
+        const std::vector<std::string> warnings = log.Texts(e_LogRecord::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("quads.xml, line 3: " + std::string(c.warning)), std::string::npos) << warnings[0];
+        EXPECT_TRUE(index->GetPackedData("gfx/menu/title", nullptr, nullptr)) << "the entry stays";
+    }
 }
 
 TEST(DataFormatsPageTest, TheAnimationsExampleHoldsOnlyKeysThatAreRead)

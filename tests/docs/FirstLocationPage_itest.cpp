@@ -410,7 +410,7 @@ const PlantedMistake c_Mistakes[] = {
      "InitiallyExisting? It is not read."},
     {"a flag written no", "locations/pond_settings.xml", "", "<ZoomEnabled>false</ZoomEnabled>",
      "<ZoomEnabled>no</ZoomEnabled>", Together,
-     "xml/locations/pond_settings.xml, line 5: ZoomEnabled holds 'no', which is not a flag; it reads as false."},
+     "xml/locations/pond_settings.xml, line 5: ZoomEnabled holds 'no', which is not a flag (true or false); it reads as false."},
     {"a StartLocation naming nothing", "locations.xml", "", "<StartLocation>pond</StartLocation>",
      "<StartLocation>pnd</StartLocation>", Together,
      "xml/locations.xml, line 3: StartLocation holds 'pnd', which names no location; did you mean pond?"},

@@ -1,5 +1,6 @@
 // The locations page, docs/locations.md, against the location readers: its description,
 // settings and project examples load as it says, and its tables name keys the code reads.
+#include "engine/resources/ResourceLoader.h"
 #include "game/locations/LocLayer.h"
 #include "game/locations/LocWarningList.h"
 #include "game/locations/Location.h"
@@ -77,6 +78,29 @@ TEST_F(LocationsPageTest, TheSettingsAndTheSearchTimesReadAsDescribed)
         }
     }
     EXPECT_EQ(times, (std::vector<int>{45, 45, 90, 120}));
+}
+
+// The page's words on times that do not read: an empty key of the location, and an item that
+// is no whole number.
+TEST_F(LocationsPageTest, AnEmptyKeyAndAnItemThatDoesNotReadTakeSixty)
+{
+    struct Case {
+        const char * attic;
+        int wordList;
+        int pictureList;
+    };
+    for (const Case & c : {Case{"<attic/>", 60, 60}, Case{"<attic>45, abc</attic>", 45, 60}}) {
+        std::string project = m_Examples[2];
+        project.replace(project.find("<attic>45</attic>"), std::string("<attic>45</attic>").size(), c.attic);
+        m_Data.WriteDocument("xml/project.xml", project);
+        zyn::ResourceLoader::Instance().ClearCache();
+        const LocationSettings settings("attic");
+        int seconds = 0;
+        EXPECT_TRUE(settings.GetLevelExpirationTime(0, seconds));
+        EXPECT_EQ(seconds, c.wordList) << c.attic;
+        EXPECT_TRUE(settings.GetLevelExpirationTime(2, seconds));
+        EXPECT_EQ(seconds, c.pictureList) << c.attic;
+    }
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // as it says through the settings loader, its settings keys are the ones the code reads, and
 // the data folder's lookup (loose files, packages, "{lng}", "{os}") is as it describes.
 #include "engine/graphics/view/Viewport.h"
+#include "engine/resources/EngineDataSchemas.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/run/GameEngineCore.h"
+#include "engine/runtime/DataLimits.h"
 #include "engine/runtime/InputStream.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/shell/VideoMode.h"
@@ -19,6 +21,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,50 @@ TEST(MakingAGamePageTest, ALooseFileWinsOverThePackageAndWildcardsPickTheirVaria
                                           ReadStream("gfx/menu/frame{os}.png")}),
                 ElementsAre("loose", "packed badge", "english", "for the PC", "frame"));
     ResourceLoader::Instance().SetLanguageId(std::string());
+}
+
+// The rows of the table of limits: every limit of the engine's one table, in its order, in
+// the words that the log uses, and none beside.
+TEST(MakingAGamePageTest, TheTableOfLimitsIsTheEnginesTable)
+{
+    const std::string text = DocsPage(c_Page).Text();
+    const std::size_t header = text.find("| key | file | takes | outside that |");
+    ASSERT_NE(header, std::string::npos);
+    const std::size_t end = text.find("\n\n", header);
+    std::vector<std::string> rows;
+    std::istringstream lines(text.substr(header, end - header));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        rows.push_back(line);
+    }
+    std::vector<std::string> expected;
+    for (const DataLimit & limit : DataLimits::All()) {
+        expected.push_back("| " + limit.shown + " | " + DataLimits::ShownFile(limit) + " | " +
+                           DataLimits::ShownKind(limit) + " | " + limit.outcome + " |");
+    }
+    EXPECT_EQ(rows, expected);
+}
+
+// Each limit is of a key that a document's schema describes as a number of its kind, so that
+// the schema finds it and names a number outside it.
+TEST(MakingAGamePageTest, EveryLimitIsOfANumberThatASchemaDescribes)
+{
+    const std::vector<const XmlSchema *> schemas = {
+        &TarnelCore::GameDataSchemas::FrameworkSettings(), &TarnelCore::GameDataSchemas::ProjectSettings(),
+        &TarnelCore::GameDataSchemas::Levels(), &EngineDataSchemas::SoundCatalogue()};
+    for (const DataLimit & limit : DataLimits::All()) {
+        bool described = false;
+        for (const XmlSchema * schema : schemas) {
+            const XmlSchemaElement * element = schema->Find(limit.element);
+            if (element && element->limit == &limit) {
+                described = true;
+                EXPECT_EQ(element->text, limit.whole ? e_XmlText::Whole : e_XmlText::Number) << limit.element;
+            }
+        }
+        EXPECT_TRUE(described) << limit.element << " of " << limit.document;
+    }
 }
 
 } // namespace

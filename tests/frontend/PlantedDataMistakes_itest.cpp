@@ -2,7 +2,8 @@
 // planted in it, played from the main menu into the mill's level, where the player finds the
 // first object: the log names the mistake with its file and line, the game does not crash,
 // and it is still played through, the first popup (whose transition the screen animations
-// drive) included.
+// drive) included. A mistake that the game cannot play past ends it with an error that names
+// the file and the item.
 #include "support/BuildFolder.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
@@ -20,7 +21,8 @@ namespace zyn {
 namespace {
 
 // Copies the game and its data into argv[1], replaces in the data file argv[3] the first text
-// that the regular expression argv[4] matches by argv[5], and plays the way into the mill and
+// that the regular expression argv[4] matches by argv[5] (an empty expression: writes argv[5]
+// as a new data file argv[3]), and plays the way into the mill and
 // its first find. A run still going after argv[6] seconds is killed. Writes "key value" lines
 // to result.txt (the game's exit status, whether each shot was taken) and the run's log to
 // log.txt.
@@ -33,10 +35,14 @@ os.makedirs(os.path.join(copy, 'frontend'))
 for name in ('brimlock', 'ResourceLoader.xml', 'libvelmometrics.so'):
     shutil.copy2(os.path.join(build, 'frontend', name), os.path.join(copy, 'frontend', name))
 path = os.path.join(copy, 'brimdata/GameData', planted_file)
-text = open(path, encoding='utf-8').read()
-planted, count = re.subn(pattern, replacement, text, count=1, flags=re.S)
-if count != 1:
-    sys.exit('nothing to plant in %s' % planted_file)
+if pattern:
+    text = open(path, encoding='utf-8').read()
+    planted, count = re.subn(pattern, replacement, text, count=1, flags=re.S)
+    if count != 1:
+        sys.exit('nothing to plant in %s' % planted_file)
+else:
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    planted = replacement
 open(path, 'w', encoding='utf-8').write(planted)
 screens = json.load(open(os.path.join(copy, 'brimdata/positions.json')))['screens']
 def at(screen, name):
@@ -79,9 +85,14 @@ struct Planted {
     // Texts of the log line that names the mistake.
     const char * named;
     const char * fault;
-    // Whether the window keeps the size that the clicks of positions.json are for: a mistake
-    // of the window's or the world's size leaves the game playable at the default size.
+    // Whether the first click of the level finds the first of the mill's ten objects: a
+    // mistake of the window's or the world's size leaves the game playable at the default
+    // size, where the clicks of positions.json land elsewhere; a level with nothing to find
+    // counts no find.
     bool clicksLand = true;
+    // Whether the game plays on to the last step; else it ends with an error, which the line
+    // of the log is, and no crash.
+    bool playsOn = true;
 };
 
 std::ostream & operator<<(std::ostream & out, const Planted & planted)
@@ -106,9 +117,14 @@ TEST_P(PlantedDataMistakeTest, IsNamedWithItsLineAndTheGamePlaysOn)
         result[key] = value;
     }
     const std::string log = test::ReadFileBytes(folder / "run/log.txt");
-    EXPECT_EQ(result["status"], "0") << "the game ended by a signal or a failure";
-    ASSERT_GT(std::stoi(result["found"]), 0) << "the game did not play on to the last step";
-    if (planted.clicksLand) {
+    if (!planted.playsOn) {
+        EXPECT_NE(result["status"], "timeout");
+        EXPECT_GE(std::stoi(result["status"]), 0) << "the game ended by a signal";
+    } else {
+        EXPECT_EQ(result["status"], "0") << "the game ended by a signal or a failure";
+        ASSERT_GT(std::stoi(result["found"]), 0) << "the game did not play on to the last step";
+    }
+    if (planted.clicksLand && planted.playsOn) {
         EXPECT_NE(test::ReadFileBytes(folder / "run/frames/found.txt").find("1 / 10"), std::string::npos)
             << "the first object of the mill's list was not found";
     }
@@ -133,6 +149,66 @@ const Planted c_Planted[] = {
     {"WorldOfWidthZero", "xml/framework.xml", "<Width>800</Width>", "<Width>0</Width>",
      "xml/framework.xml, line 19: Width holds '0'", "which is not a number from 1 to 100000; it is not read.", false},
 };
+
+// Mistakes that cost a level, a box, the log or the game: named with their file and item
+// before the player meets them.
+const Planted c_Costly[] = {
+    {"WordTaskWithoutSearchTask", "xml/levels.xml", "<TaskType>wordlist</TaskType>", "<TaskType>wordtask</TaskType>",
+     "xml/levels.xml, line ", "the HOTask of Level1 is a wordtask without any SearchTask that holds a SearchBlock",
+     false},
+    {"PictureInAMissingAtlas", "gfx_packed_PC/quads.xml", "",
+     "<Quads>\n  <Image>\n    <Source>gfx/boxes/box_mill</Source>\n    <Atlas>sheet</Atlas>\n"
+     "    <PackedRects>200 200 1 (0 1 (0 0 0 200 0 200))</PackedRects>\n  </Image>\n</Quads>\n",
+     "gfx_packed_PC/quads.xml, line 2: Image gfx/boxes/box_mill",
+     "is packed into the atlas gfx_packed_PC/sheet000, which is missing; the picture shows as a crossed placeholder.",
+     false},
+    {"PackedRectsCutShort", "gfx_packed_PC/quads.xml", "",
+     "<Quads>\n  <Image>\n    <Source>gfx/boxes/box_mill</Source>\n    <Atlas>sheet</Atlas>\n"
+     "    <PackedRects>200 200 1 (0 1 (0 0 0 2</PackedRects>\n  </Image>\n</Quads>\n",
+     "gfx_packed_PC/quads.xml, line 2: Image gfx/boxes/box_mill", "has PackedRects that do not read", true, false},
+    {"LevelWrittenInsideAnotherLevel", "xml/locations.xml",
+     "(<Location>\\s*<Name>mill</Name>\\s*<Source>gfx/thumbnails/mill</Source>)",
+     "\\1<Location><Name>attic</Name><Source>gfx/thumbnails/attic</Source></Location>", "xml/locations.xml, line 9",
+     "the Location attic is listed again nearer the top of the catalogue (xml/locations.xml, line 11), which counts"},
+    {"LogFlagOfAWordThatIsNoFlag", "xml/framework.xml", "<DebugLog>true</DebugLog>", "<DebugLog>on</DebugLog>",
+     "xml/framework.xml, line 3: DebugLog holds 'on'", "which is not a flag (true or false); the log is kept on."},
+    {"MisspeltEffectFile", "xml/project.xml", "fx/found.pyro", "fx/foumd.pyro", "xml/project.xml, line ",
+     "names 'fx/foumd.pyro', which does not load: Resource is not found or invalid", true, false},
+    {"PopupWithoutItsOKButton", "xml/framework.xml", "(<NewPlayer>.*?)<OK>.*?</OK>", "\\1",
+     "It is missing from framework/Popups/NewPlayer (xml/framework.xml, line ",
+     "T-object was not found: check the object name and type. ObjectName = OK", true, false},
+    {"ExpirationTimeOfAWord", "xml/project.xml", "<Default>300, 400</Default>", "<Default>300, abc</Default>",
+     "xml/project.xml, line ", "Default holds '300, abc', which is not a list of whole numbers separated by \",\"; "
+     "an item that does not read counts as 60 seconds."},
+};
+
+// Numbers outside what their key takes, each named with the limits of the one table.
+const Planted c_OutOfLimits[] = {
+    {"NoWrongClicksAllowed", "xml/project.xml", "<WrongClicksCount>5<", "<WrongClicksCount>0<",
+     "xml/project.xml, line ", "WrongClicksCount holds '0', which is not a whole number from 1 to 1000; it is used as written."},
+    {"NegativeBoxPrice", "xml/project.xml", "(<BoxUnlockCost>\\s*<Default>)800<", "\\1-500<", "xml/project.xml, line ",
+     "Default holds '-500', which is not a whole number from 0 to 1000000000; it is used as written."},
+    {"NoZoom", "xml/project.xml", "<MaxZoom>3<", "<MaxZoom>0<", "xml/project.xml, line ",
+     "MaxZoom holds '0', which is not a number from 1 to 100; it is used as written."},
+    {"HourTwentyFive", "xml/project.xml", "<PlayStartHour>22<", "<PlayStartHour>25<", "xml/project.xml, line ",
+     "PlayStartHour holds '25', which is not a whole number from 0 to 24; it is used as written."},
+    {"ThousandfoldVolume", "xml/sfx.xml", "<File1>", "<Volume>100000</Volume><File1>", "xml/sfx.xml, line ",
+     "Volume holds '100000', which is not a number from 0 to 100; it is used as written."},
+    {"PopupOfNegativeWidth", "xml/framework.xml", "(<NewPlayer>\\s*<Width>)440<", "\\1-440<",
+     "xml/framework.xml, line ", "Width holds '-440', which is not a number from 0 to 100000; it is used as written.",
+     false},
+    {"AlphaOfFive", "xml/project.xml", "<Alpha>0</Alpha>", "<Alpha>5</Alpha>", "xml/project.xml, line ",
+     "Alpha holds '5', which is not a number from 0 to 1; it is used as written."},
+    {"NoScriptInstructions", "xml/project.xml", "<LevelExpirationTime>",
+     "<ScriptInstructionLimit>0</ScriptInstructionLimit><LevelExpirationTime>", "xml/project.xml, line ",
+     "ScriptInstructionLimit holds '0', which is not a whole number from 1 to 2147483647; the default limit is used."},
+};
+
+INSTANTIATE_TEST_SUITE_P(CostlyMistakes, PlantedDataMistakeTest, ::testing::ValuesIn(c_Costly),
+                         [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(NumbersOutsideTheirLimits, PlantedDataMistakeTest, ::testing::ValuesIn(c_OutOfLimits),
+                         [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(DemonstrationData, PlantedDataMistakeTest, ::testing::ValuesIn(c_Planted),
                          [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });

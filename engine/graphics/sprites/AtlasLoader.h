@@ -18,8 +18,8 @@ public:
     virtual void LoadAtlas(int atlasIndex, int traits, RefCounterPtr<Texture> & texture,
                            RefCounterPtr<Image> * image) const = 0;
 
-protected:
-    // base followed by the index, padded with "0" to at least three digits.
+    // base followed by the index, padded with "0" to at least three digits; the index of
+    // packed pictures checks with it that their atlases are there.
     static std::string MakeAtlasTexturePath(const std::string & base, int atlasIndex);
 };
 

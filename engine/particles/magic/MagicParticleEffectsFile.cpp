@@ -7,7 +7,9 @@
 #include "engine/particles/magic/MP_Manager.h"
 #include "engine/particles/magic/MP_ManagerSentry.h"
 #include "engine/particles/magic/MagicParticleEmitter.h"
+#include "engine/platform/magic/MagicFileFormat.h"
 #include "engine/platform/magic/MagicParticles.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/InputStream.h"
 
 #include <algorithm>
@@ -35,6 +37,13 @@ MagicParticleEffectsFile::MagicParticleEffectsFile(Renderer & renderer, InputStr
 
     const HM_FILE file = Magic_OpenFileInMemory(bytes.data(), bytes.size());
     if (file == 0) {
+        // Refused as a whole: the library keeps no reason, so the file is read once more
+        // for the line that its maker must mend.
+        impl::MagicFolderDesc refused;
+        std::string error;
+        impl::ReadMagicFile(bytes.data(), bytes.size(), refused, error);
+        DataMistakes::Report("The particle effects file '" + name + "' is refused, " + error +
+                             "; it has no emitters.");
         return;
     }
     const std::size_t slash = name.rfind('/');

@@ -17,6 +17,7 @@
 #include "engine/runtime/Random.h"
 
 #include "support/GameDataFolder.h"
+#include "support/LogCapture.h"
 #include "support/ParticleEffectFiles.h"
 #include "support/PngBytes.h"
 #include "support/RecordingFixture.h"
@@ -129,6 +130,20 @@ TEST_F(MagicParticlesTest, EmittersAreFoundInFoldersInFileOrder)
         EXPECT_EQ(empty->GetEmitterCount(), 0u);
         EXPECT_EQ(test::ThrownMessage([&] { Emitter(*empty, "q"); }), "Invalid particle emitter: q.");
     }
+}
+
+// A file that the library refuses is named with its line, whatever the picture's size
+// would otherwise make of it.
+TEST_F(MagicParticlesTest, ARefusedFileIsNamedWithTheLineOfItsMistake)
+{
+    test::LogCapture log;
+    RefCounterPtr<MagicParticleEffectsFile> refused =
+        Open(test::PtcFile(test::EffectEmitter("huge", {"image huge.png 100000 100000 4"})));
+    EXPECT_EQ(refused->GetEmitterCount(), 0u);
+    const std::vector<std::string> warnings = log.Texts(e_LogRecord::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], ::testing::StartsWith("The particle effects file 'fx.ptc' is refused, line "));
+    EXPECT_THAT(warnings[0], ::testing::EndsWith(": 'image' needs whole numbers up to 16384; it has no emitters."));
 }
 
 TEST_F(MagicParticlesTest, MoreThanSixtyFourParticlesDrawInTwoBatches)

@@ -135,7 +135,7 @@ TEST_F(TParticleEmitterTest, BadNodesFailAndGiveTheCacheBack)
     EXPECT_EQ(test::ThrownMessage([&] { Make("<EmitterName>puff</EmitterName>"); }),
               "XML node error: E. Missing or invalid child: Source{os}");
     EXPECT_EQ(test::ThrownMessage([&] { Make("<Source>fx/empty.pyro</Source>"); }),
-              "Particle effects file has no emitters: 'fx/empty.pyro'.");
+              "Particle effects file has no emitters: 'fx/empty.pyro' (" + Node("<Source/>")->Where("Source{os}") + ").");
     EXPECT_EQ(test::ThrownMessage([&] { Make("<Source>fx/a.pyro</Source><EmitterName>none</EmitterName>"); }),
               "Emitter not found: 'none'");
     EXPECT_EQ(Cache(), nullptr);

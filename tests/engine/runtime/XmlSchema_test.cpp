@@ -2,6 +2,7 @@
 
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
+#include "engine/runtime/XmlValue.h"
 #include "support/LogCapture.h"
 #include "support/XmlText.h"
 
@@ -58,7 +59,7 @@ TEST(XmlSchemaTest, EachMistakeIsNamedWithItsLineAndTheNearestName)
          "c.xml, line 3: Count holds '2.5', which is not a whole number; it is not read."},
         {"a count with blanks", "<Count> 12 </Count>", nullptr},
         {"a flag written no", "<Enabled>no</Enabled>",
-         "c.xml, line 3: Enabled holds 'no', which is not a flag; it reads as false. A flag is written true or false."},
+         "c.xml, line 3: Enabled holds 'no', which is not a flag (true or false); it reads as false."},
         {"an attribute no reader reads", "<Name lang=\"en\">a</Name>",
          "c.xml, line 3: the attribute lang of Name is not known; it is not read."},
         {"an element in the wrong place", "<Script>x</Script>",
@@ -76,6 +77,55 @@ TEST(XmlSchemaTest, EachMistakeIsNamedWithItsLineAndTheNearestName)
         ASSERT_EQ(found.size(), 1u);
         EXPECT_NE(found[0].find(planted.warning), std::string::npos) << found[0];
     }
+}
+
+// The schema, a reader's own gate and the settings reader say a value that does not read in
+// one wording: the same mistake met by each is one line of the log.
+TEST(XmlSchemaTest, EveryPathNamesAValueThatDoesNotReadInOneWording)
+{
+    const auto root = ParseXml("<Catalogue>\n<Entry1 id=\"1\">\n<Count>four</Count>\n</Entry1>\n</Catalogue>");
+    const std::vector<std::string> found = XmlFactory::ApplySchema(*root, Catalogue(), "c.xml");
+    ASSERT_EQ(found.size(), 1u);
+    const int value = 0;
+    EXPECT_EQ(ValueMistake("c.xml, line 3", "Count", "four", ValueKind(value)), found[0]);
+}
+
+// A number of a key of the table of limits (DataLimits) is checked against them where the
+// document's root is the table's: named with the limits and what its reader does with it.
+TEST(XmlSchemaTest, ANumberOutsideItsLimitsIsNamedWithThem)
+{
+    using E = XmlSchemaElement;
+    const XmlSchema project("project", {E::Holder("project", {"ClickPenalty"}),
+                                        E::Holder("ClickPenalty", {"WrongClicksCount"}),
+                                        E::Text("WrongClicksCount", e_XmlText::Whole)});
+    const XmlSchema other("other", {E::Holder("other", {"WrongClicksCount"}),
+                                    E::Text("WrongClicksCount", e_XmlText::Whole)});
+    struct Case {
+        const char * count;
+        const char * warning;
+    };
+    for (const Case & c : {Case{"1", nullptr}, Case{"1000", nullptr},
+                           Case{"0", "p.xml, line 3: WrongClicksCount holds '0', which is not a whole number from 1 "
+                                     "to 1000; it is used as written."},
+                           Case{"1001", "which is not a whole number from 1 to 1000"},
+                           Case{"x", "p.xml, line 3: WrongClicksCount holds 'x', which is not a whole number; it is "
+                                     "not read."}}) {
+        SCOPED_TRACE(c.count);
+        const std::vector<std::string> found = XmlFactory::ApplySchema(
+            *ParseXml(std::string("<project>\n<ClickPenalty>\n<WrongClicksCount>") + c.count +
+                      "</WrongClicksCount>\n</ClickPenalty>\n</project>"),
+            project, "p.xml");
+        if (!c.warning) {
+            EXPECT_TRUE(found.empty()) << found.front();
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_NE(found[0].find(c.warning), std::string::npos) << found[0];
+    }
+    EXPECT_TRUE(XmlFactory::ApplySchema(*ParseXml("<other><WrongClicksCount>0</WrongClicksCount></other>"), other,
+                                        "o.xml")
+                    .empty())
+        << "the limits are those of the table's document";
 }
 
 TEST(XmlSchemaTest, AnotherRootAndAnAttributeOfAnotherCaseAreNamed)
@@ -134,7 +184,7 @@ TEST(XmlSchemaTest, GroupsAttributeValuesAndReferences)
         {"a volume that is no number", "<Name>bell_ring</Name><File1 volume=\"loud\">b.ogg</File1>",
          "s.xml, line 4: the attribute volume of File1 holds 'loud', which is not a number; it is not read."},
         {"a loop written yes", "<Name>bell_ring</Name><File1 loop=\"yes\">b.ogg</File1>",
-         "s.xml, line 4: the attribute loop of File1 holds 'yes', which is not a flag; it reads as false."},
+         "s.xml, line 4: the attribute loop of File1 holds 'yes', which is not a flag (true or false); it reads as false."},
         {"a mixer that is not given", "<Name>bell_ring</Name><Mixer>musik</Mixer>",
          "s.xml, line 4: Mixer holds 'musik', which names no mixer; did you mean music?"},
         {"a default that names no sound", "<Name>gong</Name>",

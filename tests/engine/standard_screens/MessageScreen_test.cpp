@@ -263,10 +263,14 @@ TEST_F(MessageScreenTest, TheMessageTextIsRequired)
     game.Edit("xml/framework.xml", "<Message><Position>", "<Body><Position>");
     game.Edit("xml/framework.xml", "</Message>\n        </TText>", "</Body>\n        </TText>");
     ScreenRefCounterPtr<MessageScreen> prototype;
-    EXPECT_EQ(test::ThrownMessage([&] {
-                  manager->GetStandardScreens().GetScreen(e_StandardScreenType::Message, prototype);
-              }),
-              "T-object was not found: check the object name and type. ObjectName = Message (class zyn::TText).");
+    const std::string message = test::ThrownMessage(
+        [&] { manager->GetStandardScreens().GetScreen(e_StandardScreenType::Message, prototype); });
+    EXPECT_EQ(message.rfind("T-object was not found: check the object name and type. ObjectName = Message (class "
+                            "zyn::TText). It is missing from framework/Popups/Message (",
+                            0),
+              0u)
+        << message;
+    EXPECT_NE(message.find("xml/framework.xml, line "), std::string::npos) << message;
 }
 
 // A message box shown again with a longer text grows again up to its described height, and

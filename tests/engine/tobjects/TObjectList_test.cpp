@@ -165,9 +165,11 @@ TEST_F(TObjectListTest, TypedLookUpsCompareWholePathElements)
     EXPECT_TRUE(list->FindTypedObject("OK", control));
     EXPECT_FALSE(FindTObject("MobileOnly", found, *list));
     EXPECT_FALSE(FindTObject("Later", found, *list));  // still a proxy
-    EXPECT_EQ(test::ThrownMessage([&] { list->GetTypedObject("Missing", found); }),
-              "T-object was not found: check the object name and type. ObjectName = Missing "
-              "(class zyn::test::ProbeTObject).");
+    // The message names the screen's settings with their file and line.
+    EXPECT_THAT(test::ThrownMessage([&] { list->GetTypedObject("Missing", found); }),
+                ::testing::MatchesRegex("T-object was not found: check the object name and type\\. ObjectName = "
+                                        "Missing \\(class zyn::test::ProbeTObject\\)\\. It is missing from "
+                                        "screens/Menu \\(.*xml/screens\\.xml, line [0-9]+\\)\\."));
     EXPECT_FALSE(list->GetTypedObject("Missing", found, false));
     EXPECT_TRUE(list->GetTypedObject("Background", found, true));
     EXPECT_EQ(found->GetObjectName(), "Background");

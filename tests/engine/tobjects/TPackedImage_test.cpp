@@ -128,7 +128,9 @@ TEST_F(TPackedImageTest, ListedImagesComeFromTheirAtlasAndOthersFromTheirFile)
     }
     EXPECT_EQ(Make("OwnIndex")->GetSprite()->GetWidth(), 30);
 
-    EXPECT_EQ(test::ThrownMessage([&] { Make("Broken"); }), "Invalid PackedImageRects string.");
+    EXPECT_EQ(test::ThrownMessage([&] { Make("Broken"); }),
+              "Invalid PackedImageRects string. The packed picture gfx/broken of gfx_packed_PC/quads is shown by "
+              "Broken (" + EasySettings("screens/Test/TPackedImage/Broken")->Where() + ").");
 
     // A clone reads "Source{os}" again, not the source given at construction.
     RefCounterPtr<TPackedImage> given(new TPackedImage(*screen, packed->GetObjectNode(), "gfx/plain"));

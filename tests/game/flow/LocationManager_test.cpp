@@ -110,6 +110,31 @@ TEST_F(LocationCatalogueTest, ANameListedAgainIsNamedAndLeftOut)
     EXPECT_EQ(log.Texts(zyn::e_LogRecord::Warning), expected) << "each mistake is named once";
 }
 
+// A level written by mistake inside another level's entry comes first in the document, but
+// the box's own entry, nearer the top of the catalogue, keeps the name: the box keeps its
+// levels, and the nested entry is named with the line of the one that counts.
+TEST_F(LocationCatalogueTest, ALevelWrittenInsideAnotherLevelLeavesTheBoxItsOwn)
+{
+    data.WriteDocument("xml/locations.xml",
+                       "<Locations>\n<Location>\n<Name>box_mill</Name>\n<Source>b</Source>\n"
+                       "<Location>\n<Name>mill</Name>\n<Source>t</Source>\n"
+                       "<Location><Name>attic</Name><Source>t</Source></Location>\n</Location>\n"
+                       "<Location><Name>attic</Name><Source>t</Source></Location>\n</Location>\n</Locations>");
+    zyn::test::LogCapture log;
+    LocationTree tree;
+    tree.Load(std::string());
+    ASSERT_EQ(tree.GetRoot().GetChildren().size(), 1u);
+    const LocationTreeEntry & box = *tree.GetRoot().GetChildren()[0];
+    ASSERT_EQ(box.GetChildren().size(), 2u);
+    EXPECT_EQ(box.GetChildren()[0]->GetName(), "mill");
+    EXPECT_TRUE(box.GetChildren()[0]->GetChildren().empty());
+    EXPECT_EQ(box.GetChildren()[1]->GetName(), "attic");
+    const std::vector<std::string> expected = {
+        "xml/locations.xml, line 8: the Location attic is listed again nearer the top of the catalogue "
+        "(xml/locations.xml, line 10), which counts; this one is left out."};
+    EXPECT_EQ(log.Texts(zyn::e_LogRecord::Warning), expected);
+}
+
 TEST_F(LocationCatalogueTest, MissingCatalogueIsEmpty)
 {
     std::vector<std::string> names;

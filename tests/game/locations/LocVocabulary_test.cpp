@@ -31,17 +31,18 @@ TEST_F(LocVocabularyTest, MissingDocumentLeavesItEmpty)
 TEST_F(LocVocabularyTest, TextsAndHighestIdNumber)
 {
     m_Data.WriteTextObjects("<ID7><EN>Cup</EN><DE>Tasse</DE><EN>Mug</EN></ID7>"
-                            "<ID12><EN>Key</EN></ID12>"
+                            "<ID12><EN>Key</EN><EN>Keys</EN></ID12>"
                             "<lamp><EN>Lamp</EN></lamp>"
                             "<IDx><EN>Rope</EN></IDx>"
                             "<ID99999999999><EN>Overflow</EN></ID99999999999>"
                             "<ID7><DE>Becher</DE></ID7>");
     const RefCounterPtr<LocVocabulary> vocabulary = new LocVocabulary;
     EXPECT_EQ(vocabulary->GetHighestIdNumber(), 12);
-    // A key or language given again is named by the document's schema; the first one counts.
-    EXPECT_EQ(vocabulary->GetText("ID7", "DE"), "Tasse");
-    EXPECT_EQ(vocabulary->GetText("ID7", "EN"), "Cup");
-    EXPECT_EQ(vocabulary->GetText("ID12", "EN"), "Key");
+    // A text id or language given again is named by the document's schema; the later one
+    // counts, a text id's whole entry replacing the earlier one.
+    EXPECT_EQ(vocabulary->GetText("ID7", "DE"), "Becher");
+    EXPECT_EQ(vocabulary->GetText("ID7", "EN"), "");
+    EXPECT_EQ(vocabulary->GetText("ID12", "EN"), "Keys");
     EXPECT_EQ(vocabulary->GetText("ID12", "DE"), "");
     EXPECT_EQ(vocabulary->GetText("lamp", "EN"), "Lamp");
     EXPECT_EQ(vocabulary->GetText("Lamp", "EN"), "");

@@ -130,14 +130,17 @@ TEST_F(LocationSettingsTest, LevelExpirationTimesTable)
              Case{"<Default>90, 120</Default>", 90, 120},
              Case{"<Default>75</Default>", 75, 75},
              Case{"<Default></Default>", 60, 60},
-             // A list that does not read whole is named and not read.
-             Case{"<Default>30,x,45</Default>", 60, 60},
-             Case{"<Default>30,</Default>", 60, 60},
+             // An item that does not read is named and counts as 60; the others keep their place.
+             Case{"<Default>30,x,45</Default>", 30, 60},
+             Case{"<Default>x,45</Default>", 60, 45},
+             Case{"<Default>30,</Default>", 30, 60},
              Case{"<Default>99999999999</Default>", 60, 60},
              Case{"", 60, 60},
              Case{"<Default>90, 120</Default><small>10,20</small>", 10, 20},
-             Case{"<Default>90, 120</Default><small/>", 90, 120},
-             Case{"<Default>90, 120</Default><small>abc</small>", 90, 120},
+             // The location's own key, even empty or unread, stands for the default one.
+             Case{"<Default>90, 120</Default><small/>", 60, 60},
+             Case{"<Default>90, 120</Default><small>abc</small>", 60, 60},
+             Case{"<Default>90, 120</Default><small>abc, 20</small>", 60, 20},
              Case{"<Default>90, 120</Default><Small>10</Small>", 90, 120},
          }) {
         m_Data.WriteProjectSettings(std::string("<GameParameters><LevelExpirationTime>") + c.times +

@@ -76,6 +76,10 @@ const DocumentKind c_Texts{"xml/text_project.xml", zyn::EngineDataSchemas::Texts
                            "<Texts>\n<Popups>\n<Pause>\n<EN>Paused</EN>\n<DE>Pause</DE>\n<ALL>x</ALL>\n</Pause>\n"
                            "<Empty />\n</Popups>\n</Texts>",
                            {{"language", {"EN", "DE"}}}};
+const DocumentKind c_Vocabulary{"xml/text_objects.xml", zyn::EngineDataSchemas::Vocabulary(),
+                                "<Texts>\n<ID1>\n<EN>Cup</EN>\n<DE>Tasse</DE>\n</ID1>\n<ID2>\n<EN>Key</EN>\n</ID2>\n"
+                                "</Texts>",
+                                {{"language", {"EN", "DE"}}}};
 const DocumentKind c_Trophies{"xml/project.xml", GameDataSchemas::Trophies(),
                               "<Trophies>\n<Miller>\n<SolvedBoxName>box_mill</SolvedBoxName>\n<IsModal>1</IsModal>\n"
                               "</Miller>\n<Helper>\n<UsedTool>tool_1</UsedTool>\n<Count>3</Count>\n</Helper>\n"
@@ -172,7 +176,7 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
          "xml/animations.xml, line 6: the element Objcet of Animation is not known; did you mean Object? It is not "
          "read."},
         {"an animation flag written yes", c_Animations, "<PlayOnce>true</PlayOnce>", "<PlayOnce>yes</PlayOnce>",
-         "xml/animations.xml, line 7: PlayOnce holds 'yes', which is not a flag; it reads as false."},
+         "xml/animations.xml, line 7: PlayOnce holds 'yes', which is not a flag (true or false); it reads as false."},
         {"a frame count that is no number", c_Animations, "<FrameCount>2</FrameCount>",
          "<FrameCount>two</FrameCount>",
          "xml/animations.xml, line 9: FrameCount holds 'two', which is not a number; it is not read."},
@@ -189,9 +193,9 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
          "xml/levels.xml, line 5: the element levelName of Level1 is not known; did you mean LevelName? It is not "
          "read."},
         {"a shuffle written yes", c_Levels, "<Shuffle>true</Shuffle>", "<Shuffle>yes</Shuffle>",
-         "xml/levels.xml, line 10: Shuffle holds 'yes', which is not a flag; it reads as false."},
+         "xml/levels.xml, line 10: Shuffle holds 'yes', which is not a flag (true or false); it reads as false."},
         {"a clonable flag written yes", c_Extension, "<Clonable>true</Clonable>", "<Clonable>yes</Clonable>",
-         "xml/locations/pond_ext.xml, line 4: Clonable holds 'yes', which is not a flag; it reads as false."},
+         "xml/locations/pond_ext.xml, line 4: Clonable holds 'yes', which is not a flag (true or false); it reads as false."},
         {"an extract id that is no number", c_Extension, "<ExtractId>3</ExtractId>", "<ExtractId>III</ExtractId>",
          "xml/locations/pond_ext.xml, line 8: ExtractId holds 'III', which is not a whole number; it is not read."},
         {"a misspelt InsertBefore", c_Extension, "<InsertBefore>reeds</InsertBefore>",
@@ -218,7 +222,7 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
         {"a trophy count that is no number", c_Trophies, "<Count>3</Count>", "<Count>three</Count>",
          "xml/project.xml, line 8: Count holds 'three', which is not a whole number; it is not read."},
         {"a trophy flag written yes", c_Trophies, "<IsModal>1</IsModal>", "<IsModal>yes</IsModal>",
-         "xml/project.xml, line 4: IsModal holds 'yes', which is not a flag; it reads as false."},
+         "xml/project.xml, line 4: IsModal holds 'yes', which is not a flag (true or false); it reads as false."},
         {"a misspelt key of the game context", c_Framework, "<Fullscreen>false</Fullscreen>",
          "<Fulscreen>false</Fulscreen>",
          "xml/framework.xml, line 4: the element Fulscreen of Window is not known; did you mean Fullscreen? It is not "
@@ -243,7 +247,7 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
          "xml/framework.xml, line 28: LongPress holds 'half', which is not a number; it is not read."},
         {"a popups' default written yes", c_Framework, "<CloseOnOutsideClick>true</CloseOnOutsideClick>",
          "<CloseOnOutsideClick>yes</CloseOnOutsideClick>",
-         "xml/framework.xml, line 31: CloseOnOutsideClick holds 'yes', which is not a flag; it reads as false."},
+         "xml/framework.xml, line 31: CloseOnOutsideClick holds 'yes', which is not a flag (true or false); it reads as false."},
         {"a popup's property among the popups' defaults", c_Framework,
          "<CloseOnOutsideClick>true</CloseOnOutsideClick>", "<TimeForBonusCountDown>3</TimeForBonusCountDown>",
          "xml/framework.xml, line 31: the element TimeForBonusCountDown of TPopup is not known"},
@@ -304,6 +308,13 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
         {"a language given twice", c_Texts, "<ALL>x</ALL>", "<EN>Halt</EN>",
          "xml/text_project.xml, line 6: EN of Pause is given already (line 4); the first counts, this one is not "
          "read."},
+        {"a text id given twice in the vocabulary", c_Vocabulary, "<ID2>\n<EN>Key</EN>\n</ID2>",
+         "<ID1>\n<EN>Key</EN>\n</ID1>",
+         "xml/text_objects.xml, line 6: ID1 of Texts is given already (line 2); this one counts, the earlier one is "
+         "not read."},
+        {"a language given twice in the vocabulary", c_Vocabulary, "<DE>Tasse</DE>", "<EN>Mug</EN>",
+         "xml/text_objects.xml, line 4: EN of ID1 is given already (line 3); this one counts, the earlier one is not "
+         "read."},
         {"a tool key in lower case", c_Project, "<Cost>400</Cost>", "<cost>400</cost>",
          "xml/project.xml, line 21: the element cost of tool_1 is not known; did you mean Cost? It is not read."},
         {"a misspelt trophy key among the game's settings", c_Project, "<UsedTool>tool_1</UsedTool>",
@@ -319,7 +330,7 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
          "xml/project.xml, line 11: GiftBoxes holds 'box_pnd', which names no box; did you mean box_pond?"},
     };
     for (const DocumentKind * kind : {&c_Sounds, &c_AtlasIndex, &c_SpriteAtlas, &c_Animations, &c_Catalogue, &c_Levels,
-                                      &c_Extension, &c_Quads, &c_Texts, &c_Trophies, &c_Framework, &c_Project,
+                                      &c_Extension, &c_Quads, &c_Texts, &c_Vocabulary, &c_Trophies, &c_Framework, &c_Project,
                                       &c_ProjectTables, &c_Values, &c_GameValues, &c_LocationValues, &c_LevelTexts}) {
         const auto root = zyn::test::ParseXml(kind->sound);
         const std::vector<std::string> found = zyn::XmlFactory::ApplySchema(*root, kind->schema, kind->file, kind->given);

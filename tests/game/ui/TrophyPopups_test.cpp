@@ -335,8 +335,14 @@ TEST(GameAwardPopupDescriptionTest, AMissingHowToCloseFailsTheConstruction)
     zyn::test::TrophyScreenOptions options;
     options.withHowToClose = false;
     TrophyScene scene(options);
-    EXPECT_EQ(zyn::test::ThrownMessage([&scene] { GameAwardPopup(*scene.setup->context, scene.Trophy(0)); }),
-              "T-object was not found: check the object name and type. ObjectName = HowToClose (class zyn::TText).");
+    const std::string message =
+        zyn::test::ThrownMessage([&scene] { GameAwardPopup(*scene.setup->context, scene.Trophy(0)); });
+    EXPECT_EQ(message.rfind("T-object was not found: check the object name and type. ObjectName = HowToClose (class "
+                            "zyn::TText). It is missing from project/Popups/GameAward (",
+                            0),
+              0u)
+        << message;
+    EXPECT_NE(message.find("xml/project.xml, line "), std::string::npos) << message;
 }
 
 } // namespace

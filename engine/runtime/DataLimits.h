@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+
+// The numbers that a key of a data document takes, and what its reader does with a number
+// outside them.
+struct DataLimit {
+    // The root element of the document ("project"), or "" for every document.
+    std::string document;
+    // The name of the key's element in the document's schema ("WrongClicksCount", or
+    // "TObject Width" for the width that every object and screen reads).
+    std::string element;
+    // The key as the game maker's guide names it ("`Objects` of `Frenzy`").
+    std::string shown;
+    bool whole;
+    double low;
+    double high;
+    // What becomes of a number outside the limits, as the log says it ("it is used as written").
+    std::string outcome;
+};
+
+// The limits of the numbers of the settings documents, the level list and the sound
+// catalogue, in one table: the schema of each document names a number outside them with its
+// file and line (XmlSchema), and the game maker's guide lists them from the same table.
+class DataLimits {
+public:
+    DataLimits() = delete;
+
+    static const std::vector<DataLimit> & All();
+    // The limit of the element in a document of the root; null when its numbers take any value.
+    static const DataLimit * Find(const std::string & root, const std::string & element);
+    // The file as the guide names it: "`xml/project.xml`", or "every settings file".
+    static std::string ShownFile(const DataLimit & limit);
+    // What the key takes, as the log and the guide say it: "a whole number from 1 to 1000".
+    static std::string ShownKind(const DataLimit & limit);
+};
+
+} // namespace zyn
