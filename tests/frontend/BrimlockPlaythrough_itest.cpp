@@ -1156,7 +1156,7 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
         {user + "/PlayerManager.xml", "FIFO", "mkfifo {P}", "cannot be opened: It is a FIFO, not a file.", ""},
         {user + "/PlayerManager.xml", "link", "ln -s {P} {P}", "cannot be opened: " + link, ""},
         {player, "link", "ln -s " + nowhere + " {P}", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
-        {player, "link", "ln -s {P} {P}", "cannot be opened: Too many levels of symbolic links.", ""},
+        {player, "link", "ln -s {P} {P}", "cannot be opened: It is a symbolic link to \"" + player + "\", which is a loop of links.", ""},
         {user, "FIFO", "mkfifo {P}", "cannot be opened: It is a FIFO, not a folder.", ""},
         {user, "link", "ln -s " + nowhere + " {P}", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
     };
@@ -1390,7 +1390,8 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
         }
 
         // A crash once the game shows its first screen (a blocked player list keeps the menu
-        // away): its report goes into the log folder in use.
+        // away): its report goes into the log folder in use. Only the logs are read, never what
+        // is planted among them (grep would wait on a FIFO).
         const std::string logFolder = CurrentLogFolder(home);
         ASSERT_FALSE(logFolder.empty());
         // The logs written, not what is planted among them.
@@ -1410,8 +1411,9 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
                   0);
         pid = pid.substr(0, pid.find('\n'));
         EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
-                      c_GameRunLimit, "grep -qsF 'TScreen show. Id: framework/Screens/Loading' " +
-                                          test::QuoteForShell(logFolder) + "/zyn1-debug*.log")),
+                      c_GameRunLimit, "grep -qsF 'TScreen show. Id: framework/Screens/Loading' /dev/null $(find " +
+                                          test::QuoteForShell(logFolder) +
+                                          " -maxdepth 1 -type f -name 'zyn1-debug*.log')")),
                   0);
         ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid +
                                    "; " + test::TimeoutCommand(c_GameRunLimit, "") + "tail --pid=" + pid + " -f /dev/null"),
