@@ -71,8 +71,7 @@ ConfinedFolderPosix::ConfinedFolderPosix(const std::string & root, const std::st
     if (root.empty() || path.compare(0, root.size() + 1, root + "/") != 0) {
         ThrowStreamError(c_OpenFailure, path, "It does not lie inside \"" + root + "\".");
     }
-    const DataHomeFolder::Place place = DataHomeFolder::Locate(root);
-    Descriptor folder(::openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor folder(DataHomeFolder::OpenFolder(root));
     int error = errno;
     std::string reached = root;
     std::size_t from = root.size() + 1;
@@ -88,7 +87,7 @@ ConfinedFolderPosix::ConfinedFolderPosix(const std::string & root, const std::st
         if (name == "..") {
             ThrowStreamError(c_OpenFailure, path, "It does not lie inside \"" + root + "\".");
         }
-        const int next = ::openat(folder.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int next = ::openat(folder.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         error = errno;
         folder.Reset(next);
     }

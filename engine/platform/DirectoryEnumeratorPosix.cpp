@@ -26,15 +26,14 @@ struct DirCloser {
 DirectoryEnumeratorPosix::DirectoryEnumeratorPosix(const std::string & path) : m_Path(path)
 {
     if (!List(path, m_Entries)) {
-        ThrowStreamError("Error enumerating directory", path, SystemErrorText(errno));
+        ThrowStreamError("Error enumerating directory", path, DataHomeFolder::Explain(path, errno));
     }
 }
 
 bool DirectoryEnumeratorPosix::List(const std::string & path, std::vector<RefCounterPtr<DirectoryEntry>> & entries)
 {
     entries.clear();
-    const DataHomeFolder::Place place = DataHomeFolder::Locate(path);
-    const int folder = ::openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = DataHomeFolder::OpenFolder(path);
     std::unique_ptr<DIR, DirCloser> dir(folder < 0 ? nullptr : ::fdopendir(folder));
     if (!dir) {
         const int error = errno;

@@ -1,5 +1,6 @@
 #include "engine/platform/FaultHandler.h"
 
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/SystemInfo.h"
 
 #include <execinfo.h>
@@ -24,8 +25,15 @@ constexpr size_t c_PathSize = 4096;
 
 volatile sig_atomic_t s_Mode = c_ModeNone;
 volatile sig_atomic_t s_ExitCode = 0;
-char s_LogFilePath[c_PathSize];
+// The engine log, open for appending since it was set: a crash writes into the file the log
+// writes, wherever its path leads by then.
+volatile sig_atomic_t s_LogFile = -1;
+// The crash report's path, for its record, and where the handler makes it: a name below the
+// folder open here (the held data home, so that a data home moved meanwhile gets it), or
+// below the current folder or the root for a path outside the data home.
 char s_CrashDumpPath[c_PathSize];
+char s_CrashDumpName[c_PathSize];
+volatile sig_atomic_t s_CrashDumpBase = -1;
 // The monotonic reading at which the engine's time was 0, and the local time's offset from
 // UTC, so that a handler can write the record header of the log.
 std::int64_t s_TimeBaseNanoseconds = 0;
@@ -140,10 +148,7 @@ void AppendLocalTime(SignalText & text)
 // Appends one error record to the engine log, laid out as the log writes its records.
 void WriteErrorRecord(const char * message, const char * detail)
 {
-    if (s_LogFilePath[0] == '\0') {
-        return;
-    }
-    const int file = open(s_LogFilePath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int file = s_LogFile;
     if (file < 0) {
         return;
     }
@@ -159,20 +164,51 @@ void WriteErrorRecord(const char * message, const char * detail)
     text.Append(message);
     text.Append(detail);
     text.WriteTo(file);
-    close(file);
 }
 
-// Creates every missing folder of the path's parent.
-void MakeParentFolders(const char * path)
+// Opens the crash report anew: every missing folder on its way is made and each is entered
+// one name at a time, inside the data home without following a link and nowhere waiting on
+// a FIFO; only a regular file is written. -1 when it cannot be.
+int OpenCrashDump()
 {
-    char folder[c_PathSize];
-    std::strncpy(folder, path, c_PathSize - 1);
-    folder[c_PathSize - 1] = '\0';
-    for (char * slash = std::strchr(folder + 1, '/'); slash; slash = std::strchr(slash + 1, '/')) {
-        *slash = '\0';
-        mkdir(folder, 0755);
-        *slash = '/';
+    const int base = s_CrashDumpBase;
+    const bool inside = base >= 0;
+    const int noFollow = inside ? O_NOFOLLOW : 0;
+    char path[c_PathSize];
+    std::memcpy(path, s_CrashDumpName, c_PathSize);
+    char * name = path;
+    int folder = inside ? base : AT_FDCWD;
+    if (!inside && path[0] == '/') {
+        folder = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        while (*name == '/') {
+            ++name;
+        }
     }
+    for (char * slash = std::strchr(name, '/'); folder >= 0 && slash; slash = std::strchr(name, '/')) {
+        *slash = '\0';
+        if (*name != '\0') {
+            mkdirat(folder, name, 0755);
+            const int next = openat(folder, name, O_PATH | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | noFollow);
+            if (folder != base && folder != AT_FDCWD) {
+                close(folder);
+            }
+            folder = next;
+        }
+        name = slash + 1;
+    }
+    if (folder < 0) {
+        return -1;
+    }
+    const int file = openat(folder, name, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow, 0644);
+    if (folder != base && folder != AT_FDCWD) {
+        close(folder);
+    }
+    struct stat info {};
+    if (file >= 0 && (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(file, 0) != 0)) {
+        close(file);
+        return -1;
+    }
+    return file;
 }
 
 const char * SignalName(int signalNumber)
@@ -212,11 +248,10 @@ void CopyFile(const char * source, int target)
 // The crash report: signal, fault address, back trace and the memory map of the process.
 void WriteCrashDump(int signalNumber, const siginfo_t * info)
 {
-    if (s_CrashDumpPath[0] == '\0') {
+    if (s_CrashDumpName[0] == '\0') {
         return;
     }
-    MakeParentFolders(s_CrashDumpPath);
-    const int file = open(s_CrashDumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int file = OpenCrashDump();
     if (file < 0) {
         return;
     }
@@ -317,12 +352,28 @@ void SetMode(int mode)
 
 void FaultHandler::SetLogFilePath(const std::string & path)
 {
-    CopyPath(s_LogFilePath, path);
+    std::string why;
+    const int file = path.empty() ? -1 : DataHomeFolder::Open(path, O_WRONLY | O_APPEND | O_CREAT, why);
+    const int old = s_LogFile;
+    s_LogFile = file;
+    if (old >= 0) {
+        close(old);
+    }
 }
 
 void FaultHandler::SetCrashDumpPath(const std::string & path)
 {
+    std::string name;
+    const int base = path.empty() ? -1 : DataHomeFolder::OpenRoot(path, name);
+    // Cleared first, so that a fault meanwhile writes no report rather than a mixed one.
+    s_CrashDumpName[0] = '\0';
+    const int old = s_CrashDumpBase;
+    s_CrashDumpBase = base;
+    if (old >= 0) {
+        close(old);
+    }
     CopyPath(s_CrashDumpPath, path);
+    CopyPath(s_CrashDumpName, name.size() < c_PathSize ? name : std::string());
 }
 
 void FaultHandler::InstallSilentEnd()

@@ -5,11 +5,14 @@
 namespace zyn::impl {
 
 // Handles the faults of the process (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) on an
-// alternate stack. Nothing in a handler allocates: the paths it uses are copied into fixed
-// buffers beforehand and its records are formatted by hand.
+// alternate stack. Nothing in a handler allocates: the log file is opened and the data home
+// held open beforehand, the crash report's name below it is copied into a fixed buffer, and
+// its records are formatted by hand. So a crash after the data home was moved writes into the
+// moved folder, never at its old path, and follows no link inside it.
 class FaultHandler {
 public:
-    // The engine log file that fault records are appended to; empty while no log is open.
+    // The engine log file that fault records are appended to, opened now (DataHomeFolder::Open);
+    // empty while no log is open.
     static void SetLogFilePath(const std::string & path);
     // The crash report written on a fault; empty for none.
     static void SetCrashDumpPath(const std::string & path);

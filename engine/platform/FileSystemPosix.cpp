@@ -23,7 +23,7 @@ namespace {
 
 [[noreturn]] void ThrowPathError(const std::string & lead, const std::string & path, int error)
 {
-    ThrowStreamError(lead, path, SystemErrorText(error));
+    ThrowStreamError(lead, path, DataHomeFolder::Explain(path, error));
 }
 
 [[noreturn]] void ThrowTwoPathError(const std::string & lead, const std::string & from, const std::string & to,
@@ -50,22 +50,18 @@ struct stat GetInfo(const std::string & path)
 
 int Unlink(const std::string & path, int flags)
 {
-    const DataHomeFolder::Place place = DataHomeFolder::Locate(path);
-    return ::unlinkat(place.folder, place.name.c_str(), flags);
+    return DataHomeFolder::Remove(path, flags);
 }
 
 int MakeFolder(const std::string & path)
 {
-    const DataHomeFolder::Place place = DataHomeFolder::Locate(path);
-    return ::mkdirat(place.folder, place.name.c_str(), 0777);
+    return DataHomeFolder::MakeFolder(path);
 }
 
 // rename(2) would silently replace an existing target; a move never does.
 int MoveWithoutReplacing(const std::string & from, const std::string & to)
 {
-    const DataHomeFolder::Place source = DataHomeFolder::Locate(from);
-    const DataHomeFolder::Place target = DataHomeFolder::Locate(to);
-    const int result = ::renameat2(source.folder, source.name.c_str(), target.folder, target.name.c_str(), RENAME_NOREPLACE);
+    const int result = DataHomeFolder::Move(from, to, RENAME_NOREPLACE);
     if (result == 0 || errno != EINVAL) {
         return result;
     }
@@ -75,7 +71,7 @@ int MoveWithoutReplacing(const std::string & from, const std::string & to)
         errno = EEXIST;
         return -1;
     }
-    return ::renameat(source.folder, source.name.c_str(), target.folder, target.name.c_str());
+    return DataHomeFolder::Move(from, to, 0);
 }
 
 bool StartsWithNoCase(const std::string & text, const std::string & prefix)

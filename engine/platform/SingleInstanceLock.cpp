@@ -1,5 +1,6 @@
 #include "engine/platform/SingleInstanceLock.h"
 
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/StreamError.h"
@@ -69,9 +70,9 @@ SingleInstanceLock::SingleInstanceLock(const std::string & dataHome) : m_DataHom
         return;
     }
     // Links are followed: the folder that the path leads to now is the one the game uses.
-    m_Folder = ::open(dataHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_Folder = ::open(dataHome.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (m_Folder < 0) {
-        m_Failure = SystemErrorText(errno);
+        m_Failure = DataHomeFolder::Explain(dataHome, errno);
         return;
     }
     int result = 0;

@@ -94,7 +94,7 @@ void ApplicationDataStorage::CreateLocation() const
         FileSystem & fileSystem = FileSystem::Instance();
         fileSystem.CreateFolder(m_Location);
         if (!fileSystem.IsDirectory(m_Location)) {
-            reason = impl::SystemErrorText(ENOTDIR);
+            reason = DataHomeFolder::Explain(m_Location, ENOTDIR);
         } else if (DataHomeFolder::Access(m_Location, W_OK | X_OK) != 0) {
             reason = impl::SystemErrorText(errno);
         }

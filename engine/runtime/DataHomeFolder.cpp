@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -27,21 +29,67 @@ HeldRoot & Held()
 }
 
 // Why an entry that is no regular file is not taken for one.
-std::string KindText(mode_t mode)
+std::string KindText(mode_t mode, const char * wanted = "a file")
 {
-    return "It is " + DataHomeFolder::DescribeKind(mode) + ", not a file.";
+    return "It is " + DataHomeFolder::DescribeKind(mode) + ", not " + wanted + ".";
 }
 
-// Says why an open failed: a link that was not followed is named as such (the system answers
-// it with ELOOP, as it answers a loop of links); else the system's reason.
-std::string OpenFailure(const DataHomeFolder::Place & place, int error)
+// The kind of the entry itself, links not followed; 0 when it cannot be examined.
+mode_t KindAt(int folder, const std::string & name)
 {
     struct stat info {};
-    if (error == ELOOP && place.inside &&
-        ::fstatat(place.folder, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
-        return KindText(info.st_mode);
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? info.st_mode : 0;
+}
+
+std::shared_ptr<const int> Owning(int descriptor)
+{
+    return std::shared_ptr<const int>(new int(descriptor), [](const int * kept) {
+        ::close(*kept);
+        delete kept;
+    });
+}
+
+// The names of a path below the held folder, without empty ones and ".".
+std::vector<std::string> SplitNames(const std::string & relative)
+{
+    std::vector<std::string> names;
+    std::size_t from = 0;
+    while (from <= relative.size()) {
+        const std::size_t end = std::min(relative.find('/', from), relative.size());
+        const std::string name = relative.substr(from, end - from);
+        if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+        from = end + 1;
     }
-    return impl::SystemErrorText(error);
+    return names;
+}
+
+// A place whose folder the calls refuse with errno set.
+bool Unreached(const DataHomeFolder::Place & place)
+{
+    if (place.folder >= 0 || !place.inside) {
+        return false;
+    }
+    errno = place.error;
+    return true;
+}
+
+// Outside the data home links are followed: the first entry on the way to the path (or the
+// path itself) that leads to no folder, said as what it leads to.
+std::string ExplainOutside(const std::string & path)
+{
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string level = path.substr(0, end);
+        struct stat info {};
+        if (!level.empty() && ::stat(level.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+            return level == path ? KindText(info.st_mode, "a folder")
+                                 : "Its folder \"" + level + "\" is " + DataHomeFolder::DescribeKind(info.st_mode) + ", not a folder.";
+        }
+        if (end == std::string::npos) {
+            return impl::SystemErrorText(ENOTDIR);
+        }
+    }
 }
 
 } // namespace
@@ -71,18 +119,56 @@ std::string DataHomeFolder::GetRoot()
     return held.path;
 }
 
-DataHomeFolder::Place DataHomeFolder::Locate(const std::string & path)
+int DataHomeFolder::OpenRoot(const std::string & path, std::string & name)
 {
     HeldRoot & held = Held();
     const std::lock_guard<std::mutex> lock(held.mutex);
     const std::string & root = held.path;
+    name = path;
     if (held.descriptor < 0 || path.compare(0, root.size(), root) != 0 ||
         (path.size() > root.size() && path[root.size()] != '/' && root != "/")) {
-        return Place{AT_FDCWD, path, false};
+        return -1;
     }
     // The name below the folder never starts with "/", which would make it absolute again.
     const std::size_t from = path.find_first_not_of('/', root.size());
-    return Place{held.descriptor, from == std::string::npos ? std::string(".") : path.substr(from), true};
+    name = from == std::string::npos ? std::string(".") : path.substr(from);
+    return ::openat(held.descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+DataHomeFolder::Place DataHomeFolder::Locate(const std::string & path)
+{
+    std::string relative;
+    const int root = OpenRoot(path, relative);
+    if (root < 0) {
+        return Place{AT_FDCWD, path, false, 0, std::string(), 0, nullptr};
+    }
+    Place place{root, ".", true, 0, std::string(), 0, Owning(root)};
+    const std::vector<std::string> names = SplitNames(relative);
+    std::string reached = path.substr(0, path.size() - relative.size());
+    while (!reached.empty() && reached.back() == '/' && reached.size() > 1) {
+        reached.pop_back();
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (names[k] == "..") {
+            // The way back up could leave the data home.
+            return Place{-1, names.back(), true, EACCES, reached, 0, nullptr};
+        }
+        if (k + 1 == names.size()) {
+            place.name = names[k];
+            break;
+        }
+        reached += "/" + names[k];
+        // O_PATH asks no right to read the folder, only to pass through it, as a path would.
+        const int next = ::openat(place.folder, names[k].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (next < 0) {
+            const int error = errno;
+            const mode_t kind = error == ENOTDIR || error == ELOOP ? KindAt(place.folder, names[k]) : 0;
+            return Place{-1, names.back(), true, kind != 0 ? ENOTDIR : error, reached, kind, nullptr};
+        }
+        place.folder = next;
+        place.owner = Owning(next);
+    }
+    return place;
 }
 
 std::string DataHomeFolder::DescribeKind(mode_t mode)
@@ -95,33 +181,113 @@ std::string DataHomeFolder::DescribeKind(mode_t mode)
                             : "a device";
 }
 
-std::string DataHomeFolder::GetSystemPath(const std::string & path)
-{
-    const Place place = Locate(path);
-    return place.inside ? "/proc/self/fd/" + std::to_string(place.folder) + "/" + place.name : path;
-}
-
 bool DataHomeFolder::Examine(const std::string & path, struct stat & info, int flags)
 {
     const Place place = Locate(path);
-    return ::fstatat(place.folder, place.name.c_str(), &info, flags) == 0;
+    if (Unreached(place)) {
+        return false;
+    }
+    return ::fstatat(place.folder, place.name.c_str(), &info, flags | (place.inside ? AT_SYMLINK_NOFOLLOW : 0)) == 0;
 }
 
 int DataHomeFolder::Access(const std::string & path, int mode)
 {
     const Place place = Locate(path);
+    if (Unreached(place)) {
+        return -1;
+    }
+    if (place.inside && S_ISLNK(KindAt(place.folder, place.name))) {
+        errno = ELOOP;
+        return -1;
+    }
     return ::faccessat(place.folder, place.name.c_str(), mode, 0);
+}
+
+int DataHomeFolder::Remove(const std::string & path, int flags)
+{
+    const Place place = Locate(path);
+    return Unreached(place) ? -1 : ::unlinkat(place.folder, place.name.c_str(), flags);
+}
+
+int DataHomeFolder::MakeFolder(const std::string & path)
+{
+    const Place place = Locate(path);
+    return Unreached(place) ? -1 : ::mkdirat(place.folder, place.name.c_str(), 0777);
+}
+
+int DataHomeFolder::Move(const std::string & from, const std::string & to, unsigned flags)
+{
+    const Place source = Locate(from);
+    const Place target = Locate(to);
+    if (Unreached(source) || Unreached(target)) {
+        return -1;
+    }
+    if (flags == 0) {
+        return ::renameat(source.folder, source.name.c_str(), target.folder, target.name.c_str());
+    }
+    return ::renameat2(source.folder, source.name.c_str(), target.folder, target.name.c_str(), flags);
+}
+
+int DataHomeFolder::ReadLink(const std::string & path, std::string & target)
+{
+    const Place place = Locate(path);
+    if (Unreached(place)) {
+        return -1;
+    }
+    char text[4096];
+    const ssize_t length = ::readlinkat(place.folder, place.name.c_str(), text, sizeof(text));
+    target.assign(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+    return static_cast<int>(length);
+}
+
+int DataHomeFolder::OpenFolder(const std::string & path)
+{
+    const Place place = Locate(path);
+    if (Unreached(place)) {
+        return -1;
+    }
+    return ::openat(place.folder, place.name.c_str(),
+        O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | (place.inside ? O_NOFOLLOW : 0));
+}
+
+std::string DataHomeFolder::Explain(const std::string & path, int error)
+{
+    const Place place = Locate(path);
+    if (place.folder < 0 && place.blockedMode != 0) {
+        return "Its folder \"" + place.blocked + "\" is " + DescribeKind(place.blockedMode) + ", not a folder.";
+    }
+    if (error == ENOTDIR && !place.inside) {
+        return ExplainOutside(path);
+    }
+    // A link that was not followed, a FIFO that is not waited on and a socket, which cannot
+    // be opened at all, are said as what they are, not as the system's reason for the open.
+    const mode_t kind = place.inside && place.folder < 0 ? 0 : KindAt(place.folder, place.name);
+    if ((error == ELOOP || error == ENOTDIR) && S_ISLNK(kind) && place.inside) {
+        return KindText(kind);
+    }
+    if (error == ENOTDIR && kind != 0 && !S_ISDIR(kind)) {
+        return KindText(kind, "a folder");
+    }
+    if (error == ENXIO && (S_ISSOCK(kind) || S_ISFIFO(kind))) {
+        return KindText(kind);
+    }
+    return impl::SystemErrorText(error);
 }
 
 int DataHomeFolder::Open(const std::string & path, int flags, std::string & why)
 {
     const Place place = Locate(path);
+    if (Unreached(place)) {
+        why = Explain(path, place.error);
+        errno = place.error;
+        return -1;
+    }
     const bool regularOnly = place.inside || (flags & O_ACCMODE) == O_RDONLY;
     flags |= O_CLOEXEC | O_NOCTTY | (regularOnly ? O_NONBLOCK : 0) | (place.inside ? O_NOFOLLOW : 0);
     const int file = ::openat(place.folder, place.name.c_str(), flags, 0666);
     if (file < 0) {
         const int error = errno;
-        why = OpenFailure(place, error);
+        why = Explain(path, error);
         errno = error;
         return -1;
     }
@@ -143,6 +309,36 @@ int DataHomeFolder::Open(const std::string & path, int flags, std::string & why)
         return -1;
     }
     return file;
+}
+
+std::string DataHomeFolder::ChooseName(const std::string & folder, const std::string & name, bool wantFolder,
+    std::string & blocked)
+{
+    blocked.clear();
+    for (int number = 1; number <= c_NamesBeside; ++number) {
+        const std::string candidate = NameBeside(name, number, !wantFolder);
+        struct stat info {};
+        if (!Examine(folder + "/" + candidate, info, AT_SYMLINK_NOFOLLOW)) {
+            return candidate;
+        }
+        if (wantFolder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)) {
+            return candidate;
+        }
+        if (number == 1) {
+            blocked = KindText(info.st_mode, wantFolder ? "a folder" : "a file");
+        }
+    }
+    return name;
+}
+
+std::string DataHomeFolder::NameBeside(const std::string & name, int number, bool beforeExtension)
+{
+    if (number <= 1) {
+        return name;
+    }
+    const std::size_t dot = beforeExtension ? name.rfind('.') : std::string::npos;
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    return stem + "-" + std::to_string(number) + name.substr(stem.size());
 }
 
 } // namespace zyn

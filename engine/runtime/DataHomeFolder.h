@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 
 namespace zyn {
@@ -12,19 +13,32 @@ namespace zyn {
 // a folder above it renamed) therefore keeps getting this game's files, and a second game
 // that starts on the path and finds another folder there never shares one with it.
 //
+// Below the held folder every path is walked one name at a time, each folder on the way
+// opened without following a symbolic link and without waiting on a FIFO: a link in place of
+// a player's folder, of "UserData" or of "ProgramLog" leads nowhere, whatever it points to,
+// so nothing of the game is ever read or written outside the data home.
+//
 // Every file-system call of the engine asks Locate where a path lies; before Hold, and for
 // paths outside the data home, that is the path itself.
 class DataHomeFolder {
 public:
     DataHomeFolder() = delete;
 
-    // Where the system is to look for a path: a name relative to an open folder (AT_FDCWD
-    // and the path itself for a path outside the held data home).
+    // Where the system is to look for a path: one name in an open folder (AT_FDCWD and the
+    // path itself for a path outside the held data home).
     struct Place {
-        int folder;
+        // -1 when a folder on the way cannot be reached (error says why).
+        int folder = -1;
         std::string name;
         // Lies inside the held data home (or is it).
-        bool inside;
+        bool inside = false;
+        // errno of the folder on the way that cannot be reached; 0 when folder is open.
+        int error = 0;
+        // That folder's path, and what it is when it is there but no folder (0 otherwise).
+        std::string blocked;
+        mode_t blockedMode = 0;
+        // Keeps the folder open while the place is used.
+        std::shared_ptr<const int> owner;
     };
 
     // From now on the path root and every path below it lead into this open folder, wherever
@@ -34,28 +48,53 @@ public:
     static void Hold(const std::string & root, int folder);
     // The held data home's path ("" before Hold).
     static std::string GetRoot();
+    // A new descriptor of the held folder, for code that must reach it without asking (the
+    // fault handler), and the path's name below it ("." for the folder itself); -1 and the
+    // path unchanged for a path outside it. The caller closes the descriptor.
+    static int OpenRoot(const std::string & path, std::string & name);
 
     static Place Locate(const std::string & path);
-    // The located path as one path, for calls that take no folder (a C++ file stream): inside
-    // the data home the held folder's entry in /proc/self/fd, which the system resolves
-    // through the open folder, followed by the name.
-    static std::string GetSystemPath(const std::string & path);
     // stat(2) of the located path; flags as fstatat's (AT_SYMLINK_NOFOLLOW for the link
-    // itself). False with errno set when it cannot be examined.
+    // itself; inside the data home a link is never followed). False with errno set when it
+    // cannot be examined.
     static bool Examine(const std::string & path, struct stat & info, int flags);
-    // access(2) of the located path: 0, or -1 with errno set.
+    // access(2) of the located path: 0, or -1 with errno set (ELOOP for a link inside the
+    // data home, which leads nowhere).
     static int Access(const std::string & path, int mode);
+    // unlinkat(2), mkdirat(2), renameat2(2) and readlinkat(2) of the located paths: 0 (the
+    // length for ReadLink), or -1 with errno set.
+    static int Remove(const std::string & path, int flags);
+    static int MakeFolder(const std::string & path);
+    static int Move(const std::string & from, const std::string & to, unsigned flags);
+    static int ReadLink(const std::string & path, std::string & target);
+    // The folder at path, opened for reading (a link to a folder is followed only outside
+    // the data home); -1 with errno set when it cannot be.
+    static int OpenFolder(const std::string & path);
 
     // Opens a file once, as every reader and writer of files must: inside the data home a
     // symbolic link is not followed; no FIFO is waited on; and anything but a regular file is
     // refused, to be read anywhere, to be written inside the data home (outside it, a device
     // such as /dev/full may be written). flags are open(2)'s; the answer is the descriptor, in
     // blocking mode, or -1 and why in words for the player ("Permission denied.", "It is a
-    // FIFO, not a file.").
+    // FIFO, not a file.", "Its folder "…/UserData" is a symbolic link, not a folder.").
     static int Open(const std::string & path, int flags, std::string & why);
+    // Why the path could not be reached, in the same words, for a call that failed with error.
+    static std::string Explain(const std::string & path, int error);
     // What an entry of that kind is, for the player: "a folder", "a FIFO", "a symbolic link",
     // "a socket", "a device" or "a file".
     static std::string DescribeKind(mode_t mode);
+
+    // The name that a file (or, for a folder, a folder) of the game takes in the folder: name
+    // itself when nothing is there or what is there is of the kind wanted (links never are);
+    // else the first of "STEM-2.EXT", "STEM-3.EXT", … that is, beside what is kept there.
+    // What stands in the way goes to blocked, in words ("It is a FIFO, not a file."); ""
+    // when name itself is taken, and name when no name can be had.
+    static std::string ChooseName(const std::string & folder, const std::string & name, bool wantFolder,
+        std::string & blocked);
+    // The number-th of those names (1 for name itself, up to c_NamesBeside); the number goes
+    // before the extension, or at the end for a folder or a name whose extension is added later.
+    static std::string NameBeside(const std::string & name, int number, bool beforeExtension);
+    static constexpr int c_NamesBeside = 9;
 };
 
 } // namespace zyn

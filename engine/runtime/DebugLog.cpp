@@ -1,5 +1,6 @@
 #include "engine/runtime/DebugLog.h"
 
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FlagGuard.h"
@@ -7,6 +8,7 @@
 #include "engine/runtime/StreamError.h"
 #include "engine/runtime/SystemInfo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <iomanip>
@@ -101,6 +103,7 @@ DebugLogStream & DebugLog::GetStream(const std::string & name, e_LogRecord type,
     DebugLogStream & stream = found != m_Streams.end() ? *found->second : CreateStream(name, console);
     if (name == c_FrameworkStreamName) {
         WriteEarlyRecords(stream);
+        WriteNotes(stream);
     }
     WriteHeader(stream, type);
     return stream;
@@ -140,8 +143,30 @@ void DebugLog::WriteEarlyRecords(DebugLogStream & stream)
 
 std::string DebugLog::GetLogDirectory(e_LogGeneration generation) const
 {
-    return ApplicationDataStorage::Instance().GetDataDirectory("ProgramLog") +
-           (generation == e_LogGeneration::Current ? "/Current" : "/Previous");
+    return ChooseLogFolder(generation, nullptr);
+}
+
+std::string DebugLog::ChooseLogFolder(e_LogGeneration generation, std::vector<std::string> * notes) const
+{
+    const std::string location = ApplicationDataStorage::Instance().GetRootDirectory();
+    const std::string logs = location + "/" + ChooseLogName(location, "ProgramLog", true, notes);
+    const char * name = generation == e_LogGeneration::Current ? "Current" : "Previous";
+    return logs + "/" + ChooseLogName(logs, name, true, notes);
+}
+
+std::string DebugLog::ChooseLogName(const std::string & folder, const std::string & name, bool wantFolder,
+    std::vector<std::string> * notes)
+{
+    std::string blocked;
+    const std::string chosen = DataHomeFolder::ChooseName(folder, name, wantFolder, blocked);
+    if (notes && !blocked.empty()) {
+        const std::string note = "\"" + folder + "/" + name + "\" is kept as it is: " + blocked +
+                                 " The log uses \"" + folder + "/" + chosen + "\" instead.";
+        if (std::find(notes->begin(), notes->end(), note) == notes->end()) {
+            notes->push_back(note);
+        }
+    }
+    return chosen;
 }
 
 void DebugLog::OnApplicationDataLocationChanged(ApplicationDataStorage &)
@@ -157,12 +182,13 @@ void DebugLog::ChangeGeneration()
     m_GenerationChanged = true;
     FileSystem & fileSystem = FileSystem::Instance();
     try {
-        const std::string current = GetLogDirectory(e_LogGeneration::Current);
+        // Both are folders or not there: an entry of another kind in their place is kept, and
+        // the log goes beside it.
+        const std::string current = ChooseLogFolder(e_LogGeneration::Current, &m_Notes);
+        const std::string previous = ChooseLogFolder(e_LogGeneration::Previous, &m_Notes);
+        fileSystem.RemoveFolder(previous);
         if (fileSystem.IsExist(current)) {
-            fileSystem.RemoveFolder(GetLogDirectory(e_LogGeneration::Previous));
-            fileSystem.Move(current, GetLogDirectory(e_LogGeneration::Previous));
-        } else {
-            fileSystem.RemoveFolder(ApplicationDataStorage::Instance().GetDataDirectory("ProgramLog"));
+            fileSystem.Move(current, previous);
         }
     } catch (const Exception &) {
         // The exception has logged itself; the log goes on in whatever folders there are.
@@ -179,23 +205,25 @@ DebugLogStream & DebugLog::CreateStream(const std::string & name, bool console)
     // A failure below builds an Exception, which writes a record, which would open the
     // stream again.
     const FlagGuard opening(m_Opening);
-    const std::string folder = GetLogDirectory(e_LogGeneration::Current);
-    const std::string path = folder + "/" + name + ".log";
+    const std::string folder = ChooseLogFolder(e_LogGeneration::Current, &m_Notes);
+    std::string path = folder + "/" + name + ".log";
     try {
         FileSystem::Instance().CreateFolder(folder);
     } catch (const Exception & failure) {
         Fail(path, failure.GetErrorMessage());
         return m_NullStream;
     }
+    path = folder + "/" + ChooseLogName(folder, name + ".log", false, &m_Notes);
     auto stream = std::make_unique<DebugLogStream>(path, console);
     if (!stream->HasFile()) {
-        Fail(path, impl::SystemErrorText(errno));
+        Fail(path, stream->GetFailure());
         return m_NullStream;
     }
     DebugLogStream & result = *stream;
     m_Streams[name] = std::move(stream);
     if (name == c_FrameworkStreamName) {
         PlatformServices::Get().setFaultLogFile(path);
+        UpdateFaultTargets();
     }
     return result;
 }
@@ -203,7 +231,20 @@ DebugLogStream & DebugLog::CreateStream(const std::string & name, bool console)
 void DebugLog::Fail(const std::string & path, const std::string & reason)
 {
     m_Failed = true;
+    for (const std::string & note : m_Notes) {
+        std::cerr << note << std::endl;
+    }
+    m_Notes.clear();
     std::cerr << "The debug log is off: \"" << path << "\" cannot be written: " << reason << std::endl;
+}
+
+void DebugLog::WriteNotes(DebugLogStream & stream)
+{
+    for (const std::string & note : m_Notes) {
+        WriteHeader(stream, e_LogRecord::Warning);
+        stream << note;
+    }
+    m_Notes.clear();
 }
 
 void DebugLog::CloseStreams()
@@ -218,7 +259,8 @@ void DebugLog::CloseStreams()
 
 void DebugLog::UpdateFaultTargets()
 {
-    PlatformServices::Get().setCrashDumpFile(GetLogDirectory(e_LogGeneration::Current) + "/crash.dmp");
+    const std::string folder = GetLogDirectory(e_LogGeneration::Current);
+    PlatformServices::Get().setCrashDumpFile(folder + "/" + ChooseLogName(folder, "crash.dmp", false, nullptr));
 }
 
 DebugLogStream & GetFrameworkLogStream(e_LogRecord type)

@@ -21,7 +21,9 @@ enum class e_LogGeneration : int {
 
 // The engine's text log: named streams, each the file ProgramLog/Current/NAME.log in the
 // application-data location. The first record of a process moves the previous run's logs to
-// ProgramLog/Previous. Off until enabled; while off every record goes nowhere. A log whose
+// ProgramLog/Previous. Whatever is in the place of one of these and is not of its kind (a
+// FIFO, a socket, a device, a link of any kind) is kept and said in the log, and the log goes
+// beside it ("Current-2", "NAME-2.log"), so that no entry keeps the game from logging. Off until enabled; while off every record goes nowhere. A log whose
 // folder or file cannot be made says so once on standard error and stays off until the
 // location changes; records written while a stream opens (the failure's own) go nowhere.
 // The engine's own records written before the log is first enabled or disabled (while the
@@ -54,6 +56,14 @@ private:
     ~DebugLog() override;
 
     void ChangeGeneration();
+    // The log folder of the generation: "ProgramLog" and "Current" or "Previous" where they
+    // are folders or not there yet, else names beside what is kept in their place
+    // (DataHomeFolder::ChooseName), which notes gets in words for the log.
+    std::string ChooseLogFolder(e_LogGeneration generation, std::vector<std::string> * notes) const;
+    static std::string ChooseLogName(const std::string & folder, const std::string & name, bool wantFolder,
+        std::vector<std::string> * notes);
+    // Writes what the log found in its way, ahead of the engine stream's next record.
+    void WriteNotes(DebugLogStream & stream);
     // Writes the records kept before the log was enabled, ahead of the stream's next record.
     void WriteEarlyRecords(DebugLogStream & stream);
     DebugLogStream & CreateStream(const std::string & name, bool console);
@@ -71,6 +81,7 @@ private:
     bool m_Enabled = false;
     bool m_Decided = false;
     std::vector<std::pair<e_LogRecord, std::string>> m_EarlyRecords;
+    std::vector<std::string> m_Notes;
     bool m_GenerationChanged = false;
     bool m_Opening = false;
     bool m_Failed = false;

@@ -10,6 +10,19 @@
 #include <iostream>
 
 namespace zyn {
+namespace {
+
+// The disk of the file's folder, reached as the file was.
+bool LookAtDisk(const std::string & path, struct statvfs & disk)
+{
+    const DataHomeFolder::Place place = DataHomeFolder::Locate(path);
+    if (!place.inside) {
+        return ::statvfs(path.c_str(), &disk) == 0;
+    }
+    return place.folder >= 0 && ::fstatvfs(place.folder, &disk) == 0;
+}
+
+} // namespace
 
 DebugLogStream::DebugLogStream(bool console) : m_Console(console)
 {
@@ -23,7 +36,7 @@ DebugLogStream::DebugLogStream(const std::string & path, bool console, std::uint
 {
     m_Path = path;
     m_FreeSpaceFloor = freeSpaceFloor;
-    OpenOutputFileStream(m_File, path, std::ios_base::trunc | std::ios_base::binary);
+    OpenOutputFileStream(m_File, path, std::ios_base::trunc | std::ios_base::binary, &m_Failure);
     m_Outputs.push_back(&m_File);
     if (m_File.is_open()) {
         KeepFreeSpace();
@@ -49,7 +62,7 @@ void DebugLogStream::KeepFreeSpace()
     const std::uint64_t needed = m_FreeSpaceFloor + static_cast<std::uint64_t>(c_CheckBytes) + c_TextLimit;
     struct statvfs disk {};
     // A disk whose free space cannot be told is written on, as before.
-    if (::statvfs(DataHomeFolder::GetSystemPath(m_Path).c_str(), &disk) != 0 || static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= needed) {
+    if (!LookAtDisk(m_Path, disk) || static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= needed) {
         return;
     }
     m_File << "\nThe log stops here: less than " << (m_FreeSpaceFloor >> 20)

@@ -30,6 +30,8 @@ public:
     DebugLogStream(const std::string & path, bool console, std::uint64_t freeSpaceFloor = c_FreeSpaceFloor);
     // False when the file could not be opened.
     bool HasFile() const { return m_File.is_open(); }
+    // Why the file could not be opened, in words for the player.
+    const std::string & GetFailure() const { return m_Failure; }
     DebugLogStream(const DebugLogStream &) = delete;
     DebugLogStream & operator=(const DebugLogStream &) = delete;
 
@@ -68,6 +70,7 @@ private:
 
     bool m_Console;
     std::string m_Path;
+    std::string m_Failure;
     std::uint64_t m_FreeSpaceFloor = 0;
     // Where the file was when its disk's free space was last looked at.
     std::streamoff m_CheckedAt = -c_CheckBytes;

@@ -62,8 +62,11 @@ protected:
     void CopyFolder(const std::string & from, const std::string & to, bool overwrite);
 };
 
-// Opens a standard output file stream at a UTF-8 path with mode plus output mode. Never
-// throws: on failure the stream's fail bit is set.
-void OpenOutputFileStream(std::ofstream & stream, const std::string & path, std::ios_base::openmode mode);
+// Opens a standard output file stream at a UTF-8 path with mode plus output mode, as every
+// file is opened (DataHomeFolder::Open: only a regular file, no link followed in the data
+// home, no FIFO waited on). Never throws: on failure the stream's fail bit is set, and why
+// goes to why when given.
+void OpenOutputFileStream(std::ofstream & stream, const std::string & path, std::ios_base::openmode mode,
+    std::string * why = nullptr);
 
 } // namespace zyn

@@ -35,8 +35,7 @@ public:
         if (folder.empty() && !path.empty() && path[0] == '/') {
             folder = "/";
         }
-        const DataHomeFolder::Place place = DataHomeFolder::Locate(folder.empty() ? "." : folder);
-        m_Descriptor = ::openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        m_Descriptor = DataHomeFolder::OpenFolder(folder.empty() ? "." : folder);
         if (m_Descriptor < 0) {
             Fail(errno);
         }
@@ -47,7 +46,10 @@ public:
 
     int Get() const { return m_Descriptor; }
     const std::string & Name() const { return m_Name; }
-    [[noreturn]] void Fail(int error) const { impl::ThrowStreamError("Error saving file", m_Path, impl::SystemErrorText(error)); }
+    [[noreturn]] void Fail(int error) const
+    {
+        impl::ThrowStreamError("Error saving file", m_Path, DataHomeFolder::Explain(m_Path, error));
+    }
 
     // Makes the rename itself durable. File systems that cannot sync a folder (EINVAL) keep
     // the rename as they can.
@@ -181,7 +183,7 @@ unsigned RemoveTemporariesBelow(int folder)
     }
     for (const std::string & subfolder : subfolders) {
         removed += RemoveTemporariesBelow(
-            ::openat(folder, subfolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            ::openat(folder, subfolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     }
     ::closedir(listing);
     return removed;
@@ -221,9 +223,9 @@ void SafeFileSaver::CheckReadable(const std::string & path)
         ::close(descriptor);
         return;
     }
-    if (errno == ENOENT) {
-        // Nothing there, or nothing that can be known to be there: a save reports its own
-        // failure then.
+    if (errno == ENOENT || errno == ENOTDIR) {
+        // Nothing there, or nothing that can be known to be there (no folder on the way): a
+        // save reports its own failure then.
         return;
     }
     std::string name;
@@ -234,8 +236,7 @@ void SafeFileSaver::CheckReadable(const std::string & path)
 
 unsigned SafeFileSaver::RemoveStaleTemporaries(const std::string & folder)
 {
-    const DataHomeFolder::Place place = DataHomeFolder::Locate(folder);
-    return RemoveTemporariesBelow(::openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return RemoveTemporariesBelow(DataHomeFolder::OpenFolder(folder));
 }
 
 } // namespace zyn

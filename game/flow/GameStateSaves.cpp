@@ -5,6 +5,7 @@
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/resources/players/PlayerManager.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
@@ -31,9 +32,9 @@ constexpr int c_GenerationCount = 3;
 // there while a save moves the generations: whenever it is there it holds the newest state
 // (its save was cut short by the end of the process, or failed after writing it), so the
 // loading takes it first and the next save finishes its move before writing its own.
+// Where something that is no file it can open is kept under that name, it goes beside it
+// (NewSaveName).
 const char c_NewSave[] = "save1.new";
-// Every file that may hold the newest state, in the order the loading tries them.
-const char * const c_LoadOrder[] = {c_NewSave, "save1", "save2", "save3"};
 // Longer than anyone plays (about 68 years), and short enough for a frame's time to count.
 constexpr double c_LongestGameTime = 2147483647.0;
 
@@ -83,7 +84,7 @@ void CheckSavedSize(bool within, const char * what)
                            << failure.GetReasonOrMessage() << zyn::ExceptionStreamEnd;
 }
 
-bool CanOpen(const zyn::PlayerDataStorage & storage, const char * name)
+bool CanOpen(const zyn::PlayerDataStorage & storage, const std::string & name)
 {
     try {
         storage.CheckReadable(name);
@@ -91,6 +92,30 @@ bool CanOpen(const zyn::PlayerDataStorage & storage, const char * name)
     } catch (const zyn::Exception &) {
         return false;
     }
+}
+
+// The name the new state is written under: "save1.new", or, while what is kept under it
+// cannot be opened, one beside it ("save1.new-2", …). One that holds a state cut short is
+// taken first, so that the state is moved in; else the first that is free.
+std::string NewSaveName(const zyn::PlayerDataStorage & storage)
+{
+    std::string free;
+    for (int number = 1; number <= zyn::DataHomeFolder::c_NamesBeside; ++number) {
+        const std::string name = zyn::DataHomeFolder::NameBeside(c_NewSave, number, false);
+        if (storage.IsExist(name) && CanOpen(storage, name)) {
+            return name;
+        }
+        if (free.empty() && !storage.IsExist(name)) {
+            free = name;
+        }
+    }
+    return free.empty() ? c_NewSave : free;
+}
+
+// Every file that may hold the newest state, in the order the loading tries them.
+std::vector<std::string> LoadOrder(const zyn::PlayerDataStorage & storage)
+{
+    return {NewSaveName(storage), "save1", "save2", "save3"};
 }
 
 // The generations a save may write, newest first: every one but those whose file is there
@@ -125,22 +150,22 @@ void RotateSaves(zyn::PlayerDataStorage & storage, const std::vector<int> & plac
     }
 }
 
-// The new state under "save1.new" takes the first place, the older ones shifting back.
-void MoveNewSaveIn(zyn::PlayerDataStorage & storage, const std::vector<int> & places)
+// The new state under "save1.new" (pending) takes the first place, the older ones shifting back.
+void MoveNewSaveIn(zyn::PlayerDataStorage & storage, const std::vector<int> & places, const std::string & pending)
 {
     RotateSaves(storage, places, 0);
-    storage.Rename(c_NewSave, c_Generations[places.front()]);
+    storage.Rename(pending, c_Generations[places.front()]);
 }
 
-// Whether "save1.new" holds a whole saved game that a save cut short left behind.
-bool HasPendingSave(const zyn::PlayerDataStorage & storage)
+// Whether "save1.new" (pending) holds a whole saved game that a save cut short left behind.
+bool HasPendingSave(const zyn::PlayerDataStorage & storage, const std::string & pending)
 {
-    if (!storage.IsExist(c_NewSave) || !CanOpen(storage, c_NewSave)) {
+    if (!storage.IsExist(pending) || !CanOpen(storage, pending)) {
         return false;
     }
     try {
         zyn::RefCounterPtr<zyn::XmlNode> root;
-        storage.Load(c_NewSave, root);
+        storage.Load(pending, root);
         return true;
     } catch (const zyn::Exception &) {
         // Damaged: the new save replaces it.
@@ -235,11 +260,12 @@ void GameState::SaveGameState()
             zyn::ExceptionStream() << "None of the files save1.dat, save2.dat and save3.dat can be opened; each is "
                                       "kept as it is." << zyn::ExceptionStreamEnd;
         }
-        if (HasPendingSave(storage)) {
-            MoveNewSaveIn(storage, places);
+        const std::string pending = NewSaveName(storage);
+        if (HasPendingSave(storage, pending)) {
+            MoveNewSaveIn(storage, places, pending);
         }
-        storage.Save(*root, c_NewSave);
-        MoveNewSaveIn(storage, places);
+        storage.Save(*root, pending);
+        MoveNewSaveIn(storage, places, pending);
     } catch (const zyn::Exception & failure) {
         ThrowSaveFailure(storage.GetDataDirectory(), failure);
     }
@@ -291,7 +317,7 @@ bool GameState::HasSavedGame() const
 {
     try {
         const zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
-        for (const char * name : c_LoadOrder) {
+        for (const std::string & name : LoadOrder(storage)) {
             if (storage.IsExist(name)) {
                 return true;
             }
@@ -319,16 +345,22 @@ std::string GameState::LoadGameState()
             return TellUnopened({folder}, false, false);
         }
         std::vector<Unopened> unopened;
-        for (const char * name : c_LoadOrder) {
+        const std::vector<std::string> order = LoadOrder(storage);
+        // What is kept in the new save's place is told too, though the save goes beside it.
+        std::vector<std::string> told = order;
+        if (order.front() != c_NewSave) {
+            told.insert(told.begin(), c_NewSave);
+        }
+        for (const std::string & name : told) {
             try {
                 storage.CheckReadable(name);
             } catch (const zyn::Exception & failure) {
                 unopened.push_back(Unopened{storage.GetDataFilePath(name), failure.GetErrorMessage()});
             }
         }
-        const bool savable = !SavePlaces(storage).empty() && CanOpen(storage, c_NewSave) && storage.IsWritable();
+        const bool savable = !SavePlaces(storage).empty() && CanOpen(storage, order.front()) && storage.IsWritable();
         std::optional<zyn::Exception> damage;
-        for (const char * name : c_LoadOrder) {
+        for (const std::string & name : order) {
             if (!storage.IsExist(name) || !CanOpen(storage, name)) {
                 continue;
             }

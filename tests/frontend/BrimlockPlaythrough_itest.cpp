@@ -8,6 +8,7 @@
 #include "support/GamePositions.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
+#include "support/PlantedEntries.h"
 #include "support/ScopedDataLocation.h"
 #include "support/SkipGuards.h"
 #include "support/TempFolder.h"
@@ -17,6 +18,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -1166,7 +1168,7 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
         {user + "/PlayerManager.xml", "FIFO", "mkfifo {P}", "cannot be opened: It is a FIFO, not a file.", ""},
         {user + "/PlayerManager.xml", "link", "ln -s {P} {P}", "cannot be opened: " + link, ""},
         {player, "link", "ln -s " + nowhere + " {P}", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
-        {player, "link", "ln -s {P} {P}", "cannot be opened: Too many levels of symbolic links.", ""},
+        {player, "link", "ln -s {P} {P}", "cannot be opened: It is a symbolic link to \"" + player + "\", which is a loop of links.", ""},
         {user, "FIFO", "mkfifo {P}", "cannot be opened: It is a FIFO, not a folder.", ""},
         {user, "link", "ln -s " + nowhere + " {P}", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},
     };
@@ -1194,6 +1196,266 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
         }
     }
 }
+
+// One level of the data home where a test plants an entry of another kind: its path below the
+// test's folder ({PLAYER} stands for the player's folder), and whether a folder belongs there.
+struct EntryLevel {
+    const char * name;
+    const char * path;
+    bool folder;
+};
+
+// The entries that are no file or folder of the game's own: a folder where a file belongs, a
+// FIFO, a socket, a link to a device, a link that leads nowhere, a loop of links and a link
+// to a folder or file outside the data home; each planted by a shell command ({P} for the
+// place, {OUT} for the thing outside).
+struct EntryKind {
+    const char * name;
+    const char * plant;
+    // What the start calls it.
+    const char * said;
+};
+
+const EntryKind c_EntryKinds[] = {
+    {"folder", "mkdir {P}", "a folder"},
+    {"FIFO", "mkfifo {P}", "a FIFO"},
+    {"socket", "python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' {P}", "a socket"},
+    {"device link", "ln -s /dev/null {P}", "a symbolic link"},
+    {"dangling link", "ln -s {OUT}-gone {P}", "a symbolic link"},
+    {"link loop", "ln -s {P} {P}", "a symbolic link"},
+    {"link out", "ln -s {OUT} {P}", "a symbolic link"},
+};
+
+// What the start says of the entry kind at the level, in the log or on standard error.
+std::string SaidAtTheStart(const EntryLevel & level, const EntryKind & kind, const std::string & place,
+    const std::string & outside)
+{
+    const std::string name = kind.name;
+    const std::string quoted = "\"" + place + "\"";
+    const std::string level_ = level.name;
+    if (level_ == "ProgramLog" || level_ == "Current" || level_ == "Previous" || level_ == "the log file") {
+        const std::string beside = level.folder ? place + "-2" : place.substr(0, place.size() - 4) + "-2.log";
+        return quoted + " is kept as it is: It is " + kind.said + ", not " + (level.folder ? "a folder" : "a file") +
+               ". The log uses \"" + beside + "\" instead.";
+    }
+    if (level_ == "save1.new.dat") {
+        return "The file " + quoted + " cannot be opened: It is " + kind.said + ", not a file. It is kept as it is.";
+    }
+    if (level_ == "the data home's folders") {
+        const std::string folder = "Its folder " + quoted + " is ";
+        return name == "FIFO"            ? folder + "a FIFO, not a folder."
+               : name == "socket"        ? folder + "a socket, not a folder."
+               : name == "device link"   ? folder + "a device, not a folder."
+               : name == "dangling link" ? std::string("No such file or directory.")
+                                         : std::string("Too many levels of symbolic links.");
+    }
+    // The player's folder and "UserData".
+    if (name == "FIFO" || name == "socket") {
+        return quoted + " cannot be opened: It is " + kind.said + ", not a folder.";
+    }
+    const std::string link = quoted + " cannot be opened: It is a symbolic link to \"";
+    return name == "device link"     ? link + "/dev/null\", which is no folder."
+           : name == "dangling link" ? link + outside + "-gone\", which is not there."
+           : name == "link loop"     ? link + place + "\", which is a loop of links."
+                                     : link + outside + "\", which is not followed.";
+}
+
+// Every log the game wrote in the data home's log folders and those beside them, and its
+// standard output and error.
+std::string EverythingSaid(const GameRun & run, const std::string & home)
+{
+    std::string said = run.Output();
+    if (!std::filesystem::is_directory(home)) {
+        return said;
+    }
+    // Links are looked at as themselves: one in a log's place leads nowhere the game wrote.
+    const auto isFolder = [](const std::filesystem::path & path) {
+        return std::filesystem::is_directory(std::filesystem::symlink_status(path));
+    };
+    for (const auto & entry : std::filesystem::directory_iterator(home)) {
+        if (entry.path().filename().string().rfind("ProgramLog", 0) != 0 || !isFolder(entry.path())) {
+            continue;
+        }
+        for (const auto & file : std::filesystem::recursive_directory_iterator(entry.path())) {
+            if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file.path())) &&
+                file.path().extension() == ".log") {
+                said += test::ReadWholeFile(file.path().string());
+            }
+        }
+    }
+    return said;
+}
+
+// The current log folder that a run wrote its engine log in ("" for none).
+std::string CurrentLogFolder(const std::string & home)
+{
+    for (const char * logs : {"ProgramLog", "ProgramLog-2"}) {
+        for (const char * current : {"Current", "Current-2"}) {
+            const std::string logsFolder = home + "/" + logs;
+            const std::string folder = logsFolder + "/" + current;
+            for (const char * log : {"/zyn1-debug.log", "/zyn1-debug-2.log"}) {
+                std::error_code unreachable;
+                if (std::filesystem::is_directory(std::filesystem::symlink_status(logsFolder, unreachable)) &&
+                    std::filesystem::is_directory(std::filesystem::symlink_status(folder, unreachable)) &&
+                    std::filesystem::is_regular_file(std::filesystem::symlink_status(folder + log, unreachable))) {
+                    return folder;
+                }
+            }
+        }
+    }
+    return std::string();
+}
+
+void PrintTo(const EntryLevel & level, std::ostream * out)
+{
+    *out << level.name;
+}
+
+class DataHomeEntryTest : public SavedProgressTest, public ::testing::WithParamInterface<EntryLevel> {};
+
+// An entry of every kind at each level of the data home: the start neither hangs nor takes
+// it for its own; it says what the entry is, keeps it as it is, and reads or writes nothing
+// outside the data home, not even where a link points. In the log's places and in that of the
+// pending save, the log and the save go beside it, and the game's end saves the progress; in
+// the player's folder, "UserData" and the folders above the data home, nothing can be saved
+// and the start says why. A crash writes its report into the log folder in use, never where
+// a link points.
+TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBeside)
+{
+    const EntryLevel & level = GetParam();
+    const std::string data = run.Folder() / "data";
+    const std::string home = data + "/Velmocore/Brimlock";
+    const std::string outside = run.Folder() / "outside";
+    const std::filesystem::path held = run.Folder() / "held";
+    std::filesystem::copy(data, held, std::filesystem::copy_options::recursive);
+    std::string place = level.path;
+    place.replace(0, 0, run.Folder().Path() + "/");
+    const std::size_t playerAt = place.find("{PLAYER}");
+    if (playerAt != std::string::npos) {
+        place.replace(playerAt, 8, std::filesystem::path(player).filename().string());
+    }
+    const bool logLevel = place.find("/ProgramLog") != std::string::npos;
+    const bool saves = logLevel || place.find("save1.new") != std::string::npos;
+    const bool aboveHome = place.size() < home.size();
+    const std::string script = "28 shot told\n30 key Return\n240 shot menu\n";
+    // The log's file is kept in its folder only where the rotation cannot move that folder:
+    // where "Previous" cannot be removed (a disk that cannot be written there).
+    std::string wrapper;
+    if (std::string(level.name) == "the log file") {
+        if (test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
+            GTEST_SKIP() << "needs a mount namespace of its own";
+        }
+        const std::string previous = test::QuoteForShell(home + "/ProgramLog/Previous");
+        wrapper = "mkdir -p " + previous + " && mount -t tmpfs -o ro tmpfs " + previous + " && GAME";
+    }
+    for (const EntryKind & kind : c_EntryKinds) {
+        const std::string kindName = kind.name;
+        if (level.folder && kindName == "folder") {
+            continue;
+        }
+        SCOPED_TRACE(std::string(level.name) + " as " + kind.name);
+        std::filesystem::remove_all(data);
+        std::filesystem::remove_all(outside);
+        std::filesystem::copy(held, data, std::filesystem::copy_options::recursive);
+        if (level.folder) {
+            std::filesystem::create_directories(outside);
+            test::WriteFileBytes(outside + "/file.txt", "outside the data home");
+        } else {
+            test::WriteFileBytes(outside, "outside the data home");
+        }
+        std::string plant = "rm -rf {P} && mkdir -p \"$(dirname {P})\" && " + std::string(kind.plant);
+        for (const auto & [mark, value] : {std::pair<std::string, std::string>{"{P}", place}, {"{OUT}", outside}}) {
+            const std::string quoted = test::QuoteForShell(value);
+            for (std::size_t at = plant.find(mark); at != std::string::npos; at = plant.find(mark, at + quoted.size())) {
+                plant.replace(at, mark.size(), quoted);
+            }
+        }
+        ASSERT_EQ(test::RunCommand(plant), 0) << plant;
+        const std::string untouched = test::SnapshotOf(outside);
+        struct stat entry {};
+        ASSERT_EQ(::lstat(place.c_str(), &entry), 0);
+        const bool movedHome = aboveHome && kindName == "link out";
+
+        // The start and the save at the game's end.
+        const int code = run.Run("SDL_VIDEODRIVER=offscreen", script, wrapper);
+        EXPECT_TRUE(code == 0 || code == 1) << "the run did not end by itself: " << code << "\n" << run.Output();
+        struct stat after {};
+        ASSERT_EQ(::lstat(place.c_str(), &after), 0) << "deleted";
+        EXPECT_EQ(after.st_ino, entry.st_ino) << "replaced";
+        EXPECT_EQ(after.st_mode, entry.st_mode);
+        if (movedHome) {
+            // A link above the data home is the user's own move of it: the game lives there.
+            EXPECT_TRUE(std::filesystem::is_regular_file(outside + "/Brimlock/ProgramLog/Current/zyn1-debug.log"));
+            continue;
+        }
+        EXPECT_EQ(test::SnapshotOf(outside), untouched) << "read or written outside the data home";
+        const std::string said = SaidAtTheStart(level, kind, place, outside);
+        const std::string everything = EverythingSaid(run, aboveHome ? run.Folder().Path() : home);
+        EXPECT_NE(everything.find(said), std::string::npos) << said << "\n" << everything;
+        std::cout << "[ said     ] " << level.name << " | " << kind.name << " | " << said << std::endl;
+        if (saves) {
+            EXPECT_NE(everything.find("END GameState::SaveGameState"), std::string::npos) << everything;
+            EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
+        }
+        if (aboveHome) {
+            continue;
+        }
+
+        // A crash once the game shows its first screen (a blocked player list keeps the menu
+        // away): its report goes into the log folder in use. Only the logs are read, never what
+        // is planted among them (grep would wait on a FIFO).
+        const std::string logFolder = CurrentLogFolder(home);
+        ASSERT_FALSE(logFolder.empty());
+        // The logs written, not what is planted among them.
+        ASSERT_EQ(test::RunCommand("find " + test::QuoteForShell(logFolder) +
+                                   " -maxdepth 1 -type f -name 'zyn1-debug*.log' -delete"),
+                  0);
+        std::string command = run.Command("SDL_VIDEODRIVER=offscreen", script + "100000 shot never\n");
+        if (!wrapper.empty()) {
+            std::string wrapped = wrapper;
+            wrapped.replace(wrapped.find("GAME"), 4, "exec " + command);
+            command = "unshare -rm sh -c " + test::QuoteForShell(wrapped);
+        }
+        std::string pid;
+        ASSERT_EQ(test::RunCommand("cd " + test::QuoteForShell(run.Folder().Path()) + " || exit 1; " + command +
+                                       " </dev/null & echo $!",
+                      pid),
+                  0);
+        pid = pid.substr(0, pid.find('\n'));
+        EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
+                      c_GameRunLimit, "grep -qsF 'TScreen show. Id: framework/Screens/Loading' /dev/null $(find " +
+                                          test::QuoteForShell(logFolder) +
+                                          " -maxdepth 1 -type f -name 'zyn1-debug*.log')")),
+                  0);
+        ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid +
+                                   "; " + test::TimeoutCommand(c_GameRunLimit, "") + "tail --pid=" + pid + " -f /dev/null"),
+                  0);
+        EXPECT_EQ(test::ReadWholeFile(logFolder + "/crash.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u) << logFolder;
+        struct stat crashed {};
+        ASSERT_EQ(::lstat(place.c_str(), &crashed), 0) << "deleted";
+        EXPECT_EQ(crashed.st_ino, entry.st_ino) << "replaced";
+        EXPECT_EQ(test::SnapshotOf(outside), untouched) << "read or written outside the data home";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DataHomeEntryTest,
+    ::testing::Values(EntryLevel{"the data home's folders", "data/Velmocore", true},
+        EntryLevel{"the player folder", "data/Velmocore/Brimlock/UserData/{PLAYER}", true},
+        EntryLevel{"UserData", "data/Velmocore/Brimlock/UserData", true},
+        EntryLevel{"ProgramLog", "data/Velmocore/Brimlock/ProgramLog", true},
+        EntryLevel{"Current", "data/Velmocore/Brimlock/ProgramLog/Current", true},
+        EntryLevel{"Previous", "data/Velmocore/Brimlock/ProgramLog/Previous", true},
+        EntryLevel{"the log file", "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log", false},
+        EntryLevel{"save1.new.dat", "data/Velmocore/Brimlock/UserData/{PLAYER}/save1.new.dat", false}),
+    [](const ::testing::TestParamInfo<EntryLevel> & info) {
+        std::string name;
+        for (const char * c = info.param.name; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c))) {
+                name += *c;
+            }
+        }
+        return name;
+    });
 
 // One text of a ".layout" list: its box and its ink (left, top, right, bottom; no ink for an
 // empty text) and its text.

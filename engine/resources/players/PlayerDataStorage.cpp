@@ -104,6 +104,14 @@ std::string ParentFolder(const std::string & path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// What a link says it points to.
+std::string LinkTarget(const std::string & link)
+{
+    std::string target;
+    DataHomeFolder::ReadLink(link, target);
+    return target;
+}
+
 // The entry on the way to a folder that is missing, or that is no folder, when the entry is
 // there and no folder either (a FIFO or a file in its place, a link that leads nowhere, as to
 // a disk that is not mounted): its path and why. Empty when the way ends at a folder, that is
@@ -125,17 +133,18 @@ std::string FindNonFolder(const std::string & path, std::string & reason)
         reason = "It is " + DataHomeFolder::DescribeKind(info.st_mode) + ", not a folder.";
         return entry;
     }
+    // Only said, never followed: what the link points to lies outside the data home.
+    const std::string text = LinkTarget(entry);
+    const std::string pointed = text.empty() || text[0] == '/' ? text : ParentFolder(entry) + "/" + text;
     struct stat target {};
-    const bool reached = DataHomeFolder::Examine(entry, target, 0);
+    const bool reached = ::stat(pointed.c_str(), &target) == 0;
     const int error = errno;
-    if (reached && S_ISDIR(target.st_mode)) {
-        return std::string();
-    }
-    const DataHomeFolder::Place place = DataHomeFolder::Locate(entry);
-    char text[4096] = {};
-    const ssize_t length = ::readlinkat(place.folder, place.name.c_str(), text, sizeof(text) - 1);
-    reason = "It is a symbolic link to \"" + std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0) +
-             "\", which " + (!reached && error == ENOENT ? "is not there" : "is no folder") + ".";
+    reason = "It is a symbolic link to \"" + text + "\", which " +
+             (reached && S_ISDIR(target.st_mode) ? "is not followed"
+              : !reached && error == ENOENT      ? "is not there"
+              : !reached && error == ELOOP       ? "is a loop of links"
+                                                 : "is no folder") +
+             ".";
     return entry;
 }
 
@@ -345,8 +354,7 @@ void CheckRemovableFolder(const std::string & path)
 void CheckRegularFile(const std::string & path)
 {
     struct stat info {};
-    // A socket cannot be opened at all, and the system's reason says so (CheckReadable).
-    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode)) {
+    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || S_ISREG(info.st_mode)) {
         return;
     }
     std::string name;
@@ -358,12 +366,18 @@ void CheckRegularFile(const std::string & path)
 
 std::string FindBlockedFolder(const std::string & path, std::string & reason)
 {
+    // What is no folder is said as what it is, before the rights it has (a FIFO cannot be
+    // entered either); a link is no folder of the data home, whatever it leads to.
+    const std::string nonFolder = FindNonFolder(path, reason);
+    if (!nonFolder.empty()) {
+        return nonFolder;
+    }
     if (DataHomeFolder::Access(path, X_OK) == 0) {
         return std::string();
     }
     const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) {
-        return FindNonFolder(path, reason);
+    if (error == ENOENT) {
+        return std::string();
     }
     // The block is the highest folder that cannot be entered: below it nothing can even be
     // looked at.

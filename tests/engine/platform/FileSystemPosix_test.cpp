@@ -122,7 +122,8 @@ TEST_F(FileSystemTest, CreateFolderMakesEveryMissingLevel)
 
     WriteFileBytes(m_Folder / "file", "");
     EXPECT_EQ(ThrownMessage([&] { m_Fs.CreateFolder(m_Folder / "file/sub/deeper"); }),
-        "Error creating directory \"" + m_Folder / "file/sub" + "\". " + SystemText(ENOTDIR));
+        "Error creating directory \"" + m_Folder / "file/sub" + "\". Its folder \"" + m_Folder / "file" +
+            "\" is a file, not a folder.");
 }
 
 TEST_F(FileSystemTest, ListingsAreSortedWithoutDotEntries)

@@ -374,7 +374,8 @@ TEST(SingleInstanceLockTest, ADataHomeThatCannotBeHadIsAFailureWithItsReason)
     EXPECT_FALSE(below.IsAcquired());
     EXPECT_FALSE(below.IsHeldElsewhere());
     EXPECT_EQ(below.GetFolder(), -1);
-    EXPECT_NE(below.GetFailure().find("Not a directory"), std::string::npos) << below.GetFailure();
+    EXPECT_NE(below.GetFailure().find("Its folder \"" + folder / "a-file" + "\" is a file, not a folder."), std::string::npos)
+        << below.GetFailure();
     EXPECT_EQ(test::ReadFileBytes(folder / "a-file"), "not a folder");
 }
 

@@ -243,8 +243,7 @@ TEST_F(PlayerDataStorageTest, ADocumentThatCannotBeOpenedIsKeptThroughEveryChang
     test::MakeUnopenableFile(PathOf("locked"));
     for (const auto & change : changes) {
         SCOPED_TRACE(change.name);
-        EXPECT_EQ(ThrownMessage(change.change), "The file \"" + PathOf("locked") + "\" cannot be opened: " +
-                                                    test::SystemText(ENXIO) + " It is kept as it is.");
+        EXPECT_EQ(ThrownMessage(change.change), "The file \"" + PathOf("locked") + "\" cannot be opened: It is a socket, not a file. It is kept as it is.");
         EXPECT_TRUE(test::IsUnopenableFile(PathOf("locked")));
         EXPECT_EQ(LoadValue("readable"), "v");
     }

@@ -440,7 +440,7 @@ TEST_F(PlayerManagerTest, AListThatCannotBeOpenedIsSaidSoAndKept)
     EXPECT_FALSE(manager.IsCorrupted());
     EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Ann"});
     const std::string text = manager.GetUnopenedText();
-    EXPECT_EQ(text.find("The player list \"" + ListPath() + "\" cannot be opened: " + test::SystemText(ENXIO)), 0u)
+    EXPECT_EQ(text.find("The player list \"" + ListPath() + "\" cannot be opened: It is a socket, not a file."), 0u)
         << text;
     EXPECT_NE(text.find("your user \"" + CurrentUserName() + "\""), std::string::npos) << text;
     EXPECT_FALSE(FileSystem::Instance().IsExist(ListPath() + ".bad"));

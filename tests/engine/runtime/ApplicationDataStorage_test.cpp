@@ -170,19 +170,19 @@ TEST(ApplicationDataStorageTest, CreateLocationMakesTheFolderOrSaysWhyItCannot)
     struct Case {
         const char * name;
         std::string path;
-        const char * reason;
+        std::string reason;
     };
     const Case cases[] = {
         {"new folders", location.GetPath() + "/a/b/c", ""},
         {"an existing folder", location.GetPath() + "/a", ""},
-        {"below a file", file + "/x", "Not a directory."},
-        {"a file", file, "Not a directory."},
+        {"below a file", file + "/x", "Its folder \"" + file + "\" is a file, not a folder."},
+        {"a file", file, "It is a file, not a folder."},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
         ApplicationDataStorage::Instance().SetCustomLocation(c.path);
         const std::string thrown = test::ThrownMessage([] { ApplicationDataStorage::Instance().CreateLocation(); });
-        if (*c.reason == '\0') {
+        if (c.reason.empty()) {
             EXPECT_EQ(thrown, "(nothing thrown)");
             EXPECT_TRUE(FileSystem::Instance().IsDirectory(c.path));
         } else {

@@ -5,6 +5,8 @@
 #include "engine/runtime/SafeFileSaver.h"
 
 #include "support/HangGuard.h"
+#include "support/PlantedEntries.h"
+#include "support/UnopenableFile.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 
@@ -27,7 +29,9 @@
 namespace zyn {
 namespace {
 
+using test::PlantedKind;
 using test::ReadFileBytes;
+using test::SnapshotOf;
 using test::ThrownMessage;
 using test::WriteFileBytes;
 
@@ -199,6 +203,111 @@ TEST(DataHomeFolderTest, OnlyARegularFileIsOpenedAndNothingWaits)
     const FifoUnblocker outside({folder / "fifo.dat"});
     EXPECT_EQ(ThrownMessage([&] { ReadThroughEngine(folder / "fifo.dat"); }),
         "Error opening stream \"" + (folder / "fifo.dat") + "\". It is a FIFO, not a file.");
+}
+
+// Below the held folder no link is followed and no FIFO waited on at any level on the way: with
+// an entry of any kind in place of "UserData" or of the player's folder, a file below it is
+// neither read, written, made, moved, listed nor removed (though a link leads to a folder
+// outside that holds such a file), each failure says what the entry is, and the entry and
+// everything outside stay as they were.
+TEST(DataHomeFolderTest, NoLinkIsFollowedAndNoFifoWaitedOnAtAnyLevel)
+{
+    for (const char * level : {"UserData", "UserData/P"}) {
+        for (const PlantedKind & kind : test::PlantedKinds()) {
+            SCOPED_TRACE(std::string(level) + " as " + kind.name);
+            const test::TempFolder folder;
+            const std::string home = folder / "home";
+            const std::string outside = folder / "outside";
+            std::filesystem::create_directories(std::filesystem::path(home + "/" + level).parent_path());
+            std::filesystem::create_directories(outside + "/P");
+            WriteFileBytes(outside + "/save1.dat", "outside");
+            WriteFileBytes(outside + "/P/save1.dat", "outside");
+            HoldFolder(home);
+            const std::string entry = home + "/" + level;
+            kind.plant(entry, outside);
+            const FifoUnblocker guard({entry});
+            const std::string before = SnapshotOf(outside);
+            struct stat planted {};
+            ASSERT_EQ(::lstat(entry.c_str(), &planted), 0);
+
+            const std::string file = home + "/UserData/P/save1.dat";
+            const std::string why = "Its folder \"" + entry + "\" is " + kind.said + ", not a folder.";
+            EXPECT_EQ(ThrownMessage([&] { ReadThroughEngine(file); }), "Error opening stream \"" + file + "\". " + why);
+            EXPECT_EQ(ThrownMessage([&] { SafeFileSaver::Save(file, [](OutputRandomAccessStream & out) { out.WriteString("x"); }); }),
+                "Error saving file \"" + file + "\". " + why);
+            FileSystem & files = FileSystem::Instance();
+            EXPECT_FALSE(files.IsExist(file));
+            EXPECT_NE(ThrownMessage([&] { files.CreateFolder(home + "/UserData/P/Q"); }), "(nothing thrown)");
+            EXPECT_NE(ThrownMessage([&] { files.Move(file, file + ".old"); }), "(nothing thrown)");
+            EXPECT_NE(ThrownMessage([&] { RefCounterPtr<DirectoryEnumerator> listing; files.EnumerateFolder(home + "/UserData/P", listing); }),
+                "(nothing thrown)");
+            files.RemoveFile(file);
+            struct stat info {};
+            EXPECT_FALSE(DataHomeFolder::Examine(file, info, 0));
+
+            struct stat after {};
+            ASSERT_EQ(::lstat(entry.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, planted.st_ino);
+            EXPECT_EQ(after.st_mode, planted.st_mode);
+            EXPECT_EQ(SnapshotOf(outside), before);
+        }
+    }
+}
+
+// A file's place taken by what cannot be opened as one is said as what it is, not in the
+// system's words for the failed open: a socket is a socket, a FIFO in a folder's place a FIFO.
+TEST(DataHomeFolderTest, WhatIsNoFileOrFolderIsSaidAsWhatItIs)
+{
+    const test::TempFolder folder;
+    const std::string home = folder / "home";
+    std::filesystem::create_directories(home);
+    HoldFolder(home);
+    test::MakeUnopenableFile(home + "/save1.dat");
+    EXPECT_EQ(ThrownMessage([&] { SafeFileSaver::CheckReadable(home + "/save1.dat"); }),
+        "The file \"" + home + "/save1.dat\" cannot be opened: It is a socket, not a file. It is kept as it is.");
+    ASSERT_EQ(::mkfifo((home + "/Logs").c_str(), 0600), 0);
+    const FifoUnblocker guard({home + "/Logs"});
+    EXPECT_EQ(ThrownMessage([&] { RefCounterPtr<DirectoryEnumerator> listing; FileSystem::Instance().EnumerateFolder(home + "/Logs", listing); }),
+        "Error enumerating directory \"" + home + "/Logs\". It is a FIFO, not a folder.");
+}
+
+// A file or folder of the game goes beside what is kept in its place: its own name while
+// nothing is there or what is there is of its kind, else the first free name or one of its
+// kind with a number before the extension (at the end for a folder).
+TEST(DataHomeFolderTest, ANameIsChosenBesideWhatIsNotOfItsKind)
+{
+    const test::TempFolder folder;
+    const std::string home = folder / "home";
+    std::filesystem::create_directories(home + "/Current");
+    HoldFolder(home);
+    WriteFileBytes(home + "/log.txt", "file");
+    ASSERT_EQ(::mkfifo((home + "/fifo.log").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((folder / "outside").c_str(), (home + "/Linked").c_str()), 0);
+    ASSERT_EQ(::mkfifo((home + "/Twice").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((home + "/Twice-2").c_str(), 0600), 0);
+    std::filesystem::create_directories(home + "/Taken.log");
+    WriteFileBytes(home + "/Taken-2.log", "an earlier log beside it");
+    const struct {
+        const char * name;
+        bool folder;
+        const char * chosen;
+        const char * blocked;
+    } cases[] = {
+        {"new.log", false, "new.log", ""},
+        {"log.txt", false, "log.txt", ""},
+        {"Current", true, "Current", ""},
+        {"fifo.log", false, "fifo-2.log", "It is a FIFO, not a file."},
+        {"Linked", true, "Linked-2", "It is a symbolic link, not a folder."},
+        {"Twice", true, "Twice-3", "It is a FIFO, not a folder."},
+        {"Taken.log", false, "Taken-2.log", "It is a folder, not a file."},
+        {"log.txt", true, "log.txt-2", "It is a file, not a folder."},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string blocked;
+        EXPECT_EQ(DataHomeFolder::ChooseName(home, c.name, c.folder, blocked), c.chosen);
+        EXPECT_EQ(blocked, c.blocked);
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/Profiler.h"
 
+#include "support/PlantedEntries.h"
 #include "support/ScopedDataLocation.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <regex>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <string>
 #include <thread>
@@ -236,7 +239,8 @@ TEST(DebugLogTest, LocationChangeClosesStreamsAndReopensWithoutRotating)
 // location opens it again.
 TEST(DebugLogTest, ALogThatCannotBeOpenedIsOffWithOneLineOnStandardError)
 {
-    // The reason's "@" stands for the new location.
+    // The reason's "@" stands for the new location, "@@" for what blocks it. (A file or folder
+    // of the wrong kind in the log's own places is gone around: see the next test.)
     struct Case {
         const char * name;
         const char * blocked;
@@ -244,9 +248,7 @@ TEST(DebugLogTest, ALogThatCannotBeOpenedIsOffWithOneLineOnStandardError)
         const char * reason;
     };
     const Case cases[] = {
-        {"location below a file", "bad", false, "Error creating directory \"@\". Not a directory."},
-        {"log folder a file", "bad/x/ProgramLog/Current", false, "Not a directory."},
-        {"log file a folder", "bad/x/ProgramLog/Current/zyn1-debug.log", true, "Is a directory."},
+        {"location below a file", "bad", false, "Error creating directory \"@\". Its folder \"@@\" is a file, not a folder."},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,6 +263,9 @@ TEST(DebugLogTest, ALogThatCannotBeOpenedIsOffWithOneLineOnStandardError)
         }
         const std::string bad = location.GetPath() + "/bad/x";
         std::string reason = c.reason;
+        if (reason.find("@@") != std::string::npos) {
+            reason.replace(reason.find("@@"), 2, blocked);
+        }
         if (reason.find('@') != std::string::npos) {
             reason.replace(reason.find('@'), 1, bad);
         }
@@ -278,6 +283,81 @@ TEST(DebugLogTest, ALogThatCannotBeOpenedIsOffWithOneLineOnStandardError)
         ApplicationDataStorage::Instance().SetCustomLocation(good);
         EXPECT_NE(test::ReadWholeFile(good + "/ProgramLog/Current/zyn1-debug.log").find("location changed: " + good),
                   std::string::npos);
+    }
+}
+
+// An entry that is not of its kind in a place of the log ("ProgramLog", "Current", "Previous"
+// or the log's file: a FIFO, a socket, a link of any kind, or a file where a folder belongs
+// and a folder where the file does) is kept as it is and said in the log, which goes beside it
+// and takes its records there; nothing outside the data home is read or written, not even
+// where a link points. "Previous" counts where the previous run's logs are moved to; the log's
+// file where a folder is kept ("Current" after a move of the location, which rotates nothing).
+TEST(DebugLogTest, AnEntryInALogsPlaceIsKeptAndTheLogGoesBesideIt)
+{
+    const struct {
+        const char * place;
+        bool folder;
+        const char * beside;
+        // The log's file once it goes beside the entry.
+        const char * log;
+    } levels[] = {
+        {"ProgramLog", true, "ProgramLog-2", "ProgramLog-2/Current/zyn1-debug.log"},
+        {"ProgramLog/Current", true, "ProgramLog/Current-2", "ProgramLog/Current-2/zyn1-debug.log"},
+        {"ProgramLog/Previous", true, "ProgramLog/Previous-2", "ProgramLog/Current/zyn1-debug.log"},
+        {"ProgramLog/Current/zyn1-debug.log", false, "ProgramLog/Current/zyn1-debug-2.log",
+         "ProgramLog/Current/zyn1-debug-2.log"},
+    };
+    std::vector<test::PlantedKind> kinds = test::PlantedKinds();
+    kinds.push_back({"a file", [](const std::string & path, const std::string &) { test::WriteWholeFile(path, "a file"); }, "a file"});
+    kinds.push_back({"a folder", [](const std::string & path, const std::string &) { std::filesystem::create_directory(path); },
+                     "a folder"});
+    for (const auto & level : levels) {
+        for (const test::PlantedKind & kind : kinds) {
+            if (std::string(kind.said) == (level.folder ? "a folder" : "a file")) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(level.place) + " as " + kind.name);
+            test::ScopedDataLocation location(true);
+            const bool rotated = level.folder;
+            const std::string home = rotated ? location.GetPath() : location.GetPath() + "/moved";
+            const test::TempFolder elsewhere;
+            const std::string outside = elsewhere / "outside";
+            if (level.folder) {
+                std::filesystem::create_directories(outside);
+                test::WriteWholeFile(outside + "/zyn1-debug.log", "outside");
+            } else {
+                test::WriteWholeFile(outside, "outside");
+            }
+            std::filesystem::create_directories(home + "/ProgramLog/Current");
+            test::WriteWholeFile(home + "/ProgramLog/Current/zyn1-debug.log", "last run");
+            const std::string place = home + "/" + level.place;
+            std::filesystem::remove_all(place);
+            kind.plant(place, outside);
+            const std::string before = test::SnapshotOf(outside);
+            struct stat planted {};
+            ASSERT_EQ(::lstat(place.c_str(), &planted), 0);
+
+            if (!rotated) {
+                WriteFrameworkRecord(e_LogRecord::Info, "before the move");
+                ApplicationDataStorage::Instance().SetCustomLocation(home);
+            }
+            WriteFrameworkRecord(e_LogRecord::Info, "beside");
+            const std::string text = test::ReadWholeFile(home + "/" + level.log);
+            EXPECT_NE(text.find("(Warning) \"" + place + "\" is kept as it is: It is " + kind.said + ", not " +
+                                (level.folder ? "a folder" : "a file") + ". The log uses \"" + home + "/" + level.beside +
+                                "\" instead."),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("(Info) beside"), std::string::npos) << text;
+            struct stat after {};
+            ASSERT_EQ(::lstat(place.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, planted.st_ino);
+            EXPECT_EQ(after.st_mode, planted.st_mode);
+            EXPECT_EQ(test::SnapshotOf(outside), before);
+            if (std::string(level.place) == "ProgramLog/Previous") {
+                EXPECT_EQ(test::ReadWholeFile(home + "/ProgramLog/Previous-2/zyn1-debug.log"), "last run");
+            }
+        }
     }
 }
 

@@ -1,18 +1,24 @@
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/CrashMonitor.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/RuntimeEnvironment.h"
 
+#include "support/PlantedEntries.h"
 #include "support/ScopedDataLocation.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <regex>
 
@@ -194,6 +200,90 @@ TEST(RuntimeEnvironmentFaultTest, FaultsAtAndAfterShutdownEndTheProcessQuietly)
     ASSERT_TRUE(WIFEXITED(after));
     EXPECT_EQ(WEXITSTATUS(after), 128 + SIGSEGV);
     EXPECT_FALSE(test::ReadWholeFile(location.GetPath() + "/ProgramLog/Current/crash.dmp").size());
+}
+
+// A crash writes its records into the log file that is open and its report into the log folder
+// of the data home the game holds, reached one name at a time from the folder held: after the
+// data home was moved (and another folder took its path) they go to the moved folder, and the
+// old path gets nothing; a link or FIFO put in the report's place, or in that of its folder,
+// after the start is neither followed nor waited on, and what a link points to is untouched.
+TEST(RuntimeEnvironmentFaultTest, ACrashWritesIntoTheHeldDataHomeAndFollowsNoLink)
+{
+    const struct {
+        const char * name;
+        // Done to the data home's path after the start; answers where the held folder is now.
+        std::string (*change)(const std::string & home, const std::string & outside);
+        bool reported;
+    } cases[] = {
+        {"the data home moved and another in its place",
+         [](const std::string & home, const std::string &) {
+             EXPECT_EQ(::rename(home.c_str(), (home + "-moved").c_str()), 0);
+             EXPECT_EQ(::mkdir(home.c_str(), 0700), 0);
+             return home + "-moved";
+         },
+         true},
+        {"a link out in the report's place",
+         [](const std::string & home, const std::string & outside) {
+             EXPECT_EQ(::symlink((outside + "/crash.dmp").c_str(), (home + "/ProgramLog/Current/crash.dmp").c_str()), 0);
+             return home;
+         },
+         false},
+        {"a FIFO in the report's place",
+         [](const std::string & home, const std::string &) {
+             EXPECT_EQ(::mkfifo((home + "/ProgramLog/Current/crash.dmp").c_str(), 0600), 0);
+             return home;
+         },
+         false},
+        {"a link out in the place of the report's folder",
+         [](const std::string & home, const std::string & outside) {
+             const std::string current = home + "/ProgramLog/Current";
+             EXPECT_EQ(::rename(current.c_str(), (current + "-kept").c_str()), 0);
+             EXPECT_EQ(::symlink(outside.c_str(), current.c_str()), 0);
+             return home;
+         },
+         false},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScopedDataLocation location(false);
+        const test::TempFolder elsewhere;
+        const std::string outside = elsewhere.Path();
+        test::WriteWholeFile(outside + "/crash.dmp", "outside");
+        const std::string before = test::SnapshotOf(outside);
+        const std::string home = location.GetPath() + "/home";
+        ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const int status = RunGameProcess(home, [&] {
+            const int folder = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            DataHomeFolder::Hold(home, folder);
+            ::close(folder);
+            WriteFrameworkRecord(e_LogRecord::Info, "Playing.");
+            const std::string held = c.change(home, outside);
+            (void)!write(ready[1], held.c_str(), held.size());
+            ::close(ready[1]);
+            SafeRun(&Crash);
+        });
+        ::close(ready[1]);
+        char buffer[4096] = {};
+        const ssize_t length = read(ready[0], buffer, sizeof(buffer) - 1);
+        ::close(ready[0]);
+        ASSERT_GT(length, 0);
+        const std::string held(buffer, static_cast<std::size_t>(length));
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+        const std::string current = held + "/ProgramLog/Current";
+        // The log's file stays open where it was, in the folder kept under another name.
+        const bool folderKept = std::filesystem::exists(current + "-kept");
+        const std::string log = test::ReadWholeFile(current + (folderKept ? "-kept" : "") + "/zyn1-debug.log");
+        EXPECT_NE(log.find("(Error) Unhadled structured exception happened during UnsafeRun."), std::string::npos) << log;
+        if (c.reported) {
+            EXPECT_EQ(test::ReadWholeFile(current + "/crash.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u);
+            EXPECT_FALSE(std::filesystem::exists(home + "/ProgramLog")) << "written at the old path";
+        }
+        EXPECT_EQ(test::SnapshotOf(outside), before);
+    }
 }
 
 } // namespace

@@ -111,7 +111,7 @@ TEST_F(SafeFileSaverTest, SystemFailuresNameTheFileAndTheReason)
 TEST_F(SafeFileSaverTest, AFileThatCannotBeOpenedIsNeverReplaced)
 {
     test::MakeUnopenableFile(m_Path);
-    const std::string why = " cannot be opened: " + SystemText(ENXIO) + " It is kept as it is.";
+    const std::string why = " cannot be opened: It is a socket, not a file. It is kept as it is.";
     bool written = false;
     try {
         SafeFileSaver::Save(m_Path, [&written](OutputStream &) { written = true; });

@@ -348,13 +348,15 @@ TEST_F(CrashHandlingScreenTest, AFolderThatIsALinkSendsNothing)
         {logs, {playerFolder + "/GameState.dat", playerFolder + "/HighScores.dat", playerFolder + "/Settings.dat"}},
         {playerFolder, {logs + "/sound-debug.log", logs + "/zyn1-debug.log"}},
     };
+    // The log's folders are looked for beside a link in their place, where nothing is yet;
+    // the player's folder is refused by name.
     for (const auto & c : cases) {
         SCOPED_TRACE(c.folder);
         const std::string moved = outside / "moved";
         ASSERT_EQ(::rename(c.folder.c_str(), moved.c_str()), 0);
         ASSERT_EQ(::symlink(moved.c_str(), c.folder.c_str()), 0);
         EXPECT_EQ(Listed(), c.sent);
-        EXPECT_TRUE(Logged("Error opening folder \"" + c.folder + "\". It is a symbolic link."));
+        EXPECT_EQ(Logged("Error opening folder \"" + c.folder + "\". It is a symbolic link."), c.folder == playerFolder);
         ASSERT_EQ(::unlink(c.folder.c_str()), 0);
         ASSERT_EQ(::rename(moved.c_str(), c.folder.c_str()), 0);
     }
@@ -388,7 +390,9 @@ TEST_F(CrashHandlingScreenTest, NothingOutsideTheDataHomeIsSent)
         ASSERT_EQ(::symlink(moved.c_str(), c.folder.c_str()), 0);
         EXPECT_EQ(RunToOutcome(*MakeScreen()), "Success");
         EXPECT_EQ(PartLines(server.Parts(upload++)), c.sent);
-        EXPECT_TRUE(Logged("Error opening folder \"" + c.folder + "\". It is a symbolic link."));
+        // The log's folders are looked for beside a link in their place; the player's are
+        // refused by name.
+        EXPECT_EQ(Logged("Error opening folder \"" + c.folder + "\". It is a symbolic link."), c.folder == home + "/UserData");
         ASSERT_EQ(::unlink(c.folder.c_str()), 0);
         ASSERT_EQ(::rename(moved.c_str(), c.folder.c_str()), 0);
     }

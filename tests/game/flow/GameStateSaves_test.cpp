@@ -356,6 +356,15 @@ TEST_F(GameStateSavesTest, GenerationsRotateAndAFailedSaveKeepsThem)
     SaveAt(5);
     EXPECT_EQ(Generations(), "5 4 2");
 
+    // What is no file in the new save's place (a folder here) is kept as it is, and the save
+    // goes beside it.
+    ASSERT_EQ(::mkdir(FileOf("save1.new").c_str(), 0700), 0);
+    SaveAt(6);
+    EXPECT_EQ(Generations(), "6 5 4");
+    EXPECT_TRUE(std::filesystem::is_directory(FileOf("save1.new")));
+    EXPECT_FALSE(std::filesystem::exists(FileOf("save1.new-2")));
+    ::rmdir(FileOf("save1.new").c_str());
+
     // A save that fails moves nothing and leaves nothing behind. It tells the player where
     // and why, without the names of the files it was writing.
     const std::string before[] = {Bytes("save1"), Bytes("save2"), Bytes("save3")};
@@ -371,11 +380,6 @@ TEST_F(GameStateSavesTest, GenerationsRotateAndAFailedSaveKeepsThem)
         }
         EXPECT_THAT(files, ::testing::UnorderedElementsAre("save1.dat", "save2.dat", "save3.dat"));
     };
-    // A folder where the new save would be written.
-    ASSERT_EQ(::mkdir(FileOf("save1.new").c_str(), 0700), 0);
-    const std::string inTheWay = zyn::test::ThrownMessage([&] { SaveAt(6); });
-    ::rmdir(FileOf("save1.new").c_str());
-    expectNothingLost(inTheWay, "The file \"save1.new.dat\" cannot be opened: It is a folder, not a file. It is kept as it is.");
     // Writing the new save fails, as on a full disk.
     std::string tooLarge;
     {

@@ -1,6 +1,7 @@
 #include "game/play/GameRunner.h"
 
 #include "engine/resources/players/PlayerDataStorage.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/flow/GameState.h"
 #include "game/play/GameScreen.h"
@@ -206,8 +207,13 @@ TEST(GameRunnerFrameRateTest, ALowFrameRateMeasuredLongEnoughTurnsTheEffectsOffO
 TEST_F(AutoSaveTest, AFailedSaveIsToldAndTheLevelGoesOn)
 {
     zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
-    const std::filesystem::path inTheWay = storage.GetDataFilePath("save1.new");
-    std::filesystem::create_directories(inTheWay);
+    // Folders in the place of the new save and of every name beside it: the save has nowhere
+    // to go.
+    std::vector<std::filesystem::path> inTheWay;
+    for (int number = 1; number <= zyn::DataHomeFolder::c_NamesBeside; ++number) {
+        inTheWay.push_back(storage.GetDataFilePath(zyn::DataHomeFolder::NameBeside("save1.new", number, false)));
+        std::filesystem::create_directories(inTheWay.back());
+    }
     zyn::test::LogCapture log;
     int frame = 0;
     std::vector<std::string> saved;
@@ -219,7 +225,9 @@ TEST_F(AutoSaveTest, AFailedSaveIsToldAndTheLevelGoesOn)
             break;
         case 2:
             saved.push_back(SavedGameTime());
-            std::filesystem::remove(inTheWay);
+            for (const std::filesystem::path & folder : inTheWay) {
+                std::filesystem::remove(folder);
+            }
             State().AddGameTime(30.0f);
             game.gameScreen->EndLoop(LoopRerunLevel, std::string());
             break;
