@@ -15,6 +15,9 @@
 #include <malloc.h>
 #include <poll.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -910,22 +913,20 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
     EXPECT_TRUE(lua_isnil(*machine, -1));
 }
 
-// Under AddressSanitizer the heap is the sanitizer's, which the C library's figures do not see.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool c_HeapIsTheCLibrarys = false;
-#else
-constexpr bool c_HeapIsTheCLibrarys = true;
-#endif
-
-// What the C library holds for the process.
-long long HeldByTheCLibrary()
+// What the process's heap holds: the C library's, or under AddressSanitizer the sanitizer's own,
+// which the C library's figures do not see.
+long long HeldByTheHeap()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
 }
 
 // A run of a script under a memory limit of 8 MB, which calls note() now and then: the most
-// that the C library held, more than before the script was compiled, at those calls.
+// that the heap held, more than before the script was compiled, at those calls.
 struct NotedRun {
     bool done = false;
     std::string error;
@@ -936,7 +937,7 @@ struct NotedRun {
 
 NotedRun RunNotingTheHeldMemory(const char * script)
 {
-    const long long before = HeldByTheCLibrary();
+    const long long before = HeldByTheHeap();
     NotedRun run;
     RefCounterPtr<LuaMachine> machine;
     if (!LuaMachine::Create(script, machine, &run.error, "churn")) {
@@ -947,7 +948,7 @@ NotedRun RunNotingTheHeldMemory(const char * script)
     machine->SetTimeLimit(600.0);
     machine->SetMemoryLimit(8LL << 20);
     machine->RegisterFunction("note", ScriptSignature({}), [&run, before](lua_State *, const ScriptArguments &) {
-        run.mostHeld = std::max(run.mostHeld, HeldByTheCLibrary() - before);
+        run.mostHeld = std::max(run.mostHeld, HeldByTheHeap() - before);
         return 0;
     });
     run.done = machine->Execute(1, &run.error);
@@ -1009,13 +1010,8 @@ TEST(LuaMachineTest, AScriptHoldingLittleIsNeverRefusedMemoryWhateverSizesItChur
         EXPECT_EQ(run.result, c.result) << c.name;
         EXPECT_LE(run.memoryUse, limit) << c.name;
         // The state's blocks, and a little for the C library's own records of them.
-        if (c_HeapIsTheCLibrarys) {
-            EXPECT_GT(run.mostHeld, 0) << c.name;
-            EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << c.name;
-        }
-    }
-    if (!c_HeapIsTheCLibrarys) {
-        GTEST_SKIP() << "what the process holds is not measured under AddressSanitizer";
+        EXPECT_GT(run.mostHeld, 0) << c.name;
+        EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << c.name;
     }
 }
 
@@ -1035,13 +1031,8 @@ TEST(LuaMachineTest, AScriptWhoseLiveDataPassesTheLimitIsRefusedWithTheProcessBo
         EXPECT_FALSE(run.done) << script;
         EXPECT_EQ(run.error, "churn: not enough memory (the script may use 8388608 bytes)") << script;
         EXPECT_LE(run.memoryUse, limit) << script;
-        if (c_HeapIsTheCLibrarys) {
-            EXPECT_GT(run.mostHeld, limit / 2) << script;
-            EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << script;
-        }
-    }
-    if (!c_HeapIsTheCLibrarys) {
-        GTEST_SKIP() << "what the process holds is not measured under AddressSanitizer";
+        EXPECT_GT(run.mostHeld, limit / 2) << script;
+        EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << script;
     }
 }
 
