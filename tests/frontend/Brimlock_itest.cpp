@@ -177,21 +177,24 @@ TEST_F(BrimlockTest, AnUnusableDataFolderEndsTheRunWithTheFolderNamed)
         const char * name;
         std::string variables;
         std::string folder;
+        std::string reason;
     };
+    const std::string fileInTheWay = "Its folder \"" + file + "\" is a file, not a folder";
     const Case cases[] = {
-        {"data home names a file", "XDG_DATA_HOME=" + QuoteForShell(file), file + "/BrimTests/Brimlock"},
-        {"data home below a device", "XDG_DATA_HOME=/dev/null/data", "/dev/null/data/BrimTests/Brimlock"},
+        {"data home names a file", "XDG_DATA_HOME=" + QuoteForShell(file), file + "/BrimTests/Brimlock", fileInTheWay},
+        {"data home below a device", "XDG_DATA_HOME=/dev/null/data", "/dev/null/data/BrimTests/Brimlock",
+         "Its folder \"/dev/null\" is a device, not a folder"},
         {"home missing", "-u XDG_DATA_HOME HOME=" + QuoteForShell(file + "/home"),
-         file + "/home/.local/share/BrimTests/Brimlock"},
+         file + "/home/.local/share/BrimTests/Brimlock", fileInTheWay},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectTheRunToNameTheUnusableFolder(c.folder, Start(c.variables, "./brimlock"), "Not a directory", false);
+        ExpectTheRunToNameTheUnusableFolder(c.folder, Start(c.variables, "./brimlock"), c.reason, false);
     }
     SCOPED_TRACE("demonstration");
     ExpectTheRunToNameTheUnusableFolder(file + "/Velmocore/VelmocoreDemo",
                                         Start("XDG_DATA_HOME=" + QuoteForShell(file), QuoteForShell(BuiltDemo())),
-                                        "Not a directory", false);
+                                        fileInTheWay, false);
     EXPECT_EQ(zyn::test::ReadFileBytes(file), "kept");
 }
 

@@ -15,9 +15,6 @@
 #include <malloc.h>
 #include <poll.h>
 #include <unistd.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -912,6 +909,11 @@ TEST(LuaMachineTest, AScriptPastItsMemoryLimitEndsWithAnErrorNamingIt)
     EXPECT_EQ(lua_tointeger(*machine, -2), 2 << 20);
     EXPECT_TRUE(lua_isnil(*machine, -1));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's runtime has it; GCC ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 // What the process's heap holds: the C library's, or under AddressSanitizer the sanitizer's own,
 // which the C library's figures do not see.

@@ -19,6 +19,7 @@
 #include "support/ThrownMessage.h"
 #include "support/TwoLanguages.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -196,8 +197,9 @@ TEST_F(HighScoresScreenTest, RowsStepDownFromTheDescribedFirstRow)
     EditDescription("<TableSize>10</TableSize>", "<TableSize>3</TableSize>");
     EditDescription("<OffsetPoints>24</OffsetPoints>", "<OffsetPoints>30</OffsetPoints>");
     // Two columns need "Values1".
-    EXPECT_EQ(test::ThrownMessage([&] { MakeScreen(); }),
-              "T-object was not found: check the object name and type. ObjectName = Values1 (class zyn::TText).");
+    EXPECT_THAT(test::ThrownMessage([&] { MakeScreen(); }),
+                ::testing::StartsWith("T-object was not found: check the object name and type. ObjectName = Values1 "
+                                      "(class zyn::TText). It is missing from framework/Screens/HighScores ("));
 
     EditDescription("</Values>", "</Values><Values1><Position>abs 300, abs 22</Position></Values1>");
     RefCounterPtr<HighScoresScreen> screen = MakeScreen();
