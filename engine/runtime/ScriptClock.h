@@ -71,10 +71,13 @@ private:
     void HookRunning() const;
     double ScriptProcessorSeconds() const;
 
+    // Whether HeavyBarrier works here: set before the watchdog starts.
+    const bool m_HeavyBarrier;
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::atomic<bool> m_Interrupted{false};
-    // Written by the script's thread alone; the watchdog reads it with the mutex held.
+    // Written by the script's thread alone, without a barrier where HeavyBarrier works; the
+    // watchdog reads it with the mutex held.
     std::atomic<lua_State *> m_Running{nullptr};
     double m_Deadline;
     // The processor clock of the thread that set the deadline, read by the watchdog, and that
