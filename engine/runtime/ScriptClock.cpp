@@ -91,27 +91,8 @@ double ScriptClock::ScriptProcessorSeconds() const
     return Seconds(now);
 }
 
-lua_State * ScriptClock::SetRunning(lua_State * thread)
+lua_State * ScriptClock::FinishSwitch(lua_State * thread, lua_State * before)
 {
-    // A resume or a yield changes threads without the mutex. The watchdog raises the flag
-    // before it reads the running thread, and this thread reads the flag after it has set the
-    // running thread: either the watchdog hooks the new thread, or this thread sees the flag
-    // and waits on the mutex until the watchdog has let go of the thread that ran before,
-    // which only then may end and be collected. The store and the load need a full barrier
-    // between them; where the system offers it, the watchdog makes this thread pass one
-    // before it reads (HeavyBarrier), so that the hand-over, which a script may make a million
-    // times a second, is a plain store and the rare interrupt pays instead. This thread alone
-    // writes the running thread.
-    lua_State * const before = m_Running.load(std::memory_order_relaxed);
-    if (m_HeavyBarrier) {
-        m_Running.store(thread, std::memory_order_release);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-    } else {
-        m_Running.exchange(thread);
-    }
-    if (thread && before && !m_Interrupted.load()) {
-        return before;
-    }
     const std::lock_guard<std::mutex> lock(m_Mutex);
     if (thread && m_Interrupted.load()) {
         HookRunning();
