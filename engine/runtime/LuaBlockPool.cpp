@@ -26,6 +26,10 @@ LuaBlockPool::~LuaBlockPool()
 void * LuaBlockPool::ResizeOther(void * block, std::size_t oldSize, std::size_t newSize)
 {
     if (!block) {
+        // The compiler frees every empty array of a function it made: nothing to give back.
+        if (newSize == 0) {
+            return nullptr;
+        }
         oldSize = 0;
     }
     const bool wasPooled = block && IsPooled(oldSize);

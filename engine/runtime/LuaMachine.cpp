@@ -301,13 +301,7 @@ void LuaMachine::RaiseIfStopped(lua_State * state)
     if (!machine) {
         return;
     }
-    // Resume, pcall and every host function's return ask this. While a call of this state is
-    // the budget's innermost, the budget's running share is this state's, and its inline check
-    // tells of a stop of it, of the game's end and of a refused allocation without looking
-    // the state up.
-    ScriptBudget & budget = *machine->m_pBudget;
-    const bool innermost = machine->m_EnteredDepth > 0 && budget.GetDepth() == machine->m_EnteredDepth;
-    if ((innermost && !budget.IsCheckDue(0)) || !budget.IsStopped(machine)) {
+    if (!machine->m_pBudget->IsStopped(machine)) {
         return;
     }
     RaiseStop(state, *machine);
@@ -432,8 +426,6 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
                                " deep in the engine");
         return false;
     }
-    const int outerDepth = m_EnteredDepth;
-    m_EnteredDepth = budget.GetDepth();
     const bool outerLimit = m_LimitMemory;
     m_LimitMemory = true;
     ScriptClock & clock = ScriptClock::Instance();
@@ -442,7 +434,6 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
     clock.SetRunning(caller);
     m_LimitMemory = outerLimit;
     budget.Leave();
-    m_EnteredDepth = outerDepth;
     // Setting the hook restarts its count, so it is set only where a passed limit or an
     // interrupt changed it: set after every call, it would leave the instructions of calls
     // shorter than the interval uncounted, and a chain of hooks and snippets entering one

@@ -192,8 +192,6 @@ private:
     long long m_MemoryUse = 0;
     // Whether script code runs, so that the memory limit holds.
     bool m_LimitMemory = false;
-    // The budget's depth with the innermost call of this state, 0 outside its calls.
-    int m_EnteredDepth = 0;
     std::size_t m_TraceBytes = 0;
     // Bytes handed out since the count hook last ran.
     std::size_t m_Allocated = 0;

@@ -99,10 +99,18 @@ const char * ClassEnd(MatchState & match, const char * pattern)
     return end;
 }
 
+// The class letters are ASCII: folded here rather than by the C library's tolower and
+// islower, which are calls, not inline, for every character that a class tests.
+bool IsAsciiUpper(int c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
 bool MatchClass(int c, int classLetter)
 {
     bool result = false;
-    switch (std::tolower(classLetter)) {
+    const bool upper = IsAsciiUpper(classLetter);
+    switch (upper ? classLetter - 'A' + 'a' : classLetter) {
     case 'a': result = std::isalpha(c); break;
     case 'c': result = std::iscntrl(c); break;
     case 'd': result = std::isdigit(c); break;
@@ -115,7 +123,7 @@ bool MatchClass(int c, int classLetter)
     case 'z': result = c == 0; break;
     default: return classLetter == c;
     }
-    return std::islower(classLetter) ? result : !result;
+    return upper ? !result : result;
 }
 
 bool MatchBracketClass(int c, const char * pattern, const char * classEnd)

@@ -119,6 +119,9 @@ void ScriptBudget::Forget(const void * state)
         return;
     }
     LeaveSpender(found->second, state);
+    if (found->second.stopped != e_Limit::None) {
+        --m_StoppedStates;
+    }
     m_States.erase(found);
 }
 
@@ -275,6 +278,9 @@ void ScriptBudget::StopState(StateTime & time, e_Limit limit)
 {
     m_Instructions -= time.turnInstructions;
     m_TurnSpent -= time.turnSpent;
+    if (time.stopped == e_Limit::None) {
+        ++m_StoppedStates;
+    }
     time.stopped = limit;
 }
 
@@ -343,6 +349,9 @@ void ScriptBudget::ClearStopped(const void * state)
     StateTime & time = TimeOf(state);
     time.turnInstructions = 0;
     time.turnSpent = 0.0;
+    if (time.stopped != e_Limit::None) {
+        --m_StoppedStates;
+    }
     time.stopped = e_Limit::None;
 }
 
@@ -485,11 +494,6 @@ std::string ScriptBudget::LimitPassed()
         m_Stopping = true;
     }
     return StopMessage(Running());
-}
-
-bool ScriptBudget::IsStopped(const void * state) const
-{
-    return m_Stopping || m_MemoryRefused || IsStoppedForItsShare(state);
 }
 
 std::string ScriptBudget::StopMessage(const void * state) const

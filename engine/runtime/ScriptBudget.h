@@ -167,8 +167,12 @@ public:
     // the call may run, and when it starts a turn of its own.
     std::string SpentBeforeCall(const void * state) const;
     // Whether the state's scripts are stopped: stopped for its share, refused memory, or the
-    // game is ending. Reads no clock.
-    bool IsStopped(const void * state) const;
+    // game is ending. Reads no clock, and looks the state up only while some state is stopped:
+    // every resume and host function's return asks.
+    bool IsStopped(const void * state) const
+    {
+        return m_Stopping || m_MemoryRefused || (m_StoppedStates > 0 && IsStoppedForItsShare(state));
+    }
     // What the error of that stop says, without a position; empty while there is none.
     std::string StopMessage(const void * state) const;
     std::string MemoryMessage() const;
@@ -277,6 +281,8 @@ private:
     long long m_MemoryLimit = c_DefaultMemoryLimit;
     long long m_MemoryUse = 0;
     bool m_MemoryRefused = false;
+    // The states in m_States that are stopped for their share.
+    int m_StoppedStates = 0;
 };
 
 } // namespace zyn

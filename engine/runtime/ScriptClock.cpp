@@ -2,7 +2,10 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <linux/membarrier.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
@@ -23,14 +26,31 @@ double Seconds(const timespec & time)
 // The clock once made, for signal handlers, which cannot wait for its making.
 std::atomic<ScriptClock *> s_pMade{nullptr};
 
+// Whether the system will make every running thread of the process pass a full memory
+// barrier at the watchdog's asking (membarrier), so that the script's thread may hand over
+// the running Lua thread with a plain store.
+bool RegisterHeavyBarrier()
+{
+    return syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0) == 0;
+}
+
+void HeavyBarrier()
+{
+    syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0);
+}
+
 } // namespace
 
 ScriptClock & ScriptClock::Instance()
 {
     // Never destroyed: machines that outlive static destruction still reach it, and the
-    // watchdog ends with the process.
-    static ScriptClock * const clock = new ScriptClock();
-    s_pMade.store(clock);
+    // watchdog ends with the process. Published once for signal handlers: every call
+    // storing it again would cost a locked instruction.
+    static ScriptClock * const clock = [] {
+        auto * const made = new ScriptClock();
+        s_pMade.store(made);
+        return made;
+    }();
     return *clock;
 }
 
@@ -49,7 +69,7 @@ void ScriptClock::InterruptFromSignal()
     }
 }
 
-ScriptClock::ScriptClock() : m_Deadline(std::numeric_limits<double>::infinity())
+ScriptClock::ScriptClock() : m_HeavyBarrier(RegisterHeavyBarrier()), m_Deadline(std::numeric_limits<double>::infinity())
 {
     m_Watchdog = std::thread(&ScriptClock::Watch, this);
     m_Watchdog.detach();
@@ -71,17 +91,8 @@ double ScriptClock::ScriptProcessorSeconds() const
     return Seconds(now);
 }
 
-lua_State * ScriptClock::SetRunning(lua_State * thread)
+lua_State * ScriptClock::FinishSwitch(lua_State * thread, lua_State * before)
 {
-    // A resume or a yield changes threads without the mutex. The watchdog raises the flag
-    // before it reads the running thread, and this thread reads the flag after it has set the
-    // running thread (both sequentially consistent): either the watchdog hooks the new thread,
-    // or this thread sees the flag and waits on the mutex until the watchdog has let go of the
-    // thread that ran before, which only then may end and be collected.
-    lua_State * const before = m_Running.exchange(thread);
-    if (thread && before && !m_Interrupted.load()) {
-        return before;
-    }
     const std::lock_guard<std::mutex> lock(m_Mutex);
     if (thread && m_Interrupted.load()) {
         HookRunning();
@@ -136,6 +147,11 @@ bool ScriptClock::TakeInterrupt(lua_State * thread, int interval)
 
 void ScriptClock::HookRunning() const
 {
+    // The flag was raised: the script's thread either sees it or has its running thread
+    // seen here (SetRunning).
+    if (m_HeavyBarrier) {
+        HeavyBarrier();
+    }
     // lua_sethook only stores the hook's fields, which the interpreter reads at every
     // instruction: it is made to be called while the thread runs.
     lua_State * const running = m_Running.load();

@@ -39,7 +39,30 @@ public:
     // The Lua thread that runs script code from now on, or null while none does (before a
     // call, while a host function lets the game take turns); answers the one before, for the
     // caller to set again when its call returns. A pending interrupt moves to the new thread.
-    lua_State * SetRunning(lua_State * thread);
+    // Inline: a script may resume and yield a million times a second.
+    lua_State * SetRunning(lua_State * thread)
+    {
+        // A resume or a yield changes threads without the mutex. The watchdog raises the flag
+        // before it reads the running thread, and this thread reads the flag after it has set
+        // the running thread: either the watchdog hooks the new thread, or this thread sees
+        // the flag and waits on the mutex until the watchdog has let go of the thread that ran
+        // before, which only then may end and be collected. The store and the load need a
+        // full barrier between them; where the system offers it, the watchdog makes this
+        // thread pass one before it reads (HookRunning), so that the hand-over is a plain
+        // store and the rare interrupt pays instead. This thread alone writes the running
+        // thread.
+        lua_State * const before = m_Running.load(std::memory_order_relaxed);
+        if (m_HeavyBarrier) {
+            m_Running.store(thread, std::memory_order_release);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        } else {
+            m_Running.exchange(thread);
+        }
+        if (thread && before && !m_Interrupted.load()) {
+            return before;
+        }
+        return FinishSwitch(thread, before);
+    }
     // The processor time of the calling thread (ThreadSeconds) at which the running script is
     // interrupted; now is that time as the caller read it last. An infinite deadline never
     // interrupts.
@@ -67,14 +90,20 @@ private:
 
     ScriptClock();
     void Watch();
+    // The rest of SetRunning where an interrupt waits or script code starts or ends: answers
+    // before.
+    lua_State * FinishSwitch(lua_State * thread, lua_State * before);
     // Sets the interrupting hook on the running thread; the mutex is held.
     void HookRunning() const;
     double ScriptProcessorSeconds() const;
 
+    // Whether HeavyBarrier works here: set before the watchdog starts.
+    const bool m_HeavyBarrier;
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::atomic<bool> m_Interrupted{false};
-    // Written by the script's thread alone; the watchdog reads it with the mutex held.
+    // Written by the script's thread alone, without a barrier where HeavyBarrier works; the
+    // watchdog reads it with the mutex held.
     std::atomic<lua_State *> m_Running{nullptr};
     double m_Deadline;
     // The processor clock of the thread that set the deadline, read by the watchdog, and that
