@@ -37,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -531,6 +532,12 @@ TEST_F(GameScriptTest, ScriptsThatWouldHoldOrExhaustTheGameEndTheirLevelWithAnEr
         EXPECT_EQ(failure.rfind(level, 0), 0u) << failure;
         EXPECT_THAT(failure, ::testing::HasSubstr(c.error));
         EXPECT_EQ(Script().GetLevelScript(), nullptr);
+        // A script of the name that the frame bound stopped starts stopped for the bound's
+        // window, so that taking it out and making it again wins it no new allowance: the next
+        // case waits the window out to start afresh.
+        if (failure.find("of the frames") != std::string::npos) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(zyn::ScriptBudget::c_SlowWindow + 0.5));
+        }
     }
     SetLevelScript("SetStateFlag('played')");
     EndAfterScript();
