@@ -397,7 +397,7 @@ void LuaMachine::SetGlobal(lua_State * state, const char * name)
     const bool done = machine->CallProtected(state, 2, 0, message);
     machine->FinishCall(done, message, nullptr);
     if (!done) {
-        throw LuaError(message);
+        throw Exception(message);
     }
 }
 

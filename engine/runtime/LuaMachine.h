@@ -118,8 +118,10 @@ public:
     void RegisterFunction(const std::string & name, const ScriptSignature & signature, HostFunction function);
     // Pops the value on top of the stack into the global name as a script's assignment
     // would, the metamethods of the globals included, in a protected call on the given
-    // thread (a coroutine's, when one runs) under the budget. Throws LuaError with the
-    // message when it fails.
+    // thread (a coroutine's, when one runs) under the budget. Throws Exception with the
+    // message when it fails: the game calls it from its own code too, where a state that the
+    // budget stopped before it ran must end its script as any script error does, and inside a
+    // function offered to scripts the wrapper turns it into the script's error.
     static void SetGlobal(lua_State * state, const char * name);
 
     // Runs the compiled script, leaving results values on the stack. False with the error
