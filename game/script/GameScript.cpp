@@ -151,6 +151,9 @@ void GameScript::RegisterReplayFunctions(lua_State * state) const
 
 void GameScript::CountCheckpoint(lua_State * state)
 {
+    if (m_HookDepth > 0) {
+        return;
+    }
     ++m_CheckpointCount;
     if (m_pLevelState && m_CheckpointCount > m_ReplayTarget) {
         m_pLevelState->scriptCheckpoint = m_CheckpointCount;

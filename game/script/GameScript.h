@@ -48,8 +48,24 @@ public:
     // "Checkpoint", "IsBeforeCheckpoint" and every replay function; no "EndScript". The same
     // gate and the same refusal of a state that the engine did not make.
     void RegisterReplayFunctions(lua_State * state) const;
-    // One more checkpoint; raises the level's stored checkpoint past the replay target, and
-    // turns the state live when the count reaches it.
+    // Script code beside the level script's own runs while one lives: a hook, a function
+    // that a script calls in a snippet, or a snippet's body as it loads. What it waits for
+    // is not a step of the level script's story: a restart of the level script replays only
+    // the waits of its own code, so those of the hooks must not raise its checkpoint.
+    class HookScope {
+    public:
+        explicit HookScope(GameScript & script) : m_Script(script) { ++m_Script.m_HookDepth; }
+        ~HookScope() { --m_Script.m_HookDepth; }
+        HookScope(const HookScope &) = delete;
+        HookScope & operator=(const HookScope &) = delete;
+
+    private:
+        GameScript & m_Script;
+    };
+
+    // One more checkpoint of the level script's own code; raises the level's stored
+    // checkpoint past the replay target, and turns the state live when the count reaches
+    // it. One that a hook counts (HookScope) is none.
     void CountCheckpoint(lua_State * state);
     bool IsBeforeCheckpoint() const;
     std::int32_t GetCheckpointCount() const { return m_CheckpointCount; }
@@ -118,6 +134,8 @@ private:
     Functions m_Functions;
     std::int32_t m_ReplayTarget = 0;
     std::int32_t m_CheckpointCount = 0;
+    // Hooks under way, one inside another's wait.
+    int m_HookDepth = 0;
     std::array<float, zyn::c_SoundTypeCount> m_SavedVolumes;
     zyn::RefCounterPtr<LevelScript> m_pLevelScript;
     zyn::RefCounterPtr<LevelGameState> m_pLevelState;

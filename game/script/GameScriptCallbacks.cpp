@@ -73,6 +73,7 @@ void GameScriptCallbacks::Guarded(const Calls & calls)
 {
     // A hook may remove its own snippet, which lets the list release this object.
     const zyn::RefCounterPtr<GameScriptCallbacks> hold(this);
+    const GameScript::HookScope hook(m_Script);
     const zyn::ScriptLogShare::Cause cause(GameScript::LevelName(*m_pMachine));
     const unsigned spendersNamed = ScriptHookCall::GetSpendersNamed();
     calls();

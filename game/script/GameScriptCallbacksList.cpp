@@ -102,6 +102,7 @@ void GameScriptCallbacksList::Load(const std::string & name)
     const zyn::RefCounterPtr<zyn::LuaMachine> machine =
         m_Script.CreateMachine(m_Host, text, GameScript::SnippetName(location, level, name));
     m_Script.RegisterFunctions(*machine);
+    const GameScript::HookScope body(m_Script);
     std::string error;
     if (!machine->Execute(0, &error)) {
         throw zyn::Exception(GameScript::NamedError(*machine, error));

@@ -3,8 +3,11 @@
 #include "engine/controls/TButton.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/shell/MessageLoop.h"
+#include "game/flow/GameState.h"
 #include "game/flow/HOTaskWaitedOp.h"
 #include "game/flow/LevelScript.h"
+#include "game/locations/FindLocObjectForScript.h"
+#include "game/locations/LocObject.h"
 #include "game/search/HOCollector.h"
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/GameUIScreen.h"
@@ -230,6 +233,13 @@ void FixtureGame::ClickButton(const TButton & button) const
 PointT<int> FixtureGame::ObjectPoint(int index)
 {
     return PointT<int>(150 + 250 * index, 450);
+}
+
+TarnelCore::LocObject & FixtureGame::ScriptObject(const std::string & name) const
+{
+    RefCounterPtr<TarnelCore::LocObject> object;
+    TarnelCore::FindLocObjectForScript(object, State().GetCurrentLocation(), name);
+    return *object;
 }
 
 TarnelCore::LevelSolvedPopup * FixtureGame::LevelSolved() const

@@ -26,6 +26,7 @@ class TButton;
 
 namespace TarnelCore {
 class LevelSolvedPopup;
+class LocObject;
 }
 
 namespace zyn::test {
@@ -112,6 +113,8 @@ public:
     static PointT<int> ObjectPoint(int index);
 
     TarnelCore::GameState & State() const { return *game.state; }
+    // The object of the current location that a script names so; the test knows it is there.
+    TarnelCore::LocObject & ScriptObject(const std::string & name) const;
     Window & GetWindow() const { return context->GetWindow(); }
     Renderer & GetRenderer() const { return context->GetRenderer(); }
     TarnelCore::LevelSolvedPopup * LevelSolved() const;

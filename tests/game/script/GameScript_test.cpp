@@ -278,6 +278,24 @@ TEST_F(GameScriptTest, AnOmittedWaitFlagCountsAliveAndInReplayAndNilOrFalseDoNot
     }
 }
 
+// The count is the script's own: a hook that its own steps call at once, a function of its own
+// that it calls as a snippet's, a snippet's body as it loads and that snippet's hook each count
+// a checkpoint by hand, and none of them is a step that a replay of the script would make.
+TEST_F(GameScriptTest, OnlyTheScriptsOwnCheckpointsCount)
+{
+    StartLevel("--[[snippet side\nCheckpoint()\nfunction OnStateFlagChanged() Checkpoint() end\n]]\n"
+               "function OnStateFlagChanged() Checkpoint() end\n"
+               "function Aside() Checkpoint() end\n"
+               "AddCallbackSnippet('side')\n"
+               "SetStateFlag('told')\n"
+               "CallSnippetFunction('', 'Aside')\n"
+               "Checkpoint()\n"
+               "WaitTime(10)");
+    game->onFrame = [](FixtureGame & g) { g.gameScreen->EndLoop(LoopRestart, std::string()); };
+    EXPECT_EQ(Loop(), LoopRestart);
+    EXPECT_EQ(LevelState().scriptCheckpoint, 1);
+}
+
 TEST_F(GameScriptTest, EndScriptEndsALiveScriptAndIsUnknownInReplay)
 {
     StartLevel("Checkpoint() EndScript() SetStateFlag('after')");

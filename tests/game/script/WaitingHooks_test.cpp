@@ -7,7 +7,6 @@
 #include "engine/runtime/Exception.h"
 #include "game/flow/GameState.h"
 #include "game/flow/GameStateEventSink.h"
-#include "game/locations/FindLocObjectForScript.h"
 #include "game/locations/LevelGameState.h"
 #include "game/locations/LocEffectList.h"
 #include "game/locations/LocGraphic.h"
@@ -175,12 +174,7 @@ protected:
     }
 
     Location & Room() const { return game->State().GetCurrentLocation(); }
-    LocObject & Object(const std::string & name) const
-    {
-        zyn::RefCounterPtr<LocObject> object;
-        FindLocObjectForScript(object, Room(), name);
-        return *object;
-    }
+    LocObject & Object(const std::string & name) const { return game->ScriptObject(name); }
     std::string Log() const { return game->State().GetStateValue("log"); }
     bool Has(const std::string & entry) const { return Log().find(entry + ";") != std::string::npos; }
     int ActiveEffects() const

@@ -1,0 +1,263 @@
+// A level's story as its maker wrote it, in the fixture game played through the level flow:
+// a word list of "a", "b" and "c" searched until it is over, after which the story goes on and
+// makes the next level current. A hook of the level's script, or of a snippet, waits when an
+// object is found. The player finds one object, lets the hook wait, leaves the level by one
+// way and comes back, and then finds the rest. The story goes on only once the search is
+// over, whatever way the player left and came back: the hook's wait is not a step of the
+// level script, and a level script that starts again replays only its own.
+#include "game/flow/GameState.h"
+#include "game/locations/LocObject.h"
+#include "game/locations/LocObjectGameState.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationGameState.h"
+#include "game/play/BrimGameHelper.h"
+#include "game/play/GameRunner.h"
+#include "game/play/GameScreen.h"
+#include "game/ui/LevelSolvedPopup.h"
+
+#include "support/FakeWindow.h"
+#include "support/FixtureGame.h"
+#include "support/LocationXml.h"
+#include "support/ScreenSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace TarnelCore {
+namespace {
+
+using zyn::test::FixtureGame;
+using zyn::test::XmlElementText;
+
+const char c_StoryLevel[] = "WordListLevel";
+const char c_StoryNextLevel[] = "PictureListLevel";
+const char * const c_StoryObjects[] = {"a", "b", "c"};
+
+// Where the hook waits: in the level's own script, or in a snippet that the level adds.
+enum class e_HookKind { Level, Snippet };
+
+// The ways out of a level and back into it.
+enum class e_Path { Settings, Instructions, Suspension, LevelChoice, MainMenu, Restart, QuitAndNewStart };
+
+struct StoryCase {
+    e_Path path;
+    e_HookKind hook;
+};
+
+std::ostream & operator<<(std::ostream & out, const StoryCase & story)
+{
+    static const char * const c_Paths[] = {"Settings", "Instructions",  "Suspension",     "LevelChoice",
+                                           "MainMenu", "Restart",       "QuitAndNewStart"};
+    return out << c_Paths[static_cast<int>(story.path)] << (story.hook == e_HookKind::Level ? "LevelHook" : "SnippetHook");
+}
+
+// The hook waits a second of game time for the first object found in each run of its
+// script, and logs its wait to the state value "log".
+const char c_FoundHook[] = "waited = false\n"
+                      "function OnObjectFound(object)\n"
+                      "  if waited then return end\n"
+                      "  waited = true\n"
+                      "  SetStateValue('log', GetStateValue('log') .. 'in;')\n"
+                      "  WaitTime(1)\n"
+                      "  SetStateValue('log', GetStateValue('log') .. 'out;')\n"
+                      "end\n";
+// The story that follows the search.
+const char c_Story[] = "RunHOTask()\n"
+                       "WaitOp()\n"
+                       "SetStateValue('story', 'search_over')\n"
+                       "EnableLevel('PictureListLevel', true)\n";
+
+std::string StoryLevelScript(e_HookKind hook)
+{
+    if (hook == e_HookKind::Level) {
+        return std::string(c_FoundHook) + c_Story;
+    }
+    return std::string("--[[snippet finder\n") + c_FoundHook + "]]\nAddCallbackSnippet('finder')\n" + c_Story;
+}
+
+// The code that ends the level's loop for the way out, and whether the level flow then goes
+// on with the level where it was (as after the settings or the instructions) or starts it
+// afresh.
+int StoryLeavingCode(e_Path path)
+{
+    switch (path) {
+    case e_Path::Settings: return LoopSettings;
+    case e_Path::Instructions: return LoopInstructions;
+    case e_Path::LevelChoice: return LoopChooseLevel;
+    case e_Path::MainMenu: return LoopMainMenu;
+    case e_Path::Restart: return LoopRestart;
+    case e_Path::QuitAndNewStart: return LoopCloseProgram;
+    case e_Path::Suspension: break;
+    }
+    return LoopNone;
+}
+
+bool StoryResumes(e_Path path)
+{
+    return path == e_Path::Settings || path == e_Path::Instructions;
+}
+
+std::vector<StoryCase> StoryCases()
+{
+    std::vector<StoryCase> cases;
+    for (e_HookKind hook : {e_HookKind::Level, e_HookKind::Snippet}) {
+        for (e_Path path : {e_Path::Settings, e_Path::Instructions, e_Path::Suspension, e_Path::LevelChoice,
+                            e_Path::MainMenu, e_Path::Restart, e_Path::QuitAndNewStart}) {
+            cases.push_back({path, hook});
+        }
+    }
+    return cases;
+}
+
+class WaitingHookStoryTest : public ::testing::TestWithParam<StoryCase> {
+protected:
+    void SetUp() override
+    {
+        FixtureGame::Options options;
+        options.levels = XmlElementText("Location1")
+                             .Key("LocationName", "room1")
+                             .Add(XmlElementText("Level")
+                                      .Key("LevelName", c_StoryLevel)
+                                      .Key("LuaScript", StoryLevelScript(GetParam().hook))
+                                      .Add(XmlElementText("HOTask")
+                                               .Key("TaskType", "wordlist")
+                                               .Add(XmlElementText("SearchPool")
+                                                        .Key("TotalCount", "3")
+                                                        .Add(XmlElementText("SearchBlock").Key("SearchIds", "a,b,c")))))
+                             .Add(XmlElementText("Level").Key("LevelName", c_StoryNextLevel).Key("LuaScript", "RunHOTask()"))
+                             .Text();
+        options.levelTexts = XmlElementText("Location1")
+                                 .Add(XmlElementText("Level").Add(XmlElementText("HOTask")))
+                                 .Add(XmlElementText("Level"))
+                                 .Text();
+        game = std::make_unique<FixtureGame>(options);
+        game->State().SetCurrentLocation("room1");
+        game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+    }
+
+    Location & Room() const { return game->State().GetCurrentLocation(); }
+    LocObject & Object(const std::string & name) const { return game->ScriptObject(name); }
+    int Found() const
+    {
+        int found = 0;
+        for (const char * name : c_StoryObjects) {
+            found += Object(name).GetGameState().IsFound() ? 1 : 0;
+        }
+        return found;
+    }
+    int Logged(const std::string & entry) const
+    {
+        const std::string log = game->State().GetStateValue("log");
+        int count = 0;
+        for (std::size_t at = log.find(entry); at != std::string::npos; at = log.find(entry, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+    // The hook's waits that are over, and whether one goes on.
+    int Waits() const { return Logged("out;"); }
+    bool IsHookWaiting() const { return Logged("in;") > Waits(); }
+    void ClickFirstObjectLeft() const
+    {
+        for (int index = 0; index < FixtureGame::c_ObjectCount; ++index) {
+            if (Object(c_StoryObjects[index]).GetGameState().IsExisting()) {
+                game->ClickAt(FixtureGame::ObjectPoint(index));
+                return;
+            }
+        }
+    }
+
+    // Every frame: what the story did so far, and the player's next step. Before leaving, one
+    // object is found and its hook waits; once its wait is over (and, for the suspension,
+    // once there is more unsaved play than a suspension saves), the player leaves. Back in
+    // the level the player finds the rest, and answers the level-solved popup with the level
+    // choice.
+    void Step(FixtureGame & g)
+    {
+        const bool storyWent = !g.State().GetStateValue("story").empty();
+        const bool nextCurrent = Room().GetGameState().GetCurrentLevel() == c_StoryNextLevel;
+        if ((storyWent || nextCurrent) && foundAtStory < 0) {
+            foundAtStory = Found();
+        }
+        LevelSolvedPopup * solved = g.LevelSolved();
+        if (solved && solved->IsActive()) {
+            solved->QuitScreenLoop(zyn::ModalResult("ChooseLevel"));
+            return;
+        }
+        const int frame = g.GetFrameCount();
+        if (!left) {
+            if (frame == 10) {
+                ClickFirstObjectLeft();
+            }
+            if (Waits() == 0 || frame < 80) {
+                return;
+            }
+            if (GetParam().path != e_Path::Suspension) {
+                left = true;
+                g.gameScreen->EndLoop(StoryLeavingCode(GetParam().path), std::string());
+                return;
+            }
+            if (g.State().GetGameTime() - g.State().GetGameTimeAtLastSave() > GameRunner::c_SuspensionSaveTime + 1.0) {
+                left = true;
+                g.fake->window->SetSuspended(true);
+                g.fake->window->SetSuspended(false);
+            }
+            return;
+        }
+        // The last object is found while no hook waits, so that the search is over before
+        // its level-solved popup can come.
+        if (frame % 10 == 0 && !IsHookWaiting()) {
+            ClickFirstObjectLeft();
+        }
+    }
+
+    // The level as the front end plays it: the level flow's play, again after the way out
+    // with the level going on where it was or started afresh; a new start loads the save.
+    void Play()
+    {
+        game->onFrame = [this](FixtureGame & g) { Step(g); };
+        int code = game->helper->PlayLevel(false);
+        // The runner itself plays on after a suspension.
+        if (GetParam().path == e_Path::Suspension) {
+            EXPECT_EQ(code, LoopChooseLevel);
+            return;
+        }
+        ASSERT_EQ(code, StoryLeavingCode(GetParam().path));
+        if (GetParam().path == e_Path::QuitAndNewStart) {
+            game->State().LoadGameState();
+        }
+        code = game->helper->PlayLevel(StoryResumes(GetParam().path));
+        EXPECT_EQ(code, LoopChooseLevel);
+    }
+
+    std::unique_ptr<FixtureGame> game;
+    bool left = false;
+    // How many objects were found when the story had gone on or the next level was current.
+    int foundAtStory = -1;
+};
+
+TEST_P(WaitingHookStoryTest, TheStoryGoesOnOnlyAfterTheSearch)
+{
+    Play();
+    ASSERT_TRUE(left);
+    // The hook waited before the player left, and again when the level went on.
+    EXPECT_GE(Waits(), 2) << game->State().GetStateValue("log");
+    EXPECT_EQ(foundAtStory, FixtureGame::c_ObjectCount) << "the story went on with that many objects found";
+    EXPECT_EQ(game->State().GetStateValue("story"), "search_over");
+    EXPECT_EQ(game->State().GetNextLevelLocation(), "room1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WaitingHookStoryTest, ::testing::ValuesIn(StoryCases()),
+                         [](const ::testing::TestParamInfo<StoryCase> & info) {
+                             std::ostringstream name;
+                             name << info.param;
+                             return name.str();
+                         });
+
+} // namespace
+} // namespace TarnelCore
