@@ -78,7 +78,7 @@ public:
 
     void RunModalLoop(ModalLoopExitCondition & condition, bool /*limitFrameRate*/, bool /*wait*/) override
     {
-        m_Screen->CalcScene();
+        m_Game.Calculate(*m_Screen);
         while (!condition.IsExit()) {
             m_Game.Frame(*m_Screen);
             if (m_Game.gl) {
@@ -89,7 +89,7 @@ public:
     void RenderUpdate(float seconds) override
     {
         AdvanceClocks(m_Game.GetRenderer(), seconds);
-        m_Screen->CalcScene();
+        m_Game.Calculate(*m_Screen);
     }
 
 private:
@@ -197,10 +197,22 @@ void FixtureGame::Frame(Screen & screen)
             }
         }
     }
-    screen.CalcScene();
+    Calculate(screen);
     if (shown) {
         renderer.Display();
     }
+}
+
+void FixtureGame::Calculate(Screen & screen)
+{
+    ++m_Calculating;
+    try {
+        screen.CalcScene();
+    } catch (...) {
+        --m_Calculating;
+        throw;
+    }
+    --m_Calculating;
 }
 
 void FixtureGame::StartLevelTask()

@@ -119,6 +119,10 @@ public:
     Renderer & GetRenderer() const { return context->GetRenderer(); }
     TarnelCore::LevelSolvedPopup * LevelSolved() const;
     int GetFrameCount() const { return m_Frames; }
+    // True while a loop of the fixture has a screen calculate a frame: the steps of the frame
+    // (an object's vanish, a motion, the game time) run there, and a frame run from inside
+    // them runs inside the frame's own.
+    bool IsCalculatingFrame() const { return m_Calculating > 0; }
 
     // Called at the start of every frame, and after a frame's scene has ended, before it is
     // shown (not while the window is suspended).
@@ -149,10 +153,12 @@ private:
 
     void WriteData(const Options & options);
     void Frame(Screen & screen);
+    void Calculate(Screen & screen);
 
     Options m_Options;
     SteppingLoopFactory m_LoopFactory;
     int m_Frames = 0;
+    int m_Calculating = 0;
     std::string m_Error;
 };
 

@@ -120,21 +120,22 @@ std::vector<HookCase> Cases()
     return cases;
 }
 
-// Whether the game screen was calculating a frame when the hook began its wait.
+// Whether a loop of the fixture game was inside a screen's calculation of a frame when the
+// hook began its wait: the frames of the wait would then run inside that frame's steps.
 class WaitStart : public GameStateEventSink {
 public:
-    explicit WaitStart(const GameScreen & screen) : m_Screen(screen) {}
+    explicit WaitStart(const FixtureGame & game) : m_Game(game) {}
     void OnStateFlagChanged(GameState & /*state*/, const std::string & name) override
     {
         if (name == "waiting") {
-            inFrameSteps.push_back(m_Screen.IsCalculating());
+            inFrameSteps.push_back(m_Game.IsCalculatingFrame());
         }
     }
 
     std::vector<bool> inFrameSteps;
 
 private:
-    const GameScreen & m_Screen;
+    const FixtureGame & m_Game;
 };
 
 class WaitingHookTest : public ::testing::TestWithParam<HookCase> {
@@ -263,7 +264,7 @@ protected:
 TEST_P(WaitingHookTest, TheEventsWorkEndsAndTheLevelGoesOnWhileTheHookWaits)
 {
     const HookCase & hookCase = GetParam();
-    WaitStart start(*game->gameScreen);
+    WaitStart start(*game);
     game->State().AddSink(start);
     const std::string error = Play();
     game->State().RemoveSink(start);
