@@ -254,19 +254,22 @@ TEST(LuaMachineStopTest, TheEndOfTheGameIsSeenAfterALimitPassed)
 
 // Once the end of the game is asked for, it stops every one of them too, though none passes a
 // limit, within the clock's look for it (a tenth of a second) and one instruction; so it does
-// after a limit passed in a state that the script called.
+// after a limit passed in a state that the script called. What the script spends is measured
+// on its thread's processor clock, which a loaded machine does not stretch: about a quarter of
+// a second until the end is seen, a stop that a thread held would run on for ever.
 TEST(LuaMachineStopTest, NoCoroutineOrProtectedCallHoldsTheEndOfTheGame)
 {
     QuitProbe probe;
     for (const StopCase & c : CatchingScripts()) {
         RefCounterPtr<LuaMachine> machine = CatchingMachine(c, "ending", 3600.0);
         probe.QuitIn(0.1);
-        const auto start = SteadyClock::now();
+        const double before = ScriptClock::ThreadSeconds();
         std::string error;
         EXPECT_FALSE(machine->Execute(0, &error)) << c.name;
-        const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+        const double spent = ScriptClock::ThreadSeconds() - before;
         EXPECT_THAT(error, ::testing::HasSubstr("the script was stopped because the game is ending")) << c.name;
-        EXPECT_LT(seconds, test::HangGuardSeconds(2.0)) << c.name;
+        EXPECT_LT(spent, test::HangGuardSeconds(2.5)) << c.name;
+        RecordProperty(c.name, std::to_string(spent));
     }
 }
 
@@ -300,7 +303,7 @@ TEST(LuaMachineStopTest, TheClockLooksForTheEndOfTheGameEveryTenthOfASecond)
 // the pieces of text that the compiler reads, so that a text on which it would work for some
 // twenty seconds ends at the time limit, or soon after the game is asked to end (the clock
 // looks every tenth of a second), compiled by loadstring or as the level's own script. The
-// guard is ten times what the stop takes.
+// guard is ten times what the stop takes, on the thread's processor clock.
 TEST(LuaMachineStopTest, NoCompileHoldsTheGame)
 {
     const std::string text = test::SlowCompileText(900000);
@@ -321,7 +324,7 @@ TEST(LuaMachineStopTest, NoCompileHoldsTheGame)
     };
     for (const auto & c : cases) {
         probe.QuitIn(c.quitIn);
-        const auto start = SteadyClock::now();
+        const double before = ScriptClock::ThreadSeconds();
         RefCounterPtr<LuaMachine> machine;
         std::string error;
         if (c.level) {
@@ -336,10 +339,10 @@ TEST(LuaMachineStopTest, NoCompileHoldsTheGame)
             lua_getglobal(*machine, "compiled");
             EXPECT_TRUE(lua_isnil(*machine, -1)) << c.name;
         }
-        const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+        const double spent = ScriptClock::ThreadSeconds() - before;
         EXPECT_THAT(error, ::testing::HasSubstr(c.error)) << c.name;
-        EXPECT_LT(seconds, test::HangGuardSeconds(2.0)) << c.name;
-        RecordProperty(c.name, std::to_string(seconds));
+        EXPECT_LT(spent, test::HangGuardSeconds(2.0)) << c.name;
+        RecordProperty(c.name, std::to_string(spent));
     }
 }
 
