@@ -47,7 +47,7 @@ public:
     }
     ~QuitProbe()
     {
-        s_QuitAt = SteadyClock::time_point::max().time_since_epoch().count();
+        Withdraw();
         PlatformServices::Register(m_Saved);
     }
     QuitProbe(const QuitProbe &) = delete;
@@ -58,6 +58,9 @@ public:
                                                   std::chrono::duration<double>(seconds));
         s_QuitAt = at.time_since_epoch().count();
     }
+    // The end asked for is over (the player stayed): the next case's machine is made and
+    // compiled without it, however long a loaded machine takes to get there.
+    void Withdraw() { s_QuitAt = SteadyClock::time_point::max().time_since_epoch().count(); }
 
 private:
     PlatformServices::Entries m_Saved;
@@ -218,6 +221,7 @@ TEST(LuaMachineStopTest, AStoppedCoroutineHandsNoControlBackToItsResumer)
             EXPECT_THAT(error, ::testing::HasSubstr(stop.error)) << stop.name << ": " << resumer;
             lua_getglobal(*machine, "n");
             EXPECT_EQ(lua_tointeger(*machine, -1), 0) << stop.name << ": " << resumer;
+            probe.Withdraw();
         }
     }
 }
@@ -270,6 +274,7 @@ TEST(LuaMachineStopTest, NoCoroutineOrProtectedCallHoldsTheEndOfTheGame)
         EXPECT_THAT(error, ::testing::HasSubstr("the script was stopped because the game is ending")) << c.name;
         EXPECT_LT(spent, test::HangGuardSeconds(2.5)) << c.name;
         RecordProperty(c.name, std::to_string(spent));
+        probe.Withdraw();
     }
 }
 
@@ -296,6 +301,7 @@ TEST(LuaMachineStopTest, TheClockLooksForTheEndOfTheGameEveryTenthOfASecond)
         EXPECT_THAT(error, ::testing::HasSubstr("the game is ending")) << c.name;
         EXPECT_LT(late, test::HangGuardSeconds(0.5)) << c.name;
         RecordProperty(c.name, std::to_string(late));
+        probe.Withdraw();
     }
 }
 
@@ -323,17 +329,19 @@ TEST(LuaMachineStopTest, NoCompileHoldsTheGame)
          "compiling: the script was stopped because the game is ending"},
     };
     for (const auto & c : cases) {
-        probe.QuitIn(c.quitIn);
-        const double before = ScriptClock::ThreadSeconds();
         RefCounterPtr<LuaMachine> machine;
-        std::string error;
-        if (c.level) {
-            EXPECT_FALSE(LuaMachine::Create(text, machine, &error, "compiling")) << c.name;
-        } else {
+        if (!c.level) {
             machine = Machine("local before = 1\nlocal f, message = loadstring(text) compiled = true", "compiling");
             machine->SetTimeLimit(c.timeLimit);
             lua_pushlstring(*machine, text.data(), text.size());
             lua_setglobal(*machine, "text");
+        }
+        probe.QuitIn(c.quitIn);
+        const double before = ScriptClock::ThreadSeconds();
+        std::string error;
+        if (c.level) {
+            EXPECT_FALSE(LuaMachine::Create(text, machine, &error, "compiling")) << c.name;
+        } else {
             EXPECT_FALSE(machine->Execute(0, &error)) << c.name;
             // The stop is the script's error, not an answer that it could go on from.
             lua_getglobal(*machine, "compiled");
@@ -343,6 +351,7 @@ TEST(LuaMachineStopTest, NoCompileHoldsTheGame)
         EXPECT_THAT(error, ::testing::HasSubstr(c.error)) << c.name;
         EXPECT_LT(spent, test::HangGuardSeconds(2.0)) << c.name;
         RecordProperty(c.name, std::to_string(spent));
+        probe.Withdraw();
     }
 }
 
