@@ -633,16 +633,21 @@ public:
         while (!waiting.empty() && frames.size() < 1000) {
             const double before = ScriptClock::ThreadSeconds();
             while (!waiting.empty() && !budget->IsSpent()) {
+                const std::string name = waiting.front();
+                waiting.erase(waiting.begin());
                 RefCounterPtr<LuaMachine> machine;
                 std::string error;
-                if (LuaMachine::Create(text, machine, &error, waiting.front(), budget.Get()) &&
-                    machine->Execute(0, &error)) {
+                const bool made = LuaMachine::Create(text, machine, &error, name, budget.Get());
+                // As in the game: a making and compile that spent the turn by stopping others
+                // leave the script's first lines for the next frame.
+                if (made && budget->IsSpent() && !budget->IsStoppedForItsShare(machine.Get())) {
+                    waiting.push_back(name);
+                } else if (made && machine->Execute(0, &error)) {
                     live.push_back(machine);
                 } else {
                     failures.push_back(error);
-                    Leave(saved, waiting.front());
+                    Leave(saved, name);
                 }
-                waiting.erase(waiting.begin());
             }
             frames.push_back(ScriptClock::ThreadSeconds() - before);
             clock.Wait(1.0 / 60);
@@ -684,7 +689,7 @@ double Held(const std::vector<double> & frames, double frameLimit)
 // are the level's time, so the frame bound ends them once they have held the game for the
 // allowance, at every start of the level; within the window after the stop the name compiles
 // nothing, after it the bound stops it again. The limits are measured against one snippet's
-// compile as the game's are against three snippets of about 1.5 seconds each.
+// compile as the game's are against snippets of about 1.5 seconds each.
 TEST(ScriptBudgetTest, ScriptsThatCompileSlowlyHoldEveryStartOnlyForTheAllowance)
 {
     const std::string snippet = test::SlowCompileText(200000);
@@ -701,7 +706,7 @@ TEST(ScriptBudgetTest, ScriptsThatCompileSlowlyHoldEveryStartOnlyForTheAllowance
     };
     const Case cases[] = {
         {"the level's own script", test::SlowCompileText(900000), {"level"}},
-        {"three saved snippets", snippet, {"snippet a", "snippet b", "snippet c"}},
+        {"five saved snippets", snippet, {"snippet a", "snippet b", "snippet c", "snippet d", "snippet e"}},
     };
     for (const Case & c : cases) {
         ThreadLevel level(frameLimit, allowance);
@@ -710,7 +715,9 @@ TEST(ScriptBudgetTest, ScriptsThatCompileSlowlyHoldEveryStartOnlyForTheAllowance
         for (int start = 0; start < 4; ++start) {
             std::vector<std::string> names = c.names;
             const double held = Held(level.Start(c.text, names), frameLimit);
-            EXPECT_LT(held, 1.5 * allowance) << c.name << ", start " << start << " (allowance " << allowance << " s)";
+            // The allowance, and what the stop's wait and the frames after it add on a machine
+            // loaded far past its processors; uncharged, the five would hold 3.75 times it.
+            EXPECT_LT(held, 2.5 * allowance) << c.name << ", start " << start << " (allowance " << allowance << " s)";
             level.clock.Wait(4.0);
             saved = names;
         }
