@@ -55,6 +55,9 @@ struct Source {
 // compiler's error raised.
 int CompileScript(lua_State * state)
 {
+    // A state that starts stopped (made again under the name of a spender that the frame
+    // bound stopped) compiles nothing.
+    LuaMachine::RaiseIfStopped(state);
     const Source & source = *static_cast<const Source *>(lua_touserdata(state, 1));
     if (LuaCompiler::Load(state, source.text.data(), source.text.size(), source.chunk) != 0) {
         return lua_error(state);
@@ -112,8 +115,10 @@ int LuaMachine::CallFunction(lua_State * state)
     return lua_error(state);
 }
 
-LuaMachine::LuaMachine() : m_Blocks(*this), m_pBudget(new ScriptBudget())
+LuaMachine::LuaMachine(ScriptBudget * budget, const std::string & name)
+    : m_Blocks(*this), m_Name(name), m_pBudget(budget ? budget : new ScriptBudget())
 {
+    const double making = m_pBudget->ThreadSeconds();
     m_State = lua_newstate(&Allocate, this);
     if (!m_State) {
         throw Exception("Lua initialization failed.");
@@ -124,13 +129,19 @@ LuaMachine::LuaMachine() : m_Blocks(*this), m_pBudget(new ScriptBudget())
     lua_gc(m_State, LUA_GCRESTART, 0);
     // Threads that the script makes inherit the hook.
     lua_sethook(m_State, &CountInstructions, LUA_MASKCOUNT, c_CountInterval);
+    if (budget) {
+        m_pBudget->Join(this, m_Name);
+    }
+    m_pBudget->ChargeStateWork(this, making);
 }
 
 LuaMachine::~LuaMachine()
 {
+    const double closing = m_pBudget->ThreadSeconds();
     lua_close(m_State);
     // The pool's slabs go with it.
     AddMemoryUse(-m_MemoryUse);
+    m_pBudget->ChargeStateWork(this, closing);
     m_pBudget->Forget(this);
 }
 
@@ -184,10 +195,9 @@ int LuaMachine::LoadScript(const std::string & script, const std::string & name)
 }
 
 bool LuaMachine::Create(const std::string & script, RefCounterPtr<LuaMachine> & out, std::string * error,
-                        const std::string & name)
+                        const std::string & name, ScriptBudget * budget)
 {
-    RefCounterPtr<LuaMachine> machine(new LuaMachine());
-    machine->m_Name = name;
+    RefCounterPtr<LuaMachine> machine(new LuaMachine(budget, name));
     if (machine->LoadScript(script, name) != 0) {
         if (error) {
             *error = lua_tostring(machine->m_State, -1);
@@ -386,6 +396,9 @@ void LuaMachine::RegisterFunction(const std::string & name, const ScriptSignatur
 void LuaMachine::SetGlobal(lua_State * state, const char * name)
 {
     lua_pushcfunction(state, [](lua_State * called) {
+        // The game sets globals on a state before its script runs: one that is stopped then
+        // fails here, whether or not the clock's interrupt has come.
+        RaiseIfStopped(called);
         lua_settable(called, LUA_GLOBALSINDEX);
         return 0;
     });
@@ -451,10 +464,12 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
     message = ErrorMessage(thread, status);
     lua_pop(thread, 1);
     // Lua does not collect when an allocation fails: what the failed call left is garbage
-    // that would fail the next call at once.
+    // that would fail the next call at once. Collecting it is the state's own time.
     if (budget.IsMemoryRefused() || status == LUA_ERRMEM) {
         budget.ClearMemoryRefusal();
+        const double collecting = budget.ThreadSeconds();
         lua_gc(m_State, LUA_GCCOLLECT, 0);
+        budget.ChargeStateWork(this, collecting);
     }
     return false;
 }

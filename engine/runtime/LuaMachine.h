@@ -58,17 +58,21 @@ public:
     LuaMachine & operator=(const LuaMachine &) = delete;
 
     // Compiles the script, which stays on the stack unrun. On a compile error, or when the
-    // clock stopped the compile (the time limit of the state's own budget, the game's end),
-    // stores the message in *error (when given), leaves out alone and returns false. Messages place
-    // their lines in the script by name ("levels.xml: mill/Intro:3:"); without one Lua calls
-    // the script [string "?"].
+    // clock stopped the compile (a limit of the state's budget, the game's end), stores the
+    // message in *error (when given), leaves out alone and returns false. Messages place their
+    // lines in the script by name ("levels.xml: mill/Intro:3:"); without one Lua calls the
+    // script [string "?"]. Given a budget, the state spends from it under the name from the
+    // start (SetBudget): making the state and compiling its script are its time there, so that
+    // the frame bound holds the compile, and a state of a name that the frame bound stopped
+    // within its window compiles nothing. Without one the state has a budget of its own.
     static bool Create(const std::string & script, RefCounterPtr<LuaMachine> & out, std::string * error,
-                       const std::string & name = std::string());
+                       const std::string & name = std::string(), ScriptBudget * budget = nullptr);
     // True when the script compiles; otherwise false with the compiler's message.
     static bool CheckSyntax(const std::string & script, std::string * error);
 
     // The state spends from the budget from now on, under its name, and its memory counts
-    // there. A new state has a budget of its own, which starts a turn at each outermost call.
+    // there. A state made without one has a budget of its own, which starts a turn at each
+    // outermost call.
     void SetBudget(ScriptBudget & budget);
     ScriptBudget & GetBudget() const { return *m_pBudget; }
     // The limits of the state's budget.
@@ -145,7 +149,8 @@ public:
     static LuaMachine * FromState(lua_State * state);
 
 private:
-    LuaMachine();
+    // A state of the budget, or of one of its own when none is given.
+    LuaMachine(ScriptBudget * budget, const std::string & name);
     int LoadScript(const std::string & script, const std::string & name);
     static void * Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize);
     // What the block pool holds of the C library is the state's memory: it grows only within

@@ -131,10 +131,22 @@ void ScriptBudget::ChargeEngineWork(const void * state, double seconds)
     if (found == m_States.end()) {
         return;
     }
-    found->second.spender->frameSpent += seconds;
-    m_FrameSpent += seconds;
-    if (found->second.stopped == e_Limit::None) {
-        m_UnansweredSpent += seconds;
+    AddFrameTime(found->second, seconds);
+}
+
+void ScriptBudget::ChargeStateWork(const void * state, double since)
+{
+    if (m_Turns != e_Turns::ByGame) {
+        return;
+    }
+    const double now = ThreadSeconds();
+    if (m_ScriptRunning && m_pRunning) {
+        Charge(std::max(since, m_ScriptStart));
+        m_ScriptStart = now;
+    }
+    AddTime(TimeOf(state), now - since);
+    if (StopPastLimits()) {
+        ScheduleClock(now);
     }
 }
 
@@ -151,16 +163,27 @@ ScriptBudget * ScriptBudget::RunningOnThread(const void *& state)
 void ScriptBudget::Charge(double now)
 {
     if (m_ScriptRunning && m_pRunning) {
-        const double spent = now - m_ScriptStart;
-        m_pRunning->turnSpent += spent;
-        m_pRunning->spender->frameSpent += spent;
-        m_FrameSpent += spent;
-        if (m_pRunning->stopped == e_Limit::None) {
-            m_TurnSpent += spent;
-            m_UnansweredSpent += spent;
-        }
+        AddTime(*m_pRunning, now - m_ScriptStart);
     }
     m_ScriptStart = now;
+}
+
+void ScriptBudget::AddTime(StateTime & time, double seconds)
+{
+    time.turnSpent += seconds;
+    if (time.stopped == e_Limit::None) {
+        m_TurnSpent += seconds;
+    }
+    AddFrameTime(time, seconds);
+}
+
+void ScriptBudget::AddFrameTime(StateTime & time, double seconds)
+{
+    time.spender->frameSpent += seconds;
+    m_FrameSpent += seconds;
+    if (time.stopped == e_Limit::None) {
+        m_UnansweredSpent += seconds;
+    }
 }
 
 void ScriptBudget::NewTurn()
@@ -478,13 +501,8 @@ std::string ScriptBudget::LimitPassed()
     if (m_pRunning) {
         const double now = ThreadSeconds();
         Charge(now);
-        const e_Limit passed = SumPassed();
-        if (passed == e_Limit::Frames) {
-            StopFrameSpenders();
-            ScheduleClock(now);
-        } else if (passed != e_Limit::None) {
-            StopLargestShares(passed);
-            // The state that goes on runs to the next time the sum could pass.
+        // The state that goes on runs to the next time the sum could pass.
+        if (StopPastLimits()) {
             ScheduleClock(now);
         }
     }
@@ -494,6 +512,17 @@ std::string ScriptBudget::LimitPassed()
         m_Stopping = true;
     }
     return StopMessage(Running());
+}
+
+bool ScriptBudget::StopPastLimits()
+{
+    const e_Limit passed = SumPassed();
+    if (passed == e_Limit::Frames) {
+        StopFrameSpenders();
+    } else if (passed != e_Limit::None) {
+        StopLargestShares(passed);
+    }
+    return passed != e_Limit::None;
 }
 
 std::string ScriptBudget::StopMessage(const void * state) const

@@ -45,7 +45,11 @@ namespace zyn {
 // spender starts stopped, so that taking a stopped snippet out and adding it again does not give
 // it the frames anew. Work that the engine does in later frames for what a state's calls made
 // (effects, waits) is charged to that state's frame as its own time (ChargeEngineWork, through a
-// ScriptWorkCharge), so that the frame bound stops the state whose calls cost the frames.
+// ScriptWorkCharge), so that the frame bound stops the state whose calls cost the frames. The
+// engine's work on a state itself outside its calls (making it and opening its libraries,
+// collecting what a call that was refused memory left, closing it) is that state's own time
+// too (ChargeStateWork): many states made and closed one after another cannot hold the frames
+// for nothing.
 class ScriptBudget : public RefCounter {
 public:
     enum class e_Turns { EachCall, ByGame };
@@ -104,6 +108,13 @@ public:
     // The engine spent so many seconds of a frame on what the state's calls made: they count
     // for its frame bound as its own time does. A state that is gone is charged nothing.
     void ChargeEngineWork(const void * state, double seconds);
+    // The engine has worked on the state itself, outside its calls, since the given reading of
+    // the budget's processor clock (ThreadSeconds): the time is the state's own, for the limits
+    // of the turn and the frame bound, and a limit that it passes stops the states that spent
+    // most, as when script code passes it. Inside a call whose script time runs, the work is
+    // taken out of the running state's time. A budget that the game does not turn has no
+    // turn outside its calls, and is charged nothing.
+    void ChargeStateWork(const void * state, double since);
     // The budget whose script code runs on the calling thread now, and the state that runs it
     // (the innermost call); null while none runs, and while a host function lets the game take
     // turns: what the game makes then is its own.
@@ -208,6 +219,14 @@ private:
     void LeaveSpender(StateTime & time, const void * state);
     // Charges the processor time since the last charge to the state whose code runs.
     void Charge(double now);
+    // Seconds of the state's own time: they count for the turn, unless the state is stopped,
+    // and for the frame.
+    void AddTime(StateTime & time, double seconds);
+    // Seconds that count for the state's frame alone.
+    void AddFrameTime(StateTime & time, double seconds);
+    // Stops the states that must pay for the limit that the sums have passed, if any; answers
+    // whether one had.
+    bool StopPastLimits();
     // The frame that ends: when it passed the bound its spenders are stopped, and when it
     // passed the frame limit it goes into the window.
     void EndFrame(double now);

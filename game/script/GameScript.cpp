@@ -256,14 +256,13 @@ std::string GameScript::NamedError(const zyn::LuaMachine & machine, const std::s
 zyn::RefCounterPtr<zyn::LuaMachine> GameScript::CreateMachine(GameScriptHost & host, const std::string & text,
                                                               const std::string & name)
 {
-    zyn::RefCounterPtr<zyn::LuaMachine> machine;
-    std::string error;
-    if (!zyn::LuaMachine::Create(text, machine, &error, name)) {
-        ThrowScriptError(error);
-    }
     m_pBudget->SetInstructionLimit(InstructionLimit());
     m_pBudget->SetMemoryLimit(MemoryLimit());
-    machine->SetBudget(*m_pBudget);
+    zyn::RefCounterPtr<zyn::LuaMachine> machine;
+    std::string error;
+    if (!zyn::LuaMachine::Create(text, machine, &error, name, m_pBudget.Get())) {
+        ThrowScriptError(error);
+    }
     SetScriptGlobals(*machine, &host, this);
     return machine;
 }

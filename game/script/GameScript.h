@@ -109,7 +109,8 @@ public:
     static std::string NamedError(const zyn::LuaMachine & machine, const std::string & error);
     // A fresh Lua state with the script compiled under the name, spending from the budget of
     // all the game's script states under the limits of the project settings, with the host's
-    // globals set; throws zyn::Exception with Lua's message when it does not compile.
+    // globals set; throws zyn::Exception with Lua's message when it does not compile, or with
+    // the limit's when the budget stopped its making or compile (which are its time).
     zyn::RefCounterPtr<zyn::LuaMachine> CreateMachine(GameScriptHost & host, const std::string & text,
                                                       const std::string & name = std::string());
     // Runs the level's script for the current level of the current location, replaying up to

@@ -81,12 +81,17 @@ void GameScriptCallbacksList::AddSnippet(const std::string & name)
 {
     // A snippet that the spent budget would refuse has done nothing wrong: it loads later.
     if (m_Script.GetBudget().IsSpent()) {
-        if (std::find(m_Waiting.begin(), m_Waiting.end(), name) == m_Waiting.end()) {
-            m_Waiting.push_back(name);
-        }
+        Wait(name);
         return;
     }
     Load(name);
+}
+
+void GameScriptCallbacksList::Wait(const std::string & name)
+{
+    if (std::find(m_Waiting.begin(), m_Waiting.end(), name) == m_Waiting.end()) {
+        m_Waiting.push_back(name);
+    }
 }
 
 void GameScriptCallbacksList::Load(const std::string & name)
@@ -101,6 +106,13 @@ void GameScriptCallbacksList::Load(const std::string & name)
     const zyn::ScriptLogShare::Cause cause(GameScript::ScriptName(location, level));
     const zyn::RefCounterPtr<zyn::LuaMachine> machine =
         m_Script.CreateMachine(m_Host, text, GameScript::SnippetName(location, level, name));
+    // Its making and compile, which are its time, may have spent the turn by stopping others:
+    // its first lines wait for the next.
+    const zyn::ScriptBudget & budget = machine->GetBudget();
+    if (budget.IsSpent() && !budget.IsStoppedForItsShare(machine.Get())) {
+        Wait(name);
+        return;
+    }
     m_Script.RegisterFunctions(*machine);
     const GameScript::HookScope body(m_Script);
     std::string error;

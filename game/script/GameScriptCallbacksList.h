@@ -45,6 +45,8 @@ public:
 private:
     // Loads the snippet, or keeps it for the next turn; a failure throws.
     void Load(const std::string & name);
+    // Keeps the snippet for the next turn.
+    void Wait(const std::string & name);
     // AddSnippet for a snippet of the game state, which one that fails leaves, logged.
     void LoadSaved(const std::string & name);
     void RemoveStopped();

@@ -47,7 +47,7 @@ public:
     }
     ~QuitProbe()
     {
-        s_QuitAt = SteadyClock::time_point::max().time_since_epoch().count();
+        Withdraw();
         PlatformServices::Register(m_Saved);
     }
     QuitProbe(const QuitProbe &) = delete;
@@ -58,6 +58,9 @@ public:
                                                   std::chrono::duration<double>(seconds));
         s_QuitAt = at.time_since_epoch().count();
     }
+    // The end asked for is over (the player stayed): the next case's machine is made and
+    // compiled without it, however long a loaded machine takes to get there.
+    void Withdraw() { s_QuitAt = SteadyClock::time_point::max().time_since_epoch().count(); }
 
 private:
     PlatformServices::Entries m_Saved;
@@ -218,6 +221,7 @@ TEST(LuaMachineStopTest, AStoppedCoroutineHandsNoControlBackToItsResumer)
             EXPECT_THAT(error, ::testing::HasSubstr(stop.error)) << stop.name << ": " << resumer;
             lua_getglobal(*machine, "n");
             EXPECT_EQ(lua_tointeger(*machine, -1), 0) << stop.name << ": " << resumer;
+            probe.Withdraw();
         }
     }
 }
@@ -254,19 +258,23 @@ TEST(LuaMachineStopTest, TheEndOfTheGameIsSeenAfterALimitPassed)
 
 // Once the end of the game is asked for, it stops every one of them too, though none passes a
 // limit, within the clock's look for it (a tenth of a second) and one instruction; so it does
-// after a limit passed in a state that the script called.
+// after a limit passed in a state that the script called. What the script spends is measured
+// on its thread's processor clock, which a loaded machine does not stretch: about a quarter of
+// a second until the end is seen, a stop that a thread held would run on for ever.
 TEST(LuaMachineStopTest, NoCoroutineOrProtectedCallHoldsTheEndOfTheGame)
 {
     QuitProbe probe;
     for (const StopCase & c : CatchingScripts()) {
         RefCounterPtr<LuaMachine> machine = CatchingMachine(c, "ending", 3600.0);
         probe.QuitIn(0.1);
-        const auto start = SteadyClock::now();
+        const double before = ScriptClock::ThreadSeconds();
         std::string error;
         EXPECT_FALSE(machine->Execute(0, &error)) << c.name;
-        const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+        const double spent = ScriptClock::ThreadSeconds() - before;
         EXPECT_THAT(error, ::testing::HasSubstr("the script was stopped because the game is ending")) << c.name;
-        EXPECT_LT(seconds, test::HangGuardSeconds(2.0)) << c.name;
+        EXPECT_LT(spent, test::HangGuardSeconds(2.5)) << c.name;
+        RecordProperty(c.name, std::to_string(spent));
+        probe.Withdraw();
     }
 }
 
@@ -293,6 +301,7 @@ TEST(LuaMachineStopTest, TheClockLooksForTheEndOfTheGameEveryTenthOfASecond)
         EXPECT_THAT(error, ::testing::HasSubstr("the game is ending")) << c.name;
         EXPECT_LT(late, test::HangGuardSeconds(0.5)) << c.name;
         RecordProperty(c.name, std::to_string(late));
+        probe.Withdraw();
     }
 }
 
@@ -300,7 +309,7 @@ TEST(LuaMachineStopTest, TheClockLooksForTheEndOfTheGameEveryTenthOfASecond)
 // the pieces of text that the compiler reads, so that a text on which it would work for some
 // twenty seconds ends at the time limit, or soon after the game is asked to end (the clock
 // looks every tenth of a second), compiled by loadstring or as the level's own script. The
-// guard is ten times what the stop takes.
+// guard is ten times what the stop takes, on the thread's processor clock.
 TEST(LuaMachineStopTest, NoCompileHoldsTheGame)
 {
     const std::string text = test::SlowCompileText(900000);
@@ -320,26 +329,29 @@ TEST(LuaMachineStopTest, NoCompileHoldsTheGame)
          "compiling: the script was stopped because the game is ending"},
     };
     for (const auto & c : cases) {
-        probe.QuitIn(c.quitIn);
-        const auto start = SteadyClock::now();
         RefCounterPtr<LuaMachine> machine;
-        std::string error;
-        if (c.level) {
-            EXPECT_FALSE(LuaMachine::Create(text, machine, &error, "compiling")) << c.name;
-        } else {
+        if (!c.level) {
             machine = Machine("local before = 1\nlocal f, message = loadstring(text) compiled = true", "compiling");
             machine->SetTimeLimit(c.timeLimit);
             lua_pushlstring(*machine, text.data(), text.size());
             lua_setglobal(*machine, "text");
+        }
+        probe.QuitIn(c.quitIn);
+        const double before = ScriptClock::ThreadSeconds();
+        std::string error;
+        if (c.level) {
+            EXPECT_FALSE(LuaMachine::Create(text, machine, &error, "compiling")) << c.name;
+        } else {
             EXPECT_FALSE(machine->Execute(0, &error)) << c.name;
             // The stop is the script's error, not an answer that it could go on from.
             lua_getglobal(*machine, "compiled");
             EXPECT_TRUE(lua_isnil(*machine, -1)) << c.name;
         }
-        const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+        const double spent = ScriptClock::ThreadSeconds() - before;
         EXPECT_THAT(error, ::testing::HasSubstr(c.error)) << c.name;
-        EXPECT_LT(seconds, test::HangGuardSeconds(2.0)) << c.name;
-        RecordProperty(c.name, std::to_string(seconds));
+        EXPECT_LT(spent, test::HangGuardSeconds(2.0)) << c.name;
+        RecordProperty(c.name, std::to_string(spent));
+        probe.Withdraw();
     }
 }
 

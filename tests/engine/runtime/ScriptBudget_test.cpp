@@ -1,10 +1,12 @@
 #include "engine/runtime/ScriptBudget.h"
 
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/LuaError.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/ScriptWorkCharge.h"
 
 #include "support/FakeScriptClock.h"
+#include "support/SlowCompileText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,11 +23,12 @@
 namespace zyn {
 namespace {
 
+// A state of the budget, as the game makes it: its making and compile are its time there.
 RefCounterPtr<LuaMachine> Machine(const std::string & script, const std::string & name, ScriptBudget & budget)
 {
     RefCounterPtr<LuaMachine> machine;
-    EXPECT_TRUE(LuaMachine::Create(script, machine, nullptr, name)) << script;
-    machine->SetBudget(budget);
+    std::string error;
+    EXPECT_TRUE(LuaMachine::Create(script, machine, &error, name, &budget)) << script << ": " << error;
     return machine;
 }
 
@@ -63,10 +66,14 @@ public:
         budget->SetInstructionLimit(1LL << 60);
         m_FrameStart = clock.ThreadSeconds();
     }
-    // A state of the budget, its script run, with "work"; null when the run failed.
+    // A state of the budget, its script run, with "work"; null when the compile or the run
+    // failed.
     RefCounterPtr<LuaMachine> Make(const std::string & script, const std::string & name, std::string & error)
     {
-        RefCounterPtr<LuaMachine> machine = Machine(script, name, *budget);
+        RefCounterPtr<LuaMachine> machine;
+        if (!LuaMachine::Create(script, machine, &error, name, budget.Get())) {
+            return machine;
+        }
         machine->RegisterFunction("work", ScriptSignature({ScriptParameters::Number(0, 60)}),
                                   [this](lua_State *, const ScriptArguments & arguments) {
             clock.Spend(arguments.CheckNumber(1));
@@ -492,7 +499,8 @@ TEST(ScriptBudgetTest, SetGlobalActsOnTheThreadThatRuns)
 // The frame bound counts what the scripts and the host functions they call take of each
 // frame, but not the frames that the game shows while a function waits: a level may take long
 // now and then, but frames past the bound that add up to the allowance, or one frame longer
-// than the allowance alone, stop the call that runs, named, and the next frames run again.
+// than the allowance alone, stop the call that runs, named, and the next frames run again. The
+// clocks are the test's: the stop comes in the call that passes, however loaded the machine.
 TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
 {
     struct Case {
@@ -505,8 +513,6 @@ TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
     const double slow = 0.02;
     const Case cases[] = {
         {"slow frames", std::vector<double>(12, slow), false, true},
-        // Ends at the frame that passes the allowance: frames after it would start the next
-        // window with less room than a loaded machine's noise in the quick frames.
         {"slow frames now and then", {slow, 0.0, 0.0, slow, 0.0, slow}, false, true},
         {"one frame longer than the allowance", {0.1, 0.0, 0.0, 0.0}, false, true},
         {"one slow frame within the allowance", {0.04, 0.0, 0.0, 0.0}, false, false},
@@ -514,35 +520,32 @@ TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
         {"frames the game shows while a function waits", std::vector<double>(10, slow), true, false},
     };
     for (const Case & c : cases) {
-        const RefCounterPtr<ScriptBudget> budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame));
-        budget->SetFrameLimit(0.005, 0.05);
-        const RefCounterPtr<LuaMachine> machine = Machine("function frame(seconds) work(seconds) end", "busy", *budget);
-        machine->RegisterFunction("work", ScriptSignature({ScriptParameters::Number(0, 60)}),
-                                  [&budget, &c](lua_State * state, const ScriptArguments &) {
-            if (c.waits) {
-                LuaMachine::BeginWait(state);
-            }
-            Busy(lua_tonumber(state, 1));
-            if (c.waits) {
-                budget->NewTurn();
-            }
+        FakeLevel level;
+        level.budget->SetFrameLimit(0.005, 0.05);
+        std::string error;
+        const RefCounterPtr<LuaMachine> machine =
+            level.Make(std::string("function frame(seconds) ") + (c.waits ? "wait" : "work") + "(seconds) end", "busy", error);
+        ASSERT_TRUE(machine) << error;
+        // The game's frames while the function waits take the seconds, which are no script's.
+        machine->RegisterFunction("wait", ScriptSignature({ScriptParameters::Number(0, 60)}),
+                                  [&level](lua_State * state, const ScriptArguments & arguments) {
+            LuaMachine::BeginWait(state);
+            level.clock.Pass(arguments.CheckNumber(1));
+            level.budget->NewTurn();
             return 0;
         });
-        std::string error;
-        ASSERT_TRUE(machine->Execute(0, &error)) << error;
         std::size_t failed = c.frames.size();
         for (std::size_t frame = 0; frame < c.frames.size(); ++frame) {
             lua_getglobal(*machine, "frame");
             lua_pushnumber(*machine, c.frames[frame]);
             if (!machine->Call(1, 0, &error) && failed == c.frames.size()) {
                 failed = frame;
-                EXPECT_THAT(error, ::testing::HasSubstr("busy:1: the script took more than 0.005 seconds of the frames for "
-                                                        "more than 0.05 seconds, which holds the game below a playable "
-                                                        "frame rate"))
+                EXPECT_EQ(error, "busy:1: the script took more than 0.005 seconds of the frames for more than 0.05 "
+                                 "seconds, which holds the game below a playable frame rate")
                     << c.name;
                 EXPECT_TRUE(machine->WasStoppedByLimit()) << c.name;
             }
-            budget->NewTurn();
+            level.EndFrame();
         }
         EXPECT_EQ(failed < c.frames.size(), c.stopped) << c.name << ": " << error;
         // Stopped once, the scripts run again.
@@ -550,6 +553,218 @@ TEST(ScriptBudgetTest, ScriptsThatKeepHoldingTheFramesAreStopped)
         lua_pushnumber(*machine, 0.0);
         EXPECT_TRUE(machine->Call(1, 0, &error)) << c.name << ": " << error;
     }
+}
+
+// A state made again under the name of a spender that the frame bound stopped, within the
+// bound's window, runs nothing of the game's: made on the budget its compile ends with the
+// bound's error, and a global that the game sets on it (as it registers its functions before
+// the script runs) fails as an Exception, the error that the game's own code takes for a
+// failed script, not as the error that only a function offered to scripts may throw. After
+// the window the name runs again.
+TEST(ScriptBudgetTest, AStateMadeAgainUnderAStoppedNameRunsNothing)
+{
+    const std::string stopped = "level: the script took more than 0.1 seconds of the frames for more than 2 seconds, "
+                                "which holds the game below a playable frame rate";
+    FakeLevel level;
+    std::string error;
+    EXPECT_FALSE(level.Make("work(3)", "level", error));
+    EXPECT_EQ(error, "level:1: the script took more than 0.1 seconds of the frames for more than 2 seconds, which "
+                     "holds the game below a playable frame rate");
+    level.EndFrame();
+
+    RefCounterPtr<LuaMachine> compiled;
+    EXPECT_FALSE(LuaMachine::Create("compiled = true", compiled, &error, "level", level.budget.Get()));
+    EXPECT_EQ(error, stopped);
+    EXPECT_FALSE(compiled);
+
+    RefCounterPtr<LuaMachine> joined;
+    ASSERT_TRUE(LuaMachine::Create("ran = true", joined, &error, "level"));
+    joined->SetBudget(*level.budget);
+    lua_pushboolean(*joined, 1);
+    try {
+        LuaMachine::SetGlobal(*joined, "flag");
+        ADD_FAILURE() << "the global was set on a stopped state";
+    } catch (const Exception & e) {
+        EXPECT_EQ(e.GetErrorMessage(), stopped);
+    } catch (const LuaError & e) {
+        ADD_FAILURE() << "the stop escaped as a LuaError: " << e.what();
+    }
+    lua_getglobal(*joined, "flag");
+    EXPECT_TRUE(lua_isnil(*joined, -1));
+    lua_pop(*joined, 1);
+
+    level.clock.Wait(ScriptBudget::c_SlowWindow + 1.0);
+    EXPECT_TRUE(level.Make("work(0.01)", "level", error)) << error;
+}
+
+// Clocks for a budget that reads the thread's own processor time, for work that the test
+// cannot measure out itself (a compile, making and closing states), while the wall, on which
+// the window passes, moves only when the test moves it.
+class ThreadClock : public ScriptClockReadings {
+public:
+    double ThreadSeconds() const override { return ScriptClockReadings::System().ThreadSeconds(); }
+    double WallSeconds() const override { return m_Wall; }
+    void Wait(double seconds) { m_Wall += seconds; }
+
+private:
+    double m_Wall = 1e6;
+};
+
+// A level of the game's budget on the ThreadClock, whose states are made, as the game makes the
+// saved snippets at a start, one after another while the turn is not spent, the rest in the
+// frames after it; a state that fails leaves the saved ones, as one stopped after its frame.
+class ThreadLevel {
+public:
+    ThreadLevel(double frameLimit, double allowance) : budget(new ScriptBudget(ScriptBudget::e_Turns::ByGame))
+    {
+        budget->SetClockReadings(clock);
+        budget->SetTimeLimit(1e9);
+        budget->SetInstructionLimit(1LL << 60);
+        budget->SetFrameLimit(frameLimit, allowance);
+    }
+    // One start of the level with the states of the saved names, their scripts run: the
+    // processor seconds of each of its frames; every failure is kept.
+    std::vector<double> Start(const std::string & text, std::vector<std::string> & saved)
+    {
+        budget->NewTurn();
+        std::vector<RefCounterPtr<LuaMachine>> live;
+        std::vector<std::string> waiting = saved;
+        std::vector<double> frames;
+        while (!waiting.empty() && frames.size() < 1000) {
+            const double before = ScriptClock::ThreadSeconds();
+            while (!waiting.empty() && !budget->IsSpent()) {
+                const std::string name = waiting.front();
+                waiting.erase(waiting.begin());
+                RefCounterPtr<LuaMachine> machine;
+                std::string error;
+                const bool made = LuaMachine::Create(text, machine, &error, name, budget.Get());
+                // As in the game: a making and compile that spent the turn by stopping others
+                // leave the script's first lines for the next frame.
+                if (made && budget->IsSpent() && !budget->IsStoppedForItsShare(machine.Get())) {
+                    waiting.push_back(name);
+                } else if (made && machine->Execute(0, &error)) {
+                    live.push_back(machine);
+                } else {
+                    failures.push_back(error);
+                    Leave(saved, name);
+                }
+            }
+            frames.push_back(ScriptClock::ThreadSeconds() - before);
+            clock.Wait(1.0 / 60);
+            budget->NewTurn();
+            for (const RefCounterPtr<LuaMachine> & machine : live) {
+                if (budget->IsStoppedForItsShare(machine.Get())) {
+                    Leave(saved, machine->GetName());
+                }
+            }
+        }
+        return frames;
+    }
+
+    ThreadClock clock;
+    RefCounterPtr<ScriptBudget> budget;
+    std::vector<std::string> failures;
+
+private:
+    static void Leave(std::vector<std::string> & saved, const std::string & name)
+    {
+        const auto found = std::find(saved.begin(), saved.end(), name);
+        if (found != saved.end()) {
+            saved.erase(found);
+        }
+    }
+};
+
+// The processor seconds of the frames that passed the frame limit.
+double Held(const std::vector<double> & frames, double frameLimit)
+{
+    double held = 0.0;
+    for (const double frame : frames) {
+        held += frame > frameLimit ? frame : 0.0;
+    }
+    return held;
+}
+
+// A level whose own script, or whose saved snippets, Lua's compiler works on long: the compiles
+// are the level's time, so the frame bound ends them once they have held the game for the
+// allowance, at every start of the level; within the window after the stop the name compiles
+// nothing, after it the bound stops it again. The limits are measured against one snippet's
+// compile as the game's are against snippets of about 1.5 seconds each.
+TEST(ScriptBudgetTest, ScriptsThatCompileSlowlyHoldEveryStartOnlyForTheAllowance)
+{
+    const std::string snippet = test::SlowCompileText(200000);
+    const double before = ScriptClock::ThreadSeconds();
+    ASSERT_TRUE(LuaMachine::CheckSyntax(snippet, nullptr));
+    const double compile = ScriptClock::ThreadSeconds() - before;
+    const double allowance = compile / 0.75;
+    const double frameLimit = allowance / 20;
+    RecordProperty("snippet_compile_seconds", std::to_string(compile));
+    struct Case {
+        const char * name;
+        std::string text;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"the level's own script", test::SlowCompileText(900000), {"level"}},
+        {"five saved snippets", snippet, {"snippet a", "snippet b", "snippet c", "snippet d", "snippet e"}},
+    };
+    for (const Case & c : cases) {
+        ThreadLevel level(frameLimit, allowance);
+        std::vector<std::string> saved = c.names;
+        // Starts four seconds apart: the second and third within the window after a stop.
+        for (int start = 0; start < 4; ++start) {
+            std::vector<std::string> names = c.names;
+            const double held = Held(level.Start(c.text, names), frameLimit);
+            // The allowance, and what the stop's wait and the frames after it add on a machine
+            // loaded far past its processors; uncharged, the five would hold 3.75 times it.
+            EXPECT_LT(held, 2.5 * allowance) << c.name << ", start " << start << " (allowance " << allowance << " s)";
+            level.clock.Wait(4.0);
+            saved = names;
+        }
+        EXPECT_TRUE(saved.empty()) << c.name << ": a script was never stopped";
+        ASSERT_FALSE(level.failures.empty()) << c.name;
+        for (const std::string & failure : level.failures) {
+            EXPECT_THAT(failure, ::testing::HasSubstr("seconds of the frames for more than")) << c.name;
+        }
+    }
+}
+
+// Snippets that fail in their first line as the level starts, a thousand of them: making and
+// closing their states is their time, so the frames that load them hold the game only for the
+// allowance, though each spends next to nothing in its script; every one is tried. The limits
+// are measured against the lives of as many.
+TEST(ScriptBudgetTest, StatesMadeAndClosedOneAfterAnotherHoldTheGameOnlyForTheAllowance)
+{
+    // The state's life is its making, a compile and its closing: its script fails at once.
+    const std::string text = "error('fails as it starts')";
+    std::vector<std::string> names;
+    for (int index = 0; index < 1000; ++index) {
+        names.push_back("snippet" + std::to_string(index));
+    }
+    // All made on a budget without bounds, after as many to warm up.
+    ThreadLevel measured(1e9, 1e9);
+    std::vector<std::string> warming = names;
+    measured.Start(text, warming);
+    std::vector<std::string> unbounded = names;
+    const double before = ScriptClock::ThreadSeconds();
+    measured.Start(text, unbounded);
+    const double all = ScriptClock::ThreadSeconds() - before;
+    ASSERT_EQ(measured.failures.size(), 2 * names.size());
+    EXPECT_THAT(measured.failures.front(), ::testing::HasSubstr("fails as it starts"));
+    RecordProperty("lives_seconds", std::to_string(all));
+
+    const double allowance = all / 5;
+    const double frameLimit = allowance / 2;
+    ThreadLevel level(frameLimit, allowance);
+    std::vector<std::string> saved = names;
+    const std::vector<double> frames = level.Start(text, saved);
+    EXPECT_EQ(level.failures.size(), names.size());
+    EXPECT_TRUE(saved.empty());
+    EXPECT_GT(frames.size(), 1U) << "no frame went by while they loaded";
+    // A second or so of frames, all within one window: the allowance, and what the frames after
+    // it add where a life takes longer than the room left; uncharged, every life of the
+    // thousand would be held in the first frame.
+    EXPECT_LT(Held(frames, frameLimit), 2.5 * allowance) << "all their lives " << all << " s";
 }
 
 // A snippet's hook that holds every frame while the level script only waits: the frame bound
