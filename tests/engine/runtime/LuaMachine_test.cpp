@@ -1156,6 +1156,38 @@ TEST(LuaMachineTest, AScriptWhoseLiveDataPassesTheLimitIsRefusedWithTheProcessBo
     }
 }
 
+// A window of short strings, replaced for a long time: its live data stays near 28 MB, and
+// Lua's own interpreter, whose count of the blocks takes in the garbage that its collector
+// has not reached, stays within the default limit of 64 MB all along. The pages that hold the
+// blocks pass the limit with that garbage: a full collection shows what is live before
+// anything is refused, so the window runs to its end as in Lua's own.
+TEST(LuaMachineTest, AWindowOfStringsReplacedForLongRunsToItsEndAtTheDefaultLimit)
+{
+    const std::string script = "local window, size, peak = {}, 280000, 0\n"
+                               "for i = 1, 2000000 do\n"
+                               "  window[i % size + 1] = i .. string.rep('w', (i * 7919) % 24)\n"
+                               "  if i % 1000 == 0 then peak = math.max(peak, collectgarbage('count')) end\n"
+                               "end\n"
+                               "local n = 0 for i = 1, size do n = n + #window[i] end\n"
+                               "return n, peak";
+    const test::TempFolder folder;
+    test::WriteFileBytes(folder / "window.lua", script);
+    const std::string theirs = RunCommand("lua5.1 -e 'local n, peak = dofile(\"" + folder / "window.lua" +
+                                          "\") io.write(n, peak < 65536 and \" within\" or \" past\")' 2>&1");
+    EXPECT_EQ(theirs, "5180000 within") << "Lua's own interpreter holds the window within the limit";
+
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr, "window"));
+    machine->SetInstructionLimit(1LL << 60);
+    // Only a hang guard: under the sanitizers the script takes many seconds.
+    machine->SetTimeLimit(600.0);
+    ASSERT_EQ(machine->GetMemoryLimit(), 64LL << 20);
+    std::string error;
+    ASSERT_TRUE(machine->Execute(2, &error)) << error;
+    EXPECT_EQ(lua_tointeger(*machine, -2), 5180000);
+    EXPECT_LE(machine->GetMemoryUse(), machine->GetMemoryLimit());
+}
+
 // collectgarbage keeps the options that collect or count, and none that stops the collector.
 TEST(LuaMachineTest, TheCollectorCannotBeStopped)
 {
