@@ -15,6 +15,12 @@
 # memory that the leak checker rightly counts, and a window there would take another run's
 # input.
 set(VELMO_NO_DISPLAY "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+# The display that the registration gives the tests without a display of their own, as a ctest
+# started on a machine with a display would (ENVIRONMENT, which VELMO_NO_DISPLAY modifies
+# after): TestEnvironmentTest sees it whenever VELMO_NO_DISPLAY no longer takes the display
+# away, however ctest itself was started (scripts/test.sh unsets the machine's). No server
+# answers to it.
+set(VELMO_PLANTED_DISPLAY "DISPLAY=:planted-by-the-registration;WAYLAND_DISPLAY=planted-by-the-registration")
 
 set(VELMO_DISPLAY_WORDS
   "DISPLAY|XOpenDisplay|X11/|xdotool|ExclusiveDisplay|X11WindowTest|SDL_CreateWindow|SDL_VIDEODRIVER=x11")
@@ -113,11 +119,12 @@ endforeach()
 endfunction()
 
 # Keeps the machine's display from every test of the discovered lists given (by their
-# TEST_LIST names), written as a script that ctest reads after those lists, as above. NAME
-# names the script.
+# TEST_LIST names), written as a script that ctest reads after those lists, as above; the tests
+# run with VELMO_PLANTED_DISPLAY before it is taken away. NAME names the script.
 function(velmo_no_display_tests name)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_no_display.cmake)
   file(WRITE ${script} "foreach(test IN LISTS ${ARGN})
+  set_property(TEST \"\${test}\" APPEND PROPERTY ENVIRONMENT \"${VELMO_PLANTED_DISPLAY}\")
   set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT_MODIFICATION \"${VELMO_NO_DISPLAY}\")
 endforeach()
 ")

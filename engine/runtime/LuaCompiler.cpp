@@ -37,6 +37,9 @@ struct Frame {
     Kind kind;
     // A bracket that groups an expression hands its operators on to the expression around it.
     bool grouping;
+    // Of a function: whether the 'do' of a 'while' or 'for' was still to come where the
+    // function began, in the loop's header, and so is again once the function ends.
+    bool loopAhead;
     // 'and' and 'or' of the expression that runs on here; 'elseif' of an 'if', 'break' of a
     // loop.
     long long operators;
@@ -297,17 +300,20 @@ private:
         m_At += m_At < m_End ? 1 : 0;
     }
 
+    // As the compiler's lexer reads a number: digits and points, one exponent mark with its
+    // sign, then letters, digits and underscores. Only an exponent right after the digits
+    // takes a sign: in "0xE--" the number ends before the comment.
     void SkipNumber()
     {
-        while (m_At < m_End) {
-            const char c = *m_At;
-            if ((c == 'e' || c == 'E') && (Peek(1) == '+' || Peek(1) == '-')) {
-                m_At += 2;
-            } else if (m_Classes.IsNameChar(c) || c == '.') {
-                ++m_At;
-            } else {
-                return;
-            }
+        while (m_At < m_End && (m_Classes.IsDigit(*m_At) || *m_At == '.')) {
+            ++m_At;
+        }
+        if (Peek(0) == 'e' || Peek(0) == 'E') {
+            ++m_At;
+            m_At += Peek(0) == '+' || Peek(0) == '-' ? 1 : 0;
+        }
+        while (m_At < m_End && m_Classes.IsNameChar(*m_At)) {
+            ++m_At;
         }
     }
 
@@ -339,7 +345,7 @@ public:
     BoundCheck(const char * text, std::size_t size) : m_Scanner(text, size), m_Frames(KeptFrames())
     {
         m_Frames.clear();
-        m_Frames.push_back({Frame::Kind::Function, false, 0, 0});
+        m_Frames.push_back({Frame::Kind::Function, false, false, 0, 0});
     }
 
     std::string Run()
@@ -389,7 +395,16 @@ private:
         return std::string();
     }
 
-    void Push(Frame::Kind kind, bool grouping = false) { m_Frames.push_back({kind, grouping, 0, 0}); }
+    void Push(Frame::Kind kind, bool grouping = false) { m_Frames.push_back({kind, grouping, false, 0, 0}); }
+
+    // The statements of a function's body are its own: a loop there takes no 'do' of a loop
+    // whose header holds the function, nor leaves that loop's 'do' to a block.
+    void PushFunction()
+    {
+        Push(Frame::Kind::Function);
+        Top().loopAhead = m_LoopAhead;
+        m_LoopAhead = false;
+    }
 
     void Pop()
     {
@@ -400,6 +415,9 @@ private:
         m_Frames.pop_back();
         if (inner.grouping) {
             Top().operators += inner.operators;
+        }
+        if (inner.kind == Frame::Kind::Function) {
+            m_LoopAhead = inner.loopAhead;
         }
     }
 
@@ -446,7 +464,7 @@ private:
             break;
         case Token::Repeat: Push(Frame::Kind::Loop); break;
         case Token::If: Push(Frame::Kind::If); break;
-        case Token::Function: Push(Frame::Kind::Function); break;
+        case Token::Function: PushFunction(); break;
         case Token::Elseif:
             Top().operators = 0;
             return Grow(Top().jumps, "'elseif' in one 'if'");

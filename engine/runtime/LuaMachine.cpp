@@ -158,7 +158,29 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
 
 bool LuaMachine::MayGrow(long long bytes)
 {
-    return !m_LimitMemory || m_pBudget->MayGrow(bytes);
+    if (!m_LimitMemory) {
+        return true;
+    }
+    ScriptBudget & budget = *m_pBudget;
+    const long long limit = budget.GetMemoryLimit();
+    const long long held = budget.GetMemoryUse() + bytes;
+    if (held > limit - limit / 8 && !m_CollectionDue) {
+        m_CollectionDue = true;
+        ScriptClock::Instance().Interrupt();
+    }
+    if (held <= limit || held > limit + limit / 4 || budget.IsMemoryRefused()) {
+        return budget.MayGrow(bytes);
+    }
+    return true;
+}
+
+void LuaMachine::CollectDue(lua_State * state)
+{
+    const bool limited = m_LimitMemory;
+    m_LimitMemory = false;
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    m_LimitMemory = limited;
+    m_CollectionDue = false;
 }
 
 void LuaMachine::AddHeld(long long bytes)
@@ -262,6 +284,12 @@ void LuaMachine::CountInstructions(lua_State * state, lua_Debug * where)
     LuaMachine * machine = Find(state);
     {
         ScriptBudget & budget = *machine->m_pBudget;
+        if (machine->m_CollectionDue) {
+            machine->CollectDue(state);
+            // What is still past the limit once the garbage is gone is refused now, as it
+            // would have been at once.
+            budget.MayGrow(0);
+        }
         long long counted = 0;
         if (where->event == LUA_HOOKCOUNT) {
             // What the allocator handed out since is work too: the bytes that '..' or a
@@ -444,6 +472,11 @@ bool LuaMachine::CallProtected(lua_State * thread, int arguments, int results, s
     ScriptClock & clock = ScriptClock::Instance();
     lua_State * const caller = clock.SetRunning(thread);
     const int status = lua_pcall(thread, arguments, results, 0);
+    // The call ended before its next instruction collected: the next growth past the limit
+    // is decided on what is live.
+    if (m_CollectionDue) {
+        CollectDue(thread);
+    }
     clock.SetRunning(caller);
     m_LimitMemory = outerLimit;
     budget.Leave();

@@ -154,11 +154,18 @@ private:
     int LoadScript(const std::string & script, const std::string & name);
     static void * Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize);
     // What the block pool holds of the C library is the state's memory: it grows only within
-    // the budget's limit while script code runs.
+    // the budget's limit while script code runs. Near the limit its pages may be full of
+    // garbage that Lua's collector has not reached: the state collects it at its next
+    // instruction (CollectDue), where Lua may collect, as the allocator may not, so that
+    // the next blocks reuse the pages rather than take more. Past the limit the growth is
+    // granted, up to a quarter more than the limit, until that collection tells what is live.
     bool MayGrow(long long bytes) override;
     void AddHeld(long long bytes) override;
     // The state holds so many bytes more (or fewer), and so does its budget.
     void AddMemoryUse(long long growth);
+    // The full collection that MayGrow asked for, where Lua may collect: the count hook, or
+    // after a call. What the collector makes meanwhile shrinks the state and is never refused.
+    void CollectDue(lua_State * state);
     // Raises the error of the passed limit described by what, from the library function
     // called at the level of the stack or the count hook (level 0).
     static void RaiseLimit(lua_State * state, LuaMachine & machine, std::string what, int level);
@@ -199,6 +206,8 @@ private:
     long long m_MemoryUse = 0;
     // Whether script code runs, so that the memory limit holds.
     bool m_LimitMemory = false;
+    // Whether MayGrow asked for a full collection that has not run yet.
+    bool m_CollectionDue = false;
     std::size_t m_TraceBytes = 0;
     // Bytes handed out since the count hook last ran.
     std::size_t m_Allocated = 0;

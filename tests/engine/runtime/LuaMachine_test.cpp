@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <random>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -606,6 +607,123 @@ TEST(LuaMachineTest, AndAndOrAreCountedPerExpression)
     }
 }
 
+// The scan for the bounds reads a text as Lua's own compiler does. A function in a loop's
+// header has loops of its own, whose 'do' is not the header's loop's, so the breaks in the
+// body of that loop are its own; a number ends where Lua's lexer ends it, so a comment right
+// after a hexadecimal number that ends in E ("0xE--") is a comment. Each text of the table
+// is checked against luac5.1: those that it accepts compile here, unless they are past a bound;
+// those that it refuses are refused with its own message.
+TEST(LuaMachineTest, TheBoundsScanReadsTextsAsLuasOwnCompiler)
+{
+    const std::string loopHeader = " for v in coroutine.wrap(function() for i = 1, 2 do break end end) do";
+    struct Case {
+        std::string script;
+        // Empty when the text compiles; else the start of the scan's refusal, or "luac" for
+        // a text that Lua's own compiler refuses.
+        const char * refusal;
+    };
+    const Case cases[] = {
+        {"while x do" + Repeated(loopHeader + " break end", 501) + " end", ""},
+        {"while x do" + Repeated(" while f(function() while y do break end end) do break end", 501) + " end", ""},
+        {"repeat" + Repeated(" for k in pairs({function() repeat break until z end}) do break end", 501) + " until x",
+         ""},
+        {"while x do" + Repeated(" for v in f(function() do end end) do break end", 501) + " end", ""},
+        {"x = 0xE--" + Repeated(" or", 700) + "\nreturn x", ""},
+        {"t = {0xE, 0X1e--" + Repeated(" and", 700) + "\n, 0xaE--[[ or ]] + 1}", ""},
+        {"x = 1e-5" + Repeated(" or a", 400) + "\ny = 2E+3 .. .5e-1 .. 3.", ""},
+        // Past the bounds: the breaks of the loop whose header holds a function, and a chain
+        // after a number.
+        {loopHeader + Repeated(" if x then break end", 501) + " end", "big:1: more than 500 'break' in one loop"},
+        {"x = 0xE" + Repeated(" or a", 501), "big:1: more than 500 'and' and 'or' in one expression"},
+        {"x = 1e-5" + Repeated(" or a", 501), "big:1: more than 500 'and' and 'or' in one expression"},
+        // Refused by Lua's own compiler.
+        {"while x do" + Repeated(" for v in f(function() for i = 1, 2 do break end) do break end", 501) + " end",
+         "luac"},
+        {"x = 1E--" + Repeated(" or", 100) + "\n--" + Repeated(" pad", 500), "luac"},
+        {"x = 0xE-" + Repeated(" or", 100) + "\n--" + Repeated(" pad", 500), "luac"},
+    };
+    const test::TempFolder folder;
+    for (const Case & c : cases) {
+        const std::string refusal = c.refusal;
+        test::WriteFileBytes(folder / "case.lua", c.script);
+        const std::string luac = RunCommand("luac5.1 -p " + folder / "case.lua" + " 2>&1");
+        EXPECT_EQ(luac.empty(), refusal != "luac") << c.script.substr(0, 80) << "\n" << luac;
+        RefCounterPtr<LuaMachine> machine;
+        std::string error;
+        EXPECT_EQ(LuaMachine::Create(c.script, machine, &error, refusal == "luac" ? "" : "big"), refusal.empty())
+            << c.script.substr(0, 80) << "\n" << error;
+        if (refusal == "luac") {
+            EXPECT_EQ(error, LuacMessage(c.script)) << c.script.substr(0, 80);
+        } else if (!refusal.empty()) {
+            EXPECT_EQ(error.rfind(refusal, 0), 0u) << error;
+        }
+    }
+}
+
+// Texts made at random of statements that the scan could misread, inside one loop: loops
+// whose headers hold functions with loops, numbers before comments, comments, strings and
+// long brackets that hold keywords, and breaks of the loop itself, 500 of them at most unless
+// the text is to be refused. All of them are checked against Lua 5.1's own compiler in one
+// run, and the machine accepts exactly those within the bounds.
+TEST(LuaMachineTest, GeneratedTextsWithinTheBoundsCompileAsInLuasOwnCompiler)
+{
+    const char * const statements[] = {
+        "for v in coroutine.wrap(function() for i = 1, 2 do break end end) do break end",
+        "while f(function() while y do if z then break end end end) do break end",
+        "for i = 1, g(function() repeat break until z end) do break end",
+        "for k, v in pairs({function() for j = 1, 3 do do break end end end}) do end",
+        "x = 0xE-- or and break do end function for\n",
+        "x = 0X1e + 1e-5 + .5E+2 + 3. --[==[ break ]] or ]==] y = 2",
+        "s = 'br\\'eak or' .. \"do \\\" end\" .. [[ for ]] .. [=[ ]] end ]=]",
+        "u = 0xaE--[[ or break ]] + 1",
+        "local t = {a or b, [c and d] = e or f; function() end}",
+        "repeat local q = r or s until q and (t or u)",
+        "-- for x in y do break end\n",
+        "doing, endx, break_, fore = 1, 2, 3, 4",
+    };
+    const char * const ownBreaks[] = {"if c then break end", "do break end"};
+    std::mt19937 random(1234);
+    struct Text {
+        std::string script;
+        bool withinBounds;
+    };
+    std::vector<Text> texts;
+    for (int made = 0; made < 60; ++made) {
+        const bool withinBounds = made % 3 != 0;
+        const int breaks = withinBounds ? static_cast<int>(random() % 400) + 100 : 501;
+        std::vector<std::string> parts(breaks, "");
+        for (std::string & part : parts) {
+            part = ownBreaks[random() % std::size(ownBreaks)];
+        }
+        for (int i = 0; i < 700; ++i) {
+            parts.push_back(statements[random() % std::size(statements)]);
+        }
+        std::shuffle(parts.begin(), parts.end(), random);
+        std::string script = "while x do\n";
+        for (const std::string & part : parts) {
+            script += part + (random() % 2 == 0 ? "\n" : " ");
+        }
+        texts.push_back({script + "end\n", withinBounds});
+    }
+    const test::TempFolder folder;
+    std::string compile = "for i = 1, " + std::to_string(texts.size()) + " do\n"
+                          "  local _, message = loadfile('" + folder.Path() + "/' .. i .. '.lua')\n"
+                          "  io.write(message or 'ok', '\\n')\n"
+                          "end\n";
+    test::WriteFileBytes(folder / "compile.lua", compile);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        test::WriteFileBytes(folder / (std::to_string(i + 1) + ".lua"), texts[i].script);
+    }
+    EXPECT_EQ(RunCommand("lua5.1 " + folder / "compile.lua" + " 2>&1"), Repeated("ok\n", static_cast<int>(texts.size())));
+    for (const Text & text : texts) {
+        std::string error;
+        EXPECT_EQ(LuaMachine::CheckSyntax(text.script, &error), text.withinBounds) << error;
+        if (!text.withinBounds) {
+            EXPECT_THAT(error, ::testing::HasSubstr("more than 500 'break' in one loop"));
+        }
+    }
+}
+
 // What the scripts compared with Lua's own interpreter start with: put(...) notes each value
 // as text, and a bar after each call, into the table out that they return joined.
 const std::string c_PutPrelude = R"(
@@ -1038,6 +1156,38 @@ TEST(LuaMachineTest, AScriptWhoseLiveDataPassesTheLimitIsRefusedWithTheProcessBo
     }
 }
 
+// A window of short strings, replaced for a long time: its live data stays near 28 MB, and
+// Lua's own interpreter, whose count of the blocks takes in the garbage that its collector
+// has not reached, stays within the default limit of 64 MB all along. The pages that hold the
+// blocks pass the limit with that garbage: a full collection shows what is live before
+// anything is refused, so the window runs to its end as in Lua's own.
+TEST(LuaMachineTest, AWindowOfStringsReplacedForLongRunsToItsEndAtTheDefaultLimit)
+{
+    const std::string script = "local window, size, peak = {}, 280000, 0\n"
+                               "for i = 1, 2000000 do\n"
+                               "  window[i % size + 1] = i .. string.rep('w', (i * 7919) % 24)\n"
+                               "  if i % 1000 == 0 then peak = math.max(peak, collectgarbage('count')) end\n"
+                               "end\n"
+                               "local n = 0 for i = 1, size do n = n + #window[i] end\n"
+                               "return n, peak";
+    const test::TempFolder folder;
+    test::WriteFileBytes(folder / "window.lua", script);
+    const std::string theirs = RunCommand("lua5.1 -e 'local n, peak = dofile(\"" + folder / "window.lua" +
+                                          "\") io.write(n, peak < 65536 and \" within\" or \" past\")' 2>&1");
+    EXPECT_EQ(theirs, "5180000 within") << "Lua's own interpreter holds the window within the limit";
+
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create(script, machine, nullptr, "window"));
+    machine->SetInstructionLimit(1LL << 60);
+    // Only a hang guard: under the sanitizers the script takes many seconds.
+    machine->SetTimeLimit(600.0);
+    ASSERT_EQ(machine->GetMemoryLimit(), 64LL << 20);
+    std::string error;
+    ASSERT_TRUE(machine->Execute(2, &error)) << error;
+    EXPECT_EQ(lua_tointeger(*machine, -2), 5180000);
+    EXPECT_LE(machine->GetMemoryUse(), machine->GetMemoryLimit());
+}
+
 // collectgarbage keeps the options that collect or count, and none that stops the collector.
 TEST(LuaMachineTest, TheCollectorCannotBeStopped)
 {
@@ -1223,3 +1373,4 @@ TEST(LuaSnippetTest, ExtractsNamedSnippets)
 
 } // namespace
 } // namespace zyn
+
