@@ -1986,9 +1986,7 @@ TEST_P(BrimlockNamesTest, EveryLetterOfANameShowsAsTyped)
         const std::vector<int> differences = LetterDifferences(test::GreyPicture::Read(run.Frame(shot), false), texts[0],
                                                                CharConv::U8ToW(before), CharConv::U8ToW(name), font);
         ASSERT_EQ(differences.size(), CharConv::U8ToW(name).size());
-        for (const int difference : differences) {
-            EXPECT_LE(difference, c_EdgePixels) << ::testing::PrintToString(differences);
-        }
+        EXPECT_THAT(differences, ::testing::Each(::testing::Le(c_EdgePixels)));
     };
     for (std::size_t i = 0; i < names.size(); ++i) {
         check("greeting-" + std::to_string(i), "Welcome, {PlayerName}!", "Welcome, ", names[i]);
