@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libopenal-dev libgl-dev libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libswscale-dev
   xvfb xauth x11-utils xfonts-base xdotool imagemagick ffmpeg sox lua5.1 libxml2-utils clang lld ccache
-  python3 python3-pil fonts-dejavu-core fonts-noto-color-emoji desktop-file-utils man-db
+  python3 python3-pil fonts-dejavu-core fontconfig fonts-noto-color-emoji desktop-file-utils man-db
 )
 
 missing=()

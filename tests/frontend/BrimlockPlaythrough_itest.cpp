@@ -4,8 +4,10 @@
 #include "support/BuildFolder.h"
 #include "support/DrawnTextFaults.h"
 #include "support/ExclusiveDisplay.h"
+#include "support/FontLetters.h"
 #include "support/FormServer.h"
 #include "support/GamePositions.h"
+#include "support/GreyPicture.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/PlantedEntries.h"
@@ -14,6 +16,8 @@
 #include "support/TempFolder.h"
 #include "support/TextLines.h"
 #include "support/UnreadableLines.h"
+
+#include "engine/runtime/CharConv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -1841,7 +1845,7 @@ TEST_F(BrimlockPlaythroughTest, ASecondPlayerKeepsTheWindowThatTheSettingsDescri
 TEST_F(BrimlockPlaythroughTest, TypedNamesComeBackByteForByteAtTheNextStart)
 {
     GameRun run;
-    const std::string names[] = {"a  b", "\xEF\xBB\xBF" "Ann", "J\xC3\xB6rg \xC3\x89lise"};
+    const std::string names[] = {"a  b", "\xEF\xBB\xBF" "Ann", "J\xC3\xB6rg \xC3\x89lise \xE5\xBC\xA0"};
     const std::string steps = "205 click MainMenu/ChangePlayer\n300 text " + names[0] + "\n335 click NewPlayer/OK\n"
                               "430 click MainMenu/ChangePlayer\n510 click SelectPlayer/NewPlayer\n"
                               "590 text " + names[1] + "\n610 click NewPlayer/OK\n"
@@ -1873,6 +1877,148 @@ TEST_F(BrimlockPlaythroughTest, TypedNamesComeBackByteForByteAtTheNextStart)
         EXPECT_NE(listed.find(name + "\n"), std::string::npos) << listed;
     }
 }
+
+// The game's main font as the build packed it: its letters by code and its picture's opacity.
+struct MainFont {
+    std::map<char16_t, impl::BitmapChar> letters;
+    test::GreyPicture picture;
+};
+
+MainFont UnpackMainFont(const test::TempFolder & folder)
+{
+    const std::string unpacked = folder / "gfx";
+    MainFont font;
+    if (test::RunCommand(test::QuoteForShell(test::VelmopakPath()) + " unpack " +
+                         test::QuoteForShell(BuildFolder() / "brimdata/gfx.pak") + " " + test::QuoteForShell(unpacked)) !=
+        0) {
+        return font;
+    }
+    for (const impl::BitmapChar & c : test::FontDescriptionChars(unpacked + "/fonts/Main.txt")) {
+        font.letters[c.code] = c;
+    }
+    font.picture = test::GreyPicture::Read(unpacked + "/fonts/Main_.png", true);
+    return font;
+}
+
+// For each letter of the name, drawn in the frame as part of the text after the characters
+// before it, how many of its pixels differ in shape from the font's picture of that letter
+// (GreyPicture::CountDifferentShape); a letter the font lacks differs in all of them.
+std::vector<int> LetterDifferences(const test::GreyPicture & frame, const DrawnText & text, const std::u16string & before,
+                                   const std::u16string & name, const MainFont & font)
+{
+    std::vector<int> differences;
+    if (text.ink.empty()) {
+        return differences;
+    }
+    int left = static_cast<int>(std::lround(text.ink[0]));
+    const int top = static_cast<int>(std::lround(text.ink[1]));
+    for (const char16_t c : before) {
+        const auto found = font.letters.find(c);
+        left += found == font.letters.end() ? 0 : found->second.advance;
+    }
+    for (const char16_t c : name) {
+        const auto found = font.letters.find(c);
+        if (found == font.letters.end()) {
+            differences.push_back(font.picture.Height() * font.picture.Height());
+            continue;
+        }
+        const RectT<int> & r = found->second.rect;
+        differences.push_back(
+            frame.CountDifferentShape(left, top, font.picture, r.left, r.top, r.GetWidth(), r.GetHeight()));
+        left += found->second.advance;
+    }
+    return differences;
+}
+
+// A letter drawn from the font's picture differs from it in at most a few pixels of its edges,
+// where a ground that is not quite plain tips a blend; another letter differs in dozens.
+constexpr int c_EdgePixels = 4;
+
+class BrimlockNamesTest : public ::testing::TestWithParam<const char *> {};
+
+// Names in Latin letters beyond ASCII, German ones among them, and in Cyrillic show as typed
+// in the greeting, the player list and the question before a player is deleted, through either
+// renderer: every letter drawn there has the shape of the font's picture of it, which the build
+// drew from the Debian font. Two Cyrillic names of the same length draw differently.
+TEST_P(BrimlockNamesTest, EveryLetterOfANameShowsAsTyped)
+{
+    const std::string renderer = GetParam();
+    const std::map<std::string, std::string> positions = ReadPositions();
+    const test::PlacedRect row = test::ReadRectangles().at("SelectPlayer/FirstName");
+    const std::vector<std::string> names = {"J\u00fcrgen", "Jos\u00e9 \u00c6r\u00f8sk\u00f8bing-\u00c7elik Zo\u00eb",
+                                            "\u0414\u043c\u0438\u0442\u0440\u0438\u0439",
+                                            "\u041b\u044e\u0434\u043c\u0438\u043b\u0430"};
+    std::string steps = "205 click MainMenu/ChangePlayer\n";
+    long frame = 300;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        steps += std::to_string(frame) + " text " + names[i] + "\n" + std::to_string(frame + 35) +
+                 " click NewPlayer/OK\n" + std::to_string(frame + 130) + " shot greeting-" + std::to_string(i) + "\n" +
+                 std::to_string(frame + 135) + " click MainMenu/ChangePlayer\n";
+        if (i + 1 < names.size()) {
+            steps += std::to_string(frame + 215) + " click SelectPlayer/NewPlayer\n";
+        }
+        frame += 295;
+    }
+    steps += std::to_string(frame) + " shot list\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const long at = frame + 10 + 100 * static_cast<long>(i);
+        steps += std::to_string(at) + " at " + std::to_string((row.left + row.right) / 2) + " " +
+                 std::to_string((row.top + row.bottom) / 2 + 32 * static_cast<int>(i)) + "\n" + std::to_string(at + 10) +
+                 " click SelectPlayer/Delete\n" + std::to_string(at + 70) + " shot question-" + std::to_string(i) +
+                 "\n" + std::to_string(at + 80) + " key Escape\n";
+    }
+    GameRun run;
+    if (renderer == "Software") {
+        ASSERT_TRUE(run.UseTheSoftwareRenderer());
+    }
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    EXPECT_NE(run.Log().find(renderer == "Software" ? "D3DDEVTYPE_HAL" : "OpenGL Renderer"), std::string::npos);
+    const MainFont font = UnpackMainFont(run.Folder());
+    ASSERT_FALSE(font.letters.empty());
+
+    // Each place a name shows: the shot, the text's beginning and what stands before the name.
+    const auto check = [&](const std::string & shot, const std::string & start, const std::string & before,
+                           const std::string & name) {
+        SCOPED_TRACE(shot + ": " + name);
+        const std::vector<DrawnText> texts =
+            TextsBeginningWith(test::ReadWholeFile(run.Folder() / ("frames/" + shot + ".layout")), start);
+        ASSERT_EQ(texts.size(), 1u);
+        const std::vector<int> differences = LetterDifferences(test::GreyPicture::Read(run.Frame(shot), false), texts[0],
+                                                               CharConv::U8ToW(before), CharConv::U8ToW(name), font);
+        ASSERT_EQ(differences.size(), CharConv::U8ToW(name).size());
+        EXPECT_THAT(differences, ::testing::Each(::testing::Le(c_EdgePixels)));
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        check("greeting-" + std::to_string(i), "Welcome, {PlayerName}!", "Welcome, ", names[i]);
+        check("list", names[i], "", names[i]);
+        // The list's order is the players' own: the question that names the player.
+        bool asked = false;
+        for (std::size_t shot = 0; shot < names.size(); ++shot) {
+            const std::string question = "question-" + std::to_string(shot);
+            if (test::ReadWholeFile(run.Folder() / ("frames/" + question + ".txt")).find("Delete " + names[i] + "?") !=
+                std::string::npos) {
+                asked = true;
+                check(question, "Delete " + names[i], "Delete ", names[i]);
+            }
+        }
+        EXPECT_TRUE(asked) << names[i];
+    }
+
+    // The two Cyrillic names of seven letters, as the list draws them.
+    const std::string list = test::ReadWholeFile(run.Folder() / "frames/list.layout");
+    const std::vector<DrawnText> first = TextsBeginningWith(list, names[2]);
+    const std::vector<DrawnText> second = TextsBeginningWith(list, names[3]);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    const test::GreyPicture shot = test::GreyPicture::Read(run.Frame("list"), false);
+    const auto at = [](double value) { return static_cast<int>(std::lround(value)); };
+    EXPECT_GT(shot.CountUnlike(at(first[0].ink[0]), at(first[0].ink[1]), shot, at(second[0].ink[0]),
+                                       at(second[0].ink[1]), 70, 20),
+              7 * c_EdgePixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, BrimlockNamesTest, ::testing::Values("OpenGL", "Software"),
+                         [](const ::testing::TestParamInfo<const char *> & info) { return info.param; });
 
 // A new player, without the tutorial, into the mill's word list, which shows by frame 1000.
 const char c_IntoTheMill[] = "205 click MainMenu/Play\n270 text Tester\n285 click NewPlayer/OK\n"

@@ -12,6 +12,7 @@ font (brim_art.py), sounds by SoX and the intro by ffmpeg (brim_sound.py), fonts
 DejaVu. Two runs give the same bytes: PNGs carry no time chunks, random pictures and noises have
 fixed seeds, and ffmpeg runs bit-exact.
 """
+import concurrent.futures
 import io
 import json
 import math
@@ -44,9 +45,12 @@ FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 # A blank at which no line breaks: it keeps a number with its unit ("15 s").
 NBSP = "\u00a0"
-# Every character a text of the game uses: printable ASCII, the German letters and the no-break
-# space.
-FONT_CHARS = [chr(c) for c in range(32, 127)] + list("ÄÖÜäöüß") + [NBSP]
+# The code points every font holds: printable ASCII, and every letter a player's name may have
+# in the Latin script, Latin-1 (from the no-break space on; U+0080 to U+009F are control codes)
+# and Latin Extended-A. The build stops when the source font lacks one of them.
+FONT_REQUIRED = list(range(0x20, 0x7F)) + list(range(0xA0, 0x180))
+# Greek and Cyrillic names show too: every code point of these blocks that the source font draws.
+FONT_WHERE_DRAWN = list(range(0x370, 0x400)) + list(range(0x400, 0x500))
 # Each font: point size, cell width and height, and whether its letters have a dark rim. The
 # big font flies over the places, pale sky and dark night alike, so it has one.
 # The fonts: point size, cell width and height, whether a dark rim outlines the letters, their
@@ -175,27 +179,62 @@ def escape_label(text):
 
 # ---------------------------------------------------------------- fonts
 
-def make_font(data, name, pointsize, cell_width, cell_height, rim, colour):
-    """A DejaVu Sans Mono font in cells of equal width, one row, with its description; with a
-    rim, each letter stands on a dark outline of itself."""
-    glyphs = ["-background", "none", "-font", FONT_FILE, "-pointsize", str(pointsize)]
-    cell = ["-size", "%dx%d" % (cell_width, cell_height), "-gravity", "center"]
-    for char in FONT_CHARS:
-        # ImageMagick makes no picture of a label of white space alone.
-        if char.isspace():
-            glyphs += cell + ["xc:none"]
-            continue
-        letter = cell + ["-fill", colour, "-stroke", "none", "label:" + escape_label(char)]
+def source_font_code_points(font_file):
+    """The code points the font file draws, as fontconfig reads its character map."""
+    try:
+        ranges = subprocess.run(["fc-query", "--format=%{charset}", font_file], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True, check=True).stdout.split()
+    except (OSError, subprocess.CalledProcessError) as error:
+        raise SystemExit("cannot read the characters of %s with fc-query (Debian packages fontconfig and "
+                         "fonts-dejavu-core): %s" % (font_file, error))
+    drawn = set()
+    for part in ranges:
+        first, _, last = part.partition("-")
+        drawn.update(range(int(first, 16), int(last or first, 16) + 1))
+    return drawn
+
+
+def font_chars(font_file):
+    """The characters of every font, in code order: all of FONT_REQUIRED, and those of
+    FONT_WHERE_DRAWN that the source font has."""
+    drawn = source_font_code_points(font_file)
+    missing = [code for code in FONT_REQUIRED if code not in drawn]
+    if missing:
+        raise SystemExit("%s has no picture of %s, which every font of the game must hold" %
+                         (font_file, ", ".join("U+%04X" % code for code in missing)))
+    return [chr(code) for code in FONT_REQUIRED + [c for c in FONT_WHERE_DRAWN if c in drawn]]
+
+
+def make_font(data, name, chars, pointsize, cell_width, cell_height, rim, colour):
+    """A DejaVu Sans Mono font of the characters in cells of equal width, one row, with its
+    description, which it writes; with a rim, each letter stands on a dark outline of itself.
+    Answers the ImageMagick command that draws the font's picture."""
+    # Each letter is written on a clear cell of its own: one font face serves them all, where
+    # a label would load it again for each of the hundreds of letters.
+    glyphs = ["-background", "none", "-font", FONT_FILE, "-pointsize", str(pointsize), "-gravity", "center"]
+    for char in chars:
+        text = escape_label(char)
+        glyphs += ["(", "-size", "%dx%d" % (cell_width, cell_height), "xc:none"]
         if rim:
-            letter = ["("] + cell + ["-fill", "rgb(20,20,40)", "-stroke", "rgb(20,20,40)", "-strokewidth", "4",
-                                     "label:" + escape_label(char), "("] + letter + [")", "-composite", ")"]
-        glyphs += letter
-    run(["convert"] + PNG_DEFINES + glyphs + ["+append", "PNG32:" + data.path(name + "_.png")])
-    quoted = ", ".join("'%s'" % c for c in FONT_CHARS)
-    rects = ", ".join("(%d,0,%d,%d)" % (i * cell_width, cell_width, cell_height) for i in range(len(FONT_CHARS)))
+            glyphs += ["-fill", "rgb(20,20,40)", "-stroke", "rgb(20,20,40)", "-strokewidth", "4",
+                       "-annotate", "+0+0", text]
+        glyphs += ["-fill", colour, "-stroke", "none", "-annotate", "+0+0", text, ")"]
+    quoted = ", ".join("'%s'" % c for c in chars)
+    rects = ", ".join("(%d,0,%d,%d)" % (i * cell_width, cell_width, cell_height) for i in range(len(chars)))
     data.write(name + ".txt", "Define CharList ( %s )\nDefine WidthList ( %s )\nDefine RectList ( %s )\n"
-               "Define OffsetList ( %s )\n" % (quoted, ", ".join([str(cell_width)] * len(FONT_CHARS)), rects,
-                                               ", ".join(["(0,0)"] * len(FONT_CHARS))))
+               "Define OffsetList ( %s )\n" % (quoted, ", ".join([str(cell_width)] * len(chars)), rects,
+                                               ", ".join(["(0,0)"] * len(chars))))
+    return ["convert"] + PNG_DEFINES + glyphs + ["+append", "PNG32:" + data.path(name + "_.png")]
+
+
+def make_fonts(data):
+    """Every font of FONTS; ImageMagick draws each letter on its own, so the fonts are drawn
+    side by side."""
+    chars = font_chars(FONT_FILE)
+    commands = [make_font(data, name, chars, *look) for name, look in FONTS.items()]
+    with concurrent.futures.ThreadPoolExecutor(len(commands)) as pool:
+        # list() hands an error of any command on to the caller.
+        list(pool.map(run, commands))
 
 
 # ---------------------------------------------------------------- T-objects
@@ -2100,8 +2139,7 @@ def generate(output, velmopak):
         shutil.rmtree(output)
     stage = os.path.join(output, "stage")
     data = Data(stage)
-    for name, (pointsize, width, height, rim, colour) in FONTS.items():
-        make_font(data, name, pointsize, width, height, rim, colour)
+    make_fonts(data)
     framework_xml(data)
     animations_xml(data)
     project_xml(data)

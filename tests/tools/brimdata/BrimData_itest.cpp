@@ -72,6 +72,8 @@
 #include "game/tools/GameToolManagerEventSink.h"
 #include "game/ui/TrophyPresenter.h"
 
+#include "support/FontLetters.h"
+#include "support/GreyPicture.h"
 #include "support/LogCapture.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
@@ -253,6 +255,63 @@ TEST_F(BrimDataFilesTest, EveryLevelScriptCompiles)
     });
     ASSERT_GE(files.size(), 6u);
     EXPECT_EQ(RunCommand("luac5.1 -p" + QuotedList(files)), 0);
+}
+
+// Every font the game ships holds printable ASCII and every letter of Latin-1 (from U+00A0)
+// and Latin Extended-A, which players' names in Latin letters use, and every Greek and
+// Cyrillic letter that the Debian font it is drawn from has: a name in any of them shows as
+// typed. Each letter has a picture of its own, none the stand-in "?" in place of a letter.
+TEST_F(BrimDataFilesTest, EveryFontHoldsTheLettersOfLatinGreekAndCyrillicNames)
+{
+    const std::set<unsigned> source = test::FontFileCodePoints(test::c_DemoSourceFont);
+    ASSERT_EQ(source.count(0x0416), 1u) << "fc-query reads no Cyrillic in " << test::c_DemoSourceFont;
+    std::vector<unsigned> wanted;
+    for (unsigned code = 0x20; code < 0x180; ++code) {
+        if (code < 0x7F || code >= 0xA0) {
+            wanted.push_back(code);
+        }
+    }
+    for (unsigned code = 0x370; code < 0x500; ++code) {
+        if (source.count(code) != 0) {
+            wanted.push_back(code);
+        }
+    }
+    const std::vector<std::string> fonts = FilesUnder(Unpacked() + "gfx/fonts", {".txt"});
+    ASSERT_EQ(fonts.size(), 3u);
+    for (const std::string & font : fonts) {
+        std::map<unsigned, RectT<int>> held;
+        for (const impl::BitmapChar & c : test::FontDescriptionChars(font)) {
+            held[c.code] = c.rect;
+        }
+        const test::GreyPicture picture =
+            test::GreyPicture::Read(font.substr(0, font.size() - 4) + "_.png", true);
+        ASSERT_GT(picture.Width(), 0) << font;
+        const unsigned questionMark = '?';
+        ASSERT_EQ(held.count(questionMark), 1u) << font;
+        const RectT<int> & standIn = held[questionMark];
+        const test::GreyPicture nothing{};
+        std::vector<std::string> missing;
+        std::vector<std::string> withoutPicture;
+        for (const unsigned code : wanted) {
+            char name[8];
+            std::snprintf(name, sizeof(name), "U+%04X", code);
+            const auto found = held.find(code);
+            if (found == held.end()) {
+                missing.push_back(name);
+                continue;
+            }
+            const RectT<int> & r = found->second;
+            const bool blank = code == 0x20 || code == 0xA0;
+            const int ink = picture.CountUnlike(r.left, r.top, nothing, 0, 0, r.GetWidth(), r.GetHeight());
+            const int unlikeStandIn = picture.CountUnlike(r.left, r.top, picture, standIn.left, standIn.top,
+                                                                  r.GetWidth(), r.GetHeight());
+            if (!blank && code != questionMark && (ink == 0 || unlikeStandIn == 0)) {
+                withoutPicture.push_back(name);
+            }
+        }
+        EXPECT_THAT(missing, ::testing::IsEmpty()) << font;
+        EXPECT_THAT(withoutPicture, ::testing::IsEmpty()) << font;
+    }
 }
 
 // Two generations give the same bytes, and the repository holds nothing that is generated.
