@@ -1,6 +1,10 @@
 #include "engine/resources/EngineDataSchemas.h"
 
 #include "engine/resources/Locale.h"
+#include "engine/runtime/DataLimits.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace zyn {
 namespace {
@@ -99,7 +103,9 @@ std::vector<XmlSchemaElement> EngineDataSchemas::WithTimeline(std::vector<XmlSch
             E::Holder("Effect", {"EffectType", "EffectString"}),
             E::Text("EffectType"),
             E::Text("EffectString")};
-    elements.insert(elements.end(), timeline.begin(), timeline.end());
+    // Every document that holds a timeline bounds its numbers alike.
+    std::transform(timeline.begin(), timeline.end(), std::back_inserter(elements),
+                   [](const XmlSchemaElement & element) { return element.LimitsOf(DataLimits::c_TimelineDocument); });
     return elements;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/runtime/XmlValue.h"
 
 #include <algorithm>
-#include <cctype>
+#include <iterator>
 
 namespace zyn {
 namespace {
@@ -13,40 +13,328 @@ namespace {
 const char c_AsWritten[] = "it is used as written";
 // The script limits: data cannot switch them off.
 const char c_DefaultLimit[] = "the default limit is used";
+// A particle effect file with a mistake has no emitters: its reader takes it whole or not.
+const char c_Refused[] = "the file is refused";
 
-// The file name of a document by its root element: "Levels" is xml/levels.xml.
-std::string ShownDocument(std::string root)
+// The generous bounds that most keys share: they refuse only what plainly costs the game,
+// a duration of hours, millions of frames, a size that stalls every frame.
+constexpr double c_Seconds = 60;         // an effect, a fade, a slide, a wait
+constexpr double c_LongSeconds = 86400;  // a task, a tool, a trophy's period: a day
+constexpr double c_Size = 100000;        // a size or a place in units of the world
+constexpr double c_Speed = 100000;       // units (or degrees) a second
+constexpr double c_Frames = 10000;       // frames of a sprite or a timeline
+constexpr double c_Count = 1000;         // objects, rows, entries
+constexpr double c_Points = 1000000000;  // points, coins, prices
+constexpr double c_Scale = 100;          // a scale or a zoom
+constexpr double c_Degrees = 36000;      // an angle, turns of it allowed
+
+// The file name of a document by its root element, as the guide names it.
+struct ShownDocument {
+    const char * root;
+    const char * shown;
+};
+
+const ShownDocument c_Documents[] = {
+    {"", "every settings file"},
+    {"framework", "`xml/framework.xml`"},
+    {"project", "`xml/project.xml`"},
+    {"Levels", "`xml/levels.xml`"},
+    {"sfx", "`xml/sfx.xml`"},
+    {"animations", "`xml/animations.xml`"},
+    {DataLimits::c_TimelineDocument, "`xml/animations.xml` and the location settings"},
+    {"Settings", "the location settings (`xml/locations/NAME_settings.xml`)"},
+    {"Location", "the location descriptions (`xml/locations/NAME.xml`, `NAME_ext.xml`)"},
+    {"TextureAtlas", "the sprite atlases (`NAME_atlas.xml`)"},
+    {DataLimits::c_EffectDocument, "every particle effect file"},
+};
+
+// The roots of the settings documents, whose objects and screens a row of "" describes.
+bool IsSettings(const std::string & root)
 {
-    std::transform(root.begin(), root.end(), root.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return root;
+    return root == "framework" || root == "project";
+}
+
+std::vector<DataLimit> MakeLimits()
+{
+    const bool whole = true;
+    const bool number = false;
+    std::vector<DataLimit> limits = {
+        // Every object, screen and popup of the settings documents.
+        {"", "TObject Width", "`Width` of an object, screen or popup", number, 0, c_Size, c_AsWritten},
+        {"", "TObject Height", "`Height` of an object, screen or popup", number, 0, c_Size, c_AsWritten},
+        {"", "TObject Alpha", "`Alpha` of an object", number, 0, 1, c_AsWritten},
+        {"", "TObject Size", "`Size` of an object", number, 0, c_Size, c_AsWritten},
+        {"", "TObject MaxScale", "`MaxScale` of an object", number, 0, c_Scale, c_AsWritten},
+        {"", "TObject RotateAngle", "`RotateAngle` of a picture", number, -c_Degrees, c_Degrees, c_AsWritten},
+        {"", "TObject Frames", "`Frames` of a picture", number, 0, c_Frames, c_AsWritten},
+        {"", "TObject StartFrame", "`StartFrame` of a picture", number, 0, c_Frames, c_AsWritten},
+        {"", "TObject RotateSpeed", "`RotateSpeed` of an animated picture", number, -c_Speed, c_Speed, c_AsWritten},
+        {"", "TObject AlphaSpeed", "`AlphaSpeed` of an animated picture", number, -c_Speed, c_Speed, c_AsWritten},
+        {"", "TObject FrameRate", "`FrameRate` of an animated picture or a button", number, 0, c_Frames, c_AsWritten},
+        {"", "TTiledImage MinTileSize", "`MinTileSize` of a tiled picture", whole, 1, 16384, c_AsWritten},
+        {"", "TTiledImage MaxTileSize", "`MaxTileSize` of a tiled picture", whole, 1, 16384, c_AsWritten},
+        {"", "TParticleEmitter SpeedMult", "`SpeedMult` of a particle emitter", number, 0, c_Scale, c_AsWritten},
+        {"", "TParticleEmitter Scale", "`Scale` of a particle emitter", number, 0, c_Scale, c_AsWritten},
+        {"", "TParticleEmitter RestartNotAliveDelay", "`RestartNotAliveDelay` of a particle emitter", number, 0,
+         c_Seconds, c_AsWritten},
+        {"", "TParticleEmitter TravelPath", "each number of `TravelPath` of a particle emitter", number, -c_Size,
+         c_Size, c_AsWritten},
+        {"", "TParticleEmitter TravelSpeed", "`TravelSpeed` of a particle emitter", number, 0, c_Speed, c_AsWritten},
+        {"", "TParticleEmitter Direction", "`Direction` of a particle emitter", number, -c_Degrees, c_Degrees,
+         c_AsWritten},
+        {"", "TParticleEmitter FrenzyLevel", "`FrenzyLevel` of a particle emitter", whole, 0, c_Count, c_AsWritten},
+        {"", "TParticleEmitter MinStartDelay", "`MinStartDelay` of a particle emitter", number, 0, c_Seconds,
+         c_AsWritten},
+        {"", "TParticleEmitter MaxStartDelay", "`MaxStartDelay` of a particle emitter", number, 0, c_Seconds,
+         c_AsWritten},
+        {"", "TText HOffset", "`HOffset` of a text", number, -c_Size, c_Size, c_AsWritten},
+        {"", "TText VOffset", "`VOffset` of a text", number, -c_Size, c_Size, c_AsWritten},
+        {"", "TCheckBox MusicFadeTime", "`MusicFadeTime` of a check box", number, 0, c_Seconds, c_AsWritten},
+        {"", "TVideo Width", "`Width` of a video", whole, 0, c_Size, c_AsWritten},
+        {"", "TVideo Height", "`Height` of a video", whole, 0, c_Size, c_AsWritten},
+        {"", "TVideo AudioVolume", "`AudioVolume` of a video (-1: the music's)", number, -1, 1, c_AsWritten},
+        {"", "TPanel Offset", "`Offset` of a panel's `Samples`", number, -c_Size, c_Size, c_AsWritten},
+        {"", "Tooltip ShowDelay", "`ShowDelay` of a tooltip", number, 0, c_Seconds, c_AsWritten},
+        {"", "Tooltip FadeInTime", "`FadeInTime` of a tooltip", number, 0, c_Seconds, c_AsWritten},
+        {"", "TScrollPanel ScrollSpeed", "`ScrollSpeed` of a scroll panel", number, -c_Speed, c_Speed, c_AsWritten},
+        {"", "TScrollPanel ObjectsAutoOffset", "`ObjectsAutoOffset` of a scroll panel", number, -c_Size, c_Size,
+         c_AsWritten},
+        {"", "TFlyingText FlySpeed", "each number of `FlySpeed` of a flying text", number, -c_Speed, c_Speed,
+         c_AsWritten},
+        {"", "TFlyingText FadeSpeed", "`FadeSpeed` of a flying text", number, 0, c_Speed, c_AsWritten},
+        {"", "TButton LongPress", "`LongPress` of the buttons", number, 0, c_Seconds, c_AsWritten},
+        // The screens and popups of the settings documents.
+        {"", "Duration", "`Duration` of a `Transition` and of `Frenzy`", number, 0, c_Seconds, c_AsWritten},
+        {"", "Speed", "`Speed` of a slide show", number, 0, c_Seconds, c_AsWritten},
+        {"", "OffsetImage", "`OffsetImage` of a message", number, -c_Size, c_Size, c_AsWritten},
+        {"", "OffsetButton", "`OffsetButton` of a message", number, -c_Size, c_Size, c_AsWritten},
+        {"", "OffsetBottom", "`OffsetBottom` of a message", number, -c_Size, c_Size, c_AsWritten},
+        {"", "DistanceButton", "`DistanceButton` of a message", number, -c_Size, c_Size, c_AsWritten},
+        {"", "EntriesCount", "`EntriesCount` of a list", whole, 1, c_Count, c_AsWritten},
+        {"", "OffsetEntries", "`OffsetEntries` of a list", number, -c_Size, c_Size, c_AsWritten},
+        {"", "MaximumProfileNumber", "`MaximumProfileNumber`", whole, 1, c_Count, c_AsWritten},
+        {"", "TableSize", "`TableSize` of the high scores", whole, 1, c_Count, c_AsWritten},
+        {"", "OffsetPositions", "`OffsetPositions` of the high scores", number, -c_Size, c_Size, c_AsWritten},
+        {"", "OffsetNames", "`OffsetNames` of the high scores", number, -c_Size, c_Size, c_AsWritten},
+        {"", "OffsetPoints", "`OffsetPoints` of the high scores", number, -c_Size, c_Size, c_AsWritten},
+        {"", "LogoSlideSpeed", "`LogoSlideSpeed` of the credits", number, 0, c_Speed, c_AsWritten},
+        {"", "LogoSlidingFadeRatio", "`LogoSlidingFadeRatio` of the credits", number, 0, 1, c_AsWritten},
+        {"", "ColumnsCount", "`ColumnsCount` of a page", whole, 1, c_Count, c_AsWritten},
+        {"", "RowsCount", "`RowsCount` of a page", whole, 1, c_Count, c_AsWritten},
+        {"", "XStep", "`XStep` of a page", number, -c_Size, c_Size, c_AsWritten},
+        {"", "YStep", "`YStep` of a page", number, -c_Size, c_Size, c_AsWritten},
+        {"", "CaptionYOffset", "`CaptionYOffset` of the trophy room", number, -c_Size, c_Size, c_AsWritten},
+        {"", "CapTextOffset", "`CapTextOffset` of the trophy room", number, -c_Size, c_Size, c_AsWritten},
+        {"", "DotOffset", "`DotOffset` of a page", number, -c_Size, c_Size, c_AsWritten},
+        {"", "PageSlideTime", "`PageSlideTime` of a page", number, 0, c_Seconds, c_AsWritten},
+        {"", "SliderSlideTime", "`SliderSlideTime` of the levels", number, 0, c_Seconds, c_AsWritten},
+        {"", "NotCollectedAlpha", "`NotCollectedAlpha` of the trophy room", number, 0, 1, c_AsWritten},
+        {"", "StarStep", "`StarStep` of the levels", number, -c_Size, c_Size, c_AsWritten},
+        {"", "TutorialPause", "`TutorialPause` of the levels", number, 0, c_LongSeconds, c_AsWritten},
+        {"", "PauseFadeDuration", "`PauseFadeDuration` of the game's interface", number, 0, c_Seconds, c_AsWritten},
+        {"", "PauseFadeTransparensy", "`PauseFadeTransparensy` of the game's interface", number, 0, 1, c_AsWritten},
+        {"", "StrikeAnimationTime", "`StrikeAnimationTime` of the word list", number, 0, c_Seconds, c_AsWritten},
+        {"", "StrikeExtraWidth", "`StrikeExtraWidth` of the word list", number, -c_Size, c_Size, c_AsWritten},
+        {"", "StrikeFadeLevel", "`StrikeFadeLevel` of the word list", number, 0, 1, c_AsWritten},
+        {"", "FadeTime", "`FadeTime` of a list of the search", number, 0, c_Seconds, c_AsWritten},
+        {"", "ThumbnailMinIndent", "`ThumbnailMinIndent` of the picture list", number, 0, c_Size, c_AsWritten},
+        {"", "SlideSpeed", "`SlideSpeed` of the picture list", number, 0, c_Speed, c_AsWritten},
+        {"", "LowFrameRateThreshold", "`LowFrameRateThreshold` of the location", number, 0, 1000, c_AsWritten},
+        {"", "LowFrameRateMinTime", "`LowFrameRateMinTime` of the location", number, 0, c_LongSeconds, c_AsWritten},
+        {"", "BoxDistance", "`BoxDistance` of the boxes", number, -c_Size, c_Size, c_AsWritten},
+        {"", "DotsDistance", "`DotsDistance` of the boxes", number, -c_Size, c_Size, c_AsWritten},
+        {"", "BoxSlideTime", "`BoxSlideTime` of the boxes", number, 0, c_Seconds, c_AsWritten},
+        {"", "InactiveAlpha", "`InactiveAlpha` of the boxes", number, 0, 1, c_AsWritten},
+        {"", "LockFadeTime", "`LockFadeTime` of the boxes", number, 0, c_Seconds, c_AsWritten},
+        {"", "UpgradeFadeTime", "`UpgradeFadeTime` of the boxes", number, 0, c_Seconds, c_AsWritten},
+        {"", "TimeForBonusCountDown", "`TimeForBonusCountDown` of the level's end", number, 0, c_Seconds,
+         c_AsWritten},
+        {"", "ToolsOffsetX", "`ToolsOffsetX` of the tools shop", number, -c_Size, c_Size, c_AsWritten},
+        {"", "ToolsCount", "`ToolsCount` of the tools shop", whole, 1, c_Count, c_AsWritten},
+        {"", "FadeSpeed", "`FadeSpeed` of the tools shop", number, 0, c_Speed, c_AsWritten},
+        {"", "ShowTime", "`ShowTime` of a trophy's icon", number, 0, c_Seconds, c_AsWritten},
+        {"", "TextFadeDuration", "`TextFadeDuration` of a trophy's award", number, 0, c_Seconds, c_AsWritten},
+        {"", "MaxViewToWindowSizeDifX", "`MaxViewToWindowSizeDifX` of a world", number, 0, c_Size, c_AsWritten},
+        {"", "MaxViewToWindowSizeDifY", "`MaxViewToWindowSizeDifY` of a world", number, 0, c_Size, c_AsWritten},
+        // The engine's settings.
+        {"framework", "ColorBits", "`ColorBits` of the window", whole, 1, 64, c_AsWritten},
+        {"framework", "AccelerometerUpdateInterval", "`AccelerometerUpdateInterval`", number, 0, c_Seconds,
+         c_AsWritten},
+        {"framework", "DisplayTime", "`DisplayTime` of `ConfirmVideoMode`", number, 0, c_LongSeconds, c_AsWritten},
+        {"framework", "UseMoments", "`UseMoments` of `Date` (minutes)", number, 0, 525600, c_AsWritten},
+        {"framework", "UseMinutes", "`UseMinutes` of `Date` (minutes)", number, 0, 525600, c_AsWritten},
+        {"framework", "UseHours", "`UseHours` of `Date` (minutes)", number, 0, 525600, c_AsWritten},
+        {"framework", "Transparency", "`Transparency` of `PauseShade`", number, 0, 1, c_AsWritten},
+        {"framework", "ShowDuration", "`ShowDuration` of `PauseShade`", number, 0, c_Seconds, c_AsWritten},
+        {"framework", "RemoveDuration", "`RemoveDuration` of `PauseShade`", number, 0, c_Seconds, c_AsWritten},
+        // The game's settings.
+        {"project", "ObjectFadeDuration", "`ObjectFadeDuration`", number, 0, c_Seconds, c_AsWritten},
+        {"project", "CloseupShadeAlpha", "`CloseupShadeAlpha`", number, 0, 1, c_AsWritten},
+        {"project", "Saturation", "`Saturation` of `FlashlightNight`", number, 0, 1, c_AsWritten},
+        {"project", "InflateScale", "`InflateScale` of `SearchObjectVanish`", number, 0, c_Scale, c_AsWritten},
+        {"project", "DeflateScale", "`DeflateScale` of `SearchObjectVanish`", number, 0, c_Scale, c_AsWritten},
+        {"project", "InflateTime", "`InflateTime` of `SearchObjectVanish`", number, 0, c_Seconds, c_AsWritten},
+        {"project", "DeflateTime", "`DeflateTime` of `SearchObjectVanish`", number, 0, c_Seconds, c_AsWritten},
+        {"project", "InflateRotationSpeed", "`InflateRotationSpeed` of `SearchObjectVanish`", number, -c_Speed,
+         c_Speed, c_AsWritten},
+        {"project", "DeflateRotationSpeed", "`DeflateRotationSpeed` of `SearchObjectVanish`", number, -c_Speed,
+         c_Speed, c_AsWritten},
+        {"project", "TrailSpeed", "`TrailSpeed` of `SearchObjectVanish`", number, 0, c_Speed, c_AsWritten},
+        {"project", "DefaultFadeDuration", "`DefaultFadeDuration` of `LocationFade`", number, 0, c_Seconds,
+         c_AsWritten},
+        {"project", "SlowScrollSpeed", "`SlowScrollSpeed` of `LocationAutoScroll`", number, 0, c_Speed, c_AsWritten},
+        {"project", "NormalScrollSpeed", "`NormalScrollSpeed` of `LocationAutoScroll`", number, 0, c_Speed,
+         c_AsWritten},
+        {"project", "FastScrollSpeed", "`FastScrollSpeed` of `LocationAutoScroll`", number, 0, c_Speed, c_AsWritten},
+        {"project", "SlowZoomSpeed", "`SlowZoomSpeed` of `LocationZoom`", number, 0, c_Speed, c_AsWritten},
+        {"project", "NormalZoomSpeed", "`NormalZoomSpeed` of `LocationZoom`", number, 0, c_Speed, c_AsWritten},
+        {"project", "FastZoomSpeed", "`FastZoomSpeed` of `LocationZoom`", number, 0, c_Speed, c_AsWritten},
+        {"project", "StandardSize", "each number of `StandardSize`", number, 0, c_Size, c_AsWritten},
+        {"project", "SideStripeSize", "each number of `SideStripeSize`", number, 0, c_Size, c_AsWritten},
+        {"project", "MaxZoom", "`MaxZoom`", number, 1, c_Scale, c_AsWritten},
+        {"project", "MinZoomLimit", "`MinZoomLimit`", number, 0, c_Scale, c_AsWritten},
+        {"project", "BackScrollSpeed", "`BackScrollSpeed`", number, 0, c_Speed, c_AsWritten},
+        {"project", "DragZoomRatio{os}", "`DragZoomRatio` of `LocationParameters`", number, 0, c_Speed, c_AsWritten},
+        {"project", "DragZoomRatioOutDiv{os}", "`DragZoomRatioOutDiv` of `LocationParameters`", number, 0, c_Speed, c_AsWritten},
+        {"project", "PinchZoomRatio{os}", "`PinchZoomRatio` of `LocationParameters`", number, 0, c_Speed, c_AsWritten},
+        {"project", "PinchZoomRatioOutDiv{os}", "`PinchZoomRatioOutDiv` of `LocationParameters`", number, 0, c_Speed, c_AsWritten},
+        {"project", "StartMaxDelay{os}", "`StartMaxDelay` of `KineticScroll`", number, 0, c_Seconds, c_AsWritten},
+        {"project", "Deceleration{os}", "`Deceleration` of `KineticScroll`", number, 0, c_Speed, c_AsWritten},
+        {"project", "SpeedDivider{os}", "`SpeedDivider` of `KineticScroll`", number, 0, c_Speed, c_AsWritten},
+        {"project", "Expiration times", "each time of `LevelExpirationTime`", whole, 0, c_LongSeconds, c_AsWritten},
+        {"project", "Unlock cost", "a price of `BoxUnlockCost`", whole, 0, c_Points, c_AsWritten},
+        {"project", "WrongClicksCount", "`WrongClicksCount`", whole, 1, c_Count, c_AsWritten},
+        {"project", "TimeFrame", "`TimeFrame` of `ClickPenalty` and of `Frenzy`", number, 0, c_Seconds, c_AsWritten},
+        {"project", "DefaultSearchObjectsAmount", "each number of `DefaultSearchObjectsAmount`", whole, 1, c_Count,
+         c_AsWritten},
+        {"project", "CoinPoints", "`CoinPoints` of `ScoreFormula`", whole, 0, c_Points, c_AsWritten},
+        {"project", "TimeLeftPoints", "`TimeLeftPoints` of `ScoreFormula`", whole, 0, c_Points, c_AsWritten},
+        {"project", "ObjectPoints", "`ObjectPoints` of `ScoreFormula`", whole, 0, c_Points, c_AsWritten},
+        {"project", "StarPoints", "each number of `StarPoints` of `ScoreFormula`", whole, 0, c_Points, c_AsWritten},
+        {"project", "AchievementPoints", "`AchievementPoints` of `ScoreFormula`", whole, 0, c_Points, c_AsWritten},
+        {"project", "Multiplier", "`Multiplier` of `ScoreMultiplicator`", number, 0, c_Count, c_AsWritten},
+        {"project", "Objects", "`Objects` of `Frenzy`", whole, 1, c_Count, "5 is used for 0 or less, a larger one as written"},
+        {"project", "SpecialSearchTime", "`SpecialSearchTime`", number, 0, c_LongSeconds, c_AsWritten},
+        {"project", "SwipeMaxDuration", "`SwipeMaxDuration` of `Gestures`", number, 0, c_Seconds, c_AsWritten},
+        {"project", "SwipeMinDistance", "`SwipeMinDistance` of `Gestures`", number, 0, c_Size, c_AsWritten},
+        {"project", "SwipeMinAngle", "`SwipeMinAngle` of `Gestures`", number, 0, 360, c_AsWritten},
+        {"project", "AutoSaveTime{os}", "`AutoSaveTime` of `GameParameters`", number, 0, c_LongSeconds, c_AsWritten},
+        {"project", "ScriptInstructionLimit", "`ScriptInstructionLimit`", whole, 1, 2147483647, c_DefaultLimit},
+        {"project", "ScriptMemoryLimit", "`ScriptMemoryLimit`", whole, 1, 2147483647, c_DefaultLimit},
+        {"project", "DragDetectShift{os}", "`DragDetectShift` of `GameParameters`", whole, 0, c_Size, c_AsWritten},
+        {"project", "TouchArea{os}", "`TouchArea` of `GameParameters`", whole, 0, c_Size, c_AsWritten},
+        {"project", "Cost", "`Cost` of a tool", whole, 0, c_Points, c_AsWritten},
+        {"project", "InitialAmount", "`InitialAmount` of a tool", whole, 0, c_Points, c_AsWritten},
+        {"project", "StartDelay", "`StartDelay` of a tool", number, 0, c_LongSeconds, c_AsWritten},
+        {"project", "TimeLimit", "`TimeLimit` of a tool", number, 0, c_LongSeconds, c_AsWritten},
+        {"project", "ShowObjectsCount", "`ShowObjectsCount` of a tool", whole, 0, c_Count, c_AsWritten},
+        {"project", "RemoveObjectsCount", "`RemoveObjectsCount` of a tool", whole, 0, c_Count, c_AsWritten},
+        {"project", "GrindZoom", "`GrindZoom` of `Cheats`", number, 0, c_Scale, c_AsWritten},
+        {"project", "HOTime", "`HOTime` of a trophy", number, 0, c_LongSeconds, c_AsWritten},
+        {"project", "HOCount", "`HOCount` of a trophy", whole, 1, c_Count, c_AsWritten},
+        {"project", "HOPeriod", "`HOPeriod` of a trophy", number, 0, c_LongSeconds, c_AsWritten},
+        {"project", "PlayStartHour", "`PlayStartHour` of a trophy", whole, 0, 24, c_AsWritten},
+        {"project", "PlayEndHour", "`PlayEndHour` of a trophy", whole, 0, 24, c_AsWritten},
+        {"project", "PlayDurationMinutes", "`PlayDurationMinutes` of a trophy", whole, 0, 1440, c_AsWritten},
+        {"project", "PerfectLevelsCount", "`PerfectLevelsCount` of a trophy", whole, 1, c_Count, c_AsWritten},
+        {"project", "TrophyCount", "`TrophyCount` of a trophy", whole, 1, c_Count, c_AsWritten},
+        {"project", "CoinsBalance", "`CoinsBalance` of a trophy", whole, 0, c_Points, c_AsWritten},
+        {"project", "Count", "`Count` of a trophy", whole, 0, c_Points, c_AsWritten},
+        // The levels.
+        {"Levels", "RandomSubSet", "`RandomSubSet`", whole, 0, c_Count, c_AsWritten},
+        {"Levels", "TotalCount", "`TotalCount`", whole, 0, c_Count, c_AsWritten},
+        {"Levels", "ObjectCount", "`ObjectCount`", whole, 1, c_Count, c_AsWritten},
+        // The sounds: the keys of an event that are flags hold 0 or 1.
+        {"sfx", "Volume", "`Volume`", number, 0, 100, c_AsWritten},
+        {"sfx", "PlayAll", "`PlayAll`", whole, 0, 1, c_AsWritten},
+        {"sfx", "Shuffle", "`Shuffle`", whole, 0, 1, c_AsWritten},
+        {"sfx", "Loop", "`Loop`", whole, 0, 1, c_AsWritten},
+        {"sfx", "Fade", "`Fade`", whole, 0, 1, c_AsWritten},
+        {"sfx", "Prepare", "`Prepare`", whole, 0, 1, c_AsWritten},
+        // The screen animations, and the timelines that they and the location objects play.
+        {"animations", "SpeedMultiplier", "`SpeedMultiplier` of a screen's animations", number, 0, c_Scale,
+         c_AsWritten},
+        {"animations", "StartDelay", "`StartDelay` of an animation", number, 0, c_Seconds, c_AsWritten},
+        {DataLimits::c_TimelineDocument, "FrameCount", "`FrameCount` of a timeline", number, 0, c_Frames, c_AsWritten},
+        {DataLimits::c_TimelineDocument, "FrameDisplayScale", "`FrameDisplayScale` of a timeline", number, 0, c_Frames,
+         c_AsWritten},
+        {DataLimits::c_TimelineDocument, "WaitBeforeStartMin", "`WaitBeforeStartMin` of a timeline", number, 0, c_Seconds * 10,
+         c_AsWritten},
+        {DataLimits::c_TimelineDocument, "WaitBeforeStartMax", "`WaitBeforeStartMax` of a timeline", number, 0, c_Seconds * 10,
+         c_AsWritten},
+        {DataLimits::c_TimelineDocument, "WaitAfterPlayMin", "`WaitAfterPlayMin` of a timeline", number, 0, c_Seconds * 10,
+         c_AsWritten},
+        {DataLimits::c_TimelineDocument, "WaitAfterPlayMax", "`WaitAfterPlayMax` of a timeline", number, 0, c_Seconds * 10,
+         c_AsWritten},
+        {DataLimits::c_TimelineDocument, "Frame", "`Frame` of a key frame", number, 0, c_Frames, c_AsWritten},
+        {DataLimits::c_TimelineDocument, "FrameTime", "`FrameTime` of a key frame (seconds)", number, 0, c_Seconds, c_AsWritten},
+        {DataLimits::c_TimelineDocument, "RotationAngle", "`RotationAngle` of a key frame", number, -c_Degrees, c_Degrees,
+         c_AsWritten},
+        {DataLimits::c_TimelineDocument, "Alpha", "`Alpha` of a key frame", number, 0, 1, c_AsWritten},
+        {DataLimits::c_TimelineDocument, "FrameIndex", "`FrameIndex` of a key frame", whole, 0, c_Frames, c_AsWritten},
+        // A location's settings and description.
+        {"Settings", "Dimensions", "each number of `Dimensions`", number, 0, c_Size, c_AsWritten},
+        {"Settings", "OriginalDimensions", "each number of `OriginalDimensions`", number, 0, c_Size, c_AsWritten},
+        {"Settings", "Position", "each number of `Position` of a `ParticleSample`", number, -c_Size, c_Size,
+         c_AsWritten},
+        {"Settings", "Scaling", "`Scaling` of a `ParticleSample`", number, 0, c_Scale, c_AsWritten},
+        {"Settings", "Rotation", "`Rotation` of a `ParticleSample`", number, -c_Degrees, c_Degrees, c_AsWritten},
+        {"Settings", "StartDelay", "`StartDelay` of a `ParticleSample`", number, 0, c_Seconds, c_AsWritten},
+        {"Settings", "RestartDelay", "`RestartDelay` of a `ParticleSample`", number, 0, c_Seconds, c_AsWritten},
+        {"Settings", "SelectedMultiPosition", "`SelectedMultiPosition` of an object", whole, 0, c_Count,
+         c_AsWritten},
+        {"Settings", "StopFrame", "`StopFrame` of an animation (-1: none)", whole, -1, c_Frames, c_AsWritten},
+        {"Location", "ExtractId", "`ExtractId` of a layer", whole, 0, c_Size, c_AsWritten},
+        {"Location", "Position", "each number of `Position` of a layer", whole, -c_Size, c_Size, c_AsWritten},
+        // The sprite atlases, which the build's tools write.
+        {"TextureAtlas", "x", "`x` of a sprite", whole, 0, 16384, c_AsWritten},
+        {"TextureAtlas", "y", "`y` of a sprite", whole, 0, 16384, c_AsWritten},
+        {"TextureAtlas", "w", "`w` of a sprite", whole, 0, 16384, c_AsWritten},
+        {"TextureAtlas", "h", "`h` of a sprite", whole, 0, 16384, c_AsWritten},
+        {"TextureAtlas", "oX", "`oX` of a sprite", whole, 0, 16384, c_AsWritten},
+        {"TextureAtlas", "oY", "`oY` of a sprite", whole, 0, 16384, c_AsWritten},
+        {"TextureAtlas", "oW", "`oW` of a sprite", whole, 0, 16384, c_AsWritten},
+        {"TextureAtlas", "oH", "`oH` of a sprite", whole, 0, 16384, c_AsWritten},
+        // The keys of a particle emitter, in either format.
+        {DataLimits::c_EffectDocument, "rate", "`rate`", number, 0, c_Speed, c_Refused},
+        {DataLimits::c_EffectDocument, "burst", "`burst`", whole, 0, c_Speed, c_Refused},
+        {DataLimits::c_EffectDocument, "life", "each number of `life`", number, 0, 3600, c_Refused},
+        {DataLimits::c_EffectDocument, "speed", "each number of `speed`", number, -c_Speed, c_Speed, c_Refused},
+        {DataLimits::c_EffectDocument, "direction", "`direction`", number, -c_Degrees, c_Degrees, c_Refused},
+        {DataLimits::c_EffectDocument, "spread", "`spread`", number, 0, 360, c_Refused},
+        {DataLimits::c_EffectDocument, "size", "each number of `size`", number, 0, 4096, c_Refused},
+        {DataLimits::c_EffectDocument, "color", "each number of `color`", number, 0, 255, c_Refused},
+        {DataLimits::c_EffectDocument, "gravity", "each number of `gravity`", number, -c_Speed, c_Speed, c_Refused},
+        {DataLimits::c_EffectDocument, "duration", "`duration`", number, 0, 3600, c_Refused},
+        {DataLimits::c_EffectDocument, "max", "`max`", whole, 0, 16384, c_Refused},
+        {DataLimits::c_EffectDocument, "seed", "`seed`", whole, 0, 999999999, c_Refused},
+        {DataLimits::c_EffectDocument, "interval1", "`interval1` of a \"ptc\" emitter", number, 0, 3600, c_Refused},
+        {DataLimits::c_EffectDocument, "image", "the width and height of `image` of a \"ptc\" emitter", whole, 0, 1024,
+         c_Refused},
+    };
+    // A button's looks: its own, and a check box's when checked and when not.
+    for (const char * prefix : {"", "_true", "_false"}) {
+        const std::string look = *prefix ? std::string(" of a check box's `") + prefix + "` look" : " of a button";
+        for (const char * key : {"Frames", "MouseoverFrames", "PressedFrames", "GrayedFrames"}) {
+            limits.push_back({"", std::string("TButton ") + prefix + key, "`" + std::string(prefix) + key + "`" + look,
+                              number, 0, c_Frames, c_AsWritten});
+        }
+        if (*prefix) {
+            limits.push_back({"", std::string("TObject ") + prefix + "FrameRate",
+                              "`" + std::string(prefix) + "FrameRate`" + look, number, 0, c_Frames, c_AsWritten});
+        }
+    }
+    return limits;
 }
 
 } // namespace
 
+const char DataLimits::c_TimelineDocument[] = "timeline";
+const char DataLimits::c_EffectDocument[] = "particle effect";
+
 const std::vector<DataLimit> & DataLimits::All()
 {
-    static const std::vector<DataLimit> s_Limits = {
-        // Every object, screen and popup of the settings documents.
-        {"", "TObject Width", "`Width` of an object, screen or popup", false, 0, 100000, c_AsWritten},
-        {"", "TObject Height", "`Height` of an object, screen or popup", false, 0, 100000, c_AsWritten},
-        {"", "TObject Alpha", "`Alpha` of an object", false, 0, 1, c_AsWritten},
-        {"framework", "Transparency", "`Transparency` of `PauseShade`", false, 0, 1, c_AsWritten},
-        {"project", "WrongClicksCount", "`WrongClicksCount`", true, 1, 1000, c_AsWritten},
-        {"project", "Unlock cost", "a price of `BoxUnlockCost`", true, 0, 1000000000, c_AsWritten},
-        {"project", "MaxZoom", "`MaxZoom`", false, 1, 100, c_AsWritten},
-        {"project", "CloseupShadeAlpha", "`CloseupShadeAlpha`", false, 0, 1, c_AsWritten},
-        {"project", "PlayStartHour", "`PlayStartHour`", true, 0, 24, c_AsWritten},
-        {"project", "PlayEndHour", "`PlayEndHour`", true, 0, 24, c_AsWritten},
-        {"project", "HOCount", "`HOCount`", true, 1, 1000, c_AsWritten},
-        {"project", "PerfectLevelsCount", "`PerfectLevelsCount`", true, 1, 1000, c_AsWritten},
-        {"project", "TrophyCount", "`TrophyCount`", true, 1, 1000, c_AsWritten},
-        {"project", "Objects", "`Objects` of `Frenzy`", true, 1, 1000, c_AsWritten},
-        {"project", "ScriptInstructionLimit", "`ScriptInstructionLimit`", true, 1, 2147483647, c_DefaultLimit},
-        {"project", "ScriptMemoryLimit", "`ScriptMemoryLimit`", true, 1, 2147483647, c_DefaultLimit},
-        {"Levels", "ObjectCount", "`ObjectCount`", true, 1, 1000, c_AsWritten},
-        {"sfx", "Volume", "`Volume`", false, 0, 100, c_AsWritten},
-    };
+    static const std::vector<DataLimit> s_Limits = MakeLimits();
     return s_Limits;
 }
 
@@ -54,19 +342,26 @@ const DataLimit * DataLimits::Find(const std::string & root, const std::string &
 {
     const std::vector<DataLimit> & limits = All();
     const auto found = std::find_if(limits.begin(), limits.end(), [&](const DataLimit & limit) {
-        return limit.element == element && (limit.document.empty() || limit.document == root);
+        return limit.element == element && (limit.document == root || (limit.document.empty() && IsSettings(root)));
     });
     return found == limits.end() ? nullptr : &*found;
 }
 
 std::string DataLimits::ShownFile(const DataLimit & limit)
 {
-    return limit.document.empty() ? "every settings file" : "`xml/" + ShownDocument(limit.document) + ".xml`";
+    const auto found = std::find_if(std::begin(c_Documents), std::end(c_Documents),
+                                    [&limit](const ShownDocument & document) { return limit.document == document.root; });
+    return found == std::end(c_Documents) ? "`" + limit.document + "`" : found->shown;
 }
 
 std::string DataLimits::ShownKind(const DataLimit & limit)
 {
     return NumberWithinKind(limit.low, limit.high, limit.whole);
+}
+
+bool DataLimits::Within(const DataLimit & limit, double value)
+{
+    return value >= limit.low && value <= limit.high;
 }
 
 } // namespace zyn

@@ -8,7 +8,9 @@ namespace zyn {
 // The numbers that a key of a data document takes, and what its reader does with a number
 // outside them.
 struct DataLimit {
-    // The root element of the document ("project"), or "" for every document.
+    // The root element of the document ("project"), "" for both settings documents, or a part
+    // that several documents hold alike (DataLimits::c_TimelineDocument), or the particle
+    // effect files (DataLimits::c_EffectDocument).
     std::string document;
     // The name of the key's element in the document's schema ("WrongClicksCount", or
     // "TObject Width" for the width that every object and screen reads).
@@ -22,16 +24,24 @@ struct DataLimit {
     std::string outcome;
 };
 
-// The limits of the numbers of the settings documents, the level list and the sound
-// catalogue, in one table: the schema of each document names a number outside them with its
-// file and line (XmlSchema), and the game maker's guide lists them from the same table.
+// The limits of every number that the game's data documents and particle effect files hold,
+// in one table: the schema of each document names a number outside them with its file and
+// line (XmlSchema), the effect files' reader refuses a file with one, naming its line, and the
+// game maker's guide lists them from the same table.
 class DataLimits {
 public:
     DataLimits() = delete;
 
+    // The timelines of the screen animations and of the location objects.
+    static const char c_TimelineDocument[];
+    // The emitters of either particle effect format.
+    static const char c_EffectDocument[];
+
     static const std::vector<DataLimit> & All();
     // The limit of the element in a document of the root; null when its numbers take any value.
     static const DataLimit * Find(const std::string & root, const std::string & element);
+    // Whether the value lies within the limit.
+    static bool Within(const DataLimit & limit, double value);
     // The file as the guide names it: "`xml/project.xml`", or "every settings file".
     static std::string ShownFile(const DataLimit & limit);
     // What the key takes, as the log and the guide say it: "a whole number from 1 to 1000".

@@ -25,4 +25,9 @@ const PlatformServices::Entries & PlatformServices::Get()
     return s_Entries;
 }
 
+bool PlatformServices::IsQuitRequested()
+{
+    return s_Registered && s_Entries.isQuitRequested && s_Entries.isQuitRequested();
+}
+
 } // namespace zyn

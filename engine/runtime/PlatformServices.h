@@ -48,6 +48,8 @@ public:
     // Throws std::logic_error when no platform layer has registered: the program was linked
     // without engine/platform.
     static const Entries & Get();
+    // isQuitRequested where the platform layer offers it; false without one.
+    static bool IsQuitRequested();
 };
 
 } // namespace zyn

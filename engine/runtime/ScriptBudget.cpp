@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <limits>
 #include <sstream>
-#include <stdexcept>
 
 namespace zyn {
 namespace {
@@ -16,18 +15,6 @@ constexpr double c_Never = std::numeric_limits<double>::infinity();
 
 // The budget of the innermost call from the engine into a script on this thread.
 thread_local ScriptBudget * t_pEntered = nullptr;
-
-// Whether the person or the system asked the program to end (the window's close, SIGTERM)
-// while the event loop has not yet taken it.
-bool IsQuitRequested()
-{
-    try {
-        const auto probe = PlatformServices::Get().isQuitRequested;
-        return probe && probe();
-    } catch (const std::logic_error &) {
-        return false;
-    }
-}
 
 std::string Seconds(double seconds)
 {
@@ -508,7 +495,7 @@ std::string ScriptBudget::LimitPassed()
     }
     // The end of the game is looked for whatever limit passed before: every state of the
     // budget stops, not only the one that spent.
-    if (!m_Stopping && IsQuitRequested()) {
+    if (!m_Stopping && PlatformServices::IsQuitRequested()) {
         m_Stopping = true;
     }
     return StopMessage(Running());

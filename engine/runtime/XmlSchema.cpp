@@ -31,6 +31,13 @@ bool IsPlatformPattern(const std::string & name)
            name.compare(name.size() - c_AnyPlatform.size(), c_AnyPlatform.size(), c_AnyPlatform) == 0;
 }
 
+// Whether the text holds numbers that a limit may bound.
+bool IsNumeric(e_XmlText kind)
+{
+    return kind == e_XmlText::Whole || kind == e_XmlText::Number || kind == e_XmlText::Wholes ||
+           kind == e_XmlText::Numbers || kind == e_XmlText::Point;
+}
+
 bool IsPattern(const std::string & name)
 {
     return !name.empty() && (name.back() == '#' || name.back() == '*' || IsPlatformPattern(name));
@@ -176,6 +183,34 @@ ValueFault FaultOf(e_XmlText kind, const std::string & text)
     return ValueFault();
 }
 
+// The numbers of a text that reads as the kind: one, or each of a list or a point.
+std::vector<double> NumbersOf(e_XmlText kind, const std::string & text)
+{
+    PointT<float> point;
+    std::vector<float> list;
+    double number = 0.0;
+    if (kind == e_XmlText::Point) {
+        return FromXml(text, point) ? std::vector<double>{point.x, point.y} : std::vector<double>();
+    }
+    if (kind == e_XmlText::Wholes || kind == e_XmlText::Numbers) {
+        FromXml(text, list);
+        return std::vector<double>(list.begin(), list.end());
+    }
+    return FromXml(text, number) ? std::vector<double>{number} : std::vector<double>();
+}
+
+// The fault of a text that reads as the kind: none, or a number outside the limit.
+ValueFault LimitFault(const DataLimit * limit, e_XmlText kind, const std::string & text)
+{
+    if (!limit) {
+        return ValueFault();
+    }
+    const std::vector<double> numbers = NumbersOf(kind, text);
+    const bool within = std::all_of(numbers.begin(), numbers.end(),
+                                    [limit](double number) { return DataLimits::Within(*limit, number); });
+    return within ? ValueFault() : ValueFault{DataLimits::ShownKind(*limit), limit->outcome};
+}
+
 ValueFault ElementFault(const XmlSchemaElement & element, const std::string & text)
 {
     if (element.reads) {
@@ -185,13 +220,7 @@ ValueFault ElementFault(const XmlSchemaElement & element, const std::string & te
     if (!fault.kind.empty() && !element.outcome.empty()) {
         fault.outcome = element.outcome;
     }
-    if (fault.kind.empty() && element.limit) {
-        const DataLimit & limit = *element.limit;
-        if (!ReadsNumberWithin(text, limit.low, limit.high)) {
-            fault = ValueFault{DataLimits::ShownKind(limit), limit.outcome};
-        }
-    }
-    return fault;
+    return fault.kind.empty() ? LimitFault(element.limit, element.text, text) : fault;
 }
 
 // "DOCUMENT, line N".
@@ -296,6 +325,13 @@ XmlSchemaElement XmlSchemaElement::Outcome(std::string words) const
     return element;
 }
 
+XmlSchemaElement XmlSchemaElement::LimitsOf(std::string document) const
+{
+    XmlSchemaElement element = *this;
+    element.limitsOf = std::move(document);
+    return element;
+}
+
 XmlSchemaElement XmlSchemaElement::Reading(std::string kind, bool (*reads)(const std::string &)) const
 {
     XmlSchemaElement element = *this;
@@ -310,8 +346,14 @@ XmlSchema::XmlSchema(std::string root, std::vector<XmlSchemaElement> elements)
     // Readers' lookups find descriptions all the time: by name at once, patterns in order.
     for (std::size_t index = 0; index < m_Elements.size(); ++index) {
         XmlSchemaElement & element = m_Elements[index];
-        if (!element.reads && (element.text == e_XmlText::Whole || element.text == e_XmlText::Number)) {
-            element.limit = DataLimits::Find(m_Root, element.name);
+        const std::string & document = element.limitsOf.empty() ? m_Root : element.limitsOf;
+        if (!element.reads && IsNumeric(element.text)) {
+            element.limit = DataLimits::Find(document, element.name);
+        }
+        for (XmlSchemaAttribute & attribute : element.attributes) {
+            if (IsNumeric(attribute.value)) {
+                attribute.limit = DataLimits::Find(document, attribute.name);
+            }
         }
         m_Named.emplace(m_Elements[index].name, index);
         if (IsPattern(m_Elements[index].name)) {
@@ -403,7 +445,10 @@ void XmlSchema::CheckAttributes(const TiXmlElement & node, const XmlSchemaElemen
                                Unknown("attribute", name, node.ValueStr(), AttributeNames(element.attributes)));
             continue;
         }
-        const ValueFault fault = FaultOf(described->value, attribute->ValueStr());
+        ValueFault fault = FaultOf(described->value, attribute->ValueStr());
+        if (fault.kind.empty()) {
+            fault = LimitFault(described->limit, described->value, attribute->ValueStr());
+        }
         if (!fault.kind.empty()) {
             walk.out.push_back(ValueMistake(Line(walk.document, node), "the attribute " + name + " of " + node.ValueStr(),
                                             attribute->ValueStr(), fault.kind, fault.outcome));

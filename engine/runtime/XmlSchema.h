@@ -36,6 +36,8 @@ struct XmlSchemaAttribute {
 
     std::string name;
     e_XmlText value;
+    // Where not null, the numbers that it takes (DataLimits), found as an element's are.
+    const DataLimit * limit = nullptr;
 };
 
 // The names of each kind that a reader knows from elsewhere (another document, say), for the
@@ -75,6 +77,8 @@ struct XmlSchemaElement {
     XmlSchemaElement Outcome(std::string words) const;
     // The same element, its text read by the reader's own parser (see reads).
     XmlSchemaElement Reading(std::string kind, bool (*reads)(const std::string &)) const;
+    // The same element, its limits those of the document named (see limitsOf).
+    XmlSchemaElement LimitsOf(std::string document) const;
 
     std::string name;
     e_XmlText text = e_XmlText::Any;
@@ -117,9 +121,12 @@ struct XmlSchemaElement {
     // "not " and readsKind ("a place such as left 10, top 20").
     bool (*reads)(const std::string &) = nullptr;
     std::string readsKind;
-    // Where not null, the numbers that its key takes (DataLimits): a number outside them is
-    // named. The schema finds it in the table by its root and the element's name.
+    // Where not null, the numbers that its key takes (DataLimits): a number outside them (or
+    // any number of its list or point) is named. The schema finds it in the table by the
+    // element's name and its root, or limitsOf where given: a part that several documents
+    // hold alike (a timeline) has one set of limits.
     const DataLimit * limit = nullptr;
+    std::string limitsOf;
     // Where not empty, what becomes of a text that does not read ("it is not read" else).
     std::string outcome;
 };
@@ -144,6 +151,8 @@ public:
 
     // The element's description; null when the name is not described.
     const XmlSchemaElement * Find(const std::string & name) const;
+    // Every element that the schema describes, the root's among them.
+    const std::vector<XmlSchemaElement> & Elements() const { return m_Elements; }
     // The description of the element where it stands in its document, found from the root
     // through each element on the way; null when one of them is not described.
     const XmlSchemaElement * DescribeAt(const TiXmlElement & element) const;

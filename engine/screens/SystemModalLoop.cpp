@@ -2,7 +2,9 @@
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/platform/RunHook.h"
+#include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/SystemInfo.h"
+#include "engine/screens/GameContext.h"
 #include "engine/screens/Screen.h"
 
 namespace zyn {
@@ -24,10 +26,15 @@ void SystemModalLoop::RunModalLoop(ModalLoopExitCondition & condition, bool limi
         GameCycle(wait);
         WaitCycle(limitFrameRate);
     }
-    if (!m_pScreen->GetWindow().IsSuspended()) {
+    if (!IsGameEnding()) {
         RenderScene();
-        m_pScreen->GetRenderer().Display();
+        Present();
     }
+}
+
+bool SystemModalLoop::IsGameEnding() const
+{
+    return !m_pScreen->GetContext().IsGameLoopRunning();
 }
 
 void SystemModalLoop::WaitCycle(bool limitFrameRate)
@@ -60,7 +67,12 @@ void SystemModalLoop::GameCycle(bool wait)
 
 void SystemModalLoop::RenderScene()
 {
-    if (m_pScreen->GetWindow().IsSuspended()) {
+    // Once the game ends, or is asked to (a closed window, a quit signal that the cycle's
+    // messages will take), no frame is drawn: no one would see it, and where frames are slow
+    // its drawing, which the graphics driver finishes even when the frame is never shown,
+    // and one more for every loop that the end unwinds through would hold back the end and
+    // its save.
+    if (m_pScreen->GetWindow().IsSuspended() || IsGameEnding() || PlatformServices::IsQuitRequested()) {
         return;
     }
     m_pScreen->RenderOffscreen();
@@ -73,7 +85,7 @@ void SystemModalLoop::RenderScene()
 
 void SystemModalLoop::Present()
 {
-    if (!m_pScreen->GetWindow().IsSuspended()) {
+    if (!m_pScreen->GetWindow().IsSuspended() && !IsGameEnding()) {
         m_pScreen->GetRenderer().Display();
     }
 }

@@ -30,6 +30,8 @@ private:
     void GameCycle(bool wait);
     void RenderScene();
     void Present();
+    // Whether the game's loop was asked to end (a closed window, a quit signal).
+    bool IsGameEnding() const;
     // Stretches the cycle to the frame-rate limit when asked; remembers the time before it.
     void WaitCycle(bool limitFrameRate);
 

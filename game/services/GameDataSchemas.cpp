@@ -42,10 +42,11 @@ std::vector<std::string> ObjectChildren()
     return children;
 }
 
-// project/Trophies: each trophy by its name, with the keys of its kind.
+// project/Trophies: each trophy by its name, with the keys of its kind; checked alone too, its
+// numbers bounded as those of xml/project.xml.
 std::vector<E> TrophyElements()
 {
-    return {E::Holder("Trophies", {"Properties:Trophy list Properties", "*:Trophy"}),
+    std::vector<E> elements = {E::Holder("Trophies", {"Properties:Trophy list Properties", "*:Trophy"}),
             // Passed over by the trophy list: no reader reads what it holds.
             E::Holder("Trophy list Properties", {}),
             E::Holder("Trophy", {"HOTime", "HOCount", "HOPeriod", "PlayStartHour", "PlayEndHour",
@@ -69,6 +70,10 @@ std::vector<E> TrophyElements()
             E::Text("Count", e_XmlText::Whole),
             E::Text("WithUI", e_XmlText::Flag),
             E::Text("IsModal", e_XmlText::Flag)};
+    for (E & element : elements) {
+        element = element.LimitsOf("project");
+    }
+    return elements;
 }
 
 // The settings documents: framework.xml and project.xml.
@@ -545,9 +550,10 @@ const zyn::XmlSchema & GameDataSchemas::LocationExtension()
               E::Text("Name"),
               E::Text("Clonable", e_XmlText::Flag),
               E::Text("Type"),
-              E::Text("ExtractId", e_XmlText::Whole),
+              // The layers of an extension are bounded as those of the description.
+              E::Text("ExtractId", e_XmlText::Whole).LimitsOf("Location"),
               E::Text("Source"),
-              E::Text("Position", e_XmlText::Wholes),
+              E::Text("Position", e_XmlText::Wholes).LimitsOf("Location"),
               E::Text("MultiPosition", e_XmlText::Flag),
               E::Text("InsertBefore")});
     return schema;

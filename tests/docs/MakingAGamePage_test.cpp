@@ -157,20 +157,66 @@ TEST(MakingAGamePageTest, TheTableOfLimitsIsTheEnginesTable)
     EXPECT_EQ(rows, expected);
 }
 
-// Each limit is of a key that a document's schema describes as a number of its kind, so that
-// the schema finds it and names a number outside it.
+// Every data document's schema, so that the tests below see every key that the game reads.
+std::vector<const XmlSchema *> AllSchemas()
+{
+    using TarnelCore::GameDataSchemas;
+    return {&EngineDataSchemas::SoundCatalogue(),   &EngineDataSchemas::AtlasIndex(),
+            &EngineDataSchemas::SpriteAtlas(),      &EngineDataSchemas::ScreenAnimations(),
+            &EngineDataSchemas::Texts(),            &EngineDataSchemas::Vocabulary(),
+            &GameDataSchemas::Levels(),             &GameDataSchemas::LevelTexts(),
+            &GameDataSchemas::LocationCatalogue(),  &GameDataSchemas::LocationDescription(),
+            &GameDataSchemas::LocationExtension(),  &GameDataSchemas::LocationQuads(),
+            &GameDataSchemas::LocationSettings(),   &GameDataSchemas::Trophies(),
+            &GameDataSchemas::FrameworkSettings(),  &GameDataSchemas::ProjectSettings()};
+}
+
+bool IsNumeric(e_XmlText text)
+{
+    return text == e_XmlText::Whole || text == e_XmlText::Number || text == e_XmlText::Wholes ||
+           text == e_XmlText::Numbers || text == e_XmlText::Point;
+}
+
+bool IsWhole(e_XmlText text)
+{
+    return text == e_XmlText::Whole || text == e_XmlText::Wholes;
+}
+
+// Every number that a document holds, an element's or an attribute's, has its limits in the
+// one table, so that none can silently cost the game.
+TEST(MakingAGamePageTest, EveryNumberOfEveryDocumentHasItsLimits)
+{
+    for (const XmlSchema * schema : AllSchemas()) {
+        for (const XmlSchemaElement & element : schema->Elements()) {
+            EXPECT_TRUE(!IsNumeric(element.text) || element.reads || element.limit)
+                << element.name << " of " << schema->Elements().front().name << " has no limits";
+            for (const XmlSchemaAttribute & attribute : element.attributes) {
+                EXPECT_TRUE(!IsNumeric(attribute.value) || attribute.limit)
+                    << attribute.name << " of " << element.name << " has no limits";
+            }
+        }
+    }
+}
+
+// Each limit of a document is of a key that its schema describes as a number of its kind, so
+// that the schema finds it and names a number outside it; those of the particle effect files
+// are the keys that their reader knows.
 TEST(MakingAGamePageTest, EveryLimitIsOfANumberThatASchemaDescribes)
 {
-    const std::vector<const XmlSchema *> schemas = {
-        &TarnelCore::GameDataSchemas::FrameworkSettings(), &TarnelCore::GameDataSchemas::ProjectSettings(),
-        &TarnelCore::GameDataSchemas::Levels(), &EngineDataSchemas::SoundCatalogue()};
     for (const DataLimit & limit : DataLimits::All()) {
+        if (limit.document == DataLimits::c_EffectDocument) {
+            continue;
+        }
         bool described = false;
-        for (const XmlSchema * schema : schemas) {
-            const XmlSchemaElement * element = schema->Find(limit.element);
-            if (element && element->limit == &limit) {
-                described = true;
-                EXPECT_EQ(element->text, limit.whole ? e_XmlText::Whole : e_XmlText::Number) << limit.element;
+        for (const XmlSchema * schema : AllSchemas()) {
+            for (const XmlSchemaElement & element : schema->Elements()) {
+                if (element.limit == &limit) {
+                    described = true;
+                    EXPECT_EQ(IsWhole(element.text), limit.whole) << limit.element;
+                }
+                for (const XmlSchemaAttribute & attribute : element.attributes) {
+                    described = described || attribute.limit == &limit;
+                }
             }
         }
         EXPECT_TRUE(described) << limit.element << " of " << limit.document;

@@ -22,13 +22,14 @@ namespace {
 
 // Copies the game and its data into argv[1], replaces in the data file argv[3] the first text
 // that the regular expression argv[4] matches by argv[5] (an empty expression: writes argv[5]
-// as a new data file argv[3]), and plays the way into the mill and
-// its first find. A run still going after argv[6] seconds is killed. Writes "key value" lines
+// as a new data file argv[3]), writes argv[8] as a new data file argv[7] where argv[7] is not
+// empty, and plays the way into the mill and its first find. A run still going after argv[6]
+// seconds is killed. Writes "key value" lines
 // to result.txt (the game's exit status, whether each shot was taken) and the run's log to
 // log.txt.
 const char c_PlantingDriver[] = R"PY(
 import json, os, re, shutil, subprocess, sys
-folder, build, planted_file, pattern, replacement, guard = sys.argv[1:7]
+folder, build, planted_file, pattern, replacement, guard, added_file, added_text = sys.argv[1:9]
 copy = os.path.join(folder, 'copy')
 shutil.copytree(os.path.join(build, 'brimdata'), os.path.join(copy, 'brimdata'))
 os.makedirs(os.path.join(copy, 'frontend'))
@@ -44,6 +45,10 @@ else:
     os.makedirs(os.path.dirname(path), exist_ok=True)
     planted = replacement
 open(path, 'w', encoding='utf-8').write(planted)
+if added_file:
+    added = os.path.join(copy, 'brimdata/GameData', added_file)
+    os.makedirs(os.path.dirname(added), exist_ok=True)
+    open(added, 'w', encoding='utf-8').write(added_text)
 screens = json.load(open(os.path.join(copy, 'brimdata/positions.json')))['screens']
 def at(screen, name):
     r = screens[screen][name]
@@ -93,6 +98,9 @@ struct Planted {
     // Whether the game plays on to the last step; else it ends with an error, which the line
     // of the log is, and no crash.
     bool playsOn = true;
+    // A data file added beside the planted one (an effect file that it names), and its text.
+    const char * addedFile = "";
+    const char * addedText = "";
 };
 
 std::ostream & operator<<(std::ostream & out, const Planted & planted)
@@ -109,7 +117,8 @@ TEST_P(PlantedDataMistakeTest, IsNamedWithItsLineAndTheGamePlaysOn)
     test::TempFolder folder;
     const std::vector<std::string> arguments = {folder / "run", test::BuildFolder().string(), planted.file,
                                                 planted.pattern, planted.replacement,
-                                                std::to_string(test::HangGuardSeconds(600))};
+                                                std::to_string(test::HangGuardSeconds(600)), planted.addedFile,
+                                                planted.addedText};
     ASSERT_EQ(test::RunPython(c_PlantingDriver, arguments), 0);
     std::map<std::string, std::string> result;
     std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
@@ -202,6 +211,24 @@ const Planted c_OutOfLimits[] = {
     {"NoScriptInstructions", "xml/project.xml", "<LevelExpirationTime>",
      "<ScriptInstructionLimit>0</ScriptInstructionLimit><LevelExpirationTime>", "xml/project.xml, line ",
      "ScriptInstructionLimit holds '0', which is not a whole number from 1 to 2147483647; the default limit is used."},
+    // The popup that opens before any level, which such a number would keep from opening, or
+    // open over five minutes.
+    {"PopupOfAMillionFrames", "xml/animations.xml", "<FrameCount>1<", "<FrameCount>1000000<",
+     "xml/animations.xml, line 8: FrameCount holds '1000000'",
+     "which is not a number from 0 to 10000; it is used as written.", false, false},
+    {"KeyFrameOfFiveMinutes", "xml/animations.xml", "<FrameTime>0.3<", "<FrameTime>300<",
+     "xml/animations.xml, line 14: FrameTime holds '300'", "which is not a number from 0 to 60; it is used as written.",
+     false, false},
+    // The fade of a found object, before which no search starts.
+    {"ObjectFadeOfTwelveMinutes", "xml/project.xml", "<FlashlightNight>",
+     "<ObjectFadeDuration>750</ObjectFadeDuration><FlashlightNight>", "xml/project.xml, line ",
+     "ObjectFadeDuration holds '750', which is not a number from 0 to 60; it is used as written."},
+    // An effect of the found object whose particles would fill the screen a million times and
+    // never die: the file is refused, named with its line.
+    {"ParticlesOfAMillionUnits", "xml/project.xml", "fx/found.pyro", "fx/huge.ptc",
+     "The particle effects file 'fx/huge.ptc' is refused, line 3",
+     "'size' needs 2 numbers, each a number from 0 to 4096; it has no emitters.", true, false, "fx/huge.ptc",
+     "PTC 1\nemitter huge\n  size 1e9 1e9\n  life 1e9 1e9\nend\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CostlyMistakes, PlantedDataMistakeTest, ::testing::ValuesIn(c_Costly),

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -25,14 +26,17 @@ namespace {
 // argv[5] "close" these are the last (the window closes one frame after them), else argv[5]
 // names the signals (joined by ",") that the game then gets, once the log
 // holds the text argv[7], two seconds apart while it runs. A run still going argv[8] seconds
-// after its last signal is killed. It writes "key value" lines to result.txt: the exit status,
+// after its last signal is killed. With argv[9] "slow", the mill holds a particle sample
+// "heavy", which the level script may start, whose frames are slow: hundreds of particles as
+// large as the file lets them be, drawn over the whole window, that never die. It writes
+// "key value" lines to result.txt: the seconds from the last signal to the game's end, the exit status,
 // the signals that the game outlived, whether the log shows the exit save after the first
 // signal (or the close), the save's game time and the latest game time that the level script
 // logged before it ("time" or "waiting" and the time).
 const char c_Driver[] = R"PY(
 import json, os, re, signal, subprocess, sys, time
 import xml.etree.ElementTree as ET
-folder, copy, script_file, steps, ending, ignored, wait_for, guard = sys.argv[1:9]
+folder, copy, script_file, steps, ending, ignored, wait_for, guard, slow = sys.argv[1:10]
 guard = float(guard)
 os.makedirs(folder)
 levels = os.path.join(copy, 'brimdata/GameData/xml/levels.xml')
@@ -40,6 +44,18 @@ script = open(script_file).read().replace('&', '&amp;').replace('<', '&lt;').rep
 text = re.sub(r'<LuaScript>.*?</LuaScript>', lambda m: '<LuaScript>' + script + '</LuaScript>', open(levels).read(),
               flags=re.S)
 open(levels, 'w').write(text)
+if slow == 'slow':
+    data_folder = os.path.join(copy, 'brimdata/GameData')
+    effects = os.path.join(data_folder, 'gfx/project/effects/locations')
+    os.makedirs(effects, exist_ok=True)
+    heavy = ('emitter heavy\n  burst 400\n  max 400\n  rate 0\n  duration 0\n  life 3600 3600\n'
+             '  speed 0 0\n  size 4096 4096\n  color 1 1 1 0.01 1 1 1 0.01\nend\n')
+    open(os.path.join(effects, 'heavy.pyro'), 'wb').write(b'PYRO\x00\x40\x02\x00\n' + heavy.encode())
+    settings = os.path.join(data_folder, 'xml/locations/mill_settings.xml')
+    sample = ('<Particles><ParticleSample><Name>heavy</Name><File>heavy.pyro</File><Position>680, 400</Position>'
+              '<StartCondition>OnExternalEvent</StartCondition></ParticleSample></Particles></Settings>')
+    text = open(settings).read().replace('</Settings>', sample)
+    open(settings, 'w').write(text)
 positions = {}
 for screen, names in json.load(open(os.path.join(copy, 'brimdata/positions.json')))['screens'].items():
     for name, r in names.items():
@@ -103,6 +119,7 @@ while running() and time.monotonic() < last + guard:
 if running():
     game.kill()
 status = game.wait()
+report('ended_after', '%.3f' % (time.monotonic() - last))
 report('status', 'signal%d' % -status if status < 0 else str(status))
 report('outlived', ','.join(outlived) or 'none')
 text = log_text()
@@ -135,6 +152,8 @@ struct Ending {
     std::string ignored;
     // The signals that the game must outlive.
     std::string outlived = "none";
+    // Whether the mill holds the slow particle sample "heavy".
+    bool slowFrames = false;
 };
 
 std::ostream & operator<<(std::ostream & out, const Ending & ending)
@@ -165,7 +184,7 @@ std::map<std::string, std::string> RunEnding(const Ending & ending)
     test::CopyTheGame(folder / "copy");
     EXPECT_EQ(test::RunPython(c_Driver, {folder / "run", folder / "copy", folder / "script.lua",
                                          IntoTheFirstLevelWithoutTips() + ending.steps, ending.ending, ending.ignored, ending.waitFor,
-                                         std::to_string(guard)}),
+                                         std::to_string(guard), ending.slowFrames ? "slow" : ""}),
               0);
     std::map<std::string, std::string> result;
     std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
@@ -213,6 +232,21 @@ std::vector<Ending> QuitSignals()
     endings.push_back({"SIGTERMIgnoredThenSIGINT", script, steps, c_InTheLevel, "SIGTERM,SIGINT", "SIGTERM",
                        "SIGTERM"});
     return endings;
+}
+
+// However slow the level's frames, SIGTERM ends the game with its exit save: no loop that the
+// end unwinds through draws one more frame. (How soon after the signal it ends is measured,
+// not asserted: result.txt holds it as ended_after.)
+TEST(SlowFramesTest, SIGTERMEndsTheGameWithItsExitSave)
+{
+    Ending ending{"SlowFrames", c_TimeLogger + "function OnGameTimeChanged()\n  Log('time')\n"
+                                               "  if not heavy then heavy = true StartParticleEffect('heavy') end\nend\n"
+                                               "RunHOTask()\nWaitOp()",
+                  "", c_InTheLevel, "SIGTERM", ""};
+    ending.slowFrames = true;
+    const std::map<std::string, std::string> result = RunEnding(ending);
+    ExpectEndedWithTheExitSave(result);
+    std::cout << "SIGTERM to the game's end over slow frames: " << result.at("ended_after") << " s\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::ValuesIn(QuitSignals()),

@@ -9,6 +9,8 @@
 #include "engine/particles/magic/MagicParticleEmitter.h"
 #include "engine/platform/magic/MagicFileFormat.h"
 #include "engine/platform/magic/MagicParticles.h"
+#include "engine/platform/particlesim/EffectTextReader.h"
+#include "engine/runtime/DataLimits.h"
 #include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/InputStream.h"
 
@@ -19,7 +21,13 @@ namespace zyn {
 MP_ManagerSentry * MagicParticleEffectsFile::s_pSentry = nullptr;
 
 namespace {
-constexpr unsigned c_MaxAtlasSize = 1024;
+
+// The side of the atlases: a frame of every size that an effect file may ask for fits one.
+unsigned MaxAtlasSize()
+{
+    return static_cast<unsigned>(impl::EffectLimit("image").high);
+}
+
 } // namespace
 
 MagicParticleEffectsFile::MagicParticleEffectsFile(Renderer & renderer, InputStream & stream, const std::string & name)
@@ -29,7 +37,7 @@ MagicParticleEffectsFile::MagicParticleEffectsFile(Renderer & renderer, InputStr
     std::vector<unsigned char> bytes;
     stream.ReadAll(bytes);
     if (!s_pSentry) {
-        const int side = static_cast<int>(std::min(renderer.GetGraphicFactory().GetMaxTextureSize(), c_MaxAtlasSize));
+        const int side = static_cast<int>(std::min(renderer.GetGraphicFactory().GetMaxTextureSize(), MaxAtlasSize()));
         s_pSentry = new MP_ManagerSentry(MagicParticleEmitter::IsMultiRenderersSupportEnabled(), side, side);
     }
     s_pSentry->AddRef();

@@ -1,6 +1,7 @@
 #include "engine/platform/magic/MagicFileFormat.h"
 
 #include "engine/platform/particlesim/EffectTextReader.h"
+#include "engine/runtime/DataLimits.h"
 
 #include <stdexcept>
 
@@ -9,6 +10,7 @@ namespace zyn::impl {
 namespace {
 
 constexpr unsigned c_MaxPictureBytes = 64u << 20;
+// A ready-made atlas picture, which no atlas of the library holds.
 constexpr unsigned c_MaxSide = 16384;
 constexpr std::size_t c_MaxDepth = 32;
 
@@ -35,8 +37,11 @@ void ReadImage(EffectTextReader & reader, const std::vector<std::string> & words
         throw FormatError(reader.GetLineNumber(), "'image' needs a file name, width, height and byte count");
     }
     emitter.frameFile = words[1];
-    emitter.frameWidth = static_cast<int>(ReadCount(reader, words[2], c_MaxSide, "'image'"));
-    emitter.frameHeight = static_cast<int>(ReadCount(reader, words[3], c_MaxSide, "'image'"));
+    // The frame goes into an atlas that the library builds, of at most the table's side: a
+    // larger one would fit none and draw nothing.
+    const auto side = static_cast<unsigned>(EffectLimit("image").high);
+    emitter.frameWidth = static_cast<int>(ReadCount(reader, words[2], side, "'image'"));
+    emitter.frameHeight = static_cast<int>(ReadCount(reader, words[3], side, "'image'"));
     const unsigned size = ReadCount(reader, words[4], c_MaxPictureBytes, "'image'");
     if (!reader.ReadBlock(size, emitter.frameData)) {
         throw FormatError(reader.GetLineNumber(), "image '" + emitter.frameFile + "' is cut short");
@@ -82,9 +87,10 @@ void ReadEmitterKey(EffectTextReader & reader, const std::vector<std::string> & 
         }
         emitter.loopMode = mode == "once" ? 0 : mode == "loop" ? 1 : 2;
     } else if (key == "interval1") {
-        if (words.size() != 2 || !ParseEffectNumber(words[1], emitter.interval1) || emitter.interval1 < 0.0f ||
-            emitter.interval1 > 3600.0f) {
-            throw FormatError(line, "'interval1' needs seconds from 0 to 3600");
+        const DataLimit & limit = EffectLimit(key);
+        if (words.size() != 2 || !ParseEffectNumber(words[1], emitter.interval1) ||
+            !DataLimits::Within(limit, emitter.interval1)) {
+            throw FormatError(line, "'interval1' needs " + DataLimits::ShownKind(limit) + " (seconds)");
         }
     } else {
         std::string error;

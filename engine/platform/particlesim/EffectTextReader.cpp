@@ -1,5 +1,7 @@
 #include "engine/platform/particlesim/EffectTextReader.h"
 
+#include "engine/runtime/DataLimits.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -15,26 +17,26 @@ bool IsBlank(unsigned char c)
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-// Values of a key: how many numbers follow and where they go. Negative values are refused
-// where they make no sense, so a file cannot ask for a negative life or size.
+// Values of a key: how many numbers follow and where they go. Their limits are the table's
+// (DataLimits), so that a file cannot ask for a negative life, a particle of a million
+// units, or one that outlives the game.
 struct NumberKey {
     unsigned count;
-    bool allowNegative;
     std::function<void(ParticleParams &, const float *)> apply;
 };
 
 const std::map<std::string, NumberKey> & NumberKeys()
 {
     static const std::map<std::string, NumberKey> keys = {
-        {"rate", {1, false, [](ParticleParams & p, const float * v) { p.rate = v[0]; }}},
-        {"life", {2, false, [](ParticleParams & p, const float * v) { p.lifeMin = v[0]; p.lifeMax = v[1]; }}},
-        {"speed", {2, true, [](ParticleParams & p, const float * v) { p.speedMin = v[0]; p.speedMax = v[1]; }}},
-        {"direction", {1, true, [](ParticleParams & p, const float * v) { p.direction = v[0]; }}},
-        {"spread", {1, false, [](ParticleParams & p, const float * v) { p.spread = v[0]; }}},
-        {"size", {2, false, [](ParticleParams & p, const float * v) { p.sizeStart = v[0]; p.sizeEnd = v[1]; }}},
-        {"gravity", {2, true, [](ParticleParams & p, const float * v) { p.gravityX = v[0]; p.gravityY = v[1]; }}},
-        {"duration", {1, false, [](ParticleParams & p, const float * v) { p.duration = v[0]; }}},
-        {"color", {8, false, [](ParticleParams & p, const float * v) {
+        {"rate", {1, [](ParticleParams & p, const float * v) { p.rate = v[0]; }}},
+        {"life", {2, [](ParticleParams & p, const float * v) { p.lifeMin = v[0]; p.lifeMax = v[1]; }}},
+        {"speed", {2, [](ParticleParams & p, const float * v) { p.speedMin = v[0]; p.speedMax = v[1]; }}},
+        {"direction", {1, [](ParticleParams & p, const float * v) { p.direction = v[0]; }}},
+        {"spread", {1, [](ParticleParams & p, const float * v) { p.spread = v[0]; }}},
+        {"size", {2, [](ParticleParams & p, const float * v) { p.sizeStart = v[0]; p.sizeEnd = v[1]; }}},
+        {"gravity", {2, [](ParticleParams & p, const float * v) { p.gravityX = v[0]; p.gravityY = v[1]; }}},
+        {"duration", {1, [](ParticleParams & p, const float * v) { p.duration = v[0]; }}},
+        {"color", {8, [](ParticleParams & p, const float * v) {
              for (int i = 0; i < 4; ++i) {
                  p.colorStart[i] = v[i];
                  p.colorEnd[i] = v[4 + i];
@@ -44,7 +46,13 @@ const std::map<std::string, NumberKey> & NumberKeys()
     return keys;
 }
 
-constexpr unsigned c_MaxBurst = 100000;
+// What a key of count values needs, as the refusal says it: "'size' needs 2 numbers, each a
+// number from 0 to 4096".
+std::string Needs(const std::string & key, unsigned count, const DataLimit & limit)
+{
+    const std::string kind = DataLimits::ShownKind(limit);
+    return "'" + key + "' needs " + (count == 1 ? kind : std::to_string(count) + " numbers, each " + kind);
+}
 
 } // namespace
 
@@ -136,15 +144,20 @@ bool ParseEffectCount(const std::string & text, unsigned limit, unsigned & value
     return true;
 }
 
+const DataLimit & EffectLimit(const std::string & key)
+{
+    return *DataLimits::Find(DataLimits::c_EffectDocument, key);
+}
+
 bool ApplyParticleKey(const std::vector<std::string> & words, ParticleParams & params, std::string & error)
 {
     error.clear();
     const std::string & key = words.front();
     if (key == "burst" || key == "max" || key == "seed") {
+        const DataLimit & limit = EffectLimit(key);
         unsigned value = 0;
-        const unsigned limit = key == "burst" ? c_MaxBurst : key == "max" ? ParticleSimulation::c_MaxParticles : 999999999u;
-        if (words.size() != 2 || !ParseEffectCount(words[1], limit, value)) {
-            error = "'" + key + "' needs one whole number from 0 to " + std::to_string(limit);
+        if (words.size() != 2 || !ParseEffectCount(words[1], static_cast<unsigned>(limit.high), value)) {
+            error = Needs(key, 1, limit);
             return true;
         }
         (key == "burst" ? params.burst : key == "max" ? params.maxParticles : params.seed) = value;
@@ -155,14 +168,14 @@ bool ApplyParticleKey(const std::vector<std::string> & words, ParticleParams & p
         return false;
     }
     const NumberKey & spec = found->second;
+    const DataLimit & limit = EffectLimit(key);
     float values[8] = {};
     bool valid = words.size() == spec.count + 1;
     for (unsigned i = 0; valid && i < spec.count; ++i) {
-        valid = ParseEffectNumber(words[i + 1], values[i]) && (spec.allowNegative || values[i] >= 0.0f);
+        valid = ParseEffectNumber(words[i + 1], values[i]) && DataLimits::Within(limit, values[i]);
     }
     if (!valid) {
-        error = "'" + key + "' needs " + std::to_string(spec.count) +
-                (spec.allowNegative ? " numbers" : " numbers of 0 or more");
+        error = Needs(key, spec.count, limit);
         return true;
     }
     spec.apply(params, values);

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace zyn {
+struct DataLimit;
+}
+
 namespace zyn::impl {
 
 // Reads the text body shared by both particle effect formats: lines of words separated by
@@ -33,6 +37,8 @@ private:
 bool IsEffectName(const std::string & text);
 // A finite number, or false.
 bool ParseEffectNumber(const std::string & text, float & value);
+// The limit of a key of an emitter (DataLimits), which the table holds for every numeric key.
+const DataLimit & EffectLimit(const std::string & key);
 // A count from 0 to limit, or false.
 bool ParseEffectCount(const std::string & text, unsigned limit, unsigned & value);
 

@@ -132,18 +132,36 @@ TEST_F(MagicParticlesTest, EmittersAreFoundInFoldersInFileOrder)
     }
 }
 
-// A file that the library refuses is named with its line, whatever the picture's size
-// would otherwise make of it.
+// A file that the library refuses is named with its line: a number outside the limits of its
+// key (a picture larger than the library's atlases, a particle larger than any screen, one
+// that outlives the game) refuses it as a whole, as any mistake does; the limits themselves
+// are taken.
 TEST_F(MagicParticlesTest, ARefusedFileIsNamedWithTheLineOfItsMistake)
 {
-    test::LogCapture log;
-    RefCounterPtr<MagicParticleEffectsFile> refused =
-        Open(test::PtcFile(test::EffectEmitter("huge", {"image huge.png 100000 100000 4"})));
-    EXPECT_EQ(refused->GetEmitterCount(), 0u);
-    const std::vector<std::string> warnings = log.Texts(e_LogRecord::Warning);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_THAT(warnings[0], ::testing::StartsWith("The particle effects file 'fx.ptc' is refused, line "));
-    EXPECT_THAT(warnings[0], ::testing::EndsWith(": 'image' needs whole numbers up to 16384; it has no emitters."));
+    struct Case {
+        const char * key;
+        const char * reason;
+    };
+    const Case cases[] = {
+        {"image huge.png 1025 16 4", "'image' needs whole numbers up to 1024"},
+        {"size 8 1e9", "'size' needs 2 numbers, each a number from 0 to 4096"},
+        {"life 1e9 1e9", "'life' needs 2 numbers, each a number from 0 to 3600"},
+        {"rate 1e9", "'rate' needs a number from 0 to 100000"},
+        {"interval1 3601", "'interval1' needs a number from 0 to 3600 (seconds)"},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.key);
+        test::LogCapture log;
+        RefCounterPtr<MagicParticleEffectsFile> refused = Open(test::PtcFile(test::EffectEmitter("huge", {c.key})));
+        EXPECT_EQ(refused->GetEmitterCount(), 0u);
+        const std::vector<std::string> warnings = log.Texts(e_LogRecord::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], std::string("The particle effects file 'fx.ptc' is refused, line 3: ") + c.reason +
+                                   "; it has no emitters.");
+    }
+    for (const char * key : {"size 4096 0", "life 3600 3600", "rate 100000"}) {
+        EXPECT_EQ(Open(test::PtcFile(test::EffectEmitter("edge", {key})))->GetEmitterCount(), 1u) << key;
+    }
 }
 
 TEST_F(MagicParticlesTest, MoreThanSixtyFourParticlesDrawInTwoBatches)

@@ -71,7 +71,7 @@ TEST_F(PyroParticlesTest, TheKitChecksTheHeader)
          "File was saved using new Pyro editor. Please, make sure your are using SDK from the same distribution."},
         {"PYRA" + test::PyroFile("").substr(4), "Invalid .pyro file ID"},
         {"PYRO\x00\x40", "Invalid or corrupted .pyro file (no version)"},
-        {test::PyroFile("emitter a\n  rate x\nend\n"), "Invalid or corrupted .pyro file (line 3: 'rate' needs 1 numbers of 0 or more)"},
+        {test::PyroFile("emitter a\n  rate x\nend\n"), "Invalid or corrupted .pyro file (line 3: 'rate' needs a number from 0 to 100000)"},
         {test::PyroFile("emitter a\n  wobble 1\nend\n"), "Invalid or corrupted .pyro file (line 3: unknown key 'wobble')"},
         {test::PyroFile("emitter a\n  rate 1\n"), "Invalid or corrupted .pyro file (line 3: emitter 'a' has no 'end')"},
         {test::PyroFile("shape s 100\nabc"), "Invalid or corrupted .pyro file (line 2: shape 's' is cut short)"},

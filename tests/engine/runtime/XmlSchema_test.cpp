@@ -128,6 +128,47 @@ TEST(XmlSchemaTest, ANumberOutsideItsLimitsIsNamedWithThem)
         << "the limits are those of the table's document";
 }
 
+// Each number of a list or a point, and a number of an attribute, is held to the limits of its
+// key, found by its name in the table's document or in the one that the element names.
+TEST(XmlSchemaTest, EveryNumberOfAListAPointOrAnAttributeIsHeldToItsLimits)
+{
+    using E = XmlSchemaElement;
+    const XmlSchema project("project", {E::Holder("project", {"StarPoints", "StandardSize"}),
+                                        E::Text("StarPoints", e_XmlText::Wholes),
+                                        E::Text("StandardSize", e_XmlText::Point)});
+    const XmlSchema atlas("TextureAtlas", {E::Holder("TextureAtlas", {"*"}),
+                                           E::Text("*", e_XmlText::Any, {{"x", e_XmlText::Whole}})});
+    const XmlSchema timeline("animations", {E::Holder("animations", {"FrameTime"}),
+                                            E::Text("FrameTime", e_XmlText::Number).LimitsOf("timeline")});
+    struct Case {
+        const XmlSchema * schema;
+        const char * text;
+        const char * warning;
+    };
+    for (const Case & c :
+         {Case{&project, "<project>\n<StarPoints>500, 1000, 2000</StarPoints>\n</project>", nullptr},
+          Case{&project, "<project>\n<StarPoints>500, -1, 2000</StarPoints>\n</project>",
+               "d.xml, line 2: StarPoints holds '500, -1, 2000', which is not a whole number from 0 to 1000000000; it "
+               "is used as written."},
+          Case{&project, "<project>\n<StandardSize>800, 1e9</StandardSize>\n</project>",
+               "d.xml, line 2: StandardSize holds '800, 1e9', which is not a number from 0 to 100000"},
+          Case{&atlas, "<TextureAtlas>\n<a x=\"16384\"/>\n</TextureAtlas>", nullptr},
+          Case{&atlas, "<TextureAtlas>\n<a x=\"-5\"/>\n</TextureAtlas>",
+               "d.xml, line 2: the attribute x of a holds '-5', which is not a whole number from 0 to 16384"},
+          Case{&timeline, "<animations>\n<FrameTime>0.3</FrameTime>\n</animations>", nullptr},
+          Case{&timeline, "<animations>\n<FrameTime>300</FrameTime>\n</animations>",
+               "d.xml, line 2: FrameTime holds '300', which is not a number from 0 to 60; it is used as written."}}) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::string> found = XmlFactory::ApplySchema(*ParseXml(c.text), *c.schema, "d.xml");
+        if (!c.warning) {
+            EXPECT_TRUE(found.empty()) << found.front();
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_NE(found[0].find(c.warning), std::string::npos) << found[0];
+    }
+}
+
 TEST(XmlSchemaTest, AnotherRootAndAnAttributeOfAnotherCaseAreNamed)
 {
     std::vector<std::string> found = XmlFactory::ApplySchema(*ParseXml("<catalogue/>"), Catalogue(), "c.xml");

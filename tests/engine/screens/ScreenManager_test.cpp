@@ -180,9 +180,10 @@ TEST_F(ScreenManagerTest, QuittingTheGameLoopEndsNestedLoopsInnermostFirst)
     EXPECT_EQ(late->GetCalcCount(), 0);
 }
 
-// A loop whose exit holds at once runs no cycle, yet calculates once before and draws and
-// presents once after.
-TEST_F(ScreenManagerTest, ALoopThatEndsAtOnceCalculatesOnceAndPresentsOnce)
+// A loop whose exit holds at once runs no cycle, yet calculates once before; when it holds
+// because the game ends, no frame is drawn or presented after it: one that no one sees would
+// only hold back the end and its save where frames are slow.
+TEST_F(ScreenManagerTest, ALoopThatEndsAtOnceAsTheGameEndsCalculatesOnceAndPresentsNothing)
 {
     const RefCounterPtr<DrivenScreen> main = MakeDriven("M");
     manager->ShowMainScreen(*main, false, 0.0);
@@ -194,7 +195,7 @@ TEST_F(ScreenManagerTest, ALoopThatEndsAtOnceCalculatesOnceAndPresentsOnce)
     for (const auto & call : setup.renderer->GetCallLog()) {
         displays += call.call == impl::RecordingRenderer::e_Call::Display ? 1 : 0;
     }
-    EXPECT_EQ(displays, 1);
+    EXPECT_EQ(displays, 0);
 }
 
 TEST_F(ScreenManagerTest, PopupsCloseAtOnceOrAfterTheirCloseTransition)
