@@ -1238,6 +1238,10 @@ std::string SaidAtTheStart(const EntryLevel & level, const EntryKind & kind, con
         return quoted + " is kept as it is: It is " + kind.said + ", not " + (level.folder ? "a folder" : "a file") +
                ". The log uses \"" + beside + "\" instead.";
     }
+    if (level_ == "ProgramData" || level_ == "RunGuard") {
+        return quoted + " is kept as it is: It is " + kind.said + ", not " + (level.folder ? "a folder" : "a file") +
+               ". " + (level.folder ? "The game" : "The crash monitor") + " uses \"" + place + "-2\" instead.";
+    }
     if (level_ == "save1.new.dat") {
         return "The file " + quoted + " cannot be opened: It is " + kind.said + ", not a file. It is kept as it is.";
     }
@@ -1306,6 +1310,38 @@ std::string CurrentLogFolder(const std::string & home)
     return std::string();
 }
 
+// Starts the game as a run does (through the wrapper, if any) and crashes it once it shows its
+// first screen (a blocked player list keeps the menu away), as the engine log in the log
+// folder tells. Only the logs are read, never what is planted among them (grep would wait on a
+// FIFO).
+void CrashAtTheFirstScreen(GameRun & run, const std::string & script, const std::string & wrapper,
+    const std::string & logFolder)
+{
+    // The logs written, not what is planted among them.
+    ASSERT_EQ(test::RunCommand("find " + test::QuoteForShell(logFolder) +
+                               " -maxdepth 1 -type f -name 'zyn1-debug*.log' -delete"),
+              0);
+    std::string command = run.Command("SDL_VIDEODRIVER=offscreen", script + "100000 shot never\n");
+    if (!wrapper.empty()) {
+        std::string wrapped = wrapper;
+        wrapped.replace(wrapped.find("GAME"), 4, "exec " + command);
+        command = "unshare -rm sh -c " + test::QuoteForShell(wrapped);
+    }
+    std::string pid;
+    ASSERT_EQ(test::RunCommand("cd " + test::QuoteForShell(run.Folder().Path()) + " || exit 1; " + command +
+                                   " </dev/null & echo $!",
+                  pid),
+              0);
+    pid = pid.substr(0, pid.find('\n'));
+    EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
+                  c_GameRunLimit, "grep -qsF 'TScreen show. Id: framework/Screens/Loading' /dev/null $(find " +
+                                      test::QuoteForShell(logFolder) + " -maxdepth 1 -type f -name 'zyn1-debug*.log')")),
+              0);
+    ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + "; " + test::TimeoutCommand(c_GameRunLimit, "") +
+                               "tail --pid=" + pid + " -f /dev/null"),
+              0);
+}
+
 void PrintTo(const EntryLevel & level, std::ostream * out)
 {
     *out << level.name;
@@ -1315,8 +1351,9 @@ class DataHomeEntryTest : public SavedProgressTest, public ::testing::WithParamI
 
 // An entry of every kind at each level of the data home: the start neither hangs nor takes
 // it for its own; it says what the entry is, keeps it as it is, and reads or writes nothing
-// outside the data home, not even where a link points. In the log's places and in that of the
-// pending save, the log and the save go beside it, and the game's end saves the progress; in
+// outside the data home, not even where a link points. In the log's places, in those of the
+// crash guard and of its folder "ProgramData" (said once) and in that of the pending save, the
+// log, the guard and the save go beside it, and the game's end saves the progress; in
 // the player's folder, "UserData" and the folders above the data home, nothing can be saved
 // and the start says why. A crash writes its report into the log folder in use, never where
 // a link points.
@@ -1335,7 +1372,8 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
         place.replace(playerAt, 8, std::filesystem::path(player).filename().string());
     }
     const bool logLevel = place.find("/ProgramLog") != std::string::npos;
-    const bool saves = logLevel || place.find("save1.new") != std::string::npos;
+    const bool programData = place.find("/ProgramData") != std::string::npos;
+    const bool saves = logLevel || programData || place.find("save1.new") != std::string::npos;
     const bool aboveHome = place.size() < home.size();
     const std::string script = "28 shot told\n30 key Return\n240 shot menu\n";
     // The log's file is kept in its folder only where the rotation cannot move that folder:
@@ -1358,8 +1396,11 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
         std::filesystem::remove_all(outside);
         std::filesystem::copy(held, data, std::filesystem::copy_options::recursive);
         if (level.folder) {
+            // Beside a file of no name of the game's, files named as those it writes and removes.
             std::filesystem::create_directories(outside);
-            test::WriteFileBytes(outside + "/file.txt", "outside the data home");
+            for (const char * name : {"file.txt", "RunGuard", "RunningWindow", "system.dat", "zyn1-debug.log"}) {
+                test::WriteFileBytes(outside + "/" + name, "outside the data home");
+            }
         } else {
             test::WriteFileBytes(outside, "outside the data home");
         }
@@ -1392,6 +1433,9 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
         const std::string said = SaidAtTheStart(level, kind, place, outside);
         const std::string everything = EverythingSaid(run, aboveHome ? run.Folder().Path() : home);
         EXPECT_NE(everything.find(said), std::string::npos) << said << "\n" << everything;
+        if (programData) {
+            EXPECT_EQ(everything.find(said), everything.rfind(said)) << "said more than once:\n" << everything;
+        }
         std::cout << "[ said     ] " << level.name << " | " << kind.name << " | " << said << std::endl;
         if (saves) {
             EXPECT_NE(everything.find("END GameState::SaveGameState"), std::string::npos) << everything;
@@ -1401,35 +1445,10 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
             continue;
         }
 
-        // A crash once the game shows its first screen (a blocked player list keeps the menu
-        // away): its report goes into the log folder in use. Only the logs are read, never what
-        // is planted among them (grep would wait on a FIFO).
+        // A crash once the game shows its first screen: its report goes into the log folder in use.
         const std::string logFolder = CurrentLogFolder(home);
         ASSERT_FALSE(logFolder.empty());
-        // The logs written, not what is planted among them.
-        ASSERT_EQ(test::RunCommand("find " + test::QuoteForShell(logFolder) +
-                                   " -maxdepth 1 -type f -name 'zyn1-debug*.log' -delete"),
-                  0);
-        std::string command = run.Command("SDL_VIDEODRIVER=offscreen", script + "100000 shot never\n");
-        if (!wrapper.empty()) {
-            std::string wrapped = wrapper;
-            wrapped.replace(wrapped.find("GAME"), 4, "exec " + command);
-            command = "unshare -rm sh -c " + test::QuoteForShell(wrapped);
-        }
-        std::string pid;
-        ASSERT_EQ(test::RunCommand("cd " + test::QuoteForShell(run.Folder().Path()) + " || exit 1; " + command +
-                                       " </dev/null & echo $!",
-                      pid),
-                  0);
-        pid = pid.substr(0, pid.find('\n'));
-        EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
-                      c_GameRunLimit, "grep -qsF 'TScreen show. Id: framework/Screens/Loading' /dev/null $(find " +
-                                          test::QuoteForShell(logFolder) +
-                                          " -maxdepth 1 -type f -name 'zyn1-debug*.log')")),
-                  0);
-        ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid +
-                                   "; " + test::TimeoutCommand(c_GameRunLimit, "") + "tail --pid=" + pid + " -f /dev/null"),
-                  0);
+        ASSERT_NO_FATAL_FAILURE(CrashAtTheFirstScreen(run, script, wrapper, logFolder));
         EXPECT_EQ(test::ReadWholeFile(logFolder + "/crash.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u) << logFolder;
         struct stat crashed {};
         ASSERT_EQ(::lstat(place.c_str(), &crashed), 0) << "deleted";
@@ -1446,7 +1465,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, DataHomeEntryTest,
         EntryLevel{"Current", "data/Velmocore/Brimlock/ProgramLog/Current", true},
         EntryLevel{"Previous", "data/Velmocore/Brimlock/ProgramLog/Previous", true},
         EntryLevel{"the log file", "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log", false},
-        EntryLevel{"save1.new.dat", "data/Velmocore/Brimlock/UserData/{PLAYER}/save1.new.dat", false}),
+        EntryLevel{"save1.new.dat", "data/Velmocore/Brimlock/UserData/{PLAYER}/save1.new.dat", false},
+        EntryLevel{"ProgramData", "data/Velmocore/Brimlock/ProgramData", true},
+        EntryLevel{"RunGuard", "data/Velmocore/Brimlock/ProgramData/RunGuard", false}),
     [](const ::testing::TestParamInfo<EntryLevel> & info) {
         std::string name;
         for (const char * c = info.param.name; *c; ++c) {
