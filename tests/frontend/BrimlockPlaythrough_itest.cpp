@@ -1478,6 +1478,55 @@ INSTANTIATE_TEST_SUITE_P(Levels, DataHomeEntryTest,
         return name;
     });
 
+// No file of the data home is written or removed through another name: with a hard link to a
+// file outside the data home in place of every file that the game writes or removes (the crash
+// guard, the window's record, the system data, both logs and the crash report in a log folder
+// that the rotation keeps, the player list, the player's settings, the saves and the new
+// save's name), the game starts, plays, saves and crashes, and every outside file is still
+// there with its inode, size, time and bytes. Each outside file holds what the game's own file
+// held, so that the game reads what it would.
+TEST_F(SavedProgressTest, NoFileOfTheDataHomeIsWrittenThroughAnotherName)
+{
+    if (test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "needs a mount namespace of its own";
+    }
+    const std::string home = run.Folder() / "data/Velmocore/Brimlock";
+    const std::string outside = run.Folder() / "outside";
+    std::filesystem::create_directories(outside);
+    const std::string names[] = {"ProgramData/RunGuard", "ProgramData/RunningWindow", "ProgramData/system.dat",
+        "ProgramLog/Current/zyn1-debug.log", "ProgramLog/Current/sound-debug.log", "ProgramLog/Current/crash.dmp",
+        "UserData/PlayerManager.xml", "{PLAYER}/framework.dat", "{PLAYER}/save1.dat", "{PLAYER}/save2.dat",
+        "{PLAYER}/save3.dat", "{PLAYER}/save1.new.dat"};
+    std::filesystem::copy_file(player + "/save1.dat", player + "/save2.dat", std::filesystem::copy_options::overwrite_existing);
+    int number = 0;
+    for (const std::string & name : names) {
+        const std::string path = name.rfind("{PLAYER}", 0) == 0 ? player + name.substr(8) : home + "/" + name;
+        const std::string file = outside + "/" + std::to_string(++number) + "-" + std::filesystem::path(path).filename().string();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        if (std::filesystem::exists(path)) {
+            std::filesystem::copy_file(path, file);
+            std::filesystem::remove(path);
+        } else {
+            test::WriteFileBytes(file, "outside the data home");
+        }
+        ASSERT_EQ(::link(file.c_str(), path.c_str()), 0) << path;
+    }
+    const std::string untouched = test::SnapshotOf(outside);
+    // "Previous" cannot be removed, so the rotation keeps "Current" with the links in it.
+    const std::string previous = test::QuoteForShell(home + "/ProgramLog/Previous");
+    const std::string wrapper = "mkdir -p " + previous + " && mount -t tmpfs -o ro tmpfs " + previous + " && GAME";
+    const std::string script = "28 shot told\n30 key Return\n240 shot menu\n";
+    EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", script, wrapper), 0) << run.Output();
+    EXPECT_NE(run.Log().find("END GameState::SaveGameState"), std::string::npos) << run.Log();
+    EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
+    EXPECT_EQ(test::SnapshotOf(outside), untouched) << "written or removed through another name";
+
+    // The log folder kept the report's link until now.
+    ASSERT_NO_FATAL_FAILURE(CrashAtTheFirstScreen(run, script, wrapper, home + "/ProgramLog/Current"));
+    EXPECT_EQ(test::ReadWholeFile(home + "/ProgramLog/Current/crash.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u);
+    EXPECT_EQ(test::SnapshotOf(outside), untouched) << "written or removed through another name";
+}
+
 // One text of a ".layout" list: its box and its ink (left, top, right, bottom; no ink for an
 // empty text) and its text.
 struct DrawnText {
