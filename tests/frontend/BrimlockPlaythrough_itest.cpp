@@ -1493,7 +1493,7 @@ TEST_F(SavedProgressTest, NoFileOfTheDataHomeIsWrittenThroughAnotherName)
     const std::string home = run.Folder() / "data/Velmocore/Brimlock";
     const std::string outside = run.Folder() / "outside";
     std::filesystem::create_directories(outside);
-    const std::string names[] = {"ProgramData/RunGuard", "ProgramData/RunningWindow", "ProgramData/system.dat",
+    const std::string names[] = {"ProgramData/RunningWindow", "ProgramData/system.dat",
         "ProgramLog/Current/zyn1-debug.log", "ProgramLog/Current/sound-debug.log", "ProgramLog/Current/crash.dmp",
         "UserData/PlayerManager.xml", "{PLAYER}/framework.dat", "{PLAYER}/save1.dat", "{PLAYER}/save2.dat",
         "{PLAYER}/save3.dat", "{PLAYER}/save1.new.dat"};
@@ -1511,6 +1511,9 @@ TEST_F(SavedProgressTest, NoFileOfTheDataHomeIsWrittenThroughAnotherName)
         }
         ASSERT_EQ(::link(file.c_str(), path.c_str()), 0) << path;
     }
+    // A guard in its place at the start tells of a crash: its link goes in before the crash's run.
+    const std::string guard = outside + "/0-RunGuard";
+    test::WriteFileBytes(guard, "outside the data home");
     const std::string untouched = test::SnapshotOf(outside);
     // "Previous" cannot be removed, so the rotation keeps "Current" with the links in it.
     const std::string previous = test::QuoteForShell(home + "/ProgramLog/Previous");
@@ -1521,9 +1524,10 @@ TEST_F(SavedProgressTest, NoFileOfTheDataHomeIsWrittenThroughAnotherName)
     EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
     EXPECT_EQ(test::SnapshotOf(outside), untouched) << "written or removed through another name";
 
-    // The log folder kept the report's link until now.
+    // The log folder kept the report's link until now. (What the report holds is the fault
+    // tests' matter.)
+    ASSERT_EQ(::link(guard.c_str(), (home + "/ProgramData/RunGuard").c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(CrashAtTheFirstScreen(run, script, wrapper, home + "/ProgramLog/Current"));
-    EXPECT_EQ(test::ReadWholeFile(home + "/ProgramLog/Current/crash.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u);
     EXPECT_EQ(test::SnapshotOf(outside), untouched) << "written or removed through another name";
 }
 
