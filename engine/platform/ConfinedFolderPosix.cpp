@@ -1,6 +1,7 @@
 #include "engine/platform/ConfinedFolderPosix.h"
 
 #include "engine/runtime/DataHomeFolder.h"
+#include "engine/runtime/OwnedDescriptor.h"
 #include "engine/runtime/StreamError.h"
 
 #include <fcntl.h>
@@ -16,36 +17,6 @@ namespace {
 const char c_OpenFailure[] = "Error opening folder";
 const char c_ReadFailure[] = "Error reading file";
 
-// Closes the descriptor on every way out unless it is handed on.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_Descriptor(descriptor) {}
-    ~Descriptor()
-    {
-        if (m_Descriptor >= 0) {
-            ::close(m_Descriptor);
-        }
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor & operator=(const Descriptor &) = delete;
-
-    int Get() const { return m_Descriptor; }
-    int Release()
-    {
-        const int descriptor = m_Descriptor;
-        m_Descriptor = -1;
-        return descriptor;
-    }
-    void Reset(int descriptor)
-    {
-        Descriptor old(m_Descriptor);
-        m_Descriptor = descriptor;
-    }
-
-private:
-    int m_Descriptor;
-};
-
 // A name that stands for one entry of the folder itself.
 bool IsEntryName(const std::string & name)
 {
@@ -59,7 +30,7 @@ std::string Refusal(const struct stat & info)
         return "It is not a regular file.";
     }
     if (info.st_nlink > 1) {
-        return "It has another name as well (a hard link), which may lie outside its folder.";
+        return DataHomeFolder::c_HardLinkText;
     }
     return std::string();
 }
@@ -71,7 +42,7 @@ ConfinedFolderPosix::ConfinedFolderPosix(const std::string & root, const std::st
     if (root.empty() || path.compare(0, root.size() + 1, root + "/") != 0) {
         ThrowStreamError(c_OpenFailure, path, "It does not lie inside \"" + root + "\".");
     }
-    Descriptor folder(DataHomeFolder::OpenFolder(root));
+    OwnedDescriptor folder(DataHomeFolder::OpenFolder(root));
     int error = errno;
     std::string reached = root;
     std::size_t from = root.size() + 1;
@@ -134,7 +105,7 @@ void ConfinedFolderPosix::ReadFile(const std::string & name, std::uint64_t maxBy
         ThrowStreamError(c_ReadFailure, path, SystemErrorText(ENOENT));
     }
     // Opening a FIFO without O_NONBLOCK waits for a writer; with it, the check below refuses it.
-    const Descriptor file(::openat(m_Descriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const OwnedDescriptor file(::openat(m_Descriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
         ThrowStreamError(c_ReadFailure, path, SystemErrorText(errno));
     }

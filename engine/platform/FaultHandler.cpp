@@ -168,7 +168,8 @@ void WriteErrorRecord(const char * message, const char * detail)
 
 // Opens the crash report anew: every missing folder on its way is made and each is entered
 // one name at a time, inside the data home without following a link and nowhere waiting on
-// a FIFO; only a regular file is written. -1 when it cannot be.
+// a FIFO; the report itself is a file made here, never one that was there. -1 when it
+// cannot be.
 int OpenCrashDump()
 {
     const int base = s_CrashDumpBase;
@@ -199,14 +200,15 @@ int OpenCrashDump()
     if (folder < 0) {
         return -1;
     }
-    const int file = openat(folder, name, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow, 0644);
+    // The report is a new file: an old one goes first, and a hard link in its place (whose
+    // bytes may be a file anywhere) loses only this name. Anything else there stays.
+    struct stat info {};
+    if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+        unlinkat(folder, name, 0);
+    }
+    const int file = openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
     if (folder != base && folder != AT_FDCWD) {
         close(folder);
-    }
-    struct stat info {};
-    if (file >= 0 && (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(file, 0) != 0)) {
-        close(file);
-        return -1;
     }
     return file;
 }

@@ -5,6 +5,7 @@
 #include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FilePath.h"
+#include "engine/runtime/FolderWalk.h"
 #include "engine/runtime/FileStreamStdIO.h"
 #include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/StreamError.h"
@@ -210,18 +211,29 @@ void FileSystemPosix::RemoveFolder(const std::string & path)
         RemoveFile(path);
         return;
     }
-    {
-        RefCounterPtr<DirectoryEnumerator> enumerator;
-        EnumerateFolder(path, enumerator);
-        RefCounterPtr<DirectoryEntry> entry;
-        while (enumerator->GetNext(entry)) {
-            struct stat entryInfo {};
-            if (GetLinkInfo(entry->m_Path, entryInfo) && S_ISDIR(entryInfo.st_mode)) {
-                RemoveFolder(entry->m_Path);
-            } else {
-                RemoveFile(entry->m_Path);
-            }
-        }
+    const int folder = DataHomeFolder::OpenFolder(path);
+    if (folder < 0) {
+        ThrowPathError("Error enumerating directory", path, errno);
+    }
+    // Each folder is walked once, by its handle: a path from the data home for every entry
+    // would cost a deep tree the square of its depth in opens.
+    const char * lead = "Error enumerating directory";
+    const FolderWalk walk(
+        [&lead](int parent, const std::string & name, const struct stat &) {
+            lead = "Error removing file";
+            return ::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT;
+        },
+        [&lead](int parent, const std::string & name) {
+            lead = "Error removing directory";
+            return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+        },
+        false);
+    std::string failed;
+    const bool walked = walk.Run(folder, failed);
+    const int error = errno;
+    ::close(folder);
+    if (!walked) {
+        ThrowStreamError(lead, failed.empty() ? path : path + "/" + failed, SystemErrorText(error));
     }
     if (Unlink(path, AT_REMOVEDIR) != 0) {
         ThrowPathError("Error removing directory", path, errno);

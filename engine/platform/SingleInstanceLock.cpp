@@ -1,5 +1,6 @@
 #include "engine/platform/SingleInstanceLock.h"
 
+#include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
@@ -59,7 +60,7 @@ bool BringToFront(unsigned long id)
 
 } // namespace
 
-const char * const SingleInstanceLock::c_WindowFile = "ProgramData/RunningWindow";
+const char * const SingleInstanceLock::c_WindowFile = "RunningWindow";
 
 SingleInstanceLock::SingleInstanceLock(const std::string & dataHome) : m_DataHome(dataHome)
 {
@@ -92,10 +93,25 @@ SingleInstanceLock::~SingleInstanceLock()
         return;
     }
     if (m_Acquired) {
-        ::unlinkat(m_Folder, c_WindowFile, 0);
+        const int records = OpenRecordFolder(false);
+        if (records >= 0) {
+            ::unlinkat(records, c_WindowFile, 0);
+            ::close(records);
+        }
     }
     // Closing the last descriptor of the folder ends the lock.
     ::close(m_Folder);
+}
+
+int SingleInstanceLock::OpenRecordFolder(bool make) const
+{
+    std::string blocked;
+    const std::string name = DataHomeFolder::ChooseNameAt(m_Folder, ApplicationDataStorage::c_ProgramData, true, blocked);
+    if (make) {
+        ::mkdirat(m_Folder, name.c_str(), 0700);
+    }
+    // Not through a link: what it points to may lie anywhere.
+    return ::openat(m_Folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
 void SingleInstanceLock::PublishWindow(const Window & window)
@@ -106,21 +122,24 @@ void SingleInstanceLock::PublishWindow(const Window & window)
         info.subsystem != SDL_SYSWM_X11) {
         return;
     }
+    const int records = OpenRecordFolder(true);
+    if (records < 0) {
+        return;
+    }
     const std::string id = std::to_string(info.info.x11.window);
     // Written aside and renamed into place, so that a reader never sees half a number and
     // whatever lay under the name (a link, a FIFO, another user's file) is replaced, not used.
     const std::string written = std::string(c_WindowFile) + ".new";
-    ::mkdirat(m_Folder, "ProgramData", 0700);
-    ::unlinkat(m_Folder, written.c_str(), 0);
-    const int file = ::openat(m_Folder, written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file < 0) {
-        return;
+    ::unlinkat(records, written.c_str(), 0);
+    const int file = ::openat(records, written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file >= 0) {
+        const bool complete = ::write(file, id.data(), id.size()) == static_cast<ssize_t>(id.size());
+        ::close(file);
+        if (!complete || ::renameat(records, written.c_str(), records, c_WindowFile) != 0) {
+            ::unlinkat(records, written.c_str(), 0);
+        }
     }
-    const bool complete = ::write(file, id.data(), id.size()) == static_cast<ssize_t>(id.size());
-    ::close(file);
-    if (!complete || ::renameat(m_Folder, written.c_str(), m_Folder, c_WindowFile) != 0) {
-        ::unlinkat(m_Folder, written.c_str(), 0);
-    }
+    ::close(records);
 }
 
 unsigned long SingleInstanceLock::ReadPublishedWindow() const
@@ -128,8 +147,13 @@ unsigned long SingleInstanceLock::ReadPublishedWindow() const
     if (m_Folder < 0) {
         return 0;
     }
+    const int records = OpenRecordFolder(false);
+    if (records < 0) {
+        return 0;
+    }
     // Without O_NONBLOCK a FIFO under the name would keep this start waiting for a writer.
-    const int file = ::openat(m_Folder, c_WindowFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int file = ::openat(records, c_WindowFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    ::close(records);
     if (file < 0) {
         return 0;
     }

@@ -16,7 +16,10 @@ namespace impl {
 // swapped under its open descriptor. Two paths that lead to one folder through links find
 // one lock. The holder records its window in the file "ProgramData/RunningWindow", so that a
 // second start can bring it to the front before it exits; that file is only a courtesy and
-// holds nothing that the lock depends on.
+// holds nothing that the lock depends on. The record is reached through the locked folder,
+// never through a link in place of "ProgramData" (it then goes beside it, as every file of the
+// data home's own folder does: ApplicationDataStorage::GetProgramDataDirectory), so that
+// neither publishing it nor removing it at the end touches a file outside the data home.
 class SingleInstanceLock {
 public:
     // Makes the data home with its parents when it is missing, then tries the lock.
@@ -44,10 +47,14 @@ public:
     // Asks the holder's window to come to the front; false when no window is known.
     bool ActivateRunningInstance() const;
 
-    // The record's name inside the data home.
+    // The record's name in the data home's folder "ProgramData".
     static const char * const c_WindowFile;
 
 private:
+    // The data home's folder "ProgramData" (or the one beside what is in its place), made
+    // first when make is set, opened without following a link; -1 when it cannot be.
+    int OpenRecordFolder(bool make) const;
+
     std::string m_DataHome;
     std::string m_Failure;
     int m_Folder = -1;

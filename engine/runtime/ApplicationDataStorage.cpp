@@ -66,6 +66,16 @@ std::string ApplicationDataStorage::GetDataDirectory(const std::string & name) c
     return m_Location + "/" + name;
 }
 
+std::string ApplicationDataStorage::GetProgramDataDirectory(std::string * note) const
+{
+    std::string said;
+    const std::string chosen = DataHomeFolder::ChooseNameSaying(m_Location, c_ProgramData, true, "The game", said);
+    if (note) {
+        *note = said;
+    }
+    return m_Location + "/" + chosen;
+}
+
 void ApplicationDataStorage::SetCustomLocation(const std::string & path)
 {
     if (path == m_Location) {

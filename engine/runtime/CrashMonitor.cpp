@@ -1,8 +1,10 @@
 #include "engine/runtime/CrashMonitor.h"
 
 #include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
+#include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/OutputStream.h"
@@ -15,9 +17,20 @@ CrashMonitor & CrashMonitor::Instance()
     return s_Factory.Obtain<CrashMonitor>();
 }
 
-std::string CrashMonitor::GetGuardFilePath()
+std::string CrashMonitor::ChooseGuardFilePath()
 {
-    return ApplicationDataStorage::Instance().GetDataDirectory("ProgramData") + "/RunGuard";
+    // Whatever is kept in the place of the folder or of the guard, the guard goes beside it:
+    // it holds nothing that a player would miss, and it must not keep the game from starting.
+    std::string note;
+    const std::string folder = ApplicationDataStorage::Instance().GetProgramDataDirectory(&note);
+    if (!note.empty()) {
+        WriteFrameworkRecord(e_LogRecord::Warning, note);
+    }
+    const std::string name = DataHomeFolder::ChooseNameSaying(folder, "RunGuard", false, "The crash monitor", note);
+    if (!note.empty()) {
+        WriteFrameworkRecord(e_LogRecord::Warning, note);
+    }
+    return folder + "/" + name;
 }
 
 void CrashMonitor::Start()
@@ -27,8 +40,9 @@ void CrashMonitor::Start()
     }
     WriteFrameworkRecord(e_LogRecord::Info, "Crash monitor starting.");
     FileSystem & fileSystem = FileSystem::Instance();
-    const std::string folder = ApplicationDataStorage::Instance().GetDataDirectory("ProgramData");
-    const std::string path = GetGuardFilePath();
+    const std::string path = ChooseGuardFilePath();
+    std::string folder;
+    FilePath::SplitPath(path, &folder, nullptr);
     try {
         fileSystem.CreateFolder(folder);
         // Only a guard that was surely there tells of a crash: a folder that cannot be
@@ -43,6 +57,7 @@ void CrashMonitor::Start()
                           << "\", which cannot be used. " << failure.GetReasonOrMessage()
                           << " The folder must belong to you and allow you to read and write in it." << ExceptionStreamEnd;
     }
+    m_GuardFilePath = path;
     m_Started = true;
     WriteFrameworkRecord(e_LogRecord::Info, std::string("Crash monitor started. Previous run crashed: ") +
                                                 (m_PreviousRunCrashed ? "1" : "0") + ".");
@@ -56,7 +71,7 @@ void CrashMonitor::Stop()
     m_Started = false;
     m_PreviousRunCrashed = false;
     try {
-        FileSystem::Instance().RemoveFile(GetGuardFilePath());
+        FileSystem::Instance().RemoveFile(m_GuardFilePath);
         WriteFrameworkRecord(e_LogRecord::Info, "Crash monitor stopped.");
     } catch (const Exception & e) {
         WriteFrameworkRecord(e_LogRecord::Warning,

@@ -268,6 +268,10 @@ std::string DataHomeFolder::Explain(const std::string & path, int error)
     if (error == ENOTDIR && kind != 0 && !S_ISDIR(kind)) {
         return KindText(kind, "a folder");
     }
+    // A file opened anew finds what it keeps in its place there still.
+    if (error == EEXIST && kind != 0 && !S_ISREG(kind)) {
+        return KindText(kind);
+    }
     if (error == ENXIO && (S_ISSOCK(kind) || S_ISFIFO(kind))) {
         return KindText(kind);
     }
@@ -282,7 +286,24 @@ int DataHomeFolder::Open(const std::string & path, int flags, std::string & why)
         errno = place.error;
         return -1;
     }
-    const bool regularOnly = place.inside || (flags & O_ACCMODE) == O_RDONLY;
+    const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+    const bool regularOnly = place.inside || !writes;
+    // A file of the data home that the game writes anew is one it makes: another name of the
+    // file there (a hard link, which may lie outside the data home) keeps its bytes.
+    const bool anew = place.inside && writes && (flags & O_TRUNC) != 0 && (flags & O_CREAT) != 0;
+    if (anew) {
+        if (S_ISREG(KindAt(place.folder, place.name)) && ::unlinkat(place.folder, place.name.c_str(), 0) != 0 &&
+            errno != ENOENT) {
+            const int error = errno;
+            why = Explain(path, error);
+            errno = error;
+            return -1;
+        }
+        flags = (flags & ~O_TRUNC) | O_EXCL;
+    }
+    // A file written in place is truncated only once it is known to have no other name.
+    const bool truncateLater = place.inside && writes && (flags & O_TRUNC) != 0;
+    flags &= truncateLater ? ~O_TRUNC : ~0;
     flags |= O_CLOEXEC | O_NOCTTY | (regularOnly ? O_NONBLOCK : 0) | (place.inside ? O_NOFOLLOW : 0);
     const int file = ::openat(place.folder, place.name.c_str(), flags, 0666);
     if (file < 0) {
@@ -299,6 +320,12 @@ int DataHomeFolder::Open(const std::string & path, int flags, std::string & why)
     } else if (regularOnly && !S_ISREG(info.st_mode)) {
         error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         why = KindText(info.st_mode);
+    } else if (place.inside && writes && info.st_nlink > 1) {
+        error = EMLINK;
+        why = DataHomeFolder::c_HardLinkText;
+    } else if (truncateLater && ::ftruncate(file, 0) != 0) {
+        error = errno;
+        why = impl::SystemErrorText(error);
     } else if (regularOnly && ::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK) != 0) {
         error = errno;
         why = impl::SystemErrorText(error);
@@ -315,20 +342,45 @@ std::string DataHomeFolder::ChooseName(const std::string & folder, const std::st
     std::string & blocked)
 {
     blocked.clear();
+    const Place place = Locate(folder + "/" + name);
+    if (place.inside) {
+        return place.folder < 0 ? name : ChooseNameAt(place.folder, name, wantFolder, blocked);
+    }
+    // Outside the data home the folder's path is followed, as every path there is.
+    const int opened = ::open(folder.empty() ? "/" : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) {
+        return name;
+    }
+    const std::string chosen = ChooseNameAt(opened, name, wantFolder, blocked);
+    ::close(opened);
+    return chosen;
+}
+
+std::string DataHomeFolder::ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked)
+{
+    blocked.clear();
     for (int number = 1; number <= c_NamesBeside; ++number) {
         const std::string candidate = NameBeside(name, number, !wantFolder);
-        struct stat info {};
-        if (!Examine(folder + "/" + candidate, info, AT_SYMLINK_NOFOLLOW)) {
-            return candidate;
-        }
-        if (wantFolder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)) {
+        const mode_t kind = KindAt(folder, candidate);
+        if (kind == 0 || (wantFolder ? S_ISDIR(kind) : S_ISREG(kind))) {
             return candidate;
         }
         if (number == 1) {
-            blocked = KindText(info.st_mode, wantFolder ? "a folder" : "a file");
+            blocked = KindText(kind, wantFolder ? "a folder" : "a file");
         }
     }
     return name;
+}
+
+std::string DataHomeFolder::ChooseNameSaying(const std::string & folder, const std::string & name, bool wantFolder,
+    const std::string & user, std::string & note)
+{
+    std::string blocked;
+    const std::string chosen = ChooseName(folder, name, wantFolder, blocked);
+    note = blocked.empty() ? std::string()
+                           : "\"" + folder + "/" + name + "\" is kept as it is: " + blocked + " " + user + " uses \"" +
+                                 folder + "/" + chosen + "\" instead.";
+    return chosen;
 }
 
 std::string DataHomeFolder::NameBeside(const std::string & name, int number, bool beforeExtension)

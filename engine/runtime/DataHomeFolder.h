@@ -74,9 +74,13 @@ public:
     // Opens a file once, as every reader and writer of files must: inside the data home a
     // symbolic link is not followed; no FIFO is waited on; and anything but a regular file is
     // refused, to be read anywhere, to be written inside the data home (outside it, a device
-    // such as /dev/full may be written). flags are open(2)'s; the answer is the descriptor, in
-    // blocking mode, or -1 and why in words for the player ("Permission denied.", "It is a
-    // FIFO, not a file.", "Its folder "…/UserData" is a symbolic link, not a folder.").
+    // such as /dev/full may be written). A file of the data home is written only where the
+    // game made it: one opened to be written anew (O_CREAT and O_TRUNC) is removed and made
+    // again, never truncated in place, and one opened to be written otherwise is refused when
+    // it has another name as well (a hard link, whose bytes may be a file outside the data
+    // home). flags are open(2)'s; the answer is the descriptor, in blocking mode, or -1 and
+    // why in words for the player ("Permission denied.", "It is a FIFO, not a file.", "Its
+    // folder "…/UserData" is a symbolic link, not a folder.").
     static int Open(const std::string & path, int flags, std::string & why);
     // Why the path could not be reached, in the same words, for a call that failed with error.
     static std::string Explain(const std::string & path, int error);
@@ -91,10 +95,20 @@ public:
     // when name itself is taken, and name when no name can be had.
     static std::string ChooseName(const std::string & folder, const std::string & name, bool wantFolder,
         std::string & blocked);
-    // The number-th of those names (1 for name itself, up to c_NamesBeside); the number goes
+    // The same in an open folder, for code that holds the folder rather than its path.
+    static std::string ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked);
+    // ChooseName, and what was in the way for the log, "" when nothing was: ""FOLDER/NAME" is
+    // kept as it is: It is a FIFO, not a file. USER uses "FOLDER/NAME-2" instead."
+    static std::string ChooseNameSaying(const std::string & folder, const std::string & name, bool wantFolder,
+        const std::string & user, std::string & note);
+    // The number-th of those names (1 for name itself, then 2, 3, …); the number goes
     // before the extension, or at the end for a folder or a name whose extension is added later.
     static std::string NameBeside(const std::string & name, int number, bool beforeExtension);
     static constexpr int c_NamesBeside = 9;
+
+    // Why a file with another name as well is not taken for one of the data home's own.
+    static constexpr const char * c_HardLinkText =
+        "It has another name as well (a hard link), which may lie outside its folder.";
 };
 
 } // namespace zyn

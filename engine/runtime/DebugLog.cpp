@@ -157,14 +157,10 @@ std::string DebugLog::ChooseLogFolder(e_LogGeneration generation, std::vector<st
 std::string DebugLog::ChooseLogName(const std::string & folder, const std::string & name, bool wantFolder,
     std::vector<std::string> * notes)
 {
-    std::string blocked;
-    const std::string chosen = DataHomeFolder::ChooseName(folder, name, wantFolder, blocked);
-    if (notes && !blocked.empty()) {
-        const std::string note = "\"" + folder + "/" + name + "\" is kept as it is: " + blocked +
-                                 " The log uses \"" + folder + "/" + chosen + "\" instead.";
-        if (std::find(notes->begin(), notes->end(), note) == notes->end()) {
-            notes->push_back(note);
-        }
+    std::string note;
+    const std::string chosen = DataHomeFolder::ChooseNameSaying(folder, name, wantFolder, "The log", note);
+    if (notes && !note.empty() && std::find(notes->begin(), notes->end(), note) == notes->end()) {
+        notes->push_back(note);
     }
     return chosen;
 }

@@ -4,9 +4,9 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileStreamStdIO.h"
+#include "engine/runtime/FolderWalk.h"
 #include "engine/runtime/StreamError.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -156,39 +156,6 @@ bool IsTemporaryName(const std::string & name)
     return true;
 }
 
-// Removes the temporary files in the open folder, which it closes, and in the folders below
-// it, never following a link.
-unsigned RemoveTemporariesBelow(int folder)
-{
-    DIR * listing = folder < 0 ? nullptr : ::fdopendir(folder);
-    if (!listing) {
-        if (folder >= 0) {
-            ::close(folder);
-        }
-        return 0;
-    }
-    unsigned removed = 0;
-    std::vector<std::string> subfolders;
-    while (const dirent * entry = ::readdir(listing)) {
-        const std::string name = entry->d_name;
-        struct stat info {};
-        if (name == "." || name == ".." || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;
-        }
-        if (S_ISDIR(info.st_mode)) {
-            subfolders.push_back(name);
-        } else if (S_ISREG(info.st_mode) && IsTemporaryName(name) && ::unlinkat(folder, name.c_str(), 0) == 0) {
-            ++removed;
-        }
-    }
-    for (const std::string & subfolder : subfolders) {
-        removed += RemoveTemporariesBelow(
-            ::openat(folder, subfolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    }
-    ::closedir(listing);
-    return removed;
-}
-
 } // namespace
 
 void SafeFileSaver::Save(const std::string & path, const Writer & writer)
@@ -236,7 +203,24 @@ void SafeFileSaver::CheckReadable(const std::string & path)
 
 unsigned SafeFileSaver::RemoveStaleTemporaries(const std::string & folder)
 {
-    return RemoveTemporariesBelow(DataHomeFolder::OpenFolder(folder));
+    const int opened = DataHomeFolder::OpenFolder(folder);
+    if (opened < 0) {
+        return 0;
+    }
+    unsigned removed = 0;
+    // Folders that cannot be looked into hold none that could be removed.
+    const FolderWalk walk(
+        [&removed](int parent, const std::string & name, const struct stat & info) {
+            if (S_ISREG(info.st_mode) && IsTemporaryName(name) && ::unlinkat(parent, name.c_str(), 0) == 0) {
+                ++removed;
+            }
+            return true;
+        },
+        [](int, const std::string &) { return true; }, true);
+    std::string failed;
+    walk.Run(opened, failed);
+    ::close(opened);
+    return removed;
 }
 
 } // namespace zyn

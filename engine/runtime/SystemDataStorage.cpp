@@ -29,7 +29,7 @@ SystemDataStorage::~SystemDataStorage() = default;
 
 std::string SystemDataStorage::GetDataFilePath()
 {
-    return ApplicationDataStorage::Instance().GetDataDirectory("ProgramData") + "/system.dat";
+    return ApplicationDataStorage::Instance().GetProgramDataDirectory() + "/system.dat";
 }
 
 void SystemDataStorage::Save()

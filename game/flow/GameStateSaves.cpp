@@ -96,20 +96,25 @@ bool CanOpen(const zyn::PlayerDataStorage & storage, const std::string & name)
 
 // The name the new state is written under: "save1.new", or, while what is kept under it
 // cannot be opened, one beside it ("save1.new-2", …). One that holds a state cut short is
-// taken first, so that the state is moved in; else the first that is free.
+// taken first, so that the state is moved in; else the first that is free. The names are
+// looked at until as many in a row as the names beside one are free, so that a save always
+// finds one of its own, however many are taken, and the loading finds what it left there.
 std::string NewSaveName(const zyn::PlayerDataStorage & storage)
 {
     std::string free;
-    for (int number = 1; number <= zyn::DataHomeFolder::c_NamesBeside; ++number) {
+    for (int number = 1, freeInARow = 0; freeInARow < zyn::DataHomeFolder::c_NamesBeside; ++number) {
         const std::string name = zyn::DataHomeFolder::NameBeside(c_NewSave, number, false);
-        if (storage.IsExist(name) && CanOpen(storage, name)) {
+        if (!storage.IsExist(name)) {
+            ++freeInARow;
+            free = free.empty() ? name : free;
+            continue;
+        }
+        freeInARow = 0;
+        if (CanOpen(storage, name)) {
             return name;
         }
-        if (free.empty() && !storage.IsExist(name)) {
-            free = name;
-        }
     }
-    return free.empty() ? c_NewSave : free;
+    return free;
 }
 
 // Every file that may hold the newest state, in the order the loading tries them.

@@ -1242,6 +1242,10 @@ std::string SaidAtTheStart(const EntryLevel & level, const EntryKind & kind, con
         return quoted + " is kept as it is: It is " + kind.said + ", not " + (level.folder ? "a folder" : "a file") +
                ". The log uses \"" + beside + "\" instead.";
     }
+    if (level_ == "ProgramData" || level_ == "RunGuard") {
+        return quoted + " is kept as it is: It is " + kind.said + ", not " + (level.folder ? "a folder" : "a file") +
+               ". " + (level.folder ? "The game" : "The crash monitor") + " uses \"" + place + "-2\" instead.";
+    }
     if (level_ == "save1.new.dat") {
         return "The file " + quoted + " cannot be opened: It is " + kind.said + ", not a file. It is kept as it is.";
     }
@@ -1310,6 +1314,38 @@ std::string CurrentLogFolder(const std::string & home)
     return std::string();
 }
 
+// Starts the game as a run does (through the wrapper, if any) and crashes it once it shows its
+// first screen (a blocked player list keeps the menu away), as the engine log in the log
+// folder tells. Only the logs are read, never what is planted among them (grep would wait on a
+// FIFO).
+void CrashAtTheFirstScreen(GameRun & run, const std::string & script, const std::string & wrapper,
+    const std::string & logFolder)
+{
+    // The logs written, not what is planted among them.
+    ASSERT_EQ(test::RunCommand("find " + test::QuoteForShell(logFolder) +
+                               " -maxdepth 1 -type f -name 'zyn1-debug*.log' -delete"),
+              0);
+    std::string command = run.Command("SDL_VIDEODRIVER=offscreen", script + "100000 shot never\n");
+    if (!wrapper.empty()) {
+        std::string wrapped = wrapper;
+        wrapped.replace(wrapped.find("GAME"), 4, "exec " + command);
+        command = "unshare -rm sh -c " + test::QuoteForShell(wrapped);
+    }
+    std::string pid;
+    ASSERT_EQ(test::RunCommand("cd " + test::QuoteForShell(run.Folder().Path()) + " || exit 1; " + command +
+                                   " </dev/null & echo $!",
+                  pid),
+              0);
+    pid = pid.substr(0, pid.find('\n'));
+    EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
+                  c_GameRunLimit, "grep -qsF 'TScreen show. Id: framework/Screens/Loading' /dev/null $(find " +
+                                      test::QuoteForShell(logFolder) + " -maxdepth 1 -type f -name 'zyn1-debug*.log')")),
+              0);
+    ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + "; " + test::TimeoutCommand(c_GameRunLimit, "") +
+                               "tail --pid=" + pid + " -f /dev/null"),
+              0);
+}
+
 void PrintTo(const EntryLevel & level, std::ostream * out)
 {
     *out << level.name;
@@ -1319,8 +1355,9 @@ class DataHomeEntryTest : public SavedProgressTest, public ::testing::WithParamI
 
 // An entry of every kind at each level of the data home: the start neither hangs nor takes
 // it for its own; it says what the entry is, keeps it as it is, and reads or writes nothing
-// outside the data home, not even where a link points. In the log's places and in that of the
-// pending save, the log and the save go beside it, and the game's end saves the progress; in
+// outside the data home, not even where a link points. In the log's places, in those of the
+// crash guard and of its folder "ProgramData" (said once) and in that of the pending save, the
+// log, the guard and the save go beside it, and the game's end saves the progress; in
 // the player's folder, "UserData" and the folders above the data home, nothing can be saved
 // and the start says why. A crash writes its report into the log folder in use, never where
 // a link points.
@@ -1339,7 +1376,8 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
         place.replace(playerAt, 8, std::filesystem::path(player).filename().string());
     }
     const bool logLevel = place.find("/ProgramLog") != std::string::npos;
-    const bool saves = logLevel || place.find("save1.new") != std::string::npos;
+    const bool programData = place.find("/ProgramData") != std::string::npos;
+    const bool saves = logLevel || programData || place.find("save1.new") != std::string::npos;
     const bool aboveHome = place.size() < home.size();
     const std::string script = "28 shot told\n30 key Return\n240 shot menu\n";
     // The log's file is kept in its folder only where the rotation cannot move that folder:
@@ -1362,8 +1400,11 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
         std::filesystem::remove_all(outside);
         std::filesystem::copy(held, data, std::filesystem::copy_options::recursive);
         if (level.folder) {
+            // Beside a file of no name of the game's, files named as those it writes and removes.
             std::filesystem::create_directories(outside);
-            test::WriteFileBytes(outside + "/file.txt", "outside the data home");
+            for (const char * name : {"file.txt", "RunGuard", "RunningWindow", "system.dat", "zyn1-debug.log"}) {
+                test::WriteFileBytes(outside + "/" + name, "outside the data home");
+            }
         } else {
             test::WriteFileBytes(outside, "outside the data home");
         }
@@ -1396,6 +1437,9 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
         const std::string said = SaidAtTheStart(level, kind, place, outside);
         const std::string everything = EverythingSaid(run, aboveHome ? run.Folder().Path() : home);
         EXPECT_NE(everything.find(said), std::string::npos) << said << "\n" << everything;
+        if (programData) {
+            EXPECT_EQ(everything.find(said), everything.rfind(said)) << "said more than once:\n" << everything;
+        }
         std::cout << "[ said     ] " << level.name << " | " << kind.name << " | " << said << std::endl;
         if (saves) {
             EXPECT_NE(everything.find("END GameState::SaveGameState"), std::string::npos) << everything;
@@ -1405,35 +1449,10 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
             continue;
         }
 
-        // A crash once the game shows its first screen (a blocked player list keeps the menu
-        // away): its report goes into the log folder in use. Only the logs are read, never what
-        // is planted among them (grep would wait on a FIFO).
+        // A crash once the game shows its first screen: its report goes into the log folder in use.
         const std::string logFolder = CurrentLogFolder(home);
         ASSERT_FALSE(logFolder.empty());
-        // The logs written, not what is planted among them.
-        ASSERT_EQ(test::RunCommand("find " + test::QuoteForShell(logFolder) +
-                                   " -maxdepth 1 -type f -name 'zyn1-debug*.log' -delete"),
-                  0);
-        std::string command = run.Command("SDL_VIDEODRIVER=offscreen", script + "100000 shot never\n");
-        if (!wrapper.empty()) {
-            std::string wrapped = wrapper;
-            wrapped.replace(wrapped.find("GAME"), 4, "exec " + command);
-            command = "unshare -rm sh -c " + test::QuoteForShell(wrapped);
-        }
-        std::string pid;
-        ASSERT_EQ(test::RunCommand("cd " + test::QuoteForShell(run.Folder().Path()) + " || exit 1; " + command +
-                                       " </dev/null & echo $!",
-                      pid),
-                  0);
-        pid = pid.substr(0, pid.find('\n'));
-        EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
-                      c_GameRunLimit, "grep -qsF 'TScreen show. Id: framework/Screens/Loading' /dev/null $(find " +
-                                          test::QuoteForShell(logFolder) +
-                                          " -maxdepth 1 -type f -name 'zyn1-debug*.log')")),
-                  0);
-        ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid +
-                                   "; " + test::TimeoutCommand(c_GameRunLimit, "") + "tail --pid=" + pid + " -f /dev/null"),
-                  0);
+        ASSERT_NO_FATAL_FAILURE(CrashAtTheFirstScreen(run, script, wrapper, logFolder));
         EXPECT_EQ(test::ReadWholeFile(logFolder + "/crash.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u) << logFolder;
         struct stat crashed {};
         ASSERT_EQ(::lstat(place.c_str(), &crashed), 0) << "deleted";
@@ -1450,7 +1469,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, DataHomeEntryTest,
         EntryLevel{"Current", "data/Velmocore/Brimlock/ProgramLog/Current", true},
         EntryLevel{"Previous", "data/Velmocore/Brimlock/ProgramLog/Previous", true},
         EntryLevel{"the log file", "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log", false},
-        EntryLevel{"save1.new.dat", "data/Velmocore/Brimlock/UserData/{PLAYER}/save1.new.dat", false}),
+        EntryLevel{"save1.new.dat", "data/Velmocore/Brimlock/UserData/{PLAYER}/save1.new.dat", false},
+        EntryLevel{"ProgramData", "data/Velmocore/Brimlock/ProgramData", true},
+        EntryLevel{"RunGuard", "data/Velmocore/Brimlock/ProgramData/RunGuard", false}),
     [](const ::testing::TestParamInfo<EntryLevel> & info) {
         std::string name;
         for (const char * c = info.param.name; *c; ++c) {
@@ -1460,6 +1481,59 @@ INSTANTIATE_TEST_SUITE_P(Levels, DataHomeEntryTest,
         }
         return name;
     });
+
+// No file of the data home is written or removed through another name: with a hard link to a
+// file outside the data home in place of every file that the game writes or removes (the crash
+// guard, the window's record, the system data, both logs and the crash report in a log folder
+// that the rotation keeps, the player list, the player's settings, the saves and the new
+// save's name), the game starts, plays, saves and crashes, and every outside file is still
+// there with its inode, size, time and bytes. Each outside file holds what the game's own file
+// held, so that the game reads what it would.
+TEST_F(SavedProgressTest, NoFileOfTheDataHomeIsWrittenThroughAnotherName)
+{
+    if (test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "needs a mount namespace of its own";
+    }
+    const std::string home = run.Folder() / "data/Velmocore/Brimlock";
+    const std::string outside = run.Folder() / "outside";
+    std::filesystem::create_directories(outside);
+    const std::string names[] = {"ProgramData/RunningWindow", "ProgramData/system.dat",
+        "ProgramLog/Current/zyn1-debug.log", "ProgramLog/Current/sound-debug.log", "ProgramLog/Current/crash.dmp",
+        "UserData/PlayerManager.xml", "{PLAYER}/framework.dat", "{PLAYER}/save1.dat", "{PLAYER}/save2.dat",
+        "{PLAYER}/save3.dat", "{PLAYER}/save1.new.dat"};
+    std::filesystem::copy_file(player + "/save1.dat", player + "/save2.dat", std::filesystem::copy_options::overwrite_existing);
+    int number = 0;
+    for (const std::string & name : names) {
+        const std::string path = name.rfind("{PLAYER}", 0) == 0 ? player + name.substr(8) : home + "/" + name;
+        const std::string file = outside + "/" + std::to_string(++number) + "-" + std::filesystem::path(path).filename().string();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        if (std::filesystem::exists(path)) {
+            std::filesystem::copy_file(path, file);
+            std::filesystem::remove(path);
+        } else {
+            test::WriteFileBytes(file, "outside the data home");
+        }
+        ASSERT_EQ(::link(file.c_str(), path.c_str()), 0) << path;
+    }
+    // A guard in its place at the start tells of a crash: its link goes in before the crash's run.
+    const std::string guard = outside + "/0-RunGuard";
+    test::WriteFileBytes(guard, "outside the data home");
+    const std::string untouched = test::SnapshotOf(outside);
+    // "Previous" cannot be removed, so the rotation keeps "Current" with the links in it.
+    const std::string previous = test::QuoteForShell(home + "/ProgramLog/Previous");
+    const std::string wrapper = "mkdir -p " + previous + " && mount -t tmpfs -o ro tmpfs " + previous + " && GAME";
+    const std::string script = "28 shot told\n30 key Return\n240 shot menu\n";
+    EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", script, wrapper), 0) << run.Output();
+    EXPECT_NE(run.Log().find("END GameState::SaveGameState"), std::string::npos) << run.Log();
+    EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
+    EXPECT_EQ(test::SnapshotOf(outside), untouched) << "written or removed through another name";
+
+    // The log folder kept the report's link until now. (What the report holds is the fault
+    // tests' matter.)
+    ASSERT_EQ(::link(guard.c_str(), (home + "/ProgramData/RunGuard").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(CrashAtTheFirstScreen(run, script, wrapper, home + "/ProgramLog/Current"));
+    EXPECT_EQ(test::SnapshotOf(outside), untouched) << "written or removed through another name";
+}
 
 // One text of a ".layout" list: its box and its ink (left, top, right, bottom; no ink for an
 // empty text) and its text.

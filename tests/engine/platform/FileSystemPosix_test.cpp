@@ -1,18 +1,23 @@
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 
+#include "support/HangGuard.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace zyn {
@@ -219,6 +224,63 @@ TEST_F(FileSystemTest, RemoveFolderRemovesLinksNotTheirTargets)
     m_Fs.RemoveFolder(m_Folder / "toplink");
     EXPECT_FALSE(m_Fs.IsExist(m_Folder / "toplink"));
     EXPECT_EQ(ReadFileBytes(m_Folder / "keep/inner/precious"), "data");
+}
+
+// A tree is removed by walking each folder once, by its handle: a chain of 3,000 folders, with
+// files, links and FIFOs at its levels, goes in a process that may open only a few more
+// descriptors than it holds, and nothing that a link in it points to is touched. (A walk
+// that reached each entry by its path from the top would open every folder on the way again
+// for every entry: the hang guard, far above this walk's time, stops that.)
+TEST_F(FileSystemTest, RemoveFolderWalksADeepChainOnceWithFewDescriptors)
+{
+    constexpr int c_Depth = 3000;
+    m_Fs.CreateFolder(m_Folder / "keep");
+    WriteFileBytes(m_Folder / "keep/precious", "data");
+    m_Fs.CreateFolder(m_Folder / "chain");
+    int folder = ::open((m_Folder / "chain").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    for (int level = 0; level < c_Depth; ++level) {
+        if (level % 500 == 0) {
+            ASSERT_EQ(::symlinkat((m_Folder / "keep").c_str(), folder, "link"), 0);
+            ASSERT_EQ(::mkfifoat(folder, "fifo", 0600), 0);
+            const int file = ::openat(folder, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(file, 0);
+            ::close(file);
+            ASSERT_EQ(::mkdirat(folder, "side", 0700), 0);
+        }
+        ASSERT_EQ(::mkdirat(folder, "d", 0700), 0);
+        const int next = ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
+        ASSERT_GE(folder, 0);
+    }
+    ::close(folder);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(static_cast<unsigned>(test::HangGuardSeconds(30)));
+        int open = 0;
+        for (const auto & entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            (void)entry;
+            ++open;
+        }
+        const rlimit few{static_cast<rlim_t>(open + 8), static_cast<rlim_t>(open + 8)};
+        ::setrlimit(RLIMIT_NOFILE, &few);
+        try {
+            FileSystem::Instance().RemoveFolder(m_Folder / "chain");
+        } catch (const Exception & failure) {
+            (void)!::write(2, failure.GetErrorMessage().data(), failure.GetErrorMessage().size());
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by the hang guard: " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(m_Fs.IsExist(m_Folder / "chain"));
+    EXPECT_EQ(ReadFileBytes(m_Folder / "keep/precious"), "data");
 }
 
 TEST_F(FileSystemTest, MoveNeverReplacesAnExistingTarget)

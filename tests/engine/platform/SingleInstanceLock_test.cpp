@@ -7,6 +7,7 @@
 
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
+#include "support/PlantedEntries.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -322,7 +323,7 @@ TEST(SingleInstanceLockTest, OnlyAPlainNumberIsTakenForTheHoldersWindow)
     const SingleInstanceLock lock(home);
     ASSERT_TRUE(lock.IsAcquired());
     ASSERT_EQ(::mkdir((home + "/ProgramData").c_str(), 0700), 0);
-    const std::string record = home + "/" + SingleInstanceLock::c_WindowFile;
+    const std::string record = home + "/ProgramData/" + SingleInstanceLock::c_WindowFile;
     EXPECT_EQ(lock.ReadPublishedWindow(), 0u);
     const std::pair<std::string, unsigned long> cases[] = {
         {"4194305", 4194305},
@@ -348,6 +349,42 @@ TEST(SingleInstanceLockTest, OnlyAPlainNumberIsTakenForTheHoldersWindow)
     EXPECT_EQ(lock.ReadPublishedWindow(), 0u) << "a FIFO";
 }
 
+// The holder's record is reached through the locked folder only: with a link in place of
+// "ProgramData" (or any entry that is no folder), the record is looked for beside it, in
+// "ProgramData-2", and the end of the holder removes nothing where the link points; the entry
+// stays as it was.
+TEST(SingleInstanceLockTest, TheRecordIsNeverReachedThroughALink)
+{
+    std::vector<test::PlantedKind> kinds = test::PlantedKinds();
+    kinds.push_back({"a file", [](const std::string & path, const std::string &) { test::WriteFileBytes(path, "7"); }, ""});
+    for (const test::PlantedKind & kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const test::TempFolder folder;
+        const std::string home = folder / "Game";
+        const std::string outside = folder / "outside";
+        std::filesystem::create_directories(outside);
+        test::WriteFileBytes(outside + "/" + SingleInstanceLock::c_WindowFile, "4194305");
+        std::filesystem::create_directories(home);
+        kind.plant(home + "/ProgramData", outside);
+        const std::string untouched = test::SnapshotOf(outside);
+        struct stat planted {};
+        ASSERT_EQ(::lstat((home + "/ProgramData").c_str(), &planted), 0);
+        {
+            const SingleInstanceLock lock(home);
+            ASSERT_TRUE(lock.IsAcquired());
+            EXPECT_EQ(lock.ReadPublishedWindow(), 0u) << "read through the link";
+            std::filesystem::create_directories(home + "/ProgramData-2");
+            test::WriteFileBytes(home + "/ProgramData-2/" + SingleInstanceLock::c_WindowFile, "77");
+            EXPECT_EQ(lock.ReadPublishedWindow(), 77u);
+        }
+        EXPECT_FALSE(std::filesystem::exists(home + "/ProgramData-2/" + SingleInstanceLock::c_WindowFile));
+        struct stat kept {};
+        ASSERT_EQ(::lstat((home + "/ProgramData").c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_ino, planted.st_ino);
+        EXPECT_EQ(test::SnapshotOf(outside), untouched) << "removed or read outside the data home";
+    }
+}
+
 TEST(SingleInstanceLockTest, AnotherUsersRecordIsNoWindow)
 {
     if (::geteuid() != 0) {
@@ -357,7 +394,7 @@ TEST(SingleInstanceLockTest, AnotherUsersRecordIsNoWindow)
     const std::string home = folder / "Game";
     const SingleInstanceLock lock(home);
     ASSERT_EQ(::mkdir((home + "/ProgramData").c_str(), 0700), 0);
-    const std::string record = home + "/" + SingleInstanceLock::c_WindowFile;
+    const std::string record = home + "/ProgramData/" + SingleInstanceLock::c_WindowFile;
     test::WriteFileBytes(record, "4194305");
     EXPECT_EQ(lock.ReadPublishedWindow(), 4194305u);
     ASSERT_EQ(::chown(record.c_str(), 65534, 65534), 0);

@@ -7,9 +7,11 @@
 #include "engine/runtime/XmlNode.h"
 
 #include "support/LogCapture.h"
+#include "support/PlantedEntries.h"
 #include "support/ScopedDataLocation.h"
 #include "support/ThrownMessage.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,6 +20,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <regex>
 
 namespace zyn {
@@ -267,7 +271,8 @@ TEST(CrashMonitorTest, GuardFileTellsWhetherThePreviousRunEndedInOrder)
 TEST(CrashMonitorTest, FailuresOfTheGuardFileAreReported)
 {
     test::ScopedDataLocation location(false);
-    test::WriteWholeFile(location.GetPath() + "/ProgramData", "a file where the folder should be");
+    test::WriteWholeFile(location.GetPath() + "/a-file", "a file where a folder should be");
+    ApplicationDataStorage::Instance().SetCustomLocation(location.GetPath() + "/a-file/home");
     EXPECT_THROW(CrashMonitor::Instance().Start(), Exception);
 
     FrameworkSingletonFactory::DeleteAllObjects();
@@ -282,6 +287,90 @@ TEST(CrashMonitorTest, FailuresOfTheGuardFileAreReported)
     ASSERT_EQ(log.Count(e_LogRecord::Warning), 1u);
     EXPECT_EQ(log.Records().back().second.rfind("Crash monitor stopped, but guard file not deleted. Error: ", 0), 0u)
         << log.Records().back().second;
+}
+
+// Whatever is kept in the place of the guard or of its folder, the game starts: the guard goes
+// beside it, which the log says once with the entry's own name; the entry, and what a link
+// there points to, stay as they were. A hard link's other name keeps its bytes, since the
+// guard is made anew. The guard beside is found at the next start, so a crash is still told.
+TEST(CrashMonitorTest, NoEntryInThePlaceOfTheGuardOrItsFolderStopsTheStart)
+{
+    const auto plantFile = [](const std::string & path, const std::string &) {
+        test::WriteWholeFile(path, "a file where a folder should be");
+    };
+    const auto plantFolder = [](const std::string & path, const std::string &) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); };
+    const auto plantHardLink = [](const std::string & path, const std::string & outside) {
+        ASSERT_EQ(::link((outside + "/RunGuard").c_str(), path.c_str()), 0);
+    };
+    struct Case {
+        std::string kind;
+        std::function<void(const std::string &, const std::string &)> plant;
+        std::string said;
+    };
+    std::vector<std::pair<const char *, Case>> cases;
+    for (const test::PlantedKind & kind : test::PlantedKinds()) {
+        for (const char * level : {"ProgramData", "ProgramData/RunGuard"}) {
+            cases.push_back({level, {kind.name, kind.plant, kind.said}});
+        }
+    }
+    cases.push_back({"ProgramData", {"a file", plantFile, "a file"}});
+    cases.push_back({"ProgramData/RunGuard", {"a folder", plantFolder, "a folder"}});
+    cases.push_back({"ProgramData/RunGuard", {"a hard link", plantHardLink, ""}});
+    for (const auto & [level, c] : cases) {
+        SCOPED_TRACE(std::string(level) + " as " + c.kind);
+        test::ScopedDataLocation location(false);
+        const std::string home = location.GetPath() + "/home";
+        const test::TempFolder elsewhere;
+        const std::string outside = elsewhere.Path();
+        test::WriteWholeFile(outside + "/RunGuard", "outside");
+        std::filesystem::create_directories(home + "/ProgramData");
+        ApplicationDataStorage::Instance().SetCustomLocation(home);
+        const std::string place = home + "/" + level;
+        if (std::string(level) == "ProgramData") {
+            std::filesystem::remove(place);
+        }
+        c.plant(place, outside);
+        const std::string untouched = test::SnapshotOf(outside);
+        struct stat planted {};
+        ASSERT_EQ(::lstat(place.c_str(), &planted), 0);
+        const bool folderLevel = std::string(level) == "ProgramData";
+        const std::string beside = folderLevel ? home + "/ProgramData-2/RunGuard" : home + "/ProgramData/RunGuard-2";
+
+        for (const bool crash : {true, false}) {
+            test::LogCapture log;
+            CrashMonitor & monitor = CrashMonitor::Instance();
+            EXPECT_NO_THROW(monitor.Start());
+            // A file in the guard's place is a guard left behind, whatever other name it has.
+            EXPECT_EQ(monitor.WasPreviousRunCrashed(), !crash || c.said.empty()) << "the guard beside is found";
+            std::vector<std::string> said = log.Texts(e_LogRecord::Warning);
+            if (c.said.empty()) {
+                EXPECT_TRUE(said.empty());
+                EXPECT_EQ(test::ReadWholeFile(place).rfind("If you see this file", 0), 0u);
+            } else {
+                const std::string user = folderLevel ? "The game" : "The crash monitor";
+                const std::string chosen = folderLevel ? home + "/ProgramData-2" : beside;
+                EXPECT_THAT(said, ::testing::ElementsAre("\"" + place + "\" is kept as it is: It is " + c.said + ", not " +
+                                                         (folderLevel ? "a folder" : "a file") + ". " + user +
+                                                         " uses \"" + chosen + "\" instead."));
+                EXPECT_EQ(test::ReadWholeFile(beside).rfind("If you see this file", 0), 0u);
+            }
+            if (!crash) {
+                monitor.Stop();
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(c.said.empty() ? place : beside)));
+            }
+            // A new run: the monitor of the crashed one was never stopped.
+            FrameworkSingletonFactory::DeleteAllObjects();
+            ApplicationDataStorage::Instance().SetCustomLocation(home);
+            if (c.said.empty()) {
+                break;
+            }
+            struct stat kept {};
+            ASSERT_EQ(::lstat(place.c_str(), &kept), 0) << "removed";
+            EXPECT_EQ(kept.st_ino, planted.st_ino);
+            EXPECT_EQ(kept.st_mode, planted.st_mode);
+        }
+        EXPECT_EQ(test::SnapshotOf(outside), untouched) << "written through a link";
+    }
 }
 
 } // namespace

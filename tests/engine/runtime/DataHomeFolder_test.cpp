@@ -1,5 +1,6 @@
 #include "engine/runtime/DataHomeFolder.h"
 
+#include "engine/runtime/DebugLogStream.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/SafeFileSaver.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -203,6 +205,81 @@ TEST(DataHomeFolderTest, OnlyARegularFileIsOpenedAndNothingWaits)
     const FifoUnblocker outside({folder / "fifo.dat"});
     EXPECT_EQ(ThrownMessage([&] { ReadThroughEngine(folder / "fifo.dat"); }),
         "Error opening stream \"" + (folder / "fifo.dat") + "\". It is a FIFO, not a file.");
+}
+
+// A file of the data home is written only where the game made it: a hard link in its place,
+// whose bytes are a file outside the data home, is replaced by a new file when the file is
+// written anew (the crash guard, a log, a save) and refused when it would be written into
+// (appended to); and a link in place of its folder leads nowhere. The outside file keeps its
+// inode, size, time and bytes.
+TEST(DataHomeFolderTest, AFileIsWrittenOnlyWhereTheGameMadeIt)
+{
+    const auto written = [](const std::string & path) {
+        RefCounterPtr<OutputRandomAccessStream> stream;
+        FileSystem::Instance().OpenOutputStream(path, true, stream);
+        stream->WriteString("written anew");
+    };
+    const auto logged = [](const std::string & path) {
+        DebugLogStream stream(path, false, 0);
+        if (!stream.HasFile()) {
+            throw Exception(stream.GetFailure(), stream.GetFailure());
+        }
+        stream << "written anew";
+    };
+    const auto saved = [](const std::string & path) {
+        SafeFileSaver::Save(path, [](OutputRandomAccessStream & out) { out.WriteString("written anew"); });
+    };
+    const auto appended = [](const std::string & path) {
+        RefCounterPtr<OutputRandomAccessStream> stream;
+        FileSystem::Instance().OpenOutputStream(path, false, stream);
+        stream->WriteString(" and more");
+    };
+    const struct {
+        const char * name;
+        std::function<void(const std::string &)> write;
+        // What the file says afterwards; "" when the write is refused.
+        const char * result;
+    } writers[] = {
+        {"a file written anew", written, "written anew"},
+        {"a log", logged, "written anew"},
+        {"a save", saved, "written anew"},
+        {"a file appended to", appended, ""},
+    };
+    for (const auto & writer : writers) {
+        for (const bool linkedFolder : {false, true}) {
+            SCOPED_TRACE(std::string(writer.name) + (linkedFolder ? ", its folder a link out" : ", a hard link out"));
+            const test::TempFolder folder;
+            const std::string home = folder / "home";
+            const std::string outside = folder / "outside";
+            std::filesystem::create_directories(outside);
+            std::filesystem::create_directories(home);
+            WriteFileBytes(outside + "/file.txt", "outside the data home");
+            HoldFolder(home);
+            const std::string file = home + "/Logs/file.txt";
+            if (linkedFolder) {
+                ASSERT_EQ(::symlink(outside.c_str(), (home + "/Logs").c_str()), 0);
+            } else {
+                std::filesystem::create_directories(home + "/Logs");
+                ASSERT_EQ(::link((outside + "/file.txt").c_str(), file.c_str()), 0);
+            }
+            const std::string untouched = SnapshotOf(outside);
+            const std::string thrown = ThrownMessage([&] { writer.write(file); });
+            EXPECT_EQ(SnapshotOf(outside), untouched) << "written outside the data home";
+            if (linkedFolder) {
+                continue;
+            }
+            if (std::string(writer.result).empty()) {
+                EXPECT_EQ(thrown, "Error opening stream \"" + file + "\". " + DataHomeFolder::c_HardLinkText);
+                EXPECT_EQ(ReadFileBytes(file), "outside the data home");
+                continue;
+            }
+            EXPECT_EQ(thrown, "(nothing thrown)");
+            EXPECT_EQ(ReadFileBytes(file).rfind(writer.result), ReadFileBytes(file).size() - std::strlen(writer.result));
+            struct stat info {};
+            ASSERT_EQ(::stat(file.c_str(), &info), 0);
+            EXPECT_EQ(info.st_nlink, 1u) << "the game's own file";
+        }
+    }
 }
 
 // Below the held folder no link is followed and no FIFO waited on at any level on the way: with

@@ -206,7 +206,8 @@ TEST(RuntimeEnvironmentFaultTest, FaultsAtAndAfterShutdownEndTheProcessQuietly)
 // of the data home the game holds, reached one name at a time from the folder held: after the
 // data home was moved (and another folder took its path) they go to the moved folder, and the
 // old path gets nothing; a link or FIFO put in the report's place, or in that of its folder,
-// after the start is neither followed nor waited on, and what a link points to is untouched.
+// after the start is neither followed nor waited on, and what a link points to is untouched;
+// a hard link there loses its name to a new report, its other name keeping its bytes.
 TEST(RuntimeEnvironmentFaultTest, ACrashWritesIntoTheHeldDataHomeAndFollowsNoLink)
 {
     const struct {
@@ -228,6 +229,12 @@ TEST(RuntimeEnvironmentFaultTest, ACrashWritesIntoTheHeldDataHomeAndFollowsNoLin
              return home;
          },
          false},
+        {"a hard link out in the report's place",
+         [](const std::string & home, const std::string & outside) {
+             EXPECT_EQ(::link((outside + "/crash.dmp").c_str(), (home + "/ProgramLog/Current/crash.dmp").c_str()), 0);
+             return home;
+         },
+         true},
         {"a FIFO in the report's place",
          [](const std::string & home, const std::string &) {
              EXPECT_EQ(::mkfifo((home + "/ProgramLog/Current/crash.dmp").c_str(), 0600), 0);
@@ -280,7 +287,7 @@ TEST(RuntimeEnvironmentFaultTest, ACrashWritesIntoTheHeldDataHomeAndFollowsNoLin
         EXPECT_NE(log.find("(Error) Unhadled structured exception happened during UnsafeRun."), std::string::npos) << log;
         if (c.reported) {
             EXPECT_EQ(test::ReadWholeFile(current + "/crash.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u);
-            EXPECT_FALSE(std::filesystem::exists(home + "/ProgramLog")) << "written at the old path";
+            EXPECT_TRUE(held == home || !std::filesystem::exists(home + "/ProgramLog")) << "written at the old path";
         }
         EXPECT_EQ(test::SnapshotOf(outside), before);
     }

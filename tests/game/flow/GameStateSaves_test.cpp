@@ -2,6 +2,7 @@
 
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/players/PlayerManager.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/PlatformServices.h"
@@ -194,11 +195,15 @@ protected:
     // Lays out the generations, one letter each: "o" a saved game (of the game times 30, 20
     // and 10 for save1, save2 and save3), "-" none, "u" a file that cannot be opened, and
     // things that are no file: "d" a folder, "p" a FIFO, "l" a dangling link, "L" a link to
-    // itself. Nothing else is left in the player's folder.
+    // itself; a fourth letter "9" takes every name of the new save with folders. Nothing else is
+    // left in the player's folder.
     void Lay(const std::string & layout)
     {
         std::filesystem::remove_all(Storage().GetDataDirectory());
         std::filesystem::create_directories(Storage().GetDataDirectory());
+        for (int number = 1; layout.size() > 3 && number <= zyn::DataHomeFolder::c_NamesBeside; ++number) {
+            std::filesystem::create_directory(FileOf(zyn::DataHomeFolder::NameBeside("save1.new", number, false)));
+        }
         for (int i = 0; i < 3; ++i) {
             const std::string name = "save" + std::to_string(i + 1);
             const std::string path = FileOf(name);
@@ -365,6 +370,20 @@ TEST_F(GameStateSavesTest, GenerationsRotateAndAFailedSaveKeepsThem)
     EXPECT_FALSE(std::filesystem::exists(FileOf("save1.new-2")));
     ::rmdir(FileOf("save1.new").c_str());
 
+    // With every name beside it taken as well, the save goes past them: it always finds a name
+    // of its own.
+    std::vector<std::string> taken;
+    for (int number = 1; number <= zyn::DataHomeFolder::c_NamesBeside; ++number) {
+        taken.push_back(FileOf(zyn::DataHomeFolder::NameBeside("save1.new", number, false)));
+        ASSERT_EQ(::mkdir(taken.back().c_str(), 0700), 0);
+    }
+    SaveAt(7);
+    EXPECT_EQ(Generations(), "7 6 5");
+    for (const std::string & folder : taken) {
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+        ::rmdir(folder.c_str());
+    }
+
     // A save that fails moves nothing and leaves nothing behind. It tells the player where
     // and why, without the names of the files it was writing.
     const std::string before[] = {Bytes("save1"), Bytes("save2"), Bytes("save3")};
@@ -384,7 +403,7 @@ TEST_F(GameStateSavesTest, GenerationsRotateAndAFailedSaveKeepsThem)
     std::string tooLarge;
     {
         const ScopedFileSizeLimit limit(64);
-        tooLarge = zyn::test::ThrownMessage([&] { SaveAt(7); });
+        tooLarge = zyn::test::ThrownMessage([&] { SaveAt(8); });
     }
     expectNothingLost(tooLarge, "File too large.");
 }
@@ -587,7 +606,7 @@ TEST_F(GameStateSavesTest, ACutAtAnyStepOfASaveLosesNoMoreThanTheStateBeingMade)
     const zyn::test::TempFolder outside;
     const std::string record = outside / "killed-before.txt";
     const char * const layouts[] = {"ooo", "oo-", "o--", "---", "uoo", "ouo", "oou", "uuo", "uou", "ouu",
-                                    "do-", "opo", "ool", "LLo"};
+                                    "do-", "opo", "ool", "LLo", "ooo9"};
     for (const std::string layout : layouts) {
         for (int calls = 1;; ++calls) {
             SCOPED_TRACE(layout + ", cut before call " + std::to_string(calls));
@@ -650,7 +669,7 @@ TEST_F(GameStateSavesTest, ACutAtAnyStepOfASaveLosesNoMoreThanTheStateBeingMade)
                 Storage().Load(name, root);
                 EXPECT_EQ(root->GetValue("GameTime", -1.0), newestFirst[taken++]);
             }
-            EXPECT_FALSE(Storage().IsExist("save1.new"));
+            EXPECT_FALSE(Storage().IsExist(layout.size() > 3 ? "save1.new-10" : "save1.new"));
             if (!cut) {
                 break;
             }

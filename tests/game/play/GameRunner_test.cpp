@@ -1,7 +1,6 @@
 #include "game/play/GameRunner.h"
 
 #include "engine/resources/players/PlayerDataStorage.h"
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/flow/GameState.h"
 #include "game/play/GameScreen.h"
@@ -11,6 +10,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -207,27 +210,26 @@ TEST(GameRunnerFrameRateTest, ALowFrameRateMeasuredLongEnoughTurnsTheEffectsOffO
 TEST_F(AutoSaveTest, AFailedSaveIsToldAndTheLevelGoesOn)
 {
     zyn::PlayerDataStorage & storage = zyn::ActivePlayerDataStorage();
-    // Folders in the place of the new save and of every name beside it: the save has nowhere
-    // to go.
-    std::vector<std::filesystem::path> inTheWay;
-    for (int number = 1; number <= zyn::DataHomeFolder::c_NamesBeside; ++number) {
-        inTheWay.push_back(storage.GetDataFilePath(zyn::DataHomeFolder::NameBeside("save1.new", number, false)));
-        std::filesystem::create_directories(inTheWay.back());
-    }
+    // A disk that takes no more than a few bytes of a file, until the second frame.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
     zyn::test::LogCapture log;
     int frame = 0;
     std::vector<std::string> saved;
     game.onFrame = [&](FixtureGame &) {
         switch (++frame) {
-        case 1:
+        case 1: {
+            rlimit few = before;
+            few.rlim_cur = 64;
+            ::setrlimit(RLIMIT_FSIZE, &few);
             State().AddGameTime(30.0f);
             game.gameScreen->EndLoop(LoopRerunLevel, std::string());
             break;
+        }
         case 2:
             saved.push_back(SavedGameTime());
-            for (const std::filesystem::path & folder : inTheWay) {
-                std::filesystem::remove(folder);
-            }
+            ::setrlimit(RLIMIT_FSIZE, &before);
             State().AddGameTime(30.0f);
             game.gameScreen->EndLoop(LoopRerunLevel, std::string());
             break;
@@ -237,10 +239,10 @@ TEST_F(AutoSaveTest, AFailedSaveIsToldAndTheLevelGoesOn)
         }
     };
     EXPECT_EQ(game.runner->Run(), 0);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
     EXPECT_THAT(saved, ::testing::ElementsAre("-", "60"));
-    const std::string told =
-        "The game could not be saved in the folder \"" + storage.GetDataDirectory() +
-        "\": The file \"save1.new.dat\" cannot be opened: It is a folder, not a file. It is kept as it is.";
+    const std::string told = "The game could not be saved in the folder \"" + storage.GetDataDirectory() + "\": File too large.";
     EXPECT_THAT(log.Records(), Contains(Pair(zyn::e_LogRecord::Exception, told)));
 }
 

@@ -1,0 +1,147 @@
+#include "engine/runtime/FolderWalk.h"
+
+#include "engine/runtime/OwnedDescriptor.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+const int c_FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+bool SameFolder(const struct stat & info, dev_t device, ino_t inode)
+{
+    return info.st_dev == device && info.st_ino == inode;
+}
+
+} // namespace
+
+// One folder on the way down: what it is, the folders in it still to walk, and its name in
+// its parent.
+struct FolderWalk::Level {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::vector<std::string> folders;
+    std::string name;
+};
+
+FolderWalk::FolderWalk(EntryVisitor onEntry, FolderVisitor onFolderDone, bool skipUnopened)
+    : m_OnEntry(std::move(onEntry)), m_OnFolderDone(std::move(onFolderDone)), m_SkipUnopened(skipUnopened)
+{
+}
+
+bool FolderWalk::List(int folder, Level & level) const
+{
+    struct stat self {};
+    if (::fstat(folder, &self) != 0) {
+        return false;
+    }
+    level.device = self.st_dev;
+    level.inode = self.st_ino;
+    // A listing of its own, so that the folder's descriptor stays the walk's.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR * listing = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!listing) {
+        OwnedDescriptor closing(listed);
+        return false;
+    }
+    bool walked = true;
+    for (;;) {
+        errno = 0;
+        const dirent * entry = ::readdir(listing);
+        if (!entry) {
+            walked = errno == 0;
+            break;
+        }
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (name == "." || name == "..") {
+            continue;
+        }
+        // Gone meanwhile: nothing to visit.
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        if (S_ISDIR(info.st_mode)) {
+            level.folders.push_back(name);
+        } else if (!m_OnEntry(folder, name, info)) {
+            walked = false;
+            break;
+        }
+    }
+    const int error = errno;
+    ::closedir(listing);
+    errno = error;
+    return walked;
+}
+
+bool FolderWalk::Run(int folder, std::string & failed) const
+{
+    failed.clear();
+    OwnedDescriptor current(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<Level> levels(1);
+    if (current.Get() < 0 || !List(current.Get(), levels.back())) {
+        return false;
+    }
+    // The path below the walk's folder of the folder that is open, for a failure.
+    std::string where;
+    const auto below = [&where](const std::string & name) { return where.empty() ? name : where + "/" + name; };
+    while (!levels.empty()) {
+        Level & level = levels.back();
+        if (!level.folders.empty()) {
+            Level next;
+            next.name = std::move(level.folders.back());
+            level.folders.pop_back();
+            const int opened = ::openat(current.Get(), next.name.c_str(), c_FolderFlags);
+            if (opened < 0 && m_SkipUnopened) {
+                continue;
+            }
+            if (opened < 0) {
+                failed = below(next.name);
+                return false;
+            }
+            current.Reset(opened);
+            where = below(next.name);
+            // A folder that cannot be listed is left as it is when passed by.
+            if (!List(current.Get(), next) && !m_SkipUnopened) {
+                failed = where;
+                return false;
+            }
+            levels.push_back(std::move(next));
+            continue;
+        }
+        const std::string name = std::move(level.name);
+        levels.pop_back();
+        if (levels.empty()) {
+            return true;
+        }
+        // Back up to the folder the walk came down from, or nowhere.
+        OwnedDescriptor parent(::openat(current.Get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat info {};
+        if (parent.Get() < 0 || ::fstat(parent.Get(), &info) != 0) {
+            failed = where;
+            return false;
+        }
+        if (!SameFolder(info, levels.back().device, levels.back().inode)) {
+            failed = where;
+            errno = ESTALE;
+            return false;
+        }
+        current.Reset(parent.Release());
+        const std::size_t slash = where.rfind('/');
+        where.resize(slash == std::string::npos ? 0 : slash);
+        if (!m_OnFolderDone(current.Get(), name)) {
+            failed = below(name);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace zyn
