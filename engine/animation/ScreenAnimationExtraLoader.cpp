@@ -7,9 +7,32 @@
 #include "engine/graphics/drawables/DummyCapableGraphic.h"
 #include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/EngineDataSchemas.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/ExceptionStream.h"
 
 namespace zyn {
+namespace {
+
+// The section's animations are found by the first of each name: a later one of a name that
+// is taken is named, as a screen's own list names it, with the line of the one taken.
+void NameRepeatedAnimations(const XmlNode & section, const std::string & sectionName)
+{
+    std::map<std::string, std::string> taken;
+    for (RefCounterPtr<XmlNode> child = section.GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetName() != "Animation") {
+            continue;
+        }
+        const std::string name = child->GetString("Name", "");
+        const auto first = taken.emplace(name, child->Where());
+        if (!first.second) {
+            const std::string why = ScreenAnimationList::NameTaken(name);
+            DataMistakes::Report(ScreenAnimationList::LeftOut(*child, sectionName, why) + " The one taken is at " +
+                                 first.first->second + ".");
+        }
+    }
+}
+
+} // namespace
 
 ScreenAnimationExtraLoader::ScreenAnimationExtraLoader(const std::string & sectionName)
 {
@@ -18,6 +41,7 @@ ScreenAnimationExtraLoader::ScreenAnimationExtraLoader(const std::string & secti
     if (!ScreenAnimationList::FindSection(*root, sectionName, m_pSection)) {
         ExceptionStream() << "Animations screen '" << sectionName << "' is not found." << ExceptionStreamEnd;
     }
+    NameRepeatedAnimations(*m_pSection, sectionName);
 }
 
 bool ScreenAnimationExtraLoader::CreateAnimation(const std::string & name, TimelineSprite & sprite,

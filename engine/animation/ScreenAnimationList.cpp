@@ -87,8 +87,7 @@ void ScreenAnimationList::LoadAnimation(const XmlNode & element)
         if (animation) {
             Delete(animation->GetName());
         }
-        WriteFrameworkRecord(e_LogRecord::Error, element.Where() + ": an animation of the screen \"" + GetScreenName() +
-                                                     "\" is left out: " + error.what());
+        WriteFrameworkRecord(e_LogRecord::Error, LeftOut(element, GetScreenName(), error.what()));
     }
 }
 
@@ -208,9 +207,20 @@ ScreenAnimationList::Animations::const_iterator ScreenAnimationList::Find(const 
                         [&name](const RefCounterPtr<ScreenAnimation> & animation) { return animation->GetName() == name; });
 }
 
+std::string ScreenAnimationList::LeftOut(const XmlNode & element, const std::string & screenName,
+                                         const std::string & why)
+{
+    return element.Where() + ": an animation of the screen \"" + screenName + "\" is left out: " + why;
+}
+
+std::string ScreenAnimationList::NameTaken(const std::string & name)
+{
+    return "Animation with name '" + name + "' already exists.";
+}
+
 void ScreenAnimationList::ThrowNameTaken(const std::string & name)
 {
-    ExceptionStream() << "Animation with name '" << name << "' already exists." << ExceptionStreamEnd;
+    ExceptionStream() << NameTaken(name) << ExceptionStreamEnd;
 }
 
 } // namespace zyn

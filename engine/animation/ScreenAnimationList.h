@@ -48,6 +48,10 @@ public:
 
     // The child of root whose "ScreenName" is name.
     static bool FindSection(const XmlNode & root, const std::string & name, RefCounterPtr<XmlNode> & out);
+    // The error of an animation element of the screen's section that is not taken, for why.
+    static std::string LeftOut(const XmlNode & element, const std::string & screenName, const std::string & why);
+    // Why the second animation of a name is not taken.
+    static std::string NameTaken(const std::string & name);
 
 private:
     void Load();

@@ -55,15 +55,16 @@ const XmlSchema & EngineDataSchemas::SpriteAtlas()
 
 const XmlSchema & EngineDataSchemas::Texts()
 {
-    static const XmlSchema schema("*",
-                                  {E::Text("ALL"), E::Holder("*", {"ALL"}).Nesting().LeavesNamed("language").Unique()});
+    static const XmlSchema schema(
+        "*", {E::Text("ALL"), E::Holder("*", {"ALL"}).Nesting().LeavesNamed("language").Unique(e_XmlRepeat::InTurn)});
     return schema;
 }
 
 const XmlSchema & EngineDataSchemas::Vocabulary()
 {
     static const XmlSchema schema(
-        "*", {E::Text("ALL"), E::Holder("*", {"ALL"}).Nesting().LeavesNamed("language").Unique(true)});
+        "*",
+        {E::Text("ALL"), E::Holder("*", {"ALL"}).Nesting().LeavesNamed("language").Unique(e_XmlRepeat::LaterCounts)});
     return schema;
 }
 

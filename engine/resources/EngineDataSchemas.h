@@ -20,7 +20,8 @@ public:
     // xml/animations.xml: each screen's animations and their timelines.
     static const XmlSchema & ScreenAnimations();
     // A text document (xml/text_NAME.xml): keys of any name, nested as deep as wanted, whose
-    // texts are named by the languages of the game, or "ALL" for every language.
+    // texts are named by the languages of the game, or "ALL" for every language. A key or a
+    // group given twice is read in turn: the later text of a key counts.
     static const XmlSchema & Texts();
     // The object vocabulary (xml/text_objects.xml), a text document whose reader keeps the
     // last of a text id or a language given twice.

@@ -5,8 +5,6 @@
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 
-#include <set>
-
 namespace zyn {
 
 TextResource::TextResource(const std::string & languageId, const XmlNode & root)
@@ -21,13 +19,12 @@ void TextResource::EnumerateChildNodes(const std::string & languageId, const std
     if (depth > XmlFactory::c_MaxDepth) {
         ExceptionStream() << "Text resource nested too deeply at \"" << prefix << "\"." << ExceptionStreamEnd;
     }
-    // A key given twice keeps its first text, as the document's schema tells its maker.
-    std::set<std::string> read;
+    // Children are read in turn, so a key or a group given twice adds its texts and replaces
+    // those given already; the document's schema names the repeat to its maker. The language's
+    // own text ends the reading of its key: an "ALL" or a second text of the language after it
+    // is not read.
     for (RefCounterPtr<XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
         const std::string name = child->GetName();
-        if (!read.insert(name).second) {
-            continue;
-        }
         if (name == languageId) {
             m_Texts[prefix] = child->GetString();
             return;

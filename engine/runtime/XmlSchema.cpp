@@ -234,6 +234,20 @@ std::string At(const std::string & document, const TiXmlElement & node)
     return Line(document, node) + ": ";
 }
 
+// What the reader of the element makes of a child given twice, and whether it reads it.
+std::pair<const char *, bool> RepeatRead(const XmlSchemaElement & element, const TiXmlElement & child)
+{
+    const bool holdsElements = child.FirstChildElement() != nullptr;
+    const bool endsParent = !holdsElements && !element.leavesNamed.empty() && !NamesExactly(element, child.ValueStr());
+    if (element.repeat == e_XmlRepeat::InTurn && holdsElements) {
+        return {"both are read, the texts of this one replacing those given already.", true};
+    }
+    if (element.repeat == e_XmlRepeat::FirstCounts || (element.repeat == e_XmlRepeat::InTurn && endsParent)) {
+        return {"the first counts, this one is not read.", false};
+    }
+    return {"this one counts, the earlier one is not read.", false};
+}
+
 std::vector<std::string> AttributeNames(const std::vector<XmlSchemaAttribute> & attributes)
 {
     std::vector<std::string> names;
@@ -310,11 +324,11 @@ XmlSchemaElement XmlSchemaElement::ChildrenNamed(std::string kind) const
     return element;
 }
 
-XmlSchemaElement XmlSchemaElement::Unique(bool laterCounts) const
+XmlSchemaElement XmlSchemaElement::Unique(e_XmlRepeat repeat) const
 {
     XmlSchemaElement element = *this;
     element.unique = true;
-    element.laterCounts = laterCounts;
+    element.repeat = repeat;
     return element;
 }
 
@@ -523,11 +537,12 @@ void XmlSchema::CheckElement(const TiXmlElement & node, const XmlSchemaElement &
     for (const TiXmlElement * child = node.FirstChildElement(); child; child = child->NextSiblingElement()) {
         const auto key = keys.emplace(child->ValueStr(), child->Row());
         if (element.unique && !key.second) {
+            const std::pair<const char *, bool> read = RepeatRead(element, *child);
             walk.out.push_back(At(walk.document, *child) + child->ValueStr() + " of " + name +
-                               " is given already (line " + std::to_string(key.first->second) +
-                               (element.laterCounts ? "); this one counts, the earlier one is not read."
-                                                    : "); the first counts, this one is not read."));
-            continue;
+                               " is given already (line " + std::to_string(key.first->second) + "); " + read.first);
+            if (!read.second) {
+                continue;
+            }
         }
         const XmlSchemaElement * description = Describe(element, *child, walk);
         if (!description) {

@@ -29,6 +29,19 @@ enum class e_XmlText {
     Numbers,
 };
 
+// How the reader of an element whose children are keys reads a child given twice.
+enum class e_XmlRepeat {
+    // The first counts, a later one is not read.
+    FirstCounts,
+    // The later counts, the earlier one is not read.
+    LaterCounts,
+    // Each is read in turn, as a text document's keys and groups are: of a text, the later
+    // counts; a child that holds elements adds its texts, replacing those given already. A
+    // text named by a name of the element's leavesNamed kind (a language) ends the reading of
+    // its parent, so of two such the first counts.
+    InTurn,
+};
+
 // An attribute that a reader reads, and what its value holds.
 struct XmlSchemaAttribute {
     XmlSchemaAttribute(const char * name, e_XmlText value = e_XmlText::Any) : name(name), value(value) {}
@@ -69,9 +82,9 @@ struct XmlSchemaElement {
     XmlSchemaElement ReferringToEach(std::string kind) const;
     // The same element, its children named by names of the kind (see childrenNamed).
     XmlSchemaElement ChildrenNamed(std::string kind) const;
-    // The same element, each of its children named once (see unique); its reader keeps the
-    // first child of a name, or the last when laterCounts.
-    XmlSchemaElement Unique(bool laterCounts = false) const;
+    // The same element, each of its children named once (see unique); a child given twice is
+    // read as repeat says.
+    XmlSchemaElement Unique(e_XmlRepeat repeat = e_XmlRepeat::FirstCounts) const;
     // The same element, its reader's own words for what becomes of a text that does not
     // read (see outcome).
     XmlSchemaElement Outcome(std::string words) const;
@@ -112,10 +125,10 @@ struct XmlSchemaElement {
     // The names of its children that no entry names exactly (a table by box, say, beside its
     // "Default") must be names of this kind, checked as refersTo is.
     std::string childrenNamed;
-    // Its children are keys, each named once: a second child of a name is named, with the
-    // one that its reader keeps (the first, or the last when laterCounts).
+    // Its children are keys, each named once: a second child of a name is named, with what
+    // its reader makes of it (repeat).
     bool unique = false;
-    bool laterCounts = false;
+    e_XmlRepeat repeat = e_XmlRepeat::FirstCounts;
     // Where not null, the parser of the element's text (a place on the screen, say), which
     // its reader reads with it: false when the whole text does not read, which is named as
     // "not " and readsKind ("a place such as left 10, top 20").

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -124,6 +125,22 @@ TEST(BrimChooseBoxScreenTest, WithoutBoxesOnlyCloseWorks)
 
     screen.OnButtonClick(Object<zyn::TButton>(screen, "Close"));
     EXPECT_EQ(screen.GetModalResult().GetName(), "Back");
+}
+
+// A box whose picture is missing shows the crossed placeholder in its stead, which chooses the
+// box as its picture would, also in its middle, where the strokes of the cross meet.
+TEST(BrimChooseBoxScreenTest, TheCrossedPlaceholderOfAMissingPictureChoosesItsBox)
+{
+    zyn::test::ChooseBoxOptions options;
+    options.boxes = 1;
+    zyn::test::ChooseBoxScene scene(options);
+    std::filesystem::remove(scene.data.Path() + "/GameData/gfx/box0.png");
+    BrimChooseBoxScreen & screen = scene.Open();
+    scene.TakeCues();
+    scene.ClickAt(zyn::PointT<int>(350, 150));
+    EXPECT_FALSE(screen.IsScreenLoopRunning());
+    EXPECT_EQ(screen.GetModalResult().GetName(), "BoxSelect");
+    EXPECT_THAT(scene.TakeCues(), ::testing::ElementsAre("choose_menu"));
 }
 
 // Both choose screens are left only through their buttons: no key ends their loops or opens

@@ -23,10 +23,9 @@ namespace {
 // Copies the game and its data into argv[1], replaces in the data file argv[3] the first text
 // that the regular expression argv[4] matches by argv[5] (an empty expression: writes argv[5]
 // as a new data file argv[3]), writes argv[8] as a new data file argv[7] where argv[7] is not
-// empty, and plays the way into the mill and its first find. A run still going after argv[6]
-// seconds is killed. Writes "key value" lines
-// to result.txt (the game's exit status, whether each shot was taken) and the run's log to
-// log.txt.
+// empty, and plays the way into the mill and its first find, taking a shot of the boxes before it
+// chooses one. A run still going after argv[6] seconds is killed. Writes "key value" lines to
+// result.txt (the game's exit status, whether each shot was taken) and the run's log to log.txt.
 const char c_PlantingDriver[] = R"PY(
 import json, os, re, shutil, subprocess, sys
 folder, build, planted_file, pattern, replacement, guard, added_file, added_text = sys.argv[1:9]
@@ -56,7 +55,8 @@ def at(screen, name):
 steps = ['200 click ' + at('MainMenu', 'Play')]
 steps += ['%d key Backspace' % frame for frame in range(262, 270)]
 steps += ['270 text Tester', '285 click ' + at('NewPlayer', 'OK'), '390 click ' + at('TutorialQuestion', 'No'),
-          '490 click ' + at('ChooseBox', 'box_mill'), '600 click ' + at('ChooseLevel', 'mill'), '800 shot level',
+          '480 shot boxes', '490 click ' + at('ChooseBox', 'box_mill'), '600 click ' + at('ChooseLevel', 'mill'),
+          '800 shot level',
           '805 click ' + at('location_mill', 'cup'), '900 shot found']
 script = os.path.join(folder, 'steps.txt')
 open(script, 'w').write('\n'.join(steps) + '\n')
@@ -76,7 +76,7 @@ shutil.copy(log, os.path.join(folder, 'log.txt'))
 shots = os.path.join(folder, 'frames')
 with open(os.path.join(folder, 'result.txt'), 'w') as result:
     result.write('status %s\n' % status)
-    for shot in ('level', 'found'):
+    for shot in ('boxes', 'level', 'found'):
         taken = os.path.exists(os.path.join(shots, shot + '.txt'))
         result.write('%s %s\n' % (shot, open(os.path.join(shots, shot + '.txt')).read().count('\n') if taken else -1))
 )PY";
@@ -98,6 +98,8 @@ struct Planted {
     // Whether the game plays on to the last step; else it ends with an error, which the line
     // of the log is, and no crash.
     bool playsOn = true;
+    // Where not null, a text that the boxes show.
+    const char * boxesShow = nullptr;
     // A data file added beside the planted one (an effect file that it names), and its text.
     const char * addedFile = "";
     const char * addedText = "";
@@ -137,6 +139,10 @@ TEST_P(PlantedDataMistakeTest, IsNamedWithItsLineAndTheGamePlaysOn)
         EXPECT_NE(test::ReadFileBytes(folder / "run/frames/found.txt").find("1 / 10"), std::string::npos)
             << "the first object of the mill's list was not found";
     }
+    if (planted.boxesShow) {
+        EXPECT_NE(test::ReadFileBytes(folder / "run/frames/boxes.txt").find(planted.boxesShow), std::string::npos)
+            << test::ReadFileBytes(folder / "run/frames/boxes.txt");
+    }
     const std::size_t fault = log.find(planted.fault);
     ASSERT_NE(fault, std::string::npos) << log.substr(0, 20000);
     const std::size_t start = log.rfind('\n', fault) + 1;
@@ -155,6 +161,13 @@ const Planted c_Planted[] = {
     {"FixedModeWithTheLetterO", "xml/framework.xml", "<FixedModes>800x600</FixedModes>",
      "<FixedModes>800x6OO</FixedModes>", "xml/framework.xml, line 11: FixedModes holds '800x6OO'",
      "none smaller than 320x240; it is not read.", false},
+    {"BoxNamesAppended", "xml/text_project.xml", "</Texts>",
+     "<BoxNames><box_mill><EN>The appended mill</EN></box_mill></BoxNames></Texts>", "xml/text_project.xml, line ",
+     "BoxNames of Texts is given already (line ", true, true, "The appended mill"},
+    {"PopInNamedTwice", "xml/animations.xml", "(<Animation>\\s*<Name>PopIn</Name>.*?</Animation>)", "\\1\\1",
+     "xml/animations.xml, line ",
+     "\"development/Screens/PopupTransition\" is left out: Animation with name 'PopIn' already exists. The one "
+     "taken is at xml/animations.xml, line "},
     {"WorldOfWidthZero", "xml/framework.xml", "<Width>800</Width>", "<Width>0</Width>",
      "xml/framework.xml, line 19: Width holds '0'", "which is not a number from 1 to 100000; it is not read.", false},
 };
@@ -169,8 +182,7 @@ const Planted c_Costly[] = {
      "<Quads>\n  <Image>\n    <Source>gfx/boxes/box_mill</Source>\n    <Atlas>sheet</Atlas>\n"
      "    <PackedRects>200 200 1 (0 1 (0 0 0 200 0 200))</PackedRects>\n  </Image>\n</Quads>\n",
      "gfx_packed_PC/quads.xml, line 2: Image gfx/boxes/box_mill",
-     "is packed into the atlas gfx_packed_PC/sheet000, which is missing; the picture shows as a crossed placeholder.",
-     false},
+     "is packed into the atlas gfx_packed_PC/sheet000, which is missing; the picture shows as a crossed placeholder."},
     {"PackedRectsCutShort", "gfx_packed_PC/quads.xml", "",
      "<Quads>\n  <Image>\n    <Source>gfx/boxes/box_mill</Source>\n    <Atlas>sheet</Atlas>\n"
      "    <PackedRects>200 200 1 (0 1 (0 0 0 2</PackedRects>\n  </Image>\n</Quads>\n",
@@ -227,7 +239,7 @@ const Planted c_OutOfLimits[] = {
     // never die: the file is refused, named with its line.
     {"ParticlesOfAMillionUnits", "xml/project.xml", "fx/found.pyro", "fx/huge.ptc",
      "The particle effects file 'fx/huge.ptc' is refused, line 3",
-     "'size' needs 2 numbers, each a number from 0 to 4096; it has no emitters.", true, false, "fx/huge.ptc",
+     "'size' needs 2 numbers, each a number from 0 to 4096; it has no emitters.", true, false, nullptr, "fx/huge.ptc",
      "PTC 1\nemitter huge\n  size 1e9 1e9\n  life 1e9 1e9\nend\n"},
 };
 

@@ -4,6 +4,8 @@
 #include "engine/resources/DataResourceLoader.h"
 #include "engine/runtime/FrameworkLog.h"
 
+#include <algorithm>
+
 namespace zyn {
 namespace {
 
@@ -48,6 +50,18 @@ bool ImageResourceLoader::LoadImageEx(const ResourceLocator & locator, RefCounte
     ImageLoader::Instance().LoadImageFromStream(*stream, *image);
     out = image;
     return true;
+}
+
+bool ImageResourceLoader::IsPlaceholderImage(const Image & image)
+{
+    if (image.GetPixelType() != e_PixelType::Luminance || image.GetWidth() != c_PlaceholderSize ||
+        image.GetHeight() != c_PlaceholderSize) {
+        return false;
+    }
+    RefCounterPtr<Image> placeholder;
+    CreatePlaceholderImage(placeholder);
+    return std::equal(placeholder->GetPixels(), placeholder->GetPixels() + c_PlaceholderSize * c_PlaceholderSize,
+                      image.GetPixels());
 }
 
 void ImageResourceLoader::CreatePlaceholderImage(RefCounterPtr<Image> & out)

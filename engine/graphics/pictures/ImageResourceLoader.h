@@ -20,6 +20,8 @@ public:
     void LoadImageW(const ResourceLocator & locator, RefCounterPtr<Image> & out, bool * absent = nullptr);
     // False, with out unchanged, when the image does not exist.
     bool LoadImageEx(const ResourceLocator & locator, RefCounterPtr<Image> & out);
+    // Whether the image is the placeholder (or the same pixels).
+    static bool IsPlaceholderImage(const Image & image);
 
 private:
     static void CreatePlaceholderImage(RefCounterPtr<Image> & out);

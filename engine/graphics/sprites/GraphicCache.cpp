@@ -32,6 +32,18 @@ bool IsWholePicture(const GraphicCache::TextureKey & key)
     return key.rect == RectT<int>();
 }
 
+// The opaque pixels of the key's texture. The placeholder of a missing picture stands for a
+// picture whose shape is unknown: it is opaque wherever it is drawn, so that a click on it
+// reaches what it stands for (a box to choose, say), not only the pixels between its strokes.
+RefCounterPtr<TextureMask> MaskOf(Image & picture, const GraphicCache::TextureKey & key)
+{
+    // A luminance picture is opaque where it is black, which a new one is throughout.
+    const RefCounterPtr<Image> shape = ImageResourceLoader::IsPlaceholderImage(picture)
+                                           ? new Image(picture.GetWidth(), picture.GetHeight(), e_PixelType::Luminance)
+                                           : &picture;
+    return IsWholePicture(key) ? new TextureMask(*shape, key.frameCount) : new TextureMask(*shape, key.rect);
+}
+
 } // namespace
 
 bool GraphicCache::TextureKey::operator<(const TextureKey & other) const
@@ -103,11 +115,16 @@ RefCounterPtr<Texture> GraphicCache::CreateKeyedTexture(const TextureKey & key, 
         if (!picture) {
             return RefCounterPtr<Texture>();
         }
+        const int traits = ImageResourceLoader::IsPlaceholderImage(*picture) ? key.traits & ~c_TextureWithOpaqueMask
+                                                                               : key.traits;
         GraphicFactory & factory = m_pRenderer->GetGraphicFactory();
         if (IsWholePicture(key)) {
-            factory.CreateTexture(key.traits, *picture, key.frameCount, entry);
+            factory.CreateTexture(traits, *picture, key.frameCount, entry);
         } else {
-            factory.CreateTexture(key.traits, *picture, key.rect, entry);
+            factory.CreateTexture(traits, *picture, key.rect, entry);
+        }
+        if (traits != key.traits) {
+            entry->SetOpaqueMask(*MaskOf(*picture, key));
         }
         m_EmptyEntriesLeft = emptyBefore;
     }
@@ -127,11 +144,7 @@ void GraphicCache::AddMissingMask(const TextureKey & key, Texture & texture, Ref
     if (!picture) {
         return;
     }
-    if (IsWholePicture(key)) {
-        texture.SetOpaqueMask(*new TextureMask(*picture, key.frameCount));
-    } else {
-        texture.SetOpaqueMask(*new TextureMask(*picture, key.rect));
-    }
+    texture.SetOpaqueMask(*MaskOf(*picture, key));
 }
 
 void GraphicCache::CreateTexture(int traits, const ResourceLocator & locator, unsigned frameCount,

@@ -203,9 +203,14 @@ bool PackedSprite::OpaqueMask::IsMaskPixel(const PointT<int> & point) const
             RectT<int> area;
             RectT<float> coords;
             m_pSprite->CutRect(r, *entry.texture, area, coords);
-            if (area.Contains(point)) {
-                return mask->IsOpaque(0, PointT<int>(r.left + point.x - r.x, r.top + point.y - r.y));
+            if (!area.Contains(point)) {
+                continue;
             }
+            const PointT<int> atlasPoint(r.left + point.x - r.x, r.top + point.y - r.y);
+            // An atlas smaller than its rectangles (the placeholder of a missing one) has no
+            // pixel there to tell: the rectangle is hit where it is drawn.
+            return atlasPoint.x >= mask->GetWidth() || atlasPoint.y >= mask->GetHeight() ||
+                   mask->IsOpaque(0, atlasPoint);
         }
     }
     return false;

@@ -301,5 +301,25 @@ TEST_F(ScreenAnimationListTest, TheExtraLoaderReadsTimelinesOfANamedSection)
     EXPECT_FALSE(loader.CreateCacheAnimation("None", *sprite, nullptr, timeline, e_ValueTerm::Term1));
 }
 
+// A section's second animation of a name is named with both lines and left out: the first is
+// the one played.
+TEST_F(ScreenAnimationListTest, TheExtraLoaderNamesAnAnimationNamedTwiceAndTakesTheFirst)
+{
+    WriteAnimations(test::AnimationElement("Slide", "A", test::SlideFadeTimeline()) +
+                    test::AnimationElement("Slide", "A", ""));
+    ResourceLoader::Instance().ClearCache();
+    test::LogCapture log;
+    ScreenAnimationExtraLoader loader("screens/Anim");
+    EXPECT_THAT(log.Texts(e_LogRecord::Warning),
+                ::testing::Contains("xml/animations.xml, line 1: an animation of the screen \"screens/Anim\" is left "
+                                    "out: Animation with name 'Slide' already exists. The one taken is at "
+                                    "xml/animations.xml, line 1."));
+    RefCounterPtr<test::BoxGraphic> box = new test::BoxGraphic(10, 10);
+    RefCounterPtr<TimelineSpriteCapableGraphic> sprite = new TimelineSpriteCapableGraphic(*box, nullptr);
+    RefCounterPtr<TimelineAnimation> timeline;
+    ASSERT_TRUE(loader.CreateAnimation("Slide", *sprite, nullptr, timeline, e_ValueTerm::Term1));
+    EXPECT_GT(KeyFrameCount(*timeline), 1u);
+}
+
 } // namespace
 } // namespace zyn

@@ -2,6 +2,7 @@
 #include "engine/graphics/sprites/GraphicCache.h"
 #include "engine/graphics/sprites/ImageTilesLoaderFromCache.h"
 #include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/textures/TextureMask.h"
 #include "engine/graphics/textures/TextureTraits.h"
 #include "engine/resources/Locale.h"
 #include "engine/resources/ResourceLoader.h"
@@ -117,6 +118,20 @@ TEST_F(GraphicCacheTest, MissingPicturesGiveThePlaceholderOrNothing)
     ASSERT_TRUE(image);
     EXPECT_TRUE(m_Cache.GetCachedTexture(0, "gfx/none", 1u, found));
     EXPECT_EQ(found, placeholder);
+
+    // The placeholder stands for a picture of unknown shape: its mask is opaque throughout, the
+    // strokes of its cross and their meeting in the middle included, whether the texture is
+    // made with the mask or given it later.
+    const RefCounterPtr<Texture> masked = m_Cache.CreateTextureEx(c_TextureWithOpaqueMask, "gfx/nothing", nullptr, 1u,
+                                                                  true);
+    m_Cache.CreateTexture(c_TextureWithOpaqueMask, "gfx/none", 1u, found);
+    for (const Texture * texture : {masked.Get(), placeholder.Get()}) {
+        ASSERT_NE(texture->GetOpaqueMask(), nullptr);
+        for (const PointT<int> & point :
+             {PointT<int>(0, 0), PointT<int>(50, 50), PointT<int>(30, 20), PointT<int>(99, 1)}) {
+            EXPECT_TRUE(texture->GetOpaqueMask()->IsOpaque(0, point)) << point.x << ", " << point.y;
+        }
+    }
 
     // A texture stored from outside replaces the entry.
     RefCounterPtr<Texture> made;

@@ -160,6 +160,13 @@ TEST_F(PackedSpriteTest, TheMaskReadsTheAtlasPixelsUnderEachRectangle)
     EXPECT_TRUE(mask->IsMaskPixel(PointT<int>(150, 5)));
     EXPECT_FALSE(mask->IsMaskPixel(PointT<int>(250, 5)));
     EXPECT_TRUE(Make("10 10 0")->GetOpaqueMask(mask));
+
+    // A rectangle that reaches beyond its atlas (a placeholder in the stead of a missing one)
+    // is hit where the atlas has no pixel to tell.
+    ASSERT_TRUE(Make("300 300 1 (0 1 (0 0 0 300 0 300 1))", c_TextureWithOpaqueMask)->GetOpaqueMask(mask));
+    EXPECT_FALSE(mask->IsMaskPixel(PointT<int>(200, 10)));
+    EXPECT_TRUE(mask->IsMaskPixel(PointT<int>(280, 10)));
+    EXPECT_TRUE(mask->IsMaskPixel(PointT<int>(200, 280)));
 }
 
 TEST_F(PackedSpriteTest, BlendSourcesCrossFadeTwoPackedPictures)

@@ -303,8 +303,14 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
          "xml/text_levels.xml, line 5: the element SerachTask1 of HOTask is not known; did you mean SearchTask1? It "
          "is not read."},
         {"a text key given twice", c_Texts, "<Empty />", "<Pause><EN>Halt</EN></Pause>",
-         "xml/text_project.xml, line 8: Pause of Popups is given already (line 3); the first counts, this one is not "
-         "read."},
+         "xml/text_project.xml, line 8: Pause of Popups is given already (line 3); both are read, the texts of this "
+         "one replacing those given already."},
+        {"a group of texts given twice", c_Texts, "</Popups>", "</Popups><Popups><Empty /></Popups>",
+         "xml/text_project.xml, line 9: Popups of Texts is given already (line 2); both are read, the texts of this "
+         "one replacing those given already."},
+        {"an ALL given twice", c_Texts, "<DE>Pause</DE>", "<ALL>y</ALL>",
+         "xml/text_project.xml, line 6: ALL of Pause is given already (line 5); this one counts, the earlier one is "
+         "not read."},
         {"a language given twice", c_Texts, "<ALL>x</ALL>", "<EN>Halt</EN>",
          "xml/text_project.xml, line 6: EN of Pause is given already (line 4); the first counts, this one is not "
          "read."},

@@ -24,11 +24,13 @@ namespace {
 using zyn::RefCounterPtr;
 using zyn::test::RemarkText;
 
+// The remarks, and after them a second block "Remarks" of the project texts, as a game maker
+// appends one for a new place.
 std::string Texts()
 {
     return RemarkText("hello", "Hello there") + RemarkText("apple_singular", "One apple") +
            RemarkText("apple_plural", "Many apples") + RemarkText("count", "You have {coins} coins and {keys} keys") +
-           RemarkText("empty", "");
+           RemarkText("empty", "") + "</Remarks><Remarks>" + RemarkText("kitchen_hello", "Welcome to the kitchen");
 }
 
 class RemarkTest : public ::testing::Test {
@@ -170,6 +172,16 @@ TEST_F(RemarkTest, MacrosChooseTheFormAndFillTheText)
     EXPECT_EQ(scene.recording->shown.size(), before);
     Show(*remark, "nowhere");
     EXPECT_EQ(scene.recording->LastText(), "?Remarks/nowhere?");
+}
+
+// The remarks of an appended block are said beside those of the first.
+TEST_F(RemarkTest, ARemarkOfAnAppendedBlockIsSaid)
+{
+    const RefCounterPtr<Remark> remark = scene.MakeRecordedRemark();
+    Show(*remark, "kitchen_hello");
+    EXPECT_EQ(scene.recording->LastText(), "Welcome to the kitchen");
+    Show(*remark, "hello");
+    EXPECT_EQ(scene.recording->LastText(), "Hello there");
 }
 
 // Over a locked remark of priority 1: an unlocked one of priority 1 is refused; a locked one
