@@ -828,9 +828,8 @@ def game_ui(data):
 
 PANEL_TOP = 500
 # The panel's three bars, of the expert time, the starred object and the frenzy, one under the
-# other beside the texts, by their left and top in the panel: high enough that a tutorial's
-# arrow ends well inside them.
-PANEL_BAR = (200, 20)
+# other beside the texts, by their left and top in the panel.
+PANEL_BAR = (200, 16)
 BAR_PLACES = {"TimeProgressBarFull": (180, 4), "SpecialSearchProgress": (180, 28), "FrenzyProgress": (180, 52)}
 # The tools row: eight slots from the panel's middle to its right edge.
 TOOLS_LEFT = 390
@@ -960,8 +959,8 @@ def pause_popups(data):
 
 # The tool popup and its buttons, which are high enough that the arrows of the tutorials of Buy
 # and Use end well inside them.
-TOOL_POPUP = (320, 224)
-TOOL_POPUP_BUTTON = (96, 56)
+TOOL_POPUP = (320, 232)
+TOOL_POPUP_BUTTON = (96, 64)
 # The largest backdrop a tooltip has: room for a line of 40 letters.
 TOOLTIP_MOST = (420, 48)
 
@@ -1005,11 +1004,11 @@ TUTORIAL_ARROW_WIDTH = 20
 # Where each arrow ends, from the side or corner of the popup that faces the target (the
 # anchor, which the game puts at a fixed offset from the centre of what the tip explains): the
 # tools' buttons and the tool popup's Use lie 40 to 45 right and 45 below a lower right corner;
-# the panel's bars (20 high), the list and the tool popup's Buy (56 high) 20 to 60 below a lower
+# the panel's bars (16 high), the list and the tool popup's Buy (64 high) 16 to 45 below a lower
 # left one, Buy 45 to its left; the mode slider 20 right and 65 below the bottom's middle; a
 # box from 40 above the top's middle. Each arrow runs from its side of the stem, or from the
 # popup's edge, to that point, so that a player who clicks where it ends clicks the control.
-TUTORIAL_ARROW_ENDS = {"PP": (40, 45), "MP": (-40, 25), "0P": (20, 65), "0M": (0, -60)}
+TUTORIAL_ARROW_ENDS = {"PP": (40, 45), "MP": (-40, 19), "0P": (20, 65), "0M": (0, -60)}
 # Where each of those arrows starts, from the same anchor: down the stem at the body's corner
 # or middle, or up from the top edge.
 TUTORIAL_ARROW_STARTS = {"PP": (-10, -TUTORIAL_STEM), "MP": (10, -TUTORIAL_STEM), "0P": (0, -TUTORIAL_STEM),
