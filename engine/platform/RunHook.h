@@ -93,8 +93,9 @@ public:
     // the picture that could not be written.
     void OnFramePresented(unsigned windowId, const FrameReader & reader);
     // A text was drawn for the frame being made. The picture of a "shot NAME" line has beside
-    // it "NAME.txt", the frame's texts one a line in the order they were drawn, so that a test
-    // can read what a screen said, and "NAME.layout", where each of them was drawn.
+    // it "NAME.txt", the frame's texts one a line in the order they were drawn, as the player
+    // reads them (macros such as the player's name filled in), so that a test can read what a
+    // screen said, and "NAME.layout", where each of them was drawn.
     void NoteText(const DrawnText & text) { m_Texts.push_back(text); }
 
 private:

@@ -11,7 +11,10 @@ namespace {
 
 bool IsCallerReady(const TutorialPopup & templatePopup, const zyn::Screen * caller)
 {
-    return !caller || (!TutorialPopup::MustWait(templatePopup) && caller->IsActive());
+    if (!caller) {
+        return TutorialPopup::CanOpen(templatePopup);
+    }
+    return !TutorialPopup::MustWait(templatePopup) && caller->IsActive();
 }
 
 } // namespace

@@ -32,7 +32,13 @@ bool TutorialPopup::s_Showing = false;
 
 bool TutorialPopup::MustWait(const TutorialPopup & templatePopup)
 {
-    return s_Showing || templatePopup.GetContext().GetWindow().GetMouseInput().IsAnyMouseButtonDown();
+    return s_Showing || templatePopup.GetContext().GetWindow().GetMouseInput().IsAnyMouseButtonDown() ||
+           !CanOpen(templatePopup);
+}
+
+bool TutorialPopup::CanOpen(const TutorialPopup & templatePopup)
+{
+    return templatePopup.GetContext().IsGameLoopRunning();
 }
 
 TutorialPopup::TutorialPopup(zyn::GameContext & context, zyn::ProgressInfo progress, const zyn::XmlPath & path)

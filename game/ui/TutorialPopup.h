@@ -27,10 +27,13 @@ class TutorialPopup : public zyn::MessageScreen {
 public:
     // Process-wide: true while a tutorial popup's loop runs, so that no other tutorial starts.
     static bool s_Showing;
-    // Whether a new tutorial must wait: one is showing, or a press of the player's is still
-    // held (a tip that opened now would take its release, and the click, which a closing tip
-    // may have handed on to the screens below, would not count).
+    // Whether a new tutorial must wait: one is showing, a press of the player's is still held
+    // (a tip that opened now would take its release, and the click, which a closing tip may
+    // have handed on to the screens below, would not count), or it cannot open at all.
     static bool MustWait(const TutorialPopup & templatePopup);
+    // Whether a tutorial can open: not while the game is closing, when its popup's loop would
+    // never run and the player would never see it, though its flag would say so.
+    static bool CanOpen(const TutorialPopup & templatePopup);
 
     // The template, read from the description at path.
     TutorialPopup(zyn::GameContext & context, zyn::ProgressInfo progress, const zyn::XmlPath & path);

@@ -33,6 +33,7 @@
 #include <initializer_list>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <regex>
@@ -170,6 +171,66 @@ long PixelsOfColour(const std::string & picture, const std::string & colour, con
         test::QuoteForShell(colour) + " -fill white -opaque " + test::QuoteForShell(colour) +
         " -format '%[fx:round(mean*w*h)]' info:");
     return std::atol(count.c_str());
+}
+
+// A point of the window.
+struct WindowPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Where a tip's arrow ends in a frame: the pixels of the arrows' colour (within 1 %, which
+// leaves out the stars' gold) make patches, the largest of which is the arrow; its point is
+// its lowest row (its highest for an arrow that points up), at the middle of that row. Nothing
+// when the frame shows no arrow.
+std::optional<WindowPoint> ArrowEnd(const std::string & picture, bool up)
+{
+    std::istringstream listed(test::StandardOutput(
+        "convert " + test::QuoteForShell(picture) + " -alpha off -fuzz 1% -fill black +opaque 'rgb(250,200,0)' "
+        "-transparent black sparse-color:-"));
+    std::set<std::pair<int, int>> pixels;
+    for (std::string pixel; listed >> pixel;) {
+        int x = 0;
+        int y = 0;
+        if (std::sscanf(pixel.c_str(), "%d,%d,", &x, &y) == 2) {
+            pixels.insert({x, y});
+        }
+    }
+    std::vector<std::pair<int, int>> arrow;
+    while (!pixels.empty()) {
+        std::vector<std::pair<int, int>> patch = {*pixels.begin()};
+        pixels.erase(pixels.begin());
+        for (std::size_t next = 0; next < patch.size(); ++next) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const auto found = pixels.find({patch[next].first + dx, patch[next].second + dy});
+                    if (found != pixels.end()) {
+                        patch.push_back(*found);
+                        pixels.erase(found);
+                    }
+                }
+            }
+        }
+        if (patch.size() > arrow.size()) {
+            arrow = std::move(patch);
+        }
+    }
+    if (arrow.empty()) {
+        return std::nullopt;
+    }
+    int end = arrow.front().second;
+    for (const auto & pixel : arrow) {
+        end = up ? std::min(end, pixel.second) : std::max(end, pixel.second);
+    }
+    double sum = 0.0;
+    int count = 0;
+    for (const auto & pixel : arrow) {
+        if (pixel.second == end) {
+            sum += pixel.first + 0.5;
+            ++count;
+        }
+    }
+    return WindowPoint{sum / count, end + 0.5};
 }
 
 // The part of a picture that a layout's rectangle covers, its edges rounded outwards.
@@ -1850,7 +1911,9 @@ struct ScreenWords {
 };
 
 const std::vector<ScreenWords> c_ScreenWords = {
-    {"menu", {"Play", "Settings", "Change player", "Quit"}, {"Spielen", "Einstellungen", "Spieler wechseln", "Beenden"}},
+    // Before a player is chosen the greeting names the stand-in player.
+    {"menu", {"Welcome, Player!", "Play", "Settings", "Change player", "Quit"},
+     {"Willkommen, Spieler!", "Spielen", "Einstellungen", "Spieler wechseln", "Beenden"}},
     {"language", {"OK"}, {"OK"}},
     {"settings", {"Full screen", "Sound volume", "Language", "Cancel"}, {"Vollbild", "Lautstärke", "Sprache", "Abbruch"}},
     {"credits", {"Made with Velmocore", "Close"}, {"Gemacht mit Velmocore", "Schließen"}},
@@ -2596,7 +2659,7 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
     const bool german = std::string(GetParam()) == "DE";
     const std::map<std::string, std::string> positions = ReadPositions();
     // The language is chosen first, so that every screen after the settings speaks it.
-    std::string steps = "205 click MainMenu/Settings\n300 click Settings/Language\n";
+    std::string steps = "195 shot menu-first\n205 click MainMenu/Settings\n300 click Settings/Language\n";
     if (german) {
         steps += "350 click LanguagePopup/Forward\n";
     }
@@ -2649,9 +2712,14 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
         }
     }
     // Every text of every screen the walk saw stands inside its box and inside the window, and
-    // none runs into another: the credits too, whose lines roll through their panel.
+    // none runs into another: the credits too, whose lines roll through their panel. No frame
+    // shows a macro where the player's name belongs, the menu's first one neither.
     std::size_t layouts = 0;
     for (const auto & entry : std::filesystem::directory_iterator(run.Folder() / "frames")) {
+        if (entry.path().extension() == ".txt") {
+            EXPECT_EQ(test::ReadWholeFile(entry.path().string()).find("{PlayerName}"), std::string::npos)
+                << entry.path().stem().string();
+        }
         if (entry.path().extension() == ".layout") {
             ++layouts;
             EXPECT_THAT(test::DrawnTextFaults(test::ReadWholeFile(entry.path().string())), ::testing::IsEmpty())
@@ -2802,7 +2870,7 @@ TEST_P(BrimlockLongNameTest, ALongNameStaysInsideEveryBoxThatShowsIt)
         EXPECT_THAT(test::DrawnTextFaults(layoutOf(shot)), ::testing::IsEmpty()) << shot;
     }
     // The greeting's one line: its ink no higher than a line of the list's names.
-    const std::vector<DrawnText> greeting = TextsHolding(layoutOf("greeting"), "{PlayerName}");
+    const std::vector<DrawnText> greeting = TextsHolding(layoutOf("greeting"), ", WWW");
     const std::vector<DrawnText> ann = TextsBeginningWith(layoutOf("players"), "Ann");
     ASSERT_EQ(greeting.size(), 1u) << layoutOf("greeting");
     ASSERT_EQ(ann.size(), 1u) << layoutOf("players");
@@ -2822,14 +2890,21 @@ TEST_P(BrimlockLongNameTest, ALongNameStaysInsideEveryBoxThatShowsIt)
 
 INSTANTIATE_TEST_SUITE_P(Languages, BrimlockLongNameTest, ::testing::Values("EN", "DE"));
 
-// A level of the tutorial walk: its listed objects in the order the player finds them, the
-// starred object and what the player does first there (a click in the level's own way in, or
-// none), and the tips that the level shows during its search, in their order.
+// A step of the tutorial walk: a click ("Screen/Name", or "at X Y") the gap frames after the
+// one before.
+struct WalkStep {
+    const char * target;
+    long gap;
+};
+
+// A level of the tutorial walk: what the player does first there, its listed objects in the
+// order the player finds them (a step of another screen, such as a tool, in their place), the
+// starred object, and the tips that the level shows during its search, in their order.
 struct WalkLevel {
     const char * name;
+    std::vector<WalkStep> first;
     std::vector<const char *> objects;
     const char * starred;
-    const char * first;
     std::vector<const char *> tips;
 };
 
@@ -2848,10 +2923,15 @@ public:
     // "Screen/Name" or "at X Y", the gap frames after the last click.
     void Click(const std::string & target, const std::string & stage, long gap)
     {
+        Look(stage, gap);
+        m_Steps += std::to_string(m_Frame) + (target.compare(0, 3, "at ") == 0 ? " " : " click ") + target + "\n";
+    }
+    // Only a shot, the gap frames after the last step.
+    void Look(const std::string & stage, long gap)
+    {
         m_Frame += gap;
         const std::string shot = "walk-" + std::to_string(m_Frame);
-        m_Steps += std::to_string(m_Frame - 5) + " shot " + shot + "\n" + std::to_string(m_Frame) +
-                   (target.compare(0, 3, "at ") == 0 ? " " : " click ") + target + "\n";
+        m_Steps += std::to_string(m_Frame - 5) + " shot " + shot + "\n";
         m_Shots.push_back({shot, stage});
     }
     const std::string & Steps() const { return m_Steps; }
@@ -2866,22 +2946,54 @@ private:
 
 // The levels of the demonstration game in the order a new player meets them. The tips tell of
 // the list, the stars, the expert time and the frenzy at the first level's start, and of the
-// starred object once it is starred (the honey, found as that tip asks); the attic's starred
-// palette brings the tip of the tools for it, the dark garden the lantern's, which the player
-// lights; the tools' tip comes once the game has run a while. The player clicks what can be
-// seen: the mill's bell, under the expert time's tip, comes later.
+// starred object once it is starred (the honey, found as that tip asks); the player sweeps the
+// mill's last objects away with the broom. In the attic, with coins enough and no broom left,
+// the player waits: the tools' tip comes once the game has run a while, and the player uses
+// the hint it points at; then the broom's buy button is pointed at, which the player clicks,
+// then in its popup Buy, which the player clicks, and Use, after which the player closes the
+// popup; the attic's starred palette brings the tip of the tools for it. The dark garden brings
+// the lantern's tip, which the player lights. In the cabin the player finds nothing for a
+// while, and the hint is pointed at. The player clicks what can be seen: the mill's bell, under
+// the expert time's tip, comes later.
 const std::vector<WalkLevel> c_WalkLevels = {
-    {"mill", {"cup", "key", "hat", "book", "bell", "scissors", "clock", "glasses", "thread", "ring"}, "honey", nullptr,
+    {"mill", {}, {"cup", "key", "hat", "book", "bell", "scissors", "clock", "GameUI/tool_5"}, "honey",
      {"tutorial_firstlevel", "tutorial_stars", "tutorial_experttime", "tutorial_frenzy", "tutorial_starobject"}},
-    {"attic", {"hourglass", "teddy", "mirror", "violin", "scroll", "latchkey", "socks", "doll"}, "palette", "at 300 228",
-     {"tutorial_starobject_tools"}},
-    {"garden", {"mushroom", "snail", "owl", "sunflower", "frog", "pear", "hedgehog", "ladybird", "gloves"}, "butterfly",
-     "GameUI/tool_8", {"tutorial_lantern", "tutorial_tools"}},
-    {"harbour", {"anchor", "fish", "shell", "flag", "boot", "crab", "compass_1", "compass_2", "compass_3", "rod", "octopus"},
-     "parrot", nullptr, {}},
-    {"cabin", {"kite", "balloon", "sunglasses", "banana", "cheese", "donut", "watch", "phone", "chair"}, "map", nullptr, {}},
-    {"lighthouse", {"lobster", "dolphin", "turtle", "duck", "goldfish", "parasol", "volleyball", "melon"}, "flamingo",
-     nullptr, {}},
+    {"attic",
+     {{"at 300 228", 100}, {"GameUI/tool_1", 870}, {"GameUI/tool_5_buy", 300}, {"ToolIngame/Buy", 100},
+      {"ToolIngame/Close", 60}},
+     {"hourglass", "teddy", "mirror", "violin", "scroll", "latchkey", "socks", "doll"}, "palette",
+     {"tutorial_tools", "tutorial_buytool1", "tutorial_buytool2", "tutorial_usetool", "tutorial_starobject_tools"}},
+    {"garden", {{"GameUI/tool_8", 100}}, {"mushroom", "snail", "owl", "sunflower", "frog", "pear", "hedgehog", "ladybird", "gloves"},
+     "butterfly", {"tutorial_lantern"}},
+    {"harbour", {}, {"anchor", "fish", "shell", "flag", "boot", "crab", "compass_1", "compass_2", "compass_3", "rod", "octopus"},
+     "parrot", {}},
+    {"cabin", {{"GameUI/tool_1", 1000}}, {"kite", "balloon", "sunglasses", "banana", "cheese", "donut", "watch", "phone", "chair"},
+     "map", {"tutorial_magnifier"}},
+    {"lighthouse", {}, {"lobster", "dolphin", "turtle", "duck", "goldfish", "parasol", "volleyball", "melon"}, "flamingo", {}},
+};
+
+// Each tip that points, the control its arrow must end on ("Screen/Name" of the generator's
+// rectangles), and whether it points up at it rather than down.
+struct TipTarget {
+    const char * control;
+    bool up;
+};
+
+const std::map<std::string, TipTarget> c_TipTargets = {
+    {"tutorial_boxesfull", {"ChooseBox/box_mill", true}},
+    {"tutorial_picturemodeunlocked", {"ChooseLevel/Slider", false}},
+    {"tutorial_chooselevel", {"ChooseLevel/Slider", false}},
+    {"tutorial_firstlevel", {"GameUI/WordList", false}},
+    {"tutorial_experttime", {"GameUI/TimeProgressBarFull", false}},
+    {"tutorial_frenzy", {"GameUI/FrenzyProgress", false}},
+    {"tutorial_starobject", {"GameUI/SpecialSearchProgress", false}},
+    {"tutorial_starobject_tools", {"GameUI/tool_1", false}},
+    {"tutorial_tools", {"GameUI/tool_1", false}},
+    {"tutorial_magnifier", {"GameUI/tool_1", false}},
+    {"tutorial_lantern", {"GameUI/tool_8", false}},
+    {"tutorial_buytool1", {"GameUI/tool_5_buy", false}},
+    {"tutorial_buytool2", {"ToolIngame/Buy", false}},
+    {"tutorial_usetool", {"ToolIngame/Use", false}},
 };
 
 // The tutorial walk in a language, through a renderer, over the first levels of the game.
@@ -2897,43 +3009,20 @@ void PrintTo(const TipWalkCase & walk, std::ostream * out)
     *out << walk.name;
 }
 
-class BrimlockTipWalkTest : public ::testing::TestWithParam<TipWalkCase> {};
-
-// A new player with the tutorial on does what each tip says: a click on the box, on the level,
-// on the next object of the list for the tips of the search (each closes on that click, which
-// counts), on the starred object for its tip; then through the awards to the next level, in
-// the second box's too. Every tip of each level stands during its search, in the order the
-// level shows them, and none shows from a level's end until the player leaves it: over the
-// awards and the solved level there is nothing left to explain.
-TEST_P(BrimlockTipWalkTest, EveryTipOfALevelShowsDuringItsSearchInOrder)
+// The steps of the walk through its levels, from a click into the first one.
+void WalkTheLevels(TipWalk & walk, std::size_t levels)
 {
-    const TipWalkCase walkCase = GetParam();
-    const std::map<std::string, std::string> positions = ReadPositions();
-    // The language is chosen first, so that the new player reads every tip in it.
-    std::string steps = walkCase.german ? "205 click MainMenu/Settings\n300 click Settings/Language\n"
-                                          "350 click LanguagePopup/Forward\n400 click LanguagePopup/OK\n"
-                                          "505 click Settings/OK\n"
-                                        : "";
-    const long start = walkCase.german ? 600 : 205;
-    steps += std::to_string(start) + " click MainMenu/Play\n";
-    for (long key = 0; key < 7; ++key) {
-        steps += std::to_string(start + 57 + key) + " key Backspace\n";
-    }
-    steps += std::to_string(start + 65) + " text Tester\n" + std::to_string(start + 80) + " click NewPlayer/OK\n";
-    TipWalk walk(start + 80);
-    walk.Click("TutorialQuestion/Yes", "menus", 105);
-    walk.Click("ChooseBox/box_mill", "menus", 210);
-    walk.Click("ChooseLevel/mill", "menus", 200);
     long gap = 100;
-    for (std::size_t index = 0; index < walkCase.levels; ++index) {
+    for (std::size_t index = 0; index < levels; ++index) {
         const WalkLevel & level = c_WalkLevels[index];
         const std::string location = std::string("location_") + level.name + "/";
-        if (level.first) {
-            walk.Click(level.first, level.name, gap);
+        for (const WalkStep & step : level.first) {
+            walk.Click(step.target, level.name, step.gap);
             gap = 60;
         }
         for (std::size_t object = 0; object < level.objects.size(); ++object) {
-            walk.Click(location + level.objects[object], level.name, gap);
+            const std::string target = level.objects[object];
+            walk.Click(target.find('/') == std::string::npos ? location + target : target, level.name, gap);
             gap = 60;
             // Fewer than five listed objects left: the starred one shows, and its tip.
             if (object == 5) {
@@ -2954,7 +3043,7 @@ TEST_P(BrimlockTipWalkTest, EveryTipOfALevelShowsDuringItsSearchInOrder)
             continue;
         }
         walk.Click("LevelSolved/ChooseLevel", solved, gap);
-        if (index + 1 < walkCase.levels) {
+        if (index + 1 < levels) {
             walk.Click("ChooseLevel/Close", "menus", 100);
             walk.Click("ChooseBox/BrowseRight", "menus", 100);
             walk.Click("ChooseBox/box_harbour", "menus", 175);
@@ -2962,13 +3051,72 @@ TEST_P(BrimlockTipWalkTest, EveryTipOfALevelShowsDuringItsSearchInOrder)
             gap = 150;
         }
     }
-    steps += walk.Steps() + std::to_string(walk.Frame() + 60) + " shot end\n";
+}
 
+// The flags of the newest save of the run's player.
+std::set<std::string> SavedFlags(const GameRun & run)
+{
+    std::set<std::string> flags;
+    std::istringstream names(XPath("string(/GameState/StateFlags)", ActivePlayersSave(run)));
+    for (std::string name; std::getline(names, name, ',');) {
+        flags.insert(name);
+    }
+    return flags;
+}
+
+class BrimlockTipWalkTest : public ::testing::TestWithParam<TipWalkCase> {};
+
+// A new player with the tutorial on does what each tip says: a click on the box, then, while
+// the levels' tip stands, the window is closed (the picture mode unlocked under that tip). At
+// the next start the picture mode's tip, which the player saw not, shows on the levels (and
+// the levels' second tip at their next showing, after the box's last level); a click on the
+// level, on the next object of the
+// list for the tips of the search (each closes on that click, which counts), on the starred
+// object for its tip, on what a tip points at; then through the awards to the next level, in
+// the second box's too. Every tip of each level stands during its search, in the order the
+// level shows them, and none shows from a level's end until the player leaves it: over the
+// awards and the solved level there is nothing left to explain. Each tip shows once, and each
+// that points ends its arrow on the control it names.
+TEST_P(BrimlockTipWalkTest, EveryTipShowsOnceDuringItsSearchAndPointsAtWhatItNames)
+{
+    const TipWalkCase walkCase = GetParam();
+    const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
     if (walkCase.software) {
         ASSERT_TRUE(run.UseTheSoftwareRenderer());
     }
-    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    // The language is chosen first, so that the new player reads every tip in it.
+    std::string steps = walkCase.german ? "205 click MainMenu/Settings\n300 click Settings/Language\n"
+                                          "350 click LanguagePopup/Forward\n400 click LanguagePopup/OK\n"
+                                          "505 click Settings/OK\n"
+                                        : "";
+    const long start = walkCase.german ? 600 : 205;
+    steps += std::to_string(start) + " click MainMenu/Play\n";
+    for (long key = 0; key < 7; ++key) {
+        steps += std::to_string(start + 57 + key) + " key Backspace\n";
+    }
+    steps += std::to_string(start + 65) + " text Tester\n" + std::to_string(start + 80) + " click NewPlayer/OK\n";
+    TipWalk first(start + 80);
+    first.Click("TutorialQuestion/Yes", "menus", 105);
+    first.Click("ChooseBox/box_mill", "menus", 210);
+    first.Look("menus", 100);
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps + first.Steps())), 0) << run.Output();
+    // The window closed over the levels' tip: the picture mode is open, its tip not seen.
+    const std::set<std::string> flags = SavedFlags(run);
+    EXPECT_THAT(flags, ::testing::IsSupersetOf({"tutorial_boxes_shown", "tutorial_selectlevel_shown", "PictureModeUnlocked"}));
+    EXPECT_EQ(flags.count("tutorial_picturemodeunlock_shown"), 0u);
+    const std::string firstLog = run.Log();
+
+    TipWalk walk(200);
+    walk.Click("MainMenu/Play", "menus", 5);
+    walk.Click("ChooseBox/box_mill", "menus", 105);
+    walk.Click("at 380 218", "menus", 100);
+    walk.Click("ChooseLevel/mill", "menus", 50);
+    WalkTheLevels(walk, walkCase.levels);
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, walk.Steps() + std::to_string(walk.Frame() + 60) +
+                                                                           " shot end\n")),
+              0)
+        << run.Output();
     const std::string log = run.Log();
     EXPECT_NE(log.find(walkCase.software ? "D3DDEVTYPE_HAL" : "OpenGL Renderer"), std::string::npos) << log;
     const std::size_t lastLevel =
@@ -2979,48 +3127,78 @@ TEST_P(BrimlockTipWalkTest, EveryTipOfALevelShowsDuringItsSearchInOrder)
         << "the walk did not solve its last level\n" << log;
 
     // The tips that each stage of the walk showed, each once however many shots saw it, in the
-    // texts of the player's language.
+    // texts of the player's language; each that points ends its arrow on its control.
     const std::string texts = (BuildFolder() / "brimdata/GameData/xml/text_project.xml").string();
     std::map<std::string, std::string> tipTexts;
     for (const char * id : {"tutorial_boxesfull", "tutorial_selectlevel", "tutorial_picturemodeunlocked",
-                            "tutorial_firstlevel", "tutorial_stars", "tutorial_starobject", "tutorial_starobject_tools",
-                            "tutorial_tools", "tutorial_usetool", "tutorial_magnifier", "tutorial_lantern",
-                            "tutorial_experttime", "tutorial_frenzy", "tutorial_buytools", "tutorial_buytool1",
-                            "tutorial_buytool2"}) {
+                            "tutorial_chooselevel", "tutorial_firstlevel", "tutorial_stars", "tutorial_starobject",
+                            "tutorial_starobject_tools", "tutorial_tools", "tutorial_usetool", "tutorial_magnifier",
+                            "tutorial_lantern", "tutorial_experttime", "tutorial_frenzy", "tutorial_buytools",
+                            "tutorial_buytool1", "tutorial_buytool2"}) {
         tipTexts[id] = XPath(std::string("string(//Tutorial/") + id + (walkCase.german ? "/DE)" : "/EN)"), texts);
         ASSERT_FALSE(tipTexts[id].empty()) << id;
     }
+    const std::map<std::string, test::PlacedRect> rects = test::ReadRectangles();
     std::map<std::string, std::vector<std::string>> seen;
-    for (const TipWalk::Shot & shot : walk.Shots()) {
-        const std::string file = run.Folder() / ("frames/" + shot.name + ".txt");
-        ASSERT_TRUE(std::filesystem::exists(file)) << shot.name;
-        std::string drawn = test::ReadWholeFile(file);
-        std::replace(drawn.begin(), drawn.end(), '\n', ' ');
-        std::vector<std::string> & stage = seen[shot.stage];
-        for (const auto & tip : tipTexts) {
-            if (drawn.find(tip.second) != std::string::npos && (stage.empty() || stage.back() != tip.first)) {
-                stage.push_back(tip.first);
+    std::vector<std::string> all;
+    for (const TipWalk * part : {&first, &walk}) {
+        for (const TipWalk::Shot & shot : part->Shots()) {
+            const std::string file = run.Folder() / ("frames/" + shot.name + ".txt");
+            ASSERT_TRUE(std::filesystem::exists(file)) << shot.name;
+            std::string drawn = test::ReadWholeFile(file);
+            std::replace(drawn.begin(), drawn.end(), '\n', ' ');
+            std::vector<std::string> & stage = seen[shot.stage];
+            for (const auto & tip : tipTexts) {
+                if (drawn.find(tip.second) == std::string::npos) {
+                    continue;
+                }
+                if (stage.empty() || stage.back() != tip.first) {
+                    stage.push_back(tip.first);
+                    all.push_back(tip.first);
+                }
+                const auto target = c_TipTargets.find(tip.first);
+                if (target == c_TipTargets.end()) {
+                    continue;
+                }
+                const std::optional<WindowPoint> end = ArrowEnd(run.Frame(shot.name), target->second.up);
+                const test::PlacedRect & rect = rects.at(target->second.control);
+                ASSERT_TRUE(end) << tip.first << " shows no arrow in " << shot.name;
+                EXPECT_TRUE(end->x > rect.left && end->x < rect.right && end->y > rect.top && end->y < rect.bottom)
+                    << tip.first << " in " << shot.name << " points at " << end->x << ", " << end->y << ", not into "
+                    << target->second.control << " (" << rect.left << ", " << rect.top << ", " << rect.right << ", "
+                    << rect.bottom << ")";
             }
         }
     }
-    // The boxes' tip and the levels' first; the picture mode unlocked while the levels' tip
-    // stood, and the player left for the level at once: its tip comes at the levels' next
-    // showing.
-    const std::vector<std::string> & menus = seen["menus"];
-    ASSERT_GE(menus.size(), 2u);
-    EXPECT_THAT(std::vector<std::string>(menus.begin(), menus.begin() + 2),
-                ::testing::ElementsAre("tutorial_boxesfull", "tutorial_selectlevel"));
+    // The boxes' tip and the levels' first, at the first start; at the next the picture mode's,
+    // and the levels' second when the player comes back to them.
+    std::vector<std::string> menus = {"tutorial_boxesfull", "tutorial_selectlevel", "tutorial_picturemodeunlocked"};
     if (walkCase.levels > 3) {
-        EXPECT_THAT(menus, ::testing::Contains("tutorial_picturemodeunlocked"));
+        menus.push_back("tutorial_chooselevel");
     }
+    EXPECT_THAT(seen["menus"], ::testing::ElementsAreArray(menus));
     for (std::size_t index = 0; index < walkCase.levels; ++index) {
         const WalkLevel & level = c_WalkLevels[index];
         EXPECT_THAT(seen[level.name], ::testing::ElementsAreArray(level.tips)) << level.name;
         EXPECT_THAT(seen[std::string(level.name) + " solved"], ::testing::IsEmpty()) << level.name;
     }
+    // No tip twice.
+    std::map<std::string, int> counts;
+    for (const std::string & id : all) {
+        ++counts[id];
+    }
+    for (const auto & count : counts) {
+        EXPECT_EQ(count.second, 1) << count.first;
+    }
+    // The first start showed no tip but its two.
+    const std::string tip = "TScreen show. Id: project/Screens/GameUI/TutorialPopup";
+    std::size_t shownFirst = 0;
+    for (std::size_t at = firstLog.find(tip); at != std::string::npos; at = firstLog.find(tip, at + 1)) {
+        ++shownFirst;
+    }
+    EXPECT_EQ(shownFirst, 2u) << firstLog;
     // What the shots might miss between them: no tip at all from a level's end to the click
     // that leaves the solved level.
-    const std::string tip = "TScreen show. Id: project/Screens/GameUI/TutorialPopup";
     for (std::size_t end = log.find("TScreen show. Id: project/Popups/GameAward"); end != std::string::npos;
          end = log.find("TScreen show. Id: project/Popups/GameAward", end + 1)) {
         const std::size_t left = log.find("TButton click. Mouse: Left. Id: project/Popups/LevelSolved", end);
@@ -3029,13 +3207,13 @@ TEST_P(BrimlockTipWalkTest, EveryTipOfALevelShowsDuringItsSearchInOrder)
     }
 }
 
-// The whole game in English through OpenGL; its first level in German and through the
-// software renderer too.
+// The whole game in English through OpenGL and in German through the software renderer; its
+// first level in German through OpenGL and in English through the software renderer.
 INSTANTIATE_TEST_SUITE_P(Walks, BrimlockTipWalkTest,
                          ::testing::Values(TipWalkCase{"WholeGameEnglishOpenGL", false, false, c_WalkLevels.size()},
+                                           TipWalkCase{"WholeGameGermanSoftware", true, true, c_WalkLevels.size()},
                                            TipWalkCase{"FirstLevelGermanOpenGL", true, false, 1},
-                                           TipWalkCase{"FirstLevelEnglishSoftware", false, true, 1},
-                                           TipWalkCase{"FirstLevelGermanSoftware", true, true, 1}),
+                                           TipWalkCase{"FirstLevelEnglishSoftware", false, true, 1}),
                          [](const ::testing::TestParamInfo<TipWalkCase> & info) { return info.param.name; });
 
 } // namespace

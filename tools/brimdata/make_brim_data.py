@@ -826,6 +826,9 @@ def game_ui(data):
                      E("Properties", *K(StrikeAnimationTime=0.5, FadeTime=0.5, StrikeFadeLevel=0.3)),
                      node("TText", word_texts), node("TImage", strikes),
                      E("TSound", E("SoundHODone", E("Event", "ho_done"))))
+    # The first level's tutorial points at the list.
+    for name in ("WordList", "PictureList"):
+        data.place("GameUI", name, (0, PANEL_TOP - 100, 620, 90))
     picture_list = node("PictureList", K(Width=620, Height=90, BackgroundColor="202838"),
                         E("Properties", *K(ThumbnailSize="64, 64", ThumbnailMinIndent=20, FadeTime=0.5, SlideSpeed=50)),
                         # Each thumbnail shows its object's picture; the sample's own is only a place holder.
@@ -863,6 +866,10 @@ def game_ui(data):
 
 
 PANEL_TOP = 500
+# The panel's three bars, of the expert time, the starred object and the frenzy, one under the
+# other beside the texts, by their left and top in the panel.
+PANEL_BAR = (200, 16)
+BAR_PLACES = {"TimeProgressBarFull": (180, 4), "SpecialSearchProgress": (180, 28), "FrenzyProgress": (180, 52)}
 # The tools row: eight slots from the panel's middle to its right edge.
 TOOLS_LEFT = 390
 TOOL_STEP = 51
@@ -904,7 +911,7 @@ def tool_atlas(data):
 
 def ui_panel(data):
     """The in-game panel along the bottom: score, coins, time bars, stars, the task board and the tools row."""
-    data.plain("gfx/game/bar", (200, 16), "rgb(0,120,220)")
+    data.plain("gfx/game/bar", PANEL_BAR, "rgb(0,120,220)")
     star_picture(data, "gfx/game/star", (24, 24), "rgb(250,210,0)")
     data.plain("gfx/game/board", (640, 100), "rgb(60,40,20)")
     # Only a place: where the task board inserts its list.
@@ -941,13 +948,15 @@ def ui_panel(data):
                                      WordWrap=1, Height=40))]
     images = [node("TImage", K(Source="gfx/game/bar"))]
     # The time bar in its three looks: running, slowed by the hourglass, frozen by the ice clock.
-    data.plain("gfx/game/bar_slow", (200, 16), "rgb(230,150,20)")
-    data.plain("gfx/game/bar_freeze", (200, 16), "rgb(170,230,255)")
-    images += [node(bar, K(Source=source, Position="left 180, top 4")) for bar, source in
-               [("TimeProgressBarFull", "gfx/game/bar"), ("TimeProgressBarSlow", "gfx/game/bar_slow"),
-                ("TimeProgressBarFreeze", "gfx/game/bar_freeze")]]
-    images += [node("SpecialSearchProgress", K(Position="left 180, top 28")),
-               node("FrenzyProgress", K(Position="left 180, top 52"))]
+    data.plain("gfx/game/bar_slow", PANEL_BAR, "rgb(230,150,20)")
+    data.plain("gfx/game/bar_freeze", PANEL_BAR, "rgb(170,230,255)")
+    images += [node(bar, K(Source=source, Position="left %d, top %d" % BAR_PLACES["TimeProgressBarFull"]))
+               for bar, source in [("TimeProgressBarFull", "gfx/game/bar"), ("TimeProgressBarSlow", "gfx/game/bar_slow"),
+                                   ("TimeProgressBarFreeze", "gfx/game/bar_freeze")]]
+    images += [node(bar, K(Position="left %d, top %d" % BAR_PLACES[bar])) for bar in ("SpecialSearchProgress", "FrenzyProgress")]
+    # The tutorials of the time, the starred object and the frenzy point at their bars.
+    for bar, (left, top) in BAR_PLACES.items():
+        data.place("GameUI", bar, (left, PANEL_TOP + top) + PANEL_BAR)
     for index, star in enumerate(["StarFrenzyWordList", "StarSpecialWordList", "StarExpertWordList", "StarFrenzyPicture",
                                   "StarSpecialPicture", "StarExpertPicture"]):
         images.append(node(star, K(Source="gfx/game/star", Position="left %d, top 76" % (180 + 30 * (index % 3)))))
@@ -987,22 +996,26 @@ def pause_popups(data):
     return [pause, menu, question, node("GameAwardShade", K(BackgroundColor="000000A0"))]
 
 
+# The tool popup and its buttons, which are high enough that the arrows of the tutorials of Buy
+# and Use end well inside them.
+TOOL_POPUP = (320, 232)
+TOOL_POPUP_BUTTON = (96, 64)
 # The largest backdrop a tooltip has: room for a line of 40 letters.
 TOOLTIP_MOST = (420, 48)
 
 
 def tool_popups(data):
     """The tool popup of the tools row and the panel's tooltip."""
-    origin = popup_origin((320, 210))
+    origin = popup_origin(TOOL_POPUP)
     texts = [node("TText", K(Source="gfx/fonts/Main", WordWrap=0, Width=200, Height=20, Color="FFFFFF"))]
     texts += [node(name, K(Position=position)) for name, position in
               (("Header", "left 64, top 10"), ("ToolDescription", "left 64, top 36"), ("CoinBalance", "left 10, top 70"),
                ("ToolCost", "left 10, top 96"), ("ToolAmount", "left 10, top 122"))]
-    popup = node("ToolIngame", popup_frame(320, 210), popup_transition(),
+    popup = node("ToolIngame", popup_frame(*TOOL_POPUP), popup_transition(),
                  E("Properties", *K(NonNullAmountColor="00FF00", NotEnoughCoinsColor="FF0000")),
                  node("ToolIconSample", K(Source=TOOL_ATLAS, Position="left 10, top 10")),
                  E("TObjects", node("TText", texts),
-                   node("TButton", [button(data, "ToolIngame", name, 8 + 104 * i, 160, origin, (96, 34))
+                   node("TButton", [button(data, "ToolIngame", name, 8 + 104 * i, 160, origin, TOOL_POPUP_BUTTON)
                                     for i, name in enumerate(["Buy", "Use", "Close"])])))
     # The tooltip cuts its backdrop from these pieces to the size of its text: the body at most
     # as large as the pictures, the right and bottom rims and their corner.
@@ -1017,16 +1030,32 @@ def tool_popups(data):
     return popup, node("Tooltips", tooltip)
 
 
-# A tutorial of the game points from a corner of its popup at what it explains, a fixed
-# distance away (down and to the side: 20 to 45 below); its body stands this far above that
-# corner on a clear stem, so that it leaves the list and the tool buttons in sight. The buy
-# buttons are the lowest targets: their tutorial's corner lies 142 below the list's top edge.
+# A tutorial of the game points from a corner of its popup at what it explains; its body stands
+# above that corner on a clear stem, so that it leaves the list and the tool buttons in sight.
+# The buy buttons are the lowest targets: their tutorial's corner lies 142 below the list's top
+# edge.
 TUTORIAL_STEM = 145
 # A tutorial's body, at its highest, and its foot below the message: the box that switches the
 # tutorials off with its label, and the line that tells how to go on.
 TUTORIAL_BODY = 240
 TUTORIAL_FOOT = 70
 TUTORIAL_ARROW_WIDTH = 20
+# Where each arrow ends, from the side or corner of the popup that faces the target (the
+# anchor, which the game puts at a fixed offset from the centre of what the tip explains): the
+# tools' buttons and the tool popup's Use lie 40 to 45 right and 45 below a lower right corner;
+# the panel's bars (16 high), the list and the tool popup's Buy (64 high) 16 to 45 below a lower
+# left one, Buy 45 to its left; the mode slider 20 right and 65 below the bottom's middle; a
+# box from 40 above the top's middle. Each arrow runs from its side of the stem, or from the
+# popup's edge, to that point, so that a player who clicks where it ends clicks the control.
+TUTORIAL_ARROW_ENDS = {"PP": (40, 45), "MP": (-40, 19), "0P": (20, 65), "0M": (0, -60)}
+# Where each of those arrows starts, from the same anchor: down the stem at the body's corner
+# or middle, or up from the top edge.
+TUTORIAL_ARROW_STARTS = {"PP": (-10, -TUTORIAL_STEM), "MP": (10, -TUTORIAL_STEM), "0P": (0, -TUTORIAL_STEM),
+                         "0M": (0, 0)}
+# The anchor of each direction in the words of a place in the popup.
+TUTORIAL_ANCHORS = {"PP": ("right", "bottom"), "MP": ("left", "bottom"), "0P": ("center", "bottom"),
+                    "0M": ("center", "top")}
+TUTORIAL_ARROW_COLOUR = (250, 200, 0, 255)
 
 
 def tutorial_stem(data):
@@ -1036,22 +1065,42 @@ def tutorial_stem(data):
     return name
 
 
+def tutorial_arrow(start, end):
+    """An arrow from start to end (points from the anchor), its point at end, and the place of
+    its picture's top left corner from the anchor."""
+    head = TUTORIAL_ARROW_WIDTH
+    length = math.hypot(end[0] - start[0], end[1] - start[1])
+    along = ((end[0] - start[0]) / length, (end[1] - start[1]) / length)
+    across = (-along[1], along[0])
+    base = (end[0] - along[0] * head, end[1] - along[1] * head)
+    corners = [(base[0] + across[0] * head / 2, base[1] + across[1] * head / 2),
+               (base[0] - across[0] * head / 2, base[1] - across[1] * head / 2)]
+    points = [start, end] + corners
+    left = math.floor(min(x for x, _ in points)) - 2
+    top = math.floor(min(y for _, y in points)) - 2
+    size = (math.ceil(max(x for x, _ in points)) - left + 3, math.ceil(max(y for _, y in points)) - top + 3)
+    picture = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(picture)
+    shift = lambda point: (point[0] - left, point[1] - top)  # noqa: E731
+    draw.line([shift(start), shift(base)], fill=TUTORIAL_ARROW_COLOUR, width=4)
+    draw.polygon([shift(end)] + [shift(corner) for corner in corners], fill=TUTORIAL_ARROW_COLOUR)
+    return picture, (left, top)
+
+
 def tutorial_arrows(data):
-    """The arrows down the stem to the target below the popup's left or right corner, and the
-    arrows of the other directions outside the body's sides, their points at the target: an
-    arrow inside the body would stand on the message's words."""
-    width, height = TUTORIAL_ARROW_WIDTH, TUTORIAL_STEM
-    down = Image.new("RGBA", (width, height), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(down)
-    draw.rectangle([width // 2 - 2, 0, width // 2 + 1, height - width], fill=(250, 200, 0, 255))
-    draw.polygon([(0, height - width), (width - 1, height - width), (width // 2, height - 1)], fill=(250, 200, 0, 255))
-    data.art("gfx/tutorial/arrow_down", down)
+    """The arrows that a tip's direction enables, each from the popup to the target, and one
+    beside the body's left side for a target to its left: an arrow inside the body would stand on
+    the message's words."""
+    arrows = []
+    for direction, end in TUTORIAL_ARROW_ENDS.items():
+        picture, (left, top) = tutorial_arrow(TUTORIAL_ARROW_STARTS[direction], end)
+        name = "gfx/tutorial/arrow_" + direction.lower()
+        data.art(name, picture)
+        horizontal, vertical = TUTORIAL_ANCHORS[direction]
+        arrows.append(("Arrow" + direction, name, "%s %d, %s %d" % (horizontal, left, vertical, top)))
+    width = TUTORIAL_ARROW_WIDTH
     data.plain("gfx/tutorial/arrow", (width, width), "rgb(250,200,0)")
-    stem_top = "bottom -%d" % height
-    arrows = [("ArrowMP", "gfx/tutorial/arrow_down", "left 0, " + stem_top),
-              ("ArrowPP", "gfx/tutorial/arrow_down", "right -%d, %s" % (width, stem_top)),
-              ("ArrowM0", "gfx/tutorial/arrow", "left -%d, top 40" % width),
-              ("Arrow0M", "gfx/tutorial/arrow", "center -%d, top -%d" % (width // 2, width))]
+    arrows.append(("ArrowM0", "gfx/tutorial/arrow", "left -%d, top 40" % width))
     return [node(name, K(Source=source, Enabled=0, Position=position)) for name, source, position in arrows]
 
 
@@ -1225,6 +1274,8 @@ def choose_level(data):
     checks = [node(name, K(Source="gfx/entry", Position="left %d, top 496" % x))
               for name, x in (("WordListModeActive", 200), ("PictureListModeActive", 460))]
     data.place("ChooseLevel", "PictureListModeActive", (460, 496, 24, 24))
+    # The tutorials of the modes point at the slider.
+    data.place("ChooseLevel", "Slider", (350, 496, 100, 24))
     data.plain("gfx/chooselevel/track", (100, 8), "rgb(90,90,110)")
     legend.append(node("ModeTrack", K(Source="gfx/chooselevel/track", Position="left 350, top 504")))
     buttons = [button(data, "ChooseLevel", "Close", 660, 540), button(data, "ChooseLevel", "BuyTools", 660, 480),
@@ -1904,8 +1955,8 @@ TUTORIALS = {name: (english, german) for name, english, german in [
     ("tutorial_starobject_tools", "Tools help with the starred object.", "Werkzeuge helfen beim Ding mit Stern."),
     ("tutorial_tools", "Your tools are below.", "Deine Werkzeuge sind unten."),
     ("tutorial_usetool", "Click a tool to use it.", "Klicke ein Werkzeug an, um es zu nutzen."),
-    ("tutorial_magnifier", "The magnifier shows details.", "Die Lupe zeigt Einzelheiten."),
-    ("tutorial_lantern", "The lantern lights the dark.", "Die Laterne erhellt das Dunkel."),
+    ("tutorial_magnifier", "Stuck? The hint shows an object.", "Festgefahren? Der Tipp zeigt ein Ding."),
+    ("tutorial_lantern", "The flashlight lights the dark.", "Die Taschenlampe erhellt das Dunkel."),
     ("tutorial_experttime", "Expert time is running.", "Die Expertenzeit läuft."),
     ("tutorial_frenzy", "Find them quickly for a bonus.", "Finde sie schnell für einen Bonus."),
     ("tutorial_picturemodelocked", "Pictures come later.", "Bilder kommen später."),

@@ -128,7 +128,7 @@ namespace impl {
 
 MeasuredText::MeasuredText(BitmapFontDrawer & drawer, const std::string & text, bool plain, unsigned style,
                            const PointT<float> & box)
-    : m_pDrawer(&drawer), m_Box(box), m_MeasuredSize(box), m_Style(style), m_Plain(plain)
+    : m_pDrawer(&drawer), m_Text(text), m_Box(box), m_MeasuredSize(box), m_Style(style), m_Plain(plain)
 {
     const std::string t = UseCapitals(style) ? ToCapitals(text) : text;
     const float mean = Place(t, box.x);
@@ -607,8 +607,9 @@ void Text::GetDrawBlendMode(e_BlendOp * op, e_Blend * source, e_Blend * destinat
     GetDefaultDrawBlendMode(op, source, destination);
 }
 
-// A scripted run notes where each text went in the target, so that a test can find texts that
-// leave their box or the window.
+// A scripted run notes each text as the player reads it (the player's name in place of its
+// macro) and where it went in the target, so that a test can find texts that leave their box
+// or the window.
 void Text::NoteDrawn(const PointT<float> & topLeft) const
 {
     impl::RunHook * hook = impl::RunHook::Get();
@@ -622,7 +623,7 @@ void Text::NoteDrawn(const PointT<float> & topLeft) const
     const CoordConv conv(world, window);
     RenderTarget * target = renderer.GetRenderTarget();
     impl::DrawnText drawn;
-    drawn.text = m_Text;
+    drawn.text = GetMeasuredText().GetText();
     drawn.box = conv.WorldToWindowFloat(RectT<float>(topLeft, PointT<float>(m_Width, GetBoxHeight())));
     const RectT<float> ink = InkOf(GetMeasuredText());
     drawn.ink = ink.IsEmpty() ? RectT<float>() : conv.WorldToWindowFloat(ink.Offset(topLeft));

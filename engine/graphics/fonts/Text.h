@@ -42,6 +42,8 @@ public:
                  const PointT<float> & box);
 
     bool Fits() const { return m_Fits; }
+    // The text laid out: its macros filled in, as the player reads it.
+    const std::string & GetText() const { return m_Text; }
     const PointT<float> & GetMeasuredSize() const { return m_MeasuredSize; }
     const std::vector<TextRun> & GetRuns() const { return m_Runs; }
     BitmapFontDrawer & GetDrawer() const { return *m_pDrawer; }
@@ -56,6 +58,7 @@ private:
     float MeasureWidth(const std::string & text) const;
 
     RefCounterPtr<BitmapFontDrawer> m_pDrawer;
+    std::string m_Text;
     bool m_Fits = true;
     PointT<float> m_Box;
     PointT<float> m_MeasuredSize;

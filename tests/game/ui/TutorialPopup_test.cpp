@@ -338,5 +338,27 @@ TEST_F(TutorialPopupTest, OfferTutorialShowsEachTutorialOnce)
     EXPECT_FALSE(TutorialPopup::s_Showing);
 }
 
+// While the game closes no popup's loop runs: a tutorial offered then, with its caller or
+// without one, would never be seen, so it is not offered and keeps its flag for the next start.
+TEST_F(TutorialPopupTest, ATutorialOfferedWhileTheGameClosesWaitsForTheNextStart)
+{
+    GameState & state = Build();
+    manager->GetScreenEvents().AddSink(closer);
+    const RefCounterPtr<MovableBinding> target(new MovableBinding(PointT<float>(400, 300)));
+    const RefCounterPtr<zyn::test::ProbeScreen> caller(new zyn::test::ProbeScreen(*setup.context, "caller"));
+    caller->SetActive(true);
+    for (const zyn::Screen * by : {static_cast<const zyn::Screen *>(caller.Get()), static_cast<const zyn::Screen *>(nullptr)}) {
+        const TutorialOffer offer{by ? "called" : "uncalled", PointT<int>(1, 1), PointT<float>(), by};
+        setup.context->QuitGameLoop();
+        EXPECT_TRUE(TutorialPopup::MustWait(*templatePopup));
+        EXPECT_FALSE(OfferTutorial(*manager, state, templatePopup.Get(), offer, target.Get())) << offer.id;
+        EXPECT_FALSE(state.GetStateFlag(offer.id + "_shown")) << offer.id;
+        setup.context->RestartGameLoop();
+        EXPECT_TRUE(OfferTutorial(*manager, state, templatePopup.Get(), offer, target.Get())) << offer.id;
+        EXPECT_TRUE(state.GetStateFlag(offer.id + "_shown")) << offer.id;
+    }
+    EXPECT_EQ(closer.showingInside, std::vector<bool>(2, true));
+}
+
 } // namespace
 } // namespace TarnelCore
