@@ -16,11 +16,12 @@
 # input.
 set(VELMO_NO_DISPLAY "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
 # The display that the registration gives the tests without a display of their own, as a ctest
-# started on a machine with a display would (ENVIRONMENT, which VELMO_NO_DISPLAY modifies
-# after): TestEnvironmentTest sees it whenever VELMO_NO_DISPLAY no longer takes the display
-# away, however ctest itself was started (scripts/test.sh unsets the machine's). No server
+# started on a machine with a display would, before VELMO_NO_DISPLAY takes it away again (the
+# modifications apply in order): TestEnvironmentTest sees it whenever VELMO_NO_DISPLAY no longer
+# does, however ctest itself was started (scripts/test.sh unsets the machine's). No server
 # answers to it.
-set(VELMO_PLANTED_DISPLAY "DISPLAY=:planted-by-the-registration;WAYLAND_DISPLAY=planted-by-the-registration")
+set(VELMO_PLANTED_DISPLAY
+  "DISPLAY=set::planted-by-the-registration;WAYLAND_DISPLAY=set:planted-by-the-registration")
 
 set(VELMO_DISPLAY_WORDS
   "DISPLAY|XOpenDisplay|X11/|xdotool|ExclusiveDisplay|X11WindowTest|SDL_CreateWindow|SDL_VIDEODRIVER=x11")
@@ -124,8 +125,8 @@ endfunction()
 function(velmo_no_display_tests name)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_no_display.cmake)
   file(WRITE ${script} "foreach(test IN LISTS ${ARGN})
-  set_property(TEST \"\${test}\" APPEND PROPERTY ENVIRONMENT \"${VELMO_PLANTED_DISPLAY}\")
-  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT_MODIFICATION \"${VELMO_NO_DISPLAY}\")
+  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT_MODIFICATION
+    \"${VELMO_PLANTED_DISPLAY};${VELMO_NO_DISPLAY}\")
 endforeach()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})

@@ -75,6 +75,16 @@ protected:
         return events;
     }
 
+    // Frames presented since the renderer's log was last cleared.
+    int Presents() const
+    {
+        int presents = 0;
+        for (const auto & call : setup.renderer->GetCallLog()) {
+            presents += call.call == impl::RecordingRenderer::e_Call::Display ? 1 : 0;
+        }
+        return presents;
+    }
+
     test::ManualGraphicsTime time;
     RefCounterPtr<ScreenManager> manager;
 };
@@ -191,11 +201,19 @@ TEST_F(ScreenManagerTest, ALoopThatEndsAtOnceAsTheGameEndsCalculatesOnceAndPrese
     setup.renderer->ClearLogs();
     manager->ContinueMainScreen(0.0);
     EXPECT_EQ(main->GetCalcCount(), 1);
-    int displays = 0;
-    for (const auto & call : setup.renderer->GetCallLog()) {
-        displays += call.call == impl::RecordingRenderer::e_Call::Display ? 1 : 0;
-    }
-    EXPECT_EQ(displays, 0);
+    EXPECT_EQ(Presents(), 0);
+}
+
+// A loop that its own screen ends still shows its last state once, as the game goes on.
+TEST_F(ScreenManagerTest, ALoopThatItsScreenEndsAtOnceCalculatesOnceAndPresentsOnce)
+{
+    const RefCounterPtr<DrivenScreen> main = MakeDriven("M");
+    manager->ShowMainScreen(*main, false, 0.0);
+    main->onFrame = [&main](int) { main->QuitScreenLoop(); };
+    setup.renderer->ClearLogs();
+    manager->ContinueMainScreen(0.0);
+    EXPECT_EQ(main->GetCalcCount(), 1);
+    EXPECT_EQ(Presents(), 1);
 }
 
 TEST_F(ScreenManagerTest, PopupsCloseAtOnceOrAfterTheirCloseTransition)
