@@ -164,7 +164,8 @@ bool LuaMachine::MayGrow(long long bytes)
     ScriptBudget & budget = *m_pBudget;
     const long long limit = budget.GetMemoryLimit();
     const long long held = budget.GetMemoryUse() + bytes;
-    if (held > limit - limit / 8 && !m_CollectionDue) {
+    const long long nextCollection = std::max(m_NextCollection, limit - limit / 8);
+    if ((held > nextCollection || held > limit) && !m_CollectionDue) {
         m_CollectionDue = true;
         ScriptClock::Instance().Interrupt();
     }
@@ -181,6 +182,9 @@ void LuaMachine::CollectDue(lua_State * state)
     lua_gc(state, LUA_GCCOLLECT, 0);
     m_LimitMemory = limited;
     m_CollectionDue = false;
+    const long long limit = m_pBudget->GetMemoryLimit();
+    const long long held = m_pBudget->GetMemoryUse();
+    m_NextCollection = held + std::max((limit - held) / 2, limit / 32);
 }
 
 void LuaMachine::AddHeld(long long bytes)

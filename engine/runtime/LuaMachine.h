@@ -208,6 +208,10 @@ private:
     bool m_LimitMemory = false;
     // Whether MayGrow asked for a full collection that has not run yet.
     bool m_CollectionDue = false;
+    // What the states may hold before the next collection is asked for (0: seven eighths of
+    // the limit). A collection that leaves them near the limit moves it on by a good step,
+    // so that live data near the limit is not collected again for every block it grows by.
+    long long m_NextCollection = 0;
     std::size_t m_TraceBytes = 0;
     // Bytes handed out since the count hook last ran.
     std::size_t m_Allocated = 0;

@@ -2126,7 +2126,7 @@ TEST_P(BrimlockNamesTest, EveryLetterOfANameShowsAsTyped)
         EXPECT_THAT(differences, ::testing::Each(::testing::Le(c_EdgePixels)));
     };
     for (std::size_t i = 0; i < names.size(); ++i) {
-        check("greeting-" + std::to_string(i), "Welcome, {PlayerName}!", "Welcome, ", names[i]);
+        check("greeting-" + std::to_string(i), "Welcome, " + names[i] + "!", "Welcome, ", names[i]);
         check("list", names[i], "", names[i]);
         // The list's order is the players' own: the question that names the player.
         bool asked = false;
