@@ -187,6 +187,17 @@ void LuaMachine::CollectDue(lua_State * state)
     m_NextCollection = held + std::max((limit - held) / 2, limit / 32);
 }
 
+void LuaMachine::CollectIfDue(lua_State * state)
+{
+    if (!m_CollectionDue) {
+        return;
+    }
+    CollectDue(state);
+    // What is still past the limit once the garbage is gone is refused now, as it would have
+    // been at once.
+    m_pBudget->MayGrow(0);
+}
+
 void LuaMachine::AddHeld(long long bytes)
 {
     AddMemoryUse(bytes);
@@ -288,12 +299,7 @@ void LuaMachine::CountInstructions(lua_State * state, lua_Debug * where)
     LuaMachine * machine = Find(state);
     {
         ScriptBudget & budget = *machine->m_pBudget;
-        if (machine->m_CollectionDue) {
-            machine->CollectDue(state);
-            // What is still past the limit once the garbage is gone is refused now, as it
-            // would have been at once.
-            budget.MayGrow(0);
-        }
+        machine->CollectIfDue(state);
         long long counted = 0;
         if (where->event == LUA_HOOKCOUNT) {
             // What the allocator handed out since is work too: the bytes that '..' or a
@@ -322,6 +328,9 @@ void LuaMachine::CountInstructions(lua_State * state, lua_Debug * where)
 void LuaMachine::CheckLimits(lua_State * state, long long instructions)
 {
     LuaMachine * machine = Find(state);
+    // The interrupt taken here may be the one that asked for the collection: a loop whose
+    // growth is all in library calls runs too few instructions to reach the count hook.
+    machine->CollectIfDue(state);
     ScriptClock & clock = ScriptClock::Instance();
     const bool interrupted = clock.IsInterrupted() && clock.TakeInterrupt(state, c_CountInterval);
     if (!machine->m_pBudget->IsCheckDue(std::max(instructions, 0LL)) && !interrupted) {

@@ -166,6 +166,9 @@ private:
     // The full collection that MayGrow asked for, where Lua may collect: the count hook, or
     // after a call. What the collector makes meanwhile shrinks the state and is never refused.
     void CollectDue(lua_State * state);
+    // At the count hook and the library functions' checks: the collection, if one is due,
+    // and the refusal of what is still past the limit after it.
+    void CollectIfDue(lua_State * state);
     // Raises the error of the passed limit described by what, from the library function
     // called at the level of the stack or the count hook (level 0).
     static void RaiseLimit(lua_State * state, LuaMachine & machine, std::string what, int level);

@@ -1135,6 +1135,25 @@ TEST(LuaMachineTest, AScriptHoldingLittleIsNeverRefusedMemoryWhateverSizesItChur
     }
 }
 
+// A loop whose growth is all in library calls, a few instructions a step, runs the collection
+// that the memory asked for at the calls' own checks: it is refused at the limit, with the
+// game's own limits, rather than run on past it until the instruction limit ends it.
+TEST(LuaMachineTest, ALoopOfLibraryCallsIsCollectedAndRefusedAtTheLimit)
+{
+    const long long limit = 64LL << 20;
+    RefCounterPtr<LuaMachine> machine;
+    ASSERT_TRUE(LuaMachine::Create("local t = {}\n"
+                                   "while true do pcall(function() t[#t + 1] = string.rep('z', 2 ^ 20) .. #t held = #t end) end",
+                                   machine, nullptr, "loop"));
+    machine->SetInstructionLimit(10000000);
+    machine->SetMemoryLimit(limit);
+    std::string error;
+    EXPECT_FALSE(machine->Execute(0, &error));
+    EXPECT_EQ(error, "loop: not enough memory (the script may use " + std::to_string(limit) + " bytes)");
+    lua_getglobal(*machine, "held");
+    EXPECT_LT(lua_tointeger(*machine, -1), limit >> 20) << "megabytes held";
+}
+
 // Scripts whose live data passes the limit through blocks of many sizes, pooled and not: each
 // is refused memory, and what the C library holds for the state stays within the limit while
 // it grows.
