@@ -13,6 +13,9 @@
 #include "game/ui/Remark.h"
 #include "game/ui/RemarkWaitedOp.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace TarnelCore {
 namespace {
 
@@ -40,6 +43,24 @@ zyn::RefCounterPtr<zyn::XmlNode> LoadCommonRemarks()
     return root;
 }
 
+// The names of the element children of every element at the path below the node, in document
+// order and each once: a group given again in the document adds its names, and a name given
+// again is the same remark, whose text is the later one.
+void CollectChildNames(const zyn::XmlNode & node, const zyn::XmlPath & path, std::vector<std::string> & names)
+{
+    const std::string first = path.RootElement();
+    for (zyn::RefCounterPtr<zyn::XmlNode> child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+        const std::string name = child->GetName();
+        if (!first.empty()) {
+            if (name == first) {
+                CollectChildNames(*child, path.SubPath(1), names);
+            }
+        } else if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+}
+
 } // namespace
 
 RemarkOracle::RemarkOracle(GameState & gameState, Remark & remark) : m_pGameState(&gameState), m_pRemark(&remark)
@@ -55,19 +76,15 @@ RemarkOracle::~RemarkOracle()
 void RemarkOracle::ShowCommonRemark(const std::string & kind)
 {
     const zyn::RefCounterPtr<zyn::XmlNode> root = LoadCommonRemarks();
-    zyn::RefCounterPtr<zyn::XmlNode> common;
-    if (!root || !root->GetChild(zyn::XmlPath("Remarks/common/" + kind), common)) {
+    if (!root) {
         return;
     }
-    const unsigned count = common->GetChildrenCount(false);
-    if (count == 0) {
+    std::vector<std::string> names;
+    CollectChildNames(*root, zyn::XmlPath("Remarks/common/" + kind), names);
+    if (names.empty()) {
         return;
     }
-    zyn::RefCounterPtr<zyn::XmlNode> chosen = common->GetFirstChild();
-    for (unsigned n = static_cast<unsigned>(zyn::Random::Next()) % count; n > 0; --n) {
-        chosen = chosen->GetNextSibling();
-    }
-    Speak("common/" + kind + "/" + chosen->GetName());
+    Speak("common/" + kind + "/" + names[static_cast<unsigned>(zyn::Random::Next()) % names.size()]);
 }
 
 void RemarkOracle::OnObjectClickedPost(Location & location, ObjectClickInfo * info)

@@ -190,6 +190,33 @@ TEST_F(RemarkOracleTest, AFailedDropMakesAnObjectOrTheCommonRemarksSpeak)
     EXPECT_EQ(heard, (std::set<std::string>{"No", "Nope", "Never"}));
 }
 
+// A block "Remarks" appended to the document, with a kind given twice in it, adds its common
+// remarks to those of the first block; a name given again is one remark, with the later text.
+// Every seed picks its draw's place in the names of both blocks, each name once in turn.
+TEST_F(RemarkOracleTest, TheCommonRemarksOfAnAppendedBlockJoinThoseOfTheFirst)
+{
+    const std::string kind = "<WrongInventoryCombination>";
+    const std::string kindEnd = "</WrongInventoryCombination>";
+    scene.game.data.Write("xml/text_project.xml",
+                          zyn::test::TextDocument("<Remarks>" + Texts() + "</Remarks><Remarks><common>" + kind +
+                                                  RemarkText("d", "Not like that") + RemarkText("b", "Not that way") +
+                                                  kindEnd + kind + RemarkText("e", "Try again") + kindEnd +
+                                                  "</common></Remarks>"));
+    zyn::ResourceLoader::Instance().ClearCache();
+    const std::vector<std::string> remarks = {"No", "Not that way", "Never", "Not like that", "Try again"};
+    std::set<std::string> heard;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        zyn::Random::Seed(seed);
+        const std::string expected = remarks[static_cast<unsigned>(zyn::Random::Next()) % remarks.size()];
+        zyn::Random::Seed(seed);
+        Drop("rope", {"table"});
+        const std::string said = Said();
+        EXPECT_EQ(said, expected) << "seed " << seed;
+        heard.insert(said);
+    }
+    EXPECT_EQ(heard, std::set<std::string>(remarks.begin(), remarks.end()));
+}
+
 // Without the common remarks' document, or with a broken one, a failed drop is logged and
 // play goes on in silence.
 TEST_F(RemarkOracleTest, AMissingOrBrokenCommonRemarksDocumentIsLoggedAndSilent)
