@@ -1400,12 +1400,15 @@ void CrashAtTheFirstScreen(GameRun & run, const std::string & script, const std:
               0);
     pid = pid.substr(0, pid.find('\n'));
     EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
-                  c_GameRunLimit, "grep -qsF 'TScreen show. Id: framework/Screens/Loading' /dev/null $(find " +
+                  c_GameRunLimit, "grep -qsF 'TScreen show. Id: ' /dev/null $(find " +
                                       test::QuoteForShell(logFolder) + " -maxdepth 1 -type f -name 'zyn1-debug*.log')")),
               0);
-    ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + "; " + test::TimeoutCommand(c_GameRunLimit, "") +
+    // The game must still be running to be crashed: one that ended by itself wrote no report.
+    ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + " && " + test::TimeoutCommand(c_GameRunLimit, "") +
                                "tail --pid=" + pid + " -f /dev/null"),
-              0);
+              0)
+        << "the game had ended before the signal: "
+        << test::ReadWholeFile(logFolder + "/zyn1-debug.log");
 }
 
 void PrintTo(const EntryLevel & level, std::ostream * out)
@@ -1613,6 +1616,10 @@ TEST_F(SavedProgressTest, NoFileOfTheDataHomeIsWrittenThroughAnotherName)
     ASSERT_EQ(::link(guard.c_str(), (home + "/ProgramData/RunGuard").c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(CrashAtTheFirstScreen(run, script, wrapper, home + "/ProgramLog/Current"));
     expectUntouched();
+    // The report went to a file of its own, in the link's place.
+    EXPECT_EQ(test::ReadWholeFile(home + "/ProgramLog/Current/crash.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u);
+    ASSERT_EQ(::lstat((home + "/ProgramLog/Current/crash.dmp").c_str(), &report), 0);
+    EXPECT_EQ(report.st_nlink, 1u);
 }
 
 // One text of a ".layout" list: its box and its ink (left, top, right, bottom; no ink for an
