@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -1399,12 +1400,15 @@ void CrashAtTheFirstScreen(GameRun & run, const std::string & script, const std:
               0);
     pid = pid.substr(0, pid.find('\n'));
     EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
-                  c_GameRunLimit, "grep -qsF 'TScreen show. Id: framework/Screens/Loading' /dev/null $(find " +
+                  c_GameRunLimit, "grep -qsF 'TScreen show. Id: ' /dev/null $(find " +
                                       test::QuoteForShell(logFolder) + " -maxdepth 1 -type f -name 'zyn1-debug*.log')")),
               0);
-    ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + "; " + test::TimeoutCommand(c_GameRunLimit, "") +
+    // The game must still be running to be crashed: one that ended by itself wrote no report.
+    ASSERT_EQ(test::RunCommand("pkill -SEGV -P " + pid + " && " + test::TimeoutCommand(c_GameRunLimit, "") +
                                "tail --pid=" + pid + " -f /dev/null"),
-              0);
+              0)
+        << "the game had ended before the signal: "
+        << test::ReadWholeFile(logFolder + "/zyn1-debug.log");
 }
 
 void PrintTo(const EntryLevel & level, std::ostream * out)
@@ -1563,6 +1567,8 @@ TEST_F(SavedProgressTest, NoFileOfTheDataHomeIsWrittenThroughAnotherName)
         "UserData/PlayerManager.xml", "{PLAYER}/framework.dat", "{PLAYER}/save1.dat", "{PLAYER}/save2.dat",
         "{PLAYER}/save3.dat", "{PLAYER}/save1.new.dat"};
     std::filesystem::copy_file(player + "/save1.dat", player + "/save2.dat", std::filesystem::copy_options::overwrite_existing);
+    // Each name in the data home, the outside file that is its other name, and how that file was.
+    std::vector<std::array<std::string, 3>> linked;
     int number = 0;
     for (const std::string & name : names) {
         const std::string path = name.rfind("{PLAYER}", 0) == 0 ? player + name.substr(8) : home + "/" + name;
@@ -1575,11 +1581,23 @@ TEST_F(SavedProgressTest, NoFileOfTheDataHomeIsWrittenThroughAnotherName)
             test::WriteFileBytes(file, "outside the data home");
         }
         ASSERT_EQ(::link(file.c_str(), path.c_str()), 0) << path;
+        linked.push_back({path, file, ""});
     }
     // A guard in its place at the start tells of a crash: its link goes in before the crash's run.
     const std::string guard = outside + "/0-RunGuard";
     test::WriteFileBytes(guard, "outside the data home");
+    linked.push_back({home + "/ProgramData/RunGuard", guard, ""});
+    for (auto & row : linked) {
+        row[2] = test::SnapshotOf(row[1]);
+    }
     const std::string untouched = test::SnapshotOf(outside);
+    // Each file on its own, so that a failure names the name written through and the file.
+    const auto expectUntouched = [&] {
+        for (const auto & [path, file, was] : linked) {
+            EXPECT_EQ(test::SnapshotOf(file), was) << path << " was written or removed through, and with it " << file;
+        }
+        EXPECT_EQ(test::SnapshotOf(outside), untouched) << "written or removed through another name";
+    };
     // "Previous" cannot be removed, so the rotation keeps "Current" with the links in it.
     const std::string previous = test::QuoteForShell(home + "/ProgramLog/Previous");
     const std::string wrapper = "mkdir -p " + previous + " && mount -t tmpfs -o ro tmpfs " + previous + " && GAME";
@@ -1587,13 +1605,21 @@ TEST_F(SavedProgressTest, NoFileOfTheDataHomeIsWrittenThroughAnotherName)
     EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", script, wrapper), 0) << run.Output();
     EXPECT_NE(run.Log().find("END GameState::SaveGameState"), std::string::npos) << run.Log();
     EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
-    EXPECT_EQ(test::SnapshotOf(outside), untouched) << "written or removed through another name";
+    expectUntouched();
+    // The crash's run below writes its report through the link only if it is still there.
+    struct stat report {};
+    ASSERT_EQ(::lstat((home + "/ProgramLog/Current/crash.dmp").c_str(), &report), 0) << "the report's link is gone";
+    EXPECT_EQ(report.st_nlink, 2u) << "the report's link is gone";
 
     // The log folder kept the report's link until now. (What the report holds is the fault
     // tests' matter.)
     ASSERT_EQ(::link(guard.c_str(), (home + "/ProgramData/RunGuard").c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(CrashAtTheFirstScreen(run, script, wrapper, home + "/ProgramLog/Current"));
-    EXPECT_EQ(test::SnapshotOf(outside), untouched) << "written or removed through another name";
+    expectUntouched();
+    // The report went to a file of its own, in the link's place.
+    EXPECT_EQ(test::ReadWholeFile(home + "/ProgramLog/Current/crash.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u);
+    ASSERT_EQ(::lstat((home + "/ProgramLog/Current/crash.dmp").c_str(), &report), 0);
+    EXPECT_EQ(report.st_nlink, 1u);
 }
 
 // One text of a ".layout" list: its box and its ink (left, top, right, bottom; no ink for an
