@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,14 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// The quit probe of the tests: the program is asked to end once the moment has come.
+// The quit probe of the tests: the program is asked to end once the moment has come, or once
+// the condition holds (asked on the scripts' own thread, where the end is looked for).
 std::atomic<SteadyClock::rep> s_QuitAt{SteadyClock::time_point::max().time_since_epoch().count()};
+std::function<bool()> s_QuitWhen;
 
 bool IsQuitDue()
 {
-    return SteadyClock::now().time_since_epoch().count() >= s_QuitAt.load();
+    return SteadyClock::now().time_since_epoch().count() >= s_QuitAt.load() || (s_QuitWhen && s_QuitWhen());
 }
 
 // While it lives, the program counts as asked to end from the given seconds on (never by
@@ -58,9 +61,14 @@ public:
                                                   std::chrono::duration<double>(seconds));
         s_QuitAt = at.time_since_epoch().count();
     }
+    void QuitWhen(std::function<bool()> condition) { s_QuitWhen = std::move(condition); }
     // The end asked for is over (the player stayed): the next case's machine is made and
     // compiled without it, however long a loaded machine takes to get there.
-    void Withdraw() { s_QuitAt = SteadyClock::time_point::max().time_since_epoch().count(); }
+    void Withdraw()
+    {
+        s_QuitAt = SteadyClock::time_point::max().time_since_epoch().count();
+        s_QuitWhen = nullptr;
+    }
 
 private:
     PlatformServices::Entries m_Saved;
@@ -227,9 +235,11 @@ TEST(LuaMachineStopTest, AStoppedCoroutineHandsNoControlBackToItsResumer)
 }
 
 // The end of the game is looked for whatever limit passed before: a state that a script called
-// passes its time limit (a few milliseconds, well before the clock looks for the end) while the
-// program is asked to end, and the caller, whose own time is far from its limit, stops as the
-// call returns, not at the clock's next look.
+// passes its time limit (a few milliseconds) as the program is asked to end, and the caller,
+// whose own time is far from its limit, stops as the call returns, not at the clock's next
+// look. The end counts as asked for from the moment the limit has stopped the state, so that a
+// look of the clock that comes sooner, on a loaded machine or on a schedule left from an earlier
+// run, finds nothing.
 TEST(LuaMachineStopTest, TheEndOfTheGameIsSeenAfterALimitPassed)
 {
     QuitProbe probe;
@@ -248,7 +258,7 @@ TEST(LuaMachineStopTest, TheEndOfTheGameIsSeenAfterALimitPassed)
         spender->Call(0, 0, &spent);
         return 0;
     });
-    probe.QuitIn(0.0);
+    probe.QuitWhen([&budget, &spender] { return budget->IsStoppedForItsShare(spender.Get()); });
     EXPECT_FALSE(caller->Execute(0, &error));
     EXPECT_THAT(spent, ::testing::HasSubstr("spender:1: the script ran 0.005 seconds"));
     EXPECT_THAT(error, ::testing::HasSubstr("caller:1: the script was stopped because the game is ending"));
