@@ -49,8 +49,16 @@ bool MetricsJournal::Append(const std::string & call, const std::vector<std::str
     }
     line += "\n";
     CreateFolders(m_Path);
-    const int file = open(m_Path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // The journal is a file of its own: a link in its place, a file with another name or a FIFO
+    // is never written through nor waited on.
+    const int file = open(m_Path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                          0600);
     if (file < 0) {
+        return false;
+    }
+    struct stat info {};
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+        close(file);
         return false;
     }
     // One write per line, so that two programs that share the journal never mix their lines.

@@ -17,7 +17,8 @@ public:
     const std::string & GetPath() const { return m_Path; }
 
     // Appends the line for a call, creating the file and its folders when needed. False when
-    // it cannot be written.
+    // it cannot be written, or the name is not a file of the journal's own (a link, a file
+    // with another name, a FIFO).
     bool Append(const std::string & call, const std::vector<std::string> & arguments) const;
     // The event lines that follow the last "Sent" line, as they stand in the file.
     std::vector<std::string> ReadUnsentEvents() const;
