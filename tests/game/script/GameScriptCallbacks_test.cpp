@@ -662,6 +662,9 @@ TEST_F(StoryFunctionsTest, ATutorialThatIsNotModalReplacesTheOneShown)
     SetTutorials(true);
     std::size_t mostWaited = 0;
     game->onFrame = [&](FixtureGame & g) {
+        // Fifty popups made a frame are not what this weighs: on a slow build or a loaded
+        // machine their making would pass the frame bound, which other tests hold.
+        g.runner->GetScript().GetBudget().SetFrameLimit(3600.0, 3600.0);
         mostWaited = std::max(mostWaited, g.gameScreen->GetWaitedOpCount());
         if (State().GetStateFlag("done")) {
             g.gameScreen->EndLoop(LoopChooseLevel, std::string());
