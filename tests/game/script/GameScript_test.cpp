@@ -835,6 +835,9 @@ TEST_F(GameScriptTest, WhatALevelScriptLogsPassesTheLevelsShare)
     const OwnLogMinute minute;
     StartLevel("for i = 1, 20 do for j = 1, 1000 do Overclock(0) CadiEvent('missing' .. j) end WaitTime(0) end\n"
                "SetStateFlag('after')");
+    // The calls' work is not what this weighs: on a slow build or a loaded machine it would pass
+    // the frame bound, which other tests hold.
+    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
     zyn::test::LogCapture log;
     EndAfterScript();
     EXPECT_EQ(Loop(), LoopChooseLevel);
