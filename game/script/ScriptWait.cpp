@@ -20,9 +20,19 @@ bool IsPending(const GameScriptHost & host, const std::string & name)
     return host.HasWaitedOp(name) || host.GetGameState().IsCheatToolActive();
 }
 
-// One pass of the game screen's loop for a waiting script. The game takes its turn, so the
-// script's instruction count starts anew: waiting never counts against its limit, nor what
-// the game logs of its own meanwhile against the level's log share.
+void BreakScriptIfGameEnded(lua_State * state, const GameScriptHost & host)
+{
+    if (!host.GetScreenManager().GetContext().IsGameLoopRunning()) {
+        // The game is ending: a script that catches the break must not run on.
+        zyn::LuaMachine::StopScripts(state);
+        throw zyn::LuaError(GameScript::c_ScriptBreak);
+    }
+}
+
+// One pass of the game screen's loop for a waiting script, which the caller follows with
+// its break rule. The game takes its turn, so the script's instruction count starts anew:
+// waiting never counts against its limit, nor what the game logs of its own meanwhile
+// against the level's log share.
 void RunGameTurn(lua_State * state, GameScriptHost & host, double timeLimit)
 {
     BreakScriptIfLoopEnded(state, host);
@@ -32,19 +42,14 @@ void RunGameTurn(lua_State * state, GameScriptHost & host, double timeLimit)
         host.RunGameScreenLoop(timeLimit);
     }
     zyn::LuaMachine::StartNewTurn(state);
-    BreakScriptIfLoopEnded(state, host);
 }
 
 } // namespace
 
 void BreakScriptIfLoopEnded(lua_State * state, const GameScriptHost & host)
 {
+    BreakScriptIfGameEnded(state, host);
     const int result = host.GetLoopController().GetLoopResult();
-    if (!host.GetScreenManager().GetContext().IsGameLoopRunning()) {
-        // The game is ending: a script that catches the break must not run on.
-        zyn::LuaMachine::StopScripts(state);
-        throw zyn::LuaError(GameScript::c_ScriptBreak);
-    }
     if (result != LoopNone && result != LoopContinue) {
         throw zyn::LuaError(GameScript::c_ScriptBreak);
     }
@@ -55,6 +60,16 @@ void ScriptWait(lua_State * state, const std::string & name, bool countsAsCheckp
     GameScriptHost & host = GetGameRunner(state);
     while (IsPending(host, name)) {
         RunGameTurn(state, host, 0.0);
+        // The location loop may end inside a hook that waits while what this script waits
+        // for comes to an end: the last object's hook waits, and the level's end shows its
+        // popups and ends the loop from within that wait. What this script waited for is
+        // over all the same: it goes on with what follows, once, and only its next wait or
+        // modal step breaks.
+        if (IsPending(host, name)) {
+            BreakScriptIfLoopEnded(state, host);
+        } else {
+            BreakScriptIfGameEnded(state, host);
+        }
     }
     if (countsAsCheckpoint) {
         GetGameScript(state).CountCheckpoint(state);
@@ -69,6 +84,7 @@ void ScriptWaitTime(lua_State * state, double seconds)
     while (remaining > 0.0) {
         const double start = clock.GetTime();
         RunGameTurn(state, host, remaining);
+        BreakScriptIfLoopEnded(state, host);
         remaining -= clock.GetTime() - start;
     }
 }

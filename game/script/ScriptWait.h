@@ -10,7 +10,9 @@ class GameScriptHost;
 
 // Runs game-screen loops while the game screen holds a waited operation of the name (any
 // operation for "") or the cheat tool holds the game, then counts a checkpoint when asked.
-// Throws the Lua error "scriptbreak" when the location loop ends meanwhile.
+// Throws the Lua error "scriptbreak" when the location loop ends while the operation is
+// still pending; once it is over the wait returns, though the loop ended in the same pass
+// (inside a hook's wait), unless the game loop has stopped.
 void ScriptWait(lua_State * state, const std::string & name, bool countsAsCheckpoint);
 // Lets the seconds of game time pass in game-screen loops, with the same break rule.
 void ScriptWaitTime(lua_State * state, double seconds);

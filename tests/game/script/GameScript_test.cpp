@@ -5,6 +5,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/ScriptBudget.h"
+#include "engine/runtime/ScriptClockReadings.h"
 #include "engine/runtime/ScriptLogShare.h"
 #include "engine/runtime/ScriptSignature.h"
 #include "engine/sound/Sound.h"
@@ -21,11 +22,13 @@
 #include "game/ui/FadeShieldScreen.h"
 #include "game/ui/GameUIScreen.h"
 
+#include "support/FakeScriptClock.h"
 #include "support/FixtureGame.h"
 #include "support/FuzzCorpus.h"
 #include "support/LogCapture.h"
 #include "support/ScriptLevels.h"
 #include "support/ScriptedPopups.h"
+#include "support/SlowCompileText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -852,6 +855,124 @@ TEST_F(GameScriptTest, WhatALevelScriptLogsPassesTheLevelsShare)
     EXPECT_LE(refusals, zyn::ScriptLogShare::c_BytesPerMinute);
     EXPECT_THAT(log.Texts(zyn::e_LogRecord::Warning),
                 Contains(::testing::HasSubstr("of the scripts of levels.xml: room1/WordListLevel dropped")));
+}
+
+// A level whose own script, or a snippet saved in the game, Lua's compiler works on long: the
+// game compiles each in a state that spends from the level's budget from its making on, so the
+// frame bound ends the compile once it has held the start for the allowance, naming the level
+// or taking the snippet out of the game. The limits are measured against the compile itself.
+TEST_F(GameScriptTest, AScriptThatCompilesSlowlyHoldsTheLevelsStartOnlyForTheAllowance)
+{
+    const std::string slow = zyn::test::SlowCompileText(240000);
+    const zyn::ScriptClockReadings & clock = zyn::ScriptClockReadings::System();
+    double before = clock.ThreadSeconds();
+    ASSERT_TRUE(zyn::LuaMachine::CheckSyntax(slow, nullptr));
+    const double compile = clock.ThreadSeconds() - before;
+    const double allowance = compile / 4;
+    RecordProperty("compile_seconds", std::to_string(compile));
+    const std::string frames = "seconds of the frames for more than";
+    // The snippet's text is another level's, so that the level's own script stays short.
+    const std::string snippets = "--[[snippet slow\n" + slow + "\n]]";
+    struct Case {
+        const char * name;
+        std::string script;
+        const char * snippet;
+    };
+    const Case cases[] = {
+        {"the level's own script", slow, nullptr},
+        {"a saved snippet", "SetStateFlag('played')", "slow"},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({{"room1", c_Level, c.script, ""}, {"room1", "PictureListLevel", snippets, ""}});
+        Script().GetBudget().SetFrameLimit(allowance / 10, allowance);
+        if (c.snippet) {
+            State().AddCallbackSnippet(c.snippet, "room1", "PictureListLevel");
+        }
+        zyn::test::LogCapture log;
+        EndAfterScript();
+        before = clock.ThreadSeconds();
+        const std::string failure = LoopFailure();
+        const double held = clock.ThreadSeconds() - before;
+        // The allowance and what the stop's wait adds; the whole compile is four times it.
+        EXPECT_LT(held, 2.5 * allowance) << "the whole compile takes " << compile << " s";
+        if (!c.snippet) {
+            EXPECT_THAT(failure, ::testing::StartsWith("levels.xml: room1/WordListLevel"));
+            EXPECT_THAT(failure, ::testing::HasSubstr(frames));
+            continue;
+        }
+        EXPECT_EQ(failure, "(no failure)");
+        EXPECT_TRUE(State().GetStateFlag("played"));
+        EXPECT_FALSE(State().HasCallbackSnippet(c.snippet));
+        EXPECT_THAT(log.Texts(zyn::e_LogRecord::Error),
+                    Contains(::testing::AllOf(::testing::HasSubstr("Callback snippet 'slow' skipped and removed"),
+                                              ::testing::HasSubstr(frames))));
+    }
+}
+
+// Spends the scripts' clock by the seconds given when a script sets the state flag "spend",
+// as a call that took that long would, and notes the frame at which each other flag was set.
+class FlagSpending : public GameStateEventSink {
+public:
+    FlagSpending(FixtureGame & game, zyn::test::FakeScriptClock & clock, double seconds)
+        : m_Game(game), m_Clock(clock), m_Seconds(seconds)
+    {
+        m_Game.State().AddSink(*this);
+        m_Game.runner->GetScript().GetBudget().SetClockReadings(m_Clock);
+    }
+    ~FlagSpending() override
+    {
+        m_Game.runner->GetScript().GetBudget().SetClockReadings(zyn::ScriptClockReadings::System());
+        m_Game.State().RemoveSink(*this);
+    }
+    FlagSpending(const FlagSpending &) = delete;
+    FlagSpending & operator=(const FlagSpending &) = delete;
+
+    void OnStateFlagChanged(GameState & /*state*/, const std::string & name) override
+    {
+        if (name == "spend") {
+            m_Clock.Pass(m_Seconds);
+            return;
+        }
+        setAt.emplace_back(name, m_Game.GetFrameCount());
+    }
+    std::vector<std::pair<std::string, int>> setAt;
+
+private:
+    FixtureGame & m_Game;
+    zyn::test::FakeScriptClock & m_Clock;
+    double m_Seconds;
+};
+
+// Saved snippets load in name order as the level starts. The first spends past the frame
+// bound, which the making of the second finds: the first is stopped, and the turn is spent.
+// The second, which did nothing wrong, is compiled all the same, and its first lines run at
+// the next frame, with the turn's budget, not at once in a turn already spent.
+TEST_F(GameScriptTest, ASnippetWhoseMakingFoundTheTurnSpentRunsItsFirstLinesAtTheNextFrame)
+{
+    StartLevel("--[[snippet a\nSetStateFlag('spend')\n]]\n"
+               "--[[snippet b\nSetStateFlag('b ran')\n]]\n"
+               "WaitTime(10)");
+    zyn::test::FakeScriptClock clock;
+    const FlagSpending spending(*game, clock, 1.5);
+    Script().GetBudget().SetFrameLimit(0.1, 1.0);
+    State().AddCallbackSnippet("a", "room1", c_Level);
+    State().AddCallbackSnippet("b", "room1", c_Level);
+    zyn::test::LogCapture log;
+    const int start = game->GetFrameCount();
+    game->onFrame = [start](FixtureGame & g) {
+        if (g.GetFrameCount() >= start + 5) {
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
+        }
+    };
+    EXPECT_EQ(Loop(), LoopChooseLevel);
+    EXPECT_FALSE(State().HasCallbackSnippet("a"));
+    EXPECT_THAT(log.Texts(zyn::e_LogRecord::Error),
+                Contains(::testing::HasSubstr("Callback snippet 'a' stopped and removed")));
+    EXPECT_TRUE(State().HasCallbackSnippet("b"));
+    ASSERT_EQ(spending.setAt.size(), 1u);
+    EXPECT_EQ(spending.setAt[0].first, "b ran");
+    EXPECT_GT(spending.setAt[0].second, start) << "its first lines ran in the turn that its making found spent";
 }
 
 // Which level's scripts, if any, cause each statistics event: the name that a statistics logger

@@ -4,8 +4,13 @@
 // object is found. The player finds one object, lets the hook wait, leaves the level by one
 // way and comes back, and then finds the rest. The story goes on only once the search is
 // over, whatever way the player left and came back: the hook's wait is not a step of the
-// level script, and a level script that starts again replays only its own.
+// level script, and a level script that starts again replays only its own. A hook that waits
+// for every object found waits still when the last one ends the search: the level's end,
+// with its popups and the player's answer that ends the location's loop, comes inside that
+// wait, and the level script, whose own wait is over, goes on with its story all the same,
+// once.
 #include "game/flow/GameState.h"
+#include "game/flow/GameStateEventSink.h"
 #include "game/locations/LocObject.h"
 #include "game/locations/LocObjectGameState.h"
 #include "game/locations/Location.h"
@@ -22,10 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TarnelCore {
@@ -38,46 +45,63 @@ const char c_StoryLevel[] = "WordListLevel";
 const char c_StoryNextLevel[] = "PictureListLevel";
 const char * const c_StoryObjects[] = {"a", "b", "c"};
 
-// Where the hook waits: in the level's own script, or in a snippet that the level adds.
-enum class e_HookKind { Level, Snippet };
+// Where the hook waits: in the level's own script, in a snippet that the level adds, or in a
+// coroutine that the level's hook starts.
+enum class e_HookKind { Level, Snippet, Coroutine };
 
-// The ways out of a level and back into it.
-enum class e_Path { Settings, Instructions, Suspension, LevelChoice, MainMenu, Restart, QuitAndNewStart };
+// The ways out of a level and back into it, or none.
+enum class e_Path { Settings, Instructions, Suspension, LevelChoice, MainMenu, Restart, QuitAndNewStart, Stay };
+
+// Which objects found the hook waits for: the first of each run of its script, or each.
+enum class e_Waits { FirstObject, EveryObject };
 
 struct StoryCase {
     e_Path path;
     e_HookKind hook;
+    e_Waits waits = e_Waits::FirstObject;
 };
 
 std::ostream & operator<<(std::ostream & out, const StoryCase & story)
 {
-    static const char * const c_Paths[] = {"Settings", "Instructions",  "Suspension",     "LevelChoice",
-                                           "MainMenu", "Restart",       "QuitAndNewStart"};
-    return out << c_Paths[static_cast<int>(story.path)] << (story.hook == e_HookKind::Level ? "LevelHook" : "SnippetHook");
+    static const char * const c_Paths[] = {"Settings", "Instructions", "Suspension",      "LevelChoice",
+                                           "MainMenu", "Restart",      "QuitAndNewStart", "Stay"};
+    static const char * const c_Hooks[] = {"LevelHook", "SnippetHook", "CoroutineInHook"};
+    out << c_Paths[static_cast<int>(story.path)] << c_Hooks[static_cast<int>(story.hook)];
+    return story.waits == e_Waits::EveryObject ? out << "WaitingAtTheEnd" : out;
 }
 
-// The hook waits a second of game time for the first object found in each run of its
-// script, and logs its wait to the state value "log".
-const char c_FoundHook[] = "waited = false\n"
-                      "function OnObjectFound(object)\n"
-                      "  if waited then return end\n"
-                      "  waited = true\n"
-                      "  SetStateValue('log', GetStateValue('log') .. 'in;')\n"
-                      "  WaitTime(1)\n"
-                      "  SetStateValue('log', GetStateValue('log') .. 'out;')\n"
-                      "end\n";
+// The hook waits a second of game time for the objects found, and logs its wait to the state
+// value "log".
+std::string FoundHook(const StoryCase & story)
+{
+    std::string hook = "function HookWait()\n"
+                       "  SetStateValue('log', GetStateValue('log') .. 'in;')\n"
+                       "  WaitTime(1)\n"
+                       "  SetStateValue('log', GetStateValue('log') .. 'out;')\n"
+                       "end\n"
+                       "waited = false\n"
+                       "function OnObjectFound(object)\n";
+    if (story.waits == e_Waits::FirstObject) {
+        hook += "  if waited then return end\n"
+                "  waited = true\n";
+    }
+    hook += story.hook == e_HookKind::Coroutine ? "  coroutine.resume(coroutine.create(HookWait))\n" : "  HookWait()\n";
+    return hook + "end\n";
+}
+
 // The story that follows the search.
 const char c_Story[] = "RunHOTask()\n"
                        "WaitOp()\n"
                        "SetStateValue('story', 'search_over')\n"
+                       "SetStateValue('log', GetStateValue('log') .. 'story;')\n"
                        "EnableLevel('PictureListLevel', true)\n";
 
-std::string StoryLevelScript(e_HookKind hook)
+std::string StoryLevelScript(const StoryCase & story)
 {
-    if (hook == e_HookKind::Level) {
-        return std::string(c_FoundHook) + c_Story;
+    if (story.hook != e_HookKind::Snippet) {
+        return FoundHook(story) + c_Story;
     }
-    return std::string("--[[snippet finder\n") + c_FoundHook + "]]\nAddCallbackSnippet('finder')\n" + c_Story;
+    return "--[[snippet finder\n" + FoundHook(story) + "]]\nAddCallbackSnippet('finder')\n" + c_Story;
 }
 
 // The code that ends the level's loop for the way out, and whether the level flow then goes
@@ -92,7 +116,8 @@ int StoryLeavingCode(e_Path path)
     case e_Path::MainMenu: return LoopMainMenu;
     case e_Path::Restart: return LoopRestart;
     case e_Path::QuitAndNewStart: return LoopCloseProgram;
-    case e_Path::Suspension: break;
+    case e_Path::Suspension:
+    case e_Path::Stay: break;
     }
     return LoopNone;
 }
@@ -111,8 +136,29 @@ std::vector<StoryCase> StoryCases()
             cases.push_back({path, hook});
         }
     }
+    for (e_HookKind hook : {e_HookKind::Level, e_HookKind::Snippet, e_HookKind::Coroutine}) {
+        for (e_Path path : {e_Path::Stay, e_Path::Settings}) {
+            cases.push_back({path, hook, e_Waits::EveryObject});
+        }
+    }
     return cases;
 }
+
+// Calls back when the story sets its state value: the story may go on after the level's last
+// frame, once the player's answer to the level-solved popup has ended the loop.
+class StoryWatch : public GameStateEventSink {
+public:
+    explicit StoryWatch(std::function<void()> onStory) : m_OnStory(std::move(onStory)) {}
+    void OnStateValueChanged(GameState & /*state*/, const std::string & name) override
+    {
+        if (name == "story") {
+            m_OnStory();
+        }
+    }
+
+private:
+    std::function<void()> m_OnStory;
+};
 
 class WaitingHookStoryTest : public ::testing::TestWithParam<StoryCase> {
 protected:
@@ -123,7 +169,7 @@ protected:
                              .Key("LocationName", "room1")
                              .Add(XmlElementText("Level")
                                       .Key("LevelName", c_StoryLevel)
-                                      .Key("LuaScript", StoryLevelScript(GetParam().hook))
+                                      .Key("LuaScript", StoryLevelScript(GetParam()))
                                       .Add(XmlElementText("HOTask")
                                                .Key("TaskType", "wordlist")
                                                .Add(XmlElementText("SearchPool")
@@ -138,7 +184,9 @@ protected:
         game = std::make_unique<FixtureGame>(options);
         game->State().SetCurrentLocation("room1");
         game->runner->UpdateLocationScreen(zyn::ProgressInfo::NoProgress());
+        game->State().AddSink(storyWatch);
     }
+    void TearDown() override { game->State().RemoveSink(storyWatch); }
 
     Location & Room() const { return game->State().GetCurrentLocation(); }
     LocObject & Object(const std::string & name) const { return game->ScriptObject(name); }
@@ -175,8 +223,8 @@ protected:
     // Every frame: what the story did so far, and the player's next step. Before leaving, one
     // object is found and its hook waits; once its wait is over (and, for the suspension,
     // once there is more unsaved play than a suspension saves), the player leaves. Back in
-    // the level the player finds the rest, and answers the level-solved popup with the level
-    // choice.
+    // the level (or from the start, without a way out) the player finds the rest, and answers
+    // the level-solved popup with the level choice.
     void Step(FixtureGame & g)
     {
         const bool storyWent = !g.State().GetStateValue("story").empty();
@@ -186,6 +234,7 @@ protected:
         }
         LevelSolvedPopup * solved = g.LevelSolved();
         if (solved && solved->IsActive()) {
+            hookWaitedAtLevelEnd = IsHookWaiting();
             solved->QuitScreenLoop(zyn::ModalResult("ChooseLevel"));
             return;
         }
@@ -209,8 +258,8 @@ protected:
             }
             return;
         }
-        // The last object is found while no hook waits, so that the search is over before
-        // its level-solved popup can come.
+        // Each object is found while no hook waits: a hook that waits for the last one
+        // waits when the search is over and its level-solved popup comes.
         if (frame % 10 == 0 && !IsHookWaiting()) {
             ClickFirstObjectLeft();
         }
@@ -221,9 +270,10 @@ protected:
     void Play()
     {
         game->onFrame = [this](FixtureGame & g) { Step(g); };
+        left = GetParam().path == e_Path::Stay;
         int code = game->helper->PlayLevel(false);
         // The runner itself plays on after a suspension.
-        if (GetParam().path == e_Path::Suspension) {
+        if (GetParam().path == e_Path::Suspension || GetParam().path == e_Path::Stay) {
             EXPECT_EQ(code, LoopChooseLevel);
             return;
         }
@@ -237,8 +287,15 @@ protected:
 
     std::unique_ptr<FixtureGame> game;
     bool left = false;
+    // Whether a hook waited when the level-solved popup came.
+    bool hookWaitedAtLevelEnd = false;
     // How many objects were found when the story had gone on or the next level was current.
     int foundAtStory = -1;
+    StoryWatch storyWatch{[this] {
+        if (foundAtStory < 0) {
+            foundAtStory = Found();
+        }
+    }};
 };
 
 TEST_P(WaitingHookStoryTest, TheStoryGoesOnOnlyAfterTheSearch)
@@ -247,7 +304,13 @@ TEST_P(WaitingHookStoryTest, TheStoryGoesOnOnlyAfterTheSearch)
     ASSERT_TRUE(left);
     // The hook waited before the player left, and again when the level went on.
     EXPECT_GE(Waits(), 2) << game->State().GetStateValue("log");
+    EXPECT_EQ(hookWaitedAtLevelEnd, GetParam().waits == e_Waits::EveryObject);
     EXPECT_EQ(foundAtStory, FixtureGame::c_ObjectCount) << "the story went on with that many objects found";
+    EXPECT_EQ(Logged("story;"), 1) << game->State().GetStateValue("log");
+    EXPECT_EQ(game->State().GetStateValue("story"), "search_over");
+    EXPECT_EQ(game->State().GetNextLevelLocation(), "room1");
+    // What the story did is in the save that leaving the level wrote.
+    game->State().LoadGameState();
     EXPECT_EQ(game->State().GetStateValue("story"), "search_over");
     EXPECT_EQ(game->State().GetNextLevelLocation(), "room1");
 }
