@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace zyn {
 namespace {
@@ -66,6 +67,11 @@ struct EndingCase {
     long scenes;
     long shown;
 };
+
+std::ostream & operator<<(std::ostream & out, const EndingCase & ending)
+{
+    return out << ending.name;
+}
 
 class SystemModalLoopTest : public ::testing::TestWithParam<EndingCase> {
 protected:
