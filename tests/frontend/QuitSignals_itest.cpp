@@ -27,11 +27,12 @@ namespace {
 // names the signals (joined by ",") that the game then gets, once the log
 // holds the text argv[7], two seconds apart while it runs. A run still going argv[8] seconds
 // after its last signal is killed. With argv[9] "slow", the mill holds a particle sample
-// "heavy", which the level script may start, whose frames are slow: hundreds of particles as
-// large as the file lets them be, drawn over the whole window, that never die. It writes
+// "heavy", which the level script may start, whose every number is at the limit of its row:
+// thousands of particles as large as the file lets them be, drawn over the whole window, that
+// never die, which the particle budget cuts down. It writes
 // "key value" lines to result.txt: the seconds from the last signal to the game's end, the exit status,
 // the signals that the game outlived, whether the log shows the exit save after the first
-// signal (or the close), the save's game time and the latest game time that the level script
+// signal (or the close), whether it says that "heavy.pyro" was cut down, the save's game time and the latest game time that the level script
 // logged before it ("time" or "waiting" and the time).
 const char c_Driver[] = R"PY(
 import json, os, re, signal, subprocess, sys, time
@@ -48,7 +49,7 @@ if slow == 'slow':
     data_folder = os.path.join(copy, 'brimdata/GameData')
     effects = os.path.join(data_folder, 'gfx/project/effects/locations')
     os.makedirs(effects, exist_ok=True)
-    heavy = ('emitter heavy\n  burst 400\n  max 400\n  rate 0\n  duration 0\n  life 3600 3600\n'
+    heavy = ('emitter heavy\n  burst 16384\n  max 16384\n  rate 100000\n  duration 0\n  life 3600 3600\n'
              '  speed 0 0\n  size 4096 4096\n  color 1 1 1 0.01 1 1 1 0.01\nend\n')
     open(os.path.join(effects, 'heavy.pyro'), 'wb').write(b'PYRO\x00\x40\x02\x00\n' + heavy.encode())
     settings = os.path.join(data_folder, 'xml/locations/mill_settings.xml')
@@ -128,6 +129,7 @@ if logged_before_end is None:
     over = text.rfind('Scripted run over')
     logged_before_end = over if over >= 0 else len(text)
 report('exit_save', 'yes' if 'END GameState::SaveGameState' in text[logged_before_end:] else 'no')
+report('cut', 'yes' if "heavy.pyro' is cut down, line 2: emitter 'heavy' keeps at most 8 particles" in text else 'no')
 times = [float(value) for value in re.findall(r"LogEvent: '(?:time|waiting) ([0-9.e+-]+)'", text[:logged_before_end])]
 report('logged_time', max(times) if times else 'none')
 user = os.path.join(data, 'Velmocore/Brimlock/UserData')
@@ -234,9 +236,10 @@ std::vector<Ending> QuitSignals()
     return endings;
 }
 
-// However slow the level's frames, SIGTERM ends the game with its exit save: no loop that the
-// end unwinds through draws one more frame. (How soon after the signal it ends is measured,
-// not asserted: result.txt holds it as ended_after.)
+// A particle effect whose every number is at its limit is cut down to the particle budget, said
+// with its file and line, and SIGTERM ends the game with its exit save: no loop that the end
+// unwinds through draws one more frame. (How soon after the signal it ends is measured, not
+// asserted: result.txt holds it as ended_after.)
 TEST(SlowFramesTest, SIGTERMEndsTheGameWithItsExitSave)
 {
     Ending ending{"SlowFrames", c_TimeLogger + "function OnGameTimeChanged()\n  Log('time')\n"
@@ -246,6 +249,7 @@ TEST(SlowFramesTest, SIGTERMEndsTheGameWithItsExitSave)
     ending.slowFrames = true;
     const std::map<std::string, std::string> result = RunEnding(ending);
     ExpectEndedWithTheExitSave(result);
+    EXPECT_EQ(result.at("cut"), "yes") << "the log does not say that the effect was cut down";
     std::cout << "SIGTERM to the game's end over slow frames: " << result.at("ended_after") << " s\n";
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/magic/MagicFileFormat.h"
 #include "engine/platform/magic/MagicParticles.h"
 #include "engine/platform/particlesim/EffectTextReader.h"
+#include "engine/platform/particlesim/ParticleBudget.h"
 #include "engine/runtime/DataLimits.h"
 #include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/InputStream.h"
@@ -43,15 +44,18 @@ MagicParticleEffectsFile::MagicParticleEffectsFile(Renderer & renderer, InputStr
     s_pSentry->AddRef();
     s_pSentry->GetFactory().RegisterRenderer(renderer);
 
-    const HM_FILE file = Magic_OpenFileInMemory(bytes.data(), bytes.size());
-    if (file == 0) {
-        // Refused as a whole: the library keeps no reason, so the file is read once more
-        // for the line that its maker must mend.
-        impl::MagicFolderDesc refused;
-        std::string error;
-        impl::ReadMagicFile(bytes.data(), bytes.size(), refused, error);
+    // The library keeps no reasons, so the file is read here too for the lines that its maker
+    // must mend or that were cut down.
+    impl::MagicFolderDesc read;
+    std::string error;
+    if (!impl::ReadMagicFile(bytes.data(), bytes.size(), read, error)) {
         DataMistakes::Report("The particle effects file '" + name + "' is refused, " + error +
                              "; it has no emitters.");
+        return;
+    }
+    impl::ParticleBudget::Report(name, read.notes);
+    const HM_FILE file = Magic_OpenFileInMemory(bytes.data(), bytes.size());
+    if (file == 0) {
         return;
     }
     const std::size_t slash = name.rfind('/');

@@ -5,6 +5,7 @@
 #include "engine/particles/pyro/PyroLibrary.h"
 #include "engine/particles/pyro/PyroParticleEmitter.h"
 #include "engine/particles/pyro/PyroShapeDecoder.h"
+#include "engine/platform/particlesim/ParticleBudget.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/RandomAccessStream.h"
@@ -35,6 +36,7 @@ void PyroParticleEffectsFile::Open(Source && source, const std::string & name)
         ThrowKitError(error, name);
     }
     WriteFrameworkRecord(e_LogRecord::Info, "Pyro particles loaded: '" + name + "'.");
+    impl::ParticleBudget::Report(name, m_pFile->GetNotes());
 }
 
 PyroParticleEffectsFile::PyroParticleEffectsFile(Renderer & renderer, InputRandomAccessStream & stream)

@@ -1,6 +1,7 @@
 #include "engine/platform/magic/MagicFileFormat.h"
 
 #include "engine/platform/particlesim/EffectTextReader.h"
+#include "engine/platform/particlesim/ParticleBudget.h"
 #include "engine/runtime/DataLimits.h"
 
 #include <stdexcept>
@@ -103,16 +104,19 @@ void ReadEmitterKey(EffectTextReader & reader, const std::vector<std::string> & 
     }
 }
 
-std::shared_ptr<const MagicEmitterDesc> ReadEmitter(EffectTextReader & reader, const std::vector<std::string> & header)
+std::shared_ptr<const MagicEmitterDesc> ReadEmitter(EffectTextReader & reader, const std::vector<std::string> & header,
+                                                    std::vector<std::string> & notes)
 {
     if (header.size() != 2 || !IsEffectName(header[1])) {
         throw FormatError(reader.GetLineNumber(), "'emitter' needs one name");
     }
+    const int line = reader.GetLineNumber();
     auto emitter = std::make_shared<MagicEmitterDesc>();
     emitter->name = header[1];
     std::vector<std::string> words;
     while (reader.NextLine(words)) {
         if (words.front() == "end") {
+            ParticleBudget::Fit(line, emitter->name, emitter->params, notes);
             return emitter;
         }
         ReadEmitterKey(reader, words, *emitter);
@@ -121,7 +125,7 @@ std::shared_ptr<const MagicEmitterDesc> ReadEmitter(EffectTextReader & reader, c
 }
 
 // Reads entries into folder until its "end" (or the end of the file for the root).
-void ReadFolder(EffectTextReader & reader, MagicFolderDesc & folder, std::size_t depth)
+void ReadFolder(EffectTextReader & reader, MagicFolderDesc & folder, std::size_t depth, std::vector<std::string> & notes)
 {
     std::vector<std::string> words;
     while (reader.NextLine(words)) {
@@ -130,12 +134,12 @@ void ReadFolder(EffectTextReader & reader, MagicFolderDesc & folder, std::size_t
             return;
         }
         if (key == "emitter") {
-            folder.emitters.push_back(ReadEmitter(reader, words));
+            folder.emitters.push_back(ReadEmitter(reader, words, notes));
             folder.entries.push_back({false, folder.emitters.size() - 1});
         } else if (key == "folder" && words.size() == 2 && IsEffectName(words[1]) && depth < c_MaxDepth) {
             MagicFolderDesc child;
             child.name = words[1];
-            ReadFolder(reader, child, depth + 1);
+            ReadFolder(reader, child, depth + 1, notes);
             folder.folders.push_back(std::move(child));
             folder.entries.push_back({true, folder.folders.size() - 1});
         } else {
@@ -158,7 +162,7 @@ bool ReadMagicFile(const unsigned char * data, std::size_t size, MagicFolderDesc
         if (!reader.NextLine(words) || words.size() != 2 || words[0] != "PTC" || words[1] != "1") {
             throw FormatError(reader.GetLineNumber(), "a \"ptc\" file begins with the line 'PTC 1'");
         }
-        ReadFolder(reader, root, 0);
+        ReadFolder(reader, root, 0, root.notes);
     } catch (const FormatError & failure) {
         error = failure.what();
         root = MagicFolderDesc();

@@ -39,6 +39,9 @@ struct MagicFolderDesc {
     std::vector<std::shared_ptr<const MagicEmitterDesc>> emitters;
     // Folders and emitters in the order of the file.
     std::vector<Entry> entries;
+    // Of the root folder: the emitters cut down to the particle budget, as the log tells it
+    // ("line 3: ...").
+    std::vector<std::string> notes;
 };
 
 // Reads a "ptc" file: the first line "PTC 1", then folders and emitters. False with a

@@ -1,5 +1,6 @@
 #include "engine/platform/magic/MagicFileFormat.h"
 #include "engine/platform/magic/MagicParticles.h"
+#include "engine/platform/particlesim/ParticleBudget.h"
 #include "engine/platform/particlesim/ParticleSimulation.h"
 
 #include <algorithm>
@@ -73,6 +74,8 @@ struct Library {
     // The particles being handed out by Magic_GetNextParticleVertexes.
     const LoadedEmitter * drawing = nullptr;
     std::size_t drawIndex = 0;
+    // How many of its particles the particle budget lets it draw at its scale.
+    std::size_t drawCount = 0;
 };
 
 Library & Lib()
@@ -599,8 +602,10 @@ int Magic_CreateFirstRenderedParticlesList(HM_EMITTER handle, MAGIC_RENDERING * 
     if (!emitter) {
         return MAGIC_ERROR;
     }
+    Lib().drawCount = std::min<std::size_t>(emitter->simulation.GetParticles().size(),
+                                            zyn::impl::ParticleBudget::Count(emitter->simulation.GetParams(), emitter->scale));
     list->emitter = handle;
-    list->count = static_cast<int>(emitter->simulation.GetParticles().size());
+    list->count = static_cast<int>(Lib().drawCount);
     list->texture_id = emitter->atlas;
     list->intense = emitter->desc->intense;
     return MAGIC_SUCCESS;
@@ -619,7 +624,7 @@ int Magic_CreateNextRenderedParticlesList(MAGIC_RENDERING * list)
 int Magic_GetNextParticleVertexes(MAGIC_PARTICLE_VERTEXES * out)
 {
     Library & lib = Lib();
-    if (!out || !lib.drawing || lib.drawIndex >= lib.drawing->simulation.GetParticles().size()) {
+    if (!out || !lib.drawing || lib.drawIndex >= lib.drawCount) {
         return MAGIC_ERROR;
     }
     const LoadedEmitter & emitter = *lib.drawing;

@@ -1,5 +1,7 @@
 #include "engine/platform/pyro/PyroEmitterImpl.h"
 
+#include "engine/platform/particlesim/ParticleBudget.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -104,8 +106,10 @@ void PyroEmitterImpl::Render()
         }
     }
     const bool rgba = m_pDevice->IsRGBA() != 0;
-    m_Vertices.resize(particles.size() * 4 * c_VertexSize);
-    for (std::size_t i = 0; i < particles.size(); ++i) {
+    const std::size_t count =
+        std::min<std::size_t>(particles.size(), zyn::impl::ParticleBudget::Count(m_Simulation.GetParams(), m_Scale));
+    m_Vertices.resize(count * 4 * c_VertexSize);
+    for (std::size_t i = 0; i < count; ++i) {
         WriteQuad(particles[i], rgba, m_Vertices.data() + i * 4 * c_VertexSize);
     }
     if (m_pBuffer->Write(m_Vertices.data(), 0, static_cast<unsigned>(m_Vertices.size()), true) != 0) {
@@ -115,7 +119,7 @@ void PyroEmitterImpl::Render()
     m_pDevice->SetBlendFunc(PyroGraphics::c_BlendSrcAlpha,
                             m_Desc.additive ? PyroGraphics::c_BlendOne : PyroGraphics::c_BlendInvSrcAlpha);
     m_pDevice->SetTexture(0, m_pTexture);
-    m_pDevice->RenderQuads(*m_pBuffer, 0, static_cast<unsigned>(particles.size()));
+    m_pDevice->RenderQuads(*m_pBuffer, 0, static_cast<unsigned>(count));
 }
 
 } // namespace PyroParticles

@@ -1,6 +1,7 @@
 #include "engine/platform/pyro/PyroFileFormat.h"
 
 #include "engine/platform/particlesim/EffectTextReader.h"
+#include "engine/platform/particlesim/ParticleBudget.h"
 #include "engine/platform/pyro/PyroParticles.h"
 
 #include <cstring>
@@ -92,11 +93,13 @@ void ReadEmitter(zyn::impl::EffectTextReader & reader, const std::vector<std::st
     if (header.size() != 2) {
         ThrowCorrupted(reader.GetLineNumber(), "'emitter' needs one name");
     }
+    const int line = reader.GetLineNumber();
     PyroEmitterDesc emitter;
     emitter.name = header[1];
     std::vector<std::string> words;
     while (reader.NextLine(words)) {
         if (words.front() == "end") {
+            zyn::impl::ParticleBudget::Fit(line, emitter.name, emitter.params, out.notes);
             out.emitters.push_back(std::move(emitter));
             return;
         }

@@ -23,6 +23,8 @@ struct PyroEmitterDesc {
 struct PyroFileDesc {
     std::vector<PyroShapeDesc> shapes;
     std::vector<PyroEmitterDesc> emitters;
+    // The emitters cut down to the particle budget, as the log tells it ("line 3: ...").
+    std::vector<std::string> notes;
 };
 
 // Reads a whole "pyro" file: the ID "PYRO", the version as a 32-bit little-endian number,

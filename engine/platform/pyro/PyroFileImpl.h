@@ -18,6 +18,7 @@ public:
     IPyroParticleEmitter * CreateEmitter(const char * name) override;
     int GetNumEmitters() const override { return static_cast<int>(m_Desc.emitters.size()); }
     const IPyroEmitterDesc * GetFileEmitter(int index) const override;
+    const std::vector<std::string> & GetNotes() const override { return m_Desc.notes; }
 
 private:
     class EmitterName : public IPyroEmitterDesc {

@@ -97,6 +97,8 @@ public:
     virtual int GetNumEmitters() const = 0;
     // Null when index is out of range.
     virtual const IPyroEmitterDesc * GetFileEmitter(int index) const = 0;
+    // What the kit cut down to the particle budget as it read the file ("line 3: ...").
+    virtual const std::vector<std::string> & GetNotes() const = 0;
 };
 
 class CPyroParticleLibrary {

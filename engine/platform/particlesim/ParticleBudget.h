@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/platform/particlesim/ParticleSimulation.h"
+
+#include <string>
+#include <vector>
+
+namespace zyn::impl {
+
+// What drawing one emitter's particles may cost a frame. Every number of an effect file has
+// its limits, but their product does not: 16384 particles of a screen's size each are 16384
+// screens to blend in every frame, which holds the game for seconds a frame. So the particles
+// of an emitter may cover together at most c_Screens screens of c_ScreenWidth × c_ScreenHeight
+// pixels; a particle larger than the screen counts as the screen, to which it is clipped.
+class ParticleBudget {
+public:
+    static constexpr double c_ScreenWidth = 1024.0;
+    static constexpr double c_ScreenHeight = 768.0;
+    static constexpr double c_Screens = 8.0;
+
+    // How many particles of the emitter's largest side, drawn at scale, fit the budget (at
+    // least one, at most the emitter's own limit).
+    static unsigned Count(const ParticleParams & params, float scale);
+    // Cuts the limit of particles alive at once of the emitter that begins at the line down
+    // to what fits the budget at scale 1, and adds to notes what it cut, as the log tells it
+    // ("line 3: emitter 'smoke' keeps at most 10 particles, not 1000: ...").
+    static void Fit(int line, const std::string & emitter, ParticleParams & params, std::vector<std::string> & notes);
+    // Tells in the log, once each, what the reader of the file named cut down.
+    static void Report(const std::string & file, const std::vector<std::string> & notes);
+};
+
+} // namespace zyn::impl

@@ -1,0 +1,140 @@
+// What one emitter's particles may cost a frame, in both effect formats: an emitter whose
+// particles could cover more than the budget of screens together is cut down as its file is
+// read, said once with the file and the emitter's line, and one drawn at a scale draws no
+// more particles than fit the budget at that scale.
+#include "engine/graphics/renderer/SharedBatcher.h"
+#include "engine/graphics/renderer/VertexFormat.h"
+#include "engine/particles/ParticleEffectsFile.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/particles/magic/MagicParticleEffectsFile.h"
+#include "engine/particles/pyro/PyroParticleEffectsFile.h"
+#include "engine/runtime/MemoryInputStream.h"
+
+#include "support/GameDataFolder.h"
+#include "support/LogCapture.h"
+#include "support/ParticleEffectFiles.h"
+#include "support/PngBytes.h"
+#include "support/RecordingFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+struct BudgetCase {
+    const char * name;
+    // The emitter's size and max keys; all its particles are born at once and live on.
+    const char * size;
+    unsigned max;
+    float scale;
+    // The particles drawn, and the warning of the cut (empty: none).
+    unsigned drawn;
+    std::string warning;
+};
+
+std::ostream & operator<<(std::ostream & out, const BudgetCase & c)
+{
+    return out << c.name;
+}
+
+std::string Cut(const std::string & file, unsigned kept, unsigned asked, const std::string & size)
+{
+    return "The particle effects file '" + file + "' is cut down, line 2: emitter 'heavy' keeps at most " +
+           std::to_string(kept) + " particles, not " + std::to_string(asked) + ": particles of size " + size +
+           " may cover at most 8 screens of 1024 x 768 together.";
+}
+
+bool IsPtc(const std::string & name)
+{
+    return name.find(".ptc") != std::string::npos;
+}
+
+std::string EffectFile(const std::string & name, const BudgetCase & c)
+{
+    const std::string count = std::to_string(c.max);
+    std::vector<std::string> keys = {"burst " + count, "max " + count, "rate 0", "life 3600 3600", "speed 0 0",
+                                     std::string("size ") + c.size, "duration 0"};
+    if (IsPtc(name)) {
+        keys.push_back(test::EmbeddedBlock("image dot.png 4 4", test::SolidPng(4, 4, Color::White())));
+        return test::PtcFile(test::EffectEmitter("heavy", keys));
+    }
+    return test::PyroFile(test::EffectEmitter("heavy", keys));
+}
+
+class ParticleBudgetTest : public ::testing::TestWithParam<BudgetCase> {
+protected:
+    // The particles that one frame of the emitter of the file draws, and the warnings of its
+    // reading.
+    unsigned DrawnParticles(const std::string & name, std::vector<std::string> & warnings)
+    {
+        const BudgetCase & c = GetParam();
+        const std::string bytes = EffectFile(name, c);
+        test::LogCapture log;
+        RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
+            reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned>(bytes.size()), name));
+        RefCounterPtr<ParticleEffectsFile> file;
+        if (IsPtc(name)) {
+            file = new MagicParticleEffectsFile(*setup.renderer, *stream, name);
+        } else {
+            file = new PyroParticleEffectsFile(*setup.renderer, *stream);
+        }
+        warnings = log.Texts(e_LogRecord::Warning);
+        RefCounterPtr<ParticleEmitter> emitter;
+        file->CreateEmitter("heavy", emitter);
+        emitter->SetScaling(c.scale);
+        emitter->Animate(0.1f);
+        setup.renderer->ClearLogs();
+        {
+            SharedBatcher batcher(*setup.renderer, c_ParticleVertexFormat);
+            EXPECT_TRUE(setup.renderer->BeginScene());
+            emitter->Render();
+            setup.renderer->EndScene();
+        }
+        unsigned vertices = 0;
+        for (const auto & draw : setup.renderer->GetDrawLog()) {
+            vertices += draw.vertexFormat == c_ParticleVertexFormat ? draw.count : 0;
+        }
+        return vertices / 4;
+    }
+
+    test::GameDataFolder data;
+    test::RecordingSetup setup;
+};
+
+TEST_P(ParticleBudgetTest, AnEmitterDrawsNoMoreThanItsBudgetAndACutIsSaidWithFileAndLine)
+{
+    const BudgetCase & c = GetParam();
+    for (const std::string name : {"fx/heavy.pyro", "fx/heavy.ptc"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> warnings;
+        EXPECT_EQ(DrawnParticles(name, warnings), c.drawn);
+        if (c.warning.empty()) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], Cut(name, c.drawn, c.max, c.warning));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Emitters, ParticleBudgetTest,
+    ::testing::Values(
+        // Every number at its limit: a particle larger than the screen counts as the screen.
+        BudgetCase{"ScreenSizedAtEveryLimit", "4096 4096", 16384, 1.0f, 8, "4096"},
+        BudgetCase{"Size256AtTheMaximum", "256 256", 16384, 1.0f, 96, "256"},
+        BudgetCase{"LargeSmoke", "1024 1024", 1000, 1.0f, 8, "1024"},
+        // The larger of the two sizes counts.
+        BudgetCase{"ShrinkingFromTheScreen", "4096 0", 200, 1.0f, 8, "4096"},
+        // Small particles fit however many the file may ask for.
+        BudgetCase{"SmallAtTheMaximum", "8 8", 16384, 1.0f, 16384, ""},
+        // The object's scale makes them large: drawn no more than fit at that scale.
+        BudgetCase{"SmallScaledUp", "8 8", 16384, 100.0f, 9, ""},
+        BudgetCase{"NoSizeAtAll", "0 0", 16384, 1.0f, 16384, ""}),
+    [](const ::testing::TestParamInfo<BudgetCase> & info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zyn
