@@ -238,7 +238,7 @@ const Planted c_OutOfLimits[] = {
     // open over five minutes.
     {"PopupOfAMillionFrames", "xml/animations.xml", "<FrameCount>1<", "<FrameCount>1000000<",
      "xml/animations.xml, line 8: FrameCount holds '1000000'",
-     "which is not a number from 0 to 10000; it is used as written.", false, false},
+     "which is not a number above 0, at most 10000; 1 is used for 0 or less, a larger one as written.", false, false},
     {"KeyFrameOfFiveMinutes", "xml/animations.xml", "<FrameTime>0.3<", "<FrameTime>300<",
      "xml/animations.xml, line 14: FrameTime holds '300'", "which is not a number from 0 to 60; it is used as written.",
      false, false},
