@@ -4,7 +4,7 @@
 #include "engine/animation/TimelineEffect.h"
 #include "engine/animation/TimelineSprite.h"
 #include "engine/graphics/view/RandomInRange.h"
-#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/XmlValue.h"
 
 #include <algorithm>
@@ -25,13 +25,14 @@ float SegmentFrameTime(float from, float to)
     return 2.0f / (1.0f / FloorFrameTime(from) + 1.0f / FloorFrameTime(to));
 }
 
-// A value of a timeline's XML that would stop it or make it spin, replaced and logged.
-float ReplaceUnusable(const XmlNode & node, const char * child, float value, float replacement)
+// A saved speed that would hold the animation where it stands for good, named with its file
+// and line: the game never saves one, so only a changed save holds it.
+void NameUnusableSpeed(const XmlNode & node)
 {
-    WriteFrameworkRecord(e_LogRecord::Warning, "Timeline value \"" + std::string(child) + "\" = " + ToXml(value) +
-                                                   " in " + node.GetPath() + " is not above 0; " +
-                                                   ToXml(replacement) + " is used.");
-    return replacement;
+    RefCounterPtr<XmlNode> value;
+    if (node.GetChild("SpeedMultiplier", value)) {
+        DataMistakes::Report(ValueMistake(*value, value->GetString(), "a number above 0", "1 is used"));
+    }
 }
 
 void SetIfNotZero(XmlNode & node, const char * child, float value)
@@ -260,8 +261,9 @@ void TimelineAnimation::Load(const XmlNode & node)
 {
     m_FrameCount = node.GetValue("FrameCount", 10.0f);
     if (m_FrameCount <= 0.0f) {
-        // A run of no frames would end as soon as it starts, over and over.
-        m_FrameCount = ReplaceUnusable(node, "FrameCount", m_FrameCount, 1.0f);
+        // A run of no frames would end as soon as it starts, over and over. The check of the
+        // document that holds the timeline names such a count, in the words of its limit.
+        m_FrameCount = 1.0f;
     }
     SetFrameDisplayScale(node.GetValue("FrameDisplayScale", 0.0f));
     m_Loop = node.GetValue("Loop", false);
@@ -310,8 +312,8 @@ void TimelineAnimation::LoadPosition(const XmlNode & node)
     m_Reversed = node.GetValue("Reversed", false);
     m_SpeedMultiplier = node.GetValue("SpeedMultiplier", 1.0f);
     if (m_SpeedMultiplier <= 0.0f) {
-        // A multiplier of 0 or below would hold the animation where it stands for good.
-        m_SpeedMultiplier = ReplaceUnusable(node, "SpeedMultiplier", m_SpeedMultiplier, 1.0f);
+        NameUnusableSpeed(node);
+        m_SpeedMultiplier = 1.0f;
     }
     SetFrame(node.GetValue("Frame", 0.0f));
 }

@@ -16,6 +16,14 @@ const char c_DefaultLimit[] = "the default limit is used";
 // A particle effect file with a mistake has no emitters: its reader takes it whole or not.
 const char c_Refused[] = "the file is refused";
 
+// The outcome of a time, a speed or a count that its reader needs above 0 (a fade of no time
+// would never end, a marker of no size scales without bound): the default that it puts in
+// place of 0 or less, a number above the limit being used as written like most.
+std::string UsedForZeroOrLess(const char * used)
+{
+    return std::string(used) + " is used for 0 or less, a larger one as written";
+}
+
 // The generous bounds that most keys share: they refuse only what plainly costs the game,
 // a duration of hours, millions of frames, a size that stalls every frame.
 constexpr double c_Seconds = 60;         // an effect, a fade, a slide, a wait
@@ -58,15 +66,18 @@ std::vector<DataLimit> MakeLimits()
 {
     const bool whole = true;
     const bool number = false;
+    // Of a number that its reader needs above the low bound.
+    const bool aboveLow = true;
     std::vector<DataLimit> limits = {
         // Every object, screen and popup of the settings documents.
         {"", "TObject Width", "`Width` of an object, screen or popup", number, 0, c_Size, c_AsWritten},
         {"", "TObject Height", "`Height` of an object, screen or popup", number, 0, c_Size, c_AsWritten},
         {"", "TObject Alpha", "`Alpha` of an object", number, 0, 1, c_AsWritten},
-        {"", "TObject Size", "`Size` of an object", number, 0, c_Size, c_AsWritten},
+        {"", "TObject Size", "`Size` of an object (a passage's marker)", number, 0, c_Size,
+         UsedForZeroOrLess("100"), aboveLow},
         {"", "TObject MaxScale", "`MaxScale` of an object", number, 0, c_Scale, c_AsWritten},
         {"", "TObject RotateAngle", "`RotateAngle` of a picture", number, -c_Degrees, c_Degrees, c_AsWritten},
-        {"", "TObject Frames", "`Frames` of a picture", number, 0, c_Frames, c_AsWritten},
+        {"", "TObject Frames", "`Frames` of a picture", whole, 1, c_Frames, UsedForZeroOrLess("1")},
         {"", "TObject StartFrame", "`StartFrame` of a picture", number, 0, c_Frames, c_AsWritten},
         {"", "TObject RotateSpeed", "`RotateSpeed` of an animated picture", number, -c_Speed, c_Speed, c_AsWritten},
         {"", "TObject AlphaSpeed", "`AlphaSpeed` of an animated picture", number, -c_Speed, c_Speed, c_AsWritten},
@@ -83,9 +94,15 @@ std::vector<DataLimit> MakeLimits()
         {"", "TParticleEmitter Direction", "`Direction` of a particle emitter", number, -c_Degrees, c_Degrees,
          c_AsWritten},
         {"", "TParticleEmitter FrenzyLevel", "`FrenzyLevel` of a particle emitter", whole, 0, c_Count, c_AsWritten},
-        {"", "TParticleEmitter MinStartDelay", "`MinStartDelay` of a particle emitter", number, 0, c_Seconds,
+        {"", "TParticleEmitter StartDelay", "each number of `StartDelay` of a particle emitter", number, 0, c_Seconds,
          c_AsWritten},
-        {"", "TParticleEmitter MaxStartDelay", "`MaxStartDelay` of a particle emitter", number, 0, c_Seconds,
+        {"", "TParticleEmitter RestartPeriod", "each number of `RestartPeriod` of a particle emitter", number, 0,
+         c_Seconds, c_AsWritten},
+        {"", "TParticleEmitter MinStartDelay", "`MinStartDelay` under `Properties` of an advice's particle emitter",
+         number, 0, c_Seconds, c_AsWritten},
+        {"", "TParticleEmitter MaxStartDelay", "`MaxStartDelay` under `Properties` of an advice's particle emitter",
+         number, 0, c_Seconds, c_AsWritten},
+        {"", "TSpriteAni LoopDelay", "each number of `LoopDelay` of an animated picture", number, 0, c_Seconds,
          c_AsWritten},
         {"", "TText HOffset", "`HOffset` of a text", number, -c_Size, c_Size, c_AsWritten},
         {"", "TText VOffset", "`VOffset` of a text", number, -c_Size, c_Size, c_AsWritten},
@@ -104,7 +121,7 @@ std::vector<DataLimit> MakeLimits()
         {"", "TFlyingText FadeSpeed", "`FadeSpeed` of a flying text", number, 0, c_Speed, c_AsWritten},
         {"", "TButton LongPress", "`LongPress` of the buttons", number, 0, c_Seconds, c_AsWritten},
         // The screens and popups of the settings documents.
-        {"", "Duration", "`Duration` of a `Transition` and of `Frenzy`", number, 0, c_Seconds, c_AsWritten},
+        {"", "Duration", "`Duration` of a `Transition`", number, 0, c_Seconds, c_AsWritten},
         {"", "Speed", "`Speed` of a slide show", number, 0, c_Seconds, c_AsWritten},
         {"", "OffsetImage", "`OffsetImage` of a message", number, -c_Size, c_Size, c_AsWritten},
         {"", "OffsetButton", "`OffsetButton` of a message", number, -c_Size, c_Size, c_AsWritten},
@@ -133,12 +150,15 @@ std::vector<DataLimit> MakeLimits()
         {"", "TutorialPause", "`TutorialPause` of the levels", number, 0, c_LongSeconds, c_AsWritten},
         {"", "PauseFadeDuration", "`PauseFadeDuration` of the game's interface", number, 0, c_Seconds, c_AsWritten},
         {"", "PauseFadeTransparensy", "`PauseFadeTransparensy` of the game's interface", number, 0, 1, c_AsWritten},
-        {"", "StrikeAnimationTime", "`StrikeAnimationTime` of the word list", number, 0, c_Seconds, c_AsWritten},
+        {"", "StrikeAnimationTime", "`StrikeAnimationTime` of the word list", number, 0, c_Seconds,
+         UsedForZeroOrLess("2"), aboveLow},
         {"", "StrikeExtraWidth", "`StrikeExtraWidth` of the word list", number, -c_Size, c_Size, c_AsWritten},
         {"", "StrikeFadeLevel", "`StrikeFadeLevel` of the word list", number, 0, 1, c_AsWritten},
-        {"", "FadeTime", "`FadeTime` of a list of the search", number, 0, c_Seconds, c_AsWritten},
+        {"", "FadeTime", "`FadeTime` of a list of the search", number, 0, c_Seconds, UsedForZeroOrLess("1"),
+         aboveLow},
         {"", "ThumbnailMinIndent", "`ThumbnailMinIndent` of the picture list", number, 0, c_Size, c_AsWritten},
-        {"", "SlideSpeed", "`SlideSpeed` of the picture list", number, 0, c_Speed, c_AsWritten},
+        {"", "SlideSpeed", "`SlideSpeed` of the picture list", number, 0, c_Speed, UsedForZeroOrLess("50"),
+         aboveLow},
         {"", "LowFrameRateThreshold", "`LowFrameRateThreshold` of the location", number, 0, 1000, c_AsWritten},
         {"", "LowFrameRateMinTime", "`LowFrameRateMinTime` of the location", number, 0, c_LongSeconds, c_AsWritten},
         {"", "BoxDistance", "`BoxDistance` of the boxes", number, -c_Size, c_Size, c_AsWritten},
@@ -182,13 +202,18 @@ std::vector<DataLimit> MakeLimits()
         {"project", "TrailSpeed", "`TrailSpeed` of `SearchObjectVanish`", number, 0, c_Speed, c_AsWritten},
         {"project", "DefaultFadeDuration", "`DefaultFadeDuration` of `LocationFade`", number, 0, c_Seconds,
          c_AsWritten},
-        {"project", "SlowScrollSpeed", "`SlowScrollSpeed` of `LocationAutoScroll`", number, 0, c_Speed, c_AsWritten},
+        {"project", "SlowScrollSpeed", "`SlowScrollSpeed` of `LocationAutoScroll`", number, 0, c_Speed,
+         UsedForZeroOrLess("1"), aboveLow},
         {"project", "NormalScrollSpeed", "`NormalScrollSpeed` of `LocationAutoScroll`", number, 0, c_Speed,
-         c_AsWritten},
-        {"project", "FastScrollSpeed", "`FastScrollSpeed` of `LocationAutoScroll`", number, 0, c_Speed, c_AsWritten},
-        {"project", "SlowZoomSpeed", "`SlowZoomSpeed` of `LocationZoom`", number, 0, c_Speed, c_AsWritten},
-        {"project", "NormalZoomSpeed", "`NormalZoomSpeed` of `LocationZoom`", number, 0, c_Speed, c_AsWritten},
-        {"project", "FastZoomSpeed", "`FastZoomSpeed` of `LocationZoom`", number, 0, c_Speed, c_AsWritten},
+         UsedForZeroOrLess("1"), aboveLow},
+        {"project", "FastScrollSpeed", "`FastScrollSpeed` of `LocationAutoScroll`", number, 0, c_Speed,
+         UsedForZeroOrLess("1"), aboveLow},
+        {"project", "SlowZoomSpeed", "`SlowZoomSpeed` of `LocationZoom`", number, 0, c_Speed,
+         UsedForZeroOrLess("1"), aboveLow},
+        {"project", "NormalZoomSpeed", "`NormalZoomSpeed` of `LocationZoom`", number, 0, c_Speed,
+         UsedForZeroOrLess("1"), aboveLow},
+        {"project", "FastZoomSpeed", "`FastZoomSpeed` of `LocationZoom`", number, 0, c_Speed,
+         UsedForZeroOrLess("1"), aboveLow},
         {"project", "StandardSize", "each number of `StandardSize`", number, 0, c_Size, c_AsWritten},
         {"project", "SideStripeSize", "each number of `SideStripeSize`", number, 0, c_Size, c_AsWritten},
         {"project", "MaxZoom", "`MaxZoom`", number, 1, c_Scale, c_AsWritten},
@@ -201,10 +226,11 @@ std::vector<DataLimit> MakeLimits()
         {"project", "StartMaxDelay{os}", "`StartMaxDelay` of `KineticScroll`", number, 0, c_Seconds, c_AsWritten},
         {"project", "Deceleration{os}", "`Deceleration` of `KineticScroll`", number, 0, c_Speed, c_AsWritten},
         {"project", "SpeedDivider{os}", "`SpeedDivider` of `KineticScroll`", number, 0, c_Speed, c_AsWritten},
-        {"project", "Expiration times", "each time of `LevelExpirationTime`", whole, 0, c_LongSeconds, c_AsWritten},
+        {"project", "Expiration times", "each time of `LevelExpirationTime`", whole, 1, c_LongSeconds,
+         UsedForZeroOrLess("60")},
         {"project", "Unlock cost", "a price of `BoxUnlockCost`", whole, 0, c_Points, c_AsWritten},
         {"project", "WrongClicksCount", "`WrongClicksCount`", whole, 1, c_Count, c_AsWritten},
-        {"project", "TimeFrame", "`TimeFrame` of `ClickPenalty` and of `Frenzy`", number, 0, c_Seconds, c_AsWritten},
+        {"project", "TimeFrame", "`TimeFrame` of `ClickPenalty`", number, 0, c_Seconds, c_AsWritten},
         {"project", "DefaultSearchObjectsAmount", "each number of `DefaultSearchObjectsAmount`", whole, 1, c_Count,
          c_AsWritten},
         {"project", "CoinPoints", "`CoinPoints` of `ScoreFormula`", whole, 0, c_Points, c_AsWritten},
@@ -213,8 +239,13 @@ std::vector<DataLimit> MakeLimits()
         {"project", "StarPoints", "each number of `StarPoints` of `ScoreFormula`", whole, 0, c_Points, c_AsWritten},
         {"project", "AchievementPoints", "`AchievementPoints` of `ScoreFormula`", whole, 0, c_Points, c_AsWritten},
         {"project", "Multiplier", "`Multiplier` of `ScoreMultiplicator`", number, 0, c_Count, c_AsWritten},
-        {"project", "Objects", "`Objects` of `Frenzy`", whole, 1, c_Count, "5 is used for 0 or less, a larger one as written"},
-        {"project", "SpecialSearchTime", "`SpecialSearchTime`", number, 0, c_LongSeconds, c_AsWritten},
+        {"project", "Objects", "`Objects` of `Frenzy`", whole, 1, c_Count, UsedForZeroOrLess("5")},
+        {"project", "Frenzy TimeFrame", "`TimeFrame` of `Frenzy`", number, 0, c_Seconds, UsedForZeroOrLess("3"),
+         aboveLow},
+        {"project", "Frenzy Duration", "`Duration` of `Frenzy`", number, 0, c_Seconds, UsedForZeroOrLess("5"),
+         aboveLow},
+        {"project", "SpecialSearchTime", "`SpecialSearchTime`", number, 0, c_LongSeconds, UsedForZeroOrLess("10"),
+         aboveLow},
         {"project", "SwipeMaxDuration", "`SwipeMaxDuration` of `Gestures`", number, 0, c_Seconds, c_AsWritten},
         {"project", "SwipeMinDistance", "`SwipeMinDistance` of `Gestures`", number, 0, c_Size, c_AsWritten},
         {"project", "SwipeMinAngle", "`SwipeMinAngle` of `Gestures`", number, 0, 360, c_AsWritten},
@@ -255,7 +286,8 @@ std::vector<DataLimit> MakeLimits()
         {"animations", "SpeedMultiplier", "`SpeedMultiplier` of a screen's animations", number, 0, c_Scale,
          c_AsWritten},
         {"animations", "StartDelay", "`StartDelay` of an animation", number, 0, c_Seconds, c_AsWritten},
-        {DataLimits::c_TimelineDocument, "FrameCount", "`FrameCount` of a timeline", number, 0, c_Frames, c_AsWritten},
+        {DataLimits::c_TimelineDocument, "FrameCount", "`FrameCount` of a timeline", number, 0, c_Frames,
+         UsedForZeroOrLess("1"), aboveLow},
         {DataLimits::c_TimelineDocument, "FrameDisplayScale", "`FrameDisplayScale` of a timeline", number, 0, c_Frames,
          c_AsWritten},
         {DataLimits::c_TimelineDocument, "WaitBeforeStartMin", "`WaitBeforeStartMin` of a timeline", number, 0, c_Seconds * 10,
@@ -317,7 +349,7 @@ std::vector<DataLimit> MakeLimits()
         const std::string look = *prefix ? std::string(" of a check box's `") + prefix + "` look" : " of a button";
         for (const char * key : {"Frames", "MouseoverFrames", "PressedFrames", "GrayedFrames"}) {
             limits.push_back({"", std::string("TButton ") + prefix + key, "`" + std::string(prefix) + key + "`" + look,
-                              number, 0, c_Frames, c_AsWritten});
+                              whole, 1, c_Frames, UsedForZeroOrLess("1")});
         }
         if (*prefix) {
             limits.push_back({"", std::string("TObject ") + prefix + "FrameRate",
@@ -356,12 +388,12 @@ std::string DataLimits::ShownFile(const DataLimit & limit)
 
 std::string DataLimits::ShownKind(const DataLimit & limit)
 {
-    return NumberWithinKind(limit.low, limit.high, limit.whole);
+    return NumberWithinKind(limit.low, limit.high, limit.whole, limit.aboveLow);
 }
 
 bool DataLimits::Within(const DataLimit & limit, double value)
 {
-    return value >= limit.low && value <= limit.high;
+    return (limit.aboveLow ? value > limit.low : value >= limit.low) && value <= limit.high;
 }
 
 } // namespace zyn

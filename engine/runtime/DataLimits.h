@@ -21,7 +21,11 @@ struct DataLimit {
     double low;
     double high;
     // What becomes of a number outside the limits, as the log says it ("it is used as written").
+    // A reader that puts a default in place of a number says which ("3 is used for 0 or less,
+    // a larger one as written"), so that the log's one line on the number tells what is used.
     std::string outcome;
+    // Whether low itself lies outside: a time or a speed that its reader needs above 0.
+    bool aboveLow = false;
 };
 
 // The limits of every number that the game's data documents and particle effect files hold,

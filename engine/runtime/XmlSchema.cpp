@@ -183,29 +183,38 @@ ValueFault FaultOf(e_XmlText kind, const std::string & text)
     return ValueFault();
 }
 
-// The numbers of a text that reads as the kind: one, or each of a list or a point.
+template <class T>
+std::vector<double> ListNumbers(const std::string & text)
+{
+    std::vector<T> list;
+    FromXml(text, list);
+    return std::vector<double>(list.begin(), list.end());
+}
+
+// The numbers of a text that reads as the kind, each as its reader reads it (whole numbers as
+// int, so that no large one rounds into its limit): one, or each of a list or a point.
 std::vector<double> NumbersOf(e_XmlText kind, const std::string & text)
 {
     PointT<float> point;
-    std::vector<float> list;
     double number = 0.0;
     if (kind == e_XmlText::Point) {
         return FromXml(text, point) ? std::vector<double>{point.x, point.y} : std::vector<double>();
     }
-    if (kind == e_XmlText::Wholes || kind == e_XmlText::Numbers) {
-        FromXml(text, list);
-        return std::vector<double>(list.begin(), list.end());
+    if (kind == e_XmlText::Wholes) {
+        return ListNumbers<int>(text);
+    }
+    if (kind == e_XmlText::Numbers) {
+        return ListNumbers<float>(text);
     }
     return FromXml(text, number) ? std::vector<double>{number} : std::vector<double>();
 }
 
-// The fault of a text that reads as the kind: none, or a number outside the limit.
-ValueFault LimitFault(const DataLimit * limit, e_XmlText kind, const std::string & text)
+// The fault of numbers that a text holds: none, or one outside the limit.
+ValueFault LimitFault(const DataLimit * limit, const std::vector<double> & numbers)
 {
     if (!limit) {
         return ValueFault();
     }
-    const std::vector<double> numbers = NumbersOf(kind, text);
     const bool within = std::all_of(numbers.begin(), numbers.end(),
                                     [limit](double number) { return DataLimits::Within(*limit, number); });
     return within ? ValueFault() : ValueFault{DataLimits::ShownKind(*limit), limit->outcome};
@@ -214,13 +223,16 @@ ValueFault LimitFault(const DataLimit * limit, e_XmlText kind, const std::string
 ValueFault ElementFault(const XmlSchemaElement & element, const std::string & text)
 {
     if (element.reads) {
-        return element.reads(text) ? ValueFault() : ValueFault{element.readsKind};
+        if (!element.reads(text)) {
+            return ValueFault{element.readsKind};
+        }
+        return element.numbers ? LimitFault(element.limit, element.numbers(text)) : ValueFault();
     }
     ValueFault fault = FaultOf(element.text, text);
     if (!fault.kind.empty() && !element.outcome.empty()) {
         fault.outcome = element.outcome;
     }
-    return fault.kind.empty() ? LimitFault(element.limit, element.text, text) : fault;
+    return fault.kind.empty() ? LimitFault(element.limit, NumbersOf(element.text, text)) : fault;
 }
 
 // "DOCUMENT, line N".
@@ -346,11 +358,13 @@ XmlSchemaElement XmlSchemaElement::LimitsOf(std::string document) const
     return element;
 }
 
-XmlSchemaElement XmlSchemaElement::Reading(std::string kind, bool (*reads)(const std::string &)) const
+XmlSchemaElement XmlSchemaElement::Reading(std::string kind, bool (*reads)(const std::string &),
+                                           std::vector<double> (*numbers)(const std::string &)) const
 {
     XmlSchemaElement element = *this;
     element.readsKind = std::move(kind);
     element.reads = reads;
+    element.numbers = numbers;
     return element;
 }
 
@@ -361,7 +375,7 @@ XmlSchema::XmlSchema(std::string root, std::vector<XmlSchemaElement> elements)
     for (std::size_t index = 0; index < m_Elements.size(); ++index) {
         XmlSchemaElement & element = m_Elements[index];
         const std::string & document = element.limitsOf.empty() ? m_Root : element.limitsOf;
-        if (!element.reads && IsNumeric(element.text)) {
+        if (element.reads ? element.numbers != nullptr : IsNumeric(element.text)) {
             element.limit = DataLimits::Find(document, element.name);
         }
         for (XmlSchemaAttribute & attribute : element.attributes) {
@@ -461,7 +475,7 @@ void XmlSchema::CheckAttributes(const TiXmlElement & node, const XmlSchemaElemen
         }
         ValueFault fault = FaultOf(described->value, attribute->ValueStr());
         if (fault.kind.empty()) {
-            fault = LimitFault(described->limit, described->value, attribute->ValueStr());
+            fault = LimitFault(described->limit, NumbersOf(described->value, attribute->ValueStr()));
         }
         if (!fault.kind.empty()) {
             walk.out.push_back(ValueMistake(Line(walk.document, node), "the attribute " + name + " of " + node.ValueStr(),

@@ -88,8 +88,10 @@ struct XmlSchemaElement {
     // The same element, its reader's own words for what becomes of a text that does not
     // read (see outcome).
     XmlSchemaElement Outcome(std::string words) const;
-    // The same element, its text read by the reader's own parser (see reads).
-    XmlSchemaElement Reading(std::string kind, bool (*reads)(const std::string &)) const;
+    // The same element, its text read by the reader's own parser (see reads), and the numbers
+    // that such a text holds where they have a limit (see numbers).
+    XmlSchemaElement Reading(std::string kind, bool (*reads)(const std::string &),
+                             std::vector<double> (*numbers)(const std::string &) = nullptr) const;
     // The same element, its limits those of the document named (see limitsOf).
     XmlSchemaElement LimitsOf(std::string document) const;
 
@@ -134,6 +136,9 @@ struct XmlSchemaElement {
     // "not " and readsKind ("a place such as left 10, top 20").
     bool (*reads)(const std::string &) = nullptr;
     std::string readsKind;
+    // Where not null, the numbers of a text that reads (both ends of a range, say): the
+    // element's limit bounds each, as it bounds each number of a list.
+    std::vector<double> (*numbers)(const std::string &) = nullptr;
     // Where not null, the numbers that its key takes (DataLimits): a number outside them (or
     // any number of its list or point) is named. The schema finds it in the table by the
     // element's name and its root, or limitsOf where given: a part that several documents

@@ -283,9 +283,13 @@ const char * ValueKind(const std::vector<float> &)
     return "a list of numbers separated by \",\"";
 }
 
-std::string NumberWithinKind(double low, double high, bool whole)
+std::string NumberWithinKind(double low, double high, bool whole, bool aboveLow)
 {
-    return std::string(whole ? "a whole number" : "a number") + " from " + BoundText(low) + " to " + BoundText(high);
+    const std::string kind = whole ? "a whole number" : "a number";
+    if (aboveLow) {
+        return kind + " above " + BoundText(low) + ", at most " + BoundText(high);
+    }
+    return kind + " from " + BoundText(low) + " to " + BoundText(high);
 }
 
 bool ReadsNumberWithin(const std::string & text, double low, double high)

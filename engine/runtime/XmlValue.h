@@ -87,8 +87,9 @@ bool IsFlagWord(const std::string & text);
 // what the log calls such a number ("a number from 0 to 60"), and whether the text reads as
 // one. The schema of its element describes it with the same bounds (XmlSchemaElement::Reading
 // with ReadsNumberWithin<Low, High>), so that both name a mistake in the same words.
-// A whole number's kind reads "a whole number from 1 to 1000".
-std::string NumberWithinKind(double low, double high, bool whole = false);
+// A whole number's kind reads "a whole number from 1 to 1000"; one whose low bound is left out
+// (a time that must pass) "a number above 0, at most 60".
+std::string NumberWithinKind(double low, double high, bool whole = false, bool aboveLow = false);
 bool ReadsNumberWithin(const std::string & text, double low, double high);
 template <int Low, int High>
 bool ReadsNumberWithin(const std::string & text)

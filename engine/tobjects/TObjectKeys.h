@@ -6,11 +6,10 @@ namespace zyn {
 
 class SettingsNode;
 
-// Readers of the counts and sizes that object types take from their descriptions. A value
-// below 1, not a number or infinite becomes 1 (a huge one the largest int), with a warning
-// naming the key and the node's path, so no description can ask for zero frames or an
-// empty image and no such number reaches a conversion to int.
+// Reader of the frame counts that object types take from their descriptions: a whole number,
+// and 1 for one below 1, so that no description can ask for zero frames. The settings' check
+// names such a count with its file and line, in the words of its limit, and a text that is no
+// whole number is named by the read, which leaves the default.
 int GetAtLeastOneInt(const SettingsNode & node, const XmlPath & key, int defaultValue);
-float GetAtLeastOneFloat(const SettingsNode & node, const XmlPath & key, float defaultValue);
 
 } // namespace zyn

@@ -25,12 +25,12 @@ public:
     {
         return Add(name, XmlSchemaElement::Text(KeyOf(owner, name), text));
     }
-    // A key holding a text that the reader reads with a parser of its own (see
-    // XmlSchemaElement::Reading).
+    // A key holding a text that the reader reads with a parser of its own, and the numbers of
+    // such a text where they have a limit (see XmlSchemaElement::Reading).
     std::string Read(const std::string & owner, const std::string & name, const char * kind,
-                     bool (*reads)(const std::string &))
+                     bool (*reads)(const std::string &), std::vector<double> (*numbers)(const std::string &) = nullptr)
     {
-        return Add(name, XmlSchemaElement::Text(KeyOf(owner, name)).Reading(kind, reads));
+        return Add(name, XmlSchemaElement::Text(KeyOf(owner, name)).Reading(kind, reads, numbers));
     }
     // A key holding keys of its own.
     std::string Part(const std::string & owner, const std::string & name, Entries children)
@@ -103,6 +103,15 @@ bool ReadsRange(const std::string & text)
     return impl::CoordParser::ParseRange(text, 0.0f, nullptr, nullptr);
 }
 
+// Both ends of a range that reads.
+std::vector<double> RangeNumbers(const std::string & text)
+{
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+    impl::CoordParser::ParseRange(text, 0.0f, &minimum, &maximum);
+    return {minimum, maximum};
+}
+
 // What TObjectList reads of every object before its type does.
 Entries ListKeys(KeyCatalogue & keys)
 {
@@ -165,7 +174,7 @@ Entries SpriteKeys(KeyCatalogue & keys)
 {
     return Joined({VisualKeys(keys), TextureTraitKeys(keys), AppearanceKeys(keys),
                    {keys.Text(c_Shared, "Source{os}"), keys.Text(c_Shared, "Sprite"),
-                    keys.Text(c_Shared, "Frames{os}", e_XmlText::Number),
+                    keys.Text(c_Shared, "Frames{os}", e_XmlText::Whole),
                     keys.Text(c_Shared, "KeepSourceImage", e_XmlText::Flag),
                     keys.Text(c_Shared, "StartFrame", e_XmlText::Number)}});
 }
@@ -197,7 +206,8 @@ Entries SpriteAniKeys(KeyCatalogue & keys)
     return Joined({SpriteKeys(keys),
                    {keys.Text(c_Shared, "RotateSpeed", e_XmlText::Number),
                     keys.Text(c_Shared, "AlphaSpeed", e_XmlText::Number),
-                    keys.Text(c_Shared, "FrameRate{os}", e_XmlText::Number), keys.Text("TSpriteAni", "LoopDelay"),
+                    keys.Text(c_Shared, "FrameRate{os}", e_XmlText::Number),
+                    keys.Text("TSpriteAni", "LoopDelay", e_XmlText::Point),
                     keys.Text(c_Shared, "Loop", e_XmlText::Flag), SoundPart(keys, "Sound")}});
 }
 
@@ -213,8 +223,9 @@ Entries EmitterKeys(KeyCatalogue & keys)
                    {keys.Text(owner, "AlwaysActive", e_XmlText::Flag), keys.Text(owner, "SpeedMult", e_XmlText::Number),
                     SoundPart(keys, "Sound"), keys.Text(c_Shared, "Source{os}"), keys.Text(owner, "EmitterName"),
                     keys.Text(owner, "RandomPos"), keys.Text(owner, "Scale{os}", e_XmlText::Number),
-                    keys.Read(owner, "StartDelay", c_Range, ReadsRange), keys.Text(owner, "RestartNotAliveDelay", e_XmlText::Number),
-                    keys.Read(owner, "RestartPeriod", c_Range, ReadsRange), keys.Text(owner, "TravelPath", e_XmlText::Numbers), keys.Text(owner, "TravelMode"),
+                    keys.Read(owner, "StartDelay", c_Range, ReadsRange, RangeNumbers),
+                    keys.Text(owner, "RestartNotAliveDelay", e_XmlText::Number),
+                    keys.Read(owner, "RestartPeriod", c_Range, ReadsRange, RangeNumbers), keys.Text(owner, "TravelPath", e_XmlText::Numbers), keys.Text(owner, "TravelMode"),
                     keys.Text(owner, "TravelSpeed", e_XmlText::Number), keys.Text(owner, "LoopMode"),
                     keys.Text(owner, "Direction", e_XmlText::Number),
                     keys.Text(owner, "ExactParticleCountEmitter", e_XmlText::Flag),
@@ -243,12 +254,12 @@ Entries TextKeys(KeyCatalogue & keys)
 Entries ThemeKeys(KeyCatalogue & keys, const std::string & prefix)
 {
     const char owner[] = "TButton";
-    Entries entries = {keys.Text(owner, prefix + "Frames{os}", e_XmlText::Number),
+    Entries entries = {keys.Text(owner, prefix + "Frames{os}", e_XmlText::Whole),
                        keys.Text(c_Shared, prefix + "FrameRate{os}", e_XmlText::Number),
                        keys.Text(c_Shared, prefix + "Loop", e_XmlText::Flag),
-                       keys.Text(owner, prefix + "MouseoverFrames", e_XmlText::Number),
-                       keys.Text(owner, prefix + "PressedFrames", e_XmlText::Number),
-                       keys.Text(owner, prefix + "GrayedFrames", e_XmlText::Number),
+                       keys.Text(owner, prefix + "MouseoverFrames", e_XmlText::Whole),
+                       keys.Text(owner, prefix + "PressedFrames", e_XmlText::Whole),
+                       keys.Text(owner, prefix + "GrayedFrames", e_XmlText::Whole),
                        keys.Read(owner, prefix + "MaskPosition{os}", c_Place, ReadsPlace), keys.Text(owner, prefix + "SourceMask{os}")};
     if (prefix.empty()) {
         const Entries bare = {keys.Text(c_Shared, "Source{os}"), keys.Text(c_Shared, "UseCompression", e_XmlText::Flag),

@@ -1,7 +1,6 @@
 #include "game/locations/LocPassage.h"
 
 #include "engine/graphics/drawables/CapableGraphic.h"
-#include "engine/runtime/FrameworkLog.h"
 #include "engine/tobjects/TObject.h"
 #include "engine/tobjects/TObjectList.h"
 #include "game/locations/LocAnimation.h"
@@ -82,17 +81,12 @@ float MarkerReferenceSize(const LocImage & image)
 }
 
 // The marker's "Size": a size that is not a positive number would make the scale infinite,
-// so it falls back to the default.
+// so it falls back to the default, as the limit of "Size" says where the settings' check
+// names it with its file and line.
 float ReadMarkerSize(const zyn::TObject & marker)
 {
     const float size = marker.GetObjectNode().GetFloat("Size", c_DefaultMarkerSize);
-    if (std::isfinite(size) && size > 0.0f) {
-        return size;
-    }
-    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, "Marker '" + marker.GetObjectName() + "': Size " +
-                                                             std::to_string(size) + " is not a positive number; " +
-                                                             std::to_string(c_DefaultMarkerSize) + " is used.");
-    return c_DefaultMarkerSize;
+    return std::isfinite(size) && size > 0.0f ? size : c_DefaultMarkerSize;
 }
 
 } // namespace

@@ -127,7 +127,8 @@ bool LocationSettings::GetLevelExpirationTime(int taskType, int & seconds) const
 void LocationSettings::ReadLevelExpirationTimes()
 {
     // The location's own text, else the default one; an item that does not read counts as
-    // the default time and is named, the others keep their place in the list.
+    // the default time and is named, the others keep their place in the list. A time of 0 or
+    // less counts as the default too, as its limit says where the settings' check names it.
     const zyn::RefCounterPtr<zyn::SettingsNode> node = zyn::EasySettings("project/GameParameters/LevelExpirationTime");
     bool missing = false;
     std::string key = m_LocationName;
@@ -145,6 +146,9 @@ void LocationSettings::ReadLevelExpirationTimes()
         if (!zyn::FromXml(item, seconds)) {
             seconds = c_DefaultExpirationTime;
             allRead = false;
+        }
+        if (seconds <= 0) {
+            seconds = c_DefaultExpirationTime;
         }
         times.push_back(seconds);
     }

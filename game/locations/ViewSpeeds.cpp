@@ -1,8 +1,6 @@
 #include "game/locations/ViewSpeeds.h"
 
 #include "engine/resources/SettingsResourceLoader.h"
-#include "engine/runtime/FrameworkLog.h"
-#include "engine/runtime/XmlValue.h"
 
 #include <cmath>
 
@@ -17,15 +15,10 @@ bool IsUsableSpeed(float speed)
     return std::isfinite(speed) && speed > 0.0f;
 }
 
-float ReadSpeed(const zyn::XmlPath & node, const zyn::SettingsNode & settings, const char * key)
+float ReadSpeed(const zyn::SettingsNode & settings, const char * key)
 {
     const float speed = settings.GetFloat(key, c_DefaultSpeed);
-    if (IsUsableSpeed(speed)) {
-        return speed;
-    }
-    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, node.String() + "/" + key + " is " +
-                                                             zyn::ToXml(speed) + ", not a speed above 0; 1 is used.");
-    return c_DefaultSpeed;
+    return IsUsableSpeed(speed) ? speed : c_DefaultSpeed;
 }
 
 } // namespace
@@ -33,9 +26,9 @@ float ReadSpeed(const zyn::XmlPath & node, const zyn::SettingsNode & settings, c
 ViewSpeeds::ViewSpeeds(const zyn::XmlPath & node, const char * slowKey, const char * normalKey, const char * fastKey)
 {
     const zyn::RefCounterPtr<zyn::SettingsNode> settings = zyn::EasySettings(node);
-    m_Slow = ReadSpeed(node, *settings, slowKey);
-    m_Normal = ReadSpeed(node, *settings, normalKey);
-    m_Fast = ReadSpeed(node, *settings, fastKey);
+    m_Slow = ReadSpeed(*settings, slowKey);
+    m_Normal = ReadSpeed(*settings, normalKey);
+    m_Fast = ReadSpeed(*settings, fastKey);
 }
 
 float ViewSpeeds::ForMode(int mode, float customSpeed) const

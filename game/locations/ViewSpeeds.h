@@ -18,7 +18,8 @@ enum e_ViewSpeedMode : int {
 class ViewSpeeds {
 public:
     // A missing key gives 1. A speed that is not a finite number above 0 would stall the
-    // motion or run it backwards, so it gives 1 too, with a warning naming the key.
+    // motion or run it backwards, so it gives 1 too; the settings' check names it with its
+    // file and line, in the words of its limit.
     ViewSpeeds(const zyn::XmlPath & node, const char * slowKey, const char * normalKey, const char * fastKey);
 
     // The speed of the mode; a custom speed that is not a finite number above 0 gives the

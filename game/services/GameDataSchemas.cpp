@@ -609,7 +609,8 @@ const zyn::XmlSchema & GameDataSchemas::LocationSettings()
                      E::Text("EffectsLayer"),
                      E::Text("TextId"),
                      E::Open("MultiPos"),
-                     E::Open("Motion"),
+                     // A motion's timeline, whose numbers have their limits as every timeline's.
+                     E::Holder("Motion", {"StartCondition", "TimelineAnimation"}),
                      E::Text("SelectedMultiPosition", e_XmlText::Whole),
                      E::Text("ThumbnailImage"),
                      E::Text("StartConditionParam"),
@@ -831,8 +832,12 @@ const zyn::XmlSchema & GameDataSchemas::ProjectSettings()
                 E::Text("AchievementPoints", e_XmlText::Whole),
                 E::Holder("ScoreMultiplicator", {"Multiplier"}),
                 E::Text("Multiplier", e_XmlText::Number),
-                E::Holder("Frenzy", {"Objects", "TimeFrame", "Duration"}),
+                // Its times take a default for 0 or less, where those of the click penalty and
+                // of a transition are used as written: each has its own limit.
+                E::Holder("Frenzy", {"Objects", "TimeFrame:Frenzy TimeFrame", "Duration:Frenzy Duration"}),
                 E::Text("Objects", e_XmlText::Whole),
+                E::Text("Frenzy TimeFrame", e_XmlText::Number),
+                E::Text("Frenzy Duration", e_XmlText::Number),
                 E::Text("SpecialSearchTime", e_XmlText::Number),
                 E::Holder("Gestures", {"SwipeMaxDuration", "SwipeMinDistance", "SwipeMinAngle"}),
                 E::Text("SwipeMaxDuration", e_XmlText::Number),

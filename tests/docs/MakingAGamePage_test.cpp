@@ -190,6 +190,9 @@ TEST(MakingAGamePageTest, EveryNumberOfEveryDocumentHasItsLimits)
         for (const XmlSchemaElement & element : schema->Elements()) {
             EXPECT_TRUE(!IsNumeric(element.text) || element.reads || element.limit)
                 << element.name << " of " << schema->Elements().front().name << " has no limits";
+            // The numbers of a text that its reader parses its own way (a range) have theirs.
+            EXPECT_TRUE(!element.numbers || element.limit)
+                << element.name << " of " << schema->Elements().front().name << " has no limits";
             for (const XmlSchemaAttribute & attribute : element.attributes) {
                 EXPECT_TRUE(!IsNumeric(attribute.value) || attribute.limit)
                     << attribute.name << " of " << element.name << " has no limits";

@@ -103,6 +103,9 @@ struct Planted {
     // A data file added beside the planted one (an effect file that it names), and its text.
     const char * addedFile = "";
     const char * addedText = "";
+    // Where not null, a text that only the one line naming the mistake holds in the whole
+    // log: no reader says a second thing of the number.
+    const char * alone = nullptr;
 };
 
 std::ostream & operator<<(std::ostream & out, const Planted & planted)
@@ -148,6 +151,14 @@ TEST_P(PlantedDataMistakeTest, IsNamedWithItsLineAndTheGamePlaysOn)
     const std::size_t start = log.rfind('\n', fault) + 1;
     const std::string line = log.substr(start, log.find('\n', fault) - start);
     EXPECT_NE(line.find(planted.named), std::string::npos) << line;
+    if (planted.alone) {
+        std::size_t lines = 0;
+        std::istringstream records(log);
+        for (std::string record; std::getline(records, record);) {
+            lines += record.find(planted.alone) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(lines, 1u) << "more than one line speaks of " << planted.alone;
+    }
 }
 
 // The crashes of key frames that did not read, and mistakes that cost a box or the window.
@@ -227,7 +238,7 @@ const Planted c_OutOfLimits[] = {
     // open over five minutes.
     {"PopupOfAMillionFrames", "xml/animations.xml", "<FrameCount>1<", "<FrameCount>1000000<",
      "xml/animations.xml, line 8: FrameCount holds '1000000'",
-     "which is not a number from 0 to 10000; it is used as written.", false, false},
+     "which is not a number above 0, at most 10000; 1 is used for 0 or less, a larger one as written.", false, false},
     {"KeyFrameOfFiveMinutes", "xml/animations.xml", "<FrameTime>0.3<", "<FrameTime>300<",
      "xml/animations.xml, line 14: FrameTime holds '300'", "which is not a number from 0 to 60; it is used as written.",
      false, false},
@@ -242,6 +253,43 @@ const Planted c_OutOfLimits[] = {
      "'size' needs 2 numbers, each a number from 0 to 4096; it has no emitters.", true, false, nullptr, "fx/huge.ptc",
      "PTC 1\nemitter huge\n  size 1e9 1e9\n  life 1e9 1e9\nend\n"},
 };
+
+// Numbers that their readers take otherwise than as written: a default in place of 0 or less,
+// each end of a range, each whole number of a list. One line names each, with its file and line
+// and the value used.
+const Planted c_ReadAsTheirRowsSay[] = {
+    {"FrameCountOfNone", "xml/animations.xml", "<FrameCount>1<", "<FrameCount>0<",
+     "xml/animations.xml, line 8: FrameCount holds '0'",
+     "which is not a number above 0, at most 10000; 1 is used for 0 or less, a larger one as written.", true, true,
+     nullptr, "", "", "FrameCount"},
+    {"WordListFadeOfNoTime", "xml/project.xml", "<FadeTime>0.5<", "<FadeTime>0<", "xml/project.xml, line ",
+     "FadeTime holds '0', which is not a number above 0, at most 60; 1 is used for 0 or less, a larger one as "
+     "written.", true, true, nullptr, "", "", "FadeTime"},
+    {"FrenzyOfNoTime", "xml/project.xml", "<ScoreFormula>",
+     "<Frenzy><TimeFrame>0</TimeFrame><Duration>-1</Duration></Frenzy><ScoreFormula>", "xml/project.xml, line ",
+     "TimeFrame holds '0', which is not a number above 0, at most 60; 3 is used for 0 or less, a larger one as "
+     "written.", true, true, nullptr, "", "", "TimeFrame"},
+    {"LevelsOfNoTime", "xml/project.xml", "<Default>300, 400</Default>", "<Default>0, 400</Default>",
+     "xml/project.xml, line ",
+     "Default holds '0, 400', which is not a whole number from 1 to 86400; 60 is used for 0 or less, a larger one "
+     "as written.", true, true, nullptr, "", "", "60 is used"},
+    {"ScrollOfNoSpeed", "xml/project.xml", "<FlashlightNight>",
+     "<LocationAutoScroll><NormalScrollSpeed>0</NormalScrollSpeed></LocationAutoScroll><FlashlightNight>",
+     "xml/project.xml, line ", "NormalScrollSpeed holds '0', which is not a number above 0, at most 100000; 1 is "
+     "used for 0 or less, a larger one as written.", true, true, nullptr, "", "", "NormalScrollSpeed"},
+    {"PictureOfNoFrames", "xml/project.xml", "(<ThumbFrame>)", "\\1<Frames>0</Frames>", "xml/project.xml, line ",
+     "Frames holds '0', which is not a whole number from 1 to 10000; 1 is used for 0 or less, a larger one as "
+     "written.", true, true, nullptr, "", "", "Frames"},
+    {"StarPointsOverTheirLimit", "xml/project.xml", "500, 500, 500", "500, 500, 1000000001", "xml/project.xml, line ",
+     "StarPoints holds '500, 500, 1000000001', which is not a whole number from 0 to 1000000000; it is used as "
+     "written.", true, true, nullptr, "", "", "StarPoints"},
+    {"EffectDelayOfADay", "xml/project.xml", "(<GoldStar>.*?<StartDelay>)0.2<", "\\g<1>0.2-86400<",
+     "xml/project.xml, line ", "StartDelay holds '0.2-86400', which is not a number from 0 to 60; it is used as "
+     "written.", true, true, nullptr, "", "", "0.2-86400"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ReadAsTheirRowsSay, PlantedDataMistakeTest, ::testing::ValuesIn(c_ReadAsTheirRowsSay),
+                         [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(CostlyMistakes, PlantedDataMistakeTest, ::testing::ValuesIn(c_Costly),
                          [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });

@@ -1,9 +1,8 @@
 #include "engine/platform/particlesim/EffectTextReader.h"
 
 #include "engine/runtime/DataLimits.h"
+#include "engine/runtime/XmlValue.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -121,14 +120,8 @@ bool IsEffectName(const std::string & text)
 
 bool ParseEffectNumber(const std::string & text, float & value)
 {
-    char * end = nullptr;
-    errno = 0;
-    const float parsed = std::strtof(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(parsed)) {
-        return false;
-    }
-    value = parsed;
-    return true;
+    // Read as the data documents' numbers are: a hexadecimal or an infinite one is none.
+    return FromXml(text, value);
 }
 
 bool ParseEffectCount(const std::string & text, unsigned limit, unsigned & value)

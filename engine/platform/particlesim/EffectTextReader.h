@@ -35,7 +35,7 @@ private:
 
 // A name of a folder, emitter, shape or picture: no control characters, not "." or "..".
 bool IsEffectName(const std::string & text);
-// A finite number, or false.
+// A finite number written in decimal, as the data documents take it, or false.
 bool ParseEffectNumber(const std::string & text, float & value);
 // The limit of a key of an emitter (DataLimits), which the table holds for every numeric key.
 const DataLimit & EffectLimit(const std::string & key);

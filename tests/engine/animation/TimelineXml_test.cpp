@@ -225,8 +225,9 @@ TEST_F(TimelineXml, AZeroFrameCountIsReplacedAndTheLoopReturns)
     RefCounterPtr<TimelineAnimation> timeline =
         LoadTimeline("<Timeline><FrameCount>0</FrameCount><Loop>true</Loop></Timeline>", *box.sprite);
     EXPECT_EQ(timeline->GetFrameCount(), 1.0f);
-    ASSERT_EQ(log.Count(e_LogRecord::Warning), 1u);
-    EXPECT_THAT(log.Records().back().second, HasSubstr("\"FrameCount\" = 0"));
+    // The check of the document that holds the timeline names the count, with its file and
+    // line and the 1 used: the reader says no second thing.
+    EXPECT_EQ(log.Count(e_LogRecord::Warning), 0u);
     timeline->Animate(10.25f);
     EXPECT_NEAR(timeline->GetFrame(), 0.25f, 1e-4);
 }

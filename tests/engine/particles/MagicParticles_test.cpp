@@ -12,6 +12,7 @@
 #include "engine/resources/ResourceLocator.h"
 #include "engine/resources/SettingsNode.h"
 #include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/Random.h"
@@ -148,9 +149,15 @@ TEST_F(MagicParticlesTest, ARefusedFileIsNamedWithTheLineOfItsMistake)
         {"life 1e9 1e9", "'life' needs 2 numbers, each a number from 0 to 3600"},
         {"rate 1e9", "'rate' needs a number from 0 to 100000"},
         {"interval1 3601", "'interval1' needs a number from 0 to 3600 (seconds)"},
+        // Hexadecimal is no number here, as in the XML files.
+        {"rate 0x10", "'rate' needs a number from 0 to 100000"},
+        {"color 0x1 1 1 1 1 1 1 0", "'color' needs 8 numbers, each a number from 0 to 255"},
+        {"interval1 0x2", "'interval1' needs a number from 0 to 3600 (seconds)"},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.key);
+        // Each case is data read anew: a refusal worded as an earlier one's is told again.
+        DataMistakes::Forget();
         test::LogCapture log;
         RefCounterPtr<MagicParticleEffectsFile> refused = Open(test::PtcFile(test::EffectEmitter("huge", {c.key})));
         EXPECT_EQ(refused->GetEmitterCount(), 0u);

@@ -72,6 +72,8 @@ TEST_F(PyroParticlesTest, TheKitChecksTheHeader)
         {"PYRA" + test::PyroFile("").substr(4), "Invalid .pyro file ID"},
         {"PYRO\x00\x40", "Invalid or corrupted .pyro file (no version)"},
         {test::PyroFile("emitter a\n  rate x\nend\n"), "Invalid or corrupted .pyro file (line 3: 'rate' needs a number from 0 to 100000)"},
+        {test::PyroFile("emitter a\n  size 0x8 8\nend\n"),
+         "Invalid or corrupted .pyro file (line 3: 'size' needs 2 numbers, each a number from 0 to 4096)"},
         {test::PyroFile("emitter a\n  wobble 1\nend\n"), "Invalid or corrupted .pyro file (line 3: unknown key 'wobble')"},
         {test::PyroFile("emitter a\n  rate 1\n"), "Invalid or corrupted .pyro file (line 3: emitter 'a' has no 'end')"},
         {test::PyroFile("shape s 100\nabc"), "Invalid or corrupted .pyro file (line 2: shape 's' is cut short)"},

@@ -128,8 +128,20 @@ TEST(XmlSchemaTest, ANumberOutsideItsLimitsIsNamedWithThem)
         << "the limits are those of the table's document";
 }
 
-// Each number of a list or a point, and a number of an attribute, is held to the limits of its
-// key, found by its name in the table's document or in the one that the element names.
+// The two ends of "min-max" or a single number twice; none when the text is neither.
+std::vector<double> NumbersOfRange(const std::string & text)
+{
+    const std::size_t dash = text.find('-');
+    double low = 0.0;
+    double high = 0.0;
+    const bool read = FromXml(text.substr(0, dash), low) &&
+                      (dash == std::string::npos ? FromXml(text, high) : FromXml(text.substr(dash + 1), high));
+    return read ? std::vector<double>{low, high} : std::vector<double>();
+}
+
+// Each number of a list, a point or a range, and a number of an attribute, is held to the
+// limits of its key, found by its name in the table's document or in the one that the element
+// names.
 TEST(XmlSchemaTest, EveryNumberOfAListAPointOrAnAttributeIsHeldToItsLimits)
 {
     using E = XmlSchemaElement;
@@ -140,6 +152,12 @@ TEST(XmlSchemaTest, EveryNumberOfAListAPointOrAnAttributeIsHeldToItsLimits)
                                            E::Text("*", e_XmlText::Any, {{"x", e_XmlText::Whole}})});
     const XmlSchema timeline("animations", {E::Holder("animations", {"FrameTime"}),
                                             E::Text("FrameTime", e_XmlText::Number).LimitsOf("timeline")});
+    // A time that its reader needs above 0, which takes a default for 0 or less.
+    const XmlSchema search("project", {E::Holder("project", {"FadeTime"}), E::Text("FadeTime", e_XmlText::Number)});
+    // A range "min-max" or a single number, read by a parser of the test's own.
+    const auto reads = [](const std::string & text) { return NumbersOfRange(text).size() == 2; };
+    const XmlSchema emitter("project", {E::Holder("project", {"StartDelay:TParticleEmitter StartDelay"}),
+                                        E::Text("TParticleEmitter StartDelay").Reading("a range", reads, NumbersOfRange)});
     struct Case {
         const XmlSchema * schema;
         const char * text;
@@ -157,7 +175,27 @@ TEST(XmlSchemaTest, EveryNumberOfAListAPointOrAnAttributeIsHeldToItsLimits)
                "d.xml, line 2: the attribute x of a holds '-5', which is not a whole number from 0 to 16384"},
           Case{&timeline, "<animations>\n<FrameTime>0.3</FrameTime>\n</animations>", nullptr},
           Case{&timeline, "<animations>\n<FrameTime>300</FrameTime>\n</animations>",
-               "d.xml, line 2: FrameTime holds '300', which is not a number from 0 to 60; it is used as written."}}) {
+               "d.xml, line 2: FrameTime holds '300', which is not a number from 0 to 60; it is used as written."},
+          // Whole numbers are read as their reader reads them: none rounds into its limits.
+          Case{&project, "<project>\n<StarPoints>500, 500, 1000000001</StarPoints>\n</project>",
+               "d.xml, line 2: StarPoints holds '500, 500, 1000000001', which is not a whole number from 0 to "
+               "1000000000; it is used as written."},
+          Case{&project, "<project>\n<StarPoints>500, 500, 1000000000</StarPoints>\n</project>", nullptr},
+          // Each end of a range that its reader reads with a parser of its own.
+          Case{&emitter, "<project>\n<StartDelay>0.5-60</StartDelay>\n</project>", nullptr},
+          Case{&emitter, "<project>\n<StartDelay>0.5-86400</StartDelay>\n</project>",
+               "d.xml, line 2: StartDelay holds '0.5-86400', which is not a number from 0 to 60; it is used as "
+               "written."},
+          Case{&emitter, "<project>\n<StartDelay>86400</StartDelay>\n</project>", "which is not a number from 0 to 60"},
+          Case{&emitter, "<project>\n<StartDelay>soon</StartDelay>\n</project>",
+               "d.xml, line 2: StartDelay holds 'soon', which is not a range; it is not read."},
+          Case{&search, "<project>\n<FadeTime>0.01</FadeTime>\n</project>", nullptr},
+          Case{&search, "<project>\n<FadeTime>60</FadeTime>\n</project>", nullptr},
+          Case{&search, "<project>\n<FadeTime>0</FadeTime>\n</project>",
+               "d.xml, line 2: FadeTime holds '0', which is not a number above 0, at most 60; 1 is used for 0 or "
+               "less, a larger one as written."},
+          Case{&search, "<project>\n<FadeTime>-2</FadeTime>\n</project>", "1 is used for 0 or less"},
+          Case{&search, "<project>\n<FadeTime>61</FadeTime>\n</project>", "which is not a number above 0, at most 60"}}) {
         SCOPED_TRACE(c.text);
         const std::vector<std::string> found = XmlFactory::ApplySchema(*ParseXml(c.text), *c.schema, "d.xml");
         if (!c.warning) {

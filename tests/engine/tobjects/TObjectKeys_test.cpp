@@ -6,27 +6,25 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 namespace zyn {
 namespace {
 
-TEST(TObjectKeysTest, CountsAndSizesAreAtLeastOne)
+TEST(TObjectKeysTest, FrameCountsAreWholeNumbersOfAtLeastOne)
 {
     struct Case {
         const char * text;
         int count;
-        // The warning: the reader's for a count below one or too large, the gate's for a
-        // text that is no number.
+        // The warning of the gate, for a text that is no whole number; a count below one the
+        // settings' check names (with its file and line), the reader says nothing more.
         const char * warned;
     };
-    const char * below = "\"Frames\" of Ani";
     const char * noNumber = "Frames holds";
     const Case cases[] = {
-        {"12", 12, nullptr},  {"1", 1, nullptr},      {"0", 1, below},          {"-5", 1, below},
-        {"nan", 4, noNumber}, {"inf", 4, noNumber},   {"1e40", 4, noNumber},    {"1e30", INT_MAX, below},
-        {"2.7", 2, nullptr},  {"junk", 4, noNumber},
+        {"12", 12, nullptr},  {"1", 1, nullptr},      {"0", 1, nullptr},      {"-5", 1, nullptr},
+        {"nan", 4, noNumber}, {"inf", 4, noNumber},   {"1e40", 4, noNumber},  {"1e3", 4, noNumber},
+        {"2.7", 4, noNumber}, {"junk", 4, noNumber},  {"3000000000", 4, noNumber},
     };
     for (const Case & c : cases) {
         RefCounterPtr<SettingsNode> node(new SettingsNode(

@@ -411,16 +411,17 @@ TEST_F(LocPassageTest, TheMarkerShowsOnlyOnAMarkedPassageThatCanBeEnteredOutside
 
 TEST_F(LocPassageTest, TheMarkerIsScaledByItsSizeWithinItsLimits)
 {
+    // A size of 0 or less takes the default of 100, as the limit of "Size" says where the
+    // settings' check names it.
     const struct {
         const char * effects;
         float scale;
-        bool logged;
     } cases[] = {
         // The door's picture is 80 x 160: its smaller side, 80, over "Size".
-        {"project/Screens/Location/Effects", 2.0f, false},
-        {"project/MarkerTests/Zero", 1.0f, true},
-        {"project/MarkerTests/Negative", 1.0f, true},
-        {"project/MarkerTests/Capped", 1.5f, false},
+        {"project/Screens/Location/Effects", 2.0f},
+        {"project/MarkerTests/Zero", 1.0f},
+        {"project/MarkerTests/Negative", 1.0f},
+        {"project/MarkerTests/Capped", 1.5f},
     };
     for (const auto & c : cases) {
         SCOPED_TRACE(c.effects);
@@ -430,11 +431,10 @@ TEST_F(LocPassageTest, TheMarkerIsScaledByItsSizeWithinItsLimits)
         ASSERT_NE(graphic, nullptr);
         EXPECT_EQ(graphic->GetScaling(zyn::e_ValueTerm::Term0), zyn::PointT<float>(c.scale, c.scale));
         EXPECT_EQ(graphic->Placement().GetPositionTerm(zyn::e_ValueTerm::Term0), Door().GetCenter());
-        bool logged = false;
-        for (const auto & record : capture.Records()) {
-            logged = logged || record.second.find("is not a positive number") != std::string::npos;
+        // The reader says no second thing of the size.
+        for (const std::string & warning : capture.Texts(zyn::e_LogRecord::Warning)) {
+            EXPECT_EQ(warning.find("Size"), std::string::npos) << warning;
         }
-        EXPECT_EQ(logged, c.logged);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,7 +198,7 @@ TEST_F(GameStarsTest, ALevelScriptOverrideZeroesTheTimedProgress)
     EXPECT_NE(collector->GetSpecialObject(), nullptr);
 }
 
-TEST_F(GameStarsTest, DivisorsNotAboveZeroTakeTheirDefaultsWithAWarning)
+TEST_F(GameStarsTest, DivisorsNotAboveZeroTakeTheirDefaultsNamedOnceWithTheirLine)
 {
     zyn::test::LogCapture capture;
     Start("<GameParameters><SpecialSearchTime>0</SpecialSearchTime><Frenzy><Objects>-2</Objects>"
@@ -205,20 +206,31 @@ TEST_F(GameStarsTest, DivisorsNotAboveZeroTakeTheirDefaultsWithAWarning)
           "<LevelExpirationTime><forest>0</forest></LevelExpirationTime></GameParameters>");
     EXPECT_FLOAT_EQ(Special().GetSpecialSearchTime(), 10.0f);
     EXPECT_FLOAT_EQ(Expert().GetExpertTime(), 60.0f);
-    std::vector<std::string> warnings;
-    for (const auto & record : capture.Records()) {
-        if (record.first == zyn::e_LogRecord::Warning) {
-            warnings.push_back(record.second);
-        }
-    }
-    const auto mentions = [&warnings](const std::string & key) {
-        return std::any_of(warnings.begin(), warnings.end(),
-                           [&key](const std::string & line) { return line.find(key) != std::string::npos; });
+    const std::vector<std::string> warnings = capture.Texts(zyn::e_LogRecord::Warning);
+    // One line for each, with its file and line, saying the default that is used: the
+    // readers say no second thing.
+    const struct {
+        const char * key;
+        const char * said;
+    } cases[] = {
+        {"SpecialSearchTime", "holds '0', which is not a number above 0, at most 86400; 10 is used"},
+        {"Objects", "holds '-2', which is not a whole number from 1 to 1000; 5 is used"},
+        {"TimeFrame", "holds '0', which is not a number above 0, at most 60; 3 is used"},
+        {"Duration", "holds '-1', which is not a number above 0, at most 60; 5 is used"},
+        {"forest", "holds '0', which is not a whole number from 1 to 86400; 60 is used"},
     };
-    for (const char * key : {"project/GameParameters/SpecialSearchTime", "project/GameParameters/Frenzy/Objects",
-                             "project/GameParameters/Frenzy/TimeFrame", "project/GameParameters/Frenzy/Duration",
-                             "project/GameParameters/LevelExpirationTime"}) {
-        EXPECT_TRUE(mentions(key)) << key;
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.key);
+        std::vector<std::string> naming;
+        std::copy_if(warnings.begin(), warnings.end(), std::back_inserter(naming),
+                     [&c](const std::string & line) {
+                         return line.find(c.key) != std::string::npos && line.find(" is used") != std::string::npos;
+                     });
+        ASSERT_EQ(naming.size(), 1u) << (naming.empty() ? std::string() : naming.back());
+        EXPECT_EQ(naming[0].rfind("xml/project.xml, line ", 0), 0u) << naming[0];
+        EXPECT_NE(naming[0].find(std::string(c.key) + " " + c.said + " for 0 or less, a larger one as written."),
+                  std::string::npos)
+            << naming[0];
     }
     // Six quick finds still make a frenzy of 5 objects.
     for (int find = 0; find < 6; ++find) {

@@ -356,7 +356,7 @@ TEST_F(LocationScreenTest, ZoomToObjectKeepsTheObjectAtItsWindowPosition)
 }
 
 // The zoom floor defaults to 1, a zoom that cannot progress arrives at once, stopped
-// animations end properly, and unusable speeds fall back with a warning.
+// animations end properly, and unusable speeds fall back to 1.
 TEST_F(LocationScreenTest, ViewAnimationsAlwaysEnd)
 {
     zyn::test::LogCapture log;
@@ -364,12 +364,11 @@ TEST_F(LocationScreenTest, ViewAnimationsAlwaysEnd)
          "<SlowScrollSpeed>100</SlowScrollSpeed></LocationAutoScroll>"
          "<LocationZoom><FastZoomSpeed>2</FastZoomSpeed><SlowZoomSpeed>0.5</SlowZoomSpeed></LocationZoom></Effects>");
     BeginLoop();
-    bool warned = false;
-    for (const auto & record : log.Records()) {
-        warned = warned || (record.first == zyn::e_LogRecord::Warning &&
-                            record.second.find("project/Effects/LocationAutoScroll/NormalScrollSpeed") != std::string::npos);
+    // The reader says nothing of its own: the check of the project settings names the speed,
+    // with its file and line and the 1 that is used.
+    for (const std::string & warning : log.Texts(zyn::e_LogRecord::Warning)) {
+        EXPECT_EQ(warning.find("NormalScrollSpeed"), std::string::npos) << warning;
     }
-    EXPECT_TRUE(warned);
 
     const PointT<float> center(800, 600);
     screen().ZoomTo(ViewSpeedInstant, center, 0.5f, 0.0f);
