@@ -157,7 +157,12 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
         // Making a block is work that the instruction that asked for it did: '..' copies its
         // parts into the result.
         self.m_Allocated += static_cast<std::size_t>(growth);
-        if (!self.Admits(growth, 0)) {
+        // Below seven eighths of the limit, where Lua makes most of its blocks, there is
+        // nothing to ask for: what the pool holds is asked about when it grows.
+        const ScriptBudget & budget = *self.m_pBudget;
+        const long long limit = budget.GetMemoryLimit();
+        const bool quiet = budget.GetMemoryUse() + growth <= limit - limit / 8 && !budget.IsMemoryRefused();
+        if (!quiet && !self.Admits(growth, 0)) {
             return nullptr;
         }
     }

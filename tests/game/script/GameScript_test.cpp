@@ -610,9 +610,11 @@ TEST_F(GameScriptTest, OneStatesGarbageRefusesNoMemoryToAnother)
          {"keeper"}},
         {"twenty snippets each keep a little", twenty + "SetStateFlag('done')\n" + twentySnippets, twentyNames},
     };
+    // The work of what the scripts build is not what this weighs: it would pass the instruction
+    // limit, and on a slow build or a loaded machine the frame bound or the time limit, which
+    // other tests hold.
+    gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
     StartLevel(std::string());
-    // What the scripts build is not what this weighs: on a slow build or a loaded machine it
-    // would pass the frame bound or the time limit, which other tests hold.
     Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
     Script().GetBudget().SetTimeLimit(600.0);
     for (const Case & c : cases) {
