@@ -133,14 +133,17 @@ LuaMachine::LuaMachine(ScriptBudget * budget, const std::string & name)
         m_pBudget->Join(this, m_Name);
     }
     m_pBudget->ChargeStateWork(this, making);
+    m_pBudget->AddCollectable(*this);
 }
 
 LuaMachine::~LuaMachine()
 {
+    m_pBudget->RemoveCollectable(*this);
     const double closing = m_pBudget->ThreadSeconds();
     lua_close(m_State);
-    // The pool's slabs go with it.
+    // The pool's segments go with it.
     AddMemoryUse(-m_MemoryUse);
+    AddHeld(-m_HeldMemory);
     m_pBudget->ChargeStateWork(this, closing);
     m_pBudget->Forget(this);
 }
@@ -148,43 +151,63 @@ LuaMachine::~LuaMachine()
 void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize)
 {
     auto & self = *static_cast<LuaMachine *>(machine);
-    // Making a block is work that the instruction that asked for it did: '..' copies its
-    // parts into the result. Lua tells a new block's old size as 0.
-    if (newSize > oldSize) {
-        self.m_Allocated += newSize - oldSize;
+    // Lua tells a new block's old size as 0, and counts what it asks for, as here.
+    const long long growth = static_cast<long long>(newSize) - static_cast<long long>(oldSize);
+    if (growth > 0) {
+        // Making a block is work that the instruction that asked for it did: '..' copies its
+        // parts into the result.
+        self.m_Allocated += static_cast<std::size_t>(growth);
+        // Below seven eighths of the limit, where Lua makes most of its blocks, there is
+        // nothing to ask for: what the pool holds is asked about when it grows.
+        const ScriptBudget & budget = *self.m_pBudget;
+        const long long limit = budget.GetMemoryLimit();
+        const bool quiet = budget.GetMemoryUse() + growth <= limit - limit / 8 && !budget.IsMemoryRefused();
+        if (!quiet && !self.Admits(growth, 0)) {
+            return nullptr;
+        }
     }
-    return self.m_Blocks.Resize(block, oldSize, newSize);
+    void * const moved = self.m_Blocks.Resize(block, oldSize, newSize);
+    if (moved || newSize == 0) {
+        self.AddMemoryUse(growth);
+    }
+    return moved;
 }
 
-bool LuaMachine::MayGrow(long long bytes)
+bool LuaMachine::Admits(long long growth, long long holding)
 {
     if (!m_LimitMemory) {
         return true;
     }
     ScriptBudget & budget = *m_pBudget;
     const long long limit = budget.GetMemoryLimit();
-    const long long held = budget.GetMemoryUse() + bytes;
+    const long long pressure = budget.MemoryPressure(growth, holding);
     const long long nextCollection = std::max(m_NextCollection, limit - limit / 8);
-    if ((held > nextCollection || held > limit) && !m_CollectionDue) {
+    if ((pressure > nextCollection || pressure > limit) && !m_CollectionDue) {
         m_CollectionDue = true;
         ScriptClock::Instance().Interrupt();
     }
-    if (held <= limit || held > limit + limit / 4 || budget.IsMemoryRefused()) {
-        return budget.MayGrow(bytes);
+    if (pressure <= limit || pressure > limit + limit / 4 || budget.IsMemoryRefused()) {
+        return budget.MayGrow(growth, holding);
     }
     return true;
 }
 
-void LuaMachine::CollectDue(lua_State * state)
+void LuaMachine::Collect(lua_State * thread)
 {
     const bool limited = m_LimitMemory;
     m_LimitMemory = false;
-    lua_gc(state, LUA_GCCOLLECT, 0);
+    lua_gc(thread, LUA_GCCOLLECT, 0);
     m_LimitMemory = limited;
+}
+
+void LuaMachine::CollectDue(lua_State * state)
+{
+    Collect(state);
+    m_pBudget->CollectOthers(*this);
     m_CollectionDue = false;
     const long long limit = m_pBudget->GetMemoryLimit();
-    const long long held = m_pBudget->GetMemoryUse();
-    m_NextCollection = held + std::max((limit - held) / 2, limit / 32);
+    const long long pressure = m_pBudget->MemoryPressure(0, 0);
+    m_NextCollection = pressure + std::max((limit - pressure) / 2, limit / 32);
 }
 
 void LuaMachine::CollectIfDue(lua_State * state)
@@ -200,7 +223,8 @@ void LuaMachine::CollectIfDue(lua_State * state)
 
 void LuaMachine::AddHeld(long long bytes)
 {
-    AddMemoryUse(bytes);
+    m_HeldMemory += bytes;
+    m_pBudget->AddHeldMemory(bytes);
 }
 
 void LuaMachine::AddMemoryUse(long long growth)
@@ -254,11 +278,15 @@ bool LuaMachine::CheckSyntax(const std::string & script, std::string * error)
 
 void LuaMachine::SetBudget(ScriptBudget & budget)
 {
+    m_pBudget->RemoveCollectable(*this);
     m_pBudget->Forget(this);
     m_pBudget->AddMemory(-m_MemoryUse);
+    m_pBudget->AddHeldMemory(-m_HeldMemory);
     m_pBudget = &budget;
     m_pBudget->AddMemory(m_MemoryUse);
+    m_pBudget->AddHeldMemory(m_HeldMemory);
     m_pBudget->Join(this, m_Name);
+    m_pBudget->AddCollectable(*this);
 }
 
 LuaMachine * LuaMachine::Find(lua_State * state)

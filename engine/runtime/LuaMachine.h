@@ -40,7 +40,7 @@ using LuaFunction = std::function<int(lua_State *)>;
 // every coroutine starts a count of its own. The ScriptClock interrupts the thread that runs
 // when a limit of time passes or the game ends; the machine tells it which thread runs at
 // every call and resume. The count hook only counts towards the instruction limit.
-class LuaMachine : public RefCounter, private LuaBlockPool::Account {
+class LuaMachine : public RefCounter, private LuaBlockPool::Account, private ScriptBudget::Collectable {
 public:
     // Bytes of trace output that a state writes between two turns of the game.
     static constexpr std::size_t c_TraceLimit = 65536;
@@ -81,9 +81,12 @@ public:
     void SetMemoryLimit(long long bytes) { m_pBudget->SetMemoryLimit(bytes); }
     long long GetMemoryLimit() const { return m_pBudget->GetMemoryLimit(); }
     void SetTimeLimit(double seconds) { m_pBudget->SetTimeLimit(seconds); }
-    // The bytes that this state holds of the C library, what its block pool keeps for later
-    // included.
+    // The bytes that Lua counts for this state, garbage that its collector has not reached
+    // included (collectgarbage('count') tells the same).
     long long GetMemoryUse() const { return m_MemoryUse; }
+    // The bytes that this state's block pool holds of the C library, what it keeps for later
+    // included.
+    long long GetHeldMemory() const { return m_HeldMemory; }
     const std::string & GetName() const { return m_Name; }
     // The game has taken a turn (drawn a frame) while a function of the script waited: the
     // scripts of the state's budget count their instructions and time anew, and the state
@@ -153,19 +156,27 @@ private:
     LuaMachine(ScriptBudget * budget, const std::string & name);
     int LoadScript(const std::string & script, const std::string & name);
     static void * Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize);
-    // What the block pool holds of the C library is the state's memory: it grows only within
-    // the budget's limit while script code runs. Near the limit its pages may be full of
-    // garbage that Lua's collector has not reached: the state collects it at its next
-    // instruction (CollectDue), where Lua may collect, as the allocator may not, so that
-    // the next blocks reuse the pages rather than take more. Past the limit the growth is
+    // What Lua counts for the states, and what their block pools hold, grow only within the
+    // budget's limit while script code runs (ScriptBudget::MemoryPressure). Near the limit
+    // much of it may be garbage that Lua's collector has not reached: the states collect it at
+    // the growing one's next instruction (CollectDue), where Lua may collect, as the allocator
+    // may not, so that the next blocks reuse what it frees. Past the limit the growth is
     // granted, up to a quarter more than the limit, until that collection tells what is live.
-    bool MayGrow(long long bytes) override;
+    bool Admits(long long growth, long long holding);
+    // The block pool asks to hold more of the C library.
+    bool MayGrow(long long bytes) override { return Admits(0, bytes); }
     void AddHeld(long long bytes) override;
-    // The state holds so many bytes more (or fewer), and so does its budget.
+    // Lua counts so many bytes more (or fewer) for the state, and so does its budget.
     void AddMemoryUse(long long growth);
     // The full collection that MayGrow asked for, where Lua may collect: the count hook, or
-    // after a call. What the collector makes meanwhile shrinks the state and is never refused.
+    // after a call. The budget's other states collect with this one: their garbage counts
+    // against the same limit. What the collector makes meanwhile shrinks the state and is
+    // never refused.
     void CollectDue(lua_State * state);
+    // A full collection of the state on the thread, which runs there (the growing state) or
+    // waits in a function of the game or between calls (another state of the budget).
+    void Collect(lua_State * thread);
+    void CollectGarbage() override { Collect(m_State); }
     // At the count hook and the library functions' checks: the collection, if one is due,
     // and the refusal of what is still past the limit after it.
     void CollectIfDue(lua_State * state);
@@ -207,12 +218,13 @@ private:
     bool m_StoppedByLimit = false;
     RefCounterPtr<ScriptBudget> m_pBudget;
     long long m_MemoryUse = 0;
+    long long m_HeldMemory = 0;
     // Whether script code runs, so that the memory limit holds.
     bool m_LimitMemory = false;
     // Whether MayGrow asked for a full collection that has not run yet.
     bool m_CollectionDue = false;
-    // What the states may hold before the next collection is asked for (0: seven eighths of
-    // the limit). A collection that leaves them near the limit moves it on by a good step,
+    // The memory pressure before the next collection is asked for (0: seven eighths of the
+    // limit). A collection that leaves them near the limit moves it on by a good step,
     // so that live data near the limit is not collected again for every block it grows by.
     long long m_NextCollection = 0;
     std::size_t m_TraceBytes = 0;

@@ -112,6 +112,28 @@ void ScriptBudget::Forget(const void * state)
     m_States.erase(found);
 }
 
+void ScriptBudget::AddCollectable(Collectable & state)
+{
+    m_Collectables.push_back(&state);
+}
+
+void ScriptBudget::RemoveCollectable(const Collectable & state)
+{
+    m_Collectables.erase(std::remove(m_Collectables.begin(), m_Collectables.end(), &state), m_Collectables.end());
+}
+
+void ScriptBudget::CollectOthers(const Collectable & growing)
+{
+    // A collection runs finalizers, which may close a state of the budget: it leaves the list
+    // while it is walked, so the walk goes by index and reads the list anew at every step.
+    for (std::size_t index = 0; index < m_Collectables.size(); ++index) {
+        Collectable * const state = m_Collectables[index];
+        if (state != &growing) {
+            state->CollectGarbage();
+        }
+    }
+}
+
 void ScriptBudget::ChargeEngineWork(const void * state, double seconds)
 {
     const auto found = m_States.find(state);

@@ -3,6 +3,7 @@
 #include "engine/runtime/RefCounter.h"
 #include "engine/runtime/ScriptClockReadings.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -50,9 +51,24 @@ namespace zyn {
 // collecting what a call that was refused memory left, closing it) is that state's own time
 // too (ChargeStateWork): many states made and closed one after another cannot hold the frames
 // for nothing.
+//
+// The memory limit is the states' sum too, so the garbage of every state counts against it: a
+// state that idles (waits in a function of the game, or has ended its first run) runs no
+// collector of its own. Before growth past the limit is refused, the states collect all their
+// garbage (CollectOthers), not only the one that grows.
 class ScriptBudget : public RefCounter {
 public:
     enum class e_Turns { EachCall, ByGame };
+
+    // A state whose garbage the budget's collections reach. It is collected only where its
+    // Lua may collect: outside its allocator, at a point where another state's code runs.
+    class Collectable {
+    public:
+        virtual void CollectGarbage() = 0;
+
+    protected:
+        ~Collectable() = default;
+    };
 
     static constexpr long long c_DefaultInstructionLimit = 10000000;
     static constexpr long long c_DefaultMemoryLimit = 64LL << 20;
@@ -88,7 +104,20 @@ public:
     // At least 1 MB.
     void SetMemoryLimit(long long bytes);
     long long GetMemoryLimit() const { return m_MemoryLimit; }
+    // The bytes that Lua counts for the states (its own count, garbage that its collector has
+    // not reached included), and those that the game's functions copy of their arguments.
     long long GetMemoryUse() const { return m_MemoryUse; }
+    // The bytes that the states' block pools hold of the C library: Lua's blocks rounded up to
+    // their sizes of block, on pages that count while any of their blocks lives.
+    long long GetHeldMemory() const { return m_HeldMemory; }
+    // What the memory limit bounds, once the use grows by growth and the pools hold holding
+    // more: the use as Lua counts it, so that a script runs within the limit as in Lua's own
+    // interpreter, or two thirds of what the pools hold, so that the process holds at most half
+    // as much again for their blocks.
+    long long MemoryPressure(long long growth, long long holding) const
+    {
+        return std::max(m_MemoryUse + growth, (m_HeldMemory + holding) / 3 * 2);
+    }
 
     // The game has taken a turn: the count, the time and a refused allocation start anew.
     void NewTurn();
@@ -105,6 +134,12 @@ public:
     void Join(const void * state, const std::string & name);
     // The state is gone; what it spent stays in the sums and the window.
     void Forget(const void * state);
+    // The state's garbage counts against the budget's memory from now on, until it leaves.
+    void AddCollectable(Collectable & state);
+    void RemoveCollectable(const Collectable & state);
+    // A state that grows near the limit collects its own garbage where its script runs: the
+    // other states, which run no code meanwhile, collect theirs with it.
+    void CollectOthers(const Collectable & growing);
     // The engine spent so many seconds of a frame on what the state's calls made: they count
     // for its frame bound as its own time does. A state that is gone is charged nothing.
     void ChargeEngineWork(const void * state, double seconds);
@@ -140,16 +175,18 @@ public:
     // A host function called by a script has returned: the scripts' time runs again if it
     // waited; answers whether it did.
     bool EndHostCall();
-    // Whether the memory may grow by so many bytes; once it may not, the limit counts as
-    // passed until the call that asked ends. Inline: Lua asks at every block it makes.
-    bool MayGrow(long long growth)
+    // Whether the use may grow by so many bytes and the pools hold holding more; once they may
+    // not, the limit counts as passed until the call that asked ends. Inline: Lua asks at
+    // every block it makes.
+    bool MayGrow(long long growth, long long holding = 0)
     {
-        if (m_MemoryUse + growth <= m_MemoryLimit) {
+        if (MemoryPressure(growth, holding) <= m_MemoryLimit) {
             return !m_MemoryRefused;
         }
         return RefuseGrowth();
     }
     void AddMemory(long long growth) { m_MemoryUse += growth; }
+    void AddHeldMemory(long long bytes) { m_HeldMemory += bytes; }
     // The call that was refused memory has ended.
     void ClearMemoryRefusal() { m_MemoryRefused = false; }
     bool IsMemoryRefused() const { return m_MemoryRefused; }
@@ -299,9 +336,11 @@ private:
     bool m_Stopping = false;
     long long m_MemoryLimit = c_DefaultMemoryLimit;
     long long m_MemoryUse = 0;
+    long long m_HeldMemory = 0;
     bool m_MemoryRefused = false;
     // The states in m_States that are stopped for their share.
     int m_StoppedStates = 0;
+    std::vector<Collectable *> m_Collectables;
 };
 
 } // namespace zyn

@@ -1045,8 +1045,8 @@ long long HeldByTheHeap()
 #endif
 }
 
-// A run of a script under a memory limit of 8 MB, which calls note() now and then: the most
-// that the heap held, more than before the script was compiled, at those calls.
+// A run of a script under a memory limit (8 MB unless given), which calls note() now and then:
+// the most that the heap held, more than before the script was compiled, at those calls.
 struct NotedRun {
     bool done = false;
     std::string error;
@@ -1055,7 +1055,7 @@ struct NotedRun {
     long long mostHeld = 0;
 };
 
-NotedRun RunNotingTheHeldMemory(const char * script)
+NotedRun RunNotingTheHeldMemory(const std::string & script, long long limit = 8LL << 20)
 {
     const long long before = HeldByTheHeap();
     NotedRun run;
@@ -1066,7 +1066,7 @@ NotedRun RunNotingTheHeldMemory(const char * script)
     machine->SetInstructionLimit(1LL << 60);
     // Only a hang guard: under the sanitizers the scripts take several seconds.
     machine->SetTimeLimit(600.0);
-    machine->SetMemoryLimit(8LL << 20);
+    machine->SetMemoryLimit(limit);
     machine->RegisterFunction("note", ScriptSignature({}), [&run, before](lua_State *, const ScriptArguments &) {
         run.mostHeld = std::max(run.mostHeld, HeldByTheHeap() - before);
         return 0;
@@ -1077,11 +1077,19 @@ NotedRun RunNotingTheHeldMemory(const char * script)
     return run;
 }
 
+// What the heap may hold for a state under the memory limit: its blocks as Lua counts them
+// within the limit, and their pages within half as much again, with a little for the C
+// library's own records of them.
+long long HeldBound(long long limit)
+{
+    return limit + limit / 2 + (1LL << 20);
+}
+
 // Scripts whose live data stays at a few megabytes while what they make changes size all the
 // time: strings of one size after another, strings that grow, tables whose parts grow. The
 // blocks that they free are reused for the next sizes or given back, so that each runs to its
 // end under a limit of 8 MB, which their garbage alone passes many times over; and what the
-// state holds of the C library stays within the limit all along.
+// state holds of the C library stays within half as much again as the limit all along.
 TEST(LuaMachineTest, AScriptHoldingLittleIsNeverRefusedMemoryWhateverSizesItChurnsThrough)
 {
     const long long limit = 8LL << 20;
@@ -1131,7 +1139,7 @@ TEST(LuaMachineTest, AScriptHoldingLittleIsNeverRefusedMemoryWhateverSizesItChur
         EXPECT_LE(run.memoryUse, limit) << c.name;
         // The state's blocks, and a little for the C library's own records of them.
         EXPECT_GT(run.mostHeld, 0) << c.name;
-        EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << c.name;
+        EXPECT_LE(run.mostHeld, HeldBound(limit)) << c.name;
     }
 }
 
@@ -1152,6 +1160,69 @@ TEST(LuaMachineTest, ALoopOfLibraryCallsIsCollectedAndRefusedAtTheLimit)
     EXPECT_EQ(error, "loop: not enough memory (the script may use " + std::to_string(limit) + " bytes)");
     lua_getglobal(*machine, "held");
     EXPECT_LT(lua_tointeger(*machine, -1), limit >> 20) << "megabytes held";
+
+    // One call that builds a text beside 6 MB of garbage that Lua's collector has not reached
+    // (it collects next at twice what was live at the last collection): the collection that
+    // the garbage asks for runs at the call's own checks, as its building goes on, before its
+    // growth passes the quarter more than the limit that it is granted until then.
+    const NotedRun run = RunNotingTheHeldMemory("local g = {} for i = 1, 1200 do g[i] = string.rep('g', 5000) .. i end\n"
+                                                "collectgarbage() g = nil\n"
+                                                "return #string.rep('r', 2 * 2 ^ 20)");
+    EXPECT_TRUE(run.done) << run.error;
+    EXPECT_EQ(run.result, 2LL << 20);
+}
+
+// Past seven eighths of the limit the state collects at its next instruction: a script that
+// makes garbage beside live data, which Lua's collector would reach only past the limit, never
+// sees its count pass seven eighths by more than its last block.
+TEST(LuaMachineTest, GarbageIsCollectedOnceTheCountPassesSevenEighthsOfTheLimit)
+{
+    const NotedRun run = RunNotingTheHeldMemory(
+        "local keep = {} for i = 1, 4500 do keep[i] = string.rep('k', 1000) .. i end\n"
+        "collectgarbage()\n"
+        "local peak = 0\n"
+        "for i = 1, 200000 do local t = {} peak = math.max(peak, collectgarbage('count')) end\n"
+        "return peak");
+    ASSERT_TRUE(run.done) << run.error;
+    EXPECT_GT(run.result, 6 * 1024) << "kilobytes";
+    EXPECT_LE(run.result, 7 * 1024) << "kilobytes";
+}
+
+// Growth past the limit is granted until the collection that it asks for, but only up to a
+// quarter more than the limit: a text joined of two that the script keeps, whose copy passes
+// that beside the garbage, is refused at once, although what is live after a collection would
+// fit, so that the process never holds more.
+TEST(LuaMachineTest, GrowthPastTheLimitIsGrantedOnlyUpToAQuarterMore)
+{
+    const long long limit = 16LL << 20;
+    const NotedRun run = RunNotingTheHeldMemory(
+        "local g = {} for i = 1, 1400 do g[i] = string.rep('g', 5000) .. i end\n"
+        "local a, b = string.rep('a', 2.5 * 2 ^ 20), string.rep('b', 2.5 * 2 ^ 20)\n"
+        "collectgarbage() g = nil\n"
+        "local joined = a .. b\n"
+        "return #joined",
+        limit);
+    EXPECT_FALSE(run.done);
+    EXPECT_EQ(run.error, "churn: not enough memory (the script may use " + std::to_string(limit) + " bytes)");
+}
+
+// A call that ends before its next instruction, here with an error whose message is copied
+// with its position, runs the collection that its last blocks asked for when it ends: the
+// garbage that it leaves is not kept counted while the state waits for its next call.
+TEST(LuaMachineTest, ACollectionDueWhenACallEndsRunsThen)
+{
+    const NotedRun run = RunNotingTheHeldMemory(
+        "local message = 'm' for i = 1, 22 do message = message .. message end\n"
+        "filler = {} collectgarbage()\n"
+        "local i = 0\n"
+        "while collectgarbage('count') < 8 * 1024 do i = i + 1 filler[i] = string.rep('f', 1000) .. i end\n"
+        "collectgarbage()\n"
+        "error(message, 1)",
+        16LL << 20);
+    EXPECT_FALSE(run.done);
+    EXPECT_EQ(run.error.substr(0, 9), "churn:6: ");
+    // The filler and the message, which is popped after the collection.
+    EXPECT_LT(run.memoryUse, 12LL << 20);
 }
 
 // Scripts whose live data passes the limit through blocks of many sizes, pooled and not: each
@@ -1171,7 +1242,7 @@ TEST(LuaMachineTest, AScriptWhoseLiveDataPassesTheLimitIsRefusedWithTheProcessBo
         EXPECT_EQ(run.error, "churn: not enough memory (the script may use 8388608 bytes)") << script;
         EXPECT_LE(run.memoryUse, limit) << script;
         EXPECT_GT(run.mostHeld, limit / 2) << script;
-        EXPECT_LE(run.mostHeld, limit + (1LL << 20)) << script;
+        EXPECT_LE(run.mostHeld, HeldBound(limit)) << script;
     }
 }
 
@@ -1205,6 +1276,36 @@ TEST(LuaMachineTest, AWindowOfStringsReplacedForLongRunsToItsEndAtTheDefaultLimi
     ASSERT_TRUE(machine->Execute(2, &error)) << error;
     EXPECT_EQ(lua_tointeger(*machine, -2), 5180000);
     EXPECT_LE(machine->GetMemoryUse(), machine->GetMemoryLimit());
+}
+
+// Many small strings kept in one table: Lua's own count of them, which the limit bounds, is
+// far below what their blocks take of the pool's pages (a string of 8 bytes is 33 bytes to Lua
+// and a block of 48). Lua's own interpreter holds them within the default limit of 64 MB, and
+// so they run to their end here too, with the heap within half as much again as the limit.
+TEST(LuaMachineTest, SmallStringsThatLuasOwnInterpreterHoldsWithinTheLimitRunToTheirEnd)
+{
+    const std::string script = "local t = {}\n"
+                               "for i = 1, 900000 do\n"
+                               "  t[i] = string.format('%08d', i)\n"
+                               "  if i % 100000 == 0 then collectgarbage() note() end\n"
+                               "end\n"
+                               "return #t";
+    const test::TempFolder folder;
+    test::WriteFileBytes(folder / "strings.lua", "local note = function() end\n" + script);
+    const std::string theirs =
+        RunCommand("lua5.1 -e 'local peak = 0 local count = collectgarbage\n"
+                   "debug.sethook(function() peak = math.max(peak, count(\"count\")) end, \"\", 1000)\n"
+                   "local n = dofile(\"" +
+                   folder / "strings.lua" + "\") io.write(n, peak < 65536 and \" within\" or \" past\")' 2>&1");
+    EXPECT_EQ(theirs, "900000 within") << "Lua's own interpreter holds the strings within the limit";
+
+    const long long limit = 64LL << 20;
+    const NotedRun run = RunNotingTheHeldMemory(script, limit);
+    EXPECT_TRUE(run.done) << run.error;
+    EXPECT_EQ(run.result, 900000);
+    EXPECT_LE(run.memoryUse, limit);
+    EXPECT_GT(run.mostHeld, limit * 3 / 4);
+    EXPECT_LE(run.mostHeld, HeldBound(limit));
 }
 
 // collectgarbage keeps the options that collect or count, and none that stops the collector.

@@ -567,6 +567,75 @@ TEST_F(GameScriptTest, ScriptsThatWouldHoldOrExhaustTheGameEndTheirLevelWithAnEr
     EXPECT_EQ(State().GetStateValue("progress"), "kept");
 }
 
+// A line that builds so many megabytes in strings of about a kilobyte, each made with a
+// kilobyte of garbage beside it, and keeps them in a global or drops them.
+std::string BuildMegabytes(int megabytes, bool keep)
+{
+    return "local t = {} for i = 1, " + std::to_string(megabytes * 1024) +
+           " do t[i] = string.rep('k', 1000) .. i end " + (keep ? "kept = t" : "t = nil") + "\n";
+}
+
+std::string SnippetKeeping(const std::string & name, int megabytes)
+{
+    return "--[[snippet " + name + "\n" + BuildMegabytes(megabytes, true) + "]]\n";
+}
+
+// The memory limit holds for the sum of a level's states, and so does their garbage: a state
+// that runs no code (a snippet whose first lines have run, a level script inside a function of
+// the game) collects none of its own. Growth that nears the limit has every state of the level
+// collect, so that what is refused is what the level keeps: each case keeps far less than the
+// default limit of 64 MB, beside garbage that passes it with what it keeps.
+TEST_F(GameScriptTest, OneStatesGarbageRefusesNoMemoryToAnother)
+{
+    struct Case {
+        const char * name;
+        std::string script;
+        std::vector<std::string> snippets;
+    };
+    std::string twenty;
+    std::string twentySnippets;
+    std::vector<std::string> twentyNames;
+    for (int i = 1; i <= 20; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        twenty += "AddCallbackSnippet('" + name + "')\n";
+        twentySnippets += SnippetKeeping(name, 2);
+        twentyNames.push_back(name);
+    }
+    std::sort(twentyNames.begin(), twentyNames.end());
+    const Case cases[] = {
+        {"the level script builds beside a snippet that dropped what its first lines built",
+         "AddCallbackSnippet('big')\n" + BuildMegabytes(24, true) + "SetStateFlag('done')\n" +
+             "--[[snippet big\n" + BuildMegabytes(48, false) + "]]\n",
+         {"big"}},
+        {"a snippet keeps beside the level script that dropped what it built",
+         BuildMegabytes(40, false) + "AddCallbackSnippet('keeper')\nSetStateFlag('done')\n" +
+             SnippetKeeping("keeper", 30),
+         {"keeper"}},
+        {"twenty snippets each keep a little", twenty + "SetStateFlag('done')\n" + twentySnippets, twentyNames},
+    };
+    // The work of what the scripts build is not what this weighs: it would pass the instruction
+    // limit, and on a slow build or a loaded machine the frame bound or the time limit, which
+    // other tests hold.
+    gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
+    StartLevel(std::string());
+    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
+    Script().GetBudget().SetTimeLimit(600.0);
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        State().SetStateFlag("done", false);
+        SetLevelScript(c.script);
+        EndAfterScript();
+        EXPECT_EQ(Loop(), LoopChooseLevel);
+        EXPECT_TRUE(State().GetStateFlag("done"));
+        std::vector<std::string> snippets;
+        State().GetCallbackSnippetNames(snippets);
+        EXPECT_EQ(snippets, c.snippets);
+        for (const std::string & snippet : c.snippets) {
+            State().RemoveCallbackSnippet(snippet);
+        }
+    }
+}
+
 // A metamethod on the script's globals runs only in script code: the game's own lookups of
 // its functions, hooks and pointers go past it, before a wait, during it and after the
 // script; the script's own lookups that raise an error end the level at the metamethod.
