@@ -105,13 +105,9 @@ SingleInstanceLock::~SingleInstanceLock()
 
 int SingleInstanceLock::OpenRecordFolder(bool make) const
 {
+    std::string chosen;
     std::string blocked;
-    const std::string name = DataHomeFolder::ChooseNameAt(m_Folder, ApplicationDataStorage::c_ProgramData, true, blocked);
-    if (make) {
-        ::mkdirat(m_Folder, name.c_str(), 0700);
-    }
-    // Not through a link: what it points to may lie anywhere.
-    return ::openat(m_Folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    return DataHomeFolder::OpenFolderBeside(m_Folder, ApplicationDataStorage::c_ProgramData, make, chosen, blocked);
 }
 
 void SingleInstanceLock::PublishWindow(const Window & window)

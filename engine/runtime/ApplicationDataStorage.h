@@ -27,10 +27,11 @@ public:
     std::string GetRootDirectory() const { return m_Location; }
     // The location + "/" + name; no folder is created.
     std::string GetDataDirectory(const std::string & name) const;
-    // The engine's own folder of the location, "ProgramData", where it is a folder or not
-    // there yet; else the first name beside what is kept in its place ("ProgramData-2"), so
-    // that no entry there keeps the game from starting (DataHomeFolder::ChooseName). What was
-    // in the way goes to note in words for the log ("" when nothing was).
+    // The engine's own folder of the location, "ProgramData", where it is a folder the game
+    // may search and write in or not there yet; else a name beside what is kept in its place
+    // ("ProgramData-2"), so that no entry there keeps the game from starting
+    // (DataHomeFolder::ChooseName). What was in the way goes to note in words for the log (""
+    // when nothing was).
     std::string GetProgramDataDirectory(std::string * note = nullptr) const;
     static constexpr const char * c_ProgramData = "ProgramData";
 

@@ -1,5 +1,6 @@
 #include "engine/runtime/DataHomeFolder.h"
 
+#include "engine/runtime/NamesBeside.h"
 #include "engine/runtime/StreamError.h"
 
 #include <fcntl.h>
@@ -39,6 +40,13 @@ mode_t KindAt(int folder, const std::string & name)
 {
     struct stat info {};
     return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? info.st_mode : 0;
+}
+
+// The game may search and write in the open folder. A file system mounted read-only is no
+// one's to mend here: its own failure is said where a file is made.
+bool IsUsableFolder(int folder)
+{
+    return ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0 || errno == EROFS;
 }
 
 std::shared_ptr<const int> Owning(int descriptor)
@@ -358,18 +366,67 @@ std::string DataHomeFolder::ChooseName(const std::string & folder, const std::st
 
 std::string DataHomeFolder::ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked)
 {
-    blocked.clear();
-    for (int number = 1; number <= c_NamesBeside; ++number) {
-        const std::string candidate = NameBeside(name, number, !wantFolder);
-        const mode_t kind = KindAt(folder, candidate);
-        if (kind == 0 || (wantFolder ? S_ISDIR(kind) : S_ISREG(kind))) {
-            return candidate;
+    if (wantFolder) {
+        std::string chosen;
+        const int opened = OpenFolderBeside(folder, name, false, chosen, blocked);
+        if (opened >= 0) {
+            ::close(opened);
         }
-        if (number == 1) {
-            blocked = KindText(kind, wantFolder ? "a folder" : "a file");
-        }
+        return chosen;
     }
-    return name;
+    blocked.clear();
+    return NamesBeside::Choose(name, true, [&](const std::string & candidate) {
+        const mode_t kind = KindAt(folder, candidate);
+        if (kind == 0 || S_ISREG(kind)) {
+            return kind == 0 ? NamesBeside::e_Use::Free : NamesBeside::e_Use::Usable;
+        }
+        if (candidate == name) {
+            blocked = KindText(kind);
+        }
+        return NamesBeside::e_Use::InTheWay;
+    });
+}
+
+int DataHomeFolder::OpenFolderBeside(int folder, const std::string & name, bool make, std::string & chosen,
+    std::string & blocked)
+{
+    blocked.clear();
+    // O_PATH asks no right to list the folder: searching and writing in it is what counts.
+    const int flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int opened = -1;
+    chosen = NamesBeside::Choose(name, false, [&](const std::string & candidate) {
+        const int descriptor = ::openat(folder, candidate.c_str(), flags);
+        if (descriptor >= 0 && IsUsableFolder(descriptor)) {
+            opened = descriptor;
+            return NamesBeside::e_Use::Usable;
+        }
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        // Only what is surely there is in the way: in a folder that cannot be searched, no
+        // name would be free otherwise.
+        const mode_t kind = descriptor >= 0 ? S_IFDIR : KindAt(folder, candidate);
+        if (kind == 0) {
+            return NamesBeside::e_Use::Free;
+        }
+        if (candidate == name) {
+            blocked = S_ISDIR(kind) ? c_UnusableFolderText : KindText(kind, "a folder");
+        }
+        return NamesBeside::e_Use::InTheWay;
+    });
+    if (opened >= 0 || !make) {
+        return opened;
+    }
+    // Another process may make it meanwhile; whatever is there then is opened as it is.
+    ::mkdirat(folder, chosen.c_str(), 0777);
+    opened = ::openat(folder, chosen.c_str(), flags);
+    if (opened >= 0 && !IsUsableFolder(opened)) {
+        const int error = errno;
+        ::close(opened);
+        errno = error;
+        return -1;
+    }
+    return opened;
 }
 
 std::string DataHomeFolder::ChooseNameSaying(const std::string & folder, const std::string & name, bool wantFolder,
@@ -381,16 +438,6 @@ std::string DataHomeFolder::ChooseNameSaying(const std::string & folder, const s
                            : "\"" + folder + "/" + name + "\" is kept as it is: " + blocked + " " + user + " uses \"" +
                                  folder + "/" + chosen + "\" instead.";
     return chosen;
-}
-
-std::string DataHomeFolder::NameBeside(const std::string & name, int number, bool beforeExtension)
-{
-    if (number <= 1) {
-        return name;
-    }
-    const std::size_t dot = beforeExtension ? name.rfind('.') : std::string::npos;
-    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    return stem + "-" + std::to_string(number) + name.substr(stem.size());
 }
 
 } // namespace zyn

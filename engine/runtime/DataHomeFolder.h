@@ -88,24 +88,28 @@ public:
     // "a socket", "a device" or "a file".
     static std::string DescribeKind(mode_t mode);
 
-    // The name that a file (or, for a folder, a folder) of the game takes in the folder: name
-    // itself when nothing is there or what is there is of the kind wanted (links never are);
-    // else the first of "STEM-2.EXT", "STEM-3.EXT", … that is, beside what is kept there.
-    // What stands in the way goes to blocked, in words ("It is a FIFO, not a file."); ""
-    // when name itself is taken, and name when no name can be had.
+    // The name that a file (or, for a folder, a folder) of the game takes in the folder, by
+    // the one rule of NamesBeside: name itself when nothing is there or what is there is of
+    // the kind wanted (links never are; a folder only where the game may search and write in
+    // it), else a name beside what is kept there. What stands in the way of name itself goes
+    // to blocked, in words ("It is a FIFO, not a file."); "" when nothing does.
     static std::string ChooseName(const std::string & folder, const std::string & name, bool wantFolder,
         std::string & blocked);
     // The same in an open folder, for code that holds the folder rather than its path.
     static std::string ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked);
+    // The folder of the game chosen so in the open folder, opened (for the *at calls, not to
+    // be listed) as it was judged: never through a link, so what it points to is never taken
+    // for the game's own. When the name chosen is free it is made first if make is set, else
+    // the answer is -1; -1 with errno set also when it cannot be made or opened.
+    static int OpenFolderBeside(int folder, const std::string & name, bool make, std::string & chosen,
+        std::string & blocked);
     // ChooseName, and what was in the way for the log, "" when nothing was: ""FOLDER/NAME" is
     // kept as it is: It is a FIFO, not a file. USER uses "FOLDER/NAME-2" instead."
     static std::string ChooseNameSaying(const std::string & folder, const std::string & name, bool wantFolder,
         const std::string & user, std::string & note);
-    // The number-th of those names (1 for name itself, then 2, 3, …); the number goes
-    // before the extension, or at the end for a folder or a name whose extension is added later.
-    static std::string NameBeside(const std::string & name, int number, bool beforeExtension);
-    static constexpr int c_NamesBeside = 9;
 
+    // Why a folder that cannot be searched or written in is not taken for the game's own.
+    static constexpr const char * c_UnusableFolderText = "It is a folder the game cannot search and write in.";
     // Why a file with another name as well is not taken for one of the data home's own.
     static constexpr const char * c_HardLinkText =
         "It has another name as well (a hard link), which may lie outside its folder.";

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <iomanip>
 #include <iostream>
@@ -176,18 +177,33 @@ void DebugLog::ChangeGeneration()
 {
     // Set first, so that records written while moving the folders do not move them again.
     m_GenerationChanged = true;
+    // A record written meanwhile (a failure's own) would open the log in the folder being
+    // moved: what goes wrong here is said in the notes instead.
+    const FlagGuard rotating(m_Opening);
     FileSystem & fileSystem = FileSystem::Instance();
     try {
         // Both are folders or not there: an entry of another kind in their place is kept, and
         // the log goes beside it.
         const std::string current = ChooseLogFolder(e_LogGeneration::Current, &m_Notes);
         const std::string previous = ChooseLogFolder(e_LogGeneration::Previous, &m_Notes);
-        fileSystem.RemoveFolder(previous);
+        try {
+            fileSystem.RemoveFolder(previous);
+        } catch (const Exception & failure) {
+            // What cannot be removed (a folder where something is mounted, another user's
+            // file) stays; the last run's logs still become the previous ones, in exchange.
+            if (!fileSystem.IsExist(current) || DataHomeFolder::Move(current, previous, RENAME_EXCHANGE) != 0) {
+                throw;
+            }
+            m_Notes.push_back("\"" + previous + "\" cannot be emptied: " + failure.GetErrorMessage() +
+                              " What is left in it goes to \"" + current + "\" in exchange for the last run's logs.");
+            return;
+        }
         if (fileSystem.IsExist(current)) {
             fileSystem.Move(current, previous);
         }
-    } catch (const Exception &) {
-        // The exception has logged itself; the log goes on in whatever folders there are.
+    } catch (const Exception & failure) {
+        // The log goes on in whatever folders there are.
+        m_Notes.push_back(failure.GetErrorMessage());
     }
 }
 

@@ -20,6 +20,15 @@ bool SameFolder(const struct stat & info, dev_t device, ino_t inode)
     return info.st_dev == device && info.st_ino == inode;
 }
 
+// The folder in the open folder is where another file system, or another place of the same
+// one (a bind mount), is mounted. Where the system cannot tell mounts, the device tells.
+bool IsMountedThere(int folder, const std::string & name)
+{
+    struct statx info {};
+    return ::statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &info) == 0 &&
+           (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
 } // namespace
 
 // One folder on the way down: what it is, the folders in it still to walk, and its name in
@@ -36,7 +45,7 @@ FolderWalk::FolderWalk(EntryVisitor onEntry, FolderVisitor onFolderDone, bool sk
 {
 }
 
-bool FolderWalk::List(int folder, Level & level) const
+bool FolderWalk::List(int folder, dev_t device, Level & level) const
 {
     struct stat self {};
     if (::fstat(folder, &self) != 0) {
@@ -69,7 +78,11 @@ bool FolderWalk::List(int folder, Level & level) const
             continue;
         }
         if (S_ISDIR(info.st_mode)) {
-            level.folders.push_back(name);
+            // What is mounted below is no part of the tree walked: it is neither entered nor
+            // visited, whatever the walk is for.
+            if (info.st_dev == device && !IsMountedThere(folder, name)) {
+                level.folders.push_back(name);
+            }
         } else if (!m_OnEntry(folder, name, info)) {
             walked = false;
             break;
@@ -86,7 +99,8 @@ bool FolderWalk::Run(int folder, std::string & failed) const
     failed.clear();
     OwnedDescriptor current(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::vector<Level> levels(1);
-    if (current.Get() < 0 || !List(current.Get(), levels.back())) {
+    struct stat start {};
+    if (current.Get() < 0 || ::fstat(current.Get(), &start) != 0 || !List(current.Get(), start.st_dev, levels.back())) {
         return false;
     }
     // The path below the walk's folder of the folder that is open, for a failure.
@@ -109,7 +123,7 @@ bool FolderWalk::Run(int folder, std::string & failed) const
             current.Reset(opened);
             where = below(next.name);
             // A folder that cannot be listed is left as it is when passed by.
-            if (!List(current.Get(), next) && !m_SkipUnopened) {
+            if (!List(current.Get(), start.st_dev, next) && !m_SkipUnopened) {
                 failed = where;
                 return false;
             }

@@ -12,7 +12,9 @@ namespace zyn {
 // tree, so that a chain of thousands of folders costs a few calls per folder and never uses up
 // the process's descriptors. The way back up goes through "..", checked to be the very folder
 // the walk came down from, so that a folder moved meanwhile ends the walk rather than leading
-// it elsewhere. No link is followed and no FIFO waited on.
+// it elsewhere. No link is followed and no FIFO waited on, and the walk never goes down into a
+// folder where something is mounted (another device, or a bind mount of a folder elsewhere):
+// what lies there is not the tree's, and stays as it is.
 class FolderWalk {
 public:
     // For each entry that is no folder: its folder's descriptor, its name and what it is
@@ -32,8 +34,9 @@ public:
 
 private:
     struct Level;
-    // Lists the open folder: each entry that is no folder visited, the folders kept for later.
-    bool List(int folder, Level & level) const;
+    // Lists the open folder: each entry that is no folder visited, the folders of the walk's
+    // device and mount kept for later.
+    bool List(int folder, dev_t device, Level & level) const;
 
     EntryVisitor m_OnEntry;
     FolderVisitor m_OnFolderDone;

@@ -5,7 +5,7 @@
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/resources/players/PlayerManager.h"
-#include "engine/runtime/DataHomeFolder.h"
+#include "engine/runtime/NamesBeside.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
@@ -95,26 +95,18 @@ bool CanOpen(const zyn::PlayerDataStorage & storage, const std::string & name)
 }
 
 // The name the new state is written under: "save1.new", or, while what is kept under it
-// cannot be opened, one beside it ("save1.new-2", …). One that holds a state cut short is
-// taken first, so that the state is moved in; else the first that is free. The names are
-// looked at until as many in a row as the names beside one are free, so that a save always
-// finds one of its own, however many are taken, and the loading finds what it left there.
+// cannot be opened, one beside it ("save1.new-2", …), by the rule every name beside follows
+// (NamesBeside): one that holds a state cut short is taken first, so that the state is moved
+// in, else the first that is free; a save always finds one of its own, however many are
+// taken, and the loading finds what it left there.
 std::string NewSaveName(const zyn::PlayerDataStorage & storage)
 {
-    std::string free;
-    for (int number = 1, freeInARow = 0; freeInARow < zyn::DataHomeFolder::c_NamesBeside; ++number) {
-        const std::string name = zyn::DataHomeFolder::NameBeside(c_NewSave, number, false);
+    return zyn::NamesBeside::Choose(c_NewSave, false, [&storage](const std::string & name) {
         if (!storage.IsExist(name)) {
-            ++freeInARow;
-            free = free.empty() ? name : free;
-            continue;
+            return zyn::NamesBeside::e_Use::Free;
         }
-        freeInARow = 0;
-        if (CanOpen(storage, name)) {
-            return name;
-        }
-    }
-    return free;
+        return CanOpen(storage, name) ? zyn::NamesBeside::e_Use::Usable : zyn::NamesBeside::e_Use::InTheWay;
+    });
 }
 
 // Every file that may hold the newest state, in the order the loading tries them.

@@ -394,8 +394,8 @@ TEST(BrimlockHeadlessTest, TheClickThatATipAsksForClosesItAndCounts)
 // held the lock or the window's record deleted, renamed, or replaced by a link, a FIFO, a
 // folder or another user's 0600 file, "ProgramData" renamed or made unreadable, every entry
 // of the data home moved out of it, whatever its name. Once the
-// first has ended, a start runs again; a start alone with "ProgramData" unreadable ends,
-// naming the folder and why, and is no crash.
+// first has ended, a start runs again, also alone with "ProgramData" unreadable: the game's
+// folder then goes beside it.
 TEST(BrimlockHeadlessTest, TwoStartsOnOneDataHomeRunOneGame)
 {
     GameRun run;
@@ -480,13 +480,12 @@ TEST(BrimlockHeadlessTest, TwoStartsOnOneDataHomeRunOneGame)
     EXPECT_EQ(test::ReadWholeFile(run.Folder() / "code.txt"), "0\n") << test::ReadWholeFile(run.Folder() / "first.txt");
 
     ASSERT_EQ(test::RunCommand("chmod 000 " + data), 0);
-    EXPECT_EQ(run.Run(second + " VELMO_RUN_FRAMES=60"), 1) << run.Output();
-    EXPECT_NE(run.Output().find("The game cannot start: it notes that it runs in the folder \"" + home +
-                                "/ProgramData\", which cannot be used. Permission denied."),
+    EXPECT_EQ(run.Run(second + " VELMO_RUN_FRAMES=60"), 0) << run.Output();
+    EXPECT_NE(run.Log().find("\"" + home + "/ProgramData\" is kept as it is: It is a folder the game cannot search and "
+                             "write in. The game uses \"" + home + "/ProgramData-2\" instead."),
               std::string::npos)
-        << run.Output();
-    EXPECT_EQ(run.Log().find("Previous run crashed"), std::string::npos) << run.Log();
-    EXPECT_EQ(run.Log().find("TScreen show"), std::string::npos) << run.Log();
+        << run.Log();
+    EXPECT_NE(run.Log().find("Previous run crashed: 0."), std::string::npos) << run.Log();
     ASSERT_EQ(test::RunCommand("chmod 755 " + data), 0);
 
     EXPECT_EQ(run.Run(second + " VELMO_RUN_FRAMES=60"), 0) << run.Output();
@@ -1546,6 +1545,102 @@ INSTANTIATE_TEST_SUITE_P(Levels, DataHomeEntryTest,
         }
         return name;
     });
+
+// Whatever takes the names of the crash guard's folder "ProgramData" or of the guard (a folder
+// the game's user cannot search and write in, because its rights were taken away or because a
+// run with administrator rights made it, a FIFO with such a folder at the first name beside,
+// more taken names than nine): the game starts, plays, saves and, after a crash, shows the
+// crash screen at the next start, the folder or guard going beside what is in the way, which
+// the start says once with its own name.
+TEST_F(SavedProgressTest, NothingAtTheNamesOfTheGuardOrItsFolderStopsTheStartOrTheCrashScreen)
+{
+    if (!RunAsNobody(run)) {
+        GTEST_SKIP() << "needs root, to run the game as the user nobody and to leave a folder of root's";
+    }
+    const std::string data = run.Folder() / "data";
+    const std::string home = data + "/Velmocore/Brimlock";
+    const std::string folder = home + "/ProgramData";
+    const std::filesystem::path held = run.Folder() / "held";
+    std::filesystem::copy(data, held, std::filesystem::copy_options::recursive);
+    const std::string quoted = test::QuoteForShell(folder);
+    const std::string tenNames = "for n in '' -2 -3 -4 -5 -6 -7 -8 -9 -10; do ";
+    const std::string unusable = "It is a folder the game cannot search and write in.";
+    const struct {
+        const char * name;
+        std::string plant;
+        std::string said;
+    } cases[] = {
+        {"a folder of mode 000", "chmod 000 " + quoted,
+            "\"" + folder + "\" is kept as it is: " + unusable + " The game uses \"" + folder + "-2\" instead."},
+        {"a folder of root's", "rm -rf " + quoted + " && mkdir -m 755 " + quoted,
+            "\"" + folder + "\" is kept as it is: " + unusable + " The game uses \"" + folder + "-2\" instead."},
+        {"a FIFO and a folder of root's beside", "rm -rf " + quoted + " && mkfifo " + quoted + " && mkdir -m 755 " + quoted + "-2",
+            "\"" + folder + "\" is kept as it is: It is a FIFO, not a folder. The game uses \"" + folder + "-3\" instead."},
+        {"files at ten names of the folder", "rm -rf " + quoted + " && " + tenNames + "touch " + quoted + "$n; done",
+            "\"" + folder + "\" is kept as it is: It is a file, not a folder. The game uses \"" + folder + "-11\" instead."},
+        {"FIFOs at ten names of the guard", tenNames + "rm -f " + quoted + "/RunGuard$n && mkfifo " + quoted + "/RunGuard$n; done",
+            "\"" + folder + "/RunGuard\" is kept as it is: It is a FIFO, not a file. The crash monitor uses \"" + folder +
+                "/RunGuard-11\" instead."},
+    };
+    const std::string script = "28 shot told\n30 key Return\n240 shot menu\n";
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(test::RunCommand("rm -rf " + test::QuoteForShell(data) + " && cp -a " + test::QuoteForShell(held.string()) +
+                                   " " + test::QuoteForShell(data) + " && chown -R nobody:nogroup " + test::QuoteForShell(data) +
+                                   " && " + c.plant),
+                  0);
+        EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", script), 0) << run.Output();
+        const std::string everything = EverythingSaid(run, home);
+        EXPECT_NE(everything.find(c.said), std::string::npos) << c.said << "\n" << everything;
+        EXPECT_EQ(everything.find(c.said), everything.rfind(c.said)) << "said more than once:\n" << everything;
+        EXPECT_NE(everything.find("END GameState::SaveGameState"), std::string::npos) << everything;
+        EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
+
+        ASSERT_NO_FATAL_FAILURE(CrashAtTheFirstScreen(run, script, "", home + "/ProgramLog/Current"));
+        EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen VELMO_RUN_FRAMES=100"), 0) << run.Output();
+        const std::string log = run.Log();
+        EXPECT_NE(log.find("Previous run crashed: 1."), std::string::npos) << log;
+        EXPECT_NE(log.find("TScreen show. Id: framework/Screens/CrashHandling"), std::string::npos) << log;
+        ASSERT_EQ(test::RunCommand("chmod -R u+rwx " + test::QuoteForShell(data) + " 2>/dev/null; true"), 0);
+    }
+}
+
+// A folder elsewhere mounted inside the data home, in a folder that the start removes (the
+// log folder "Previous") or sweeps of stale temporaries (the player data, a leftover folder):
+// every file there stays as it was, and the rotation and the sweep go on around it: the last
+// run's log becomes the previous one, and the data home's own stale temporaries go.
+TEST_F(SavedProgressTest, AMountInsideTheDataHomeKeepsItsFilesAndTheRotationAndSweepGoOn)
+{
+    if (test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "needs a mount namespace of its own";
+    }
+    const std::string home = run.Folder() / "data/Velmocore/Brimlock";
+    const std::string outside = run.Folder() / "outside";
+    std::filesystem::create_directories(outside + "/deeper");
+    for (const char * name : {"notes.tmp-ABCDEF", "zyn1-debug.log", "deeper/crash.dmp"}) {
+        test::WriteFileBytes(outside + "/" + name, "outside the data home");
+    }
+    const std::string untouched = test::SnapshotOf(outside);
+    const std::string places[] = {home + "/ProgramLog/Previous/m", home + "/UserData/m", home + "/ParticleSnapshots.old"};
+    std::string wrapper;
+    for (const std::string & place : places) {
+        std::filesystem::create_directories(place);
+        wrapper += "mount --bind " + test::QuoteForShell(outside) + " " + test::QuoteForShell(place) + " && ";
+    }
+    const std::string stale = player + "/save1.dat.tmp-ABCDEF";
+    test::WriteFileBytes(stale, "cut short");
+    const std::string lastRun = run.Log();
+    ASSERT_FALSE(lastRun.empty());
+
+    EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", "28 shot told\n30 key Return\n240 shot menu\n", wrapper + "GAME"), 0)
+        << run.Output();
+    EXPECT_EQ(test::SnapshotOf(outside), untouched) << "removed outside the data home";
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "the sweep stopped";
+    EXPECT_EQ(test::ReadWholeFile(home + "/ProgramLog/Previous/zyn1-debug.log"), lastRun) << "the rotation stopped";
+    const std::string log = run.Log();
+    EXPECT_NE(log.find("END GameState::SaveGameState"), std::string::npos) << log;
+    EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
+}
 
 // No file of the data home is written or removed through another name: with a hard link to a
 // file outside the data home in place of every file that the game writes or removes (the crash

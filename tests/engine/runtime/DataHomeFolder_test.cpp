@@ -3,8 +3,10 @@
 #include "engine/runtime/DebugLogStream.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
+#include "engine/runtime/NamesBeside.h"
 #include "engine/runtime/SafeFileSaver.h"
 
+#include "support/ChildRun.h"
 #include "support/HangGuard.h"
 #include "support/PlantedEntries.h"
 #include "support/UnopenableFile.h"
@@ -364,6 +366,9 @@ TEST(DataHomeFolderTest, ANameIsChosenBesideWhatIsNotOfItsKind)
     ASSERT_EQ(::mkfifo((home + "/Twice-2").c_str(), 0600), 0);
     std::filesystem::create_directories(home + "/Taken.log");
     WriteFileBytes(home + "/Taken-2.log", "an earlier log beside it");
+    for (int number = 1; number <= 12; ++number) {
+        ASSERT_EQ(::mkfifo((home + "/" + NamesBeside::Nth("Many", number, false)).c_str(), 0600), 0);
+    }
     const struct {
         const char * name;
         bool folder;
@@ -378,6 +383,7 @@ TEST(DataHomeFolderTest, ANameIsChosenBesideWhatIsNotOfItsKind)
         {"Twice", true, "Twice-3", "It is a FIFO, not a folder."},
         {"Taken.log", false, "Taken-2.log", "It is a folder, not a file."},
         {"log.txt", true, "log.txt-2", "It is a file, not a folder."},
+        {"Many", true, "Many-13", "It is a FIFO, not a folder."},
     };
     for (const auto & c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,6 +391,64 @@ TEST(DataHomeFolderTest, ANameIsChosenBesideWhatIsNotOfItsKind)
         EXPECT_EQ(DataHomeFolder::ChooseName(home, c.name, c.folder, blocked), c.chosen);
         EXPECT_EQ(blocked, c.blocked);
     }
+}
+
+// What each name is chosen as by a process of a user other than the folders' owner (the
+// user nobody, where the test runs as root), one line each: the name chosen and why the name
+// itself was passed by.
+std::vector<std::string> ChosenByAnotherUser(const std::string & home, const std::vector<std::string> & names)
+{
+    const std::string lines = test::RunInAChild(test::BecomeNobody, [&] {
+        std::string chosen;
+        for (const std::string & name : names) {
+            std::string blocked;
+            chosen += DataHomeFolder::ChooseName(home, name, true, blocked) + " | " + blocked + "\n";
+        }
+        return chosen;
+    });
+    std::vector<std::string> chosen;
+    for (std::size_t from = 0, end; (end = lines.find('\n', from)) != std::string::npos; from = end + 1) {
+        chosen.push_back(lines.substr(from, end - from));
+    }
+    return chosen;
+}
+
+// A folder that the game cannot search and write in is in its way like a FIFO, whoever owns
+// it (one left by a run with administrator rights, one whose rights were taken away), and so
+// is one beside it.
+TEST(DataHomeFolderTest, AFolderTheGameCannotSearchAndWriteIsPassedBy)
+{
+    const test::TempFolder folder;
+    const std::string home = folder / "home";
+    std::filesystem::create_directories(home);
+    ::chmod(folder.Path().c_str(), 0755);
+    ::chmod(home.c_str(), 0777);
+    const struct {
+        const char * name;
+        mode_t mode;
+        const char * chosen;
+        const char * blocked;
+    } cases[] = {
+        {"Closed", 0, "Closed-2", DataHomeFolder::c_UnusableFolderText},
+        {"ReadOnly", 0555, "ReadOnly-2", DataHomeFolder::c_UnusableFolderText},
+        {"NoSearch", 0666, "NoSearch-2", DataHomeFolder::c_UnusableFolderText},
+        {"Open", 0777, "Open", ""},
+    };
+    std::vector<std::string> names;
+    for (const auto & c : cases) {
+        ASSERT_EQ(::mkdir((home + "/" + c.name).c_str(), 0700), 0);
+        ASSERT_EQ(::chmod((home + "/" + c.name).c_str(), c.mode), 0);
+        names.push_back(c.name);
+    }
+    ASSERT_EQ(::mkfifo((home + "/Beside").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((home + "/Beside-2").c_str(), 0555), 0);
+    names.push_back("Beside");
+    const std::vector<std::string> chosen = ChosenByAnotherUser(home, names);
+    ASSERT_EQ(chosen.size(), names.size());
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(chosen[k], std::string(cases[k].chosen) + " | " + cases[k].blocked);
+    }
+    EXPECT_EQ(chosen.back(), "Beside-3 | It is a FIFO, not a folder.");
 }
 
 } // namespace

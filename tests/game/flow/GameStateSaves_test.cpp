@@ -2,7 +2,7 @@
 
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/players/PlayerManager.h"
-#include "engine/runtime/DataHomeFolder.h"
+#include "engine/runtime/NamesBeside.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/PlatformServices.h"
@@ -201,8 +201,8 @@ protected:
     {
         std::filesystem::remove_all(Storage().GetDataDirectory());
         std::filesystem::create_directories(Storage().GetDataDirectory());
-        for (int number = 1; layout.size() > 3 && number <= zyn::DataHomeFolder::c_NamesBeside; ++number) {
-            std::filesystem::create_directory(FileOf(zyn::DataHomeFolder::NameBeside("save1.new", number, false)));
+        for (int number = 1; layout.size() > 3 && number <= zyn::NamesBeside::c_FreeInARow; ++number) {
+            std::filesystem::create_directory(FileOf(zyn::NamesBeside::Nth("save1.new", number, false)));
         }
         for (int i = 0; i < 3; ++i) {
             const std::string name = "save" + std::to_string(i + 1);
@@ -373,8 +373,8 @@ TEST_F(GameStateSavesTest, GenerationsRotateAndAFailedSaveKeepsThem)
     // With every name beside it taken as well, the save goes past them: it always finds a name
     // of its own.
     std::vector<std::string> taken;
-    for (int number = 1; number <= zyn::DataHomeFolder::c_NamesBeside; ++number) {
-        taken.push_back(FileOf(zyn::DataHomeFolder::NameBeside("save1.new", number, false)));
+    for (int number = 1; number <= zyn::NamesBeside::c_FreeInARow; ++number) {
+        taken.push_back(FileOf(zyn::NamesBeside::Nth("save1.new", number, false)));
         ASSERT_EQ(::mkdir(taken.back().c_str(), 0700), 0);
     }
     SaveAt(7);
@@ -674,6 +674,29 @@ TEST_F(GameStateSavesTest, ACutAtAnyStepOfASaveLosesNoMoreThanTheStateBeingMade)
                 break;
             }
         }
+    }
+}
+
+// A state cut short under a name beside others that were taken then is found again once some
+// of them are gone: the names are looked at until nine in a row are free, counted anew after
+// each taken one. It is loaded as the newest and moved in by the next save.
+TEST_F(GameStateSavesTest, AStateCutShortBeyondFreeAndTakenNamesIsFoundAgain)
+{
+    Lay("ooo");
+    ASSERT_EQ(::mkdir(FileOf("save1.new-2").c_str(), 0700), 0);
+    WriteBytes("save1.new-11", "<GameState><GameTime>99</GameTime></GameState>");
+    GameState & game = Build();
+    game.LoadGameState();
+    EXPECT_EQ(game.GetGameTime(), 99);
+    game.AddGameTime(1);
+    game.SaveGameState();
+    EXPECT_FALSE(Storage().IsExist("save1.new-11"));
+    EXPECT_TRUE(std::filesystem::is_directory(FileOf("save1.new-2")));
+    const double newestFirst[] = {100, 99, 30};
+    for (int i = 0; i < 3; ++i) {
+        RefCounterPtr<zyn::XmlNode> root;
+        Storage().Load("save" + std::to_string(i + 1), root);
+        EXPECT_EQ(root->GetValue("GameTime", -1.0), newestFirst[i]) << i;
     }
 }
 
