@@ -8,7 +8,6 @@
 #include "engine/particles/DisabledParticleEffectsFile.h"
 #include "engine/particles/ParticleEffectCache.h"
 #include "engine/particles/ParticleEffectsFile.h"
-#include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/RuntimeEnvironment.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/Screen.h"
@@ -95,12 +94,7 @@ void TParticleEmitter::CreateEmitter(SettingsNode & node)
     }
     std::string name = node.GetString("EmitterName", std::string());
     if (name.empty()) {
-        // The last emitter of the file; a file without any cannot give one.
-        if (file->GetEmitterCount() == 0) {
-            ExceptionStream() << "Particle effects file has no emitters: '"
-                              << node.GetString("Source{os}", std::string()) << "' (" << node.Where("Source{os}")
-                              << ")." << ExceptionStreamEnd;
-        }
+        // The last emitter of the file: the cache gives none without any.
         name = file->GetEmitterName(file->GetEmitterCount() - 1);
     }
     file->CreateEmitter(name, m_pEmitter);
