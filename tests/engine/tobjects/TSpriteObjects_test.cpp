@@ -76,6 +76,14 @@ protected:
 
     SettingsNode & NodeOf(const std::string & name) const { return Get<TObject>(name)->GetObjectNode(); }
 
+    // How many warnings hold the text (the log names documents by their whole path).
+    static long WarningsHolding(const test::LogCapture & records, const std::string & text)
+    {
+        const std::vector<std::string> warnings = records.Texts(e_LogRecord::Warning);
+        return std::count_if(warnings.begin(), warnings.end(),
+                             [&text](const std::string & w) { return w.find(text) != std::string::npos; });
+    }
+
     // The draws of one object's Render.
     std::vector<DrawRecord> Draw(TObject & object) const
     {
@@ -147,11 +155,7 @@ TEST_F(TSpriteObjectsTest, FramesBeyondThePicturesWidthAreNamedAndShowItAsOneFra
         const std::string warning = "xml/" + name + ".xml, line 5: Frames holds '" + c.frames +
                                     "', which is not a number of frames that the 40 pixels across gfx/strip hold; "
                                     "the picture is shown as one frame.";
-        const std::vector<std::string> warnings = records.Texts(e_LogRecord::Warning);
-        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
-                                [&warning](const std::string & w) { return w.find(warning) != std::string::npos; }),
-                  c.named ? 1 : 0)
-            << testing::PrintToString(warnings);
+        EXPECT_EQ(WarningsHolding(records, warning), c.named ? 1 : 0);
     }
 }
 
@@ -318,11 +322,7 @@ TEST_F(TSpriteObjectsTest, ATileSizeCuttingThePictureTooFineIsRaisedAndNamed)
         const std::string warning = "xml/" + name + ".xml, line 6: MaxTileSize holds '" + c.tileSize +
                                     "', which is not a tile size that cuts gfx/big (100x100) into at most 1024 "
                                     "tiles; tiles of 8 pixels are used.";
-        const std::vector<std::string> warnings = records.Texts(e_LogRecord::Warning);
-        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
-                                [&warning](const std::string & w) { return w.find(warning) != std::string::npos; }),
-                  c.named ? 1 : 0)
-            << testing::PrintToString(warnings);
+        EXPECT_EQ(WarningsHolding(records, warning), c.named ? 1 : 0);
     }
 }
 
