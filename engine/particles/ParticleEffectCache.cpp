@@ -67,14 +67,14 @@ void ParticleEffectCache::GetEffectsFile(const ResourceLocator & locator, RefCou
     Purge();
 }
 
-void ParticleEffectCache::GetEffectsFile(const SettingsNode & node, const std::string & source,
+bool ParticleEffectCache::GetEffectsFile(const SettingsNode & node, const std::string & source,
                                          RefCounterPtr<ParticleEffectsFile> & out)
 {
     std::string fault;
     try {
         GetEffectsFile(ResourceLocator(source), out);
         if (out->GetEmitterCount() > 0) {
-            return;
+            return true;
         }
         fault = "which has no emitters";
     } catch (const Exception & failure) {
@@ -84,6 +84,7 @@ void ParticleEffectCache::GetEffectsFile(const SettingsNode & node, const std::s
     DataMistakes::Report(node.Where("Source{os}") + ": the Source of " + node.GetName() + " names '" + source +
                          "', " + fault + "; the effect is left out.");
     out = new DisabledParticleEffectsFile(*m_pRenderer, DisabledParticleEffectsFile::e_Life::Never);
+    return false;
 }
 
 void ParticleEffectCache::Purge()

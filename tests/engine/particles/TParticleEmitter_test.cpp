@@ -36,6 +36,11 @@ namespace {
 const std::string c_Effect = test::EffectEmitter("puff", {"burst 5", "rate 0", "life 1 1", "speed 0 0"}) +
                              test::EffectEmitter("stream", {"rate 20", "duration 0"});
 
+struct RestartCount : ParticleEmitterEventSink {
+    void OnParticleEmitterRestarted(ParticleEmitter &) override { ++count; }
+    int count = 0;
+};
+
 class TParticleEmitterTest : public ::testing::Test {
 protected:
     TParticleEmitterTest()
@@ -165,14 +170,22 @@ TEST_F(TParticleEmitterTest, AnEffectThatDoesNotLoadIsNamedAndLeftOut)
     for (const auto & c : cases) {
         SCOPED_TRACE(c.source);
         test::LogCapture records;
-        const std::string keys = std::string("<Source>") + c.source + "</Source>";
+        const std::string keys = std::string("<Source>") + c.source +
+                                 "</Source><RestartNotAliveDelay>0</RestartNotAliveDelay><RestartPeriod>1</RestartPeriod>";
         RefCounterPtr<TParticleEmitter> object;
         ASSERT_EQ(test::ThrownMessage([&] { object = Make(keys); }), "(nothing thrown)");
         ParticleEmitter & emitter = object->GetEmitter();
         EXPECT_NE(dynamic_cast<DisabledParticleEmitter *>(&emitter), nullptr);
-        object->CalcScene(0.1f);
+        RestartCount restarts;
+        emitter.AddSink(restarts);
+        for (int frame = 0; frame < 30; ++frame) {
+            object->CalcScene(0.1f);
+        }
+        emitter.RemoveSink(restarts);
         EXPECT_FALSE(emitter.IsAlive());
         EXPECT_TRUE(emitter.IsEmitting());
+        // Dead from its start, it never restarts.
+        EXPECT_EQ(restarts.count, 0);
         const std::string named = Node(keys)->Where("Source{os}") + ": the Source of E names '" + c.source + "', ";
         const std::vector<std::string> warnings = records.Texts(e_LogRecord::Warning);
         ASSERT_FALSE(warnings.empty());
