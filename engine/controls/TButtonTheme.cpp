@@ -11,6 +11,7 @@
 #include "engine/resources/SettingsNode.h"
 #include "engine/screens/Screen.h"
 #include "engine/tobjects/TObjectKeys.h"
+#include "engine/tobjects/TSpriteBase.h"
 #include "engine/tobjects/TSound.h"
 
 #include <cmath>
@@ -84,6 +85,19 @@ RefCounterPtr<Texture> CreateStateTexture(Screen & screen, int traits, const std
                                                       static_cast<unsigned>(frames), false);
 }
 
+// Names a look's count of frames that its picture is too narrow for, with the key that gave
+// it (the prefixed one where it is written).
+void NameLookFrames(const SettingsNode & node, const std::string & prefix, const std::string & key,
+                    const std::string & picture, const Texture * texture, int frames)
+{
+    if (!texture) {
+        return;
+    }
+    bool plain = false;
+    node.GetString(prefix + key, std::string(), &plain);
+    NameFramesBeyondWidth(node, plain ? key : prefix + key, picture, *texture, frames);
+}
+
 } // namespace
 
 RefCounterPtr<impl::TButtonTheme> LoadButtonTheme(const SettingsNode & node, const std::string & prefix,
@@ -106,18 +120,26 @@ RefCounterPtr<impl::TButtonTheme> LoadButtonTheme(const SettingsNode & node, con
     if (!sourceAbsent) {
         screen.GetGraphicFactory().CreateTexture(traits, ResourceLocator(base + "_s"), static_cast<unsigned>(frames),
                                                  normal);
+        NameLookFrames(node, prefix, "Frames{os}", base + "_s", normal.Get(), frames);
     }
     if (!normal) {
         normal = CreateBlankTexture(screen, traits, frames);
     }
     RefCounterPtr<impl::TButtonTheme> theme(new impl::TButtonTheme(*normal, frameRate, loop));
     if (!sourceAbsent) {
-        theme->SetMouseOverTexture(CreateStateTexture(screen, traits, base + "_m", mouseOverFrames).Get());
-        theme->SetPressedTexture(CreateStateTexture(screen, traits, base + "_p", pressedFrames).Get());
-        RefCounterPtr<Texture> grayed = CreateStateTexture(screen, traits, base + "_g", grayedFrames);
+        const RefCounterPtr<Texture> mouseOver = CreateStateTexture(screen, traits, base + "_m", mouseOverFrames);
+        NameLookFrames(node, prefix, "MouseoverFrames", base + "_m", mouseOver.Get(), mouseOverFrames);
+        theme->SetMouseOverTexture(mouseOver.Get());
+        const RefCounterPtr<Texture> pressed = CreateStateTexture(screen, traits, base + "_p", pressedFrames);
+        NameLookFrames(node, prefix, "PressedFrames", base + "_p", pressed.Get(), pressedFrames);
+        theme->SetPressedTexture(pressed.Get());
+        std::string grayedName = base + "_g";
+        RefCounterPtr<Texture> grayed = CreateStateTexture(screen, traits, grayedName, grayedFrames);
         if (!grayed) {
-            grayed = CreateStateTexture(screen, traits, base + "_d", grayedFrames);
+            grayedName = base + "_d";
+            grayed = CreateStateTexture(screen, traits, grayedName, grayedFrames);
         }
+        NameLookFrames(node, prefix, "GrayedFrames", grayedName, grayed.Get(), grayedFrames);
         theme->SetGrayedTexture(grayed.Get());
     }
     theme->SetFade(node.GetValue<bool>("Fade", true));

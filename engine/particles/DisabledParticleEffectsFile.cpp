@@ -5,7 +5,10 @@
 
 namespace zyn {
 
-DisabledParticleEffectsFile::DisabledParticleEffectsFile(Renderer & renderer) : m_pRenderer(&renderer) {}
+DisabledParticleEffectsFile::DisabledParticleEffectsFile(Renderer & renderer, e_Life life)
+    : m_pRenderer(&renderer), m_Life(life)
+{
+}
 
 void DisabledParticleEffectsFile::CreateEmitter(const std::string & name, RefCounterPtr<ParticleEmitter> & out)
 {

@@ -4,14 +4,24 @@
 
 namespace zyn {
 
-// Stands in for effects that are switched off: one emitter, "DisabledEmitter", that draws
-// nothing but keeps the shared timing, so listeners behave as with a real effect.
+// Stands in for effects that are switched off or that did not load: one emitter,
+// "DisabledEmitter", that draws nothing but keeps the shared timing, so listeners behave as
+// with a real effect.
 class DisabledParticleEffectsFile : public ParticleEffectsFile {
 public:
     static constexpr const char * c_EmitterName = "DisabledEmitter";
 
-    explicit DisabledParticleEffectsFile(Renderer & renderer);
+    // How long its emitters count as alive. A switched-off effect lives while it emits, as
+    // the effect it replaces may; one that did not load has never anything to show, so that
+    // whoever waits for it to die out (a burst) is not kept waiting.
+    enum class e_Life {
+        WhileEmitting,
+        Never,
+    };
 
+    explicit DisabledParticleEffectsFile(Renderer & renderer, e_Life life = e_Life::WhileEmitting);
+
+    e_Life GetLife() const { return m_Life; }
     Renderer & GetRenderer() const override { return *m_pRenderer; }
     unsigned GetEmitterCount() const override { return 1; }
     std::string GetEmitterName(unsigned) const override { return c_EmitterName; }
@@ -19,6 +29,7 @@ public:
 
 private:
     RefCounterPtr<Renderer> m_pRenderer;
+    e_Life m_Life;
 };
 
 } // namespace zyn

@@ -5,7 +5,8 @@
 namespace zyn {
 
 DisabledParticleEmitter::DisabledParticleEmitter(DisabledParticleEffectsFile & file, const std::string & name)
-    : ParticleEmitter(file, name)
+    : ParticleEmitter(file, name),
+      m_LivesWhileEmitting(file.GetLife() == DisabledParticleEffectsFile::e_Life::WhileEmitting)
 {
 }
 

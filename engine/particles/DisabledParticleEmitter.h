@@ -8,7 +8,7 @@ namespace zyn {
 
 class DisabledParticleEffectsFile;
 
-// Draws nothing; alive exactly while it emits. Tint and air vector are only stored, so
+// Draws nothing; alive exactly while it emits, or never when its file says so. Tint and air vector are only stored, so
 // callers can treat it like a kit emitter.
 class DisabledParticleEmitter : public ParticleEmitter {
 public:
@@ -19,7 +19,7 @@ public:
     float GetScaling() const override { return m_Scaling; }
     void SetEmitting(bool emitting) override { m_Emitting = emitting; }
     bool IsEmitting() const override { return m_Emitting; }
-    bool IsAlive() const override { return IsEmitting(); }
+    bool IsAlive() const override { return m_LivesWhileEmitting && IsEmitting(); }
 
     void SetTintColor(const Color & color) { m_TintColor = color; }
     Color GetTintColor() const { return m_TintColor; }
@@ -37,6 +37,7 @@ private:
     PointT<float> m_AirVector;
     float m_Scaling = 1.0f;
     bool m_Emitting = true;
+    bool m_LivesWhileEmitting;
 };
 
 } // namespace zyn

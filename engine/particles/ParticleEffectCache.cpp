@@ -1,9 +1,11 @@
 #include "engine/particles/ParticleEffectCache.h"
 
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/particles/DisabledParticleEffectsFile.h"
 #include "engine/particles/ParticleEffectsFile.h"
 #include "engine/particles/ParticleFactory.h"
 #include "engine/resources/SettingsNode.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/Exception.h"
 
 namespace zyn::impl {
@@ -16,6 +18,12 @@ int HolderCount(const RefCounter & object)
     const int count = object.AddRef() - 1;
     object.Release();
     return count;
+}
+
+// A sentence that goes on after a semicolon.
+std::string WithoutFullStop(const std::string & text)
+{
+    return !text.empty() && text.back() == '.' ? text.substr(0, text.size() - 1) : text;
 }
 
 } // namespace
@@ -59,16 +67,24 @@ void ParticleEffectCache::GetEffectsFile(const ResourceLocator & locator, RefCou
     Purge();
 }
 
-void ParticleEffectCache::GetEffectsFile(const SettingsNode & node, const std::string & source,
+bool ParticleEffectCache::GetEffectsFile(const SettingsNode & node, const std::string & source,
                                          RefCounterPtr<ParticleEffectsFile> & out)
 {
+    std::string fault;
     try {
         GetEffectsFile(ResourceLocator(source), out);
+        if (out->GetEmitterCount() > 0) {
+            return true;
+        }
+        fault = "which has no emitters";
     } catch (const Exception & failure) {
-        throw Exception(node.Where("Source{os}") + ": the Source of " + node.GetName() + " names '" + source +
-                            "', which does not load: " + failure.GetErrorMessage(),
-                        failure.GetReason());
+        fault = "which does not load: " + WithoutFullStop(failure.GetErrorMessage());
     }
+    // One broken effect costs that effect, not the screens that show it.
+    DataMistakes::Report(node.Where("Source{os}") + ": the Source of " + node.GetName() + " names '" + source +
+                         "', " + fault + "; the effect is left out.");
+    out = new DisabledParticleEffectsFile(*m_pRenderer, DisabledParticleEffectsFile::e_Life::Never);
+    return false;
 }
 
 void ParticleEffectCache::Purge()

@@ -27,9 +27,10 @@ public:
 
     // The shared file of the locator, loaded when nobody holds it; then drops unused entries.
     void GetEffectsFile(const ResourceLocator & locator, RefCounterPtr<ParticleEffectsFile> & out);
-    // The same for the file that the key "Source" of an object's settings names: a file that
-    // is missing or does not load stops the game naming that key with its file and line.
-    void GetEffectsFile(const SettingsNode & node, const std::string & source, RefCounterPtr<ParticleEffectsFile> & out);
+    // The same for the file that the key "Source" of an object's settings names. A file that
+    // is missing, does not load or has no emitters is named with that key's file and line,
+    // and out is a stand-in whose emitters show nothing and are never alive: false then.
+    bool GetEffectsFile(const SettingsNode & node, const std::string & source, RefCounterPtr<ParticleEffectsFile> & out);
     // Drops the entries that nobody but the cache holds.
     void Purge();
     std::size_t GetEntryCount() const { return m_Files.size(); }

@@ -8,7 +8,6 @@
 #include "engine/particles/DisabledParticleEffectsFile.h"
 #include "engine/particles/ParticleEffectCache.h"
 #include "engine/particles/ParticleEffectsFile.h"
-#include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/RuntimeEnvironment.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/Screen.h"
@@ -83,6 +82,7 @@ void TParticleEmitter::CreateEmitter(SettingsNode & node)
 {
     Renderer & renderer = GetScreen().GetContext().GetRenderer();
     RefCounterPtr<ParticleEffectsFile> file;
+    bool loaded = true;
     if (RuntimeEnvironment::IsLowPerformance() && node.GetValue<bool>("Optional", false)) {
         file = new DisabledParticleEffectsFile(renderer);
     } else {
@@ -91,16 +91,11 @@ void TParticleEmitter::CreateEmitter(SettingsNode & node)
         if (missing) {
             node.ThrowInvalidChildException("Source{os}");
         }
-        m_pCache->GetEffectsFile(node, source, file);
+        loaded = m_pCache->GetEffectsFile(node, source, file);
     }
     std::string name = node.GetString("EmitterName", std::string());
     if (name.empty()) {
-        // The last emitter of the file; a file without any cannot give one.
-        if (file->GetEmitterCount() == 0) {
-            ExceptionStream() << "Particle effects file has no emitters: '"
-                              << node.GetString("Source{os}", std::string()) << "' (" << node.Where("Source{os}")
-                              << ")." << ExceptionStreamEnd;
-        }
+        // The last emitter of the file: the cache gives none without any.
         name = file->GetEmitterName(file->GetEmitterCount() - 1);
     }
     file->CreateEmitter(name, m_pEmitter);
@@ -112,11 +107,14 @@ void TParticleEmitter::CreateEmitter(SettingsNode & node)
         m_pEmitter->SetScaling(node.GetValue<float>("Scale{os}", 1.0f));
     }
     m_pEmitter->SetStartDelay(DrawFromRange(node, "StartDelay"));
-    m_pEmitter->SetRestartDelay(node.GetValue<float>("RestartNotAliveDelay", -1.0f));
-    float periodMin = 0.0f;
-    float periodMax = 0.0f;
-    impl::CoordParser::ParseRange(node.GetString("RestartPeriod", std::string()), 0.0f, &periodMin, &periodMax);
-    m_pEmitter->SetRestartPeriod(periodMin, periodMax);
+    // An effect left out never restarts: dead from its start, it would only repeat its sound.
+    if (loaded) {
+        m_pEmitter->SetRestartDelay(node.GetValue<float>("RestartNotAliveDelay", -1.0f));
+        float periodMin = 0.0f;
+        float periodMax = 0.0f;
+        impl::CoordParser::ParseRange(node.GetString("RestartPeriod", std::string()), 0.0f, &periodMin, &periodMax);
+        m_pEmitter->SetRestartPeriod(periodMin, periodMax);
+    }
     m_pEmitter->SetSpecialParameters(node);
 }
 

@@ -257,7 +257,7 @@ std::pair<const char *, bool> RepeatRead(const XmlSchemaElement & element, const
     if (element.repeat == e_XmlRepeat::FirstCounts || (element.repeat == e_XmlRepeat::InTurn && endsParent)) {
         return {"the first counts, this one is not read.", false};
     }
-    return {"this one counts, the earlier one is not read.", false};
+    return {"this one counts, the earlier one is not read.", true};
 }
 
 std::vector<std::string> AttributeNames(const std::vector<XmlSchemaAttribute> & attributes)

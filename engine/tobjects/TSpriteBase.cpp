@@ -2,6 +2,7 @@
 
 #include "engine/graphics/sprites/AtlasResourceLoader.h"
 #include "engine/graphics/sprites/GraphicCache.h"
+#include "engine/graphics/textures/Texture.h"
 #include "engine/graphics/textures/TextureTraits.h"
 #include "engine/graphics/view/CoordParser.h"
 #include "engine/resources/ResourceLoader.h"
@@ -45,6 +46,7 @@ void TSpriteBase::CreateSprite(const SettingsNode & node, std::string & source, 
     const int frames = GetAtLeastOneInt(node, "Frames{os}", 1);
     RefCounterPtr<Texture> texture = GetScreen().GetGraphicFactory().CreateTextureEx(
         GetTextureTraits(node), ResourceLocator(source), image, static_cast<unsigned>(frames), true);
+    NameFramesBeyondWidth(node, "Frames{os}", source, *texture, frames);
     if (image && !node.GetValue<bool>("KeepSourceImage", false)) {
         image->Reset();
     }
@@ -69,6 +71,7 @@ void TSpriteBase::UpdateSpriteLocalization(const SettingsNode & node, const std:
     RefCounterPtr<Texture> texture;
     GetScreen().GetGraphicFactory().CreateTexture(GetTextureTraits(node), locator, static_cast<unsigned>(frames),
                                                   texture);
+    NameFramesBeyondWidth(node, "Frames{os}", source, *texture, frames);
     sprite.SetTexture(*texture, textureRect, frameRect);
 }
 
@@ -122,6 +125,18 @@ void GetAtlasSpriteRects(const SettingsNode & node, const std::string & source, 
         DataMistakes::Report(node.Where("Sprite") + ": Sprite holds '" + spriteName + "', but " + source +
                              " has no atlas that reads; the picture is shown whole.");
     }
+}
+
+void NameFramesBeyondWidth(const SettingsNode & node, const XmlPath & key, const std::string & source,
+                           const Texture & texture, int frames)
+{
+    if (texture.GetPieceCount() >= static_cast<unsigned>(frames)) {
+        return;
+    }
+    node.ReportValueMistake(key, node.GetString(key, std::string()),
+                            "a number of frames that the " + std::to_string(texture.GetUserWidth()) +
+                                " pixels across " + source + " hold",
+                            "the picture is shown as one frame");
 }
 
 bool FollowsLanguage(const ResourceLocator & locator)

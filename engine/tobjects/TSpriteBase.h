@@ -54,6 +54,11 @@ void LoadSpriteAppearance(const SettingsNode & node, SpriteBase & sprite, Sprite
 void GetAtlasSpriteRects(const SettingsNode & node, const std::string & source, const std::string & spriteName,
                          RectT<int> & textureRect, RectT<int> & frameRect);
 
+// Names the count of frames at the key when the texture made of source has fewer pieces: a
+// picture narrower than the count is laid out as one frame.
+void NameFramesBeyondWidth(const SettingsNode & node, const XmlPath & key, const std::string & source,
+                           const Texture & texture, int frames);
+
 // Whether a picture's locator names another file in each language: relative, with "{lng}".
 bool FollowsLanguage(const ResourceLocator & locator);
 

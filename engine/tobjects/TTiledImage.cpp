@@ -36,10 +36,24 @@ std::string TTiledImage::GetEffectiveSource() const
 
 void TTiledImage::Initialize(const SettingsNode & node, const ImageTilesLoader & loader)
 {
+    const int tileSize = node.GetInt("MaxTileSize", 0);
     m_pSprite = new TiledSprite(GetScreen().GetRenderer(), loader, TSpriteBase::GetTextureTraits(node),
-                                node.GetInt("MinTileSize", 256), node.GetInt("MaxTileSize", 0),
-                                node.GetValue<bool>("KeepSourceImage", false));
+                                node.GetInt("MinTileSize", 256), tileSize, node.GetValue<bool>("KeepSourceImage", false));
+    NameTileSizeRaised(node, tileSize);
     LoadSpriteAppearance(node, *m_pSprite, nullptr, GetPositionCensor());
+}
+
+void TTiledImage::NameTileSizeRaised(const SettingsNode & node, int tileSize) const
+{
+    const int used = m_pSprite->GetTileSize();
+    if (used <= TiledSprite::CheckTileSize(GetScreen().GetRenderer(), tileSize)) {
+        return;
+    }
+    node.ReportValueMistake("MaxTileSize", node.GetString("MaxTileSize", std::string()),
+                            "a tile size that cuts " + GetEffectiveSource() + " (" +
+                                std::to_string(m_pSprite->GetWidth()) + "x" + std::to_string(m_pSprite->GetHeight()) +
+                                ") into at most " + std::to_string(TiledSprite::c_MostTiles) + " tiles",
+                            "tiles of " + std::to_string(used) + " pixels are used");
 }
 
 void TTiledImage::UpdateLocalizedResources()

@@ -37,6 +37,9 @@ private:
     // The stored source, else "Source{os}"; throws when that is empty.
     std::string GetEffectiveSource() const;
     void Initialize(const SettingsNode & node, const ImageTilesLoader & loader);
+    // Names "MaxTileSize" when its tile size (tileSize as read) cut the picture into so many
+    // tiles that the sprite took larger ones.
+    void NameTileSizeRaised(const SettingsNode & node, int tileSize) const;
 
     std::string m_Source;
     RefCounterPtr<TiledSprite> m_pSprite;

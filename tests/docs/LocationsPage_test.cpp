@@ -8,6 +8,7 @@
 
 #include "support/DocsPage.h"
 #include "support/LocationData.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,14 @@ using zyn::test::DocsPage;
 
 const char c_Page[] = "locations.md";
 
-// The page's examples: the description, the settings and the project settings.
+// The page's examples: the description, the settings, the project settings and the packed
+// index.
 class LocationsPageTest : public ::testing::Test {
 protected:
     LocationsPageTest() : m_Examples(DocsPage(c_Page).Blocks("xml"))
     {
-        EXPECT_EQ(m_Examples.size(), 3u);
-        m_Examples.resize(3);
+        EXPECT_EQ(m_Examples.size(), 4u);
+        m_Examples.resize(4);
         m_Data.WriteDocument("xml/locations/attic.xml", m_Examples[0]);
         m_Data.WriteDocument("xml/locations/attic_settings.xml", m_Examples[1]);
         m_Data.WriteDocument("xml/project.xml", m_Examples[2]);
@@ -101,6 +103,39 @@ TEST_F(LocationsPageTest, AnEmptyKeyAndAnItemThatDoesNotReadTakeSixty)
         EXPECT_TRUE(settings.GetLevelExpirationTime(2, seconds));
         EXPECT_EQ(seconds, c.pictureList) << c.attic;
     }
+}
+
+// The page's packed index beside its description: each Group reaches the layer of its place,
+// the layers without one keep their own pictures, and nothing is named. An index of the
+// game-wide form is named element by element and packs nothing.
+TEST_F(LocationsPageTest, ThePackedIndexReachesTheLayersByTheirPlace)
+{
+    const std::string quads = "gfx/locations/attic/packed_PC/quads.xml";
+    m_Data.WriteDocument(quads, m_Examples[3]);
+    zyn::test::LogCapture log;
+    zyn::RefCounterPtr<LocLayer> root = Location::LoadDescription("attic", nullptr);
+    Location::LoadPackedQuads("attic", *root);
+    const std::string atlas = " packed=gfx/locations/attic/packed_PC/atlas rects=";
+    EXPECT_EQ(zyn::test::DescribeLayerTree(*root),
+              "Folder \"attic\" ~0 [0,0,1360,800]\n"
+              "  Folder \"Level 1\" ~1 [0,0,0,0]\n"
+              "    Background \"beams\" ~2 [0,0,1360,800] source=gfx/locations/attic/beams" +
+                  atlas + "1360 800 1 (0 1 (0 0 0 1360 0 800 1))\n"
+                  "    SearchObject \"lantern\" ~3 [400,300,460,380] source=gfx/locations/attic/lantern" +
+                  atlas + "60 80 1 (0 1 (0 0 0 60 800 880 1))\n"
+                  "    SearchObject \"spoon\" ~4 [700,500,730,520] source=gfx/locations/attic/spoon\n"
+                  "    LocationPassage \"hatch\" ~5 [1100,600,1300,780] source=gfx/locations/attic/hatch\n");
+    EXPECT_EQ(log.Texts(zyn::e_LogRecord::Warning), std::vector<std::string>());
+
+    m_Data.WriteDocument(quads, "<Packed>\n<Image>\n<Source>gfx/locations/attic/beams</Source>\n<Atlas>atlas</Atlas>\n"
+                                "<PackedRects>1360 800 1 (0 1 (0 0 0 1360 0 800 1))</PackedRects>\n</Image>\n</Packed>");
+    zyn::ResourceLoader::Instance().ClearCache();
+    root = Location::LoadDescription("attic", nullptr);
+    Location::LoadPackedQuads("attic", *root);
+    EXPECT_EQ(zyn::test::DescribeLayerTree(*root).find("packed="), std::string::npos);
+    const std::vector<std::string> warnings = log.Texts(zyn::e_LogRecord::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].find(quads + ", line 2: the element Image of Packed is not known"), 0u) << warnings[0];
 }
 
 } // namespace

@@ -22,12 +22,13 @@ namespace {
 
 // Copies the game and its data into argv[1], replaces in the data file argv[3] the first text
 // that the regular expression argv[4] matches by argv[5] (an empty expression: writes argv[5]
-// as a new data file argv[3]), writes argv[8] as a new data file argv[7] where argv[7] is not
+// as a new data file argv[3], its escapes such as \x00 read as Python reads them, so that a
+// binary header can be given), writes argv[8] as a new data file argv[7] where argv[7] is not
 // empty, and plays the way into the mill and its first find, taking a shot of the boxes before it
 // chooses one. A run still going after argv[6] seconds is killed. Writes "key value" lines to
 // result.txt (the game's exit status, whether each shot was taken) and the run's log to log.txt.
 const char c_PlantingDriver[] = R"PY(
-import json, os, re, shutil, subprocess, sys
+import codecs, json, os, re, shutil, subprocess, sys
 folder, build, planted_file, pattern, replacement, guard, added_file, added_text = sys.argv[1:9]
 copy = os.path.join(folder, 'copy')
 shutil.copytree(os.path.join(build, 'brimdata'), os.path.join(copy, 'brimdata'))
@@ -42,7 +43,7 @@ if pattern:
         sys.exit('nothing to plant in %s' % planted_file)
 else:
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    planted = replacement
+    planted = codecs.decode(replacement, 'unicode_escape')
 open(path, 'w', encoding='utf-8').write(planted)
 if added_file:
     added = os.path.join(copy, 'brimdata/GameData', added_file)
@@ -204,14 +205,39 @@ const Planted c_Costly[] = {
      "the Location attic is listed again nearer the top of the catalogue (xml/locations.xml, line 11), which counts"},
     {"LogFlagOfAWordThatIsNoFlag", "xml/framework.xml", "<DebugLog>true</DebugLog>", "<DebugLog>on</DebugLog>",
      "xml/framework.xml, line 3: DebugLog holds 'on'", "which is not a flag (true or false); the log is kept on."},
+    // An effect that does not load costs that effect, not the screens that show it.
     {"MisspeltEffectFile", "xml/project.xml", "fx/found.pyro", "fx/foumd.pyro", "xml/project.xml, line ",
-     "names 'fx/foumd.pyro', which does not load: Resource is not found or invalid", true, false},
+     "names 'fx/foumd.pyro', which does not load: Resource is not found or invalid \"fx/foumd.pyro\"; the effect is "
+     "left out."},
+    {"FoundEffectRefused", "fx/found.pyro", "",
+     "PYRO\\x00@\\x02\\x00\nemitter sparkle\n  blend add\n  burst 30\n  rate 0\n  life 0.4 0.8\n"
+     "  speed 60 120\n  size 6 5000\n  duration 0.2\nend\n",
+     "xml/project.xml, line ",
+     "names 'fx/found.pyro', which does not load: Invalid or corrupted .pyro file (line 8: 'size' needs 2 numbers, "
+     "each a number from 0 to 4096)"},
     {"PopupWithoutItsOKButton", "xml/framework.xml", "(<NewPlayer>.*?)<OK>.*?</OK>", "\\1",
      "It is missing from framework/Popups/NewPlayer (xml/framework.xml, line ",
      "T-object was not found: check the object name and type. ObjectName = OK", true, false},
     {"ExpirationTimeOfAWord", "xml/project.xml", "<Default>300, 400</Default>", "<Default>300, abc</Default>",
      "xml/project.xml, line ", "Default holds '300, abc', which is not a list of whole numbers separated by \",\"; "
      "an item that does not read counts as 60 seconds."},
+};
+
+// Numbers within their rows that do not fit the picture of the main menu, which shows all the
+// same: named with their line and what is used instead.
+const Planted c_DoNotFit[] = {
+    {"MenuBackgroundOfAThousandFrames", "xml/framework.xml",
+     "(<MainMenu>\\s*<TObjects>\\s*<TImage>\\s*<Background>\\s*<Source>gfx/menu/background</Source>)",
+     "\\1<Frames>1000</Frames>", "xml/framework.xml, line 125: Frames holds '1000'",
+     "which is not a number of frames that the 800 pixels across gfx/menu/background hold; the picture is shown as "
+     "one frame."},
+    {"MenuBackgroundInTilesOfAPixel", "xml/framework.xml",
+     "(<MainMenu>\\s*<TObjects>\\s*)<TImage>(\\s*<Background>\\s*<Source>gfx/menu/background</Source>)(.*?)"
+     "</TImage>",
+     "\\1<TTiledImage>\\2<MinTileSize>1</MinTileSize><MaxTileSize>1</MaxTileSize>\\3</TTiledImage>",
+     "xml/framework.xml, line 125: MaxTileSize holds '1'",
+     "which is not a tile size that cuts gfx/menu/background (800x600) into at most 1024 tiles; tiles of 32 pixels "
+     "are used."},
 };
 
 // Numbers outside what their key takes, each named with the limits of the one table.
@@ -247,10 +273,10 @@ const Planted c_OutOfLimits[] = {
      "<ObjectFadeDuration>750</ObjectFadeDuration><FlashlightNight>", "xml/project.xml, line ",
      "ObjectFadeDuration holds '750', which is not a number from 0 to 60; it is used as written."},
     // An effect of the found object whose particles would fill the screen a million times and
-    // never die: the file is refused, named with its line.
+    // never die: the file is refused, named with its line, and the game plays on without it.
     {"ParticlesOfAMillionUnits", "xml/project.xml", "fx/found.pyro", "fx/huge.ptc",
      "The particle effects file 'fx/huge.ptc' is refused, line 3",
-     "'size' needs 2 numbers, each a number from 0 to 4096; it has no emitters.", true, false, nullptr, "fx/huge.ptc",
+     "'size' needs 2 numbers, each a number from 0 to 4096; it has no emitters.", true, true, nullptr, "fx/huge.ptc",
      "PTC 1\nemitter huge\n  size 1e9 1e9\n  life 1e9 1e9\nend\n"},
 };
 
@@ -295,6 +321,9 @@ INSTANTIATE_TEST_SUITE_P(CostlyMistakes, PlantedDataMistakeTest, ::testing::Valu
                          [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(NumbersOutsideTheirLimits, PlantedDataMistakeTest, ::testing::ValuesIn(c_OutOfLimits),
+                         [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(NumbersThatDoNotFit, PlantedDataMistakeTest, ::testing::ValuesIn(c_DoNotFit),
                          [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(DemonstrationData, PlantedDataMistakeTest, ::testing::ValuesIn(c_Planted),

@@ -4,6 +4,7 @@
 #include "engine/graphics/renderer/GraphicFactory.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/textures/TextureLayout.h"
 #include "engine/graphics/textures/TextureMask.h"
 #include "engine/graphics/textures/TextureTraits.h"
 #include "engine/resources/ResourceLoader.h"
@@ -32,6 +33,14 @@ bool IsWholePicture(const GraphicCache::TextureKey & key)
     return key.rect == RectT<int>();
 }
 
+// The frames the picture is laid out in: a count its width cannot hold makes it one frame, so
+// that a mistaken count costs the animation, not the picture. The reader that asked for the
+// count knows where it was written and names it (a texture of fewer pieces than frames).
+unsigned LaidFrames(const Image & picture, const GraphicCache::TextureKey & key)
+{
+    return FramesFitWidth(picture.GetWidth(), key.frameCount) ? key.frameCount : 1u;
+}
+
 // The opaque pixels of the key's texture. The placeholder of a missing picture stands for a
 // picture whose shape is unknown: it is opaque wherever it is drawn, so that a click on it
 // reaches what it stands for (a box to choose, say), not only the pixels between its strokes.
@@ -41,7 +50,7 @@ RefCounterPtr<TextureMask> MaskOf(Image & picture, const GraphicCache::TextureKe
     const RefCounterPtr<Image> shape = ImageResourceLoader::IsPlaceholderImage(picture)
                                            ? new Image(picture.GetWidth(), picture.GetHeight(), e_PixelType::Luminance)
                                            : &picture;
-    return IsWholePicture(key) ? new TextureMask(*shape, key.frameCount) : new TextureMask(*shape, key.rect);
+    return IsWholePicture(key) ? new TextureMask(*shape, LaidFrames(picture, key)) : new TextureMask(*shape, key.rect);
 }
 
 } // namespace
@@ -119,7 +128,7 @@ RefCounterPtr<Texture> GraphicCache::CreateKeyedTexture(const TextureKey & key, 
                                                                                : key.traits;
         GraphicFactory & factory = m_pRenderer->GetGraphicFactory();
         if (IsWholePicture(key)) {
-            factory.CreateTexture(traits, *picture, key.frameCount, entry);
+            factory.CreateTexture(traits, *picture, LaidFrames(*picture, key), entry);
         } else {
             factory.CreateTexture(traits, *picture, key.rect, entry);
         }

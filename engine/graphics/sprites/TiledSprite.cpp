@@ -39,6 +39,7 @@ TiledSprite::TiledSprite(Renderer & renderer, const ImageTilesLoader & loader, i
       m_Height(loader.GetImageHeight()),
       m_ClipRect(0, 0, m_Width, m_Height)
 {
+    BoundTileCount(m_Width, m_Height);
     CreateTiles(loader, m_Tiles, m_TileClipRects);
     if (keepSourceImage) {
         m_pSourceImage = const_cast<ImageTilesLoader &>(loader).GetSourceImage();
@@ -72,27 +73,40 @@ void TiledSprite::AdjustTileSize(int & size, int remaining) const
     }
 }
 
+std::vector<std::pair<int, int>> TiledSprite::CutSide(int length) const
+{
+    std::vector<std::pair<int, int>> cuts;
+    int size = m_TileSize;
+    for (int begin = 0; begin < length;) {
+        AdjustTileSize(size, length - begin);
+        int end = std::min(begin + size, length);
+        if (end < length) {
+            end -= begin == 0 ? 1 : 2;
+        }
+        cuts.emplace_back(begin, end);
+        begin = end;
+    }
+    return cuts;
+}
+
+void TiledSprite::BoundTileCount(int width, int height)
+{
+    const int largest = CheckTileSize(*m_pRenderer, 0);
+    while (m_TileSize < largest && CutSide(width).size() * CutSide(height).size() > c_MostTiles) {
+        m_TileSize *= 2;
+    }
+}
+
 void TiledSprite::CreateTiles(const ImageTilesLoader & loader, std::vector<RefCounterPtr<Sprite>> & tiles,
                               std::vector<RectT<int>> & clipRects) const
 {
     const int width = loader.GetImageWidth();
     const int height = loader.GetImageHeight();
-    int tileHeight = m_TileSize;
-    for (int y = 0; y < height;) {
-        AdjustTileSize(tileHeight, height - y);
-        int yEnd = std::min(y + tileHeight, height);
-        if (yEnd < height) {
-            yEnd -= y == 0 ? 1 : 2;
-        }
-        int tileWidth = m_TileSize;
-        for (int x = 0; x < width;) {
-            AdjustTileSize(tileWidth, width - x);
-            int xEnd = std::min(x + tileWidth, width);
-            if (xEnd < width) {
-                xEnd -= x == 0 ? 1 : 2;
-            }
-            RectT<int> area(std::max(x - 1, 0), std::max(y - 1, 0), std::min(xEnd + 1, width),
-                            std::min(yEnd + 1, height));
+    const std::vector<std::pair<int, int>> columns = CutSide(width);
+    for (const std::pair<int, int> & row : CutSide(height)) {
+        for (const std::pair<int, int> & column : columns) {
+            RectT<int> area(std::max(column.first - 1, 0), std::max(row.first - 1, 0),
+                            std::min(column.second + 1, width), std::min(row.second + 1, height));
             if (area.IsEmpty()) {
                 area = RectT<int>();
             }
@@ -100,18 +114,18 @@ void TiledSprite::CreateTiles(const ImageTilesLoader & loader, std::vector<RefCo
             loader.CreateTileSprite(area, m_Traits, tile);
             tile->Placement().SetPosition(static_cast<float>(area.left), static_cast<float>(area.top),
                                           e_ValueTerm::Term0);
-            const RectT<int> clip(x - area.left, y - area.top, xEnd - area.left, yEnd - area.top);
+            const RectT<int> clip(column.first - area.left, row.first - area.top, column.second - area.left,
+                                  row.second - area.top);
             tile->SetClipRect(clip);
             tiles.push_back(tile);
             clipRects.push_back(clip);
-            x = xEnd;
         }
-        y = yEnd;
     }
 }
 
 void TiledSprite::SetImage(const ImageTilesLoader & loader)
 {
+    BoundTileCount(loader.GetImageWidth(), loader.GetImageHeight());
     std::vector<RefCounterPtr<Sprite>> tiles;
     std::vector<RectT<int>> clipRects;
     CreateTiles(loader, tiles, clipRects);

@@ -7,7 +7,9 @@
 #include "engine/graphics/sprites/SpriteBase.h"
 #include "engine/graphics/sprites/SpriteBlend.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zyn {
@@ -20,6 +22,10 @@ class Renderer;
 // rectangle hides the border.
 class TiledSprite : public SpriteBase {
 public:
+    // Each tile costs a texture and a draw a frame: a tile size that would cut the picture
+    // into more tiles than this is doubled until it does not (or is the largest).
+    static constexpr std::size_t c_MostTiles = 1024;
+
     // Tile sizes go through CheckTileSize; 0 asks for the largest.
     TiledSprite(Renderer & renderer, const ImageTilesLoader & loader, int traits, int minimumTileSize, int tileSize,
                 bool keepSourceImage);
@@ -36,6 +42,9 @@ public:
     // Halves size while it exceeds remaining, then doubles it once when it is below both the
     // remaining length and the minimum tile size.
     void AdjustTileSize(int & size, int remaining) const;
+
+    // The size of the tiles away from the picture's right and bottom edges.
+    int GetTileSize() const { return m_TileSize; }
 
     // Rebuilds the tiles; on failure the old tiles stay.
     void SetImage(const ImageTilesLoader & loader);
@@ -77,6 +86,10 @@ public:
     void Render() override;
 
 private:
+    // Where the tiles along a side of the length begin and end, borders left out.
+    std::vector<std::pair<int, int>> CutSide(int length) const;
+    // Raises the tile size until the picture has at most c_MostTiles tiles.
+    void BoundTileCount(int width, int height);
     void CreateTiles(const ImageTilesLoader & loader, std::vector<RefCounterPtr<Sprite>> & tiles,
                      std::vector<RectT<int>> & clipRects) const;
     void RenderTile(Sprite & tile);

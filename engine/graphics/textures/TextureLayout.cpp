@@ -93,6 +93,11 @@ void LayoutImageRect(Image & image, const RectT<int> & rect, const TextureLayout
     sheets.push_back(TextureSheet{source, sheet});
 }
 
+bool FramesFitWidth(int width, unsigned frameCount)
+{
+    return width > 0 && std::max(frameCount, 1u) <= static_cast<unsigned>(width);
+}
+
 void LayoutImageFrames(Image & image, unsigned frameCount, const TextureLayoutCaps & caps,
                        std::vector<TextureSheet> & sheets, std::vector<TexturePiece> & pieces)
 {
@@ -100,7 +105,7 @@ void LayoutImageFrames(Image & image, unsigned frameCount, const TextureLayoutCa
     const int width = image.GetWidth();
     const int height = image.GetHeight();
     const int frameWidth = static_cast<int>(static_cast<unsigned>(width) / count);
-    if (width == 0 || height == 0 || frameWidth == 0 || frameWidth > caps.maxTextureSize ||
+    if (!FramesFitWidth(width, count) || height == 0 || frameWidth > caps.maxTextureSize ||
         height > caps.maxTextureSize) {
         ExceptionStream() << "Sprite cannot be loaded to the texture memory."
                           << " Image name: " << image.GetImagePath() << " Frame Size: " << frameWidth << "x"

@@ -43,6 +43,9 @@ void LayoutEmptyTexture(const PointT<int> & size, const TextureLayoutCaps & caps
 // a compressed image cannot be copied and throws instead.
 void LayoutImageRect(Image & image, const RectT<int> & rect, const TextureLayoutCaps & caps,
                      std::vector<TextureSheet> & sheets, std::vector<TexturePiece> & pieces);
+// Whether a picture of the width holds frameCount frames side by side, each at least a pixel
+// wide. A count of 0 counts as 1.
+bool FramesFitWidth(int width, unsigned frameCount);
 // An image holding frameCount frames side by side, one sheet per frame (a narrower extra
 // piece takes the remainder of a width that is not a multiple). A count of 0 counts as 1.
 void LayoutImageFrames(Image & image, unsigned frameCount, const TextureLayoutCaps & caps,

@@ -1,11 +1,13 @@
 #include "engine/controls/TButtonTheme.h"
 
 #include "support/ControlScene.h"
+#include "support/LogCapture.h"
 #include "support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -107,6 +109,32 @@ TEST_F(TButtonThemeTest, StateTexturesFallBackAndUseThePrefix)
     Texture * grayed = theme->GetStateTexture(e_TButtonState::Grayed);
     EXPECT_NE(grayed, normal);
     EXPECT_NE(grayed, mouseOver);
+}
+
+// A look's count of frames that its picture is too narrow for is named with the key that gave
+// it, and the look is its picture as one frame; a count that fits is cut as asked.
+TEST_F(TButtonThemeTest, FramesBeyondALooksWidthAreNamedWithTheirKey)
+{
+    scene.WriteImage("gfx/b_true_s", 20, 10, Color::Red());
+    scene.WriteImage("gfx/b_true_m", 20, 10, Color::Green());
+    scene.WriteImage("gfx/b_true_d", 20, 10, Color::Blue());
+    test::LogCapture log;
+    RefCounterPtr<impl::TButtonTheme> theme =
+        Load("<Source>gfx/b</Source><_trueFrames>30</_trueFrames><MouseoverFrames>25</MouseoverFrames>"
+             "<_trueGrayedFrames>2</_trueGrayedFrames>",
+             "_true");
+    EXPECT_EQ(theme->GetNormalTexture().GetPieceCount(), 1u);
+    EXPECT_EQ(theme->GetStateTexture(e_TButtonState::MouseOver)->GetPieceCount(), 1u);
+    EXPECT_EQ(theme->GetStateTexture(e_TButtonState::Grayed)->GetPieceCount(), 2u);
+    const std::vector<std::string> warnings = log.Texts(e_LogRecord::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    const char * const named[] = {"_trueFrames holds '30', which is not a number of frames that the 20 pixels across "
+                                  "gfx/b_true_s hold; the picture is shown as one frame.",
+                                  "MouseoverFrames holds '25', which is not a number of frames that the 20 pixels "
+                                  "across gfx/b_true_m hold; the picture is shown as one frame."};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(warnings[i].find(named[i]), std::string::npos) << warnings[i];
+    }
 }
 
 } // namespace

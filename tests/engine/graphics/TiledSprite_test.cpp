@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace zyn {
@@ -87,6 +88,30 @@ TEST_F(TiledSpriteTest, TinyTileSizesStillCoverThePicture)
     }
     EXPECT_EQ(covered, 70);
     EXPECT_TRUE(MakeTiled(0, 5, 64)->GetTiles().empty());
+}
+
+// Every tile costs a texture and a draw: a tile size that would cut the picture into more
+// than c_MostTiles tiles is doubled until it does not, and the tiles still cover it.
+TEST_F(TiledSpriteTest, TheTileCountIsBounded)
+{
+    const struct {
+        int width;
+        int height;
+        int tileSize;
+        int used;
+    } cases[] = {{800, 600, 1, 32}, {800, 600, 4, 32}, {800, 600, 16, 32}, {800, 600, 64, 64},
+                 {3000, 10, 4, 8}, {10, 7, 1, 4}};
+    for (const auto & c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + std::to_string(c.tileSize));
+        const RefCounterPtr<TiledSprite> sprite = MakeTiled(c.width, c.height, c.tileSize, 1);
+        EXPECT_EQ(sprite->GetTileSize(), c.used);
+        EXPECT_LE(sprite->GetTiles().size(), TiledSprite::c_MostTiles);
+        int covered = 0;
+        for (const RefCounterPtr<Sprite> & tile : sprite->GetTiles()) {
+            covered += tile->GetClipRect().GetWidth() * tile->GetClipRect().GetHeight();
+        }
+        EXPECT_EQ(covered, c.width * c.height);
+    }
 }
 
 TEST_F(TiledSpriteTest, ScrollingRepeatsThePicture)

@@ -17,6 +17,7 @@
 
 #include "support/BoxGraphic.h"
 #include "support/GameDataFolder.h"
+#include "support/LogCapture.h"
 #include "support/OggBytes.h"
 #include "support/ParticleEffectFiles.h"
 #include "support/ProbeTObjects.h"
@@ -34,6 +35,11 @@ namespace {
 // A puff that is over after a second, and a steady stream.
 const std::string c_Effect = test::EffectEmitter("puff", {"burst 5", "rate 0", "life 1 1", "speed 0 0"}) +
                              test::EffectEmitter("stream", {"rate 20", "duration 0"});
+
+struct RestartCount : ParticleEmitterEventSink {
+    void OnParticleEmitterRestarted(ParticleEmitter &) override { ++count; }
+    int count = 0;
+};
 
 class TParticleEmitterTest : public ::testing::Test {
 protected:
@@ -134,8 +140,6 @@ TEST_F(TParticleEmitterTest, BadNodesFailAndGiveTheCacheBack)
 {
     EXPECT_EQ(test::ThrownMessage([&] { Make("<EmitterName>puff</EmitterName>"); }),
               "XML node error: E. Missing or invalid child: Source{os}");
-    EXPECT_EQ(test::ThrownMessage([&] { Make("<Source>fx/empty.pyro</Source>"); }),
-              "Particle effects file has no emitters: 'fx/empty.pyro' (" + Node("<Source/>")->Where("Source{os}") + ").");
     EXPECT_EQ(test::ThrownMessage([&] { Make("<Source>fx/a.pyro</Source><EmitterName>none</EmitterName>"); }),
               "Emitter not found: 'none'");
     EXPECT_EQ(Cache(), nullptr);
@@ -145,6 +149,54 @@ TEST_F(TParticleEmitterTest, BadNodesFailAndGiveTheCacheBack)
     RefCounterPtr<TParticleEmitter> optional = Make("<Optional>true</Optional>");
     RuntimeEnvironment::Init(true, false);
     EXPECT_NE(dynamic_cast<DisabledParticleEmitter *>(&optional->GetEmitter()), nullptr);
+}
+
+// An effect file that is missing, refused or without emitters costs that effect: the object
+// is named with its line, and it stands in with an emitter that shows nothing and is never
+// alive, so that nobody waits for it to die out.
+TEST_F(TParticleEmitterTest, AnEffectThatDoesNotLoadIsNamedAndLeftOut)
+{
+    data.Write("fx/huge.pyro", test::PyroFile(test::EffectEmitter("sparkle", {"burst 30", "size 6 5000"})));
+    data.Write("fx/huge.ptc", test::PtcFile(test::EffectEmitter("smoke", {"size 1e9 1e9"})));
+    const struct {
+        const char * source;
+        const char * fault;
+    } cases[] = {
+        {"fx/none.pyro", "which does not load: Resource is not found or invalid"},
+        {"fx/huge.pyro", "which does not load: "},
+        {"fx/empty.pyro", "which has no emitters; the effect is left out."},
+        {"fx/huge.ptc", "which has no emitters; the effect is left out."},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.source);
+        test::LogCapture records;
+        const std::string keys = std::string("<Source>") + c.source +
+                                 "</Source><RestartNotAliveDelay>0</RestartNotAliveDelay><RestartPeriod>1</RestartPeriod>";
+        RefCounterPtr<TParticleEmitter> object;
+        ASSERT_EQ(test::ThrownMessage([&] { object = Make(keys); }), "(nothing thrown)");
+        ParticleEmitter & emitter = object->GetEmitter();
+        EXPECT_NE(dynamic_cast<DisabledParticleEmitter *>(&emitter), nullptr);
+        RestartCount restarts;
+        emitter.AddSink(restarts);
+        for (int frame = 0; frame < 30; ++frame) {
+            object->CalcScene(0.1f);
+        }
+        emitter.RemoveSink(restarts);
+        EXPECT_FALSE(emitter.IsAlive());
+        EXPECT_TRUE(emitter.IsEmitting());
+        // Dead from its start, it never restarts.
+        EXPECT_EQ(restarts.count, 0);
+        const std::string named = Node(keys)->Where("Source{os}") + ": the Source of E names '" + c.source + "', ";
+        const std::vector<std::string> warnings = records.Texts(e_LogRecord::Warning);
+        ASSERT_FALSE(warnings.empty());
+        EXPECT_EQ(warnings.back().find(named), 0u) << warnings.back();
+        EXPECT_NE(warnings.back().find(c.fault), std::string::npos) << warnings.back();
+        EXPECT_NE(warnings.back().find("; the effect is left out."), std::string::npos) << warnings.back();
+        RefCounterPtr<RefCounter> held;
+        EXPECT_EQ(test::ThrownMessage([&] { TParticleEmitter::CacheParticleEmitter(*setup.context, *Node(keys), held); }),
+                  "(nothing thrown)");
+    }
+    EXPECT_EQ(Cache(), nullptr);
 }
 
 TEST_F(TParticleEmitterTest, ObjectsOfOneSourceShareTheFileUntilBothAreGone)

@@ -449,5 +449,35 @@ TEST(XmlSchemaTest, ATablesChildrenAndAListAreNamesOfTheirKind)
     EXPECT_TRUE(XmlFactory::CheckPart(*unchecked, schema, "p.xml").empty());
 }
 
+// A group given again is named; what is inside it is checked when its reader reads it (in
+// turn, or as the one that counts) and passed over when the first one counts.
+TEST(XmlSchemaTest, AGroupGivenAgainIsCheckedWhereItIsRead)
+{
+    using E = XmlSchemaElement;
+    struct Case {
+        e_XmlRepeat repeat;
+        std::vector<std::string> warnings;
+    };
+    const std::string misspelt = "t.xml, line 6: the element Fr of Key is not known; did you mean FR? It is not read.";
+    const Case cases[] = {
+        {e_XmlRepeat::InTurn,
+         {"t.xml, line 5: Key of T is given already (line 2); both are read, the texts of this one replacing those "
+          "given already.",
+          misspelt}},
+        {e_XmlRepeat::LaterCounts,
+         {"t.xml, line 5: Key of T is given already (line 2); this one counts, the earlier one is not read.", misspelt}},
+        {e_XmlRepeat::FirstCounts,
+         {"t.xml, line 5: Key of T is given already (line 2); the first counts, this one is not read."}},
+    };
+    for (const Case & planted : cases) {
+        SCOPED_TRACE(static_cast<int>(planted.repeat));
+        // A document takes its schema once.
+        const auto root = ParseXml("<T>\n<Key>\n<EN>a</EN>\n</Key>\n<Key>\n<Fr>b</Fr>\n</Key>\n</T>");
+        const XmlSchema texts(
+            "*", {E::Text("ALL"), E::Holder("*", {"ALL"}).Nesting().LeavesNamed("language").Unique(planted.repeat)});
+        EXPECT_EQ(XmlFactory::ApplySchema(*root, texts, "t.xml", {{"language", {"EN", "FR"}}}), planted.warnings);
+    }
+}
+
 } // namespace
 } // namespace zyn

@@ -3,6 +3,7 @@
 #include "engine/runtime/Exception.h"
 #include "engine/tobjects/TImage.h"
 #include "engine/tobjects/TObjectList.h"
+#include "engine/tobjects/TSpriteAni.h"
 #include "engine/tobjects/TTiledImage.h"
 
 #include "support/GameDataFolder.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -73,6 +76,14 @@ protected:
 
     SettingsNode & NodeOf(const std::string & name) const { return Get<TObject>(name)->GetObjectNode(); }
 
+    // How many warnings hold the text (the log names documents by their whole path).
+    static long WarningsHolding(const test::LogCapture & records, const std::string & text)
+    {
+        const std::vector<std::string> warnings = records.Texts(e_LogRecord::Warning);
+        return std::count_if(warnings.begin(), warnings.end(),
+                             [&text](const std::string & w) { return w.find(text) != std::string::npos; });
+    }
+
     // The draws of one object's Render.
     std::vector<DrawRecord> Draw(TObject & object) const
     {
@@ -108,6 +119,43 @@ TEST_F(TSpriteObjectsTest, StartFrameCountsFromOneAndNeverBelowIt)
         EXPECT_EQ(image->GetSprite()->GetFrameCount(), 4u) << c.key;
         EXPECT_EQ(image->GetSprite()->GetFrameIndex(), c.frame) << c.key;
         EXPECT_EQ(image->GetSprite()->GetWidth(), 10) << c.key;
+    }
+}
+
+// A count of frames that the picture is too narrow for is named with its file and line, and
+// the picture is shown whole as one frame; a count the width holds is cut as asked.
+TEST_F(TSpriteObjectsTest, FramesBeyondThePicturesWidthAreNamedAndShowItAsOneFrame)
+{
+    const struct {
+        const char * type;
+        const char * frames;
+        unsigned count;
+        int width;
+        bool named;
+    } cases[] = {{"TImage", "41", 1, 40, true},
+                 {"TImage", "1000", 1, 40, true},
+                 {"TSpriteAni", "1000", 1, 40, true},
+                 {"TImage", "40", 40, 1, false},
+                 {"TSpriteAni", "8", 8, 5, false}};
+    int document = 0;
+    for (const auto & c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.frames);
+        const std::string name = "wide" + std::to_string(++document);
+        data.Write("xml/" + name + ".xml", "<" + name + ">\n<" + c.type + ">\n<Strip>\n<Source>gfx/strip</Source>\n" +
+                                               "<Frames>" + c.frames + "</Frames>\n</Strip>\n</" + c.type + ">\n</" +
+                                               name + ">");
+        test::LogCapture records;
+        RefCounterPtr<TObjectList> objects = TObjectList::Create(*screen, XmlPath(name), ProgressInfo::NoProgress());
+        RefCounterPtr<TSprite> strip;
+        objects->GetTypedObject("Strip", strip);
+        ASSERT_TRUE(strip);
+        const Sprite & sprite = *strip->GetSprite();
+        EXPECT_EQ(sprite.GetFrameCount(), c.count);
+        EXPECT_EQ(sprite.GetWidth(), c.width);
+        const std::string warning = "xml/" + name + ".xml, line 5: Frames holds '" + c.frames +
+                                    "', which is not a number of frames that the 40 pixels across gfx/strip hold; "
+                                    "the picture is shown as one frame.";
+        EXPECT_EQ(WarningsHolding(records, warning), c.named ? 1 : 0);
     }
 }
 
@@ -245,6 +293,37 @@ TEST_F(TSpriteObjectsTest, TiledImagesReadTheirKeysAndCloneWithTheirSource)
     const std::vector<DrawRecord> draws = Draw(*tiled);
     ASSERT_FALSE(draws.empty());
     EXPECT_EQ(draws.front().VertexAt<SpriteVertex>(1).x, 7.0f);
+}
+
+// A tile size that would cut the picture into more tiles than a frame can afford is raised,
+// and named with its file and line; a size that costs little is used as written.
+TEST_F(TSpriteObjectsTest, ATileSizeCuttingThePictureTooFineIsRaisedAndNamed)
+{
+    data.Write("gfx/big.bmp", test::BmpBytes(*test::MakeFilled(100, 100, Color(0, 255, 0, 255))));
+    const struct {
+        const char * tileSize;
+        int used;
+        bool named;
+    } cases[] = {{"1", 8, true}, {"4", 8, true}, {"8", 8, false}, {"64", 64, false}};
+    int document = 0;
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.tileSize);
+        const std::string name = "tiles" + std::to_string(++document);
+        data.Write("xml/" + name + ".xml", "<" + name + ">\n<TTiledImage>\n<Big>\n<Source>gfx/big</Source>\n" +
+                                               "<MinTileSize>1</MinTileSize>\n<MaxTileSize>" + c.tileSize +
+                                               "</MaxTileSize>\n</Big>\n</TTiledImage>\n</" + name + ">");
+        test::LogCapture records;
+        RefCounterPtr<TObjectList> objects = TObjectList::Create(*screen, XmlPath(name), ProgressInfo::NoProgress());
+        RefCounterPtr<TTiledImage> big;
+        objects->GetTypedObject("Big", big);
+        ASSERT_TRUE(big);
+        EXPECT_EQ(big->GetSprite()->GetTileSize(), c.used);
+        EXPECT_LE(big->GetSprite()->GetTiles().size(), TiledSprite::c_MostTiles);
+        const std::string warning = "xml/" + name + ".xml, line 6: MaxTileSize holds '" + c.tileSize +
+                                    "', which is not a tile size that cuts gfx/big (100x100) into at most 1024 "
+                                    "tiles; tiles of 8 pixels are used.";
+        EXPECT_EQ(WarningsHolding(records, warning), c.named ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The particle effects of a location over small effect files written here: the automatic
 // start, the waiting starts, save and load, stops, the end of a loop and bound effects.
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/particles/TParticleEmitter.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
@@ -292,11 +293,14 @@ TEST_F(LocationParticlesTest, SamplesThatCannotPlayFailWithTheirReason)
     Show();
     EXPECT_EQ(zyn::test::ThrownMessage([&] { Particles().CreateEffect(lost); }),
               "Invalid drawing layer: 'level/nowhere'.");
-    // The starts skip what cannot play; a sample whose file is missing has no template.
+    // The starts skip what cannot play; a sample whose file is missing plays a stand-in that
+    // shows nothing and is over at its first step.
     Particles().StartEffect("Lost", 0.0f);
     Particles().StartEffect("Broken", 0.0f);
+    Step(c_Frame);
     EXPECT_TRUE(Running().empty());
-    EXPECT_EQ(Particles().FindSample("Broken")->GetTemplate(), nullptr);
+    ASSERT_NE(Particles().FindSample("Broken")->GetTemplate(), nullptr);
+    EXPECT_FALSE(Particles().FindSample("Broken")->GetTemplate()->GetEmitter().IsAlive());
 }
 
 TEST_F(LocationParticlesTest, SettingsWriteWhatDiffersFromTheDefaults)
