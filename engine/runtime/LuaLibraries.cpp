@@ -2,6 +2,7 @@
 
 #include "engine/runtime/LuaCompiler.h"
 #include "engine/runtime/LuaCoroutines.h"
+#include "engine/runtime/LuaFormat.h"
 #include "engine/runtime/LuaMachine.h"
 #include "engine/runtime/LuaPatterns.h"
 #include "engine/runtime/LuaSort.h"
@@ -211,7 +212,8 @@ long long UnitsPromised(lua_State * state, CallCost cost)
 long long ResultBytes(lua_State * state, int results)
 {
     long long bytes = 0;
-    for (int i = lua_gettop(state) - results + 1; i <= lua_gettop(state); ++i) {
+    const int top = lua_gettop(state);
+    for (int i = top - results + 1; i <= top; ++i) {
         bytes += lua_type(state, i) == LUA_TSTRING ? static_cast<long long>(lua_objlen(state, i)) : 0;
     }
     return bytes;
@@ -359,6 +361,24 @@ int LargestIndex(lua_State * state)
     return 1;
 }
 
+// Lua's string table doubles when it is full and halves after a collection that leaves it less
+// than a quarter full. The engine's states hold far fewer strings than Lua's own interpreter,
+// which opens io, os, package and debug besides: a script that made short strings one after
+// another filled the table within each collection and left it below a quarter at the end, so
+// that it was resized, every string in it moved, hundreds of times a second, which cost such a
+// script a fifth of its time. Strings kept in the registry hold the table at the size that the
+// churn of a small state needs.
+void ReserveStringTable(lua_State * state)
+{
+    constexpr int c_Kept = 128;
+    lua_createtable(state, c_Kept, 0);
+    for (int i = 1; i <= c_Kept; ++i) {
+        lua_pushfstring(state, "#%d", i);
+        lua_rawseti(state, -2, i);
+    }
+    lua_setfield(state, LUA_REGISTRYINDEX, "zyn.KeptStrings");
+}
+
 } // namespace
 
 void LuaLibraries::Open(lua_State * state)
@@ -390,6 +410,7 @@ void LuaLibraries::Open(lua_State * state)
         lua_pushcfunction(state, function.func);
         lua_setglobal(state, function.name);
     }
+    LuaFormat::Register(state);
     LuaPatterns::Register(state);
     LuaSort::Register(state);
     LuaCoroutines::Register(state);
@@ -409,18 +430,18 @@ void LuaLibraries::Open(lua_State * state)
         lua_setfield(state, -2, counting.function.name);
         lua_pop(state, 1);
     }
-    // string.format and dump count the bytes they make: a result that the state already holds
-    // is not allocated again, so the allocator does not see it. sub, byte and char, tostring
-    // and next stay Lua's own: one call reads no more than a string or a table that the state
-    // holds, and the clock's interrupt comes at its end as at the end of an operator's.
-    // string.rep, upper, lower and reverse count their own work.
+    // string.dump counts the bytes it makes, as string.format does (LuaFormat): a result that
+    // the state already holds is not allocated again, so the allocator does not see it. sub,
+    // byte and char, tostring and next stay Lua's own: one call reads no more than a string or
+    // a table that the state holds, and the clock's interrupt comes at its end as at the end of
+    // an operator's. string.rep, upper, lower and reverse count their own work.
     static const struct {
         const char * table;
         const char * name;
         CallCost cost;
     } c_Limited[] = {
         {"_G", "tonumber", CallCost::Read},
-        {"string", "format", CallCost::Made},          {"string", "dump", CallCost::Made},
+        {"string", "dump", CallCost::Made},
         {"table", "concat", CallCost::Made},         {"table", "insert", CallCost::Inserted},
         {"table", "remove", CallCost::Removed},        {"coroutine", "create", CallCost::Coroutine},
         {"coroutine", "wrap", CallCost::Coroutine},
@@ -428,6 +449,7 @@ void LuaLibraries::Open(lua_State * state)
     for (const auto & function : c_Limited) {
         LimitFunction(state, function.table, function.name, function.cost);
     }
+    ReserveStringTable(state);
 }
 
 } // namespace zyn

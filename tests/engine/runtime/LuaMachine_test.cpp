@@ -472,6 +472,7 @@ TEST(LuaMachineTest, LongLibraryCallsCountTheirWorkTowardsTheInstructionLimit)
             {"string.rep('', 1e9)", count},
             {"local s = string.rep(' ', 1000000)\nwhile true do tonumber(s) end", count},
             {"local s = string.rep('x', 1000000)\nwhile true do string.format('%s%s', s, s) end", count},
+            {"local s = string.rep('x', 1000000)\nwhile true do string.format('%-3s%5d', s, 1) end", count},
             {"local s = string.rep('x', 1000000)\nwhile true do s:upper():sub(2) end", count},
             {"local t = {} for i = 1, 100000 do t[i] = 'x' end\nwhile true do table.concat(t) end", count},
             {"local t = {} for i = 1, 100000 do t[i] = i end\nwhile true do table.insert(t, 1, 0) table.remove(t, 1) end",
@@ -610,7 +611,8 @@ TEST(LuaMachineTest, AndAndOrAreCountedPerExpression)
 // The scan for the bounds reads a text as Lua's own compiler does. A function in a loop's
 // header has loops of its own, whose 'do' is not the header's loop's, so the breaks in the
 // body of that loop are its own; a number ends where Lua's lexer ends it, so a comment right
-// after a hexadecimal number that ends in E ("0xE--") is a comment. Each text of the table
+// after a hexadecimal number that ends in E ("0xE--") is a comment, and an exponent's sign
+// ("1e-5..f(") belongs to the number, not to what follows it. Each text of the table
 // is checked against luac5.1: those that it accepts compile here, unless they are past a bound;
 // those that it refuses are refused with its own message.
 TEST(LuaMachineTest, TheBoundsScanReadsTextsAsLuasOwnCompiler)
@@ -631,6 +633,10 @@ TEST(LuaMachineTest, TheBoundsScanReadsTextsAsLuasOwnCompiler)
         {"x = 0xE--" + Repeated(" or", 700) + "\nreturn x", ""},
         {"t = {0xE, 0X1e--" + Repeated(" and", 700) + "\n, 0xaE--[[ or ]] + 1}", ""},
         {"x = 1e-5" + Repeated(" or a", 400) + "\ny = 2E+3 .. .5e-1 .. 3.", ""},
+        // The exponent's sign is the number's: the name after it calls, and the call's
+        // operators are not the expression's around it.
+        {"x = 1e-5..f(a" + Repeated(" or a", 300) + ")" + Repeated(" or a", 300), ""},
+        {"x = 2E+3..g(b" + Repeated(" and b", 300) + ")" + Repeated(" and b", 300), ""},
         // Past the bounds: the breaks of the loop whose header holds a function, and a chain
         // after a number.
         {loopHeader + Repeated(" if x then break end", 501) + " end", "big:1: more than 500 'break' in one loop"},
@@ -776,6 +782,35 @@ return table.concat(out, ' ')
     std::string ours;
     ASSERT_NO_FATAL_FAILURE(ExpectAnswerOfLuasOwn(script, ours));
     EXPECT_THAT(ours, ::testing::HasSubstr("invalid order function for sorting"));
+}
+
+// string.format writes its plainest items itself and leaves the others to Lua's own: every
+// case, on either side of that line and across it (numbers that a long cannot hold, strings
+// with a zero byte shorter and longer than what Lua's own writes whole, arguments that Lua
+// converts or refuses, a format that is not a string), gives the text or the error of the Lua
+// 5.1 interpreter.
+TEST(LuaMachineTest, StringFormatAnswersAsLuasOwn)
+{
+    const std::string script = c_PutPrelude + R"(
+local cases = {
+  {'%d %s', 42, 'x'}, {'%d|%d|%d|%d|%d', 0, -7, 3.99, -3.99, -0.5}, {'%d', 2 ^ 53}, {'%d', -2 ^ 63}, {'%d', 2 ^ 62},
+  {'%s', 'a\0b'}, {'%s', string.rep('ab\0c', 30)}, {'%s', string.rep('x', 99) .. '\0y'}, {'%%d%%%s%%', 'q'},
+  {'plain'}, {''}, {'%s|%s', 12, 1.5}, {'%d', '12'}, {12}, {'%5d|%-3s|%i|%x|%5.2f|%q', 3, 'a', 4, 255, 3.14159, 'a\n'},
+  {'%d'}, {'%s', {}}, {'%'}, {'x%'}, {'%d', 'x'}, {}, {{}}, {'%s %d', 'k'}, {'%y', 1}, {'%s', nil}, {'%d', true},
+  {'%s%s%s', string.rep('x', 5000), 'y', string.rep('z', 5000)}, {'%d%%', 1e15}, {'a%sb%dc', '', -1},
+}
+for _, case in ipairs(cases) do
+  local ok, text = pcall(string.format, unpack(case, 1, table.maxn(case)))
+  put(ok, ok and #text or '', ok and (text:sub(1, 40):gsub('%z', '<0>')) or text)
+end
+local named, message = pcall(function() return string.format('%d', {}) end)
+put(named, (message:gsub('^.-:%d+: ', '')))
+put(('%s-%d'):format('k', 9))
+return table.concat(out, ' ')
+)";
+    std::string ours;
+    ASSERT_NO_FATAL_FAILURE(ExpectAnswerOfLuasOwn(script, ours));
+    EXPECT_THAT(ours, ::testing::HasSubstr("bad argument #2 to 'format' (number expected, got table)"));
 }
 
 // The pattern functions answer as Lua's own: every case of the table, run by the machine and

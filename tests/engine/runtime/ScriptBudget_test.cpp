@@ -16,6 +16,7 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -898,6 +899,46 @@ TEST(ScriptBudgetTest, EngineWorkOnWhatAStateMadeStopsThatState)
         // Once its call was stopped, the state starts anew and what it makes is charged again.
         EXPECT_FALSE(made.IsStopped()) << c.name;
     }
+}
+
+// Takes seconds of the level's processor clock when it is destroyed: held by a function offered
+// to a script, it goes when its state closes.
+class CostOnRelease {
+public:
+    CostOnRelease(test::FakeScriptClock & clock, double seconds) : m_Clock(clock), m_Seconds(seconds) {}
+    ~CostOnRelease() { m_Clock.Pass(m_Seconds); }
+    CostOnRelease(const CostOnRelease &) = delete;
+    CostOnRelease & operator=(const CostOnRelease &) = delete;
+
+private:
+    test::FakeScriptClock & m_Clock;
+    double m_Seconds;
+};
+
+// Closing a state is the engine's work on it outside its calls: it is the state's own time for
+// the turn's time limit, not only for the frame bound. A close past the limit spends the turn,
+// so that another state's call waits for the next one; the frames' bound is out of reach here,
+// and the scripts themselves spend nothing.
+TEST(ScriptBudgetTest, ClosingAStateSpendsTheTurn)
+{
+    FakeLevel level;
+    level.budget->SetTimeLimit(1.0);
+    level.budget->SetFrameLimit(1e9, 1e9);
+    std::string error;
+    const RefCounterPtr<LuaMachine> calm = level.Make("function hook() end", "calm", error);
+    ASSERT_TRUE(calm) << error;
+    {
+        const RefCounterPtr<LuaMachine> closed = level.Make("", "closed", error);
+        ASSERT_TRUE(closed) << error;
+        const auto cost = std::make_shared<CostOnRelease>(level.clock, 2.0);
+        closed->RegisterFunction("held", ScriptSignature({}), [cost](lua_State *, const ScriptArguments &) { return 0; });
+        ASSERT_TRUE(CallGlobal(*calm, "hook", error)) << error;
+    }
+    EXPECT_FALSE(CallGlobal(*calm, "hook", error)) << "the close was not the turn's time";
+    EXPECT_EQ(error, "calm: not called: the scripts spent their budget before the game went on");
+    EXPECT_FALSE(calm->WasStoppedByLimit());
+    level.EndFrame();
+    EXPECT_TRUE(CallGlobal(*calm, "hook", error)) << error;
 }
 
 // The time limit counts the thread's processor time, which the budget reads only once it may
