@@ -207,6 +207,7 @@ void BrimChooseBoxScreen::BuildBoxRow()
         captionObjects.emplace_back(caption.Get());
 
     }
+    SizeMissingPictures();
     m_Dots = MakePageDots(*dotTemplate, n, m_DotsDistance);
     for (const zyn::RefCounterPtr<zyn::TImage> & dot : m_Dots) {
         dotObjects.emplace_back(dot.Get());
@@ -226,6 +227,40 @@ void BrimChooseBoxScreen::BuildBoxRow()
     if (m_pBrowseRight) {
         m_pBrowseRight->GetGraphic()->Placement().SetTranslationX(w / 2.0f, zyn::e_ValueTerm::Term0);
     }
+}
+
+// A box whose picture is missing shows the crossed placeholder, which has a size of its own:
+// drawn at the size of the row's pictures (scaled about its placement's centre, which leaves
+// its lock and caption in their places), it stands, and is clicked, where its picture would be.
+void BrimChooseBoxScreen::SizeMissingPictures()
+{
+    const auto shown = std::find_if(m_BoxImages.begin(), m_BoxImages.end(),
+                                    [](const zyn::RefCounterPtr<zyn::TPackedImage> & box) { return !box->IsPictureMissing(); });
+    if (shown == m_BoxImages.end()) {
+        return;
+    }
+    const zyn::RectT<float> picture = (*shown)->GetGraphic()->GetPlacementRect(true);
+    m_PictureSize = zyn::PointT<float>(picture.right - picture.left, picture.bottom - picture.top);
+    for (const zyn::RefCounterPtr<zyn::TPackedImage> & box : m_BoxImages) {
+        const zyn::RectT<float> placeholder = box->GetGraphic()->GetPlacementRect(true);
+        if (!box->IsPictureMissing() || placeholder.right <= placeholder.left || placeholder.bottom <= placeholder.top) {
+            continue;
+        }
+        box->GetSprite()->SetScaling(m_PictureSize.x / (placeholder.right - placeholder.left),
+                                     m_PictureSize.y / (placeholder.bottom - placeholder.top), zyn::e_ValueTerm::Term0);
+    }
+}
+
+zyn::RectT<float> BrimChooseBoxScreen::DrawnRect(const zyn::TPackedImage & box) const
+{
+    const zyn::RectT<float> rect = box.GetGraphic()->GetPlacementRect(true);
+    if (!box.IsPictureMissing() || m_PictureSize == zyn::PointT<float>()) {
+        return rect;
+    }
+    const zyn::PointT<float> & center = box.GetSprite()->Placement().GetCenter();
+    const float x = rect.left + center.x * (rect.right - rect.left) - center.x * m_PictureSize.x;
+    const float y = rect.top + center.y * (rect.bottom - rect.top) - center.y * m_PictureSize.y;
+    return zyn::RectT<float>(x, y, x + m_PictureSize.x, y + m_PictureSize.y);
 }
 
 zyn::TPackedImage * BrimChooseBoxScreen::GetLock(int box) const
@@ -342,9 +377,10 @@ void BrimChooseBoxScreen::OnTouchesEnded(zyn::TouchInput & input, const std::vec
 bool BrimChooseBoxScreen::HitsCurrentBox(const zyn::PointT<float> & world) const
 {
     const zyn::TPackedImage & box = *m_BoxImages[static_cast<std::size_t>(m_Current)];
-    const zyn::RectT<float> rect = box.GetGraphic()->GetPlacementRect(true);
+    const zyn::RectT<float> rect = DrawnRect(box);
     zyn::RefCounterPtr<zyn::ImageMask> mask;
-    if (!box.GetSprite()->GetOpaqueMask(mask)) {
+    // The placeholder's mask is opaque throughout: it is hit wherever it is drawn.
+    if (box.IsPictureMissing() || !box.GetSprite()->GetOpaqueMask(mask)) {
         return rect.Contains(world);
     }
     const zyn::PointT<int> pixel(static_cast<int>(std::floor(world.x - rect.left)),
@@ -693,7 +729,6 @@ void BrimChooseBoxScreen::ShowBoxesTutorial()
         m_pState->GetStateFlag(c_BoxesTutorialFlag) || TarnelCore::TutorialPopup::MustWait(*m_pTutorialTemplate)) {
         return;
     }
-    m_pState->SetStateFlag(c_BoxesTutorialFlag, true);
     zyn::TPackedImage * box = m_Current < GetBoxCount() ? m_BoxImages[static_cast<std::size_t>(m_Current)].Get() : nullptr;
     const zyn::RefCounterPtr<TarnelCore::TutorialPopup> popup = TarnelCore::TutorialPopup::Create(
         std::string(), zyn::PointT<int>(0, box ? -1 : 0), *m_pTutorialTemplate, c_BoxesTutorialId);
@@ -702,6 +737,7 @@ void BrimChooseBoxScreen::ShowBoxesTutorial()
             new TarnelCore::DefaultUIBinding(new TarnelCore::PositionBindingTObject(*box)));
         popup->PlaceAt(binding.Get(), c_BoxesTutorialOffset, zyn::PointT<float>(0.5f, 1.0f));
     }
+    popup->CountAsShownIn(*m_pState, c_BoxesTutorialFlag);
     popup->ShowModal(*m_pManager);
 }
 

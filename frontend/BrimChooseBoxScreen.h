@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/Point.h"
+#include "engine/runtime/Rect.h"
 #include "engine/screens/Gesture.h"
 #include "engine/screens/ScreenRefCounterPtr.h"
 #include "engine/screens/TModalScreen.h"
@@ -94,6 +95,9 @@ private:
     void FindObjects();
     void ReadProperties();
     void BuildBoxRow();
+    void SizeMissingPictures();
+    // Where the box is drawn: its placement, or the picture's size for a missing picture.
+    zyn::RectT<float> DrawnRect(const zyn::TPackedImage & box) const;
     void HandleClick(const zyn::PointT<int> & point);
     bool HitsCurrentBox(const zyn::PointT<float> & world) const;
     void AdvanceSlide(float dt);
@@ -140,6 +144,9 @@ private:
     std::vector<zyn::RefCounterPtr<zyn::TParticleEmitter>> m_SecondEffects;
 
     float m_BoxDistance = 650.0f;
+    // The size of the row's pictures, taken by the placeholder of a missing one; zero when no
+    // box has its picture.
+    zyn::PointT<float> m_PictureSize;
     float m_DotsDistance = 20.0f;
     float m_InactiveAlpha = 0.6f;
     float m_LockFadeTime = 1.0f;

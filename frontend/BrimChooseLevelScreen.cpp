@@ -51,9 +51,10 @@ struct BrimChooseLevelScreen::Tutorial {
     std::string id;
     // Empty: shown at every offer.
     std::string flag;
+    // Where the target lies seen from the popup.
     zyn::PointT<int> direction;
-    // Pointed at the slider from this offset, else placed as its description says.
-    bool atSlider;
+    // What it points at; without a target it stands as its description places it.
+    e_TutorialTarget target;
     // Shown also while tutorials are switched off.
     bool always;
 };
@@ -63,6 +64,9 @@ namespace {
 const char c_PictureModeUnlocked[] = "PictureModeUnlocked";
 constexpr float c_PageDeadBand = 0.00001f;
 const zyn::PointT<float> c_SliderOffset(-20.0f, -65.0f);
+// A level's tip stands below the thumbnail, its arrow pointing up into it.
+const zyn::PointT<float> c_LevelOffset(0.0f, 40.0f);
+const zyn::PointT<float> c_LevelAnchor(0.5f, 1.0f);
 const zyn::RectT<float> c_DefaultWindow(0.0f, 0.0f, 1360.0f, 800.0f);
 
 zyn::TScreenSettings ChooseLevelSettings()
@@ -520,32 +524,53 @@ void BrimChooseLevelScreen::ShowTutorial(const Tutorial & tutorial)
         (!tutorial.always && !TarnelCore::GameExtraSettingsObserver::Instance().IsTutorialEnabled())) {
         return;
     }
+    zyn::TObject * target = tutorial.target == e_TutorialTarget::Slider  ? m_pSlider.Get()
+                            : tutorial.target == e_TutorialTarget::Level ? FirstUnlockedThumbnail()
+                                                                         : nullptr;
+    const zyn::RefCounterPtr<TarnelCore::TutorialPopup> popup = TarnelCore::TutorialPopup::Create(
+        std::string(), target ? tutorial.direction : zyn::PointT<int>(), *m_pTutorialTemplate, tutorial.id);
     if (!tutorial.flag.empty()) {
-        m_pState->SetStateFlag(tutorial.flag, true);
+        popup->CountAsShownIn(*m_pState, tutorial.flag);
     }
-    const zyn::RefCounterPtr<TarnelCore::TutorialPopup> popup =
-        TarnelCore::TutorialPopup::Create(std::string(), tutorial.direction, *m_pTutorialTemplate, tutorial.id);
-    if (tutorial.atSlider) {
+    if (target) {
         const zyn::RefCounterPtr<TarnelCore::UIBinding> binding(
-            new TarnelCore::DefaultUIBinding(new TarnelCore::PositionBindingTObject(*m_pSlider)));
-        popup->PlaceAt(binding.Get(), c_SliderOffset);
+            new TarnelCore::DefaultUIBinding(new TarnelCore::PositionBindingTObject(*target)));
+        if (tutorial.target == e_TutorialTarget::Slider) {
+            popup->PlaceAt(binding.Get(), c_SliderOffset);
+        } else {
+            popup->PlaceAt(binding.Get(), c_LevelOffset, c_LevelAnchor);
+        }
     }
     popup->ShowModal(*m_pManager);
 }
 
+zyn::TObject * BrimChooseLevelScreen::FirstUnlockedThumbnail() const
+{
+    const auto perPage = static_cast<std::size_t>(m_Columns * m_Rows);
+    const std::size_t first = static_cast<std::size_t>(std::max(m_TargetPage, 0)) * perPage;
+    for (std::size_t i = first; i < std::min(first + perPage, m_Records.size()); ++i) {
+        if (m_Records[i].unlocked) {
+            return m_Records[i].thumbnail.Get();
+        }
+    }
+    return nullptr;
+}
+
 void BrimChooseLevelScreen::ShowSelectLevelTutorial()
 {
-    ShowTutorial({"tutorial_selectlevel", "tutorial_selectlevel_shown", zyn::PointT<int>(0, 0), false, false});
+    ShowTutorial({"tutorial_selectlevel", "tutorial_selectlevel_shown", zyn::PointT<int>(0, 0), e_TutorialTarget::None, false});
 }
 
 void BrimChooseLevelScreen::ShowPictureModeUnlockedTutorial()
 {
-    ShowTutorial({"tutorial_picturemodeunlocked", "tutorial_picturemodeunlock_shown", zyn::PointT<int>(0, 1), true, false});
+    ShowTutorial({"tutorial_picturemodeunlocked", "tutorial_picturemodeunlock_shown", zyn::PointT<int>(0, 1),
+                  e_TutorialTarget::Slider, false});
 }
 
 void BrimChooseLevelScreen::ShowChooseLevelTutorial()
 {
-    ShowTutorial({"tutorial_chooselevel", "tutorial_chooselevel_shown", zyn::PointT<int>(0, 1), true, false});
+    ShowTutorial({"tutorial_chooselevel", "tutorial_chooselevel_shown", zyn::PointT<int>(0, -1), e_TutorialTarget::Level,
+                  false});
 }
 
 void BrimChooseLevelScreen::OnScreenShow()
@@ -685,7 +710,8 @@ void BrimChooseLevelScreen::HandleThumbClick(const zyn::PointT<int> & point)
         if (m_Records[i].unlocked || !m_Levels[i]) {
             StartLevel(i);
         } else {
-            ShowTutorial({"tutorial_levellocked", "tutorial_levellocked_shown", zyn::PointT<int>(0, 0), false, false});
+            ShowTutorial({"tutorial_levellocked", "tutorial_levellocked_shown", zyn::PointT<int>(0, 0), e_TutorialTarget::None,
+                          false});
         }
         return;
     }
@@ -721,7 +747,7 @@ void BrimChooseLevelScreen::OnButtonClick(zyn::TButton & button)
     } else if (&button == m_pBuyTools.Get()) {
         OpenToolsShop(*this, m_pTutorialTemplate.Get(), *m_pManager, *m_pState);
     } else if (button.GetObjectName() == "LockedSlider" || button.GetObjectName() == "LockedPictureMode") {
-        ShowTutorial({"tutorial_picturemodelocked", std::string(), zyn::PointT<int>(0, 0), false, true});
+        ShowTutorial({"tutorial_picturemodelocked", std::string(), zyn::PointT<int>(0, 0), e_TutorialTarget::None, true});
     } else {
         HandleUnknownButtonClick(button);
     }

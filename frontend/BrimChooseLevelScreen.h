@@ -17,6 +17,7 @@ namespace zyn {
 class ScreenManager;
 class SwipeGesture;
 class TCheckBox;
+class TObject;
 class TObjectBase;
 class TObjectList;
 class TPackedImage;
@@ -103,6 +104,7 @@ protected:
 
 private:
     struct Tutorial;
+    enum class e_TutorialTarget { None, Slider, Level };
 
     void FindObjects();
     void ReadProperties();
@@ -124,6 +126,8 @@ private:
     void HandleThumbClick(const zyn::PointT<int> & point);
     void RenderThumbnails() const;
     void ShowTutorial(const Tutorial & tutorial);
+    // The thumbnail of the first unlocked level on the page shown, or null.
+    zyn::TObject * FirstUnlockedThumbnail() const;
     void ShowSelectLevelTutorial();
     void ShowPictureModeUnlockedTutorial();
     void ShowChooseLevelTutorial();

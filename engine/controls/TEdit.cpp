@@ -19,9 +19,9 @@ constexpr unsigned c_CapitalizeStyle = 32;
 // The caret blinks at this rate: shown while the timer is above one half.
 constexpr float c_BlinkSpeed = 0.8f;
 
-bool Contains(const std::u16string & text, char16_t c)
+bool Contains(const std::u16string & text, const std::u16string & character)
 {
-    return text.find(c) != std::u16string::npos;
+    return text.find(character) != std::u16string::npos;
 }
 
 bool IsInside(const RectT<float> & rect, const PointT<float> & point)
@@ -117,6 +117,7 @@ RefCounterPtr<BitmapFont> TEdit::LoadFont() const
 void TEdit::SetText(const std::string & utf8)
 {
     m_Content = CharConv::U8ToW(utf8);
+    m_PendingHigh = 0;
     ShowContent();
     m_CaretIndex = static_cast<unsigned>(m_Content.size());
     m_Preset = false;
@@ -159,28 +160,53 @@ void TEdit::SignalChange()
     Signal(&TEditEventSink::OnEditChange, *this);
 }
 
-bool TEdit::IsAccepted(char16_t c) const
+bool TEdit::IsAccepted(const std::u16string & character) const
 {
-    return m_Allowed.empty() ? !Contains(m_Forbidden, c) : Contains(m_Allowed, c);
+    return m_Allowed.empty() ? !Contains(m_Forbidden, character) : Contains(m_Allowed, character);
 }
 
+int TEdit::CharactersBefore(std::size_t units) const
+{
+    return static_cast<int>(CharConv::CountCodePoints(m_Content, units));
+}
+
+// A character beyond the basic plane comes as two units, one call each: the first waits for
+// the second, and a unit left without its partner is dropped, so that the text never holds
+// half a character (which no conversion to UTF-8 could save).
 void TEdit::OnInputText(KeyboardInput &, char16_t c)
 {
-    if (!IsAccepted(c)) {
+    if (CharConv::IsHighSurrogate(c)) {
+        m_PendingHigh = c;
+        return;
+    }
+    std::u16string character(1, c);
+    if (CharConv::IsLowSurrogate(c)) {
+        if (m_PendingHigh == 0) {
+            return;
+        }
+        character.insert(character.begin(), m_PendingHigh);
+    }
+    m_PendingHigh = 0;
+    InsertCharacter(character);
+}
+
+void TEdit::InsertCharacter(std::u16string character)
+{
+    if (!IsAccepted(character)) {
         return;
     }
     DropPreset();
     if (m_CapitalizeFirstLetter && m_Content.find_first_not_of(u' ') == std::u16string::npos) {
-        c = CharConv::ToUpper(std::u16string(1, c))[0];
+        character = CharConv::ToUpper(character);
     }
     std::u16string candidate = m_Content;
-    candidate.insert(m_CaretIndex, 1, c);
+    candidate.insert(m_CaretIndex, character);
     m_pText->SetText(CharConv::WToU8(candidate), false);
     RectT<float> rect;
-    m_pText->MeasureSubString(0, 0, static_cast<int>(candidate.size()), rect);
+    m_pText->MeasureSubString(0, 0, static_cast<int>(CharConv::CountCodePoints(candidate, candidate.size())), rect);
     if (m_Width >= rect.right - rect.left) {
         m_Content = candidate;
-        ++m_CaretIndex;
+        m_CaretIndex += static_cast<unsigned>(character.size());
         m_SoundPending = m_SoundActive;
     } else {
         m_pText->SetText(GetText(), false);
@@ -202,14 +228,16 @@ void TEdit::OnKeyDown(KeyboardInput &, e_Key key)
     switch (key) {
     case e_Key::Backspace:
         if (m_CaretIndex > 0) {
-            m_Content.erase(--m_CaretIndex, 1);
+            const auto previous = static_cast<unsigned>(CharConv::PreviousCodePoint(m_Content, m_CaretIndex));
+            m_Content.erase(previous, m_CaretIndex - previous);
+            m_CaretIndex = previous;
             ShowContent();
             SignalChange();
         }
         break;
     case e_Key::Delete:
         if (m_CaretIndex < length) {
-            m_Content.erase(m_CaretIndex, 1);
+            m_Content.erase(m_CaretIndex, CharConv::NextCodePoint(m_Content, m_CaretIndex) - m_CaretIndex);
             ShowContent();
             SignalChange();
         }
@@ -225,13 +253,13 @@ void TEdit::OnKeyDown(KeyboardInput &, e_Key key)
         m_CaretIndex = length;
         break;
     case e_Key::Left:
-        if (m_pCaret && m_CaretIndex > 0) {
-            --m_CaretIndex;
+        if (m_pCaret) {
+            m_CaretIndex = static_cast<unsigned>(CharConv::PreviousCodePoint(m_Content, m_CaretIndex));
         }
         break;
     case e_Key::Right:
-        if (m_pCaret && m_CaretIndex < length) {
-            ++m_CaretIndex;
+        if (m_pCaret) {
+            m_CaretIndex = static_cast<unsigned>(CharConv::NextCodePoint(m_Content, m_CaretIndex));
         }
         break;
     default:
@@ -272,16 +300,16 @@ void TEdit::UpdateInputPosition(const PointT<float> & world)
 {
     m_Preset = false;
     const float x = world.x - m_pText->GetPlacementRect(true).left;
-    const auto length = static_cast<unsigned>(m_Content.size());
-    for (unsigned i = 0; i < length; ++i) {
+    int character = 0;
+    for (std::size_t i = 0; i < m_Content.size(); i = CharConv::NextCodePoint(m_Content, i)) {
         RectT<float> rect;
-        m_pText->MeasureSubString(0, static_cast<int>(i), 1, rect);
+        m_pText->MeasureSubString(0, character++, 1, rect);
         if (rect.GetCenter().x > x) {
-            m_CaretIndex = i;
+            m_CaretIndex = static_cast<unsigned>(i);
             return;
         }
     }
-    m_CaretIndex = length;
+    m_CaretIndex = static_cast<unsigned>(m_Content.size());
 }
 
 void TEdit::CalcScene(float dt)
@@ -293,7 +321,7 @@ void TEdit::CalcScene(float dt)
     float x = rect.left;
     if (m_CaretIndex > 0) {
         RectT<float> characters;
-        m_pText->MeasureSubString(0, 0, static_cast<int>(m_CaretIndex), characters);
+        m_pText->MeasureSubString(0, 0, CharactersBefore(m_CaretIndex), characters);
         x += characters.right;
     }
     m_pCaret->Placement().SetPosition(x, rect.top + m_Height * 0.5f, e_ValueTerm::Term0);

@@ -34,6 +34,7 @@ public:
     void SetAllowedCharacters(const std::u16string & characters) { m_Allowed = characters; }
     void SetIgnoreCharacters(const std::u16string & characters) { m_Forbidden = characters; }
     bool GetCapitalizeFirstLetter() const { return m_CapitalizeFirstLetter; }
+    // In UTF-16 units of the text; always between two characters.
     unsigned GetCaretIndex() const { return m_CaretIndex; }
     Text & GetTextObject() const { return *m_pText; }
 
@@ -51,7 +52,12 @@ public:
 
 private:
     RefCounterPtr<BitmapFont> LoadFont() const;
-    bool IsAccepted(char16_t c) const;
+    // character: one code point, one or two units.
+    bool IsAccepted(const std::u16string & character) const;
+    void InsertCharacter(std::u16string character);
+    // How many characters (code points) the first units of the text hold: what the text's
+    // measures count in.
+    int CharactersBefore(std::size_t units) const;
     void ShowContent();
     void SignalChange();
     // Empties a preset text that input is about to replace; answers whether it did.
@@ -71,7 +77,10 @@ private:
     float m_Width = 0.0f;
     float m_Height = 0.0f;
     bool m_CapitalizeFirstLetter = false;
+    // UTF-16, never half a surrogate pair.
     std::u16string m_Content;
+    // The first half of a surrogate pair typed, until its second comes.
+    char16_t m_PendingHigh = 0;
     std::u16string m_Forbidden;
     std::u16string m_Allowed;
 };

@@ -1,5 +1,6 @@
 #include "engine/runtime/CharConv.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cwctype>
@@ -82,16 +83,6 @@ void AppendUtf8(std::string & out, char32_t value)
     }
 }
 
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // Case tables independent of the process locale: the C.UTF-8 locale's, which glibc always has.
 locale_t CaseLocale()
 {
@@ -105,7 +96,7 @@ std::u16string MapUnits(const std::u16string & text, Mapper mapper)
     std::u16string result(text);
     const locale_t locale = CaseLocale();
     for (char16_t & unit : result) {
-        if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+        if (CharConv::IsHighSurrogate(unit) || CharConv::IsLowSurrogate(unit)) {
             continue;
         }
         const wint_t mapped = locale ? mapper(static_cast<wint_t>(unit), locale)
@@ -186,22 +177,12 @@ bool CharConv::TryWToU8(const std::u16string & text, std::string & result)
 {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (IsLowSurrogate(unit)) {
+    for (std::size_t i = 0; i < text.size(); i = NextCodePoint(text, i)) {
+        const char32_t value = CodePointAt(text, i);
+        if (value >= 0xD800 && value <= 0xDFFF) {
             return false;
         }
-        if (!IsHighSurrogate(unit)) {
-            AppendUtf8(out, unit);
-            continue;
-        }
-        if (i + 1 >= text.size() || !IsLowSurrogate(text[i + 1])) {
-            return false;
-        }
-        const char32_t value = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10)
-                               + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
         AppendUtf8(out, value);
-        ++i;
     }
     result.swap(out);
     return true;
@@ -247,6 +228,42 @@ std::u16string CharConv::ToUpper(const std::u16string & text)
 std::u16string CharConv::ToLower(const std::u16string & text)
 {
     return MapUnits(text, Lower);
+}
+
+std::size_t CharConv::NextCodePoint(const std::u16string & text, std::size_t i)
+{
+    if (i >= text.size()) {
+        return text.size();
+    }
+    const bool pair = IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+    return i + (pair ? 2 : 1);
+}
+
+std::size_t CharConv::PreviousCodePoint(const std::u16string & text, std::size_t i)
+{
+    if (i == 0) {
+        return 0;
+    }
+    i = std::min(i, text.size());
+    const bool pair = i >= 2 && IsLowSurrogate(text[i - 1]) && IsHighSurrogate(text[i - 2]);
+    return i - (pair ? 2 : 1);
+}
+
+char32_t CharConv::CodePointAt(const std::u16string & text, std::size_t i)
+{
+    if (NextCodePoint(text, i) != i + 2) {
+        return text[i];
+    }
+    return 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+}
+
+std::size_t CharConv::CountCodePoints(const std::u16string & text, std::size_t units)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < units && i < text.size(); i = NextCodePoint(text, i)) {
+        ++count;
+    }
+    return count;
 }
 
 void CharConv::RemoveBOM(std::string & text)

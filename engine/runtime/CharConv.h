@@ -37,6 +37,17 @@ public:
     // cannot pass the end (0 when nothing is left).
     static unsigned int UTF8CharLength(char lead, std::size_t bytesLeft);
 
+    static bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+    static bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+    // Stepping through UTF-16 by characters: a surrogate pair is one, a lone surrogate one of
+    // its own. The index after the character at i (at most the size), the index of the
+    // character before i (0 at the start), the code point at i (a lone surrogate as itself),
+    // and the number of characters in the first units.
+    static std::size_t NextCodePoint(const std::u16string & text, std::size_t i);
+    static std::size_t PreviousCodePoint(const std::u16string & text, std::size_t i);
+    static char32_t CodePointAt(const std::u16string & text, std::size_t i);
+    static std::size_t CountCodePoints(const std::u16string & text, std::size_t units);
+
     // Strict conversions that say whether they succeeded.
     static bool TryU8ToW(const std::string & text, std::u16string & result);
     static bool TryWToU8(const std::u16string & text, std::string & result);

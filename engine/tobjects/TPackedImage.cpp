@@ -1,6 +1,8 @@
 #include "engine/tobjects/TPackedImage.h"
 
 #include "engine/graphics/sprites/ImageTilesLoaderFromCache.h"
+#include "engine/resources/DataResourceLoader.h"
+#include "engine/resources/ResourceLoader.h"
 #include "engine/screens/Screen.h"
 #include "engine/runtime/Exception.h"
 #include "engine/tobjects/TAtlasLoader.h"
@@ -13,6 +15,7 @@ TPackedImage::TPackedImage(Screen & screen, SettingsNode & node, const std::stri
     if (effective.empty()) {
         node.ThrowInvalidChildException("Source{os}");
     }
+    m_Source = effective;
     const std::string index = node.GetString("AtlasSource", std::string());
     // An index of the object's own serves this construction only.
     RefCounterPtr<const impl::AtlasDataReader> reader =
@@ -67,6 +70,11 @@ RefCounterPtr<TObject> TPackedImage::Clone() const
 RefCounterPtr<TPackedImage> TPackedImage::Clone(const std::string & source) const
 {
     return new TPackedImage(GetScreen(), GetObjectNode(), source);
+}
+
+bool TPackedImage::IsPictureMissing() const
+{
+    return !m_pPackedSprite && !ResourceLoader::Instance().Data().IsExisting(ResourceLocator(m_Source));
 }
 
 SpriteBase * TPackedImage::GetSprite() const

@@ -30,10 +30,14 @@ public:
     // Null for a packed image.
     TiledSprite * GetTiledSprite() const;
     PackedSprite * GetPackedSprite() const { return m_pPackedSprite.Get(); }
+    // Whether the picture is neither packed nor a file of the data, so that the crossed
+    // placeholder, whose size says nothing of the picture's, shows in its stead.
+    bool IsPictureMissing() const;
 
 private:
     void LoadSettings(const SettingsNode & node, PackedSprite & sprite) const;
 
+    std::string m_Source;
     RefCounterPtr<PackedSprite> m_pPackedSprite;
     RefCounterPtr<TTiledImage> m_pFallback;
 };

@@ -17,6 +17,17 @@ bool IsCallerReady(const TutorialPopup & templatePopup, const zyn::Screen * call
     return !TutorialPopup::MustWait(templatePopup) && caller->IsActive();
 }
 
+zyn::RefCounterPtr<TutorialPopup> MakeTutorial(const TutorialPopup & templatePopup, const TutorialOffer & offer,
+                                               PositionBinding * target)
+{
+    const zyn::RefCounterPtr<TutorialPopup> popup = TutorialPopup::Create(std::string(), offer.direction, templatePopup, offer.id);
+    if (target) {
+        const zyn::RefCounterPtr<UIBinding> binding(new DefaultUIBinding(target));
+        popup->PlaceAt(binding.Get(), offer.offset);
+    }
+    return popup;
+}
+
 } // namespace
 
 bool IsTutorialDue(const GameState & state, const TutorialPopup * templatePopup, const TutorialOffer & offer,
@@ -33,20 +44,16 @@ bool OfferTutorial(zyn::ScreenManager & manager, GameState & state, const Tutori
     if (!IsTutorialDue(state, templatePopup, offer, flag)) {
         return false;
     }
-    state.SetStateFlag(flag, true);
-    ShowTutorial(manager, *templatePopup, offer, target);
+    const zyn::RefCounterPtr<TutorialPopup> popup = MakeTutorial(*templatePopup, offer, target);
+    popup->CountAsShownIn(state, flag);
+    popup->ShowModal(manager);
     return true;
 }
 
 void ShowTutorial(zyn::ScreenManager & manager, const TutorialPopup & templatePopup, const TutorialOffer & offer,
                   PositionBinding * target)
 {
-    const zyn::RefCounterPtr<TutorialPopup> popup = TutorialPopup::Create(std::string(), offer.direction, templatePopup, offer.id);
-    if (target) {
-        const zyn::RefCounterPtr<UIBinding> binding(new DefaultUIBinding(target));
-        popup->PlaceAt(binding.Get(), offer.offset);
-    }
-    popup->ShowModal(manager);
+    MakeTutorial(templatePopup, offer, target)->ShowModal(manager);
 }
 
 } // namespace TarnelCore

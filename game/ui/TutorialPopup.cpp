@@ -2,6 +2,7 @@
 
 #include "engine/controls/TButton.h"
 #include "engine/controls/TCheckBox.h"
+#include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/sprites/SpriteBase.h"
 #include "engine/graphics/view/CoordConv.h"
 #include "engine/runtime/ScriptWorkCharge.h"
@@ -10,6 +11,7 @@
 #include "engine/tobjects/TObject.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
+#include "game/flow/GameState.h"
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/services/ProjectText.h"
 
@@ -104,6 +106,21 @@ void TutorialPopup::Place(const zyn::PointT<float> & position, const zyn::PointT
     placement.SetPosition(position, zyn::e_ValueTerm::Term0);
 }
 
+void TutorialPopup::CountAsShownIn(GameState & state, const std::string & flag)
+{
+    m_pShownState = &state;
+    m_ShownFlag = flag;
+}
+
+void TutorialPopup::NoteShown()
+{
+    if (!m_pShownState || !m_DrawnFrame || GetRenderer().GetZPosition().frame <= *m_DrawnFrame) {
+        return;
+    }
+    m_pShownState->SetStateFlag(m_ShownFlag, true);
+    m_pShownState = nullptr;
+}
+
 void TutorialPopup::ShowModal(zyn::ScreenManager & manager)
 {
     m_Modal = true;
@@ -118,6 +135,7 @@ void TutorialPopup::ShowModal(zyn::ScreenManager & manager)
 void TutorialPopup::CalcScene()
 {
     const zyn::ScriptWorkCharge charge(m_Maker);
+    NoteShown();
     if (m_pBinding && IsActive()) {
         Placement().SetPosition(TargetPoint(), zyn::e_ValueTerm::Term0);
     }
@@ -127,7 +145,9 @@ void TutorialPopup::CalcScene()
 void TutorialPopup::RenderScene()
 {
     const zyn::ScriptWorkCharge charge(m_Maker);
+    NoteShown();
     MessageScreen::RenderScene();
+    m_DrawnFrame = GetRenderer().GetZPosition().frame;
 }
 
 void TutorialPopup::Recreate(zyn::ProgressInfo)
@@ -145,6 +165,9 @@ void TutorialPopup::Recreate(zyn::ProgressInfo)
     replacement->m_Maker = m_Maker;
     replacement->m_BindingToken = m_BindingToken;
     replacement->m_TargetAnchor = m_TargetAnchor;
+    replacement->m_pShownState = m_pShownState;
+    replacement->m_ShownFlag = m_ShownFlag;
+    replacement->m_DrawnFrame = m_DrawnFrame;
     zyn::RefCounterPtr<zyn::TCheckBox> dontShow;
     zyn::RefCounterPtr<zyn::TCheckBox> replacementDontShow;
     if (GetObjects().FindTypedObject("DontShow", dontShow) &&
@@ -165,6 +188,7 @@ void TutorialPopup::OnInitScreenLoop(bool continued)
 
 void TutorialPopup::OnQuitScreenLoop()
 {
+    NoteShown();
     MessageScreen::OnQuitScreenLoop();
     if (m_pBinding) {
         m_pBinding->OnPopupClosed(m_BindingToken);

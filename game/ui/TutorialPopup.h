@@ -15,6 +15,8 @@ class ScreenManager;
 
 namespace TarnelCore {
 
+class GameState;
+
 // A small message with an arrow that points at one element of the interface or one location
 // object and explains it. Each screen that teaches keeps one template built from its
 // description and makes a fresh popup from the template for every tutorial. While placed on a
@@ -61,6 +63,11 @@ public:
     // that a tip asks for ("click a level", "find the objects") counts, as the player meant it.
     void ShowModal(zyn::ScreenManager & manager);
 
+    // Sets the flag in the state once a frame that drew the popup has been presented. A tip
+    // counts as shown only when the player could have seen it: the game may close in the
+    // very frame that first draws it, and then it must come again at the next start.
+    void CountAsShownIn(GameState & state, const std::string & flag);
+
     // The popup's steps and drawing are the work of the script that showed it (not modal).
     void SetMaker(const zyn::ScriptWorkAccount & maker) { m_Maker = maker; }
 
@@ -87,6 +94,8 @@ private:
     void Place(const zyn::PointT<float> & position, const zyn::PointT<float> & offset);
     // The binding's point in the popup's world coordinates.
     zyn::PointT<float> TargetPoint() const;
+    // Sets the shown flag when a frame that drew the popup has been presented since.
+    void NoteShown();
 
     zyn::RefCounterPtr<UIBinding> m_pBinding;
     std::int32_t m_BindingToken = 0;
@@ -97,6 +106,11 @@ private:
     bool m_Modal = false;
     // The press outside the popup that ended the modal loop, to be handed on.
     std::optional<zyn::e_MouseButton> m_PassedPress;
+    // The flag still to set once a presented frame shows the popup, and the renderer's frame
+    // number of the last drawing (the number grows with each presented frame).
+    zyn::RefCounterPtr<GameState> m_pShownState;
+    std::string m_ShownFlag;
+    std::optional<std::int32_t> m_DrawnFrame;
 };
 
 } // namespace TarnelCore

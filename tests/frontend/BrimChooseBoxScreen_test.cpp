@@ -143,6 +143,26 @@ TEST(BrimChooseBoxScreenTest, TheCrossedPlaceholderOfAMissingPictureChoosesItsBo
     EXPECT_THAT(scene.TakeCues(), ::testing::ElementsAre("choose_menu"));
 }
 
+// Beside a box that has its picture, the placeholder of a missing one takes the picture's size:
+// it stands where its picture would, and a click anywhere there (its middle, where a player
+// and the positions of the boxes aim, or a corner) chooses it.
+TEST(BrimChooseBoxScreenTest, TheMissingPicturesPlaceholderStandsWhereThePictureWould)
+{
+    for (const zyn::PointT<int> point : {zyn::PointT<int>(400, 200), zyn::PointT<int>(490, 290), zyn::PointT<int>(310, 110)}) {
+        zyn::test::ChooseBoxOptions options;
+        options.boxes = 2;
+        zyn::test::ChooseBoxScene scene(options);
+        std::filesystem::remove(scene.data.Path() + "/GameData/gfx/box0.png");
+        BrimChooseBoxScreen & screen = scene.Open();
+        ASSERT_TRUE(screen.GetBoxImages()[0]->IsPictureMissing());
+        ASSERT_FALSE(screen.GetBoxImages()[1]->IsPictureMissing());
+        scene.TakeCues();
+        scene.ClickAt(point);
+        EXPECT_FALSE(screen.IsScreenLoopRunning()) << point.x << ", " << point.y;
+        EXPECT_EQ(screen.GetModalResult().GetName(), "BoxSelect");
+    }
+}
+
 // Both choose screens are left only through their buttons: no key ends their loops or opens
 // anything, Escape included.
 TEST(BrimChooseBoxScreenTest, NoKeyLeavesEitherChooseScreen)

@@ -3103,7 +3103,7 @@ struct TipTarget {
 const std::map<std::string, TipTarget> c_TipTargets = {
     {"tutorial_boxesfull", {"ChooseBox/box_mill", true}},
     {"tutorial_picturemodeunlocked", {"ChooseLevel/Slider", false}},
-    {"tutorial_chooselevel", {"ChooseLevel/Slider", false}},
+    {"tutorial_chooselevel", {"ChooseLevel/mill", true}},
     {"tutorial_firstlevel", {"GameUI/WordList", false}},
     {"tutorial_experttime", {"GameUI/TimeProgressBarFull", false}},
     {"tutorial_frenzy", {"GameUI/FrenzyProgress", false}},

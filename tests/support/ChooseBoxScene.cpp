@@ -16,6 +16,7 @@ void PopupCloser::OnInitScreenLoop(Screen & screen, bool)
         messages.push_back(message->GetMessage().message);
     }
     ++closed;
+    PresentFrameOf(screen);
     screen.QuitScreenLoop();
 }
 

@@ -31,8 +31,8 @@ T & ObjectOf(const TScreen & screen, const std::string & name)
     return *object;
 }
 
-// Ends the loop of every screen but one that starts one over the screen manager, noting the
-// text of each message popup.
+// Ends the loop of every screen but one that starts one over the screen manager, after one
+// presented frame that shows it, noting the text of each message popup.
 class PopupCloser : public ScreenEventSink {
 public:
     void OnInitScreenLoop(Screen & screen, bool) override;

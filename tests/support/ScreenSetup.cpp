@@ -20,6 +20,16 @@ ScreenSetup::ScreenSetup(const PointT<int> & size)
 {
 }
 
+void PresentFrameOf(Screen & screen)
+{
+    Renderer & renderer = screen.GetRenderer();
+    if (renderer.BeginScene()) {
+        screen.RenderScene();
+        renderer.EndScene();
+    }
+    renderer.Display();
+}
+
 void AdvanceClocks(const Renderer & renderer, float dt)
 {
     for (const RefCounterPtr<RendererClock> & clock : renderer.GetClocks()) {

@@ -18,6 +18,11 @@ namespace zyn::test {
 // clocks that would skip this step (new or just resumed) take it all the same.
 void AdvanceClocks(const Renderer & renderer, float dt);
 
+// Draws the screen and presents the frame, as the game's loop does once a popup opens, for
+// closers that end a popup's loop as it starts: what counts only once the player could have
+// seen it (a tip counts as shown) counts as it would in the game.
+void PresentFrameOf(Screen & screen);
+
 // A game context on a recording renderer over a window without a system window.
 struct ScreenSetup {
     explicit ScreenSetup(const PointT<int> & size = PointT<int>(800, 600));

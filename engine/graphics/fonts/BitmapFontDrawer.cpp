@@ -23,8 +23,8 @@ BitmapString BitmapFontDrawer::ConvertString(const std::u16string & text) const
 {
     BitmapString chars;
     chars.reserve(text.size());
-    for (const char16_t unit : text) {
-        chars.push_back(&m_pData->GetDisplayChar(unit));
+    for (std::size_t i = 0; i < text.size(); i = CharConv::NextCodePoint(text, i)) {
+        chars.push_back(&m_pData->GetDisplayChar(CharConv::CodePointAt(text, i)));
     }
     return chars;
 }

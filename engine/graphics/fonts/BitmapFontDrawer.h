@@ -8,8 +8,8 @@
 
 namespace zyn {
 
-// A converted string: one character of the font per UTF-16 code unit (a unit outside the
-// font shows its replacement).
+// A converted string: one character of the font per code point (a surrogate pair is one
+// character; one outside the font shows its replacement).
 using BitmapString = std::vector<const impl::BitmapChar *>;
 
 // Measures and draws strings of a font: one sprite per font texture, clipped to each

@@ -229,14 +229,16 @@ const BitmapChar * BitmapFontImpl::FindChar(char16_t code) const
     return found != m_Chars.end() && found->code == code ? &*found : nullptr;
 }
 
-const BitmapChar & BitmapFontImpl::GetDisplayChar(char16_t code) const
+const BitmapChar & BitmapFontImpl::GetDisplayChar(char32_t code) const
 {
-    if (const BitmapChar * c = FindChar(code)) {
-        return *c;
+    if (code <= 0xFFFF) {
+        if (const BitmapChar * c = FindChar(static_cast<char16_t>(code))) {
+            return *c;
+        }
     }
     // Control characters are layout, never drawn.
-    if (code >= u' ' && m_ReportedMissing.insert(code).second) {
-        char hex[8];
+    if (code >= U' ' && m_ReportedMissing.insert(code).second) {
+        char hex[12];
         std::snprintf(hex, sizeof(hex), "%04X", static_cast<unsigned>(code));
         WriteFrameworkRecord(e_LogRecord::Warning,
                              "The font " + m_Path + " has no character U+" + hex +

@@ -33,9 +33,10 @@ public:
     const std::vector<BitmapChar> & GetChars() const { return m_Chars; }
     // The character of the code, or null.
     const BitmapChar * FindChar(char16_t code) const;
-    // The character that shows code: itself, else the first of "?*%#-" the font has, else the
-    // space. A character that the font lacks is logged as a warning once, naming the font.
-    const BitmapChar & GetDisplayChar(char16_t code) const;
+    // The character that shows the code point: itself, else the first of "?*%#-" the font has,
+    // else the space. A character that the font lacks is logged as a warning once, naming the
+    // font. The font holds characters of the basic plane only, so any other shows the stand-in.
+    const BitmapChar & GetDisplayChar(char32_t code) const;
     const BitmapChar & GetSpaceChar() const { return m_Space; }
 
     // Texture sides, images and the characters' places in them for a picture of the given
@@ -57,7 +58,7 @@ private:
     BitmapChar m_Space;
     float m_LineHeight = 0.0f;
     std::vector<RefCounterPtr<Texture>> m_Textures;
-    mutable std::set<char16_t> m_ReportedMissing;
+    mutable std::set<char32_t> m_ReportedMissing;
 };
 
 // The loaded fonts by resolved path (lower case), each with the number of fonts using it.

@@ -218,6 +218,62 @@ TEST_F(TEditTest, NonAsciiNamesTypeAndComeBackAsUtf8)
     EXPECT_EQ(edit->GetText(), "J\xC3\xA9");
 }
 
+// A character beyond the basic plane (an emoji) comes as two units and is edited, measured
+// and kept as one: no edit leaves half of it, which would turn the whole text into question
+// marks in every place the name goes.
+TEST_F(TEditTest, AnEmojiIsEditedAsOneCharacter)
+{
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::u16string typedEmoji = u"\U0001F600";
+    const char16_t high = typedEmoji[0];
+    const char16_t low = typedEmoji[1];
+    scene.WriteImage("gfx/caret", 2, 20, Color::White());
+    Make("<Cursor><Source>gfx/caret</Source></Cursor>");
+    const struct {
+        const char * name;
+        std::u16string typed;
+        std::vector<e_Key> keys;
+        std::u16string then;
+        std::string text;
+        unsigned caret;
+    } cases[] = {
+        {"backspace", u"Te" + typedEmoji, {e_Key::Backspace}, u"", "Te", 2},
+        {"left then a letter", u"Ro" + typedEmoji, {e_Key::Left}, u"x", "Rox" + emoji, 3},
+        {"left, right", u"Ro" + typedEmoji, {e_Key::Left, e_Key::Right}, u"x", "Ro" + emoji + "x", 5},
+        {"delete", u"a" + typedEmoji + u"b", {e_Key::Home, e_Key::Right, e_Key::Delete}, u"", "ab", 1},
+        // Five characters fill the field: the emoji takes one stand-in's width, not two.
+        {"width", u"abcd" + typedEmoji, {}, u"", "abcd" + emoji, 6},
+        {"lone low", u"a" + std::u16string(1, low), {}, u"", "a", 1},
+        {"high without its low", std::u16string(1, high) + u"b", {}, u"", "b", 1},
+    };
+    for (const auto & c : cases) {
+        edit->SetText("");
+        Type(c.typed);
+        for (e_Key key : c.keys) {
+            Key(key);
+        }
+        Type(c.then);
+        EXPECT_EQ(edit->GetText(), c.text) << c.name;
+        EXPECT_EQ(edit->GetTextObject().GetText(), c.text) << c.name;
+        EXPECT_EQ(edit->GetCaretIndex(), c.caret) << c.name;
+    }
+}
+
+// A click anywhere over an emoji puts the caret before or after it, never inside.
+TEST_F(TEditTest, AClickOverAnEmojiPutsTheCaretBesideIt)
+{
+    scene.WriteImage("gfx/caret", 2, 20, Color::White());
+    Make("<Cursor><Source>gfx/caret</Source></Cursor>");
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    // The fixed font's characters are 10 wide: R, o, then the emoji from 120 to 130.
+    for (int x = 120; x < 130; ++x) {
+        edit->SetText("Ro" + emoji);
+        ClickAt(x, 110);
+        Type(u"x");
+        EXPECT_EQ(edit->GetText(), x < 125 ? "Rox" + emoji : "Ro" + emoji + "x") << x;
+    }
+}
+
 TEST_F(TEditTest, MissingFontOrCaretPictureNamesTheKey)
 {
     EXPECT_EQ(test::ThrownMessage([&] {

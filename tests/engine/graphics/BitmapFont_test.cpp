@@ -335,6 +335,20 @@ TEST_F(BitmapFontTest, MeasuringAddsTheCharOffsets)
     EXPECT_TRUE(font->IsCharAvailable(u' '));
     EXPECT_FALSE(font->IsCharAvailable(u'?'));
     EXPECT_EQ(Chars(drawer->ConvertString("A?B")), "A*B");
+    // A character beyond the basic plane is one character, shown as one stand-in; a lone
+    // surrogate is one too.
+    const struct {
+        std::u16string text;
+        const char * shown;
+    } beyond[] = {
+        {u"A\U0001F600B", "A*B"},
+        {u"\U0001F600\U0001F600", "**"},
+        {std::u16string(1, char16_t(0xD83D)) + u"B", "*B"},
+        {u"A" + std::u16string(1, char16_t(0xDE00)), "A*"},
+    };
+    for (const auto & c : beyond) {
+        EXPECT_EQ(Chars(drawer->ConvertString(c.text)), c.shown) << c.shown;
+    }
     EXPECT_EQ(drawer->ConvertString("x")[0]->advance, 7);
 
     // Drawing puts each character's picture at the pen plus its offset.

@@ -109,6 +109,35 @@ TEST(CharConvTest, Utf16ToUtf8AgreesWithIconv)
     EXPECT_EQ(AsUnits(AsBytes(u"round")), u"round");
 }
 
+// Editing steps over whole characters: a surrogate pair is one, a lone surrogate one of its own.
+TEST(CharConvTest, SteppingByCharacters)
+{
+    const char16_t high = 0xD83D;
+    const char16_t low = 0xDE00;
+    const std::u16string text = u"a\U0001F600" + std::u16string(1, low) + std::u16string(1, high) + u"b";
+    // Units: a, pair (1, 2), lone low (3), lone high (4), b (5).
+    const struct {
+        std::size_t at;
+        std::size_t next;
+        std::size_t previous;
+        char32_t code;
+    } cases[] = {
+        {0, 1, 0, U'a'}, {1, 3, 0, U'\U0001F600'}, {3, 4, 1, low}, {4, 5, 3, high}, {5, 6, 4, U'b'},
+    };
+    for (const auto & c : cases) {
+        EXPECT_EQ(CharConv::NextCodePoint(text, c.at), c.next) << c.at;
+        EXPECT_EQ(CharConv::PreviousCodePoint(text, c.at), c.previous) << c.at;
+        EXPECT_EQ(CharConv::CodePointAt(text, c.at), c.code) << c.at;
+    }
+    EXPECT_EQ(CharConv::NextCodePoint(text, 6), 6u);
+    EXPECT_EQ(CharConv::PreviousCodePoint(text, 6), 5u);
+    EXPECT_EQ(CharConv::PreviousCodePoint(text, 99), 5u);
+    EXPECT_EQ(CharConv::CountCodePoints(text, 6), 5u);
+    EXPECT_EQ(CharConv::CountCodePoints(text, 3), 2u);
+    // A high surrogate at the end stands alone.
+    EXPECT_EQ(CharConv::NextCodePoint(std::u16string(1, high), 0), 1u);
+}
+
 TEST(CharConvTest, CaseMappingIgnoresProcessLocale)
 {
     EXPECT_EQ(CharConv::ToUpper("stra\xC3\x9F" "e \xC3\xA9t\xC3\xA9 \xD0\xB4"), "STRA\xC3\x9F" "E \xC3\x89T\xC3\x89 \xD0\x94");

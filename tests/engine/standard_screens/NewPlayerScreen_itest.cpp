@@ -19,6 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class NewPlayerScreenTest : public test::StandardScreenWindow {
 protected:
@@ -133,6 +134,39 @@ TEST_F(NewPlayerScreenTest, ATypedNameReplacesTheSuggestedOne)
     script->Then([&](Screen &) { script->Press(SDL_SCANCODE_RETURN); });
     EXPECT_EQ(Show().GetCode(), e_ModalResult::Ok);
     EXPECT_THAT(PlayerNames(), ElementsAre("Anna", "Player"));
+}
+
+// An emoji comes from SDL as one text of two UTF-16 units; Backspace after it removes it whole,
+// and the letters typed before it reach the player list on disk as typed, not as question
+// marks.
+TEST_F(NewPlayerScreenTest, BackspaceAfterAnEmojiKeepsTheLettersOnDisk)
+{
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const struct {
+        std::string typed;
+        int backspaces;
+        std::string kept;
+    } cases[] = {
+        {"Tess" + emoji, 1, "Tess"},
+        {"Ro" + emoji + emoji, 1, "Ro" + emoji},
+        {"Mi" + emoji + "a", 2, "Mi"},
+    };
+    for (const auto & c : cases) {
+        script->Then([&](Screen &) {
+            script->Type(c.typed);
+            for (int i = 0; i < c.backspaces; ++i) {
+                script->Press(SDL_SCANCODE_BACKSPACE);
+            }
+            script->Press(SDL_SCANCODE_RETURN);
+        });
+        EXPECT_EQ(Show().GetCode(), e_ModalResult::Ok) << c.kept;
+        EXPECT_EQ(PlayerManager::Instance().GetActivePlayer().GetName(), c.kept);
+    }
+    const std::string list = test::ReadWholeFile(PlayerManager::Instance().GetDataDirectory() + "/PlayerManager.xml");
+    for (const auto & c : cases) {
+        EXPECT_THAT(list, HasSubstr(">" + c.kept + "<")) << list;
+    }
+    EXPECT_THAT(list, Not(HasSubstr("??"))) << list;
 }
 
 TEST_F(NewPlayerScreenTest, TheInitialNameAppliesToOneShowingOnly)

@@ -51,6 +51,7 @@
 #include "support/LocationXml.h"
 #include "support/TestLocObjects.h"
 #include "support/LogCapture.h"
+#include "support/ScreenSetup.h"
 #include "support/ScriptedPopups.h"
 
 #include <gmock/gmock.h>
@@ -572,6 +573,7 @@ TEST(GameUIScreenTutorialsTest, TheFourTutorialsShowOnceEach)
         {
             if (dynamic_cast<TutorialPopup *>(&screen)) {
                 ++shown;
+                zyn::test::PresentFrameOf(screen);
                 screen.QuitScreenLoop();
             }
         }
@@ -624,6 +626,7 @@ public:
         popup->GetObjects().GetTypedObject("Message", message);
         const HOCollector * collector = m_Game.gameScreen->GetGameUI().GetHOCollector();
         shown.push_back({message->GetText().GetText(), m_Step, collector && !collector->IsFinished()});
+        zyn::test::PresentFrameOf(screen);
         screen.QuitScreenLoop();
     }
     struct Shown {

@@ -54,13 +54,26 @@ public:
 };
 
 // Ends the loop of every screen that starts one, noting whether a tutorial was showing then.
+// Before that it runs one frame of the loop as the renderer sees it: the screen drawn or not,
+// and the frame presented or not (the game may end between the two).
 class LoopCloser : public zyn::ScreenEventSink {
 public:
+    explicit LoopCloser(zyn::Renderer & renderer) : renderer(renderer) {}
     void OnInitScreenLoop(zyn::Screen & screen, bool) override
     {
         showingInside.push_back(TutorialPopup::s_Showing);
+        if (draw && renderer.BeginScene()) {
+            screen.RenderScene();
+            renderer.EndScene();
+        }
+        if (present) {
+            renderer.Display();
+        }
         screen.QuitScreenLoop();
     }
+    zyn::Renderer & renderer;
+    bool draw = true;
+    bool present = true;
     std::vector<bool> showingInside;
 };
 
@@ -101,7 +114,7 @@ protected:
     RefCounterPtr<zyn::ScreenManager> manager{new zyn::ScreenManager(*setup.context, nullptr)};
     RefCounterPtr<TutorialPopup> templatePopup{new TutorialPopup(*setup.context, zyn::ProgressInfo::NoProgress(),
                                                                  zyn::XmlPath("project/Screens/GameUI/TutorialPopup"))};
-    LoopCloser closer;
+    LoopCloser closer{*setup.renderer};
 };
 
 // The side or corner facing the target lies on the bound point, moved by the offset, and the
@@ -294,7 +307,7 @@ TEST_F(TutorialPopupTest, ClosingWithDontShowCheckedSwitchesTutorialsOffForThePl
 
 // The common caller steps: each test that refuses (no template, the caller not active, another
 // tutorial open, a press held, tutorials off) leaves the flag alone; a shown tutorial
-// sets its flag before its loop and is not offered again.
+// sets its flag and is not offered again.
 TEST_F(TutorialPopupTest, OfferTutorialShowsEachTutorialOnce)
 {
     GameState & state = Build();
@@ -358,6 +371,47 @@ TEST_F(TutorialPopupTest, ATutorialOfferedWhileTheGameClosesWaitsForTheNextStart
         EXPECT_TRUE(state.GetStateFlag(offer.id + "_shown")) << offer.id;
     }
     EXPECT_EQ(closer.showingInside, std::vector<bool>(2, true));
+}
+
+// A tutorial counts as shown only once a frame that drew it was presented: the game may close
+// in the very frame that first draws it (the frame is then never presented), and the tip must
+// come at the next start.
+TEST_F(TutorialPopupTest, ATutorialCountsAsShownOnlyOnceAPresentedFrameShowedIt)
+{
+    GameState & state = Build();
+    manager->GetScreenEvents().AddSink(closer);
+    const RefCounterPtr<MovableBinding> target(new MovableBinding(PointT<float>(400, 300)));
+    const struct {
+        const char * id;
+        bool draw;
+        bool present;
+        bool shown;
+    } cases[] = {
+        {"neither", false, false, false},
+        {"drawn", true, false, false},
+        {"presented undrawn", false, true, false},
+        {"drawn and presented", true, true, true},
+    };
+    for (const auto & c : cases) {
+        closer.draw = c.draw;
+        closer.present = c.present;
+        const TutorialOffer offer{c.id, PointT<int>(1, 1), PointT<float>(), nullptr};
+        EXPECT_TRUE(OfferTutorial(*manager, state, templatePopup.Get(), offer, target.Get())) << c.id;
+        EXPECT_EQ(state.GetStateFlag(offer.id + "_shown"), c.shown) << c.id;
+    }
+    // A tip drawn in a frame that is not presented, rebuilt, and presented by a later frame
+    // of its loop counts.
+    const RefCounterPtr<TutorialPopup> popup = Make(PointT<int>(0, 1));
+    popup->CountAsShownIn(state, "rebuilt_shown");
+    popup->SetActive(true);
+    popup->InitScreenLoop(false);
+    popup->RenderScene();
+    const zyn::ScreenRefCounterPtr<zyn::Screen> held(popup.Get());
+    popup->Recreate(zyn::ProgressInfo::NoProgress());
+    EXPECT_FALSE(state.GetStateFlag("rebuilt_shown"));
+    setup.renderer->Display();
+    held->QuitScreenLoop();
+    EXPECT_TRUE(state.GetStateFlag("rebuilt_shown"));
 }
 
 } // namespace
