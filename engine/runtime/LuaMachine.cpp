@@ -166,9 +166,15 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
             return nullptr;
         }
     }
+    // Counted before the pool is asked, so that nothing waits on its answer but a block it
+    // could not make, which takes its count back: the common block returns straight from the
+    // pool's few inline instructions. Written out rather than called: a function of the
+    // engine's shared library is not inlined.
+    self.m_MemoryUse += growth;
+    self.m_pBudget->AddMemory(growth);
     void * const moved = self.m_Blocks.Resize(block, oldSize, newSize);
-    if (moved || newSize == 0) {
-        self.AddMemoryUse(growth);
+    if (!moved && newSize > 0) {
+        self.AddMemoryUse(-growth);
     }
     return moved;
 }
