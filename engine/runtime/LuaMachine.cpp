@@ -159,10 +159,7 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
         self.m_Allocated += static_cast<std::size_t>(growth);
         // Below seven eighths of the limit, where Lua makes most of its blocks, there is
         // nothing to ask for: what the pool holds is asked about when it grows.
-        const ScriptBudget & budget = *self.m_pBudget;
-        const long long limit = budget.GetMemoryLimit();
-        const bool quiet = budget.GetMemoryUse() + growth <= limit - limit / 8 && !budget.IsMemoryRefused();
-        if (!quiet && !self.Admits(growth, 0)) {
+        if (!self.m_pBudget->IsMemoryQuiet(growth) && !self.Admits(growth, 0)) {
             return nullptr;
         }
     }
