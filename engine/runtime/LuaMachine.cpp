@@ -159,16 +159,19 @@ void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, s
         self.m_Allocated += static_cast<std::size_t>(growth);
         // Below seven eighths of the limit, where Lua makes most of its blocks, there is
         // nothing to ask for: what the pool holds is asked about when it grows.
-        const ScriptBudget & budget = *self.m_pBudget;
-        const long long limit = budget.GetMemoryLimit();
-        const bool quiet = budget.GetMemoryUse() + growth <= limit - limit / 8 && !budget.IsMemoryRefused();
-        if (!quiet && !self.Admits(growth, 0)) {
+        if (!self.m_pBudget->IsMemoryQuiet(growth) && !self.Admits(growth, 0)) {
             return nullptr;
         }
     }
+    // Counted before the pool is asked, so that nothing waits on its answer but a block it
+    // could not make, which takes its count back: the common block returns straight from the
+    // pool's few inline instructions. Written out rather than called: a function of the
+    // engine's shared library is not inlined.
+    self.m_MemoryUse += growth;
+    self.m_pBudget->AddMemory(growth);
     void * const moved = self.m_Blocks.Resize(block, oldSize, newSize);
-    if (moved || newSize == 0) {
-        self.AddMemoryUse(growth);
+    if (!moved && newSize > 0) {
+        self.AddMemoryUse(-growth);
     }
     return moved;
 }

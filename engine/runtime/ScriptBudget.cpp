@@ -55,6 +55,7 @@ void ScriptBudget::SetFrameLimit(double seconds, double slowAllowance)
 void ScriptBudget::SetMemoryLimit(long long bytes)
 {
     m_MemoryLimit = std::max(bytes, c_SmallestMemoryLimit);
+    SetMemoryRefused(m_MemoryRefused);
 }
 
 ScriptBudget::StateTime & ScriptBudget::TimeOf(const void * state)
@@ -214,7 +215,7 @@ void ScriptBudget::NewTurn()
     m_Instructions = 0;
     m_TurnSpent = 0.0;
     m_Spent = false;
-    m_MemoryRefused = false;
+    SetMemoryRefused(false);
     ScheduleClock(now);
 }
 
@@ -467,7 +468,7 @@ void ScriptBudget::ScheduleClock(double now)
 bool ScriptBudget::RefuseGrowth()
 {
     if (!m_MemoryRefused) {
-        m_MemoryRefused = true;
+        SetMemoryRefused(true);
         ScriptClock::Instance().Interrupt();
     }
     return false;

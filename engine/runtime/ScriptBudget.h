@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -188,8 +189,12 @@ public:
     void AddMemory(long long growth) { m_MemoryUse += growth; }
     void AddHeldMemory(long long bytes) { m_HeldMemory += bytes; }
     // The call that was refused memory has ended.
-    void ClearMemoryRefusal() { m_MemoryRefused = false; }
+    void ClearMemoryRefusal() { SetMemoryRefused(false); }
     bool IsMemoryRefused() const { return m_MemoryRefused; }
+    // Whether the use may grow by growth with nothing to ask: below seven eighths of the limit,
+    // where Lua makes most of its blocks, and with no refusal standing. One comparison, as the
+    // allocator asks it for every block that grows.
+    bool IsMemoryQuiet(long long growth) const { return m_MemoryUse + growth <= m_QuietMemory; }
     // Whether the state was stopped for its share of what passed a limit: what it made should
     // end rather than cost more frames, and its next call ends with the limit's error.
     bool IsStoppedForItsShare(const void * state) const;
@@ -228,6 +233,11 @@ public:
 private:
     // Marks the memory refused and interrupts the running script; false.
     bool RefuseGrowth();
+    void SetMemoryRefused(bool refused)
+    {
+        m_MemoryRefused = refused;
+        m_QuietMemory = refused ? std::numeric_limits<long long>::min() : m_MemoryLimit - m_MemoryLimit / 8;
+    }
     // The limits that stop a state.
     enum class e_Limit { None, Instructions, Time, Frames };
     // What the states of one name spent in this frame, those stopped or ended included, and
@@ -338,6 +348,9 @@ private:
     long long m_MemoryUse = 0;
     long long m_HeldMemory = 0;
     bool m_MemoryRefused = false;
+    // What the use may reach with nothing to ask (IsMemoryQuiet), kept with the limit and the
+    // refusal.
+    long long m_QuietMemory = c_DefaultMemoryLimit - c_DefaultMemoryLimit / 8;
     // The states in m_States that are stopped for their share.
     int m_StoppedStates = 0;
     std::vector<Collectable *> m_Collectables;
