@@ -1,7 +1,7 @@
 #include "engine/platform/ConfinedFolderPosix.h"
 
+#include "engine/platform/OwnedDescriptor.h"
 #include "engine/runtime/DataHomeFolder.h"
-#include "engine/runtime/OwnedDescriptor.h"
 #include "engine/runtime/StreamError.h"
 
 #include <fcntl.h>

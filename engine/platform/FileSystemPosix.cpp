@@ -1,11 +1,11 @@
 #include "engine/platform/FileSystemPosix.h"
 
 #include "engine/platform/DirectoryEnumeratorPosix.h"
+#include "engine/platform/FolderWalk.h"
 #include "engine/runtime/CharConv.h"
 #include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FilePath.h"
-#include "engine/runtime/FolderWalk.h"
 #include "engine/runtime/FileStreamStdIO.h"
 #include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/StreamError.h"

@@ -1,10 +1,10 @@
 #include "engine/runtime/SafeFileSaver.h"
 
+#include "engine/platform/FolderWalk.h"
 #include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/FileStreamStdIO.h"
-#include "engine/runtime/FolderWalk.h"
 #include "engine/runtime/StreamError.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "engine/runtime/FolderWalk.h"
+#include "engine/platform/FolderWalk.h"
 
-#include "engine/runtime/OwnedDescriptor.h"
+#include "engine/platform/OwnedDescriptor.h"
 
 #include <dirent.h>
 #include <fcntl.h>

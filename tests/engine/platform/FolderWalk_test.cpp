@@ -1,4 +1,4 @@
-#include "engine/runtime/FolderWalk.h"
+#include "engine/platform/FolderWalk.h"
 
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
