@@ -414,8 +414,10 @@ bool ScriptBudget::Enter(const void * state)
         if (m_Turns == e_Turns::EachCall) {
             NewTurn();
         }
-        // An end that was asked for and then refused (the player stayed) stops no later run.
-        m_Stopping = false;
+        // An end that was asked for and then refused (the player stayed) stops no later run;
+        // one that the game has still to take stops every run from its start, so that states
+        // made one after another as the game ends do not each wait for the clock's next look.
+        m_Stopping = m_Stopping && PlatformServices::IsQuitRequested();
         m_OuterDeadline = ScriptClock::Instance().GetDeadline();
     }
     const double now = ThreadSeconds();

@@ -205,9 +205,11 @@ public:
     bool IsInCall(const void * state) const;
     // Whether the turn passed a limit: calls that would begin wait for the next turn.
     bool IsSpent() const { return m_Spent; }
-    // The game is ending: script code stops at its next instruction until the next outermost
-    // call.
+    // The game is ending: script code stops at its next instruction, and outermost calls
+    // stop from their start while the end is still asked for.
     void Stop();
+    // Whether the scripts were stopped because the game is ending.
+    bool IsEnding() const { return m_Stopping; }
 
     // What the error of a passed limit of the running state says, without a position; empty
     // within the limits. Reads the clocks.

@@ -261,10 +261,25 @@ zyn::RefCounterPtr<zyn::LuaMachine> GameScript::CreateMachine(GameScriptHost & h
     zyn::RefCounterPtr<zyn::LuaMachine> machine;
     std::string error;
     if (!zyn::LuaMachine::Create(text, machine, &error, name, m_pBudget.Get())) {
+        // Reported as the script's error, the end would be shown to the player and the
+        // snippet taken out of the save; the game ends instead as it does between scripts.
+        if (m_pBudget->IsEnding()) {
+            throw zyn::impl::QuitException();
+        }
         ThrowScriptError(error);
     }
     SetScriptGlobals(*machine, &host, this);
     return machine;
+}
+
+zyn::RefCounterPtr<zyn::LuaMachine> GameScript::CreateUnlessEnding(GameScriptHost & host, const std::string & text,
+                                                                   const std::string & name)
+{
+    try {
+        return CreateMachine(host, text, name);
+    } catch (const zyn::impl::QuitException &) {
+        return nullptr;
+    }
 }
 
 zyn::RefCounterPtr<GameScriptCallbacks> GameScript::RunLevelScript(GameScriptHost & host, LevelScript & level)
@@ -274,7 +289,10 @@ zyn::RefCounterPtr<GameScriptCallbacks> GameScript::RunLevelScript(GameScriptHos
     // A level that starts (again) is a turn of its own: what an earlier level spent is not its,
     // nor can it stop the engine's own setting up of the level's functions.
     m_pBudget->NewTurn();
-    const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateMachine(host, level.GetLuaScript(), name);
+    const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateUnlessEnding(host, level.GetLuaScript(), name);
+    if (!machine) {
+        return nullptr;
+    }
     LevelGameState & state = host.GetGameState().GetCurrentLocation().GetGameState().GetCurrentLevelGameState();
     const LevelRun run(*this, level, state);
     if (m_ReplayTarget == 0) {
@@ -311,7 +329,10 @@ void GameScript::RunInitScript(GameScriptHost & host)
     std::string error;
     bool done = false;
     {
-        const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateMachine(host, init->GetLuaScript(), name);
+        const zyn::RefCounterPtr<zyn::LuaMachine> machine = CreateUnlessEnding(host, init->GetLuaScript(), name);
+        if (!machine) {
+            return;
+        }
         RegisterFunctions(*machine);
         m_pLevelScript = init;
         m_ReplayTarget = 0;

@@ -110,17 +110,20 @@ public:
     // A fresh Lua state with the script compiled under the name, spending from the budget of
     // all the game's script states under the limits of the project settings, with the host's
     // globals set; throws zyn::Exception with Lua's message when it does not compile, or with
-    // the limit's when the budget stopped its making or compile (which are its time).
+    // the limit's when the budget stopped its making or compile (which are its time), and
+    // zyn::impl::QuitException when the game's end stopped the compile: no fault of the script.
     zyn::RefCounterPtr<zyn::LuaMachine> CreateMachine(GameScriptHost & host, const std::string & text,
                                                       const std::string & name = std::string());
     // Runs the level's script for the current level of the current location, replaying up to
     // its stored checkpoint, and stores the count reached. Its event hooks hear the game from
     // just before the script runs until the returned callbacks go. A failure other than
     // "scriptbreak" throws zyn::Exception with the message. Sound volumes and the time factor
-    // are restored in either case.
+    // are restored in either case. Null, with nothing run or stored, when the game's end
+    // stopped the compile: the game's loop takes the end.
     zyn::RefCounterPtr<GameScriptCallbacks> RunLevelScript(GameScriptHost & host, LevelScript & level);
     // The current location's "~init" script, live, unless it has run since its level state
-    // was reset; it counts as run also when it ended by "scriptbreak".
+    // was reset; it counts as run also when it ended by "scriptbreak", and not when the game's
+    // end stopped its compile.
     void RunInitScript(GameScriptHost & host);
     // Runs a cheat script whose functions are registered; its one result, a string or a
     // number, names the next level: "" when it names none. Any failure throws.
@@ -129,6 +132,9 @@ public:
 private:
     class LevelRun;
 
+    // CreateMachine, or null when the game's end stopped the compile.
+    zyn::RefCounterPtr<zyn::LuaMachine> CreateUnlessEnding(GameScriptHost & host, const std::string & text,
+                                                           const std::string & name);
     // RegisterFunctions for a script that has ended: a failure throws zyn::Exception.
     void RegisterFinalFunctions(lua_State * state) const;
 

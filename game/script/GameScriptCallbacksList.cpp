@@ -39,6 +39,9 @@ void GameScriptCallbacksList::LoadSaved(const std::string & name)
 {
     try {
         AddSnippet(name);
+    } catch (const zyn::impl::QuitException &) {
+        // The game's end stopped its compile: it did nothing wrong, and stays in the save.
+        Wait(name);
     } catch (const zyn::Exception & e) {
         // Kept, it would fail at every later location start and go with every save.
         zyn::WriteFrameworkRecord(zyn::e_LogRecord::Error,

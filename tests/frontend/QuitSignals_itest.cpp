@@ -6,6 +6,7 @@
 #include "support/GamePositions.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
+#include "support/SlowCompileText.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,9 @@ namespace {
 // never die, which the particle budget cuts down. It writes
 // "key value" lines to result.txt: the seconds from the last signal to the game's end, the exit status,
 // the signals that the game outlived, whether the log shows the exit save after the first
-// signal (or the close), whether it says that "heavy.pyro" was cut down, the save's game time and the latest game time that the level script
-// logged before it ("time" or "waiting" and the time).
+// signal (or the close), whether it says that "heavy.pyro" was cut down, whether it shows the stop of a
+// script for the game's end as an error after the first signal, the save's game time and the latest game
+// time that the level script logged before it ("time" or "waiting" and the time).
 const char c_Driver[] = R"PY(
 import json, os, re, signal, subprocess, sys, time
 import xml.etree.ElementTree as ET
@@ -129,6 +131,7 @@ if logged_before_end is None:
     over = text.rfind('Scripted run over')
     logged_before_end = over if over >= 0 else len(text)
 report('exit_save', 'yes' if 'END GameState::SaveGameState' in text[logged_before_end:] else 'no')
+report('ending_error', 'yes' if 'because the game is ending' in text[logged_before_end:] else 'no')
 report('cut', 'yes' if "heavy.pyro' is cut down, line 2: emitter 'heavy' keeps at most 8 particles" in text else 'no')
 times = [float(value) for value in re.findall(r"LogEvent: '(?:time|waiting) ([0-9.e+-]+)'", text[:logged_before_end])]
 report('logged_time', max(times) if times else 'none')
@@ -251,6 +254,21 @@ TEST(SlowFramesTest, SIGTERMEndsTheGameWithItsExitSave)
     ExpectEndedWithTheExitSave(result);
     EXPECT_EQ(result.at("cut"), "yes") << "the log does not say that the effect was cut down";
     std::cout << "SIGTERM to the game's end over slow frames: " << result.at("ended_after") << " s\n";
+}
+
+// SIGTERM while the level's scripts compile a text on which Lua's compiler works for many seconds
+// stops the compile, and the game ends with its exit save as between two scripts: the stop is
+// no error of the script, neither shown nor logged. (How soon after the signal it ends is
+// measured, not asserted.)
+TEST(SlowCompileTest, SIGTERMEndsTheGameWithItsExitSaveAndNoScriptError)
+{
+    const Ending ending{"SlowCompile", test::SlowCompileText(900000), "",
+                        "TScreen activate. Id: project/Screens/Location", "SIGTERM", ""};
+    const std::map<std::string, std::string> result = RunEnding(ending);
+    EXPECT_EQ(result.at("status"), "0") << "the game did not end by itself";
+    EXPECT_EQ(result.at("exit_save"), "yes") << "the game ended without its exit save";
+    EXPECT_EQ(result.at("ending_error"), "no") << "the game's end was shown as the script's error";
+    std::cout << "SIGTERM to the game's end during a compile: " << result.at("ended_after") << " s\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::ValuesIn(QuitSignals()),

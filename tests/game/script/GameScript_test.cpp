@@ -4,6 +4,7 @@
 #include "engine/runtime/ApplicationStatistics.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
+#include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/ScriptBudget.h"
 #include "engine/runtime/ScriptClockReadings.h"
 #include "engine/runtime/ScriptLogShare.h"
@@ -977,6 +978,45 @@ TEST_F(GameScriptTest, AScriptThatCompilesSlowlyHoldsTheLevelsStartOnlyForTheAll
                     Contains(::testing::AllOf(::testing::HasSubstr("Callback snippet 'slow' skipped and removed"),
                                               ::testing::HasSubstr(frames))));
     }
+}
+
+// While it lives, the program counts as asked to end, as after SIGTERM before the game's loop
+// has taken the request.
+class EndAsked {
+public:
+    EndAsked() : m_Saved(zyn::PlatformServices::Get())
+    {
+        zyn::PlatformServices::Entries entries = m_Saved;
+        entries.isQuitRequested = [] { return true; };
+        zyn::PlatformServices::Register(entries);
+    }
+    ~EndAsked() { zyn::PlatformServices::Register(m_Saved); }
+    EndAsked(const EndAsked &) = delete;
+    EndAsked & operator=(const EndAsked &) = delete;
+
+private:
+    zyn::PlatformServices::Entries m_Saved;
+};
+
+// The game is asked to end while a saved snippet compiles slowly as the level starts: the
+// compile stops, and every compile after it stops from its start (a level's script broken in
+// its first line is never read), and none of it is the scripts' error: the loop goes on to take
+// the end, nothing is logged as failed, the snippet stays in the save and the level's script
+// has run for nothing.
+TEST_F(GameScriptTest, TheEndOfTheGameDuringACompileIsNoScriptsError)
+{
+    const std::string snippets = "--[[snippet slow\n" + zyn::test::SlowCompileText(900000) + "\n]]";
+    Start({{"room1", c_Level, "x = = 1", ""}, {"room1", "PictureListLevel", snippets, ""}});
+    State().AddCallbackSnippet("slow", "room1", "PictureListLevel");
+    zyn::test::LogCapture log;
+    game->onFrame = [](FixtureGame & g) { g.gameScreen->EndLoop(LoopChooseLevel, std::string()); };
+    {
+        const EndAsked end;
+        EXPECT_EQ(LoopFailure(), "(no failure)");
+    }
+    EXPECT_TRUE(State().HasCallbackSnippet("slow"));
+    EXPECT_THAT(log.Texts(zyn::e_LogRecord::Error), ::testing::IsEmpty());
+    EXPECT_EQ(LevelState().scriptCheckpoint, 0);
 }
 
 // Spends the scripts' clock by the seconds given when a script sets the state flag "spend",
