@@ -88,7 +88,8 @@ TEST_F(TextTest, TextsBreakIntoTheLinesOfTheExamples)
         {"{color:ff0000}abc{/color}", 200, c_TextCapitals, {"ABC"}},
         // A tab is an ordinary character: this font lacks it and shows "?".
         {"tab\there", 200, 0, {"tab?here"}},
-        {"a\xF0\x9F\x98\x80" "b", 200, 0, {"a??b"}},
+        // A character beyond the font, an emoji among them, shows as one "?".
+        {"a\xF0\x9F\x98\x80" "b", 200, 0, {"a?b"}},
         // A number and its unit part at a blank; a no-break space keeps them together (this
         // font lacks it and shows "?").
         {"Zeit 15 s", 70, 0, {"Zeit 15", "s"}},

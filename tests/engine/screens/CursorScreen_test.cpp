@@ -14,7 +14,7 @@ namespace {
 
 // The cursor layer over framework settings of each kind: without cursors of the game's own
 // the system cursor shows and nothing is reported; described cursors start with the first
-// one; a description that does not load is reported and falls back to the system cursor.
+// one; a click effect that does not load is reported and costs only the effect, not the cursor.
 TEST(CursorScreenTest, TheSystemCursorStandsInForMissingOrBrokenCursors)
 {
     struct Case {
@@ -29,7 +29,7 @@ TEST(CursorScreenTest, TheSystemCursorStandsInForMissingOrBrokenCursors)
          false, false},
         {"<framework><TCursor><CursorStd><Source>gfx/arrow</Source><ClickParticleEffect>"
          "<Source>fx/nowhere.pyro</Source></ClickParticleEffect></CursorStd></TCursor></framework>",
-         true, true},
+         false, true},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.framework);
