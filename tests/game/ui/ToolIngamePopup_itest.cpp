@@ -19,6 +19,7 @@
 #include "support/OutsideTools.h"
 #include "support/PopupWindowTest.h"
 #include "support/ScreenPictures.h"
+#include "support/ScreenSetup.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -51,6 +52,7 @@ public:
             m_Start = screen.GetClock().GetTime();
         } else if (dynamic_cast<TutorialPopup *>(&screen) && m_Popup) {
             openedAfter.push_back(m_Popup->GetClock().GetTime() - m_Start);
+            zyn::test::PresentFrameOf(screen);
             screen.QuitScreenLoop();
             m_Popup->QuitScreenLoop();
         }
