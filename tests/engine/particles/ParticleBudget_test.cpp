@@ -8,6 +8,7 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/magic/MagicParticleEffectsFile.h"
 #include "engine/particles/pyro/PyroParticleEffectsFile.h"
+#include "engine/platform/particlesim/ParticleFrameBudget.h"
 #include "engine/runtime/MemoryInputStream.h"
 
 #include "support/GameDataFolder.h"
@@ -85,6 +86,8 @@ protected:
         RefCounterPtr<ParticleEmitter> emitter;
         file->CreateEmitter("heavy", emitter);
         emitter->SetScaling(c.scale);
+        // A frame of its own, as the game's loop begins one.
+        impl::ParticleFrameBudget::Current().BeginFrame();
         emitter->Animate(0.1f);
         setup.renderer->ClearLogs();
         {
