@@ -21,6 +21,18 @@ using impl::ParticleBudget;
 using impl::ParticleFrameBudget;
 using impl::ParticleParams;
 
+// Every test begins as a game does, with a budget that no frame has spent: tests that step and
+// draw effects without the game's loop, which begins each frame, would otherwise spend one
+// frame together for the whole run.
+class FreshParticleFrame : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        ParticleFrameBudget::Current() = ParticleFrameBudget();
+    }
+};
+const bool c_FreshParticleFrames =
+    (::testing::UnitTest::GetInstance()->listeners().Append(new FreshParticleFrame), true);
+
 struct Emitters {
     float size;
     // As its file was read: cut down to its own budget.
