@@ -23,6 +23,7 @@ public:
 
     e_Life GetLife() const { return m_Life; }
     Renderer & GetRenderer() const override { return *m_pRenderer; }
+    const std::string & GetName() const override { return m_Name; }
     unsigned GetEmitterCount() const override { return 1; }
     std::string GetEmitterName(unsigned) const override { return c_EmitterName; }
     void CreateEmitter(const std::string & name, RefCounterPtr<ParticleEmitter> & out) override;
@@ -30,6 +31,8 @@ public:
 private:
     RefCounterPtr<Renderer> m_pRenderer;
     e_Life m_Life;
+    // It has no file.
+    std::string m_Name;
 };
 
 } // namespace zyn

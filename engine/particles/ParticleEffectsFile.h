@@ -14,6 +14,8 @@ class Renderer;
 class ParticleEffectsFile : public virtual RefCounter {
 public:
     virtual Renderer & GetRenderer() const = 0;
+    // The name the file was opened under, which the log names.
+    virtual const std::string & GetName() const = 0;
     virtual unsigned GetEmitterCount() const = 0;
     // index below GetEmitterCount().
     virtual std::string GetEmitterName(unsigned index) const = 0;

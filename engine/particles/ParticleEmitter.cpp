@@ -3,6 +3,7 @@
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/view/RandomInRange.h"
 #include "engine/particles/ParticleEffectsFile.h"
+#include "engine/platform/particlesim/ParticleFrameBudget.h"
 #include "engine/runtime/SystemInfo.h"
 
 #include <algorithm>
@@ -69,8 +70,7 @@ bool ParticleEmitter::Animate(float dt)
         m_Started = true;
         Signal(&ParticleEmitterEventSink::OnParticleEmitterStarted, *this);
     }
-    AnimateImpl(m_EffectTime, dt);
-    m_EffectTime += dt;
+    Step(dt);
     if (!IsAlive()) {
         m_DeadTime += dt;
     }
@@ -111,16 +111,30 @@ void ParticleEmitter::Rewind(float t)
             return;
         }
         const float step = std::min(t, c_RewindStep);
-        AnimateImpl(m_EffectTime, step);
-        m_EffectTime += step;
+        Step(step);
         t -= step;
     }
+}
+
+void ParticleEmitter::Step(float dt)
+{
+    const std::uint64_t cuts = impl::ParticleFrameBudget::Current().GetCuts();
+    AnimateImpl(m_EffectTime, dt);
+    m_EffectTime += dt;
+    SayCutSince(cuts);
+}
+
+void ParticleEmitter::SayCutSince(std::uint64_t cuts) const
+{
+    impl::ParticleFrameBudget::Current().SayCutSince(cuts, m_pFile->GetName(), m_EmitterName);
 }
 
 void ParticleEmitter::Render()
 {
     if (m_Started) {
+        const std::uint64_t cuts = impl::ParticleFrameBudget::Current().GetCuts();
         RenderImpl();
+        SayCutSince(cuts);
     }
     UpdateZPosition(m_pFile->GetRenderer());
 }

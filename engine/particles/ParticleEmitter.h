@@ -5,6 +5,7 @@
 #include "engine/runtime/EventSource.h"
 #include "engine/runtime/RefCounter.h"
 
+#include <cstdint>
 #include <string>
 
 namespace zyn {
@@ -68,6 +69,12 @@ protected:
     virtual void RenderImpl() = 0;
 
 private:
+    // One step of dt seconds; a cut that the frame's particle budget makes of it is named
+    // in the log, once.
+    void Step(float dt);
+    // Names in the log, once, a cut that the frame's particle budget made of the emitter since
+    // it counted cuts.
+    void SayCutSince(std::uint64_t cuts) const;
     void DrawRestartPeriod();
     bool IsRestartDue() const;
     void Restart();

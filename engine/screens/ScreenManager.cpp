@@ -3,6 +3,7 @@
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/sprites/GraphicCache.h"
+#include "engine/platform/particlesim/ParticleFrameBudget.h"
 #include "engine/runtime/EventJunction.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/resources/TextResourceLoader.h"
@@ -453,6 +454,8 @@ void ScreenManager::OnWindowDrawContent(Window & window)
         return;
     }
     Renderer & renderer = m_pContext->GetRenderer();
+    // A frame of its own, which shares one frame's particles as every other.
+    impl::ParticleFrameBudget::Current().BeginFrame();
     if (renderer.BeginScene()) {
         m_pRoot->RenderScene();
         renderer.EndScene();

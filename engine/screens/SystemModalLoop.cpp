@@ -2,6 +2,7 @@
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/platform/RunHook.h"
+#include "engine/platform/particlesim/ParticleFrameBudget.h"
 #include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/SystemInfo.h"
 #include "engine/screens/GameContext.h"
@@ -56,6 +57,8 @@ void SystemModalLoop::GameCycle(bool wait)
     Renderer & renderer = m_pScreen->GetRenderer();
     PerformanceProfiler & profiler = renderer.GetProfiler();
     profiler.OnGameCycleBegin();
+    // Every effect that this cycle draws and steps shares one frame's particles.
+    impl::ParticleFrameBudget::Current().BeginFrame();
     RenderScene();
     profiler.OnGameCycleRender();
     m_MessageLoop.ProcessMessages(wait);
@@ -92,6 +95,7 @@ void SystemModalLoop::Present()
 
 void SystemModalLoop::RenderUpdate(float seconds)
 {
+    impl::ParticleFrameBudget::Current().BeginFrame();
     m_pScreen->GetRenderer().AdvanceClocks(seconds);
     m_MessageLoop.ProcessMessages(false);
     m_pScreen->CalcScene();

@@ -27,37 +27,41 @@ namespace {
 // argv[5] "close" these are the last (the window closes one frame after them), else argv[5]
 // names the signals (joined by ",") that the game then gets, once the log
 // holds the text argv[7], two seconds apart while it runs. A run still going argv[8] seconds
-// after its last signal is killed. With argv[9] "slow", the mill holds a particle sample
-// "heavy", which the level script may start, whose every number is at the limit of its row:
-// thousands of particles as large as the file lets them be, drawn over the whole window, that
-// never die, which the particle budget cuts down. It writes
+// after its last signal is killed. With argv[9] a number, the mill holds that many particle
+// samples, "heavy", "heavy2" and on, which the level script may start, of one effect whose every
+// number is at the limit of its row: thousands of particles as large as the file lets them be,
+// drawn over the whole window, that never die, which the particle budget cuts down; argv[10] gives
+// its keys (joined by ","). It writes
 // "key value" lines to result.txt: the seconds from the last signal to the game's end, the exit status,
 // the signals that the game outlived, whether the log shows the exit save after the first
-// signal (or the close), whether it says that "heavy.pyro" was cut down, whether it shows the stop of a
-// script for the game's end as an error after the first signal, the save's game time and the latest game
-// time that the level script logged before it ("time" or "waiting" and the time).
+// signal (or the close), whether it says that "heavy.pyro" was cut down, how many times it says that the
+// frame's budget cut it while it played, whether it shows the stop of a script for the game's end as
+// an error after the first signal, the save's game time, the latest game time that the level script
+// logged before it ("time" or "waiting" and the time), and the mean seconds that a frame took from the
+// game's second second to the signal, as the times logged came (measured, not asserted).
 const char c_Driver[] = R"PY(
 import json, os, re, signal, subprocess, sys, time
 import xml.etree.ElementTree as ET
-folder, copy, script_file, steps, ending, ignored, wait_for, guard, slow = sys.argv[1:10]
+folder, copy, script_file, steps, ending, ignored, wait_for, guard, heavy_samples, heavy_keys = sys.argv[1:11]
 guard = float(guard)
+heavy_samples = int(heavy_samples or 0)
 os.makedirs(folder)
 levels = os.path.join(copy, 'brimdata/GameData/xml/levels.xml')
 script = open(script_file).read().replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
 text = re.sub(r'<LuaScript>.*?</LuaScript>', lambda m: '<LuaScript>' + script + '</LuaScript>', open(levels).read(),
               flags=re.S)
 open(levels, 'w').write(text)
-if slow == 'slow':
+if heavy_samples:
     data_folder = os.path.join(copy, 'brimdata/GameData')
     effects = os.path.join(data_folder, 'gfx/project/effects/locations')
     os.makedirs(effects, exist_ok=True)
-    heavy = ('emitter heavy\n  burst 16384\n  max 16384\n  rate 100000\n  duration 0\n  life 3600 3600\n'
-             '  speed 0 0\n  size 4096 4096\n  color 1 1 1 0.01 1 1 1 0.01\nend\n')
+    heavy = 'emitter heavy\n' + ''.join('  %s\n' % key for key in heavy_keys.split(',')) + 'end\n'
     open(os.path.join(effects, 'heavy.pyro'), 'wb').write(b'PYRO\x00\x40\x02\x00\n' + heavy.encode())
     settings = os.path.join(data_folder, 'xml/locations/mill_settings.xml')
-    sample = ('<Particles><ParticleSample><Name>heavy</Name><File>heavy.pyro</File><Position>680, 400</Position>'
-              '<StartCondition>OnExternalEvent</StartCondition></ParticleSample></Particles></Settings>')
-    text = open(settings).read().replace('</Settings>', sample)
+    samples = ''.join('<ParticleSample><Name>heavy%s</Name><File>heavy.pyro</File><Position>680, 400</Position>'
+                      '<StartCondition>OnExternalEvent</StartCondition></ParticleSample>' % (k + 1 if k else '')
+                      for k in range(heavy_samples))
+    text = open(settings).read().replace('</Settings>', '<Particles>' + samples + '</Particles></Settings>')
     open(settings, 'w').write(text)
 positions = {}
 for screen, names in json.load(open(os.path.join(copy, 'brimdata/positions.json')))['screens'].items():
@@ -91,7 +95,11 @@ def log_text():
         return open(log, errors='replace').read()
     except OSError:
         return ''
+# The game times that the level script logged, each with when it came.
+came = {}
 def running():
+    for value in re.findall(r"LogEvent: 'time ([0-9.e+-]+)'", log_text()):
+        came.setdefault(float(value), time.monotonic())
     return game.poll() is None
 result = open(os.path.join(folder, 'result.txt'), 'w')
 def report(key, value):
@@ -132,9 +140,13 @@ if logged_before_end is None:
     logged_before_end = over if over >= 0 else len(text)
 report('exit_save', 'yes' if 'END GameState::SaveGameState' in text[logged_before_end:] else 'no')
 report('ending_error', 'yes' if 'because the game is ending' in text[logged_before_end:] else 'no')
-report('cut', 'yes' if "heavy.pyro' is cut down, line 2: emitter 'heavy' keeps at most 8 particles" in text else 'no')
+report('cut', 'yes' if "heavy.pyro' is cut down, line 2: emitter 'heavy' keeps at most" in text else 'no')
 times = [float(value) for value in re.findall(r"LogEvent: '(?:time|waiting) ([0-9.e+-]+)'", text[:logged_before_end])]
 report('logged_time', max(times) if times else 'none')
+report('frame_cuts', text.count("heavy.pyro' is cut down while it plays, line 2: emitter 'heavy'"))
+timed = sorted((value, when) for value, when in came.items() if value >= 2)
+frames = (timed[-1][0] - timed[0][0]) * 60 if len(timed) > 1 else 0
+report('frame_time', '%.4f' % ((timed[-1][1] - timed[0][1]) / frames) if frames else 'none')
 user = os.path.join(data, 'Velmocore/Brimlock/UserData')
 saved = 'none'
 try:
@@ -157,8 +169,9 @@ struct Ending {
     std::string ignored;
     // The signals that the game must outlive.
     std::string outlived = "none";
-    // Whether the mill holds the slow particle sample "heavy".
-    bool slowFrames = false;
+    // How many samples of the slow particle effect "heavy" the mill holds, and its keys.
+    int heavySamples = 0;
+    std::string heavyKeys = std::string();
 };
 
 std::ostream & operator<<(std::ostream & out, const Ending & ending)
@@ -189,7 +202,7 @@ std::map<std::string, std::string> RunEnding(const Ending & ending)
     test::CopyTheGame(folder / "copy");
     EXPECT_EQ(test::RunPython(c_Driver, {folder / "run", folder / "copy", folder / "script.lua",
                                          IntoTheFirstLevelWithoutTips() + ending.steps, ending.ending, ending.ignored, ending.waitFor,
-                                         std::to_string(guard), ending.slowFrames ? "slow" : ""}),
+                                         std::to_string(guard), std::to_string(ending.heavySamples), ending.heavyKeys}),
               0);
     std::map<std::string, std::string> result;
     std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
@@ -239,22 +252,56 @@ std::vector<Ending> QuitSignals()
     return endings;
 }
 
-// A particle effect whose every number is at its limit is cut down to the particle budget, said
-// with its file and line, and SIGTERM ends the game with its exit save: no loop that the end
-// unwinds through draws one more frame. (How soon after the signal it ends is measured, not
-// asserted: result.txt holds it as ended_after.)
-TEST(SlowFramesTest, SIGTERMEndsTheGameWithItsExitSave)
+struct SlowFrames {
+    const char * name;
+    // The effect's keys, and how many samples of it the mill's level plays at once.
+    const char * keys;
+    int samples;
+};
+
+std::ostream & operator<<(std::ostream & out, const SlowFrames & slow)
 {
-    Ending ending{"SlowFrames", c_TimeLogger + "function OnGameTimeChanged()\n  Log('time')\n"
-                                               "  if not heavy then heavy = true StartParticleEffect('heavy') end\nend\n"
-                                               "RunHOTask()\nWaitOp()",
-                  "", c_InTheLevel, "SIGTERM", ""};
-    ending.slowFrames = true;
+    return out << slow.name;
+}
+
+class SlowFramesTest : public ::testing::TestWithParam<SlowFrames> {};
+
+// A particle effect whose numbers are at their limits is cut down to one emitter's particle
+// budget, said with its file and line; many of them in one location are cut down to one
+// frame's budget as they play, said once with the file and line; and SIGTERM ends the game
+// with its exit save: no loop that the end unwinds through draws one more frame. (How long
+// frames take and how soon after the signal the game ends are measured, not asserted:
+// result.txt holds them as frame_time and ended_after.)
+TEST_P(SlowFramesTest, SIGTERMEndsTheGameWithItsExitSave)
+{
+    const SlowFrames & slow = GetParam();
+    const std::string start = "  if not heavy then\n    heavy = true\n    StartParticleEffect('heavy')\n"
+                              "    for k = 2, " + std::to_string(slow.samples) + " do StartParticleEffect('heavy' .. k) end\n"
+                              "  end\n";
+    Ending ending{"SlowFrames", c_TimeLogger + "function OnGameTimeChanged()\n  Log('time')\n" + start +
+                                    "end\nRunHOTask()\nWaitOp()",
+                  "", "LogEvent: 'time 3", "SIGTERM", ""};
+    ending.heavySamples = slow.samples;
+    ending.heavyKeys = slow.keys;
     const std::map<std::string, std::string> result = RunEnding(ending);
     ExpectEndedWithTheExitSave(result);
     EXPECT_EQ(result.at("cut"), "yes") << "the log does not say that the effect was cut down";
-    std::cout << "SIGTERM to the game's end over slow frames: " << result.at("ended_after") << " s\n";
+    if (slow.samples > 1) {
+        EXPECT_EQ(result.at("frame_cuts"), "1") << "the log does not say once that the frame's budget cut the effect";
+    }
+    std::cout << slow.name << ": a frame took " << result.at("frame_time") << " s; SIGTERM to the game's end "
+              << result.at("ended_after") << " s\n";
 }
+
+const char c_EveryLimit[] = "burst 16384,max 16384,rate 100000,duration 0,life 3600 3600,speed 0 0,size 4096 4096,"
+                            "color 1 1 1 0.01 1 1 1 0.01";
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, SlowFramesTest,
+    ::testing::Values(SlowFrames{"OneAtEveryLimit", c_EveryLimit, 1}, SlowFrames{"FiftyAtEveryLimit", c_EveryLimit, 50},
+                      SlowFrames{"LargeSmoke", "max 1000,rate 1000,duration 0,life 10 10,size 1024 1024", 1},
+                      SlowFrames{"Size256AtTheMaximum", "max 16384,rate 100000,duration 0,life 3600 3600,size 256 256", 1}),
+    [](const ::testing::TestParamInfo<SlowFrames> & info) { return std::string(info.param.name); });
 
 // SIGTERM while the level's scripts compile a text on which Lua's compiler works for many seconds
 // stops the compile, and the game ends with its exit save as between two scripts: the stop is

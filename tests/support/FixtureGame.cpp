@@ -2,6 +2,7 @@
 
 #include "engine/controls/TButton.h"
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/platform/particlesim/ParticleFrameBudget.h"
 #include "engine/shell/MessageLoop.h"
 #include "game/flow/GameState.h"
 #include "game/flow/HOTaskWaitedOp.h"
@@ -184,6 +185,8 @@ void FixtureGame::Frame(Screen & screen)
     if (onFrame) {
         onFrame(*this);
     }
+    // As the game's own loop does for every frame.
+    impl::ParticleFrameBudget::Current().BeginFrame();
     Renderer & renderer = GetRenderer();
     AdvanceClocks(renderer, m_Options.frameTime);
     const bool shown = !GetWindow().IsSuspended();

@@ -32,7 +32,7 @@ unsigned MaxAtlasSize()
 } // namespace
 
 MagicParticleEffectsFile::MagicParticleEffectsFile(Renderer & renderer, InputStream & stream, const std::string & name)
-    : m_pRenderer(&renderer)
+    : m_pRenderer(&renderer), m_Name(name)
 {
     // Read before joining the manager, so a failing stream leaves nothing to undo.
     std::vector<unsigned char> bytes;

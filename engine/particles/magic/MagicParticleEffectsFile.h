@@ -22,6 +22,7 @@ public:
     ~MagicParticleEffectsFile() override;
 
     Renderer & GetRenderer() const override { return *m_pRenderer; }
+    const std::string & GetName() const override { return m_Name; }
     unsigned GetEmitterCount() const override { return static_cast<unsigned>(m_Templates.size()); }
     std::string GetEmitterName(unsigned index) const override;
     void CreateEmitter(const std::string & name, RefCounterPtr<ParticleEmitter> & out) override;
@@ -37,6 +38,7 @@ private:
     void CollectNames(int file, const std::string & path, std::vector<std::string> & names) const;
 
     RefCounterPtr<Renderer> m_pRenderer;
+    std::string m_Name;
     std::vector<MP_Emitter *> m_Templates;
 };
 

@@ -25,6 +25,7 @@ namespace {
 template <class Source>
 void PyroParticleEffectsFile::Open(Source && source, const std::string & name)
 {
+    m_Name = name;
     m_pLibrary = &impl::PyroLibrary::Acquire(*m_pRenderer);
     try {
         m_pFile.reset(m_pLibrary->GetKit().LoadPyroFile(source));

@@ -25,6 +25,7 @@ public:
     ~PyroParticleEffectsFile() override;
 
     Renderer & GetRenderer() const override { return *m_pRenderer; }
+    const std::string & GetName() const override { return m_Name; }
     unsigned GetEmitterCount() const override;
     std::string GetEmitterName(unsigned index) const override;
     void CreateEmitter(const std::string & name, RefCounterPtr<ParticleEmitter> & out) override;
@@ -37,6 +38,7 @@ private:
     void Open(Source && source, const std::string & name);
 
     RefCounterPtr<Renderer> m_pRenderer;
+    std::string m_Name;
     impl::PyroLibrary * m_pLibrary = nullptr;
     std::unique_ptr<PyroParticles::IPyroFile> m_pFile;
 };

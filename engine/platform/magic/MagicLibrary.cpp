@@ -1,6 +1,6 @@
 #include "engine/platform/magic/MagicFileFormat.h"
 #include "engine/platform/magic/MagicParticles.h"
-#include "engine/platform/particlesim/ParticleBudget.h"
+#include "engine/platform/particlesim/ParticleFrameBudget.h"
 #include "engine/platform/particlesim/ParticleSimulation.h"
 
 #include <algorithm>
@@ -30,6 +30,7 @@ struct LoadedEmitter {
     std::shared_ptr<const MagicEmitterDesc> desc;
     unsigned id = 0;
     ParticleSimulation simulation;
+    zyn::impl::ParticleFrameBudget::StepShare share;
     MAGIC_POSITION position;
     float scale = 1.0f;
     int loopMode = MAGIC_NOLOOP;
@@ -74,7 +75,7 @@ struct Library {
     // The particles being handed out by Magic_GetNextParticleVertexes.
     const LoadedEmitter * drawing = nullptr;
     std::size_t drawIndex = 0;
-    // How many of its particles the particle budget lets it draw at its scale.
+    // How many of its particles the frame's particle budget lets it draw at its scale.
     std::size_t drawCount = 0;
 };
 
@@ -216,9 +217,11 @@ void ReleaseAtlas(int atlas)
     }
 }
 
-void Simulate(LoadedEmitter & emitter, float dt)
+// A step of the emitter that moves at most its oldest limit particles.
+void Simulate(LoadedEmitter & emitter, float dt, unsigned limit)
 {
     ParticleSimulation & simulation = emitter.simulation;
+    simulation.SetLimit(limit);
     simulation.Advance(dt, 0.0f, 0.0f);
     if (simulation.IsEmissionOver() && emitter.loopMode != MAGIC_NOLOOP) {
         simulation.RestartEmission(emitter.loopMode == MAGIC_LOOP);
@@ -374,6 +377,8 @@ HM_EMITTER Magic_DuplicateEmitter(HM_EMITTER handle)
         return 0;
     }
     auto copy = std::make_unique<LoadedEmitter>(*original);
+    // An emitter of its own, which asks the frame for its own share.
+    copy->share = {};
     if (copy->atlas >= 0) {
         ++Lib().atlases[copy->atlas].users;
     }
@@ -427,8 +432,10 @@ int Magic_EmitterToInterval1(HM_EMITTER handle, float, const char * snapshotFile
         return MAGIC_SUCCESS;
     }
     RestartFromBirth(*emitter);
+    // The effect as its file makes it, whatever the frame's budget, so that the snapshot
+    // holds the same particles in every run.
     while (emitter->time + c_Interval1Step * 0.5f < emitter->desc->interval1) {
-        Simulate(*emitter, c_Interval1Step);
+        Simulate(*emitter, c_Interval1Step, emitter->simulation.GetParams().maxParticles);
     }
     emitter->time = emitter->desc->interval1;
     if (snapshotFile) {
@@ -459,7 +466,8 @@ bool Magic_Update(HM_EMITTER handle, double milliseconds)
     if (!emitter || emitter->finished) {
         return false;
     }
-    Simulate(*emitter, static_cast<float>(milliseconds / 1000.0));
+    Simulate(*emitter, static_cast<float>(milliseconds / 1000.0),
+             zyn::impl::ParticleFrameBudget::Current().ForStep(emitter->share, emitter->simulation.GetParams()));
     const bool emissionOver =
         emitter->interrupt || (emitter->loopMode == MAGIC_NOLOOP && emitter->simulation.IsEmissionOver());
     emitter->finished = emissionOver && emitter->simulation.GetParticles().empty();
@@ -602,8 +610,8 @@ int Magic_CreateFirstRenderedParticlesList(HM_EMITTER handle, MAGIC_RENDERING * 
     if (!emitter) {
         return MAGIC_ERROR;
     }
-    Lib().drawCount = std::min<std::size_t>(emitter->simulation.GetParticles().size(),
-                                            zyn::impl::ParticleBudget::Count(emitter->simulation.GetParams(), emitter->scale));
+    Lib().drawCount = zyn::impl::ParticleFrameBudget::Current().ForDrawing(
+        emitter->simulation.GetParticles().size(), emitter->simulation.GetParams(), emitter->scale);
     list->emitter = handle;
     list->count = static_cast<int>(Lib().drawCount);
     list->texture_id = emitter->atlas;

@@ -8,28 +8,22 @@
 
 namespace zyn::impl {
 
-namespace {
-
-constexpr double c_ScreenArea = ParticleBudget::c_ScreenWidth * ParticleBudget::c_ScreenHeight;
-
-// The pixels one particle covers at most; a particle of no size still costs a pixel's work.
-double ParticleArea(const ParticleParams & params, float scale)
+double ParticleBudget::Area(const ParticleParams & params, float scale)
 {
     const double side = static_cast<double>(std::max(params.sizeStart, params.sizeEnd)) * std::fabs(scale);
-    return std::clamp(side * side, 1.0, c_ScreenArea);
+    return std::clamp(side * side, c_SmallestArea, c_ScreenWidth * c_ScreenHeight);
 }
-
-} // namespace
 
 unsigned ParticleBudget::Count(const ParticleParams & params, float scale)
 {
-    const double fitting = std::max(1.0, std::floor(c_Screens * c_ScreenArea / ParticleArea(params, scale)));
+    const double fitting = std::max(1.0, std::floor(c_Pixels / Area(params, scale)));
     return static_cast<unsigned>(std::min(fitting, static_cast<double>(params.maxParticles)));
 }
 
 void ParticleBudget::Fit(int line, const std::string & emitter, ParticleParams & params,
                          std::vector<std::string> & notes)
 {
+    params.line = line;
     const unsigned fitting = Count(params, 1.0f);
     if (params.maxParticles <= fitting) {
         return;

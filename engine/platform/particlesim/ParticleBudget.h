@@ -17,12 +17,21 @@ public:
     static constexpr double c_ScreenWidth = 1024.0;
     static constexpr double c_ScreenHeight = 768.0;
     static constexpr double c_Screens = 8.0;
+    static constexpr double c_Pixels = c_Screens * c_ScreenWidth * c_ScreenHeight;
+    // A particle of a few pixels or none still costs the work of stepping it and writing its
+    // corners, as much as filling this many pixels; it leaves an emitter's 16384 room.
+    static constexpr double c_SmallestArea = 64.0;
+
+    // The pixels that one particle of the emitter costs at scale: the square of its larger
+    // size, at least c_SmallestArea, at most the screen.
+    static double Area(const ParticleParams & params, float scale);
 
     // How many particles of the emitter's largest side, drawn at scale, fit the budget (at
     // least one, at most the emitter's own limit).
     static unsigned Count(const ParticleParams & params, float scale);
     // Cuts the limit of particles alive at once of the emitter that begins at the line down
-    // to what fits the budget at scale 1, and adds to notes what it cut, as the log tells it
+    // to what fits the budget at scale 1, keeps the line in params for the cuts of the frame's
+    // budget to name, and adds to notes what it cut, as the log tells it
     // ("line 3: emitter 'smoke' keeps at most 10 particles, not 1000: ...").
     static void Fit(int line, const std::string & emitter, ParticleParams & params, std::vector<std::string> & notes);
     // Tells in the log, once each, what the reader of the file named cut down.

@@ -28,7 +28,13 @@ constexpr std::uint32_t c_StateMagic = 0x50534d31; // "PSM1"
 ParticleSimulation::ParticleSimulation(const ParticleParams & params) : m_Params(params)
 {
     m_Params.maxParticles = std::min(m_Params.maxParticles, c_MaxParticles);
+    m_Limit = m_Params.maxParticles;
     Reset();
+}
+
+void ParticleSimulation::SetLimit(unsigned count)
+{
+    m_Limit = std::min(count, m_Params.maxParticles);
 }
 
 void ParticleSimulation::Reset()
@@ -53,16 +59,17 @@ float ParticleSimulation::NextInRange(float minimum, float maximum)
 
 void ParticleSimulation::Advance(float dt, float windX, float windY)
 {
-    for (Particle & particle : m_Particles) {
-        particle.age += dt;
-        particle.vx += m_Params.gravityX * dt;
-        particle.vy += m_Params.gravityY * dt;
-        particle.x += (particle.vx + windX) * dt;
-        particle.y += (particle.vy + windY) * dt;
+    const auto stepped = m_Particles.begin() + std::min<std::size_t>(m_Particles.size(), m_Limit);
+    for (auto particle = m_Particles.begin(); particle != stepped; ++particle) {
+        particle->age += dt;
+        particle->vx += m_Params.gravityX * dt;
+        particle->vy += m_Params.gravityY * dt;
+        particle->x += (particle->vx + windX) * dt;
+        particle->y += (particle->vy + windY) * dt;
     }
-    m_Particles.erase(std::remove_if(m_Particles.begin(), m_Particles.end(),
+    m_Particles.erase(std::remove_if(m_Particles.begin(), stepped,
                                      [](const Particle & particle) { return particle.age >= particle.life; }),
-                      m_Particles.end());
+                      stepped);
 }
 
 void ParticleSimulation::RestartEmission(bool withBurst)
@@ -78,7 +85,7 @@ bool ParticleSimulation::IsEmissionOver() const
 
 void ParticleSimulation::Emit(float dt, float x, float y, bool emit)
 {
-    if (!emit || IsEmissionOver()) {
+    if (!emit || IsEmissionOver() || m_Limit == 0) {
         return;
     }
     if (!m_BurstDone) {
@@ -90,7 +97,7 @@ void ParticleSimulation::Emit(float dt, float x, float y, bool emit)
     m_EmissionTime += dt;
     m_BirthCredit += m_Params.rate * dt;
     // A long step would otherwise give birth to more particles than could ever live.
-    m_BirthCredit = std::min(m_BirthCredit, static_cast<float>(m_Params.maxParticles));
+    m_BirthCredit = std::min(m_BirthCredit, static_cast<float>(m_Limit));
     while (m_BirthCredit >= 1.0f) {
         m_BirthCredit -= 1.0f;
         Spawn(x, y);
@@ -99,7 +106,7 @@ void ParticleSimulation::Emit(float dt, float x, float y, bool emit)
 
 void ParticleSimulation::Spawn(float x, float y)
 {
-    if (m_Particles.size() >= m_Params.maxParticles) {
+    if (m_Particles.size() >= m_Limit) {
         return;
     }
     const float angle = (m_Params.direction + (NextUnit() - 0.5f) * m_Params.spread) * c_Pi / 180.0f;

@@ -24,6 +24,8 @@ struct ParticleParams {
     float duration = 1.0f;        // seconds of emission; 0 emits for ever
     unsigned maxParticles = 200;
     std::uint32_t seed = 1;
+    // The line of the effect file where the emitter begins, which a cut of it names.
+    int line = 0;
 };
 
 struct Particle {
@@ -47,6 +49,10 @@ public:
     const ParticleParams & GetParams() const { return m_Params; }
     // No particles, emission from its beginning, the generator seeded again.
     void Reset();
+    // From now on steps only the oldest count particles, up to the emitter's own limit, and
+    // gives birth only while fewer are alive; the others wait as they are. With none the
+    // emitter stands still.
+    void SetLimit(unsigned count);
     // Ages and moves the particles by dt and drops those past their life; the wind is a
     // velocity every particle drifts with.
     void Advance(float dt, float windX, float windY);
@@ -74,6 +80,7 @@ private:
     void Spawn(float x, float y);
 
     ParticleParams m_Params;
+    unsigned m_Limit = 0;
     std::vector<Particle> m_Particles;
     std::uint32_t m_RandomState = 1;
     float m_EmissionTime = 0.0f;

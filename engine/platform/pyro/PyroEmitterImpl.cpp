@@ -1,6 +1,5 @@
 #include "engine/platform/pyro/PyroEmitterImpl.h"
 
-#include "engine/platform/particlesim/ParticleBudget.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,6 +32,8 @@ void PyroEmitterImpl::Move(float, float dt, float x, float y, float, bool emit)
 
 void PyroEmitterImpl::Prepare(float, float dt)
 {
+    // The kit prepares each step before it moves the emitter: the frame's share holds for both.
+    m_Simulation.SetLimit(zyn::impl::ParticleFrameBudget::Current().ForStep(m_Share, m_Simulation.GetParams()));
     m_Simulation.Advance(dt, m_Air[0], m_Air[1]);
 }
 
@@ -107,7 +108,10 @@ void PyroEmitterImpl::Render()
     }
     const bool rgba = m_pDevice->IsRGBA() != 0;
     const std::size_t count =
-        std::min<std::size_t>(particles.size(), zyn::impl::ParticleBudget::Count(m_Simulation.GetParams(), m_Scale));
+        zyn::impl::ParticleFrameBudget::Current().ForDrawing(particles.size(), m_Simulation.GetParams(), m_Scale);
+    if (count == 0) {
+        return;
+    }
     m_Vertices.resize(count * 4 * c_VertexSize);
     for (std::size_t i = 0; i < count; ++i) {
         WriteQuad(particles[i], rgba, m_Vertices.data() + i * 4 * c_VertexSize);

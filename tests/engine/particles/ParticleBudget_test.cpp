@@ -8,6 +8,8 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/magic/MagicParticleEffectsFile.h"
 #include "engine/particles/pyro/PyroParticleEffectsFile.h"
+#include "engine/platform/particlesim/ParticleFrameBudget.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/MemoryInputStream.h"
 
 #include "support/GameDataFolder.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,8 @@ protected:
         RefCounterPtr<ParticleEmitter> emitter;
         file->CreateEmitter("heavy", emitter);
         emitter->SetScaling(c.scale);
+        // A frame of its own, as the game's loop begins one.
+        impl::ParticleFrameBudget::Current().BeginFrame();
         emitter->Animate(0.1f);
         setup.renderer->ClearLogs();
         {
@@ -135,6 +140,89 @@ INSTANTIATE_TEST_SUITE_P(
         BudgetCase{"SmallScaledUp", "8 8", 16384, 100.0f, 9, ""},
         BudgetCase{"NoSizeAtAll", "0 0", 16384, 1.0f, 16384, ""}),
     [](const ::testing::TestParamInfo<BudgetCase> & info) { return std::string(info.param.name); });
+
+// The particles drawn by the draw log's particle vertices.
+unsigned DrawnParticles(test::RecordingSetup & setup)
+{
+    unsigned vertices = 0;
+    for (const auto & draw : setup.renderer->GetDrawLog()) {
+        vertices += draw.vertexFormat == c_ParticleVertexFormat ? draw.count : 0;
+    }
+    return vertices / 4;
+}
+
+// An effect file of many emitters, each within its own budget, draws in every frame no more
+// than one frame's budget, in both formats: three emitters of 8 particles as large as the
+// screen draw 8 of them in all, not 24. Each emitter that the frame's budget cuts is said once,
+// however many frames cut it, with the file and the line that its reader names it by.
+TEST(ParticleFrameBudgetInTheGameTest, ManyEmittersOfOneFileDrawNoMoreThanOneFrame)
+{
+    test::GameDataFolder data;
+    test::RecordingSetup setup;
+    const std::vector<std::string> names = {"a", "b", "c"};
+    for (const std::string name : {"fx/many.pyro", "fx/many.ptc"}) {
+        SCOPED_TRACE(name);
+        // 9 of them each, which the reader cuts down to 8, naming each emitter's line.
+        std::vector<std::string> keys = {"burst 9", "max 9", "rate 0", "life 3600 3600", "speed 0 0", "size 4096 4096",
+                                         "duration 0"};
+        if (IsPtc(name)) {
+            keys.push_back(test::EmbeddedBlock("image dot.png 4 4", test::SolidPng(4, 4, Color::White())));
+        }
+        std::string body;
+        for (const std::string & emitter : names) {
+            body += test::EffectEmitter(emitter, keys);
+        }
+        const std::string bytes = IsPtc(name) ? test::PtcFile(body) : test::PyroFile(body);
+        DataMistakes::Forget();
+        RefCounterPtr<ParticleEffectsFile> file;
+        std::vector<std::string> read;
+        {
+            test::LogCapture log;
+            RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
+                reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned>(bytes.size()), name));
+            if (IsPtc(name)) {
+                file = new MagicParticleEffectsFile(*setup.renderer, *stream, name);
+            } else {
+                file = new PyroParticleEffectsFile(*setup.renderer, *stream);
+            }
+            read = log.Texts(e_LogRecord::Warning);
+        }
+        std::vector<std::string> expected;
+        for (const std::string & cut : read) {
+            const std::string prefix = "The particle effects file '" + name + "' is cut down, ";
+            ASSERT_EQ(cut.rfind(prefix, 0), 0u) << cut;
+            const std::string where = cut.substr(prefix.size(), cut.find(" keeps at most") - prefix.size());
+            expected.push_back("The particle effects file '" + name + "' is cut down while it plays, " + where +
+                               " keeps only its share of a frame's particles, which may cover at most 8 screens of "
+                               "1024 x 768 together with those of every other effect of the frame.");
+        }
+        ASSERT_EQ(expected.size(), names.size());
+        std::vector<RefCounterPtr<ParticleEmitter>> emitters(names.size());
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            file->CreateEmitter(names[k], emitters[k]);
+        }
+        test::LogCapture log;
+        // A frame that asks nothing, so that the shares begin afresh.
+        impl::ParticleFrameBudget::Current().BeginFrame();
+        for (int frame = 0; frame < 4; ++frame) {
+            SCOPED_TRACE(frame);
+            impl::ParticleFrameBudget::Current().BeginFrame();
+            setup.renderer->ClearLogs();
+            SharedBatcher batcher(*setup.renderer, c_ParticleVertexFormat);
+            EXPECT_TRUE(setup.renderer->BeginScene());
+            for (const RefCounterPtr<ParticleEmitter> & emitter : emitters) {
+                emitter->Animate(0.1f);
+                emitter->Render();
+            }
+            setup.renderer->EndScene();
+            EXPECT_EQ(DrawnParticles(setup), 8u);
+        }
+        std::vector<std::string> warnings = log.Texts(e_LogRecord::Warning);
+        std::sort(warnings.begin(), warnings.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(warnings, expected);
+    }
+}
 
 } // namespace
 } // namespace zyn

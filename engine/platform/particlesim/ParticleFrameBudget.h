@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/platform/particlesim/ParticleSimulation.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zyn::impl {
+
+// What the particles of all effects together may cost one frame. The budget of one emitter
+// bounds that emitter alone, but a location with fifty effects, a file with many emitters or
+// many objects playing one effect add up to as many times that, which holds every frame
+// for seconds and the game's end with it. So the particles that a frame steps, and those it
+// draws, may each cover together at most the screens of one emitter's budget, every particle
+// counted as the square of its larger size (at least ParticleBudget's smallest area).
+//
+// Effects share it in proportion to what they asked in the frame before, so that a scene
+// that stays the same gets the same shares in every frame, and no share is larger than
+// what is left in the frame: the first effects of a frame that asks more than the frame
+// before keep theirs, the rest take what remains. An emitter that alone fits the budget
+// keeps all its particles while it plays alone or beside effects that leave it room.
+class ParticleFrameBudget {
+public:
+    // What an emitter was allowed to step in the frame it last asked.
+    struct StepShare {
+        std::uint64_t frame = 0;
+        unsigned count = 0;
+    };
+
+    // The one budget that every effect of every frame shares.
+    static ParticleFrameBudget & Current();
+
+    // A new frame begins: nothing is spent, and the shares follow what the frame that ended
+    // asked.
+    void BeginFrame();
+    // How many particles (the oldest first) the emitter of params may hold and step in this
+    // frame: the same for every step it takes in the frame, asked from the budget once.
+    unsigned ForStep(StepShare & share, const ParticleParams & params);
+    // How many of its particles count, the oldest first, the emitter of params may draw at
+    // scale in this frame: no more than its own budget lets it, and what the frame has left.
+    std::size_t ForDrawing(std::size_t count, const ParticleParams & params, float scale);
+
+    // How many times an emitter got less than it asked, since the game began.
+    std::uint64_t GetCuts() const { return m_Cuts; }
+    // Says in the log, once as every data mistake, that the emitter of file named emitter
+    // was cut down since GetCuts() gave cuts.
+    void SayCutSince(std::uint64_t cuts, const std::string & file, const std::string & emitter);
+
+private:
+    // One kind of the frame's work: its pixels asked and spent in the frame under way, and
+    // those asked in the frame before.
+    struct Use {
+        double asked = 0.0;
+        double spent = 0.0;
+        double askedBefore = 0.0;
+    };
+
+    std::size_t Take(Use & use, std::size_t count, double area, int line);
+
+    Use m_Stepping;
+    Use m_Drawing;
+    std::uint64_t m_Frame = 1;
+    std::uint64_t m_Cuts = 0;
+    int m_LastCutLine = 0;
+};
+
+} // namespace zyn::impl
