@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,8 @@ private:
     Mutex m_Mutex;
     DebugLogStream m_NullStream{false};
     std::map<std::string, std::unique_ptr<DebugLogStream>> m_Streams;
+    // The log files that this process opened.
+    std::set<std::string> m_Written;
 };
 
 // Starts a record of the engine's own stream "zyn1-debug".
