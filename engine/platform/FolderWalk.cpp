@@ -192,7 +192,11 @@ bool FolderWalk::Run(int folder, std::string & failed, e_Step * step) const
 
 bool FolderWalk::IsMountRoot(int folder)
 {
-    return IsMountedThere(folder, std::string());
+    struct stat self {};
+    struct stat parent {};
+    const bool otherDevice = ::fstat(folder, &self) == 0 && ::fstatat(folder, "..", &parent, 0) == 0 &&
+                             self.st_dev != parent.st_dev;
+    return otherDevice || IsMountedThere(folder, std::string());
 }
 
 } // namespace zyn
