@@ -215,24 +215,31 @@ void FileSystemPosix::RemoveFolder(const std::string & path)
     if (folder < 0) {
         ThrowPathError("Error enumerating directory", path, errno);
     }
+    // What is mounted there is not the folder's to empty: it stays, and so does the folder.
+    if (FolderWalk::IsMountRoot(folder)) {
+        ::close(folder);
+        ThrowPathError("Error removing directory", path, EBUSY);
+    }
     // Each folder is walked once, by its handle: a path from the data home for every entry
-    // would cost a deep tree the square of its depth in opens.
-    const char * lead = "Error enumerating directory";
+    // would cost a deep tree the square of its depth in opens. The walk goes on past what
+    // cannot be removed, and the first failure is said.
     const FolderWalk walk(
-        [&lead](int parent, const std::string & name, const struct stat &) {
-            lead = "Error removing file";
+        [](int parent, const std::string & name, const struct stat &) {
             return ::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT;
         },
-        [&lead](int parent, const std::string & name) {
-            lead = "Error removing directory";
+        [](int parent, const std::string & name) {
             return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
         },
         false);
     std::string failed;
-    const bool walked = walk.Run(folder, failed);
+    FolderWalk::e_Step step = FolderWalk::e_Step::Walking;
+    const bool walked = walk.Run(folder, failed, &step);
     const int error = errno;
     ::close(folder);
     if (!walked) {
+        const char * lead = step == FolderWalk::e_Step::Entry    ? "Error removing file"
+                            : step == FolderWalk::e_Step::Folder ? "Error removing directory"
+                                                                 : "Error enumerating directory";
         ThrowStreamError(lead, failed.empty() ? path : path + "/" + failed, SystemErrorText(error));
     }
     if (Unlink(path, AT_REMOVEDIR) != 0) {

@@ -15,17 +15,25 @@ namespace {
 
 const int c_FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
+// The path of the named entry of the folder at where, below the walk's folder.
+std::string Below(const std::string & where, const std::string & name)
+{
+    return where.empty() ? name : where + "/" + name;
+}
+
 bool SameFolder(const struct stat & info, dev_t device, ino_t inode)
 {
     return info.st_dev == device && info.st_ino == inode;
 }
 
-// The folder in the open folder is where another file system, or another place of the same
-// one (a bind mount), is mounted. Where the system cannot tell mounts, the device tells.
+// The entry at name in the open folder ("" for the folder itself) is where another file
+// system, or another place of the same one (a bind mount), is mounted. Where the system
+// cannot tell mounts, the device tells.
 bool IsMountedThere(int folder, const std::string & name)
 {
     struct statx info {};
-    return ::statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &info) == 0 &&
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name.empty() ? AT_EMPTY_PATH : 0);
+    return ::statx(folder, name.c_str(), flags, STATX_TYPE, &info) == 0 &&
            (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 }
 
@@ -40,12 +48,28 @@ struct FolderWalk::Level {
     std::string name;
 };
 
+// The first failure of a walk that goes on after it: where, below the walk's folder, and why.
+struct FolderWalk::Failure {
+    std::string where;
+    int error = 0;
+    e_Step step = e_Step::Walking;
+
+    void Note(const std::string & path, e_Step what)
+    {
+        if (error == 0) {
+            where = path;
+            error = errno != 0 ? errno : EIO;
+            step = what;
+        }
+    }
+};
+
 FolderWalk::FolderWalk(EntryVisitor onEntry, FolderVisitor onFolderDone, bool skipUnopened)
     : m_OnEntry(std::move(onEntry)), m_OnFolderDone(std::move(onFolderDone)), m_SkipUnopened(skipUnopened)
 {
 }
 
-bool FolderWalk::List(int folder, dev_t device, Level & level) const
+bool FolderWalk::List(int folder, dev_t device, Level & level, const std::string & where, Failure & failure) const
 {
     struct stat self {};
     if (::fstat(folder, &self) != 0) {
@@ -60,12 +84,12 @@ bool FolderWalk::List(int folder, dev_t device, Level & level) const
         OwnedDescriptor closing(listed);
         return false;
     }
-    bool walked = true;
+    bool listedAll = true;
     for (;;) {
         errno = 0;
         const dirent * entry = ::readdir(listing);
         if (!entry) {
-            walked = errno == 0;
+            listedAll = errno == 0;
             break;
         }
         const std::string name = entry->d_name;
@@ -84,28 +108,31 @@ bool FolderWalk::List(int folder, dev_t device, Level & level) const
                 level.folders.push_back(name);
             }
         } else if (!m_OnEntry(folder, name, info)) {
-            walked = false;
-            break;
+            failure.Note(Below(where, name), e_Step::Entry);
         }
     }
     const int error = errno;
     ::closedir(listing);
     errno = error;
-    return walked;
+    return listedAll;
 }
 
-bool FolderWalk::Run(int folder, std::string & failed) const
+bool FolderWalk::Run(int folder, std::string & failed, e_Step * step) const
 {
     failed.clear();
+    if (step) {
+        *step = e_Step::Walking;
+    }
     OwnedDescriptor current(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::vector<Level> levels(1);
     struct stat start {};
-    if (current.Get() < 0 || ::fstat(current.Get(), &start) != 0 || !List(current.Get(), start.st_dev, levels.back())) {
-        return false;
-    }
+    Failure failure;
     // The path below the walk's folder of the folder that is open, for a failure.
     std::string where;
-    const auto below = [&where](const std::string & name) { return where.empty() ? name : where + "/" + name; };
+    if (current.Get() < 0 || ::fstat(current.Get(), &start) != 0 ||
+        !List(current.Get(), start.st_dev, levels.back(), where, failure)) {
+        return false;
+    }
     while (!levels.empty()) {
         Level & level = levels.back();
         if (!level.folders.empty()) {
@@ -113,19 +140,17 @@ bool FolderWalk::Run(int folder, std::string & failed) const
             next.name = std::move(level.folders.back());
             level.folders.pop_back();
             const int opened = ::openat(current.Get(), next.name.c_str(), c_FolderFlags);
-            if (opened < 0 && m_SkipUnopened) {
+            if (opened < 0) {
+                if (!m_SkipUnopened) {
+                    failure.Note(Below(where, next.name), e_Step::Walking);
+                }
                 continue;
             }
-            if (opened < 0) {
-                failed = below(next.name);
-                return false;
-            }
             current.Reset(opened);
-            where = below(next.name);
-            // A folder that cannot be listed is left as it is when passed by.
-            if (!List(current.Get(), start.st_dev, next) && !m_SkipUnopened) {
-                failed = where;
-                return false;
+            where = Below(where, next.name);
+            // What could be listed is walked all the same; the folder itself then stays.
+            if (!List(current.Get(), start.st_dev, next, where, failure) && !m_SkipUnopened) {
+                failure.Note(where, e_Step::Walking);
             }
             levels.push_back(std::move(next));
             continue;
@@ -133,7 +158,7 @@ bool FolderWalk::Run(int folder, std::string & failed) const
         const std::string name = std::move(level.name);
         levels.pop_back();
         if (levels.empty()) {
-            return true;
+            break;
         }
         // Back up to the folder the walk came down from, or nowhere.
         OwnedDescriptor parent(::openat(current.Get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -151,11 +176,27 @@ bool FolderWalk::Run(int folder, std::string & failed) const
         const std::size_t slash = where.rfind('/');
         where.resize(slash == std::string::npos ? 0 : slash);
         if (!m_OnFolderDone(current.Get(), name)) {
-            failed = below(name);
-            return false;
+            failure.Note(Below(where, name), e_Step::Folder);
         }
     }
+    if (failure.error != 0) {
+        failed = failure.where;
+        if (step) {
+            *step = failure.step;
+        }
+        errno = failure.error;
+        return false;
+    }
     return true;
+}
+
+bool FolderWalk::IsMountRoot(int folder)
+{
+    struct stat self {};
+    struct stat parent {};
+    const bool otherDevice = ::fstat(folder, &self) == 0 && ::fstatat(folder, "..", &parent, 0) == 0 &&
+                             self.st_dev != parent.st_dev;
+    return otherDevice || IsMountedThere(folder, std::string());
 }
 
 } // namespace zyn

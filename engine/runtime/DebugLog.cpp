@@ -226,11 +226,17 @@ DebugLogStream & DebugLog::CreateStream(const std::string & name, bool console)
         return m_NullStream;
     }
     path = folder + "/" + ChooseLogName(folder, name + ".log", false, &m_Notes);
-    auto stream = std::make_unique<DebugLogStream>(path, console);
+    // A file that this process wrote goes on where it ended: the start's move to the data
+    // home opens again the log that a record written meanwhile (the sweep's, with the
+    // rotation's notes) opened there first, and made anew it would lose them.
+    const bool again = m_Written.count(path) != 0;
+    auto stream = std::make_unique<DebugLogStream>(path, console, DebugLogStream::c_FreeSpaceFloor,
+        again ? DebugLogStream::e_Opening::Appending : DebugLogStream::e_Opening::Anew);
     if (!stream->HasFile()) {
         Fail(path, stream->GetFailure());
         return m_NullStream;
     }
+    m_Written.insert(path);
     DebugLogStream & result = *stream;
     m_Streams[name] = std::move(stream);
     if (name == c_FrameworkStreamName) {

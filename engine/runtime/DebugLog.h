@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +26,9 @@ enum class e_LogGeneration : int {
 // FIFO, a socket, a device, a link of any kind) is kept and said in the log, and the log goes
 // beside it ("Current-2", "NAME-2.log"), so that no entry keeps the game from logging. Off until enabled; while off every record goes nowhere. A log whose
 // folder or file cannot be made says so once on standard error and stays off until the
-// location changes; records written while a stream opens (the failure's own) go nowhere.
+// location changes; records written while a stream opens (the failure's own) go nowhere. A
+// file that this process wrote and opens again after a move of the location goes on at its
+// end, so that nothing said before the move is lost.
 // The engine's own records written before the log is first enabled or disabled (while the
 // settings that decide it are read) are kept, up to a limit, and written first once it is
 // enabled, so that what reading those settings found is in the log.
@@ -88,6 +91,8 @@ private:
     Mutex m_Mutex;
     DebugLogStream m_NullStream{false};
     std::map<std::string, std::unique_ptr<DebugLogStream>> m_Streams;
+    // The log files that this process opened.
+    std::set<std::string> m_Written;
 };
 
 // Starts a record of the engine's own stream "zyn1-debug".

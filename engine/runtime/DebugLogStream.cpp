@@ -31,12 +31,13 @@ DebugLogStream::DebugLogStream(bool console) : m_Console(console)
     }
 }
 
-DebugLogStream::DebugLogStream(const std::string & path, bool console, std::uint64_t freeSpaceFloor)
+DebugLogStream::DebugLogStream(const std::string & path, bool console, std::uint64_t freeSpaceFloor, e_Opening opening)
     : DebugLogStream(console)
 {
     m_Path = path;
     m_FreeSpaceFloor = freeSpaceFloor;
-    OpenOutputFileStream(m_File, path, std::ios_base::trunc | std::ios_base::binary, &m_Failure);
+    const std::ios_base::openmode mode = opening == e_Opening::Anew ? std::ios_base::trunc : std::ios_base::app;
+    OpenOutputFileStream(m_File, path, mode | std::ios_base::binary, &m_Failure);
     m_Outputs.push_back(&m_File);
     if (m_File.is_open()) {
         KeepFreeSpace();

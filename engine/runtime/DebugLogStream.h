@@ -24,10 +24,18 @@ public:
     static constexpr std::streamoff c_CheckBytes = 64 << 10;
     static constexpr std::size_t c_TextLimit = 4096;
 
+    enum class e_Opening {
+        // The file is made anew in place of whatever was there.
+        Anew,
+        // The records go on at the end of the file.
+        Appending,
+    };
+
     explicit DebugLogStream(bool console);
-    // Opens (replacing) the file at the UTF-8 path. A file that cannot be opened loses its
-    // writes without a report.
-    DebugLogStream(const std::string & path, bool console, std::uint64_t freeSpaceFloor = c_FreeSpaceFloor);
+    // Opens the file at the UTF-8 path. A file that cannot be opened loses its writes without
+    // a report.
+    DebugLogStream(const std::string & path, bool console, std::uint64_t freeSpaceFloor = c_FreeSpaceFloor,
+        e_Opening opening = e_Opening::Anew);
     // False when the file could not be opened.
     bool HasFile() const { return m_File.is_open(); }
     // Why the file could not be opened, in words for the player.

@@ -1606,9 +1606,10 @@ TEST_F(SavedProgressTest, NothingAtTheNamesOfTheGuardOrItsFolderStopsTheStartOrT
 }
 
 // A folder elsewhere mounted inside the data home, in a folder that the start removes (the
-// log folder "Previous") or sweeps of stale temporaries (the player data, a leftover folder):
-// every file there stays as it was, and the rotation and the sweep go on around it: the last
-// run's log becomes the previous one, and the data home's own stale temporaries go.
+// log folder "Previous") or sweeps of stale temporaries (the player data, a leftover folder),
+// right in it or deeper down: every file there stays as it was, and the rotation and the
+// sweep go on around it: the last run's log becomes the previous one, the data home's own
+// stale temporaries go, even beside a mount, and what the rotation leaves is said once.
 TEST_F(SavedProgressTest, AMountInsideTheDataHomeKeepsItsFilesAndTheRotationAndSweepGoOn)
 {
     if (test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
@@ -1621,25 +1622,40 @@ TEST_F(SavedProgressTest, AMountInsideTheDataHomeKeepsItsFilesAndTheRotationAndS
         test::WriteFileBytes(outside + "/" + name, "outside the data home");
     }
     const std::string untouched = test::SnapshotOf(outside);
-    const std::string places[] = {home + "/ProgramLog/Previous/m", home + "/UserData/m", home + "/ParticleSnapshots.old"};
-    std::string wrapper;
-    for (const std::string & place : places) {
-        std::filesystem::create_directories(place);
-        wrapper += "mount --bind " + test::QuoteForShell(outside) + " " + test::QuoteForShell(place) + " && ";
-    }
-    const std::string stale = player + "/save1.dat.tmp-ABCDEF";
-    test::WriteFileBytes(stale, "cut short");
-    const std::string lastRun = run.Log();
-    ASSERT_FALSE(lastRun.empty());
+    const std::string previous = home + "/ProgramLog/Previous";
+    for (const char * deeper : {"", "/a"}) {
+        SCOPED_TRACE(std::string("mounted at Previous") + deeper + "/m");
+        const std::string places[] = {previous + deeper + "/m", home + "/UserData/m", home + "/UserData/x/y/m",
+            home + "/ParticleSnapshots.old", home + "/ParticleSnapshots.old2/a"};
+        std::string wrapper;
+        for (const std::string & place : places) {
+            std::filesystem::create_directories(place);
+            wrapper += "mount --bind " + test::QuoteForShell(outside) + " " + test::QuoteForShell(place) + " && ";
+        }
+        const std::string stale[] = {player + "/save1.dat.tmp-ABCDEF", home + "/UserData/x/y/save1.dat.tmp-ABCDEF",
+            home + "/ParticleSnapshots.old2/mp0.tmp-ABCDEF"};
+        for (const std::string & file : stale) {
+            test::WriteFileBytes(file, "cut short");
+        }
+        const std::string lastRun = run.Log();
+        ASSERT_FALSE(lastRun.empty());
 
-    EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", "28 shot told\n30 key Return\n240 shot menu\n", wrapper + "GAME"), 0)
-        << run.Output();
-    EXPECT_EQ(test::SnapshotOf(outside), untouched) << "removed outside the data home";
-    EXPECT_FALSE(std::filesystem::exists(stale)) << "the sweep stopped";
-    EXPECT_EQ(test::ReadWholeFile(home + "/ProgramLog/Previous/zyn1-debug.log"), lastRun) << "the rotation stopped";
-    const std::string log = run.Log();
-    EXPECT_NE(log.find("END GameState::SaveGameState"), std::string::npos) << log;
-    EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
+        EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", "28 shot told\n30 key Return\n240 shot menu\n", wrapper + "GAME"), 0)
+            << run.Output();
+        EXPECT_EQ(test::SnapshotOf(outside), untouched) << "removed outside the data home";
+        for (const std::string & file : stale) {
+            EXPECT_FALSE(std::filesystem::exists(file)) << "the sweep stopped before " << file;
+        }
+        EXPECT_EQ(test::ReadWholeFile(previous + "/zyn1-debug.log"), lastRun) << "the rotation stopped";
+        const std::string log = run.Log();
+        EXPECT_NE(log.find("END GameState::SaveGameState"), std::string::npos) << log;
+        const std::string left = "\"" + previous + "\" cannot be emptied: Error removing directory \"" + previous +
+                                 deeper + "\". Directory not empty. What is left in it goes to \"" + home +
+                                 "/ProgramLog/Current\" in exchange for the last run's logs.";
+        EXPECT_NE(log.find(left), std::string::npos) << left << "\n" << log;
+        EXPECT_EQ(log.find(left), log.rfind(left)) << "said more than once:\n" << log;
+        EXPECT_THAT(Progress(), ::testing::IsSupersetOf(before));
+    }
 }
 
 // No file of the data home is written or removed through another name: with a hard link to a

@@ -12,15 +12,21 @@ namespace {
 constexpr const char * c_FolderPrefix = "ParticleSnapshots.";
 
 // Folders that a run which ended without cleaning up left behind; one game runs at a time on
-// an application-data folder.
+// an application-data folder. One that cannot go (something mounted in it) keeps what is
+// left of it, which the failure's own record says, and keeps neither the others nor the new
+// folder from being made.
 void RemoveLeftovers(FileSystem & files, const std::string & root)
 {
     RefCounterPtr<DirectoryEnumerator> entries;
     files.EnumerateFolder(root, entries);
     RefCounterPtr<DirectoryEntry> entry;
     while (entries->GetNext(entry)) {
-        if (entry->m_IsDirectory && entry->m_Name.rfind(c_FolderPrefix, 0) == 0) {
+        if (!entry->m_IsDirectory || entry->m_Name.rfind(c_FolderPrefix, 0) != 0) {
+            continue;
+        }
+        try {
             files.RemoveFolder(entry->m_Path);
+        } catch (const Exception &) {
         }
     }
 }

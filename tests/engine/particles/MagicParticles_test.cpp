@@ -7,21 +7,26 @@
 #include "engine/particles/magic/MP_Manager.h"
 #include "engine/particles/magic/MP_ManagerSentry.h"
 #include "engine/particles/magic/MP_Platform.h"
+#include "engine/particles/magic/MP_Platform_WRAP.h"
 #include "engine/particles/magic/MagicParticleEffectsFile.h"
 #include "engine/particles/magic/MagicParticleEmitter.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/resources/SettingsNode.h"
 #include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/FileSystem.h"
+#include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/Random.h"
 
+#include "support/ChildRun.h"
 #include "support/GameDataFolder.h"
 #include "support/LogCapture.h"
 #include "support/ParticleEffectFiles.h"
 #include "support/PngBytes.h"
 #include "support/RecordingFixture.h"
+#include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 #include "support/XmlText.h"
 
@@ -29,8 +34,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <list>
 #include <string>
 #include <vector>
@@ -354,6 +362,46 @@ TEST_F(MagicParticlesTest, SnapshotsLiveInAPrivateFolderForTheManagersLife)
     second.Reset();
     file.Reset();
     EXPECT_NE(::stat(folder.c_str(), &info), 0);
+}
+
+// A snapshot folder of an earlier run that cannot go (something in it that the game's user
+// may not remove, as a folder of root's) stays, which its failure says; every other leftover
+// still goes, and the manager still makes its own folder.
+TEST(MagicParticlesLeftoversTest, ALeftoverThatCannotGoKeepsNeitherTheOthersNorTheNewFolder)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to start as the user nobody beside a folder of root's";
+    }
+    const test::TempFolder folder;
+    ::chmod(folder.Path().c_str(), 0755);
+    const std::string home = folder / "home";
+    const std::string kept = home + "/ParticleSnapshots.old1";
+    const std::string gone = home + "/ParticleSnapshots.old2";
+    std::filesystem::create_directories(kept + "/root");
+    std::filesystem::create_directories(gone);
+    test::WriteFileBytes(kept + "/root/mp0", "root's");
+    test::WriteFileBytes(gone + "/mp0", "the run before");
+    for (const std::string & path : {home, kept, gone, gone + "/mp0"}) {
+        ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0) << path;
+    }
+    const std::string answer = test::RunInAChild(test::BecomeNobody, [&] {
+        FrameworkSingletonFactory::DeleteAllObjects();
+        const int opened = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DataHomeFolder::Hold(home, opened);
+        ::close(opened);
+        ApplicationDataStorage::Instance().SetCustomLocation(home);
+        MP_Platform_WRAP platform;
+        const std::string made = platform.GetTempFolder();
+        const bool there = !made.empty() && std::filesystem::is_directory(made);
+        FrameworkSingletonFactory::DeleteAllObjects();
+        return there ? std::string("made") : "no folder made";
+    });
+    if (answer.rfind("skipped: ", 0) == 0) {
+        GTEST_SKIP() << answer;
+    }
+    EXPECT_EQ(answer, "made");
+    EXPECT_FALSE(std::filesystem::exists(gone)) << "the leftovers' removal stopped";
+    EXPECT_EQ(test::ReadFileBytes(kept + "/root/mp0"), "root's");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,23 @@ std::string OwnMounts()
 std::string Bind(const std::string & from, const std::string & to)
 {
     return ::mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) == 0 ? std::string() : "no bind mount at " + to;
+}
+
+// The folder below that a walk comes to first: it goes into the folders last listed first.
+std::string FirstWalked(const std::string & folder)
+{
+    std::string first;
+    DIR * listing = ::opendir(folder.c_str());
+    if (!listing) {
+        return first;
+    }
+    while (const dirent * entry = ::readdir(listing)) {
+        if (entry->d_name[0] != '.') {
+            first = entry->d_name;
+        }
+    }
+    ::closedir(listing);
+    return first;
 }
 
 // Walks that remove: entries and emptied folders go as the walk passes them.
@@ -115,16 +133,9 @@ TEST(FolderWalkTest, ASweepPassesByAFolderItCannotOpenAndGoesOn)
         std::filesystem::create_directories(sub);
         WriteFileBytes(sub + "/save.dat.tmp-ABCDEF", "cut short");
     }
-    // The walk goes into the folders last listed first: the one it comes to first is closed.
-    std::string first;
-    DIR * listing = ::opendir(home.c_str());
-    ASSERT_NE(listing, nullptr);
-    while (const dirent * entry = ::readdir(listing)) {
-        if (entry->d_name[0] != '.') {
-            first = entry->d_name;
-        }
-    }
-    ::closedir(listing);
+    // The one the walk comes to first is closed.
+    const std::string first = FirstWalked(home);
+    ASSERT_FALSE(first.empty());
     if (::geteuid() == 0) {
         ASSERT_EQ(test::RunCommand("chown -R nobody:nogroup " + test::QuoteForShell(home)), 0);
         ::chmod(folder.Path().c_str(), 0755);
@@ -144,8 +155,9 @@ TEST(FolderWalkTest, ASweepPassesByAFolderItCannotOpenAndGoesOn)
 }
 
 // What is mounted below a folder that is removed or swept (a folder elsewhere bound into it,
-// or in place of one of its folders) is no part of it: every file there stays as it was,
-// and the rest is removed or swept all the same.
+// in place of one of its folders or deeper down, or in place of the folder itself) is no part
+// of it: every file there stays as it was, and the rest is removed or swept all the same, the
+// removal then telling the first thing it had to leave.
 TEST(FolderWalkTest, AWalkNeverGoesDownIntoAMount)
 {
     const test::TempFolder folder;
@@ -156,40 +168,106 @@ TEST(FolderWalkTest, AWalkNeverGoesDownIntoAMount)
         WriteFileBytes(outside + "/" + name, "outside the data home");
     }
     const std::string previous = home + "/ProgramLog/Previous";
-    std::filesystem::create_directories(previous + "/m");
+    const std::string leftover = home + "/ParticleSnapshots.old";
+    const std::string deeperLeftover = home + "/ParticleSnapshots.old2";
+    const std::vector<std::string> mounts = {previous + "/m", previous + "/a/m", home + "/UserData/m",
+        home + "/UserData/x/y/m", leftover, deeperLeftover + "/a"};
+    for (const std::string & place : mounts) {
+        std::filesystem::create_directories(place);
+    }
     std::filesystem::create_directories(previous + "/sub");
-    WriteFileBytes(previous + "/zyn1-debug.log", "the run before");
-    WriteFileBytes(previous + "/sub/sound-debug.log", "the run before");
-    std::filesystem::create_directories(home + "/UserData/m");
     std::filesystem::create_directories(home + "/UserData/player");
-    std::filesystem::create_directories(home + "/ParticleSnapshots.old");
-    WriteFileBytes(home + "/UserData/player/save1.dat.tmp-ABCDEF", "cut short");
+    for (const std::string & file : {previous + "/zyn1-debug.log", previous + "/sub/sound-debug.log",
+             previous + "/a/crash.dmp", deeperLeftover + "/mp0"}) {
+        WriteFileBytes(file, "the run before");
+    }
+    const std::vector<std::string> stale = {home + "/UserData/player/save1.dat.tmp-ABCDEF",
+        home + "/UserData/x/y/save.dat.tmp-ABCDEF", deeperLeftover + "/mp1.tmp-ABCDEF"};
+    for (const std::string & file : stale) {
+        WriteFileBytes(file, "cut short");
+    }
     const std::string untouched = test::SnapshotOf(outside);
 
     const std::string answer = test::RunInAChild(OwnMounts, [&] {
-        for (const std::string & place : {previous + "/m", home + "/UserData/m", home + "/ParticleSnapshots.old"}) {
+        for (const std::string & place : mounts) {
             const std::string failure = Bind(outside, place);
             if (!failure.empty()) {
                 return "skipped: " + failure;
             }
         }
         std::string said = "swept " + std::to_string(SafeFileSaver::RemoveStaleTemporaries(home));
-        try {
-            FileSystem::Instance().RemoveFolder(previous);
-            said += ", removed";
-        } catch (const Exception & failure) {
-            said += ", " + failure.GetErrorMessage();
+        for (const std::string & removed : {previous, leftover, deeperLeftover}) {
+            try {
+                FileSystem::Instance().RemoveFolder(removed);
+                said += "\nremoved";
+            } catch (const Exception & failure) {
+                said += "\n" + failure.GetErrorMessage();
+            }
         }
         return said;
     });
     if (answer.rfind("skipped: ", 0) == 0) {
         GTEST_SKIP() << answer;
     }
-    EXPECT_EQ(answer, "swept 1, Error removing directory \"" + previous + "\". Directory not empty.");
+    EXPECT_EQ(answer, "swept 3\nError removing directory \"" + previous + "/a\". Directory not empty.\n" +
+                          "Error removing directory \"" + leftover + "\". Device or resource busy.\n" +
+                          "Error removing directory \"" + deeperLeftover + "\". Directory not empty.");
     EXPECT_EQ(test::SnapshotOf(outside), untouched) << "removed outside the data home";
-    EXPECT_FALSE(std::filesystem::exists(home + "/UserData/player/save1.dat.tmp-ABCDEF"));
-    EXPECT_FALSE(std::filesystem::exists(previous + "/zyn1-debug.log"));
-    EXPECT_FALSE(std::filesystem::exists(previous + "/sub"));
+    std::vector<std::string> gone = stale;
+    gone.insert(gone.end(),
+        {previous + "/zyn1-debug.log", previous + "/sub", previous + "/a/crash.dmp", deeperLeftover + "/mp0"});
+    for (const std::string & path : gone) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << path << ": the removal or the sweep stopped at a mount";
+    }
+}
+
+// A removal goes on past what it cannot remove: every other file and folder of the tree goes,
+// whichever folder the walk comes to first, and the first thing left is said.
+TEST(FolderWalkTest, ARemovalGoesOnPastWhatItCannotRemove)
+{
+    const test::TempFolder folder;
+    const std::string tree = folder / "tree";
+    for (const char * name : {"a/1", "b/c/2", "d/3", "e/f/4", "g/5"}) {
+        std::filesystem::create_directories(std::filesystem::path(tree + "/" + name).parent_path());
+        WriteFileBytes(tree + "/" + name, "walked");
+    }
+    // The file kept is in the folder the walk comes to first.
+    const std::string first = FirstWalked(tree);
+    ASSERT_FALSE(first.empty());
+    std::string kept;
+    for (const auto & entry : std::filesystem::recursive_directory_iterator(tree + "/" + first)) {
+        if (entry.is_regular_file()) {
+            kept = entry.path().filename().string();
+        }
+    }
+    const FolderWalk walk(
+        [&kept](int parent, const std::string & name, const struct stat &) {
+            if (name == kept) {
+                errno = EPERM;
+                return false;
+            }
+            return ::unlinkat(parent, name.c_str(), 0) == 0;
+        },
+        [](int parent, const std::string & name) { return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0; }, false);
+    const int opened = ::open(tree.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    std::string failed;
+    FolderWalk::e_Step step = FolderWalk::e_Step::Walking;
+    EXPECT_FALSE(walk.Run(opened, failed, &step));
+    EXPECT_EQ(errno, EPERM);
+    EXPECT_EQ(std::filesystem::path(failed).filename().string(), kept);
+    EXPECT_EQ(step, FolderWalk::e_Step::Entry);
+    ::close(opened);
+    std::vector<std::string> left;
+    for (const auto & entry : std::filesystem::recursive_directory_iterator(tree)) {
+        left.push_back(std::filesystem::relative(entry.path(), tree).string());
+    }
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected;
+    for (std::filesystem::path path = failed; !path.empty(); path = path.parent_path()) {
+        expected.insert(expected.begin(), path.string());
+    }
+    EXPECT_EQ(left, expected);
 }
 
 } // namespace

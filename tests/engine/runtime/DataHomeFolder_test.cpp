@@ -1,14 +1,21 @@
 #include "engine/runtime/DataHomeFolder.h"
 
+#include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/CrashMonitor.h"
+#include "engine/runtime/DebugLog.h"
+
 #include "engine/runtime/DebugLogStream.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
+#include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/NamesBeside.h"
 #include "engine/runtime/SafeFileSaver.h"
 
 #include "support/ChildRun.h"
 #include "support/HangGuard.h"
+#include "support/OutsideTools.h"
 #include "support/PlantedEntries.h"
+#include "support/ScopedDataLocation.h"
 #include "support/UnopenableFile.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
@@ -449,6 +456,190 @@ TEST(DataHomeFolderTest, AFolderTheGameCannotSearchAndWriteIsPassedBy)
         EXPECT_EQ(chosen[k], std::string(cases[k].chosen) + " | " + cases[k].blocked);
     }
     EXPECT_EQ(chosen.back(), "Beside-3 | It is a FIFO, not a folder.");
+}
+
+
+// The crash guard that a running start wrote below the data home: the one file named so that
+// holds the guard's words ("" for none). Links are not followed, and what cannot be looked
+// into is passed by.
+std::string GuardWritten(const std::string & home)
+{
+    std::string found;
+    std::error_code failure;
+    const auto options = std::filesystem::directory_options::skip_permission_denied;
+    for (auto entry = std::filesystem::recursive_directory_iterator(home, options, failure);
+         entry != std::filesystem::recursive_directory_iterator(); entry.increment(failure)) {
+        const std::string name = entry->path().filename().string();
+        if (name.rfind("RunGuard", 0) == 0 && std::filesystem::is_regular_file(entry->symlink_status()) &&
+            ReadFileBytes(entry->path().string()).rfind("If you see this file", 0) == 0) {
+            found += entry->path().string();
+        }
+    }
+    return found;
+}
+
+// An entry of every kind at every name that the start chooses beside what is in its way (the
+// crash guard's folder, the folder it falls back to, the guard, and the log's folders), as a
+// start of the user nobody finds it: a hard link to a file outside, links to a file and to a
+// folder, a link that leads nowhere, a FIFO, a socket, a folder of that user's with mode 000,
+// a folder and a file of root's. Only a regular file at the guard's name is used (made anew,
+// so that another name of it keeps its bytes); everything else is passed by, kept as it is
+// and said once, and the start goes on beside it. Nothing outside the data home is written
+// or removed.
+TEST(DataHomeFolderTest, EveryKindOfEntryAtEveryNameChosenBesideIsPassedByOrUsedByTheRule)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to start as the user nobody beside entries of root's";
+    }
+    const uid_t nobody = 65534;
+    const gid_t nogroup = 65534;
+    // Each planted as root at path; file and folder are outside the data home.
+    using Plant = std::function<bool(const std::string & path, const std::string & file, const std::string & folder)>;
+    const auto nobodys = [nobody, nogroup](const std::string & path) { return ::lchown(path.c_str(), nobody, nogroup) == 0; };
+    const struct {
+        const char * name;
+        Plant plant;
+        // Whether it is a file that the guard may use, and what it is said to be in the way.
+        bool usableFile;
+        const char * said;
+    } kinds[] = {
+        {"a hard link", [](auto & path, auto & file, auto &) { return ::link(file.c_str(), path.c_str()) == 0; }, true,
+            "a file"},
+        {"a link to a file", [](auto & path, auto & file, auto &) { return ::symlink(file.c_str(), path.c_str()) == 0; },
+            false, "a symbolic link"},
+        {"a link to a folder",
+            [](auto & path, auto &, auto & folder) { return ::symlink(folder.c_str(), path.c_str()) == 0; }, false,
+            "a symbolic link"},
+        {"a dangling link",
+            [](auto & path, auto & file, auto &) { return ::symlink((file + "-gone").c_str(), path.c_str()) == 0; }, false,
+            "a symbolic link"},
+        {"a FIFO", [&](auto & path, auto &, auto &) { return ::mkfifo(path.c_str(), 0644) == 0 && nobodys(path); }, false,
+            "a FIFO"},
+        {"a socket",
+            [](auto & path, auto &, auto &) {
+                test::MakeUnopenableFile(path);
+                return true;
+            },
+            false, "a socket"},
+        {"a folder of mode 000",
+            [&](auto & path, auto &, auto &) { return ::mkdir(path.c_str(), 0) == 0 && nobodys(path); }, false, "a folder"},
+        {"a folder of root's",
+            [](auto & path, auto &, auto &) {
+                const bool made = std::filesystem::create_directory(path);
+                WriteFileBytes(path + "/kept", "root's");
+                return made;
+            },
+            false, "a folder"},
+        {"a file of root's",
+            [](auto & path, auto &, auto &) {
+                WriteFileBytes(path, "root's");
+                return true;
+            },
+            true, "a file"},
+    };
+    const struct {
+        const char * place;
+        // What the start uses in its place, below the data home.
+        const char * beside;
+        bool folder;
+        const char * user;
+    } places[] = {
+        {"ProgramData", "ProgramData-2", true, "The game"},
+        {"ProgramData-2", "ProgramData-3", true, "The game"},
+        {"ProgramData/RunGuard", "ProgramData/RunGuard-2", false, "The crash monitor"},
+        {"ProgramLog", "ProgramLog-2", true, "The log"},
+        {"ProgramLog/Current", "ProgramLog/Current-2", true, "The log"},
+        {"ProgramLog/Previous", "ProgramLog/Previous-2", true, "The log"},
+    };
+    const test::TempFolder folder;
+    ::chmod(folder.Path().c_str(), 0755);
+    const std::string home = folder / "home";
+    const std::string outside = folder / "outside";
+    for (const auto & place : places) {
+        for (const auto & kind : kinds) {
+            SCOPED_TRACE(std::string(place.place) + " as " + kind.name);
+            std::filesystem::remove_all(home);
+            std::filesystem::remove_all(outside);
+            std::filesystem::create_directories(home + "/ProgramLog/Current");
+            std::filesystem::create_directories(outside + "/folder");
+            WriteFileBytes(home + "/ProgramLog/Current/zyn1-debug.log", "last run");
+            WriteFileBytes(outside + "/file", "outside the data home");
+            WriteFileBytes(outside + "/folder/RunGuard", "outside the data home");
+            for (const std::string & path : {home, home + "/ProgramLog", home + "/ProgramLog/Current",
+                     home + "/ProgramLog/Current/zyn1-debug.log", outside, outside + "/file", outside + "/folder",
+                     outside + "/folder/RunGuard"}) {
+                ASSERT_TRUE(nobodys(path)) << path;
+            }
+            const std::string at = home + "/" + place.place;
+            std::filesystem::remove_all(at);
+            if (std::string(place.place) == "ProgramData-2") {
+                ASSERT_EQ(::mkfifo((home + "/ProgramData").c_str(), 0644), 0);
+            }
+            if (!place.folder) {
+                const std::string parent = std::filesystem::path(at).parent_path().string();
+                ASSERT_TRUE(std::filesystem::create_directories(parent) && nobodys(parent));
+            }
+            ASSERT_TRUE(kind.plant(at, outside + "/file", outside + "/folder"));
+            const std::string untouched = SnapshotOf(outside);
+            struct stat planted {};
+            ASSERT_EQ(::lstat(at.c_str(), &planted), 0);
+
+            // The start's own steps, as that user: the data home held and the log enabled, the
+            // crash guard made, and the end.
+            const std::string guard = test::RunInAChild(test::BecomeNobody, [&] {
+                FrameworkSingletonFactory::DeleteAllObjects();
+                const int opened = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                DataHomeFolder::Hold(home, opened);
+                ::close(opened);
+                DebugLog::Instance().Enable(true);
+                ApplicationDataStorage::Instance().SetCustomLocation(home);
+                std::string answer;
+                try {
+                    CrashMonitor::Instance().Start();
+                    answer = GuardWritten(home);
+                    CrashMonitor::Instance().Stop();
+                } catch (const Exception & failure) {
+                    answer = failure.GetErrorMessage();
+                }
+                FrameworkSingletonFactory::DeleteAllObjects();
+                return answer;
+            });
+            const bool used = kind.usableFile && !place.folder;
+            const bool fallback = std::string(place.place) == "ProgramData-2";
+            const bool guardsPlace = std::string(place.place).rfind("ProgramData", 0) == 0;
+            const std::string expected = !guardsPlace ? home + "/ProgramData/RunGuard"
+                                         : used       ? at
+                                         : place.folder ? home + "/" + place.beside + "/RunGuard"
+                                                        : home + "/" + place.beside;
+            EXPECT_EQ(guard, expected);
+            EXPECT_EQ(SnapshotOf(outside), untouched) << "written or removed outside the data home";
+            if (used) {
+                continue;
+            }
+            struct stat after {};
+            ASSERT_EQ(::lstat(at.c_str(), &after), 0) << "removed";
+            EXPECT_EQ(after.st_ino, planted.st_ino) << "replaced";
+            EXPECT_EQ(after.st_mode, planted.st_mode) << "changed";
+            EXPECT_EQ(after.st_uid, planted.st_uid) << "changed";
+            // Only the name itself is said: at the folder's fallback, the FIFO at its first name.
+            const std::string wanted = place.folder ? "a folder" : "a file";
+            const std::string kept = fallback ? std::string("It is a FIFO, not a folder.")
+                                     : kind.said == wanted ? std::string(DataHomeFolder::c_UnusableFolderText)
+                                                           : std::string("It is ") + kind.said + ", not " + wanted + ".";
+            const std::string said = "\"" + (fallback ? home + "/ProgramData" : at) + "\" is kept as it is: " + kept + " " +
+                                     place.user + " uses \"" + home + "/" + place.beside + "\" instead.";
+            const std::string logs = std::string(place.place) == "ProgramLog" ? "/ProgramLog-2" : "/ProgramLog";
+            const std::string current = std::string(place.place) == "ProgramLog/Current" ? "/Current-2" : "/Current";
+            const std::string log = test::ReadWholeFile(home + logs + current + "/zyn1-debug.log");
+            EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
+            EXPECT_EQ(log.find(said), log.rfind(said)) << "said more than once:\n" << log;
+            // The last run's log, where planting left it, becomes the previous one.
+            if (std::string(place.place) != "ProgramLog" && std::string(place.place) != "ProgramLog/Current") {
+                const std::string previous = std::string(place.place) == "ProgramLog/Previous" ? "/Previous-2" : "/Previous";
+                EXPECT_EQ(ReadFileBytes(home + logs + previous + "/zyn1-debug.log"), "last run") << "the rotation stopped";
+            }
+        }
+    }
 }
 
 } // namespace

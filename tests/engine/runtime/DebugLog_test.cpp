@@ -234,6 +234,38 @@ TEST(DebugLogTest, LocationChangeClosesStreamsAndReopensWithoutRotating)
     EXPECT_FALSE(Exists(moved + "/ProgramLog/Previous"));
 }
 
+// At the start the sweep of stale temporaries in the new data home writes its record before
+// the move is told: that record opens the log there, with the rotation's notes, and the move
+// then opens the same file again. Everything written before the move is still in the log
+// that stays, once.
+TEST(DebugLogTest, WhatTheStartSaidBeforeItsMoveStaysInTheLog)
+{
+    test::ScopedDataLocation location(false);
+    const std::string home = location.GetPath() + "/home";
+    std::filesystem::create_directories(home + "/ProgramLog/Current");
+    std::filesystem::create_directories(home + "/UserData");
+    test::WriteWholeFile(home + "/ProgramLog/Current/zyn1-debug.log", "last run");
+    test::WriteWholeFile(home + "/UserData/save1.dat.tmp-ABCDEF", "cut short");
+    ASSERT_EQ(::mkfifo((home + "/ProgramLog/Previous").c_str(), 0644), 0);
+    // As the game starts: its settings read, then the log enabled and the data home set.
+    FrameworkSingletonFactory::DeleteAllObjects();
+    WriteFrameworkRecord(e_LogRecord::Warning, "said while the log is undecided");
+    DebugLog::Instance().Enable(true);
+    ApplicationDataStorage::Instance().SetCustomLocation(home);
+    WriteFrameworkRecord(e_LogRecord::Info, "after the move");
+
+    const std::string text = test::ReadWholeFile(home + "/ProgramLog/Current/zyn1-debug.log");
+    for (const std::string & said : {std::string("(Warning) said while the log is undecided"),
+             "(Warning) \"" + home + "/ProgramLog/Previous\" is kept as it is: It is a FIFO, not a folder. The log uses \"" +
+                 home + "/ProgramLog/Previous-2\" instead.",
+             "(Info) Stale temporary files removed from \"" + home + "\": 1",
+             "(Info) Application data storage location changed: " + home, std::string("(Info) after the move")}) {
+        EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+        EXPECT_EQ(text.find(said), text.rfind(said)) << said << "\n" << text;
+    }
+    EXPECT_EQ(test::ReadWholeFile(home + "/ProgramLog/Previous-2/zyn1-debug.log"), "last run");
+}
+
 // A log that cannot be opened says so once on standard error and writes nothing more, also
 // for the records of the failure itself and of later exceptions; a move to a usable
 // location opens it again.
