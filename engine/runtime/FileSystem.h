@@ -63,7 +63,7 @@ protected:
 };
 
 // Opens a standard output file stream at a UTF-8 path with mode plus output mode, as every
-// file is opened (DataHomeFolder::Open: only a regular file, no link followed in the data
+// file is opened (DataHomeFolderPosix::Open: only a regular file, no link followed in the data
 // home, no FIFO waited on). Never throws: on failure the stream's fail bit is set, and why
 // goes to why when given.
 void OpenOutputFileStream(std::ofstream & stream, const std::string & path, std::ios_base::openmode mode,
