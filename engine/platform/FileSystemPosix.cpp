@@ -319,4 +319,15 @@ void OpenOutputFileStream(std::ofstream & stream, const std::string & path, std:
     }
 }
 
+std::string ResolveLinks(const std::string & path)
+{
+    char * resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        return std::string();
+    }
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
 } // namespace zyn

@@ -4,9 +4,6 @@
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/PlatformServices.h"
 
-#include <climits>
-#include <cstdlib>
-
 namespace zyn {
 namespace {
 
@@ -17,9 +14,9 @@ std::string ResolvePath(const std::string & path)
     std::string head = path.empty() ? std::string(".") : path;
     std::string tail;
     for (;;) {
-        char resolved[PATH_MAX];
-        if (::realpath(head.c_str(), resolved)) {
-            return std::string(resolved) + tail;
+        const std::string resolved = ResolveLinks(head);
+        if (!resolved.empty()) {
+            return resolved + tail;
         }
         if (head == "." || head == "/") {
             return path;

@@ -69,4 +69,8 @@ protected:
 void OpenOutputFileStream(std::ofstream & stream, const std::string & path, std::ios_base::openmode mode,
     std::string * why = nullptr);
 
+// The absolute path of an entry that exists, with every link on the way resolved by the
+// system; "" when it cannot be resolved.
+std::string ResolveLinks(const std::string & path);
+
 } // namespace zyn

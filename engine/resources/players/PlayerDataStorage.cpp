@@ -13,18 +13,15 @@
 #include "engine/runtime/MemoryOutputStream.h"
 #include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/StreamError.h"
+#include "engine/runtime/UserAccount.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/runtime/ZlibInputStream.h"
 #include "engine/runtime/ZlibStreamFactory.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace zyn {
@@ -85,17 +82,6 @@ void ParseCompressed(InputRandomAccessStream & stream, const std::string & name,
     XmlFactory::LoadFromStream(*plain, root);
 }
 
-std::string ResolvedPath(const std::string & path)
-{
-    char * resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) {
-        return std::string();
-    }
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
 std::string ParentFolder(const std::string & path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -123,22 +109,6 @@ std::string FindNonFolder(const std::string & path, std::string & reason)
                  ? DataHomeFolder::ExplainLink(entry)
                  : "It is " + DataHomeFolder::DescribeKind(found.kind) + ", not a folder.";
     return entry;
-}
-
-std::string UserName(uid_t user)
-{
-    const passwd * entry = ::getpwuid(user);
-    return entry && entry->pw_name ? entry->pw_name : std::to_string(user);
-}
-
-std::string HomeFolder()
-{
-    const char * home = std::getenv("HOME");
-    if (home && *home) {
-        return home;
-    }
-    const passwd * entry = ::getpwuid(::getuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
 } // namespace
@@ -318,8 +288,8 @@ void CheckRemovableFolder(const std::string & path)
         // Nothing there, or a link, which is removed without following it.
         return;
     }
-    const std::string folder = ResolvedPath(path);
-    const std::string home = ResolvedPath(HomeFolder());
+    const std::string folder = ResolveLinks(path);
+    const std::string home = ResolveLinks(UserAccount::GetHomeFolder());
     // A folder that cannot be resolved is refused as well: it cannot be shown to be safe.
     const bool holdsHome = !home.empty() && (home == folder || home.rfind(folder + "/", 0) == 0);
     if (folder.empty() || folder == "/" || holdsHome) {
@@ -380,7 +350,7 @@ bool GetFileAccess(const std::string & path, std::string & owner, std::string & 
     for (int bit = 0; bit < 9; ++bit) {
         rights += (entry.rights & (0400u >> bit)) != 0 ? letters[bit] : '-';
     }
-    owner = UserName(entry.owner);
+    owner = UserAccount::GetNameOf(entry.owner);
     return true;
 }
 
@@ -393,7 +363,7 @@ std::string DescribeFileAccess(const std::string & path)
 
 std::string CurrentUserName()
 {
-    return UserName(::geteuid());
+    return UserAccount::GetName();
 }
 
 } // namespace zyn
