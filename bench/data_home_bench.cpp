@@ -1,4 +1,4 @@
-#include "engine/runtime/DataHomeFolder.h"
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/runtime/FileSystem.h"
 
 #include "support/TempFolder.h"
@@ -40,7 +40,7 @@ void BM_RemoveDeepChainInTheDataHome(benchmark::State & state)
 {
     const zyn::test::TempFolder folder;
     const int held = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    zyn::DataHomeFolder::Hold(folder.Path(), held);
+    zyn::DataHomeFolderPosix::Hold(folder.Path(), held);
     ::close(held);
     const std::string chain = folder / "ProgramLog-Previous";
     const int depth = static_cast<int>(state.range(0));

@@ -1,7 +1,7 @@
 #include "engine/platform/ConfinedFolderPosix.h"
 
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/platform/OwnedDescriptor.h"
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/StreamError.h"
 
 #include <fcntl.h>
@@ -42,7 +42,7 @@ ConfinedFolderPosix::ConfinedFolderPosix(const std::string & root, const std::st
     if (root.empty() || path.compare(0, root.size() + 1, root + "/") != 0) {
         ThrowStreamError(c_OpenFailure, path, "It does not lie inside \"" + root + "\".");
     }
-    OwnedDescriptor folder(DataHomeFolder::OpenFolder(root));
+    OwnedDescriptor folder(DataHomeFolderPosix::OpenFolder(root));
     int error = errno;
     std::string reached = root;
     std::size_t from = root.size() + 1;

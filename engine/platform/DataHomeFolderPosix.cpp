@@ -1,14 +1,17 @@
-#include "engine/runtime/DataHomeFolder.h"
+#include "engine/platform/DataHomeFolderPosix.h"
 
 #include "engine/runtime/NamesBeside.h"
 #include "engine/runtime/StreamError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -32,7 +35,7 @@ HeldRoot & Held()
 // Why an entry that is no regular file is not taken for one.
 std::string KindText(mode_t mode, const char * wanted = "a file")
 {
-    return "It is " + DataHomeFolder::DescribeKind(mode) + ", not " + wanted + ".";
+    return "It is " + DataHomeFolder::DescribeKind(DataHomeFolderPosix::KindOf(mode)) + ", not " + wanted + ".";
 }
 
 // The kind of the entry itself, links not followed; 0 when it cannot be examined.
@@ -74,7 +77,7 @@ std::vector<std::string> SplitNames(const std::string & relative)
 }
 
 // A place whose folder the calls refuse with errno set.
-bool Unreached(const DataHomeFolder::Place & place)
+bool Unreached(const DataHomeFolderPosix::Place & place)
 {
     if (place.folder >= 0 || !place.inside) {
         return false;
@@ -92,7 +95,7 @@ std::string ExplainOutside(const std::string & path)
         struct stat info {};
         if (!level.empty() && ::stat(level.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
             return level == path ? KindText(info.st_mode, "a folder")
-                                 : "Its folder \"" + level + "\" is " + DataHomeFolder::DescribeKind(info.st_mode) + ", not a folder.";
+                                 : "Its folder \"" + level + "\" is " + DataHomeFolder::DescribeKind(DataHomeFolderPosix::KindOf(info.st_mode)) + ", not a folder.";
         }
         if (end == std::string::npos) {
             return impl::SystemErrorText(ENOTDIR);
@@ -100,9 +103,21 @@ std::string ExplainOutside(const std::string & path)
     }
 }
 
+// What the link at the located path says it points to; "" when it cannot be read.
+std::string ReadLink(const std::string & path)
+{
+    const DataHomeFolderPosix::Place place = DataHomeFolderPosix::Locate(path);
+    if (Unreached(place)) {
+        return std::string();
+    }
+    char text[4096];
+    const ssize_t length = ::readlinkat(place.folder, place.name.c_str(), text, sizeof(text));
+    return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
 } // namespace
 
-void DataHomeFolder::Hold(const std::string & root, int folder)
+void DataHomeFolderPosix::Hold(const std::string & root, int folder)
 {
     const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (copy < 0) {
@@ -127,7 +142,7 @@ std::string DataHomeFolder::GetRoot()
     return held.path;
 }
 
-int DataHomeFolder::OpenRoot(const std::string & path, std::string & name)
+int DataHomeFolderPosix::OpenRoot(const std::string & path, std::string & name)
 {
     HeldRoot & held = Held();
     const std::lock_guard<std::mutex> lock(held.mutex);
@@ -143,7 +158,7 @@ int DataHomeFolder::OpenRoot(const std::string & path, std::string & name)
     return ::openat(held.descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-DataHomeFolder::Place DataHomeFolder::Locate(const std::string & path)
+DataHomeFolderPosix::Place DataHomeFolderPosix::Locate(const std::string & path)
 {
     std::string relative;
     const int root = OpenRoot(path, relative);
@@ -179,17 +194,31 @@ DataHomeFolder::Place DataHomeFolder::Locate(const std::string & path)
     return place;
 }
 
-std::string DataHomeFolder::DescribeKind(mode_t mode)
+DataHomeFolder::e_Kind DataHomeFolderPosix::KindOf(mode_t mode)
 {
-    return S_ISDIR(mode)    ? "a folder"
-           : S_ISFIFO(mode) ? "a FIFO"
-           : S_ISLNK(mode)  ? "a symbolic link"
-           : S_ISSOCK(mode) ? "a socket"
-           : S_ISREG(mode)  ? "a file"
-                            : "a device";
+    using e_Kind = DataHomeFolder::e_Kind;
+    return S_ISDIR(mode)    ? e_Kind::Folder
+           : S_ISFIFO(mode) ? e_Kind::Fifo
+           : S_ISLNK(mode)  ? e_Kind::Link
+           : S_ISSOCK(mode) ? e_Kind::Socket
+           : S_ISREG(mode)  ? e_Kind::File
+                            : e_Kind::Device;
 }
 
-bool DataHomeFolder::Examine(const std::string & path, struct stat & info, int flags)
+std::string DataHomeFolder::DescribeKind(e_Kind kind)
+{
+    switch (kind) {
+    case e_Kind::Folder: return "a folder";
+    case e_Kind::Fifo: return "a FIFO";
+    case e_Kind::Link: return "a symbolic link";
+    case e_Kind::Socket: return "a socket";
+    case e_Kind::File: return "a file";
+    case e_Kind::Device: break;
+    }
+    return "a device";
+}
+
+bool DataHomeFolderPosix::Examine(const std::string & path, struct stat & info, int flags)
 {
     const Place place = Locate(path);
     if (Unreached(place)) {
@@ -198,7 +227,7 @@ bool DataHomeFolder::Examine(const std::string & path, struct stat & info, int f
     return ::fstatat(place.folder, place.name.c_str(), &info, flags | (place.inside ? AT_SYMLINK_NOFOLLOW : 0)) == 0;
 }
 
-int DataHomeFolder::Access(const std::string & path, int mode)
+int DataHomeFolderPosix::Access(const std::string & path, int mode)
 {
     const Place place = Locate(path);
     if (Unreached(place)) {
@@ -211,19 +240,19 @@ int DataHomeFolder::Access(const std::string & path, int mode)
     return ::faccessat(place.folder, place.name.c_str(), mode, 0);
 }
 
-int DataHomeFolder::Remove(const std::string & path, int flags)
+int DataHomeFolderPosix::Remove(const std::string & path, int flags)
 {
     const Place place = Locate(path);
     return Unreached(place) ? -1 : ::unlinkat(place.folder, place.name.c_str(), flags);
 }
 
-int DataHomeFolder::MakeFolder(const std::string & path)
+int DataHomeFolderPosix::MakeFolder(const std::string & path)
 {
     const Place place = Locate(path);
     return Unreached(place) ? -1 : ::mkdirat(place.folder, place.name.c_str(), 0777);
 }
 
-int DataHomeFolder::Move(const std::string & from, const std::string & to, unsigned flags)
+int DataHomeFolderPosix::Move(const std::string & from, const std::string & to, unsigned flags)
 {
     const Place source = Locate(from);
     const Place target = Locate(to);
@@ -236,19 +265,63 @@ int DataHomeFolder::Move(const std::string & from, const std::string & to, unsig
     return ::renameat2(source.folder, source.name.c_str(), target.folder, target.name.c_str(), flags);
 }
 
-int DataHomeFolder::ReadLink(const std::string & path, std::string & target)
+bool DataHomeFolder::Examine(const std::string & path, Entry & entry)
 {
-    const Place place = Locate(path);
-    if (Unreached(place)) {
-        return -1;
+    struct stat info {};
+    if (!DataHomeFolderPosix::Examine(path, info, AT_SYMLINK_NOFOLLOW)) {
+        return false;
     }
-    char text[4096];
-    const ssize_t length = ::readlinkat(place.folder, place.name.c_str(), text, sizeof(text));
-    target.assign(text, length > 0 ? static_cast<std::size_t>(length) : 0);
-    return static_cast<int>(length);
+    entry.kind = DataHomeFolderPosix::KindOf(info.st_mode);
+    entry.size = static_cast<std::uint64_t>(info.st_size);
+    entry.rights = info.st_mode & 0777;
+    entry.owner = info.st_uid;
+    return true;
 }
 
-int DataHomeFolder::OpenFolder(const std::string & path)
+bool DataHomeFolder::MaySearch(const std::string & path)
+{
+    return DataHomeFolderPosix::Access(path, X_OK) == 0;
+}
+
+bool DataHomeFolder::MaySearchAndWrite(const std::string & path)
+{
+    return DataHomeFolderPosix::Access(path, W_OK | X_OK) == 0;
+}
+
+bool DataHomeFolder::GetFreeSpace(const std::string & path, std::uint64_t & bytes)
+{
+    const DataHomeFolderPosix::Place place = DataHomeFolderPosix::Locate(path);
+    struct statvfs disk {};
+    const bool told = place.inside ? place.folder >= 0 && ::fstatvfs(place.folder, &disk) == 0
+                                   : ::statvfs(path.c_str(), &disk) == 0;
+    bytes = told ? static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize : 0;
+    return told;
+}
+
+bool DataHomeFolder::Exchange(const std::string & first, const std::string & second)
+{
+    return DataHomeFolderPosix::Move(first, second, RENAME_EXCHANGE) == 0;
+}
+
+std::string DataHomeFolder::ExplainLink(const std::string & path)
+{
+    // Only said, never followed: what the link points to lies outside the data home.
+    const std::string text = ReadLink(path);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string pointed = text.empty() || text[0] == '/' ? text : folder + "/" + text;
+    struct stat target {};
+    const bool reached = ::stat(pointed.c_str(), &target) == 0;
+    const int error = errno;
+    return "It is a symbolic link to \"" + text + "\", which " +
+           (reached && S_ISDIR(target.st_mode) ? "is not followed"
+            : !reached && error == ENOENT      ? "is not there"
+            : !reached && error == ELOOP       ? "is a loop of links"
+                                               : "is no folder") +
+           ".";
+}
+
+int DataHomeFolderPosix::OpenFolder(const std::string & path)
 {
     const Place place = Locate(path);
     if (Unreached(place)) {
@@ -260,9 +333,10 @@ int DataHomeFolder::OpenFolder(const std::string & path)
 
 std::string DataHomeFolder::Explain(const std::string & path, int error)
 {
-    const Place place = Locate(path);
+    const DataHomeFolderPosix::Place place = DataHomeFolderPosix::Locate(path);
     if (place.folder < 0 && place.blockedMode != 0) {
-        return "Its folder \"" + place.blocked + "\" is " + DescribeKind(place.blockedMode) + ", not a folder.";
+        return "Its folder \"" + place.blocked + "\" is " + DescribeKind(DataHomeFolderPosix::KindOf(place.blockedMode)) +
+               ", not a folder.";
     }
     if (error == ENOTDIR && !place.inside) {
         return ExplainOutside(path);
@@ -286,11 +360,11 @@ std::string DataHomeFolder::Explain(const std::string & path, int error)
     return impl::SystemErrorText(error);
 }
 
-int DataHomeFolder::Open(const std::string & path, int flags, std::string & why)
+int DataHomeFolderPosix::Open(const std::string & path, int flags, std::string & why)
 {
     const Place place = Locate(path);
     if (Unreached(place)) {
-        why = Explain(path, place.error);
+        why = DataHomeFolder::Explain(path, place.error);
         errno = place.error;
         return -1;
     }
@@ -303,7 +377,7 @@ int DataHomeFolder::Open(const std::string & path, int flags, std::string & why)
         if (S_ISREG(KindAt(place.folder, place.name)) && ::unlinkat(place.folder, place.name.c_str(), 0) != 0 &&
             errno != ENOENT) {
             const int error = errno;
-            why = Explain(path, error);
+            why = DataHomeFolder::Explain(path, error);
             errno = error;
             return -1;
         }
@@ -316,7 +390,7 @@ int DataHomeFolder::Open(const std::string & path, int flags, std::string & why)
     const int file = ::openat(place.folder, place.name.c_str(), flags, 0666);
     if (file < 0) {
         const int error = errno;
-        why = Explain(path, error);
+        why = DataHomeFolder::Explain(path, error);
         errno = error;
         return -1;
     }
@@ -350,21 +424,21 @@ std::string DataHomeFolder::ChooseName(const std::string & folder, const std::st
     std::string & blocked)
 {
     blocked.clear();
-    const Place place = Locate(folder + "/" + name);
+    const DataHomeFolderPosix::Place place = DataHomeFolderPosix::Locate(folder + "/" + name);
     if (place.inside) {
-        return place.folder < 0 ? name : ChooseNameAt(place.folder, name, wantFolder, blocked);
+        return place.folder < 0 ? name : DataHomeFolderPosix::ChooseNameAt(place.folder, name, wantFolder, blocked);
     }
     // Outside the data home the folder's path is followed, as every path there is.
     const int opened = ::open(folder.empty() ? "/" : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (opened < 0) {
         return name;
     }
-    const std::string chosen = ChooseNameAt(opened, name, wantFolder, blocked);
+    const std::string chosen = DataHomeFolderPosix::ChooseNameAt(opened, name, wantFolder, blocked);
     ::close(opened);
     return chosen;
 }
 
-std::string DataHomeFolder::ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked)
+std::string DataHomeFolderPosix::ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked)
 {
     if (wantFolder) {
         std::string chosen;
@@ -387,7 +461,7 @@ std::string DataHomeFolder::ChooseNameAt(int folder, const std::string & name, b
     });
 }
 
-int DataHomeFolder::OpenFolderBeside(int folder, const std::string & name, bool make, std::string & chosen,
+int DataHomeFolderPosix::OpenFolderBeside(int folder, const std::string & name, bool make, std::string & chosen,
     std::string & blocked)
 {
     blocked.clear();
@@ -410,7 +484,7 @@ int DataHomeFolder::OpenFolderBeside(int folder, const std::string & name, bool 
             return NamesBeside::e_Use::Free;
         }
         if (candidate == name) {
-            blocked = S_ISDIR(kind) ? c_UnusableFolderText : KindText(kind, "a folder");
+            blocked = S_ISDIR(kind) ? DataHomeFolder::c_UnusableFolderText : KindText(kind, "a folder");
         }
         return NamesBeside::e_Use::InTheWay;
     });

@@ -1,7 +1,7 @@
 #include "engine/platform/DirectoryEnumeratorPosix.h"
 
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/runtime/CharConv.h"
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/StreamError.h"
 
 #include <dirent.h>
@@ -33,7 +33,7 @@ DirectoryEnumeratorPosix::DirectoryEnumeratorPosix(const std::string & path) : m
 bool DirectoryEnumeratorPosix::List(const std::string & path, std::vector<RefCounterPtr<DirectoryEntry>> & entries)
 {
     entries.clear();
-    const int folder = DataHomeFolder::OpenFolder(path);
+    const int folder = DataHomeFolderPosix::OpenFolder(path);
     std::unique_ptr<DIR, DirCloser> dir(folder < 0 ? nullptr : ::fdopendir(folder));
     if (!dir) {
         const int error = errno;

@@ -2,8 +2,8 @@
 
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/FilePath.h"
+#include "engine/runtime/UserAccount.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,16 +25,6 @@ std::string GetXdgFolder(const char * name)
 {
     const std::string value = GetEnvironment(name);
     return !value.empty() && value[0] == '/' ? value : std::string();
-}
-
-std::string GetHomeDirectory()
-{
-    const std::string home = GetEnvironment("HOME");
-    if (!home.empty()) {
-        return home;
-    }
-    const passwd * user = ::getpwuid(::getuid());
-    return user && user->pw_dir ? std::string(user->pw_dir) : std::string();
 }
 
 bool IsFolder(const std::string & path)
@@ -106,7 +96,7 @@ std::string DirectoryFinderPosix::GetUserDataDirectory()
     if (!data.empty()) {
         return data;
     }
-    const std::string home = GetHomeDirectory();
+    const std::string home = UserAccount::GetHomeFolder();
     return home.empty() ? GetApplicationDirectory() : home + "/.local/share";
 }
 
@@ -121,7 +111,7 @@ std::string DirectoryFinderPosix::GetUserPicturesDirectory()
     if (!fromEnvironment.empty()) {
         return fromEnvironment;
     }
-    const std::string home = GetHomeDirectory();
+    const std::string home = UserAccount::GetHomeFolder();
     const std::string fromConfig = ReadUserDirsPictures(home);
     if (!fromConfig.empty()) {
         return fromConfig;

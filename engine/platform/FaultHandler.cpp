@@ -1,6 +1,6 @@
 #include "engine/platform/FaultHandler.h"
 
-#include "engine/runtime/DataHomeFolder.h"
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/runtime/SystemInfo.h"
 
 #include <execinfo.h>
@@ -355,7 +355,7 @@ void SetMode(int mode)
 void FaultHandler::SetLogFilePath(const std::string & path)
 {
     std::string why;
-    const int file = path.empty() ? -1 : DataHomeFolder::Open(path, O_WRONLY | O_APPEND | O_CREAT, why);
+    const int file = path.empty() ? -1 : DataHomeFolderPosix::Open(path, O_WRONLY | O_APPEND | O_CREAT, why);
     const int old = s_LogFile;
     s_LogFile = file;
     if (old >= 0) {
@@ -366,7 +366,7 @@ void FaultHandler::SetLogFilePath(const std::string & path)
 void FaultHandler::SetCrashDumpPath(const std::string & path)
 {
     std::string name;
-    const int base = path.empty() ? -1 : DataHomeFolder::OpenRoot(path, name);
+    const int base = path.empty() ? -1 : DataHomeFolderPosix::OpenRoot(path, name);
     // Cleared first, so that a fault meanwhile writes no report rather than a mixed one.
     s_CrashDumpName[0] = '\0';
     const int old = s_CrashDumpBase;

@@ -11,8 +11,8 @@ namespace zyn::impl {
 // moved folder, never at its old path, and follows no link inside it.
 class FaultHandler {
 public:
-    // The engine log file that fault records are appended to, opened now (DataHomeFolder::Open);
-    // empty while no log is open.
+    // The engine log file that fault records are appended to, opened now
+    // (DataHomeFolderPosix::Open); empty while no log is open.
     static void SetLogFilePath(const std::string & path);
     // The crash report written on a fault; empty for none.
     static void SetCrashDumpPath(const std::string & path);

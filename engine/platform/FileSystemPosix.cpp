@@ -1,12 +1,12 @@
 #include "engine/platform/FileSystemPosix.h"
 
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/platform/DirectoryEnumeratorPosix.h"
+#include "engine/platform/FileStreamStdIO.h"
 #include "engine/platform/FolderWalk.h"
 #include "engine/runtime/CharConv.h"
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FilePath.h"
-#include "engine/runtime/FileStreamStdIO.h"
 #include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/StreamError.h"
 
@@ -37,13 +37,13 @@ namespace {
 // locked is the one its files are in however its path has been changed meanwhile.
 bool GetLinkInfo(const std::string & path, struct stat & info)
 {
-    return DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW);
+    return DataHomeFolderPosix::Examine(path, info, AT_SYMLINK_NOFOLLOW);
 }
 
 struct stat GetInfo(const std::string & path)
 {
     struct stat info {};
-    if (!DataHomeFolder::Examine(path, info, 0)) {
+    if (!DataHomeFolderPosix::Examine(path, info, 0)) {
         ThrowPathError("Error getting file or directory attributes", path, errno);
     }
     return info;
@@ -51,18 +51,18 @@ struct stat GetInfo(const std::string & path)
 
 int Unlink(const std::string & path, int flags)
 {
-    return DataHomeFolder::Remove(path, flags);
+    return DataHomeFolderPosix::Remove(path, flags);
 }
 
 int MakeFolder(const std::string & path)
 {
-    return DataHomeFolder::MakeFolder(path);
+    return DataHomeFolderPosix::MakeFolder(path);
 }
 
 // rename(2) would silently replace an existing target; a move never does.
 int MoveWithoutReplacing(const std::string & from, const std::string & to)
 {
-    const int result = DataHomeFolder::Move(from, to, RENAME_NOREPLACE);
+    const int result = DataHomeFolderPosix::Move(from, to, RENAME_NOREPLACE);
     if (result == 0 || errno != EINVAL) {
         return result;
     }
@@ -72,7 +72,7 @@ int MoveWithoutReplacing(const std::string & from, const std::string & to)
         errno = EEXIST;
         return -1;
     }
-    return DataHomeFolder::Move(from, to, 0);
+    return DataHomeFolderPosix::Move(from, to, 0);
 }
 
 bool StartsWithNoCase(const std::string & text, const std::string & prefix)
@@ -107,13 +107,13 @@ bool FileSystemPosix::IsHidden(const std::string & path)
 bool FileSystemPosix::IsRegularFile(const std::string & path)
 {
     struct stat info {};
-    return DataHomeFolder::Examine(path, info, 0) && S_ISREG(info.st_mode);
+    return DataHomeFolderPosix::Examine(path, info, 0) && S_ISREG(info.st_mode);
 }
 
 bool FileSystemPosix::GetModificationStamp(const std::string & path, std::int64_t & stamp)
 {
     struct stat info {};
-    if (!DataHomeFolder::Examine(path, info, 0)) {
+    if (!DataHomeFolderPosix::Examine(path, info, 0)) {
         return false;
     }
     stamp = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
@@ -182,9 +182,9 @@ void FileSystemPosix::CreateFolder(const std::string & path)
 {
     // Inside the held data home only the levels inside it are made: the folder held is there
     // whatever its path now leads to, and a folder made on its old path would be a stray one.
-    const bool inside = DataHomeFolder::Locate(path).inside;
+    const bool inside = DataHomeFolderPosix::Locate(path).inside;
     const auto createLevel = [this, inside](const std::string & level) {
-        if (level.empty() || (inside && !DataHomeFolder::Locate(level).inside) || IsExist(level)) {
+        if (level.empty() || (inside && !DataHomeFolderPosix::Locate(level).inside) || IsExist(level)) {
             return;
         }
         // Another process may have made it meanwhile; that is as good as making it.
@@ -211,7 +211,7 @@ void FileSystemPosix::RemoveFolder(const std::string & path)
         RemoveFile(path);
         return;
     }
-    const int folder = DataHomeFolder::OpenFolder(path);
+    const int folder = DataHomeFolderPosix::OpenFolder(path);
     if (folder < 0) {
         ThrowPathError("Error enumerating directory", path, errno);
     }
@@ -297,3 +297,44 @@ void FileSystemPosix::CopyFile(const std::string & from, const std::string & to,
 }
 
 } // namespace zyn::impl
+
+namespace zyn {
+
+void OpenOutputFileStream(std::ofstream & stream, const std::string & path, std::ios_base::openmode mode,
+    std::string * why)
+{
+    const int flags = O_WRONLY | O_CREAT | ((mode & std::ios_base::app) != 0 ? O_APPEND : 0) |
+                      ((mode & std::ios_base::trunc) != 0 ? O_TRUNC : 0);
+    std::string reason;
+    const int file = DataHomeFolderPosix::Open(path, flags, reason);
+    if (file >= 0) {
+        // The stream opens the very file checked, through the descriptor's own entry, which
+        // leads to it whatever its name leads to by now.
+        stream.open("/proc/self/fd/" + std::to_string(file), mode | std::ios_base::out);
+        ::close(file);
+        if (!stream.is_open()) {
+            reason = "The file could not be opened again through its descriptor.";
+        }
+    }
+    if (why) {
+        *why = reason;
+    }
+    if (stream.is_open()) {
+        stream.clear();
+    } else {
+        stream.setstate(std::ios_base::failbit);
+    }
+}
+
+std::string ResolveLinks(const std::string & path)
+{
+    char * resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        return std::string();
+    }
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+} // namespace zyn

@@ -1,9 +1,9 @@
 #include "engine/platform/GameInstance.h"
 
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/platform/SingleInstanceLock.h"
 #include "engine/platform/WindowSDL.h"
 #include "engine/runtime/ApplicationDataStorage.h"
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/ExceptionStream.h"
 
 #include <memory>
@@ -46,7 +46,7 @@ bool GameInstance::CheckOtherInstance(const std::string & dataHome)
         ExceptionStream() << "The game cannot make sure that it is the only one running on the folder \"" << dataHome
                           << "\": the system refuses to lock it. " << lock->GetFailure() << zyn::ExceptionStreamEnd;
     }
-    DataHomeFolder::Hold(dataHome, lock->GetFolder());
+    DataHomeFolderPosix::Hold(dataHome, lock->GetFolder());
     held.dataHome = dataHome;
     held.className = WindowSDL::CreateClassName();
     held.lock = std::move(lock);

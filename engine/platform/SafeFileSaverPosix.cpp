@@ -1,10 +1,10 @@
 #include "engine/runtime/SafeFileSaver.h"
 
+#include "engine/platform/DataHomeFolderPosix.h"
+#include "engine/platform/FileStreamStdIO.h"
 #include "engine/platform/FolderWalk.h"
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FilePath.h"
-#include "engine/runtime/FileStreamStdIO.h"
 #include "engine/runtime/StreamError.h"
 
 #include <fcntl.h>
@@ -35,7 +35,7 @@ public:
         if (folder.empty() && !path.empty() && path[0] == '/') {
             folder = "/";
         }
-        m_Descriptor = DataHomeFolder::OpenFolder(folder.empty() ? "." : folder);
+        m_Descriptor = DataHomeFolderPosix::OpenFolder(folder.empty() ? "." : folder);
         if (m_Descriptor < 0) {
             Fail(errno);
         }
@@ -185,7 +185,7 @@ void SafeFileSaver::Save(const std::string & path, const Writer & writer)
 void SafeFileSaver::CheckReadable(const std::string & path)
 {
     std::string why;
-    const int descriptor = DataHomeFolder::Open(path, O_RDONLY, why);
+    const int descriptor = DataHomeFolderPosix::Open(path, O_RDONLY, why);
     if (descriptor >= 0) {
         ::close(descriptor);
         return;
@@ -203,7 +203,7 @@ void SafeFileSaver::CheckReadable(const std::string & path)
 
 unsigned SafeFileSaver::RemoveStaleTemporaries(const std::string & folder)
 {
-    const int opened = DataHomeFolder::OpenFolder(folder);
+    const int opened = DataHomeFolderPosix::OpenFolder(folder);
     if (opened < 0) {
         return 0;
     }

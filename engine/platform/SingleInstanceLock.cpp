@@ -1,7 +1,7 @@
 #include "engine/platform/SingleInstanceLock.h"
 
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/runtime/ApplicationDataStorage.h"
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/StreamError.h"
@@ -107,7 +107,7 @@ int SingleInstanceLock::OpenRecordFolder(bool make) const
 {
     std::string chosen;
     std::string blocked;
-    return DataHomeFolder::OpenFolderBeside(m_Folder, ApplicationDataStorage::c_ProgramData, make, chosen, blocked);
+    return DataHomeFolderPosix::OpenFolderBeside(m_Folder, ApplicationDataStorage::c_ProgramData, make, chosen, blocked);
 }
 
 void SingleInstanceLock::PublishWindow(const Window & window)

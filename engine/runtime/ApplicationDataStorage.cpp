@@ -8,8 +8,6 @@
 #include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/StreamError.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
 namespace zyn {
@@ -105,7 +103,7 @@ void ApplicationDataStorage::CreateLocation() const
         fileSystem.CreateFolder(m_Location);
         if (!fileSystem.IsDirectory(m_Location)) {
             reason = DataHomeFolder::Explain(m_Location, ENOTDIR);
-        } else if (DataHomeFolder::Access(m_Location, W_OK | X_OK) != 0) {
+        } else if (!DataHomeFolder::MaySearchAndWrite(m_Location)) {
             reason = impl::SystemErrorText(errno);
         }
     } catch (const Exception & failure) {

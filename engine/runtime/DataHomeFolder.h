@@ -1,8 +1,6 @@
 #pragma once
 
-#include <sys/stat.h>
-
-#include <memory>
+#include <cstdint>
 #include <string>
 
 namespace zyn {
@@ -18,75 +16,53 @@ namespace zyn {
 // a player's folder, of "UserData" or of "ProgramLog" leads nowhere, whatever it points to,
 // so nothing of the game is ever read or written outside the data home.
 //
-// Every file-system call of the engine asks Locate where a path lies; before Hold, and for
-// paths outside the data home, that is the path itself.
+// This is what the engine asks of the data home in its own terms; the platform layer does the
+// file work (DataHomeFolderPosix), and every file-system call of the engine goes through it.
+// Before the data home is held, and for paths outside it, a path is the path itself.
 class DataHomeFolder {
 public:
     DataHomeFolder() = delete;
 
-    // Where the system is to look for a path: one name in an open folder (AT_FDCWD and the
-    // path itself for a path outside the held data home).
-    struct Place {
-        // -1 when a folder on the way cannot be reached (error says why).
-        int folder = -1;
-        std::string name;
-        // Lies inside the held data home (or is it).
-        bool inside = false;
-        // errno of the folder on the way that cannot be reached; 0 when folder is open.
-        int error = 0;
-        // That folder's path, and what it is when it is there but no folder (0 otherwise).
-        std::string blocked;
-        mode_t blockedMode = 0;
-        // Keeps the folder open while the place is used.
-        std::shared_ptr<const int> owner;
+    // What an entry is, the entry itself: a link is never taken for what it leads to.
+    enum class e_Kind { File, Folder, Link, Fifo, Socket, Device };
+
+    // An entry as Examine finds it.
+    struct Entry {
+        e_Kind kind = e_Kind::File;
+        std::uint64_t size = 0;
+        // The nine permission bits, the owner's first (0750 for "rwxr-x---").
+        unsigned rights = 0;
+        // The number of the user who owns it.
+        unsigned owner = 0;
     };
 
-    // From now on the path root and every path below it lead into this open folder, wherever
-    // root's path leads by then. The folder is opened anew (a duplicate descriptor would share
-    // its locks) and kept for the rest of the process. Called at the start, before other
-    // threads use files.
-    static void Hold(const std::string & root, int folder);
-    // The held data home's path ("" before Hold).
+    // The held data home's path ("" before it is held).
     static std::string GetRoot();
-    // A new descriptor of the held folder, for code that must reach it without asking (the
-    // fault handler), and the path's name below it ("." for the folder itself); -1 and the
-    // path unchanged for a path outside it. The caller closes the descriptor.
-    static int OpenRoot(const std::string & path, std::string & name);
 
-    static Place Locate(const std::string & path);
-    // stat(2) of the located path; flags as fstatat's (AT_SYMLINK_NOFOLLOW for the link
-    // itself; inside the data home a link is never followed). False with errno set when it
-    // cannot be examined.
-    static bool Examine(const std::string & path, struct stat & info, int flags);
-    // access(2) of the located path: 0, or -1 with errno set (ELOOP for a link inside the
-    // data home, which leads nowhere).
-    static int Access(const std::string & path, int mode);
-    // unlinkat(2), mkdirat(2), renameat2(2) and readlinkat(2) of the located paths: 0 (the
-    // length for ReadLink), or -1 with errno set.
-    static int Remove(const std::string & path, int flags);
-    static int MakeFolder(const std::string & path);
-    static int Move(const std::string & from, const std::string & to, unsigned flags);
-    static int ReadLink(const std::string & path, std::string & target);
-    // The folder at path, opened for reading (a link to a folder is followed only outside
-    // the data home); -1 with errno set when it cannot be.
-    static int OpenFolder(const std::string & path);
+    // The entry at path itself, a link not followed. False with errno set when it cannot be
+    // examined (ENOENT when nothing is there).
+    static bool Examine(const std::string & path, Entry & entry);
+    // Whether the game may search the folder at path, and search and write in it. False with
+    // errno set when it may not (ELOOP for a link inside the data home, which leads nowhere).
+    static bool MaySearch(const std::string & path);
+    static bool MaySearchAndWrite(const std::string & path);
+    // The bytes free for the game on the disk of the file at path, its folder reached as the
+    // file is; false when they cannot be told.
+    static bool GetFreeSpace(const std::string & path, std::uint64_t & bytes);
+    // Swaps the two entries in one step; false with errno set when they cannot be swapped.
+    static bool Exchange(const std::string & first, const std::string & second);
 
-    // Opens a file once, as every reader and writer of files must: inside the data home a
-    // symbolic link is not followed; no FIFO is waited on; and anything but a regular file is
-    // refused, to be read anywhere, to be written inside the data home (outside it, a device
-    // such as /dev/full may be written). A file of the data home is written only where the
-    // game made it: one opened to be written anew (O_CREAT and O_TRUNC) is removed and made
-    // again, never truncated in place, and one opened to be written otherwise is refused when
-    // it has another name as well (a hard link, whose bytes may be a file outside the data
-    // home). flags are open(2)'s; the answer is the descriptor, in blocking mode, or -1 and
-    // why in words for the player ("Permission denied.", "It is a FIFO, not a file.", "Its
-    // folder "…/UserData" is a symbolic link, not a folder.").
-    static int Open(const std::string & path, int flags, std::string & why);
-    // Why the path could not be reached, in the same words, for a call that failed with error.
+    // Why the path could not be reached, in words for the player ("Permission denied.", "It is
+    // a FIFO, not a file.", "Its folder "…/UserData" is a symbolic link, not a folder."), for a
+    // call that failed with error (an errno value).
     static std::string Explain(const std::string & path, int error);
+    // What the link at path points to, and why that is not taken: "It is a symbolic link to
+    // "TARGET", which is not followed." (or "is not there", "is a loop of links", "is no
+    // folder").
+    static std::string ExplainLink(const std::string & path);
     // What an entry of that kind is, for the player: "a folder", "a FIFO", "a symbolic link",
     // "a socket", "a device" or "a file".
-    static std::string DescribeKind(mode_t mode);
+    static std::string DescribeKind(e_Kind kind);
 
     // The name that a file (or, for a folder, a folder) of the game takes in the folder, by
     // the one rule of NamesBeside: name itself when nothing is there or what is there is of
@@ -94,14 +70,6 @@ public:
     // it), else a name beside what is kept there. What stands in the way of name itself goes
     // to blocked, in words ("It is a FIFO, not a file."); "" when nothing does.
     static std::string ChooseName(const std::string & folder, const std::string & name, bool wantFolder,
-        std::string & blocked);
-    // The same in an open folder, for code that holds the folder rather than its path.
-    static std::string ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked);
-    // The folder of the game chosen so in the open folder, opened (for the *at calls, not to
-    // be listed) as it was judged: never through a link, so what it points to is never taken
-    // for the game's own. When the name chosen is free it is made first if make is set, else
-    // the answer is -1; -1 with errno set also when it cannot be made or opened.
-    static int OpenFolderBeside(int folder, const std::string & name, bool make, std::string & chosen,
         std::string & blocked);
     // ChooseName, and what was in the way for the log, "" when nothing was: ""FOLDER/NAME" is
     // kept as it is: It is a FIFO, not a file. USER uses "FOLDER/NAME-2" instead."

@@ -191,7 +191,7 @@ void DebugLog::ChangeGeneration()
         } catch (const Exception & failure) {
             // What cannot be removed (a folder where something is mounted, another user's
             // file) stays; the last run's logs still become the previous ones, in exchange.
-            if (!fileSystem.IsExist(current) || DataHomeFolder::Move(current, previous, RENAME_EXCHANGE) != 0) {
+            if (!fileSystem.IsExist(current) || !DataHomeFolder::Exchange(current, previous)) {
                 throw;
             }
             m_Notes.push_back("\"" + previous + "\" cannot be emptied: " + failure.GetErrorMessage() +

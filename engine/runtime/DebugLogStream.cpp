@@ -4,25 +4,10 @@
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/StringUtils.h"
 
-#include <sys/statvfs.h>
-
 #include <algorithm>
 #include <iostream>
 
 namespace zyn {
-namespace {
-
-// The disk of the file's folder, reached as the file was.
-bool LookAtDisk(const std::string & path, struct statvfs & disk)
-{
-    const DataHomeFolder::Place place = DataHomeFolder::Locate(path);
-    if (!place.inside) {
-        return ::statvfs(path.c_str(), &disk) == 0;
-    }
-    return place.folder >= 0 && ::fstatvfs(place.folder, &disk) == 0;
-}
-
-} // namespace
 
 DebugLogStream::DebugLogStream(bool console) : m_Console(console)
 {
@@ -61,9 +46,9 @@ void DebugLogStream::KeepFreeSpace()
     m_CheckedAt = at;
     // Until the next look the file grows by less than c_CheckBytes and one more write.
     const std::uint64_t needed = m_FreeSpaceFloor + static_cast<std::uint64_t>(c_CheckBytes) + c_TextLimit;
-    struct statvfs disk {};
+    std::uint64_t freeBytes = 0;
     // A disk whose free space cannot be told is written on, as before.
-    if (!LookAtDisk(m_Path, disk) || static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= needed) {
+    if (!DataHomeFolder::GetFreeSpace(m_Path, freeBytes) || freeBytes >= needed) {
         return;
     }
     m_File << "\nThe log stops here: less than " << (m_FreeSpaceFloor >> 20)

@@ -1,15 +1,8 @@
 #include "engine/runtime/FileSystem.h"
 
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/PlatformServices.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 
 namespace zyn {
 namespace {
@@ -21,9 +14,9 @@ std::string ResolvePath(const std::string & path)
     std::string head = path.empty() ? std::string(".") : path;
     std::string tail;
     for (;;) {
-        char resolved[PATH_MAX];
-        if (::realpath(head.c_str(), resolved)) {
-            return std::string(resolved) + tail;
+        const std::string resolved = ResolveLinks(head);
+        if (!resolved.empty()) {
+            return resolved + tail;
         }
         if (head == "." || head == "/") {
             return path;
@@ -83,32 +76,6 @@ void FileSystem::CopyFolder(const std::string & from, const std::string & to, bo
             continue;
         }
         CopyFile(entry->m_Path, target, overwrite);
-    }
-}
-
-void OpenOutputFileStream(std::ofstream & stream, const std::string & path, std::ios_base::openmode mode,
-    std::string * why)
-{
-    const int flags = O_WRONLY | O_CREAT | ((mode & std::ios_base::app) != 0 ? O_APPEND : 0) |
-                      ((mode & std::ios_base::trunc) != 0 ? O_TRUNC : 0);
-    std::string reason;
-    const int file = DataHomeFolder::Open(path, flags, reason);
-    if (file >= 0) {
-        // The stream opens the very file checked, through the descriptor's own entry, which
-        // leads to it whatever its name leads to by now.
-        stream.open("/proc/self/fd/" + std::to_string(file), mode | std::ios_base::out);
-        ::close(file);
-        if (!stream.is_open()) {
-            reason = "The file could not be opened again through its descriptor.";
-        }
-    }
-    if (why) {
-        *why = reason;
-    }
-    if (stream.is_open()) {
-        stream.clear();
-    } else {
-        stream.setstate(std::ios_base::failbit);
     }
 }
 

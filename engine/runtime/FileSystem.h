@@ -63,10 +63,14 @@ protected:
 };
 
 // Opens a standard output file stream at a UTF-8 path with mode plus output mode, as every
-// file is opened (DataHomeFolder::Open: only a regular file, no link followed in the data
+// file is opened (DataHomeFolderPosix::Open: only a regular file, no link followed in the data
 // home, no FIFO waited on). Never throws: on failure the stream's fail bit is set, and why
 // goes to why when given.
 void OpenOutputFileStream(std::ofstream & stream, const std::string & path, std::ios_base::openmode mode,
     std::string * why = nullptr);
+
+// The absolute path of an entry that exists, with every link on the way resolved by the
+// system; "" when it cannot be resolved.
+std::string ResolveLinks(const std::string & path);
 
 } // namespace zyn

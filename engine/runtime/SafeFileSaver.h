@@ -29,7 +29,7 @@ public:
     static void Save(const std::string & path, const Writer & writer);
 
     // Throws when something is at path that cannot be opened for reading as a file
-    // (DataHomeFolder::Open): its bytes are still someone's (a file saved by another user, or
+    // (DataHomeFolderPosix::Open): its bytes are still someone's (a file saved by another user, or
     // one whose rights were taken away), and a FIFO, a folder or a link (in the data home)
     // holds no save: nothing that could not even be looked at may be replaced, moved or
     // removed in its stead. The reason names the file and says why, in words for a player;

@@ -1,7 +1,7 @@
 #include "support/ScopedDataLocation.h"
 
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/runtime/ApplicationDataStorage.h"
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/FrameworkSingleton.h"
 
@@ -18,7 +18,7 @@ ScopedDataLocation::ScopedDataLocation(bool enableLog)
     FrameworkSingletonFactory::DeleteAllObjects();
     // As a running game holds its data home, so that its files are reached as the game's are.
     const int folder = ::open(m_Folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DataHomeFolder::Hold(m_Folder.Path(), folder);
+    DataHomeFolderPosix::Hold(m_Folder.Path(), folder);
     ::close(folder);
     ApplicationDataStorage::Instance().SetCustomLocation(m_Folder.Path());
     DebugLog::Instance().Enable(enableLog);

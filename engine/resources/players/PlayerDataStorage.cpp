@@ -13,20 +13,15 @@
 #include "engine/runtime/MemoryOutputStream.h"
 #include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/StreamError.h"
+#include "engine/runtime/UserAccount.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/runtime/ZlibInputStream.h"
 #include "engine/runtime/ZlibStreamFactory.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace zyn {
@@ -87,29 +82,10 @@ void ParseCompressed(InputRandomAccessStream & stream, const std::string & name,
     XmlFactory::LoadFromStream(*plain, root);
 }
 
-std::string ResolvedPath(const std::string & path)
-{
-    char * resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) {
-        return std::string();
-    }
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
 std::string ParentFolder(const std::string & path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// What a link says it points to.
-std::string LinkTarget(const std::string & link)
-{
-    std::string target;
-    DataHomeFolder::ReadLink(link, target);
-    return target;
 }
 
 // The entry on the way to a folder that is missing, or that is no folder, when the entry is
@@ -119,49 +95,20 @@ std::string LinkTarget(const std::string & link)
 std::string FindNonFolder(const std::string & path, std::string & reason)
 {
     std::string entry = path;
-    struct stat info {};
-    while (!DataHomeFolder::Examine(entry, info, AT_SYMLINK_NOFOLLOW)) {
+    DataHomeFolder::Entry found;
+    while (!DataHomeFolder::Examine(entry, found)) {
         if (entry == ParentFolder(entry)) {
             return std::string();
         }
         entry = ParentFolder(entry);
     }
-    if (S_ISDIR(info.st_mode)) {
+    if (found.kind == DataHomeFolder::e_Kind::Folder) {
         return std::string();
     }
-    if (!S_ISLNK(info.st_mode)) {
-        reason = "It is " + DataHomeFolder::DescribeKind(info.st_mode) + ", not a folder.";
-        return entry;
-    }
-    // Only said, never followed: what the link points to lies outside the data home.
-    const std::string text = LinkTarget(entry);
-    const std::string pointed = text.empty() || text[0] == '/' ? text : ParentFolder(entry) + "/" + text;
-    struct stat target {};
-    const bool reached = ::stat(pointed.c_str(), &target) == 0;
-    const int error = errno;
-    reason = "It is a symbolic link to \"" + text + "\", which " +
-             (reached && S_ISDIR(target.st_mode) ? "is not followed"
-              : !reached && error == ENOENT      ? "is not there"
-              : !reached && error == ELOOP       ? "is a loop of links"
-                                                 : "is no folder") +
-             ".";
+    reason = found.kind == DataHomeFolder::e_Kind::Link
+                 ? DataHomeFolder::ExplainLink(entry)
+                 : "It is " + DataHomeFolder::DescribeKind(found.kind) + ", not a folder.";
     return entry;
-}
-
-std::string UserName(uid_t user)
-{
-    const passwd * entry = ::getpwuid(user);
-    return entry && entry->pw_name ? entry->pw_name : std::to_string(user);
-}
-
-std::string HomeFolder()
-{
-    const char * home = std::getenv("HOME");
-    if (home && *home) {
-        return home;
-    }
-    const passwd * entry = ::getpwuid(::getuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
 } // namespace
@@ -201,10 +148,10 @@ std::string PlayerDataStorage::FindBlockedFolder(std::string & reason) const
 bool PlayerDataStorage::IsWritable() const
 {
     std::string folder = GetDataDirectory();
-    while (DataHomeFolder::Access(folder, F_OK) != 0 && errno == ENOENT && folder != ParentFolder(folder)) {
+    while (!DataHomeFolder::MaySearchAndWrite(folder) && errno == ENOENT && folder != ParentFolder(folder)) {
         folder = ParentFolder(folder);
     }
-    return DataHomeFolder::Access(folder, W_OK | X_OK) == 0;
+    return DataHomeFolder::MaySearchAndWrite(folder);
 }
 
 void PlayerDataStorage::Load(const std::string & name, RefCounterPtr<XmlNode> & root) const
@@ -336,13 +283,13 @@ void PlayerDataStorage::CompressDocument(const XmlNode & root, std::vector<unsig
 
 void CheckRemovableFolder(const std::string & path)
 {
-    struct stat info {};
-    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || S_ISLNK(info.st_mode)) {
+    DataHomeFolder::Entry entry;
+    if (!DataHomeFolder::Examine(path, entry) || entry.kind == DataHomeFolder::e_Kind::Link) {
         // Nothing there, or a link, which is removed without following it.
         return;
     }
-    const std::string folder = ResolvedPath(path);
-    const std::string home = ResolvedPath(HomeFolder());
+    const std::string folder = ResolveLinks(path);
+    const std::string home = ResolveLinks(UserAccount::GetHomeFolder());
     // A folder that cannot be resolved is refused as well: it cannot be shown to be safe.
     const bool holdsHome = !home.empty() && (home == folder || home.rfind(folder + "/", 0) == 0);
     if (folder.empty() || folder == "/" || holdsHome) {
@@ -353,14 +300,14 @@ void CheckRemovableFolder(const std::string & path)
 
 void CheckRegularFile(const std::string & path)
 {
-    struct stat info {};
-    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || S_ISREG(info.st_mode)) {
+    DataHomeFolder::Entry entry;
+    if (!DataHomeFolder::Examine(path, entry) || entry.kind == DataHomeFolder::e_Kind::File) {
         return;
     }
     std::string name;
     FilePath::SplitPath(path, nullptr, &name);
     const std::string why =
-        " cannot be opened: It is " + DataHomeFolder::DescribeKind(info.st_mode) + ", not a file. It is kept as it is.";
+        " cannot be opened: It is " + DataHomeFolder::DescribeKind(entry.kind) + ", not a file. It is kept as it is.";
     throw Exception("The file \"" + path + "\"" + why, "The file \"" + name + "\"" + why);
 }
 
@@ -372,7 +319,7 @@ std::string FindBlockedFolder(const std::string & path, std::string & reason)
     if (!nonFolder.empty()) {
         return nonFolder;
     }
-    if (DataHomeFolder::Access(path, X_OK) == 0) {
+    if (DataHomeFolder::MaySearch(path)) {
         return std::string();
     }
     const int error = errno;
@@ -383,7 +330,7 @@ std::string FindBlockedFolder(const std::string & path, std::string & reason)
     // looked at.
     std::string blocked = path;
     for (std::string parent = ParentFolder(blocked); parent != blocked; parent = ParentFolder(blocked)) {
-        if (DataHomeFolder::Access(parent, X_OK) == 0 || errno != error) {
+        if (DataHomeFolder::MaySearch(parent) || errno != error) {
             break;
         }
         blocked = parent;
@@ -394,16 +341,16 @@ std::string FindBlockedFolder(const std::string & path, std::string & reason)
 
 bool GetFileAccess(const std::string & path, std::string & owner, std::string & rights)
 {
-    struct stat info {};
-    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW)) {
+    DataHomeFolder::Entry entry;
+    if (!DataHomeFolder::Examine(path, entry)) {
         return false;
     }
     const char letters[] = "rwxrwxrwx";
     rights.clear();
     for (int bit = 0; bit < 9; ++bit) {
-        rights += (info.st_mode & (0400u >> bit)) != 0 ? letters[bit] : '-';
+        rights += (entry.rights & (0400u >> bit)) != 0 ? letters[bit] : '-';
     }
-    owner = UserName(info.st_uid);
+    owner = UserAccount::GetNameOf(entry.owner);
     return true;
 }
 
@@ -416,7 +363,7 @@ std::string DescribeFileAccess(const std::string & path)
 
 std::string CurrentUserName()
 {
-    return UserName(::geteuid());
+    return UserAccount::GetName();
 }
 
 } // namespace zyn

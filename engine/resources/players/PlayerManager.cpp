@@ -14,9 +14,6 @@
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -63,11 +60,11 @@ bool ReadListFile(const std::string & path, RefCounterPtr<XmlNode> & root)
 // memory and long seconds of the start.
 bool IsTooLong(const std::string & path, std::uint64_t & bytes)
 {
-    struct stat info {};
-    if (!DataHomeFolder::Examine(path, info, AT_SYMLINK_NOFOLLOW) || !S_ISREG(info.st_mode)) {
+    DataHomeFolder::Entry entry;
+    if (!DataHomeFolder::Examine(path, entry) || entry.kind != DataHomeFolder::e_Kind::File) {
         return false;
     }
-    bytes = static_cast<std::uint64_t>(info.st_size);
+    bytes = entry.size;
     return bytes > XmlFactory::c_MaxBytes;
 }
 

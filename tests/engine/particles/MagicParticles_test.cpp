@@ -10,10 +10,10 @@
 #include "engine/particles/magic/MP_Platform_WRAP.h"
 #include "engine/particles/magic/MagicParticleEffectsFile.h"
 #include "engine/particles/magic/MagicParticleEmitter.h"
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/resources/SettingsNode.h"
 #include "engine/runtime/ApplicationDataStorage.h"
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"
@@ -387,7 +387,7 @@ TEST(MagicParticlesLeftoversTest, ALeftoverThatCannotGoKeepsNeitherTheOthersNorT
     const std::string answer = test::RunInAChild(test::BecomeNobody, [&] {
         FrameworkSingletonFactory::DeleteAllObjects();
         const int opened = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DataHomeFolder::Hold(home, opened);
+        DataHomeFolderPosix::Hold(home, opened);
         ::close(opened);
         ApplicationDataStorage::Instance().SetCustomLocation(home);
         MP_Platform_WRAP platform;

@@ -1,6 +1,6 @@
 #include "engine/platform/SingleInstanceLock.h"
 
-#include "engine/runtime/DataHomeFolder.h"
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/SafeFileSaver.h"
@@ -212,7 +212,7 @@ private:
         SingleInstanceLock lock(home);
         const char state = lock.IsAcquired() ? 'R' : lock.IsHeldElsewhere() ? 'H' : 'F';
         if (state == 'R') {
-            DataHomeFolder::Hold(home, lock.GetFolder());
+            DataHomeFolderPosix::Hold(home, lock.GetFolder());
         }
         Tell(answers, state);
         std::string text;

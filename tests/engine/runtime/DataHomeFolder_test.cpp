@@ -1,4 +1,4 @@
-#include "engine/runtime/DataHomeFolder.h"
+#include "engine/platform/DataHomeFolderPosix.h"
 
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/CrashMonitor.h"
@@ -16,9 +16,9 @@
 #include "support/OutsideTools.h"
 #include "support/PlantedEntries.h"
 #include "support/ScopedDataLocation.h"
-#include "support/UnopenableFile.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
+#include "support/UnopenableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ void HoldFolder(const std::string & path)
 {
     const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0) << path;
-    DataHomeFolder::Hold(path, folder);
+    DataHomeFolderPosix::Hold(path, folder);
     ::close(folder);
 }
 
@@ -129,9 +129,9 @@ TEST(DataHomeFolderTest, TheHeldFolderGetsItsFilesWhereverItsPathLeadsNow)
     const std::string home = folder / "Velmocore/Brimlock";
     std::filesystem::create_directories(home);
     HoldFolder(home);
-    EXPECT_FALSE(DataHomeFolder::Locate(home + "2/file").inside);
-    EXPECT_EQ(DataHomeFolder::Locate(home + "//UserData").name, "UserData");
-    EXPECT_EQ(DataHomeFolder::Locate(home).name, ".");
+    EXPECT_FALSE(DataHomeFolderPosix::Locate(home + "2/file").inside);
+    EXPECT_EQ(DataHomeFolderPosix::Locate(home + "//UserData").name, "UserData");
+    EXPECT_EQ(DataHomeFolderPosix::Locate(home).name, ".");
 
     ASSERT_EQ(::rename((folder / "Velmocore").c_str(), (folder / "Moved").c_str()), 0);
     FileSystem & files = FileSystem::Instance();
@@ -329,7 +329,7 @@ TEST(DataHomeFolderTest, NoLinkIsFollowedAndNoFifoWaitedOnAtAnyLevel)
                 "(nothing thrown)");
             files.RemoveFile(file);
             struct stat info {};
-            EXPECT_FALSE(DataHomeFolder::Examine(file, info, 0));
+            EXPECT_FALSE(DataHomeFolderPosix::Examine(file, info, 0));
 
             struct stat after {};
             ASSERT_EQ(::lstat(entry.c_str(), &after), 0);
@@ -589,7 +589,7 @@ TEST(DataHomeFolderTest, EveryKindOfEntryAtEveryNameChosenBesideIsPassedByOrUsed
             const std::string guard = test::RunInAChild(test::BecomeNobody, [&] {
                 FrameworkSingletonFactory::DeleteAllObjects();
                 const int opened = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                DataHomeFolder::Hold(home, opened);
+                DataHomeFolderPosix::Hold(home, opened);
                 ::close(opened);
                 DebugLog::Instance().Enable(true);
                 ApplicationDataStorage::Instance().SetCustomLocation(home);

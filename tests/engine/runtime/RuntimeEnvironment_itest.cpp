@@ -1,6 +1,6 @@
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/CrashMonitor.h"
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/RuntimeEnvironment.h"
@@ -263,7 +263,7 @@ TEST(RuntimeEnvironmentFaultTest, ACrashWritesIntoTheHeldDataHomeAndFollowsNoLin
         ASSERT_EQ(pipe(ready), 0);
         const int status = RunGameProcess(home, [&] {
             const int folder = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            DataHomeFolder::Hold(home, folder);
+            DataHomeFolderPosix::Hold(home, folder);
             ::close(folder);
             WriteFrameworkRecord(e_LogRecord::Info, "Playing.");
             const std::string held = c.change(home, outside);

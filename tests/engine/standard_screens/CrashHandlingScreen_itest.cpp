@@ -2,11 +2,11 @@
 #include "engine/controls/TButton.h"
 #include "engine/graphics/drawables/Graphic.h"
 #include "engine/graphics/fonts/Text.h"
-#include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/platform/ConfinedFolderPosix.h"
+#include "engine/platform/DataHomeFolderPosix.h"
+#include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/ApplicationDataStorage.h"
-#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/StringUtils.h"
@@ -24,8 +24,8 @@
 #include "support/LogCapture.h"
 #include "support/OutsideTools.h"
 #include "support/RecordingPrograms.h"
-#include "support/ScopedEnvironment.h"
 #include "support/ScopedDataLocation.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScreenSetup.h"
 #include "support/StandardScreenData.h"
 #include "support/TempFolder.h"
@@ -615,7 +615,7 @@ TEST_F(CrashHandlingScreenTest, TheDataHomeIsTheFolderResolvedAtTheStart)
 
     const int resolved = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(resolved, 0);
-    DataHomeFolder::Hold(home, resolved);
+    DataHomeFolderPosix::Hold(home, resolved);
     ::close(resolved);
     // The path now leads to a copy of the data home whose files hold other bytes.
     const std::string copy = elsewhere / "copy";

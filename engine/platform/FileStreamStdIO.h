@@ -10,7 +10,7 @@ namespace zyn::impl {
 // A file opened through the C library. Made by the file system and the safe saver.
 class FileStreamStdIO : public InputRandomAccessStream, public OutputRandomAccessStream {
 public:
-    // Opens through DataHomeFolder::Open, mode as fopen's: throws "Error opening stream" with
+    // Opens through DataHomeFolderPosix::Open, mode as fopen's: throws "Error opening stream" with
     // the reason when the file cannot be opened or is no regular file where one must be.
     FileStreamStdIO(const std::string & path, const std::string & mode);
     // Takes over a file that is already open (the safe saver's unique temporary file).

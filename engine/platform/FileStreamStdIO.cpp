@@ -1,6 +1,6 @@
-#include "engine/runtime/FileStreamStdIO.h"
+#include "engine/platform/FileStreamStdIO.h"
 
-#include "engine/runtime/DataHomeFolder.h"
+#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/StreamError.h"
@@ -38,7 +38,7 @@ FileStreamStdIO::FileStreamStdIO(const std::string & path, const std::string & m
     // Paths are UTF-8 on this system and go to it unchanged, through the one opening of files
     // that keeps to regular files and to the data home the game holds.
     std::string why;
-    const int descriptor = DataHomeFolder::Open(path, OpenFlags(mode), why);
+    const int descriptor = DataHomeFolderPosix::Open(path, OpenFlags(mode), why);
     if (descriptor < 0) {
         ThrowStreamError("Error opening stream", m_Name, why);
     }

@@ -1,5 +1,5 @@
+#include "engine/platform/FileStreamStdIO.h"
 #include "engine/runtime/Exception.h"
-#include "engine/runtime/FileStreamStdIO.h"
 #include "engine/runtime/FileSystem.h"
 
 #include "support/LogCapture.h"
