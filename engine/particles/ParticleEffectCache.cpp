@@ -80,8 +80,15 @@ bool ParticleEffectCache::GetEffectsFile(const SettingsNode & node, const std::s
     } catch (const Exception & failure) {
         fault = "which does not load: " + WithoutFullStop(failure.GetErrorMessage());
     }
+    return LeaveOut(node, "Source{os}", source, fault, out);
+}
+
+bool ParticleEffectCache::LeaveOut(const SettingsNode & node, const std::string & key, const std::string & named,
+                                   const std::string & fault, RefCounterPtr<ParticleEffectsFile> & out) const
+{
     // One broken effect costs that effect, not the screens that show it.
-    DataMistakes::Report(node.Where("Source{os}") + ": the Source of " + node.GetName() + " names '" + source +
+    const std::string shownKey = key.substr(0, key.find('{'));
+    DataMistakes::Report(node.Where(key) + ": the " + shownKey + " of " + node.GetName() + " names '" + named +
                          "', " + fault + "; the effect is left out.");
     out = new DisabledParticleEffectsFile(*m_pRenderer, DisabledParticleEffectsFile::e_Life::Never);
     return false;

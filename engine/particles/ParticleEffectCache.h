@@ -31,6 +31,11 @@ public:
     // is missing, does not load or has no emitters is named with that key's file and line,
     // and out is a stand-in whose emitters show nothing and are never alive: false then.
     bool GetEffectsFile(const SettingsNode & node, const std::string & source, RefCounterPtr<ParticleEffectsFile> & out);
+    // Names the key of an object's settings ("Source{os}", "EmitterName") whose effect cannot
+    // be had, with that key's file and line, the name it holds and the fault ("which ..."), and
+    // makes out the stand-in of an effect that does not load: false, for the caller to return.
+    bool LeaveOut(const SettingsNode & node, const std::string & key, const std::string & named,
+                  const std::string & fault, RefCounterPtr<ParticleEffectsFile> & out) const;
     // Drops the entries that nobody but the cache holds.
     void Purge();
     std::size_t GetEntryCount() const { return m_Files.size(); }

@@ -34,7 +34,8 @@ void ParticleFactory::CreateParticleEffectsFile(Renderer & renderer, const Resou
 void ParticleFactory::CreateParticleEffectsFile(Renderer & renderer, InputStream & stream,
                                                 RefCounterPtr<ParticleEffectsFile> & out)
 {
-    CreateParticleEffectsFileImpl(renderer, stream, std::string(), out);
+    // The stream's own name is all that names such a file in the log.
+    CreateParticleEffectsFileImpl(renderer, stream, stream.GetName(), out);
 }
 
 void ParticleFactory::CreateParticleEffectsFile(Renderer & renderer, const std::string & path,

@@ -40,6 +40,16 @@ float DrawFromRange(const SettingsNode & node, const std::string & key)
     return RandomInRange(minimum, maximum);
 }
 
+bool HoldsEmitter(const ParticleEffectsFile & file, const std::string & name)
+{
+    for (unsigned index = 0; index < file.GetEmitterCount(); ++index) {
+        if (file.GetEmitterName(index) == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 PointT<float> AnchorOf(const ParticleEmitter & emitter)
 {
     return emitter.Placement().GetPosition(false);
@@ -83,11 +93,13 @@ void TParticleEmitter::CreateEmitter(SettingsNode & node)
     Renderer & renderer = GetScreen().GetContext().GetRenderer();
     RefCounterPtr<ParticleEffectsFile> file;
     bool loaded = true;
-    if (RuntimeEnvironment::IsLowPerformance() && node.GetValue<bool>("Optional", false)) {
+    bool missing = false;
+    const std::string source = node.GetString("Source{os}", std::string(), &missing);
+    // A slow machine leaves an optional effect out without looking for its file.
+    const bool optedOut = RuntimeEnvironment::IsLowPerformance() && node.GetValue<bool>("Optional", false);
+    if (optedOut) {
         file = new DisabledParticleEffectsFile(renderer);
     } else {
-        bool missing = false;
-        const std::string source = node.GetString("Source{os}", std::string(), &missing);
         if (missing) {
             node.ThrowInvalidChildException("Source{os}");
         }
@@ -97,6 +109,8 @@ void TParticleEmitter::CreateEmitter(SettingsNode & node)
     if (name.empty()) {
         // The last emitter of the file: the cache gives none without any.
         name = file->GetEmitterName(file->GetEmitterCount() - 1);
+    } else if (!optedOut && loaded && !HoldsEmitter(*file, name)) {
+        loaded = m_pCache->LeaveOut(node, "EmitterName", name, "which " + source + " does not hold", file);
     }
     file->CreateEmitter(name, m_pEmitter);
     LoadRectPlacement(node, m_pEmitter->Placement());

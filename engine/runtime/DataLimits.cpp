@@ -15,6 +15,8 @@ const char c_AsWritten[] = "it is used as written";
 const char c_DefaultLimit[] = "the default limit is used";
 // A particle effect file with a mistake has no emitters: its reader takes it whole or not.
 const char c_Refused[] = "the file is refused";
+// A fraction that its reader holds within its bounds.
+const char c_NearerBound[] = "the nearer bound is used";
 
 // The outcome of a time, a speed or a count that its reader needs above 0 (a fade of no time
 // would never end, a marker of no size scales without bound): the default that it puts in
@@ -77,8 +79,30 @@ std::vector<DataLimit> MakeLimits()
          UsedForZeroOrLess("100"), aboveLow},
         {"", "TObject MaxScale", "`MaxScale` of an object", number, 0, c_Scale, c_AsWritten},
         {"", "TObject RotateAngle", "`RotateAngle` of a picture", number, -c_Degrees, c_Degrees, c_AsWritten},
+        // The numbers of a place ("right -5, bottom 0"), each after its word, and of a point
+        // of an object in fractions of its size ("0.5, 0.5", "right, bottom" is 1, 1).
+        {"", "TObject Position", "each number of `Position` of an object", number, -c_Size, c_Size, c_AsWritten},
+        {"", "TObject Translation", "each number of `Translation` of an object", number, -c_Size, c_Size,
+         c_AsWritten},
+        {"", "TObject CenterXY", "each number of `CenterXY` of a picture", number, -c_Size, c_Size, c_AsWritten},
+        {"", "TObject Center", "each number of `Center` of an object (a fraction of its size)", number, -c_Scale,
+         c_Scale, c_AsWritten},
+        {"", "TObject ChangeCenter", "each number of `ChangeCenter` of an object (a fraction of its size)", number,
+         -c_Scale, c_Scale, c_AsWritten},
+        {"", "TObject RotationCenter", "each number of `RotationCenter` of a picture (a fraction of its size)",
+         number, -c_Scale, c_Scale, c_AsWritten},
+        {"", "TObject Scale", "each number of `Scale` of a picture (below 0: mirrored)", number, -c_Scale, c_Scale,
+         c_AsWritten},
+        {"", "TButton MouseOverPosition", "each number of `MouseOverPosition` of a button's `Caption`", number,
+         -c_Size, c_Size, c_AsWritten},
+        {"", "TButton PressedPosition", "each number of `PressedPosition` of a button's `Caption`", number, -c_Size,
+         c_Size, c_AsWritten},
+        {"", "TButton GrayedPosition", "each number of `GrayedPosition` of a button's `Caption`", number, -c_Size,
+         c_Size, c_AsWritten},
+        {"", "TCursor ClickPoint", "each number of `ClickPoint` of a cursor", number, -c_Size, c_Size, c_AsWritten},
         {"", "TObject Frames", "`Frames` of a picture", whole, 1, c_Frames, UsedForZeroOrLess("1")},
-        {"", "TObject StartFrame", "`StartFrame` of a picture", number, 0, c_Frames, c_AsWritten},
+        {"", "TObject StartFrame", "`StartFrame` of a picture (from 1)", number, 1, c_Frames,
+         "1 is used for less, a larger one as written"},
         {"", "TObject RotateSpeed", "`RotateSpeed` of an animated picture", number, -c_Speed, c_Speed, c_AsWritten},
         {"", "TObject AlphaSpeed", "`AlphaSpeed` of an animated picture", number, -c_Speed, c_Speed, c_AsWritten},
         {"", "TObject FrameRate", "`FrameRate` of an animated picture or a button", number, 0, c_Frames, c_AsWritten},
@@ -127,25 +151,28 @@ std::vector<DataLimit> MakeLimits()
         {"", "OffsetButton", "`OffsetButton` of a message", number, -c_Size, c_Size, c_AsWritten},
         {"", "OffsetBottom", "`OffsetBottom` of a message", number, -c_Size, c_Size, c_AsWritten},
         {"", "DistanceButton", "`DistanceButton` of a message", number, -c_Size, c_Size, c_AsWritten},
-        {"", "EntriesCount", "`EntriesCount` of a list", whole, 1, c_Count, c_AsWritten},
+        {"", "EntriesCount", "`EntriesCount` of a list", whole, 1, c_Count, UsedForZeroOrLess("1")},
         {"", "OffsetEntries", "`OffsetEntries` of a list", number, -c_Size, c_Size, c_AsWritten},
         {"", "MaximumProfileNumber", "`MaximumProfileNumber`", whole, 1, c_Count, c_AsWritten},
-        {"", "TableSize", "`TableSize` of the high scores", whole, 1, c_Count, c_AsWritten},
+        {"", "TableSize", "`TableSize` of the high scores", whole, 1, c_Count,
+         "1000 is used below 0 and above 1000, 0 as written"},
         {"", "OffsetPositions", "`OffsetPositions` of the high scores", number, -c_Size, c_Size, c_AsWritten},
         {"", "OffsetNames", "`OffsetNames` of the high scores", number, -c_Size, c_Size, c_AsWritten},
         {"", "OffsetPoints", "`OffsetPoints` of the high scores", number, -c_Size, c_Size, c_AsWritten},
         {"", "LogoSlideSpeed", "`LogoSlideSpeed` of the credits", number, 0, c_Speed, c_AsWritten},
-        {"", "LogoSlidingFadeRatio", "`LogoSlidingFadeRatio` of the credits", number, 0, 1, c_AsWritten},
-        {"", "ColumnsCount", "`ColumnsCount` of a page", whole, 1, c_Count, c_AsWritten},
-        {"", "RowsCount", "`RowsCount` of a page", whole, 1, c_Count, c_AsWritten},
-        {"", "XStep", "`XStep` of a page", number, -c_Size, c_Size, c_AsWritten},
+        {"", "LogoSlidingFadeRatio", "`LogoSlidingFadeRatio` of the credits", number, 0, 0.99, c_NearerBound},
+        {"", "ColumnsCount", "`ColumnsCount` of a page", whole, 1, c_Count, UsedForZeroOrLess("1")},
+        {"", "RowsCount", "`RowsCount` of a page or of the tools shop", whole, 1, c_Count, UsedForZeroOrLess("1")},
+        {"", "XStep", "`XStep` of a page", number, 0, c_Size, UsedForZeroOrLess("100"), aboveLow},
         {"", "YStep", "`YStep` of a page", number, -c_Size, c_Size, c_AsWritten},
         {"", "CaptionYOffset", "`CaptionYOffset` of the trophy room", number, -c_Size, c_Size, c_AsWritten},
         {"", "CapTextOffset", "`CapTextOffset` of the trophy room", number, -c_Size, c_Size, c_AsWritten},
         {"", "DotOffset", "`DotOffset` of a page", number, -c_Size, c_Size, c_AsWritten},
-        {"", "PageSlideTime", "`PageSlideTime` of a page", number, 0, c_Seconds, c_AsWritten},
-        {"", "SliderSlideTime", "`SliderSlideTime` of the levels", number, 0, c_Seconds, c_AsWritten},
-        {"", "NotCollectedAlpha", "`NotCollectedAlpha` of the trophy room", number, 0, 1, c_AsWritten},
+        {"", "PageSlideTime", "`PageSlideTime` of a page", number, 0, c_Seconds, UsedForZeroOrLess("0.5"),
+         aboveLow},
+        {"", "SliderSlideTime", "`SliderSlideTime` of the levels", number, 0, c_Seconds, UsedForZeroOrLess("0.5"),
+         aboveLow},
+        {"", "NotCollectedAlpha", "`NotCollectedAlpha` of the trophy room", number, 0, 1, c_NearerBound},
         {"", "StarStep", "`StarStep` of the levels", number, -c_Size, c_Size, c_AsWritten},
         {"", "TutorialPause", "`TutorialPause` of the levels", number, 0, c_LongSeconds, c_AsWritten},
         {"", "PauseFadeDuration", "`PauseFadeDuration` of the game's interface", number, 0, c_Seconds, c_AsWritten},
@@ -174,10 +201,18 @@ std::vector<DataLimit> MakeLimits()
         {"", "FadeSpeed", "`FadeSpeed` of the tools shop", number, 0, c_Speed, c_AsWritten},
         {"", "ShowTime", "`ShowTime` of a trophy's icon", number, 0, c_Seconds, c_AsWritten},
         {"", "TextFadeDuration", "`TextFadeDuration` of a trophy's award", number, 0, c_Seconds, c_AsWritten},
+        // Sizes that their readers refuse outside the limits, keeping their defaults.
+        {"", "Width", "`Width` of `GameWorld` or of a screen's `WorldProjection`", number, 1, c_Size, c_ValueNotRead},
+        {"", "Height", "`Height` of `GameWorld` or of a screen's `WorldProjection`", number, 1, c_Size,
+         c_ValueNotRead},
         {"", "MaxViewToWindowSizeDifX", "`MaxViewToWindowSizeDifX` of a world", number, 0, c_Size, c_AsWritten},
         {"", "MaxViewToWindowSizeDifY", "`MaxViewToWindowSizeDifY` of a world", number, 0, c_Size, c_AsWritten},
         // The engine's settings.
         {"framework", "ColorBits", "`ColorBits` of the window", whole, 1, 64, c_AsWritten},
+        {"framework", "FixedModes", "each number of `FixedModes` (a mode below 320x240 is not read)", whole, 1,
+         16384, c_AsWritten},
+        {"framework", "RangeX", "each number of `RangeX` of `Resolutions`", whole, 1, 16384, c_AsWritten},
+        {"framework", "RangeY", "each number of `RangeY` of `Resolutions`", whole, 1, 16384, c_AsWritten},
         {"framework", "AccelerometerUpdateInterval", "`AccelerometerUpdateInterval`", number, 0, c_Seconds,
          c_AsWritten},
         {"framework", "DisplayTime", "`DisplayTime` of `ConfirmVideoMode`", number, 0, c_LongSeconds, c_AsWritten},
@@ -189,7 +224,7 @@ std::vector<DataLimit> MakeLimits()
         {"framework", "RemoveDuration", "`RemoveDuration` of `PauseShade`", number, 0, c_Seconds, c_AsWritten},
         // The game's settings.
         {"project", "ObjectFadeDuration", "`ObjectFadeDuration`", number, 0, c_Seconds, c_AsWritten},
-        {"project", "CloseupShadeAlpha", "`CloseupShadeAlpha`", number, 0, 1, c_AsWritten},
+        {"project", "CloseupShadeAlpha", "`CloseupShadeAlpha`", number, 0, 1, c_NearerBound},
         {"project", "Saturation", "`Saturation` of `FlashlightNight`", number, 0, 1, c_AsWritten},
         {"project", "InflateScale", "`InflateScale` of `SearchObjectVanish`", number, 0, c_Scale, c_AsWritten},
         {"project", "DeflateScale", "`DeflateScale` of `SearchObjectVanish`", number, 0, c_Scale, c_AsWritten},
@@ -217,12 +252,16 @@ std::vector<DataLimit> MakeLimits()
         {"project", "StandardSize", "each number of `StandardSize`", number, 0, c_Size, c_AsWritten},
         {"project", "SideStripeSize", "each number of `SideStripeSize`", number, 0, c_Size, c_AsWritten},
         {"project", "MaxZoom", "`MaxZoom`", number, 1, c_Scale, c_AsWritten},
-        {"project", "MinZoomLimit", "`MinZoomLimit`", number, 0, c_Scale, c_AsWritten},
+        {"project", "MinZoomLimit", "`MinZoomLimit`", number, 0, c_Scale, UsedForZeroOrLess("1"), aboveLow},
         {"project", "BackScrollSpeed", "`BackScrollSpeed`", number, 0, c_Speed, c_AsWritten},
-        {"project", "DragZoomRatio{os}", "`DragZoomRatio` of `LocationParameters`", number, 0, c_Speed, c_AsWritten},
-        {"project", "DragZoomRatioOutDiv{os}", "`DragZoomRatioOutDiv` of `LocationParameters`", number, 0, c_Speed, c_AsWritten},
-        {"project", "PinchZoomRatio{os}", "`PinchZoomRatio` of `LocationParameters`", number, 0, c_Speed, c_AsWritten},
-        {"project", "PinchZoomRatioOutDiv{os}", "`PinchZoomRatioOutDiv` of `LocationParameters`", number, 0, c_Speed, c_AsWritten},
+        {"project", "DragZoomRatio{os}", "`DragZoomRatio` of `LocationParameters`", number, 0, c_Speed,
+         UsedForZeroOrLess("0.005"), aboveLow},
+        {"project", "DragZoomRatioOutDiv{os}", "`DragZoomRatioOutDiv` of `LocationParameters`", number, 0, c_Speed,
+         UsedForZeroOrLess("10"), aboveLow},
+        {"project", "PinchZoomRatio{os}", "`PinchZoomRatio` of `LocationParameters`", number, 0, c_Speed,
+         UsedForZeroOrLess("`DragZoomRatio`"), aboveLow},
+        {"project", "PinchZoomRatioOutDiv{os}", "`PinchZoomRatioOutDiv` of `LocationParameters`", number, 0, c_Speed,
+         UsedForZeroOrLess("`DragZoomRatioOutDiv`"), aboveLow},
         {"project", "StartMaxDelay{os}", "`StartMaxDelay` of `KineticScroll`", number, 0, c_Seconds, c_AsWritten},
         {"project", "Deceleration{os}", "`Deceleration` of `KineticScroll`", number, 0, c_Speed, c_AsWritten},
         {"project", "SpeedDivider{os}", "`SpeedDivider` of `KineticScroll`", number, 0, c_Speed, c_AsWritten},
@@ -231,6 +270,7 @@ std::vector<DataLimit> MakeLimits()
         {"project", "Unlock cost", "a price of `BoxUnlockCost`", whole, 0, c_Points, c_AsWritten},
         {"project", "WrongClicksCount", "`WrongClicksCount`", whole, 1, c_Count, c_AsWritten},
         {"project", "TimeFrame", "`TimeFrame` of `ClickPenalty`", number, 0, c_Seconds, c_AsWritten},
+        {"project", "PenaltyTime", "`PenaltyTime` of `ClickPenalty`", number, 0, c_Seconds, c_ValueNotRead},
         {"project", "DefaultSearchObjectsAmount", "each number of `DefaultSearchObjectsAmount`", whole, 1, c_Count,
          c_AsWritten},
         {"project", "CoinPoints", "`CoinPoints` of `ScoreFormula`", whole, 0, c_Points, c_AsWritten},
@@ -253,12 +293,14 @@ std::vector<DataLimit> MakeLimits()
         {"project", "ScriptInstructionLimit", "`ScriptInstructionLimit`", whole, 1, 2147483647, c_DefaultLimit},
         {"project", "ScriptMemoryLimit", "`ScriptMemoryLimit`", whole, 1, 2147483647, c_DefaultLimit},
         {"project", "DragDetectShift{os}", "`DragDetectShift` of `GameParameters`", whole, 0, c_Size, c_AsWritten},
-        {"project", "TouchArea{os}", "`TouchArea` of `GameParameters`", whole, 0, c_Size, c_AsWritten},
+        {"project", "TouchArea{os}", "`TouchArea` of `GameParameters`", whole, 1, c_Size,
+         UsedForZeroOrLess("1")},
         {"project", "Cost", "`Cost` of a tool", whole, 0, c_Points, c_AsWritten},
         {"project", "InitialAmount", "`InitialAmount` of a tool", whole, 0, c_Points, c_AsWritten},
         {"project", "StartDelay", "`StartDelay` of a tool", number, 0, c_LongSeconds, c_AsWritten},
         {"project", "TimeLimit", "`TimeLimit` of a tool", number, 0, c_LongSeconds, c_AsWritten},
-        {"project", "ShowObjectsCount", "`ShowObjectsCount` of a tool", whole, 0, c_Count, c_AsWritten},
+        {"project", "ShowObjectsCount", "`ShowObjectsCount` of a tool", whole, 0, c_Count,
+         "0 is used for less, a larger one as written"},
         {"project", "RemoveObjectsCount", "`RemoveObjectsCount` of a tool", whole, 0, c_Count, c_AsWritten},
         {"project", "GrindZoom", "`GrindZoom` of `Cheats`", number, 0, c_Scale, c_AsWritten},
         {"project", "HOTime", "`HOTime` of a trophy", number, 0, c_LongSeconds, c_AsWritten},
@@ -316,6 +358,9 @@ std::vector<DataLimit> MakeLimits()
         {"Settings", "SelectedMultiPosition", "`SelectedMultiPosition` of an object", whole, 0, c_Count,
          c_AsWritten},
         {"Settings", "StopFrame", "`StopFrame` of an animation (-1: none)", whole, -1, c_Frames, c_AsWritten},
+        {"Settings", "PositionIndex", "`PositionIndex` of an entry of an object's `MultiPos`", whole, 0, c_Count,
+         "the entry is not read"},
+        {"Settings", "Pivot", "each number of `Pivot` of an object's `pivot`", number, -c_Size, c_Size, c_AsWritten},
         {"Location", "ExtractId", "`ExtractId` of a layer", whole, 0, c_Size, c_AsWritten},
         {"Location", "Position", "each number of `Position` of a layer", whole, -c_Size, c_Size, c_AsWritten},
         // The sprite atlases, which the build's tools write.
@@ -343,6 +388,10 @@ std::vector<DataLimit> MakeLimits()
         {DataLimits::c_EffectDocument, "interval1", "`interval1` of a \"ptc\" emitter", number, 0, 3600, c_Refused},
         {DataLimits::c_EffectDocument, "image", "the width and height of `image` of a \"ptc\" emitter", whole, 0, 1024,
          c_Refused},
+        {DataLimits::c_EffectDocument, "atlas", "each number of `atlas` of a \"ptc\" emitter", whole, 0, 16384,
+         c_Refused},
+        {DataLimits::c_EffectDocument, "bytes", "the byte count of `image` of a \"ptc\" emitter and of a \"pyro\" `shape`",
+         whole, 0, 67108864, c_Refused},
     };
     // A button's looks: its own, and a check box's when checked and when not.
     for (const char * prefix : {"", "_true", "_false"}) {
@@ -351,6 +400,9 @@ std::vector<DataLimit> MakeLimits()
             limits.push_back({"", std::string("TButton ") + prefix + key, "`" + std::string(prefix) + key + "`" + look,
                               whole, 1, c_Frames, UsedForZeroOrLess("1")});
         }
+        limits.push_back({"", std::string("TButton ") + prefix + "MaskPosition",
+                          "each number of `" + std::string(prefix) + "MaskPosition`" + look, number, -c_Size, c_Size,
+                          c_AsWritten});
         if (*prefix) {
             limits.push_back({"", std::string("TObject ") + prefix + "FrameRate",
                               "`" + std::string(prefix) + "FrameRate`" + look, number, 0, c_Frames, c_AsWritten});
@@ -389,6 +441,12 @@ std::string DataLimits::ShownFile(const DataLimit & limit)
 std::string DataLimits::ShownKind(const DataLimit & limit)
 {
     return NumberWithinKind(limit.low, limit.high, limit.whole, limit.aboveLow);
+}
+
+std::vector<double> DataLimits::NumberOf(const std::string & text)
+{
+    double value = 0.0;
+    return FromXml(text, value) ? std::vector<double>{value} : std::vector<double>();
 }
 
 bool DataLimits::Within(const DataLimit & limit, double value)

@@ -50,6 +50,9 @@ public:
     static std::string ShownFile(const DataLimit & limit);
     // What the key takes, as the log and the guide say it: "a whole number from 1 to 1000".
     static std::string ShownKind(const DataLimit & limit);
+    // The number of a text that reads as one, for the limit of a key whose reader refuses a
+    // number outside it (XmlSchemaElement::Reading with ReadsNumberWithin): none else.
+    static std::vector<double> NumberOf(const std::string & text);
 };
 
 } // namespace zyn

@@ -10,6 +10,7 @@
 namespace zyn {
 
 const char c_FixedModesKind[] = "a list of window modes such as \"800x600, 1024x768\", none smaller than 320x240";
+const char c_SizeRangeKind[] = "a range of window sizes such as \"640-1280\", two whole numbers other than 0";
 
 std::string VideoMode::CreateDisplayString() const
 {
@@ -128,6 +129,33 @@ bool ReadsFixedModes(const std::string & fixedModes)
         int width = 0, height = 0;
         return ReadFixedMode(part, width, height);
     });
+}
+
+std::vector<double> FixedModeNumbers(const std::string & fixedModes)
+{
+    std::vector<std::string> parts;
+    SplitString(fixedModes, parts, ',');
+    std::vector<double> numbers;
+    for (const std::string & part : parts) {
+        int width = 0, height = 0;
+        if (ReadPair(part, width, height)) {
+            numbers.insert(numbers.end(), {static_cast<double>(width), static_cast<double>(height)});
+        }
+    }
+    return numbers;
+}
+
+bool ReadsSizeRange(const std::string & range)
+{
+    int low = 0, high = 0;
+    return range.empty() || ReadPair(range, low, high);
+}
+
+std::vector<double> SizeRangeNumbers(const std::string & range)
+{
+    int low = 0, high = 0;
+    return ReadPair(range, low, high) ? std::vector<double>{static_cast<double>(low), static_cast<double>(high)}
+                                      : std::vector<double>();
 }
 
 } // namespace zyn

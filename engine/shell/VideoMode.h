@@ -86,5 +86,14 @@ DesignVideoModes ParseResolutionsString(const std::string & rangeX, const std::s
     const std::string & fixedModes, unsigned bits);
 // Whether every fixed mode of the text reads and is playable (true for an empty text).
 bool ReadsFixedModes(const std::string & fixedModes);
+// The width and height of each fixed mode that reads, for their limits.
+std::vector<double> FixedModeNumbers(const std::string & fixedModes);
+// What the log calls the text of a range of window sizes.
+extern const char c_SizeRangeKind[];
+// Whether the range reads whole, as ParseResolutionsString takes it (true for an empty text,
+// which gives no range).
+bool ReadsSizeRange(const std::string & range);
+// Both ends of a range that reads, for their limits.
+std::vector<double> SizeRangeNumbers(const std::string & range);
 
 } // namespace zyn

@@ -98,6 +98,29 @@ bool ReadsScale(const std::string & text)
     return impl::CoordParser::ParseScaleString(text, scale);
 }
 
+// The offsets of a place that reads, each after its keyword: "right -5, bottom 0" holds -5 and 0.
+std::vector<double> PlaceNumbers(const std::string & text)
+{
+    PointT<float> point;
+    impl::CoordParser::ParseXYString(text, nullptr, &point);
+    return {point.x, point.y};
+}
+
+// The fractions of the object's size of a point that reads: "right, bottom" is 1 and 1.
+std::vector<double> RelativePointNumbers(const std::string & text)
+{
+    PointT<float> point;
+    impl::CoordParser::ParseSTString(text, point);
+    return {point.x, point.y};
+}
+
+std::vector<double> ScaleNumbers(const std::string & text)
+{
+    PointT<float> scale;
+    impl::CoordParser::ParseScaleString(text, scale);
+    return {scale.x, scale.y};
+}
+
 bool ReadsRange(const std::string & text)
 {
     return impl::CoordParser::ParseRange(text, 0.0f, nullptr, nullptr);
@@ -136,14 +159,14 @@ Entries VisualKeys(KeyCatalogue & keys)
 // LoadRectPlacement without a size.
 Entries PlacementKeys(KeyCatalogue & keys)
 {
-    return {keys.Text(c_Shared, "MaintainIntegerPosition", e_XmlText::Flag), keys.Read(c_Shared, "Center{os}", c_RelativePoint, ReadsRelativePoint),
-            keys.Read(c_Shared, "Position{os}", c_Place, ReadsPlace), keys.Read(c_Shared, "Translation{os}", c_Place, ReadsPlace)};
+    return {keys.Text(c_Shared, "MaintainIntegerPosition", e_XmlText::Flag), keys.Read(c_Shared, "Center{os}", c_RelativePoint, ReadsRelativePoint, RelativePointNumbers),
+            keys.Read(c_Shared, "Position{os}", c_Place, ReadsPlace, PlaceNumbers), keys.Read(c_Shared, "Translation{os}", c_Place, ReadsPlace, PlaceNumbers)};
 }
 
 // The placement and ChangePlacementCenter.
 Entries MovedPlacementKeys(KeyCatalogue & keys)
 {
-    return Joined({PlacementKeys(keys), {keys.Read(c_Shared, "ChangeCenter{os}", c_RelativePoint, ReadsRelativePoint)}});
+    return Joined({PlacementKeys(keys), {keys.Read(c_Shared, "ChangeCenter{os}", c_RelativePoint, ReadsRelativePoint, RelativePointNumbers)}});
 }
 
 Entries BoxKeys(KeyCatalogue & keys)
@@ -162,9 +185,9 @@ Entries TextureTraitKeys(KeyCatalogue & keys)
 Entries AppearanceKeys(KeyCatalogue & keys)
 {
     return Joined({MovedPlacementKeys(keys),
-                   {keys.Text(c_Shared, "Interpolate", e_XmlText::Flag), keys.Read(c_Shared, "CenterXY{os}", c_Place, ReadsPlace),
+                   {keys.Text(c_Shared, "Interpolate", e_XmlText::Flag), keys.Read(c_Shared, "CenterXY{os}", c_Place, ReadsPlace, PlaceNumbers),
                     keys.Text(c_Shared, "Color"), keys.Text(c_Shared, "Alpha", e_XmlText::Number),
-                    keys.Read(c_Shared, "Scale{os}", c_Scale, ReadsScale), keys.Read(c_Shared, "RotationCenter", c_RelativePoint, ReadsRelativePoint),
+                    keys.Read(c_Shared, "Scale{os}", c_Scale, ReadsScale, ScaleNumbers), keys.Read(c_Shared, "RotationCenter", c_RelativePoint, ReadsRelativePoint, RelativePointNumbers),
                     keys.Text(c_Shared, "RotateAngle", e_XmlText::Number),
                     keys.Text(c_Shared, "AlphaBlending", e_XmlText::Flag)}});
 }
@@ -260,7 +283,7 @@ Entries ThemeKeys(KeyCatalogue & keys, const std::string & prefix)
                        keys.Text(owner, prefix + "MouseoverFrames", e_XmlText::Whole),
                        keys.Text(owner, prefix + "PressedFrames", e_XmlText::Whole),
                        keys.Text(owner, prefix + "GrayedFrames", e_XmlText::Whole),
-                       keys.Read(owner, prefix + "MaskPosition{os}", c_Place, ReadsPlace), keys.Text(owner, prefix + "SourceMask{os}")};
+                       keys.Read(owner, prefix + "MaskPosition{os}", c_Place, ReadsPlace, PlaceNumbers), keys.Text(owner, prefix + "SourceMask{os}")};
     if (prefix.empty()) {
         const Entries bare = {keys.Text(c_Shared, "Source{os}"), keys.Text(c_Shared, "UseCompression", e_XmlText::Flag),
                               keys.Text(owner, "Fade", e_XmlText::Flag)};
@@ -281,8 +304,8 @@ Entries ButtonKeys(KeyCatalogue & keys)
     const char owner[] = "TButton";
     const Entries caption =
         Joined({TextKeys(keys),
-                {keys.Read(owner, "MouseOverPosition{os}", c_Place, ReadsPlace), keys.Read(owner, "PressedPosition{os}", c_Place, ReadsPlace),
-                 keys.Read(owner, "GrayedPosition{os}", c_Place, ReadsPlace), keys.Text(owner, "HyperlinkStyle", e_XmlText::Flag),
+                {keys.Read(owner, "MouseOverPosition{os}", c_Place, ReadsPlace, PlaceNumbers), keys.Read(owner, "PressedPosition{os}", c_Place, ReadsPlace, PlaceNumbers),
+                 keys.Read(owner, "GrayedPosition{os}", c_Place, ReadsPlace, PlaceNumbers), keys.Text(owner, "HyperlinkStyle", e_XmlText::Flag),
                  keys.Text(owner, "MouseOverFont{os}"), keys.Text(owner, "PressedFont{os}"),
                  keys.Text(owner, "GrayedFont{os}")}});
     return Joined({ButtonCoreKeys(keys),
@@ -322,7 +345,7 @@ Entries CursorKeys(KeyCatalogue & keys)
     // An effect for each type of object clicked, named by the type.
     const std::string perType =
         keys.Part(owner, "ObjectClickParticleEffect", {"*:" + KeyCatalogue::KeyOf(owner, "ClickParticleEffect")});
-    return Joined({SpriteAniKeys(keys), {keys.Read(owner, "ClickPoint{os}", c_Place, ReadsPlace), effect, perType}});
+    return Joined({SpriteAniKeys(keys), {keys.Read(owner, "ClickPoint{os}", c_Place, ReadsPlace, PlaceNumbers), effect, perType}});
 }
 
 Entries MessageKeys(KeyCatalogue & keys)

@@ -1,6 +1,7 @@
 #include "game/locations/LocObjectSettings.h"
 
-#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/DataLimits.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/XmlValue.h"
 #include "game/locations/LocAttributeManager.h"
 #include "game/locations/LocLayer.h"
@@ -20,10 +21,35 @@ const char * const c_PositionsKey = "MultiPos";
 const char * const c_PositionEntryKey = "Attributes";
 const char * const c_PositionIndexKey = "PositionIndex";
 
+// The place of the object that an "Attributes" entry names, or -1 when the entry is not read:
+// its "PositionIndex" is missing, does not read, lies outside its row (which the check of the
+// settings names) or names no place of the object, so a broken entry never reaches past the list.
+int PositionOf(const zyn::XmlNode & entry, int count)
+{
+    zyn::RefCounterPtr<zyn::XmlNode> index;
+    if (!entry.GetChild(c_PositionIndexKey, index)) {
+        zyn::DataMistakes::Report(entry.Where() + ": " + c_PositionEntryKey + " of " + c_PositionsKey + " has no " +
+                                  c_PositionIndexKey + "; the entry is not read.");
+        return -1;
+    }
+    const std::string text = index->GetString();
+    int position = -1;
+    const zyn::DataLimit * limit = zyn::DataLimits::Find("Settings", c_PositionIndexKey);
+    if (!zyn::FromXml(text, position) || !limit || !zyn::DataLimits::Within(*limit, position)) {
+        return -1;
+    }
+    if (position >= count) {
+        const std::string kind = count > 0 ? "one of the object's places, from 0 to " + std::to_string(count - 1)
+                                           : "a place of the object, which has none";
+        zyn::DataMistakes::Report(zyn::ValueMistake(*index, text, kind, "the entry is not read"));
+        return -1;
+    }
+    return position;
+}
+
 // Empties the attributes of every position, then reads each "Attributes" entry into the
-// position that its required "PositionIndex" names. An index that names no position is
-// skipped with a warning, so a broken entry can never reach past the list.
-void ReadPositionAttributes(const LocObject & owner, LocObjectMultiPos & multiPos, const zyn::XmlNode * positions)
+// position that it names.
+void ReadPositionAttributes(LocObjectMultiPos & multiPos, const zyn::XmlNode * positions)
 {
     const int count = multiPos.GetPositionCount();
     for (int position = 0; position < count; ++position) {
@@ -36,15 +62,10 @@ void ReadPositionAttributes(const LocObject & owner, LocObjectMultiPos & multiPo
         if (entry->GetName() != c_PositionEntryKey) {
             continue;
         }
-        const int position = entry->GetExistingValue<int>(c_PositionIndexKey);
-        if (position < 0 || position >= count) {
-            zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
-                                      "Object '" + owner.GetDesign().GetMainLayer().GetName(true) + "': " +
-                                          c_PositionsKey + " names position " + std::to_string(position) + " of " +
-                                          std::to_string(count) + "; the entry is ignored.");
-            continue;
+        const int position = PositionOf(*entry, count);
+        if (position >= 0) {
+            LocAttributeManager::Instance().ParseList(multiPos.GetPositionAttributes(position), entry.Get());
         }
-        LocAttributeManager::Instance().ParseList(multiPos.GetPositionAttributes(position), entry.Get());
     }
 }
 
@@ -81,7 +102,7 @@ void LocObjectSettings::Read(const zyn::XmlNode & node)
         *textId = node.GetString("TextId", std::string());
     }
     if (LocObjectMultiPos * multiPos = m_Owner.GetMultiPos()) {
-        ReadPositionAttributes(m_Owner, *multiPos, node.GetTiChildNode(c_PositionsKey).Get());
+        ReadPositionAttributes(*multiPos, node.GetTiChildNode(c_PositionsKey).Get());
     }
     const zyn::RefCounterPtr<zyn::XmlNode> motion = node.GetTiChildNode("Motion");
     if (motion) {

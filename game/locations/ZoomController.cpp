@@ -2,7 +2,6 @@
 
 #include "engine/graphics/view/CoordConv.h"
 #include "engine/resources/SettingsResourceLoader.h"
-#include "engine/runtime/FrameworkLog.h"
 #include "game/locations/ViewScreen.h"
 #include "game/locations/ViewSpeeds.h"
 
@@ -17,18 +16,13 @@ constexpr float c_MinZoom = 1.0f;
 constexpr float c_DefaultMouseRatio = 0.005f;
 constexpr float c_DefaultOuterDivider = 10.0f;
 
-// A ratio or divider of 0 or one that is not a number would divide by zero in the elastic
-// range: the default takes its place, and the log says which key was wrong.
+// A ratio or divider of 0 would divide by zero in the elastic range, and one below 0 would
+// turn the zoom against the hand: the default takes its place. The check of the settings
+// names such a number, in the words of its row, with its file and line.
 float ReadDivisor(const zyn::SettingsNode & node, const char * key, float defaultValue)
 {
     const float value = node.GetFloat(key, defaultValue);
-    if (std::isfinite(value) && value != 0.0f) {
-        return value;
-    }
-    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning, std::string("project/LocationParameters/") + key +
-                                                             " must be a non-zero number; using " +
-                                                             std::to_string(defaultValue));
-    return defaultValue;
+    return value > 0.0f ? value : defaultValue;
 }
 
 float Length(const zyn::PointT<int> & vector)

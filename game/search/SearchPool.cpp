@@ -1,5 +1,6 @@
 #include "game/search/SearchPool.h"
 
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/runtime/XmlValue.h"
@@ -20,16 +21,18 @@ void WarnOfRepeatedIds(const zyn::XmlNode & pool, int number, const SearchIdList
     }
 }
 
-// A total above what the blocks list cannot be reached from them.
+// A total above what the blocks list cannot be reached from them: named with its file and
+// line, as a number that does not fit what it counts.
 void WarnOfUnreachableTotal(const zyn::XmlNode & pool, int total, int listed)
 {
-    if (listed == 0 || total <= listed) {
+    zyn::RefCounterPtr<zyn::XmlNode> count;
+    if (listed == 0 || total <= listed || !pool.GetChild("TotalCount", count)) {
         return;
     }
-    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
-                              "xml/levels.xml: the TotalCount " + zyn::ToXml(total) + " of " + pool.GetPath() +
-                                  " is more than the " + zyn::ToXml(listed) +
-                                  " objects that its SearchBlocks list; the list holds no more than those.");
+    zyn::DataMistakes::Report(zyn::ValueMistake(*count, count->GetString(),
+                                                "a count of at most the " + zyn::ToXml(listed) +
+                                                    " objects that its SearchBlocks list",
+                                                "the list holds no more than those"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/view/WorldProjection.h"
 #include "engine/resources/EngineDataSchemas.h"
+#include "engine/runtime/DataLimits.h"
 #include "engine/runtime/XmlValue.h"
 #include "engine/shell/VideoMode.h"
 #include "engine/tobjects/TObjectSchemas.h"
@@ -449,7 +450,8 @@ std::vector<E> ScreenElements()
 E WorldSize(std::string name)
 {
     constexpr int c_Max = zyn::WorldProjection::c_MaxWorldSize;
-    return E::Text(std::move(name)).Reading(zyn::NumberWithinKind(1, c_Max), zyn::ReadsNumberWithin<1, c_Max>);
+    return E::Text(std::move(name)).Reading(zyn::NumberWithinKind(1, c_Max), zyn::ReadsNumberWithin<1, c_Max>,
+                                            zyn::DataLimits::NumberOf);
 }
 
 // The game world of the game's context, and the view of a screen of its own ("WorldProjection").
@@ -605,10 +607,15 @@ const zyn::XmlSchema & GameDataSchemas::LocationSettings()
                      E::Text("ScriptName"),
                      E::Text("InitiallyExisting", e_XmlText::Flag),
                      E::Text("ClickSite", e_XmlText::Flag),
-                     E::Open("Attributes"),
+                     // The attributes of the object, and of each of its places (LocAttributeFactory).
+                     E::Holder("Attributes", {"pivot"}),
+                     E::Holder("pivot", {"Pivot"}),
+                     E::Text("Pivot", e_XmlText::Point),
                      E::Text("EffectsLayer"),
                      E::Text("TextId"),
-                     E::Open("MultiPos"),
+                     E::Holder("MultiPos", {"Attributes:MultiPos Attributes"}),
+                     E::Holder("MultiPos Attributes", {"PositionIndex", "pivot"}),
+                     E::Text("PositionIndex", e_XmlText::Whole).Outcome("the entry is not read"),
                      // A motion's timeline, whose numbers have their limits as every timeline's.
                      E::Holder("Motion", {"StartCondition", "TimelineAnimation"}),
                      E::Text("SelectedMultiPosition", e_XmlText::Whole),
@@ -666,9 +673,9 @@ const zyn::XmlSchema & GameDataSchemas::FrameworkSettings()
                       {"Fullscreen", "Resolutions", "ColorBits", "CooperativeMode", "AccelerometerUpdateInterval"}),
             E::Text("Fullscreen", e_XmlText::Flag),
             E::Holder("Resolutions", {"FixedModes", "RangeX", "RangeY"}),
-            E::Text("FixedModes").Reading(zyn::c_FixedModesKind, zyn::ReadsFixedModes),
-            E::Text("RangeX"),
-            E::Text("RangeY"),
+            E::Text("FixedModes").Reading(zyn::c_FixedModesKind, zyn::ReadsFixedModes, zyn::FixedModeNumbers),
+            E::Text("RangeX").Reading(zyn::c_SizeRangeKind, zyn::ReadsSizeRange, zyn::SizeRangeNumbers),
+            E::Text("RangeY").Reading(zyn::c_SizeRangeKind, zyn::ReadsSizeRange, zyn::SizeRangeNumbers),
             E::Text("ColorBits", e_XmlText::Whole),
             E::Text("CooperativeMode", e_XmlText::Flag),
             E::Text("AccelerometerUpdateInterval", e_XmlText::Number),
@@ -821,7 +828,7 @@ const zyn::XmlSchema & GameDataSchemas::ProjectSettings()
                 E::Text("TimeFrame", e_XmlText::Number),
                 E::Text("PenaltyTime")
                     .Reading(zyn::NumberWithinKind(0, ClickPenaltyPopup::c_MaxPenaltyTime),
-                             zyn::ReadsNumberWithin<0, ClickPenaltyPopup::c_MaxPenaltyTime>),
+                             zyn::ReadsNumberWithin<0, ClickPenaltyPopup::c_MaxPenaltyTime>, zyn::DataLimits::NumberOf),
                 E::Text("DefaultSearchObjectsAmount", e_XmlText::Wholes),
                 E::Holder("ScoreFormula", {"CoinPoints", "TimeLeftPoints", "ObjectPoints", "StarPoints",
                                            "AchievementPoints", "ScoreMultiplicator"}),

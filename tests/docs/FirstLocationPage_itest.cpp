@@ -388,8 +388,8 @@ const PlantedMistake c_Mistakes[] = {
      "project/AllLevelsScript."},
     {"a TotalCount above the ids listed", "levels.xml", "WordListLevel", "<TotalCount>4</TotalCount>",
      "<TotalCount>6</TotalCount>", Together,
-     "xml/levels.xml: the TotalCount 6 of Levels/Location1/Level1/HOTask/SearchPool is more than the 4 objects "
-     "that its SearchBlocks list"},
+     "xml/levels.xml, line 10: TotalCount holds '6', which is not a count of at most the 4 objects that its "
+     "SearchBlocks list; the list holds no more than those."},
     {"a TotalCount that is no number", "levels.xml", "PictureListLevel", "<TotalCount>4</TotalCount>",
      "<TotalCount>four</TotalCount>", Together,
      "xml/levels.xml, line 29: TotalCount holds 'four', which is not a whole number; it is not read."},

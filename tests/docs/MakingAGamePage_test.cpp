@@ -190,8 +190,9 @@ TEST(MakingAGamePageTest, EveryNumberOfEveryDocumentHasItsLimits)
         for (const XmlSchemaElement & element : schema->Elements()) {
             EXPECT_TRUE(!IsNumeric(element.text) || element.reads || element.limit)
                 << element.name << " of " << schema->Elements().front().name << " has no limits";
-            // The numbers of a text that its reader parses its own way (a range) have theirs.
-            EXPECT_TRUE(!element.numbers || element.limit)
+            // The numbers of a text that its reader parses its own way (a range, a place, a
+            // scale, window modes) have theirs: every such parser reads numbers.
+            EXPECT_TRUE(!element.reads || (element.numbers && element.limit))
                 << element.name << " of " << schema->Elements().front().name << " has no limits";
             for (const XmlSchemaAttribute & attribute : element.attributes) {
                 EXPECT_TRUE(!IsNumeric(attribute.value) || attribute.limit)
@@ -215,7 +216,9 @@ TEST(MakingAGamePageTest, EveryLimitIsOfANumberThatASchemaDescribes)
             for (const XmlSchemaElement & element : schema->Elements()) {
                 if (element.limit == &limit) {
                     described = true;
-                    EXPECT_EQ(IsWhole(element.text), limit.whole) << limit.element;
+                    // A text that its reader parses its own way holds numbers of the kind
+                    // that the parser reads.
+                    EXPECT_TRUE(element.reads || IsWhole(element.text) == limit.whole) << limit.element;
                 }
                 for (const XmlSchemaAttribute & attribute : element.attributes) {
                     described = described || attribute.limit == &limit;

@@ -215,6 +215,9 @@ const Planted c_Costly[] = {
      "xml/project.xml, line ",
      "names 'fx/found.pyro', which does not load: Invalid or corrupted .pyro file (line 8: 'size' needs 2 numbers, "
      "each a number from 0 to 4096)"},
+    {"EffectNamingAnEmitterItLacks", "xml/project.xml", "(<ToolIsActive>\\s*<Source>fx/found.pyro</Source>)",
+     "\\1<EmitterName>sparks</EmitterName>", "xml/project.xml, line 55: the EmitterName of ToolIsActive",
+     "names 'sparks', which fx/found.pyro does not hold; the effect is left out."},
     {"PopupWithoutItsOKButton", "xml/framework.xml", "(<NewPlayer>.*?)<OK>.*?</OK>", "\\1",
      "It is missing from framework/Popups/NewPlayer (xml/framework.xml, line ",
      "T-object was not found: check the object name and type. ObjectName = OK", true, false},
@@ -280,6 +283,25 @@ const Planted c_OutOfLimits[] = {
      "PTC 1\nemitter huge\n  size 1e9 1e9\n  life 1e9 1e9\nend\n"},
 };
 
+// Numbers inside texts that their readers split their own way, and the keys of a location
+// object's attributes and places, each named once with the words of its row.
+const Planted c_NumbersInTexts[] = {
+    {"MenuBackgroundMovedBeyondTheWorld", "xml/framework.xml",
+     "(<MainMenu>\\s*<TObjects>\\s*<TImage>\\s*<Background>\\s*<Source>gfx/menu/background</Source>)",
+     "\\1<Translation>abs 200000, abs 0</Translation>", "xml/framework.xml, line 125: Translation holds",
+     "'abs 200000, abs 0', which is not a number from -100000 to 100000; it is used as written.", true, true, nullptr,
+     "", "", "abs 200000"},
+    {"PivotFarBeyondTheLocation", "xml/locations/mill_settings.xml", "(<Object2>)",
+     "\\1<Attributes><pivot><Pivot>200000, 0</Pivot></pivot></Attributes>", "mill_settings.xml, line 3: Pivot holds",
+     "'200000, 0', which is not a number from -100000 to 100000; it is used as written.", true, true, nullptr, "", "",
+     "200000, 0"},
+    {"PlaceOfANegativeIndex", "xml/locations/mill_settings.xml", "(<Object2>)",
+     "\\1<MultiPos><Attributes><PositionIndex>-1</PositionIndex></Attributes></MultiPos>",
+     "mill_settings.xml, line 3: PositionIndex holds",
+     "'-1', which is not a whole number from 0 to 1000; the entry is not read.", true, true, nullptr, "", "",
+     "PositionIndex"},
+};
+
 // Numbers that their readers take otherwise than as written: a default in place of 0 or less,
 // each end of a range, each whole number of a list. One line names each, with its file and line
 // and the value used.
@@ -315,6 +337,9 @@ const Planted c_ReadAsTheirRowsSay[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ReadAsTheirRowsSay, PlantedDataMistakeTest, ::testing::ValuesIn(c_ReadAsTheirRowsSay),
+                         [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(NumbersInTexts, PlantedDataMistakeTest, ::testing::ValuesIn(c_NumbersInTexts),
                          [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(CostlyMistakes, PlantedDataMistakeTest, ::testing::ValuesIn(c_Costly),

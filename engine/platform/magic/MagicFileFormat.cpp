@@ -10,9 +10,6 @@ namespace zyn::impl {
 
 namespace {
 
-constexpr unsigned c_MaxPictureBytes = 64u << 20;
-// A ready-made atlas picture, which no atlas of the library holds.
-constexpr unsigned c_MaxSide = 16384;
 constexpr std::size_t c_MaxDepth = 32;
 
 class FormatError : public std::runtime_error {
@@ -23,13 +20,21 @@ public:
     }
 };
 
-unsigned ReadCount(const EffectTextReader & reader, const std::string & text, unsigned limit, const char * what)
+// A whole number of the key of the table (DataLimits); needs says what the line needs, to
+// which the refusal adds the limit: "'atlas' needs 6 numbers, each a whole number from 0 to 16384".
+unsigned ReadCount(const EffectTextReader & reader, const std::string & text, const char * key, const std::string & needs)
 {
+    const DataLimit & limit = EffectLimit(key);
     unsigned value = 0;
-    if (!ParseEffectCount(text, limit, value)) {
-        throw FormatError(reader.GetLineNumber(), std::string(what) + " needs whole numbers up to " + std::to_string(limit));
+    if (!ParseEffectCount(text, static_cast<unsigned>(limit.high), value)) {
+        throw FormatError(reader.GetLineNumber(), needs + DataLimits::ShownKind(limit));
     }
     return value;
+}
+
+int ReadSide(const EffectTextReader & reader, const std::string & text, const char * key, const std::string & needs)
+{
+    return static_cast<int>(ReadCount(reader, text, key, needs));
 }
 
 void ReadImage(EffectTextReader & reader, const std::vector<std::string> & words, MagicEmitterDesc & emitter)
@@ -40,10 +45,10 @@ void ReadImage(EffectTextReader & reader, const std::vector<std::string> & words
     emitter.frameFile = words[1];
     // The frame goes into an atlas that the library builds, of at most the table's side: a
     // larger one would fit none and draw nothing.
-    const auto side = static_cast<unsigned>(EffectLimit("image").high);
-    emitter.frameWidth = static_cast<int>(ReadCount(reader, words[2], side, "'image'"));
-    emitter.frameHeight = static_cast<int>(ReadCount(reader, words[3], side, "'image'"));
-    const unsigned size = ReadCount(reader, words[4], c_MaxPictureBytes, "'image'");
+    const std::string side = "'image' needs a width and a height, each ";
+    emitter.frameWidth = ReadSide(reader, words[2], "image", side);
+    emitter.frameHeight = ReadSide(reader, words[3], "image", side);
+    const unsigned size = ReadCount(reader, words[4], "bytes", "'image' needs a byte count, ");
     if (!reader.ReadBlock(size, emitter.frameData)) {
         throw FormatError(reader.GetLineNumber(), "image '" + emitter.frameFile + "' is cut short");
     }
@@ -55,12 +60,14 @@ void ReadAtlas(const EffectTextReader & reader, const std::vector<std::string> &
         throw FormatError(reader.GetLineNumber(), "'atlas' needs a file name, its width and height, and x y w h");
     }
     emitter.atlasFile = words[1];
-    emitter.atlasWidth = static_cast<int>(ReadCount(reader, words[2], c_MaxSide, "'atlas'"));
-    emitter.atlasHeight = static_cast<int>(ReadCount(reader, words[3], c_MaxSide, "'atlas'"));
-    emitter.frameX = static_cast<int>(ReadCount(reader, words[4], c_MaxSide, "'atlas'"));
-    emitter.frameY = static_cast<int>(ReadCount(reader, words[5], c_MaxSide, "'atlas'"));
-    emitter.frameWidth = static_cast<int>(ReadCount(reader, words[6], c_MaxSide, "'atlas'"));
-    emitter.frameHeight = static_cast<int>(ReadCount(reader, words[7], c_MaxSide, "'atlas'"));
+    // A ready-made atlas picture, which no atlas of the library holds.
+    const std::string numbers = "'atlas' needs 6 numbers, each ";
+    emitter.atlasWidth = ReadSide(reader, words[2], "atlas", numbers);
+    emitter.atlasHeight = ReadSide(reader, words[3], "atlas", numbers);
+    emitter.frameX = ReadSide(reader, words[4], "atlas", numbers);
+    emitter.frameY = ReadSide(reader, words[5], "atlas", numbers);
+    emitter.frameWidth = ReadSide(reader, words[6], "atlas", numbers);
+    emitter.frameHeight = ReadSide(reader, words[7], "atlas", numbers);
     if (emitter.atlasWidth == 0 || emitter.atlasHeight == 0 ||
         emitter.frameX + emitter.frameWidth > emitter.atlasWidth ||
         emitter.frameY + emitter.frameHeight > emitter.atlasHeight) {

@@ -3,6 +3,7 @@
 #include "engine/platform/particlesim/EffectTextReader.h"
 #include "engine/platform/particlesim/ParticleBudget.h"
 #include "engine/platform/pyro/PyroParticles.h"
+#include "engine/runtime/DataLimits.h"
 
 #include <cstring>
 
@@ -11,7 +12,6 @@ namespace PyroParticles {
 namespace {
 
 constexpr std::size_t c_HeaderSize = 8;
-constexpr unsigned c_MaxShapeBytes = 64u << 20;
 
 [[noreturn]] void ThrowCorrupted(int line, const std::string & reason)
 {
@@ -48,10 +48,12 @@ int FindShape(const PyroFileDesc & file, const std::string & name)
 
 void ReadShape(zyn::impl::EffectTextReader & reader, const std::vector<std::string> & words, PyroFileDesc & out)
 {
+    const zyn::DataLimit & bytes = zyn::impl::EffectLimit("bytes");
     unsigned size = 0;
     if (words.size() != 3 || !zyn::impl::IsEffectName(words[1]) ||
-        !zyn::impl::ParseEffectCount(words[2], c_MaxShapeBytes, size)) {
-        ThrowCorrupted(reader.GetLineNumber(), "'shape' needs a name and a byte count");
+        !zyn::impl::ParseEffectCount(words[2], static_cast<unsigned>(bytes.high), size)) {
+        ThrowCorrupted(reader.GetLineNumber(),
+                       "'shape' needs a name and a byte count, " + zyn::DataLimits::ShownKind(bytes));
     }
     PyroShapeDesc shape;
     shape.name = words[1];

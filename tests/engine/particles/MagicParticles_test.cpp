@@ -152,7 +152,10 @@ TEST_F(MagicParticlesTest, ARefusedFileIsNamedWithTheLineOfItsMistake)
         const char * reason;
     };
     const Case cases[] = {
-        {"image huge.png 1025 16 4", "'image' needs whole numbers up to 1024"},
+        {"image huge.png 1025 16 4", "'image' needs a width and a height, each a whole number from 0 to 1024"},
+        {"image huge.png 16 16 67108865", "'image' needs a byte count, a whole number from 0 to 67108864"},
+        {"atlas a.png 64 64 0 0 16385 8", "'atlas' needs 6 numbers, each a whole number from 0 to 16384"},
+        {"atlas a.png 64 -64 0 0 8 8", "'atlas' needs 6 numbers, each a whole number from 0 to 16384"},
         {"size 8 1e9", "'size' needs 2 numbers, each a number from 0 to 4096"},
         {"life 1e9 1e9", "'life' needs 2 numbers, each a number from 0 to 3600"},
         {"rate 1e9", "'rate' needs a number from 0 to 100000"},

@@ -6,6 +6,7 @@
 #include "engine/runtime/Random.h"
 
 #include "support/GameDataFolder.h"
+#include "support/LogCapture.h"
 #include "support/ParticleEffectFiles.h"
 #include "support/RecordingFixture.h"
 #include "support/ThrownMessage.h"
@@ -282,6 +283,17 @@ TEST(ParticleFactoryTest, APathIsOpenedThroughTheFileSystem)
     ParticleFactory::Instance().CreateParticleEffectsFile(*setup.renderer, folder / "x.pyro", file);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->GetEmitterCount(), 0u);
+
+    // A file refused by either reader is named by its path, as what it cut down is.
+    test::WriteFileBytes(folder / "x.ptc", test::PtcFile(test::EffectEmitter("smoke", {"size 1e9 1e9"})));
+    test::LogCapture records;
+    ParticleFactory::Instance().CreateParticleEffectsFile(*setup.renderer, folder / "x.ptc", file);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->GetEmitterCount(), 0u);
+    const std::vector<std::string> warnings = records.Texts(e_LogRecord::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], ::testing::StartsWith("The particle effects file '" + folder / "x.ptc" +
+                                                   "' is refused, line "));
 }
 
 } // namespace

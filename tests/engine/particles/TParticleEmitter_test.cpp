@@ -140,8 +140,6 @@ TEST_F(TParticleEmitterTest, BadNodesFailAndGiveTheCacheBack)
 {
     EXPECT_EQ(test::ThrownMessage([&] { Make("<EmitterName>puff</EmitterName>"); }),
               "XML node error: E. Missing or invalid child: Source{os}");
-    EXPECT_EQ(test::ThrownMessage([&] { Make("<Source>fx/a.pyro</Source><EmitterName>none</EmitterName>"); }),
-              "Emitter not found: 'none'");
     EXPECT_EQ(Cache(), nullptr);
 
     // In low-performance mode an optional effect needs no file at all.
@@ -151,27 +149,36 @@ TEST_F(TParticleEmitterTest, BadNodesFailAndGiveTheCacheBack)
     EXPECT_NE(dynamic_cast<DisabledParticleEmitter *>(&optional->GetEmitter()), nullptr);
 }
 
-// An effect file that is missing, refused or without emitters costs that effect: the object
-// is named with its line, and it stands in with an emitter that shows nothing and is never
-// alive, so that nobody waits for it to die out.
+// An effect file that is missing, refused or without emitters, or that lacks the emitter
+// named, costs that effect: the object is named with the line of its key, and it stands in
+// with an emitter that shows nothing and is never alive, so that nobody waits for it to die out.
 TEST_F(TParticleEmitterTest, AnEffectThatDoesNotLoadIsNamedAndLeftOut)
 {
     data.Write("fx/huge.pyro", test::PyroFile(test::EffectEmitter("sparkle", {"burst 30", "size 6 5000"})));
     data.Write("fx/huge.ptc", test::PtcFile(test::EffectEmitter("smoke", {"size 1e9 1e9"})));
+    data.Write("fx/a.ptc", test::PtcFile(test::EffectEmitter("smoke", {"rate 20"})));
     const struct {
         const char * source;
+        // Where not empty, the emitter named, and the key that the warning names.
+        const char * emitter;
+        const char * named;
         const char * fault;
     } cases[] = {
-        {"fx/none.pyro", "which does not load: Resource is not found or invalid"},
-        {"fx/huge.pyro", "which does not load: "},
-        {"fx/empty.pyro", "which has no emitters; the effect is left out."},
-        {"fx/huge.ptc", "which has no emitters; the effect is left out."},
+        {"fx/none.pyro", "", "fx/none.pyro", "which does not load: Resource is not found or invalid"},
+        {"fx/huge.pyro", "", "fx/huge.pyro", "which does not load: "},
+        {"fx/empty.pyro", "", "fx/empty.pyro", "which has no emitters; the effect is left out."},
+        {"fx/huge.ptc", "", "fx/huge.ptc", "which has no emitters; the effect is left out."},
+        {"fx/a.pyro", "none", "none", "which fx/a.pyro does not hold; the effect is left out."},
+        {"fx/a.pyro", "Puff", "Puff", "which fx/a.pyro does not hold; the effect is left out."},
+        {"fx/a.ptc", "puff", "puff", "which fx/a.ptc does not hold; the effect is left out."},
     };
     for (const auto & c : cases) {
-        SCOPED_TRACE(c.source);
+        SCOPED_TRACE(std::string(c.source) + " " + c.emitter);
         test::LogCapture records;
-        const std::string keys = std::string("<Source>") + c.source +
-                                 "</Source><RestartNotAliveDelay>0</RestartNotAliveDelay><RestartPeriod>1</RestartPeriod>";
+        const std::string emitterKey = *c.emitter ? std::string("<EmitterName>") + c.emitter + "</EmitterName>" : "";
+        const std::string keys = std::string("<Source>") + c.source + "</Source>" + emitterKey +
+                                 "<RestartNotAliveDelay>0</RestartNotAliveDelay><RestartPeriod>1</RestartPeriod>";
+        const char * key = *c.emitter ? "EmitterName" : "Source";
         RefCounterPtr<TParticleEmitter> object;
         ASSERT_EQ(test::ThrownMessage([&] { object = Make(keys); }), "(nothing thrown)");
         ParticleEmitter & emitter = object->GetEmitter();
@@ -186,7 +193,8 @@ TEST_F(TParticleEmitterTest, AnEffectThatDoesNotLoadIsNamedAndLeftOut)
         EXPECT_TRUE(emitter.IsEmitting());
         // Dead from its start, it never restarts.
         EXPECT_EQ(restarts.count, 0);
-        const std::string named = Node(keys)->Where("Source{os}") + ": the Source of E names '" + c.source + "', ";
+        const std::string named = Node(keys)->Where(*c.emitter ? "EmitterName" : "Source{os}") + ": the " + key +
+                                  " of E names '" + c.named + "', ";
         const std::vector<std::string> warnings = records.Texts(e_LogRecord::Warning);
         ASSERT_FALSE(warnings.empty());
         EXPECT_EQ(warnings.back().find(named), 0u) << warnings.back();

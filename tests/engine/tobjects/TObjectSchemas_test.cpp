@@ -69,7 +69,7 @@ const char c_EveryType[] = R"(<project>
   <TScrollPanel><List><Width>300</Width><Height>200</Height><ScrollSpeed>40</ScrollSpeed><AutoArrange>1</AutoArrange>
     <ObjectsAutoOffset>8</ObjectsAutoOffset><TObjects/></List></TScrollPanel>
   <TImage><Back><Source_Android>gfx/back</Source_Android><Sprite>s</Sprite><Frames>4</Frames><StartFrame>2</StartFrame>
-    <CenterXY>10, 20</CenterXY><Scale>0.5</Scale><RotateAngle>30</RotateAngle><Alpha>0.5</Alpha>
+    <CenterXY>right -10, bottom 100000</CenterXY><Scale>-1, 100</Scale><RotationCenter>right, bottom</RotationCenter><RotateAngle>30</RotateAngle><Alpha>0.5</Alpha>
     <AlphaBlending>false</AlphaBlending><Optional>1</Optional><Platform>PC</Platform></Back></TImage>
   <TPackedImage><Map><Source>gfx/map</Source><AtlasSource>gfx/quads</AtlasSource><WithOpaqueMask>1</WithOpaqueMask>
     <MinTileSize>128</MinTileSize></Map></TPackedImage>
@@ -143,6 +143,28 @@ TEST(TObjectSchemasTest, EachMistakeInAnObjectIsNamed)
          "p.xml, line 3: the element TTxt of TObjects is not known; did you mean TText? It is not read."},
         {"an attribute no reader reads", "<TText><A copy_content=\"x\"/></TText>",
          "p.xml, line 3: the attribute copy_content of A is not known; did you mean copy_contents? It is not read."},
+        // The numbers of a text that its reader splits its own way, each held to its row.
+        {"a place far beyond the world", "<TText><A><Position>right 200000, top 0</Position></A></TText>",
+         "p.xml, line 3: Position holds 'right 200000, top 0', which is not a number from -100000 to 100000; it is "
+         "used as written."},
+        {"one offset for both axes", "<TImage><A><Translation_iOS>abs -1e6</Translation_iOS></A></TImage>",
+         "p.xml, line 3: Translation_iOS holds 'abs -1e6', which is not a number from -100000 to 100000"},
+        {"a picture's centre", "<TImage><A><CenterXY>center 0, bottom 100001</CenterXY></A></TImage>",
+         "p.xml, line 3: CenterXY holds 'center 0, bottom 100001', which is not a number from -100000 to 100000"},
+        {"a scale of a thousand", "<TImage><A><Scale>1, 1000</Scale></A></TImage>",
+         "p.xml, line 3: Scale holds '1, 1000', which is not a number from -100 to 100; it is used as written."},
+        {"a centre of a fraction far outside", "<TText><A><ChangeCenter>right 500, 0</ChangeCenter></A></TText>",
+         "p.xml, line 3: ChangeCenter holds 'right 500, 0', which is not a number from -100 to 100"},
+        {"a turning point far outside", "<TImage><A><RotationCenter>-101</RotationCenter></A></TImage>",
+         "p.xml, line 3: RotationCenter holds '-101', which is not a number from -100 to 100"},
+        {"a caption's place", "<TButton><A><Caption><GrayedPosition>0, 1e7</GrayedPosition></Caption></A></TButton>",
+         "p.xml, line 3: GrayedPosition holds '0, 1e7', which is not a number from -100000 to 100000"},
+        {"a checked look's mask", "<TCheckBox><A><_trueMaskPosition>abs 0, abs 200000</_trueMaskPosition></A></TCheckBox>",
+         "p.xml, line 3: _trueMaskPosition holds 'abs 0, abs 200000', which is not a number from -100000 to 100000"},
+        {"a cursor's point", "<TCursor><A><ClickPoint>-200000, 0</ClickPoint></A></TCursor>",
+         "p.xml, line 3: ClickPoint holds '-200000, 0', which is not a number from -100000 to 100000"},
+        {"a place that does not read", "<TText><A><Position>left 0x10, top 0</Position></A></TText>",
+         "p.xml, line 3: Position holds 'left 0x10, top 0', which is not a place such as"},
     };
     for (const Case & planted : cases) {
         SCOPED_TRACE(planted.what);

@@ -1,4 +1,5 @@
 // Motions of location objects of the game's kinds, stepped at 60 Hz without a screen.
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocGraphic.h"
@@ -154,6 +155,29 @@ TEST_F(LocMotionTest, TheStateWritesItsStopFrameOnlyWhenThereIsOne)
     EXPECT_TRUE(BirdMotion().IsStarted());
     EXPECT_TRUE(BirdMotion().IsPaused());
     EXPECT_EQ(BirdMotion().GetStopFrame(), 0.0f);
+}
+
+// A saved speed of 0 or less, which the game never writes, would hold the motion where it
+// stands for good: it moves at its own speed, and one line names the speed with its file and
+// line and the 1 used.
+TEST_F(LocMotionTest, ASavedSpeedOfZeroOrLessIsNamedAndTheMotionMovesAtItsOwnSpeed)
+{
+    for (const char * speed : {"0", "-2", "-0.001"}) {
+        SCOPED_TRACE(speed);
+        zyn::DataMistakes::Forget();
+        Build(Motion(""));
+        const zyn::test::LogCapture capture;
+        Bird().GetGameState().Load(*zyn::test::ParseXml(
+            std::string("<State>\n<Motion>\n<AnimationStarted>true</AnimationStarted>\n<SpeedMultiplier>") + speed +
+                "</SpeedMultiplier>\n</Motion>\n</State>",
+            "save.xml"));
+        ASSERT_TRUE(BirdMotion().IsStarted());
+        Step(0.5f);
+        EXPECT_NEAR(BirdX(), 50.0f, 0.5f);
+        EXPECT_EQ(capture.Texts(zyn::e_LogRecord::Warning),
+                  std::vector<std::string>{std::string("save.xml, line 4: SpeedMultiplier holds '") + speed +
+                                           "', which is not a number above 0; 1 is used."});
+    }
 }
 
 TEST_F(LocMotionTest, SettingsWithoutMotionReleaseIt)

@@ -3,7 +3,7 @@
 // design views say.
 #include "game/locations/LocMultiPosObject.h"
 
-#include "engine/runtime/Exception.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocAttributePivot.h"
@@ -16,7 +16,6 @@
 
 #include "support/LocationData.h"
 #include "support/LogCapture.h"
-#include "support/ThrownMessage.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -188,34 +187,45 @@ TEST_F(LocMultiPosObjectTest, PositionAttributesRoundTripAndTheSelectedPivotStan
     EXPECT_EQ(zyn::test::SaveXml(*written), zyn::test::ExpectedXml("<Object3/>"));
 }
 
-TEST_F(LocMultiPosObjectTest, PositionIndexMustBeAnIntegerThatNamesAPosition)
+// An entry whose index is missing, does not read, lies outside its row or names no place of
+// the object is not read, and the entries around it are. One line names each with its file
+// and line: the reader names what only it can know (a missing index, a place the object lacks),
+// and says nothing of what the check of the settings names in the words of the index's row.
+TEST_F(LocMultiPosObjectTest, AnEntryOfAnIndexThatNamesNoPlaceIsNamedOnceAndNotRead)
 {
     LocSearch & cup = BuildCups();
-    for (const char * entry : {"<Attributes><pivot><Pivot>5, 6</Pivot></pivot></Attributes>",
-                               "<Attributes><PositionIndex>first</PositionIndex></Attributes>"}) {
-        const std::string message = zyn::test::ThrownMessage([&] {
-            cup.GetSettings().Read(*zyn::test::ParseXml(std::string("<Object3><MultiPos>") + entry + "</MultiPos></Object3>"));
-        });
-        EXPECT_EQ(message, "XML node error: Object3/MultiPos/Attributes. Missing or invalid child: PositionIndex");
+    struct Case {
+        const char * entry;
+        // The warning of the reader; null where the check of the settings speaks alone.
+        const char * warning;
+    };
+    for (const Case & c :
+         {Case{"<pivot><Pivot>5, 6</Pivot></pivot>",
+               "s.xml, line 2: Attributes of MultiPos has no PositionIndex; the entry is not read."},
+          Case{"<PositionIndex>3</PositionIndex>",
+               "s.xml, line 2: PositionIndex holds '3', which is not one of the object's places, from 0 to 2; the "
+               "entry is not read."},
+          Case{"<PositionIndex>1000</PositionIndex>",
+               "s.xml, line 2: PositionIndex holds '1000', which is not one of the object's places, from 0 to 2; the "
+               "entry is not read."},
+          Case{"<PositionIndex>first</PositionIndex>", nullptr}, Case{"<PositionIndex>0x1</PositionIndex>", nullptr},
+          Case{"<PositionIndex>1.5</PositionIndex>", nullptr}, Case{"<PositionIndex>-1</PositionIndex>", nullptr},
+          Case{"<PositionIndex>-2147483648</PositionIndex>", nullptr},
+          Case{"<PositionIndex>1001</PositionIndex>", nullptr}}) {
+        SCOPED_TRACE(c.entry);
+        zyn::DataMistakes::Forget();
+        zyn::test::LogCapture log;
+        cup.GetSettings().Read(*zyn::test::ParseXml(
+            std::string("<Object3><MultiPos>\n<Attributes>") + c.entry + "<pivot><Pivot>9, 9</Pivot></pivot></Attributes>"
+                "<Attributes><PositionIndex>2</PositionIndex><pivot><Pivot>7, 8</Pivot></pivot></Attributes>"
+                "</MultiPos></Object3>",
+            "s.xml"));
+        EXPECT_TRUE(cup.GetPositionAttributes(0).empty());
+        EXPECT_TRUE(cup.GetPositionAttributes(1).empty());
+        EXPECT_EQ(cup.GetPositionAttributes(2).size(), 1u);
+        const std::vector<std::string> warnings = log.Texts(zyn::e_LogRecord::Warning);
+        EXPECT_EQ(warnings, c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>());
     }
-    // A negative index is skipped like one past the end, with a warning naming the object;
-    // the valid entries around it are read.
-    zyn::test::LogCapture log;
-    cup.GetSettings().Read(*zyn::test::ParseXml(
-        "<Object3><MultiPos>"
-        "<Attributes><PositionIndex>-1</PositionIndex><pivot><Pivot>9, 9</Pivot></pivot></Attributes>"
-        "<Attributes><PositionIndex>-2147483648</PositionIndex><pivot><Pivot>9, 9</Pivot></pivot></Attributes>"
-        "<Attributes><PositionIndex>2</PositionIndex><pivot><Pivot>7, 8</Pivot></pivot></Attributes>"
-        "</MultiPos></Object3>"));
-    EXPECT_TRUE(cup.GetPositionAttributes(0).empty());
-    EXPECT_EQ(cup.GetPositionAttributes(2).size(), 1u);
-    ASSERT_EQ(log.Count(zyn::e_LogRecord::Warning), 2u);
-    bool named = false;
-    for (const auto & record : log.Records()) {
-        named = named || (record.first == zyn::e_LogRecord::Warning && record.second.find("hall/cup 1") != std::string::npos &&
-                          record.second.find("-1") != std::string::npos);
-    }
-    EXPECT_TRUE(named);
 }
 
 TEST_F(LocMultiPosObjectTest, TheSelectionIsSavedUnlessItIsPositionZero)

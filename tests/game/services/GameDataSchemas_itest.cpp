@@ -117,7 +117,7 @@ const DocumentKind c_ProjectTables{"xml/project.xml", GameDataSchemas::ProjectSe
 // lists, window modes, a penalty and a world's size.
 const DocumentKind c_Values{"xml/framework.xml", GameDataSchemas::FrameworkSettings(),
                             "<framework>\n<GameContext>\n<Window>\n<Resolutions>\n"
-                            "<FixedModes>800x600, 1024x768</FixedModes>\n</Resolutions>\n</Window>\n<GameWorld>\n"
+                            "<FixedModes>800x600, 1024x768</FixedModes><RangeX>640-1280</RangeX>\n</Resolutions>\n</Window>\n<GameWorld>\n"
                             "<Width>1024</Width>\n</GameWorld>\n</GameContext>\n<Screens>\n<MainMenu>\n<TObjects>\n"
                             "<TButton>\n<Play>\n<Position>left 10, top 20</Position>\n<Center>0.5, 0</Center>\n"
                             "</Play>\n</TButton>\n<TCursor>\n<CursorStd>\n<ClickPoint>0, 0</ClickPoint>\n"
@@ -133,7 +133,9 @@ const DocumentKind c_GameValues{"xml/project.xml", GameDataSchemas::ProjectSetti
 const DocumentKind c_LocationValues{"xml/locations/pond_settings.xml", GameDataSchemas::LocationSettings(),
                                     "<Settings>\n<Dimensions>1360, 800</Dimensions>\n<Particles>\n"
                                     "<ParticleSample>\n<Position>10, 20</Position>\n</ParticleSample>\n"
-                                    "</Particles>\n</Settings>",
+                                    "</Particles>\n<Object3><Attributes><pivot><Pivot>1, 2</Pivot></pivot></Attributes>"
+                                    "<MultiPos><Attributes><PositionIndex>1</PositionIndex><pivot><Pivot>3, 4</Pivot>"
+                                    "</pivot></Attributes></MultiPos></Object3>\n</Settings>",
                                     {}};
 const DocumentKind c_LevelTexts{"xml/text_levels.xml", GameDataSchemas::LevelTexts(),
                                 "<Levels>\n<Location1>\n<Level1>\n<HOTask>\n<SearchTask1>\n<Plural>\n"
@@ -269,6 +271,15 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
          "as \"800x600, 1024x768\", none smaller than 320x240; it is not read."},
         {"a fixed mode too small to play", c_Values, "800x600,", "800x6,",
          "xml/framework.xml, line 5: FixedModes holds '800x6, 1024x768', which is not a list of window modes"},
+        {"a fixed mode of a million pixels", c_Values, "800x600,", "800x1000000,",
+         "xml/framework.xml, line 5: FixedModes holds '800x1000000, 1024x768', which is not a whole number from 1 to "
+         "16384; it is used as written."},
+        {"a range of a word", c_Values, "640-1280", "640-big",
+         "xml/framework.xml, line 5: RangeX holds '640-big', which is not a range of window sizes such as "
+         "\"640-1280\", two whole numbers other than 0; it is not read."},
+        {"a range beyond any screen", c_Values, "640-1280", "640-99999",
+         "xml/framework.xml, line 5: RangeX holds '640-99999', which is not a whole number from 1 to 16384; it is "
+         "used as written."},
         {"a world of width 0", c_Values, "<Width>1024</Width>", "<Width>0</Width>",
          "xml/framework.xml, line 9: Width holds '0', which is not a number from 1 to 100000; it is not read."},
         {"a place with a word for its number", c_Values, "top 20", "top abc",
@@ -295,6 +306,21 @@ TEST(GameDataSchemasTest, EachKindNamesWhatItsReadersDoNotUnderstand)
         {"a particle placed by a word", c_LocationValues, "<Position>10, 20</Position>", "<Position>here</Position>",
          "xml/locations/pond_settings.xml, line 5: Position holds 'here', which is not a point (x, y); it is not "
          "read."},
+        {"a pivot far beyond the location", c_LocationValues, "<Pivot>1, 2</Pivot>", "<Pivot>1, 2e5</Pivot>",
+         "xml/locations/pond_settings.xml, line 8: Pivot holds '1, 2e5', which is not a number from -100000 to "
+         "100000; it is used as written."},
+        {"a place's index below 0", c_LocationValues, "<PositionIndex>1<", "<PositionIndex>-1<",
+         "xml/locations/pond_settings.xml, line 8: PositionIndex holds '-1', which is not a whole number from 0 to "
+         "1000; the entry is not read."},
+        {"a place's index of a fraction", c_LocationValues, "<PositionIndex>1<", "<PositionIndex>1.5<",
+         "xml/locations/pond_settings.xml, line 8: PositionIndex holds '1.5', which is not a whole number; the entry "
+         "is not read."},
+        {"a place's index in hexadecimal", c_LocationValues, "<PositionIndex>1<", "<PositionIndex>0x1<",
+         "xml/locations/pond_settings.xml, line 8: PositionIndex holds '0x1', which is not a whole number"},
+        {"an attribute of a misspelt kind", c_LocationValues, "<pivot><Pivot>1, 2</Pivot></pivot>",
+         "<pivto><Pivot>1, 2</Pivot></pivto>",
+         "xml/locations/pond_settings.xml, line 8: the element pivto of Attributes is not known; did you mean pivot? "
+         "It is not read."},
         {"a misspelt level twin", c_LevelTexts, "<Level2>\n<HOTask/>\n</Level2>", "<Levle2>\n<HOTask/>\n</Levle2>",
          "xml/text_levels.xml, line 12: the element Levle2 of Location1 is not known; did you mean Level1? It is not "
          "read."},

@@ -829,18 +829,17 @@ TEST_F(HandScrollTest, TheRightButtonZoomsOnlyWhenTheSettingAllowsIt)
     EXPECT_EQ(screen().GetZoom(), 1.0f);
 }
 
-TEST_F(HandScrollTest, ARatioOfZeroFallsBackToItsDefaultAndSaysSo)
+// A ratio or divider of 0 or less falls back to its default, as its row says; the check of
+// the settings names it, and the reader says no second thing.
+TEST_F(HandScrollTest, ARatioOfZeroOrLessFallsBackToItsDefault)
 {
     zyn::test::LogCapture log;
     Show("<LocationParameters><EnableMouseZoom>true</EnableMouseZoom><DragZoomRatio_PC>0</DragZoomRatio_PC>"
-         "<DragZoomRatioOutDiv_PC>0</DragZoomRatioOutDiv_PC></LocationParameters>");
+         "<DragZoomRatioOutDiv_PC>-10</DragZoomRatioOutDiv_PC></LocationParameters>");
     BeginLoop();
-    std::string warnings;
-    for (const auto & record : log.Records()) {
-        warnings += record.first == zyn::e_LogRecord::Warning ? record.second + "\n" : std::string();
+    for (const std::string & warning : log.Texts(zyn::e_LogRecord::Warning)) {
+        EXPECT_EQ(warning.find("ZoomRatio"), std::string::npos) << warning;
     }
-    EXPECT_NE(warnings.find("DragZoomRatio_PC"), std::string::npos) << warnings;
-    EXPECT_NE(warnings.find("DragZoomRatioOutDiv_PC"), std::string::npos) << warnings;
     mouse = &EnterMouse();
     mouse->FireMouseButtonDown(zyn::e_MouseButton::Right);
     mouse->FireMouseMove(PointT<int>(1000, 0));
