@@ -207,6 +207,8 @@ public:
         if (dynamic_cast<ToolIngamePopup *>(&screen)) {
             m_Popup = &screen;
         } else if (dynamic_cast<TutorialPopup *>(&screen) && ++opened > 1) {
+            // Switched off, the tips stop coming, and the loops nested so far end.
+            GameExtraSettingsObserver::Instance().SetTutorialEnabled(false);
             screen.QuitScreenLoop();
         } else if (dynamic_cast<TutorialPopup *>(&screen)) {
             screen.GetEvents().AddSink(*this);
