@@ -726,7 +726,7 @@ void BrimChooseBoxScreen::UpdateUnlockCaption()
 void BrimChooseBoxScreen::ShowBoxesTutorial()
 {
     if (!m_pTutorialTemplate || !TarnelCore::GameExtraSettingsObserver::Instance().IsTutorialEnabled() ||
-        m_pState->GetStateFlag(c_BoxesTutorialFlag) || TarnelCore::TutorialPopup::MustWait(*m_pTutorialTemplate)) {
+        m_pState->IsTipShownOrUp(c_BoxesTutorialFlag) || TarnelCore::TutorialPopup::MustWait(*m_pTutorialTemplate)) {
         return;
     }
     zyn::TPackedImage * box = m_Current < GetBoxCount() ? m_BoxImages[static_cast<std::size_t>(m_Current)].Get() : nullptr;

@@ -519,7 +519,7 @@ void BrimChooseLevelScreen::StepPictureMode(float dt)
 
 void BrimChooseLevelScreen::ShowTutorial(const Tutorial & tutorial)
 {
-    if (!m_pTutorialTemplate || (!tutorial.flag.empty() && m_pState->GetStateFlag(tutorial.flag)) ||
+    if (!m_pTutorialTemplate || (!tutorial.flag.empty() && m_pState->IsTipShownOrUp(tutorial.flag)) ||
         TarnelCore::TutorialPopup::MustWait(*m_pTutorialTemplate) ||
         (!tutorial.always && !TarnelCore::GameExtraSettingsObserver::Instance().IsTutorialEnabled())) {
         return;

@@ -81,6 +81,20 @@ bool GameState::GetStateFlag(const std::string & name) const
     return m_StateFlags.count(name) != 0;
 }
 
+void GameState::SetTipUp(const std::string & flag, bool up)
+{
+    if (up) {
+        m_TipsUp.insert(flag);
+    } else {
+        m_TipsUp.erase(flag);
+    }
+}
+
+bool GameState::IsTipShownOrUp(const std::string & flag) const
+{
+    return GetStateFlag(flag) || m_TipsUp.count(flag) != 0;
+}
+
 void GameState::SetStateValue(const std::string & name, const std::string & value)
 {
     const auto found = m_StateValues.find(name);

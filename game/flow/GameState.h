@@ -87,6 +87,12 @@ public:
     // Changing a flag logs and signals; setting it to what it is does nothing.
     void SetStateFlag(const std::string & name, bool value);
     bool GetStateFlag(const std::string & name) const;
+    // A tip counts as shown, and its flag is set, only once a presented frame showed it; the
+    // screen that offered it goes on calculating under the tip's loop meanwhile. A tip is up
+    // while its loop runs, and is not offered again then. Not saved: no loop outlives the run.
+    void SetTipUp(const std::string & flag, bool up);
+    // Whether the tip of the flag is not to be offered: shown already, or up now.
+    bool IsTipShownOrUp(const std::string & flag) const;
     // An empty value removes the name. Nothing happens only when the name holds exactly
     // that value, so clearing an absent value still logs and signals.
     void SetStateValue(const std::string & name, const std::string & value);
@@ -196,6 +202,7 @@ private:
     LocationEventRelay m_Relay;
     std::set<std::string> m_StateFlags;
     std::size_t m_StateFlagBytes = 0;
+    std::set<std::string> m_TipsUp;
     std::map<std::string, std::string> m_StateValues;
     std::size_t m_StateValueBytes = 0;
     bool m_SavedGameUnread = false;

@@ -6,10 +6,6 @@
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/TutorialPopup.h"
 
-#include <set>
-#include <string>
-#include <utility>
-
 namespace TarnelCore {
 namespace {
 
@@ -32,38 +28,12 @@ zyn::RefCounterPtr<TutorialPopup> MakeTutorial(const TutorialPopup & templatePop
     return popup;
 }
 
-// A tip counts as shown only once a presented frame showed it, so the screen that offered it
-// goes on calculating under the tip's modal loop while its flag is still unset: a tip that is
-// up is not offered again from there.
-class TipUp {
-public:
-    explicit TipUp(std::string flag)
-        : m_Flag(std::move(flag))
-    {
-        Flags().insert(m_Flag);
-    }
-    ~TipUp() { Flags().erase(m_Flag); }
-    TipUp(const TipUp &) = delete;
-    TipUp & operator=(const TipUp &) = delete;
-
-    static bool IsUp(const std::string & flag) { return Flags().count(flag) > 0; }
-
-private:
-    static std::set<std::string> & Flags()
-    {
-        static std::set<std::string> flags;
-        return flags;
-    }
-
-    std::string m_Flag;
-};
-
 } // namespace
 
 bool IsTutorialDue(const GameState & state, const TutorialPopup * templatePopup, const TutorialOffer & offer,
                    const std::string & flag)
 {
-    return GameExtraSettingsObserver::Instance().IsTutorialEnabled() && templatePopup && !state.GetStateFlag(flag) &&
+    return GameExtraSettingsObserver::Instance().IsTutorialEnabled() && templatePopup && !state.IsTipShownOrUp(flag) &&
            IsCallerReady(*templatePopup, offer.caller);
 }
 
@@ -71,10 +41,9 @@ bool OfferTutorial(zyn::ScreenManager & manager, GameState & state, const Tutori
                    const TutorialOffer & offer, PositionBinding * target)
 {
     const std::string flag = offer.id + "_shown";
-    if (TipUp::IsUp(flag) || !IsTutorialDue(state, templatePopup, offer, flag)) {
+    if (!IsTutorialDue(state, templatePopup, offer, flag)) {
         return false;
     }
-    const TipUp up(flag);
     const zyn::RefCounterPtr<TutorialPopup> popup = MakeTutorial(*templatePopup, offer, target);
     popup->CountAsShownIn(state, flag);
     popup->ShowModal(manager);

@@ -33,9 +33,9 @@ struct TutorialOffer {
 bool IsTutorialDue(const GameState & state, const TutorialPopup * templatePopup, const TutorialOffer & offer,
                    const std::string & flag);
 // Shows a tutorial once per saved game: nothing happens while tutorials are switched off,
-// without a template, once its flag is set, while the game is closing (the player would never
-// see it), or (with a caller) while another tutorial is open, a press is held or the caller is
-// not active. Otherwise the popup points at the target in a modal loop (without a target it
+// without a template, once its flag is set or while it is up (GameState::IsTipShownOrUp),
+// while the game is closing (the player would never see it), or (with a caller) while another
+// tutorial is open, a press is held or the caller is not active. Otherwise the popup points at the target in a modal loop (without a target it
 // stands where its template places it), and the flag is set once a presented frame has shown
 // it, however the popup ends after that. True when it was offered.
 bool OfferTutorial(zyn::ScreenManager & manager, GameState & state, const TutorialPopup * templatePopup,

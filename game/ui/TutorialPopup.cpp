@@ -16,6 +16,7 @@
 #include "game/services/ProjectText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace TarnelCore {
 namespace {
@@ -27,6 +28,30 @@ char DirectionLetter(int value)
     }
     return value > 0 ? 'P' : '0';
 }
+
+// The tip is up in the state while its loop runs, however the loop ends.
+class TipUpMark {
+public:
+    TipUpMark(GameState * state, std::string flag)
+        : m_pState(state), m_Flag(std::move(flag))
+    {
+        if (m_pState) {
+            m_pState->SetTipUp(m_Flag, true);
+        }
+    }
+    ~TipUpMark()
+    {
+        if (m_pState) {
+            m_pState->SetTipUp(m_Flag, false);
+        }
+    }
+    TipUpMark(const TipUpMark &) = delete;
+    TipUpMark & operator=(const TipUpMark &) = delete;
+
+private:
+    zyn::RefCounterPtr<GameState> m_pState;
+    std::string m_Flag;
+};
 
 } // namespace
 
@@ -123,6 +148,7 @@ void TutorialPopup::NoteShown()
 
 void TutorialPopup::ShowModal(zyn::ScreenManager & manager)
 {
+    const TipUpMark up(m_pShownState.Get(), m_ShownFlag);
     m_Modal = true;
     m_PassedPress.reset();
     manager.ShowPopupModal(*this, false, 0.0);

@@ -65,7 +65,8 @@ public:
 
     // Sets the flag in the state once a frame that drew the popup has been presented. A tip
     // counts as shown only when the player could have seen it: the game may close in the
-    // very frame that first draws it, and then it must come again at the next start.
+    // very frame that first draws it, and then it must come again at the next start. While
+    // ShowModal runs, the tip is up in the state, so that no screen offers it again meanwhile.
     void CountAsShownIn(GameState & state, const std::string & flag);
 
     // The popup's steps and drawing are the work of the script that showed it (not modal).

@@ -3,10 +3,13 @@
 #include "engine/controls/TButton.h"
 #include "engine/controls/TCheckBox.h"
 #include "engine/controls/TSlider.h"
+#include "engine/graphics/view/CoordConv.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/particles/TParticleEmitter.h"
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/players/PlayerManager.h"
+#include "engine/runtime/StringUtils.h"
+#include "engine/runtime/XmlNode.h"
 #include "engine/shell/MouseInput.h"
 #include "engine/shell/Window.h"
 #include "engine/tobjects/TImage.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -460,6 +464,168 @@ TEST_F(ChooseLevelTest, DebugWordsSave)
         EXPECT_TRUE(record.unlocked);
     }
     EXPECT_NE(FileText(save), before);
+}
+
+// "Choose a level." points up at a level whatever the layout of the pages, the page shown and
+// the list's mode: the middle of its top edge, where its arrow starts, stands the tip's offset
+// straight below the middle of the first unlocked level of the page shown.
+TEST_F(ChooseLevelTest, TheChooseLevelTipPointsUpAtTheFirstUnlockedLevelOfThePageShown)
+{
+    // Notes the window point where the tip's top edge is centred, as it opens.
+    class TipTop : public zyn::ScreenEventSink {
+    public:
+        void OnInitScreenLoop(zyn::Screen & screen, bool) override
+        {
+            if (!dynamic_cast<TarnelCore::TutorialPopup *>(&screen)) {
+                return;
+            }
+            zyn::RectT<float> rect;
+            screen.GetScreenRect(rect);
+            top = screen.GetCoordConv().WorldToWindowFloat(PointT<float>((rect.left + rect.right) / 2, rect.top));
+            ++opened;
+        }
+        PointT<float> top;
+        int opened = 0;
+    };
+    struct Layout {
+        int columns;
+        int rows;
+        const char * steps;
+    };
+    const Layout layouts[] = {{3, 1, "<XStep>200</XStep><YStep>160</YStep>"},
+                              {3, 3, "<XStep>200</XStep><YStep>150</YStep>"},
+                              {4, 2, "<XStep>110</XStep><YStep>100</YStep>"},
+                              {1, 1, "<XStep>200</XStep><YStep>150</YStep>"}};
+    for (const Layout & layout : layouts) {
+        const int perPage = layout.columns * layout.rows;
+        for (const std::int32_t mode : {BrimChooseLevelScreen::c_WordListMode, BrimChooseLevelScreen::c_PictureListMode}) {
+            // The page shown and how many of its first levels are locked.
+            for (const PointT<int> & shown : {PointT<int>(0, 0), PointT<int>(0, 1), PointT<int>(1, 0)}) {
+                if (shown.y >= perPage) {
+                    continue;
+                }
+                SCOPED_TRACE(testing::Message() << layout.columns << " x " << layout.rows << ", mode " << mode << ", page "
+                                                << shown.x << ", locked " << shown.y);
+                scene = nullptr;
+                Open(Levels({12}, "<ColumnsCount>" + std::to_string(layout.columns) + "</ColumnsCount><RowsCount>" +
+                                     std::to_string(layout.rows) + "</RowsCount>" + layout.steps +
+                                     "<Window>100,700,100,550</Window><TutorialPause>0.5</TutorialPause>"
+                                     "<PageSlideTime>0</PageSlideTime>"));
+                const int first = shown.x * perPage;
+                for (int level = 0; level < 12; ++level) {
+                    Level(0, level).GetGameState().SetEnabled(level < first || level >= first + shown.y);
+                }
+                Screen().UpdateRecords();
+                Screen().SetMode(mode, true);
+                for (int page = 0; page < shown.x; ++page) {
+                    Screen().OnButtonClick(Object<zyn::TButton>("BrowseRight"));
+                }
+                TipTop tip;
+                scene->manager->GetScreenEvents().AddSink(tip);
+                for (int frame = 0; frame < 40 && tip.opened == 0; ++frame) {
+                    scene->Frame(c_Frame);
+                }
+                scene->manager->GetScreenEvents().RemoveSink(tip);
+                ASSERT_EQ(tip.opened, 1);
+                ASSERT_EQ(Screen().GetTargetPage(), shown.x);
+                const zyn::TObject & level = *Screen().GetRecords()[static_cast<std::size_t>(first + shown.y)].thumbnail;
+                const zyn::RectT<float> rect = level.GetGraphic()->GetPlacementRect(true);
+                const zyn::CoordConv & levels = Screen().GetCoordConv();
+                const PointT<float> bottom = levels.WorldToWindowFloat(PointT<float>((rect.left + rect.right) / 2, rect.bottom));
+                EXPECT_NEAR(tip.top.x, bottom.x, 0.5f);
+                EXPECT_NEAR(tip.top.y, bottom.y + 40.0f, 0.5f);
+            }
+        }
+    }
+}
+
+// The flags of the active player's saved game.
+std::vector<std::string> SavedFlags()
+{
+    RefCounterPtr<zyn::XmlNode> saved;
+    zyn::ActivePlayerDataStorage().Load("save1", saved);
+    std::vector<std::string> flags;
+    zyn::SplitString(saved->GetString("StateFlags", std::string()), flags, ',');
+    return flags;
+}
+
+// Every tip of the two choose screens, taken by the game's end in the very frame that first
+// draws it, was seen by no player: its flag is neither set nor saved, and when the game runs
+// again the tip comes again, and a presented frame that shows it sets its flag.
+TEST(ChooseScreenTipsTest, ATipClosedWithTheGameInItsFirstFrameComesAtTheNextStart)
+{
+    using Scene = zyn::test::ChooseBoxScene;
+    struct Tip {
+        const char * flag;
+        const char * text;
+        // The flags of the tips that would come before it.
+        std::vector<const char *> before;
+        // A step of the player's way to the tip: the screen's showing, a frame or a click.
+        std::function<void(Scene &)> step;
+    };
+    const auto boxes = [](Scene & scene) {
+        if (!scene.screen) {
+            scene.Open();
+            return;
+        }
+        scene.Frame(c_Frame);
+    };
+    const auto levels = [](Scene & scene) {
+        if (!scene.levelScreen) {
+            scene.OpenLevels();
+            return;
+        }
+        scene.Frame(c_Frame);
+    };
+    const auto lockedLevel = [](Scene & scene) {
+        if (!scene.levelScreen) {
+            scene.OpenLevels();
+            scene.state->GetLocationManager().FindLocation(zyn::test::BoxLevelName(0, 1))->GetGameState().SetEnabled(false);
+            scene.levelScreen->UpdateRecords();
+            return;
+        }
+        const zyn::RectT<float> rect = scene.levelScreen->GetRecords()[1].thumbnail->GetGraphic()->GetPlacementRect(true);
+        scene.ClickAt(PointT<int>(static_cast<int>(rect.left + rect.right) / 2, static_cast<int>(rect.top + rect.bottom) / 2));
+    };
+    const char * const select = "tutorial_selectlevel_shown";
+    const char * const unlocked = "tutorial_picturemodeunlock_shown";
+    const Tip tips[] = {
+        {"tutorial_boxes_shown", "All boxes", {}, boxes},
+        {select, "Select a level", {}, levels},
+        {unlocked, "Picture mode unlocked", {select}, levels},
+        {"tutorial_chooselevel_shown", "Choose a mode", {select, unlocked}, levels},
+        {"tutorial_levellocked_shown", "Level locked", {select, unlocked, "tutorial_chooselevel_shown"}, lockedLevel},
+    };
+    for (const Tip & tip : tips) {
+        SCOPED_TRACE(tip.flag);
+        Scene scene(Levels({2}, "<TutorialPause>0.5</TutorialPause>"));
+        scene.state->SetCurrentBox("box0");
+        for (const char * flag : tip.before) {
+            scene.state->SetStateFlag(flag, true);
+        }
+        // The messages of the steps up to the first that shows one.
+        const auto upToTheTip = [&](bool closeTheGame) {
+            scene.closer.closeTheGame = closeTheGame;
+            scene.closer.messages.clear();
+            for (int step = 0; step < 100 && scene.closer.messages.empty(); ++step) {
+                tip.step(scene);
+            }
+            return scene.closer.messages;
+        };
+        EXPECT_THAT(upToTheTip(true), ElementsAre(tip.text));
+        EXPECT_FALSE(scene.context->IsGameLoopRunning());
+        EXPECT_FALSE(scene.state->GetStateFlag(tip.flag));
+        scene.state->SaveGameState();
+        EXPECT_THAT(SavedFlags(), ::testing::Not(::testing::Contains(tip.flag)));
+
+        scene.context->RestartGameLoop();
+        const std::vector<std::string> again = upToTheTip(false);
+        ASSERT_FALSE(again.empty());
+        EXPECT_EQ(again.front(), tip.text);
+        EXPECT_TRUE(scene.state->GetStateFlag(tip.flag));
+        scene.state->SaveGameState();
+        EXPECT_THAT(SavedFlags(), ::testing::Contains(tip.flag));
+    }
 }
 
 } // namespace

@@ -195,6 +195,12 @@ const Planted c_Costly[] = {
      "    <PackedRects>200 200 1 (0 1 (0 0 0 200 0 200))</PackedRects>\n  </Image>\n</Quads>\n",
      "gfx_packed_PC/quads.xml, line 2: Image gfx/boxes/box_mill",
      "is packed into the atlas gfx_packed_PC/sheet000, which is missing; the picture shows as a crossed placeholder."},
+    // With no box's picture to take the size from, the placeholder stands round the middle of
+    // the box's place, where the player clicks.
+    {"NoBoxHasItsPicture", "xml/locations.xml",
+     "<Source>gfx/boxes/box_mill</Source>(.*?)<Source>gfx/boxes/box_harbour</Source>",
+     "<Source>gfx/boxes/gone_mill</Source>\\1<Source>gfx/boxes/gone_harbour</Source>", "gfx/boxes/gone_mill",
+     "Absent image: gfx/boxes/gone_mill"},
     {"PackedRectsCutShort", "gfx_packed_PC/quads.xml", "",
      "<Quads>\n  <Image>\n    <Source>gfx/boxes/box_mill</Source>\n    <Atlas>sheet</Atlas>\n"
      "    <PackedRects>200 200 1 (0 1 (0 0 0 2</PackedRects>\n  </Image>\n</Quads>\n",

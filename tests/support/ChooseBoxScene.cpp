@@ -16,7 +16,11 @@ void PopupCloser::OnInitScreenLoop(Screen & screen, bool)
         messages.push_back(message->GetMessage().message);
     }
     ++closed;
-    PresentFrameOf(screen);
+    if (closeTheGame) {
+        CloseTheGameIn(screen);
+    } else {
+        PresentFrameOf(screen);
+    }
     screen.QuitScreenLoop();
 }
 

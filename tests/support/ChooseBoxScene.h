@@ -38,6 +38,8 @@ public:
     void OnInitScreenLoop(Screen & screen, bool) override;
     // The screen under test, whose loop goes on.
     const Screen * keep = nullptr;
+    // When set, the game closes in the popup's first frame instead (CloseTheGameIn).
+    bool closeTheGame = false;
     std::vector<std::string> messages;
     int closed = 0;
 };

@@ -20,14 +20,29 @@ ScreenSetup::ScreenSetup(const PointT<int> & size)
 {
 }
 
-void PresentFrameOf(Screen & screen)
+namespace {
+
+void DrawFrameOf(Screen & screen)
 {
     Renderer & renderer = screen.GetRenderer();
     if (renderer.BeginScene()) {
         screen.RenderScene();
         renderer.EndScene();
     }
-    renderer.Display();
+}
+
+} // namespace
+
+void PresentFrameOf(Screen & screen)
+{
+    DrawFrameOf(screen);
+    screen.GetRenderer().Display();
+}
+
+void CloseTheGameIn(Screen & screen)
+{
+    DrawFrameOf(screen);
+    screen.GetContext().QuitGameLoop();
 }
 
 void AdvanceClocks(const Renderer & renderer, float dt)

@@ -22,6 +22,9 @@ void AdvanceClocks(const Renderer & renderer, float dt);
 // closers that end a popup's loop as it starts: what counts only once the player could have
 // seen it (a tip counts as shown) counts as it would in the game.
 void PresentFrameOf(Screen & screen);
+// Draws the screen and ends the game as the window's close taken in that frame does: the
+// frame is never presented, and what counts only once the player could have seen it does not.
+void CloseTheGameIn(Screen & screen);
 
 // A game context on a recording renderer over a window without a system window.
 struct ScreenSetup {

@@ -1214,7 +1214,10 @@ def choose_box(data):
              text_object("UnlockGift", "left 300, top 544", 300, 20, text_id="Screens/ChooseBox/Gift"),
              text_object("BoxName", "left 0, bottom 0", 200, 20)]
     images = [node("Display_Coins", K(Source="gfx/boxes/coins", Position="left 620, top 8")),
-              node("Boxes", K(Source="gfx/boxes/" + BOXES[0], Position="left 300, top 120", WithOpaqueMask=1)),
+              # The box stands centred on its place, so that a picture of any size, and the
+              # placeholder of a missing one, opens round the place's middle.
+              node("Boxes", K(Source="gfx/boxes/" + BOXES[0], Position="left 400, top 220", Center="center",
+                              WithOpaqueMask=1)),
               node("Lock", K(Source="gfx/boxes/lock", Position="left 76, top 76")),
               node("GiftDisplay", K(Source="gfx/boxes/gift", Position="left 270, top 544"))]
     unlock = button(data, "ChooseBox", "UnlockForCoins", 300, 480, size=(200, 34),

@@ -53,6 +53,7 @@
 #include "support/LogCapture.h"
 #include "support/ScreenSetup.h"
 #include "support/ScriptedPopups.h"
+#include "support/TipFrames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -604,6 +605,71 @@ TEST(GameUIScreenTutorialsTest, TheFourTutorialsShowOnceEach)
     for (const char * flag : {"tutorial_firstlevel_shown", "tutorial_stars_shown", "tutorial_experttime_shown",
                               "tutorial_frenzy_shown"}) {
         EXPECT_THAT(flags, ::testing::Contains(flag));
+    }
+}
+
+// Each of the four tutorials of the interface, taken by the game's end in the very frame that
+// first draws it, was seen by no player: its flag is neither set nor saved, and when the game
+// runs again it comes again, and a presented frame that shows it sets its flag.
+TEST(GameUIScreenTutorialsTest, ATipClosedWithTheGameInItsFirstFrameComesAtTheNextStart)
+{
+    // Notes each tutorial's text and ends its loop after its first frame.
+    class FirstFrame : public zyn::ScreenEventSink {
+    public:
+        void OnInitScreenLoop(zyn::Screen & screen, bool) override
+        {
+            if (auto * popup = dynamic_cast<TutorialPopup *>(&screen)) {
+                texts.push_back(zyn::test::EndTipInItsFirstFrame(*popup, frame));
+            }
+        }
+        zyn::test::e_TipFrame frame = zyn::test::e_TipFrame::Presented;
+        std::vector<std::string> texts;
+    };
+    const char * const ids[] = {"tutorial_firstlevel", "tutorial_stars", "tutorial_experttime", "tutorial_frenzy"};
+    for (std::size_t row = 0; row < std::size(ids); ++row) {
+        SCOPED_TRACE(ids[row]);
+        FixtureGame::Options options;
+        options.tutorials = true;
+        FixtureGame game(options);
+        GameUIScreen & ui = game.gameScreen->GetGameUI();
+        game.State().SetCurrentLocation("room1");
+        for (std::size_t before = 0; before < row; ++before) {
+            game.State().SetStateFlag(std::string(ids[before]) + "_shown", true);
+        }
+        const std::string flag = std::string(ids[row]) + "_shown";
+        const std::string text = "?Tutorial/" + std::string(ids[row]) + "?";
+        FirstFrame first;
+        game.manager->GetScreenEvents().AddSink(first);
+        int step = 0;
+        game.onFrame = [&](FixtureGame & played) {
+            ++step;
+            if (step == 1) {
+                played.StartLevelTask();
+            } else if (step == 3) {
+                ui.OnActivate();
+            } else if (step == 5) {
+                played.gameScreen->EndLoop(LoopChooseLevel, std::string());
+            }
+        };
+        first.frame = zyn::test::e_TipFrame::ClosesTheGame;
+        game.helper->PlayLevel(false);
+        ASSERT_FALSE(first.texts.empty());
+        EXPECT_EQ(first.texts.front(), text);
+        EXPECT_FALSE(game.State().GetStateFlag(flag));
+        game.State().SaveGameState();
+        RefCounterPtr<zyn::XmlNode> saved;
+        zyn::ActivePlayerDataStorage().Load("save1", saved);
+        EXPECT_EQ(saved->GetString("StateFlags", std::string()).find(flag), std::string::npos);
+
+        game.context->RestartGameLoop();
+        first.frame = zyn::test::e_TipFrame::Presented;
+        first.texts.clear();
+        step = 0;
+        game.helper->PlayLevel(false);
+        game.manager->GetScreenEvents().RemoveSink(first);
+        ASSERT_FALSE(first.texts.empty());
+        EXPECT_EQ(first.texts.front(), text);
+        EXPECT_TRUE(game.State().GetStateFlag(flag));
     }
 }
 

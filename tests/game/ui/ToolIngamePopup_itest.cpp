@@ -21,6 +21,7 @@
 #include "support/ScreenPictures.h"
 #include "support/ScreenSetup.h"
 #include "support/TempFolder.h"
+#include "support/TipFrames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -195,6 +196,97 @@ TEST_F(ToolIngamePopupTest, TheBuyingTutorialWaitsASecondAndOnlyForTheBomb)
     ASSERT_EQ(clock.openedAfter.size(), 1u);
     EXPECT_GE(clock.openedAfter[0], 1.0f);
     EXPECT_TRUE(state->GetStateFlag("tutorial_buytool2_shown"));
+}
+
+// Lets the first tip over the tool popup stand for frames of its own loop and then ends it and
+// the popup; counts the tips that open, and ends a second one at once.
+class TipOverThePopup : public zyn::ScreenEventSink {
+public:
+    void OnInitScreenLoop(zyn::Screen & screen, bool) override
+    {
+        if (dynamic_cast<ToolIngamePopup *>(&screen)) {
+            m_Popup = &screen;
+        } else if (dynamic_cast<TutorialPopup *>(&screen) && ++opened > 1) {
+            // Switched off, the tips stop coming, and the loops nested so far end.
+            GameExtraSettingsObserver::Instance().SetTutorialEnabled(false);
+            screen.QuitScreenLoop();
+        } else if (dynamic_cast<TutorialPopup *>(&screen)) {
+            screen.GetEvents().AddSink(*this);
+        }
+    }
+    void OnScreenCalcScene(zyn::Screen & screen, float) override
+    {
+        if (!dynamic_cast<TutorialPopup *>(&screen) || ++m_TipFrames < 10) {
+            return;
+        }
+        screen.GetEvents().RemoveSink(*this);
+        screen.QuitScreenLoop();
+        m_Popup->QuitScreenLoop();
+    }
+    int opened = 0;
+
+private:
+    zyn::Screen * m_Popup = nullptr;
+    int m_TipFrames = 0;
+};
+
+// The buying tip counts as shown only once a presented frame showed it, and the tool popup
+// goes on calculating under the tip's loop: in the tip's first frame, before any of it is
+// presented, the popup does not offer it again. The tip opens once and is shown.
+TEST_F(ToolIngamePopupTest, TheToolPopupUnderItsBuyingTipDoesNotOfferItAgain)
+{
+    GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
+    state->ChangeCoins(500);
+    TipOverThePopup tip;
+    manager->GetScreenEvents().AddSink(tip);
+    const RefCounterPtr<ToolIngamePopup> bomb = Make("tool_5");
+    manager->ShowPopupModal(*bomb, true, 5.0);
+    manager->GetScreenEvents().RemoveSink(tip);
+    EXPECT_EQ(tip.opened, 1);
+    EXPECT_TRUE(state->GetStateFlag("tutorial_buytool2_shown"));
+}
+
+// Ends the tool popup's loop with the first tip over it, after the tip's first frame, noting
+// the tip's text.
+class FirstTipOverThePopup : public zyn::ScreenEventSink {
+public:
+    void OnInitScreenLoop(zyn::Screen & screen, bool) override
+    {
+        if (dynamic_cast<ToolIngamePopup *>(&screen)) {
+            m_Popup = &screen;
+        } else if (auto * tip = dynamic_cast<TutorialPopup *>(&screen)) {
+            shown.push_back(zyn::test::EndTipInItsFirstFrame(*tip, frame));
+            m_Popup->QuitScreenLoop();
+        }
+    }
+    zyn::test::e_TipFrame frame = zyn::test::e_TipFrame::Presented;
+    std::vector<std::string> shown;
+
+private:
+    zyn::Screen * m_Popup = nullptr;
+};
+
+// The buying tip of the tool popup, taken by the game's end in the very frame that first draws
+// it, was seen by no player: its flag stays unset, and when the game runs again the tip comes
+// again, and a presented frame that shows it sets its flag.
+TEST_F(ToolIngamePopupTest, ATipClosedWithTheGameInItsFirstFrameComesAtTheNextStart)
+{
+    GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
+    state->ChangeCoins(1000);
+    FirstTipOverThePopup tip;
+    manager->GetScreenEvents().AddSink(tip);
+    for (const bool closeTheGame : {true, false}) {
+        SCOPED_TRACE(closeTheGame ? "closing the game" : "presented");
+        tip.frame = closeTheGame ? zyn::test::e_TipFrame::ClosesTheGame : zyn::test::e_TipFrame::Presented;
+        tip.shown.clear();
+        const RefCounterPtr<ToolIngamePopup> bomb = Make("tool_5");
+        manager->ShowPopupModal(*bomb, true, 5.0);
+        EXPECT_THAT(tip.shown, ElementsAre("tutorial_buytool2"));
+        EXPECT_EQ(state->GetStateFlag("tutorial_buytool2_shown"), !closeTheGame);
+        EXPECT_EQ(context->IsGameLoopRunning(), !closeTheGame);
+        context->RestartGameLoop();
+    }
+    manager->GetScreenEvents().RemoveSink(tip);
 }
 
 // Text areas are blanked in both pictures: the fonts are not ImageMagick's.

@@ -21,6 +21,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     void OnInitScreenLoop(zyn::Screen & screen, bool) override
     {
         showingInside.push_back(TutorialPopup::s_Showing);
+        if (inside) {
+            inside();
+        }
         if (draw && renderer.BeginScene()) {
             screen.RenderScene();
             renderer.EndScene();
@@ -74,6 +78,8 @@ public:
     zyn::Renderer & renderer;
     bool draw = true;
     bool present = true;
+    // What a screen below does while the loop runs, before anything of it is drawn.
+    std::function<void()> inside;
     std::vector<bool> showingInside;
 };
 
@@ -412,6 +418,46 @@ TEST_F(TutorialPopupTest, ATutorialCountsAsShownOnlyOnceAPresentedFrameShowedIt)
     setup.renderer->Display();
     held->QuitScreenLoop();
     EXPECT_TRUE(state.GetStateFlag("rebuilt_shown"));
+}
+
+// A tip is up from its offer to the end of its loop, before a presented frame sets its flag: a
+// screen calculating under the loop then offers it again in vain, though another tip may come
+// (an offer without a caller does not wait for other tips). A loop that ended unseen leaves
+// the tip to be offered again, and the next one that is seen sets the flag.
+TEST_F(TutorialPopupTest, ATipThatIsUpIsNotOfferedAgainUntilItsLoopEnds)
+{
+    GameState & state = Build();
+    manager->GetScreenEvents().AddSink(closer);
+    const auto offerOf = [&](const char * id) {
+        return OfferTutorial(*manager, state, templatePopup.Get(), TutorialOffer{id, PointT<int>(1, 1), PointT<float>(), nullptr},
+                             nullptr);
+    };
+    std::vector<bool> offeredInside;
+    closer.present = false;
+    closer.inside = [&] {
+        if (offeredInside.empty()) {
+            offeredInside.push_back(offerOf("up"));
+            offeredInside.push_back(offerOf("other"));
+        }
+    };
+    EXPECT_TRUE(offerOf("up"));
+    EXPECT_EQ(offeredInside, (std::vector<bool>{false, true}));
+    EXPECT_EQ(closer.showingInside.size(), 2u);
+
+    offeredInside.clear();
+    closer.inside = [&] {
+        if (offeredInside.empty()) {
+            offeredInside.push_back(offerOf("unseen"));
+        }
+    };
+    EXPECT_TRUE(offerOf("unseen"));
+    EXPECT_EQ(offeredInside, std::vector<bool>{false});
+    EXPECT_FALSE(state.IsTipShownOrUp("unseen_shown"));
+    closer.inside = nullptr;
+    closer.present = true;
+    EXPECT_TRUE(offerOf("unseen"));
+    EXPECT_TRUE(state.GetStateFlag("unseen_shown"));
+    EXPECT_FALSE(offerOf("unseen"));
 }
 
 } // namespace

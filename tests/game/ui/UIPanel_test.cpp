@@ -19,6 +19,8 @@
 #include "engine/tobjects/Tooltip.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LevelGameState.h"
+#include "game/locations/Location.h"
+#include "game/locations/LocationSettings.h"
 #include "game/search/GameStar.h"
 #include "game/search/GameStarSupport.h"
 #include "game/search/WordListHOPanel.h"
@@ -34,10 +36,12 @@
 #include "support/OutsideTools.h"
 #include "support/SearchScene.h"
 #include "support/ThrownMessage.h"
+#include "support/TipFrames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,21 +75,23 @@ private:
     UIPanel & m_Panel;
 };
 
-// Ends every loop as it starts, noting the kind of screen: "tutorial <id>" or "tool popup".
+// Ends every loop as it starts, noting the kind of screen: "tutorial <id>" or "tool popup";
+// a tutorial's first frame is as the test asks (unseen by default).
 class LoopCloser : public zyn::ScreenEventSink {
 public:
     void OnInitScreenLoop(zyn::Screen & screen, bool) override
     {
         if (auto * popup = dynamic_cast<TutorialPopup *>(&screen)) {
-            RefCounterPtr<zyn::TText> message;
-            popup->GetObjects().GetTypedObject("Message", message);
-            shown.push_back("tutorial " + message->GetText().GetText());
-        } else if (dynamic_cast<ToolIngamePopup *>(&screen)) {
+            shown.push_back("tutorial " + zyn::test::EndTipInItsFirstFrame(*popup, tip));
+            return;
+        }
+        if (dynamic_cast<ToolIngamePopup *>(&screen)) {
             shown.push_back("tool popup");
         }
         screen.QuitScreenLoop();
     }
     std::vector<std::string> shown;
+    zyn::test::e_TipFrame tip = zyn::test::e_TipFrame::Unseen;
 };
 
 class UIPanelTest : public ::testing::Test {
@@ -507,6 +513,62 @@ TEST_F(UIPanelTest, AHeldToolOnlyMarksTheBuyingTutorialShown)
     Frame(1.0f);
     EXPECT_THAT(closer.shown, IsEmpty());
     EXPECT_TRUE(State().GetStateFlag("tutorial_buytool1_shown"));
+}
+
+// Every tip of the panel's tools row, taken by the game's end in the very frame that first
+// draws it, was seen by no player: its flag stays unset, and when the game runs again the tip
+// comes again, and a presented frame that shows it sets its flag.
+TEST_F(UIPanelTest, ATipClosedWithTheGameInItsFirstFrameComesAtTheNextStart)
+{
+    GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
+    struct Tip {
+        const char * id;
+        // Makes the tip due, and takes a step of the game towards it.
+        std::function<void()> due;
+        std::function<void()> step;
+    };
+    const auto frame = [this] { Frame(1.0f); };
+    const auto starred = [this] {
+        collector->PickSpecialObject();
+        Star(1).progress = 0.5f;
+    };
+    const Tip tips[] = {
+        {"tutorial_tools", [this] { State().AddGameTime(21.0f); }, frame},
+        {"tutorial_buytool1", [this] { State().ChangeCoins(100); }, frame},
+        {"tutorial_lantern",
+         [this] {
+             scene.game.data.WriteSettings("forest", "<NightMode>true</NightMode>");
+             scene.Forest().GetSettings().Load();
+         },
+         frame},
+        {"tutorial_starobject", starred, frame},
+        {"tutorial_starobject_tools", starred, frame},
+        {"tutorial_magnifier", [] {}, [this] { panel->OfferMagnifierTutorial(); }},
+    };
+    // The tips before each in the table are shown by its turn, as the row shows them in this
+    // order; one that came with the one before is due again.
+    for (const Tip & tip : tips) {
+        SCOPED_TRACE(tip.id);
+        tip.due();
+        const std::string flag = std::string(tip.id) + "_shown";
+        State().SetStateFlag(flag, false);
+        const auto upToTheTip = [&](zyn::test::e_TipFrame how) {
+            closer.tip = how;
+            closer.shown.clear();
+            for (int step = 0; step < 30 && closer.shown.empty(); ++step) {
+                tip.step();
+            }
+            return closer.shown;
+        };
+        EXPECT_THAT(upToTheTip(zyn::test::e_TipFrame::ClosesTheGame), ElementsAre("tutorial " + std::string(tip.id)));
+        EXPECT_FALSE(scene.setup.context->IsGameLoopRunning());
+        EXPECT_FALSE(State().GetStateFlag(flag));
+        scene.setup.context->RestartGameLoop();
+        const std::vector<std::string> again = upToTheTip(zyn::test::e_TipFrame::Presented);
+        ASSERT_FALSE(again.empty());
+        EXPECT_EQ(again.front(), "tutorial " + std::string(tip.id));
+        EXPECT_TRUE(State().GetStateFlag(flag));
+    }
 }
 
 TEST_F(UIPanelTest, AScreenWithoutThePanelCannotHaveOne)
