@@ -941,6 +941,41 @@ TEST(ScriptBudgetTest, ClosingAStateSpendsTheTurn)
     EXPECT_TRUE(CallGlobal(*calm, "hook", error)) << error;
 }
 
+// Collecting what a call that was refused memory left is the engine's work on the state outside
+// its calls, as closing it is. The refusal here is decided where the script looks at its limits:
+// growth granted past the limit is collected there and found still live, so no collection is
+// left due when the call unwinds, and the call's own locals (its megabytes and a function it
+// held) become garbage only then. Their collection is the state's time for the turn's limit:
+// another state's call waits for the next turn.
+TEST(ScriptBudgetTest, CollectingWhatARefusedCallLeftSpendsTheTurn)
+{
+    FakeLevel level;
+    level.budget->SetTimeLimit(1.0);
+    level.budget->SetFrameLimit(1e9, 1e9);
+    level.budget->SetMemoryLimit(2LL << 20);
+    std::string error;
+    const RefCounterPtr<LuaMachine> calm = level.Make("function hook() end", "calm", error);
+    ASSERT_TRUE(calm) << error;
+    const RefCounterPtr<LuaMachine> grower =
+        level.Make("function grow()\n"
+                   "  local held, kept = held, {}\n"
+                   "  _G.held = nil\n"
+                   "  for i = 1, 1e7 do kept[i] = string.rep('x', 100) .. i end\n"
+                   "end",
+                   "grower", error);
+    ASSERT_TRUE(grower) << error;
+    {
+        const auto cost = std::make_shared<CostOnRelease>(level.clock, 2.0);
+        grower->RegisterFunction("held", ScriptSignature({}), [cost](lua_State *, const ScriptArguments &) { return 0; });
+    }
+    EXPECT_FALSE(CallGlobal(*grower, "grow", error));
+    EXPECT_THAT(error, ::testing::HasSubstr("not enough memory"));
+    EXPECT_FALSE(CallGlobal(*calm, "hook", error)) << "the collection after the refusal was not the turn's time";
+    EXPECT_EQ(error, "calm: not called: the scripts spent their budget before the game went on");
+    level.EndFrame();
+    EXPECT_TRUE(CallGlobal(*calm, "hook", error)) << error;
+}
+
 // The time limit counts the thread's processor time, which the budget reads only once it may
 // have passed: a host function that sleeps past the limit on the wall clock stops nothing, and
 // a script that then loops still ends at the limit.

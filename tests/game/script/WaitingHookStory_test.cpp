@@ -45,9 +45,11 @@ const char c_StoryLevel[] = "WordListLevel";
 const char c_StoryNextLevel[] = "PictureListLevel";
 const char * const c_StoryObjects[] = {"a", "b", "c"};
 
-// Where the hook waits: in the level's own script, in a snippet that the level adds, or in a
-// coroutine that the level's hook starts.
-enum class e_HookKind { Level, Snippet, Coroutine };
+// Where the hook waits: in the level's own script, in a snippet that the level adds, in a
+// coroutine that the level's hook starts, in the level's hook while the player finds the next
+// object and its hook waits inside the first one's wait, in a snippet's function that the
+// level's hook calls, or in the level's hook with checkpoints of its own around its wait.
+enum class e_HookKind { Level, Snippet, Coroutine, SecondHook, SnippetFunction, Checkpoint };
 
 // The ways out of a level and back into it, or none.
 enum class e_Path { Settings, Instructions, Suspension, LevelChoice, MainMenu, Restart, QuitAndNewStart, Stay };
@@ -65,28 +67,37 @@ std::ostream & operator<<(std::ostream & out, const StoryCase & story)
 {
     static const char * const c_Paths[] = {"Settings", "Instructions", "Suspension",      "LevelChoice",
                                            "MainMenu", "Restart",      "QuitAndNewStart", "Stay"};
-    static const char * const c_Hooks[] = {"LevelHook", "SnippetHook", "CoroutineInHook"};
+    static const char * const c_Hooks[] = {"LevelHook",           "SnippetHook",           "CoroutineInHook",
+                                           "SecondHookWhileWaiting", "SnippetFunctionInHook", "CheckpointInHook"};
     out << c_Paths[static_cast<int>(story.path)] << c_Hooks[static_cast<int>(story.hook)];
     return story.waits == e_Waits::EveryObject ? out << "WaitingAtTheEnd" : out;
 }
 
-// The hook waits a second of game time for the objects found, and logs its wait to the state
-// value "log".
+// The hook's wait: a second of game time, logged to the state value "log".
+std::string HookWait(const StoryCase & story)
+{
+    const char * const checkpoint = story.hook == e_HookKind::Checkpoint ? "  Checkpoint()\n" : "";
+    return std::string("function HookWait()\n") + checkpoint +
+           "  SetStateValue('log', GetStateValue('log') .. 'in;')\n"
+           "  WaitTime(1)\n"
+           "  SetStateValue('log', GetStateValue('log') .. 'out;')\n" +
+           checkpoint + "end\n";
+}
+
+// The hook that waits for the objects found.
 std::string FoundHook(const StoryCase & story)
 {
-    std::string hook = "function HookWait()\n"
-                       "  SetStateValue('log', GetStateValue('log') .. 'in;')\n"
-                       "  WaitTime(1)\n"
-                       "  SetStateValue('log', GetStateValue('log') .. 'out;')\n"
-                       "end\n"
-                       "waited = false\n"
+    std::string hook = "waited = false\n"
                        "function OnObjectFound(object)\n";
     if (story.waits == e_Waits::FirstObject) {
         hook += "  if waited then return end\n"
                 "  waited = true\n";
     }
-    hook += story.hook == e_HookKind::Coroutine ? "  coroutine.resume(coroutine.create(HookWait))\n" : "  HookWait()\n";
-    return hook + "end\n";
+    switch (story.hook) {
+    case e_HookKind::Coroutine: return hook + "  coroutine.resume(coroutine.create(HookWait))\nend\n";
+    case e_HookKind::SnippetFunction: return hook + "  CallSnippetFunction('finder', 'HookWait')\nend\n";
+    default: return hook + "  HookWait()\nend\n";
+    }
 }
 
 // The story that follows the search.
@@ -98,10 +109,12 @@ const char c_Story[] = "RunHOTask()\n"
 
 std::string StoryLevelScript(const StoryCase & story)
 {
-    if (story.hook != e_HookKind::Snippet) {
-        return FoundHook(story) + c_Story;
+    const std::string added = "]]\nAddCallbackSnippet('finder')\n";
+    switch (story.hook) {
+    case e_HookKind::Snippet: return "--[[snippet finder\n" + HookWait(story) + FoundHook(story) + added + c_Story;
+    case e_HookKind::SnippetFunction: return "--[[snippet finder\n" + HookWait(story) + added + FoundHook(story) + c_Story;
+    default: return HookWait(story) + FoundHook(story) + c_Story;
     }
-    return "--[[snippet finder\n" + FoundHook(story) + "]]\nAddCallbackSnippet('finder')\n" + c_Story;
 }
 
 // The code that ends the level's loop for the way out, and whether the level flow then goes
@@ -136,8 +149,10 @@ std::vector<StoryCase> StoryCases()
             cases.push_back({path, hook});
         }
     }
-    for (e_HookKind hook : {e_HookKind::Level, e_HookKind::Snippet, e_HookKind::Coroutine}) {
-        for (e_Path path : {e_Path::Stay, e_Path::Settings}) {
+    for (e_HookKind hook : {e_HookKind::Level, e_HookKind::Snippet, e_HookKind::Coroutine, e_HookKind::SecondHook,
+                            e_HookKind::SnippetFunction, e_HookKind::Checkpoint}) {
+        for (e_Path path : {e_Path::Stay, e_Path::Settings, e_Path::Instructions, e_Path::Suspension,
+                            e_Path::LevelChoice, e_Path::MainMenu, e_Path::Restart, e_Path::QuitAndNewStart}) {
             cases.push_back({path, hook, e_Waits::EveryObject});
         }
     }
@@ -207,9 +222,10 @@ protected:
         }
         return count;
     }
-    // The hook's waits that are over, and whether one goes on.
+    // The hook's waits that are over, and how many go on.
     int Waits() const { return Logged("out;"); }
-    bool IsHookWaiting() const { return Logged("in;") > Waits(); }
+    int HooksWaiting() const { return Logged("in;") - Waits(); }
+    bool IsHookWaiting() const { return HooksWaiting() > 0; }
     void ClickFirstObjectLeft() const
     {
         for (int index = 0; index < FixtureGame::c_ObjectCount; ++index) {
@@ -258,9 +274,11 @@ protected:
             }
             return;
         }
-        // Each object is found while no hook waits: a hook that waits for the last one
-        // waits when the search is over and its level-solved popup comes.
-        if (frame % 10 == 0 && !IsHookWaiting()) {
+        // Each object is found while no hook waits, or while one waits for the second hook's
+        // case: a hook that waits for the last one waits when the search is over and its
+        // level-solved popup comes, inside the first one's wait for the second hook's case.
+        const int waitingHooks = GetParam().hook == e_HookKind::SecondHook ? 2 : 1;
+        if (frame % 10 == 0 && HooksWaiting() < waitingHooks) {
             ClickFirstObjectLeft();
         }
     }
@@ -302,8 +320,12 @@ TEST_P(WaitingHookStoryTest, TheStoryGoesOnOnlyAfterTheSearch)
 {
     Play();
     ASSERT_TRUE(left);
-    // The hook waited before the player left, and again when the level went on.
-    EXPECT_GE(Waits(), 2) << game->State().GetStateValue("log");
+    // The hook waited before the player left, and again when the level went on; a second
+    // hook's wait began inside the first one's, and where that was at the level's end, both
+    // broke there.
+    const bool second = GetParam().hook == e_HookKind::SecondHook;
+    EXPECT_GE(Waits(), second ? 1 : 2) << game->State().GetStateValue("log");
+    EXPECT_EQ(Logged("in;in;") > 0, second) << game->State().GetStateValue("log");
     EXPECT_EQ(hookWaitedAtLevelEnd, GetParam().waits == e_Waits::EveryObject);
     EXPECT_EQ(foundAtStory, FixtureGame::c_ObjectCount) << "the story went on with that many objects found";
     EXPECT_EQ(Logged("story;"), 1) << game->State().GetStateValue("log");
