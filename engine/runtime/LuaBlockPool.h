@@ -58,6 +58,22 @@ public:
         }
         return ResizeOther(block, oldSize, newSize);
     }
+    // The most common of Resize's cases, for an allocator that counts them itself and keeps
+    // them free of calls: whether a size of block lies in pages (from 1 byte), a new block of
+    // such a size from its current page, null when that page is full (Resize then makes it),
+    // and such a block freed.
+    static bool IsPooled(std::size_t size) { return c_Pooling && size - 1 < c_LargestPooled; }
+    void * TakeAtOnce(std::size_t size) { return TakeFree(m_Current[SizeIndex(size)]); }
+    void Give(void * block)
+    {
+        Page * const page = PageOf(block);
+        auto * const freed = static_cast<FreeBlock *>(block);
+        freed->next = page->free;
+        page->free = freed;
+        if (--page->used == 0 || !page->placed) {
+            Place(page);
+        }
+    }
 
 private:
     struct FreeBlock {
@@ -102,7 +118,6 @@ private:
     static constexpr std::size_t c_SegmentBytes = c_PageBytes * c_PagesPerSegment;
     static constexpr std::size_t c_HeadBytes = (sizeof(Page) + c_Granule - 1) / c_Granule * c_Granule;
 
-    static bool IsPooled(std::size_t size) { return c_Pooling && size - 1 < c_LargestPooled; }
     static std::size_t SizeIndex(std::size_t size) { return (size - 1) / c_Granule; }
     static std::size_t BlockBytes(std::size_t index) { return (index + 1) * c_Granule; }
     static Page * PageOf(void * block)
@@ -113,24 +128,19 @@ private:
     // A block of the size index; null when memory is out or refused.
     void * Take(std::size_t index, bool mayRefuse = true)
     {
-        Page * const page = m_Current[index];
+        void * const block = TakeFree(m_Current[index]);
+        return block ? block : TakeFromNewPage(index, mayRefuse);
+    }
+    // A free block of the page, null when it has none.
+    static void * TakeFree(Page * page)
+    {
         FreeBlock * const block = page->free;
         if (!block) {
-            return TakeFromNewPage(index, mayRefuse);
+            return nullptr;
         }
         page->free = block->next;
         ++page->used;
         return block;
-    }
-    void Give(void * block)
-    {
-        Page * const page = PageOf(block);
-        auto * const freed = static_cast<FreeBlock *>(block);
-        freed->next = page->free;
-        page->free = freed;
-        if (--page->used == 0 || !page->placed) {
-            Place(page);
-        }
     }
     // Every resize that is not a pooled block made or freed.
     void * ResizeOther(void * block, std::size_t oldSize, std::size_t newSize);

@@ -204,6 +204,7 @@ long long UnitsPromised(lua_State * state, CallCost cost)
         const long long size = Length(state, 1);
         return std::max(size - IntegerArgument(state, 2, size), 0LL);
     }
+    case CallCost::Read: return Length(state, 1);
     default: return 0;
     }
 }
@@ -231,11 +232,6 @@ int LimitedCall(lua_State * state)
     if (cost == CallCost::Coroutine) {
         LuaMachine::CheckLimits(state, LuaMachine::c_CountInterval);
         return function(state);
-    }
-    if (cost == CallCost::Read) {
-        const int results = function(state);
-        LuaMachine::CheckLimits(state, Length(state, 1) / LuaWork::c_UnitsPerInstruction);
-        return results;
     }
     // What a call makes, joins or moves is counted once it has done it; a little of it is
     // worth less than the check.

@@ -140,9 +140,9 @@ LuaMachine::~LuaMachine()
 {
     m_pBudget->RemoveCollectable(*this);
     const double closing = m_pBudget->ThreadSeconds();
+    // Every block is freed through the allocator, which counts it out of the budget; the
+    // pool's segments go with the pool.
     lua_close(m_State);
-    // The pool's segments go with it.
-    AddMemoryUse(-m_MemoryUse);
     AddHeld(-m_HeldMemory);
     m_pBudget->ChargeStateWork(this, closing);
     m_pBudget->Forget(this);
@@ -151,27 +151,47 @@ LuaMachine::~LuaMachine()
 void * LuaMachine::Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize)
 {
     auto & self = *static_cast<LuaMachine *>(machine);
-    // Lua tells a new block's old size as 0, and counts what it asks for, as here.
+    ScriptBudget & budget = *self.m_pBudget;
+    // The common blocks are made and freed here with nothing to call, so that their path saves
+    // no registers: a new small block while the use is below seven eighths of the limit, where
+    // there is nothing to ask (Lua tells a new block's old size as 0), and a small block freed.
+    // The counts are written out rather than called: a function of the engine's shared library
+    // is not inlined.
+    if (!block) {
+        const auto size = static_cast<long long>(newSize);
+        void * const made = LuaBlockPool::IsPooled(newSize) && budget.IsMemoryQuiet(size)
+                                ? self.m_Blocks.TakeAtOnce(newSize)
+                                : nullptr;
+        if (made) {
+            budget.AddMemory(size);
+            self.m_Allocated += newSize;
+            return made;
+        }
+    } else if (newSize == 0 && LuaBlockPool::IsPooled(oldSize)) {
+        budget.AddMemory(-static_cast<long long>(oldSize));
+        self.m_Blocks.Give(block);
+        return nullptr;
+    }
+    return self.Resize(block, oldSize, newSize);
+}
+
+void * LuaMachine::Resize(void * block, std::size_t oldSize, std::size_t newSize)
+{
     const long long growth = static_cast<long long>(newSize) - static_cast<long long>(oldSize);
     if (growth > 0) {
         // Making a block is work that the instruction that asked for it did: '..' copies its
         // parts into the result.
-        self.m_Allocated += static_cast<std::size_t>(growth);
-        // Below seven eighths of the limit, where Lua makes most of its blocks, there is
-        // nothing to ask for: what the pool holds is asked about when it grows.
-        if (!self.m_pBudget->IsMemoryQuiet(growth) && !self.Admits(growth, 0)) {
+        m_Allocated += static_cast<std::size_t>(growth);
+        if (!m_pBudget->IsMemoryQuiet(growth) && !Admits(growth, 0)) {
             return nullptr;
         }
     }
-    // Counted before the pool is asked, so that nothing waits on its answer but a block it
-    // could not make, which takes its count back: the common block returns straight from the
-    // pool's few inline instructions. Written out rather than called: a function of the
-    // engine's shared library is not inlined.
-    self.m_MemoryUse += growth;
-    self.m_pBudget->AddMemory(growth);
-    void * const moved = self.m_Blocks.Resize(block, oldSize, newSize);
+    // Counted before the pool is asked, which may take more of the C library with the block
+    // counted; taken back for a block that the pool could not make.
+    m_pBudget->AddMemory(growth);
+    void * const moved = m_Blocks.Resize(block, oldSize, newSize);
     if (!moved && newSize > 0) {
-        self.AddMemoryUse(-growth);
+        m_pBudget->AddMemory(-growth);
     }
     return moved;
 }
@@ -230,10 +250,9 @@ void LuaMachine::AddHeld(long long bytes)
     m_pBudget->AddHeldMemory(bytes);
 }
 
-void LuaMachine::AddMemoryUse(long long growth)
+long long LuaMachine::GetMemoryUse() const
 {
-    m_MemoryUse += growth;
-    m_pBudget->AddMemory(growth);
+    return static_cast<long long>(lua_gc(m_State, LUA_GCCOUNT, 0)) * 1024 + lua_gc(m_State, LUA_GCCOUNTB, 0);
 }
 
 int LuaMachine::LoadScript(const std::string & script, const std::string & name)
@@ -283,10 +302,11 @@ void LuaMachine::SetBudget(ScriptBudget & budget)
 {
     m_pBudget->RemoveCollectable(*this);
     m_pBudget->Forget(this);
-    m_pBudget->AddMemory(-m_MemoryUse);
+    const long long use = GetMemoryUse();
+    m_pBudget->AddMemory(-use);
     m_pBudget->AddHeldMemory(-m_HeldMemory);
     m_pBudget = &budget;
-    m_pBudget->AddMemory(m_MemoryUse);
+    m_pBudget->AddMemory(use);
     m_pBudget->AddHeldMemory(m_HeldMemory);
     m_pBudget->Join(this, m_Name);
     m_pBudget->AddCollectable(*this);

@@ -82,8 +82,9 @@ public:
     long long GetMemoryLimit() const { return m_pBudget->GetMemoryLimit(); }
     void SetTimeLimit(double seconds) { m_pBudget->SetTimeLimit(seconds); }
     // The bytes that Lua counts for this state, garbage that its collector has not reached
-    // included (collectgarbage('count') tells the same).
-    long long GetMemoryUse() const { return m_MemoryUse; }
+    // included (collectgarbage('count') tells the same): Lua's own count, which the budget's
+    // follows block by block.
+    long long GetMemoryUse() const;
     // The bytes that this state's block pool holds of the C library, what it keeps for later
     // included.
     long long GetHeldMemory() const { return m_HeldMemory; }
@@ -156,6 +157,9 @@ private:
     LuaMachine(ScriptBudget * budget, const std::string & name);
     int LoadScript(const std::string & script, const std::string & name);
     static void * Allocate(void * machine, void * block, std::size_t oldSize, std::size_t newSize);
+    // Every resize that Allocate does not do inline: blocks that grow or shrink, those past the
+    // pool's sizes, and new ones near the limit or when the size's page is full.
+    void * Resize(void * block, std::size_t oldSize, std::size_t newSize);
     // What Lua counts for the states, and what their block pools hold, grow only within the
     // budget's limit while script code runs (ScriptBudget::MemoryPressure). Near the limit
     // much of it may be garbage that Lua's collector has not reached: the states collect it at
@@ -163,11 +167,10 @@ private:
     // may not, so that the next blocks reuse what it frees. Past the limit the growth is
     // granted, up to a quarter more than the limit, until that collection tells what is live.
     bool Admits(long long growth, long long holding);
-    // The block pool asks to hold more of the C library.
-    bool MayGrow(long long bytes) override { return Admits(0, bytes); }
+    // The block pool asks to hold more of the C library: below seven eighths of the limit
+    // there is nothing to ask, as for the use.
+    bool MayGrow(long long bytes) override { return m_pBudget->IsHoldingQuiet(bytes) || Admits(0, bytes); }
     void AddHeld(long long bytes) override;
-    // Lua counts so many bytes more (or fewer) for the state, and so does its budget.
-    void AddMemoryUse(long long growth);
     // The full collection that MayGrow asked for, where Lua may collect: the count hook, or
     // after a call. The budget's other states collect with this one: their garbage counts
     // against the same limit. What the collector makes meanwhile shrinks the state and is
@@ -217,7 +220,6 @@ private:
     bool m_Executing = false;
     bool m_StoppedByLimit = false;
     RefCounterPtr<ScriptBudget> m_pBudget;
-    long long m_MemoryUse = 0;
     long long m_HeldMemory = 0;
     // Whether script code runs, so that the memory limit holds.
     bool m_LimitMemory = false;

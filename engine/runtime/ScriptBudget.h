@@ -195,6 +195,9 @@ public:
     // where Lua makes most of its blocks, and with no refusal standing. One comparison, as the
     // allocator asks it for every block that grows.
     bool IsMemoryQuiet(long long growth) const { return m_MemoryUse + growth <= m_QuietMemory; }
+    // The same for the pools that would hold holding more, asked when one takes more of the C
+    // library.
+    bool IsHoldingQuiet(long long holding) const { return MemoryPressure(0, holding) <= m_QuietMemory; }
     // Whether the state was stopped for its share of what passed a limit: what it made should
     // end rather than cost more frames, and its next call ends with the limit's error.
     bool IsStoppedForItsShare(const void * state) const;
