@@ -16,10 +16,7 @@ namespace zyn::test {
 ScopedDataLocation::ScopedDataLocation(bool enableLog)
 {
     FrameworkSingletonFactory::DeleteAllObjects();
-    // As a running game holds its data home, so that its files are reached as the game's are.
-    const int folder = ::open(m_Folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DataHomeFolderPosix::Hold(m_Folder.Path(), folder);
-    ::close(folder);
+    HoldAsDataHome(m_Folder.Path());
     ApplicationDataStorage::Instance().SetCustomLocation(m_Folder.Path());
     DebugLog::Instance().Enable(enableLog);
 }
@@ -33,6 +30,17 @@ ScopedDataLocation::~ScopedDataLocation()
 std::string ScopedDataLocation::GetLogFilePath(const std::string & stream) const
 {
     return m_Folder / ("ProgramLog/Current/" + stream + ".log");
+}
+
+bool HoldAsDataHome(const std::string & path)
+{
+    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return false;
+    }
+    DataHomeFolderPosix::Hold(path, folder);
+    ::close(folder);
+    return true;
 }
 
 std::string ReadWholeFile(const std::string & path)

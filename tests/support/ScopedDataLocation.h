@@ -26,6 +26,10 @@ private:
     TempFolder m_Folder;
 };
 
+// Holds the folder at path as a running game holds its data home, so that the data home's files
+// are reached through it as the game's are. False when the folder cannot be opened.
+bool HoldAsDataHome(const std::string & path);
+
 // The whole content of a file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string & path);
 void WriteWholeFile(const std::string & path, const std::string & text);

@@ -10,7 +10,6 @@
 #include "engine/particles/magic/MP_Platform_WRAP.h"
 #include "engine/particles/magic/MagicParticleEffectsFile.h"
 #include "engine/particles/magic/MagicParticleEmitter.h"
-#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/resources/SettingsNode.h"
 #include "engine/runtime/ApplicationDataStorage.h"
@@ -26,6 +25,7 @@
 #include "support/ParticleEffectFiles.h"
 #include "support/PngBytes.h"
 #include "support/RecordingFixture.h"
+#include "support/ScopedDataLocation.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 #include "support/XmlText.h"
@@ -389,9 +389,7 @@ TEST(MagicParticlesLeftoversTest, ALeftoverThatCannotGoKeepsNeitherTheOthersNorT
     }
     const std::string answer = test::RunInAChild(test::BecomeNobody, [&] {
         FrameworkSingletonFactory::DeleteAllObjects();
-        const int opened = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DataHomeFolderPosix::Hold(home, opened);
-        ::close(opened);
+        test::HoldAsDataHome(home);
         ApplicationDataStorage::Instance().SetCustomLocation(home);
         MP_Platform_WRAP platform;
         const std::string made = platform.GetTempFolder();

@@ -48,10 +48,7 @@ using test::WriteFileBytes;
 
 void HoldFolder(const std::string & path)
 {
-    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(folder, 0) << path;
-    DataHomeFolderPosix::Hold(path, folder);
-    ::close(folder);
+    ASSERT_TRUE(test::HoldAsDataHome(path)) << path;
 }
 
 std::string ReadThroughEngine(const std::string & path)
@@ -588,9 +585,7 @@ TEST(DataHomeFolderTest, EveryKindOfEntryAtEveryNameChosenBesideIsPassedByOrUsed
             // crash guard made, and the end.
             const std::string guard = test::RunInAChild(test::BecomeNobody, [&] {
                 FrameworkSingletonFactory::DeleteAllObjects();
-                const int opened = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                DataHomeFolderPosix::Hold(home, opened);
-                ::close(opened);
+                test::HoldAsDataHome(home);
                 DebugLog::Instance().Enable(true);
                 ApplicationDataStorage::Instance().SetCustomLocation(home);
                 std::string answer;

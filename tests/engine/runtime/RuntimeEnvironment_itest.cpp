@@ -1,4 +1,3 @@
-#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/runtime/ApplicationDataStorage.h"
 #include "engine/runtime/CrashMonitor.h"
 #include "engine/runtime/DebugLog.h"
@@ -11,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -262,9 +260,7 @@ TEST(RuntimeEnvironmentFaultTest, ACrashWritesIntoTheHeldDataHomeAndFollowsNoLin
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const int status = RunGameProcess(home, [&] {
-            const int folder = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            DataHomeFolderPosix::Hold(home, folder);
-            ::close(folder);
+            test::HoldAsDataHome(home);
             WriteFrameworkRecord(e_LogRecord::Info, "Playing.");
             const std::string held = c.change(home, outside);
             (void)!write(ready[1], held.c_str(), held.size());

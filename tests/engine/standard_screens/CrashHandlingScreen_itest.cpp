@@ -3,7 +3,6 @@
 #include "engine/graphics/drawables/Graphic.h"
 #include "engine/graphics/fonts/Text.h"
 #include "engine/platform/ConfinedFolderPosix.h"
-#include "engine/platform/DataHomeFolderPosix.h"
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/ApplicationDataStorage.h"
@@ -613,10 +612,7 @@ TEST_F(CrashHandlingScreenTest, TheDataHomeIsTheFolderResolvedAtTheStart)
     ASSERT_EQ(::symlink(moved.c_str(), home.c_str()), 0);
     EXPECT_EQ(Listed(), all);
 
-    const int resolved = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(resolved, 0);
-    DataHomeFolderPosix::Hold(home, resolved);
-    ::close(resolved);
+    ASSERT_TRUE(test::HoldAsDataHome(home));
     // The path now leads to a copy of the data home whose files hold other bytes.
     const std::string copy = elsewhere / "copy";
     ASSERT_EQ(test::RunCommand("cp -a " + test::QuoteForShell(moved) + " " + test::QuoteForShell(copy) + " && find " +
