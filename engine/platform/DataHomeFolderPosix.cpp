@@ -4,6 +4,7 @@
 #include "engine/runtime/StreamError.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <random>
 #include <vector>
 
 namespace zyn {
@@ -250,6 +252,42 @@ int DataHomeFolderPosix::MakeFolder(const std::string & path)
 {
     const Place place = Locate(path);
     return Unreached(place) ? -1 : ::mkdirat(place.folder, place.name.c_str(), 0777);
+}
+
+int DataHomeFolderPosix::MakePrivateFolder(const std::string & prefix, std::string & made)
+{
+    const Place place = Locate(prefix);
+    if (Unreached(place)) {
+        return -1;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string suffix = UniqueSuffix();
+        if (::mkdirat(place.folder, (place.name + suffix).c_str(), 0700) == 0) {
+            made = prefix + suffix;
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+std::string DataHomeFolderPosix::UniqueSuffix()
+{
+    static const char c_Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes))) {
+        static std::random_device s_Device;
+        for (unsigned char & byte : bytes) {
+            byte = static_cast<unsigned char>(s_Device());
+        }
+    }
+    std::string suffix;
+    for (const unsigned char byte : bytes) {
+        suffix += c_Letters[byte % (sizeof(c_Letters) - 1)];
+    }
+    return suffix;
 }
 
 int DataHomeFolderPosix::Move(const std::string & from, const std::string & to, unsigned flags)

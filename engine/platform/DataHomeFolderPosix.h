@@ -55,6 +55,12 @@ public:
     // unlinkat(2), mkdirat(2) and renameat2(2) of the located paths: 0, or -1 with errno set.
     static int Remove(const std::string & path, int flags);
     static int MakeFolder(const std::string & path);
+    // A new folder, readable by the user only, named prefix followed by six characters that
+    // no other entry of its folder has, made as mkdtemp(3) makes one but through the located
+    // folder: 0 and its path in made, or -1 with errno set.
+    static int MakePrivateFolder(const std::string & prefix, std::string & made);
+    // Six characters that make a new name unique, as mkstemp(3)'s do.
+    static std::string UniqueSuffix();
     static int Move(const std::string & from, const std::string & to, unsigned flags);
     // The folder at path, opened for reading (a link to a folder is followed only outside
     // the data home); -1 with errno set when it cannot be.

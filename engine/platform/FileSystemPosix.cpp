@@ -169,13 +169,13 @@ void FileSystemPosix::RemoveFile(const std::string & path)
 
 std::string FileSystemPosix::CreatePrivateFolder(const std::string & prefix)
 {
-    std::vector<char> name(prefix.begin(), prefix.end());
-    const char suffix[] = "XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof(suffix));
-    if (!::mkdtemp(name.data())) {
+    // Through the held data home, as every folder of it is made: a path swapped meanwhile
+    // cannot lead the new folder elsewhere.
+    std::string made;
+    if (DataHomeFolderPosix::MakePrivateFolder(prefix, made) != 0) {
         ThrowPathError("Error creating directory", prefix, errno);
     }
-    return name.data();
+    return made;
 }
 
 void FileSystemPosix::CreateFolder(const std::string & path)

@@ -8,7 +8,6 @@
 #include "engine/runtime/StreamError.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <vector>
 
 namespace zyn {
@@ -93,24 +91,6 @@ void SetPermissions(const SaveFolder & folder, int temporary)
     }
 }
 
-// Six characters that make a temporary name unique, as mkstemp's do.
-std::string UniqueSuffix()
-{
-    static const char c_Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char bytes[6] = {};
-    if (::getrandom(bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes))) {
-        static std::random_device s_Device;
-        for (unsigned char & byte : bytes) {
-            byte = static_cast<unsigned char>(s_Device());
-        }
-    }
-    std::string suffix;
-    for (const unsigned char byte : bytes) {
-        suffix += c_Letters[byte % (sizeof(c_Letters) - 1)];
-    }
-    return suffix;
-}
-
 // A new file of a name no other file of the folder has (so that no file is ever overwritten
 // by a temporary one), opened for writing; its name in the folder goes to temporary.
 RefCounterPtr<impl::FileStreamStdIO> CreateTemporary(const SaveFolder & folder, const std::string & path,
@@ -118,7 +98,7 @@ RefCounterPtr<impl::FileStreamStdIO> CreateTemporary(const SaveFolder & folder, 
 {
     int descriptor = -1;
     for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
-        temporary = folder.Name() + SafeFileSaver::c_TemporaryMark + UniqueSuffix();
+        temporary = folder.Name() + SafeFileSaver::c_TemporaryMark + DataHomeFolderPosix::UniqueSuffix();
         descriptor = ::openat(folder.Get(), temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor < 0 && errno != EEXIST) {
             break;
@@ -184,21 +164,38 @@ void SafeFileSaver::Save(const std::string & path, const Writer & writer)
 
 void SafeFileSaver::CheckReadable(const std::string & path)
 {
+    const std::string why = WhyUnreadable(path);
+    if (!why.empty()) {
+        ThrowUnreadable(path, why);
+    }
+}
+
+std::string SafeFileSaver::WhyUnreadable(const std::string & path)
+{
     std::string why;
     const int descriptor = DataHomeFolderPosix::Open(path, O_RDONLY, why);
     if (descriptor >= 0) {
         ::close(descriptor);
-        return;
+        return std::string();
     }
     if (errno == ENOENT || errno == ENOTDIR) {
         // Nothing there, or nothing that can be known to be there (no folder on the way): a
         // save reports its own failure then.
-        return;
+        return std::string();
     }
+    return " cannot be opened: " + why + " It is kept as it is.";
+}
+
+std::string SafeFileSaver::UnreadableText(const std::string & file, const std::string & why)
+{
+    return "The file \"" + file + "\"" + why;
+}
+
+void SafeFileSaver::ThrowUnreadable(const std::string & path, const std::string & why)
+{
     std::string name;
     FilePath::SplitPath(path, nullptr, &name);
-    const std::string text = " cannot be opened: " + why + " It is kept as it is.";
-    throw Exception("The file \"" + path + "\"" + text, "The file \"" + name + "\"" + text);
+    throw Exception(UnreadableText(path, why), UnreadableText(name, why));
 }
 
 unsigned SafeFileSaver::RemoveStaleTemporaries(const std::string & folder)

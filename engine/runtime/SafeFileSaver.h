@@ -35,6 +35,15 @@ public:
     // removed in its stead. The reason names the file and says why, in words for a player;
     // the message has the whole path.
     static void CheckReadable(const std::string & path);
+    // Why CheckReadable refuses path, as the words that follow the file's name (" cannot be
+    // opened: … It is kept as it is."); empty where it would not. Asking writes no record,
+    // so that a file looked at again and again is said once, by its caller.
+    static std::string WhyUnreadable(const std::string & path);
+    // What a file that cannot be opened is said to be, by file (its whole path or its name)
+    // and why (WhyUnreadable).
+    static std::string UnreadableText(const std::string & file, const std::string & why);
+    // Throws, for path and why, the Exception CheckReadable throws.
+    [[noreturn]] static void ThrowUnreadable(const std::string & path, const std::string & why);
 
     // Removes, in the folder and below it, the temporary files that saves cut short by the
     // end of a process left behind. Returns how many were removed.

@@ -10,6 +10,7 @@
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/SavedList.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlFactory.h"
@@ -84,14 +85,11 @@ void CheckSavedSize(bool within, const char * what)
                            << failure.GetReasonOrMessage() << zyn::ExceptionStreamEnd;
 }
 
+// Asked at every save and start about the same files: what cannot be opened is said once, by
+// the start (TellUnopened), not at every look.
 bool CanOpen(const zyn::PlayerDataStorage & storage, const std::string & name)
 {
-    try {
-        storage.CheckReadable(name);
-        return true;
-    } catch (const zyn::Exception &) {
-        return false;
-    }
+    return storage.WhyUnopenable(name).empty();
 }
 
 // The name the new state is written under: "save1.new", or, while what is kept under it
@@ -349,10 +347,10 @@ std::string GameState::LoadGameState()
             told.insert(told.begin(), c_NewSave);
         }
         for (const std::string & name : told) {
-            try {
-                storage.CheckReadable(name);
-            } catch (const zyn::Exception & failure) {
-                unopened.push_back(Unopened{storage.GetDataFilePath(name), failure.GetErrorMessage()});
+            const std::string why = storage.WhyUnopenable(name);
+            if (!why.empty()) {
+                const std::string path = storage.GetDataFilePath(name);
+                unopened.push_back(Unopened{path, zyn::SafeFileSaver::UnreadableText(path, why)});
             }
         }
         const bool savable = !SavePlaces(storage).empty() && CanOpen(storage, order.front()) && storage.IsWritable();

@@ -135,9 +135,17 @@ bool PlayerDataStorage::IsExist(const std::string & name) const
 
 void PlayerDataStorage::CheckReadable(const std::string & name) const
 {
+    const std::string why = WhyUnopenable(name);
+    if (!why.empty()) {
+        SafeFileSaver::ThrowUnreadable(GetDataFilePath(name), why);
+    }
+}
+
+std::string PlayerDataStorage::WhyUnopenable(const std::string & name) const
+{
     const std::string path = GetDataFilePath(name);
-    SafeFileSaver::CheckReadable(path);
-    CheckRegularFile(path);
+    const std::string why = SafeFileSaver::WhyUnreadable(path);
+    return why.empty() ? WhyNoRegularFile(path) : why;
 }
 
 std::string PlayerDataStorage::FindBlockedFolder(std::string & reason) const
@@ -300,15 +308,19 @@ void CheckRemovableFolder(const std::string & path)
 
 void CheckRegularFile(const std::string & path)
 {
+    const std::string why = WhyNoRegularFile(path);
+    if (!why.empty()) {
+        SafeFileSaver::ThrowUnreadable(path, why);
+    }
+}
+
+std::string WhyNoRegularFile(const std::string & path)
+{
     DataHomeFolder::Entry entry;
     if (!DataHomeFolder::Examine(path, entry) || entry.kind == DataHomeFolder::e_Kind::File) {
-        return;
+        return std::string();
     }
-    std::string name;
-    FilePath::SplitPath(path, nullptr, &name);
-    const std::string why =
-        " cannot be opened: It is " + DataHomeFolder::DescribeKind(entry.kind) + ", not a file. It is kept as it is.";
-    throw Exception("The file \"" + path + "\"" + why, "The file \"" + name + "\"" + why);
+    return " cannot be opened: It is " + DataHomeFolder::DescribeKind(entry.kind) + ", not a file. It is kept as it is.";
 }
 
 std::string FindBlockedFolder(const std::string & path, std::string & reason)

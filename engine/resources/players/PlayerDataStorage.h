@@ -48,6 +48,9 @@ public:
     // (SafeFileSaver::CheckReadable), or is no regular file (CheckRegularFile). Such a file is
     // never replaced, moved or removed here.
     void CheckReadable(const std::string & name) const;
+    // Why CheckReadable refuses the document's file, as the words that follow its name
+    // (SafeFileSaver::WhyUnreadable); empty where it would not. Asking writes no record.
+    std::string WhyUnopenable(const std::string & name) const;
     // The player's folder, or the folder above it, that is there but cannot be entered or is
     // no folder, and why (zyn::FindBlockedFolder): the documents can then neither be read nor
     // be known to be there. Empty when there is none (a missing folder only means that
@@ -95,6 +98,8 @@ void CheckRemovableFolder(const std::string & path);
 // reader, a save or a rotation that took it for one would hang on it, fail on it for ever, or
 // delete it.
 void CheckRegularFile(const std::string & path);
+// Why CheckRegularFile throws, as the words that follow the file's name; empty where it would not.
+std::string WhyNoRegularFile(const std::string & path);
 
 // The folder at path, or the highest folder above it, that is there but cannot be entered
 // (its rights, a loop of links), or the entry on the way that is no folder (a FIFO or a file

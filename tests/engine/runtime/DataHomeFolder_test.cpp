@@ -116,8 +116,8 @@ private:
 };
 
 // Once the data home is held, every file of it goes to the folder held, wherever its path
-// leads by then: a save, a stream written and read, a folder made, a listing, a move and a
-// removal all act in the moved folder, and the folder that took its path gets nothing. No
+// leads by then: a save, a stream written and read, a folder made, a private folder made, a
+// listing, a move and a removal all act in the moved folder, and the folder that took its path gets nothing. No
 // folder is made again on the old path of a folder above it, and a path beside it that only
 // begins alike is no path of the data home.
 TEST(DataHomeFolderTest, TheHeldFolderGetsItsFilesWhereverItsPathLeadsNow)
@@ -151,6 +151,12 @@ TEST(DataHomeFolderTest, TheHeldFolderGetsItsFilesWhereverItsPathLeadsNow)
     ASSERT_TRUE(listing->GetNext(entry));
     EXPECT_EQ(entry->m_Name, "save2.dat");
     files.RemoveFile(home + "/ProgramData/RunGuard");
+    const std::string made = files.CreatePrivateFolder(home + "/mp");
+    ASSERT_EQ(made.rfind(home + "/mp", 0), 0u) << made;
+    struct stat info {};
+    ASSERT_EQ(::lstat((folder / "Moved/Brimlock/" + made.substr(home.size() + 1)).c_str(), &info), 0) << made;
+    EXPECT_EQ(info.st_mode, static_cast<mode_t>(S_IFDIR | 0700));
+    files.RemoveFolder(made);
 
     EXPECT_EQ(TreeOf(folder / "Moved/Brimlock"),
         (std::vector<std::string>{"ProgramData", "UserData", "UserData/P", "UserData/P/save2.dat"}));

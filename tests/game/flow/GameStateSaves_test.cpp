@@ -11,6 +11,9 @@
 #include "game/services/ActionRemarks.h"
 #include "game/trophies/TrophyList.h"
 
+#include "engine/runtime/ApplicationDataStorage.h"
+
+#include "support/ChildRun.h"
 #include "support/GameStateFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -33,6 +36,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <map>
@@ -742,6 +746,91 @@ TEST_F(GameStateSavesTest, WhatIsNoFileInPlaceOfASaveIsSaidKeptAndSavedBeside)
             GameState & next = Build();
             next.LoadGameState();
             EXPECT_EQ(next.GetGameTime(), saved);
+        }
+    }
+}
+
+// What the player's user cannot use at the new save's name, or at the name beside it that the
+// save falls back to (a folder of mode 000, a folder or a file of root's), is kept as it is and
+// said once, however often the start and the saves look at it; the saves go beside it and no
+// saved state is lost.
+TEST_F(GameStateSavesTest, WhatThePlayerCannotUseAtANewSavesNameIsSaidOnceAndKept)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to play as the user nobody beside entries of root's";
+    }
+    const uid_t nobody = 65534;
+    const gid_t nogroup = 65534;
+    const struct {
+        const char * name;
+        std::function<bool(const std::string &)> plant;
+    } kinds[] = {
+        {"a folder of mode 000",
+            [&](const std::string & path) { return ::mkdir(path.c_str(), 0) == 0 && ::chown(path.c_str(), nobody, nogroup) == 0; }},
+        {"a folder of root's",
+            [](const std::string & path) {
+                zyn::test::WriteFileBytes((std::filesystem::create_directory(path), path + "/kept"), "root's");
+                return ::chmod(path.c_str(), 0700) == 0;
+            }},
+        {"a file of root's",
+            [](const std::string & path) {
+                zyn::test::WriteFileBytes(path, "root's");
+                return ::chmod(path.c_str(), 0600) == 0;
+            }},
+    };
+    // The name planted at, and the name in the way before it (a FIFO) when there is one.
+    const struct {
+        const char * name;
+        const char * before;
+    } places[] = {{"save1.new", nullptr}, {"save1.new-2", "save1.new"}};
+    const std::string home = zyn::ApplicationDataStorage::Instance().GetRootDirectory();
+    ASSERT_EQ(::chmod(data.Path().c_str(), 0755), 0);
+    for (const auto & place : places) {
+        for (const auto & kind : kinds) {
+            SCOPED_TRACE(std::string(place.name) + " as " + kind.name);
+            GameState & game = Build();
+            Lay("ooo");
+            if (place.before) {
+                ASSERT_EQ(::mkfifo(FileOf(place.before).c_str(), 0600), 0);
+            }
+            ASSERT_EQ(::chmod(home.c_str(), 0755), 0);
+            for (const auto & entry : std::filesystem::recursive_directory_iterator(home)) {
+                ASSERT_EQ(::lchown(entry.path().c_str(), nobody, nogroup), 0) << entry.path();
+            }
+            ASSERT_EQ(::lchown(home.c_str(), nobody, nogroup), 0);
+            const std::string at = FileOf(place.name);
+            ASSERT_TRUE(kind.plant(at));
+            struct stat planted {};
+            ASSERT_EQ(::lstat(at.c_str(), &planted), 0);
+
+            const std::string played = zyn::test::RunInAChild(zyn::test::BecomeNobody, [&] {
+                zyn::test::LogCapture capture;
+                game.LoadGameState();
+                std::string answer = "loaded " + std::to_string(static_cast<int>(game.GetGameTime()));
+                game.AddGameTime(5);
+                for (int save = 0; save < 3; ++save) {
+                    game.AddGameTime(1);
+                    answer += zyn::test::ThrownMessage([&] { game.SaveGameState(); }) == "(nothing thrown)" ? "" : " unsaved";
+                }
+                // Said by the start, once however often the saves look; only the name itself is said: at
+                // the fallback, the FIFO at its first name.
+                const std::string named = "\"" + FileOf(place.before ? place.before : place.name) + "\" cannot be opened";
+                std::size_t said = 0;
+                for (const auto & record : capture.Records()) {
+                    said += record.second.find(named) != std::string::npos;
+                }
+                GameState & next = Build();
+                next.LoadGameState();
+                answer += ", then " + std::to_string(static_cast<int>(next.GetGameTime()));
+                return answer + ", said " + std::to_string(said);
+            });
+            EXPECT_EQ(played, "loaded 30, then 38, said 1");
+            struct stat after {};
+            ASSERT_EQ(::lstat(at.c_str(), &after), 0) << "removed";
+            EXPECT_EQ(after.st_ino, planted.st_ino) << "replaced";
+            EXPECT_EQ(after.st_mode, planted.st_mode) << "changed";
+            EXPECT_EQ(after.st_uid, planted.st_uid) << "changed";
+            std::filesystem::remove_all(Storage().GetDataDirectory());
         }
     }
 }
