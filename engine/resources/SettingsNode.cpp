@@ -195,6 +195,11 @@ std::string SettingsNode::Where(const XmlPath & path) const
     if (!path.String().empty() && GetValueNode(path, valueNode)) {
         return valueNode->Where();
     }
+    std::string where;
+    const SettingsNodeFallback * fallback = GetFallback();
+    if (fallback != nullptr && fallback->GetFallbackWhere(*this, path, where)) {
+        return where;
+    }
     return m_DataNodes.empty() ? std::string() : m_DataNodes.front()->Where();
 }
 

@@ -9,33 +9,57 @@ SettingsNodeSimpleFallback::SettingsNodeSimpleFallback(const std::string & key, 
     AddFallback(key, value);
 }
 
-void SettingsNodeSimpleFallback::AddFallback(const std::string & key, const std::string & value)
+bool SettingsNodeFallback::GetFallbackWhere(const SettingsNode &, const XmlPath &, std::string &) const
 {
-    m_Table[key] = value;
+    return false;
+}
+
+void SettingsNodeSimpleFallback::AddFallback(const std::string & key, const std::string & value,
+                                             const std::string & where)
+{
+    m_Table[key] = Entry{value, where};
 }
 
 bool SettingsNodeSimpleFallback::GetFallbackString(const SettingsNode & node, const XmlPath & path,
                                                    std::string & value) const
 {
-    if (&node != GetOwner()) {
+    const Entry * entry = Find(node, path);
+    if (entry == nullptr) {
         return false;
+    }
+    value = entry->value;
+    return true;
+}
+
+bool SettingsNodeSimpleFallback::GetFallbackWhere(const SettingsNode & node, const XmlPath & path,
+                                                  std::string & where) const
+{
+    const Entry * entry = Find(node, path);
+    if (entry == nullptr || entry->where.empty()) {
+        return false;
+    }
+    where = entry->where;
+    return true;
+}
+
+const SettingsNodeSimpleFallback::Entry * SettingsNodeSimpleFallback::Find(const SettingsNode & node,
+                                                                           const XmlPath & path) const
+{
+    if (&node != GetOwner()) {
+        return nullptr;
     }
     const std::string & key = path.String();
     if (!PlatformWildcard::IsWildcard(key)) {
-        return Find(key, value);
+        return Find(key);
     }
-    return Find(PlatformWildcard::Replace(key, PlatformId(true)), value) ||
-           Find(PlatformWildcard::Remove(key), value);
+    const Entry * forPlatform = Find(PlatformWildcard::Replace(key, PlatformId(true)));
+    return forPlatform != nullptr ? forPlatform : Find(PlatformWildcard::Remove(key));
 }
 
-bool SettingsNodeSimpleFallback::Find(const std::string & key, std::string & value) const
+const SettingsNodeSimpleFallback::Entry * SettingsNodeSimpleFallback::Find(const std::string & key) const
 {
     const auto found = m_Table.find(key);
-    if (found == m_Table.end()) {
-        return false;
-    }
-    value = found->second;
-    return true;
+    return found == m_Table.end() ? nullptr : &found->second;
 }
 
 } // namespace zyn

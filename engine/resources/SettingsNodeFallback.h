@@ -15,6 +15,9 @@ class SettingsNodeFallback : public RefCounter {
 public:
     // True, with the value, when the fallback answers a read of the path made on the node.
     virtual bool GetFallbackString(const SettingsNode & node, const XmlPath & path, std::string & value) const = 0;
+    // True, with the place, when the fallback's value of the path comes from a data document
+    // other than the node's, so that the log names the line that the game maker wrote.
+    virtual bool GetFallbackWhere(const SettingsNode & node, const XmlPath & path, std::string & where) const;
 
     // The node the fallback is attached to (SettingsNode::SetFallback), or null.
     void SetOwner(const SettingsNode * owner) { m_pOwner = owner; }
@@ -32,13 +35,21 @@ public:
     SettingsNodeSimpleFallback() = default;
     SettingsNodeSimpleFallback(const std::string & key, const std::string & value);
 
-    void AddFallback(const std::string & key, const std::string & value);
+    // where: the place of the value in its data document ("file, line 3"), or "" for none.
+    void AddFallback(const std::string & key, const std::string & value, const std::string & where = std::string());
     bool GetFallbackString(const SettingsNode & node, const XmlPath & path, std::string & value) const override;
+    bool GetFallbackWhere(const SettingsNode & node, const XmlPath & path, std::string & where) const override;
 
 private:
-    bool Find(const std::string & key, std::string & value) const;
+    struct Entry {
+        std::string value;
+        std::string where;
+    };
 
-    std::map<std::string, std::string> m_Table;
+    const Entry * Find(const SettingsNode & node, const XmlPath & path) const;
+    const Entry * Find(const std::string & key) const;
+
+    std::map<std::string, Entry> m_Table;
 };
 
 } // namespace zyn

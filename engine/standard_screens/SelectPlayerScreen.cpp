@@ -27,6 +27,9 @@ namespace zyn {
 
 namespace {
 
+// The distance of the entry lines when the description's is 0 or less.
+constexpr float c_DefaultEntryOffset = 30.0f;
+
 void Show(TObject & object, bool shown)
 {
     object.SetEnabled(shown);
@@ -58,15 +61,17 @@ SelectPlayerScreen::SelectPlayerScreen(ScreenManager & manager, ProgressInfo pro
     CreateExtraLines();
 }
 
+float SelectPlayerScreen::ReadEntryOffset(const SettingsNode & node)
+{
+    const float offset = node.GetExistingFloat("OffsetEntries");
+    return offset > 0.0f ? offset : c_DefaultEntryOffset;
+}
+
 void SelectPlayerScreen::CreateExtraLines()
 {
     const SettingsNode & node = GetObjectNode();
     const unsigned count = static_cast<unsigned>(std::max(1, node.GetInt("EntriesCount", 8)));
-    m_EntryOffset = node.GetExistingFloat("OffsetEntries");
-    // Rows are counted by dividing by the offset: one of zero or below is no offset at all.
-    if (!(m_EntryOffset > 0.0f)) {
-        node.ThrowInvalidChildException("OffsetEntries");
-    }
+    m_EntryOffset = ReadEntryOffset(node);
     TObjectList & objects = GetObjects();
     RefCounterPtr<TCheckBox> checkBox;
     RefCounterPtr<TText> text;

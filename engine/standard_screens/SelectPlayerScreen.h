@@ -10,6 +10,7 @@
 namespace zyn {
 
 class ScreenManager;
+class SettingsNode;
 class TCheckBox;
 class TSlider;
 class TText;
@@ -22,6 +23,11 @@ class TText;
 class SelectPlayerScreen : public TModalScreen {
 public:
     SelectPlayerScreen(ScreenManager & manager, ProgressInfo progress, const XmlPath & settingsPath);
+
+    // The distance between a list's entry lines, "OffsetEntries", which the description must
+    // hold (else it throws). Lines are counted by dividing by it, so 0 or less stands for the
+    // default, as the data limits tell the game maker; the location list reads it alike.
+    static float ReadEntryOffset(const SettingsNode & node);
 
     int GetSelectedIndex() const { return m_Selected; }
     int GetFirstVisibleIndex() const { return m_FirstVisible; }

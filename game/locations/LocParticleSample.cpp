@@ -32,6 +32,13 @@ zyn::RefCounterPtr<zyn::SettingsNode> MakeTemplateNode()
     return new zyn::SettingsNode(std::vector<zyn::RefCounterPtr<zyn::SettingsNode>>{project}, nullptr);
 }
 
+// Where the node's child stands in its data document, "" without one.
+std::string WhereChild(const zyn::XmlNode & node, const char * name)
+{
+    zyn::RefCounterPtr<zyn::XmlNode> child;
+    return node.GetChild(name, child) ? child->Where() : std::string();
+}
+
 } // namespace
 
 LocParticleSample::LocParticleSample(Location & location) : m_Location(location) {}
@@ -86,6 +93,8 @@ void LocParticleSample::Read(const zyn::XmlNode & node)
     m_Name = node.GetString("Name", std::string());
     m_File = node.GetString("File", std::string());
     m_Emitter = node.GetString("Emitter", std::string());
+    m_FileWhere = WhereChild(node, "File");
+    m_EmitterWhere = WhereChild(node, "Emitter");
     m_Layer = node.GetString("Layer", std::string());
     m_Position = node.GetValue("Position", zyn::PointT<float>());
     m_Scaling = node.GetValue("Scaling", 1.0f);
@@ -108,8 +117,8 @@ void LocParticleSample::InitializeRendering(zyn::Screen & screen)
         return;
     }
     const zyn::RefCounterPtr<zyn::SettingsNodeSimpleFallback> fallback = new zyn::SettingsNodeSimpleFallback;
-    fallback->AddFallback("Source", c_EffectsFolder + m_File);
-    fallback->AddFallback("EmitterName", m_Emitter);
+    fallback->AddFallback("Source", c_EffectsFolder + m_File, m_FileWhere);
+    fallback->AddFallback("EmitterName", m_Emitter, m_EmitterWhere);
     fallback->AddFallback("Sound", m_Sound);
     fallback->AddFallback("Optional", zyn::ToXml(m_Optional));
     const zyn::RefCounterPtr<zyn::SettingsNode> node = MakeTemplateNode();

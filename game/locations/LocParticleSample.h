@@ -59,7 +59,11 @@ public:
     const std::string & GetName() const { return m_Name; }
     void SetName(const std::string & name) { m_Name = name; }
     const std::string & GetFile() const { return m_File; }
-    void SetFile(const std::string & file) { m_File = file; }
+    void SetFile(const std::string & file)
+    {
+        m_File = file;
+        m_FileWhere.clear();
+    }
     const std::string & GetEmitter() const { return m_Emitter; }
     const std::string & GetLayer() const { return m_Layer; }
     void SetLayer(const std::string & layer) { m_Layer = layer; }
@@ -84,6 +88,10 @@ private:
     std::string m_Name;
     std::string m_File;
     std::string m_Emitter;
+    // Where the settings file holds "File" and "Emitter" ("" when it does not): the log names
+    // these lines, not the project's template object, for an effect that cannot be shown.
+    std::string m_FileWhere;
+    std::string m_EmitterWhere;
     std::string m_Layer;
     zyn::PointT<float> m_Position;
     float m_Scaling = 1.0f;

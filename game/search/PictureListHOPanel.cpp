@@ -50,13 +50,14 @@ PictureListHOPanel::PictureListHOPanel(zyn::Screen & screen, zyn::ProgressInfo p
     // Times and speeds that are not above 0 would leave a fade or a slide unfinished for ever.
     SetFadeSpeed(1.0f / ReadPositiveFloat(properties, "FadeTime", 1.0f));
     m_SlideSpeed = ReadPositiveFloat(properties, "SlideSpeed", 50.0f);
+    // A thumbnail of no size and an indent below 0 could leave a place of no width, which
+    // would make the row endless; each is read as its limit tells the game maker.
     m_ThumbnailSize = settings->GetValue("ThumbnailSize", c_DefaultThumbnailSize);
-    float indent = settings->GetFloat("ThumbnailMinIndent", c_DefaultMinIndent);
-    // A place of no width would make the row endless.
-    if (m_ThumbnailSize.x + indent <= 0.0f) {
+    if (!(m_ThumbnailSize.x > 0.0f && m_ThumbnailSize.y > 0.0f)) {
         m_ThumbnailSize = c_DefaultThumbnailSize;
-        indent = c_DefaultMinIndent;
     }
+    const float readIndent = settings->GetFloat("ThumbnailMinIndent", c_DefaultMinIndent);
+    const float indent = readIndent > 0.0f ? readIndent : 0.0f;
     const float width = m_ThumbnailSize.x;
     m_Places = std::max(static_cast<int>(m_Width / (width + indent)), 0);
     const float free = m_Width - static_cast<float>(m_Places) * width;

@@ -409,7 +409,7 @@ std::vector<E> ScreenElements()
                    {"Properties:PictureList Properties", ObjectEntry("SampleImage", "TImage"),
                     ObjectEntry("SampleCounterText", "TText")}),
         E::Holder("PictureList Properties", {"ThumbnailSize", "ThumbnailMinIndent", "FadeTime", "SlideSpeed"}),
-        E::Text("ThumbnailSize"),
+        E::Text("ThumbnailSize", e_XmlText::Point),
         E::Text("ThumbnailMinIndent", e_XmlText::Number),
         E::Text("SlideSpeed", e_XmlText::Number),
         E::Text("CadiAppearEvent"),

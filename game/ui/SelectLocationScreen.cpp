@@ -7,6 +7,7 @@
 #include "engine/runtime/FlagGuard.h"
 #include "engine/shell/KeyboardInput.h"
 #include "engine/shell/TouchInput.h"
+#include "engine/standard_screens/SelectPlayerScreen.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
 #include "game/flow/GameState.h"
@@ -71,11 +72,7 @@ void SelectLocationScreen::CreateRows()
 {
     const zyn::SettingsNode & node = GetObjectNode();
     const int clones = std::max(1, node.GetInt("EntriesCount", 8));
-    m_RowSpacing = node.GetExistingFloat("OffsetEntries");
-    // The rows under a finger are counted by dividing by the spacing.
-    if (!(m_RowSpacing > 0.0f)) {
-        node.ThrowInvalidChildException("OffsetEntries");
-    }
+    m_RowSpacing = zyn::SelectPlayerScreen::ReadEntryOffset(node);
     zyn::TObjectList & objects = GetObjects();
     const zyn::RefCounterPtr<zyn::TCheckBox> box = FindRowTemplate<zyn::TCheckBox>(objects);
     const zyn::RefCounterPtr<zyn::TText> text = FindRowTemplate<zyn::TText>(objects);

@@ -24,7 +24,7 @@ class SelectLocationScreen : public zyn::TModalScreen {
 public:
     static constexpr const char * c_Path = "project/Popups/SelectLocation";
 
-    // Throws when the description, its "Entry" rows or a positive "OffsetEntries" is missing.
+    // Throws when the description, its "Entry" rows or its "OffsetEntries" is missing.
     SelectLocationScreen(zyn::GameContext & context, GameState & gameState, zyn::ProgressInfo progress);
     ~SelectLocationScreen() override;
 

@@ -13,6 +13,7 @@
 #include "game/locations/LocationParticles.h"
 
 #include "support/LocationData.h"
+#include "support/LogCapture.h"
 #include "support/ParticleEffectFiles.h"
 #include "support/ScreenSetup.h"
 #include "support/TestLocObjects.h"
@@ -301,6 +302,23 @@ TEST_F(LocationParticlesTest, SamplesThatCannotPlayFailWithTheirReason)
     EXPECT_TRUE(Running().empty());
     ASSERT_NE(Particles().FindSample("Broken")->GetTemplate(), nullptr);
     EXPECT_FALSE(Particles().FindSample("Broken")->GetTemplate()->GetEmitter().IsAlive());
+}
+
+// A sample's file or emitter that cannot be shown is named at its own line of the location's
+// settings, not at the project's template object that the sample is made from.
+TEST_F(LocationParticlesTest, AnEffectLeftOutIsNamedAtItsLineOfTheSettings)
+{
+    Build("\n" + Sample("Gone", "none.pyro") + "\n" + Sample("Wrong", "smoke.pyro", "<Emitter>none</Emitter>"));
+    zyn::test::LogCapture records;
+    Show();
+    std::vector<std::string> named;
+    for (const std::string & warning : records.Texts(zyn::e_LogRecord::Warning)) {
+        if (warning.find("; the effect is left out.") != std::string::npos) {
+            named.push_back(warning.substr(0, warning.find(": the ")));
+        }
+    }
+    const std::string settings = "xml/locations/yard_settings.xml, line ";
+    EXPECT_EQ(named, (std::vector<std::string>{settings + "3", settings + "4"}));
 }
 
 TEST_F(LocationParticlesTest, SettingsWriteWhatDiffersFromTheDefaults)

@@ -268,6 +268,31 @@ TEST_F(SearchPanelsTest, ThePictureRowHasItsPlacesAndScalesLargeThumbnailsDown)
     pictures.SetCollector(nullptr);
 }
 
+// The thumbnail size and the indent are each read as their limits say, neither resetting the
+// other: a size with a number of 0 or less stands for 64, 64, an indent below 0 for 0.
+TEST(SearchPanelsDescriptionTest, ThePictureRowReadsSizeAndIndentAsTheirLimitsSay)
+{
+    const struct {
+        const char * size;
+        const char * indent;
+        int places;
+    } cases[] = {{"64, 64", "20", 4}, {"64, 64", "-64", 6}, {"64, 64", "0", 6},
+                 {"0, 64", "20", 4},  {"-10, 64", "20", 4}, {"64, -1", "-30", 6}};
+    const std::string given = "<ThumbnailSize>64, 64</ThumbnailSize><ThumbnailMinIndent>20</ThumbnailMinIndent>";
+    for (const auto & c : cases) {
+        std::string xml = zyn::test::GameUIScreenXml();
+        xml.replace(xml.find(given), given.size(),
+                    std::string("<ThumbnailSize>") + c.size + "</ThumbnailSize><ThumbnailMinIndent>" + c.indent +
+                        "</ThumbnailMinIndent>");
+        SearchScene scene(std::string(), xml);
+        zyn::test::WriteGameUIData(scene.game.data);
+        const zyn::ScreenRefCounterPtr<GameUIScreen> ui(
+            new GameUIScreen(scene.State(), *scene.manager, zyn::ProgressInfo::NoProgress()));
+        EXPECT_EQ(dynamic_cast<PictureListHOPanel &>(*ui->GetPanels()[1]).GetPlaceCount(), c.places)
+            << c.size << " / " << c.indent;
+    }
+}
+
 TEST(SearchPanelsDescriptionTest, AWordSlotWithoutItsStrikeStopsTheInterface)
 {
     SearchScene scene(std::string(), zyn::test::GameUIScreenXml(false));

@@ -192,14 +192,17 @@ TEST_F(SelectLocationWithoutCancelTest, EscapeAndAnOutsideClickDoNothing)
     EXPECT_EQ(picker->GetSelectedLocation(), "l00");
 }
 
-// "OffsetEntries" is required and must be positive; "EntriesCount" below 1 counts as 1.
-TEST(SelectLocationDescriptionTest, RowSettingsAreChecked)
+// "OffsetEntries" is required; 0 or less stands for 30, as its limit says, and the list opens;
+// "EntriesCount" below 1 counts as 1.
+TEST(SelectLocationDescriptionTest, RowSettingsAreReadAsTheirLimitsSay)
 {
     const struct {
         int entries;
         const char * offset;
         int rows;
-    } cases[] = {{8, "", 0}, {8, "0", 0}, {8, "-30", 0}, {0, "30", 2}, {-4, "30", 2}, {3, "12.5", 4}};
+        float spacing;
+    } cases[] = {{8, "", 0, 0.0f},   {8, "0", 9, 30.0f},    {8, "-30", 9, 30.0f},  {2, "-0.5", 3, 30.0f},
+                 {0, "30", 2, 30.0f}, {-4, "30", 2, 30.0f}, {3, "12.5", 4, 12.5f}, {2, "500", 3, 500.0f}};
     for (const auto & c : cases) {
         zyn::test::RemarkScene scene(std::string(), zyn::test::SelectLocationXml(c.entries, c.offset, true),
                                      [](zyn::test::LocationDataFolder & data) { WriteNames(data, 3); });
@@ -210,13 +213,23 @@ TEST(SelectLocationDescriptionTest, RowSettingsAreChecked)
         if (c.rows == 0) {
             try {
                 make();
-                ADD_FAILURE() << "made with OffsetEntries \"" << c.offset << "\"";
+                ADD_FAILURE() << "made without OffsetEntries";
             } catch (const zyn::Exception & error) {
                 EXPECT_NE(error.GetErrorMessage().find("OffsetEntries"), std::string::npos) << error.GetErrorMessage();
             }
             continue;
         }
-        EXPECT_EQ(make()->GetRowCount(), static_cast<unsigned>(c.rows)) << c.entries;
+        const RefCounterPtr<SelectLocationScreen> picker = make();
+        EXPECT_EQ(picker->GetRowCount(), static_cast<unsigned>(c.rows)) << c.entries;
+        std::vector<float> tops;
+        for (const auto & object : picker->GetObjects().GetObjectVector()) {
+            if (const auto * box = dynamic_cast<const zyn::TCheckBox *>(object.Get())) {
+                tops.push_back(box->GetGraphic()->GetPlacementRect(true).top);
+            }
+        }
+        ASSERT_EQ(tops.size(), static_cast<size_t>(c.rows)) << c.offset;
+        // Placements are rounded to whole pixels.
+        EXPECT_NEAR(tops[1] - tops[0], c.spacing, 0.5f) << c.offset;
     }
 }
 
