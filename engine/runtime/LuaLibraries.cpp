@@ -363,10 +363,13 @@ int LargestIndex(lua_State * state)
 // another filled the table within each collection and left it below a quarter at the end, so
 // that it was resized, every string in it moved, hundreds of times a second, which cost such a
 // script a fifth of its time. Strings kept in the registry hold the table at the size that the
-// churn of a small state needs.
+// churn of a small state needs. They are few enough that a new state's strings, its libraries'
+// two hundred names and these, fit within the table's first 256 slots: past them it doubles,
+// and every collection sweeps every slot, which cost a script that makes coroutines, each a
+// few blocks that are soon garbage, a tenth of its time.
 void ReserveStringTable(lua_State * state)
 {
-    constexpr int c_Kept = 128;
+    constexpr int c_Kept = 48;
     lua_createtable(state, c_Kept, 0);
     for (int i = 1; i <= c_Kept; ++i) {
         lua_pushfstring(state, "#%d", i);
