@@ -326,10 +326,13 @@ TEST_F(GameStateSavesTest, TheDocumentHoldsTheWholeStateInItsOrder)
         EXPECT_EQ(root->GetString(text.first, "?"), text.second) << text.first;
     }
 
-    // Loading it into a restarted game gives the state back.
+    // Loading it into a restarted game gives the state back; the check of the save finds
+    // nothing to name in what the game wrote.
     game.RestartGame(true);
     game.ChangeCoins(5);
+    zyn::test::LogCapture capture;
     game.LoadGameState();
+    EXPECT_THAT(capture.Texts(zyn::e_LogRecord::Warning), ElementsAre());
     EXPECT_TRUE(game.GetStateFlag("a"));
     EXPECT_EQ(game.GetStateValue("door"), "open");
     EXPECT_THAT(game.GetTrophyList().GetCollectedTrophies(), ElementsAre("Poet"));
@@ -544,7 +547,10 @@ TEST_F(GameStateSavesTest, SavedTextsOfAnyBytesComeBackByteForByte)
         const std::size_t valueBytes = game.GetStateValueBytes();
         const std::vector<std::string> collectedBefore = game.GetTrophyList().GetCollectedTrophies();
         GameState & loaded = Build();
+        zyn::test::LogCapture capture;
         loaded.LoadGameState();
+        // Escaped lists are as the save's check knows them: nothing is named.
+        EXPECT_THAT(capture.Texts(zyn::e_LogRecord::Warning), ElementsAre());
         for (const std::string & flag : flags) {
             EXPECT_TRUE(loaded.GetStateFlag(flag)) << Shown(flag);
         }
