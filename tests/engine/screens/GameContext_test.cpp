@@ -158,6 +158,16 @@ TEST_F(GameContextPlayersTest, StoredNumbersOutsideTheirRowsAreNamedAndUsedAsThe
             EXPECT_EQ(named, std::vector<std::string>{DocumentPath(player) + ", line 2: " + c.named});
         }
     }
+
+    // The settings as the game stores them, the language and the game's own flags beside,
+    // are named nothing.
+    WriteDocument(player, "<framework><Language>FR</Language><ExpertMode>true</ExpertMode>"
+                          "<ParallaxEnabled>false</ParallaxEnabled><TutorialEnabled>1</TutorialEnabled></framework>");
+    SaveGameSettings(*setup.context);
+    CheckedXmlLoader::ForgetReported();
+    test::LogCapture capture;
+    impl::PersistGameSettings stored(player);
+    EXPECT_EQ(capture.Texts(e_LogRecord::Warning), std::vector<std::string>()) << test::ReadWholeFile(DocumentPath(player));
 }
 
 class GameContextWindowModeTest : public test::WindowModeScreens {
