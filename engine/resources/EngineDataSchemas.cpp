@@ -2,6 +2,7 @@
 
 #include "engine/resources/Locale.h"
 #include "engine/runtime/DataLimits.h"
+#include "engine/shell/VideoMode.h"
 
 #include <algorithm>
 #include <iterator>
@@ -50,6 +51,34 @@ const XmlSchema & EngineDataSchemas::SpriteAtlas()
                  {"n", {"x", e_XmlText::Whole}, {"y", e_XmlText::Whole}, {"w", e_XmlText::Whole},
                   {"h", e_XmlText::Whole}, {"oX", e_XmlText::Whole}, {"oY", e_XmlText::Whole},
                   {"oW", e_XmlText::Whole}, {"oH", e_XmlText::Whole}})});
+    return schema;
+}
+
+const XmlSchema & EngineDataSchemas::PlayerSettings()
+{
+    const std::string root = "framework";
+    static const XmlSchema schema(
+        root, {E::Holder(root, {"MonitorId", "Fullscreen", "SystemCursor", "EffectsOff", "LeftHanded", "SoundVolume",
+                                "VideoMode", "Language", "ExpertMode", "ParallaxEnabled", "TutorialEnabled"}),
+               E::Text("MonitorId"), E::Text("Fullscreen", e_XmlText::Flag), E::Text("SystemCursor", e_XmlText::Flag),
+               E::Text("EffectsOff", e_XmlText::Flag), E::Text("LeftHanded", e_XmlText::Flag),
+               E::Holder("SoundVolume", {"Effects:Volume", "Background:Volume", "Music:Volume"}),
+               DataLimits::SavedElement("Volume", false).LimitsOf(DataLimits::c_PlayerSettings),
+               E::Text("VideoMode")
+                   .Reading("a window mode such as 1024x768x32", VideoMode::ReadsAsDisplayString,
+                            VideoMode::NumbersOfDisplayString)
+                   .LimitsOf(DataLimits::c_PlayerSettings),
+               E::Text("Language"), E::Text("ExpertMode", e_XmlText::Flag), E::Text("ParallaxEnabled", e_XmlText::Flag),
+               E::Text("TutorialEnabled", e_XmlText::Flag)});
+    return schema;
+}
+
+const XmlSchema & EngineDataSchemas::HighScores()
+{
+    static const XmlSchema schema(DataLimits::c_HighScores,
+                                  {E::Holder(DataLimits::c_HighScores, {"Record#"}),
+                                   E::Holder("Record#", {"Player", "Score#"}), E::Text("Player"),
+                                   DataLimits::SavedElement("Score#", true).Outcome("0 is used")});
     return schema;
 }
 

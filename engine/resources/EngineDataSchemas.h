@@ -26,6 +26,14 @@ public:
     // The object vocabulary (xml/text_objects.xml), a text document whose reader keeps the
     // last of a text id or a language given twice.
     static const XmlSchema & Vocabulary();
+    // A player's own settings (PLAYER/framework.dat): the engine's choices, the language, and
+    // the game's own flags that it keeps there (its expert mode, parallax, tutorial). What
+    // the game wrote, read back: a number outside its row is named with the file's path and
+    // line, and its reader uses it as the row says.
+    static const XmlSchema & PlayerSettings();
+    // The high scores (HighScores.dat of the default player): Record1, Record2, ... each
+    // with its Player and Score1, Score2, ...
+    static const XmlSchema & HighScores();
     // The names that a text document's schema is given: the languages that the game offers
     // (none before they are known, when a text may take any name).
     static XmlSchemaNames TextNames();

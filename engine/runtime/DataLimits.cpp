@@ -1,5 +1,6 @@
 #include "engine/runtime/DataLimits.h"
 
+#include "engine/runtime/XmlNode.h"
 #include "engine/runtime/XmlValue.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ const char c_AsWritten[] = "it is used as written";
 const char c_DefaultLimit[] = "the default limit is used";
 // A particle effect file with a mistake has no emitters: its reader takes it whole or not.
 const char c_Refused[] = "the file is refused";
-// A fraction that its reader holds within its bounds.
+// A fraction that its reader holds within its bounds, and a number that the game wrote and
+// reads back: a damaged one costs the player no more than the part outside.
 const char c_NearerBound[] = "the nearer bound is used";
 
 // The outcome of a time, a speed or a count that its reader needs above 0 (a fade of no time
@@ -37,6 +39,9 @@ constexpr double c_Count = 1000;         // objects, rows, entries
 constexpr double c_Points = 1000000000;  // points, coins, prices
 constexpr double c_Scale = 100;          // a scale or a zoom
 constexpr double c_Degrees = 36000;      // an angle, turns of it allowed
+constexpr double c_LongestPlay = 2147483647; // seconds played: about 68 years
+constexpr double c_MostCoins = 2147483647;   // coins, amounts and scores the game counts in 32 bits
+constexpr double c_MostScore = 9007199254740992; // a high score: every whole number a double holds
 
 // The file name of a document by its root element, as the guide names it.
 struct ShownDocument {
@@ -56,6 +61,9 @@ const ShownDocument c_Documents[] = {
     {"Location", "the location descriptions (`xml/locations/NAME.xml`, `NAME_ext.xml`)"},
     {"TextureAtlas", "the sprite atlases (`NAME_atlas.xml`)"},
     {DataLimits::c_EffectDocument, "every particle effect file"},
+    {DataLimits::c_SavedGame, "the player's saved game (`save1.dat`, `save2.dat`, `save3.dat`)"},
+    {DataLimits::c_PlayerSettings, "the player's settings (`framework.dat`)"},
+    {DataLimits::c_HighScores, "the high scores (`HighScores.dat`)"},
 };
 
 // The roots of the settings documents, whose objects and screens a row of "" describes.
@@ -395,6 +403,22 @@ std::vector<DataLimit> MakeLimits()
          c_Refused},
         {DataLimits::c_EffectDocument, "bytes", "the byte count of `image` of a \"ptc\" emitter and of a \"pyro\" `shape`",
          whole, 0, 67108864, c_Refused},
+        // What the game writes and reads back: what it keeps of the player's progress is
+        // never given up for a number outside its row.
+        {DataLimits::c_SavedGame, "GameTime", "`GameTime` (seconds played)", number, 0, c_LongestPlay, c_NearerBound},
+        {DataLimits::c_SavedGame, "CoinBalance", "`CoinBalance`", whole, 0, c_MostCoins, c_NearerBound},
+        {DataLimits::c_SavedGame, "EarnedCoins", "`EarnedCoins`", whole, 0, c_MostCoins, c_NearerBound},
+        {DataLimits::c_SavedGame, "CurrentTaskType", "`CurrentTaskType` (0 a word list, 1 a word task, 2 a picture list)",
+         whole, 0, 2, "0 is used"},
+        {DataLimits::c_SavedGame, "Tool amount", "the amount of a tool under `Tools`", whole, 0, c_MostCoins,
+         c_NearerBound},
+        {DataLimits::c_SavedGame, "BestScore", "`BestScore` of a level", whole, 0, c_MostCoins, c_NearerBound},
+        {DataLimits::c_SavedGame, "NumberOfStars", "`NumberOfStars` of a level", whole, 0, 3, c_NearerBound},
+        {DataLimits::c_PlayerSettings, "Volume", "each volume of `SoundVolume`", number, 0, 1, c_NearerBound},
+        {DataLimits::c_PlayerSettings, "VideoMode", "each number of `VideoMode` (width x height x bits)", whole, 1,
+         16384, "the window mode that the game is set to is used"},
+        {DataLimits::c_HighScores, "Score#", "each `Score` of a record", whole, -c_MostScore, c_MostScore,
+         c_NearerBound},
     };
     // A button's looks: its own, and a check box's when checked and when not.
     for (const char * prefix : {"", "_true", "_false"}) {
@@ -418,6 +442,9 @@ std::vector<DataLimit> MakeLimits()
 
 const char DataLimits::c_TimelineDocument[] = "timeline";
 const char DataLimits::c_EffectDocument[] = "particle effect";
+const char DataLimits::c_SavedGame[] = "GameState";
+const char DataLimits::c_PlayerSettings[] = "player settings";
+const char DataLimits::c_HighScores[] = "HighScores";
 
 const std::vector<DataLimit> & DataLimits::All()
 {
@@ -452,9 +479,54 @@ std::vector<double> DataLimits::NumberOf(const std::string & text)
     return FromXml(text, value) ? std::vector<double>{value} : std::vector<double>();
 }
 
+std::vector<double> DataLimits::SavedWholeOf(const std::string & text)
+{
+    long long value = 0;
+    return FromXml(text, value) ? std::vector<double>{static_cast<double>(value)} : std::vector<double>();
+}
+
+bool DataLimits::ReadsSavedWhole(const std::string & text)
+{
+    return !SavedWholeOf(text).empty();
+}
+
+bool DataLimits::ReadsSavedNumber(const std::string & text)
+{
+    return !NumberOf(text).empty();
+}
+
+XmlSchemaElement DataLimits::SavedElement(std::string name, bool whole)
+{
+    return XmlSchemaElement::Text(std::move(name))
+        .Reading(whole ? ValueKind(0LL) : ValueKind(0.0), whole ? ReadsSavedWhole : ReadsSavedNumber,
+                 whole ? SavedWholeOf : NumberOf);
+}
+
+double DataLimits::ReadSaved(const XmlNode & node, const std::string & path, const std::string & root,
+                             const std::string & element, double fallback)
+{
+    const DataLimit * limit = Find(root, element);
+    bool missing = false;
+    const std::string text = node.GetString(path, std::string(), &missing);
+    const std::vector<double> read = limit && limit->whole ? SavedWholeOf(text) : NumberOf(text);
+    return missing || read.empty() ? fallback : Used(root, element, read.front(), fallback);
+}
+
 bool DataLimits::Within(const DataLimit & limit, double value)
 {
     return (limit.aboveLow ? value > limit.low : value >= limit.low) && value <= limit.high;
+}
+
+double DataLimits::Used(const std::string & root, const std::string & element, double value, double fallback)
+{
+    const DataLimit * limit = Find(root, element);
+    if (!limit || Within(*limit, value)) {
+        return value;
+    }
+    if (limit->outcome == c_NearerBound) {
+        return std::clamp(value, limit->low, limit->high);
+    }
+    return limit->outcome == c_AsWritten ? value : fallback;
 }
 
 } // namespace zyn

@@ -224,7 +224,7 @@ ValueFault ElementFault(const XmlSchemaElement & element, const std::string & te
 {
     if (element.reads) {
         if (!element.reads(text)) {
-            return ValueFault{element.readsKind};
+            return ValueFault{element.readsKind, element.outcome.empty() ? c_ValueNotRead : element.outcome};
         }
         return element.numbers ? LimitFault(element.limit, element.numbers(text)) : ValueFault();
     }

@@ -1,10 +1,14 @@
 #include "engine/screens/PersistGameSettings.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
+#include "engine/resources/EngineDataSchemas.h"
+#include "engine/runtime/DataLimits.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/XmlValue.h"
 #include "engine/sound/Sound.h"
 
-#include <sstream>
+#include <algorithm>
+#include <vector>
 
 namespace zyn::impl {
 namespace {
@@ -22,6 +26,14 @@ PlayerDataWriter OpenRecovering(bool * corrupted, Player & player)
     return writer;
 }
 
+// The document as the player's own settings are known: each number outside its row is named
+// with the file's path and line, once, as the readers below use it.
+void CheckSettings(const XmlNode & settings, Player & player)
+{
+    CheckedXmlLoader::CheckPart(settings, EngineDataSchemas::PlayerSettings(),
+                                player.DataStorage().GetDataFilePath(PersistGameSettings::c_DocumentName));
+}
+
 } // namespace
 
 const char * const PersistGameSettings::c_DocumentName = "framework";
@@ -29,6 +41,7 @@ const char * const PersistGameSettings::c_DocumentName = "framework";
 PersistGameSettings::PersistGameSettings(Player & player)
     : m_pPlayer(&player), m_Writer(player.DataStorage(), c_DocumentName)
 {
+    CheckSettings(m_Writer.Xml(), player);
 }
 
 std::unique_ptr<PersistGameSettings> PersistGameSettings::Create(bool * corrupted, Player & player)
@@ -39,6 +52,7 @@ std::unique_ptr<PersistGameSettings> PersistGameSettings::Create(bool * corrupte
 PersistGameSettings::PersistGameSettings(Player & player, const PlayerDataWriter & writer)
     : m_pPlayer(&player), m_Writer(writer)
 {
+    CheckSettings(m_Writer.Xml(), player);
 }
 
 void PersistGameSettings::GetMonitor(RefCounterPtr<Monitor> & out, Desktop & desktop) const
@@ -68,21 +82,20 @@ bool PersistGameSettings::GetLeftHanded(bool defaultValue) const
 
 float PersistGameSettings::GetSoundVolume(e_SoundType type) const
 {
-    return m_Writer.Xml().GetValue(XmlPath(GetVolumePath(type)), Sound::c_DefaultVolume);
+    return static_cast<float>(DataLimits::ReadSaved(m_Writer.Xml(), GetVolumePath(type), DataLimits::c_PlayerSettings,
+                                                    "Volume", Sound::c_DefaultVolume));
 }
 
 bool PersistGameSettings::GetVideoMode(VideoMode & out) const
 {
-    std::istringstream text(m_Writer.Xml().GetString("VideoMode", std::string()));
-    text.imbue(std::locale::classic());
-    int width = 0;
-    int height = 0;
-    unsigned bits = 0;
-    char separator = 0;
-    if (!(text >> width >> separator >> height >> separator >> bits) || width == 0 || height == 0 || bits == 0) {
+    const std::vector<double> numbers = VideoMode::NumbersOfDisplayString(m_Writer.Xml().GetString("VideoMode", std::string()));
+    const DataLimit * limit = DataLimits::Find(DataLimits::c_PlayerSettings, "VideoMode");
+    const bool within = std::all_of(numbers.begin(), numbers.end(),
+                                    [limit](double number) { return DataLimits::Within(*limit, number); });
+    if (numbers.empty() || !within) {
         return false;
     }
-    out = VideoMode(width, height, bits);
+    out = VideoMode(static_cast<int>(numbers[0]), static_cast<int>(numbers[1]), static_cast<unsigned>(numbers[2]));
     return true;
 }
 

@@ -40,7 +40,7 @@ public:
     bool GetEffectsOff() const;
     bool GetLeftHanded(bool defaultValue) const;
     float GetSoundVolume(e_SoundType type) const;
-    // False, with out unchanged, unless three non-zero numbers are stored.
+    // False, with out unchanged, unless three numbers within their row are stored.
     bool GetVideoMode(VideoMode & out) const;
 
     // The element name of a sound type's volume, below "SoundVolume".

@@ -29,6 +29,25 @@ std::string VideoMode::CreateDisplayString(const std::vector<VideoMode> & modes)
     return text;
 }
 
+std::vector<double> VideoMode::NumbersOfDisplayString(const std::string & text)
+{
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    long long width = 0;
+    long long height = 0;
+    long long bits = 0;
+    char separator = 0;
+    if (!(stream >> width >> separator >> height >> separator >> bits)) {
+        return {};
+    }
+    return {static_cast<double>(width), static_cast<double>(height), static_cast<double>(bits)};
+}
+
+bool VideoMode::ReadsAsDisplayString(const std::string & text)
+{
+    return !NumbersOfDisplayString(text).empty();
+}
+
 bool VideoModeLessCompare::operator()(const VideoMode & a, const VideoMode & b) const
 {
     return std::make_tuple(a.GetWidth(), a.GetHeight(), a.GetBitsPerPixel()) <

@@ -30,6 +30,10 @@ public:
     std::string CreateDisplayString() const;
     // The modes' strings joined with ", ".
     static std::string CreateDisplayString(const std::vector<VideoMode> & modes);
+    // The width, height and bits of a display string as saved ("1024x768x32", any one
+    // character between them); empty unless the text holds the three whole numbers.
+    static std::vector<double> NumbersOfDisplayString(const std::string & text);
+    static bool ReadsAsDisplayString(const std::string & text);
 
 private:
     int m_Width = 0;

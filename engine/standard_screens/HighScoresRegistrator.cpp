@@ -1,9 +1,12 @@
 #include "engine/standard_screens/HighScoresRegistrator.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
+#include "engine/resources/EngineDataSchemas.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/players/PlayerManager.h"
+#include "engine/runtime/DataLimits.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlFactory.h"
@@ -25,8 +28,9 @@ std::string ScorePath(unsigned record, unsigned column)
     return RecordPath(record) + "/Score" + ToString(column + 1);
 }
 
-// The record's player and one score per column; false when an element is missing or a
-// score is no number.
+// The record's player and one score per column; false when the record has no player. A
+// score that is missing or no number counts as 0, so that one damaged score costs no record
+// (the table is saved again whole at the next record).
 bool ReadRecord(const XmlNode & root, unsigned index, unsigned columns, ScoreRecord & out)
 {
     bool missing = false;
@@ -36,12 +40,8 @@ bool ReadRecord(const XmlNode & root, unsigned index, unsigned columns, ScoreRec
     }
     out.scores.clear();
     for (unsigned column = 0; column < columns; ++column) {
-        const std::string text = root.GetString(ScorePath(index, column), std::string(), &missing);
-        long long score = 0;
-        if (missing || !FromXml(text, score)) {
-            return false;
-        }
-        out.scores.push_back(score);
+        out.scores.push_back(
+            static_cast<long long>(DataLimits::ReadSaved(root, ScorePath(index, column), DataLimits::c_HighScores, "Score#", 0)));
     }
     return true;
 }
@@ -102,6 +102,7 @@ void HighScoresRegistrator::LoadHighScoresTable(HighScoresTable & table) const
     } catch (const Exception &) {
         return;
     }
+    CheckedXmlLoader::CheckPart(*root, EngineDataSchemas::HighScores(), DefaultPlayerDataStorage().GetDataFilePath(c_DocumentName));
     const unsigned columns = static_cast<unsigned>(m_ScoreTypes.size());
     ScoreRecord record;
     for (unsigned index = 0; index < m_TableSize && ReadRecord(*root, index, columns, record); ++index) {

@@ -2,9 +2,11 @@
 // three generations.
 #include "game/flow/GameState.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/TextResourceLoader.h"
 #include "engine/resources/players/PlayerManager.h"
+#include "engine/runtime/DataLimits.h"
 #include "engine/runtime/NamesBeside.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
@@ -18,6 +20,7 @@
 #include "engine/runtime/XmlValue.h"
 #include "game/flow/LocationTree.h"
 #include "game/locations/Location.h"
+#include "game/services/GameDataSchemas.h"
 
 #include <algorithm>
 #include <charconv>
@@ -36,8 +39,6 @@ constexpr int c_GenerationCount = 3;
 // Where something that is no file it can open is kept under that name, it goes beside it
 // (NewSaveName).
 const char c_NewSave[] = "save1.new";
-// Longer than anyone plays (about 68 years), and short enough for a frame's time to count.
-constexpr double c_LongestGameTime = 2147483647.0;
 
 void AddText(zyn::XmlNode & root, const std::string & name, const std::string & text)
 {
@@ -55,6 +56,12 @@ std::string GameTimeText(double seconds)
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), seconds, std::chars_format::general, 6);
     return std::string(buffer, result.ptr);
+}
+
+// A number of the saved game as its row says it is used.
+double Saved(const zyn::XmlNode & root, const char * key, double fallback)
+{
+    return zyn::DataLimits::ReadSaved(root, key, zyn::DataLimits::c_SavedGame, key, fallback);
 }
 
 // The items as they were written, byte for byte.
@@ -391,6 +398,7 @@ void GameState::LoadGameStateImpl(const std::string & name, const zyn::PlayerDat
     DetachCurrentLocation();
     zyn::RefCounterPtr<zyn::XmlNode> root;
     storage.Load(name, root);
+    zyn::CheckedXmlLoader::CheckPart(*root, GameDataSchemas::SavedGame(), storage.GetDataFilePath(name));
     ReadState(*root);
     m_SaveRequested = false;
     Signal(&GameStateEventSink::OnGameStateLoaded, *this);
@@ -424,20 +432,18 @@ void GameState::ReadState(const zyn::XmlNode & root)
     m_NextLevelLocation = root.GetString("NextLevelLocation", std::string());
     m_NextLevelHighlightWay = root.GetValue("NextLevelHighlightWay", false);
 
-    // A damaged time would stop the autosave clock and the time events for good: past the
-    // limit a frame's time no longer adds to it.
-    const double gameTime = root.GetValue("GameTime", 0.0);
-    m_GameTime = gameTime > 0.0 && gameTime <= c_LongestGameTime ? gameTime : 0.0;
+    // A damaged time, cut to its row, still lets the autosave clock and the time events run.
+    m_GameTime = Saved(root, "GameTime", 0.0);
     m_GameTimeAtLastSave = m_GameTime;
     m_LastWholeSecond = std::floor(m_GameTime);
     m_Music = root.GetString("Music", std::string());
     ReadPlace(root);
 
-    m_CurrentTaskType = root.GetValue<std::int32_t>("CurrentTaskType", 0);
+    m_CurrentTaskType = static_cast<std::int32_t>(Saved(root, "CurrentTaskType", 0));
     // A negative balance would refuse every later gain; negative earned coins would hold
-    // back the coin trophies.
-    m_CoinBalance = std::max<std::int32_t>(0, root.GetValue<std::int32_t>("CoinBalance", 0));
-    m_EarnedCoins = std::max<std::int32_t>(0, root.GetValue<std::int32_t>("EarnedCoins", 0));
+    // back the coin trophies: each is cut to its row.
+    m_CoinBalance = static_cast<std::int32_t>(Saved(root, "CoinBalance", 0));
+    m_EarnedCoins = static_cast<std::int32_t>(Saved(root, "EarnedCoins", 0));
 }
 
 void GameState::ReadLocations(const zyn::XmlNode & root)

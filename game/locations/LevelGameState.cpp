@@ -1,8 +1,19 @@
 #include "game/locations/LevelGameState.h"
 
+#include "engine/runtime/DataLimits.h"
 #include "engine/runtime/XmlValue.h"
 
 namespace TarnelCore {
+namespace {
+
+// A result of the saved game as its row says it is used: a score or stars outside it are cut
+// to it, so that a level solved stays solved.
+double Saved(const zyn::XmlNode & node, const char * key)
+{
+    return zyn::DataLimits::ReadSaved(node, key, zyn::DataLimits::c_SavedGame, key, 0);
+}
+
+} // namespace
 
 void LevelGameState::ResetRun()
 {
@@ -23,8 +34,8 @@ void LevelGameState::Save(zyn::XmlNode & node) const
 void LevelGameState::Load(const zyn::XmlNode & node)
 {
     searchList.clear();
-    bestScore = node.GetValue("BestScore", 0);
-    numberOfStars = node.GetValue("NumberOfStars", 0);
+    bestScore = static_cast<std::int32_t>(Saved(node, "BestScore"));
+    numberOfStars = static_cast<std::int32_t>(Saved(node, "NumberOfStars"));
     solved = bestScore != 0 || numberOfStars != 0;
 }
 

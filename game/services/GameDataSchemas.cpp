@@ -648,6 +648,30 @@ const zyn::XmlSchema & GameDataSchemas::Trophies()
     return schema;
 }
 
+const zyn::XmlSchema & GameDataSchemas::SavedGame()
+{
+    // A list is its items as text, or one child "Escaped" (zyn::SavedList).
+    static const zyn::XmlSchema schema(
+        zyn::DataLimits::c_SavedGame,
+        {E::Holder(zyn::DataLimits::c_SavedGame,
+                   {"CurrentLocation", "CurrentBox", "StateFlags", "StateValues", "Trophies", "Tools", "Loc_*",
+                    "CallbackSnippets", "NextLevelLocation", "NextLevelHighlightWay", "GameTime", "Music",
+                    "CurrentTaskType", "CoinBalance", "EarnedCoins"}),
+         E::Text("CurrentLocation"), E::Text("CurrentBox"), E::Holder("StateFlags", {"Escaped"}),
+         E::Holder("StateValues", {"Escaped"}), E::Holder("Trophies", {"CollectedTrophies"}),
+         E::Holder("CollectedTrophies", {"Escaped"}), E::Text("Escaped"),
+         // Each tool by its name.
+         E::Holder("Tools", {"*:Tool amount"}), zyn::DataLimits::SavedElement("Tool amount", true),
+         E::Holder("Loc_*", {"CurrentLevel", "LevelStates", "IsEnabled"}), E::Text("CurrentLevel"),
+         E::Holder("LevelStates", {"Level"}), E::Holder("Level", {"LevelName", "BestScore", "NumberOfStars"}),
+         E::Text("LevelName"), zyn::DataLimits::SavedElement("BestScore", true), zyn::DataLimits::SavedElement("NumberOfStars", true),
+         E::Text("IsEnabled", e_XmlText::Flag), E::Holder("CallbackSnippets", {"Escaped"}),
+         E::Text("NextLevelLocation"), E::Text("NextLevelHighlightWay", e_XmlText::Flag),
+         zyn::DataLimits::SavedElement("GameTime", false), E::Text("Music"), zyn::DataLimits::SavedElement("CurrentTaskType", true),
+         zyn::DataLimits::SavedElement("CoinBalance", true), zyn::DataLimits::SavedElement("EarnedCoins", true)});
+    return schema;
+}
+
 const zyn::XmlSchema & GameDataSchemas::FrameworkSettings()
 {
     static const zyn::XmlSchema schema(

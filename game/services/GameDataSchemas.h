@@ -32,6 +32,10 @@ public:
     // project/Trophies of xml/project.xml: each trophy by name, with the keys of its kind. Its
     // box names name boxes of the catalogue ("box"), its tool a tool of project/Tools ("tool").
     static const zyn::XmlSchema & Trophies();
+    // The player's saved game (save1.dat, ...; GameState::WriteState): what the game wrote,
+    // read back; a number outside its row is named with the file's path and line, and its
+    // reader uses it as the row says (zyn::DataLimits::ReadSaved).
+    static const zyn::XmlSchema & SavedGame();
     // xml/framework.xml: the engine's settings, its screens and popups, and the defaults of
     // every screen ("TScreen") and popup ("TPopup") of both settings documents.
     static const zyn::XmlSchema & FrameworkSettings();

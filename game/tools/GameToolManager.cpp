@@ -1,6 +1,7 @@
 #include "game/tools/GameToolManager.h"
 
 #include "engine/resources/SettingsResourceLoader.h"
+#include "engine/runtime/DataLimits.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
 #include "engine/runtime/XmlValue.h"
@@ -231,12 +232,8 @@ void GameToolManager::Load(const zyn::XmlNode * node)
         return;
     }
     for (const GameToolRecord & record : m_Table) {
-        const zyn::RefCounterPtr<zyn::XmlNode> child = node->GetTiChildNode(record.name);
-        int amount = 0;
-        if (!child || !zyn::FromXml(child->GetString(), amount)) {
-            amount = 0;
-        }
-        m_Amounts[record.name] = amount;
+        m_Amounts[record.name] = static_cast<int>(
+            zyn::DataLimits::ReadSaved(*node, record.name, zyn::DataLimits::c_SavedGame, "Tool amount", 0));
     }
 }
 

@@ -157,7 +157,7 @@ TEST(MakingAGamePageTest, TheTableOfLimitsIsTheEnginesTable)
     EXPECT_EQ(rows, expected);
 }
 
-// Every data document's schema, so that the tests below see every key that the game reads.
+// Every document's schema, so that the tests below see every key that the game reads.
 std::vector<const XmlSchema *> AllSchemas()
 {
     using TarnelCore::GameDataSchemas;
@@ -168,7 +168,10 @@ std::vector<const XmlSchema *> AllSchemas()
             &GameDataSchemas::LocationCatalogue(),  &GameDataSchemas::LocationDescription(),
             &GameDataSchemas::LocationExtension(),  &GameDataSchemas::LocationQuads(),
             &GameDataSchemas::LocationSettings(),   &GameDataSchemas::Trophies(),
-            &GameDataSchemas::FrameworkSettings(),  &GameDataSchemas::ProjectSettings()};
+            &GameDataSchemas::FrameworkSettings(),  &GameDataSchemas::ProjectSettings(),
+            // What the game writes and reads back.
+            &GameDataSchemas::SavedGame(),          &EngineDataSchemas::PlayerSettings(),
+            &EngineDataSchemas::HighScores()};
 }
 
 bool IsNumeric(e_XmlText text)
@@ -219,6 +222,12 @@ TEST(MakingAGamePageTest, EveryLimitIsOfANumberThatASchemaDescribes)
                     // A text that its reader parses its own way holds numbers of the kind
                     // that the parser reads.
                     EXPECT_TRUE(element.reads || IsWhole(element.text) == limit.whole) << limit.element;
+                    // A number that the game wrote is read back as its row's kind
+                    // (DataLimits::ReadSaved), and so described.
+                    const bool saved = element.reads == DataLimits::ReadsSavedWhole ||
+                                       element.reads == DataLimits::ReadsSavedNumber;
+                    EXPECT_TRUE(!saved || (element.reads == DataLimits::ReadsSavedWhole) == limit.whole)
+                        << limit.element;
                 }
                 for (const XmlSchemaAttribute & attribute : element.attributes) {
                     described = described || attribute.limit == &limit;

@@ -1,10 +1,12 @@
 #include "engine/graphics/renderer/Renderer.h"
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/screens/GameContext.h"
 #include "engine/screens/PersistGameSettings.h"
 #include "engine/sound/Sound.h"
 
+#include "support/LogCapture.h"
 #include "support/ScopedDataLocation.h"
 #include "support/ScreenSetup.h"
 #include "support/UnopenableFile.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -107,24 +110,64 @@ TEST_F(GameContextPlayersTest, AnUnreadableDocumentGivesDefaultsAndIsKept)
     EXPECT_TRUE(test::IsUnopenableFile(DocumentPath(player)));
 }
 
-TEST_F(GameContextPlayersTest, StoredVideoModesNeedThreeNonZeroNumbers)
+// A stored window mode is used when its three numbers lie within their row; a volume is cut to
+// its row. Each number outside, or text that does not read, is named once with the file's
+// path and line, and the settings go on.
+TEST_F(GameContextPlayersTest, StoredNumbersOutsideTheirRowsAreNamedAndUsedAsTheRowSays)
 {
+    const std::string mode = ", which is not a whole number from 1 to 16384; the window mode that the game is set to is used.";
+    const std::string volume = ", which is not a number from 0 to 1; the nearer bound is used.";
     struct Case {
         const char * text;
         bool valid;
+        float music;
+        std::string named;
     };
     const Case cases[] = {
-        {"1024x768x32", true}, {"800-600:16", true}, {"1024x768", false},
-        {"0x768x32", false},   {"wide", false},      {"", false},
+        {"<VideoMode>1024x768x32</VideoMode>", true, Sound::c_DefaultVolume, ""},
+        {"<VideoMode>800-600:16</VideoMode>", true, Sound::c_DefaultVolume, ""},
+        {"<VideoMode>1024x768</VideoMode>", false, Sound::c_DefaultVolume,
+         "VideoMode holds '1024x768', which is not a window mode such as 1024x768x32; it is not read."},
+        {"<VideoMode>0x768x32</VideoMode>", false, Sound::c_DefaultVolume, "VideoMode holds '0x768x32'" + mode},
+        {"<VideoMode>-800x600x32</VideoMode>", false, Sound::c_DefaultVolume, "VideoMode holds '-800x600x32'" + mode},
+        {"<VideoMode>800x600x-32</VideoMode>", false, Sound::c_DefaultVolume, "VideoMode holds '800x600x-32'" + mode},
+        {"<VideoMode>wide</VideoMode>", false, Sound::c_DefaultVolume,
+         "VideoMode holds 'wide', which is not a window mode such as 1024x768x32; it is not read."},
+        {"<SoundVolume><Music>5</Music></SoundVolume>", false, 1.0f, "Music holds '5'" + volume},
+        {"<SoundVolume><Music>-0.5</Music></SoundVolume>", false, 0.0f, "Music holds '-0.5'" + volume},
+        {"<SoundVolume><Music>loud</Music></SoundVolume>", false, Sound::c_DefaultVolume,
+         "Music holds 'loud', which is not a number; it is not read."},
+        {"<SoundVolume><Music>0.25</Music></SoundVolume>", false, 0.25f, ""},
     };
     Player & player = PlayerManager::Instance().GetActivePlayer();
     for (const Case & c : cases) {
-        WriteDocument(player, std::string("<framework><VideoMode>") + c.text + "</VideoMode></framework>");
+        SCOPED_TRACE(c.text);
+        WriteDocument(player, std::string("<framework>\n") + c.text + "</framework>");
+        CheckedXmlLoader::ForgetReported();
+        test::LogCapture capture;
         impl::PersistGameSettings settings(player);
+        impl::PersistGameSettings again(player);
         VideoMode mode(1, 2, 3);
-        EXPECT_EQ(settings.GetVideoMode(mode), c.valid) << c.text;
-        EXPECT_EQ(mode.GetWidth() != 1, c.valid) << c.text;
+        EXPECT_EQ(settings.GetVideoMode(mode), c.valid);
+        EXPECT_EQ(mode.GetWidth() != 1, c.valid);
+        EXPECT_FLOAT_EQ(settings.GetSoundVolume(e_SoundType::Music), c.music);
+        const std::vector<std::string> named = capture.Texts(e_LogRecord::Warning);
+        if (c.named.empty()) {
+            EXPECT_TRUE(named.empty()) << named.front();
+        } else {
+            EXPECT_EQ(named, std::vector<std::string>{DocumentPath(player) + ", line 2: " + c.named});
+        }
     }
+
+    // The settings as the game stores them, the language and the game's own flags beside,
+    // are named nothing.
+    WriteDocument(player, "<framework><Language>FR</Language><ExpertMode>true</ExpertMode>"
+                          "<ParallaxEnabled>false</ParallaxEnabled><TutorialEnabled>1</TutorialEnabled></framework>");
+    SaveGameSettings(*setup.context);
+    CheckedXmlLoader::ForgetReported();
+    test::LogCapture capture;
+    impl::PersistGameSettings stored(player);
+    EXPECT_EQ(capture.Texts(e_LogRecord::Warning), std::vector<std::string>()) << test::ReadWholeFile(DocumentPath(player));
 }
 
 class GameContextWindowModeTest : public test::WindowModeScreens {

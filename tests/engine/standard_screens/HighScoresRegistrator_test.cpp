@@ -1,9 +1,11 @@
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/standard_screens/HighScoresRegistrator.h"
 
 #include "support/GameDataFolder.h"
+#include "support/LogCapture.h"
 #include "support/ScopedDataLocation.h"
 #include "support/ScoreListing.h"
 
@@ -99,7 +101,9 @@ TEST_F(HighScoresRegistratorTest, RecordsAreSavedAndLoadedBack)
     EXPECT_EQ(StoredListing(HighScoresRegistrator()), "Bo <&>:300 Ünal:200");
 }
 
-TEST_F(HighScoresRegistratorTest, LoadingStopsAtTheFirstBrokenRecordOrAtTheTableSize)
+// A damaged score costs no record: it counts as 0 (and is named once with the file and line),
+// so that the next record saves the table whole.
+TEST_F(HighScoresRegistratorTest, LoadingStopsAtAGapOrAtTheTableSizeAndADamagedScoreCountsAs0)
 {
     WriteSettings("<Type>points</Type>");
     const HighScoresRegistrator registrator;
@@ -115,8 +119,11 @@ TEST_F(HighScoresRegistratorTest, LoadingStopsAtTheFirstBrokenRecordOrAtTheTable
     const Case cases[] = {
         {"second without a score", Record(1, "a", "<Score1>5</Score1>") + Record(2, "b", "") +
                                        Record(3, "c", "<Score1>7</Score1>"),
-            "a:5"},
-        {"a score that is no number", Record(1, "a", "<Score1>x</Score1>") + Record(2, "b", "<Score1>1</Score1>"), ""},
+            "c:7 a:5 b:0"},
+        {"a score that is no number", Record(1, "a", "<Score1>x</Score1>") + Record(2, "b", "<Score1>1</Score1>"),
+            "b:1 a:0"},
+        {"a score beyond a double's whole numbers", Record(1, "a", "<Score1>9223372036854775807</Score1>"),
+            "a:9007199254740992"},
         {"a gap in the numbering", Record(1, "a", "<Score1>5</Score1>") + Record(3, "c", "<Score1>7</Score1>"), "a:5"},
         {"stored out of order", Record(1, "a", "<Score1>5</Score1>") + Record(2, "b", "<Score1>7</Score1>"), "b:7 a:5"},
         {"twelve records", twelve, "p1:99 p2:98 p3:97 p4:96 p5:95 p6:94 p7:93 p8:92 p9:91 p10:90"},
@@ -126,6 +133,20 @@ TEST_F(HighScoresRegistratorTest, LoadingStopsAtTheFirstBrokenRecordOrAtTheTable
         WriteDocument(c.records);
         EXPECT_EQ(StoredListing(registrator), c.listing);
     }
+
+    // The damaged score and the one beyond its row are named once each, with the file and line.
+    WriteDocument(Record(1, "a", "<Score1>x</Score1><Score2>-9007199254741000</Score2>"));
+    WriteSettings("<Type>points, minutes</Type>");
+    CheckedXmlLoader::ForgetReported();
+    test::LogCapture capture;
+    const HighScoresRegistrator twoColumns;
+    EXPECT_EQ(StoredListing(twoColumns), "a:0,-9007199254740992");
+    EXPECT_EQ(StoredListing(twoColumns), "a:0,-9007199254740992");
+    const std::string at = DefaultPlayerDataStorage().GetDataFilePath("HighScores") + ", line 2: ";
+    EXPECT_EQ(capture.Texts(e_LogRecord::Warning),
+              (std::vector<std::string>{at + "Score1 holds 'x', which is not a whole number; 0 is used.",
+                                        at + "Score2 holds '-9007199254741000', which is not a whole number from "
+                                             "-9007199254740992 to 9007199254740992; the nearer bound is used."}));
 
     // A document that is no XML at all gives an empty table, and the next record replaces it.
     test::WriteWholeFile(DefaultPlayerDataStorage().GetDataFilePath("HighScores"), "<HighScores><Record1>");

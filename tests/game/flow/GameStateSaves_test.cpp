@@ -1,5 +1,6 @@
 #include "game/flow/GameState.h"
 
+#include "engine/resources/CheckedXmlLoader.h"
 #include "engine/resources/players/PlayerDataStorage.h"
 #include "engine/resources/players/PlayerManager.h"
 #include "engine/runtime/NamesBeside.h"
@@ -325,10 +326,13 @@ TEST_F(GameStateSavesTest, TheDocumentHoldsTheWholeStateInItsOrder)
         EXPECT_EQ(root->GetString(text.first, "?"), text.second) << text.first;
     }
 
-    // Loading it into a restarted game gives the state back.
+    // Loading it into a restarted game gives the state back; the check of the save finds
+    // nothing to name in what the game wrote.
     game.RestartGame(true);
     game.ChangeCoins(5);
+    zyn::test::LogCapture capture;
     game.LoadGameState();
+    EXPECT_THAT(capture.Texts(zyn::e_LogRecord::Warning), ElementsAre());
     EXPECT_TRUE(game.GetStateFlag("a"));
     EXPECT_EQ(game.GetStateValue("door"), "open");
     EXPECT_THAT(game.GetTrophyList().GetCollectedTrophies(), ElementsAre("Poet"));
@@ -543,7 +547,10 @@ TEST_F(GameStateSavesTest, SavedTextsOfAnyBytesComeBackByteForByte)
         const std::size_t valueBytes = game.GetStateValueBytes();
         const std::vector<std::string> collectedBefore = game.GetTrophyList().GetCollectedTrophies();
         GameState & loaded = Build();
+        zyn::test::LogCapture capture;
         loaded.LoadGameState();
+        // Escaped lists are as the save's check knows them: nothing is named.
+        EXPECT_THAT(capture.Texts(zyn::e_LogRecord::Warning), ElementsAre());
         for (const std::string & flag : flags) {
             EXPECT_TRUE(loaded.GetStateFlag(flag)) << Shown(flag);
         }
@@ -967,32 +974,75 @@ TEST_F(GameStateSavesTest, APlayerWithoutASavedGameStartsWithoutThePlayerBefores
     EXPECT_EQ(game.GetEarnedCoins(), 5490);
 }
 
-TEST_F(GameStateSavesTest, DamagedValuesReadAsTheirDefaults)
+// Each number of a save that the game wrote, planted outside its row (a hand edit, damage), is
+// named once with the save's path and line and used as its row says: cut to it, so that no
+// coins, results or time played are lost; a text that is no number is named and not read.
+TEST_F(GameStateSavesTest, ANumberOutsideItsRowIsNamedOnceWithItsLineAndUsedAsTheRowSays)
 {
     GameState & game = Build();
-    zyn::test::LogCapture capture;
+    game.AddGameTime(100.0f);
+    game.SetCurrentTaskType(2);
+    game.ChangeCoins(90);
+    Find("creek").GetGameState().GetLevelGameState("WordTask").Load(
+        *zyn::test::ParseXml("<Level><BestScore>700</BestScore><NumberOfStars>2</NumberOfStars></Level>"));
+    game.SaveGameState();
+    const std::string written = Bytes("save1");
+    const auto level = [this]() -> LevelGameState & { return Find("creek").GetGameState().GetLevelGameState("WordTask"); };
+    const std::string cut = ", which is not a whole number from 0 to 2147483647; the nearer bound is used.";
     const struct {
-        const char * body;
-        double gameTime;
-        std::int32_t coins;
-        std::int32_t earned;
+        const char * key;
+        const char * was;
+        const char * planted;
+        std::function<double()> used;
+        double expected;
+        std::string words;
     } cases[] = {
-        {"<GameTime>-5</GameTime><CoinBalance>-3</CoinBalance><EarnedCoins>-7</EarnedCoins>", 0.0, 0, 0},
-        {"<GameTime>nan</GameTime><CoinBalance>x</CoinBalance><EarnedCoins>y</EarnedCoins>", 0.0, 0, 0},
-        {"<GameTime>inf</GameTime><CoinBalance>99999999999</CoinBalance>", 0.0, 0, 0},
-        {"<GameTime>1e300</GameTime><EarnedCoins>40</EarnedCoins>", 0.0, 0, 40},
-        {"<GameTime>2147483648</GameTime>", 0.0, 0, 0},
-        {"<GameTime>2147483647</GameTime>", 2147483647.0, 0, 0},
-        {"<GameTime>2.5</GameTime><CoinBalance>12</CoinBalance><EarnedCoins>30</EarnedCoins>", 2.5, 12, 30},
+        {"GameTime", "100", "-5", [&] { return game.GetGameTime(); }, 0,
+         ", which is not a number from 0 to 2147483647; the nearer bound is used."},
+        {"GameTime", "100", "1e300", [&] { return game.GetGameTime(); }, 2147483647,
+         ", which is not a number from 0 to 2147483647; the nearer bound is used."},
+        {"GameTime", "100", "inf", [&] { return game.GetGameTime(); }, 0, ", which is not a number; it is not read."},
+        {"CoinBalance", "90", "-3", [&] { return game.GetCoinBalance(); }, 0, cut},
+        {"CoinBalance", "90", "99999999999", [&] { return game.GetCoinBalance(); }, 2147483647, cut},
+        {"CoinBalance", "90", "x", [&] { return game.GetCoinBalance(); }, 0,
+         ", which is not a whole number; it is not read."},
+        {"EarnedCoins", "90", "-7", [&] { return game.GetEarnedCoins(); }, 0, cut},
+        {"EarnedCoins", "90", "3000000000", [&] { return game.GetEarnedCoins(); }, 2147483647, cut},
+        {"CurrentTaskType", "2", "7", [&] { return game.GetCurrentTaskType(); }, 0,
+         ", which is not a whole number from 0 to 2; 0 is used."},
+        {"BestScore", "700", "99999999999", [&] { return level().bestScore; }, 2147483647, cut},
+        {"BestScore", "700", "-1", [&] { return level().bestScore; }, 0, cut},
+        {"NumberOfStars", "2", "9", [&] { return level().numberOfStars; }, 3,
+         ", which is not a whole number from 0 to 3; the nearer bound is used."},
     };
     for (const auto & c : cases) {
-        WriteBytes("save1", std::string("<GameState>") + c.body + "<StateValues>a, 1, b</StateValues></GameState>");
+        SCOPED_TRACE(std::string(c.key) + " " + c.planted);
+        const std::string was = std::string("<") + c.key + ">" + c.was + "</" + c.key + ">";
+        const std::size_t at = written.find(was);
+        ASSERT_NE(at, std::string::npos) << written;
+        std::string edited = written;
+        edited.replace(at, was.size(), std::string("<") + c.key + ">" + c.planted + "</" + c.key + ">");
+        WriteBytes("save1", edited);
+        const std::string line = std::to_string(1 + std::count(written.begin(), written.begin() + at, '\n'));
+        const std::string named = FileOf("save1") + ", line " + line + ": " + c.key + " holds '" + c.planted + "'" + c.words;
+        zyn::CheckedXmlLoader::ForgetReported();
+        zyn::test::LogCapture capture;
         game.LoadGameState();
-        EXPECT_EQ(game.GetGameTime(), c.gameTime) << c.body;
-        EXPECT_EQ(game.GetCoinBalance(), c.coins) << c.body;
-        EXPECT_EQ(game.GetEarnedCoins(), c.earned) << c.body;
-        EXPECT_EQ(game.GetStateValue("a"), "1");
-        EXPECT_EQ(game.GetStateValue("b"), "");
+        game.LoadGameState();
+        EXPECT_EQ(c.used(), c.expected);
+        EXPECT_THAT(capture.Texts(zyn::e_LogRecord::Warning), ElementsAre(named));
+        // The rest of the save is read as written: the level stays solved.
+        EXPECT_TRUE(level().solved);
+    }
+    // A save that the game wrote is named nothing.
+    WriteBytes("save1", written);
+    zyn::CheckedXmlLoader::ForgetReported();
+    {
+        zyn::test::LogCapture capture;
+        game.LoadGameState();
+        EXPECT_THAT(capture.Texts(zyn::e_LogRecord::Warning), ElementsAre());
+        EXPECT_EQ(game.GetCoinBalance(), 90);
+        EXPECT_EQ(game.GetCurrentTaskType(), 2);
     }
     // The time still advances and its events still come; coins can be gained again.
     game.AddGameTime(1.0f);
@@ -1012,6 +1062,7 @@ TEST_F(GameStateSavesTest, DamagedValuesReadAsTheirDefaults)
     EXPECT_TRUE(Find("cave").GetGameState().GetLevelStates().empty());
 
     WriteBytes("save1", "<GameState><CallbackSnippets>a,b,c,d</CallbackSnippets></GameState>");
+    zyn::test::LogCapture capture;
     const std::size_t before = capture.Records().size();
     EXPECT_EQ(zyn::test::ThrownMessage([&] { game.LoadGameStateImpl("save1", Storage()); }),
               "Invalid callback snippets.");

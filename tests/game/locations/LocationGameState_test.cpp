@@ -84,7 +84,10 @@ TEST_F(LocationGameStateTest, LoadReadsDefaultsAndLaterDuplicates)
     EXPECT_EQ(a.bestScore, 0);
     EXPECT_EQ(a.numberOfStars, 3);
     EXPECT_TRUE(a.solved);
-    EXPECT_FALSE(State().GetLevelStates().at("b")->solved);
+    // Stars beyond their row are cut to it: the level stays solved with every star.
+    EXPECT_TRUE(State().GetLevelStates().at("b")->solved);
+    EXPECT_EQ(State().GetLevelStates().at("b")->numberOfStars, 3);
+    EXPECT_EQ(State().GetLevelStates().at("b")->bestScore, 0);
     EXPECT_TRUE(State().IsEnabled());
 
     State().Load(*zyn::test::ParseXml("<Loc_room/>"));

@@ -207,7 +207,7 @@ TEST_F(GameToolManagerTest, BuyingTakesExactlyTheCostAndACostOfNothingNeverSells
     EXPECT_THAT(coins.lines, ElementsAre("Coins 50", "Coins -50", "Coins 500"));
 }
 
-TEST_F(GameToolManagerTest, AmountsOfNothingAreNotSavedAndANullNodeLoadsNothing)
+TEST_F(GameToolManagerTest, AmountsOfNothingAreNotSavedOthersAreCutToTheirRowAndANullNodeLoadsNothing)
 {
     Tools().ApplyTool("tool_3");
     RefCounterPtr<zyn::XmlNode> node;
@@ -223,6 +223,13 @@ TEST_F(GameToolManagerTest, AmountsOfNothingAreNotSavedAndANullNodeLoadsNothing)
     EXPECT_EQ(Tools().GetToolAmount("tool_1"), 2);
     EXPECT_EQ(Tools().GetToolAmount("tool_3"), 0);
     EXPECT_EQ(Tools().GetToolAmount("tool_5"), 0);
+    // A saved amount outside its row is cut to it: none below 0, and one too large for the
+    // count is the most it holds, not nothing.
+    node->SetString("tool_1", "-4");
+    node->SetString("tool_5", "99999999999");
+    Tools().Load(node.Get());
+    EXPECT_EQ(Tools().GetToolAmount("tool_1"), 0);
+    EXPECT_EQ(Tools().GetToolAmount("tool_5"), 2147483647);
     Tools().Load(nullptr);
     EXPECT_EQ(Tools().GetToolAmount("tool_1"), 0);
 }
