@@ -202,6 +202,21 @@ TEST(DebugLogTest, FirstRecordMovesThePreviousRunsLogs)
     EXPECT_TRUE(Exists(root + "/Current/sound-debug.log"));
 }
 
+// At the start what is in the crash report's place goes with the last run's logs, so the
+// report takes its own name in the new folder and nothing is said of it.
+TEST(DebugLogTest, WhatIsInTheReportsPlaceAtTheStartGoesWithTheLastRunsLogsUnsaid)
+{
+    test::ScopedDataLocation location(true);
+    const std::string home = location.GetPath() + "/home";
+    std::filesystem::create_directories(home + "/ProgramLog/Current");
+    ASSERT_EQ(::mkfifo((home + "/ProgramLog/Current/crash.dmp").c_str(), 0600), 0);
+    ApplicationDataStorage::Instance().SetCustomLocation(home);
+    WriteFrameworkRecord(e_LogRecord::Info, "first");
+    const std::string text = test::ReadWholeFile(home + "/ProgramLog/Current/zyn1-debug.log");
+    EXPECT_EQ(text.find("crash"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::is_fifo(home + "/ProgramLog/Previous/crash.dmp"));
+}
+
 TEST(DebugLogTest, ARunWithoutCurrentLogsDropsTheOldPrevious)
 {
     test::ScopedDataLocation location(true);
