@@ -459,24 +459,26 @@ int DataHomeFolderPosix::Open(const std::string & path, int flags, std::string &
 }
 
 std::string DataHomeFolder::ChooseName(const std::string & folder, const std::string & name, bool wantFolder,
-    std::string & blocked)
+    std::string & blocked, const FileCheck & check)
 {
     blocked.clear();
     const DataHomeFolderPosix::Place place = DataHomeFolderPosix::Locate(folder + "/" + name);
     if (place.inside) {
-        return place.folder < 0 ? name : DataHomeFolderPosix::ChooseNameAt(place.folder, name, wantFolder, blocked);
+        return place.folder < 0 ? name
+                                : DataHomeFolderPosix::ChooseNameAt(place.folder, name, wantFolder, blocked, check);
     }
     // Outside the data home the folder's path is followed, as every path there is.
     const int opened = ::open(folder.empty() ? "/" : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (opened < 0) {
         return name;
     }
-    const std::string chosen = DataHomeFolderPosix::ChooseNameAt(opened, name, wantFolder, blocked);
+    const std::string chosen = DataHomeFolderPosix::ChooseNameAt(opened, name, wantFolder, blocked, check);
     ::close(opened);
     return chosen;
 }
 
-std::string DataHomeFolderPosix::ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked)
+std::string DataHomeFolderPosix::ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked,
+    const DataHomeFolder::FileCheck & check)
 {
     if (wantFolder) {
         std::string chosen;
@@ -489,11 +491,15 @@ std::string DataHomeFolderPosix::ChooseNameAt(int folder, const std::string & na
     blocked.clear();
     return NamesBeside::Choose(name, true, [&](const std::string & candidate) {
         const mode_t kind = KindAt(folder, candidate);
-        if (kind == 0 || S_ISREG(kind)) {
-            return kind == 0 ? NamesBeside::e_Use::Free : NamesBeside::e_Use::Usable;
+        if (kind == 0) {
+            return NamesBeside::e_Use::Free;
+        }
+        const std::string against = !S_ISREG(kind) ? KindText(kind) : check ? check(candidate) : std::string();
+        if (against.empty()) {
+            return NamesBeside::e_Use::Usable;
         }
         if (candidate == name) {
-            blocked = KindText(kind);
+            blocked = against;
         }
         return NamesBeside::e_Use::InTheWay;
     });
@@ -542,10 +548,10 @@ int DataHomeFolderPosix::OpenFolderBeside(int folder, const std::string & name, 
 }
 
 std::string DataHomeFolder::ChooseNameSaying(const std::string & folder, const std::string & name, bool wantFolder,
-    const std::string & user, std::string & note)
+    const std::string & user, std::string & note, const FileCheck & check)
 {
     std::string blocked;
-    const std::string chosen = ChooseName(folder, name, wantFolder, blocked);
+    const std::string chosen = ChooseName(folder, name, wantFolder, blocked, check);
     note = blocked.empty() ? std::string()
                            : "\"" + folder + "/" + name + "\" is kept as it is: " + blocked + " " + user + " uses \"" +
                                  folder + "/" + chosen + "\" instead.";

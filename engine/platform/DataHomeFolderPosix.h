@@ -82,7 +82,8 @@ public:
 
     // DataHomeFolder::ChooseName in an open folder, for code that holds the folder rather
     // than its path.
-    static std::string ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked);
+    static std::string ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked,
+        const DataHomeFolder::FileCheck & check = DataHomeFolder::FileCheck());
     // The folder of the game chosen so in the open folder, opened (for the *at calls, not to
     // be listed) as it was judged: never through a link, so what it points to is never taken
     // for the game's own. When the name chosen is free it is made first if make is set, else

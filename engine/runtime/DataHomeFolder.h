@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zyn {
@@ -64,17 +65,23 @@ public:
     // "a socket", "a device" or "a file".
     static std::string DescribeKind(e_Kind kind);
 
+    // Why the game cannot use the regular file at one name of the folder as it is to use it
+    // ("" when it can): for a file that is written anew any file will do, while one that is
+    // written on at its end must let the game write to it.
+    using FileCheck = std::function<std::string(const std::string & name)>;
+
     // The name that a file (or, for a folder, a folder) of the game takes in the folder, by
     // the one rule of NamesBeside: name itself when nothing is there or what is there is of
     // the kind wanted (links never are; a folder only where the game may search and write in
-    // it), else a name beside what is kept there. What stands in the way of name itself goes
-    // to blocked, in words ("It is a FIFO, not a file."); "" when nothing does.
+    // it; a file only where check, when given, finds nothing against it), else a name beside
+    // what is kept there. What stands in the way of name itself goes to blocked, in words
+    // ("It is a FIFO, not a file."); "" when nothing does.
     static std::string ChooseName(const std::string & folder, const std::string & name, bool wantFolder,
-        std::string & blocked);
+        std::string & blocked, const FileCheck & check = FileCheck());
     // ChooseName, and what was in the way for the log, "" when nothing was: ""FOLDER/NAME" is
     // kept as it is: It is a FIFO, not a file. USER uses "FOLDER/NAME-2" instead."
     static std::string ChooseNameSaying(const std::string & folder, const std::string & name, bool wantFolder,
-        const std::string & user, std::string & note);
+        const std::string & user, std::string & note, const FileCheck & check = FileCheck());
 
     // Why a folder that cannot be searched or written in is not taken for the game's own.
     static constexpr const char * c_UnusableFolderText = "It is a folder the game cannot search and write in.";

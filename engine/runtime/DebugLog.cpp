@@ -150,16 +150,16 @@ std::string DebugLog::GetLogDirectory(e_LogGeneration generation) const
 std::string DebugLog::ChooseLogFolder(e_LogGeneration generation, std::vector<std::string> * notes) const
 {
     const std::string location = ApplicationDataStorage::Instance().GetRootDirectory();
-    const std::string logs = location + "/" + ChooseLogName(location, "ProgramLog", true, notes);
+    const std::string logs = location + "/" + ChooseLogName(location, "ProgramLog", true, "The log", notes);
     const char * name = generation == e_LogGeneration::Current ? "Current" : "Previous";
-    return logs + "/" + ChooseLogName(logs, name, true, notes);
+    return logs + "/" + ChooseLogName(logs, name, true, "The log", notes);
 }
 
 std::string DebugLog::ChooseLogName(const std::string & folder, const std::string & name, bool wantFolder,
-    std::vector<std::string> * notes)
+    const std::string & user, std::vector<std::string> * notes, const DataHomeFolder::FileCheck & check)
 {
     std::string note;
-    const std::string chosen = DataHomeFolder::ChooseNameSaying(folder, name, wantFolder, "The log", note);
+    const std::string chosen = DataHomeFolder::ChooseNameSaying(folder, name, wantFolder, user, note, check);
     if (notes && !note.empty() && std::find(notes->begin(), notes->end(), note) == notes->end()) {
         notes->push_back(note);
     }
@@ -168,6 +168,7 @@ std::string DebugLog::ChooseLogName(const std::string & folder, const std::strin
 
 void DebugLog::OnApplicationDataLocationChanged(ApplicationDataStorage &)
 {
+    MutexLock lock(m_Mutex);
     CloseStreams();
     m_Failed = false;
     UpdateFaultTargets();
@@ -225,10 +226,15 @@ DebugLogStream & DebugLog::CreateStream(const std::string & name, bool console)
         Fail(path, failure.GetErrorMessage());
         return m_NullStream;
     }
-    path = folder + "/" + ChooseLogName(folder, name + ".log", false, &m_Notes);
     // A file that this process wrote goes on where it ended: the start's move to the data
     // home opens again the log that a record written meanwhile (the sweep's, with the
-    // rotation's notes) opened there first, and made anew it would lose them.
+    // rotation's notes) opened there first, and made anew it would lose them. One that it
+    // cannot write on at its end any more is kept, and the log goes beside it.
+    const auto appendable = [this, &folder](const std::string & file) {
+        const std::string at = folder + "/" + file;
+        return m_Written.count(at) != 0 ? DebugLogStream::WhyCannotAppendTo(at) : std::string();
+    };
+    path = folder + "/" + ChooseLogName(folder, name + ".log", false, "The log", &m_Notes, appendable);
     const bool again = m_Written.count(path) != 0;
     auto stream = std::make_unique<DebugLogStream>(path, console, DebugLogStream::c_FreeSpaceFloor,
         again ? DebugLogStream::e_Opening::Appending : DebugLogStream::e_Opening::Anew);
@@ -250,7 +256,9 @@ void DebugLog::Fail(const std::string & path, const std::string & reason)
 {
     m_Failed = true;
     for (const std::string & note : m_Notes) {
-        std::cerr << note << std::endl;
+        if (TakeUnsaid(note)) {
+            std::cerr << note << std::endl;
+        }
     }
     m_Notes.clear();
     std::cerr << "The debug log is off: \"" << path << "\" cannot be written: " << reason << std::endl;
@@ -259,10 +267,17 @@ void DebugLog::Fail(const std::string & path, const std::string & reason)
 void DebugLog::WriteNotes(DebugLogStream & stream)
 {
     for (const std::string & note : m_Notes) {
-        WriteHeader(stream, e_LogRecord::Warning);
-        stream << note;
+        if (TakeUnsaid(note)) {
+            WriteHeader(stream, e_LogRecord::Warning);
+            stream << note;
+        }
     }
     m_Notes.clear();
+}
+
+bool DebugLog::TakeUnsaid(const std::string & note)
+{
+    return m_Said.insert(note).second;
 }
 
 void DebugLog::CloseStreams()
@@ -278,7 +293,11 @@ void DebugLog::CloseStreams()
 void DebugLog::UpdateFaultTargets()
 {
     const std::string folder = GetLogDirectory(e_LogGeneration::Current);
-    PlatformServices::Get().setCrashDumpFile(folder + "/" + ChooseLogName(folder, "crash.dmp", false, nullptr));
+    // Until the log folders are moved, what is in the report's place goes with the last
+    // run's logs: only once they were is it kept in the way, and said.
+    std::vector<std::string> * notes = m_GenerationChanged ? &m_Notes : nullptr;
+    PlatformServices::Get().setCrashDumpFile(
+        folder + "/" + ChooseLogName(folder, "crash.dmp", false, "The crash report", notes));
 }
 
 DebugLogStream & GetFrameworkLogStream(e_LogRecord type)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/DebugLogStream.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/FrameworkSingleton.h"
@@ -24,11 +25,14 @@ enum class e_LogGeneration : int {
 // application-data location. The first record of a process moves the previous run's logs to
 // ProgramLog/Previous. Whatever is in the place of one of these and is not of its kind (a
 // FIFO, a socket, a device, a link of any kind) is kept and said in the log, and the log goes
-// beside it ("Current-2", "NAME-2.log"), so that no entry keeps the game from logging. Off until enabled; while off every record goes nowhere. A log whose
-// folder or file cannot be made says so once on standard error and stays off until the
-// location changes; records written while a stream opens (the failure's own) go nowhere. A
-// file that this process wrote and opens again after a move of the location goes on at its
-// end, so that nothing said before the move is lost.
+// beside it ("Current-2", "NAME-2.log"), so that no entry keeps the game from logging; so
+// does the crash report ("crash-2.dmp"). What was in the way is said once in the run.
+// Off until enabled; while off every record goes nowhere. A log whose folder or file cannot
+// be made says so once on standard error and stays off until the location changes; records
+// written while a stream opens (the failure's own) go nowhere. A file that this process wrote
+// and opens again after a move of the location goes on at its end, so that nothing said
+// before the move is lost; one that it can no longer write to there (put in its place
+// meanwhile) is in the way like a FIFO.
 // The engine's own records written before the log is first enabled or disabled (while the
 // settings that decide it are read) are kept, up to a limit, and written first once it is
 // enabled, so that what reading those settings found is in the log.
@@ -63,10 +67,17 @@ private:
     // are folders or not there yet, else names beside what is kept in their place
     // (DataHomeFolder::ChooseName), which notes gets in words for the log.
     std::string ChooseLogFolder(e_LogGeneration generation, std::vector<std::string> * notes) const;
+    // The name that user ("The log", "The crash report") takes in the folder; check as
+    // DataHomeFolder::ChooseName's.
     static std::string ChooseLogName(const std::string & folder, const std::string & name, bool wantFolder,
-        std::vector<std::string> * notes);
-    // Writes what the log found in its way, ahead of the engine stream's next record.
+        const std::string & user, std::vector<std::string> * notes,
+        const DataHomeFolder::FileCheck & check = DataHomeFolder::FileCheck());
+    // Writes what the log found in its way and has not said yet, ahead of the engine stream's
+    // next record.
     void WriteNotes(DebugLogStream & stream);
+    // Whether the note is to be said: false once it was (in the log or on standard error),
+    // for every later choice finds the same entry in the same place again.
+    bool TakeUnsaid(const std::string & note);
     // Writes the records kept before the log was enabled, ahead of the stream's next record.
     void WriteEarlyRecords(DebugLogStream & stream);
     DebugLogStream & CreateStream(const std::string & name, bool console);
@@ -85,6 +96,7 @@ private:
     bool m_Decided = false;
     std::vector<std::pair<e_LogRecord, std::string>> m_EarlyRecords;
     std::vector<std::string> m_Notes;
+    std::set<std::string> m_Said;
     bool m_GenerationChanged = false;
     bool m_Opening = false;
     bool m_Failed = false;

@@ -8,6 +8,15 @@
 #include <iostream>
 
 namespace zyn {
+namespace {
+
+std::ios_base::openmode ModeOf(DebugLogStream::e_Opening opening)
+{
+    return (opening == DebugLogStream::e_Opening::Anew ? std::ios_base::trunc : std::ios_base::app) |
+           std::ios_base::binary;
+}
+
+} // namespace
 
 DebugLogStream::DebugLogStream(bool console) : m_Console(console)
 {
@@ -21,12 +30,19 @@ DebugLogStream::DebugLogStream(const std::string & path, bool console, std::uint
 {
     m_Path = path;
     m_FreeSpaceFloor = freeSpaceFloor;
-    const std::ios_base::openmode mode = opening == e_Opening::Anew ? std::ios_base::trunc : std::ios_base::app;
-    OpenOutputFileStream(m_File, path, mode | std::ios_base::binary, &m_Failure);
+    OpenOutputFileStream(m_File, path, ModeOf(opening), &m_Failure);
     m_Outputs.push_back(&m_File);
     if (m_File.is_open()) {
         KeepFreeSpace();
     }
+}
+
+std::string DebugLogStream::WhyCannotAppendTo(const std::string & path)
+{
+    std::ofstream file;
+    std::string why;
+    OpenOutputFileStream(file, path, ModeOf(e_Opening::Appending), &why);
+    return why;
 }
 
 DebugLogStream & DebugLogStream::WriteText(const std::string & text)

@@ -36,6 +36,9 @@ public:
     // a report.
     DebugLogStream(const std::string & path, bool console, std::uint64_t freeSpaceFloor = c_FreeSpaceFloor,
         e_Opening opening = e_Opening::Anew);
+    // Why the file at path could not be opened to be written on at its end, in words for the
+    // player; "" when it can.
+    static std::string WhyCannotAppendTo(const std::string & path);
     // False when the file could not be opened.
     bool HasFile() const { return m_File.is_open(); }
     // Why the file could not be opened, in words for the player.

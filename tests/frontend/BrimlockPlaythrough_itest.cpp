@@ -1303,6 +1303,10 @@ std::string SaidAtTheStart(const EntryLevel & level, const EntryKind & kind, con
         return quoted + " is kept as it is: It is " + kind.said + ", not " + (level.folder ? "a folder" : "a file") +
                ". The log uses \"" + beside + "\" instead.";
     }
+    if (level_ == "the crash report") {
+        return quoted + " is kept as it is: It is " + kind.said + ", not a file. The crash report uses \"" +
+               place.substr(0, place.size() - 4) + "-2.dmp\" instead.";
+    }
     if (level_ == "ProgramData" || level_ == "RunGuard") {
         return quoted + " is kept as it is: It is " + kind.said + ", not " + (level.folder ? "a folder" : "a file") +
                ". " + (level.folder ? "The game" : "The crash monitor") + " uses \"" + place + "-2\" instead.";
@@ -1420,11 +1424,11 @@ class DataHomeEntryTest : public SavedProgressTest, public ::testing::WithParamI
 // An entry of every kind at each level of the data home: the start neither hangs nor takes
 // it for its own; it says what the entry is, keeps it as it is, and reads or writes nothing
 // outside the data home, not even where a link points. In the log's places, in those of the
-// crash guard and of its folder "ProgramData" (said once) and in that of the pending save, the
-// log, the guard and the save go beside it, and the game's end saves the progress; in
-// the player's folder, "UserData" and the folders above the data home, nothing can be saved
-// and the start says why. A crash writes its report into the log folder in use, never where
-// a link points.
+// crash guard and of its folder "ProgramData" and in that of the crash report (said once) and
+// in that of the pending save, the log, the guard, the report and the save go beside it, and
+// the game's end saves the progress; in the player's folder, "UserData" and the folders above
+// the data home, nothing can be saved and the start says why. A crash writes its report into
+// the log folder in use, never where a link points.
 TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBeside)
 {
     const EntryLevel & level = GetParam();
@@ -1443,11 +1447,13 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
     const bool programData = place.find("/ProgramData") != std::string::npos;
     const bool saves = logLevel || programData || place.find("save1.new") != std::string::npos;
     const bool aboveHome = place.size() < home.size();
+    const bool crashReport = std::string(level.name) == "the crash report";
     const std::string script = "28 shot told\n30 key Return\n240 shot menu\n";
-    // The log's file is kept in its folder only where the rotation cannot move that folder:
-    // where "Previous" cannot be removed (a disk that cannot be written there).
+    // The log's file and the crash report's are kept in their folder only where the rotation
+    // cannot move that folder: where "Previous" cannot be removed (a disk that cannot be
+    // written there).
     std::string wrapper;
-    if (std::string(level.name) == "the log file") {
+    if (std::string(level.name) == "the log file" || crashReport) {
         if (test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
             GTEST_SKIP() << "needs a mount namespace of its own";
         }
@@ -1501,7 +1507,7 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
         const std::string said = SaidAtTheStart(level, kind, place, outside);
         const std::string everything = EverythingSaid(run, aboveHome ? run.Folder().Path() : home);
         EXPECT_NE(everything.find(said), std::string::npos) << said << "\n" << everything;
-        if (programData) {
+        if (programData || crashReport) {
             EXPECT_EQ(everything.find(said), everything.rfind(said)) << "said more than once:\n" << everything;
         }
         std::cout << "[ said     ] " << level.name << " | " << kind.name << " | " << said << std::endl;
@@ -1513,11 +1519,13 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
             continue;
         }
 
-        // A crash once the game shows its first screen: its report goes into the log folder in use.
+        // A crash once the game shows its first screen: its report goes into the log folder in use,
+        // beside what is kept in its place.
         const std::string logFolder = CurrentLogFolder(home);
         ASSERT_FALSE(logFolder.empty());
         ASSERT_NO_FATAL_FAILURE(CrashAtTheFirstScreen(run, script, wrapper, logFolder));
-        EXPECT_EQ(test::ReadWholeFile(logFolder + "/crash.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u) << logFolder;
+        const std::string report = logFolder + (crashReport ? "/crash-2.dmp" : "/crash.dmp");
+        EXPECT_EQ(test::ReadWholeFile(report).rfind("Signal: 11 (SIGSEGV)", 0), 0u) << report;
         struct stat crashed {};
         ASSERT_EQ(::lstat(place.c_str(), &crashed), 0) << "deleted";
         EXPECT_EQ(crashed.st_ino, entry.st_ino) << "replaced";
@@ -1533,6 +1541,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, DataHomeEntryTest,
         EntryLevel{"Current", "data/Velmocore/Brimlock/ProgramLog/Current", true},
         EntryLevel{"Previous", "data/Velmocore/Brimlock/ProgramLog/Previous", true},
         EntryLevel{"the log file", "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log", false},
+        EntryLevel{"the crash report", "data/Velmocore/Brimlock/ProgramLog/Current/crash.dmp", false},
         EntryLevel{"save1.new.dat", "data/Velmocore/Brimlock/UserData/{PLAYER}/save1.new.dat", false},
         EntryLevel{"ProgramData", "data/Velmocore/Brimlock/ProgramData", true},
         EntryLevel{"RunGuard", "data/Velmocore/Brimlock/ProgramData/RunGuard", false}),

@@ -1,10 +1,12 @@
 #include "engine/runtime/ApplicationDataStorage.h"
+#include "engine/runtime/DataHomeFolder.h"
 #include "engine/runtime/DebugLog.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/Profiler.h"
 
+#include "support/ChildRun.h"
 #include "support/PlantedEntries.h"
 #include "support/ScopedDataLocation.h"
 #include "support/TempFolder.h"
@@ -19,6 +21,7 @@
 #include <sys/statvfs.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace zyn {
@@ -199,6 +202,21 @@ TEST(DebugLogTest, FirstRecordMovesThePreviousRunsLogs)
     EXPECT_TRUE(Exists(root + "/Current/sound-debug.log"));
 }
 
+// At the start what is in the crash report's place goes with the last run's logs, so the
+// report takes its own name in the new folder and nothing is said of it.
+TEST(DebugLogTest, WhatIsInTheReportsPlaceAtTheStartGoesWithTheLastRunsLogsUnsaid)
+{
+    test::ScopedDataLocation location(true);
+    const std::string home = location.GetPath() + "/home";
+    std::filesystem::create_directories(home + "/ProgramLog/Current");
+    ASSERT_EQ(::mkfifo((home + "/ProgramLog/Current/crash.dmp").c_str(), 0600), 0);
+    ApplicationDataStorage::Instance().SetCustomLocation(home);
+    WriteFrameworkRecord(e_LogRecord::Info, "first");
+    const std::string text = test::ReadWholeFile(home + "/ProgramLog/Current/zyn1-debug.log");
+    EXPECT_EQ(text.find("crash"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::is_fifo(home + "/ProgramLog/Previous/crash.dmp"));
+}
+
 TEST(DebugLogTest, ARunWithoutCurrentLogsDropsTheOldPrevious)
 {
     test::ScopedDataLocation location(true);
@@ -318,12 +336,13 @@ TEST(DebugLogTest, ALogThatCannotBeOpenedIsOffWithOneLineOnStandardError)
     }
 }
 
-// An entry that is not of its kind in a place of the log ("ProgramLog", "Current", "Previous"
-// or the log's file: a FIFO, a socket, a link of any kind, or a file where a folder belongs
-// and a folder where the file does) is kept as it is and said in the log, which goes beside it
-// and takes its records there; nothing outside the data home is read or written, not even
-// where a link points. "Previous" counts where the previous run's logs are moved to; the log's
-// file where a folder is kept ("Current" after a move of the location, which rotates nothing).
+// An entry that is not of its kind in a place of the log ("ProgramLog", "Current", "Previous",
+// the log's file or the crash report's: a FIFO, a socket, a link of any kind, or a file where
+// a folder belongs and a folder where a file does) is kept as it is and said in the log once,
+// however often the log opens again; the log goes beside it and takes its records there;
+// nothing outside the data home is read or written, not even where a link points.
+// "Previous" counts where the previous run's logs are moved to; the files where a folder is
+// kept ("Current" after a move of the location, which rotates nothing).
 TEST(DebugLogTest, AnEntryInALogsPlaceIsKeptAndTheLogGoesBesideIt)
 {
     const struct {
@@ -332,12 +351,15 @@ TEST(DebugLogTest, AnEntryInALogsPlaceIsKeptAndTheLogGoesBesideIt)
         const char * beside;
         // The log's file once it goes beside the entry.
         const char * log;
+        const char * user;
     } levels[] = {
-        {"ProgramLog", true, "ProgramLog-2", "ProgramLog-2/Current/zyn1-debug.log"},
-        {"ProgramLog/Current", true, "ProgramLog/Current-2", "ProgramLog/Current-2/zyn1-debug.log"},
-        {"ProgramLog/Previous", true, "ProgramLog/Previous-2", "ProgramLog/Current/zyn1-debug.log"},
+        {"ProgramLog", true, "ProgramLog-2", "ProgramLog-2/Current/zyn1-debug.log", "The log"},
+        {"ProgramLog/Current", true, "ProgramLog/Current-2", "ProgramLog/Current-2/zyn1-debug.log", "The log"},
+        {"ProgramLog/Previous", true, "ProgramLog/Previous-2", "ProgramLog/Current/zyn1-debug.log", "The log"},
         {"ProgramLog/Current/zyn1-debug.log", false, "ProgramLog/Current/zyn1-debug-2.log",
-         "ProgramLog/Current/zyn1-debug-2.log"},
+         "ProgramLog/Current/zyn1-debug-2.log", "The log"},
+        {"ProgramLog/Current/crash.dmp", false, "ProgramLog/Current/crash-2.dmp", "ProgramLog/Current/zyn1-debug.log",
+         "The crash report"},
     };
     std::vector<test::PlantedKind> kinds = test::PlantedKinds();
     kinds.push_back({"a file", [](const std::string & path, const std::string &) { test::WriteWholeFile(path, "a file"); }, "a file"});
@@ -374,13 +396,18 @@ TEST(DebugLogTest, AnEntryInALogsPlaceIsKeptAndTheLogGoesBesideIt)
                 ApplicationDataStorage::Instance().SetCustomLocation(home);
             }
             WriteFrameworkRecord(e_LogRecord::Info, "beside");
+            // The log opens again where it was, finding the same entry in its way.
+            ApplicationDataStorage::Instance().SetCustomLocation(elsewhere / "away");
+            ApplicationDataStorage::Instance().SetCustomLocation(home);
+            WriteFrameworkRecord(e_LogRecord::Info, "back");
             const std::string text = test::ReadWholeFile(home + "/" + level.log);
-            EXPECT_NE(text.find("(Warning) \"" + place + "\" is kept as it is: It is " + kind.said + ", not " +
-                                (level.folder ? "a folder" : "a file") + ". The log uses \"" + home + "/" + level.beside +
-                                "\" instead."),
-                      std::string::npos)
-                << text;
+            const std::string said = "(Warning) \"" + place + "\" is kept as it is: It is " + kind.said + ", not " +
+                                     (level.folder ? "a folder" : "a file") + ". " + level.user + " uses \"" + home +
+                                     "/" + level.beside + "\" instead.";
+            EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+            EXPECT_EQ(text.find(said), text.rfind(said)) << "said more than once:\n" << text;
             EXPECT_NE(text.find("(Info) beside"), std::string::npos) << text;
+            EXPECT_NE(text.find("(Info) back"), std::string::npos) << text;
             struct stat after {};
             ASSERT_EQ(::lstat(place.c_str(), &after), 0);
             EXPECT_EQ(after.st_ino, planted.st_ino);
@@ -390,6 +417,86 @@ TEST(DebugLogTest, AnEntryInALogsPlaceIsKeptAndTheLogGoesBesideIt)
                 EXPECT_EQ(test::ReadWholeFile(home + "/ProgramLog/Previous-2/zyn1-debug.log"), "last run");
             }
         }
+    }
+}
+
+// The log file that the game is writing, replaced meanwhile by a file that the player cannot
+// write to (a read-only file, a file of root's, a hard link to a file outside the data home),
+// is kept as it is when the log opens again after a move of the location: the log goes on
+// beside it and says so once, however often it opens again, and keeps its records.
+TEST(DebugLogTest, ALogFileReplacedByOneThePlayerCannotWriteToIsPassedBy)
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    const struct {
+        const char * name;
+        mode_t mode;
+        // Whose it is where the test runs as root: the player's (nobody's) or root's.
+        bool players;
+        // Put in the log's place as another name of the file, which stays outside.
+        bool hardLink;
+        const char * why;
+    } replacements[] = {
+        {"a read-only file", 0444, true, false, "Permission denied."},
+        {"a file of root's", 0644, false, false, "Permission denied."},
+        {"a hard link to a file outside", 0644, true, true, DataHomeFolder::c_HardLinkText},
+    };
+    for (const auto & replacement : replacements) {
+        if (!replacement.players && !root) {
+            continue;
+        }
+        SCOPED_TRACE(replacement.name);
+        const test::TempFolder folder;
+        ::chmod(folder.Path().c_str(), 0755);
+        const std::string home = folder / "home";
+        const std::string away = folder / "away";
+        // Outside the data home, where the player can move it from.
+        const std::string planted = away + "/planted";
+        std::filesystem::create_directories(home);
+        std::filesystem::create_directories(away);
+        test::WriteWholeFile(planted, replacement.name);
+        ASSERT_EQ(::chmod(planted.c_str(), replacement.mode), 0);
+        if (root) {
+            for (const std::string & path : {home, away}) {
+                ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
+            }
+            ASSERT_EQ(::chown(planted.c_str(), replacement.players ? nobody : 0, replacement.players ? nobody : 0), 0);
+        }
+        const std::string logs = home + "/ProgramLog/Current";
+        const std::string log = logs + "/zyn1-debug.log";
+        const std::string answer = test::RunInAChild(test::BecomeNobody, [&] {
+            FrameworkSingletonFactory::DeleteAllObjects();
+            test::HoldAsDataHome(home);
+            DebugLog::Instance().Enable(true);
+            ApplicationDataStorage::Instance().SetCustomLocation(home);
+            WriteFrameworkRecord(e_LogRecord::Info, "before the file was replaced");
+            const std::string taken = replacement.hardLink ? logs + "/replacement" : planted;
+            const bool replaced = (!replacement.hardLink || ::link(planted.c_str(), taken.c_str()) == 0) &&
+                                  ::rename(taken.c_str(), log.c_str()) == 0;
+            for (const char * record : {"after a move back", "after another move back"}) {
+                ApplicationDataStorage::Instance().SetCustomLocation(away);
+                ApplicationDataStorage::Instance().SetCustomLocation(home);
+                WriteFrameworkRecord(e_LogRecord::Info, record);
+            }
+            FrameworkSingletonFactory::DeleteAllObjects();
+            return replaced ? std::string() : std::string("not replaced");
+        });
+        ASSERT_EQ(answer, "");
+        const std::string beside = test::ReadWholeFile(logs + "/zyn1-debug-2.log");
+        const std::string said = "(Warning) \"" + log + "\" is kept as it is: " + replacement.why +
+                                 " The log uses \"" + logs + "/zyn1-debug-2.log\" instead.";
+        EXPECT_NE(beside.find(said), std::string::npos) << said << "\n" << beside;
+        EXPECT_EQ(beside.find(said), beside.rfind(said)) << "said more than once:\n" << beside;
+        for (const char * record : {"(Info) after a move back", "(Info) after another move back"}) {
+            EXPECT_NE(beside.find(record), std::string::npos) << record << "\n" << beside;
+        }
+        EXPECT_EQ(test::ReadWholeFile(log), replacement.name) << "the file in the log's place was written";
+        if (replacement.hardLink) {
+            EXPECT_EQ(test::ReadWholeFile(planted), replacement.name) << "written outside the data home";
+        }
+    }
+    if (!root) {
+        GTEST_SKIP() << "a file of root's needs root, to run the game as the user nobody beside it";
     }
 }
 

@@ -289,5 +289,43 @@ TEST(RuntimeEnvironmentFaultTest, ACrashWritesIntoTheHeldDataHomeAndFollowsNoLin
     }
 }
 
+// An entry of any kind in the crash report's place, in a log folder that the game moves to
+// without moving the logs (it holds the last run's logs only at the first record), is kept as
+// it is; a crash's report goes beside it, where the log says, once, that it goes.
+TEST(RuntimeEnvironmentFaultTest, AnEntryInTheReportsPlaceIsKeptAndTheReportGoesBesideIt)
+{
+    for (const test::PlantedKind & kind : test::PlantedKinds()) {
+        SCOPED_TRACE(kind.name);
+        test::ScopedDataLocation location(false);
+        const test::TempFolder elsewhere;
+        const std::string outside = elsewhere / "outside";
+        test::WriteWholeFile(outside, "outside");
+        const std::string before = test::SnapshotOf(outside);
+        const std::string home = location.GetPath() + "/home";
+        const std::string current = home + "/ProgramLog/Current";
+        std::filesystem::create_directories(current);
+        kind.plant(current + "/crash.dmp", outside);
+        const int status = RunGameProcess(location.GetPath(), [&] {
+            WriteFrameworkRecord(e_LogRecord::Info, "Playing.");
+            for (const std::string & moved : {home, location.GetPath(), home}) {
+                ApplicationDataStorage::Instance().SetCustomLocation(moved);
+                WriteFrameworkRecord(e_LogRecord::Info, "Moved.");
+            }
+            SafeRun(&Crash);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+        const std::string log = test::ReadWholeFile(current + "/zyn1-debug.log");
+        const std::string said = "(Warning) \"" + current + "/crash.dmp\" is kept as it is: It is " + kind.said +
+                                 ", not a file. The crash report uses \"" + current + "/crash-2.dmp\" instead.";
+        EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
+        EXPECT_EQ(log.find(said), log.rfind(said)) << "said more than once:\n" << log;
+        EXPECT_NE(log.find("(Error) Crash dump created :" + current + "/crash-2.dmp"), std::string::npos) << log;
+        EXPECT_EQ(test::ReadWholeFile(current + "/crash-2.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u);
+        EXPECT_EQ(test::SnapshotOf(outside), before);
+    }
+}
+
 } // namespace
 } // namespace zyn
