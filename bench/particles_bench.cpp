@@ -6,6 +6,7 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/magic/MagicParticleEffectsFile.h"
 #include "engine/particles/pyro/PyroParticleEffectsFile.h"
+#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/runtime/MemoryInputStream.h"
 
 #include "support/PngBytes.h"
@@ -93,5 +94,31 @@ void BM_ParticleFrame(benchmark::State & state)
     state.counters["vertices_per_frame"] = static_cast<double>(vertices);
 }
 BENCHMARK(BM_ParticleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The load of a "ptc" emitter shown an hour into its life, every other number at the limit of
+// its row: argument 0 holds 16384 particles of size 8, argument 1 the 8 as large as the screen
+// that fit a frame's budget. Each load opens the file and makes an emitter of it, which steps
+// the emitter ahead as far as the load budget lets it.
+void BM_ParticleStepsAhead(benchmark::State & state)
+{
+    const std::string size = state.range(0) != 0 ? "4096" : "8";
+    test::ScopedDataLocation location(false);
+    RefCounterPtr<impl::RecordingWindow> window(new impl::RecordingWindow(PointT<int>(1024, 768)));
+    RefCounterPtr<impl::RecordingRenderer> renderer(new impl::RecordingRenderer(*window));
+    const std::string bytes = "PTC 1\nemitter e\n  interval1 3600\n  rate 100000\n  burst 100000\n  max 16384\n"
+                              "  life 3600 3600\n  duration 0\n  size " + size + " " + size + "\n" +
+                              WithPicture("  image dot.png 8 8") + "end\n";
+    const double before = impl::ParticleLoadBudget::GetSpent();
+    for (auto _ : state) {
+        RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
+            reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned>(bytes.size()), "bench"));
+        RefCounterPtr<ParticleEffectsFile> file(new MagicParticleEffectsFile(*renderer, *stream, "bench.ptc"));
+        RefCounterPtr<ParticleEmitter> emitter;
+        file->CreateEmitter("e", emitter);
+    }
+    state.counters["budgets_per_load"] = (impl::ParticleLoadBudget::GetSpent() - before) /
+                                         static_cast<double>(state.iterations()) / impl::ParticleLoadBudget::c_Pixels;
+}
+BENCHMARK(BM_ParticleStepsAhead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/graphics/view/RandomInRange.h"
 #include "engine/particles/ParticleEffectsFile.h"
 #include "engine/platform/particlesim/ParticleFrameBudget.h"
+#include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/SystemInfo.h"
 
 #include <algorithm>
@@ -107,7 +108,9 @@ void ParticleEmitter::Rewind(float t)
     SystemInfo & clock = SystemInfo::Instance();
     const double start = clock.GetTime();
     while (t > 0.0f) {
-        if (clock.GetTime() - start >= c_RewindBudget) {
+        // Many effects started ahead in one frame each take their half second: the game's
+        // end does not wait for them.
+        if (clock.GetTime() - start >= c_RewindBudget || PlatformServices::IsQuitRequested()) {
             return;
         }
         const float step = std::min(t, c_RewindStep);

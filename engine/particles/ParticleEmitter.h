@@ -55,7 +55,7 @@ public:
     // One time step; false while the start delay is still running.
     bool Animate(float dt);
     // Fast-forwards by t seconds in steps of at most 0.2 s, spending at most 0.5 s of real
-    // time; never restarts and sends no events.
+    // time and stopping when the game is to end; never restarts and sends no events.
     void Rewind(float t);
     // Draws once started; takes the draw-order stamp either way.
     void Render();

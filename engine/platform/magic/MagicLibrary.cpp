@@ -1,7 +1,9 @@
 #include "engine/platform/magic/MagicFileFormat.h"
 #include "engine/platform/magic/MagicParticles.h"
 #include "engine/platform/particlesim/ParticleFrameBudget.h"
+#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/platform/particlesim/ParticleSimulation.h"
+#include "engine/runtime/PlatformServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +19,6 @@ using zyn::impl::MagicEmitterDesc;
 using zyn::impl::MagicFolderDesc;
 using zyn::impl::ParticleSimulation;
 
-constexpr float c_Interval1Step = 1.0f / 30.0f;
 constexpr int c_AtlasPadding = 1;
 
 struct OpenFile {
@@ -230,6 +231,24 @@ void Simulate(LoadedEmitter & emitter, float dt, unsigned limit)
     emitter.time += dt;
 }
 
+// Steps the emitter from its birth as far towards its interval1 as its file's reader let it go
+// within the load budget: the effect as its file makes it, whatever the frame's budget, so that
+// the snapshot holds the same particles in every run. False when the game is to end, which the
+// steps look for as they go, and stop at.
+bool SimulateAhead(LoadedEmitter & emitter)
+{
+    const zyn::impl::ParticleParams & params = emitter.simulation.GetParams();
+    const unsigned pollEvery = zyn::impl::ParticleLoadBudget::StepsBetweenPolls(params);
+    for (unsigned step = 0; step < emitter.desc->aheadSteps; ++step) {
+        if (step % pollEvery == 0 && zyn::PlatformServices::IsQuitRequested()) {
+            return false;
+        }
+        Simulate(emitter, zyn::impl::c_AheadStep, params.maxParticles);
+        zyn::impl::ParticleLoadBudget::Spend(emitter.simulation.GetParticles().size(), params);
+    }
+    return true;
+}
+
 void RestartFromBirth(LoadedEmitter & emitter)
 {
     emitter.simulation.Reset();
@@ -432,13 +451,10 @@ int Magic_EmitterToInterval1(HM_EMITTER handle, float, const char * snapshotFile
         return MAGIC_SUCCESS;
     }
     RestartFromBirth(*emitter);
-    // The effect as its file makes it, whatever the frame's budget, so that the snapshot
-    // holds the same particles in every run.
-    while (emitter->time + c_Interval1Step * 0.5f < emitter->desc->interval1) {
-        Simulate(*emitter, c_Interval1Step, emitter->simulation.GetParams().maxParticles);
-    }
+    const bool whole = SimulateAhead(*emitter);
     emitter->time = emitter->desc->interval1;
-    if (snapshotFile) {
+    // A start-up that the game's end cut short is no start-up to jump to.
+    if (whole && snapshotFile) {
         SaveSnapshot(*emitter, snapshotFile);
     }
     return MAGIC_SUCCESS;
