@@ -231,20 +231,23 @@ void Simulate(LoadedEmitter & emitter, float dt, unsigned limit)
     emitter.time += dt;
 }
 
-// Steps the emitter from its birth as far towards its interval1 as its file's reader let it go
-// within the load budget: the effect as its file makes it, whatever the frame's budget, so that
-// the snapshot holds the same particles in every run. False when the game is to end, which the
-// steps look for as they go, and stop at.
-bool SimulateAhead(LoadedEmitter & emitter)
+// Steps the emitter from its birth steps of those its file's reader let it take towards its
+// interval1, each counted against what the frame's effects may step ahead together: the effect
+// as its file makes it, whatever the frame's particle budget, so that the snapshot holds the
+// same particles in every run. False when the game is to end, which the steps look for as they
+// go, and stop at.
+bool SimulateAhead(LoadedEmitter & emitter, unsigned steps)
 {
+    using zyn::impl::ParticleLoadBudget;
     const zyn::impl::ParticleParams & params = emitter.simulation.GetParams();
-    const unsigned pollEvery = zyn::impl::ParticleLoadBudget::StepsBetweenPolls(params);
-    for (unsigned step = 0; step < emitter.desc->aheadSteps; ++step) {
+    const unsigned pollEvery = ParticleLoadBudget::StepsBetweenPolls(params);
+    const double cost = ParticleLoadBudget::StepCost(params);
+    for (unsigned step = 0; step < steps; ++step) {
         if (step % pollEvery == 0 && zyn::PlatformServices::IsQuitRequested()) {
             return false;
         }
         Simulate(emitter, zyn::impl::c_AheadStep, params.maxParticles);
-        zyn::impl::ParticleLoadBudget::Spend(emitter.simulation.GetParticles().size(), params);
+        ParticleLoadBudget::Current().Spend(cost);
     }
     return true;
 }
@@ -451,10 +454,16 @@ int Magic_EmitterToInterval1(HM_EMITTER handle, float, const char * snapshotFile
         return MAGIC_SUCCESS;
     }
     RestartFromBirth(*emitter);
-    const bool whole = SimulateAhead(*emitter);
+    const unsigned wanted = emitter->desc->aheadSteps;
+    const zyn::impl::ParticleParams & params = emitter->simulation.GetParams();
+    const unsigned steps = zyn::impl::ParticleLoadBudget::Current().ForSteps(
+        wanted, zyn::impl::ParticleLoadBudget::StepCost(params), params.line);
+    const bool ended = !SimulateAhead(*emitter, steps);
     emitter->time = emitter->desc->interval1;
-    // A start-up that the game's end cut short is no start-up to jump to.
-    if (whole && snapshotFile) {
+    // A start-up cut short, by the game's end or by what other effects of the frame stepped
+    // ahead before it, is no start-up to jump to: a later start with room goes the whole way
+    // and keeps that. One that its file's reader cut goes as far in every start.
+    if (!ended && steps == wanted && snapshotFile) {
         SaveSnapshot(*emitter, snapshotFile);
     }
     return MAGIC_SUCCESS;

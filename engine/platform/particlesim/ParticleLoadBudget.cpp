@@ -1,14 +1,12 @@
 #include "engine/platform/particlesim/ParticleLoadBudget.h"
 
+#include "engine/runtime/DataMistakes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
 namespace zyn::impl {
-
-namespace {
-double s_Spent = 0.0;
-} // namespace
 
 double ParticleLoadBudget::StepCost(const ParticleParams & params)
 {
@@ -40,14 +38,59 @@ unsigned ParticleLoadBudget::StepsBetweenPolls(const ParticleParams & params)
     return static_cast<unsigned>(std::max(1.0, std::floor(c_PollPixels / StepCost(params))));
 }
 
-void ParticleLoadBudget::Spend(std::size_t count, const ParticleParams & params)
+ParticleLoadBudget & ParticleLoadBudget::Current()
 {
-    s_Spent += static_cast<double>(count) * ParticleBudget::Area(params, 1.0f);
+    static ParticleLoadBudget budget;
+    return budget;
 }
 
-double ParticleLoadBudget::GetSpent()
+void ParticleLoadBudget::BeginFrame()
 {
-    return s_Spent;
+    m_Spent = 0.0;
+}
+
+unsigned ParticleLoadBudget::ForSteps(unsigned steps, double cost, int line)
+{
+    const double left = std::max(0.0, std::floor((c_Pixels - m_Spent) / cost));
+    if (left >= steps) {
+        return steps;
+    }
+    Cut(line);
+    return static_cast<unsigned>(left);
+}
+
+bool ParticleLoadBudget::HasRoom(int line)
+{
+    if (m_Spent < c_Pixels) {
+        return true;
+    }
+    Cut(line);
+    return false;
+}
+
+void ParticleLoadBudget::Spend(double pixels)
+{
+    m_Spent += pixels;
+    m_Total += pixels;
+}
+
+void ParticleLoadBudget::Cut(int line)
+{
+    ++m_Cuts;
+    m_LastCutLine = line;
+}
+
+void ParticleLoadBudget::SayCutSince(std::uint64_t cuts, const std::string & file, const std::string & emitter) const
+{
+    if (m_Cuts == cuts) {
+        return;
+    }
+    std::ostringstream text;
+    text << "The particle effects file '" << file << "' is cut down as it starts, line " << m_LastCutLine
+         << ": emitter '" << emitter << "' is simulated ahead only part of the way: the steps ahead of all effects "
+         << "that start in one frame may cover at most " << c_Steps << " times " << ParticleBudget::c_Screens
+         << " screens of " << ParticleBudget::c_ScreenWidth << " x " << ParticleBudget::c_ScreenHeight << " together.";
+    DataMistakes::Report(text.str());
 }
 
 } // namespace zyn::impl

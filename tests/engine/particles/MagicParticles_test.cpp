@@ -70,14 +70,15 @@ public:
 
 class MagicParticlesTest : public ::testing::Test {
 protected:
-    RefCounterPtr<MagicParticleEffectsFile> Open(const std::string & bytes, Renderer * renderer = nullptr)
+    RefCounterPtr<MagicParticleEffectsFile> Open(const std::string & bytes, Renderer * renderer = nullptr,
+                                                 const std::string & name = "fx.ptc")
     {
         m_Bytes.push_back(bytes);
         const std::string & kept = m_Bytes.back();
         RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
-            reinterpret_cast<const unsigned char *>(kept.data()), static_cast<unsigned>(kept.size()), "fx.ptc"));
+            reinterpret_cast<const unsigned char *>(kept.data()), static_cast<unsigned>(kept.size()), name));
         return RefCounterPtr<MagicParticleEffectsFile>(
-            new MagicParticleEffectsFile(renderer ? *renderer : *setup.renderer, *stream, "fx.ptc"));
+            new MagicParticleEffectsFile(renderer ? *renderer : *setup.renderer, *stream, name));
     }
 
     RefCounterPtr<MagicParticleEmitter> Emitter(ParticleEffectsFile & file, const std::string & name)
@@ -406,11 +407,13 @@ TEST_P(MagicStepsAheadTest, TheStepsAheadCostNoMoreThanTheLoadBudget)
     const StepsAheadCase & c = GetParam();
     DataMistakes::Forget();
     test::LogCapture log;
+    // A frame of its own, as the game's loop begins them.
+    impl::ParticleFrameBudget::Current().BeginFrame();
     RefCounterPtr<MagicParticleEffectsFile> file = Open(SteppedAheadFile(c.keys));
-    const double before = impl::ParticleLoadBudget::GetSpent();
+    const double before = impl::ParticleLoadBudget::Current().GetSpent();
     RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*file, "heavy");
     RefCounterPtr<MagicParticleEmitter> second = Emitter(*file, "heavy");
-    const double spent = impl::ParticleLoadBudget::GetSpent() - before;
+    const double spent = impl::ParticleLoadBudget::Current().GetSpent() - before;
     EXPECT_GT(spent, 0.0);
     EXPECT_LE(spent, impl::ParticleLoadBudget::c_Pixels);
     std::vector<std::string> cuts;
@@ -467,20 +470,103 @@ TEST_F(MagicParticlesTest, TheStepsAheadStopWhenTheGameIsToEnd)
     // Asked before the first step, and after a few looks.
     for (const int answers : {0, 3}) {
         SCOPED_TRACE(answers);
+        // A frame of its own, as the game's loop begins them.
+        impl::ParticleFrameBudget::Current().BeginFrame();
         RefCounterPtr<MagicParticleEffectsFile> file = Open(SteppedAheadFile(keys));
         answersBeforeTheEnd = answers;
-        double before = impl::ParticleLoadBudget::GetSpent();
+        double before = impl::ParticleLoadBudget::Current().GetSpent();
         RefCounterPtr<MagicParticleEmitter> ended = Emitter(*file, "heavy");
-        EXPECT_LE(impl::ParticleLoadBudget::GetSpent() - before, answers * impl::ParticleLoadBudget::c_PollPixels);
+        EXPECT_LE(impl::ParticleLoadBudget::Current().GetSpent() - before, answers * impl::ParticleLoadBudget::c_PollPixels);
         answersBeforeTheEnd = 1 << 30;
-        before = impl::ParticleLoadBudget::GetSpent();
+        before = impl::ParticleLoadBudget::Current().GetSpent();
         // Its first step starts it, at the snapshot if one was kept.
         RefCounterPtr<MagicParticleEmitter> next = Emitter(*file, "heavy");
         next->Animate(0.01f);
-        EXPECT_GT(impl::ParticleLoadBudget::GetSpent() - before, (answers + 1) * impl::ParticleLoadBudget::c_PollPixels)
+        EXPECT_GT(impl::ParticleLoadBudget::Current().GetSpent() - before, (answers + 1) * impl::ParticleLoadBudget::c_PollPixels)
             << "the start-up cut short was kept";
     }
     PlatformServices::Register(saved);
+}
+
+// An emitter that alone fills the budget of steps ahead (16384 particles of size 8, an hour
+// ahead), shown in fifty distinct files.
+const std::string c_FillsTheStepsAhead = "interval1 3600,max 16384,rate 100000,life 3600 3600,size 8 8";
+
+// The warnings that say that the steps ahead of the emitter 'heavy' of the file were cut as it
+// started.
+std::size_t CutsAsItStarts(const test::LogCapture & log, const std::string & file)
+{
+    const std::string cut = "The particle effects file '" + file + "' is cut down as it starts, line 2: emitter 'heavy' "
+                            "is simulated ahead only part of the way: ";
+    std::size_t count = 0;
+    for (const std::string & warning : log.Texts(e_LogRecord::Warning)) {
+        count += warning.rfind(cut, 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// Fifty distinct files started in one frame, as a location loads its effects, each of which
+// alone fills the budget of steps ahead: together they step ahead no more than that one
+// budget, the first the whole way, and each that it left short is named once with its file
+// and line. A start-up cut short keeps no snapshot: started again in a frame of its own, it
+// goes the whole way, and then jumps to what it kept at no cost.
+TEST_F(MagicParticlesTest, EffectsStartedInOneFrameShareOneBudgetOfStepsAhead)
+{
+    DataMistakes::Forget();
+    test::LogCapture log;
+    std::vector<RefCounterPtr<MagicParticleEffectsFile>> files;
+    for (int i = 0; i < 50; ++i) {
+        files.push_back(Open(SteppedAheadFile(c_FillsTheStepsAhead), nullptr, "fx" + std::to_string(i) + ".ptc"));
+    }
+    impl::ParticleLoadBudget & budget = impl::ParticleLoadBudget::Current();
+    impl::ParticleFrameBudget::Current().BeginFrame();
+    double before = budget.GetSpent();
+    std::vector<RefCounterPtr<MagicParticleEmitter>> emitters;
+    for (const auto & file : files) {
+        emitters.push_back(Emitter(*file, "heavy"));
+        // A second of its effects, as a location with two samples of one file has.
+        emitters.push_back(Emitter(*file, "heavy"));
+    }
+    EXPECT_LE(budget.GetSpent() - before, impl::ParticleLoadBudget::c_Pixels);
+    EXPECT_GT(budget.GetSpent() - before, impl::ParticleLoadBudget::c_Pixels / 2) << "the first is cut down";
+    EXPECT_EQ(CutsAsItStarts(log, "fx0.ptc"), 0u);
+    for (int i = 1; i < 50; ++i) {
+        EXPECT_EQ(CutsAsItStarts(log, "fx" + std::to_string(i) + ".ptc"), 1u) << i;
+    }
+    for (const std::size_t cut : {2u, 98u}) {
+        SCOPED_TRACE(cut);
+        impl::ParticleFrameBudget::Current().BeginFrame();
+        before = budget.GetSpent();
+        emitters[cut]->Reset();
+        EXPECT_GT(budget.GetSpent() - before, impl::ParticleLoadBudget::c_Pixels / 2) << "the start-up cut short was kept";
+        before = budget.GetSpent();
+        emitters[cut + 1]->Reset();
+        EXPECT_EQ(budget.GetSpent() - before, 0.0) << "the whole start-up was not kept";
+    }
+}
+
+// A script's start of an effect some time ahead, after effects that started in the same frame
+// spent the budget of steps ahead, takes only its first step, which the frame's own budget
+// bounds, and is named once with its file and line; in a frame of its own it goes the whole way.
+TEST_F(MagicParticlesTest, ARewindAfterTheStepsAheadOfTheFrameTakesOnlyItsFirstStep)
+{
+    DataMistakes::Forget();
+    test::LogCapture log;
+    RefCounterPtr<MagicParticleEffectsFile> filling = Open(SteppedAheadFile(c_FillsTheStepsAhead), nullptr, "fill.ptc");
+    RefCounterPtr<MagicParticleEffectsFile> file =
+        Open(SteppedAheadFile("max 16384,rate 100000,life 3600 3600,size 8 8"), nullptr, "smoke.ptc");
+    impl::ParticleFrameBudget::Current().BeginFrame();
+    RefCounterPtr<MagicParticleEmitter> first = Emitter(*filling, "heavy");
+    RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*file, "heavy");
+    for (int rewind = 0; rewind < 2; ++rewind) {
+        emitter->Rewind(30.0f);
+    }
+    EXPECT_FLOAT_EQ(emitter->GetEffectTime(), 0.4f);
+    EXPECT_EQ(CutsAsItStarts(log, "smoke.ptc"), 1u);
+    impl::ParticleFrameBudget::Current().BeginFrame();
+    emitter->Rewind(30.0f);
+    EXPECT_NEAR(emitter->GetEffectTime(), 30.4f, 0.01f);
+    EXPECT_EQ(CutsAsItStarts(log, "smoke.ptc"), 1u);
 }
 
 // A snapshot folder of an earlier run that cannot go (something in it that the game's user
