@@ -193,8 +193,8 @@ TEST_F(ParticleEmitterTest, RewindConsumesTheDelayQuietlyThenStepsAtMostAFifthOf
     EXPECT_EQ(log.events.front(), "Started");
 }
 
-// The game asked to end stops a rewind at its next step, whatever of its time and half second
-// is left: many effects started ahead in one frame do not hold the game's end.
+// The game asked to end stops a rewind at its next step, whatever of its time and of the
+// frame's steps ahead is left: many effects started ahead in one frame do not hold the game's end.
 TEST_F(ParticleEmitterTest, RewindStopsWhenTheGameIsToEnd)
 {
     // How many times the game is asked whether it is to end before it is.
