@@ -6,6 +6,8 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/magic/MagicParticleEffectsFile.h"
 #include "engine/particles/pyro/PyroParticleEffectsFile.h"
+#include "engine/platform/particlesim/ParticleFrameBudget.h"
+#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/runtime/MemoryInputStream.h"
 
 #include "support/PngBytes.h"
@@ -93,5 +95,39 @@ void BM_ParticleFrame(benchmark::State & state)
     state.counters["vertices_per_frame"] = static_cast<double>(vertices);
 }
 BENCHMARK(BM_ParticleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The load of a location's "ptc" emitters shown an hour into their life, every other number at
+// the limit of its row: the first argument 0 holds 16384 particles of size 8, 1 the 8 as large
+// as the screen that fit a frame's budget; the second is how many distinct files the location
+// has (the snapshot of one file is no use to another). Each load, in a frame of its own, opens
+// the files and makes an emitter of each, which steps it ahead as far as what the frame's
+// effects may step ahead together lets it.
+void BM_ParticleStepsAhead(benchmark::State & state)
+{
+    const std::string size = state.range(0) != 0 ? "4096" : "8";
+    const int files = static_cast<int>(state.range(1));
+    test::ScopedDataLocation location(false);
+    RefCounterPtr<impl::RecordingWindow> window(new impl::RecordingWindow(PointT<int>(1024, 768)));
+    RefCounterPtr<impl::RecordingRenderer> renderer(new impl::RecordingRenderer(*window));
+    const std::string bytes = "PTC 1\nemitter e\n  interval1 3600\n  rate 100000\n  burst 100000\n  max 16384\n"
+                              "  life 3600 3600\n  duration 0\n  size " + size + " " + size + "\n" +
+                              WithPicture("  image dot.png 8 8") + "end\n";
+    const impl::ParticleLoadBudget & budget = impl::ParticleLoadBudget::Current();
+    const double before = budget.GetSpent();
+    for (auto _ : state) {
+        impl::ParticleFrameBudget::Current().BeginFrame();
+        for (int i = 0; i < files; ++i) {
+            RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
+                reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned>(bytes.size()), "bench"));
+            RefCounterPtr<ParticleEffectsFile> file(
+                new MagicParticleEffectsFile(*renderer, *stream, "bench" + std::to_string(i) + ".ptc"));
+            RefCounterPtr<ParticleEmitter> emitter;
+            file->CreateEmitter("e", emitter);
+        }
+    }
+    state.counters["budgets_per_load"] = (budget.GetSpent() - before) / static_cast<double>(state.iterations()) /
+                                         impl::ParticleLoadBudget::c_Pixels;
+}
+BENCHMARK(BM_ParticleStepsAhead)->Args({0, 1})->Args({1, 1})->Args({0, 50})->Unit(benchmark::kMillisecond);
 
 } // namespace

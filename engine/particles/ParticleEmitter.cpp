@@ -4,14 +4,14 @@
 #include "engine/graphics/view/RandomInRange.h"
 #include "engine/particles/ParticleEffectsFile.h"
 #include "engine/platform/particlesim/ParticleFrameBudget.h"
-#include "engine/runtime/SystemInfo.h"
+#include "engine/platform/particlesim/ParticleLoadBudget.h"
+#include "engine/runtime/PlatformServices.h"
 
 #include <algorithm>
 
 namespace zyn {
 
 namespace {
-constexpr double c_RewindBudget = 0.5;
 constexpr float c_RewindStep = 0.2f;
 } // namespace
 
@@ -51,7 +51,9 @@ void ParticleEmitter::DrawRestartPeriod()
 
 void ParticleEmitter::Reset()
 {
+    const BudgetCuts cuts = CountCuts();
     ResetImpl();
+    SayCutSince(cuts);
     SetEmitting(true);
     m_DeadTime = 0.0f;
     m_Started = false;
@@ -104,35 +106,52 @@ void ParticleEmitter::Rewind(float t)
         m_RemainingStartDelay -= step;
         t -= step;
     }
-    SystemInfo & clock = SystemInfo::Instance();
-    const double start = clock.GetTime();
-    while (t > 0.0f) {
-        if (clock.GetTime() - start >= c_RewindBudget) {
-            return;
-        }
+    // The steps are counted, not timed, against what every effect of the frame may step ahead
+    // together, so that many effects started ahead at once cost no more than one, and what is
+    // cut is the same on every machine. The first step goes whatever is left: the frame's own
+    // budget bounds it together with every other effect's steps of the frame.
+    impl::ParticleLoadBudget & ahead = impl::ParticleLoadBudget::Current();
+    const impl::ParticleFrameBudget & frame = impl::ParticleFrameBudget::Current();
+    const BudgetCuts cuts = CountCuts();
+    // Many effects started ahead in one frame: the game's end does not wait for them.
+    while (t > 0.0f && !PlatformServices::IsQuitRequested()) {
+        const double before = frame.GetStepWork();
         const float step = std::min(t, c_RewindStep);
         Step(step);
         t -= step;
+        // A step in which the emitter did not move (it stopped) costs nothing and names no line.
+        const double work = frame.GetStepWork() - before;
+        ahead.Spend(work);
+        if (t > 0.0f && work > 0.0 && !ahead.HasRoom(frame.GetLastStepLine())) {
+            break;
+        }
     }
+    SayCutSince(cuts);
 }
 
 void ParticleEmitter::Step(float dt)
 {
-    const std::uint64_t cuts = impl::ParticleFrameBudget::Current().GetCuts();
+    const BudgetCuts cuts = CountCuts();
     AnimateImpl(m_EffectTime, dt);
     m_EffectTime += dt;
     SayCutSince(cuts);
 }
 
-void ParticleEmitter::SayCutSince(std::uint64_t cuts) const
+ParticleEmitter::BudgetCuts ParticleEmitter::CountCuts()
 {
-    impl::ParticleFrameBudget::Current().SayCutSince(cuts, m_pFile->GetName(), m_EmitterName);
+    return {impl::ParticleFrameBudget::Current().GetCuts(), impl::ParticleLoadBudget::Current().GetCuts()};
+}
+
+void ParticleEmitter::SayCutSince(const BudgetCuts & cuts) const
+{
+    impl::ParticleFrameBudget::Current().SayCutSince(cuts.frame, m_pFile->GetName(), m_EmitterName);
+    impl::ParticleLoadBudget::Current().SayCutSince(cuts.ahead, m_pFile->GetName(), m_EmitterName);
 }
 
 void ParticleEmitter::Render()
 {
     if (m_Started) {
-        const std::uint64_t cuts = impl::ParticleFrameBudget::Current().GetCuts();
+        const BudgetCuts cuts = CountCuts();
         RenderImpl();
         SayCutSince(cuts);
     }

@@ -54,14 +54,26 @@ public:
     void Reset();
     // One time step; false while the start delay is still running.
     bool Animate(float dt);
-    // Fast-forwards by t seconds in steps of at most 0.2 s, spending at most 0.5 s of real
-    // time; never restarts and sends no events.
+    // Fast-forwards by t seconds in steps of at most 0.2 s, as far as the steps ahead of the
+    // frame's effects together may go (ParticleLoadBudget) and stopping when the game is to end;
+    // never restarts and sends no events.
     void Rewind(float t);
     // Draws once started; takes the draw-order stamp either way.
     void Render();
 
 protected:
+    // How many cuts the frame's particle budget and the budget of steps ahead have made, since
+    // the game began.
+    struct BudgetCuts {
+        std::uint64_t frame = 0;
+        std::uint64_t ahead = 0;
+    };
+
     ParticleEmitter(const ParticleEmitter &) = default;
+
+    static BudgetCuts CountCuts();
+    // Names in the log, once each, a cut that either budget made of the emitter since cuts.
+    void SayCutSince(const BudgetCuts & cuts) const;
 
     virtual void ResetImpl() = 0;
     // effectTime is the effect time before this step.
@@ -69,12 +81,8 @@ protected:
     virtual void RenderImpl() = 0;
 
 private:
-    // One step of dt seconds; a cut that the frame's particle budget makes of it is named
-    // in the log, once.
+    // One step of dt seconds; a cut that a budget makes of it is named in the log, once.
     void Step(float dt);
-    // Names in the log, once, a cut that the frame's particle budget made of the emitter since
-    // it counted cuts.
-    void SayCutSince(std::uint64_t cuts) const;
     void DrawRestartPeriod();
     bool IsRestartDue() const;
     void Restart();

@@ -396,7 +396,11 @@ std::vector<DataLimit> MakeLimits()
         {DataLimits::c_EffectDocument, "duration", "`duration`", number, 0, 3600, c_Refused},
         {DataLimits::c_EffectDocument, "max", "`max`", whole, 0, 16384, c_Refused},
         {DataLimits::c_EffectDocument, "seed", "`seed`", whole, 0, 999999999, c_Refused},
-        {DataLimits::c_EffectDocument, "interval1", "`interval1` of a \"ptc\" emitter", number, 0, 3600, c_Refused},
+        // Within its row, the steps ahead to it are cut down to the budget of steps ahead.
+        {DataLimits::c_EffectDocument, "interval1", "`interval1` of a \"ptc\" emitter", number, 0, 3600,
+         std::string(c_Refused) +
+             "; within them, the emitter is simulated ahead only as far as the budget of steps ahead lets it, alone "
+             "and beside the effects that start in the same frame"},
         {DataLimits::c_EffectDocument, "image", "the width and height of `image` of a \"ptc\" emitter", whole, 0, 1024,
          c_Refused},
         {DataLimits::c_EffectDocument, "atlas", "each number of `atlas` of a \"ptc\" emitter", whole, 0, 16384,

@@ -31,10 +31,15 @@ namespace {
 // samples, "heavy", "heavy2" and on, which the level script may start, of one effect whose every
 // number is at the limit of its row: thousands of particles as large as the file lets them be,
 // drawn over the whole window, that never die, which the particle budget cuts down; argv[10] gives
-// its keys (joined by ","). It writes
+// its keys (joined by ","), argv[11] its file's format ("pyro" or "ptc") and argv[12] its samples'
+// StartCondition (none: they start as the location loads). It writes
 // "key value" lines to result.txt: the seconds from the last signal to the game's end, the exit status,
 // the signals that the game outlived, whether the log shows the exit save after the first
-// signal (or the close), whether it says that "heavy.pyro" was cut down, how many times it says that the
+// signal (or the close), whether it says that the effect's file was cut down to its particle budget, and to
+// its load budget ("cut_ahead"), how many of its files (with argv[13] "distinct", each sample
+// has a file of its own) it says were stepped ahead only part of the way as they started, because
+// the effects of the frame had spent the steps ahead ("cut_at_start"), and how many times it says
+// that once more of a file ("cut_at_start_again"), how many times it says that the
 // frame's budget cut it while it played, whether it shows the stop of a script for the game's end as
 // an error after the first signal, the save's game time, the latest game time that the level script
 // logged before it ("time" or "waiting" and the time), and the mean seconds that a frame took from the
@@ -42,7 +47,8 @@ namespace {
 const char c_Driver[] = R"PY(
 import json, os, re, signal, subprocess, sys, time
 import xml.etree.ElementTree as ET
-folder, copy, script_file, steps, ending, ignored, wait_for, guard, heavy_samples, heavy_keys = sys.argv[1:11]
+folder, copy, script_file, steps, ending, ignored, wait_for, guard, heavy_samples, heavy_keys, heavy_format, \
+    heavy_start, heavy_files = sys.argv[1:14]
 guard = float(guard)
 heavy_samples = int(heavy_samples or 0)
 os.makedirs(folder)
@@ -56,10 +62,14 @@ if heavy_samples:
     effects = os.path.join(data_folder, 'gfx/project/effects/locations')
     os.makedirs(effects, exist_ok=True)
     heavy = 'emitter heavy\n' + ''.join('  %s\n' % key for key in heavy_keys.split(',')) + 'end\n'
-    open(os.path.join(effects, 'heavy.pyro'), 'wb').write(b'PYRO\x00\x40\x02\x00\n' + heavy.encode())
+    header = b'PYRO\x00\x40\x02\x00\n' if heavy_format == 'pyro' else b'PTC 1\n'
+    files = ['heavy%s' % (k + 1 if k and heavy_files == 'distinct' else '') for k in range(heavy_samples)]
+    for name in set(files):
+        open(os.path.join(effects, name + '.' + heavy_format), 'wb').write(header + heavy.encode())
+    start = '<StartCondition>%s</StartCondition>' % heavy_start if heavy_start else ''
     settings = os.path.join(data_folder, 'xml/locations/mill_settings.xml')
-    samples = ''.join('<ParticleSample><Name>heavy%s</Name><File>heavy.pyro</File><Position>680, 400</Position>'
-                      '<StartCondition>OnExternalEvent</StartCondition></ParticleSample>' % (k + 1 if k else '')
+    samples = ''.join('<ParticleSample><Name>heavy%s</Name><File>%s.%s</File><Position>680, 400</Position>'
+                      '%s</ParticleSample>' % (k + 1 if k else '', files[k], heavy_format, start)
                       for k in range(heavy_samples))
     text = open(settings).read().replace('</Settings>', '<Particles>' + samples + '</Particles></Settings>')
     open(settings, 'w').write(text)
@@ -140,10 +150,16 @@ if logged_before_end is None:
     logged_before_end = over if over >= 0 else len(text)
 report('exit_save', 'yes' if 'END GameState::SaveGameState' in text[logged_before_end:] else 'no')
 report('ending_error', 'yes' if 'because the game is ending' in text[logged_before_end:] else 'no')
-report('cut', 'yes' if "heavy.pyro' is cut down, line 2: emitter 'heavy' keeps at most" in text else 'no')
+cut = "heavy.%s' is cut down, line 2: emitter 'heavy' " % heavy_format
+report('cut', 'yes' if cut + 'keeps at most' in text else 'no')
+report('cut_ahead', 'yes' if cut + 'is simulated ahead for' in text else 'no')
+starts = re.findall(r"The particle effects file '(?:[^']*/)?(heavy[0-9]*)\.%s' is cut down as it starts, line 2: emitter 'heavy' "
+                    % heavy_format, text)
+report('cut_at_start', len(set(starts)))
+report('cut_at_start_again', len(starts) - len(set(starts)))
 times = [float(value) for value in re.findall(r"LogEvent: '(?:time|waiting) ([0-9.e+-]+)'", text[:logged_before_end])]
 report('logged_time', max(times) if times else 'none')
-report('frame_cuts', text.count("heavy.pyro' is cut down while it plays, line 2: emitter 'heavy'"))
+report('frame_cuts', text.count("heavy.%s' is cut down while it plays, line 2: emitter 'heavy'" % heavy_format))
 timed = sorted((value, when) for value, when in came.items() if value >= 2)
 frames = (timed[-1][0] - timed[0][0]) * 60 if len(timed) > 1 else 0
 report('frame_time', '%.4f' % ((timed[-1][1] - timed[0][1]) / frames) if frames else 'none')
@@ -169,9 +185,14 @@ struct Ending {
     std::string ignored;
     // The signals that the game must outlive.
     std::string outlived = "none";
-    // How many samples of the slow particle effect "heavy" the mill holds, and its keys.
+    // How many samples of the slow particle effect "heavy" the mill holds, its keys, its file's
+    // format and when its samples start.
     int heavySamples = 0;
     std::string heavyKeys = std::string();
+    std::string heavyFormat = "pyro";
+    std::string heavyStart = "OnExternalEvent";
+    // "distinct": each sample has a file of its own.
+    std::string heavyFiles = std::string();
 };
 
 std::ostream & operator<<(std::ostream & out, const Ending & ending)
@@ -202,7 +223,8 @@ std::map<std::string, std::string> RunEnding(const Ending & ending)
     test::CopyTheGame(folder / "copy");
     EXPECT_EQ(test::RunPython(c_Driver, {folder / "run", folder / "copy", folder / "script.lua",
                                          IntoTheFirstLevelWithoutTips() + ending.steps, ending.ending, ending.ignored, ending.waitFor,
-                                         std::to_string(guard), std::to_string(ending.heavySamples), ending.heavyKeys}),
+                                         std::to_string(guard), std::to_string(ending.heavySamples), ending.heavyKeys,
+                                         ending.heavyFormat, ending.heavyStart, ending.heavyFiles}),
               0);
     std::map<std::string, std::string> result;
     std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
@@ -302,6 +324,50 @@ INSTANTIATE_TEST_SUITE_P(
                       SlowFrames{"LargeSmoke", "max 1000,rate 1000,duration 0,life 10 10,size 1024 1024", 1},
                       SlowFrames{"Size256AtTheMaximum", "max 16384,rate 100000,duration 0,life 3600 3600,size 256 256", 1}),
     [](const ::testing::TestParamInfo<SlowFrames> & info) { return std::string(info.param.name); });
+
+// The mill's samples of "ptc" effects shown an hour into their life, every other number at the
+// limit of its row and their particles small, so that what the steps ahead may cost, not the
+// particle budget, cuts them; they start as the location loads, and SIGTERM comes once the log
+// holds waitFor. The game ends by itself with its exit save.
+std::map<std::string, std::string> RunSlowLoad(const char * name, int samples, const std::string & files,
+                                               const std::string & waitFor)
+{
+    Ending ending{name, c_TimeLogger + "RunHOTask()\nWaitOp()", "", waitFor, "SIGTERM", ""};
+    ending.heavySamples = samples;
+    ending.heavyKeys = "interval1 3600,max 16384,rate 100000,duration 0,life 3600 3600,speed 0 0,size 8 8";
+    ending.heavyFormat = "ptc";
+    ending.heavyStart = "";
+    ending.heavyFiles = files;
+    const std::map<std::string, std::string> result = RunEnding(ending);
+    EXPECT_EQ(result.at("status"), "0") << "the game did not end by itself";
+    EXPECT_EQ(result.at("exit_save"), "yes") << "the game ended without its exit save";
+    return result;
+}
+
+// One such effect is cut down as its file is read, said with its file and line; SIGTERM as the
+// location loads, while the effect is stepped ahead, ends the game. (How soon after the signal
+// it ends is measured, not asserted.)
+TEST(SlowLoadTest, SIGTERMWhileAnEffectIsSteppedAheadEndsTheGameWithItsExitSave)
+{
+    const std::map<std::string, std::string> result =
+        RunSlowLoad("SlowLoad", 1, "", "TScreen creating. Id: project/Screens/Location");
+    EXPECT_EQ(result.at("cut_ahead"), "yes") << "the log does not say that the steps ahead were cut down";
+    std::cout << "SIGTERM to the game's end as an effect is stepped ahead: " << result.at("ended_after") << " s\n";
+}
+
+// Fifty samples, each of a file of its own that alone fills what the steps ahead of a frame may
+// cost: as the location loads them they share that one budget, so that the load takes about
+// what one of them takes, and each file that the budget left short is said once, with its file
+// and line; SIGTERM then ends the game. (How soon after the signal it ends is measured, not
+// asserted.)
+TEST(SlowLoadTest, FiftyDistinctEffectsSteppedAheadShareOneBudgetAndSIGTERMEndsTheGame)
+{
+    const std::map<std::string, std::string> result =
+        RunSlowLoad("SlowLoadOfFifty", 50, "distinct", "is cut down as it starts");
+    EXPECT_EQ(result.at("cut_at_start"), "49") << "not every file started after the budget was spent is named";
+    EXPECT_EQ(result.at("cut_at_start_again"), "0") << "a file is named more than once";
+    std::cout << "SIGTERM to the game's end after fifty effects stepped ahead: " << result.at("ended_after") << " s\n";
+}
 
 // SIGTERM while the level's scripts compile a text on which Lua's compiler works for many seconds
 // stops the compile, and the game ends with its exit save as between two scripts: the stop is

@@ -24,11 +24,20 @@ e_MagicLoopMode StringToMagicLoopMode(const std::string & text)
 }
 
 MagicParticleEmitter::MagicParticleEmitter(MagicParticleEffectsFile & file, const std::string & name)
-    : ParticleEmitter(file, name), m_pEmitter(file.CreateMagicEmitter(name))
+    : ParticleEmitter(file, name), m_pEmitter(Instantiate(file, name))
 {
-    if (!m_pEmitter) {
+}
+
+MP_Emitter * MagicParticleEmitter::Instantiate(const MagicParticleEffectsFile & file, const std::string & name) const
+{
+    // The first emitter of a name that starts far into its life steps its template there.
+    const BudgetCuts cuts = CountCuts();
+    MP_Emitter * emitter = file.CreateMagicEmitter(name);
+    if (!emitter) {
         ExceptionStream() << "Invalid particle emitter: " << name << "." << ExceptionStreamEnd;
     }
+    SayCutSince(cuts);
+    return emitter;
 }
 
 MagicParticleEmitter::~MagicParticleEmitter()
@@ -67,6 +76,14 @@ void MagicParticleEmitter::SetEmitting(bool emitting)
         return;
     }
     m_Emitting = emitting;
+    // Emitting again may jump back to where the emitter is first shown, stepping it there.
+    const BudgetCuts cuts = CountCuts();
+    ApplyEmitting(emitting);
+    SayCutSince(cuts);
+}
+
+void MagicParticleEmitter::ApplyEmitting(bool emitting)
+{
     if (!emitting) {
         if (m_pEmitter->GetState() == MP_Emitter::e_State::Updating) {
             m_pEmitter->SetState(MP_Emitter::e_State::Interrupted);

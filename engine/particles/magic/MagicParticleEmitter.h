@@ -51,6 +51,10 @@ protected:
     void RenderImpl() override;
 
 private:
+    // The library's emitter of the name, of which a cut of its steps ahead is named in the log.
+    MP_Emitter * Instantiate(const MagicParticleEffectsFile & file, const std::string & name) const;
+    // Starts or stops the emission of the library's emitter.
+    void ApplyEmitting(bool emitting);
     MagicParticleEffectsFile & GetMagicFile() const;
 
     MP_Emitter * m_pEmitter;

@@ -2,6 +2,7 @@
 
 #include "engine/platform/particlesim/EffectTextReader.h"
 #include "engine/platform/particlesim/ParticleBudget.h"
+#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/runtime/DataLimits.h"
 
 #include <stdexcept>
@@ -124,6 +125,8 @@ std::shared_ptr<const MagicEmitterDesc> ReadEmitter(EffectTextReader & reader, c
     while (reader.NextLine(words)) {
         if (words.front() == "end") {
             ParticleBudget::Fit(line, emitter->name, emitter->params, notes);
+            emitter->aheadSteps =
+                ParticleLoadBudget::Fit(line, emitter->name, emitter->params, emitter->interval1, c_AheadStep, notes);
             return emitter;
         }
         ReadEmitterKey(reader, words, *emitter);

@@ -9,6 +9,9 @@
 
 namespace zyn::impl {
 
+// The step in which an emitter is simulated ahead to its interval1, in seconds.
+constexpr float c_AheadStep = 1.0f / 30.0f;
+
 struct MagicEmitterDesc {
     std::string name;
     ParticleParams params;
@@ -16,6 +19,8 @@ struct MagicEmitterDesc {
     int loopMode = 0;
     // Seconds simulated before the effect is first shown; 0 shows it from its birth.
     float interval1 = 0.0f;
+    // The steps of c_AheadStep that go ahead to interval1, as far as the load budget lets them.
+    unsigned aheadSteps = 0;
     // "image": a frame picture the library puts into an atlas it builds.
     std::string frameFile;
     int frameWidth = 0;
@@ -39,7 +44,7 @@ struct MagicFolderDesc {
     std::vector<std::shared_ptr<const MagicEmitterDesc>> emitters;
     // Folders and emitters in the order of the file.
     std::vector<Entry> entries;
-    // Of the root folder: the emitters cut down to the particle budget, as the log tells it
+    // Of the root folder: the emitters cut down to the particle and load budgets, as the log tells it
     // ("line 3: ...").
     std::vector<std::string> notes;
 };

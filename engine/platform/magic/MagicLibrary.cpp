@@ -1,7 +1,9 @@
 #include "engine/platform/magic/MagicFileFormat.h"
 #include "engine/platform/magic/MagicParticles.h"
 #include "engine/platform/particlesim/ParticleFrameBudget.h"
+#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/platform/particlesim/ParticleSimulation.h"
+#include "engine/runtime/PlatformServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +19,6 @@ using zyn::impl::MagicEmitterDesc;
 using zyn::impl::MagicFolderDesc;
 using zyn::impl::ParticleSimulation;
 
-constexpr float c_Interval1Step = 1.0f / 30.0f;
 constexpr int c_AtlasPadding = 1;
 
 struct OpenFile {
@@ -230,6 +231,27 @@ void Simulate(LoadedEmitter & emitter, float dt, unsigned limit)
     emitter.time += dt;
 }
 
+// Steps the emitter from its birth steps of those its file's reader let it take towards its
+// interval1, each counted against what the frame's effects may step ahead together: the effect
+// as its file makes it, whatever the frame's particle budget, so that the snapshot holds the
+// same particles in every run. False when the game is to end, which the steps look for as they
+// go, and stop at.
+bool SimulateAhead(LoadedEmitter & emitter, unsigned steps)
+{
+    using zyn::impl::ParticleLoadBudget;
+    const zyn::impl::ParticleParams & params = emitter.simulation.GetParams();
+    const unsigned pollEvery = ParticleLoadBudget::StepsBetweenPolls(params);
+    const double cost = ParticleLoadBudget::StepCost(params);
+    for (unsigned step = 0; step < steps; ++step) {
+        if (step % pollEvery == 0 && zyn::PlatformServices::IsQuitRequested()) {
+            return false;
+        }
+        Simulate(emitter, zyn::impl::c_AheadStep, params.maxParticles);
+        ParticleLoadBudget::Current().Spend(cost);
+    }
+    return true;
+}
+
 void RestartFromBirth(LoadedEmitter & emitter)
 {
     emitter.simulation.Reset();
@@ -432,13 +454,16 @@ int Magic_EmitterToInterval1(HM_EMITTER handle, float, const char * snapshotFile
         return MAGIC_SUCCESS;
     }
     RestartFromBirth(*emitter);
-    // The effect as its file makes it, whatever the frame's budget, so that the snapshot
-    // holds the same particles in every run.
-    while (emitter->time + c_Interval1Step * 0.5f < emitter->desc->interval1) {
-        Simulate(*emitter, c_Interval1Step, emitter->simulation.GetParams().maxParticles);
-    }
+    const unsigned wanted = emitter->desc->aheadSteps;
+    const zyn::impl::ParticleParams & params = emitter->simulation.GetParams();
+    const unsigned steps = zyn::impl::ParticleLoadBudget::Current().ForSteps(
+        wanted, zyn::impl::ParticleLoadBudget::StepCost(params), params.line);
+    const bool ended = !SimulateAhead(*emitter, steps);
     emitter->time = emitter->desc->interval1;
-    if (snapshotFile) {
+    // A start-up cut short, by the game's end or by what other effects of the frame stepped
+    // ahead before it, is no start-up to jump to: a later start with room goes the whole way
+    // and keeps that. One that its file's reader cut goes as far in every start.
+    if (!ended && steps == wanted && snapshotFile) {
         SaveSnapshot(*emitter, snapshotFile);
     }
     return MAGIC_SUCCESS;

@@ -1,6 +1,7 @@
 #include "engine/platform/particlesim/ParticleFrameBudget.h"
 
 #include "engine/platform/particlesim/ParticleBudget.h"
+#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/runtime/DataMistakes.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ void ParticleFrameBudget::BeginFrame()
         use->spent = 0.0;
     }
     ++m_Frame;
+    ParticleLoadBudget::Current().BeginFrame();
 }
 
 std::size_t ParticleFrameBudget::Take(Use & use, std::size_t count, double area, int line)
@@ -45,11 +47,13 @@ std::size_t ParticleFrameBudget::Take(Use & use, std::size_t count, double area,
 
 unsigned ParticleFrameBudget::ForStep(StepShare & share, const ParticleParams & params)
 {
+    const double area = ParticleBudget::Area(params, 1.0f);
     if (share.frame != m_Frame) {
         share.frame = m_Frame;
-        share.count = static_cast<unsigned>(
-            Take(m_Stepping, params.maxParticles, ParticleBudget::Area(params, 1.0f), params.line));
+        share.count = static_cast<unsigned>(Take(m_Stepping, params.maxParticles, area, params.line));
     }
+    m_StepWork += std::max(1u, share.count) * area;
+    m_LastStepLine = params.line;
     return share.count;
 }
 

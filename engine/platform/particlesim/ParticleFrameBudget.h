@@ -31,8 +31,8 @@ public:
     // The one budget that every effect of every frame shares.
     static ParticleFrameBudget & Current();
 
-    // A new frame begins: nothing is spent, and the shares follow what the frame that ended
-    // asked.
+    // A new frame begins: nothing is spent, of the frame's particles nor of its steps ahead
+    // (ParticleLoadBudget), and the shares follow what the frame that ended asked.
     void BeginFrame();
     // How many particles (the oldest first) the emitter of params may hold and step in this
     // frame: the same for every step it takes in the frame, asked from the budget once.
@@ -40,6 +40,13 @@ public:
     // How many of its particles count, the oldest first, the emitter of params may draw at
     // scale in this frame: no more than its own budget lets it, and what the frame has left.
     std::size_t ForDrawing(std::size_t count, const ParticleParams & params, float scale);
+
+    // What every step that the budget let go has cost since the game began: each of them the
+    // particles it let the emitter hold (at least one) times the area of one, as the load
+    // budget counts a step ahead.
+    double GetStepWork() const { return m_StepWork; }
+    // The line of the effect file where the emitter of the last step begins.
+    int GetLastStepLine() const { return m_LastStepLine; }
 
     // How many times an emitter got less than it asked, since the game began.
     std::uint64_t GetCuts() const { return m_Cuts; }
@@ -60,6 +67,8 @@ private:
 
     Use m_Stepping;
     Use m_Drawing;
+    double m_StepWork = 0.0;
+    int m_LastStepLine = 0;
     std::uint64_t m_Frame = 1;
     std::uint64_t m_Cuts = 0;
     int m_LastCutLine = 0;

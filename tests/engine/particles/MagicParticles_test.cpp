@@ -10,6 +10,8 @@
 #include "engine/particles/magic/MP_Platform_WRAP.h"
 #include "engine/particles/magic/MagicParticleEffectsFile.h"
 #include "engine/particles/magic/MagicParticleEmitter.h"
+#include "engine/platform/particlesim/ParticleFrameBudget.h"
+#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/resources/SettingsNode.h"
 #include "engine/runtime/ApplicationDataStorage.h"
@@ -17,6 +19,7 @@
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/MemoryInputStream.h"
+#include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/Random.h"
 
 #include "support/ChildRun.h"
@@ -40,6 +43,7 @@
 
 #include <filesystem>
 #include <list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,14 +70,15 @@ public:
 
 class MagicParticlesTest : public ::testing::Test {
 protected:
-    RefCounterPtr<MagicParticleEffectsFile> Open(const std::string & bytes, Renderer * renderer = nullptr)
+    RefCounterPtr<MagicParticleEffectsFile> Open(const std::string & bytes, Renderer * renderer = nullptr,
+                                                 const std::string & name = "fx.ptc")
     {
         m_Bytes.push_back(bytes);
         const std::string & kept = m_Bytes.back();
         RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
-            reinterpret_cast<const unsigned char *>(kept.data()), static_cast<unsigned>(kept.size()), "fx.ptc"));
+            reinterpret_cast<const unsigned char *>(kept.data()), static_cast<unsigned>(kept.size()), name));
         return RefCounterPtr<MagicParticleEffectsFile>(
-            new MagicParticleEffectsFile(renderer ? *renderer : *setup.renderer, *stream, "fx.ptc"));
+            new MagicParticleEffectsFile(renderer ? *renderer : *setup.renderer, *stream, name));
     }
 
     RefCounterPtr<MagicParticleEmitter> Emitter(ParticleEffectsFile & file, const std::string & name)
@@ -365,6 +370,203 @@ TEST_F(MagicParticlesTest, SnapshotsLiveInAPrivateFolderForTheManagersLife)
     second.Reset();
     file.Reset();
     EXPECT_NE(::stat(folder.c_str(), &info), 0);
+}
+
+// An emitter of the keys with a picture, shown interval1 seconds into its life.
+std::string SteppedAheadFile(const std::string & keys)
+{
+    std::vector<std::string> lines = {"duration 0", "speed 0 0"};
+    std::istringstream words(keys);
+    for (std::string key; std::getline(words, key, ',');) {
+        lines.push_back(key);
+    }
+    lines.push_back(test::EmbeddedBlock("image spark.png 4 4", test::SolidPng(4, 4, Color::White())));
+    return test::PtcFile(test::EffectEmitter("heavy", lines));
+}
+
+struct StepsAheadCase {
+    const char * name;
+    const char * keys;
+    // How far the emitter is simulated ahead when the budget cuts it (0: not cut).
+    int seconds;
+};
+
+std::ostream & operator<<(std::ostream & out, const StepsAheadCase & c)
+{
+    return out << c.name;
+}
+
+class MagicStepsAheadTest : public MagicParticlesTest, public ::testing::WithParamInterface<StepsAheadCase> {};
+
+// The steps that bring an emitter to its interval1 as it loads cost together no more than the
+// load budget, counted as the particles they leave times the area of one, however far ahead
+// its file asks and whatever its other numbers; the cut is said once with the file and the
+// emitter's line, and the emitter is shown at once as at its interval1.
+TEST_P(MagicStepsAheadTest, TheStepsAheadCostNoMoreThanTheLoadBudget)
+{
+    const StepsAheadCase & c = GetParam();
+    DataMistakes::Forget();
+    test::LogCapture log;
+    // A frame of its own, as the game's loop begins them.
+    impl::ParticleFrameBudget::Current().BeginFrame();
+    RefCounterPtr<MagicParticleEffectsFile> file = Open(SteppedAheadFile(c.keys));
+    const double before = impl::ParticleLoadBudget::Current().GetSpent();
+    RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*file, "heavy");
+    RefCounterPtr<MagicParticleEmitter> second = Emitter(*file, "heavy");
+    const double spent = impl::ParticleLoadBudget::Current().GetSpent() - before;
+    EXPECT_GT(spent, 0.0);
+    EXPECT_LE(spent, impl::ParticleLoadBudget::c_Pixels);
+    std::vector<std::string> cuts;
+    for (const std::string & warning : log.Texts(e_LogRecord::Warning)) {
+        if (warning.find(" is simulated ahead ") != std::string::npos) {
+            cuts.push_back(warning);
+        }
+    }
+    if (c.seconds == 0) {
+        EXPECT_TRUE(cuts.empty()) << cuts.front();
+    } else {
+        ASSERT_EQ(cuts.size(), 1u);
+        EXPECT_THAT(cuts[0], ::testing::StartsWith("The particle effects file 'fx.ptc' is cut down, line 2: emitter "
+                                                   "'heavy' is simulated ahead for " +
+                                                   std::to_string(c.seconds) + " seconds, not "));
+    }
+    // Frames of their own, the first asking nothing, as the game's loop begins them.
+    impl::ParticleFrameBudget::Current().BeginFrame();
+    impl::ParticleFrameBudget::Current().BeginFrame();
+    emitter->Animate(0.01f);
+    emitter->Render();
+    ASSERT_TRUE(setup.renderer->BeginScene());
+    setup.renderer->EndScene();
+    EXPECT_FALSE(setup.renderer->GetDrawLog().empty()) << "the emitter is not shown at its interval1";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Emitters, MagicStepsAheadTest,
+    ::testing::Values(
+        // Every number at its limit: 8 particles as large as the screen fill a frame's budget.
+        StepsAheadCase{"EveryNumberAtItsLimit", "interval1 3600,burst 16384,max 16384,rate 100000,life 3600 3600,size 4096 4096", 10},
+        StepsAheadCase{"Size256AtTheMaximum", "interval1 3600,max 16384,rate 100000,life 3600 3600,size 256 256", 10},
+        // Small particles count as 8 x 8 pixels each: 16384 of them go six times further.
+        StepsAheadCase{"SmallAtTheMaximum", "interval1 3600,max 16384,rate 100000,life 3600 3600,size 8 8", 60},
+        StepsAheadCase{"NoSizeAtAll", "interval1 3600,max 16384,rate 100000,life 3600 3600,size 0 0", 60},
+        StepsAheadCase{"JustBeyondTheBudget", "interval1 60.05,max 16384,rate 100000,life 3600 3600,size 8 8", 60},
+        StepsAheadCase{"JustWithinTheBudget", "interval1 60,max 16384,rate 100000,life 3600 3600,size 8 8", 0},
+        // An ordinary effect goes its whole hour.
+        StepsAheadCase{"AnHourOfAFewSmallOnes", "interval1 3600,max 200,rate 20,life 1 1,size 8 8", 0}),
+    [](const ::testing::TestParamInfo<StepsAheadCase> & info) { return std::string(info.param.name); });
+
+// The game asked to end while an emitter is simulated ahead stops the steps within a few
+// frames' budget of stepping, and keeps no snapshot of the start-up cut short: the next start
+// simulates it again.
+TEST_F(MagicParticlesTest, TheStepsAheadStopWhenTheGameIsToEnd)
+{
+    // How many times the game is asked whether it is to end before it is.
+    static int answersBeforeTheEnd = 0;
+    const PlatformServices::Entries saved = PlatformServices::Get();
+    PlatformServices::Entries entries = saved;
+    entries.isQuitRequested = [] { return answersBeforeTheEnd-- <= 0; };
+    PlatformServices::Register(entries);
+    const std::string keys = "interval1 3600,max 16384,rate 100000,life 3600 3600,size 8 8";
+    // Asked before the first step, and after a few looks.
+    for (const int answers : {0, 3}) {
+        SCOPED_TRACE(answers);
+        // A frame of its own, as the game's loop begins them.
+        impl::ParticleFrameBudget::Current().BeginFrame();
+        RefCounterPtr<MagicParticleEffectsFile> file = Open(SteppedAheadFile(keys));
+        answersBeforeTheEnd = answers;
+        double before = impl::ParticleLoadBudget::Current().GetSpent();
+        RefCounterPtr<MagicParticleEmitter> ended = Emitter(*file, "heavy");
+        EXPECT_LE(impl::ParticleLoadBudget::Current().GetSpent() - before, answers * impl::ParticleLoadBudget::c_PollPixels);
+        answersBeforeTheEnd = 1 << 30;
+        before = impl::ParticleLoadBudget::Current().GetSpent();
+        // Its first step starts it, at the snapshot if one was kept.
+        RefCounterPtr<MagicParticleEmitter> next = Emitter(*file, "heavy");
+        next->Animate(0.01f);
+        EXPECT_GT(impl::ParticleLoadBudget::Current().GetSpent() - before, (answers + 1) * impl::ParticleLoadBudget::c_PollPixels)
+            << "the start-up cut short was kept";
+    }
+    PlatformServices::Register(saved);
+}
+
+// An emitter that alone fills the budget of steps ahead (16384 particles of size 8, an hour
+// ahead), shown in fifty distinct files.
+const std::string c_FillsTheStepsAhead = "interval1 3600,max 16384,rate 100000,life 3600 3600,size 8 8";
+
+// The warnings that say that the steps ahead of the emitter 'heavy' of the file were cut as it
+// started.
+std::size_t CutsAsItStarts(const test::LogCapture & log, const std::string & file)
+{
+    const std::string cut = "The particle effects file '" + file + "' is cut down as it starts, line 2: emitter 'heavy' "
+                            "is simulated ahead only part of the way: ";
+    std::size_t count = 0;
+    for (const std::string & warning : log.Texts(e_LogRecord::Warning)) {
+        count += warning.rfind(cut, 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// Fifty distinct files started in one frame, as a location loads its effects, each of which
+// alone fills the budget of steps ahead: together they step ahead no more than that one
+// budget, the first the whole way, and each that it left short is named once with its file
+// and line. A start-up cut short keeps no snapshot: started again in a frame of its own, it
+// goes the whole way, and then jumps to what it kept at no cost.
+TEST_F(MagicParticlesTest, EffectsStartedInOneFrameShareOneBudgetOfStepsAhead)
+{
+    DataMistakes::Forget();
+    test::LogCapture log;
+    std::vector<RefCounterPtr<MagicParticleEffectsFile>> files;
+    for (int i = 0; i < 50; ++i) {
+        files.push_back(Open(SteppedAheadFile(c_FillsTheStepsAhead), nullptr, "fx" + std::to_string(i) + ".ptc"));
+    }
+    impl::ParticleLoadBudget & budget = impl::ParticleLoadBudget::Current();
+    impl::ParticleFrameBudget::Current().BeginFrame();
+    double before = budget.GetSpent();
+    std::vector<RefCounterPtr<MagicParticleEmitter>> emitters;
+    for (const auto & file : files) {
+        emitters.push_back(Emitter(*file, "heavy"));
+        // A second of its effects, as a location with two samples of one file has.
+        emitters.push_back(Emitter(*file, "heavy"));
+    }
+    EXPECT_LE(budget.GetSpent() - before, impl::ParticleLoadBudget::c_Pixels);
+    EXPECT_GT(budget.GetSpent() - before, impl::ParticleLoadBudget::c_Pixels / 2) << "the first is cut down";
+    EXPECT_EQ(CutsAsItStarts(log, "fx0.ptc"), 0u);
+    for (int i = 1; i < 50; ++i) {
+        EXPECT_EQ(CutsAsItStarts(log, "fx" + std::to_string(i) + ".ptc"), 1u) << i;
+    }
+    for (const std::size_t cut : {2u, 98u}) {
+        SCOPED_TRACE(cut);
+        impl::ParticleFrameBudget::Current().BeginFrame();
+        before = budget.GetSpent();
+        emitters[cut]->Reset();
+        EXPECT_GT(budget.GetSpent() - before, impl::ParticleLoadBudget::c_Pixels / 2) << "the start-up cut short was kept";
+        before = budget.GetSpent();
+        emitters[cut + 1]->Reset();
+        EXPECT_EQ(budget.GetSpent() - before, 0.0) << "the whole start-up was not kept";
+    }
+}
+
+// A script's start of an effect some time ahead, after effects that started in the same frame
+// spent the budget of steps ahead, takes only its first step, which the frame's own budget
+// bounds, and is named once with its file and line; in a frame of its own it goes the whole way.
+TEST_F(MagicParticlesTest, ARewindAfterTheStepsAheadOfTheFrameTakesOnlyItsFirstStep)
+{
+    DataMistakes::Forget();
+    test::LogCapture log;
+    RefCounterPtr<MagicParticleEffectsFile> filling = Open(SteppedAheadFile(c_FillsTheStepsAhead), nullptr, "fill.ptc");
+    RefCounterPtr<MagicParticleEffectsFile> file =
+        Open(SteppedAheadFile("max 16384,rate 100000,life 3600 3600,size 8 8"), nullptr, "smoke.ptc");
+    impl::ParticleFrameBudget::Current().BeginFrame();
+    RefCounterPtr<MagicParticleEmitter> first = Emitter(*filling, "heavy");
+    RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*file, "heavy");
+    for (int rewind = 0; rewind < 2; ++rewind) {
+        emitter->Rewind(30.0f);
+    }
+    EXPECT_FLOAT_EQ(emitter->GetEffectTime(), 0.4f);
+    EXPECT_EQ(CutsAsItStarts(log, "smoke.ptc"), 1u);
+    impl::ParticleFrameBudget::Current().BeginFrame();
+    emitter->Rewind(30.0f);
+    EXPECT_NEAR(emitter->GetEffectTime(), 30.4f, 0.01f);
+    EXPECT_EQ(CutsAsItStarts(log, "smoke.ptc"), 1u);
 }
 
 // A snapshot folder of an earlier run that cannot go (something in it that the game's user

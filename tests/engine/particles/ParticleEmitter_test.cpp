@@ -3,6 +3,7 @@
 #include "engine/particles/ParticleFactory.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/runtime/MemoryInputStream.h"
+#include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/Random.h"
 
 #include "support/GameDataFolder.h"
@@ -190,6 +191,26 @@ TEST_F(ParticleEmitterTest, RewindConsumesTheDelayQuietlyThenStepsAtMostAFifthOf
     // The next step finishes the delay and signals the start.
     EXPECT_TRUE(emitter->Animate(0.01f));
     EXPECT_EQ(log.events.front(), "Started");
+}
+
+// The game asked to end stops a rewind at its next step, whatever of its time and of the
+// frame's steps ahead is left: many effects started ahead in one frame do not hold the game's end.
+TEST_F(ParticleEmitterTest, RewindStopsWhenTheGameIsToEnd)
+{
+    // How many times the game is asked whether it is to end before it is.
+    static int answersBeforeTheEnd = 0;
+    const PlatformServices::Entries saved = PlatformServices::Get();
+    PlatformServices::Entries entries = saved;
+    entries.isQuitRequested = [] { return answersBeforeTheEnd-- <= 0; };
+    PlatformServices::Register(entries);
+    for (const int answers : {0, 3}) {
+        SCOPED_TRACE(answers);
+        answersBeforeTheEnd = answers;
+        emitter->steps.clear();
+        emitter->Rewind(3600.0f);
+        EXPECT_EQ(emitter->steps.size(), static_cast<std::size_t>(answers));
+    }
+    PlatformServices::Register(saved);
 }
 
 TEST_F(ParticleEmitterTest, RenderTakesTheDrawStampEvenDuringTheStartDelay)
