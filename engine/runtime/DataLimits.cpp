@@ -17,6 +17,9 @@ const char c_DefaultLimit[] = "the default limit is used";
 const char c_Refused[] = "the file is refused";
 // A fraction that its reader holds within its bounds.
 const char c_NearerBound[] = "the nearer bound is used";
+// A font keeps the characters whose numbers read: a text shows the others as it shows a
+// character that the font lacks.
+const char c_CharacterLeftOut[] = "the character is left out, as one that the font lacks";
 
 // The outcome of a time, a speed or a count that its reader needs above 0 (a fade of no time
 // would never end, a marker of no size scales without bound): the default that it puts in
@@ -37,6 +40,7 @@ constexpr double c_Count = 1000;         // objects, rows, entries
 constexpr double c_Points = 1000000000;  // points, coins, prices
 constexpr double c_Scale = 100;          // a scale or a zoom
 constexpr double c_Degrees = 36000;      // an angle, turns of it allowed
+constexpr double c_PictureSide = 16384;  // pixels along a picture, the largest side loaded
 
 // The file name of a document by its root element, as the guide names it.
 struct ShownDocument {
@@ -56,6 +60,7 @@ const ShownDocument c_Documents[] = {
     {"Location", "the location descriptions (`xml/locations/NAME.xml`, `NAME_ext.xml`)"},
     {"TextureAtlas", "the sprite atlases (`NAME_atlas.xml`)"},
     {DataLimits::c_EffectDocument, "every particle effect file"},
+    {DataLimits::c_FontDocument, "every bitmap font description (`NAME.txt`)"},
 };
 
 // The roots of the settings documents, whose objects and screens a row of "" describes.
@@ -395,6 +400,13 @@ std::vector<DataLimit> MakeLimits()
          c_Refused},
         {DataLimits::c_EffectDocument, "bytes", "the byte count of `image` of a \"ptc\" emitter and of a \"pyro\" `shape`",
          whole, 0, 67108864, c_Refused},
+        // The lists of a bitmap font, a picture of at most the largest side that the game loads.
+        {DataLimits::c_FontDocument, "WidthList", "each number of `WidthList` (a character's advance)", whole, 0,
+         c_PictureSide, c_CharacterLeftOut},
+        {DataLimits::c_FontDocument, "RectList", "each number of `RectList` (a character's x, y, width and height)",
+         whole, 0, c_PictureSide, c_CharacterLeftOut},
+        {DataLimits::c_FontDocument, "OffsetList", "each number of `OffsetList` (a character's dx and dy)", whole,
+         -c_PictureSide, c_PictureSide, c_CharacterLeftOut},
     };
     // A button's looks: its own, and a check box's when checked and when not.
     for (const char * prefix : {"", "_true", "_false"}) {
@@ -418,6 +430,7 @@ std::vector<DataLimit> MakeLimits()
 
 const char DataLimits::c_TimelineDocument[] = "timeline";
 const char DataLimits::c_EffectDocument[] = "particle effect";
+const char DataLimits::c_FontDocument[] = "font description";
 
 const std::vector<DataLimit> & DataLimits::All()
 {
