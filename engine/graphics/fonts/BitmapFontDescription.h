@@ -65,7 +65,6 @@ public:
     const std::vector<std::uint16_t> & GetLeftOut() const { return m_LeftOut; }
     // Each mistake that cost a character or an entry, "FILE, line N: ...".
     const std::vector<std::string> & GetMistakes() const { return m_Mistakes; }
-    const std::string & GetFile() const { return m_File; }
 
 private:
     // "FILE, line N", as the mistakes begin.
