@@ -19,6 +19,9 @@ const char c_Refused[] = "the file is refused";
 // A fraction that its reader holds within its bounds, and a number that the game wrote and
 // reads back: a damaged one costs the player no more than the part outside.
 const char c_NearerBound[] = "the nearer bound is used";
+// A font keeps the characters whose numbers read: a text shows the others as it shows a
+// character that the font lacks.
+const char c_CharacterLeftOut[] = "the character is left out, as one that the font lacks";
 
 // The outcome of a time, a speed or a count that its reader needs above 0 (a fade of no time
 // would never end, a marker of no size scales without bound): the default that it puts in
@@ -42,6 +45,7 @@ constexpr double c_Degrees = 36000;      // an angle, turns of it allowed
 constexpr double c_LongestPlay = 2147483647; // seconds played: about 68 years
 constexpr double c_MostCoins = 2147483647;   // coins, amounts and scores the game counts in 32 bits
 constexpr double c_MostScore = 9007199254740992; // a high score: every whole number a double holds
+constexpr double c_PictureSide = 16384;  // pixels along a picture, the largest side loaded
 
 // The file name of a document by its root element, as the guide names it.
 struct ShownDocument {
@@ -64,6 +68,7 @@ const ShownDocument c_Documents[] = {
     {DataLimits::c_SavedGame, "the player's saved game (`save1.dat`, `save2.dat`, `save3.dat`)"},
     {DataLimits::c_PlayerSettings, "the player's settings (`framework.dat`)"},
     {DataLimits::c_HighScores, "the high scores (`HighScores.dat`)"},
+    {DataLimits::c_FontDocument, "every bitmap font description (`NAME.txt`)"},
 };
 
 // The roots of the settings documents, whose objects and screens a row of "" describes.
@@ -423,6 +428,13 @@ std::vector<DataLimit> MakeLimits()
          16384, "the window mode that the game is set to is used"},
         {DataLimits::c_HighScores, "Score#", "each `Score` of a record", whole, -c_MostScore, c_MostScore,
          c_NearerBound},
+        // The lists of a bitmap font, a picture of at most the largest side that the game loads.
+        {DataLimits::c_FontDocument, "WidthList", "each number of `WidthList` (a character's advance)", whole, 0,
+         c_PictureSide, c_CharacterLeftOut},
+        {DataLimits::c_FontDocument, "RectList", "each number of `RectList` (a character's x, y, width and height)",
+         whole, 0, c_PictureSide, c_CharacterLeftOut},
+        {DataLimits::c_FontDocument, "OffsetList", "each number of `OffsetList` (a character's dx and dy)", whole,
+         -c_PictureSide, c_PictureSide, c_CharacterLeftOut},
     };
     // A button's looks: its own, and a check box's when checked and when not.
     for (const char * prefix : {"", "_true", "_false"}) {
@@ -449,6 +461,7 @@ const char DataLimits::c_EffectDocument[] = "particle effect";
 const char DataLimits::c_SavedGame[] = "GameState";
 const char DataLimits::c_PlayerSettings[] = "player settings";
 const char DataLimits::c_HighScores[] = "HighScores";
+const char DataLimits::c_FontDocument[] = "font description";
 
 const std::vector<DataLimit> & DataLimits::All()
 {

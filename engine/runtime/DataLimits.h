@@ -13,8 +13,9 @@ class XmlNode;
 // outside them.
 struct DataLimit {
     // The root element of the document ("project"), "" for both settings documents, or a part
-    // that several documents hold alike (DataLimits::c_TimelineDocument), or the particle
-    // effect files (DataLimits::c_EffectDocument).
+    // that several documents hold alike (DataLimits::c_TimelineDocument), the particle
+    // effect files (DataLimits::c_EffectDocument) or the font descriptions
+    // (DataLimits::c_FontDocument).
     std::string document;
     // The name of the key's element in the document's schema ("WrongClicksCount", or
     // "TObject Width" for the width that every object and screen reads).
@@ -34,8 +35,9 @@ struct DataLimit {
 
 // The limits of every number that the game's data documents and particle effect files hold,
 // in one table: the schema of each document names a number outside them with its file and
-// line (XmlSchema), the effect files' reader refuses a file with one, naming its line, and the
-// game maker's guide lists them from the same table.
+// line (XmlSchema), the effect files' reader refuses a file with one, naming its line, the
+// font descriptions' reader leaves out the character of one, naming its line, and the game
+// maker's guide lists them from the same table.
 class DataLimits {
 public:
     DataLimits() = delete;
@@ -50,6 +52,8 @@ public:
     static const char c_SavedGame[];
     static const char c_PlayerSettings[];
     static const char c_HighScores[];
+    // The number lists of a bitmap font's description.
+    static const char c_FontDocument[];
 
     static const std::vector<DataLimit> & All();
     // The limit of the element in a document of the root; null when its numbers take any value.

@@ -38,13 +38,14 @@ std::string XmlExample(const std::string & root)
     return std::string();
 }
 
-TEST(DataFormatsPageTest, TheFontDescriptionReadsAndAMistakeIsNamedByItsPosition)
+TEST(DataFormatsPageTest, TheFontDescriptionReadsAndAMistakeIsNamedByItsLine)
 {
     const std::vector<std::string> blocks = DocsPage(c_Page).Blocks("text");
     ASSERT_EQ(blocks.size(), 1u);
-    std::vector<impl::BitmapChar> chars;
-    long long position = 0;
-    ASSERT_TRUE(ParseBitmapFontDescription(blocks[0], chars, position));
+    const BitmapFontDescription description(blocks[0], "gfx/fonts/Main.txt");
+    ASSERT_TRUE(description.IsRead());
+    EXPECT_TRUE(description.GetMistakes().empty());
+    const std::vector<impl::BitmapChar> & chars = description.GetChars();
     ASSERT_EQ(chars.size(), 3u);
     EXPECT_EQ(chars[1].code, u'B');
     EXPECT_EQ(chars[1].advance, 12);
@@ -52,12 +53,24 @@ TEST(DataFormatsPageTest, TheFontDescriptionReadsAndAMistakeIsNamedByItsPosition
     EXPECT_EQ(chars[2].code, u' ');
     EXPECT_EQ(chars[2].advance, 6);
 
-    // The position is the byte at which reading stopped: here the width that is not a number.
+    // A width that is not a number costs its character, named with the line as the page says.
     std::string broken = blocks[0];
-    const std::size_t width = broken.find("12, 6");
-    broken.replace(width, 2, "xx");
-    EXPECT_FALSE(ParseBitmapFontDescription(broken, chars, position));
-    EXPECT_EQ(position, static_cast<long long>(width));
+    broken.replace(broken.find("12, 6"), 2, "xx");
+    const BitmapFontDescription mistaken(broken, "gfx/fonts/Main.txt");
+    ASSERT_TRUE(mistaken.IsRead());
+    EXPECT_EQ(mistaken.GetChars().size(), 2u);
+    ASSERT_EQ(mistaken.GetMistakes(),
+              std::vector<std::string>{"gfx/fonts/Main.txt, line 2: WidthList of 'B' holds 'xx', which is not a whole "
+                                       "number from 0 to 16384; the character is left out, as one that the font "
+                                       "lacks."});
+    // The page shows the line as the log writes it.
+    const std::string page = DocsPage(c_Page).Text();
+    EXPECT_NE(page.find("\n> " + mistaken.GetMistakes().front() + "\n"), std::string::npos);
+
+    // One without the shape of a description names where reading stopped.
+    const BitmapFontDescription shapeless(blocks[0].substr(0, blocks[0].find("Define OffsetList")), "gfx/fonts/Main.txt");
+    EXPECT_FALSE(shapeless.IsRead());
+    EXPECT_EQ(shapeless.GetFailure(), "there is no OffsetList");
 }
 
 TEST(DataFormatsPageTest, TheAtlasGivesItsPicturesByName)

@@ -1,6 +1,7 @@
 // The game maker's guide, docs/making-a-game.md, against the engine: its settings files read
 // as it says through the settings loader, its settings keys are the ones the code reads, and
 // the data folder's lookup (loose files, packages, "{lng}", "{os}") is as it describes.
+#include "engine/graphics/fonts/BitmapFontDescription.h"
 #include "engine/graphics/view/Viewport.h"
 #include "engine/resources/EngineDataSchemas.h"
 #include "engine/resources/ResourceLoader.h"
@@ -21,6 +22,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -203,15 +205,24 @@ TEST(MakingAGamePageTest, EveryNumberOfEveryDocumentHasItsLimits)
             }
         }
     }
+    // The number lists of a font description, which no schema describes.
+    for (const std::string & list : BitmapFontDescription::NumberLists()) {
+        EXPECT_NE(DataLimits::Find(DataLimits::c_FontDocument, list), nullptr) << list << " has no limits";
+    }
 }
 
 // Each limit of a document is of a key that its schema describes as a number of its kind, so
 // that the schema finds it and names a number outside it; those of the particle effect files
-// are the keys that their reader knows.
+// are the keys that their reader knows, those of the font descriptions its lists.
 TEST(MakingAGamePageTest, EveryLimitIsOfANumberThatASchemaDescribes)
 {
+    const std::vector<std::string> & fontLists = BitmapFontDescription::NumberLists();
     for (const DataLimit & limit : DataLimits::All()) {
         if (limit.document == DataLimits::c_EffectDocument) {
+            continue;
+        }
+        if (limit.document == DataLimits::c_FontDocument) {
+            EXPECT_NE(std::find(fontLists.begin(), fontLists.end(), limit.element), fontLists.end()) << limit.element;
             continue;
         }
         bool described = false;

@@ -20,8 +20,9 @@
 namespace zyn {
 namespace {
 
-// Copies the game and its data into argv[1], replaces in the data file argv[3] the first text
-// that the regular expression argv[4] matches by argv[5] (an empty expression: writes argv[5]
+// Copies the game and its data into argv[1], replaces in the data file argv[3] (taken out of
+// its package and written loose, which wins over the package, where the build packed it) the
+// first text that the regular expression argv[4] matches by argv[5] (an empty expression: writes argv[5]
 // as a new data file argv[3], its escapes such as \x00 read as Python reads them, so that a
 // binary header can be given), writes argv[8] as a new data file argv[7] where argv[7] is not
 // empty, and plays the way into the mill and its first find, taking a shot of the boxes before it
@@ -36,6 +37,13 @@ os.makedirs(os.path.join(copy, 'frontend'))
 for name in ('brimlock', 'ResourceLoader.xml', 'libvelmometrics.so'):
     shutil.copy2(os.path.join(build, 'frontend', name), os.path.join(copy, 'frontend', name))
 path = os.path.join(copy, 'brimdata/GameData', planted_file)
+if pattern and not os.path.exists(path):
+    segment, packed = planted_file.split('/', 1)
+    unpacked = os.path.join(folder, 'unpacked')
+    subprocess.run([os.path.join(build, 'tools/velmopak/velmopak'), 'unpack',
+                    os.path.join(copy, 'brimdata', segment + '.pak'), unpacked], check=True, stdout=subprocess.DEVNULL)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    shutil.copy(os.path.join(unpacked, packed), path)
 if pattern:
     text = open(path, encoding='utf-8').read()
     planted, count = re.subn(pattern, replacement, text, count=1, flags=re.S)
@@ -107,6 +115,8 @@ struct Planted {
     // Where not null, a text that only the one line naming the mistake holds in the whole
     // log: no reader says a second thing of the number.
     const char * alone = nullptr;
+    // Where not null, a text that no line of the log holds.
+    const char * unsaid = nullptr;
 };
 
 std::ostream & operator<<(std::ostream & out, const Planted & planted)
@@ -159,6 +169,9 @@ TEST_P(PlantedDataMistakeTest, IsNamedWithItsLineAndTheGamePlaysOn)
             lines += record.find(planted.alone) != std::string::npos ? 1 : 0;
         }
         EXPECT_EQ(lines, 1u) << "more than one line speaks of " << planted.alone;
+    }
+    if (planted.unsaid) {
+        EXPECT_EQ(log.find(planted.unsaid), std::string::npos) << planted.unsaid;
     }
 }
 
@@ -341,6 +354,40 @@ const Planted c_ReadAsTheirRowsSay[] = {
      "xml/project.xml, line ", "StartDelay holds '0.2-86400', which is not a number from 0 to 60; it is used as "
      "written.", true, true, nullptr, "", "", "0.2-86400"},
 };
+
+// The game's main font, which every screen's texts use, with a number of its description out of
+// its row or beyond its picture: the character is left out, named once with the description's
+// line, and the texts still show from the main menu to the find (a text shows the character as
+// one that the font lacks, without a word of its own). The rectangle of "T" is the 53rd, at 520.
+const char c_Font[] = "gfx/fonts/Main.txt";
+const char c_FontLeftOut[] = "; the character is left out, as one that the font lacks.";
+const Planted c_FontNumbers[] = {
+    {"FontWidthOfAWord", c_Font, "(WidthList \\( )10,", "\\1ten,",
+     "gfx/fonts/Main.txt, line 2: WidthList of ' ' holds 'ten'", "which is not a whole number from 0 to 16384",
+     true, true, "The mill", "", "", "WidthList of"},
+    {"FontWidthInHexadecimal", c_Font, "(WidthList \\( )10,", "\\g<1>0xA,",
+     "gfx/fonts/Main.txt, line 2: WidthList of ' ' holds '0xA'", c_FontLeftOut, true, true, "The mill", "", "",
+     "WidthList of"},
+    {"FontRectangleOfANegativeHeight", c_Font, "\\(520,0,10,20\\)", "(520,0,10,-20)",
+     "gfx/fonts/Main.txt, line 3: RectList of 'T' holds '(520,0,10,-20)'",
+     "which is not (x,y,width,height), each a whole number from 0 to 16384; the character is left out", true, true,
+     "The mill", "", "", "RectList of", "U+0054"},
+    {"FontRectangleBelowItsPicture", c_Font, "\\(520,0,10,20\\)", "(520,0,10,21)",
+     "gfx/fonts/Main.txt, line 3: RectList of 'T' holds '(520,0,10,21)'", "which lies outside the font picture of",
+     true, true, "The mill", "", "", "RectList of", "U+0054"},
+    {"FontOffsetBeyondItsRow", c_Font, "(OffsetList \\( )\\(0,0\\)", "\\1(0,99999)",
+     "gfx/fonts/Main.txt, line 4: OffsetList of ' ' holds '(0,99999)'",
+     "which is not (dx,dy), each a whole number from -16384 to 16384", true, true, "The mill", "", "", "OffsetList of"},
+    {"FontWidthsOneShort", c_Font, "(WidthList \\( )10, ", "\\1",
+     "gfx/fonts/Main.txt, line 2: WidthList holds ", "characters of CharList; the characters without one are left out",
+     true, true, "The mill", "", "", "WidthList holds"},
+    // A description without the shape of one ends the game with its file and line.
+    {"FontWithoutOffsets", c_Font, "Define OffsetList", "Define Offsets",
+     "Invalid bitmap font txt file: gfx/fonts/Main.txt, line ", ": there is no OffsetList.", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(FontNumbers, PlantedDataMistakeTest, ::testing::ValuesIn(c_FontNumbers),
+                         [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(ReadAsTheirRowsSay, PlantedDataMistakeTest, ::testing::ValuesIn(c_ReadAsTheirRowsSay),
                          [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });

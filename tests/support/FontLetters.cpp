@@ -29,12 +29,11 @@ std::set<unsigned> FontFileCodePoints(const std::string & fontFile)
 
 std::vector<impl::BitmapChar> FontDescriptionChars(const std::string & descriptionFile)
 {
-    std::vector<impl::BitmapChar> chars;
-    long long failPosition = -1;
-    if (!ParseBitmapFontDescription(ReadFileBytes(descriptionFile), chars, failPosition)) {
-        chars.clear();
+    const BitmapFontDescription description(ReadFileBytes(descriptionFile), descriptionFile);
+    if (!description.IsRead() || !description.GetMistakes().empty()) {
+        return {};
     }
-    return chars;
+    return description.GetChars();
 }
 
 } // namespace zyn::test

@@ -16,7 +16,7 @@ inline constexpr char c_DemoSourceFont[] = "/usr/share/fonts/truetype/dejavu/Dej
 std::set<unsigned> FontFileCodePoints(const std::string & fontFile);
 
 // The characters of a bitmap font's description file, in its list's order; none when the
-// file is missing or does not read.
+// file is missing or does not read whole.
 std::vector<impl::BitmapChar> FontDescriptionChars(const std::string & descriptionFile);
 
 } // namespace zyn::test

@@ -8,6 +8,7 @@
 #include "engine/resources/SettingsNode.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/CharConv.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FilePath.h"
 #include "engine/runtime/FrameworkLog.h"
@@ -50,11 +51,11 @@ std::unique_ptr<BitmapFontImpl> BitmapFontImpl::Load(Renderer & renderer, const 
     std::string text;
     stream->ReadAll(text);
     CharConv::RemoveBOM(text);
-    std::vector<BitmapChar> chars;
-    long long failPosition = -1;
-    std::vector<long long> rectPositions;
-    if (!ParseBitmapFontDescription(text, chars, failPosition, &rectPositions)) {
-        FailAt(path, failPosition);
+    const BitmapFontDescription description(text, descriptionPath);
+    if (!description.IsRead()) {
+        ExceptionStream() << "Invalid bitmap font txt file: " << descriptionPath << ", line "
+                          << description.GetFailLine() << ": " << description.GetFailure() << "."
+                          << zyn::ExceptionStreamEnd;
     }
     std::string folder;
     std::string name;
@@ -67,13 +68,36 @@ std::unique_ptr<BitmapFontImpl> BitmapFontImpl::Load(Renderer & renderer, const 
     if (absent) {
         images.LoadImageW(ResourceLocator(JoinPath(folder, "_" + name)), picture);
     }
-    // A rectangle outside the picture would read pixels that are not there.
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (!IsInside(chars[i], *picture)) {
-            FailAt(path, rectPositions[i]);
-        }
+    return FromDescription(renderer, path, description, *picture);
+}
+
+std::unique_ptr<BitmapFontImpl> BitmapFontImpl::FromDescription(Renderer & renderer, const std::string & path,
+                                                                const BitmapFontDescription & description,
+                                                                const Image & picture)
+{
+    for (const std::string & mistake : description.GetMistakes()) {
+        DataMistakes::Report(mistake);
     }
-    return std::make_unique<BitmapFontImpl>(renderer, path, std::move(chars), *picture);
+    const std::vector<std::uint16_t> & leftOut = description.GetLeftOut();
+    std::set<char32_t> named(leftOut.begin(), leftOut.end());
+    std::vector<BitmapChar> chars;
+    // A rectangle outside the picture would read pixels that are not there; one wider than a
+    // font texture has no row to stand in.
+    const int textureWidth = GetRepackWidth(picture.GetWidth(), picture.GetHeight());
+    const std::string shownPicture = std::to_string(picture.GetWidth()) + "x" + std::to_string(picture.GetHeight());
+    for (std::size_t i = 0; i < description.GetChars().size(); ++i) {
+        const BitmapChar & c = description.GetChars()[i];
+        const bool inside = IsInside(c, picture);
+        if (inside && c.rect.right - c.rect.left <= textureWidth) {
+            chars.push_back(c);
+            continue;
+        }
+        named.insert(c.code);
+        DataMistakes::Report(description.UnfitMistake(
+            i, inside ? "is wider than a font texture of " + std::to_string(textureWidth) + " pixels"
+                      : "lies outside the font picture of " + shownPicture + " pixels"));
+    }
+    return std::make_unique<BitmapFontImpl>(renderer, path, std::move(chars), picture, std::move(named));
 }
 
 bool BitmapFontImpl::IsInside(const BitmapChar & c, const Image & picture)
@@ -83,15 +107,9 @@ bool BitmapFontImpl::IsInside(const BitmapChar & c, const Image & picture)
            r.right >= r.left && r.bottom >= r.top;
 }
 
-void BitmapFontImpl::FailAt(const std::string & path, long long position)
-{
-    ExceptionStream() << "Invalid bitmap font txt file: " << path << ". Failed at position: " << position << "."
-                      << zyn::ExceptionStreamEnd;
-}
-
 BitmapFontImpl::BitmapFontImpl(Renderer & renderer, const std::string & path, std::vector<BitmapChar> chars,
-                               const Image & picture)
-    : m_pRenderer(&renderer), m_Path(path), m_Chars(std::move(chars))
+                               const Image & picture, std::set<char32_t> named)
+    : m_pRenderer(&renderer), m_Path(path), m_Chars(std::move(chars)), m_ReportedMissing(std::move(named))
 {
     m_Space.code = 32;
     m_LineHeight = static_cast<float>(picture.GetHeight());

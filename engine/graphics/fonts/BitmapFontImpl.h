@@ -18,11 +18,20 @@ namespace zyn::impl {
 class BitmapFontImpl {
 public:
     // Loads path + ".txt" and the font picture "path_" (else "_name" in the same folder; when
-    // both are missing, the placeholder picture). Throws for a missing or malformed
-    // description and for characters that the picture cannot hold.
+    // both are missing, the placeholder picture). Throws for a missing description or one
+    // that does not read, naming its file and line.
     static std::unique_ptr<BitmapFontImpl> Load(Renderer & renderer, const std::string & path);
-    // From characters in list order (rectangles in the picture) and the font picture.
-    BitmapFontImpl(Renderer & renderer, const std::string & path, std::vector<BitmapChar> chars, const Image & picture);
+    // The font of the description's characters that the picture can show: the description's
+    // mistakes are logged (DataMistakes), and so is each character whose rectangle lies
+    // outside the picture or is wider than a font texture, which is left out.
+    static std::unique_ptr<BitmapFontImpl> FromDescription(Renderer & renderer, const std::string & path,
+                                                           const BitmapFontDescription & description,
+                                                           const Image & picture);
+    // From characters in list order (rectangles in the picture) and the font picture. The
+    // codes named were told of with the mistake that left them out, and are not told of again
+    // as characters that the font lacks.
+    BitmapFontImpl(Renderer & renderer, const std::string & path, std::vector<BitmapChar> chars, const Image & picture,
+                   std::set<char32_t> named = {});
     BitmapFontImpl(const BitmapFontImpl &) = delete;
     BitmapFontImpl & operator=(const BitmapFontImpl &) = delete;
 
@@ -50,7 +59,6 @@ private:
     void CheckSheetSize(const Image & picture, int width, int height) const;
     void Complete();
     [[noreturn]] void Fail(const std::string & reason) const;
-    [[noreturn]] static void FailAt(const std::string & path, long long position);
 
     RefCounterPtr<Renderer> m_pRenderer;
     std::string m_Path;

@@ -29,15 +29,15 @@ const std::string c_Lists = "Define WidthList ( 10, 9, 5 )\n"
 
 TEST(BitmapFontDescriptionTest, TheGrammarReadsListsInAnyOrder)
 {
-    std::vector<impl::BitmapChar> chars;
-    long long position = 0;
     const std::string text = "comment words (\n Define CharList ( 'A', 'B' ')' ) ignored\n"
                              "Define Unknown ( 1 2 3 )\n"
                              "Define OffsetList ( (0,0), (1,2), (0,0) )\n"
                              "Define WidthList(1,1,1)\n"
                              "Define RectList ( (0,0,10,16), (10,0,9,16), (19,0,5,16), (99,99,1,1) )\n"
                              "Define WidthList ( 10 , 9 ,5 )";
-    ASSERT_TRUE(ParseBitmapFontDescription(text, chars, position)) << position;
+    const BitmapFontDescription description(text, "f.txt");
+    ASSERT_TRUE(description.IsRead()) << description.GetFailure();
+    const std::vector<impl::BitmapChar> & chars = description.GetChars();
     ASSERT_EQ(chars.size(), 3u);
     EXPECT_EQ(chars[0].code, u'A');
     EXPECT_EQ(chars[2].code, u')');
@@ -45,41 +45,115 @@ TEST(BitmapFontDescriptionTest, TheGrammarReadsListsInAnyOrder)
     EXPECT_EQ(chars[1].rect, RectT<int>(10, 0, 19, 16));
     EXPECT_EQ(chars[1].offset, PointT<float>(1, 2));
     EXPECT_EQ(chars[2].imageIndex, 0);
+    EXPECT_EQ(description.GetRectLines(), (std::vector<int>{6, 6, 6}));
+    // A group beyond the characters is not read, and said so; the earlier WidthList, replaced,
+    // says nothing.
+    EXPECT_EQ(description.GetMistakes(),
+              std::vector<std::string>{"f.txt, line 6: RectList holds 4 entries for the 3 characters of CharList; "
+                                       "those beyond are not read."});
 
-    ASSERT_TRUE(ParseBitmapFontDescription("Define CharList ( ''' ' ' '\xC3\xA9' )" + c_Lists, chars, position));
-    EXPECT_EQ(chars[0].code, u'\'');
-    EXPECT_EQ(chars[1].code, u' ');
-    EXPECT_EQ(chars[2].code, u'\u00E9');
+    const BitmapFontDescription quoted("Define CharList ( ''' ' ' '\xC3\xA9' )" + c_Lists, "f.txt");
+    ASSERT_EQ(quoted.GetChars().size(), 3u);
+    EXPECT_EQ(quoted.GetChars()[0].code, u'\'');
+    EXPECT_EQ(quoted.GetChars()[1].code, u' ');
+    EXPECT_EQ(quoted.GetChars()[2].code, u'\u00E9');
+    EXPECT_TRUE(quoted.GetMistakes().empty());
 }
 
-TEST(BitmapFontDescriptionTest, ViolationsFailWithTheirPosition)
+// A description without the shape of one does not read: the line where reading stopped and why.
+TEST(BitmapFontDescriptionTest, AShapelessDescriptionFailsWithItsLine)
 {
     const std::string charList = "Define CharList ( 'A' 'B' ' ' )\n";
-    const std::string cases[] = {
-        "CharList ( 'A' )" + c_Lists,
-        "Define WidthList ( 1 ) " + charList + c_Lists,
-        charList + "Define WidthList ( 10, 9, 5 ) Define RectList ( (0,0,1,1), (0,0,1,1), (0,0,1,1) )",
-        charList + "Define WidthList ( 10, 9, 5, 4 )" + c_Lists.substr(c_Lists.find("Define Rect")),
-        charList + "Define WidthList ( 10, 9 )" + c_Lists.substr(c_Lists.find("Define Rect")),
-        charList + "Define WidthList ( 10, x, 5 )" + c_Lists.substr(c_Lists.find("Define Rect")),
-        charList + "Define RectList ( (0,0,1,1), (0,0,1) )" + c_Lists,
-        "Define CharList ( )" + c_Lists,
-        "Define CharList ( 'AB' )" + c_Lists,
-        "Define CharList ( 'A' " ,
-        "Define CharList ( '\xF0\x9F\x98\x80' )" + c_Lists,
-        "",
+    const std::string rectsOn = c_Lists.substr(c_Lists.find("Define Rect"));
+    const std::string notAList = " is not a list in brackets \"( )\"";
+    const std::string notAChar = "CharList holds a quote that is not one character of up to 16 bits";
+    const struct {
+        std::string text;
+        int line;
+        std::string failure;
+    } cases[] = {
+        {"", 1, "there is no Define CharList"},
+        {"CharList ( 'A' )\n" + c_Lists, 2, "the first section is 'WidthList', not CharList"},
+        {"Define WidthList ( 1 ) " + charList + c_Lists, 1, "the first section is 'WidthList', not CharList"},
+        {charList + "Define WidthList ( 10, 9, 5 )\nDefine RectList ( (0,0,1,1), (0,0,1,1), (0,0,1,1) )", 3,
+         "there is no OffsetList"},
+        {"Define CharList ( )" + c_Lists, 1, "CharList holds no character"},
+        {"Define CharList\n ( 'A' 'AB' )" + c_Lists, 2, notAChar},
+        {"Define CharList ( '\xF0\x9F\x98\x80' )" + c_Lists, 1, notAChar},
+        {"Define CharList ( 'A' \n", 2, "CharList has no closing \")\""},
+        // A list that the next section or the text's end comes into.
+        {charList + "Define WidthList ( 10, 9, 5\n" + rectsOn, 3, "WidthList" + notAList},
+        {charList + c_Lists + "Define RectList ( (0,0,1,1), (0,0,1,1)", 5, "RectList" + notAList},
+        {charList + "Define WidthList 10, 9, 5\n" + rectsOn, 2, "WidthList" + notAList},
     };
-    for (const std::string & text : cases) {
-        std::vector<impl::BitmapChar> chars;
-        long long position = 0;
-        EXPECT_FALSE(ParseBitmapFontDescription(text, chars, position)) << text;
+    for (const auto & c : cases) {
+        const BitmapFontDescription description(c.text, "f.txt");
+        EXPECT_FALSE(description.IsRead()) << c.text;
+        EXPECT_EQ(description.GetFailLine(), c.line) << c.text;
+        EXPECT_EQ(description.GetFailure(), c.failure) << c.text;
     }
-    std::vector<impl::BitmapChar> chars;
-    long long position = 0;
-    EXPECT_FALSE(ParseBitmapFontDescription(charList + "Define WidthList ( 10, x, 5 )", chars, position));
-    EXPECT_EQ(position, static_cast<long long>(charList.size() + std::string("Define WidthList ( 10, ").size()));
-    EXPECT_FALSE(ParseBitmapFontDescription(charList + "Define WidthList ( 10, 9, 5 )", chars, position));
-    EXPECT_EQ(position, -1);
+}
+
+// A number that does not read as its row says, or a list of more or fewer entries than the
+// characters, costs the characters that it concerns: each mistake is named once with its line
+// and what is used, and the others are read.
+TEST(BitmapFontDescriptionTest, ANumberOutsideItsRowLeavesItsCharacterOut)
+{
+    const std::string charList = "Define CharList ( 'A' 'B' ' ' )\n";
+    const std::string widths = "Define WidthList ( 10, 9, 5 )\n";
+    const std::string rects = "Define RectList ( (0,0,10,16), (10,0,9,16), (19,0,5,16) )\n";
+    const std::string offsets = "Define OffsetList ( (0,0), (1,2), (0,0) )\n";
+    const std::string leftOut = "; the character is left out, as one that the font lacks.";
+    const std::string width = "which is not a whole number from 0 to 16384" + leftOut;
+    const std::string rect = "which is not (x,y,width,height), each a whole number from 0 to 16384" + leftOut;
+    const std::string offset = "which is not (dx,dy), each a whole number from -16384 to 16384" + leftOut;
+    const struct {
+        std::string lists;
+        const char * kept;
+        std::string mistake;
+    } cases[] = {
+        {"Define WidthList ( 10, x, 5 )\n" + rects + offsets, "A ", "f.txt, line 2: WidthList of 'B' holds 'x', " + width},
+        {"Define WidthList ( 10, 0x10, 5 )\n" + rects + offsets, "A ",
+         "f.txt, line 2: WidthList of 'B' holds '0x10', " + width},
+        {"Define WidthList ( -1, 9, 5 )\n" + rects + offsets, "B ", "f.txt, line 2: WidthList of 'A' holds '-1', " + width},
+        {"Define WidthList ( 10, 9,\n16385 )\n" + rects + offsets, "AB",
+         "f.txt, line 3: WidthList of ' ' holds '16385', " + width},
+        {"Define WidthList ( 10, 9 )\n" + rects + offsets, "AB",
+         "f.txt, line 2: WidthList holds 2 entries for the 3 characters of CharList; the characters without one "
+         "are left out, as ones that the font lacks."},
+        {"Define WidthList ( 10, 9, 5, )\n" + rects + offsets, "AB ",
+         "f.txt, line 2: WidthList holds 4 entries for the 3 characters of CharList; those beyond are not read."},
+        {widths + "Define RectList ( (0,0,10,16), (10,0,9), (19,0,5,16) )\n" + offsets, "A ",
+         "f.txt, line 3: RectList of 'B' holds '(10,0,9)', " + rect},
+        {widths + "Define RectList ( (0,0,10,16), (10,0,9.5,16), (19,0,5,16) )\n" + offsets, "A ",
+         "f.txt, line 3: RectList of 'B' holds '(10,0,9.5,16)', " + rect},
+        {widths + "Define RectList ( (0,0,10,16), (10,0,-9,16), (19,0,5,16) )\n" + offsets, "A ",
+         "f.txt, line 3: RectList of 'B' holds '(10,0,-9,16)', " + rect},
+        {widths + rects + "Define OffsetList ( (0,0), (1,-16385), (0,0) )\n", "A ",
+         "f.txt, line 4: OffsetList of 'B' holds '(1,-16385)', " + offset},
+        {widths + rects + "Define OffsetList ( (0,0), (1,2), 0 )\n", "AB", "f.txt, line 4: OffsetList of ' ' holds '0', " + offset},
+        // The rows' bounds themselves are read.
+        {"Define WidthList ( 16384, 0, 5 )\n" + rects + "Define OffsetList ( (-16384,16384), (1,2), (0,0) )\n", "AB ",
+         ""},
+    };
+    for (const auto & c : cases) {
+        const BitmapFontDescription description(charList + c.lists, "f.txt");
+        ASSERT_TRUE(description.IsRead()) << c.lists;
+        std::string kept;
+        for (const impl::BitmapChar & ch : description.GetChars()) {
+            kept += static_cast<char>(ch.code);
+        }
+        EXPECT_EQ(kept, c.kept) << c.lists;
+        EXPECT_EQ(description.GetMistakes(),
+                  c.mistake.empty() ? std::vector<std::string>() : std::vector<std::string>{c.mistake})
+            << c.lists;
+        EXPECT_EQ(description.GetLeftOut().size(), 3 - kept.size()) << c.lists;
+    }
+    // A control character is named by its code, which keeps the log's line one line.
+    const BitmapFontDescription tab("Define CharList ( '\t' )\nDefine WidthList ( x )"
+                                    " Define RectList ( (0,0,1,1) ) Define OffsetList ( (0,0) )",
+                                    "f.txt");
+    EXPECT_EQ(tab.GetMistakes(), std::vector<std::string>{"f.txt, line 2: WidthList of U+0009 holds 'x', " + width});
 }
 
 TEST(BitmapFontDescriptionTest, FontSpecsGiveANameAndAColour)
@@ -179,31 +253,10 @@ TEST_F(BitmapFontTest, NamesResolveThroughTheFontFoldersAndTheLanguageSubstituti
 TEST_F(BitmapFontTest, BrokenFontsFailWithTheFileName)
 {
     RefCounterPtr<BitmapFont> font;
-    m_Data.Write("gfx/fonts/Broken.txt", "Define CharList ( 'A' ) Define WidthList ( 1 )");
+    m_Data.Write("gfx/fonts/Broken.txt", "Define CharList ( 'A' )\nDefine WidthList ( 1 )");
     m_Data.Write("gfx/fonts/Broken_.bmp", test::BmpBytes(*test::MakeFilled(10, 10, Color::White())));
     EXPECT_EQ(ThrownMessage([&] { m_Fonts.GetFont("gfx/fonts/Broken", font); }),
-              "Invalid bitmap font txt file: gfx/fonts/Broken. Failed at position: -1.");
-
-    const std::string valid = "\xEF\xBB\xBF" "Define CharList ( 'A' ) Define WidthList ( 4 ) "
-                              "Define OffsetList ( (0,0) ) Define RectList ";
-    // The position is where the rectangle is written in the description (without its mark).
-    const std::size_t rects = valid.size() - 3;
-    m_Data.Write("gfx/fonts/Outside.txt", valid + "( (8,0,4,10) )");
-    m_Data.Write("gfx/fonts/Outside_.bmp", test::BmpBytes(*test::MakeFilled(10, 10, Color::White())));
-    m_Data.Write("gfx/fonts/Negative.txt", valid + "(  (4,0,-2,10) )");
-    m_Data.Write("gfx/fonts/_Negative.bmp", test::BmpBytes(*test::MakeFilled(10, 10, Color::White())));
-    // Outside the 100 x 100 placeholder that stands for a missing picture.
-    m_Data.Write("gfx/fonts/NoPicture.txt", valid + "( (0,0,4,101) )");
-    const std::pair<const char *, std::size_t> cases[] = {
-        {"gfx/fonts/Outside", rects + 2},
-        {"gfx/fonts/Negative", rects + 3},
-        {"gfx/fonts/NoPicture", rects + 2},
-    };
-    for (const auto & c : cases) {
-        EXPECT_EQ(ThrownMessage([&] { m_Fonts.GetFont(c.first, font); }),
-                  std::string("Invalid bitmap font txt file: ") + c.first +
-                      ". Failed at position: " + std::to_string(c.second) + ".");
-    }
+              "Invalid bitmap font txt file: gfx/fonts/Broken.txt, line 2: there is no RectList.");
     EXPECT_EQ(m_Fonts.GetImplManager().GetLoadedCount(), 1u);
 
     // A picture without height, and a character wider than any font texture.
@@ -211,6 +264,55 @@ TEST_F(BitmapFontTest, BrokenFontsFailWithTheFileName)
               "Invalid bitmap font txt file: test/font. The font picture has no height.");
     EXPECT_EQ(ThrownMessage([&] { MakeData({Char(u'A', 1, RectT<int>(0, 0, 1500, 20))}, 1500, 20); }),
               "Invalid bitmap font txt file: test/font. A character is wider than the font texture.");
+}
+
+// A character whose rectangle reads within its row but that the picture cannot show is left
+// out, named once with the description's file and line, and the font shows the others; a text
+// shows it as one that the font lacks, without a second word on it.
+TEST_F(BitmapFontTest, ACharacterThatThePictureCannotShowIsLeftOutWithItsLine)
+{
+    // The rectangle of "B" is the last of the description, on line 5 (the mark is not counted).
+    const std::string lists = "\xEF\xBB\xBF" "Define CharList ( '?' 'B' )\nDefine WidthList ( 4, 4 )\n"
+                              "Define OffsetList ( (0,0), (0,0) )\nDefine RectList ( (0,0,4,10),\n";
+    const std::string leftOut = "; the character is left out, as one that the font lacks.";
+    RefCounterPtr<BitmapFont> font;
+    const struct {
+        const char * name;
+        const char * rect;
+        int pictureWidth;
+        std::string mistake;
+    } cases[] = {
+        {"Outside", "(8,0,4,10)", 10,
+         "RectList of 'B' holds '(8,0,4,10)', which lies outside the font picture of 10x10 pixels" + leftOut},
+        {"Below", "(4,1,4,10)", 10,
+         "RectList of 'B' holds '(4,1,4,10)', which lies outside the font picture of 10x10 pixels" + leftOut},
+        // Outside the 100 x 100 placeholder that stands for a missing picture.
+        {"NoPicture", "(0,0,4,101)", 0,
+         "RectList of 'B' holds '(0,0,4,101)', which lies outside the font picture of 100x100 pixels" + leftOut},
+        {"Wide", "(4,0,1496,10)", 1500,
+         "RectList of 'B' holds '(4,0,1496,10)', which is wider than a font texture of 512 pixels" + leftOut},
+    };
+    for (const auto & c : cases) {
+        const std::string path = std::string("gfx/fonts/") + c.name;
+        m_Data.Write(path + ".txt", lists + c.rect + " )\nDefine Unknown ( )");
+        if (c.pictureWidth > 0) {
+            m_Data.Write(path + "_.bmp", test::BmpBytes(*test::MakeFilled(c.pictureWidth, 10, Color::White())));
+        }
+        test::LogCapture log;
+        m_Fonts.GetFont(path, font);
+        RefCounterPtr<BitmapFontDrawer> drawer;
+        font->CreateFontDrawer(PointT<float>(), drawer);
+        EXPECT_TRUE(font->IsCharAvailable(u'?')) << c.name;
+        EXPECT_FALSE(font->IsCharAvailable(u'B')) << c.name;
+        EXPECT_EQ(Chars(drawer->ConvertString("B?")), "??") << c.name;
+        std::vector<std::string> warnings;
+        for (const std::string & text : log.Texts(e_LogRecord::Warning)) {
+            if (text.rfind("Absent image: ", 0) != 0) {
+                warnings.push_back(text);
+            }
+        }
+        EXPECT_EQ(warnings, std::vector<std::string>{path + ".txt, line 5: " + c.mistake}) << c.name;
+    }
 }
 
 // A font whose picture is missing still loads: it measures by its description and draws the
