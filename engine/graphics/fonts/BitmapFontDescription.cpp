@@ -46,6 +46,8 @@ const ListShape c_Shapes[] = {
 constexpr std::size_t c_ShapeCount = sizeof(c_Shapes) / sizeof(c_Shapes[0]);
 // The list whose entries the picture is checked against.
 const ListShape & c_RectShape = c_Shapes[1];
+// The list that must hold one entry for each character: its count is the description's shape.
+constexpr std::size_t c_WidthList = 0;
 
 const DataLimit & LimitOf(const ListShape & shape)
 {
@@ -303,6 +305,14 @@ Sections ReadSections(const std::string & text)
             Fail(sections, reader, std::string("there is no ") + c_Shapes[s].name);
             return sections;
         }
+    }
+    // Advances off by one belong to another character list: every character after the gap
+    // would take its neighbour's width, so such a description does not read.
+    const std::vector<ListEntry> & widths = sections.lists[c_WidthList];
+    if (widths.size() != sections.chars.size()) {
+        sections.failLine = sections.listLines[c_WidthList];
+        sections.failure = std::string(c_Shapes[c_WidthList].name) + " holds " + std::to_string(widths.size()) +
+                           " entries for the " + std::to_string(sections.chars.size()) + " characters of CharList";
     }
     return sections;
 }

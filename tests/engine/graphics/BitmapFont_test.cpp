@@ -85,6 +85,10 @@ TEST(BitmapFontDescriptionTest, AShapelessDescriptionFailsWithItsLine)
         {charList + "Define WidthList ( 10, 9, 5\n" + rectsOn, 3, "WidthList" + notAList},
         {charList + c_Lists + "Define RectList ( (0,0,1,1), (0,0,1,1)", 5, "RectList" + notAList},
         {charList + "Define WidthList 10, 9, 5\n" + rectsOn, 2, "WidthList" + notAList},
+        // One advance for each character, neither more nor fewer.
+        {charList + "Define WidthList ( 10, 9 )\n" + rectsOn, 2, "WidthList holds 2 entries for the 3 characters of CharList"},
+        {charList + "\nDefine WidthList ( 10, 9, 5, 4 )\n" + rectsOn, 3,
+         "WidthList holds 4 entries for the 3 characters of CharList"},
     };
     for (const auto & c : cases) {
         const BitmapFontDescription description(c.text, "f.txt");
@@ -118,11 +122,6 @@ TEST(BitmapFontDescriptionTest, ANumberOutsideItsRowLeavesItsCharacterOut)
         {"Define WidthList ( -1, 9, 5 )\n" + rects + offsets, "B ", "f.txt, line 2: WidthList of 'A' holds '-1', " + width},
         {"Define WidthList ( 10, 9,\n16385 )\n" + rects + offsets, "AB",
          "f.txt, line 3: WidthList of ' ' holds '16385', " + width},
-        {"Define WidthList ( 10, 9 )\n" + rects + offsets, "AB",
-         "f.txt, line 2: WidthList holds 2 entries for the 3 characters of CharList; the characters without one "
-         "are left out, as ones that the font lacks."},
-        {"Define WidthList ( 10, 9, 5, )\n" + rects + offsets, "AB ",
-         "f.txt, line 2: WidthList holds 4 entries for the 3 characters of CharList; those beyond are not read."},
         {widths + "Define RectList ( (0,0,10,16), (10,0,9), (19,0,5,16) )\n" + offsets, "A ",
          "f.txt, line 3: RectList of 'B' holds '(10,0,9)', " + rect},
         {widths + "Define RectList ( (0,0,10,16), (10,0,9.5,16), (19,0,5,16) )\n" + offsets, "A ",
