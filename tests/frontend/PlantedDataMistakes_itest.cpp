@@ -307,6 +307,13 @@ const Planted c_DoNotFit[] = {
      "\\1<Frames>1000</Frames>", "xml/framework.xml, line 125: Frames holds '1000'",
      "which is not a number of frames that the 800 pixels across gfx/menu/background hold; the picture is shown as "
      "one frame."},
+    {"AnimatedMenuBackgroundOfAThousandFrames", "xml/framework.xml",
+     "(<MainMenu>\\s*<TObjects>\\s*)<TImage>(\\s*<Background>\\s*<Source>gfx/menu/background</Source>)(.*?)"
+     "</TImage>",
+     "\\1<TSpriteAni>\\2<Frames>1000</Frames><FrameRate>10</FrameRate>\\3</TSpriteAni>",
+     "xml/framework.xml, line 125: Frames holds '1000'",
+     "which is not a number of frames that the 800 pixels across gfx/menu/background hold; the picture is shown as "
+     "one frame."},
     {"MenuBackgroundInTilesOfAPixel", "xml/framework.xml",
      "(<MainMenu>\\s*<TObjects>\\s*)<TImage>(\\s*<Background>\\s*<Source>gfx/menu/background</Source>)(.*?)"
      "</TImage>",
