@@ -156,7 +156,7 @@ TEST_F(ChooseLevelTest, NonSquarePagesAndWindows)
     scene->levelScreen.Reset();
     scene = nullptr;
     Open(Levels({3}, "<Window>100,900,50,650</Window><XStep>-5</XStep><ColumnsCount>0</ColumnsCount>"
-                     "<PageSlideTime>0</PageSlideTime>"));
+                     "<RowsCount>-1</RowsCount><PageSlideTime>0</PageSlideTime>"));
     EXPECT_EQ(Screen().GetThumbWindow(), zyn::RectT<float>(100, 50, 900, 650));
     // Steps, counts and times that would never end drawing or divide by zero take their
     // defaults: pages of one thumbnail 100 apart that slide in half a second.
@@ -281,36 +281,45 @@ TEST_F(ChooseLevelTest, ClicksOnThumbnails)
 }
 
 // A drag of the knob across the middle switches the mode at once; at the release the knob
-// travels to its end in the rest of "SliderSlideTime" with "move_slidecontrol".
+// travels to its end in the rest of "SliderSlideTime" with "move_slidecontrol". A time of 0 or
+// less is half a second.
 TEST_F(ChooseLevelTest, DraggingTheKnobSwitchesTheMode)
 {
-    Open(Levels({2}, std::string(zyn::test::c_ChooseLevelProperties) + "<SliderSlideTime>0.5</SliderSlideTime>"));
-    ASSERT_EQ(Screen().GetMode(), 0);
-    zyn::MouseInput & mouse = scene->GetWindow().GetMouseInput();
-    scene->EnterAt(PointT<int>(110, 570));
-    mouse.FireMouseMove(PointT<int>(110, 570));
-    mouse.FireMouseButtonDown(zyn::e_MouseButton::Left);
-    mouse.FireMouseMove(PointT<int>(170, 570));
-    EXPECT_EQ(Screen().GetMode(), 0);
-    mouse.FireMouseMove(PointT<int>(230, 570));
-    EXPECT_EQ(Screen().GetMode(), 2);
-    EXPECT_TRUE(Object<zyn::TCheckBox>("PictureListModeActive").IsChecked());
-    EXPECT_FALSE(Object<zyn::TCheckBox>("WordListModeActive").IsChecked());
-    EXPECT_THAT(scene->TakeCues(), IsEmpty());
-    mouse.FireMouseButtonUp(zyn::e_MouseButton::Left);
-    EXPECT_THAT(scene->TakeCues(), ElementsAre("move_slidecontrol"));
-    zyn::TSlider & slider = Object<zyn::TSlider>("Slider");
-    EXPECT_FLOAT_EQ(slider.GetValue(), 0.6f);
-    // 0.4 of the travel at 2 per second: 0.2 s, 6.4 frames.
-    for (int frame = 0; frame < 6; ++frame) {
+    for (const char * slideTime : {"0.5", "0", "-1"}) {
+        SCOPED_TRACE(slideTime);
+        if (scene) {
+            scene->levelScreen.Reset();
+            scene = nullptr;
+        }
+        Open(Levels({2}, std::string(zyn::test::c_ChooseLevelProperties) + "<SliderSlideTime>" + slideTime +
+                             "</SliderSlideTime>"));
+        ASSERT_EQ(Screen().GetMode(), 0);
+        zyn::MouseInput & mouse = scene->GetWindow().GetMouseInput();
+        scene->EnterAt(PointT<int>(110, 570));
+        mouse.FireMouseMove(PointT<int>(110, 570));
+        mouse.FireMouseButtonDown(zyn::e_MouseButton::Left);
+        mouse.FireMouseMove(PointT<int>(170, 570));
+        EXPECT_EQ(Screen().GetMode(), 0);
+        mouse.FireMouseMove(PointT<int>(230, 570));
+        EXPECT_EQ(Screen().GetMode(), 2);
+        EXPECT_TRUE(Object<zyn::TCheckBox>("PictureListModeActive").IsChecked());
+        EXPECT_FALSE(Object<zyn::TCheckBox>("WordListModeActive").IsChecked());
+        EXPECT_THAT(scene->TakeCues(), IsEmpty());
+        mouse.FireMouseButtonUp(zyn::e_MouseButton::Left);
+        EXPECT_THAT(scene->TakeCues(), ElementsAre("move_slidecontrol"));
+        zyn::TSlider & slider = Object<zyn::TSlider>("Slider");
+        EXPECT_FLOAT_EQ(slider.GetValue(), 0.6f);
+        // 0.4 of the travel at 2 per second: 0.2 s, 6.4 frames.
+        for (int frame = 0; frame < 6; ++frame) {
+            scene->Frame(c_Frame);
+        }
+        EXPECT_LT(slider.GetValue(), 1.0f);
+        EXPECT_TRUE(Screen().IsSliderSliding());
         scene->Frame(c_Frame);
+        EXPECT_FLOAT_EQ(slider.GetValue(), 1.0f);
+        EXPECT_FALSE(Screen().IsSliderSliding());
+        EXPECT_EQ(Screen().GetMode(), 2);
     }
-    EXPECT_LT(slider.GetValue(), 1.0f);
-    EXPECT_TRUE(Screen().IsSliderSliding());
-    scene->Frame(c_Frame);
-    EXPECT_FLOAT_EQ(slider.GetValue(), 1.0f);
-    EXPECT_FALSE(Screen().IsSliderSliding());
-    EXPECT_EQ(Screen().GetMode(), 2);
 }
 
 // The checked box stays checked; the other one chooses its mode and the knob travels; an

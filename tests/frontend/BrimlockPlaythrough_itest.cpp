@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -2122,6 +2123,32 @@ TEST_F(BrimlockPlaythroughTest, ASecondPlayerKeepsTheWindowThatTheSettingsDescri
     }
 }
 
+// The names of the player list, as Python's own XML reader finds them: each name's bytes in
+// hexadecimal, a line a name.
+std::string ListedNamesInHex(const std::string & list)
+{
+    return test::CommandOutput(
+        "python3 -c " +
+        test::QuoteForShell("import sys, xml.etree.ElementTree as tree\n"
+                            "for name in tree.parse(sys.argv[1]).iter('Name'): print(name.text.encode().hex())\n") +
+        " " + test::QuoteForShell(list));
+}
+
+// The names' bytes in hexadecimal, a line a name, as ListedNamesInHex writes them.
+std::string InHex(const std::vector<std::string> & names)
+{
+    std::string lines;
+    for (const std::string & name : names) {
+        for (const char c : name) {
+            char hex[3];
+            std::snprintf(hex, sizeof(hex), "%02x", static_cast<unsigned char>(c));
+            lines += hex;
+        }
+        lines += "\n";
+    }
+    return lines;
+}
+
 // Names typed for new players come back byte for byte at the next start: blanks in a row, a
 // leading byte order mark, and letters that the game's font has no picture of. Python's own
 // XML reader finds them in the list as typed.
@@ -2138,23 +2165,42 @@ TEST_F(BrimlockPlaythroughTest, TypedNamesComeBackByteForByteAtTheNextStart)
     ASSERT_EQ(run.Run("", Script("205 click MainMenu/ChangePlayer\n300 shot listed\n")), 0) << run.Output();
 
     const std::string list = run.Folder() / "data/Velmocore/Brimlock/UserData/PlayerManager.xml";
-    const std::string read = test::CommandOutput(
-        "python3 -c " +
-        test::QuoteForShell("import sys, xml.etree.ElementTree as tree\n"
-                            "for name in tree.parse(sys.argv[1]).iter('Name'): print(name.text.encode().hex())\n") +
-        " " + test::QuoteForShell(list));
-    std::string expected;
-    for (const std::string & name : names) {
-        for (const char c : name) {
-            char hex[3];
-            std::snprintf(hex, sizeof(hex), "%02x", static_cast<unsigned char>(c));
-            expected += hex;
-        }
-        expected += "\n";
-    }
-    EXPECT_EQ(read, expected) << test::ReadWholeFile(list);
+    EXPECT_EQ(ListedNamesInHex(list), InHex(std::vector<std::string>(std::begin(names), std::end(names))))
+        << test::ReadWholeFile(list);
     const std::string log = run.Log();
     EXPECT_NE(log.find("Active player: " + names[2] + " Id: "), std::string::npos) << log;
+    const std::string listed = test::ReadWholeFile(run.Folder() / "frames/listed.txt");
+    for (const std::string & name : names) {
+        EXPECT_NE(listed.find(name + "\n"), std::string::npos) << listed;
+    }
+}
+
+// A name edited around an emoji keeps the letters typed, whole characters moved over and
+// removed: in the field, in the greeting, in the player list on disk and at the next start.
+// "Tess" and an emoji, then Backspace, leaves "Tess"; "Rosa" and an emoji, the caret moved left
+// over the emoji and "x" typed, gives "Rosax" and the emoji.
+TEST_F(BrimlockPlaythroughTest, ANameEditedAroundAnEmojiKeepsItsLettersInTheSaveAndAtTheNextStart)
+{
+    GameRun run;
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::string names[] = {"Tess", "Rosax" + emoji};
+    const std::string steps = "205 click MainMenu/ChangePlayer\n300 text Tess" + emoji +
+                              "\n310 key Backspace\n320 shot tess\n335 click NewPlayer/OK\n"
+                              "430 click MainMenu/ChangePlayer\n510 click SelectPlayer/NewPlayer\n"
+                              "590 text Rosa" + emoji + "\n595 key Left\n600 text x\n605 shot rosa\n"
+                              "610 click NewPlayer/OK\n700 shot greeting\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    ASSERT_EQ(run.Run("", Script("200 shot again\n205 click MainMenu/ChangePlayer\n300 shot listed\n")), 0)
+        << run.Output();
+
+    EXPECT_NE(test::ReadWholeFile(run.Folder() / "frames/tess.txt").find(names[0] + "\n"), std::string::npos);
+    EXPECT_NE(test::ReadWholeFile(run.Folder() / "frames/rosa.txt").find(names[1] + "\n"), std::string::npos);
+    const std::string greeting = "Welcome, " + names[1] + "!\n";
+    EXPECT_NE(test::ReadWholeFile(run.Folder() / "frames/greeting.txt").find(greeting), std::string::npos);
+    EXPECT_NE(test::ReadWholeFile(run.Folder() / "frames/again.txt").find(greeting), std::string::npos);
+    const std::string list = run.Folder() / "data/Velmocore/Brimlock/UserData/PlayerManager.xml";
+    EXPECT_EQ(ListedNamesInHex(list), InHex(std::vector<std::string>(std::begin(names), std::end(names))))
+        << test::ReadWholeFile(list);
     const std::string listed = test::ReadWholeFile(run.Folder() / "frames/listed.txt");
     for (const std::string & name : names) {
         EXPECT_NE(listed.find(name + "\n"), std::string::npos) << listed;

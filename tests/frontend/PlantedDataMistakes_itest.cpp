@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -25,34 +26,44 @@ namespace {
 // first text that the regular expression argv[4] matches by argv[5] (an empty expression: writes argv[5]
 // as a new data file argv[3], its escapes such as \x00 read as Python reads them, so that a
 // binary header can be given), writes argv[8] as a new data file argv[7] where argv[7] is not
-// empty, and plays the way into the mill and its first find, taking a shot of the boxes before it
-// chooses one. A run still going after argv[6] seconds is killed. Writes "key value" lines to
-// result.txt (the game's exit status, whether each shot was taken) and the run's log to log.txt.
+// empty, replaces in argv[11] what argv[12] matches by argv[13] where argv[11] is not empty, and
+// plays the way into the mill and its first find, the object argv[10] of the mill, taking a shot
+// of the boxes before it chooses one. With argv[9] "players" the way passes the players' list
+// first: from the boxes back to the main menu, the list opened (a shot of it), its first line
+// chosen and the list closed with OK. A run still going after argv[6] seconds is killed. Writes
+// "key value" lines to result.txt (the game's exit status, whether each shot was taken) and the
+// run's log to log.txt.
 const char c_PlantingDriver[] = R"PY(
 import codecs, json, os, re, shutil, subprocess, sys
 folder, build, planted_file, pattern, replacement, guard, added_file, added_text = sys.argv[1:9]
+route, found, also_file, also_pattern, also_replacement = sys.argv[9:14]
 copy = os.path.join(folder, 'copy')
 shutil.copytree(os.path.join(build, 'brimdata'), os.path.join(copy, 'brimdata'))
 os.makedirs(os.path.join(copy, 'frontend'))
 for name in ('brimlock', 'ResourceLoader.xml', 'libvelmometrics.so'):
     shutil.copy2(os.path.join(build, 'frontend', name), os.path.join(copy, 'frontend', name))
-path = os.path.join(copy, 'brimdata/GameData', planted_file)
-if pattern and not os.path.exists(path):
-    segment, packed = planted_file.split('/', 1)
-    unpacked = os.path.join(folder, 'unpacked')
-    subprocess.run([os.path.join(build, 'tools/velmopak/velmopak'), 'unpack',
-                    os.path.join(copy, 'brimdata', segment + '.pak'), unpacked], check=True, stdout=subprocess.DEVNULL)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    shutil.copy(os.path.join(unpacked, packed), path)
-if pattern:
-    text = open(path, encoding='utf-8').read()
-    planted, count = re.subn(pattern, replacement, text, count=1, flags=re.S)
-    if count != 1:
-        sys.exit('nothing to plant in %s' % planted_file)
-else:
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    planted = codecs.decode(replacement, 'unicode_escape')
-open(path, 'w', encoding='utf-8').write(planted)
+def plant(data_file, pattern, replacement):
+    path = os.path.join(copy, 'brimdata/GameData', data_file)
+    if pattern and not os.path.exists(path):
+        segment, packed = data_file.split('/', 1)
+        unpacked = os.path.join(folder, 'unpacked')
+        subprocess.run([os.path.join(build, 'tools/velmopak/velmopak'), 'unpack',
+                        os.path.join(copy, 'brimdata', segment + '.pak'), unpacked], check=True,
+                       stdout=subprocess.DEVNULL)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        shutil.copy(os.path.join(unpacked, packed), path)
+    if pattern:
+        text = open(path, encoding='utf-8').read()
+        planted, count = re.subn(pattern, replacement, text, count=1, flags=re.S)
+        if count != 1:
+            sys.exit('nothing to plant in %s' % data_file)
+    else:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        planted = codecs.decode(replacement, 'unicode_escape')
+    open(path, 'w', encoding='utf-8').write(planted)
+plant(planted_file, pattern, replacement)
+if also_file:
+    plant(also_file, also_pattern, also_replacement)
 if added_file:
     added = os.path.join(copy, 'brimdata/GameData', added_file)
     os.makedirs(os.path.dirname(added), exist_ok=True)
@@ -64,9 +75,16 @@ def at(screen, name):
 steps = ['200 click ' + at('MainMenu', 'Play')]
 steps += ['%d key Backspace' % frame for frame in range(262, 270)]
 steps += ['270 text Tester', '285 click ' + at('NewPlayer', 'OK'), '390 click ' + at('TutorialQuestion', 'No'),
-          '480 shot boxes', '490 click ' + at('ChooseBox', 'box_mill'), '600 click ' + at('ChooseLevel', 'mill'),
-          '800 shot level',
-          '805 click ' + at('location_mill', 'cup'), '900 shot found']
+          '480 shot boxes']
+start = 490
+if route == 'players':
+    steps += ['490 click ' + at('ChooseBox', 'Close'), '620 click ' + at('MainMenu', 'ChangePlayer'),
+              '720 shot players', '730 click ' + at('SelectPlayer', 'FirstName'),
+              '740 click ' + at('SelectPlayer', 'OK'), '840 shot menu', '850 click ' + at('MainMenu', 'Play')]
+    start = 960
+steps += ['%d %s' % (start + frame, step) for frame, step in (
+          (0, 'click ' + at('ChooseBox', 'box_mill')), (110, 'click ' + at('ChooseLevel', 'mill')),
+          (310, 'shot level'), (315, 'click ' + at('location_mill', found)), (410, 'shot found'))]
 script = os.path.join(folder, 'steps.txt')
 open(script, 'w').write('\n'.join(steps) + '\n')
 data = os.path.join(folder, 'data')
@@ -107,8 +125,8 @@ struct Planted {
     // Whether the game plays on to the last step; else it ends with an error, which the line
     // of the log is, and no crash.
     bool playsOn = true;
-    // Where not null, a text that the boxes show.
-    const char * boxesShow = nullptr;
+    // Where not null, a text that the shot shownIn (the boxes where not said) shows.
+    const char * shown = nullptr;
     // A data file added beside the planted one (an effect file that it names), and its text.
     const char * addedFile = "";
     const char * addedText = "";
@@ -117,7 +135,48 @@ struct Planted {
     const char * alone = nullptr;
     // Where not null, a text that no line of the log holds.
     const char * unsaid = nullptr;
+    const char * shownIn = "boxes";
+    // "players" for a way that passes the players' list; the object of the mill found first.
+    const char * route = "play";
+    const char * found = "cup";
+    // A second data file planted, and what is replaced in it.
+    const char * alsoFile = "";
+    const char * alsoPattern = "";
+    const char * alsoReplacement = "";
+    // Where not null, a part of the shot of the find ("310x90+310+400") that shows pictures
+    // rather than one plain colour.
+    const char * picturesIn = nullptr;
 };
+
+// A mistake in the players' list, which the way passes before it plays: the list opens,
+// shows the one player, and takes the choice of that player.
+Planted OnTheWayThroughThePlayers(Planted planted)
+{
+    planted.route = "players";
+    planted.shownIn = "players";
+    planted.shown = "Tester";
+    return planted;
+}
+
+// A mistake in the picture list, which the mill's first level shows in place of its word list:
+// the thumbnails fill the list up to its right half, and the first find is of one of them.
+Planted InThePictureList(Planted planted)
+{
+    planted.alsoFile = "xml/levels.xml";
+    planted.alsoPattern = "<TaskType>wordlist<";
+    planted.alsoReplacement = "<TaskType>picturelist<";
+    planted.found = "scissors";
+    planted.picturesIn = "310x90+310+400";
+    return planted;
+}
+
+// How far the colours of a part of a picture spread: 0 for one plain colour.
+double SpreadOfColours(const std::string & picture, const std::string & part)
+{
+    return std::atof(test::StandardOutput("convert " + test::QuoteForShell(picture) + " -crop " + part +
+                                          " +repage -format %[fx:standard_deviation] info:")
+                         .c_str());
+}
 
 std::ostream & operator<<(std::ostream & out, const Planted & planted)
 {
@@ -134,7 +193,8 @@ TEST_P(PlantedDataMistakeTest, IsNamedWithItsLineAndTheGamePlaysOn)
     const std::vector<std::string> arguments = {folder / "run", test::BuildFolder().string(), planted.file,
                                                 planted.pattern, planted.replacement,
                                                 std::to_string(test::HangGuardSeconds(600)), planted.addedFile,
-                                                planted.addedText};
+                                                planted.addedText, planted.route, planted.found, planted.alsoFile,
+                                                planted.alsoPattern, planted.alsoReplacement};
     ASSERT_EQ(test::RunPython(c_PlantingDriver, arguments), 0);
     std::map<std::string, std::string> result;
     std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
@@ -153,9 +213,13 @@ TEST_P(PlantedDataMistakeTest, IsNamedWithItsLineAndTheGamePlaysOn)
         EXPECT_NE(test::ReadFileBytes(folder / "run/frames/found.txt").find("1 / 10"), std::string::npos)
             << "the first object of the mill's list was not found";
     }
-    if (planted.boxesShow) {
-        EXPECT_NE(test::ReadFileBytes(folder / "run/frames/boxes.txt").find(planted.boxesShow), std::string::npos)
-            << test::ReadFileBytes(folder / "run/frames/boxes.txt");
+    if (planted.shown) {
+        const std::string texts = test::ReadFileBytes(folder / (std::string("run/frames/") + planted.shownIn + ".txt"));
+        EXPECT_NE(texts.find(planted.shown), std::string::npos) << texts;
+    }
+    if (planted.picturesIn) {
+        EXPECT_GT(SpreadOfColours(folder / "run/frames/found.png", planted.picturesIn), 0.05)
+            << "the part " << planted.picturesIn << " of the picture list shows no picture";
     }
     const std::size_t fault = log.find(planted.fault);
     ASSERT_NE(fault, std::string::npos) << log.substr(0, 20000);
@@ -214,6 +278,10 @@ const Planted c_Costly[] = {
      "<Source>gfx/boxes/box_mill</Source>(.*?)<Source>gfx/boxes/box_harbour</Source>",
      "<Source>gfx/boxes/gone_mill</Source>\\1<Source>gfx/boxes/gone_harbour</Source>", "gfx/boxes/gone_mill",
      "Absent image: gfx/boxes/gone_mill"},
+    // One box without its picture: the placeholder takes the size of the others' and stands
+    // where the picture would, under the click at the middle of the box's place.
+    {"OneBoxWithoutItsPicture", "xml/locations.xml", "<Source>gfx/boxes/box_mill</Source>",
+     "<Source>gfx/boxes/gone_mill</Source>", "gfx/boxes/gone_mill", "Absent image: gfx/boxes/gone_mill"},
     {"PackedRectsCutShort", "gfx_packed_PC/quads.xml", "",
      "<Quads>\n  <Image>\n    <Source>gfx/boxes/box_mill</Source>\n    <Atlas>sheet</Atlas>\n"
      "    <PackedRects>200 200 1 (0 1 (0 0 0 2</PackedRects>\n  </Image>\n</Quads>\n",
@@ -253,6 +321,13 @@ const Planted c_DoNotFit[] = {
      "\\1<Frames>1000</Frames>", "xml/framework.xml, line 125: Frames holds '1000'",
      "which is not a number of frames that the 800 pixels across gfx/menu/background hold; the picture is shown as "
      "one frame."},
+    {"AnimatedMenuBackgroundOfAThousandFrames", "xml/framework.xml",
+     "(<MainMenu>\\s*<TObjects>\\s*)<TImage>(\\s*<Background>\\s*<Source>gfx/menu/background</Source>)(.*?)"
+     "</TImage>",
+     "\\1<TSpriteAni>\\2<Frames>1000</Frames><FrameRate>10</FrameRate>\\3</TSpriteAni>",
+     "xml/framework.xml, line 125: Frames holds '1000'",
+     "which is not a number of frames that the 800 pixels across gfx/menu/background hold; the picture is shown as "
+     "one frame."},
     {"MenuBackgroundInTilesOfAPixel", "xml/framework.xml",
      "(<MainMenu>\\s*<TObjects>\\s*)<TImage>(\\s*<Background>\\s*<Source>gfx/menu/background</Source>)(.*?)"
      "</TImage>",
@@ -260,6 +335,26 @@ const Planted c_DoNotFit[] = {
      "xml/framework.xml, line 125: MaxTileSize holds '1'",
      "which is not a tile size that cuts gfx/menu/background (800x600) into at most 1024 tiles; tiles of 32 pixels "
      "are used."},
+};
+
+// Numbers that would leave a list or the picture list without room for its lines, each named
+// once with its line and what is used, and the list shown and used.
+const Planted c_ListSpacings[] = {
+    OnTheWayThroughThePlayers({"PlayersListOfNoLineSpacing", "xml/framework.xml",
+                               "(<SelectPlayer>.*?<OffsetEntries>)32<", "\\g<1>0<",
+                               "xml/framework.xml, line 1448: OffsetEntries holds '0'",
+                               "which is not a number above 0, at most 100000; 30 is used for 0 or less, a larger "
+                               "one as written.",
+                               true, true, nullptr, "", "", "OffsetEntries"}),
+    InThePictureList({"ThumbnailsOfNoWidth", "xml/project.xml", "<ThumbnailSize>64, 64<", "<ThumbnailSize>0, 64<",
+                      "xml/project.xml, line 349: ThumbnailSize holds '0, 64'",
+                      "which is not a number above 0, at most 100000; 64, 64 is used for 0 or less, a larger one "
+                      "as written.",
+                      true, true, nullptr, "", "", "ThumbnailSize"}),
+    InThePictureList({"ThumbnailsIndentedBackwards", "xml/project.xml", "<ThumbnailMinIndent>20<",
+                      "<ThumbnailMinIndent>-60<", "xml/project.xml, line 350: ThumbnailMinIndent holds '-60'",
+                      "which is not a number from 0 to 100000; 0 is used below 0, a larger one as written.", true,
+                      true, nullptr, "", "", "ThumbnailMinIndent"}),
 };
 
 // Numbers outside what their key takes, each named with the limits of the one table.
@@ -400,6 +495,9 @@ INSTANTIATE_TEST_SUITE_P(CostlyMistakes, PlantedDataMistakeTest, ::testing::Valu
                          [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(NumbersOutsideTheirLimits, PlantedDataMistakeTest, ::testing::ValuesIn(c_OutOfLimits),
+                         [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(ListSpacings, PlantedDataMistakeTest, ::testing::ValuesIn(c_ListSpacings),
                          [](const ::testing::TestParamInfo<Planted> & info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(NumbersThatDoNotFit, PlantedDataMistakeTest, ::testing::ValuesIn(c_DoNotFit),

@@ -24,6 +24,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -165,6 +168,54 @@ TEST_F(SelectPlayerScreenTest, TheActivePlayerOpensOnTheLastLineWhenFurtherDown)
     EXPECT_THAT(shown, ElementsAre("P4", "P5", "P6", "P7", "P8", "P9", "P10", "P11"));
     EXPECT_EQ(checked, 7);
 }
+
+// The list's count of lines and their distance as their limits say: "EntriesCount" below 1
+// counts as 1, "OffsetEntries" of 0 or less as 30, others as written.
+struct ListRows {
+    const char * name;
+    const char * entries;
+    const char * offset;
+    unsigned lines;
+    float spacing;
+};
+
+std::ostream & operator<<(std::ostream & out, const ListRows & written)
+{
+    return out << written.name;
+}
+
+class SelectPlayerRowsTest : public SelectPlayerScreenTest, public ::testing::WithParamInterface<ListRows> {
+};
+
+TEST_P(SelectPlayerRowsTest, AreReadAsTheirLimitsSay)
+{
+    const ListRows & rows = GetParam();
+    data.Edit("xml/framework.xml", "<EntriesCount>7</EntriesCount>",
+              std::string("<EntriesCount>") + rows.entries + "</EntriesCount>");
+    data.Edit("xml/framework.xml", "<OffsetEntries>30</OffsetEntries>",
+              std::string("<OffsetEntries>") + rows.offset + "</OffsetEntries>");
+    CreatePlayers({"A", "B", "C"});
+    script->Then([&](Screen &) { script->Press(SDL_SCANCODE_ESCAPE); });
+    EXPECT_EQ(Show().GetCode(), e_ModalResult::Cancel);
+    EXPECT_EQ(popup->GetEntryCount(), rows.lines);
+    std::vector<float> tops;
+    for (const auto & object : popup->GetObjects().GetObjectVector()) {
+        if (const auto * box = dynamic_cast<const TCheckBox *>(object.Get())) {
+            tops.push_back(box->GetGraphic()->GetPlacementRect(true).top);
+        }
+    }
+    ASSERT_EQ(tops.size(), rows.lines);
+    for (std::size_t line = 1; line < tops.size(); ++line) {
+        EXPECT_FLOAT_EQ(tops[line] - tops[line - 1], rows.spacing) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Written, SelectPlayerRowsTest,
+                         ::testing::Values(ListRows{"NoEntries", "0", "12", 2, 12.0f},
+                                           ListRows{"NegativeEntries", "-3", "12", 2, 12.0f},
+                                           ListRows{"NoSpacing", "2", "0", 3, 30.0f},
+                                           ListRows{"NegativeSpacing", "2", "-12", 3, 30.0f}),
+                         [](const ::testing::TestParamInfo<ListRows> & info) { return std::string(info.param.name); });
 
 TEST_F(SelectPlayerScreenTest, InsertAtTheProfileLimitShowsTheLimitInstead)
 {

@@ -149,6 +149,11 @@ TEST(TObjectSchemasTest, EachMistakeInAnObjectIsNamed)
          "used as written."},
         {"one offset for both axes", "<TImage><A><Translation_iOS>abs -1e6</Translation_iOS></A></TImage>",
          "p.xml, line 3: Translation_iOS holds 'abs -1e6', which is not a number from -100000 to 100000"},
+        {"a translation far below alone", "<TImage><A><Translation>0, 200000</Translation></A></TImage>",
+         "p.xml, line 3: Translation holds '0, 200000', which is not a number from -100000 to 100000; it is used "
+         "as written."},
+        {"a translation far up after its word", "<TText><A><Translation>abs 5, abs -100001</Translation></A></TText>",
+         "p.xml, line 3: Translation holds 'abs 5, abs -100001', which is not a number from -100000 to 100000"},
         {"a picture's centre", "<TImage><A><CenterXY>center 0, bottom 100001</CenterXY></A></TImage>",
          "p.xml, line 3: CenterXY holds 'center 0, bottom 100001', which is not a number from -100000 to 100000"},
         {"a scale of a thousand", "<TImage><A><Scale>1, 1000</Scale></A></TImage>",

@@ -182,6 +182,24 @@ TEST(TObjectPlacementTest, PlacementKeysFillThePlacement)
     EXPECT_EQ(placement.GetCenter(), PointT<float>(1.0f, 1.0f));
 }
 
+// A translation beyond its row is used as written, each of its numbers.
+TEST(TObjectPlacementTest, ATranslationBeyondItsRowIsUsedAsWritten)
+{
+    const struct {
+        const char * written;
+        PointT<float> used;
+    } cases[] = {{"0, 200000", {0.0f, 200000.0f}},
+                 {"abs 5, abs -100001", {5.0f, -100001.0f}},
+                 {"-150000, 3", {-150000.0f, 3.0f}}};
+    for (const auto & c : cases) {
+        RectPlacement placement;
+        LoadRectPlacement(*NodeOf(std::string("<TImage><A><Translation>") + c.written + "</Translation></A></TImage>",
+                                  "A"),
+                          placement);
+        EXPECT_EQ(placement.GetTranslationTerm(e_ValueTerm::Term0), c.used) << c.written;
+    }
+}
+
 TEST(TObjectPlacementTest, ChangingTheCenterKeepsTheGraphicInPlace)
 {
     test::ScreenSetup setup;

@@ -29,8 +29,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,7 +90,9 @@ public:
 // to the interface and to the tool manager.
 class GameToolManagerTest : public ::testing::Test {
 protected:
-    GameToolManagerTest() : scene(c_Tools, zyn::test::GameUIScreenXml(), c_Cues)
+    GameToolManagerTest() : GameToolManagerTest(c_Tools) {}
+    // The tools' table given as a text of "project/Tools".
+    explicit GameToolManagerTest(const std::string & tools) : scene(tools, zyn::test::GameUIScreenXml(), c_Cues)
     {
         zyn::test::WriteGameUIData(scene.game.data);
         ui = new GameUIScreen(scene.State(), *scene.manager, zyn::ProgressInfo::NoProgress());
@@ -149,6 +153,16 @@ protected:
         active.front()->GetGameState().SetFound(true, false, std::string());
         // Found objects vanish through their effects in the screen's next step.
         scene.screen->CalcScene();
+    }
+    // The interface that keeps the hint effects it makes, in place of the plain one.
+    HintingUIScreen * UseHintingUI()
+    {
+        ui->SetHOCollector(nullptr);
+        zyn::ScreenRefCounterPtr<HintingUIScreen> hinting(
+            new HintingUIScreen(scene.State(), *scene.manager, zyn::ProgressInfo::NoProgress()));
+        ui = hinting.Get();
+        ui->SetHOCollector(collector.Get());
+        return hinting.Get();
     }
     float PlayTime() const { return FindRunningLevelState(scene.State())->playTime; }
     bool IsShown(const std::string & element) const
@@ -365,11 +379,7 @@ TEST_F(GameToolManagerTest, AHintShowsTheSpecialObjectFirstThenOthersOneDelayApa
     collector->PickSpecialObject();
     LocObject * special = collector->GetSpecialObject();
     ASSERT_NE(special, nullptr);
-    ui->SetHOCollector(nullptr);
-    zyn::ScreenRefCounterPtr<HintingUIScreen> hinting(
-        new HintingUIScreen(scene.State(), *scene.manager, zyn::ProgressInfo::NoProgress()));
-    ui = hinting.Get();
-    ui->SetHOCollector(collector.Get());
+    HintingUIScreen * hinting = UseHintingUI();
     Give("tool_2");
     Tools().ApplyTool("tool_2");
 
@@ -395,6 +405,42 @@ TEST_F(GameToolManagerTest, AHintShowsTheSpecialObjectFirstThenOthersOneDelayApa
     }
     EXPECT_TRUE(ActiveTools().empty());
 }
+
+// A hint shows as many objects as its "ShowObjectsCount" says, none for less than 0.
+struct ShownObjects {
+    const char * name;
+    const char * written;
+    std::size_t used;
+};
+
+std::ostream & operator<<(std::ostream & out, const ShownObjects & written)
+{
+    return out << written.name;
+}
+
+class ShowObjectsCountTest : public GameToolManagerTest, public ::testing::WithParamInterface<ShownObjects> {
+protected:
+    ShowObjectsCountTest() : GameToolManagerTest(ToolsWith(GetParam().written)) {}
+    static std::string ToolsWith(const std::string & count)
+    {
+        std::string tools = c_Tools;
+        const std::string given = "<ShowObjectsCount>3</ShowObjectsCount>";
+        return tools.replace(tools.find(given), given.size(), "<ShowObjectsCount>" + count + "</ShowObjectsCount>");
+    }
+};
+
+TEST_P(ShowObjectsCountTest, HintsTheObjectsItSays)
+{
+    HintingUIScreen * hinting = UseHintingUI();
+    Give("tool_2");
+    Tools().ApplyTool("tool_2");
+    EXPECT_EQ(hinting->hints.size(), GetParam().used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Written, ShowObjectsCountTest,
+                         ::testing::Values(ShownObjects{"BelowZero", "-2", 0}, ShownObjects{"Zero", "0", 0},
+                                           ShownObjects{"Two", "2", 2}),
+                         [](const ::testing::TestParamInfo<ShownObjects> & info) { return std::string(info.param.name); });
 
 // Drops the collector when the task is finished, as the game screen does between tasks.
 class CollectorDropper : public HOCollectorEventSink {

@@ -11,6 +11,9 @@
 #include "engine/tobjects/TText.h"
 #include "game/flow/GameState.h"
 #include "game/services/GameExtraSettingsObserver.h"
+#include "game/tools/GameToolManager.h"
+#include "game/tools/GameToolPanel.h"
+#include "game/tools/GameToolUI.h"
 #include "game/ui/TutorialPopup.h"
 
 #include "support/GameStateFixture.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace TarnelCore {
 namespace {
@@ -266,26 +270,57 @@ private:
     zyn::Screen * m_Popup = nullptr;
 };
 
-// The buying tip of the tool popup, taken by the game's end in the very frame that first draws
-// it, was seen by no player: its flag stays unset, and when the game runs again the tip comes
-// again, and a presented frame that shows it sets its flag.
+// The in-game interface as far as the tools ask for it while their popup is open: with it a
+// tool held can be applied, so that the popup offers "Use". Nothing is drawn.
+class ToolsWithoutEffects : public GameToolUI, public GameToolPanel {
+public:
+    explicit ToolsWithoutEffects(zyn::Screen & screen) : m_Screen(screen) {}
+    zyn::Screen & GetToolScreen() override { return m_Screen; }
+    GameToolPanel & GetToolPanel() override { return *this; }
+    void AddTransientObject(zyn::TObject &) override {}
+    void CreateHintEffect(LocObject &, RefCounterPtr<LocHintEffect> &, const std::string &) override {}
+    void SetToolActive(const std::string &, bool) override {}
+    void StartToolTrail(const std::string &) override {}
+    void SetTimeBarElementVisible(const std::string &, bool) override {}
+
+private:
+    zyn::Screen & m_Screen;
+};
+
+// Each tip of the tool popup, taken by the game's end in the very frame that first draws it,
+// was seen by no player: its flag stays unset, and when the game runs again the tip comes
+// again, and a presented frame that shows it sets its flag. The buying tip comes by itself
+// to a player without the tool; the using tip, to one who has learnt buying, once the click
+// on "Buy" has bought one.
 TEST_F(ToolIngamePopupTest, ATipClosedWithTheGameInItsFirstFrameComesAtTheNextStart)
 {
     GameExtraSettingsObserver::Instance().SetTutorialEnabled(true);
     state->ChangeCoins(1000);
     FirstTipOverThePopup tip;
     manager->GetScreenEvents().AddSink(tip);
-    for (const bool closeTheGame : {true, false}) {
-        SCOPED_TRACE(closeTheGame ? "closing the game" : "presented");
-        tip.frame = closeTheGame ? zyn::test::e_TipFrame::ClosesTheGame : zyn::test::e_TipFrame::Presented;
-        tip.shown.clear();
-        const RefCounterPtr<ToolIngamePopup> bomb = Make("tool_5");
-        manager->ShowPopupModal(*bomb, true, 5.0);
-        EXPECT_THAT(tip.shown, ElementsAre("tutorial_buytool2"));
-        EXPECT_EQ(state->GetStateFlag("tutorial_buytool2_shown"), !closeTheGame);
-        EXPECT_EQ(context->IsGameLoopRunning(), !closeTheGame);
-        context->RestartGameLoop();
+    const RefCounterPtr<ToolsWithoutEffects> tools(new ToolsWithoutEffects(*templatePopup));
+    state->GetToolManager().SetUserInterface(tools.Get());
+    const struct {
+        const char * id;
+        bool buyingLearnt;
+        std::vector<std::string> clicks;
+    } tips[] = {{"tutorial_buytool2", false, {}}, {"tutorial_usetool", true, {"Buy"}}};
+    for (const auto & row : tips) {
+        const std::string flag = std::string(row.id) + "_shown";
+        for (const bool closeTheGame : {true, false}) {
+            SCOPED_TRACE(std::string(row.id) + (closeTheGame ? ", closing the game" : ", presented"));
+            state->SetStateFlag("tutorial_buytool2_shown", row.buyingLearnt);
+            tip.frame = closeTheGame ? zyn::test::e_TipFrame::ClosesTheGame : zyn::test::e_TipFrame::Presented;
+            tip.shown.clear();
+            const RefCounterPtr<ToolIngamePopup> bomb = Make("tool_5");
+            Show(*bomb, row.clicks);
+            EXPECT_THAT(tip.shown, ElementsAre(row.id));
+            EXPECT_EQ(state->GetStateFlag(flag), !closeTheGame);
+            EXPECT_EQ(context->IsGameLoopRunning(), !closeTheGame);
+            context->RestartGameLoop();
+        }
     }
+    state->GetToolManager().SetUserInterface(nullptr);
     manager->GetScreenEvents().RemoveSink(tip);
 }
 

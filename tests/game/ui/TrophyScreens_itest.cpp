@@ -29,6 +29,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,35 @@ TEST_F(TrophyScreensWindowTest, LayoutValuesOfZeroOrLessTakeTheirDefaults)
     EXPECT_EQ(room->GetSlidePosition(), 1.0f);
     EXPECT_EQ(room->GetPlaces().at(1).Icon().GetSprite()->GetAlpha(zyn::e_ValueTerm::Term0), 1.0f);
 }
+
+// The faded trophies' opacity is held within 0 to 1: the nearer bound for a value outside.
+struct WrittenAlpha {
+    const char * name;
+    const char * written;
+    float used;
+};
+
+std::ostream & operator<<(std::ostream & out, const WrittenAlpha & written)
+{
+    return out << written.name;
+}
+
+class NotCollectedAlphaTest : public TrophyScreensWindowTest, public ::testing::WithParamInterface<WrittenAlpha> {
+};
+
+TEST_P(NotCollectedAlphaTest, TakesItsNearerBound)
+{
+    zyn::test::TrophyScreenOptions options;
+    options.roomProperties += std::string("<NotCollectedAlpha>") + GetParam().written + "</NotCollectedAlpha>";
+    ASSERT_TRUE(Build(options)) << gl->GetError();
+    OpenRoom();
+    EXPECT_EQ(room->GetLayout().notCollectedAlpha, GetParam().used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Written, NotCollectedAlphaTest,
+                         ::testing::Values(WrittenAlpha{"BelowZero", "-0.5", 0.0f}, WrittenAlpha{"AboveOne", "1.5", 1.0f},
+                                           WrittenAlpha{"Within", "0.25", 0.25f}),
+                         [](const ::testing::TestParamInfo<WrittenAlpha> & info) { return std::string(info.param.name); });
 
 // The icon popup stands over the game with its icon drawn over its frame.
 TEST_F(TrophyScreensWindowTest, TheIconPopupDrawsItsIconOverItsOtherObjects)

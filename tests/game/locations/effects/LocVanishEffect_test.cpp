@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -645,6 +647,38 @@ TEST_F(ShopTest, AnOpenCloseUpShadesTheRestAndBlocksScrolling)
     }
     EXPECT_EQ(screen->GetShade(2).GetColor(), zyn::Color(0, 0, 0, 0));
 }
+
+// The close-up's shade is held within 0 to 1: the nearer bound for a value outside.
+struct ShadeAlpha {
+    const char * name;
+    const char * written;
+    int used;
+};
+
+std::ostream & operator<<(std::ostream & out, const ShadeAlpha & written)
+{
+    return out << written.name;
+}
+
+class CloseupShadeAlphaTest : public ShopTest, public ::testing::WithParamInterface<ShadeAlpha> {
+};
+
+TEST_P(CloseupShadeAlphaTest, TakesItsNearerBound)
+{
+    Show(c_AllTemplates, std::string(),
+         std::string("<CloseupShadeAlpha>") + GetParam().written +
+             "</CloseupShadeAlpha><ObjectFadeDuration>0</ObjectFadeDuration>");
+    LocDisclosure & box = location->GetGameState().CreateDisclosure("box", LocDisclosure::Closeup);
+    box.GetObjects().push_back("key");
+    box.SetOpen(true);
+    Frame();
+    EXPECT_EQ(screen->GetShade(2).GetColor(), zyn::Color(0, 0, 0, static_cast<std::uint8_t>(GetParam().used)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Written, CloseupShadeAlphaTest,
+                         ::testing::Values(ShadeAlpha{"BelowZero", "-0.5", 0}, ShadeAlpha{"AboveOne", "1.5", 255},
+                                           ShadeAlpha{"Within", "0.5", 128}),
+                         [](const ::testing::TestParamInfo<ShadeAlpha> & info) { return std::string(info.param.name); });
 
 TEST_F(ShopTest, ACloseUpOpenBeforeTheScreenIsShadedAtOnce)
 {
