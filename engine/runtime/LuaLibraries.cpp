@@ -14,6 +14,7 @@
 #include <ctype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -220,15 +221,21 @@ long long ResultBytes(lua_State * state, int results)
     return bytes;
 }
 
+// The library functions that LimitedCall wraps, each in a slot of its own. They are Lua's own
+// (wrap the engine's), the same in every state, so that a slot holds what every state put
+// there; reading it costs a wrapped call less than reading an upvalue of the closure would.
+enum class Wrapped { Tonumber, Dump, Concat, Insert, Remove, Create, Wrap, Count };
+std::atomic<lua_CFunction> s_Wrapped[static_cast<int>(Wrapped::Count)];
+
 // A library function whose single call may do much work that the count hook does not see (a
 // large string or table, a coroutine that ends within the hook's interval): its work is
 // counted towards the instruction limit. The function must use no upvalues, since it runs in
-// this closure's place. One instance for each cost, so that a call pays only for what its
-// cost needs.
-template <CallCost cost>
+// this function's place. One instance for each function, so that a call pays only for what
+// its cost needs.
+template <CallCost cost, Wrapped wrapped>
 int LimitedCall(lua_State * state)
 {
-    const auto function = reinterpret_cast<lua_CFunction>(lua_touserdata(state, lua_upvalueindex(1)));
+    const lua_CFunction function = s_Wrapped[static_cast<int>(wrapped)].load(std::memory_order_relaxed);
     if (cost == CallCost::Coroutine) {
         LuaMachine::CheckLimits(state, LuaMachine::c_CountInterval);
         return function(state);
@@ -244,27 +251,16 @@ int LimitedCall(lua_State * state)
     return results;
 }
 
-lua_CFunction LimitedCallOf(CallCost cost)
-{
-    switch (cost) {
-    case CallCost::Coroutine: return &LimitedCall<CallCost::Coroutine>;
-    case CallCost::Made: return &LimitedCall<CallCost::Made>;
-    case CallCost::Inserted: return &LimitedCall<CallCost::Inserted>;
-    case CallCost::Removed: return &LimitedCall<CallCost::Removed>;
-    case CallCost::Read: return &LimitedCall<CallCost::Read>;
-    }
-    return &LimitedCall<CallCost::Coroutine>;
-}
-
-void LimitFunction(lua_State * state, const char * table, const char * name, CallCost cost)
+// Puts LimitedCall in the place of the library function table.name.
+void LimitFunction(lua_State * state, const char * table, const char * name, Wrapped wrapped, lua_CFunction call)
 {
     lua_getfield(state, LUA_GLOBALSINDEX, table);
     lua_getfield(state, -1, name);
     const lua_CFunction function = lua_tocfunction(state, -1);
     lua_pop(state, 1);
     if (function) {
-        lua_pushlightuserdata(state, reinterpret_cast<void *>(function));
-        lua_pushcclosure(state, LimitedCallOf(cost), 1);
+        s_Wrapped[static_cast<int>(wrapped)].store(function, std::memory_order_relaxed);
+        lua_pushcfunction(state, call);
         lua_setfield(state, -2, name);
     }
     lua_pop(state, 1);
@@ -437,16 +433,19 @@ void LuaLibraries::Open(lua_State * state)
     static const struct {
         const char * table;
         const char * name;
-        CallCost cost;
+        Wrapped wrapped;
+        lua_CFunction call;
     } c_Limited[] = {
-        {"_G", "tonumber", CallCost::Read},
-        {"string", "dump", CallCost::Made},
-        {"table", "concat", CallCost::Made},         {"table", "insert", CallCost::Inserted},
-        {"table", "remove", CallCost::Removed},        {"coroutine", "create", CallCost::Coroutine},
-        {"coroutine", "wrap", CallCost::Coroutine},
+        {"_G", "tonumber", Wrapped::Tonumber, &LimitedCall<CallCost::Read, Wrapped::Tonumber>},
+        {"string", "dump", Wrapped::Dump, &LimitedCall<CallCost::Made, Wrapped::Dump>},
+        {"table", "concat", Wrapped::Concat, &LimitedCall<CallCost::Made, Wrapped::Concat>},
+        {"table", "insert", Wrapped::Insert, &LimitedCall<CallCost::Inserted, Wrapped::Insert>},
+        {"table", "remove", Wrapped::Remove, &LimitedCall<CallCost::Removed, Wrapped::Remove>},
+        {"coroutine", "create", Wrapped::Create, &LimitedCall<CallCost::Coroutine, Wrapped::Create>},
+        {"coroutine", "wrap", Wrapped::Wrap, &LimitedCall<CallCost::Coroutine, Wrapped::Wrap>},
     };
     for (const auto & function : c_Limited) {
-        LimitFunction(state, function.table, function.name, function.cost);
+        LimitFunction(state, function.table, function.name, function.wrapped, function.call);
     }
     ReserveStringTable(state);
 }

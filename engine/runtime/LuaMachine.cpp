@@ -350,19 +350,27 @@ void LuaMachine::CountInstructions(lua_State * state, lua_Debug * where)
     LuaMachine * machine = Find(state);
     {
         ScriptBudget & budget = *machine->m_pBudget;
-        machine->CollectIfDue(state);
+        // The hook comes every so many instructions of every loop: the usual one, the count's
+        // own with nothing asked for meanwhile, only counts, with nothing else to call.
+        const int mask = lua_gethookmask(state);
+        const int interval = lua_gethookcount(state);
+        // A hook at every instruction is a passed limit's, which raises its error again until
+        // the call has unwound; any other mask than the count alone is an interrupt's.
+        const bool raising = interval == 1 && mask == LUA_MASKCOUNT;
+        const bool quiet = mask == LUA_MASKCOUNT && !raising && !machine->m_CollectionDue &&
+                           !ScriptClock::Instance().IsInterrupted();
+        if (!quiet) {
+            machine->CollectIfDue(state);
+        }
         long long counted = 0;
         if (where->event == LUA_HOOKCOUNT) {
             // What the allocator handed out since is work too: the bytes that '..' or a
             // library function copied into the strings it made. It is weighed lightly, as the
             // buffers of a long result are made many times over while it grows.
-            counted = lua_gethookcount(state) + static_cast<long long>(machine->m_Allocated / c_AllocatedBytesPerInstruction);
+            counted = interval + static_cast<long long>(machine->m_Allocated / c_AllocatedBytesPerInstruction);
             machine->m_Allocated = 0;
         }
-        // A hook at every instruction is a passed limit's, which raises its error again until
-        // the call has unwound.
-        const bool raising = lua_gethookcount(state) == 1 && lua_gethookmask(state) == LUA_MASKCOUNT;
-        const bool interrupted = ScriptClock::Instance().TakeInterrupt(state, c_CountInterval);
+        const bool interrupted = !quiet && ScriptClock::Instance().TakeInterrupt(state, c_CountInterval);
         if (!interrupted && !raising && !budget.IsCheckDue(counted)) {
             return;
         }

@@ -10,8 +10,9 @@ namespace zyn {
 namespace {
 
 // The lowest address of the calling thread's stack, which grows down towards it; 0 where the
-// system does not tell.
-std::uintptr_t StackEnd()
+// system does not tell. Not inlined: its frame would be set up at every check, which every
+// resume and pcall makes, for the one call in a thread that asks.
+[[gnu::noinline]] std::uintptr_t StackEnd()
 {
     pthread_attr_t attributes;
     if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
