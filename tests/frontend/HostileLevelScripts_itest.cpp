@@ -87,14 +87,21 @@ def start(name, input_steps, arguments=()):
     output = open(os.path.join(folder, name + '-output.txt'), 'w')
     return subprocess.Popen([os.path.join(copy, 'frontend/brimlock')] + list(arguments), cwd=folder,
                             env=dict(environment, VELMO_INPUT_SCRIPT=path), stdout=output, stderr=output)
-# The status and the peak memory of each game that ended.
+# The status and the peak memory of each game that ended, and the processor seconds of all its
+# threads.
 ended = {}
+processor_seconds = {}
 def running(game):
     if game.pid not in ended:
         pid, status, usage = os.wait4(game.pid, os.WNOHANG)
         if pid:
             ended[game.pid] = (status, usage.ru_maxrss)
+            processor_seconds[game.pid] = usage.ru_utime + usage.ru_stime
     return game.pid not in ended
+def processor_seconds_so_far(game):
+    # The user and system times of all its threads, fields 14 and 15, after the name in brackets.
+    fields = open('/proc/%d/stat' % game.pid).read().rsplit(')', 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
 def finish(game, began):
     deadline = began + guard
     while running(game):
@@ -199,7 +206,9 @@ while running(game) and (log_text().count(wait_for) < occurrences or (at_once !=
 time.sleep(0.5)
 term = -1.0
 logged_before_end = len(log_text())
+processor_at_term = 0.0
 if running(game):
+    processor_at_term = processor_seconds_so_far(game)
     game.send_signal(getattr(signal, ending))
     term = time.monotonic()
 # The guard runs again from the SIGTERM: a crowded machine may have spent the first one
@@ -209,6 +218,7 @@ report('hostile', status_text(status))
 # The game's exit save, after the signal.
 report('exit_save', 'yes' if 'END GameState::SaveGameState' in log_text()[logged_before_end:] else 'no')
 report('term_seconds', '%.2f' % (time.monotonic() - term) if term > 0 else 'none')
+report('term_processor_seconds', '%.2f' % (processor_seconds[game.pid] - processor_at_term) if term > 0 else 'none')
 report('rss_mb', rss // 1024)
 sizes = {'debug': os.path.getsize(log), 'sound': os.path.getsize(sound_log) if os.path.exists(sound_log) else 0,
          'journal': sum(os.path.getsize(path) for path in journals())}
@@ -776,17 +786,24 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     EXPECT_EQ(result["next"], "0");
     EXPECT_EQ(result["next_progress"], "kept");
     // SIGTERM ends the game within a second on a quiet machine: the clock interrupts the script
-    // within a tenth of a second and one instruction. The guard holds on a machine loaded at
-    // twice its processors, where the game gets about a third of one.
+    // within a tenth of a second and one instruction, and the game ends with its save. That is
+    // bounded in the processor time that the game spends from the signal to its end (at most
+    // 0.4 seconds, measured on a machine loaded at four times its processors), which a crowded
+    // machine hardly stretches: a script that the signal did not stop, and that ran on to its
+    // own limits, spent 3.4 seconds. The time on the wall, which such a machine stretches many
+    // times over, only guards against a hang.
     if (result["term_seconds"] != "none") {
-        EXPECT_LT(std::stod(result["term_seconds"]), test::HangGuardSeconds(3.0));
+        EXPECT_LT(std::stod(result["term_processor_seconds"]), 1.5);
+        EXPECT_LT(std::stod(result["term_seconds"]), test::HangGuardSeconds(30.0));
         EXPECT_EQ(result["exit_save"], "yes") << "the game ended without its exit save";
     }
     // The figures, for the record: seconds from SIGTERM to the end, and of the next start.
     RecordProperty("term_seconds", result["term_seconds"]);
+    RecordProperty("term_processor_seconds", result["term_processor_seconds"]);
     RecordProperty("next_seconds", result["next_seconds"]);
     RecordProperty("fps", result["fps"]);
-    std::cout << hostile.name << ": SIGTERM to end " << result["term_seconds"] << " s, " << result["rss_mb"]
+    std::cout << hostile.name << ": SIGTERM to end " << result["term_seconds"] << " s ("
+              << result["term_processor_seconds"] << " s of processor), " << result["rss_mb"]
               << " MB, next start " << result["next_seconds"] << " s, logs " << result["debug_log_kb"] << " / "
               << result["sound_log_kb"] << " / " << result["journal_log_kb"] << " KB, " << result["fps"]
               << " frames a second (the game alone " << result["next_fps"] << ", " << result["next_rss_mb"] << " MB)"

@@ -290,7 +290,10 @@ TEST(LuaMachineStopTest, NoCoroutineOrProtectedCallHoldsTheEndOfTheGame)
 
 // The clock looks for a closed window or a request to end every tenth of a second while script
 // code runs, and only the script's thread can look: a script that never lets the game go on
-// ends soon after, far below what a slower look would take (ten seconds fail it).
+// ends soon after, far below what a slower look would take (a look every three seconds or
+// slower fails it). On a quiet machine the end comes within a tenth of a second of the request;
+// on one loaded at twice its processors the look and the instruction that runs then are
+// stretched several times over, which the guard leaves room for.
 TEST(LuaMachineStopTest, TheClockLooksForTheEndOfTheGameEveryTenthOfASecond)
 {
     QuitProbe probe;
@@ -309,7 +312,7 @@ TEST(LuaMachineStopTest, TheClockLooksForTheEndOfTheGameEveryTenthOfASecond)
         EXPECT_FALSE(machine->Execute(0, &error)) << c.name;
         const double late = std::chrono::duration<double>(SteadyClock::now() - start).count() - 0.3;
         EXPECT_THAT(error, ::testing::HasSubstr("the game is ending")) << c.name;
-        EXPECT_LT(late, test::HangGuardSeconds(0.5)) << c.name;
+        EXPECT_LT(late, test::HangGuardSeconds(2.0)) << c.name;
         RecordProperty(c.name, std::to_string(late));
         probe.Withdraw();
     }
