@@ -3,6 +3,7 @@
 #include "engine/platform/GameInstance.h"
 #include "engine/platform/GuidFactoryPosix.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/ScriptThreadPosix.h"
 #include "engine/platform/SystemInfoPosix.h"
 #include "engine/platform/WindowSDLBase.h"
 #include "engine/runtime/FrameworkSingleton.h"
@@ -64,6 +65,13 @@ extern "C" __attribute__((constructor(101))) void velmocore_register_platform()
     entries.showError = &ShowError;
     entries.showInformation = &ShowInformation;
     entries.isQuitRequested = &WindowSDLBase::IsQuitPending;
+    entries.threadSeconds = &ScriptThreadPosix::ThreadSeconds;
+    entries.coarseMonotonicSeconds = &ScriptThreadPosix::CoarseMonotonicSeconds;
+    entries.callingThreadClock = &ScriptThreadPosix::CallingThreadClock;
+    entries.readThreadClock = &ScriptThreadPosix::ReadThreadClock;
+    entries.registerProcessBarrier = &ScriptThreadPosix::RegisterProcessBarrier;
+    entries.processBarrier = &ScriptThreadPosix::ProcessBarrier;
+    entries.stackEnd = &ScriptThreadPosix::StackEnd;
     PlatformServices::Register(entries);
     RuntimeEnvironment::SetOtherInstanceActivator(&GameInstance::CheckOtherInstance);
 }

@@ -203,7 +203,15 @@ bool LuaMachine::Admits(long long growth, long long holding)
     }
     ScriptBudget & budget = *m_pBudget;
     const long long limit = budget.GetMemoryLimit();
-    const long long pressure = budget.MemoryPressure(growth, holding);
+    long long pressure = budget.MemoryPressure(growth, holding);
+    // Past what is granted until the collection, the other states' garbage goes before the
+    // block is refused: they run no code now, so they may collect here, as the growing state,
+    // inside its own allocation, may not. What is left is refused only when it passes the
+    // grant, which the growing state's own garbage may take.
+    if (pressure > limit + limit / 4 && !budget.IsMemoryRefused()) {
+        budget.CollectOthers(*this);
+        pressure = budget.MemoryPressure(growth, holding);
+    }
     const long long nextCollection = std::max(m_NextCollection, limit - limit / 8);
     if ((pressure > nextCollection || pressure > limit) && !m_CollectionDue) {
         m_CollectionDue = true;

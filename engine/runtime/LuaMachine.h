@@ -165,7 +165,9 @@ private:
     // much of it may be garbage that Lua's collector has not reached: the states collect it at
     // the growing one's next instruction (CollectDue), where Lua may collect, as the allocator
     // may not, so that the next blocks reuse what it frees. Past the limit the growth is
-    // granted, up to a quarter more than the limit, until that collection tells what is live.
+    // granted, up to a quarter more than the limit, until that collection tells what is live;
+    // a block past that grant is refused only once the other states, which may collect at
+    // once, have collected theirs.
     bool Admits(long long growth, long long holding);
     // The block pool asks to hold more of the C library: below seven eighths of the limit
     // there is nothing to ask, as for the use.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,22 @@ public:
         bool (*isQuitRequested)() = nullptr;
         // An information box shown to the person at the machine, where there is one.
         void (*showInformation)(const std::string & caption, const std::string & text) = nullptr;
+        // The processor seconds that the calling thread has spent.
+        double (*threadSeconds)() = nullptr;
+        // Monotonic seconds, at the resolution of the system's tick.
+        double (*coarseMonotonicSeconds)() = nullptr;
+        // The calling thread's processor clock, which another thread may read
+        // (readThreadClock); false where the system has none.
+        bool (*callingThreadClock)(std::intptr_t & clock) = nullptr;
+        // The seconds of such a clock; 0 when it cannot be read.
+        double (*readThreadClock)(std::intptr_t clock) = nullptr;
+        // Readies processBarrier for the process; false where the system cannot offer it.
+        bool (*registerProcessBarrier)() = nullptr;
+        // Makes every running thread of the process pass a full memory barrier.
+        void (*processBarrier)() = nullptr;
+        // The lowest address of the calling thread's stack, which grows down towards it; 0
+        // where the system does not tell.
+        std::uintptr_t (*stackEnd)() = nullptr;
     };
 
     static void Register(const Entries & entries);

@@ -1,5 +1,6 @@
 #include "engine/runtime/ScriptBudget.h"
 
+#include "engine/runtime/FlagGuard.h"
 #include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/ScriptClock.h"
 
@@ -125,6 +126,10 @@ void ScriptBudget::RemoveCollectable(const Collectable & state)
 
 void ScriptBudget::CollectOthers(const Collectable & growing)
 {
+    if (m_Collecting) {
+        return;
+    }
+    const FlagGuard collecting(m_Collecting);
     // A collection runs finalizers, which may close a state of the budget: it leaves the list
     // while it is walked, so the walk goes by index and reads the list anew at every step.
     for (std::size_t index = 0; index < m_Collectables.size(); ++index) {

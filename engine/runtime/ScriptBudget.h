@@ -75,9 +75,11 @@ public:
     static constexpr long long c_DefaultMemoryLimit = 64LL << 20;
     static constexpr double c_DefaultTimeLimit = 5.0;
     // Calls from the engine into scripts nested in one another: a level script that waits,
-    // a hook that runs meanwhile, a snippet function that the hook calls, and so on. Each
-    // level may hold Lua's own nesting of about 200 C calls per state, and the stack of the
-    // game's loop that runs while a script waits; this many fit the 8 MB stack with room.
+    // a hook that runs meanwhile, a snippet function that the hook calls, and so on. The C
+    // stack that they take is the stack bound's to hold (LuaStackBound), whatever each level
+    // keeps on it; this limit is the nesting that a game plausibly uses, so that snippets
+    // calling one another in a ring, or hooks that wait inside one another's waits, end with
+    // an error that names the nesting rather than running on until the stack is spent.
     static constexpr int c_DepthLimit = 20;
     // Scripts that take more than this of each frame hold the game below ten frames a second.
     static constexpr double c_DefaultFrameLimit = 0.1;
@@ -138,8 +140,11 @@ public:
     // The state's garbage counts against the budget's memory from now on, until it leaves.
     void AddCollectable(Collectable & state);
     void RemoveCollectable(const Collectable & state);
+    // How many states the collections reach: one for each state of the budget that lives.
+    std::size_t GetCollectableCount() const { return m_Collectables.size(); }
     // A state that grows near the limit collects its own garbage where its script runs: the
-    // other states, which run no code meanwhile, collect theirs with it.
+    // other states, which run no code meanwhile, collect theirs with it. A collection that a
+    // finalizer of one of them asks for while they collect is not run again inside it.
     void CollectOthers(const Collectable & growing);
     // The engine spent so many seconds of a frame on what the state's calls made: they count
     // for its frame bound as its own time does. A state that is gone is charged nothing.
@@ -359,6 +364,8 @@ private:
     // The states in m_States that are stopped for their share.
     int m_StoppedStates = 0;
     std::vector<Collectable *> m_Collectables;
+    // Whether CollectOthers is under way.
+    bool m_Collecting = false;
 };
 
 } // namespace zyn

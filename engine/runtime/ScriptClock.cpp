@@ -1,11 +1,8 @@
 #include "engine/runtime/ScriptClock.h"
 
-#include <lua5.1/lua.hpp>
+#include "engine/runtime/PlatformServices.h"
 
-#include <linux/membarrier.h>
-#include <pthread.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <lua5.1/lua.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -18,25 +15,15 @@ constexpr std::chrono::milliseconds c_RepeatInterval{1};
 // Every event of the hook: the next call, return or instruction of the thread.
 constexpr int c_EveryEvent = LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT;
 
-double Seconds(const timespec & time)
-{
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
-}
-
 // The clock once made, for signal handlers, which cannot wait for its making.
 std::atomic<ScriptClock *> s_pMade{nullptr};
 
 // Whether the system will make every running thread of the process pass a full memory
-// barrier at the watchdog's asking (membarrier), so that the script's thread may hand over
-// the running Lua thread with a plain store.
+// barrier at the watchdog's asking, so that the script's thread may hand over the running Lua
+// thread with a plain store.
 bool RegisterHeavyBarrier()
 {
-    return syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0) == 0;
-}
-
-void HeavyBarrier()
-{
-    syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0);
+    return PlatformServices::Get().registerProcessBarrier();
 }
 
 } // namespace
@@ -64,7 +51,7 @@ void ScriptClock::InterruptFromSignal()
     // On the scripts' own thread the running Lua thread cannot end while the handler runs:
     // its hook is set as Lua's own interpreter sets it from its signal handler. The watchdog
     // sets it again within a millisecond if the interrupted code was setting it meanwhile.
-    if (pthread_equal(pthread_self(), clock->m_ScriptThread.load())) {
+    if (std::this_thread::get_id() == clock->m_ScriptThread.load()) {
         clock->HookRunning();
     }
 }
@@ -77,18 +64,12 @@ ScriptClock::ScriptClock() : m_HeavyBarrier(RegisterHeavyBarrier()), m_Deadline(
 
 double ScriptClock::ThreadSeconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return Seconds(now);
+    return PlatformServices::Get().threadSeconds();
 }
 
 double ScriptClock::ScriptProcessorSeconds() const
 {
-    timespec now{};
-    if (!m_HasScriptClock || clock_gettime(m_ScriptClock, &now) != 0) {
-        return 0.0;
-    }
-    return Seconds(now);
+    return m_HasScriptClock ? PlatformServices::Get().readThreadClock(m_ScriptClock) : 0.0;
 }
 
 lua_State * ScriptClock::FinishSwitch(lua_State * thread, lua_State * before)
@@ -108,8 +89,8 @@ void ScriptClock::SetDeadline(double deadline, double now)
 {
     const std::lock_guard<std::mutex> lock(m_Mutex);
     // The deadline is in the calling thread's processor time, which the watchdog reads.
-    m_HasScriptClock = pthread_getcpuclockid(pthread_self(), &m_ScriptClock) == 0;
-    m_ScriptThread.store(pthread_self());
+    m_HasScriptClock = PlatformServices::Get().callingThreadClock(m_ScriptClock);
+    m_ScriptThread.store(std::this_thread::get_id());
     m_Deadline = deadline;
     if (deadline - now < std::chrono::duration<double>(m_WakeAt - SteadyClock::now()).count()) {
         m_Wake.notify_one();
@@ -150,7 +131,7 @@ void ScriptClock::HookRunning() const
     // The flag was raised: the script's thread either sees it or has its running thread
     // seen here (SetRunning).
     if (m_HeavyBarrier) {
-        HeavyBarrier();
+        PlatformServices::Get().processBarrier();
     }
     // lua_sethook only stores the hook's fields, which the interpreter reads at every
     // instruction: it is made to be called while the thread runs.

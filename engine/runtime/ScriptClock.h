@@ -3,11 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <ctime>
+#include <cstdint>
 #include <mutex>
 #include <thread>
-
-#include <pthread.h>
 
 struct lua_State;
 
@@ -97,19 +95,19 @@ private:
     void HookRunning() const;
     double ScriptProcessorSeconds() const;
 
-    // Whether HeavyBarrier works here: set before the watchdog starts.
+    // Whether the system offers the process-wide barrier: set before the watchdog starts.
     const bool m_HeavyBarrier;
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::atomic<bool> m_Interrupted{false};
-    // Written by the script's thread alone, without a barrier where HeavyBarrier works; the
+    // Written by the script's thread alone, without a barrier where the process-wide one works; the
     // watchdog reads it with the mutex held.
     std::atomic<lua_State *> m_Running{nullptr};
     double m_Deadline;
     // The processor clock of the thread that set the deadline, read by the watchdog, and that
     // thread, for a signal handler.
-    clockid_t m_ScriptClock{};
-    std::atomic<pthread_t> m_ScriptThread{};
+    std::intptr_t m_ScriptClock = 0;
+    std::atomic<std::thread::id> m_ScriptThread{};
     bool m_HasScriptClock = false;
     // When the watchdog wakes next, so that a deadline set earlier wakes it sooner.
     SteadyClock::time_point m_WakeAt = SteadyClock::time_point::max();

@@ -1,8 +1,7 @@
 #include "engine/runtime/ScriptClockReadings.h"
 
+#include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/ScriptClock.h"
-
-#include <ctime>
 
 namespace zyn {
 
@@ -13,9 +12,7 @@ double ScriptClockReadings::ThreadSeconds() const
 
 double ScriptClockReadings::WallSeconds() const
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    return PlatformServices::Get().coarseMonotonicSeconds();
 }
 
 const ScriptClockReadings & ScriptClockReadings::System()

@@ -584,8 +584,11 @@ std::string SnippetKeeping(const std::string & name, int megabytes)
 // The memory limit holds for the sum of a level's states, and so does their garbage: a state
 // that runs no code (a snippet whose first lines have run, a level script inside a function of
 // the game) collects none of its own. Growth that nears the limit has every state of the level
-// collect, so that what is refused is what the level keeps: each case keeps far less than the
-// default limit of 64 MB, beside garbage that passes it with what it keeps.
+// collect, so that what is refused is what the level keeps: each case keeps less than the
+// default limit of 64 MB, beside garbage that passes it with what it keeps. A single block past
+// the quarter that is granted until the collection (a table's hash part of 2^19 keys, 20 MB,
+// that one more key doubles at once) is held too, while the states' count beside it stays
+// below seven eighths of the limit, where nothing collected before.
 TEST_F(GameScriptTest, OneStatesGarbageRefusesNoMemoryToAnother)
 {
     struct Case {
@@ -613,6 +616,12 @@ TEST_F(GameScriptTest, OneStatesGarbageRefusesNoMemoryToAnother)
              SnippetKeeping("keeper", 30),
          {"keeper"}},
         {"twenty snippets each keep a little", twenty + "SetStateFlag('done')\n" + twentySnippets, twentyNames},
+        {"the level script's table doubles its hash part beside a snippet that dropped 28 MB",
+         "local t = {} for i = 1, 2 ^ 19 do t[-i] = true end\nAddCallbackSnippet('dropper')\n"
+         "t[-2 ^ 19 - 1] = true\nSetStateFlag('done')\n"
+         "--[[snippet dropper\nlocal k = string.rep('d', 1000) local t = {}\n"
+         "for i = 1, 28 * 1024 do t[i] = k .. i end t = nil\n]]\n",
+         {"dropper"}},
     };
     // The work of what the scripts build is not what this weighs: it would pass the instruction
     // limit, and on a slow build or a loaded machine the frame bound or the time limit, which
@@ -635,6 +644,38 @@ TEST_F(GameScriptTest, OneStatesGarbageRefusesNoMemoryToAnother)
             State().RemoveCallbackSnippet(snippet);
         }
     }
+}
+
+// A snippet that the level script removes is closed at once, and leaves the states whose
+// garbage the level's collections reach: the level script's growth past seven eighths of the
+// limit then has the states that live collect, never the memory of a closed one.
+TEST_F(GameScriptTest, ARemovedSnippetLeavesTheLevelsCollections)
+{
+    std::string snippets;
+    for (int i = 1; i <= 3; ++i) {
+        snippets += "--[[snippet gone" + std::to_string(i) + "\n" + BuildMegabytes(2, false) + "]]\n";
+    }
+    gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
+    StartLevel(std::string());
+    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
+    Script().GetBudget().SetTimeLimit(600.0);
+    SetLevelScript("for i = 1, 3 do AddCallbackSnippet('gone' .. i) end\nAddCallbackSnippet('stays')\n"
+                   "for i = 1, 3 do RemoveCallbackSnippet('gone' .. i) end\n" +
+                   BuildMegabytes(48, false) + "WaitTime(0.1)\nSetStateFlag('done')\n" + snippets +
+                   SnippetKeeping("stays", 1));
+    std::vector<std::size_t> reached;
+    game->onFrame = [&](FixtureGame & g) {
+        if (LevelState().scriptCheckpoint == -1) {
+            g.gameScreen->EndLoop(LoopChooseLevel, std::string());
+            return;
+        }
+        reached.push_back(Script().GetBudget().GetCollectableCount());
+    };
+    EXPECT_EQ(Loop(), LoopChooseLevel);
+    EXPECT_TRUE(State().GetStateFlag("done"));
+    // The level script and the snippet that stays, in every frame of the wait.
+    ASSERT_FALSE(reached.empty());
+    EXPECT_THAT(reached, ::testing::Each(2u));
 }
 
 // A metamethod on the script's globals runs only in script code: the game's own lookups of
