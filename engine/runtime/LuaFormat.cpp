@@ -122,9 +122,7 @@ int Format(lua_State * state)
         own(state);
     }
     const std::size_t made = lua_objlen(state, -1);
-    if (made >= static_cast<std::size_t>(LuaWork::c_Residue)) {
-        LuaWork::Count(state, static_cast<long long>(made));
-    }
+    LuaWork::CountUnlessSmall(state, static_cast<long long>(made));
     return 1;
 }
 

@@ -245,9 +245,7 @@ int LimitedCall(lua_State * state)
     const long long promised = UnitsPromised(state, cost);
     const int results = function(state);
     const long long units = promised + (cost == CallCost::Made ? ResultBytes(state, results) : 0);
-    if (units >= LuaWork::c_Residue) {
-        LuaWork::Count(state, units);
-    }
+    LuaWork::CountUnlessSmall(state, units);
     return results;
 }
 

@@ -451,9 +451,11 @@ int FindOrMatch(lua_State * state, bool find)
     const char * pattern = luaL_checklstring(state, 2, &patternSize);
     const std::size_t start = StartPosition(state, 3, size);
     if (find && (lua_toboolean(state, 4) || !std::strpbrk(pattern, c_Specials))) {
-        // The search takes time linear in the text and the pattern.
-        LuaWork::Count(state, static_cast<long long>(size - start + patternSize));
         const char * found = FindPlain(text + start, size - start, pattern, patternSize);
+        // The search took time linear in the text that it passed over and the pattern: a
+        // search that finds its needle soon, as a loop over a text's matches does, costs little.
+        const std::size_t passed = found ? static_cast<std::size_t>(found - text) - start : size - start;
+        LuaWork::CountUnlessSmall(state, static_cast<long long>(passed + patternSize));
         if (!found) {
             lua_pushnil(state);
             return 1;

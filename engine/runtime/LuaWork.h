@@ -48,6 +48,14 @@ public:
 
     // Counts the units of one step at once and checks the limits.
     static void Count(lua_State * state, long long units);
+    // The same for the work of a call that is often small: below the residue it is worth
+    // less than the check, and the count hook sees the instructions that make such calls.
+    static void CountUnlessSmall(lua_State * state, long long units)
+    {
+        if (units >= c_Residue) {
+            Count(state, units);
+        }
+    }
 
 private:
     lua_State * m_State;
