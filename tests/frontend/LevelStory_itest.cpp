@@ -5,6 +5,7 @@
 // window closes, or SIGTERM comes, while the level's end shows. The exit save holds what the
 // story did, whichever way the game ends.
 #include "support/GamePositions.h"
+#include "support/GameRunPython.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/TempFolder.h"
@@ -32,7 +33,7 @@ namespace {
 // the saved game's current location, next level's location and every state value ("value_"
 // and its name).
 const char c_StoryDriver[] = R"PY(
-import json, os, re, signal, subprocess, sys, time
+import os, re, signal, subprocess, sys, time
 import xml.etree.ElementTree as ET
 folder, copy, script_file, steps, ending, wait_for, guard, counted = sys.argv[1:9]
 guard = float(guard)
@@ -45,25 +46,10 @@ text = re.sub(r'<LuaScript>.*?</LuaScript>', lambda m: '<LuaScript><![CDATA[' + 
 text = re.sub(r'<TotalCount>10</TotalCount>(\s*<SearchBlock>\s*)<SearchIds>[^<]*</SearchIds>',
               r'<TotalCount>2</TotalCount>\1<SearchIds>ID2,ID3</SearchIds>', text, count=1)
 open(levels, 'w').write(text)
-positions = {}
-for screen, names in json.load(open(os.path.join(copy, 'brimdata/positions.json')))['screens'].items():
-    for name, r in names.items():
-        positions[screen + '/' + name] = '%d %d' % (r[0] + r[2] // 2, r[1] + r[3] // 2)
 steps += '' if ending == 'close' else '\n100000 shot never\n'
-lines = []
-for line in sorted(filter(None, steps.strip().split('\n')), key=lambda line: int(line.split(' ', 1)[0])):
-    frame, action, rest = (line.split(' ', 2) + [''])[:3]
-    if action in ('click', 'at'):
-        line = '%s click %s' % (frame, positions[rest] if action == 'click' else rest)
-    lines.append(line)
-open(os.path.join(folder, 'input.txt'), 'w').write('\n'.join(lines) + '\n')
+environment = prepare_game_run(folder, copy, steps)
 data = os.path.join(folder, 'data')
 log = os.path.join(data, 'Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log')
-os.chmod(folder, 0o700)
-environment = dict(os.environ, XDG_DATA_HOME=data, XDG_STATE_HOME=os.path.join(folder, 'state'),
-                   XDG_RUNTIME_DIR=folder, SDL_VIDEODRIVER='offscreen', VELMO_FRAME_TIME='0.0166667',
-                   VELMO_SEED='1', ALSOFT_DRIVERS='null', VELMO_FRAMES_DIR=os.path.join(folder, 'frames'),
-                   VELMO_INPUT_SCRIPT=os.path.join(folder, 'input.txt'))
 output = open(os.path.join(folder, 'output.txt'), 'w')
 game = subprocess.Popen([os.path.join(copy, 'frontend/brimlock')], cwd=folder, env=environment, stdout=output,
                         stderr=output)
@@ -176,10 +162,11 @@ std::map<std::string, std::string> RunStoryEnding(const StoryEnding & ending)
     test::TempFolder folder;
     test::WriteFileBytes(folder / "script.lua", StoryScript(ending));
     test::CopyTheGame(folder / "copy");
-    EXPECT_EQ(test::RunPython(c_StoryDriver, {folder / "run", folder / "copy", folder / "script.lua",
-                                              IntoTheMillAndBothFound() + ending.steps, ending.ending, ending.waitFor,
-                                              std::to_string(test::HangGuardSeconds(120)),
-                                              "the level's end ends the level script at this wait"}),
+    EXPECT_EQ(test::RunPython(std::string(test::c_GameRunPython) + c_StoryDriver,
+                              {folder / "run", folder / "copy", folder / "script.lua",
+                               IntoTheMillAndBothFound() + ending.steps, ending.ending, ending.waitFor,
+                               std::to_string(test::HangGuardSeconds(120)),
+                               "the level's end ends the level script at this wait"}),
               0);
     std::map<std::string, std::string> result;
     std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
