@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +157,15 @@ std::string IntoTheMillAndBothFound()
     return steps;
 }
 
+// The log's line that says where the level's end cut the story: at its wait, in the mill.
+std::string StoryCut(const StoryEnding & ending)
+{
+    const std::string script = StoryScript(ending);
+    const std::string before = script.substr(0, script.find(c_StoryAfterItsWait));
+    return "levels.xml: mill/WordListLevel:" + std::to_string(std::count(before.begin(), before.end(), '\n') + 1) +
+           ": the level's end ends the level script at this wait, and the lines after it do not run.";
+}
+
 std::map<std::string, std::string> RunStoryEnding(const StoryEnding & ending)
 {
     test::TempFolder folder;
@@ -165,15 +174,9 @@ std::map<std::string, std::string> RunStoryEnding(const StoryEnding & ending)
     EXPECT_EQ(test::RunPython(std::string(test::c_GameRunPython) + c_StoryDriver,
                               {folder / "run", folder / "copy", folder / "script.lua",
                                IntoTheMillAndBothFound() + ending.steps, ending.ending, ending.waitFor,
-                               std::to_string(test::HangGuardSeconds(120)),
-                               "the level's end ends the level script at this wait"}),
+                               std::to_string(test::HangGuardSeconds(120)), StoryCut(ending)}),
               0);
-    std::map<std::string, std::string> result;
-    std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
-    for (std::string key, value; lines >> key >> value;) {
-        result[key] = value;
-    }
-    return result;
+    return test::ReadRunResults(folder / "run/result.txt");
 }
 
 std::string ValueOf(const std::map<std::string, std::string> & result, const std::string & key)
@@ -198,10 +201,9 @@ TEST_P(LevelStoryTest, TheStoryRunsInItsLocationBeforeTheLevelsEndAndIsSaved)
         << "the level-solved popup came before the story";
     EXPECT_EQ(ValueOf(result, "value_story"), "mill+honey") << "the story ran elsewhere, or never";
     EXPECT_EQ(ValueOf(result, "next_level"), "attic") << "the story's EnableLevel is not in the save";
-    if (ending.storyWaits) {
-        EXPECT_EQ(ValueOf(result, "value_after"), "none") << "the story went on past the wait that the level's end cut";
-        EXPECT_EQ(ValueOf(result, "counted"), "1") << "the log does not say once where the story was cut";
-    }
+    // A story that waits is cut there, said once at the wait's line; one that does not is not.
+    EXPECT_EQ(ValueOf(result, "value_after"), "none") << "the story went on past the wait that the level's end cut";
+    EXPECT_EQ(ValueOf(result, "counted"), ending.storyWaits ? "1" : "0") << StoryCut(ending);
 }
 
 std::vector<StoryEnding> StoryEndings()

@@ -14,7 +14,6 @@
 
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -212,12 +211,7 @@ std::map<std::string, std::string> RunEnding(const Ending & ending)
                                          std::to_string(guard), std::to_string(ending.heavySamples), ending.heavyKeys,
                                          ending.heavyFormat, ending.heavyStart, ending.heavyFiles}),
               0);
-    std::map<std::string, std::string> result;
-    std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
-    for (std::string key, value; lines >> key >> value;) {
-        result[key] = value;
-    }
-    return result;
+    return test::ReadRunResults(folder / "run/result.txt");
 }
 
 void ExpectEndedWithTheExitSave(const std::map<std::string, std::string> & result)

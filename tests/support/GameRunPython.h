@@ -1,5 +1,11 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
+#include <map>
+#include <sstream>
+#include <string>
+
 namespace zyn::test {
 
 // Python for the drivers that run the game program on a copy of the game with an input script,
@@ -28,5 +34,16 @@ def prepare_game_run(folder, copy, steps):
                 VELMO_SEED='1', ALSOFT_DRIVERS='null', VELMO_FRAMES_DIR=os.path.join(folder, 'frames'),
                 VELMO_INPUT_SCRIPT=os.path.join(folder, 'input.txt'))
 )PY";
+
+// The "key value" lines that a driver wrote to its result file, by key.
+inline std::map<std::string, std::string> ReadRunResults(const std::string & path)
+{
+    std::map<std::string, std::string> result;
+    std::istringstream lines(ReadFileBytes(path));
+    for (std::string key, value; lines >> key >> value;) {
+        result[key] = value;
+    }
+    return result;
+}
 
 } // namespace zyn::test

@@ -29,7 +29,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -399,18 +398,16 @@ TEST_P(WaitingStoryTest, TheLevelsEndCutsTheStoryAtItsWaitAndTheLogSaysSoOnce)
     EXPECT_TRUE(storyAtLevelEnd) << "the level-solved popup came before the story";
     EXPECT_EQ(game->State().GetStateValue("where"), "room1");
     EXPECT_EQ(game->State().GetStateValue("after_wait"), "");
-    const std::string script = StoryLevelScript(GetParam());
-    const std::string before = script.substr(0, script.find(c_StoryAfterItsWait));
-    const std::string line = std::to_string(std::count(before.begin(), before.end(), '\n') + 1);
     std::vector<std::string> told;
     for (const std::string & text : log.Texts(zyn::e_LogRecord::Warning)) {
         if (text.find("the level's end ends the level script at this wait") != std::string::npos) {
             told.push_back(text);
         }
     }
-    EXPECT_THAT(told, ::testing::ElementsAre("levels.xml: room1/WordListLevel:" + line +
-                                             ": the level's end ends the level script at this wait, and the lines "
-                                             "after it do not run."));
+    // The fixture's levels file condenses the script to one line (the real game's line is
+    // checked in its own test).
+    EXPECT_THAT(told, ::testing::ElementsAre("levels.xml: room1/WordListLevel:1: the level's end ends the level "
+                                             "script at this wait, and the lines after it do not run."));
     game->State().LoadGameState();
     EXPECT_EQ(game->State().GetStateValue("story"), "search_over");
     EXPECT_EQ(game->State().GetNextLevelLocation(), "room1");
