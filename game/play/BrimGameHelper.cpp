@@ -149,6 +149,9 @@ void BrimGameHelper::OnHOPanelCompleted(HOPanel & panel)
         m_pGameScreen->EndLoop(LoopChooseLevel, std::string());
         return;
     }
+    if (HoldsLevelEnd(panel)) {
+        return;
+    }
     const std::string next =
         NextLocationName(state.GetLocationManager().GetLocations(), state.GetCurrentLocationName());
     bool nextAvailable = false;
@@ -158,6 +161,7 @@ void BrimGameHelper::OnHOPanelCompleted(HOPanel & panel)
         }
         nextAvailable = true;
     }
+    m_pRunner->GetScript().SetLevelEnd(GameScript::e_LevelEnd::Shown);
     const zyn::ModalResult choice = m_pGameScreen->GetGameUI().ShowGameAward(nextAvailable);
     if (IsLastLevelOfTheGame()) {
         ShowGameFinished();
@@ -167,6 +171,21 @@ void BrimGameHelper::OnHOPanelCompleted(HOPanel & panel)
                                          {state.GetCurrentLocationName(), level ? level->GetName() : std::string()});
     zyn::InfoMailCenter::Instance().RateEvent(true);
     m_pGameScreen->EndLoop(ChoiceResult(choice.GetName(), nextAvailable), std::string());
+}
+
+bool BrimGameHelper::HoldsLevelEnd(HOPanel & panel)
+{
+    GameScript & script = m_pRunner->GetScript();
+    if (!script.IsHookRunning()) {
+        return false;
+    }
+    // The level script waits under the hook, its search over: the hooks' waits break, the
+    // level script goes on with its story, and the panel tells of its completion again at the
+    // first frame that runs outside every hook.
+    script.SetLevelEnd(GameScript::e_LevelEnd::Held);
+    panel.RepeatCompletion();
+    m_pGameScreen->EndLoop(LoopNone, std::string());
+    return true;
 }
 
 bool BrimGameHelper::IsLastLevelOfTheGame() const

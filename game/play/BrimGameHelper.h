@@ -17,10 +17,13 @@ class GameScreen;
 // (word list or picture list), made on its first play as "WordListLevel" or
 // "PictureListLevel" with a task of "DefaultSearchObjectsAmount" objects and the text of
 // "project/AllLevelsScript". It carries out the level skip, and turns the player's choice in
-// the level-solved popup into the code that ends the game screen's loop. After the last
-// level of the last box it tells the player that the game is finished, with the message
-// "project/Popups/LevelSolved/TMessage/GameFinished" when the game's texts have one, or
-// "GameFinishedWithEveryStar" beside it when the player holds every star of both modes.
+// the level-solved popup into the code that ends the game screen's loop. The level script
+// goes on first with its story after the search, in its own location, and the level's end
+// comes after it: a search that ends while a hook of the level's scripts runs holds the end
+// until the hooks are over. After the last level of the last box it tells the player that
+// the game is finished, with the message "project/Popups/LevelSolved/TMessage/GameFinished"
+// when the game's texts have one, or "GameFinishedWithEveryStar" beside it when the player
+// holds every star of both modes.
 class BrimGameHelper : public HOPanelEventSink, public virtual zyn::RefCounter {
 public:
     static constexpr const char * c_WordListLevel = LevelScript::c_WordListLevel;
@@ -48,6 +51,8 @@ public:
 
 private:
     int SkipLevel();
+    // The level's end waits while a hook runs: true when it was held for the hooks to end.
+    bool HoldsLevelEnd(HOPanel & panel);
     // The code for the player's choice in the level-solved popup.
     int ChoiceResult(const std::string & choice, bool nextAvailable);
     bool IsLastLevelOfTheGame() const;

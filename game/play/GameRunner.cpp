@@ -171,6 +171,7 @@ int GameRunner::RunLocationLoop()
     gameScreen->SetLocationScreen(m_pLocationScreen.Get());
     // Nothing of an earlier loop may end the waits of this loop's scripts.
     gameScreen->ResetLoopResult();
+    m_Script.SetLevelEnd(GameScript::e_LevelEnd::None);
     RunInitScript();
     const GameScriptCallbacksList snippets(*this, m_Script);
     const LocationLoopScope loop(m_pGameState->GetCurrentLocation());

@@ -3,6 +3,7 @@
 #include "engine/graphics/timing/RendererClock.h"
 #include "engine/resources/SettingsResourceLoader.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/LuaError.h"
 #include "engine/runtime/ScriptLogShare.h"
 #include "game/flow/GameState.h"
@@ -201,6 +202,34 @@ void GameScript::CancelDeferredCalls(GameScriptCallbacks & callbacks)
 void GameScript::SetLevelScript(LevelScript * level)
 {
     m_pLevelScript = level;
+}
+
+void GameScript::SetLevelEnd(e_LevelEnd end)
+{
+    m_LevelEnd = end;
+    if (end == e_LevelEnd::None) {
+        m_StoryCutTold = false;
+    }
+}
+
+void GameScript::TellStoryCut(lua_State * state)
+{
+    if (m_LevelEnd != e_LevelEnd::Shown || m_HookDepth > 0 || m_StoryCutTold) {
+        return;
+    }
+    m_StoryCutTold = true;
+    // Read from the call's record rather than formatted by Lua: nothing is allocated in a
+    // state that may be at its memory limit.
+    lua_Debug call;
+    std::string where;
+    if (lua_getstack(state, 1, &call) && lua_getinfo(state, "Sl", &call) && call.currentline > 0) {
+        where = std::string(call.short_src) + ":" + std::to_string(call.currentline);
+    } else if (const zyn::LuaMachine * machine = zyn::LuaMachine::FromState(state)) {
+        where = machine->GetName();
+    }
+    zyn::WriteFrameworkRecord(zyn::e_LogRecord::Warning,
+                              where + ": the level's end ends the level script at this wait, and the lines "
+                                      "after it do not run.");
 }
 
 bool GameScript::IsBeforeCheckpoint() const

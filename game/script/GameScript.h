@@ -63,6 +63,22 @@ public:
         GameScript & m_Script;
     };
 
+    // True while script code beside the level script's own runs (HookScope), one hook inside
+    // another's wait included: the level script's own code waits under it.
+    bool IsHookRunning() const { return m_HookDepth > 0; }
+
+    // The level's end, as the level flow brings it. The level script, whose search is over,
+    // goes on first with its story, in its own location, and the level's end (its popups, and
+    // the player's answer that ends the location loop) comes after it. A search that ends
+    // while hooks wait holds the level's end until they are over, and meanwhile every wait of
+    // a hook breaks: the level script cannot go on under a hook. A new location loop has none.
+    enum class e_LevelEnd { None, Held, Shown };
+    void SetLevelEnd(e_LevelEnd end);
+    e_LevelEnd GetLevelEnd() const { return m_LevelEnd; }
+    // The level script's own wait that the level's end cuts: said once in the log, at the
+    // script's line, since the lines after it never run.
+    void TellStoryCut(lua_State * state);
+
     // One more checkpoint of the level script's own code; raises the level's stored
     // checkpoint past the replay target, and turns the state live when the count reaches
     // it. One that a hook counts (HookScope) is none.
@@ -143,6 +159,8 @@ private:
     std::int32_t m_CheckpointCount = 0;
     // Hooks under way, one inside another's wait.
     int m_HookDepth = 0;
+    e_LevelEnd m_LevelEnd = e_LevelEnd::None;
+    bool m_StoryCutTold = false;
     std::array<float, zyn::c_SoundTypeCount> m_SavedVolumes;
     zyn::RefCounterPtr<LevelScript> m_pLevelScript;
     zyn::RefCounterPtr<LevelGameState> m_pLevelState;

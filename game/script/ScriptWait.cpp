@@ -49,8 +49,14 @@ void RunGameTurn(lua_State * state, GameScriptHost & host, double timeLimit)
 void BreakScriptIfLoopEnded(lua_State * state, const GameScriptHost & host)
 {
     BreakScriptIfGameEnded(state, host);
+    GameScript & script = GetGameScript(state);
+    // The level script waits under the hooks, and its story goes on before the level's end.
+    if (script.IsHookRunning() && script.GetLevelEnd() == GameScript::e_LevelEnd::Held) {
+        throw zyn::LuaError(GameScript::c_ScriptBreak);
+    }
     const int result = host.GetLoopController().GetLoopResult();
     if (result != LoopNone && result != LoopContinue) {
+        script.TellStoryCut(state);
         throw zyn::LuaError(GameScript::c_ScriptBreak);
     }
 }
@@ -60,11 +66,10 @@ void ScriptWait(lua_State * state, const std::string & name, bool countsAsCheckp
     GameScriptHost & host = GetGameRunner(state);
     while (IsPending(host, name)) {
         RunGameTurn(state, host, 0.0);
-        // The location loop may end inside a hook that waits while what this script waits
-        // for comes to an end: the last object's hook waits, and the level's end shows its
-        // popups and ends the loop from within that wait. What this script waited for is
-        // over all the same: it goes on with what follows, once, and only its next wait or
-        // modal step breaks.
+        // The location loop may end in the pass in which what this script waits for comes
+        // to an end: the last object's hook waits, and the player leaves through the pause
+        // menu meanwhile. What this script waited for is over all the same: it goes on with
+        // what follows, once, and only its next wait or modal step breaks.
         if (IsPending(host, name)) {
             BreakScriptIfLoopEnded(state, host);
         } else {

@@ -51,6 +51,7 @@ void HOPanel::SetCollector(HOCollector * collector)
         m_pCollector->AddSink(*this);
         m_Completed = false;
     }
+    m_CompletionRepeated = false;
     OnCollectorChanged();
     // No fade will ever run for a search done from the start, so it completes now.
     if (m_pCollector && m_pCollector->IsFinished()) {
@@ -69,6 +70,10 @@ void HOPanel::Update(float dt)
         return;
     }
     UpdateItems(dt);
+    if (m_CompletionRepeated) {
+        m_CompletionRepeated = false;
+        Signal(&HOPanelEventSink::OnHOPanelCompleted, *this);
+    }
 }
 
 void HOPanel::GetCounterText(std::string & text) const

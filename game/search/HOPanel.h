@@ -55,6 +55,9 @@ public:
     // Where the first entry is shown.
     virtual void CreateItemBinding(zyn::RefCounterPtr<PositionBinding> & binding) const = 0;
     virtual bool IsCompleted() const { return m_Completed; }
+    // The listeners could not take the completion now: the panel tells them again at its
+    // next update, while the collector stays the same.
+    void RepeatCompletion() { m_CompletionRepeated = true; }
     virtual bool IsItemPanel() const { return false; }
     // Found of total objects, "" while there are none.
     virtual void GetCounterText(std::string & text) const;
@@ -98,6 +101,7 @@ private:
     zyn::RefCounterPtr<zyn::TSound> m_pSoundStart;
     zyn::RefCounterPtr<zyn::TSound> m_pSoundDone;
     bool m_Completed = false;
+    bool m_CompletionRepeated = false;
     UIBindingFactory * m_pBindingMaker = nullptr;
     zyn::RefCounterPtr<HOCollector> m_pCollector;
     SearchPoolHOCollector * m_pListCollector = nullptr;

@@ -4,6 +4,7 @@
 // itself with its exit save, which holds the game time reached.
 #include "support/BuildFolder.h"
 #include "support/GamePositions.h"
+#include "support/GameRunPython.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/SlowCompileText.h"
@@ -13,7 +14,6 @@
 
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,7 +45,7 @@ namespace {
 // logged before it ("time" or "waiting" and the time), and the mean seconds that a frame took from the
 // game's second second to the signal, as the times logged came (measured, not asserted).
 const char c_Driver[] = R"PY(
-import json, os, re, signal, subprocess, sys, time
+import os, re, signal, subprocess, sys, time
 import xml.etree.ElementTree as ET
 folder, copy, script_file, steps, ending, ignored, wait_for, guard, heavy_samples, heavy_keys, heavy_format, \
     heavy_start, heavy_files = sys.argv[1:14]
@@ -73,25 +73,10 @@ if heavy_samples:
                       for k in range(heavy_samples))
     text = open(settings).read().replace('</Settings>', '<Particles>' + samples + '</Particles></Settings>')
     open(settings, 'w').write(text)
-positions = {}
-for screen, names in json.load(open(os.path.join(copy, 'brimdata/positions.json')))['screens'].items():
-    for name, r in names.items():
-        positions[screen + '/' + name] = '%d %d' % (r[0] + r[2] // 2, r[1] + r[3] // 2)
 steps += '' if ending == 'close' else '\n100000 shot never\n'
-lines = []
-for line in sorted(filter(None, steps.strip().split('\n')), key=lambda line: int(line.split(' ', 1)[0])):
-    frame, action, rest = (line.split(' ', 2) + [''])[:3]
-    if action in ('click', 'at'):
-        line = '%s click %s' % (frame, positions[rest] if action == 'click' else rest)
-    lines.append(line)
-open(os.path.join(folder, 'input.txt'), 'w').write('\n'.join(lines) + '\n')
+environment = prepare_game_run(folder, copy, steps)
 data = os.path.join(folder, 'data')
 log = os.path.join(data, 'Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log')
-os.chmod(folder, 0o700)
-environment = dict(os.environ, XDG_DATA_HOME=data, XDG_STATE_HOME=os.path.join(folder, 'state'),
-                   XDG_RUNTIME_DIR=folder, SDL_VIDEODRIVER='offscreen', VELMO_FRAME_TIME='0.0166667',
-                   VELMO_SEED='1', ALSOFT_DRIVERS='null', VELMO_FRAMES_DIR=os.path.join(folder, 'frames'),
-                   VELMO_INPUT_SCRIPT=os.path.join(folder, 'input.txt'))
 ignored = [getattr(signal, name) for name in filter(None, ignored.split(','))]
 def ignore():
     for number in ignored:
@@ -221,17 +206,12 @@ std::map<std::string, std::string> RunEnding(const Ending & ending)
     test::WriteFileBytes(folder / "script.lua", ending.script);
     const double guard = test::HangGuardSeconds(120);
     test::CopyTheGame(folder / "copy");
-    EXPECT_EQ(test::RunPython(c_Driver, {folder / "run", folder / "copy", folder / "script.lua",
+    EXPECT_EQ(test::RunPython(std::string(test::c_GameRunPython) + c_Driver, {folder / "run", folder / "copy", folder / "script.lua",
                                          IntoTheFirstLevelWithoutTips() + ending.steps, ending.ending, ending.ignored, ending.waitFor,
                                          std::to_string(guard), std::to_string(ending.heavySamples), ending.heavyKeys,
                                          ending.heavyFormat, ending.heavyStart, ending.heavyFiles}),
               0);
-    std::map<std::string, std::string> result;
-    std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
-    for (std::string key, value; lines >> key >> value;) {
-        result[key] = value;
-    }
-    return result;
+    return test::ReadRunResults(folder / "run/result.txt");
 }
 
 void ExpectEndedWithTheExitSave(const std::map<std::string, std::string> & result)

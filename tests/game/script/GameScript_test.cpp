@@ -798,6 +798,49 @@ TEST_F(GameScriptTest, GameOverBeforeAWaitEndsTheLevelForTheMainMenu)
     EXPECT_FALSE(State().GetStateFlag("after"));
 }
 
+// A wait of the level script that the location loop's end overtakes: the player leaves the
+// level in the pass in which the wait's time runs out or what it waits for is over, or the
+// game ends then. The wait breaks all the same, and the script's next lines never run after
+// the player left; only a wait whose search is over while the player leaves goes on (the
+// story after the search), and never once the game ends.
+struct OvertakenWait {
+    const char * name;
+    // The wait of each pass of the script's loop.
+    const char * wait;
+    // The test's step at the tenth frame: end the location loop, or the game.
+    bool endsTheGame;
+};
+
+TEST_F(GameScriptTest, AWaitOvertakenByTheEndOfItsLoopBreaksThere)
+{
+    const OvertakenWait cases[] = {
+        {"time that runs out as the player leaves", "WaitTime(0.001)", false},
+        {"time that runs out as the game ends", "WaitTime(0.001)", true},
+        {"a state set as the game ends", "SetStateFlag('go', false) WaitState('go')", true},
+    };
+    for (const OvertakenWait & overtaken : cases) {
+        SCOPED_TRACE(overtaken.name);
+        StartLevel(std::string("n = 0 while true do ") + overtaken.wait + " n = n + 1 SetStateValue('passes', n) end");
+        std::string atTheEnd;
+        game->onFrame = [&](FixtureGame & g) {
+            // Every pass's wait is over by the end of its frame.
+            State().SetStateFlag("go", true);
+            if (g.GetFrameCount() != 10) {
+                return;
+            }
+            atTheEnd = State().GetStateValue("passes");
+            if (overtaken.endsTheGame) {
+                g.context->QuitGameLoop();
+            } else {
+                g.gameScreen->EndLoop(LoopMainMenu, std::string());
+            }
+        };
+        Loop();
+        ASSERT_NE(atTheEnd, "") << "the script's loop did not pass before the end";
+        EXPECT_EQ(State().GetStateValue("passes"), atTheEnd) << "the script went on after its loop's end";
+    }
+}
+
 TEST_F(GameScriptTest, TheInitScriptRunsOnceEvenWhenItEndsByABreak)
 {
     Start({{"room1", GameScript::c_InitLevel, "SetStateValue('init', GetStateValue('init') .. 'x') EndScript()", ""},

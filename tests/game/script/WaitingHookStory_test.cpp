@@ -5,10 +5,10 @@
 // way and comes back, and then finds the rest. The story goes on only once the search is
 // over, whatever way the player left and came back: the hook's wait is not a step of the
 // level script, and a level script that starts again replays only its own. A hook that waits
-// for every object found waits still when the last one ends the search: the level's end,
-// with its popups and the player's answer that ends the location's loop, comes inside that
-// wait, and the level script, whose own wait is over, goes on with its story all the same,
-// once.
+// for every object found waits still when the last one ends the search: the level's end, with
+// its popups and the player's answer that ends the location's loop, waits for it, and the
+// level script, whose own wait is over, goes on with its story first, once, in its own
+// location, whether the player then chooses the level list or the next level.
 #include "game/flow/GameState.h"
 #include "game/flow/GameStateEventSink.h"
 #include "game/locations/LocObject.h"
@@ -23,8 +23,10 @@
 #include "support/FakeWindow.h"
 #include "support/FixtureGame.h"
 #include "support/LocationXml.h"
+#include "support/LogCapture.h"
 #include "support/ScreenSetup.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,8 +53,19 @@ const char * const c_StoryObjects[] = {"a", "b", "c"};
 // level's hook calls, or in the level's hook with checkpoints of its own around its wait.
 enum class e_HookKind { Level, Snippet, Coroutine, SecondHook, SnippetFunction, Checkpoint };
 
-// The ways out of a level and back into it, or none.
-enum class e_Path { Settings, Instructions, Suspension, LevelChoice, MainMenu, Restart, QuitAndNewStart, Stay };
+// The ways out of a level and back into it, or none: the player stays until the level-solved
+// popup and chooses the level list there, or the next level.
+enum class e_Path {
+    Settings,
+    Instructions,
+    Suspension,
+    LevelChoice,
+    MainMenu,
+    Restart,
+    QuitAndNewStart,
+    Stay,
+    NextLevel
+};
 
 // Which objects found the hook waits for: the first of each run of its script, or each.
 enum class e_Waits { FirstObject, EveryObject };
@@ -61,16 +74,21 @@ struct StoryCase {
     e_Path path;
     e_HookKind hook;
     e_Waits waits = e_Waits::FirstObject;
+    // The story waits a second after its first part, and then notes its second.
+    bool storyWaits = false;
 };
 
 std::ostream & operator<<(std::ostream & out, const StoryCase & story)
 {
-    static const char * const c_Paths[] = {"Settings", "Instructions", "Suspension",      "LevelChoice",
-                                           "MainMenu", "Restart",      "QuitAndNewStart", "Stay"};
+    static const char * const c_Paths[] = {"Settings", "Instructions",    "Suspension", "LevelChoice", "MainMenu",
+                                           "Restart",  "QuitAndNewStart", "Stay",       "NextLevel"};
     static const char * const c_Hooks[] = {"LevelHook",           "SnippetHook",           "CoroutineInHook",
                                            "SecondHookWhileWaiting", "SnippetFunctionInHook", "CheckpointInHook"};
     out << c_Paths[static_cast<int>(story.path)] << c_Hooks[static_cast<int>(story.hook)];
-    return story.waits == e_Waits::EveryObject ? out << "WaitingAtTheEnd" : out;
+    if (story.waits == e_Waits::EveryObject) {
+        out << "WaitingAtTheEnd";
+    }
+    return story.storyWaits ? out << "StoryWaits" : out;
 }
 
 // The hook's wait: a second of game time, logged to the state value "log".
@@ -100,20 +118,25 @@ std::string FoundHook(const StoryCase & story)
     }
 }
 
-// The story that follows the search.
+// The story that follows the search, which notes where it runs.
 const char c_Story[] = "RunHOTask()\n"
                        "WaitOp()\n"
+                       "SetStateValue('where', GetLocationName())\n"
                        "SetStateValue('story', 'search_over')\n"
                        "SetStateValue('log', GetStateValue('log') .. 'story;')\n"
                        "EnableLevel('PictureListLevel', true)\n";
 
+// The second part of a story that waits.
+const char c_StoryAfterItsWait[] = "WaitTime(1)\nSetStateValue('after_wait', 'yes')\n";
+
 std::string StoryLevelScript(const StoryCase & story)
 {
     const std::string added = "]]\nAddCallbackSnippet('finder')\n";
+    const std::string tale = std::string(c_Story) + (story.storyWaits ? c_StoryAfterItsWait : "");
     switch (story.hook) {
-    case e_HookKind::Snippet: return "--[[snippet finder\n" + HookWait(story) + FoundHook(story) + added + c_Story;
-    case e_HookKind::SnippetFunction: return "--[[snippet finder\n" + HookWait(story) + added + FoundHook(story) + c_Story;
-    default: return HookWait(story) + FoundHook(story) + c_Story;
+    case e_HookKind::Snippet: return "--[[snippet finder\n" + HookWait(story) + FoundHook(story) + added + tale;
+    case e_HookKind::SnippetFunction: return "--[[snippet finder\n" + HookWait(story) + added + FoundHook(story) + tale;
+    default: return HookWait(story) + FoundHook(story) + tale;
     }
 }
 
@@ -130,7 +153,8 @@ int StoryLeavingCode(e_Path path)
     case e_Path::Restart: return LoopRestart;
     case e_Path::QuitAndNewStart: return LoopCloseProgram;
     case e_Path::Suspension:
-    case e_Path::Stay: break;
+    case e_Path::Stay:
+    case e_Path::NextLevel: break;
     }
     return LoopNone;
 }
@@ -151,7 +175,7 @@ std::vector<StoryCase> StoryCases()
     }
     for (e_HookKind hook : {e_HookKind::Level, e_HookKind::Snippet, e_HookKind::Coroutine, e_HookKind::SecondHook,
                             e_HookKind::SnippetFunction, e_HookKind::Checkpoint}) {
-        for (e_Path path : {e_Path::Stay, e_Path::Settings, e_Path::Instructions, e_Path::Suspension,
+        for (e_Path path : {e_Path::Stay, e_Path::NextLevel, e_Path::Settings, e_Path::Instructions, e_Path::Suspension,
                             e_Path::LevelChoice, e_Path::MainMenu, e_Path::Restart, e_Path::QuitAndNewStart}) {
             cases.push_back({path, hook, e_Waits::EveryObject});
         }
@@ -240,7 +264,7 @@ protected:
     // object is found and its hook waits; once its wait is over (and, for the suspension,
     // once there is more unsaved play than a suspension saves), the player leaves. Back in
     // the level (or from the start, without a way out) the player finds the rest, and answers
-    // the level-solved popup with the level choice.
+    // the level-solved popup with the level choice, or the next level.
     void Step(FixtureGame & g)
     {
         const bool storyWent = !g.State().GetStateValue("story").empty();
@@ -250,8 +274,9 @@ protected:
         }
         LevelSolvedPopup * solved = g.LevelSolved();
         if (solved && solved->IsActive()) {
-            hookWaitedAtLevelEnd = IsHookWaiting();
-            solved->QuitScreenLoop(zyn::ModalResult("ChooseLevel"));
+            storyAtLevelEnd = !g.State().GetStateValue("story").empty();
+            const bool next = GetParam().path == e_Path::NextLevel;
+            solved->QuitScreenLoop(zyn::ModalResult(next ? "NextLevel" : "ChooseLevel"));
             return;
         }
         const int frame = g.GetFrameCount();
@@ -288,8 +313,13 @@ protected:
     void Play()
     {
         game->onFrame = [this](FixtureGame & g) { Step(g); };
-        left = GetParam().path == e_Path::Stay;
+        left = GetParam().path == e_Path::Stay || GetParam().path == e_Path::NextLevel;
         int code = game->helper->PlayLevel(false);
+        if (GetParam().path == e_Path::NextLevel) {
+            EXPECT_EQ(code, LoopRestart);
+            EXPECT_EQ(game->State().GetCurrentLocationName(), "room2");
+            return;
+        }
         // The runner itself plays on after a suspension.
         if (GetParam().path == e_Path::Suspension || GetParam().path == e_Path::Stay) {
             EXPECT_EQ(code, LoopChooseLevel);
@@ -305,13 +335,16 @@ protected:
 
     std::unique_ptr<FixtureGame> game;
     bool left = false;
-    // Whether a hook waited when the level-solved popup came.
-    bool hookWaitedAtLevelEnd = false;
+    // Whether a hook's wait had begun and not ended when the story went on, and whether the
+    // story had gone on when the level-solved popup came.
+    bool hookWaitingAtStory = false;
+    bool storyAtLevelEnd = false;
     // How many objects were found when the story had gone on or the next level was current.
     int foundAtStory = -1;
     StoryWatch storyWatch{[this] {
         if (foundAtStory < 0) {
             foundAtStory = Found();
+            hookWaitingAtStory = IsHookWaiting();
         }
     }};
 };
@@ -326,23 +359,67 @@ TEST_P(WaitingHookStoryTest, TheStoryGoesOnOnlyAfterTheSearch)
     const bool second = GetParam().hook == e_HookKind::SecondHook;
     EXPECT_GE(Waits(), second ? 1 : 2) << game->State().GetStateValue("log");
     EXPECT_EQ(Logged("in;in;") > 0, second) << game->State().GetStateValue("log");
-    EXPECT_EQ(hookWaitedAtLevelEnd, GetParam().waits == e_Waits::EveryObject);
+    // The last object's hook, which waited for every object, still waited when the search
+    // ended; the story went on first all the same, in the level's own location, and the
+    // level's end came after it.
+    EXPECT_EQ(hookWaitingAtStory, GetParam().waits == e_Waits::EveryObject) << game->State().GetStateValue("log");
+    EXPECT_TRUE(storyAtLevelEnd) << "the level-solved popup came before the story";
     EXPECT_EQ(foundAtStory, FixtureGame::c_ObjectCount) << "the story went on with that many objects found";
     EXPECT_EQ(Logged("story;"), 1) << game->State().GetStateValue("log");
     EXPECT_EQ(game->State().GetStateValue("story"), "search_over");
+    EXPECT_EQ(game->State().GetStateValue("where"), "room1");
     EXPECT_EQ(game->State().GetNextLevelLocation(), "room1");
     // What the story did is in the save that leaving the level wrote.
+    game->State().LoadGameState();
+    EXPECT_EQ(game->State().GetStateValue("story"), "search_over");
+    EXPECT_EQ(game->State().GetStateValue("where"), "room1");
+    EXPECT_EQ(game->State().GetNextLevelLocation(), "room1");
+}
+
+std::string StoryCaseName(const ::testing::TestParamInfo<StoryCase> & info)
+{
+    std::ostringstream name;
+    name << info.param;
+    return name.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WaitingHookStoryTest, ::testing::ValuesIn(StoryCases()), StoryCaseName);
+
+// A story that waits after its search, with or without the last object's hook waiting: the
+// level's end comes in the story's wait, and the player's answer ends the location loop and
+// the wait with it. The story's lines before the wait are done and saved, those after it
+// never run, and the log says so once, at the wait's line.
+class WaitingStoryTest : public WaitingHookStoryTest {};
+
+TEST_P(WaitingStoryTest, TheLevelsEndCutsTheStoryAtItsWaitAndTheLogSaysSoOnce)
+{
+    const zyn::test::LogCapture log;
+    Play();
+    EXPECT_TRUE(storyAtLevelEnd) << "the level-solved popup came before the story";
+    EXPECT_EQ(game->State().GetStateValue("where"), "room1");
+    EXPECT_EQ(game->State().GetStateValue("after_wait"), "");
+    std::vector<std::string> told;
+    for (const std::string & text : log.Texts(zyn::e_LogRecord::Warning)) {
+        if (text.find("the level's end ends the level script at this wait") != std::string::npos) {
+            told.push_back(text);
+        }
+    }
+    // The fixture's levels file condenses the script to one line (the real game's line is
+    // checked in its own test).
+    EXPECT_THAT(told, ::testing::ElementsAre("levels.xml: room1/WordListLevel:1: the level's end ends the level "
+                                             "script at this wait, and the lines after it do not run."));
     game->State().LoadGameState();
     EXPECT_EQ(game->State().GetStateValue("story"), "search_over");
     EXPECT_EQ(game->State().GetNextLevelLocation(), "room1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, WaitingHookStoryTest, ::testing::ValuesIn(StoryCases()),
-                         [](const ::testing::TestParamInfo<StoryCase> & info) {
-                             std::ostringstream name;
-                             name << info.param;
-                             return name.str();
-                         });
+INSTANTIATE_TEST_SUITE_P(Stories, WaitingStoryTest,
+                         ::testing::Values(
+                             StoryCase{e_Path::Stay, e_HookKind::Level, e_Waits::FirstObject, true},
+                             StoryCase{e_Path::Stay, e_HookKind::Level, e_Waits::EveryObject, true},
+                             StoryCase{e_Path::NextLevel, e_HookKind::Snippet, e_Waits::EveryObject, true},
+                             StoryCase{e_Path::NextLevel, e_HookKind::Coroutine, e_Waits::EveryObject, true}),
+                         StoryCaseName);
 
 } // namespace
 } // namespace TarnelCore
