@@ -295,7 +295,9 @@ TEST_F(TEditTest, TheCaretIsDrawnOnItsBoundaryAfterEmoji)
     Make("<Cursor><Source>gfx/caret</Source></Cursor>");
     const std::u16string emoji = u"\U0001F600";
     Type(u"R" + emoji + u"o" + emoji);
-    // From the end, Left moves one character back each time; the characters stand 10 apart from 100.
+    // A key shows the caret at once, End leaving it at the end; from there Left moves one
+    // character back each time. The characters stand 10 apart from 100.
+    Key(e_Key::End);
     for (int characters = 4; characters >= 0; --characters) {
         scene.setup.renderer->ClearLogs();
         scene.Frame({edit.Get()});
