@@ -1,5 +1,6 @@
 #include "game/flow/GameState.h"
 
+#include "engine/runtime/CountSum.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/ExceptionStream.h"
 #include "engine/runtime/FrameworkLog.h"
@@ -266,14 +267,12 @@ void GameState::AddGameTime(float seconds)
 
 bool GameState::ChangeCoins(std::int32_t delta)
 {
-    constexpr std::int64_t c_Most = std::numeric_limits<std::int32_t>::max();
-    const std::int64_t balance = std::int64_t(m_CoinBalance) + delta;
-    if (delta == 0 || balance < 0 || balance > c_Most) {
+    if (delta == 0 || std::int64_t(m_CoinBalance) + delta < 0) {
         return false;
     }
-    m_CoinBalance = static_cast<std::int32_t>(balance);
+    m_CoinBalance = zyn::CountSum(m_CoinBalance, delta);
     if (delta > 0) {
-        m_EarnedCoins = static_cast<std::int32_t>(std::min(c_Most, std::int64_t(m_EarnedCoins) + delta));
+        m_EarnedCoins = zyn::CountSum(m_EarnedCoins, delta);
     }
     CoinChange change;
     change.delta = delta;
@@ -283,11 +282,10 @@ bool GameState::ChangeCoins(std::int32_t delta)
 
 bool GameState::AddCheatCoins(std::int32_t delta)
 {
-    const std::int64_t balance = std::int64_t(m_CoinBalance) + delta;
-    if (balance < 0 || balance > std::numeric_limits<std::int32_t>::max()) {
+    if (std::int64_t(m_CoinBalance) + delta < 0) {
         return false;
     }
-    m_CoinBalance = static_cast<std::int32_t>(balance);
+    m_CoinBalance = zyn::CountSum(m_CoinBalance, delta);
     CoinChange change;
     change.delta = delta;
     change.cheat = true;

@@ -143,11 +143,12 @@ public:
     // Signals the game time at most once per call, whenever a whole second has passed
     // since the last signal.
     void AddGameTime(float seconds);
-    // Refuses (false) a zero change and one that would take the balance below 0 or past
-    // the largest int32. Earned coins add the gains and stop at the largest int32.
+    // Refuses (false) a zero change and one that would take the balance below 0. A gain
+    // adds to the balance and to the earned coins, each stopping at the largest int32, and
+    // is signalled as asked.
     bool ChangeCoins(std::int32_t delta);
-    // Coins that a cheat grants: the balance grows, the earned coins stay, and the change is
-    // signalled as a cheat's. Refuses (false) a sum past the largest int32.
+    // Coins that a cheat grants: the balance grows up to the largest int32, the earned coins
+    // stay, and the change is signalled as a cheat's. Refuses (false) a balance below 0.
     bool AddCheatCoins(std::int32_t delta);
 
     // A new game: locations, flags, values and snippets cleared, every box unlocked, the

@@ -1,6 +1,7 @@
 #include "game/tools/GameToolManager.h"
 
 #include "engine/resources/SettingsResourceLoader.h"
+#include "engine/runtime/CountSum.h"
 #include "engine/runtime/DataLimits.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlNode.h"
@@ -160,7 +161,8 @@ bool GameToolManager::BuyTool(const std::string & name)
     if (!record || record->cost == 0 || m_GameState.GetCoinBalance() < record->cost) {
         return false;
     }
-    if (!m_GameState.ChangeCoins(-record->cost)) {
+    // A stock at the end of its row takes no more: the coins are not paid for nothing.
+    if (IsToolAmountFull(name) || !m_GameState.ChangeCoins(-record->cost)) {
         return false;
     }
     ++m_Amounts[name];
@@ -171,6 +173,11 @@ std::int32_t GameToolManager::GetToolAmount(const std::string & name) const
 {
     const auto amount = m_Amounts.find(name);
     return amount == m_Amounts.end() ? 0 : amount->second;
+}
+
+bool GameToolManager::IsToolAmountFull(const std::string & name) const
+{
+    return !zyn::CountTakes(GetToolAmount(name), 1);
 }
 
 void GameToolManager::AdvanceTools(float dt, float & levelTimeStep)

@@ -47,11 +47,13 @@ public:
     bool CanApplyTool(const std::string & name) const;
     // Spends a unit when the tool finds something to act on.
     void ApplyTool(const std::string & name);
-    // Pays the cost from the coin balance; false for an unknown tool, a cost of 0 or too
-    // few coins.
+    // Pays the cost from the coin balance; false, and nothing paid, for an unknown tool, a
+    // cost of 0, too few coins or an amount at the largest int32.
     bool BuyTool(const std::string & name);
     // 0 for a name without an entry.
     std::int32_t GetToolAmount(const std::string & name) const;
+    // Whether the amount held is at the end of its row, where a purchase would add nothing.
+    bool IsToolAmountFull(const std::string & name) const;
 
     void Update(float dt);
     // Every tool at its initial amount.

@@ -6,6 +6,7 @@
 #include "engine/particles/TParticleEmitter.h"
 #include "engine/resources/TextFormat.h"
 #include "engine/resources/TextResourceLoader.h"
+#include "engine/runtime/CountSum.h"
 #include "engine/runtime/Exception.h"
 #include "engine/sound/CadiSound.h"
 #include "engine/tobjects/TImage.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace TarnelCore {
 namespace {
@@ -62,12 +62,11 @@ void ShowIfPresent(const zyn::RefCounterPtr<T> & object, bool shown)
 
 std::int32_t SumOf(const std::array<std::int32_t, LevelSolvedPopup::c_PhaseCount> & bonuses)
 {
-    long long sum = 0;
+    std::int32_t sum = 0;
     for (const std::int32_t bonus : bonuses) {
-        sum += bonus;
+        sum = zyn::CountSum(sum, bonus);
     }
-    return static_cast<std::int32_t>(std::clamp<long long>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                           std::numeric_limits<std::int32_t>::max()));
+    return sum;
 }
 
 } // namespace
@@ -196,7 +195,7 @@ void LevelSolvedPopup::CalcScene()
         return;
     }
     const std::int32_t step = NextStep(GetClock().GetTimeDelta());
-    m_DisplayedScore += step;
+    m_DisplayedScore = zyn::CountSum(m_DisplayedScore, step);
     m_BonusToCount -= step;
     if (m_Phase == 2) {
         ClipTimeBar(TimeFraction(static_cast<float>(m_BonusToCount) / static_cast<float>(m_Bonuses[2])));

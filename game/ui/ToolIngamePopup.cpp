@@ -80,10 +80,11 @@ void ToolIngamePopup::Refresh()
     SetTextIfChanged(*m_pBalance, zyn::IntToStringWithThousandsSeparator(balance));
     const bool affordable = m_Price <= balance;
     SetColor(*m_pBalance, affordable ? m_BalanceColor : m_NotEnoughCoinsColor);
-    // A price of 0 is a tool that the manager cannot sell: buying it would always fail.
-    m_pBuy->SetGrayed(!affordable || m_Price == 0);
-
     GameToolManager & tools = m_GameState.GetToolManager();
+    // A price of 0 is a tool that the manager cannot sell, and a full stock takes no more:
+    // buying would always fail.
+    m_pBuy->SetGrayed(!affordable || m_Price == 0 || tools.IsToolAmountFull(m_Tool));
+
     const std::int32_t amount = tools.GetToolAmount(m_Tool);
     if (amount != 0) {
         SetTextIfChanged(*m_pAmount, zyn::ToString(amount));
@@ -163,7 +164,8 @@ void ToolIngamePopup::Buy()
 void ToolIngamePopup::OnButtonClickEx(zyn::TButton & button, zyn::e_MouseButton mouseButton)
 {
     zyn::TModalScreen::OnButtonClickEx(button, mouseButton);
-    if (&button == m_pBuy.Get() && button.IsGrayed()) {
+    // Grayed for too few coins asks for more; grayed for a full stock there is nothing to ask.
+    if (&button == m_pBuy.Get() && button.IsGrayed() && !m_GameState.GetToolManager().IsToolAmountFull(m_Tool)) {
         ShowMoreCoinsMessage();
     }
 }

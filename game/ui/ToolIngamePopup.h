@@ -20,7 +20,8 @@ struct TutorialOffer;
 class TutorialPopup;
 
 // The popup of one tool that the tools row opens ("project/Popups/ToolIngame"): the tool's
-// icon, title, description, price and the amount held; "Buy" buys one unit with coins, "Use"
+// icon, title, description, price and the amount held; "Buy" buys one unit with coins (grayed
+// while the coins are too few or the amount held is at the end of its row), "Use"
 // applies the tool and ends the popup with yes, "Close" ends it with cancel. For the tool
 // "tool_5" it teaches buying and using.
 //
@@ -39,7 +40,7 @@ public:
     // After the usual frame, the buying tutorial once the popup has been open for a second.
     void CalcScene() override;
     void OnButtonClick(zyn::TButton & button) override;
-    // A click on the grayed "Buy": the player cannot afford the tool.
+    // A click on the grayed "Buy" asks for more coins, unless the stock held is full.
     void OnButtonClickEx(zyn::TButton & button, zyn::e_MouseButton mouseButton) override;
 
     std::int32_t GetPrice() const { return m_Price; }

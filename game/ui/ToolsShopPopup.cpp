@@ -241,7 +241,12 @@ void ToolsShopPopup::OnButtonClick(zyn::TButton & button)
 
 void ToolsShopPopup::Buy(ToolRow & row)
 {
-    if (!m_pState->GetToolManager().BuyTool(row.tool)) {
+    GameToolManager & tools = m_pState->GetToolManager();
+    if (tools.IsToolAmountFull(row.tool)) {
+        // A full stock takes no more, whatever the coins: nothing is bought and nothing asked.
+        return;
+    }
+    if (!tools.BuyTool(row.tool)) {
         m_pManager->ShowErrorMessage(ProjectText("Tutorial/tutorial_morecoins_full"));
         return;
     }

@@ -1,6 +1,7 @@
 #include "game/ui/TrophyPresenter.h"
 
 #include "engine/graphics/timing/GraphicsTime.h"
+#include "engine/runtime/CountSum.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelScript.h"
 #include "game/locations/LevelGameState.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -196,7 +196,7 @@ void TrophyPresenter::OnToolApplied(GameToolManager &, const std::string & tool)
     // save at the largest count stays there.
     const std::string key = c_CountUsePrefix + tool;
     std::int32_t uses = ParseInt(m_pState->GetStateValue(key), 0);
-    uses += uses < std::numeric_limits<std::int32_t>::max() ? 1 : 0;
+    uses = zyn::CountSum(uses, 1);
     m_pState->SetStateValue(key, std::to_string(uses));
     for (const auto & trophy : m_Trophies.GetTrophiesOfKind<TrophyInfoUseTool>()) {
         if (trophy->GetUsedTool() == tool && trophy->GetSettings().GetInt("Count", 0) <= uses) {

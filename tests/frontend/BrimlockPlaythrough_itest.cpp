@@ -2735,6 +2735,46 @@ std::string NewPlayerWithLevels(GameRun & run, const std::string & levels, const
     return save;
 }
 
+// The sweeper held at the end of its row, as a saved 99999999999 is read, with coins enough
+// for several more.
+constexpr const char * c_SweepersAtTheTop =
+    "import sys, xml.etree.ElementTree as ET\n"
+    "tree = ET.parse(sys.argv[1]); root = tree.getroot()\n"
+    "tools = root.find('Tools')\n"
+    "if tools is None:\n"
+    "    tools = ET.SubElement(root, 'Tools')\n"
+    "sweeper = tools.find('tool_5')\n"
+    "if sweeper is None:\n"
+    "    sweeper = ET.SubElement(tools, 'tool_5')\n"
+    "sweeper.text = '99999999999'\n"
+    "root.find('CoinBalance').text = '5000'\n"
+    "tree.write(sys.argv[1])\n";
+
+// A stock of sweepers at the end of its row takes no more: bought in the shop and in the
+// level's popup, none is added and no coin is taken, and the sweeper is still used there. The
+// exit save keeps the coins and the stock less the one used.
+TEST_F(BrimlockPlaythroughTest, AToolStockAtTheEndOfItsRowTakesNoMoreAndKeepsTheCoins)
+{
+    GameRun run;
+    const std::string save = NewPlayerWithLevels(run, "mill");
+    ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_SweepersAtTheTop) + " " + test::QuoteForShell(save)), 0);
+    const std::string steps = "205 click MainMenu/Play\n300 click ChooseBox/box_mill\n400 click ChooseLevel/BuyTools\n"
+                              "500 click ToolsShop/BrowseRight\n550 click ToolsShop/tool_5\n600 shot shop\n"
+                              "605 click ToolsShop/Close\n700 click ChooseLevel/mill\n880 shot level\n"
+                              "885 click GameUI/tool_5_buy\n985 click ToolIngame/Buy\n1005 shot popup\n"
+                              "1010 click ToolIngame/Use\n1100 shot used\n";
+    ASSERT_EQ(run.Run("", Script(steps)), 0) << run.Output();
+    for (const char * shot : {"shop", "popup"}) {
+        const std::string texts = test::ReadWholeFile(run.Folder() / ("frames/" + std::string(shot) + ".txt"));
+        EXPECT_NE(texts.find("2147483647"), std::string::npos) << shot << ":\n" << texts;
+        EXPECT_EQ(texts.find("-2147483648"), std::string::npos) << shot << ":\n" << texts;
+        EXPECT_EQ(texts.find("Collect more coins."), std::string::npos) << shot << ":\n" << texts;
+    }
+    EXPECT_NE(run.Log().find("SetStateValue: CountUse_tool_5 = 1"), std::string::npos) << "the sweeper was not used";
+    EXPECT_EQ(XPath("string(/GameState/CoinBalance)", save), "5000");
+    EXPECT_EQ(XPath("string(/GameState/Tools/tool_5)", save), "2147483646");
+}
+
 // Every level of both boxes open, with all three stars of each mode named after the save.
 constexpr const char * c_GiveEveryStarOf =
     "import sys, xml.etree.ElementTree as ET\n"

@@ -473,13 +473,12 @@ const Planted c_FontNumbers[] = {
     {"FontOffsetBeyondItsRow", c_Font, "(OffsetList \\( )\\(0,0\\)", "\\1(0,99999)",
      "gfx/fonts/Main.txt, line 4: OffsetList of ' ' holds '(0,99999)'",
      "which is not (dx,dy), each a whole number from -16384 to 16384", true, true, "The mill", "", "", "OffsetList of"},
-    // A description without the shape of one ends the game with its file and line: a list of
-    // widths one short among them.
-    {"FontWidthsOneShort", c_Font, "(WidthList \\( )10, ", "\\1",
-     "Invalid bitmap font txt file: gfx/fonts/Main.txt, line 2: WidthList holds ", "characters of CharList.", true,
-     false},
-    {"FontWithoutOffsets", c_Font, "Define OffsetList", "Define Offsets",
-     "Invalid bitmap font txt file: gfx/fonts/Main.txt, line ", ": there is no OffsetList.", true, false},
+    // A description without the shape of one ends the game with the font's path and the read
+    // position, the log naming its file, line and why: a list of widths one short among them.
+    {"FontWidthsOneShort", c_Font, "(WidthList \\( )10, ", "\\1", "gfx/fonts/Main.txt, line 2: WidthList holds ",
+     "characters of CharList.", true, false},
+    {"FontWithoutOffsets", c_Font, "Define OffsetList", "Define Offsets", "Invalid bitmap font txt file: gfx/fonts/Main.",
+     " Failed at position: -1.", true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(FontNumbers, PlantedDataMistakeTest, ::testing::ValuesIn(c_FontNumbers),

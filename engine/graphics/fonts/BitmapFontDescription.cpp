@@ -63,6 +63,9 @@ public:
 
     // The line of the cursor, from 1.
     int Line() { return LineAt(m_Pos); }
+    // The byte offset of the cursor; -1 once a read has run into the end of the text, as a
+    // stream that failed there tells it.
+    long long Position() const { return AtEnd() ? -1 : static_cast<long long>(m_Pos); }
 
     void SkipBlanks()
     {
@@ -250,15 +253,19 @@ std::string Shown(std::uint16_t code)
 struct Sections {
     std::vector<impl::BitmapChar> chars;
     std::vector<ListEntry> lists[c_ShapeCount];
-    // The line of the section that counts of each list, 0 while none was given.
+    // The line of the section that counts of each list, 0 while none was given, and the
+    // read position after its list.
     int listLines[c_ShapeCount] = {};
+    long long listEnds[c_ShapeCount] = {};
     int failLine = 0;
+    long long failPosition = 0;
     std::string failure;
 };
 
 bool Fail(Sections & sections, DescriptionReader & reader, const std::string & why)
 {
     sections.failLine = reader.Line();
+    sections.failPosition = reader.Position();
     sections.failure = why;
     return false;
 }
@@ -298,6 +305,7 @@ Sections ReadSections(const std::string & text)
                 Fail(sections, reader, section + " is not a list in brackets \"( )\"");
                 return sections;
             }
+            sections.listEnds[s] = reader.Position();
         }
     }
     for (std::size_t s = 0; s < c_ShapeCount; ++s) {
@@ -311,6 +319,7 @@ Sections ReadSections(const std::string & text)
     const std::vector<ListEntry> & widths = sections.lists[c_WidthList];
     if (widths.size() != sections.chars.size()) {
         sections.failLine = sections.listLines[c_WidthList];
+        sections.failPosition = sections.listEnds[c_WidthList];
         sections.failure = std::string(c_Shapes[c_WidthList].name) + " holds " + std::to_string(widths.size()) +
                            " entries for the " + std::to_string(sections.chars.size()) + " characters of CharList";
     }
@@ -335,6 +344,7 @@ BitmapFontDescription::BitmapFontDescription(const std::string & text, const std
 {
     Sections sections = ReadSections(text);
     m_FailLine = sections.failLine;
+    m_FailPosition = sections.failPosition;
     m_Failure = sections.failure;
     if (!IsRead()) {
         return;

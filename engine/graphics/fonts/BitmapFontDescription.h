@@ -52,6 +52,8 @@ public:
     // Where a description that does not read stops, from 1, and why ("there is no RectList").
     int GetFailLine() const { return m_FailLine; }
     const std::string & GetFailure() const { return m_Failure; }
+    // The byte offset in the text where reading stopped; -1 when it stopped at the end.
+    long long GetFailPosition() const { return m_FailPosition; }
 
     // The characters kept, in list order, with image index 0.
     const std::vector<impl::BitmapChar> & GetChars() const { return m_Chars; }
@@ -74,6 +76,7 @@ private:
 
     std::string m_File;
     int m_FailLine = 0;
+    long long m_FailPosition = 0;
     std::string m_Failure;
     std::vector<impl::BitmapChar> m_Chars;
     std::vector<int> m_RectLines;

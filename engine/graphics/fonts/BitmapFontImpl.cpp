@@ -53,8 +53,12 @@ std::unique_ptr<BitmapFontImpl> BitmapFontImpl::Load(Renderer & renderer, const 
     CharConv::RemoveBOM(text);
     const BitmapFontDescription description(text, descriptionPath);
     if (!description.IsRead()) {
-        ExceptionStream() << "Invalid bitmap font txt file: " << descriptionPath << ", line "
-                          << description.GetFailLine() << ": " << description.GetFailure() << "."
+        // The failure keeps its established text; the line and the reason, which the maker
+        // needs to mend the file, go to the log as every mistake in the data does.
+        DataMistakes::Report(descriptionPath + ", line " + std::to_string(description.GetFailLine()) + ": " +
+                             description.GetFailure() + ".");
+        ExceptionStream() << "Invalid bitmap font txt file: " << path
+                          << ". Failed at position: " << description.GetFailPosition() << "."
                           << zyn::ExceptionStreamEnd;
     }
     std::string folder;

@@ -1,4 +1,6 @@
 #include "engine/controls/TEdit.h"
+#include "engine/graphics/recording/RecordingRenderer.h"
+#include "engine/graphics/renderer/VertexFormat.h"
 
 #include "support/ControlScene.h"
 #include "support/TestPictures.h"
@@ -6,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -259,18 +262,58 @@ TEST_F(TEditTest, AnEmojiIsEditedAsOneCharacter)
     }
 }
 
-// A click anywhere over an emoji puts the caret before or after it, never inside.
+// A click anywhere over an emoji puts the caret before or after it, never inside, whether the
+// emoji ends the text or a letter follows it; a click over that letter counts it as one
+// character after the emoji's two units.
 TEST_F(TEditTest, AClickOverAnEmojiPutsTheCaretBesideIt)
 {
     scene.WriteImage("gfx/caret", 2, 20, Color::White());
     Make("<Cursor><Source>gfx/caret</Source></Cursor>");
     const std::string emoji = "\xF0\x9F\x98\x80";
-    // The fixed font's characters are 10 wide: R, o, then the emoji from 120 to 130.
-    for (int x = 120; x < 130; ++x) {
-        edit->SetText("Ro" + emoji);
+    // The fixed font's characters are 10 wide: R, o, then the emoji from 120 to 130, then a.
+    for (const std::string after : {"", "a"}) {
+        for (int x = 120; x < 130; ++x) {
+            edit->SetText("Ro" + emoji + after);
+            ClickAt(x, 110);
+            Type(u"x");
+            EXPECT_EQ(edit->GetText(), x < 125 ? "Rox" + emoji + after : "Ro" + emoji + "x" + after) << after << x;
+        }
+    }
+    for (int x = 130; x < 140; ++x) {
+        edit->SetText("Ro" + emoji + "a");
         ClickAt(x, 110);
         Type(u"x");
-        EXPECT_EQ(edit->GetText(), x < 125 ? "Rox" + emoji : "Ro" + emoji + "x") << x;
+        EXPECT_EQ(edit->GetText(), x < 135 ? "Ro" + emoji + "xa" : "Ro" + emoji + "ax") << x;
+    }
+}
+
+// The caret is drawn on the boundary where it stands, each emoji before it taking one
+// character's width as the font draws it, not one for each of its two units.
+TEST_F(TEditTest, TheCaretIsDrawnOnItsBoundaryAfterEmoji)
+{
+    scene.WriteImage("gfx/caret", 2, 20, Color::White());
+    Make("<Cursor><Source>gfx/caret</Source></Cursor>");
+    const std::u16string emoji = u"\U0001F600";
+    Type(u"R" + emoji + u"o" + emoji);
+    // A key shows the caret at once, End leaving it at the end; from there Left moves one
+    // character back each time. The characters stand 10 apart from 100.
+    Key(e_Key::End);
+    for (int characters = 4; characters >= 0; --characters) {
+        scene.setup.renderer->ClearLogs();
+        scene.Frame({edit.Get()});
+        const std::vector<impl::DrawRecord> & draws = scene.setup.renderer->GetDrawLog();
+        ASSERT_FALSE(draws.empty());
+        // The caret is drawn last.
+        const impl::DrawRecord & caret = draws.back();
+        float left = caret.VertexAt<SpriteVertex>(0).x;
+        float right = left;
+        for (std::size_t i = 1; i < caret.vertices.size() / sizeof(SpriteVertex); ++i) {
+            left = std::min(left, caret.VertexAt<SpriteVertex>(static_cast<unsigned>(i)).x);
+            right = std::max(right, caret.VertexAt<SpriteVertex>(static_cast<unsigned>(i)).x);
+        }
+        EXPECT_FLOAT_EQ(right - left, 2.0f) << characters;
+        EXPECT_NEAR((left + right) / 2.0f, 100.0f + 10.0f * static_cast<float>(characters), 0.5f) << characters;
+        Key(e_Key::Left);
     }
 }
 

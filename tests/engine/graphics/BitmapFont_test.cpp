@@ -4,6 +4,7 @@
 #include "engine/graphics/fonts/BitmapFontImpl.h"
 #include "engine/graphics/renderer/VertexFormat.h"
 #include "engine/resources/ResourceLoader.h"
+#include "engine/runtime/DataMistakes.h"
 
 #include "support/DXTestSetup.h"
 #include "support/DataTree.h"
@@ -249,15 +250,52 @@ TEST_F(BitmapFontTest, NamesResolveThroughTheFontFoldersAndTheLanguageSubstituti
               "Bitmap font txt file does not exist: gfx/project/fonts/Lonely.txt.");
 }
 
-TEST_F(BitmapFontTest, BrokenFontsFailWithTheFileName)
+// A description without the shape of one fails with the font's path and the read position
+// where it stopped (-1 at the end of the text); the log names its file, line and reason.
+TEST_F(BitmapFontTest, BrokenFontsFailWithTheReadPositionAndLogTheirLine)
 {
-    RefCounterPtr<BitmapFont> font;
-    m_Data.Write("gfx/fonts/Broken.txt", "Define CharList ( 'A' )\nDefine WidthList ( 1 )");
+    const std::string charList = "Define CharList ( 'A' 'B' ' ' )\n";
+    const std::string rects = "Define RectList ( (0,0,10,16), (10,0,9,16), (19,0,5,16) )\n";
+    const std::string offsets = "Define OffsetList ( (0,0), (1,2), (0,0) )\n";
+    const std::string chars = " entries for the 3 characters of CharList.";
+    const auto after = [](const std::string & text, const std::string & word) {
+        return std::to_string(text.find(word) + word.size());
+    };
+    const std::string noCharList = "Define Chars ( 'A' 'B' ' ' )\n" + c_Lists;
+    const std::string widthsFirst = "Define WidthList ( 10, 9, 5 )\n" + charList + rects + offsets;
+    const std::string longer = charList + "Define WidthList ( 10, 9, 5, 4 )\n" + rects + offsets;
+    const std::string shorter = charList + rects + "Define WidthList ( 10, 9 )\n" + offsets;
+    const struct {
+        const char * name;
+        std::string text;
+        std::string position;
+        std::string logged;
+    } cases[] = {
+        {"no CharList first", noCharList, after(noCharList, "Chars"), "line 1: the first section is 'Chars', not CharList."},
+        {"widths first", widthsFirst, after(widthsFirst, "WidthList"),
+         "line 1: the first section is 'WidthList', not CharList."},
+        {"no OffsetList", charList + "Define WidthList ( 10, 9, 5 )\n" + rects, "-1", "line 4: there is no OffsetList."},
+        {"a width more", longer, after(longer, "5, 4 )"), "line 2: WidthList holds 4" + chars},
+        {"a width fewer", shorter, after(shorter, "10, 9 )"), "line 3: WidthList holds 2" + chars},
+    };
     m_Data.Write("gfx/fonts/Broken_.bmp", test::BmpBytes(*test::MakeFilled(10, 10, Color::White())));
-    EXPECT_EQ(ThrownMessage([&] { m_Fonts.GetFont("gfx/fonts/Broken", font); }),
-              "Invalid bitmap font txt file: gfx/fonts/Broken.txt, line 2: there is no RectList.");
-    EXPECT_EQ(m_Fonts.GetImplManager().GetLoadedCount(), 1u);
+    const std::size_t loaded = m_Fonts.GetImplManager().GetLoadedCount();
+    for (const auto & c : cases) {
+        m_Data.Write("gfx/fonts/Broken.txt", c.text);
+        DataMistakes::Forget();
+        RefCounterPtr<BitmapFont> font;
+        test::LogCapture log;
+        EXPECT_EQ(ThrownMessage([&] { m_Fonts.GetFont("gfx/fonts/Broken", font); }),
+                  "Invalid bitmap font txt file: gfx/fonts/Broken. Failed at position: " + c.position + ".")
+            << c.name;
+        EXPECT_EQ(log.Texts(e_LogRecord::Warning), std::vector<std::string>{"gfx/fonts/Broken.txt, " + c.logged})
+            << c.name;
+        EXPECT_EQ(m_Fonts.GetImplManager().GetLoadedCount(), loaded) << c.name;
+    }
+}
 
+TEST_F(BitmapFontTest, FontsThatCannotBeRepackedFailWithTheFileName)
+{
     // A picture without height, and a character wider than any font texture.
     EXPECT_EQ(ThrownMessage([&] { MakeData({Char(u'A', 1, RectT<int>(0, 0, 0, 0))}, 4, 0); }),
               "Invalid bitmap font txt file: test/font. The font picture has no height.");

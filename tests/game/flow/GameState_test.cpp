@@ -136,7 +136,9 @@ TEST_F(GameStateTest, GameTimeSignalsOncePerCallAfterAWholeSecond)
     EXPECT_NEAR(game.GetGameTime(), 4.0, 1e-6);
 }
 
-TEST_F(GameStateTest, CoinsRefuseNegativeAndOverflowingBalances)
+// A change that would leave a debt is refused; a gain past the end of the row leaves the
+// balance and the earned coins at that end, never wrapped round.
+TEST_F(GameStateTest, CoinsRefuseNegativeBalancesAndStopAtTheEndOfTheirRow)
 {
     constexpr std::int32_t c_Most = std::numeric_limits<std::int32_t>::max();
     GameState & game = Listened();
@@ -152,10 +154,13 @@ TEST_F(GameStateTest, CoinsRefuseNegativeAndOverflowingBalances)
         {7, true, 10, 10},
         {-4, true, 6, 10},
         {c_Most - 6, true, c_Most, c_Most},
-        {1, false, c_Most, c_Most},
+        {1, true, c_Most, c_Most},
         {-c_Most, true, 0, c_Most},
         {5, true, 5, c_Most},
-        {std::numeric_limits<std::int32_t>::min(), false, 5, c_Most},
+        {c_Most - 1, true, c_Most, c_Most},
+        {-10, true, c_Most - 10, c_Most},
+        {100, true, c_Most, c_Most},
+        {std::numeric_limits<std::int32_t>::min(), false, c_Most, c_Most},
     };
     log.lines.clear();
     for (const auto & step : steps) {
@@ -164,7 +169,8 @@ TEST_F(GameStateTest, CoinsRefuseNegativeAndOverflowingBalances)
         EXPECT_EQ(game.GetEarnedCoins(), step.earned) << step.delta;
     }
     EXPECT_THAT(log.lines, ElementsAre("Coins 3", "Coins 7", "Coins -4", "Coins " + std::to_string(c_Most - 6),
-                                       "Coins " + std::to_string(-c_Most), "Coins 5"));
+                                       "Coins 1", "Coins " + std::to_string(-c_Most), "Coins 5",
+                                       "Coins " + std::to_string(c_Most - 1), "Coins -10", "Coins 100"));
 }
 
 TEST_F(GameStateTest, ConstructionRestartsAFreshPlayersGame)

@@ -221,6 +221,31 @@ TEST_F(GameToolManagerTest, BuyingTakesExactlyTheCostAndACostOfNothingNeverSells
     EXPECT_THAT(coins.lines, ElementsAre("Coins 50", "Coins -50", "Coins 500"));
 }
 
+// An amount one below the end of its row takes one more purchase; at the end it takes none,
+// and the coins are not taken for what cannot be added. The amount stays there, also saved.
+TEST_F(GameToolManagerTest, AnAmountAtTheEndOfItsRowRefusesAPurchaseAndKeepsTheCoins)
+{
+    RefCounterPtr<zyn::XmlNode> node;
+    zyn::XmlFactory::CreateNewRoot("Tools", node);
+    node->SetString("tool_1", "2147483646");
+    Tools().Load(node.Get());
+    scene.State().ChangeCoins(500);
+    zyn::test::GameStateLog coins;
+    scene.State().AddSink(coins);
+    EXPECT_FALSE(Tools().IsToolAmountFull("tool_1"));
+    EXPECT_TRUE(Tools().BuyTool("tool_1"));
+    EXPECT_TRUE(Tools().IsToolAmountFull("tool_1"));
+    EXPECT_FALSE(Tools().BuyTool("tool_1"));
+    scene.State().RemoveSink(coins);
+    EXPECT_EQ(Tools().GetToolAmount("tool_1"), 2147483647);
+    EXPECT_EQ(scene.State().GetCoinBalance(), 450);
+    EXPECT_THAT(coins.lines, ElementsAre("Coins -50"));
+    RefCounterPtr<zyn::XmlNode> saved;
+    zyn::XmlFactory::CreateNewRoot("Tools", saved);
+    Tools().Save(*saved);
+    EXPECT_EQ(saved->GetString("tool_1", std::string()), "2147483647");
+}
+
 TEST_F(GameToolManagerTest, AmountsOfNothingAreNotSavedOthersAreCutToTheirRowAndANullNodeLoadsNothing)
 {
     Tools().ApplyTool("tool_3");

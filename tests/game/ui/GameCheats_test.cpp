@@ -170,15 +170,18 @@ TEST_F(GameCheatTest, FlagFileNamesKeepToTheFlagsFolderAndPadTheDateAndTime)
     }
 }
 
-TEST_F(GameCheatTest, TheCoinWordAddsUnlessTheBalanceWouldOverflow)
+// The coin word adds its coins as a cheat's; a balance that would pass the end of its row
+// stays at that end rather than wrapping round into a debt.
+TEST_F(GameCheatTest, TheCoinWordAddsUpToTheEndOfTheBalancesRow)
 {
     CoinRecorder recorder;
     game->State().AddSink(recorder);
     ASSERT_TRUE(game->State().ChangeCoins(std::numeric_limits<std::int32_t>::max() - 50000));
     recorder.changes.clear();
     Cheats().ExecuteLine("bulgor");
-    EXPECT_EQ(game->State().GetCoinBalance(), std::numeric_limits<std::int32_t>::max() - 50000);
-    EXPECT_TRUE(recorder.changes.empty());
+    EXPECT_EQ(game->State().GetCoinBalance(), std::numeric_limits<std::int32_t>::max());
+    ASSERT_EQ(recorder.changes.size(), 1u);
+    EXPECT_TRUE(recorder.changes[0].cheat);
 
     ASSERT_TRUE(game->State().ChangeCoins(5 - game->State().GetCoinBalance()));
     const std::int32_t earned = game->State().GetEarnedCoins();

@@ -3,6 +3,8 @@
 #include "engine/controls/TButton.h"
 #include "engine/graphics/drawables/CapableGraphic.h"
 #include "engine/graphics/fonts/Text.h"
+#include "engine/runtime/XmlFactory.h"
+#include "engine/runtime/XmlNode.h"
 #include "engine/tobjects/TObjectList.h"
 #include "engine/tobjects/TText.h"
 #include "game/tools/GameToolManager.h"
@@ -146,6 +148,27 @@ TEST(ToolsShopPopupTest, BuyingTakesTheCoinsOrShowsTheMoreCoinsMessage)
     RefCounterPtr<zyn::TText> balance;
     shop.popup->GetObjects().GetTypedObject("CoinBalance", balance);
     EXPECT_EQ(balance->GetText().GetText(), "500");
+}
+
+// A tool held at the end of its row takes no more: its buy button neither takes the coins nor
+// asks for more, and the amount stays at that end.
+TEST(ToolsShopPopupTest, AToolHeldAtTheEndOfItsRowIsNotBought)
+{
+    ToolsShop shop(Shop(2, std::string()));
+    GameState & state = *shop.scene.state;
+    RefCounterPtr<zyn::XmlNode> node;
+    zyn::XmlFactory::CreateNewRoot("Tools", node);
+    node->SetString("tool_3", "99999999999");
+    state.GetToolManager().Load(node.Get());
+    // Coins enough for its price of 1500.
+    ASSERT_TRUE(state.ChangeCoins(2000));
+    shop.popup->InitScreenLoop(false);
+    zyn::TButton & buy = *dynamic_cast<zyn::TButton *>(shop.popup->GetRowObjects(0)[5]);
+
+    shop.popup->OnButtonClick(buy);
+    EXPECT_TRUE(shop.scene.closer.messages.empty());
+    EXPECT_EQ(state.GetCoinBalance(), 2000);
+    EXPECT_EQ(state.GetToolManager().GetToolAmount("tool_3"), 2147483647);
 }
 
 // "Close" ends the shop's loop with its name.
