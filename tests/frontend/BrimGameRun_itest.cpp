@@ -118,6 +118,9 @@ using Step = std::function<void(zyn::Screen &, DrivenGame &)>;
 // A code of the level flow's double that closes the window while the level plays and then
 // asks to play on.
 constexpr int c_CloseTheWindow = -1;
+// A run takes seconds on a quiet machine and up to about fifteen on one loaded far past its
+// processors: the guard only ends a hang.
+constexpr double c_RunGuardSeconds = 300;
 
 // The game with its level flow and debug cheats replaced by records: each play of a level
 // answers the next code of the list, then 10.
@@ -181,7 +184,7 @@ public:
     void OnScreenCalcScene(zyn::Screen & shown, float) override
     {
         if (std::chrono::steady_clock::now() > m_Deadline && GetScreenManager().GetContext().IsGameLoopRunning()) {
-            ADD_FAILURE() << "the game ran for more than " << zyn::test::HangGuardSeconds(20) << " seconds";
+            ADD_FAILURE() << "the game ran for more than " << zyn::test::HangGuardSeconds(c_RunGuardSeconds) << " seconds";
             GetScreenManager().GetContext().QuitGameLoop();
         }
         for (auto it = m_Pending.begin(); it != m_Pending.end(); ++it) {
@@ -295,7 +298,7 @@ private:
     };
     std::vector<Pending> m_Pending;
     std::vector<zyn::ScreenRefCounterPtr<zyn::Screen>> m_Heard;
-    const std::chrono::steady_clock::time_point m_Deadline = zyn::test::HangGuardDeadline(20);
+    const std::chrono::steady_clock::time_point m_Deadline = zyn::test::HangGuardDeadline(c_RunGuardSeconds);
 };
 
 class DrivenFactory : public zyn::GameFactory {

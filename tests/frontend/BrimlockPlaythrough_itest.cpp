@@ -827,29 +827,17 @@ void ChangeTheFirstLevel(const std::filesystem::path & copy, const std::string &
               0);
 }
 
-// A first level whose script loops for good, or calls itself for good in a tail call: the
-// script ends with an error that names the level, the game goes on and ends at the close of
-// its window. SIGTERM, sent while such a script runs under a limit it cannot reach before
-// the signal is heard, stops the script and ends the game as the window's close does.
-TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
-{
-    const std::map<std::string, std::string> positions = ReadPositions();
-    const std::string message =
-        "levels.xml: mill/WordListLevel:1: the script ran 10000000 instructions without letting the game go on";
-    for (const char * script : {"while true do GetStateFlag('x') end", "local function f() return f() end f()"}) {
-        SCOPED_TRACE(script);
-        GameRun run;
-        ChangeTheFirstLevel(run.CopyTheGame(), script, std::string());
-        const int code =
-            run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, std::string(c_IntoTheFirstLevel) + "1000 shot end\n"));
-        EXPECT_LT(code, 124) << "the game did not end by itself";
-        const std::string log = run.Log();
-        const std::size_t level = log.find("BEGIN GameState::SetCurrentLocation: mill");
-        ASSERT_NE(level, std::string::npos) << log;
-        EXPECT_NE(log.find(message, level), std::string::npos) << log;
-        EXPECT_NE(log.find("Scripted run over", level), std::string::npos) << log;
-    }
+// What the log of a run ended by SIGTERM holds: all of it, and what it held as the signal was
+// sent.
+struct SignalledLog {
+    std::string atSignal;
+    std::string after;
+};
 
+// Runs the first level with a script that loops for good, out of the instruction limit's
+// reach, and sends SIGTERM once its location is shown. The game must end by itself.
+SignalledLog SignalAnEndlessLevelScript(const std::map<std::string, std::string> & positions)
+{
     GameRun run;
     const std::filesystem::path copy = run.CopyTheGame();
     ChangeTheFirstLevel(copy, "while true do end", "<ScriptInstructionLimit>2147483647</ScriptInstructionLimit>");
@@ -857,7 +845,7 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
     // The game runs under timeout, which hands the signal on and answers the game's own exit
     // code, in a shell that writes it down.
     std::string pid;
-    ASSERT_EQ(test::RunCommand("(env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
+    EXPECT_EQ(test::RunCommand("(env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
                                    test::QuoteForShell(run.Folder() / "data") + " XDG_RUNTIME_DIR=" +
                                    test::QuoteForShell(run.Folder().Path()) + " VELMO_FRAME_TIME=0.0166667 VELMO_FRAMES_DIR=" +
                                    test::QuoteForShell(run.Folder() / "frames") + " VELMO_INPUT_SCRIPT=" +
@@ -868,17 +856,71 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
                                pid),
               0);
     pid = pid.substr(0, pid.find('\n'));
-    const std::string log = test::QuoteForShell(run.Folder() / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log");
-    ASSERT_EQ(test::RunCommand(test::WaitUntilCommand(
-                  c_GameRunLimit, "grep -qsF 'TScreen activate. Id: project/Screens/Location' " + log)),
+    const std::filesystem::path log = run.Folder() / "data/Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log";
+    EXPECT_EQ(test::RunCommand(test::WaitUntilCommand(
+                  c_GameRunLimit, "grep -qsF 'TScreen activate. Id: project/Screens/Location' " + test::QuoteForShell(log))),
               0);
+    SignalledLog logged;
+    logged.atSignal = test::ReadWholeFile(log);
     EXPECT_EQ(test::RunCommand("pkill -TERM -P " + pid + " && " + test::TimeoutCommand(c_GameRunLimit, "") + "tail --pid=" + pid + " -f /dev/null"), 0);
     EXPECT_EQ(test::ReadWholeFile(run.Folder() / "code.txt"), "0\n") << "the game ended by the signal, not by itself";
-    const std::string after = run.Log();
-    EXPECT_NE(after.find("levels.xml: mill/WordListLevel:1: the script was stopped because the game is ending"),
-              std::string::npos)
-        << after;
-    EXPECT_EQ(after.find("without letting the game go on"), std::string::npos) << after;
+    logged.after = run.Log();
+    return logged;
+}
+
+// A first level whose script loops for good, or calls itself for good in a tail call: the
+// script ends with an error that names the level, the game goes on and ends at the close of
+// its window. The loop of the game's functions reaches a small instruction limit in a few
+// hundredths of a second, and the plain tail calls the default one in about a tenth: both far
+// inside the two seconds of script time after which the frame bound would stop them instead,
+// however slow or loaded the processor. SIGTERM, sent while such a script runs under a limit
+// it cannot reach, stops the script and ends the game as the window's close does. The frame
+// bound stops that loop after two seconds of its time: where the signal came after that (a
+// crowded machine), the run showed nothing of the signal's stop and is made again.
+TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
+{
+    const std::map<std::string, std::string> positions = ReadPositions();
+    struct Case {
+        const char * script;
+        const char * limit;
+        const char * instructions;
+    };
+    const Case cases[] = {
+        {"while true do GetStateFlag('x') end", "<ScriptInstructionLimit>100000</ScriptInstructionLimit>", "100000"},
+        {"local function f() return f() end f()", "", "10000000"},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.script);
+        GameRun run;
+        ChangeTheFirstLevel(run.CopyTheGame(), c.script, c.limit);
+        const int code =
+            run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, std::string(c_IntoTheFirstLevel) + "1000 shot end\n"));
+        EXPECT_LT(code, 124) << "the game did not end by itself";
+        const std::string log = run.Log();
+        const std::size_t level = log.find("BEGIN GameState::SetCurrentLocation: mill");
+        ASSERT_NE(level, std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("levels.xml: mill/WordListLevel:1: the script ran ") + c.instructions +
+                               " instructions without letting the game go on",
+                           level),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("Scripted run over", level), std::string::npos) << log;
+    }
+
+    const std::string frames = "levels.xml: mill/WordListLevel:1: the script took more than";
+    constexpr int c_Tries = 3;
+    for (int attempt = 1; attempt <= c_Tries; ++attempt) {
+        const SignalledLog logged = SignalAnEndlessLevelScript(positions);
+        if (logged.atSignal.find(frames) != std::string::npos && attempt < c_Tries) {
+            continue;
+        }
+        EXPECT_NE(logged.after.find("levels.xml: mill/WordListLevel:1: the script was stopped because the game is ending"),
+                  std::string::npos)
+            << "try " << attempt << ":\n" << logged.after;
+        EXPECT_EQ(logged.after.find("without letting the game go on"), std::string::npos) << logged.after;
+        EXPECT_EQ(logged.after.find(frames), std::string::npos) << logged.after;
+        return;
+    }
 }
 
 // A player's progress in the saved game of the demonstration data: a first start into the

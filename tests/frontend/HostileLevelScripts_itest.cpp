@@ -2,6 +2,8 @@
 // script, played by a player with saved progress: whatever the script does, the game stays
 // within its memory, answers SIGTERM, names the level in its log, keeps the player's progress
 // and starts again as usual.
+#include "engine/runtime/ScriptBudget.h"
+
 #include "support/BuildFolder.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
@@ -789,11 +791,13 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     // within a tenth of a second and one instruction, and the game ends with its save. That is
     // bounded in the processor time that the game spends from the signal to its end (at most
     // 0.4 seconds, measured on a machine loaded at four times its processors), which a crowded
-    // machine hardly stretches: a script that the signal did not stop, and that ran on to its
-    // own limits, spent 3.4 seconds. The time on the wall, which such a machine stretches many
-    // times over, only guards against a hang.
+    // machine hardly stretches but a slower processor does: a script that the signal did not
+    // stop runs on to its own limits, the frame bound's allowance of script time at the least
+    // (it spent 3.4 seconds), so the bound is that allowance, five times the game's own end
+    // here. The time on the wall, which a crowded machine stretches many times over, only
+    // guards against a hang.
     if (result["term_seconds"] != "none") {
-        EXPECT_LT(std::stod(result["term_processor_seconds"]), 1.5);
+        EXPECT_LT(std::stod(result["term_processor_seconds"]), ScriptBudget::c_DefaultSlowAllowance);
         EXPECT_LT(std::stod(result["term_seconds"]), test::HangGuardSeconds(30.0));
         EXPECT_EQ(result["exit_save"], "yes") << "the game ended without its exit save";
     }

@@ -26,10 +26,11 @@ namespace {
 // does, "at" gives it); with
 // argv[5] "close" these are the last (the window closes one frame after them), else argv[5]
 // names the signals (joined by ",") that the game then gets, once the log
-// holds the text argv[7], two seconds apart while it runs. A run still going argv[8] seconds
-// after its last signal is killed. With argv[9] a number, the mill holds that many particle
-// samples, "heavy", "heavy2" and on, which the level script may start, of one effect whose every
-// number is at the limit of its row: thousands of particles as large as the file lets them be,
+// holds the text argv[7], one after another while it runs: the next once the log shows the
+// window's close, or two seconds after one of those ignored (at most argv[8] seconds after any
+// other). A run still going argv[8] seconds after its last signal is killed. With argv[9] a
+// number, the mill holds that many particle samples, "heavy", "heavy2" and on, which the
+// level script may start, of one effect whose every number is at the limit of its row: thousands of particles as large as the file lets them be,
 // drawn over the whole window, that never die, which the particle budget cuts down; argv[10] gives
 // its keys (joined by ","), argv[11] its file's format ("pyro" or "ptc") and argv[12] its samples'
 // StartCondition (none: they start as the location loads). It writes
@@ -114,9 +115,11 @@ if ending != 'close':
         logged = len(log_text())
         game.send_signal(getattr(signal, name))
         last = time.monotonic()
-        # A signal that asks the game to end shows in the log as its window's close; one that
-        # is ignored shows nothing for two seconds.
-        while running() and 'Window want to close.' not in log_text()[logged:] and time.monotonic() < last + 2:
+        # A signal that asks the game to end shows in the log as its window's close, however
+        # long a crowded machine takes to get there; one that is ignored shows nothing for two
+        # seconds.
+        wait = 2 if getattr(signal, name) in ignored else guard
+        while running() and 'Window want to close.' not in log_text()[logged:] and time.monotonic() < last + wait:
             time.sleep(0.05)
         if running() and 'Window want to close.' not in log_text()[logged:]:
             outlived.append(name)
@@ -204,7 +207,9 @@ std::map<std::string, std::string> RunEnding(const Ending & ending)
 {
     test::TempFolder folder;
     test::WriteFileBytes(folder / "script.lua", ending.script);
-    const double guard = test::HangGuardSeconds(120);
+    // A run into the level and a few seconds of slow frames takes half a minute alone, and four
+    // times that on a machine loaded at twice its processors.
+    const double guard = test::HangGuardSeconds(600);
     test::CopyTheGame(folder / "copy");
     EXPECT_EQ(test::RunPython(std::string(test::c_GameRunPython) + c_Driver, {folder / "run", folder / "copy", folder / "script.lua",
                                          IntoTheFirstLevelWithoutTips() + ending.steps, ending.ending, ending.ignored, ending.waitFor,

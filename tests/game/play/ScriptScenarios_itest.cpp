@@ -1,6 +1,7 @@
 // Level scripts played end to end in the harness's fixture game: each scenario queues its
 // input by frame, runs the game runner (or the level flow) and checks what the recorders saw.
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/ScriptBudget.h"
 #include "game/flow/GameState.h"
 #include "game/locations/LocAnimation.h"
 #include "game/locations/LocAnimationCase.h"
@@ -9,6 +10,7 @@
 #include "game/locations/LocObjectGameState.h"
 #include "game/locations/Location.h"
 #include "game/play/GameRunner.h"
+#include "game/script/GameScript.h"
 #include "game/ui/GameCheatList.h"
 #include "game/ui/GameUIScreen.h"
 #include "game/ui/LevelSolvedPopup.h"
@@ -289,6 +291,11 @@ std::string StoryScriptError(const std::string & script)
     if (!harness.IsReady()) {
         return harness.GetError();
     }
+    // The count or the memory ends these scripts: the frame bound and the time limit, which a
+    // slow or crowded processor would bring first, are held out of their reach.
+    zyn::ScriptBudget & budget = harness.Game().runner->GetScript().GetBudget();
+    budget.SetFrameLimit(3600.0, 3600.0);
+    budget.SetTimeLimit(600.0);
     std::string error = "(no error)";
     try {
         harness.Run();

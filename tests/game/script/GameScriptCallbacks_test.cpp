@@ -341,9 +341,13 @@ std::vector<std::string> SnippetNames(const GameState & state)
 
 class SnippetsTest : public GameScriptCallbacksTest {
 protected:
-    // Standard output of one location loop, doing the action in its fifth frame.
+    // Standard output of one location loop, doing the action in its fifth frame. The count
+    // ends the snippets that spend: the frame bound and the time limit, which a slow processor
+    // or build (the sanitizers') would bring first, are held out of its reach.
     std::string Printed(const std::function<void()> & action = [] {})
     {
+        game->runner->GetScript().GetBudget().SetFrameLimit(3600.0, 3600.0);
+        game->runner->GetScript().GetBudget().SetTimeLimit(600.0);
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(LoopWith(5, action, 5), LoopChooseLevel);
         return ::testing::internal::GetCapturedStdout();

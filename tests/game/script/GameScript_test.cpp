@@ -41,7 +41,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -506,6 +505,10 @@ TEST_F(GameScriptTest, AScriptThatNeverLetsTheGameGoOnEndsWithAnErrorNamingTheLe
         {zyn::test::ReadCorpusFile("level_script/level-script-endless-loop.lua"), 3},
     };
     StartLevel(std::string());
+    // The count ends these scripts, however slow the processor or the build: the frame bound
+    // and the time limit are held out of its reach.
+    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
+    Script().GetBudget().SetTimeLimit(600.0);
     for (const Case & c : cases) {
         SetLevelScript(c.script);
         const std::string failure = LoopFailure();
@@ -540,12 +543,14 @@ TEST_F(GameScriptTest, ScriptsThatWouldHoldOrExhaustTheGameEndTheirLevelWithAnEr
         {"level-script-short-coroutines.lua", "the script ran 10000000 instructions without letting the game go on"},
         {"level-script-collect-loop.lua", ": not enough memory (the script may use 16777216 bytes)"},
         {"level-script-memory-doubling.lua", ": not enough memory (the script may use 16777216 bytes)"},
-        // The instruction count ends it, or the time limit or the frame bound where the matcher
-        // runs slowly (a sanitizer build): each names the script's line.
-        {"level-script-pattern-backtracking.lua", ":4: the script "},
+        {"level-script-pattern-backtracking.lua", ":4: the script ran 10000000 instructions without letting the game go on"},
         {"level-script-error-object-table.lua", ": error object is a table value"},
     };
     StartLevel(std::string());
+    // The count or the memory ends these scripts: the frame bound and the time limit, which a
+    // slow processor or build (the sanitizers') would bring first, are held out of their reach.
+    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
+    Script().GetBudget().SetTimeLimit(600.0);
     State().SetStateValue("progress", "kept");
     for (const Case & c : cases) {
         SCOPED_TRACE(c.file);
@@ -554,12 +559,6 @@ TEST_F(GameScriptTest, ScriptsThatWouldHoldOrExhaustTheGameEndTheirLevelWithAnEr
         EXPECT_EQ(failure.rfind(level, 0), 0u) << failure;
         EXPECT_THAT(failure, ::testing::HasSubstr(c.error));
         EXPECT_EQ(Script().GetLevelScript(), nullptr);
-        // A script of the name that the frame bound stopped starts stopped for the bound's
-        // window, so that taking it out and making it again wins it no new allowance: the next
-        // case waits the window out to start afresh.
-        if (failure.find("of the frames") != std::string::npos) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(zyn::ScriptBudget::c_SlowWindow + 0.5));
-        }
     }
     SetLevelScript("SetStateFlag('played')");
     EndAfterScript();
