@@ -243,7 +243,7 @@ TEST(DebugLogTest, TheLastRunsLogsBecomeThePreviousOnesWhatIsMountedWhere)
             }
             DebugLog::Instance().Enable(true);
             WriteFrameworkRecord(e_LogRecord::Info, "this run");
-            std::string previous = "Previous";
+            std::string previous = "nowhere";
             for (const std::string & name : {std::string("Previous"), std::string("Previous-2")}) {
                 if (test::ReadWholeFile(root + "/" + name + "/zyn1-debug.log") == "last run") {
                     previous = name;
