@@ -46,10 +46,9 @@ if [ -z "$number" ]; then
   echo "own_display.sh: Xvfb did not start" >&2
   exit 1
 fi
-# A game allows one running instance per window class through a lock file in
-# $XDG_RUNTIME_DIR: each test gets a folder of its own, as it gets a display.
-mkdir -m 700 "$folder/runtime"
-DISPLAY=:$number XDG_RUNTIME_DIR=$folder/runtime "$@" &
+# The game's one-instance lock is held on its data home, which each test gives it: the
+# display is all a test needs of its own here.
+DISPLAY=:$number "$@" &
 program=$!
 status=0
 wait "$program" || status=$?

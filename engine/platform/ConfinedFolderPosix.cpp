@@ -1,6 +1,7 @@
 #include "engine/platform/ConfinedFolderPosix.h"
 
 #include "engine/platform/DataHomeFolderPosix.h"
+#include "engine/platform/FolderWalk.h"
 #include "engine/platform/OwnedDescriptor.h"
 #include "engine/runtime/StreamError.h"
 
@@ -61,6 +62,10 @@ ConfinedFolderPosix::ConfinedFolderPosix(const std::string & root, const std::st
         const int next = ::openat(folder.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         error = errno;
         folder.Reset(next);
+        // What is mounted below the root is another device's, or a folder elsewhere: not the root's.
+        if (next >= 0 && FolderWalk::IsMountRoot(next)) {
+            ThrowStreamError(c_OpenFailure, reached, DataHomeFolder::c_MountedFolderText);
+        }
     }
     if (folder.Get() >= 0) {
         m_Descriptor = folder.Release();

@@ -12,7 +12,8 @@ namespace zyn::impl {
 // it is taken alike wherever it is (the user may have moved the whole data folder elsewhere).
 // Every folder from the root down is opened one name at a time without following a symbolic
 // link, and the folder is held open, so that a link planted anywhere on the way, or swapped
-// in later, leads nowhere. Its
+// in later, leads nowhere, and none where something is mounted (another device, or a folder
+// elsewhere bound there) is taken for the root's. Its
 // files are taken as themselves: only a regular file with no other name is examined or read,
 // as a hard link shares its content with a name that may lie outside the root, and a FIFO or
 // device could keep the reader waiting for ever or hand out endless bytes.
@@ -21,7 +22,7 @@ public:
     // Opens the folder at path, which must lie below root. A name on the way that does not
     // exist is no failure: the folder is then not found and has no files. Throws an Exception
     // naming the folder and why when it is not below the root, or naming the first name on
-    // the way that is a link, is no folder or cannot be opened.
+    // the way that is a link, is no folder, is where something is mounted or cannot be opened.
     ConfinedFolderPosix(const std::string & root, const std::string & path);
     ~ConfinedFolderPosix();
     ConfinedFolderPosix(const ConfinedFolderPosix &) = delete;

@@ -1,5 +1,7 @@
 #include "engine/platform/DataHomeFolderPosix.h"
 
+#include "engine/platform/FolderWalk.h"
+#include "engine/platform/OwnedDescriptor.h"
 #include "engine/runtime/NamesBeside.h"
 #include "engine/runtime/StreamError.h"
 
@@ -37,7 +39,7 @@ HeldRoot & Held()
 // Why an entry that is no regular file is not taken for one.
 std::string KindText(mode_t mode, const char * wanted = "a file")
 {
-    return "It is " + DataHomeFolder::DescribeKind(DataHomeFolderPosix::KindOf(mode)) + ", not " + wanted + ".";
+    return std::string("It is ") + DataHomeFolder::DescribeKind(DataHomeFolderPosix::KindOf(mode)) + ", not " + wanted + ".";
 }
 
 // The kind of the entry itself, links not followed; 0 when it cannot be examined.
@@ -137,13 +139,6 @@ void DataHomeFolderPosix::Hold(const std::string & root, int folder)
     held.descriptor = copy;
 }
 
-std::string DataHomeFolder::GetRoot()
-{
-    HeldRoot & held = Held();
-    const std::lock_guard<std::mutex> lock(held.mutex);
-    return held.path;
-}
-
 int DataHomeFolderPosix::OpenRoot(const std::string & path, std::string & name)
 {
     HeldRoot & held = Held();
@@ -207,7 +202,7 @@ DataHomeFolder::e_Kind DataHomeFolderPosix::KindOf(mode_t mode)
                             : e_Kind::Device;
 }
 
-std::string DataHomeFolder::DescribeKind(e_Kind kind)
+const char * DataHomeFolder::DescribeKind(e_Kind kind)
 {
     switch (kind) {
     case e_Kind::Folder: return "a folder";
@@ -482,7 +477,7 @@ std::string DataHomeFolderPosix::ChooseNameAt(int folder, const std::string & na
 {
     if (wantFolder) {
         std::string chosen;
-        const int opened = OpenFolderBeside(folder, name, false, chosen, blocked);
+        const int opened = OpenFolderBeside(folder, name, false, chosen, blocked, check);
         if (opened >= 0) {
             ::close(opened);
         }
@@ -506,7 +501,7 @@ std::string DataHomeFolderPosix::ChooseNameAt(int folder, const std::string & na
 }
 
 int DataHomeFolderPosix::OpenFolderBeside(int folder, const std::string & name, bool make, std::string & chosen,
-    std::string & blocked)
+    std::string & blocked, const DataHomeFolder::FileCheck & check)
 {
     blocked.clear();
     // O_PATH asks no right to list the folder: searching and writing in it is what counts.
@@ -514,7 +509,9 @@ int DataHomeFolderPosix::OpenFolderBeside(int folder, const std::string & name, 
     int opened = -1;
     chosen = NamesBeside::Choose(name, false, [&](const std::string & candidate) {
         const int descriptor = ::openat(folder, candidate.c_str(), flags);
-        if (descriptor >= 0 && IsUsableFolder(descriptor)) {
+        const bool usable = descriptor >= 0 && IsUsableFolder(descriptor);
+        const std::string against = usable ? (check ? check(candidate) : std::string()) : DataHomeFolder::c_UnusableFolderText;
+        if (usable && against.empty()) {
             opened = descriptor;
             return NamesBeside::e_Use::Usable;
         }
@@ -528,7 +525,7 @@ int DataHomeFolderPosix::OpenFolderBeside(int folder, const std::string & name, 
             return NamesBeside::e_Use::Free;
         }
         if (candidate == name) {
-            blocked = S_ISDIR(kind) ? DataHomeFolder::c_UnusableFolderText : KindText(kind, "a folder");
+            blocked = S_ISDIR(kind) ? against : KindText(kind, "a folder");
         }
         return NamesBeside::e_Use::InTheWay;
     });
@@ -545,6 +542,18 @@ int DataHomeFolderPosix::OpenFolderBeside(int folder, const std::string & name, 
         return -1;
     }
     return opened;
+}
+
+DataHomeFolder::FileCheck DataHomeFolder::NothingMounted(const std::string & folder)
+{
+    return [folder](const std::string & name) {
+        const DataHomeFolderPosix::Place place = DataHomeFolderPosix::Locate(folder + "/" + name);
+        const OwnedDescriptor opened(Unreached(place) ? -1
+                                                      : ::openat(place.folder, place.name.c_str(),
+                                                            O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        return opened.Get() >= 0 && FolderWalk::IsMountRoot(opened.Get()) ? std::string(c_MountedFolderText)
+                                                                          : std::string();
+    };
 }
 
 std::string DataHomeFolder::ChooseNameSaying(const std::string & folder, const std::string & name, bool wantFolder,

@@ -84,12 +84,12 @@ public:
     // than its path.
     static std::string ChooseNameAt(int folder, const std::string & name, bool wantFolder, std::string & blocked,
         const DataHomeFolder::FileCheck & check = DataHomeFolder::FileCheck());
-    // The folder of the game chosen so in the open folder, opened (for the *at calls, not to
-    // be listed) as it was judged: never through a link, so what it points to is never taken
+    // The folder of the game chosen so in the open folder (check as ChooseName's), opened (for
+    // the *at calls, not to be listed) as it was judged: never through a link, so what it points to is never taken
     // for the game's own. When the name chosen is free it is made first if make is set, else
     // the answer is -1; -1 with errno set also when it cannot be made or opened.
     static int OpenFolderBeside(int folder, const std::string & name, bool make, std::string & chosen,
-        std::string & blocked);
+        std::string & blocked, const DataHomeFolder::FileCheck & check = DataHomeFolder::FileCheck());
 };
 
 } // namespace zyn

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 namespace zyn::impl {
 namespace {
@@ -146,7 +147,7 @@ void AppendLocalTime(SignalText & text)
 }
 
 // Appends one error record to the engine log, laid out as the log writes its records.
-void WriteErrorRecord(const char * message, const char * detail)
+void WriteErrorRecord(std::initializer_list<const char *> parts)
 {
     const int file = s_LogFile;
     if (file < 0) {
@@ -161,17 +162,19 @@ void WriteErrorRecord(const char * message, const char * detail)
     text.Append(".");
     text.AppendNumber(static_cast<std::uint64_t>(elapsed % 1000000000 / 1000), 6);
     text.Append(" (Error) ");
-    text.Append(message);
-    text.Append(detail);
+    for (const char * part : parts) {
+        text.Append(part);
+    }
     text.WriteTo(file);
 }
 
 // Opens the crash report anew: every missing folder on its way is made and each is entered
 // one name at a time, inside the data home without following a link and nowhere waiting on
 // a FIFO; the report itself is a file made here, never one that was there. -1 when it
-// cannot be.
-int OpenCrashDump()
+// cannot be, with what is kept in its place (0 for nothing) in kept.
+int OpenCrashDump(mode_t & kept)
 {
+    kept = 0;
     const int base = s_CrashDumpBase;
     const bool inside = base >= 0;
     const int noFollow = inside ? O_NOFOLLOW : 0;
@@ -203,8 +206,12 @@ int OpenCrashDump()
     // The report is a new file: an old one goes first, and a hard link in its place (whose
     // bytes may be a file anywhere) loses only this name. Anything else there stays.
     struct stat info {};
-    if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
-        unlinkat(folder, name, 0);
+    if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISREG(info.st_mode)) {
+            unlinkat(folder, name, 0);
+        } else {
+            kept = info.st_mode;
+        }
     }
     const int file = openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
     if (folder != base && folder != AT_FDCWD) {
@@ -248,14 +255,16 @@ void CopyFile(const char * source, int target)
 }
 
 // The crash report: signal, fault address, back trace and the memory map of the process.
-void WriteCrashDump(int signalNumber, const siginfo_t * info)
+// False when none was made, with what was kept in its place (0 for nothing) in kept.
+bool WriteCrashDump(int signalNumber, const siginfo_t * info, mode_t & kept)
 {
+    kept = 0;
     if (s_CrashDumpName[0] == '\0') {
-        return;
+        return false;
     }
-    const int file = OpenCrashDump();
+    const int file = OpenCrashDump(kept);
     if (file < 0) {
-        return;
+        return false;
     }
     SignalText header;
     header.Append("Signal: ");
@@ -274,6 +283,27 @@ void WriteCrashDump(int signalNumber, const siginfo_t * info)
     mapsHeader.WriteTo(file);
     CopyFile("/proc/self/maps", file);
     close(file);
+    return true;
+}
+
+// Says whether the report was made: an entry put in its place after the log chose its name
+// (a FIFO, a folder) is kept, and said as what it is.
+void WriteCrashDumpRecord(int signalNumber, const siginfo_t * info)
+{
+    mode_t kept = 0;
+    if (WriteCrashDump(signalNumber, info, kept)) {
+        WriteErrorRecord({"Crash dump created :", s_CrashDumpPath});
+        return;
+    }
+    if (s_CrashDumpName[0] == '\0') {
+        return;
+    }
+    if (kept == 0) {
+        WriteErrorRecord({"Crash dump not created: \"", s_CrashDumpPath, "\" cannot be made."});
+        return;
+    }
+    WriteErrorRecord({"Crash dump not created: \"", s_CrashDumpPath, "\" is kept as it is: It is ",
+        DataHomeFolder::DescribeKind(DataHomeFolderPosix::KindOf(kept)), ", not a file."});
 }
 
 void EndByDefaultAction(int signalNumber)
@@ -297,9 +327,8 @@ void OnFault(int signalNumber, siginfo_t * info, void *)
     case c_ModeSilentEnd:
         _exit(128 + signalNumber);
     case c_ModeReport:
-        WriteErrorRecord("Unhadled structured exception happened during UnsafeRun.", "");
-        WriteCrashDump(signalNumber, info);
-        WriteErrorRecord("Crash dump created :", s_CrashDumpPath);
+        WriteErrorRecord({"Unhadled structured exception happened during UnsafeRun."});
+        WriteCrashDumpRecord(signalNumber, info);
         break;
     default:
         break;

@@ -37,6 +37,13 @@ bool IsMountedThere(int folder, const std::string & name)
            (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 }
 
+// The open folder lies on the device the walk started on, and nothing is mounted at it.
+bool IsOnTheWalksMount(int folder, dev_t device)
+{
+    struct stat info {};
+    return ::fstat(folder, &info) == 0 && info.st_dev == device && !IsMountedThere(folder, std::string());
+}
+
 } // namespace
 
 // One folder on the way down: what it is, the folders in it still to walk, and its name in
@@ -139,14 +146,19 @@ bool FolderWalk::Run(int folder, std::string & failed, e_Step * step) const
             Level next;
             next.name = std::move(level.folders.back());
             level.folders.pop_back();
-            const int opened = ::openat(current.Get(), next.name.c_str(), c_FolderFlags);
-            if (opened < 0) {
+            OwnedDescriptor opened(::openat(current.Get(), next.name.c_str(), c_FolderFlags));
+            if (opened.Get() < 0) {
                 if (!m_SkipUnopened) {
                     failure.Note(Below(where, next.name), e_Step::Walking);
                 }
                 continue;
             }
-            current.Reset(opened);
+            // Something may have been mounted there since the listing: what was opened is asked
+            // again, and a mount is passed by as one the listing found.
+            if (!IsOnTheWalksMount(opened.Get(), start.st_dev)) {
+                continue;
+            }
+            current.Reset(opened.Release());
             where = Below(where, next.name);
             // What could be listed is walked all the same; the folder itself then stays.
             if (!List(current.Get(), start.st_dev, next, where, failure) && !m_SkipUnopened) {

@@ -14,7 +14,8 @@ namespace zyn {
 // the walk came down from, so that a folder moved meanwhile ends the walk rather than leading
 // it elsewhere. No link is followed and no FIFO waited on, and the walk never goes down into a
 // folder where something is mounted (another device, or a bind mount of a folder elsewhere):
-// what lies there is not the tree's, and stays as it is. What a visitor cannot do (a folder
+// what lies there is not the tree's, and stays as it is. Each folder is asked so again once it
+// is opened, since a mount may be made there after its parent was listed. What a visitor cannot do (a folder
 // that keeps such a mount cannot be removed) stops nothing: the walk goes on through the rest
 // of the tree and tells the first failure at its end, so that a removal or a sweep does all
 // it can around what it leaves.

@@ -37,9 +37,6 @@ public:
         unsigned owner = 0;
     };
 
-    // The held data home's path ("" before it is held).
-    static std::string GetRoot();
-
     // The entry at path itself, a link not followed. False with errno set when it cannot be
     // examined (ENOENT when nothing is there).
     static bool Examine(const std::string & path, Entry & entry);
@@ -62,18 +59,23 @@ public:
     // folder").
     static std::string ExplainLink(const std::string & path);
     // What an entry of that kind is, for the player: "a folder", "a FIFO", "a symbolic link",
-    // "a socket", "a device" or "a file".
-    static std::string DescribeKind(e_Kind kind);
+    // "a socket", "a device" or "a file". Safe in a signal handler.
+    static const char * DescribeKind(e_Kind kind);
 
-    // Why the game cannot use the regular file at one name of the folder as it is to use it
-    // ("" when it can): for a file that is written anew any file will do, while one that is
-    // written on at its end must let the game write to it.
+    // Why the game cannot use the regular file, or the folder, at one name of the folder as it
+    // is to use it ("" when it can): for a file that is written anew any file will do, while
+    // one that is written on at its end must let the game write to it; a folder that the game
+    // moves or reads whole must be the data home's own (NothingMounted).
     using FileCheck = std::function<std::string(const std::string & name)>;
+    // The check of a folder of the folder that the game moves or reads whole: one where
+    // something is mounted (another device, or a folder elsewhere bound there) can be neither
+    // moved nor emptied, and what it holds is not the data home's.
+    static FileCheck NothingMounted(const std::string & folder);
 
     // The name that a file (or, for a folder, a folder) of the game takes in the folder, by
     // the one rule of NamesBeside: name itself when nothing is there or what is there is of
     // the kind wanted (links never are; a folder only where the game may search and write in
-    // it; a file only where check, when given, finds nothing against it), else a name beside
+    // it; either only where check, when given, finds nothing against it), else a name beside
     // what is kept there. What stands in the way of name itself goes to blocked, in words
     // ("It is a FIFO, not a file."); "" when nothing does.
     static std::string ChooseName(const std::string & folder, const std::string & name, bool wantFolder,
@@ -85,6 +87,8 @@ public:
 
     // Why a folder that cannot be searched or written in is not taken for the game's own.
     static constexpr const char * c_UnusableFolderText = "It is a folder the game cannot search and write in.";
+    // Why a folder where something is mounted is not taken for one the game moves or reads whole.
+    static constexpr const char * c_MountedFolderText = "It is a folder where something else is mounted.";
     // Why a file with another name as well is not taken for one of the data home's own.
     static constexpr const char * c_HardLinkText =
         "It has another name as well (a hard link), which may lie outside its folder.";

@@ -152,7 +152,9 @@ std::string DebugLog::ChooseLogFolder(e_LogGeneration generation, std::vector<st
     const std::string location = ApplicationDataStorage::Instance().GetRootDirectory();
     const std::string logs = location + "/" + ChooseLogName(location, "ProgramLog", true, "The log", notes);
     const char * name = generation == e_LogGeneration::Current ? "Current" : "Previous";
-    return logs + "/" + ChooseLogName(logs, name, true, "The log", notes);
+    // The generations are moved, emptied and sent whole: a mount in the place of one is in the
+    // way, and the logs go beside it.
+    return logs + "/" + ChooseLogName(logs, name, true, "The log", notes, DataHomeFolder::NothingMounted(logs));
 }
 
 std::string DebugLog::ChooseLogName(const std::string & folder, const std::string & name, bool wantFolder,

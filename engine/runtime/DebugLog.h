@@ -26,7 +26,9 @@ enum class e_LogGeneration : int {
 // ProgramLog/Previous. Whatever is in the place of one of these and is not of its kind (a
 // FIFO, a socket, a device, a link of any kind) is kept and said in the log, and the log goes
 // beside it ("Current-2", "NAME-2.log"), so that no entry keeps the game from logging; so
-// does the crash report ("crash-2.dmp"). What was in the way is said once in the run.
+// does the crash report ("crash-2.dmp"). A folder where something is mounted in the place of
+// "Current" or "Previous", which are moved, emptied and sent whole, is in the way too. What
+// was in the way is said once in the run.
 // Off until enabled; while off every record goes nowhere. A log whose folder or file cannot
 // be made says so once on standard error and stays off until the location changes; records
 // written while a stream opens (the failure's own) go nowhere. A file that this process wrote

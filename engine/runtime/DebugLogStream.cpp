@@ -67,9 +67,12 @@ void DebugLogStream::KeepFreeSpace()
     if (!DataHomeFolder::GetFreeSpace(m_Path, freeBytes) || freeBytes >= needed) {
         return;
     }
-    m_File << "\nThe log stops here: less than " << (m_FreeSpaceFloor >> 20)
-           << " MB are free on its disk, and they are kept for saves.";
+    const std::string why =
+        std::to_string(m_FreeSpaceFloor >> 20) + " MB are free on its disk, and they are kept for saves.";
+    m_File << "\nThe log stops here: less than " << why;
     m_File.close();
+    // A file stopped as it opens is one that cannot be written: its opener says why.
+    m_Failure = "Less than " + why;
     m_Outputs.erase(std::remove(m_Outputs.begin(), m_Outputs.end(), &m_File), m_Outputs.end());
 }
 

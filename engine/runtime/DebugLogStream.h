@@ -41,7 +41,8 @@ public:
     static std::string WhyCannotAppendTo(const std::string & path);
     // False when the file could not be opened.
     bool HasFile() const { return m_File.is_open(); }
-    // Why the file could not be opened, in words for the player.
+    // Why the file could not be opened, or was stopped as it opened for its disk's free space,
+    // in words for the player.
     const std::string & GetFailure() const { return m_Failure; }
     DebugLogStream(const DebugLogStream &) = delete;
     DebugLogStream & operator=(const DebugLogStream &) = delete;

@@ -1457,6 +1457,25 @@ void CrashAtTheFirstScreen(GameRun & run, const std::string & script, const std:
         << test::ReadWholeFile(logFolder + "/zyn1-debug.log");
 }
 
+// Whether KeepTheCurrentLogs can be set up: it needs root, and runs the game as root of a user
+// namespace of its own.
+bool CanKeepTheCurrentLogs()
+{
+    return ::geteuid() == 0 && test::RunCommand("unshare -rm true 2>/dev/null") == 0;
+}
+
+// The command, run as root, after which the rotation of a game run through a wrapper (as root
+// of a user namespace of its own, which has no rights over the files of users it does not
+// map) cannot move "Current": an empty "Previous" in a sticky "ProgramLog", both of the user
+// nobody, can be neither removed nor exchanged by another user, though anyone may write there.
+std::string KeepTheCurrentLogs(const std::string & home)
+{
+    const std::string logs = test::QuoteForShell(home + "/ProgramLog");
+    const std::string previous = test::QuoteForShell(home + "/ProgramLog/Previous");
+    return "mkdir -p " + previous + " && chown nobody " + logs + " " + previous + " && chmod 1777 " + logs +
+           " && chmod 777 " + previous;
+}
+
 void PrintTo(const EntryLevel & level, std::ostream * out)
 {
     *out << level.name;
@@ -1493,15 +1512,11 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
     const bool crashReport = std::string(level.name) == "the crash report";
     const std::string script = "28 shot told\n30 key Return\n240 shot menu\n";
     // The log's file and the crash report's are kept in their folder only where the rotation
-    // cannot move that folder: where "Previous" cannot be removed (a disk that cannot be
-    // written there).
-    std::string wrapper;
-    if (std::string(level.name) == "the log file" || crashReport) {
-        if (test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
-            GTEST_SKIP() << "needs a mount namespace of its own";
-        }
-        const std::string previous = test::QuoteForShell(home + "/ProgramLog/Previous");
-        wrapper = "mkdir -p " + previous + " && mount -t tmpfs -o ro tmpfs " + previous + " && GAME";
+    // cannot move that folder.
+    const bool keepCurrent = std::string(level.name) == "the log file" || crashReport;
+    const std::string wrapper = keepCurrent ? std::string("GAME") : std::string();
+    if (keepCurrent && !CanKeepTheCurrentLogs()) {
+        GTEST_SKIP() << "needs root and a user namespace of its own";
     }
     for (const EntryKind & kind : c_EntryKinds) {
         const std::string kindName = kind.name;
@@ -1529,6 +1544,9 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
             }
         }
         ASSERT_EQ(test::RunCommand(plant), 0) << plant;
+        if (keepCurrent) {
+            ASSERT_EQ(test::RunCommand(KeepTheCurrentLogs(home)), 0);
+        }
         const std::string untouched = test::SnapshotOf(outside);
         struct stat entry {};
         ASSERT_EQ(::lstat(place.c_str(), &entry), 0);
@@ -1719,8 +1737,8 @@ TEST_F(SavedProgressTest, AMountInsideTheDataHomeKeepsItsFilesAndTheRotationAndS
 // held, so that the game reads what it would.
 TEST_F(SavedProgressTest, NoFileOfTheDataHomeIsWrittenThroughAnotherName)
 {
-    if (test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
-        GTEST_SKIP() << "needs a mount namespace of its own";
+    if (!CanKeepTheCurrentLogs()) {
+        GTEST_SKIP() << "needs root and a user namespace of its own";
     }
     const std::string home = run.Folder() / "data/Velmocore/Brimlock";
     const std::string outside = run.Folder() / "outside";
@@ -1761,9 +1779,10 @@ TEST_F(SavedProgressTest, NoFileOfTheDataHomeIsWrittenThroughAnotherName)
         }
         EXPECT_EQ(test::SnapshotOf(outside), untouched) << "written or removed through another name";
     };
-    // "Previous" cannot be removed, so the rotation keeps "Current" with the links in it.
-    const std::string previous = test::QuoteForShell(home + "/ProgramLog/Previous");
-    const std::string wrapper = "mkdir -p " + previous + " && mount -t tmpfs -o ro tmpfs " + previous + " && GAME";
+    // "Previous" can be neither removed nor exchanged, so the rotation keeps "Current" with the
+    // links in it.
+    ASSERT_EQ(test::RunCommand(KeepTheCurrentLogs(home)), 0);
+    const std::string wrapper = "GAME";
     const std::string script = "28 shot told\n30 key Return\n240 shot menu\n";
     EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", script, wrapper), 0) << run.Output();
     EXPECT_NE(run.Log().find("END GameState::SaveGameState"), std::string::npos) << run.Log();

@@ -1,5 +1,7 @@
 // Runs the game program itself, copied beside a "ResourceLoader.xml" that points at the tests'
 // front-end data, in a window of the test run's X server.
+#include "engine/runtime/DebugLogStream.h"
+
 #include "support/ExclusiveDisplay.h"
 #include "support/FrontEndData.h"
 #include "support/HangGuard.h"
@@ -217,6 +219,31 @@ TEST_F(BrimlockTest, AReadOnlyDataFolderEndsTheRunWithTheFolderNamed)
         "Read-only file system", true);
     EXPECT_EQ(zyn::test::ReadFileBytes(folder + "/PlayerManager.xml"), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// The data home lies on a disk with less free space than the log leaves for saves: the log is
+// off, which standard error says once, with that reason, and the game plays on to its end.
+TEST_F(BrimlockTest, ALogOnADiskUnderItsFloorIsOffWithItsReason)
+{
+    if (zyn::test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "needs a mount namespace of its own";
+    }
+    const std::string data = m_Home.Path() + "/data";
+    fs::create_directories(data);
+    const zyn::test::TempFolder output;
+    const std::string small = "mount -t tmpfs -o size=8m tmpfs " + QuoteForShell(data) + " && ";
+    const std::string command =
+        small + Start("XDG_DATA_HOME=" + QuoteForShell(data) + " VELMO_RUN_FRAMES=100 VELMO_FRAME_TIME=0.0166667", "./brimlock");
+    EXPECT_EQ(zyn::test::RunCommand("unshare -rm sh -c " + QuoteForShell(command) + " >/dev/null 2>" +
+                                    QuoteForShell(output / "error.txt")),
+        0);
+    const std::string text = zyn::test::ReadFileBytes(output / "error.txt");
+    const std::string said = "The debug log is off: \"" + data +
+                             "/BrimTests/Brimlock/ProgramLog/Current/zyn1-debug.log\" cannot be written: Less than " +
+                             std::to_string(zyn::DebugLogStream::c_FreeSpaceFloor >> 20) +
+                             " MB are free on its disk, and they are kept for saves.";
+    EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+    EXPECT_EQ(text.find("The debug log is off"), text.rfind("The debug log is off")) << text;
 }
 
 // The program on the demonstration data as the build leaves it: a start through the intro

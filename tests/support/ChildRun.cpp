@@ -5,10 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 namespace zyn::test {
+namespace {
+
+bool WriteProcFile(const std::string & path, const std::string & text)
+{
+    std::ofstream file(path);
+    file << text;
+    file.flush();
+    return static_cast<bool>(file);
+}
+
+} // namespace
 
 std::string RunInAChild(const std::function<std::string()> & setUp, const std::function<std::string()> & work)
 {
@@ -46,6 +61,26 @@ std::string BecomeNobody()
         return "the user nobody cannot be had";
     }
     return std::string();
+}
+
+std::string OwnMounts()
+{
+    const uid_t user = ::geteuid();
+    const gid_t group = ::getegid();
+    if (user != 0 && (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteProcFile("/proc/self/setgroups", "deny") ||
+                         !WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
+                         !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(group) + " 1"))) {
+        return "no user namespace of its own";
+    }
+    if (user == 0 && ::unshare(CLONE_NEWNS) != 0) {
+        return "no mount namespace of its own";
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? std::string() : "mounts not private";
+}
+
+std::string Bind(const std::string & from, const std::string & to)
+{
+    return ::mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) == 0 ? std::string() : "no bind mount at " + to;
 }
 
 } // namespace zyn::test

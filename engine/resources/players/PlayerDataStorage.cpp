@@ -107,7 +107,7 @@ std::string FindNonFolder(const std::string & path, std::string & reason)
     }
     reason = found.kind == DataHomeFolder::e_Kind::Link
                  ? DataHomeFolder::ExplainLink(entry)
-                 : "It is " + DataHomeFolder::DescribeKind(found.kind) + ", not a folder.";
+                 : std::string("It is ") + DataHomeFolder::DescribeKind(found.kind) + ", not a folder.";
     return entry;
 }
 
@@ -320,7 +320,7 @@ std::string WhyNoRegularFile(const std::string & path)
     if (!DataHomeFolder::Examine(path, entry) || entry.kind == DataHomeFolder::e_Kind::File) {
         return std::string();
     }
-    return " cannot be opened: It is " + DataHomeFolder::DescribeKind(entry.kind) + ", not a file. It is kept as it is.";
+    return std::string(" cannot be opened: It is ") + DataHomeFolder::DescribeKind(entry.kind) + ", not a file. It is kept as it is.";
 }
 
 std::string FindBlockedFolder(const std::string & path, std::string & reason)

@@ -85,9 +85,14 @@ std::string PutTooLongListAside(const std::string & path, std::uint64_t bytes)
            " bytes long, more than the " + std::to_string(XmlFactory::c_MaxBytes) + " bytes a list may hold." + kept;
 }
 
-// Who owns what cannot be opened, and what gives it back.
-std::string HowToOpen(const std::string & path)
+// Who owns what cannot be opened, and what gives it back: only rights can, so a file or a
+// folder of its kind is told how, and anything else (a FIFO, a socket, a link) nothing.
+std::string HowToOpen(const std::string & path, DataHomeFolder::e_Kind kind)
 {
+    DataHomeFolder::Entry entry;
+    if (!DataHomeFolder::Examine(path, entry) || entry.kind != kind) {
+        return std::string();
+    }
     const std::string access = DescribeFileAccess(path);
     return (access.empty() ? "" : " It has " + access + ".") + " To use it again, its owner or an administrator can " +
            "give it to your user \"" + CurrentUserName() + "\" with the rights to read and write it.";
@@ -103,16 +108,13 @@ std::string UnopenedText(const std::string & path)
     const std::string blocked = FindBlockedFolder(folder, reason);
     if (!blocked.empty()) {
         return "The folder of the players \"" + blocked + "\" cannot be opened: " + reason + " It is kept as it is." +
-               HowToOpen(blocked);
+               HowToOpen(blocked, DataHomeFolder::e_Kind::Folder);
     }
-    try {
-        SafeFileSaver::CheckReadable(path);
-        CheckRegularFile(path);
-    } catch (const Exception & failure) {
-        return "The player list " + failure.GetErrorMessage().substr(failure.GetErrorMessage().find('"')) +
-               HowToOpen(path);
-    }
-    return std::string();
+    // Asked without a record of its own: the start says it once, as the list's.
+    std::string why = SafeFileSaver::WhyUnreadable(path);
+    why = why.empty() ? WhyNoRegularFile(path) : why;
+    return why.empty() ? std::string()
+                       : "The player list \"" + path + "\"" + why + HowToOpen(path, DataHomeFolder::e_Kind::File);
 }
 
 // One entry of a list file, read before its player is made.
@@ -462,8 +464,11 @@ void PlayerManager::LoadLastGoodOrFolders(const std::string & state)
     const std::string lastGood = GetLastGoodFilePath();
     RefCounterPtr<XmlNode> root;
     if (FileSystem::Instance().IsExist(lastGood) && ReadListFile(lastGood, root)) {
-        WriteFrameworkRecord(e_LogRecord::Error, "The player list \"" + GetSettingsFilePath() + "\" " + state +
-                                                     "; the players come from \"" + lastGood + "\".");
+        // A list said already, as the player reads it, is not named again.
+        WriteFrameworkRecord(e_LogRecord::Error,
+            m_Unopened.empty() ? "The player list \"" + GetSettingsFilePath() + "\" " + state + "; the players come from \"" +
+                                     lastGood + "\"."
+                               : "The players come from \"" + lastGood + "\", the last good copy of the player list.");
         ApplyList(*root, false);
     } else {
         RebuildFromFolders(state);
@@ -516,9 +521,9 @@ void PlayerManager::RebuildFromFolders(const std::string & state)
     if (entries.empty()) {
         return;
     }
-    WriteFrameworkRecord(e_LogRecord::Error, "The player list \"" + GetSettingsFilePath() + "\" " + state +
-                                                 " and has no last good copy that loads; " +
-                                                 std::to_string(entries.size()) +
+    const std::string list = m_Unopened.empty() ? "The player list \"" + GetSettingsFilePath() + "\" " + state + " and"
+                                                : std::string("The player list");
+    WriteFrameworkRecord(e_LogRecord::Error, list + " has no last good copy that loads; " + std::to_string(entries.size()) +
                                                  " players are rebuilt from their folders.");
     GiveEveryEntryAFreeName(entries, m_pDefaultPlayer->GetName());
     for (const ListEntry & entry : entries) {

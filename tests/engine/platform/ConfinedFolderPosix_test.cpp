@@ -1,6 +1,7 @@
 #include "engine/platform/ConfinedFolderPosix.h"
 #include "engine/platform/PlainFilePosix.h"
 
+#include "support/ChildRun.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
 
@@ -149,6 +150,45 @@ TEST(ConfinedFolderPosixTest, ALinkOnTheWayFromTheRootIsRefused)
             EXPECT_EQ(folder->GetFileSize("run.log", size), c.found);
         }
     }
+}
+
+// A folder below the root where something is mounted (a folder elsewhere bound there), at the
+// folder itself or on the way to it, is refused: what is there lies outside the root, whose
+// own folders beside it are found as ever.
+TEST(ConfinedFolderPosixTest, AMountOnTheWayFromTheRootIsRefused)
+{
+    const test::TempFolder top;
+    const std::string outside = top / "outside";
+    std::filesystem::create_directories(outside + "/Leaf");
+    test::WriteFileBytes(outside + "/Leaf/run.log", "outside the root");
+    const std::string root = top / "home/Game";
+    for (const char * folder : {"/Logs/Previous", "/Mounted", "/Logs/Current"}) {
+        std::filesystem::create_directories(root + folder);
+    }
+    test::WriteFileBytes(root + "/Logs/Current/run.log", "the root's");
+    const std::string answer = test::RunInAChild(test::OwnMounts, [&] {
+        for (const char * place : {"/Logs/Previous", "/Mounted"}) {
+            const std::string failure = test::Bind(outside, root + place);
+            if (!failure.empty()) {
+                return "skipped: " + failure;
+            }
+        }
+        std::string said;
+        for (const char * path : {"/Logs/Previous", "/Mounted/Leaf", "/Logs/Current"}) {
+            said += ThrownMessage([&] {
+                const ConfinedFolderPosix folder(root, root + path);
+                said += folder.IsFound() ? ReadText(folder, "run.log", 100) + " " : "not found ";
+            }) + "\n";
+        }
+        return said;
+    });
+    if (answer.rfind("skipped: ", 0) == 0) {
+        GTEST_SKIP() << answer;
+    }
+    const std::string mounted = "It is a folder where something else is mounted.";
+    EXPECT_EQ(answer, "Error opening folder \"" + root + "/Logs/Previous\". " + mounted + "\n" +
+                          "Error opening folder \"" + root + "/Mounted\". " + mounted + "\n" +
+                          "the root's (nothing thrown)\n");
 }
 
 } // namespace

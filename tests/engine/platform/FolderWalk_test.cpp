@@ -13,7 +13,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +20,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,38 +27,10 @@
 namespace zyn {
 namespace {
 
+using test::Bind;
+using test::OwnMounts;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
-
-bool WriteProcFile(const std::string & path, const std::string & text)
-{
-    std::ofstream file(path);
-    file << text;
-    file.flush();
-    return static_cast<bool>(file);
-}
-
-// The child gets a mount namespace of its own (in a user namespace of its own, as its own
-// root, where the test runs as another user), so that it may bind folders.
-std::string OwnMounts()
-{
-    const uid_t user = ::geteuid();
-    const gid_t group = ::getegid();
-    if (user != 0 && (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteProcFile("/proc/self/setgroups", "deny") ||
-                         !WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
-                         !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(group) + " 1"))) {
-        return "no user namespace of its own";
-    }
-    if (user == 0 && ::unshare(CLONE_NEWNS) != 0) {
-        return "no mount namespace of its own";
-    }
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? std::string() : "mounts not private";
-}
-
-std::string Bind(const std::string & from, const std::string & to)
-{
-    return ::mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) == 0 ? std::string() : "no bind mount at " + to;
-}
 
 // The folder below that a walk comes to first: it goes into the folders last listed first.
 std::string FirstWalked(const std::string & folder)
@@ -218,6 +188,117 @@ TEST(FolderWalkTest, AWalkNeverGoesDownIntoAMount)
         {previous + "/zyn1-debug.log", previous + "/sub", previous + "/a/crash.dmp", deeperLeftover + "/mp0"});
     for (const std::string & path : gone) {
         EXPECT_FALSE(std::filesystem::exists(path)) << path << ": the removal or the sweep stopped at a mount";
+    }
+}
+
+// A folder where something is mounted after the walk listed its parent and before it goes in
+// (the moment made by the visit of a file in the folder walked first) is passed by as one
+// that the listing found mounted: nothing of what is mounted there is visited or removed, by
+// a removal or by a sweep.
+TEST(FolderWalkTest, AMountMadeWhileTheWalkIsOnItsWayIsNeverEntered)
+{
+    for (const bool sweeping : {false, true}) {
+        SCOPED_TRACE(sweeping ? "a sweep" : "a removal");
+        const test::TempFolder folder;
+        const std::string tree = folder / "tree";
+        const std::string outside = folder / "outside";
+        std::filesystem::create_directories(tree + "/a");
+        std::filesystem::create_directories(tree + "/b");
+        std::filesystem::create_directories(outside + "/deeper");
+        for (const char * name : {"notes.tmp-ABCDEF", "precious.txt", "deeper/crash.dmp"}) {
+            WriteFileBytes(outside + "/" + name, "outside the tree");
+        }
+        const std::string first = FirstWalked(tree);
+        ASSERT_FALSE(first.empty());
+        const std::string second = first == "a" ? "b" : "a";
+        WriteFileBytes(tree + "/" + first + "/moment.tmp-ABCDEF", "the tree's");
+        const std::string untouched = test::SnapshotOf(outside);
+
+        const std::string answer = test::RunInAChild(OwnMounts, [&] {
+            std::string mounted;
+            const auto visit = [&](int parent, const std::string & name, const struct stat &) {
+                if (name == "moment.tmp-ABCDEF" && mounted.empty()) {
+                    mounted = Bind(outside, tree + "/" + second);
+                    mounted = mounted.empty() ? "mounted" : mounted;
+                }
+                return ::unlinkat(parent, name.c_str(), 0) == 0;
+            };
+            const FolderWalk walk(
+                visit,
+                [sweeping](int parent, const std::string & name) {
+                    return sweeping || ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+                },
+                sweeping);
+            const int opened = ::open(tree.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            std::string failed;
+            const bool walked = walk.Run(opened, failed);
+            ::close(opened);
+            if (mounted.empty()) {
+                return std::string("the moment never came");
+            }
+            return mounted != "mounted" ? "skipped: " + mounted : std::string(walked ? "walked" : "failed at " + failed);
+        });
+        if (answer.rfind("skipped: ", 0) == 0) {
+            GTEST_SKIP() << answer;
+        }
+        EXPECT_EQ(answer, "walked");
+        EXPECT_EQ(test::SnapshotOf(outside), untouched) << "entered a mount made while the walk was on its way";
+        EXPECT_FALSE(std::filesystem::exists(tree + "/" + first + "/moment.tmp-ABCDEF"));
+    }
+}
+
+// The removal goes on in a folder past an entry that it cannot remove, whoever runs it (a file
+// where another file is mounted cannot be removed, root neither), wherever that entry comes in
+// the listing: every other file of the folder goes, and the entry kept is the one said.
+TEST(FolderWalkTest, ARemovalGoesOnInAFolderPastAnEntryItCannotRemove)
+{
+    const test::TempFolder folder;
+    const std::string tree = folder / "tree";
+    const std::string outside = folder / "outside.txt";
+    std::filesystem::create_directories(tree);
+    WriteFileBytes(outside, "outside the tree");
+    for (const char * name : {"1.log", "2.log", "3.log", "4.log", "5.log"}) {
+        WriteFileBytes(tree + "/" + name, "the tree's");
+    }
+    // The first in the listing, and the last, in turn.
+    std::vector<std::string> listed;
+    DIR * listing = ::opendir(tree.c_str());
+    ASSERT_NE(listing, nullptr);
+    while (const dirent * entry = ::readdir(listing)) {
+        if (entry->d_name[0] != '.') {
+            listed.push_back(entry->d_name);
+        }
+    }
+    ::closedir(listing);
+    for (const std::string & kept : {listed.front(), listed.back()}) {
+        SCOPED_TRACE(kept);
+        for (const std::string & name : listed) {
+            WriteFileBytes(tree + "/" + name, "the tree's");
+        }
+        const std::string answer = test::RunInAChild(OwnMounts, [&] {
+            const std::string failure = Bind(outside, tree + "/" + kept);
+            if (!failure.empty()) {
+                return "skipped: " + failure;
+            }
+            std::string said;
+            try {
+                FileSystem::Instance().RemoveFolder(tree);
+            } catch (const Exception & failure) {
+                said = failure.GetErrorMessage();
+            }
+            ::umount2((tree + "/" + kept).c_str(), MNT_DETACH);
+            return said;
+        });
+        if (answer.rfind("skipped: ", 0) == 0) {
+            GTEST_SKIP() << answer;
+        }
+        EXPECT_EQ(answer, "Error removing file \"" + tree + "/" + kept + "\". Device or resource busy.");
+        std::vector<std::string> left;
+        for (const auto & entry : std::filesystem::directory_iterator(tree)) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, std::vector<std::string>{kept}) << "the removal stopped at what it could not remove";
+        EXPECT_EQ(ReadFileBytes(outside), "outside the tree");
     }
 }
 

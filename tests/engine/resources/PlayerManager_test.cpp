@@ -425,8 +425,8 @@ TEST_F(PlayerManagerTest, AMissingListComesBackFromItsCopyAndThePlayersFolders)
 }
 
 // A list that cannot be opened is no damaged list: it is kept as it is, without a ".bad" copy
-// or the corrupted flag, the players come from the copy, and the player reads which file, why
-// and what to do.
+// or the corrupted flag, the players come from the copy, and the player reads which file and
+// why, once; no rights could make a socket a list, so nothing is said of its owner or rights.
 TEST_F(PlayerManagerTest, AListThatCannotBeOpenedIsSaidSoAndKept)
 {
     WriteList(ListFile(PlayerEntry(c_AnnId, "Ann"), c_AnnId));
@@ -440,9 +440,12 @@ TEST_F(PlayerManagerTest, AListThatCannotBeOpenedIsSaidSoAndKept)
     EXPECT_FALSE(manager.IsCorrupted());
     EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Ann"});
     const std::string text = manager.GetUnopenedText();
-    EXPECT_EQ(text.find("The player list \"" + ListPath() + "\" cannot be opened: It is a socket, not a file."), 0u)
-        << text;
-    EXPECT_NE(text.find("your user \"" + CurrentUserName() + "\""), std::string::npos) << text;
+    EXPECT_EQ(text, "The player list \"" + ListPath() + "\" cannot be opened: It is a socket, not a file. It is kept as it is.");
+    std::size_t said = 0;
+    for (const auto & record : capture.Records()) {
+        said += record.second.find(ListPath() + "\" cannot be opened") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(said, 1u) << "the list is said more or less than once";
     EXPECT_FALSE(FileSystem::Instance().IsExist(ListPath() + ".bad"));
     EXPECT_TRUE(test::IsUnopenableFile(ListPath()));
     for (const auto & record : capture.Records()) {
@@ -451,8 +454,9 @@ TEST_F(PlayerManagerTest, AListThatCannotBeOpenedIsSaidSoAndKept)
 }
 
 // What is no file (a folder, a FIFO, a dangling link, a link to itself) in the place of the
-// list is said at the start by its own name, as a list that cannot be opened is, and kept;
-// the players come from the list's last good copy, and nothing waits on a FIFO.
+// list is said once at the start by its own name, as a list that cannot be opened is, without
+// advice about rights that cannot make it a list, and kept; the players come from the list's
+// last good copy, and nothing waits on a FIFO.
 TEST_F(PlayerManagerTest, WhatIsNoFileInPlaceOfTheListIsSaidAndKept)
 {
     const struct {
@@ -475,14 +479,18 @@ TEST_F(PlayerManagerTest, WhatIsNoFileInPlaceOfTheListIsSaidAndKept)
         struct stat before {};
         ASSERT_EQ(::lstat(ListPath().c_str(), &before), 0);
 
+        test::LogCapture capture;
         Restart();
         PlayerManager & manager = PlayerManager::Instance();
         EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Ann"});
         const std::string text = manager.GetUnopenedText();
-        EXPECT_EQ(text.find("The player list \"" + ListPath() + "\" cannot be opened: It is " + kind.what +
-                            ", not a file. It is kept as it is."),
-                  0u)
-            << text;
+        EXPECT_EQ(text, "The player list \"" + ListPath() + "\" cannot be opened: It is " + kind.what +
+                            ", not a file. It is kept as it is.");
+        std::size_t said = 0;
+        for (const auto & record : capture.Records()) {
+            said += record.second.find(ListPath() + "\" cannot be opened") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(said, 1u) << "the list is said more or less than once";
         RefCounterPtr<Player> bob;
         EXPECT_NE(ThrownMessage([&] { manager.CreateNewPlayer("Bob", bob); }), "(nothing thrown)");
         struct stat after {};

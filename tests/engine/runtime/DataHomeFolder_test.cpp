@@ -164,6 +164,32 @@ TEST(DataHomeFolderTest, TheHeldFolderGetsItsFilesWhereverItsPathLeadsNow)
     EXPECT_TRUE(TreeOf(home).empty()) << "the folder that took the path got files";
 }
 
+// A path of the held data home that goes back up ("..") is refused at its first "..", however
+// deep: the way up could lead out of the data home, to be read, written or removed there.
+TEST(DataHomeFolderTest, NoWayBackUpLeavesTheDataHome)
+{
+    const test::TempFolder folder;
+    const std::string home = folder / "Velmocore/Brimlock";
+    const std::string outside = folder / "outside";
+    std::filesystem::create_directories(home + "/UserData/P");
+    std::filesystem::create_directories(outside);
+    WriteFileBytes(outside + "/precious.txt", "outside the data home");
+    const std::string untouched = SnapshotOf(outside);
+    HoldFolder(home);
+    FileSystem & files = FileSystem::Instance();
+    for (const std::string & up : {home + "/UserData/../../../outside/precious.txt",
+             home + "/UserData/P/../../../../outside/precious.txt", home + "/../../outside/precious.txt"}) {
+        SCOPED_TRACE(up);
+        EXPECT_FALSE(files.IsExist(up));
+        EXPECT_FALSE(ThrownMessage([&] { ReadThroughEngine(up); }).empty());
+        EXPECT_FALSE(ThrownMessage([&] { files.RemoveFile(up); }).empty());
+        EXPECT_FALSE(ThrownMessage([&] {
+            SafeFileSaver::Save(up, [](OutputRandomAccessStream & out) { out.WriteString("written"); });
+        }).empty());
+    }
+    EXPECT_EQ(SnapshotOf(outside), untouched) << "read, written or removed outside the data home";
+}
+
 // In the held data home only a regular file is opened, each once, and nothing waits: a
 // folder, a FIFO, a link that leads nowhere, a loop of links and a link to a regular file in
 // its place are refused by what they are, to be read, to be checked before a save and to be

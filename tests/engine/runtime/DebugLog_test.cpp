@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <regex>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <string>
@@ -215,6 +216,53 @@ TEST(DebugLogTest, WhatIsInTheReportsPlaceAtTheStartGoesWithTheLastRunsLogsUnsai
     const std::string text = test::ReadWholeFile(home + "/ProgramLog/Current/zyn1-debug.log");
     EXPECT_EQ(text.find("crash"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::is_fifo(home + "/ProgramLog/Previous/crash.dmp"));
+}
+
+// "Previous" that cannot be emptied, since a folder elsewhere is mounted in it (which no one
+// removes, root neither), still takes the last run's logs, in exchange for what is left in it;
+// a folder mounted at "Previous" itself, which can be neither emptied nor exchanged, is in the
+// way, and the last run's logs go beside it. Nothing mounted loses a file.
+TEST(DebugLogTest, TheLastRunsLogsBecomeThePreviousOnesWhatIsMountedWhere)
+{
+    const test::TempFolder folder;
+    const std::string outside = folder / "outside";
+    std::filesystem::create_directories(outside);
+    test::WriteWholeFile(outside + "/precious.txt", "outside the data home");
+    const std::string untouched = test::SnapshotOf(outside);
+    for (const char * mounted : {"Previous/m", "Previous"}) {
+        SCOPED_TRACE(mounted);
+        const std::string answer = test::RunInAChild(test::OwnMounts, [&] {
+            test::ScopedDataLocation location(false);
+            const std::string root = location.GetPath() + "/ProgramLog";
+            std::filesystem::create_directories(root + "/Current");
+            std::filesystem::create_directories(root + "/" + mounted);
+            test::WriteWholeFile(root + "/Current/zyn1-debug.log", "last run");
+            const std::string bound = test::Bind(outside, root + "/" + mounted);
+            if (!bound.empty()) {
+                return "skipped: " + bound;
+            }
+            DebugLog::Instance().Enable(true);
+            WriteFrameworkRecord(e_LogRecord::Info, "this run");
+            std::string previous = "nowhere";
+            for (const std::string & name : {std::string("Previous"), std::string("Previous-2")}) {
+                if (test::ReadWholeFile(root + "/" + name + "/zyn1-debug.log") == "last run") {
+                    previous = name;
+                }
+            }
+            const std::string said = test::ReadWholeFile(root + "/Current/zyn1-debug.log");
+            // Wherever the mount went, it goes before the folder is removed.
+            for (const char * place : {"/Previous", "/Previous/m", "/Current/m"}) {
+                ::umount2((root + place).c_str(), MNT_DETACH);
+            }
+            return previous + "\n" + std::to_string(said.find("this run") != std::string::npos);
+        });
+        if (answer.rfind("skipped: ", 0) == 0) {
+            GTEST_SKIP() << answer;
+        }
+        EXPECT_EQ(answer, std::string(mounted) == "Previous" ? "Previous-2\n1" : "Previous\n1")
+            << "the last run's logs are not the previous ones";
+        EXPECT_EQ(test::SnapshotOf(outside), untouched) << "removed outside the data home";
+    }
 }
 
 TEST(DebugLogTest, ARunWithoutCurrentLogsDropsTheOldPrevious)

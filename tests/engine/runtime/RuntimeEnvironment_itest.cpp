@@ -327,5 +327,36 @@ TEST(RuntimeEnvironmentFaultTest, AnEntryInTheReportsPlaceIsKeptAndTheReportGoes
     }
 }
 
+// An entry of any kind that takes the crash report's place while the game runs, after the log
+// chose the report's name, is kept as it is: the log says that no report was made, and what
+// is in its place, never that one was.
+TEST(RuntimeEnvironmentFaultTest, AnEntryPutInTheReportsPlaceLateIsKeptAndSaid)
+{
+    for (const test::PlantedKind & kind : test::PlantedKinds()) {
+        SCOPED_TRACE(kind.name);
+        test::ScopedDataLocation location(false);
+        const test::TempFolder elsewhere;
+        const std::string outside = elsewhere / "outside";
+        test::WriteWholeFile(outside, "outside");
+        const std::string before = test::SnapshotOf(outside);
+        const std::string current = location.GetPath() + "/ProgramLog/Current";
+        const int status = RunGameProcess(location.GetPath(), [&] {
+            WriteFrameworkRecord(e_LogRecord::Info, "Playing.");
+            kind.plant(current + "/crash.dmp", outside);
+            SafeRun(&Crash);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+        const std::string log = test::ReadWholeFile(current + "/zyn1-debug.log");
+        const std::string said = "(Error) Crash dump not created: \"" + current + "/crash.dmp\" is kept as it is: It is " +
+                                 kind.said + ", not a file.";
+        EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
+        EXPECT_EQ(log.find(said), log.rfind(said)) << "said more than once:\n" << log;
+        EXPECT_EQ(log.find("Crash dump created"), std::string::npos) << log;
+        EXPECT_EQ(test::SnapshotOf(outside), before);
+    }
+}
+
 } // namespace
 } // namespace zyn
