@@ -7,6 +7,23 @@
 # test, also when the test is stopped (ctest ends the whole process tree of a test that runs
 # out of time).
 set -euo pipefail
+# VELMO_TEST_CPU_LOG names a file that gets a line for every test program run: its processor
+# seconds (user and system, of all the processes that the run waited for: the game runs, tools
+# and X server that the test started) and its command, which names the test. The integration
+# tests' processor time lies in a few heavy runs, which this finds.
+if [ -n "${VELMO_TEST_CPU_LOG:-}" ] && [ -z "${VELMO_TEST_CPU_TIMED:-}" ]; then
+  export VELMO_TEST_CPU_TIMED=1
+  status=0
+  "$0" "$@" || status=$?
+  # The second line of "times" holds the children's user and system times, as "1m2.345s"; it
+  # is written from this shell, as a pipe's subshell has no children of its own.
+  record=$(mktemp)
+  times >"$record"
+  awk -v command="$*" 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/)
+    printf "%.2f %s\n", u[1] * 60 + u[2] + s[1] * 60 + s[2], command }' "$record" >>"$VELMO_TEST_CPU_LOG"
+  rm -f "$record"
+  exit "$status"
+fi
 # Integration tests run as many at once as the machine has cores, and Mesa's llvmpipe would
 # start a rasterizer thread per core in every one that draws through GL: each draws on its own
 # thread instead. On a loaded machine that ran the GL tests faster than the default threads,
