@@ -54,9 +54,10 @@ unsigned ParticleSimulation::Demand(float dt) const
 {
     double births = 0.0;
     if (!IsEmissionOver()) {
-        // As Emit counts them: the burst once, then the credit of the rate.
+        // As Emit counts them: the burst once, then the credit of the rate; and one at least,
+        // for an emitter held to none stands still, its emission and its credit with it.
         births = (m_BurstDone ? 0.0 : static_cast<double>(m_Params.burst)) +
-                 std::floor(static_cast<double>(m_BirthCredit + m_Params.rate * dt));
+                 std::max(1.0, std::floor(static_cast<double>(m_BirthCredit + m_Params.rate * dt)));
     }
     const double held = static_cast<double>(m_Particles.size()) + births;
     return static_cast<unsigned>(std::min(held, static_cast<double>(m_Params.maxParticles)));

@@ -63,7 +63,8 @@ public:
     // emitter stands still.
     void SetLimit(unsigned count);
     // How many particles the emitter would hold after a step of dt that nothing holds back:
-    // those it holds and those it may give birth to in the step, at most its own limit.
+    // those it holds and those it may give birth to in the step (one at least while it emits,
+    // so that its emission goes on), at most its own limit.
     unsigned Demand(float dt) const;
     // Ages and moves the particles by dt and drops those past their life; the wind is a
     // velocity every particle drifts with.
