@@ -159,6 +159,25 @@ TEST(ParticleFrameBudgetTest, AnEffectThatStartsTakesWhatIsLeftThenItsShare)
     EXPECT_EQ(budget.ForDrawing(8, large.Cost(), 1.0f), 4u);
 }
 
+// A step again within the frame (a rewind's) asks anew in place of the step before: an effect
+// that grows as it goes ahead gets what it holds now, and what it held before is not counted
+// twice, nor kept from the others once it holds less.
+TEST(ParticleFrameBudgetTest, AStepAgainWithinTheFrameAsksAnewInPlaceOfTheOneBefore)
+{
+    // 8 particles as large as the screen: the whole budget.
+    const ParticleCost large{8, 1024.0f, 3};
+    ParticleFrameBudget budget;
+    budget.BeginFrame();
+    ParticleFrameBudget::StepShare growing;
+    ParticleFrameBudget::StepShare other;
+    EXPECT_EQ(budget.ForStep(growing, large, 1), 1u);
+    EXPECT_EQ(budget.ForStep(growing, large, 5), 5u);
+    EXPECT_EQ(budget.ForStep(growing, large, 8), 8u);
+    EXPECT_EQ(budget.ForStep(other, large, 8), 0u);
+    EXPECT_EQ(budget.ForStep(growing, large, 2), 2u);
+    EXPECT_EQ(budget.ForStep(other, large, 8), 6u);
+}
+
 // What the budget cuts is named with the effect file and the emitter's line, once however
 // many frames cut it; a frame that cuts nothing names nothing.
 TEST(ParticleFrameBudgetTest, ACutIsNamedOnceWithFileAndLine)
