@@ -31,11 +31,8 @@ MagicParticleEmitter::MagicParticleEmitter(MagicParticleEffectsFile & file, cons
 MP_Emitter * MagicParticleEmitter::Instantiate(const MagicParticleEffectsFile & file, const std::string & name) const
 {
     // The first emitter of a name that starts far into its life steps its template there.
-    MP_Emitter * emitter = nullptr;
-    {
-        const ParticleCutWatch watch = WatchCuts();
-        emitter = file.CreateMagicEmitter(name);
-    }
+    const ParticleCutWatch watch = WatchCuts();
+    MP_Emitter * emitter = file.CreateMagicEmitter(name);
     if (!emitter) {
         ExceptionStream() << "Invalid particle emitter: " << name << "." << ExceptionStreamEnd;
     }
