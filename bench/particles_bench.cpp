@@ -6,9 +6,9 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/magic/MagicParticleEffectsFile.h"
 #include "engine/particles/pyro/PyroParticleEffectsFile.h"
-#include "engine/platform/particlesim/ParticleFrameBudget.h"
-#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/runtime/MemoryInputStream.h"
+#include "engine/runtime/ParticleFrameBudget.h"
+#include "engine/runtime/ParticleLoadBudget.h"
 
 #include "support/PngBytes.h"
 #include "support/ScopedDataLocation.h"
@@ -66,7 +66,7 @@ void BM_ParticleFrame(benchmark::State & state)
     if (ptc) {
         file = new MagicParticleEffectsFile(*renderer, *stream, "bench.ptc");
     } else {
-        file = new PyroParticleEffectsFile(*renderer, *stream);
+        file = new PyroParticleEffectsFile(*renderer, *stream, "bench.pyro");
     }
     SharedBatcher batcher(*renderer, c_ParticleVertexFormat);
     std::vector<RefCounterPtr<ParticleEmitter>> emitters(c_Emitters);
@@ -112,10 +112,10 @@ void BM_ParticleStepsAhead(benchmark::State & state)
     const std::string bytes = "PTC 1\nemitter e\n  interval1 3600\n  rate 100000\n  burst 100000\n  max 16384\n"
                               "  life 3600 3600\n  duration 0\n  size " + size + " " + size + "\n" +
                               WithPicture("  image dot.png 8 8") + "end\n";
-    const impl::ParticleLoadBudget & budget = impl::ParticleLoadBudget::Current();
+    const ParticleLoadBudget & budget = ParticleLoadBudget::Current();
     const double before = budget.GetSpent();
     for (auto _ : state) {
-        impl::ParticleFrameBudget::Current().BeginFrame();
+        ParticleFrameBudget::Current().BeginFrame();
         for (int i = 0; i < files; ++i) {
             RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
                 reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned>(bytes.size()), "bench"));
@@ -126,7 +126,7 @@ void BM_ParticleStepsAhead(benchmark::State & state)
         }
     }
     state.counters["budgets_per_load"] = (budget.GetSpent() - before) / static_cast<double>(state.iterations()) /
-                                         impl::ParticleLoadBudget::c_Pixels;
+                                         ParticleLoadBudget::c_Pixels;
 }
 BENCHMARK(BM_ParticleStepsAhead)->Args({0, 1})->Args({1, 1})->Args({0, 50})->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,8 @@
 #include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/Exception.h"
 
+#include <cstdint>
+
 namespace zyn::impl {
 
 namespace {
@@ -24,6 +26,21 @@ int HolderCount(const RefCounter & object)
 std::string WithoutFullStop(const std::string & text)
 {
     return !text.empty() && text.back() == '.' ? text.substr(0, text.size() - 1) : text;
+}
+
+// The effect files refused since the data was last read anew, with the failure of each: a
+// refused file is said once, as it is refused, and not read and said again at every use (an
+// effect that every found object plays). Kept beside the caches, which come and go with the
+// effects that hold them.
+std::map<ResourceLocator, Exception> & Refused()
+{
+    static std::map<ResourceLocator, Exception> s_Refused;
+    static std::uint64_t s_Readings = 0;
+    if (s_Readings != DataMistakes::GetReadings()) {
+        s_Readings = DataMistakes::GetReadings();
+        s_Refused.clear();
+    }
+    return s_Refused;
 }
 
 } // namespace
@@ -59,9 +76,19 @@ ParticleEffectCache::~ParticleEffectCache()
 
 void ParticleEffectCache::GetEffectsFile(const ResourceLocator & locator, RefCounterPtr<ParticleEffectsFile> & out)
 {
+    const auto refused = Refused().find(locator);
+    if (refused != Refused().end()) {
+        // A copy: thrown again, it logs nothing.
+        throw refused->second;
+    }
     RefCounterPtr<ParticleEffectsFile> & entry = m_Files[locator];
     if (!entry) {
-        ParticleFactory::Instance().CreateParticleEffectsFile(*m_pRenderer, locator, entry);
+        try {
+            ParticleFactory::Instance().CreateParticleEffectsFile(*m_pRenderer, locator, entry);
+        } catch (const Exception & failure) {
+            Refused().emplace(locator, failure);
+            throw;
+        }
     }
     out = entry;
     Purge();

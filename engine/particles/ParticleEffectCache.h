@@ -26,6 +26,8 @@ public:
     static void ReleaseFor(Renderer & renderer, ParticleEffectCache & cache);
 
     // The shared file of the locator, loaded when nobody holds it; then drops unused entries.
+    // A file that failed to load fails again with the same Exception, unread and unsaid, until
+    // the data is read anew.
     void GetEffectsFile(const ResourceLocator & locator, RefCounterPtr<ParticleEffectsFile> & out);
     // The same for the file that the key "Source" of an object's settings names. A file that
     // is missing, does not load or has no emitters is named with that key's file and line,

@@ -3,8 +3,8 @@
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/view/RandomInRange.h"
 #include "engine/particles/ParticleEffectsFile.h"
-#include "engine/platform/particlesim/ParticleFrameBudget.h"
-#include "engine/platform/particlesim/ParticleLoadBudget.h"
+#include "engine/runtime/ParticleFrameBudget.h"
+#include "engine/runtime/ParticleLoadBudget.h"
 #include "engine/runtime/PlatformServices.h"
 
 #include <algorithm>
@@ -51,9 +51,10 @@ void ParticleEmitter::DrawRestartPeriod()
 
 void ParticleEmitter::Reset()
 {
-    const BudgetCuts cuts = CountCuts();
-    ResetImpl();
-    SayCutSince(cuts);
+    {
+        const ParticleCutWatch watch = WatchCuts();
+        ResetImpl();
+    }
     SetEmitting(true);
     m_DeadTime = 0.0f;
     m_Started = false;
@@ -110,9 +111,9 @@ void ParticleEmitter::Rewind(float t)
     // together, so that many effects started ahead at once cost no more than one, and what is
     // cut is the same on every machine. The first step goes whatever is left: the frame's own
     // budget bounds it together with every other effect's steps of the frame.
-    impl::ParticleLoadBudget & ahead = impl::ParticleLoadBudget::Current();
-    const impl::ParticleFrameBudget & frame = impl::ParticleFrameBudget::Current();
-    const BudgetCuts cuts = CountCuts();
+    ParticleLoadBudget & ahead = ParticleLoadBudget::Current();
+    const ParticleFrameBudget & frame = ParticleFrameBudget::Current();
+    const ParticleCutWatch watch = WatchCuts();
     // Many effects started ahead in one frame: the game's end does not wait for them.
     while (t > 0.0f && !PlatformServices::IsQuitRequested()) {
         const double before = frame.GetStepWork();
@@ -126,34 +127,25 @@ void ParticleEmitter::Rewind(float t)
             break;
         }
     }
-    SayCutSince(cuts);
 }
 
 void ParticleEmitter::Step(float dt)
 {
-    const BudgetCuts cuts = CountCuts();
+    const ParticleCutWatch watch = WatchCuts();
     AnimateImpl(m_EffectTime, dt);
     m_EffectTime += dt;
-    SayCutSince(cuts);
 }
 
-ParticleEmitter::BudgetCuts ParticleEmitter::CountCuts()
+ParticleCutWatch ParticleEmitter::WatchCuts() const
 {
-    return {impl::ParticleFrameBudget::Current().GetCuts(), impl::ParticleLoadBudget::Current().GetCuts()};
-}
-
-void ParticleEmitter::SayCutSince(const BudgetCuts & cuts) const
-{
-    impl::ParticleFrameBudget::Current().SayCutSince(cuts.frame, m_pFile->GetName(), m_EmitterName);
-    impl::ParticleLoadBudget::Current().SayCutSince(cuts.ahead, m_pFile->GetName(), m_EmitterName);
+    return ParticleCutWatch(m_pFile->GetName(), m_EmitterName);
 }
 
 void ParticleEmitter::Render()
 {
     if (m_Started) {
-        const BudgetCuts cuts = CountCuts();
+        const ParticleCutWatch watch = WatchCuts();
         RenderImpl();
-        SayCutSince(cuts);
     }
     UpdateZPosition(m_pFile->GetRenderer());
 }

@@ -3,9 +3,9 @@
 #include "engine/graphics/drawables/Graphic.h"
 #include "engine/particles/ParticleEmitterEventSink.h"
 #include "engine/runtime/EventSource.h"
+#include "engine/runtime/ParticleCutWatch.h"
 #include "engine/runtime/RefCounter.h"
 
-#include <cstdint>
 #include <string>
 
 namespace zyn {
@@ -62,18 +62,11 @@ public:
     void Render();
 
 protected:
-    // How many cuts the frame's particle budget and the budget of steps ahead have made, since
-    // the game began.
-    struct BudgetCuts {
-        std::uint64_t frame = 0;
-        std::uint64_t ahead = 0;
-    };
-
     ParticleEmitter(const ParticleEmitter &) = default;
 
-    static BudgetCuts CountCuts();
-    // Names in the log, once each, a cut that either budget made of the emitter since cuts.
-    void SayCutSince(const BudgetCuts & cuts) const;
+    // Names in the log, once each, the cuts that the particle budgets make of the emitter
+    // while the watch lives.
+    ParticleCutWatch WatchCuts() const;
 
     virtual void ResetImpl() = 0;
     // effectTime is the effect time before this step.

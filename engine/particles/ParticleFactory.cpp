@@ -54,7 +54,7 @@ void ParticleFactory::CreateParticleEffectsFileImpl(Renderer & renderer, InputSt
     FilePath::SplitName(streamName, nullptr, &extension);
     extension = CharConv::ToLower(extension);
     if (extension == "pyro") {
-        out = new PyroParticleEffectsFile(renderer, InputRandomAccessStream::Cast(stream));
+        out = new PyroParticleEffectsFile(renderer, InputRandomAccessStream::Cast(stream), name);
         return;
     }
     if (extension == "ptc") {

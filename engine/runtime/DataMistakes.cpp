@@ -20,6 +20,12 @@ std::set<std::string> & Reported()
     return s_Reported;
 }
 
+std::uint64_t & Readings()
+{
+    static std::uint64_t s_Readings = 0;
+    return s_Readings;
+}
+
 bool IsFirstReport(const std::string & mistake)
 {
     const std::lock_guard<std::mutex> lock(ReportedMutex());
@@ -39,6 +45,13 @@ void DataMistakes::Forget()
 {
     const std::lock_guard<std::mutex> lock(ReportedMutex());
     Reported().clear();
+    ++Readings();
+}
+
+std::uint64_t DataMistakes::GetReadings()
+{
+    const std::lock_guard<std::mutex> lock(ReportedMutex());
+    return Readings();
 }
 
 } // namespace zyn

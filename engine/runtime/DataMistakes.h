@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zyn {
@@ -15,6 +16,9 @@ public:
     static void Report(const std::string & mistake);
     // Lets the mistakes already logged be logged again.
     static void Forget();
+    // How many times the mistakes were forgotten, the data read anew: what keeps a judgement
+    // of the data beside these warnings (a file refused) keeps it while this stays the same.
+    static std::uint64_t GetReadings();
 };
 
 } // namespace zyn

@@ -3,10 +3,10 @@
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/graphics/sprites/GraphicCache.h"
-#include "engine/platform/particlesim/ParticleFrameBudget.h"
+#include "engine/resources/TextResourceLoader.h"
 #include "engine/runtime/EventJunction.h"
 #include "engine/runtime/FrameworkLog.h"
-#include "engine/resources/TextResourceLoader.h"
+#include "engine/runtime/ParticleFrameBudget.h"
 #include "engine/screens/CursorScreen.h"
 #include "engine/screens/ModalScreenTransitionTrigger.h"
 #include "engine/screens/ScreenShade.h"
@@ -455,7 +455,7 @@ void ScreenManager::OnWindowDrawContent(Window & window)
     }
     Renderer & renderer = m_pContext->GetRenderer();
     // A frame of its own, which shares one frame's particles as every other.
-    impl::ParticleFrameBudget::Current().BeginFrame();
+    ParticleFrameBudget::Current().BeginFrame();
     if (renderer.BeginScene()) {
         m_pRoot->RenderScene();
         renderer.EndScene();

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/platform/RunHook.h"
-#include "engine/platform/particlesim/ParticleFrameBudget.h"
+#include "engine/runtime/ParticleFrameBudget.h"
 #include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/SystemInfo.h"
 #include "engine/screens/GameContext.h"
@@ -58,7 +58,7 @@ void SystemModalLoop::GameCycle(bool wait)
     PerformanceProfiler & profiler = renderer.GetProfiler();
     profiler.OnGameCycleBegin();
     // Every effect that this cycle draws and steps shares one frame's particles.
-    impl::ParticleFrameBudget::Current().BeginFrame();
+    ParticleFrameBudget::Current().BeginFrame();
     RenderScene();
     profiler.OnGameCycleRender();
     m_MessageLoop.ProcessMessages(wait);
@@ -95,7 +95,7 @@ void SystemModalLoop::Present()
 
 void SystemModalLoop::RenderUpdate(float seconds)
 {
-    impl::ParticleFrameBudget::Current().BeginFrame();
+    ParticleFrameBudget::Current().BeginFrame();
     m_pScreen->GetRenderer().AdvanceClocks(seconds);
     m_MessageLoop.ProcessMessages(false);
     m_pScreen->CalcScene();

@@ -2,7 +2,7 @@
 
 #include "engine/controls/TButton.h"
 #include "engine/graphics/renderer/Renderer.h"
-#include "engine/platform/particlesim/ParticleFrameBudget.h"
+#include "engine/runtime/ParticleFrameBudget.h"
 #include "engine/shell/MessageLoop.h"
 #include "game/flow/GameState.h"
 #include "game/flow/HOTaskWaitedOp.h"
@@ -186,7 +186,7 @@ void FixtureGame::Frame(Screen & screen)
         onFrame(*this);
     }
     // As the game's own loop does for every frame.
-    impl::ParticleFrameBudget::Current().BeginFrame();
+    ParticleFrameBudget::Current().BeginFrame();
     Renderer & renderer = GetRenderer();
     AdvanceClocks(renderer, m_Options.frameTime);
     const bool shown = !GetWindow().IsSuspended();

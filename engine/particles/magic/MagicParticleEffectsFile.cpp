@@ -10,10 +10,10 @@
 #include "engine/platform/magic/MagicFileFormat.h"
 #include "engine/platform/magic/MagicParticles.h"
 #include "engine/platform/particlesim/EffectTextReader.h"
-#include "engine/platform/particlesim/ParticleBudget.h"
 #include "engine/runtime/DataLimits.h"
 #include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/InputStream.h"
+#include "engine/runtime/ParticleBudget.h"
 
 #include <algorithm>
 
@@ -53,7 +53,7 @@ MagicParticleEffectsFile::MagicParticleEffectsFile(Renderer & renderer, InputStr
                              "; it has no emitters.");
         return;
     }
-    impl::ParticleBudget::Report(name, read.notes);
+    ParticleBudget::Report(name, read.notes);
     const HM_FILE file = Magic_OpenFileInMemory(bytes.data(), bytes.size());
     if (file == 0) {
         return;

@@ -31,12 +31,11 @@ MagicParticleEmitter::MagicParticleEmitter(MagicParticleEffectsFile & file, cons
 MP_Emitter * MagicParticleEmitter::Instantiate(const MagicParticleEffectsFile & file, const std::string & name) const
 {
     // The first emitter of a name that starts far into its life steps its template there.
-    const BudgetCuts cuts = CountCuts();
+    const ParticleCutWatch watch = WatchCuts();
     MP_Emitter * emitter = file.CreateMagicEmitter(name);
     if (!emitter) {
         ExceptionStream() << "Invalid particle emitter: " << name << "." << ExceptionStreamEnd;
     }
-    SayCutSince(cuts);
     return emitter;
 }
 
@@ -77,9 +76,8 @@ void MagicParticleEmitter::SetEmitting(bool emitting)
     }
     m_Emitting = emitting;
     // Emitting again may jump back to where the emitter is first shown, stepping it there.
-    const BudgetCuts cuts = CountCuts();
+    const ParticleCutWatch watch = WatchCuts();
     ApplyEmitting(emitting);
-    SayCutSince(cuts);
 }
 
 void MagicParticleEmitter::ApplyEmitting(bool emitting)

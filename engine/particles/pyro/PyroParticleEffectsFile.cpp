@@ -5,9 +5,9 @@
 #include "engine/particles/pyro/PyroLibrary.h"
 #include "engine/particles/pyro/PyroParticleEmitter.h"
 #include "engine/particles/pyro/PyroShapeDecoder.h"
-#include "engine/platform/particlesim/ParticleBudget.h"
-#include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/ParticleBudget.h"
 #include "engine/runtime/RandomAccessStream.h"
 
 namespace zyn {
@@ -37,14 +37,15 @@ void PyroParticleEffectsFile::Open(Source && source, const std::string & name)
         ThrowKitError(error, name);
     }
     WriteFrameworkRecord(e_LogRecord::Info, "Pyro particles loaded: '" + name + "'.");
-    impl::ParticleBudget::Report(name, m_pFile->GetNotes());
+    ParticleBudget::Report(name, m_pFile->GetNotes());
 }
 
-PyroParticleEffectsFile::PyroParticleEffectsFile(Renderer & renderer, InputRandomAccessStream & stream)
+PyroParticleEffectsFile::PyroParticleEffectsFile(Renderer & renderer, InputRandomAccessStream & stream,
+                                                 const std::string & name)
     : m_pRenderer(&renderer)
 {
     impl::PyroFileIO file(stream);
-    Open(file, stream.GetName());
+    Open(file, name);
 }
 
 PyroParticleEffectsFile::PyroParticleEffectsFile(Renderer & renderer, const std::string & path) : m_pRenderer(&renderer)

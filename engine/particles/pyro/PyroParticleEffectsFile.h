@@ -19,8 +19,9 @@ class PyroLibrary;
 class PyroParticleEffectsFile : public ParticleEffectsFile {
 public:
     // Both throw an Exception with the kit's message and the file's name for a file the kit
-    // refuses.
-    PyroParticleEffectsFile(Renderer & renderer, InputRandomAccessStream & stream);
+    // refuses. A file read from a stream is named as the game's data names it (name), which
+    // the log says it by.
+    PyroParticleEffectsFile(Renderer & renderer, InputRandomAccessStream & stream, const std::string & name);
     PyroParticleEffectsFile(Renderer & renderer, const std::string & path);
     ~PyroParticleEffectsFile() override;
 

@@ -1,9 +1,8 @@
 #include "engine/platform/magic/MagicFileFormat.h"
 
 #include "engine/platform/particlesim/EffectTextReader.h"
-#include "engine/platform/particlesim/ParticleBudget.h"
-#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/runtime/DataLimits.h"
+#include "engine/runtime/ParticleLoadBudget.h"
 
 #include <stdexcept>
 
@@ -124,9 +123,9 @@ std::shared_ptr<const MagicEmitterDesc> ReadEmitter(EffectTextReader & reader, c
     std::vector<std::string> words;
     while (reader.NextLine(words)) {
         if (words.front() == "end") {
-            ParticleBudget::Fit(line, emitter->name, emitter->params, notes);
+            emitter->params.FitBudget(line, emitter->name, notes);
             emitter->aheadSteps =
-                ParticleLoadBudget::Fit(line, emitter->name, emitter->params, emitter->interval1, c_AheadStep, notes);
+                ParticleLoadBudget::Fit(emitter->name, emitter->params.Cost(), emitter->interval1, c_AheadStep, notes);
             return emitter;
         }
         ReadEmitterKey(reader, words, *emitter);

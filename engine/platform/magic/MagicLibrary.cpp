@@ -1,8 +1,8 @@
 #include "engine/platform/magic/MagicFileFormat.h"
 #include "engine/platform/magic/MagicParticles.h"
-#include "engine/platform/particlesim/ParticleFrameBudget.h"
-#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/platform/particlesim/ParticleSimulation.h"
+#include "engine/runtime/ParticleFrameBudget.h"
+#include "engine/runtime/ParticleLoadBudget.h"
 #include "engine/runtime/PlatformServices.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ struct LoadedEmitter {
     std::shared_ptr<const MagicEmitterDesc> desc;
     unsigned id = 0;
     ParticleSimulation simulation;
-    zyn::impl::ParticleFrameBudget::StepShare share;
+    zyn::ParticleFrameBudget::StepShare share;
     MAGIC_POSITION position;
     float scale = 1.0f;
     int loopMode = MAGIC_NOLOOP;
@@ -218,15 +218,21 @@ void ReleaseAtlas(int atlas)
     }
 }
 
+// A looping emitter whose emission is over begins it again, before its next step, so that
+// the step asks for what it may give birth to (a loop's burst again) whole.
+void RestartLoop(LoadedEmitter & emitter)
+{
+    if (emitter.simulation.IsEmissionOver() && emitter.loopMode != MAGIC_NOLOOP) {
+        emitter.simulation.RestartEmission(emitter.loopMode == MAGIC_LOOP);
+    }
+}
+
 // A step of the emitter that moves at most its oldest limit particles.
 void Simulate(LoadedEmitter & emitter, float dt, unsigned limit)
 {
     ParticleSimulation & simulation = emitter.simulation;
     simulation.SetLimit(limit);
     simulation.Advance(dt, 0.0f, 0.0f);
-    if (simulation.IsEmissionOver() && emitter.loopMode != MAGIC_NOLOOP) {
-        simulation.RestartEmission(emitter.loopMode == MAGIC_LOOP);
-    }
     simulation.Emit(dt, emitter.position.x, emitter.position.y, !emitter.interrupt);
     emitter.time += dt;
 }
@@ -238,14 +244,15 @@ void Simulate(LoadedEmitter & emitter, float dt, unsigned limit)
 // go, and stop at.
 bool SimulateAhead(LoadedEmitter & emitter, unsigned steps)
 {
-    using zyn::impl::ParticleLoadBudget;
+    using zyn::ParticleLoadBudget;
     const zyn::impl::ParticleParams & params = emitter.simulation.GetParams();
-    const unsigned pollEvery = ParticleLoadBudget::StepsBetweenPolls(params);
-    const double cost = ParticleLoadBudget::StepCost(params);
+    const unsigned pollEvery = ParticleLoadBudget::StepsBetweenPolls(params.Cost());
+    const double cost = ParticleLoadBudget::StepCost(params.Cost());
     for (unsigned step = 0; step < steps; ++step) {
         if (step % pollEvery == 0 && zyn::PlatformServices::IsQuitRequested()) {
             return false;
         }
+        RestartLoop(emitter);
         Simulate(emitter, zyn::impl::c_AheadStep, params.maxParticles);
         ParticleLoadBudget::Current().Spend(cost);
     }
@@ -456,8 +463,8 @@ int Magic_EmitterToInterval1(HM_EMITTER handle, float, const char * snapshotFile
     RestartFromBirth(*emitter);
     const unsigned wanted = emitter->desc->aheadSteps;
     const zyn::impl::ParticleParams & params = emitter->simulation.GetParams();
-    const unsigned steps = zyn::impl::ParticleLoadBudget::Current().ForSteps(
-        wanted, zyn::impl::ParticleLoadBudget::StepCost(params), params.line);
+    const unsigned steps = zyn::ParticleLoadBudget::Current().ForSteps(
+        wanted, zyn::ParticleLoadBudget::StepCost(params.Cost()), params.line);
     const bool ended = !SimulateAhead(*emitter, steps);
     emitter->time = emitter->desc->interval1;
     // A start-up cut short, by the game's end or by what other effects of the frame stepped
@@ -491,8 +498,12 @@ bool Magic_Update(HM_EMITTER handle, double milliseconds)
     if (!emitter || emitter->finished) {
         return false;
     }
-    Simulate(*emitter, static_cast<float>(milliseconds / 1000.0),
-             zyn::impl::ParticleFrameBudget::Current().ForStep(emitter->share, emitter->simulation.GetParams()));
+    const float dt = static_cast<float>(milliseconds / 1000.0);
+    RestartLoop(*emitter);
+    const ParticleSimulation & simulation = emitter->simulation;
+    Simulate(*emitter, dt,
+             zyn::ParticleFrameBudget::Current().ForStep(emitter->share, simulation.GetParams().Cost(),
+                                                         simulation.Demand(dt)));
     const bool emissionOver =
         emitter->interrupt || (emitter->loopMode == MAGIC_NOLOOP && emitter->simulation.IsEmissionOver());
     emitter->finished = emissionOver && emitter->simulation.GetParticles().empty();
@@ -635,8 +646,8 @@ int Magic_CreateFirstRenderedParticlesList(HM_EMITTER handle, MAGIC_RENDERING * 
     if (!emitter) {
         return MAGIC_ERROR;
     }
-    Lib().drawCount = zyn::impl::ParticleFrameBudget::Current().ForDrawing(
-        emitter->simulation.GetParticles().size(), emitter->simulation.GetParams(), emitter->scale);
+    Lib().drawCount = zyn::ParticleFrameBudget::Current().ForDrawing(
+        emitter->simulation.GetParticles().size(), emitter->simulation.GetParams().Cost(), emitter->scale);
     list->emitter = handle;
     list->count = static_cast<int>(Lib().drawCount);
     list->texture_id = emitter->atlas;

@@ -1,5 +1,7 @@
 #include "engine/platform/particlesim/ParticleSimulation.h"
 
+#include "engine/runtime/ParticleBudget.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -25,6 +27,17 @@ struct StateHeader {
 constexpr std::uint32_t c_StateMagic = 0x50534d31; // "PSM1"
 } // namespace
 
+ParticleCost ParticleParams::Cost() const
+{
+    return {maxParticles, std::max(sizeStart, sizeEnd), line};
+}
+
+void ParticleParams::FitBudget(int emitterLine, const std::string & emitter, std::vector<std::string> & notes)
+{
+    line = emitterLine;
+    maxParticles = ParticleBudget::Fit(emitter, Cost(), notes);
+}
+
 ParticleSimulation::ParticleSimulation(const ParticleParams & params) : m_Params(params)
 {
     m_Params.maxParticles = std::min(m_Params.maxParticles, c_MaxParticles);
@@ -35,6 +48,19 @@ ParticleSimulation::ParticleSimulation(const ParticleParams & params) : m_Params
 void ParticleSimulation::SetLimit(unsigned count)
 {
     m_Limit = std::min(count, m_Params.maxParticles);
+}
+
+unsigned ParticleSimulation::Demand(float dt) const
+{
+    double births = 0.0;
+    if (!IsEmissionOver()) {
+        // As Emit counts them: the burst once, then the credit of the rate; and one at least,
+        // for an emitter held to none stands still, its emission and its credit with it.
+        births = (m_BurstDone ? 0.0 : static_cast<double>(m_Params.burst)) +
+                 std::max(1.0, std::floor(static_cast<double>(m_BirthCredit + m_Params.rate * dt)));
+    }
+    const double held = static_cast<double>(m_Particles.size()) + births;
+    return static_cast<unsigned>(std::min(held, static_cast<double>(m_Params.maxParticles)));
 }
 
 void ParticleSimulation::Reset()

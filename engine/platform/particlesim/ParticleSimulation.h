@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/runtime/ParticleCost.h"
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zyn::impl {
@@ -26,6 +29,12 @@ struct ParticleParams {
     std::uint32_t seed = 1;
     // The line of the effect file where the emitter begins, which a cut of it names.
     int line = 0;
+
+    // What the particle budgets count of the emitter.
+    ParticleCost Cost() const;
+    // Takes the line where the emitter named emitter begins, and cuts its limit of particles
+    // alive at once down to what fits one emitter's budget, adding to notes what it cut.
+    void FitBudget(int emitterLine, const std::string & emitter, std::vector<std::string> & notes);
 };
 
 struct Particle {
@@ -53,6 +62,10 @@ public:
     // gives birth only while fewer are alive; the others wait as they are. With none the
     // emitter stands still.
     void SetLimit(unsigned count);
+    // How many particles the emitter would hold after a step of dt that nothing holds back:
+    // those it holds and those it may give birth to in the step (one at least while it emits,
+    // so that its emission goes on), at most its own limit.
+    unsigned Demand(float dt) const;
     // Ages and moves the particles by dt and drops those past their life; the wind is a
     // velocity every particle drifts with.
     void Advance(float dt, float windX, float windY);

@@ -32,8 +32,10 @@ void PyroEmitterImpl::Move(float, float dt, float x, float y, float, bool emit)
 
 void PyroEmitterImpl::Prepare(float, float dt)
 {
-    // The kit prepares each step before it moves the emitter: the frame's share holds for both.
-    m_Simulation.SetLimit(zyn::impl::ParticleFrameBudget::Current().ForStep(m_Share, m_Simulation.GetParams()));
+    // The kit prepares each step before it moves the emitter: the frame's share holds for both,
+    // and is asked for what the emitter would hold after both.
+    m_Simulation.SetLimit(zyn::ParticleFrameBudget::Current().ForStep(m_Share, m_Simulation.GetParams().Cost(),
+                                                                      m_Simulation.Demand(dt)));
     m_Simulation.Advance(dt, m_Air[0], m_Air[1]);
 }
 
@@ -108,7 +110,7 @@ void PyroEmitterImpl::Render()
     }
     const bool rgba = m_pDevice->IsRGBA() != 0;
     const std::size_t count =
-        zyn::impl::ParticleFrameBudget::Current().ForDrawing(particles.size(), m_Simulation.GetParams(), m_Scale);
+        zyn::ParticleFrameBudget::Current().ForDrawing(particles.size(), m_Simulation.GetParams().Cost(), m_Scale);
     if (count == 0) {
         return;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/platform/particlesim/ParticleFrameBudget.h"
 #include "engine/platform/particlesim/ParticleSimulation.h"
 #include "engine/platform/pyro/PyroFileFormat.h"
 #include "engine/platform/pyro/PyroParticles.h"
+#include "engine/runtime/ParticleFrameBudget.h"
 
 #include <memory>
 #include <vector>
@@ -40,7 +40,7 @@ private:
     std::unique_ptr<PyroGraphics::IVertexBuffer2> m_pBuffer;
     bool m_BufferFailed = false;
     zyn::impl::ParticleSimulation m_Simulation;
-    zyn::impl::ParticleFrameBudget::StepShare m_Share;
+    zyn::ParticleFrameBudget::StepShare m_Share;
     std::vector<unsigned char> m_Vertices;
     float m_Tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_Air[3] = {0.0f, 0.0f, 0.0f};

@@ -1,7 +1,6 @@
 #include "engine/platform/pyro/PyroFileFormat.h"
 
 #include "engine/platform/particlesim/EffectTextReader.h"
-#include "engine/platform/particlesim/ParticleBudget.h"
 #include "engine/platform/pyro/PyroParticles.h"
 #include "engine/runtime/DataLimits.h"
 
@@ -101,7 +100,7 @@ void ReadEmitter(zyn::impl::EffectTextReader & reader, const std::vector<std::st
     std::vector<std::string> words;
     while (reader.NextLine(words)) {
         if (words.front() == "end") {
-            zyn::impl::ParticleBudget::Fit(line, emitter.name, emitter.params, out.notes);
+            emitter.params.FitBudget(line, emitter.name, out.notes);
             out.emitters.push_back(std::move(emitter));
             return;
         }

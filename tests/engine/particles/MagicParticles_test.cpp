@@ -10,8 +10,6 @@
 #include "engine/particles/magic/MP_Platform_WRAP.h"
 #include "engine/particles/magic/MagicParticleEffectsFile.h"
 #include "engine/particles/magic/MagicParticleEmitter.h"
-#include "engine/platform/particlesim/ParticleFrameBudget.h"
-#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/resources/ResourceLocator.h"
 #include "engine/resources/SettingsNode.h"
 #include "engine/runtime/ApplicationDataStorage.h"
@@ -19,6 +17,8 @@
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkSingleton.h"
 #include "engine/runtime/MemoryInputStream.h"
+#include "engine/runtime/ParticleFrameBudget.h"
+#include "engine/runtime/ParticleLoadBudget.h"
 #include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/Random.h"
 
@@ -408,14 +408,14 @@ TEST_P(MagicStepsAheadTest, TheStepsAheadCostNoMoreThanTheLoadBudget)
     DataMistakes::Forget();
     test::LogCapture log;
     // A frame of its own, as the game's loop begins them.
-    impl::ParticleFrameBudget::Current().BeginFrame();
+    ParticleFrameBudget::Current().BeginFrame();
     RefCounterPtr<MagicParticleEffectsFile> file = Open(SteppedAheadFile(c.keys));
-    const double before = impl::ParticleLoadBudget::Current().GetSpent();
+    const double before = ParticleLoadBudget::Current().GetSpent();
     RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*file, "heavy");
     RefCounterPtr<MagicParticleEmitter> second = Emitter(*file, "heavy");
-    const double spent = impl::ParticleLoadBudget::Current().GetSpent() - before;
+    const double spent = ParticleLoadBudget::Current().GetSpent() - before;
     EXPECT_GT(spent, 0.0);
-    EXPECT_LE(spent, impl::ParticleLoadBudget::c_Pixels);
+    EXPECT_LE(spent, ParticleLoadBudget::c_Pixels);
     std::vector<std::string> cuts;
     for (const std::string & warning : log.Texts(e_LogRecord::Warning)) {
         if (warning.find(" is simulated ahead ") != std::string::npos) {
@@ -431,8 +431,8 @@ TEST_P(MagicStepsAheadTest, TheStepsAheadCostNoMoreThanTheLoadBudget)
                                                    std::to_string(c.seconds) + " seconds, not "));
     }
     // Frames of their own, the first asking nothing, as the game's loop begins them.
-    impl::ParticleFrameBudget::Current().BeginFrame();
-    impl::ParticleFrameBudget::Current().BeginFrame();
+    ParticleFrameBudget::Current().BeginFrame();
+    ParticleFrameBudget::Current().BeginFrame();
     emitter->Animate(0.01f);
     emitter->Render();
     ASSERT_TRUE(setup.renderer->BeginScene());
@@ -471,18 +471,18 @@ TEST_F(MagicParticlesTest, TheStepsAheadStopWhenTheGameIsToEnd)
     for (const int answers : {0, 3}) {
         SCOPED_TRACE(answers);
         // A frame of its own, as the game's loop begins them.
-        impl::ParticleFrameBudget::Current().BeginFrame();
+        ParticleFrameBudget::Current().BeginFrame();
         RefCounterPtr<MagicParticleEffectsFile> file = Open(SteppedAheadFile(keys));
         answersBeforeTheEnd = answers;
-        double before = impl::ParticleLoadBudget::Current().GetSpent();
+        double before = ParticleLoadBudget::Current().GetSpent();
         RefCounterPtr<MagicParticleEmitter> ended = Emitter(*file, "heavy");
-        EXPECT_LE(impl::ParticleLoadBudget::Current().GetSpent() - before, answers * impl::ParticleLoadBudget::c_PollPixels);
+        EXPECT_LE(ParticleLoadBudget::Current().GetSpent() - before, answers * ParticleLoadBudget::c_PollPixels);
         answersBeforeTheEnd = 1 << 30;
-        before = impl::ParticleLoadBudget::Current().GetSpent();
+        before = ParticleLoadBudget::Current().GetSpent();
         // Its first step starts it, at the snapshot if one was kept.
         RefCounterPtr<MagicParticleEmitter> next = Emitter(*file, "heavy");
         next->Animate(0.01f);
-        EXPECT_GT(impl::ParticleLoadBudget::Current().GetSpent() - before, (answers + 1) * impl::ParticleLoadBudget::c_PollPixels)
+        EXPECT_GT(ParticleLoadBudget::Current().GetSpent() - before, (answers + 1) * ParticleLoadBudget::c_PollPixels)
             << "the start-up cut short was kept";
     }
     PlatformServices::Register(saved);
@@ -518,8 +518,8 @@ TEST_F(MagicParticlesTest, EffectsStartedInOneFrameShareOneBudgetOfStepsAhead)
     for (int i = 0; i < 50; ++i) {
         files.push_back(Open(SteppedAheadFile(c_FillsTheStepsAhead), nullptr, "fx" + std::to_string(i) + ".ptc"));
     }
-    impl::ParticleLoadBudget & budget = impl::ParticleLoadBudget::Current();
-    impl::ParticleFrameBudget::Current().BeginFrame();
+    ParticleLoadBudget & budget = ParticleLoadBudget::Current();
+    ParticleFrameBudget::Current().BeginFrame();
     double before = budget.GetSpent();
     std::vector<RefCounterPtr<MagicParticleEmitter>> emitters;
     for (const auto & file : files) {
@@ -527,18 +527,18 @@ TEST_F(MagicParticlesTest, EffectsStartedInOneFrameShareOneBudgetOfStepsAhead)
         // A second of its effects, as a location with two samples of one file has.
         emitters.push_back(Emitter(*file, "heavy"));
     }
-    EXPECT_LE(budget.GetSpent() - before, impl::ParticleLoadBudget::c_Pixels);
-    EXPECT_GT(budget.GetSpent() - before, impl::ParticleLoadBudget::c_Pixels / 2) << "the first is cut down";
+    EXPECT_LE(budget.GetSpent() - before, ParticleLoadBudget::c_Pixels);
+    EXPECT_GT(budget.GetSpent() - before, ParticleLoadBudget::c_Pixels / 2) << "the first is cut down";
     EXPECT_EQ(CutsAsItStarts(log, "fx0.ptc"), 0u);
     for (int i = 1; i < 50; ++i) {
         EXPECT_EQ(CutsAsItStarts(log, "fx" + std::to_string(i) + ".ptc"), 1u) << i;
     }
     for (const std::size_t cut : {2u, 98u}) {
         SCOPED_TRACE(cut);
-        impl::ParticleFrameBudget::Current().BeginFrame();
+        ParticleFrameBudget::Current().BeginFrame();
         before = budget.GetSpent();
         emitters[cut]->Reset();
-        EXPECT_GT(budget.GetSpent() - before, impl::ParticleLoadBudget::c_Pixels / 2) << "the start-up cut short was kept";
+        EXPECT_GT(budget.GetSpent() - before, ParticleLoadBudget::c_Pixels / 2) << "the start-up cut short was kept";
         before = budget.GetSpent();
         emitters[cut + 1]->Reset();
         EXPECT_EQ(budget.GetSpent() - before, 0.0) << "the whole start-up was not kept";
@@ -555,7 +555,7 @@ TEST_F(MagicParticlesTest, ARewindAfterTheStepsAheadOfTheFrameTakesOnlyItsFirstS
     RefCounterPtr<MagicParticleEffectsFile> filling = Open(SteppedAheadFile(c_FillsTheStepsAhead), nullptr, "fill.ptc");
     RefCounterPtr<MagicParticleEffectsFile> file =
         Open(SteppedAheadFile("max 16384,rate 100000,life 3600 3600,size 8 8"), nullptr, "smoke.ptc");
-    impl::ParticleFrameBudget::Current().BeginFrame();
+    ParticleFrameBudget::Current().BeginFrame();
     RefCounterPtr<MagicParticleEmitter> first = Emitter(*filling, "heavy");
     RefCounterPtr<MagicParticleEmitter> emitter = Emitter(*file, "heavy");
     for (int rewind = 0; rewind < 2; ++rewind) {
@@ -563,7 +563,7 @@ TEST_F(MagicParticlesTest, ARewindAfterTheStepsAheadOfTheFrameTakesOnlyItsFirstS
     }
     EXPECT_FLOAT_EQ(emitter->GetEffectTime(), 0.4f);
     EXPECT_EQ(CutsAsItStarts(log, "smoke.ptc"), 1u);
-    impl::ParticleFrameBudget::Current().BeginFrame();
+    ParticleFrameBudget::Current().BeginFrame();
     emitter->Rewind(30.0f);
     EXPECT_NEAR(emitter->GetEffectTime(), 30.4f, 0.01f);
     EXPECT_EQ(CutsAsItStarts(log, "smoke.ptc"), 1u);

@@ -8,9 +8,9 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/magic/MagicParticleEffectsFile.h"
 #include "engine/particles/pyro/PyroParticleEffectsFile.h"
-#include "engine/platform/particlesim/ParticleFrameBudget.h"
 #include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/MemoryInputStream.h"
+#include "engine/runtime/ParticleFrameBudget.h"
 
 #include "support/GameDataFolder.h"
 #include "support/LogCapture.h"
@@ -55,16 +55,71 @@ bool IsPtc(const std::string & name)
     return name.find(".ptc") != std::string::npos;
 }
 
-std::string EffectFile(const std::string & name, const BudgetCase & c)
+// An emitter of the format of the file named name whose burst particles are all born at once
+// and live on where they are born.
+std::string StillEmitter(const std::string & name, const std::string & emitter, unsigned burst, unsigned max,
+                         const std::string & size)
 {
-    const std::string count = std::to_string(c.max);
-    std::vector<std::string> keys = {"burst " + count, "max " + count, "rate 0", "life 3600 3600", "speed 0 0",
-                                     std::string("size ") + c.size, "duration 0"};
+    std::vector<std::string> keys = {"burst " + std::to_string(burst), "max " + std::to_string(max), "rate 0",
+                                     "life 3600 3600", "speed 0 0", "size " + size, "duration 0"};
     if (IsPtc(name)) {
         keys.push_back(test::EmbeddedBlock("image dot.png 4 4", test::SolidPng(4, 4, Color::White())));
-        return test::PtcFile(test::EffectEmitter("heavy", keys));
     }
-    return test::PyroFile(test::EffectEmitter("heavy", keys));
+    return test::EffectEmitter(emitter, keys);
+}
+
+std::string EffectBytes(const std::string & name, const std::string & emitters)
+{
+    return IsPtc(name) ? test::PtcFile(emitters) : test::PyroFile(emitters);
+}
+
+std::string EffectFile(const std::string & name, const BudgetCase & c)
+{
+    return EffectBytes(name, StillEmitter(name, "heavy", c.max, c.max, c.size));
+}
+
+// The file named name of the bytes, read as the factory reads it.
+RefCounterPtr<ParticleEffectsFile> ReadEffects(Renderer & renderer, const std::string & name,
+                                               const std::string & bytes)
+{
+    RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
+        reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned>(bytes.size()), name));
+    if (IsPtc(name)) {
+        return RefCounterPtr<ParticleEffectsFile>(new MagicParticleEffectsFile(renderer, *stream, name));
+    }
+    return RefCounterPtr<ParticleEffectsFile>(new PyroParticleEffectsFile(renderer, *stream, name));
+}
+
+// The particles drawn by the draw log's particle vertices.
+unsigned DrawnInTheLog(const test::RecordingSetup & setup)
+{
+    unsigned vertices = 0;
+    for (const auto & draw : setup.renderer->GetDrawLog()) {
+        vertices += draw.vertexFormat == c_ParticleVertexFormat ? draw.count : 0;
+    }
+    return vertices / 4;
+}
+
+// What the emitters draw in each of four frames, each of which steps them a tenth of a second
+// and draws them, after a frame that asks nothing, so that the shares begin afresh.
+std::vector<unsigned> DrawnInFrames(const test::RecordingSetup & setup,
+                                    const std::vector<RefCounterPtr<ParticleEmitter>> & emitters)
+{
+    std::vector<unsigned> drawn;
+    ParticleFrameBudget::Current().BeginFrame();
+    for (int frame = 0; frame < 4; ++frame) {
+        ParticleFrameBudget::Current().BeginFrame();
+        setup.renderer->ClearLogs();
+        SharedBatcher batcher(*setup.renderer, c_ParticleVertexFormat);
+        EXPECT_TRUE(setup.renderer->BeginScene());
+        for (const RefCounterPtr<ParticleEmitter> & emitter : emitters) {
+            emitter->Animate(0.1f);
+            emitter->Render();
+        }
+        setup.renderer->EndScene();
+        drawn.push_back(DrawnInTheLog(setup));
+    }
+    return drawn;
 }
 
 class ParticleBudgetTest : public ::testing::TestWithParam<BudgetCase> {
@@ -76,20 +131,13 @@ protected:
         const BudgetCase & c = GetParam();
         const std::string bytes = EffectFile(name, c);
         test::LogCapture log;
-        RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
-            reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned>(bytes.size()), name));
-        RefCounterPtr<ParticleEffectsFile> file;
-        if (IsPtc(name)) {
-            file = new MagicParticleEffectsFile(*setup.renderer, *stream, name);
-        } else {
-            file = new PyroParticleEffectsFile(*setup.renderer, *stream);
-        }
+        const RefCounterPtr<ParticleEffectsFile> file = ReadEffects(*setup.renderer, name, bytes);
         warnings = log.Texts(e_LogRecord::Warning);
         RefCounterPtr<ParticleEmitter> emitter;
         file->CreateEmitter("heavy", emitter);
         emitter->SetScaling(c.scale);
         // A frame of its own, as the game's loop begins one.
-        impl::ParticleFrameBudget::Current().BeginFrame();
+        ParticleFrameBudget::Current().BeginFrame();
         emitter->Animate(0.1f);
         setup.renderer->ClearLogs();
         {
@@ -98,11 +146,7 @@ protected:
             emitter->Render();
             setup.renderer->EndScene();
         }
-        unsigned vertices = 0;
-        for (const auto & draw : setup.renderer->GetDrawLog()) {
-            vertices += draw.vertexFormat == c_ParticleVertexFormat ? draw.count : 0;
-        }
-        return vertices / 4;
+        return DrawnInTheLog(setup);
     }
 
     test::GameDataFolder data;
@@ -141,16 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
         BudgetCase{"NoSizeAtAll", "0 0", 16384, 1.0f, 16384, ""}),
     [](const ::testing::TestParamInfo<BudgetCase> & info) { return std::string(info.param.name); });
 
-// The particles drawn by the draw log's particle vertices.
-unsigned DrawnParticles(test::RecordingSetup & setup)
-{
-    unsigned vertices = 0;
-    for (const auto & draw : setup.renderer->GetDrawLog()) {
-        vertices += draw.vertexFormat == c_ParticleVertexFormat ? draw.count : 0;
-    }
-    return vertices / 4;
-}
-
 // An effect file of many emitters, each within its own budget, draws in every frame no more
 // than one frame's budget, in both formats: three emitters of 8 particles as large as the
 // screen draw 8 of them in all, not 24. Each emitter that the frame's budget cuts is said once,
@@ -163,28 +197,16 @@ TEST(ParticleFrameBudgetInTheGameTest, ManyEmittersOfOneFileDrawNoMoreThanOneFra
     for (const std::string name : {"fx/many.pyro", "fx/many.ptc"}) {
         SCOPED_TRACE(name);
         // 9 of them each, which the reader cuts down to 8, naming each emitter's line.
-        std::vector<std::string> keys = {"burst 9", "max 9", "rate 0", "life 3600 3600", "speed 0 0", "size 4096 4096",
-                                         "duration 0"};
-        if (IsPtc(name)) {
-            keys.push_back(test::EmbeddedBlock("image dot.png 4 4", test::SolidPng(4, 4, Color::White())));
-        }
         std::string body;
         for (const std::string & emitter : names) {
-            body += test::EffectEmitter(emitter, keys);
+            body += StillEmitter(name, emitter, 9, 9, "4096 4096");
         }
-        const std::string bytes = IsPtc(name) ? test::PtcFile(body) : test::PyroFile(body);
         DataMistakes::Forget();
         RefCounterPtr<ParticleEffectsFile> file;
         std::vector<std::string> read;
         {
             test::LogCapture log;
-            RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
-                reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned>(bytes.size()), name));
-            if (IsPtc(name)) {
-                file = new MagicParticleEffectsFile(*setup.renderer, *stream, name);
-            } else {
-                file = new PyroParticleEffectsFile(*setup.renderer, *stream);
-            }
+            file = ReadEffects(*setup.renderer, name, EffectBytes(name, body));
             read = log.Texts(e_LogRecord::Warning);
         }
         std::vector<std::string> expected;
@@ -202,25 +224,40 @@ TEST(ParticleFrameBudgetInTheGameTest, ManyEmittersOfOneFileDrawNoMoreThanOneFra
             file->CreateEmitter(names[k], emitters[k]);
         }
         test::LogCapture log;
-        // A frame that asks nothing, so that the shares begin afresh.
-        impl::ParticleFrameBudget::Current().BeginFrame();
-        for (int frame = 0; frame < 4; ++frame) {
-            SCOPED_TRACE(frame);
-            impl::ParticleFrameBudget::Current().BeginFrame();
-            setup.renderer->ClearLogs();
-            SharedBatcher batcher(*setup.renderer, c_ParticleVertexFormat);
-            EXPECT_TRUE(setup.renderer->BeginScene());
-            for (const RefCounterPtr<ParticleEmitter> & emitter : emitters) {
-                emitter->Animate(0.1f);
-                emitter->Render();
-            }
-            setup.renderer->EndScene();
-            EXPECT_EQ(DrawnParticles(setup), 8u);
-        }
+        EXPECT_EQ(DrawnInFrames(setup, emitters), std::vector<unsigned>(4, 8u));
         std::vector<std::string> warnings = log.Texts(e_LogRecord::Warning);
         std::sort(warnings.begin(), warnings.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(warnings, expected);
+    }
+}
+
+// Emitters that may hold many particles but hold few cost a frame those they hold, in both
+// formats: nine that hold 10 small particles each, but may each hold 16384, leave a smoke of 300
+// particles of size 128 (4.9 million pixels, which fit the frame's budget) whole in every frame,
+// though it steps and draws after them; and no effect is said to be cut.
+TEST(ParticleFrameBudgetInTheGameTest, SparseEmittersLeaveAnEffectThatFitsWhole)
+{
+    test::GameDataFolder data;
+    test::RecordingSetup setup;
+    for (const std::string extension : {".pyro", ".ptc"}) {
+        SCOPED_TRACE(extension);
+        DataMistakes::Forget();
+        test::LogCapture log;
+        const std::string sparseName = "fx/sparse" + extension;
+        const std::string smokeName = "fx/smoke" + extension;
+        const RefCounterPtr<ParticleEffectsFile> sparse = ReadEffects(
+            *setup.renderer, sparseName, EffectBytes(sparseName, StillEmitter(sparseName, "sparse", 10, 16384, "8 8")));
+        const RefCounterPtr<ParticleEffectsFile> smoke = ReadEffects(
+            *setup.renderer, smokeName, EffectBytes(smokeName, StillEmitter(smokeName, "smoke", 300, 300, "128 128")));
+        std::vector<RefCounterPtr<ParticleEmitter>> emitters(10);
+        for (std::size_t k = 0; k + 1 < emitters.size(); ++k) {
+            sparse->CreateEmitter("sparse", emitters[k]);
+        }
+        smoke->CreateEmitter("smoke", emitters.back());
+        EXPECT_EQ(DrawnInFrames(setup, emitters), std::vector<unsigned>(4, 9u * 10u + 300u));
+        const std::vector<std::string> warnings = log.Texts(e_LogRecord::Warning);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
     }
 }
 

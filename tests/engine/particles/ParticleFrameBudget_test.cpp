@@ -2,10 +2,10 @@
 // frame steps and draws, within their own budgets each, the frame's pixels stay within one
 // budget, shared in proportion and alike in every frame of a scene that stays the same, and
 // an emitter that fits keeps all its particles.
-#include "engine/platform/particlesim/ParticleBudget.h"
-#include "engine/platform/particlesim/ParticleFrameBudget.h"
 #include "engine/platform/particlesim/ParticleSimulation.h"
 #include "engine/runtime/DataMistakes.h"
+#include "engine/runtime/ParticleBudget.h"
+#include "engine/runtime/ParticleFrameBudget.h"
 
 #include "support/LogCapture.h"
 
@@ -17,8 +17,6 @@
 namespace zyn {
 namespace {
 
-using impl::ParticleBudget;
-using impl::ParticleFrameBudget;
 using impl::ParticleParams;
 
 // Every test begins as a game does, with a budget that no frame has spent: tests that step and
@@ -98,12 +96,12 @@ TEST_P(ParticleFrameBudgetTest, AFrameStepsAndDrawsNoMoreThanItsBudgetSharedAlik
         double stepped = 0.0;
         double covered = 0.0;
         for (std::size_t k = 0; k < emitters.size(); ++k) {
-            const unsigned step = budget.ForStep(shares[k], emitters[k]);
+            const unsigned step = budget.ForStep(shares[k], emitters[k].Cost(), emitters[k].maxParticles);
             // Asked again within the frame (a rewind's steps): the same, taken once.
-            EXPECT_EQ(budget.ForStep(shares[k], emitters[k]), step);
-            stepped += step * ParticleBudget::Area(emitters[k], 1.0f);
-            drawn.push_back(static_cast<unsigned>(budget.ForDrawing(emitters[k].maxParticles, emitters[k], scales[k])));
-            covered += drawn.back() * ParticleBudget::Area(emitters[k], scales[k]);
+            EXPECT_EQ(budget.ForStep(shares[k], emitters[k].Cost(), emitters[k].maxParticles), step);
+            stepped += step * ParticleBudget::Area(emitters[k].Cost(), 1.0f);
+            drawn.push_back(static_cast<unsigned>(budget.ForDrawing(emitters[k].maxParticles, emitters[k].Cost(), scales[k])));
+            covered += drawn.back() * ParticleBudget::Area(emitters[k].Cost(), scales[k]);
         }
         EXPECT_LE(stepped, ParticleBudget::c_Pixels);
         EXPECT_LE(covered, ParticleBudget::c_Pixels);
@@ -152,13 +150,32 @@ TEST(ParticleFrameBudgetTest, AnEffectThatStartsTakesWhatIsLeftThenItsShare)
     large.maxParticles = 8;
     ParticleFrameBudget budget;
     budget.BeginFrame();
-    EXPECT_EQ(budget.ForDrawing(8, large, 1.0f), 8u);
+    EXPECT_EQ(budget.ForDrawing(8, large.Cost(), 1.0f), 8u);
     budget.BeginFrame();
-    EXPECT_EQ(budget.ForDrawing(8, large, 1.0f), 8u);
-    EXPECT_EQ(budget.ForDrawing(8, large, 1.0f), 0u);
+    EXPECT_EQ(budget.ForDrawing(8, large.Cost(), 1.0f), 8u);
+    EXPECT_EQ(budget.ForDrawing(8, large.Cost(), 1.0f), 0u);
     budget.BeginFrame();
-    EXPECT_EQ(budget.ForDrawing(8, large, 1.0f), 4u);
-    EXPECT_EQ(budget.ForDrawing(8, large, 1.0f), 4u);
+    EXPECT_EQ(budget.ForDrawing(8, large.Cost(), 1.0f), 4u);
+    EXPECT_EQ(budget.ForDrawing(8, large.Cost(), 1.0f), 4u);
+}
+
+// A step again within the frame (a rewind's) asks anew in place of the step before: an effect
+// that grows as it goes ahead gets what it holds now, and what it held before is not counted
+// twice, nor kept from the others once it holds less.
+TEST(ParticleFrameBudgetTest, AStepAgainWithinTheFrameAsksAnewInPlaceOfTheOneBefore)
+{
+    // 8 particles as large as the screen: the whole budget.
+    const ParticleCost large{8, 1024.0f, 3};
+    ParticleFrameBudget budget;
+    budget.BeginFrame();
+    ParticleFrameBudget::StepShare growing;
+    ParticleFrameBudget::StepShare other;
+    EXPECT_EQ(budget.ForStep(growing, large, 1), 1u);
+    EXPECT_EQ(budget.ForStep(growing, large, 5), 5u);
+    EXPECT_EQ(budget.ForStep(growing, large, 8), 8u);
+    EXPECT_EQ(budget.ForStep(other, large, 8), 0u);
+    EXPECT_EQ(budget.ForStep(growing, large, 2), 2u);
+    EXPECT_EQ(budget.ForStep(other, large, 8), 6u);
 }
 
 // What the budget cuts is named with the effect file and the emitter's line, once however
@@ -176,7 +193,7 @@ TEST(ParticleFrameBudgetTest, ACutIsNamedOnceWithFileAndLine)
         budget.BeginFrame();
         for (int k = 0; k < 2; ++k) {
             const std::uint64_t cuts = budget.GetCuts();
-            budget.ForDrawing(8, large, 1.0f);
+            budget.ForDrawing(8, large.Cost(), 1.0f);
             budget.SayCutSince(cuts, "fx/heavy.pyro", "heavy");
         }
     }

@@ -34,7 +34,7 @@ protected:
         const std::string & kept = m_Bytes.back();
         RefCounterPtr<MemoryInputStream> stream(new MemoryInputStream(
             reinterpret_cast<const unsigned char *>(kept.data()), static_cast<unsigned>(kept.size()), name));
-        return RefCounterPtr<PyroParticleEffectsFile>(new PyroParticleEffectsFile(*setup.renderer, *stream));
+        return RefCounterPtr<PyroParticleEffectsFile>(new PyroParticleEffectsFile(*setup.renderer, *stream, name));
     }
 
     RefCounterPtr<PyroParticleEmitter> Emitter(PyroParticleEffectsFile & file, const std::string & name)

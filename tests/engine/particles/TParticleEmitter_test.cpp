@@ -207,6 +207,42 @@ TEST_F(TParticleEmitterTest, AnEffectThatDoesNotLoadIsNamedAndLeftOut)
     EXPECT_EQ(Cache(), nullptr);
 }
 
+// A file that is refused or missing is said once, as it is first asked for, however many
+// objects play it one after another, each gone before the next (as the effect of every found
+// object); once the data is read anew it is read again. What a file of the data is cut down
+// to is said with its name in the data, in both formats.
+TEST_F(TParticleEmitterTest, ARefusedFileIsSaidOnceAndEveryFileByItsNameInTheData)
+{
+    data.Write("fx/broken.pyro", test::PyroFile(test::EffectEmitter("sparkle", {"size 6 5000"})));
+    data.Write("fx/heavy.pyro", test::PyroFile(test::EffectEmitter("heavy", {"max 1000", "size 1024 1024"})));
+    data.Write("fx/heavy.ptc", test::PtcFile(test::EffectEmitter("heavy", {"max 1000", "size 1024 1024"})));
+    for (const std::string source : {"fx/broken.pyro", "fx/none.pyro"}) {
+        SCOPED_TRACE(source);
+        for (const bool readAnew : {false, true}) {
+            if (readAnew) {
+                ResourceLoader::Instance().ClearCache();
+            }
+            test::LogCapture records;
+            for (int object = 0; object < 3; ++object) {
+                Make("<Source>" + source + "</Source>");
+            }
+            std::size_t said = 0;
+            for (const std::string & text : records.Texts(e_LogRecord::Exception)) {
+                said += text.find(source) != std::string::npos ? 1 : 0;
+            }
+            EXPECT_EQ(said, 1u);
+        }
+    }
+    for (const std::string source : {"fx/heavy.pyro", "fx/heavy.ptc"}) {
+        SCOPED_TRACE(source);
+        test::LogCapture records;
+        Make("<Source>" + source + "</Source>");
+        const std::vector<std::string> warnings = records.Texts(e_LogRecord::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].find("The particle effects file '" + source + "' is cut down, line "), 0u) << warnings[0];
+    }
+}
+
 TEST_F(TParticleEmitterTest, ObjectsOfOneSourceShareTheFileUntilBothAreGone)
 {
     RefCounterPtr<TParticleEmitter> a = Make("<Source>fx/a.pyro</Source>");

@@ -1,6 +1,7 @@
 #include "engine/graphics/renderer/Renderer.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/ParticleFrameBudget.h"
 #include "engine/screens/ScreenManager.h"
 #include "engine/screens/ScreenShade.h"
 #include "engine/screens/TModalScreen.h"
@@ -47,6 +48,21 @@ public:
 
 private:
     test::ManualGraphicsTime & m_Time;
+};
+
+// A probe that draws, as its effects, particles that ask for the frame's whole particle
+// budget, and keeps how many it was let draw in each frame.
+class BudgetScreen : public test::ProbeScreen {
+public:
+    explicit BudgetScreen(GameContext & context) : ProbeScreen(context, "B") {}
+
+    void RenderScene() override
+    {
+        ProbeScreen::RenderScene();
+        drawn.push_back(ParticleFrameBudget::Current().ForDrawing(8, ParticleCost{8, 1024.0f, 1}, 1.0f));
+    }
+
+    std::vector<std::size_t> drawn;
 };
 
 class ScreenManagerTest : public test::ScreenTestBase {
@@ -214,6 +230,23 @@ TEST_F(ScreenManagerTest, ALoopThatItsScreenEndsAtOnceCalculatesOnceAndPresentsO
     manager->ContinueMainScreen(0.0);
     EXPECT_EQ(main->GetCalcCount(), 1);
     EXPECT_EQ(Presents(), 1);
+}
+
+// A frame drawn on demand, as the system asks while the window is not active, is a frame of its
+// own: its effects share a whole frame's particles, not what the game's last frame left.
+TEST_F(ScreenManagerTest, AFrameDrawnOnDemandHasAFrameOfParticlesOfItsOwn)
+{
+    const RefCounterPtr<BudgetScreen> main(new BudgetScreen(*setup.context));
+    manager->ShowMainScreen(*main, false, 0.0);
+    manager->WaitTransitionsEnd();
+    ParticleFrameBudget::Current().BeginFrame();
+    manager->GetRootScreen()->RenderScene();
+    setup.window->SetActiveOverride(false);
+    manager->OnWindowDrawContent(*setup.window);
+    setup.window->SetActiveOverride(true);
+    ASSERT_GE(main->drawn.size(), 2u);
+    EXPECT_EQ(main->drawn[main->drawn.size() - 2], 8u);
+    EXPECT_EQ(main->drawn.back(), 8u);
 }
 
 TEST_F(ScreenManagerTest, PopupsCloseAtOnceOrAfterTheirCloseTransition)

@@ -2,7 +2,9 @@
 // start, the waiting starts, save and load, stops, the end of a loop and bound effects.
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/TParticleEmitter.h"
+#include "engine/runtime/DataMistakes.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/ParticleFrameBudget.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
 #include "game/locations/LocLayer.h"
@@ -166,6 +168,35 @@ TEST_F(LocationParticlesTest, EachNameIsSavedOnceAndOnlyPersistentSamplesKeepThe
     ASSERT_EQ(text.substr(0, 6), "Ember:");
     EXPECT_NEAR(std::stof(text.substr(6)), 3.5f, 0.05f);
     EXPECT_EQ(text.substr(text.find(',')), ",Smoke:0");
+}
+
+// Effects started some seconds into their life in one frame share what a frame may step ahead:
+// twenty effects of one particle as large as the screen, each 30 seconds ahead (150 steps that
+// each cost a screen), would cost more than 300 steps of a frame's 8 screens. The first go the
+// whole way; the last go only part of it, said as cut down as they start.
+TEST_F(LocationParticlesTest, EffectsStartedAheadInOneFrameShareItsStepsAhead)
+{
+    data.Write("gfx/project/effects/locations/glow.pyro",
+               zyn::test::PyroFile(zyn::test::EffectEmitter(
+                   "glow", {"burst 1", "max 1", "rate 0", "life 3600 3600", "speed 0 0", "size 1024 1024", "duration 0"})));
+    std::string samples;
+    for (int k = 0; k < 20; ++k) {
+        samples += Sample("Glow", "glow.pyro", "<StartCondition>OnExternalEvent</StartCondition>");
+    }
+    Build(samples);
+    Show();
+    zyn::DataMistakes::Forget();
+    zyn::test::LogCapture log;
+    zyn::ParticleFrameBudget::Current().BeginFrame();
+    Particles().StartEffect("Glow", 30.0f);
+    ASSERT_EQ(Running().size(), 20u);
+    EXPECT_NEAR(Particles().GetEffects().front()->GetEmitter().GetEffectTime(), 30.0f, 0.01f);
+    EXPECT_LT(Particles().GetEffects().back()->GetEmitter().GetEffectTime(), 1.0f);
+    std::size_t cut = 0;
+    for (const std::string & warning : log.Texts(zyn::e_LogRecord::Warning)) {
+        cut += warning.find("glow.pyro' is cut down as it starts") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(cut, 1u);
 }
 
 TEST_F(LocationParticlesTest, UnusablePreRunTimesOfASaveStartFreshOrAreCut)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/platform/particlesim/ParticleSimulation.h"
+#include "engine/runtime/ParticleCost.h"
 
 #include <string>
 #include <vector>
 
-namespace zyn::impl {
+namespace zyn {
 
 // What drawing one emitter's particles may cost a frame. Every number of an effect file has
 // its limits, but their product does not: 16384 particles of a screen's size each are 16384
@@ -24,18 +24,17 @@ public:
 
     // The pixels that one particle of the emitter costs at scale: the square of its larger
     // size, at least c_SmallestArea, at most the screen.
-    static double Area(const ParticleParams & params, float scale);
+    static double Area(const ParticleCost & cost, float scale);
 
     // How many particles of the emitter's largest side, drawn at scale, fit the budget (at
     // least one, at most the emitter's own limit).
-    static unsigned Count(const ParticleParams & params, float scale);
-    // Cuts the limit of particles alive at once of the emitter that begins at the line down
-    // to what fits the budget at scale 1, keeps the line in params for the cuts of the frame's
-    // budget to name, and adds to notes what it cut, as the log tells it
-    // ("line 3: emitter 'smoke' keeps at most 10 particles, not 1000: ...").
-    static void Fit(int line, const std::string & emitter, ParticleParams & params, std::vector<std::string> & notes);
+    static unsigned Count(const ParticleCost & cost, float scale);
+    // The limit of particles alive at once of the emitter named emitter, cut down to what fits
+    // the budget at scale 1; adds to notes what it cut, as the log tells it ("line 3: emitter
+    // 'smoke' keeps at most 10 particles, not 1000: ...").
+    static unsigned Fit(const std::string & emitter, const ParticleCost & cost, std::vector<std::string> & notes);
     // Tells in the log, once each, what the reader of the file named cut down.
     static void Report(const std::string & file, const std::vector<std::string> & notes);
 };
 
-} // namespace zyn::impl
+} // namespace zyn

@@ -1,14 +1,14 @@
-#include "engine/platform/particlesim/ParticleFrameBudget.h"
+#include "engine/runtime/ParticleFrameBudget.h"
 
-#include "engine/platform/particlesim/ParticleBudget.h"
-#include "engine/platform/particlesim/ParticleLoadBudget.h"
 #include "engine/runtime/DataMistakes.h"
+#include "engine/runtime/ParticleBudget.h"
+#include "engine/runtime/ParticleLoadBudget.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
-namespace zyn::impl {
+namespace zyn {
 
 ParticleFrameBudget & ParticleFrameBudget::Current()
 {
@@ -45,22 +45,30 @@ std::size_t ParticleFrameBudget::Take(Use & use, std::size_t count, double area,
     return granted;
 }
 
-unsigned ParticleFrameBudget::ForStep(StepShare & share, const ParticleParams & params)
+void ParticleFrameBudget::GiveBack(const StepShare & share, double area)
 {
-    const double area = ParticleBudget::Area(params, 1.0f);
-    if (share.frame != m_Frame) {
-        share.frame = m_Frame;
-        share.count = static_cast<unsigned>(Take(m_Stepping, params.maxParticles, area, params.line));
+    m_Stepping.asked -= static_cast<double>(share.wanted) * area;
+    m_Stepping.spent -= static_cast<double>(share.count) * area;
+}
+
+unsigned ParticleFrameBudget::ForStep(StepShare & share, const ParticleCost & cost, unsigned wanted)
+{
+    const double area = ParticleBudget::Area(cost, 1.0f);
+    if (share.frame == m_Frame) {
+        GiveBack(share, area);
     }
+    share.frame = m_Frame;
+    share.wanted = wanted;
+    share.count = static_cast<unsigned>(Take(m_Stepping, wanted, area, cost.line));
     m_StepWork += std::max(1u, share.count) * area;
-    m_LastStepLine = params.line;
+    m_LastStepLine = cost.line;
     return share.count;
 }
 
-std::size_t ParticleFrameBudget::ForDrawing(std::size_t count, const ParticleParams & params, float scale)
+std::size_t ParticleFrameBudget::ForDrawing(std::size_t count, const ParticleCost & cost, float scale)
 {
-    const std::size_t own = std::min<std::size_t>(count, ParticleBudget::Count(params, scale));
-    return Take(m_Drawing, own, ParticleBudget::Area(params, scale), params.line);
+    const std::size_t own = std::min<std::size_t>(count, ParticleBudget::Count(cost, scale));
+    return Take(m_Drawing, own, ParticleBudget::Area(cost, scale), cost.line);
 }
 
 void ParticleFrameBudget::SayCutSince(std::uint64_t cuts, const std::string & file, const std::string & emitter)
@@ -76,4 +84,4 @@ void ParticleFrameBudget::SayCutSince(std::uint64_t cuts, const std::string & fi
     DataMistakes::Report(text.str());
 }
 
-} // namespace zyn::impl
+} // namespace zyn

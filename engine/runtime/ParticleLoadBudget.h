@@ -1,13 +1,12 @@
 #pragma once
 
-#include "engine/platform/particlesim/ParticleBudget.h"
-#include "engine/platform/particlesim/ParticleSimulation.h"
+#include "engine/runtime/ParticleBudget.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace zyn::impl {
+namespace zyn {
 
 // What simulating effects ahead may cost, all of them together, in one frame (and so in a
 // location's load, or a script's start of many effects, which happen within a frame). An
@@ -30,16 +29,15 @@ public:
     // Between two looks at the game's end: two frames' budget, a few milliseconds of stepping.
     static constexpr double c_PollPixels = 2.0 * ParticleBudget::c_Pixels;
 
-    // How many steps of step seconds the emitter of params that begins at the line takes to
-    // go seconds ahead: no more than fit the budget alone, in which case notes gets what it
-    // cut, as the log tells it ("line 3: emitter 'smoke' is simulated ahead for 10 seconds,
-    // not 3600: ...").
-    static unsigned Fit(int line, const std::string & emitter, const ParticleParams & params, float seconds, float step,
+    // How many steps of step seconds the emitter named emitter takes to go seconds ahead: no
+    // more than fit the budget alone, in which case notes gets what it cut, as the log tells it
+    // ("line 3: emitter 'smoke' is simulated ahead for 10 seconds, not 3600: ...").
+    static unsigned Fit(const std::string & emitter, const ParticleCost & cost, float seconds, float step,
                         std::vector<std::string> & notes);
-    // After how many steps ahead the emitter of params looks again whether the game is to end.
-    static unsigned StepsBetweenPolls(const ParticleParams & params);
-    // What one step of the emitter of params may cost: all its particles, at their largest.
-    static double StepCost(const ParticleParams & params);
+    // After how many steps ahead the emitter looks again whether the game is to end.
+    static unsigned StepsBetweenPolls(const ParticleCost & cost);
+    // What one step of the emitter may cost: all its particles, at their largest.
+    static double StepCost(const ParticleCost & cost);
 
     // The one budget that the steps ahead of every effect of a frame share.
     static ParticleLoadBudget & Current();
@@ -72,4 +70,4 @@ private:
     int m_LastCutLine = 0;
 };
 
-} // namespace zyn::impl
+} // namespace zyn
