@@ -317,21 +317,12 @@ void GameContext::StoreGameSettings(impl::PersistGameSettings & settings, bool n
     try {
         settings.Save();
     } catch (const Exception & failure) {
-        TellUnsavedSettings(failure);
+        // Every caller goes on without the stored settings, so the player hears of it here: in
+        // an error box, the one word that reaches them when the disk is too full even for the
+        // log.
+        failure.ReportError();
         throw;
     }
-}
-
-// Every caller goes on without the stored settings, so the player hears of it here: in an
-// error box, the one word that reaches them when the disk is too full even for the log. The
-// stores of a run on that disk all fail alike, and the failure is said once.
-void GameContext::TellUnsavedSettings(const Exception & failure)
-{
-    if (failure.GetErrorMessage() == m_UnsavedSettingsTold) {
-        return;
-    }
-    m_UnsavedSettingsTold = failure.GetErrorMessage();
-    failure.ReportError();
 }
 
 void GameContext::OnLanguageChange(Locale &, bool temporary)
