@@ -198,6 +198,11 @@ void SafeFileSaver::ThrowUnreadable(const std::string & path, const std::string 
     throw Exception(UnreadableText(path, why), UnreadableText(name, why));
 }
 
+void SafeFileSaver::ThrowSaveFailure(const std::string & what, const std::string & where, const Exception & failure)
+{
+    throw Exception(what + " could not be saved in " + where + ": " + failure.GetReasonOrMessage());
+}
+
 unsigned SafeFileSaver::RemoveStaleTemporaries(const std::string & folder)
 {
     const int opened = DataHomeFolderPosix::OpenFolder(folder);

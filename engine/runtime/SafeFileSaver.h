@@ -7,6 +7,8 @@
 
 namespace zyn {
 
+class Exception;
+
 // Saves a file so that a failure never leaves it half written: the writer fills a new file
 // "NAME.tmp-" followed by six characters that make its name unique in the folder (made only
 // where no file is, so that no other file of the folder is ever overwritten), which is
@@ -44,6 +46,11 @@ public:
     static std::string UnreadableText(const std::string & file, const std::string & why);
     // Throws, for path and why, the Exception CheckReadable throws.
     [[noreturn]] static void ThrowUnreadable(const std::string & path, const std::string & why);
+    // Throws a save's failure as the player reads it: what could not be saved ("The game"),
+    // where ("the folder \"…\""), and the system's reason ("No space left on device."); the
+    // names of the files the save was writing mean nothing to the player.
+    [[noreturn]] static void ThrowSaveFailure(const std::string & what, const std::string & where,
+                                              const Exception & failure);
 
     // Removes, in the folder and below it, the temporary files that saves cut short by the
     // end of a process left behind. Returns how many were removed.

@@ -314,7 +314,15 @@ void GameContext::StoreGameSettings(impl::PersistGameSettings & settings, bool n
         xml.SetValue(XmlPath(impl::PersistGameSettings::GetVolumePath(soundType)), volume);
     }
     xml.SetValue("LeftHanded", settings.GetPlayer().IsLeftHanded());
-    settings.Save();
+    try {
+        settings.Save();
+    } catch (const Exception & failure) {
+        // Every caller goes on without the stored settings, so the player hears of it here: in
+        // an error box, the one word that reaches them when the disk is too full even for the
+        // log.
+        failure.ReportError();
+        throw;
+    }
 }
 
 void GameContext::OnLanguageChange(Locale &, bool temporary)

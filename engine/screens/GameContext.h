@@ -112,7 +112,8 @@ public:
     void Reload(bool keepGraphicCache);
 
     // The player's window, cursor, sound, left-handed and effects choices, into the context
-    // and out of it.
+    // and out of it. A store whose save fails throws, after an error box has said the failure
+    // with the file and why.
     void ApplyGameSettings(impl::PersistGameSettings & settings);
     void StoreGameSettings(impl::PersistGameSettings & settings, bool newPlayer);
 

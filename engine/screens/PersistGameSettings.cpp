@@ -4,6 +4,7 @@
 #include "engine/resources/EngineDataSchemas.h"
 #include "engine/runtime/DataLimits.h"
 #include "engine/runtime/Exception.h"
+#include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/XmlValue.h"
 #include "engine/sound/Sound.h"
 
@@ -53,6 +54,19 @@ PersistGameSettings::PersistGameSettings(Player & player, const PlayerDataWriter
     : m_pPlayer(&player), m_Writer(writer)
 {
     CheckSettings(m_Writer.Xml(), player);
+}
+
+void PersistGameSettings::Save()
+{
+    if (m_Writer.IsUnreadable()) {
+        return;
+    }
+    try {
+        m_Writer.Save();
+    } catch (const Exception & failure) {
+        const std::string path = m_pPlayer->DataStorage().GetDataFilePath(c_DocumentName);
+        SafeFileSaver::ThrowSaveFailure("The settings", "the file \"" + path + "\"", failure);
+    }
 }
 
 void PersistGameSettings::GetMonitor(RefCounterPtr<Monitor> & out, Desktop & desktop) const

@@ -31,7 +31,9 @@ public:
 
     Player & GetPlayer() const { return *m_pPlayer; }
     XmlNode & Xml() { return m_Writer.Xml(); }
-    void Save() { m_Writer.Save(); }
+    // Writes the document. One whose file could not be read when it was opened stays as it is
+    // and is not written: that was said then. A failure names the file and the system's reason.
+    void Save();
 
     // The stored monitor when the desktop has it, else the primary one.
     void GetMonitor(RefCounterPtr<Monitor> & out, Desktop & desktop = Desktop::Instance()) const;

@@ -84,14 +84,6 @@ void CheckSavedSize(bool within, const char * what)
     }
 }
 
-// The player is told where the game could not be saved and why; the names of the files
-// the save was writing mean nothing to them.
-[[noreturn]] void ThrowSaveFailure(const std::string & folder, const zyn::Exception & failure)
-{
-    zyn::ExceptionStream() << "The game could not be saved in the folder \"" << folder << "\": "
-                           << failure.GetReasonOrMessage() << zyn::ExceptionStreamEnd;
-}
-
 // Asked at every save and start about the same files: what cannot be opened is said once, by
 // the start (TellUnopened), not at every look.
 bool CanOpen(const zyn::PlayerDataStorage & storage, const std::string & name)
@@ -269,7 +261,7 @@ void GameState::SaveGameState()
         storage.Save(*root, pending);
         MoveNewSaveIn(storage, places, pending);
     } catch (const zyn::Exception & failure) {
-        ThrowSaveFailure(storage.GetDataDirectory(), failure);
+        zyn::SafeFileSaver::ThrowSaveFailure("The game", "the folder \"" + storage.GetDataDirectory() + "\"", failure);
     }
 
     m_GameTimeAtLastSave = m_GameTime;

@@ -1272,7 +1272,7 @@ TEST_F(SavedProgressTest, NoFileInPlaceOfASaveAListOrSettingsHangsOrIsTakenForNe
         {player + "/save1.dat", "FIFO", "mkfifo {P}", "cannot be opened: It is a FIFO, not a file.", player + "/save2.dat"},
         {player + "/save1.dat", "folder", "mkdir {P}", "cannot be opened: It is a folder, not a file.", player + "/save2.dat"},
         {player + "/save1.dat", "link", "ln -s " + nowhere + " {P}", "cannot be opened: " + link, player + "/save2.dat"},
-        {player + "/framework.dat", "FIFO", "mkfifo {P}", "could not be read; defaults are used for this run.", ""},
+        {player + "/framework.dat", "FIFO", "mkfifo {P}", "cannot be opened: It is a FIFO, not a file.", ""},
         {user + "/PlayerManager.xml", "FIFO", "mkfifo {P}", "cannot be opened: It is a FIFO, not a file.", ""},
         {user + "/PlayerManager.xml", "link", "ln -s {P} {P}", "cannot be opened: " + link, ""},
         {player, "link", "ln -s " + nowhere + " {P}", "cannot be opened: It is a symbolic link to \"" + nowhere + "\", which is not there.", ""},

@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Brim {
 namespace {
@@ -244,6 +248,109 @@ TEST_F(BrimlockTest, ALogOnADiskUnderItsFloorIsOffWithItsReason)
                              " MB are free on its disk, and they are kept for saves.";
     EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
     EXPECT_EQ(text.find("The debug log is off"), text.rfind("The debug log is off")) << text;
+}
+
+// The default player's settings file, and how many times a text stands in another.
+std::string DefaultSettingsFile(const std::string & home)
+{
+    return home + "/BrimTests/Brimlock/UserData/00000000-0000-0000-0000-000000000000/framework.dat";
+}
+
+std::size_t CountOf(const std::string & text, const std::string & part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The whole data home lies on a full disk, so the log is off: the settings that the run's end
+// stores cannot be saved, and the player reads that once, with the file and why, the way a
+// saved game's failure is said. The file is kept whole, without a leftover beside it.
+TEST_F(BrimlockTest, SettingsSavedOnAFullDiskAreSaidOnceWithTheirFile)
+{
+    if (zyn::test::RunCommand("unshare -rm true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "needs a mount namespace of its own";
+    }
+    const std::string data = m_Home.Path() + "/data";
+    const zyn::test::TempFolder output;
+    const std::string held = output / "held";
+    const std::string stored = "<framework><EffectsOff>true</EffectsOff></framework>";
+    fs::create_directories(fs::path(DefaultSettingsFile(held)).parent_path());
+    zyn::test::WriteFileBytes(DefaultSettingsFile(held), stored);
+    fs::create_directories(data);
+    const std::string player = QuoteForShell(fs::path(DefaultSettingsFile(data)).parent_path().string());
+    const std::string full = "mount -t tmpfs -o size=256k tmpfs " + QuoteForShell(data) + " && cp -a " +
+                             QuoteForShell(held) + "/. " + QuoteForShell(data) + " && { dd if=/dev/zero of=" +
+                             QuoteForShell(data + "/filler") + " bs=1k 2>/dev/null; true; } && ";
+    const std::string keep = "; code=$?; cp -a " + player + " " + QuoteForShell(output / "after") + "; exit $code";
+    const std::string command =
+        full + "{ " + Start("XDG_DATA_HOME=" + QuoteForShell(data) + " VELMO_RUN_FRAMES=60 VELMO_FRAME_TIME=0.0166667",
+                            "./brimlock") + keep + "; }";
+    zyn::test::RunCommand("unshare -rm sh -c " + QuoteForShell(command) + " >/dev/null 2>" +
+                          QuoteForShell(output / "error.txt"));
+    const std::string text = zyn::test::ReadFileBytes(output / "error.txt");
+    const std::string said = "The settings could not be saved in the file \"" + DefaultSettingsFile(data) +
+                             "\": No space left on device.";
+    EXPECT_EQ(CountOf(text, said), 1u) << said << "\n" << text;
+    EXPECT_EQ(CountOf(text, "framework.dat"), 1u) << text;
+    std::vector<std::string> files;
+    for (const auto & entry : fs::directory_iterator(output / "after")) {
+        files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"framework.dat"});
+    EXPECT_EQ(zyn::test::ReadFileBytes(output / "after/framework.dat"), stored);
+}
+
+// Whatever is in the place of the player's settings file and cannot be opened (a folder, a
+// FIFO, a socket, links of every kind) is read for the language, for the settings at the start
+// and again as the run's end stores them: the log names it once in the run, as what it is,
+// and it stays as it was.
+TEST_F(BrimlockTest, ASettingsFileThatCannotBeOpenedIsSaidOnceInARun)
+{
+    const std::string outside = m_Program.Path() + "/outside";
+    zyn::test::WriteFileBytes(outside, "outside");
+    const std::string file = DefaultSettingsFile(m_Home.Path());
+    const struct {
+        const char * plant;
+        const char * said;
+    } kinds[] = {
+        {"mkdir {P}", "a folder"},
+        {"mkfifo {P}", "a FIFO"},
+        {"python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' {P}", "a socket"},
+        {"ln -s /dev/null {P}", "a symbolic link"},
+        {"ln -s {OUT}-gone {P}", "a symbolic link"},
+        {"ln -s {P} {P}", "a symbolic link"},
+        {"ln -s {OUT} {P}", "a symbolic link"},
+    };
+    for (const auto & kind : kinds) {
+        SCOPED_TRACE(kind.plant);
+        fs::remove_all(m_Home.Path() + "/BrimTests");
+        fs::create_directories(fs::path(file).parent_path());
+        std::string plant = kind.plant;
+        for (const auto & [mark, path] : {std::pair<std::string, std::string>{"{P}", file}, {"{OUT}", outside}}) {
+            for (std::size_t at = plant.find(mark); at != std::string::npos; at = plant.find(mark)) {
+                plant.replace(at, mark.size(), QuoteForShell(path));
+            }
+        }
+        ASSERT_EQ(zyn::test::RunCommand(plant), 0) << plant;
+        struct stat before {};
+        ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+        EXPECT_EQ(zyn::test::RunCommand(Start("XDG_DATA_HOME=" + QuoteForShell(m_Home.Path()) +
+                                                  " VELMO_RUN_FRAMES=60 VELMO_FRAME_TIME=0.0166667",
+                                              "./brimlock >/dev/null 2>&1")),
+                  0);
+        const std::string log = Log();
+        const std::string said = "\"" + file + "\" cannot be opened: It is " + kind.said;
+        EXPECT_EQ(CountOf(log, said), 1u) << said << "\n" << log;
+        EXPECT_EQ(CountOf(log, file), 1u) << log;
+        struct stat after {};
+        ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(zyn::test::ReadFileBytes(outside), "outside");
+    }
 }
 
 // The program on the demonstration data as the build leaves it: a start through the intro

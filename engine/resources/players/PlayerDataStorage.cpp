@@ -136,8 +136,19 @@ bool PlayerDataStorage::IsExist(const std::string & name) const
 void PlayerDataStorage::CheckReadable(const std::string & name) const
 {
     const std::string why = WhyUnopenable(name);
-    if (!why.empty()) {
-        SafeFileSaver::ThrowUnreadable(GetDataFilePath(name), why);
+    if (why.empty()) {
+        return;
+    }
+    const std::string path = GetDataFilePath(name);
+    const auto refused = m_Refused.find(name);
+    if (refused != m_Refused.end() && refused->second.GetErrorMessage() == SafeFileSaver::UnreadableText(path, why)) {
+        throw refused->second;
+    }
+    try {
+        SafeFileSaver::ThrowUnreadable(path, why);
+    } catch (const Exception & failure) {
+        m_Refused.insert_or_assign(name, failure);
+        throw;
     }
 }
 
@@ -164,6 +175,7 @@ bool PlayerDataStorage::IsWritable() const
 
 void PlayerDataStorage::Load(const std::string & name, RefCounterPtr<XmlNode> & root) const
 {
+    CheckReadable(name);
     const std::string path = GetDataFilePath(name);
     std::vector<unsigned char> bytes;
     ReadDocumentFile(path, bytes);
@@ -185,6 +197,12 @@ e_PlayerDataLoad PlayerDataStorage::LoadOrRecover(const std::string & name, RefC
     XmlFactory::CreateNewRoot(name, root);
     if (!FileSystem::Instance().IsExist(path)) {
         return e_PlayerDataLoad::Missing;
+    }
+    try {
+        CheckReadable(name);
+    } catch (const Exception &) {
+        // Said as what it is, once in the run, by the check.
+        return e_PlayerDataLoad::Unreadable;
     }
     std::vector<unsigned char> bytes;
     try {
@@ -215,8 +233,8 @@ e_PlayerDataLoad PlayerDataStorage::LoadOrRecover(const std::string & name, RefC
 
 void PlayerDataStorage::Save(XmlNode & root, const std::string & name)
 {
+    CheckReadable(name);
     const std::string path = GetDataFilePath(name);
-    CheckRegularFile(path);
     FileSystem::Instance().CreateFolder(GetDataDirectory());
     if (!PlayerManager::Instance().GetDataCompression()) {
         XmlFactory::SaveToFile(path, root);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/runtime/Exception.h"
 #include "engine/runtime/RefCounter.h"
 #include "engine/runtime/XmlFactory.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,10 @@ public:
     bool IsExist(const std::string & name) const;
     // Throws when the document's file is there but cannot be opened
     // (SafeFileSaver::CheckReadable), or is no regular file (CheckRegularFile). Such a file is
-    // never replaced, moved or removed here.
+    // never replaced, moved or removed here. A document is read and written again and again in
+    // a run (its language, its settings at the start and at every store): the first refusal
+    // of a file for a reason writes its record, and later ones for the same reason throw a
+    // copy of it, which writes none, so that the file is said once.
     void CheckReadable(const std::string & name) const;
     // Why CheckReadable refuses the document's file, as the words that follow its name
     // (SafeFileSaver::WhyUnreadable); empty where it would not. Asking writes no record.
@@ -86,6 +91,8 @@ public:
 
 private:
     Player * m_pPlayer;
+    // The refusal of each document whose file could not be opened, as CheckReadable said it.
+    mutable std::map<std::string, Exception> m_Refused;
 };
 
 // Throws when the folder resolves to the root folder, to the user's home folder or to a

@@ -24,6 +24,8 @@ public:
     // Writes the document. A writer whose file could not be read refuses with an Exception,
     // so that its stand-in never replaces a file that may still be whole.
     void Save();
+    // Whether the file could not be read when the writer opened it (a recovering writer).
+    bool IsUnreadable() const { return m_Unreadable; }
 
 private:
     PlayerDataStorage * m_pStorage;
