@@ -55,8 +55,7 @@ step "integration tests" run_tests ctest --test-dir build/release --output-on-fa
 step "sanitize build" ./scripts/build.sh sanitize
 # LeakSanitizer stops every thread at exit to scan them, and under load its tracer can
 # crash while Mesa's llvmpipe worker threads are being torn down: under the sanitizers the
-# software GL rasterizer draws on the test's own thread. The unit tests run as a few shards
-# of the program, since a process takes long to start under the sanitizers. The game program,
+# software GL rasterizer draws on the test's own thread. The game program,
 # which the "sanitize" tests start, holds no test program's options: the leak checker leaves
 # the thread-local data of the libraries it loads at run time to be scanned as the heap blocks
 # they are (see tests/support/KeptLibraries.cpp).

@@ -952,6 +952,9 @@ TEST_F(GameScriptTest, TheGateRefusesEveryArgumentThatAFunctionDoesNotDeclare)
 // ends the level with an error that names it, and what was kept before stays.
 TEST_F(GameScriptTest, WhatAScriptMakesTheGameKeepEndsAtItsLimitWithTheLevelNamed)
 {
+    // The refused calls spend the level's log share: the tests after this one in the same
+    // process get a minute of their own.
+    const OwnLogMinute minute;
     const std::string level = "levels.xml: room1/WordListLevel: ";
     const struct {
         const char * script;
