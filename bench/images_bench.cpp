@@ -1,10 +1,11 @@
 // Decoding speed of the engine's image loader beside ImageMagick's convert on the same
-// files, and block decompression. Decoding reports megapixels per second ("MPix/s"; its
+// files, the PNG writer of a scripted run's pictures, and block decompression. Decoding reports megapixels per second ("MPix/s"; its
 // inverse is the time per megapixel) beside the bytes of the encoded input. convert runs as
 // a process of its own, start-up included, writing raw pixels to /dev/null.
 #include "engine/graphics/pictures/Image.h"
 #include "engine/graphics/pictures/ImageLoader.h"
 #include "engine/graphics/pictures/ImageSaver.h"
+#include "engine/platform/PngFile.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/MemoryInputStream.h"
 #include "engine/runtime/MemoryOutputStream.h"
@@ -157,6 +158,24 @@ BENCHMARK(BM_ConvertPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoaderJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoaderBmp)->Unit(benchmark::kMillisecond);
+
+// The picture that a scripted run saves at a shot, written through the engine's PNG writer to
+// a scratch file: encoding and the safe save together.
+void BM_SavePngFile(benchmark::State & state)
+{
+    const zyn::RefCounterPtr<zyn::Image> image = MakePicture();
+    const zyn::test::TempFolder folder;
+    const std::string path = folder / "shot.png";
+    const std::size_t pitch = static_cast<std::size_t>(image->GetPitch());
+    for (auto _ : state) {
+        zyn::impl::PngFile::Save(path, c_Side, c_Side, 3, [&image, pitch](int row) {
+            return image->GetPixels() + pitch * static_cast<std::size_t>(row);
+        });
+    }
+    state.counters["MPix/s"] = benchmark::Counter(c_MegaPixels * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SavePngFile)->Unit(benchmark::kMillisecond);
 
 // Decompression of 2048 x 2048 DXT5 blocks; Realloc drops the cached result each time.
 void BM_DecompressDxt5(benchmark::State & state)

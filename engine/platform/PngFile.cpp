@@ -33,6 +33,11 @@ bool Encode(int width, int height, int bytesPerPixel, const PngFile::RowSource &
     png_set_write_fn(png, &bytes, &AppendBytes, &FlushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // A scripted run writes a picture of a whole frame at each of its shots, during the run:
+    // libpng's defaults (every row filter tried, zlib's level 6) take several times as long as
+    // one filter and zlib's fastest level, for files about a fifth smaller.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
     if (bytesPerPixel == 4) {
         png_set_filler(png, 0, PNG_FILLER_AFTER);

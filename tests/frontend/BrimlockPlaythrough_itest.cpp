@@ -2526,12 +2526,21 @@ void PrintTo(const FullScreenCase & screen, std::ostream * out)
 
 class BrimlockFullScreenTest : public ::testing::TestWithParam<FullScreenCase> {};
 
-// The mean brightness of a part of a picture, from 0 to 1.
-double MeanBrightness(const std::string & picture, const std::string & part)
+// The mean brightness of each part of a picture, from 0 to 1, in the parts' order: one run of
+// ImageMagick reads the picture once and measures every part of it.
+std::vector<double> MeanBrightness(const std::string & picture, const std::vector<std::string> & parts)
 {
-    return std::atof(test::StandardOutput("convert " + test::QuoteForShell(picture) + " -crop " + part +
-                                          " +repage -colorspace Gray -format %[fx:mean] info:")
-                         .c_str());
+    std::string command = "convert " + test::QuoteForShell(picture) + " -colorspace Gray";
+    for (const std::string & part : parts) {
+        command += " \\( -clone 0 -crop " + part + " +repage \\)";
+    }
+    const std::vector<std::string> lines =
+        test::TextLines(test::StandardOutput(command + " -delete 0 -format '%[fx:mean]\\n' info:"));
+    std::vector<double> means;
+    for (const std::string & line : lines) {
+        means.push_back(std::atof(line.c_str()));
+    }
+    return means;
 }
 
 // Full screen on a screen of any size shows the whole picture at the world's aspect: on a
@@ -2606,10 +2615,13 @@ TEST_P(BrimlockFullScreenTest, AnyScreenShowsTheWholePictureAtItsAspectBetweenSt
         areas.push_back(std::to_string(third) + "x" + std::to_string(screen.height - 2 * screen.Top()) + "+" +
                         std::to_string(screen.Left() + part * third) + "+" + std::to_string(screen.Top()));
     }
-    for (const std::string & area : areas) {
-        const double level = MeanBrightness(run.Frame("level"), area);
-        if (level > 0.02) {
-            EXPECT_LT(MeanBrightness(shown, area), level * 0.75) << area;
+    const std::vector<double> level = MeanBrightness(run.Frame("level"), areas);
+    const std::vector<double> paused = MeanBrightness(shown, areas);
+    ASSERT_EQ(level.size(), areas.size());
+    ASSERT_EQ(paused.size(), areas.size());
+    for (std::size_t area = 0; area < areas.size(); ++area) {
+        if (level[area] > 0.02) {
+            EXPECT_LT(paused[area], level[area] * 0.75) << areas[area];
         }
     }
 }
@@ -2648,17 +2660,22 @@ TEST_P(BrimlockShadeTest, EveryPopupsShadeCoversTheWholeWindowOrScreen)
     const ShadeCase shade = GetParam();
     const FullScreenCase & screen = shade.screen;
     const std::map<std::string, std::string> positions = ReadPositions();
-    const auto on = [&](long frame, const std::string & name) { return screen.At(frame, positions.at(name)); };
     // In full screen, the settings' "Full screen" box in the window, then Yes to keep the
-    // mode and OK on the full screen.
+    // mode and OK on the full screen, by frame 600; the window takes the same steps from
+    // frame 205, where the menu is up, as the game's other walks click it.
+    const long early = shade.full ? 0 : 395;
+    const auto on = [&](long frame, const std::string & name) { return screen.At(frame - early, positions.at(name)); };
+    const auto shot = [&](long frame, const char * name) {
+        return std::to_string(frame - early) + " shot " + name + "\n";
+    };
     std::string steps = shade.full ? "205 click MainMenu/Settings\n300 at 132 148\n" + screen.At(400, "329 326") +
                                          screen.At(500, "479 487")
                                    : std::string();
-    steps += "600 shot menu\n" + on(605, "MainMenu/Settings") + "700 shot settings\n" + on(705, "Settings/Cancel") +
-             on(800, "MainMenu/Exit") + "900 shot quit\n" + on(905, "TutorialQuestion/No") + on(1000, "MainMenu/Play") +
-             "1090 shot name\n" + on(1095, "NewPlayer/OK") + "1190 shot question\n" +
+    steps += shot(600, "menu") + on(605, "MainMenu/Settings") + shot(700, "settings") + on(705, "Settings/Cancel") +
+             on(800, "MainMenu/Exit") + shot(900, "quit") + on(905, "TutorialQuestion/No") + on(1000, "MainMenu/Play") +
+             shot(1090, "name") + on(1095, "NewPlayer/OK") + shot(1190, "question") +
              on(1195, "TutorialQuestion/No") + on(1400, "ChooseBox/box_mill") + on(1600, "ChooseLevel/mill") +
-             "1800 shot level\n";
+             shot(1800, "level");
     for (std::size_t i = 0; i < c_MillObjects.size(); ++i) {
         steps += on(1805 + 30 * static_cast<long>(i), "location_mill/" + c_MillObjects[i]);
     }
@@ -2667,8 +2684,8 @@ TEST_P(BrimlockShadeTest, EveryPopupsShadeCoversTheWholeWindowOrScreen)
     if (shade.full) {
         steps += screen.At(2090, "217 197");
     }
-    steps += "2260 shot award\n" + on(2265, "GameAward/close") + on(2365, "GameAward/close") +
-             on(2465, "GameAward/close") + "2560 shot solved\n";
+    steps += shot(2260, "award") + on(2265, "GameAward/close") + on(2365, "GameAward/close") +
+             on(2465, "GameAward/close") + shot(2560, "solved");
     GameRun run;
     if (shade.software) {
         ASSERT_TRUE(run.UseTheSoftwareRenderer());
@@ -2711,13 +2728,22 @@ TEST_P(BrimlockShadeTest, EveryPopupsShadeCoversTheWholeWindowOrScreen)
         const char * behind;
     } shots[] = {{"settings", "menu"}, {"quit", "menu"}, {"name", "menu"},
                  {"question", "menu"}, {"award", "level"}, {"solved", "level"}};
+    std::map<std::string, std::vector<double>> means;
+    for (const auto & shot : shots) {
+        for (const char * name : {shot.popup, shot.behind}) {
+            if (means.count(name) == 0) {
+                means[name] = MeanBrightness(run.Frame(name), areas);
+                ASSERT_EQ(means[name].size(), areas.size()) << name;
+            }
+        }
+    }
     int measured = 0;
     for (const auto & shot : shots) {
-        for (const std::string & area : areas) {
-            const double behind = MeanBrightness(run.Frame(shot.behind), area);
+        for (std::size_t area = 0; area < areas.size(); ++area) {
+            const double behind = means[shot.behind][area];
             if (behind > 0.02) {
                 ++measured;
-                EXPECT_LT(MeanBrightness(run.Frame(shot.popup), area), behind * 0.75) << shot.popup << " " << area;
+                EXPECT_LT(means[shot.popup][area], behind * 0.75) << shot.popup << " " << areas[area];
             }
         }
     }
