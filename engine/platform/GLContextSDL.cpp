@@ -43,16 +43,17 @@ bool GLContextSDL::MakeCurrent()
     return SDL_GL_MakeCurrent(m_pWindow, m_Context) == 0;
 }
 
-void GLContextSDL::Swap()
+bool GLContextSDL::Swap()
 {
     if (!MakeCurrent()) {
-        return;
+        return false;
     }
     // A scripted run sees the frame while it is still in the back buffer.
     if (RunHook * hook = RunHook::Get()) {
         hook->OnFramePresented(SDL_GetWindowID(m_pWindow), [this](FramePicture & picture) { return ReadBackBuffer(picture); });
     }
     SDL_GL_SwapWindow(m_pWindow);
+    return true;
 }
 
 bool GLContextSDL::ReadBackBuffer(FramePicture & picture) const

@@ -21,8 +21,9 @@ public:
 
     // Makes the context current unless it already is; false when that failed.
     bool MakeCurrent();
-    // Shows the back buffer (and hands it to the run hook first, when there is one).
-    void Swap();
+    // Shows the back buffer (and hands it to the run hook first, when there is one); false when
+    // the context could not be made current, when nothing is shown.
+    bool Swap();
     // Vertical sync through SDL; a driver that refuses it is left as it is.
     void SetVSync(bool vsync);
     // The size of the window's frame buffer in pixels.

@@ -450,7 +450,8 @@ void ScreenManager::ForceShowFramerate()
 
 void ScreenManager::OnWindowDrawContent(Window & window)
 {
-    if (window.IsActive() || !m_pRoot) {
+    // Once the game is asked to end no frame is drawn, as in its loop: no one would see it.
+    if (window.IsActive() || !m_pRoot || !m_pContext->IsGameLoopRunning()) {
         return;
     }
     Renderer & renderer = m_pContext->GetRenderer();

@@ -139,7 +139,7 @@ void TutorialPopup::CountAsShownIn(GameState & state, const std::string & flag)
 
 void TutorialPopup::NoteShown()
 {
-    if (!m_pShownState || !m_DrawnFrame || GetRenderer().GetZPosition().frame <= *m_DrawnFrame) {
+    if (!m_pShownState || !m_DrawnFrame || !GetRenderer().HasShownFrame(*m_DrawnFrame)) {
         return;
     }
     m_pShownState->SetStateFlag(m_ShownFlag, true);

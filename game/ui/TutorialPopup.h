@@ -63,9 +63,10 @@ public:
     // that a tip asks for ("click a level", "find the objects") counts, as the player meant it.
     void ShowModal(zyn::ScreenManager & manager);
 
-    // Sets the flag in the state once a frame that drew the popup has been presented. A tip
+    // Sets the flag in the state once the window has shown a frame that drew the popup. A tip
     // counts as shown only when the player could have seen it: the game may close in the
-    // very frame that first draws it, and then it must come again at the next start. While
+    // very frame that first draws it (that frame is not presented, or presented while the
+    // window is asked to close), and then it must come again at the next start. While
     // ShowModal runs, the tip is up in the state, so that no screen offers it again meanwhile.
     void CountAsShownIn(GameState & state, const std::string & flag);
 
@@ -95,7 +96,7 @@ private:
     void Place(const zyn::PointT<float> & position, const zyn::PointT<float> & offset);
     // The binding's point in the popup's world coordinates.
     zyn::PointT<float> TargetPoint() const;
-    // Sets the shown flag when a frame that drew the popup has been presented since.
+    // Sets the shown flag when the window has shown a frame that drew the popup.
     void NoteShown();
 
     zyn::RefCounterPtr<UIBinding> m_pBinding;
@@ -107,8 +108,8 @@ private:
     bool m_Modal = false;
     // The press outside the popup that ended the modal loop, to be handed on.
     std::optional<zyn::e_MouseButton> m_PassedPress;
-    // The flag still to set once a presented frame shows the popup, and the renderer's frame
-    // number of the last drawing (the number grows with each presented frame).
+    // The flag still to set once the window shows the popup, and the renderer's frame number
+    // of the last drawing (the number grows with each presented frame).
     zyn::RefCounterPtr<GameState> m_pShownState;
     std::string m_ShownFlag;
     std::optional<std::int32_t> m_DrawnFrame;

@@ -12,8 +12,9 @@ public:
     // Makes the target the device's render target.
     virtual void Activate(const VideoMode & windowMode, dx8::PresentParameters & params) = 0;
     virtual void Deactivate() = 0;
-    // Finishes the frame on this target (called by Display).
-    virtual void Present() = 0;
+    // Finishes the frame on this target (called by Display); false when that failed and the
+    // frame went nowhere.
+    virtual bool Present() = 0;
 };
 
 } // namespace zyn::impl

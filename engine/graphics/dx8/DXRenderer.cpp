@@ -322,8 +322,8 @@ void DXRenderer::Display()
 {
     // The target may change while presenting (a failed middle buffer resets it): keep it.
     RefCounterPtr<RenderTarget> target = m_pTarget;
-    AsDXTarget(*target).Present();
-    AfterDisplay(target.Get() == m_pWindowTarget.Get());
+    const bool presented = AsDXTarget(*target).Present();
+    AfterDisplay(presented && target.Get() == m_pWindowTarget.Get());
     if (m_MiddleBufferDisabled || !m_pEngineWindow->IsFullScreen()) {
         return;
     }

@@ -37,7 +37,7 @@ void DXTextureRenderTarget::EnsureTexture()
     m_PixelType = type;
 }
 
-void DXTextureRenderTarget::Present()
+bool DXTextureRenderTarget::Present()
 {
     m_Ready = false;
     try {
@@ -46,6 +46,7 @@ void DXTextureRenderTarget::Present()
     } catch (const Exception &) {
         // The exception wrote its log line; the texture keeps its old picture, not ready.
     }
+    return m_Ready;
 }
 
 bool DXTextureRenderTarget::CopyBackBuffer()

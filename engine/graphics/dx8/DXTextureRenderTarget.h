@@ -23,8 +23,9 @@ public:
 
     void Activate(const VideoMode &, dx8::PresentParameters &) override {}
     void Deactivate() override {}
-    // A copy that fails leaves the texture not ready; nothing is thrown from a frame.
-    void Present() override;
+    // A copy that fails leaves the texture not ready and answers false; nothing is thrown from
+    // a frame.
+    bool Present() override;
 
 private:
     void EnsureTexture();

@@ -124,15 +124,15 @@ bool DXWindowRenderTarget::CreateMiddleBuffer(const VideoMode & windowMode, cons
     return true;
 }
 
-void DXWindowRenderTarget::Present()
+bool DXWindowRenderTarget::Present()
 {
     if (m_MiddleFailed) {
         m_Renderer.DisableMiddleBuffer();
         m_MiddleFailed = false;
-        return;
+        return false;
     }
     DrawMiddleBuffer();
-    m_Renderer.GetDevice().Present(nullptr, nullptr, nullptr, nullptr);
+    return !Failed(m_Renderer.GetDevice().Present(nullptr, nullptr, nullptr, nullptr));
 }
 
 void DXWindowRenderTarget::DrawMiddleBuffer()

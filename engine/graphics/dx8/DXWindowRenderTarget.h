@@ -22,7 +22,9 @@ public:
     PointT<int> GetSize() const override;
     void Activate(const VideoMode & windowMode, dx8::PresentParameters & params) override;
     void Deactivate() override;
-    void Present() override;
+    // False when the device did not show the frame, or a middle buffer that failed was
+    // given up instead (its frame is lost).
+    bool Present() override;
 
     bool IsMiddleBufferInUse() const { return m_pMiddleTexture && m_pMiddleQuad; }
     dx8::SoftwareTexture * GetMiddleTexture() const { return m_pMiddleTexture.Get(); }

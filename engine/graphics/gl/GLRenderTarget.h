@@ -7,8 +7,9 @@ class GLRenderTarget {
 public:
     virtual ~GLRenderTarget() = default;
     virtual bool IsTextureTarget() const = 0;
-    // Shows what was drawn: swaps the window's buffers or copies into the texture.
-    virtual void Present() = 0;
+    // Shows what was drawn: swaps the window's buffers or copies into the texture; false when
+    // that failed.
+    virtual bool Present() = 0;
 };
 
 } // namespace zyn::impl

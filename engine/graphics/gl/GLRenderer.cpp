@@ -167,12 +167,13 @@ bool GLRenderer::MakeCurrent()
     return m_pContext && m_pContext->MakeCurrent();
 }
 
-void GLRenderer::SwapBuffers()
+bool GLRenderer::SwapBuffers()
 {
-    if (m_pContext) {
-        glFinish();
-        m_pContext->Swap();
+    if (!m_pContext) {
+        return false;
     }
+    glFinish();
+    return m_pContext->Swap();
 }
 
 PointT<int> GLRenderer::GetBackBufferSize() const
@@ -241,10 +242,9 @@ void GLRenderer::Clear(const Color & color)
 
 void GLRenderer::Display()
 {
-    if (auto * target = dynamic_cast<GLRenderTarget *>(m_pTarget.Get())) {
-        target->Present();
-    }
-    AfterDisplay(m_pTarget == m_pWindowTarget);
+    auto * target = dynamic_cast<GLRenderTarget *>(m_pTarget.Get());
+    const bool presented = target && target->Present();
+    AfterDisplay(presented && m_pTarget == m_pWindowTarget);
 }
 
 PointT<float> GLRenderer::SetOffset(const PointT<float> & offset)

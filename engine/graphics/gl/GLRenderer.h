@@ -40,8 +40,8 @@ public:
 
     // False when the context cannot be made current; GL calls must then be skipped.
     bool MakeCurrent();
-    // Swaps the window's buffers.
-    void SwapBuffers();
+    // Swaps the window's buffers; false when there is no context or it cannot be made current.
+    bool SwapBuffers();
     // At least 2.
     int GetTextureUnitCount();
     // The record for compressed pixel types or the UseCompression trait, or the other one.

@@ -43,9 +43,10 @@ Texture & GLTextureRenderTarget::GetTexture()
     return *m_pTexture;
 }
 
-void GLTextureRenderTarget::Present()
+bool GLTextureRenderTarget::Present()
 {
     m_Ready = m_pTexture->CopyFromFrameBuffer();
+    return m_Ready;
 }
 
 } // namespace zyn::impl

@@ -23,7 +23,7 @@ public:
     Texture & GetTexture() override;
     float GetTexelOffset() const override { return 0.5f; }
     bool IsTextureTarget() const override { return true; }
-    void Present() override;
+    bool Present() override;
 
 private:
     RefCounterPtr<GLRenderer> m_pRenderer;

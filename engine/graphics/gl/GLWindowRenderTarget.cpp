@@ -9,9 +9,9 @@ PointT<int> GLWindowRenderTarget::GetSize() const
     return m_Renderer.GetWindow().GetVideoModeSize();
 }
 
-void GLWindowRenderTarget::Present()
+bool GLWindowRenderTarget::Present()
 {
-    m_Renderer.SwapBuffers();
+    return m_Renderer.SwapBuffers();
 }
 
 } // namespace zyn::impl

@@ -15,7 +15,7 @@ public:
     // The window's video-mode size.
     PointT<int> GetSize() const override;
     bool IsTextureTarget() const override { return false; }
-    void Present() override;
+    bool Present() override;
 
 private:
     GLRenderer & m_Renderer;

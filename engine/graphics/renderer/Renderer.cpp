@@ -4,6 +4,7 @@
 #include "engine/graphics/textures/Texture.h"
 #include "engine/graphics/timing/GraphicsTime.h"
 #include "engine/runtime/FrameworkLog.h"
+#include "engine/runtime/PlatformServices.h"
 
 #include <algorithm>
 #include <sstream>
@@ -155,6 +156,9 @@ void Renderer::AfterDisplay(bool windowPresented)
     const float dt = m_pFrameTimeMeter->Measure(GetGraphicsTime());
     m_Profiler.OnFrameTime(dt);
     AdvanceClocks(dt);
+    if (!PlatformServices::IsQuitRequested()) {
+        m_LastShownFrame = m_ZPosition.frame;
+    }
     ++m_ZPosition.frame;
     m_ZPosition.screen = 0;
     m_ZPosition.object = 0;

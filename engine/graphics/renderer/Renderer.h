@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,11 @@ public:
     // An object is drawn: object + 1.
     const ObjectZPosition & NextObjectZPosition();
     const ObjectZPosition & GetZPosition() const { return m_ZPosition; }
+    // Whether the window showed the frame numbered frame, or a later one, before anything asked
+    // the game to end (the window's close, a quit signal). A frame presented while the end is
+    // asked reached no player: the player who closed the window had not seen it, and the game
+    // takes the request before it would draw again.
+    bool HasShownFrame(std::int32_t frame) const { return m_LastShownFrame && *m_LastShownFrame >= frame; }
 
     void OnTextureCreate(Texture & texture);
     void OnTextureDestroy(Texture & texture);
@@ -128,7 +134,8 @@ protected:
     void OnWorldProjectionChanged(WorldProjection & projection, unsigned flags) override;
     // Back ends call this after a successful BeginScene.
     void FireBegin2DScene();
-    // Called at the end of Display: advances time when the window target was presented.
+    // Called at the end of Display: advances time when the window target was presented (a
+    // present that failed presented nothing).
     void AfterDisplay(bool windowPresented);
     // r moved by (-offset.x * width of r, -offset.y * height of r).
     static RectT<float> ShiftRectangle(const RectT<float> & r, const PointT<float> & offset);
@@ -141,6 +148,7 @@ private:
     RefCounterPtr<WorldProjection> m_pProjection;
     ObjectZPosition m_ZPosition;
     ScreenZPosition m_ScreenZPosition;
+    std::optional<std::int32_t> m_LastShownFrame;
     std::unique_ptr<FrameTimeMeter> m_pFrameTimeMeter;
     RefCounterPtr<RendererClock> m_pMainClock;
     std::vector<RefCounterPtr<RendererClock>> m_Clocks;

@@ -249,6 +249,26 @@ TEST_F(ScreenManagerTest, AFrameDrawnOnDemandHasAFrameOfParticlesOfItsOwn)
     EXPECT_EQ(main->drawn.back(), 8u);
 }
 
+// The system asks for the window's content while it is not active (it was uncovered, say):
+// a frame is drawn and presented then, but none once the game is asked to end, as in its loop,
+// where a frame that reaches the window would count as seen by a player who is leaving.
+TEST_F(ScreenManagerTest, AFrameOnDemandIsDrawnOnlyWhileTheGameRuns)
+{
+    const RefCounterPtr<DrivenScreen> main = MakeDriven("M");
+    manager->ShowMainScreen(*main, false, 0.0);
+    manager->WaitTransitionsEnd();
+    setup.window->SetActiveOverride(false);
+    for (const bool running : {true, false}) {
+        if (!running) {
+            setup.context->QuitGameLoop();
+        }
+        setup.renderer->ClearLogs();
+        manager->OnWindowDrawContent(*setup.window);
+        EXPECT_EQ(Presents(), running ? 1 : 0) << "running: " << running;
+    }
+    setup.window->SetActiveOverride(true);
+}
+
 TEST_F(ScreenManagerTest, PopupsCloseAtOnceOrAfterTheirCloseTransition)
 {
     const RefCounterPtr<DrivenScreen> main = MakeDriven("M");

@@ -4,7 +4,6 @@
 #include "engine/runtime/ApplicationStatistics.h"
 #include "engine/runtime/Exception.h"
 #include "engine/runtime/LuaMachine.h"
-#include "engine/runtime/PlatformServices.h"
 #include "engine/runtime/ScriptBudget.h"
 #include "engine/runtime/ScriptClockReadings.h"
 #include "engine/runtime/ScriptLogShare.h"
@@ -23,6 +22,7 @@
 #include "game/ui/FadeShieldScreen.h"
 #include "game/ui/GameUIScreen.h"
 
+#include "support/EndAsked.h"
 #include "support/FakeScriptClock.h"
 #include "support/FixtureGame.h"
 #include "support/FuzzCorpus.h"
@@ -50,6 +50,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Pair;
+using zyn::test::EndAsked;
 using zyn::test::FixtureGame;
 using zyn::test::ScriptLevel;
 
@@ -1065,24 +1066,6 @@ TEST_F(GameScriptTest, AScriptThatCompilesSlowlyHoldsTheLevelsStartOnlyForTheAll
                                               ::testing::HasSubstr(frames))));
     }
 }
-
-// While it lives, the program counts as asked to end, as after SIGTERM before the game's loop
-// has taken the request.
-class EndAsked {
-public:
-    EndAsked() : m_Saved(zyn::PlatformServices::Get())
-    {
-        zyn::PlatformServices::Entries entries = m_Saved;
-        entries.isQuitRequested = [] { return true; };
-        zyn::PlatformServices::Register(entries);
-    }
-    ~EndAsked() { zyn::PlatformServices::Register(m_Saved); }
-    EndAsked(const EndAsked &) = delete;
-    EndAsked & operator=(const EndAsked &) = delete;
-
-private:
-    zyn::PlatformServices::Entries m_Saved;
-};
 
 // The game is asked to end while a saved snippet compiles slowly as the level starts: the
 // compile stops, and every compile after it stops from its start (a level's script broken in

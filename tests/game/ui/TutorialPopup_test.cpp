@@ -12,6 +12,7 @@
 #include "game/services/GameExtraSettingsObserver.h"
 #include "game/ui/OfferTutorial.h"
 
+#include "support/EndAsked.h"
 #include "support/FakeScriptClock.h"
 #include "support/GameStateFixture.h"
 #include "support/InGamePopupData.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,8 @@ public:
 
 // Ends the loop of every screen that starts one, noting whether a tutorial was showing then.
 // Before that it runs one frame of the loop as the renderer sees it: the screen drawn or not,
-// and the frame presented or not (the game may end between the two).
+// and the frame presented or not (the game may end between the two), while the end is asked
+// or not.
 class LoopCloser : public zyn::ScreenEventSink {
 public:
     explicit LoopCloser(zyn::Renderer & renderer) : renderer(renderer) {}
@@ -71,6 +74,7 @@ public:
             renderer.EndScene();
         }
         if (present) {
+            const std::unique_ptr<zyn::test::EndAsked> asked(endAsked ? new zyn::test::EndAsked : nullptr);
             renderer.Display();
         }
         screen.QuitScreenLoop();
@@ -78,6 +82,7 @@ public:
     zyn::Renderer & renderer;
     bool draw = true;
     bool present = true;
+    bool endAsked = false;
     // What a screen below does while the loop runs, before anything of it is drawn.
     std::function<void()> inside;
     std::vector<bool> showingInside;
@@ -379,8 +384,9 @@ TEST_F(TutorialPopupTest, ATutorialOfferedWhileTheGameClosesWaitsForTheNextStart
     EXPECT_EQ(closer.showingInside, std::vector<bool>(2, true));
 }
 
-// A tutorial counts as shown only once a frame that drew it was presented: the game may close
-// in the very frame that first draws it (the frame is then never presented), and the tip must
+// A tutorial counts as shown only once a frame that drew it was presented before anything
+// asked the game to end: the game may close in the very frame that first draws it (the frame
+// is then never presented, or presented while the close waits to be taken), and the tip must
 // come at the next start.
 TEST_F(TutorialPopupTest, ATutorialCountsAsShownOnlyOnceAPresentedFrameShowedIt)
 {
@@ -391,20 +397,24 @@ TEST_F(TutorialPopupTest, ATutorialCountsAsShownOnlyOnceAPresentedFrameShowedIt)
         const char * id;
         bool draw;
         bool present;
+        bool endAsked;
         bool shown;
     } cases[] = {
-        {"neither", false, false, false},
-        {"drawn", true, false, false},
-        {"presented undrawn", false, true, false},
-        {"drawn and presented", true, true, true},
+        {"neither", false, false, false, false},
+        {"drawn", true, false, false, false},
+        {"presented undrawn", false, true, false, false},
+        {"drawn and presented", true, true, false, true},
+        {"drawn and presented as the end is asked", true, true, true, false},
     };
     for (const auto & c : cases) {
         closer.draw = c.draw;
         closer.present = c.present;
+        closer.endAsked = c.endAsked;
         const TutorialOffer offer{c.id, PointT<int>(1, 1), PointT<float>(), nullptr};
         EXPECT_TRUE(OfferTutorial(*manager, state, templatePopup.Get(), offer, target.Get())) << c.id;
         EXPECT_EQ(state.GetStateFlag(offer.id + "_shown"), c.shown) << c.id;
     }
+    closer.endAsked = false;
     // A tip drawn in a frame that is not presented, rebuilt, and presented by a later frame
     // of its loop counts.
     const RefCounterPtr<TutorialPopup> popup = Make(PointT<int>(0, 1));

@@ -183,6 +183,33 @@ TEST(DXRendererTest, LostDeviceSkipsFramesAndResetFailuresThrowAfterSixtySeconds
     setup.Renderer().EventSourceT<impl::DXRendererEventSink>::RemoveSink(events);
 }
 
+// Only a frame that the device showed is a frame: the frame number moves on, and the window
+// counts as having shown it, with each present that worked, and neither with one that the
+// device refused (lost, or asked within the scene).
+TEST(DXRendererTest, AFrameTheDeviceDidNotPresentIsNoFrame)
+{
+    DXTestSetup setup;
+    setup.CreateRenderer();
+    impl::DXRenderer & renderer = setup.Renderer();
+    const std::int32_t first = renderer.GetZPosition().frame;
+    renderer.Display();
+    EXPECT_EQ(renderer.GetZPosition().frame, first + 1);
+    EXPECT_TRUE(renderer.HasShownFrame(first));
+
+    setup.Device().ScriptCooperativeLevel(c_DeviceLost);
+    renderer.Display();
+    setup.Device().ScriptCooperativeLevel(c_Ok);
+    ASSERT_TRUE(renderer.BeginScene());
+    renderer.Display();
+    EXPECT_EQ(renderer.GetZPosition().frame, first + 1);
+    EXPECT_FALSE(renderer.HasShownFrame(first + 1));
+
+    renderer.EndScene();
+    renderer.Display();
+    EXPECT_EQ(renderer.GetZPosition().frame, first + 2);
+    EXPECT_TRUE(renderer.HasShownFrame(first + 1));
+}
+
 TEST(DXRendererTest, ASlowMachineInFullScreenGivesTheMiddleBufferUpForGood)
 {
     LogCapture log;
