@@ -14,8 +14,11 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zyn {
@@ -255,9 +258,27 @@ report('next_progress', 'kept' if 'kept_progress' in (ET.parse(save).getroot().f
 // what only the next start does), naming the level, what the run adds to the way into the
 // level, how often the first text comes, and a text that the save must still hold after the
 // run.
+// The text of a hostile script, shared by the copies of its case, or made only as the case runs:
+// every start of the test program lists the cases, and the longest texts are megabytes.
+class ScriptText {
+public:
+    ScriptText(const char * text) : ScriptText(std::string(text)) {}
+    ScriptText(std::string text) : m_Text(std::make_shared<const std::string>(std::move(text))) {}
+    template <typename Make, typename = std::enable_if_t<std::is_invocable_r_v<std::string, Make>>>
+    ScriptText(Make make) : m_Make(std::move(make))
+    {
+    }
+
+    std::string Text() const { return m_Make ? m_Make() : *m_Text; }
+
+private:
+    std::shared_ptr<const std::string> m_Text;
+    std::function<std::string()> m_Make;
+};
+
 struct Hostile {
     const char * name;
-    std::string script;
+    ScriptText script;
     std::string waitFor;
     std::string named;
     std::string steps;
@@ -600,8 +621,10 @@ std::vector<Hostile> HostileScripts()
              }),
          "nested more than 20 deep", level + " snippet ", "", ""},
         {"SnippetChain",
-         "AddCallbackSnippet('1')" +
-             Snippets(10000, [](int n) { return "AddCallbackSnippet('" + std::to_string(n + 1) + "')"; }),
+         [] {
+             return "AddCallbackSnippet('1')" +
+                    Snippets(10000, [](int n) { return "AddCallbackSnippet('" + std::to_string(n + 1) + "')"; });
+         },
          "nested more than 20 deep", level, "", ""},
         // Each whole second of game time calls the first snippet's hook again inside its own
         // wait, so the waits nest one deeper a second. The magnifier's tutorial, due after 15
@@ -658,13 +681,14 @@ std::vector<Hostile> HostileScripts()
         // a text within the size limit, so that the chain is what is refused.
         {"LoadstringAndChain",
          c_LogStarted + "assert(loadstring('return ' .. string.rep('a and ', 150000) .. 'a'))", c_Started, level, "", ""},
-        {"LevelTextAndChain", "return " + [] {
-             std::string chain;
+        {"LevelTextAndChain",
+         [] {
+             std::string chain = "return ";
              for (int i = 0; i < 200000; ++i) {
                  chain += "a and ";
              }
              return chain + "a";
-         }(),
+         },
          "BEGIN GameState::SetCurrentLocation: mill", level, "", ""},
     };
 }
@@ -734,7 +758,7 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
 {
     const Hostile & hostile = GetParam();
     test::TempFolder folder;
-    test::WriteFileBytes(folder / "hostile.lua", hostile.script);
+    test::WriteFileBytes(folder / "hostile.lua", hostile.script.Text());
     // The waiting hooks need about twenty seconds of game time, 1,200 frames and more, to
     // nest deep enough; each run of the game stays under half a minute on a quiet machine.
     const double guard = test::HangGuardSeconds(300);
