@@ -14,8 +14,11 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zyn {
@@ -35,14 +38,19 @@ namespace {
 //    second of real time between them are its frame rate), it has half a second more, then
 //    gets the signal named by argv[9] (SIGTERM, SIGINT or SIGHUP); with argv[10] "yes", half a
 //    second after the log holds the text, while the script holds the frames;
-// 3. the next start goes into the mill again and ends by the close of its window.
+// 3. the next start goes into the mill again and ends by the close of its window, a second
+//    of game time into the level.
+// With argv[11] "yes" the case compares frame rates: the hostile run's pictures come eight
+// seconds of game time into the level, not four, and the next start plays as long and measures
+// the game's own frame rate over as many frames.
 // A run still going after argv[6] seconds is killed. It writes "key value" lines to result.txt;
 // "log_mb" is the largest of the hostile run's logs, the debug log, the sound log and the
 // statistics journal, each of which it gives in KB too.
 const char c_Driver[] = R"PY(
 import fcntl, hashlib, json, os, re, resource, shutil, signal, subprocess, sys, time
 import xml.etree.ElementTree as ET
-folder, build, script_file, wait_for, occurrences, guard, extra_steps, extra_args, ending, at_once = sys.argv[1:11]
+folder, build, script_file, wait_for, occurrences, guard, extra_steps, extra_args, ending, at_once, rates = \
+    sys.argv[1:12]
 occurrences = int(occurrences)
 guard = float(guard)
 os.makedirs(folder)
@@ -192,15 +200,17 @@ text, count = re.subn(r'<LuaScript>.*?</LuaScript>', lambda m: '<LuaScript>' + h
                       flags=re.S)
 open(levels, 'w').write(text)
 report('levels', count)
-into_the_mill = '205 click MainMenu/Play\n310 click ChooseBox/box_mill\n415 click ChooseLevel/mill\n'
+# Each click comes some frames after its screen takes clicks; the level begins about frame 310.
+into_the_mill = '205 click MainMenu/Play\n250 click ChooseBox/box_mill\n295 click ChooseLevel/mill\n'
+going_frame = 780 if rates == 'yes' else 540
 
 began = time.monotonic()
 # Frames go on while the script runs: frames some seconds of game time into the level are shown,
 # and how soon the second follows the first is the frame rate.
 going = os.path.join(folder, 'frames', 'going.png')
 rate = os.path.join(folder, 'frames', 'rate.png')
-game = start('hostile', into_the_mill + extra_steps + '\n900 shot going\n960 shot rate\n100000 shot never',
-             extra_args.split())
+game = start('hostile', into_the_mill + extra_steps + '\n%d shot going\n%d shot rate\n100000 shot never'
+             % (going_frame, going_frame + 60), extra_args.split())
 # A script that holds the frames gets the signal while it runs, without waiting for them.
 while running(game) and (log_text().count(wait_for) < occurrences or (at_once != 'yes' and not os.path.exists(rate))) \
         and time.monotonic() < began + guard:
@@ -238,7 +248,8 @@ if os.path.exists(sound_log):
 shutil.copy(save, os.path.join(folder, 'hostile-save.txt'))
 
 began = time.monotonic()
-status, rss = finish(start('next', into_the_mill + '640 shot baseline\n700 shot next'), began)
+status, rss = finish(start('next', into_the_mill + ('520 shot baseline\n580 shot next' if rates == 'yes' else '370 shot next')),
+                     began)
 report('next', status_text(status))
 report('next_rss_mb', rss // 1024)
 # The game's own frame rate on this machine now, over as many frames as the hostile run's.
@@ -255,9 +266,27 @@ report('next_progress', 'kept' if 'kept_progress' in (ET.parse(save).getroot().f
 // what only the next start does), naming the level, what the run adds to the way into the
 // level, how often the first text comes, and a text that the save must still hold after the
 // run.
+// The text of a hostile script, shared by the copies of its case, or made only as the case runs:
+// every start of the test program lists the cases, and the longest texts are megabytes.
+class ScriptText {
+public:
+    ScriptText(const char * text) : ScriptText(std::string(text)) {}
+    ScriptText(std::string text) : m_Text(std::make_shared<const std::string>(std::move(text))) {}
+    template <typename Make, typename = std::enable_if_t<std::is_invocable_r_v<std::string, Make>>>
+    ScriptText(Make make) : m_Make(std::move(make))
+    {
+    }
+
+    std::string Text() const { return m_Make ? m_Make() : *m_Text; }
+
+private:
+    std::shared_ptr<const std::string> m_Text;
+    std::function<std::string()> m_Make;
+};
+
 struct Hostile {
     const char * name;
-    std::string script;
+    ScriptText script;
     std::string waitFor;
     std::string named;
     std::string steps;
@@ -600,8 +629,10 @@ std::vector<Hostile> HostileScripts()
              }),
          "nested more than 20 deep", level + " snippet ", "", ""},
         {"SnippetChain",
-         "AddCallbackSnippet('1')" +
-             Snippets(10000, [](int n) { return "AddCallbackSnippet('" + std::to_string(n + 1) + "')"; }),
+         [] {
+             return "AddCallbackSnippet('1')" +
+                    Snippets(10000, [](int n) { return "AddCallbackSnippet('" + std::to_string(n + 1) + "')"; });
+         },
          "nested more than 20 deep", level, "", ""},
         // Each whole second of game time calls the first snippet's hook again inside its own
         // wait, so the waits nest one deeper a second. The magnifier's tutorial, due after 15
@@ -624,7 +655,7 @@ std::vector<Hostile> HostileScripts()
         {"CheckpointInACoroutineReplayed",
          "local co = coroutine.create(function() Checkpoint() Checkpoint() end)\n"
          "assert(coroutine.resume(co))\nLogEvent('checkpoints passed')\nWaitTime(1000)",
-         "LogEvent: 'checkpoints passed'", "LogEvent: 'checkpoints passed'", "900 key F8", "-debug", 2},
+         "LogEvent: 'checkpoints passed'", "LogEvent: 'checkpoints passed'", "780 key F8", "-debug", 2},
         {"BurningHook",
          "function OnGameTimeChanged() while true do end end\nWaitTime(1000)", "stopped and removed",
          "Script function 'OnGameTimeChanged' of " + level + " stopped and removed", "", ""},
@@ -658,13 +689,14 @@ std::vector<Hostile> HostileScripts()
         // a text within the size limit, so that the chain is what is refused.
         {"LoadstringAndChain",
          c_LogStarted + "assert(loadstring('return ' .. string.rep('a and ', 150000) .. 'a'))", c_Started, level, "", ""},
-        {"LevelTextAndChain", "return " + [] {
-             std::string chain;
+        {"LevelTextAndChain",
+         [] {
+             std::string chain = "return ";
              for (int i = 0; i < 200000; ++i) {
                  chain += "a and ";
              }
              return chain + "a";
-         }(),
+         },
          "BEGIN GameState::SetCurrentLocation: mill", level, "", ""},
     };
 }
@@ -689,7 +721,7 @@ std::vector<Hostile> EngineWork()
                     c_Started, c_Started, "", ""};
     Hostile sounds{"MissingSoundsAndMusic",
                    c_LogStarted + EachFrame(300, "CadiEvent('nosuch' .. i) CadiMusic('nomusic' .. i)"), c_Started,
-                   c_Dropped, "700 click GameUI/tool_1", ""};
+                   c_Dropped, "580 click GameUI/tool_1", ""};
     sounds.soundLogHolds = {level + ": Missing event: 'nosuch1'.", level + ": Missing event: 'nomusic1'.",
                             ") button_press\n"};
     sounds.soundLogLacks = level + ": button_press";
@@ -697,7 +729,7 @@ std::vector<Hostile> EngineWork()
                      "for i = 1, 20000 do Trophy('junk' .. i) end\n"
                      "function OnGameTimeChanged() for i = 1, 1000 do Trophy('junk' .. i .. GetGameTime()) end end\n"
                      "RunHOTask()",
-                     "TScreen show. Id: project/Popups/TrophyIcon", level, "1000 click GameUI/tool_1\n1100 click GameUI/tool_1\n1200 click GameUI/tool_1",
+                     "TScreen show. Id: project/Popups/TrophyIcon", level, "880 click GameUI/tool_1\n980 click GameUI/tool_1\n1080 click GameUI/tool_1",
                      "", 1, "Helper"};
     // Real cues, remarks and cursors of names that name none, with the pointer resting on the
     // location: each is the script's work in every later frame, until its frame bound stops it.
@@ -706,7 +738,7 @@ std::vector<Hostile> EngineWork()
                      "local cues = {'click_arrow', 'open_sound', 'get_coins', 'bomb', 'magicwand', 'remark_appear'}\n" +
                      EachFrame(30, "CadiEvent(cues[i % #cues + 1]) Remark('hostile' .. i) "
                                    "ShowObjectAdvice(objects[i % 10 + 1], 'keep', 'cursor' .. i)"),
-                 c_Started, c_Started, "700 at 400 300", ""};
+                 c_Started, c_Started, "580 at 400 300", ""};
     for (Hostile * hostile : {&advices, &sounds, &trophies, &cues}) {
         hostile->atGameRate = true;
     }
@@ -734,14 +766,14 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
 {
     const Hostile & hostile = GetParam();
     test::TempFolder folder;
-    test::WriteFileBytes(folder / "hostile.lua", hostile.script);
+    test::WriteFileBytes(folder / "hostile.lua", hostile.script.Text());
     // The waiting hooks need about twenty seconds of game time, 1,200 frames and more, to
     // nest deep enough; each run of the game stays under half a minute on a quiet machine.
     const double guard = test::HangGuardSeconds(300);
     ASSERT_EQ(test::RunPython(c_Driver, {folder / "run", test::BuildFolder().string(), folder / "hostile.lua",
                                          hostile.waitFor, std::to_string(hostile.occurrences), std::to_string(guard),
                                          hostile.steps, hostile.arguments, hostile.ending,
-                                         hostile.whileHeld ? "yes" : "no"}),
+                                         hostile.whileHeld ? "yes" : "no", hostile.atGameRate ? "yes" : "no"}),
               0);
     std::map<std::string, std::string> result;
     std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
