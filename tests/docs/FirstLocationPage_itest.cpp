@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,19 @@ fs::path Guide()
 
 // A copy of the game program and its demonstration data in a folder of the test, made into
 // the tutorial's game by the page's commands, and run offscreen with a data home of its own.
+// The page's commands make the same game each time: a test program runs them once, and each
+// game after the first is a copy of that one's program and data.
 class TutorialGame {
 public:
     TutorialGame()
     {
+        static std::optional<test::TempFolder> s_Made;
+        if (s_Made) {
+            EXPECT_EQ(test::RunCommand("cp -a " + test::QuoteForShell(*s_Made / "game/.") + " " +
+                                       test::QuoteForShell(m_Folder.Path())),
+                      0);
+            return;
+        }
         fs::create_directories(m_Folder / "frontend");
         fs::copy(BuildFolder() / "brimdata", m_Folder / "brimdata", fs::copy_options::recursive);
         for (const char * file : {"brimlock", "ResourceLoader.xml", "libvelmometrics.so"}) {
@@ -50,6 +60,14 @@ public:
         for (const std::string & block : commands) {
             RunInData(block);
         }
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+        s_Made.emplace();
+        EXPECT_EQ(test::RunCommand("mkdir " + test::QuoteForShell(*s_Made / "game") + " && cp -a " +
+                                   test::QuoteForShell(m_Folder / "brimdata") + " " +
+                                   test::QuoteForShell(m_Folder / "frontend") + " " + test::QuoteForShell(*s_Made / "game")),
+                  0);
     }
 
     // Runs the commands with sh -e in the data folder, with the guide's folder as GUIDE and the

@@ -9,6 +9,7 @@
 #include "support/GamePositions.h"
 #include "support/GreyPicture.h"
 #include "support/HangGuard.h"
+#include "support/MadeOncePerBuild.h"
 #include "support/OutsideTools.h"
 #include "support/PlantedEntries.h"
 #include "support/ScopedDataLocation.h"
@@ -926,7 +927,8 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
 // A player's progress in the saved game of the demonstration data: a first start into the
 // first level, its tutorial put away for good, the window closed there; then what the player
 // would have won since is added to the save: three stars in the attic, the trophy "Streak"
-// and a flag of the story. The mill's level script may then be broken.
+// and a flag of the story. The mill's level script may then be broken. That first start is
+// the same for every test: it is played once per build, and its data home copied.
 class SavedProgressTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -934,7 +936,13 @@ protected:
         positions = ReadPositions();
         copy = run.CopyTheGame();
         const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 262\n960 shot level\n";
-        ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+        const std::string script = Script(positions, steps);
+        ASSERT_TRUE(test::MadeOncePerBuild("saved-progress-first", test::WhatTheGamePlays() + script,
+                                           run.Folder() / "data", [this, &script] {
+                                               const int code = run.Run("SDL_VIDEODRIVER=offscreen", script);
+                                               EXPECT_EQ(code, 0) << run.Output();
+                                               return code == 0;
+                                           }));
         const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
         player = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml");
         ASSERT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_AddProgress) + " " +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace zyn::test {
 
@@ -10,5 +11,8 @@ std::filesystem::path BuildFolder();
 // Copies the game program, what it loads beside it and its data into the folder, as
 // "frontend" and "brimdata", where a test may change them; answers the copied program.
 std::filesystem::path CopyTheGame(const std::filesystem::path & folder);
+// What such a copy plays: every file that CopyTheGame copies, one a line with its size and time
+// of change, so that what was made by a run of one build is told from that of another.
+std::string WhatTheGamePlays();
 
 } // namespace zyn::test
