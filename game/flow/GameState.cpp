@@ -14,9 +14,7 @@
 #include "game/search/GameStarFrenzy.h"
 #include "game/search/GameStarSpecialSearch.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace TarnelCore {
 namespace {

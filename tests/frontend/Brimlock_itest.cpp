@@ -6,6 +6,7 @@
 #include "support/FrontEndData.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
+#include "support/PlantedEntries.h"
 #include "support/ScopedDataLocation.h"
 #include "support/SkipGuards.h"
 #include "support/TempFolder.h"
@@ -17,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Brim {
@@ -312,29 +312,14 @@ TEST_F(BrimlockTest, ASettingsFileThatCannotBeOpenedIsSaidOnceInARun)
     const std::string outside = m_Program.Path() + "/outside";
     zyn::test::WriteFileBytes(outside, "outside");
     const std::string file = DefaultSettingsFile(m_Home.Path());
-    const struct {
-        const char * plant;
-        const char * said;
-    } kinds[] = {
-        {"mkdir {P}", "a folder"},
-        {"mkfifo {P}", "a FIFO"},
-        {"python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' {P}", "a socket"},
-        {"ln -s /dev/null {P}", "a symbolic link"},
-        {"ln -s {OUT}-gone {P}", "a symbolic link"},
-        {"ln -s {P} {P}", "a symbolic link"},
-        {"ln -s {OUT} {P}", "a symbolic link"},
-    };
-    for (const auto & kind : kinds) {
-        SCOPED_TRACE(kind.plant);
+    std::vector<zyn::test::PlantedKind> kinds = {
+        {"a folder", [](const std::string & path, const std::string &) { fs::create_directory(path); }, "a folder"}};
+    kinds.insert(kinds.end(), zyn::test::PlantedKinds().begin(), zyn::test::PlantedKinds().end());
+    for (const zyn::test::PlantedKind & kind : kinds) {
+        SCOPED_TRACE(kind.name);
         fs::remove_all(m_Home.Path() + "/BrimTests");
         fs::create_directories(fs::path(file).parent_path());
-        std::string plant = kind.plant;
-        for (const auto & [mark, path] : {std::pair<std::string, std::string>{"{P}", file}, {"{OUT}", outside}}) {
-            for (std::size_t at = plant.find(mark); at != std::string::npos; at = plant.find(mark)) {
-                plant.replace(at, mark.size(), QuoteForShell(path));
-            }
-        }
-        ASSERT_EQ(zyn::test::RunCommand(plant), 0) << plant;
+        kind.plant(file, outside);
         struct stat before {};
         ASSERT_EQ(::lstat(file.c_str(), &before), 0);
         EXPECT_EQ(zyn::test::RunCommand(Start("XDG_DATA_HOME=" + QuoteForShell(m_Home.Path()) +

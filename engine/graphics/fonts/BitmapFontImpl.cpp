@@ -53,13 +53,12 @@ std::unique_ptr<BitmapFontImpl> BitmapFontImpl::Load(Renderer & renderer, const 
     CharConv::RemoveBOM(text);
     const BitmapFontDescription description(text, descriptionPath);
     if (!description.IsRead()) {
-        // The failure keeps its established text; the line and the reason, which the maker
-        // needs to mend the file, go to the log as every mistake in the data does.
+        // The failure names the font as every other failure of a font does, with the byte where
+        // reading stopped; the line and the reason, which the maker needs to mend the file, go
+        // to the log as every mistake in the data does.
         DataMistakes::Report(descriptionPath + ", line " + std::to_string(description.GetFailLine()) + ": " +
                              description.GetFailure() + ".");
-        ExceptionStream() << "Invalid bitmap font txt file: " << path
-                          << ". Failed at position: " << description.GetFailPosition() << "."
-                          << zyn::ExceptionStreamEnd;
+        Fail(path, "Failed at position: " + std::to_string(description.GetFailPosition()) + ".");
     }
     std::string folder;
     std::string name;
@@ -121,9 +120,9 @@ BitmapFontImpl::BitmapFontImpl(Renderer & renderer, const std::string & path, st
     Complete();
 }
 
-void BitmapFontImpl::Fail(const std::string & reason) const
+void BitmapFontImpl::Fail(const std::string & path, const std::string & reason)
 {
-    ExceptionStream() << "Invalid bitmap font txt file: " << m_Path << ". " << reason << zyn::ExceptionStreamEnd;
+    ExceptionStream() << "Invalid bitmap font txt file: " << path << ". " << reason << zyn::ExceptionStreamEnd;
 }
 
 int BitmapFontImpl::GetRepackWidth(int pictureWidth, int lineHeight)
@@ -139,11 +138,11 @@ void BitmapFontImpl::Repack(const Image & picture)
 {
     const int height = picture.GetHeight();
     if (height <= 0) {
-        Fail("The font picture has no height.");
+        Fail(m_Path, "The font picture has no height.");
     }
     for (const BitmapChar & c : m_Chars) {
         if (!IsInside(c, picture)) {
-            Fail("A character rectangle lies outside the font picture.");
+            Fail(m_Path, "A character rectangle lies outside the font picture.");
         }
     }
     const int width = GetRepackWidth(picture.GetWidth(), height);
@@ -160,7 +159,7 @@ void BitmapFontImpl::Repack(const Image & picture)
     for (std::size_t i = 0; i < m_Chars.size();) {
         Run run{i, i + 1, m_Chars[i].rect.left, m_Chars[i].rect.right};
         if (run.right - run.left > width) {
-            Fail("A character is wider than the font texture.");
+            Fail(m_Path, "A character is wider than the font texture.");
         }
         while (run.end < m_Chars.size()) {
             const RectT<int> & r = m_Chars[run.end].rect;
@@ -189,7 +188,7 @@ void BitmapFontImpl::Repack(const Image & picture)
             const Run & run = runs[next];
             const int top = static_cast<int>(k) * height;
             if (!sheet->CopyPixels(picture, RectT<int>(run.left, 0, run.right, height), PointT<int>(0, top))) {
-                Fail("The font picture cannot be copied into a texture.");
+                Fail(m_Path, "The font picture cannot be copied into a texture.");
             }
             for (std::size_t c = run.first; c < run.end; ++c) {
                 m_Chars[c].imageIndex = imageIndex;
@@ -212,11 +211,11 @@ void BitmapFontImpl::CheckSheetSize(const Image & picture, int width, int height
     const long long pixels = ImageFormatDecoder::c_MaxPixels;
     if (width > side || height > side || static_cast<long long>(width) * height > pixels) {
         const std::string & name = picture.GetImageName();
-        Fail("The font picture " + (name.empty() ? std::string() : "\"" + name + "\" ") + "of " +
-             std::to_string(picture.GetWidth()) + "x" +
-             std::to_string(picture.GetHeight()) + " pixels needs a texture of " + std::to_string(width) + "x" +
-             std::to_string(height) + ", beyond the largest of " + std::to_string(side) + " pixels a side and " +
-             std::to_string(pixels) + " pixels.");
+        Fail(m_Path, "The font picture " + (name.empty() ? std::string() : "\"" + name + "\" ") + "of " +
+                         std::to_string(picture.GetWidth()) + "x" + std::to_string(picture.GetHeight()) +
+                         " pixels needs a texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                         ", beyond the largest of " + std::to_string(side) + " pixels a side and " +
+                         std::to_string(pixels) + " pixels.");
     }
 }
 

@@ -19,7 +19,8 @@ class BitmapFontImpl {
 public:
     // Loads path + ".txt" and the font picture "path_" (else "_name" in the same folder; when
     // both are missing, the placeholder picture). Throws for a missing description or one
-    // that does not read, naming its file and line.
+    // that does not read, naming the file, or the font and where reading stopped (the log
+    // then names the file, the line and why).
     static std::unique_ptr<BitmapFontImpl> Load(Renderer & renderer, const std::string & path);
     // The font of the description's characters that the picture can show: the description's
     // mistakes are logged (DataMistakes), and so is each character whose rectangle lies
@@ -58,7 +59,8 @@ private:
     void Repack(const Image & picture);
     void CheckSheetSize(const Image & picture, int width, int height) const;
     void Complete();
-    [[noreturn]] void Fail(const std::string & reason) const;
+    // Throws the failure of the font at path, for the reason.
+    [[noreturn]] static void Fail(const std::string & path, const std::string & reason);
 
     RefCounterPtr<Renderer> m_pRenderer;
     std::string m_Path;

@@ -154,9 +154,7 @@ void PlayerDataStorage::CheckReadable(const std::string & name) const
 
 std::string PlayerDataStorage::WhyUnopenable(const std::string & name) const
 {
-    const std::string path = GetDataFilePath(name);
-    const std::string why = SafeFileSaver::WhyUnreadable(path);
-    return why.empty() ? WhyNoRegularFile(path) : why;
+    return WhyUnopenableFile(GetDataFilePath(name));
 }
 
 std::string PlayerDataStorage::FindBlockedFolder(std::string & reason) const
@@ -339,6 +337,12 @@ std::string WhyNoRegularFile(const std::string & path)
         return std::string();
     }
     return std::string(" cannot be opened: It is ") + DataHomeFolder::DescribeKind(entry.kind) + ", not a file. It is kept as it is.";
+}
+
+std::string WhyUnopenableFile(const std::string & path)
+{
+    const std::string why = SafeFileSaver::WhyUnreadable(path);
+    return why.empty() ? WhyNoRegularFile(path) : why;
 }
 
 std::string FindBlockedFolder(const std::string & path, std::string & reason)

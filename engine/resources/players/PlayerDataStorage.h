@@ -107,6 +107,10 @@ void CheckRemovableFolder(const std::string & path);
 void CheckRegularFile(const std::string & path);
 // Why CheckRegularFile throws, as the words that follow the file's name; empty where it would not.
 std::string WhyNoRegularFile(const std::string & path);
+// Why the file at path cannot be opened as a document (SafeFileSaver::WhyUnreadable, else
+// WhyNoRegularFile), as the words that follow its name; empty where it can. Asking writes no
+// record.
+std::string WhyUnopenableFile(const std::string & path);
 
 // The folder at path, or the highest folder above it, that is there but cannot be entered
 // (its rights, a loop of links), or the entry on the way that is no folder (a FIFO or a file

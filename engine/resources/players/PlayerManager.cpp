@@ -9,7 +9,6 @@
 #include "engine/runtime/FileSystem.h"
 #include "engine/runtime/FrameworkLog.h"
 #include "engine/runtime/GuidFactory.h"
-#include "engine/runtime/SafeFileSaver.h"
 #include "engine/runtime/StringUtils.h"
 #include "engine/runtime/XmlFactory.h"
 #include "engine/runtime/XmlNode.h"
@@ -111,8 +110,7 @@ std::string UnopenedText(const std::string & path)
                HowToOpen(blocked, DataHomeFolder::e_Kind::Folder);
     }
     // Asked without a record of its own: the start says it once, as the list's.
-    std::string why = SafeFileSaver::WhyUnreadable(path);
-    why = why.empty() ? WhyNoRegularFile(path) : why;
+    const std::string why = WhyUnopenableFile(path);
     return why.empty() ? std::string()
                        : "The player list \"" + path + "\"" + why + HowToOpen(path, DataHomeFolder::e_Kind::File);
 }

@@ -62,6 +62,13 @@ std::vector<std::string> ListedNames(bool withDefault)
     return Names(players);
 }
 
+// How many of the captured records hold the text.
+std::size_t RecordsHolding(const test::LogCapture & capture, const std::string & text)
+{
+    return static_cast<std::size_t>(std::count_if(capture.Records().begin(), capture.Records().end(),
+        [&](const auto & record) { return record.second.find(text) != std::string::npos; }));
+}
+
 class Recorder : public PlayerManagerEventSink {
 public:
     Recorder() { PlayerManager::Instance().AddSink(*this); }
@@ -441,11 +448,8 @@ TEST_F(PlayerManagerTest, AListThatCannotBeOpenedIsSaidSoAndKept)
     EXPECT_EQ(ListedNames(false), std::vector<std::string>{"Ann"});
     const std::string text = manager.GetUnopenedText();
     EXPECT_EQ(text, "The player list \"" + ListPath() + "\" cannot be opened: It is a socket, not a file. It is kept as it is.");
-    std::size_t said = 0;
-    for (const auto & record : capture.Records()) {
-        said += record.second.find(ListPath() + "\" cannot be opened") != std::string::npos ? 1 : 0;
-    }
-    EXPECT_EQ(said, 1u) << "the list is said more or less than once";
+    EXPECT_EQ(RecordsHolding(capture, ListPath() + "\" cannot be opened"), 1u)
+        << "the list is said more or less than once";
     EXPECT_FALSE(FileSystem::Instance().IsExist(ListPath() + ".bad"));
     EXPECT_TRUE(test::IsUnopenableFile(ListPath()));
     for (const auto & record : capture.Records()) {
@@ -486,11 +490,8 @@ TEST_F(PlayerManagerTest, WhatIsNoFileInPlaceOfTheListIsSaidAndKept)
         const std::string text = manager.GetUnopenedText();
         EXPECT_EQ(text, "The player list \"" + ListPath() + "\" cannot be opened: It is " + kind.what +
                             ", not a file. It is kept as it is.");
-        std::size_t said = 0;
-        for (const auto & record : capture.Records()) {
-            said += record.second.find(ListPath() + "\" cannot be opened") != std::string::npos ? 1 : 0;
-        }
-        EXPECT_EQ(said, 1u) << "the list is said more or less than once";
+        EXPECT_EQ(RecordsHolding(capture, ListPath() + "\" cannot be opened"), 1u)
+            << "the list is said more or less than once";
         RefCounterPtr<Player> bob;
         EXPECT_NE(ThrownMessage([&] { manager.CreateNewPlayer("Bob", bob); }), "(nothing thrown)");
         struct stat after {};

@@ -42,6 +42,20 @@ int RunGameProcess(const std::string & folder, const std::function<void()> & bod
     return status;
 }
 
+// A file outside the data home, where a planted link may lead, and what it was before the
+// run: nothing that the game does in the data home may write there.
+struct OutsideFile {
+    OutsideFile()
+    {
+        test::WriteWholeFile(path, "outside");
+        before = test::SnapshotOf(path);
+    }
+
+    const test::TempFolder folder;
+    const std::string path = folder / "outside";
+    std::string before;
+};
+
 class FunctionRun : public UnsafeFunction {
 public:
     explicit FunctionRun(std::function<void()> body) : m_Body(std::move(body)) {}
@@ -297,14 +311,11 @@ TEST(RuntimeEnvironmentFaultTest, AnEntryInTheReportsPlaceIsKeptAndTheReportGoes
     for (const test::PlantedKind & kind : test::PlantedKinds()) {
         SCOPED_TRACE(kind.name);
         test::ScopedDataLocation location(false);
-        const test::TempFolder elsewhere;
-        const std::string outside = elsewhere / "outside";
-        test::WriteWholeFile(outside, "outside");
-        const std::string before = test::SnapshotOf(outside);
+        const OutsideFile outside;
         const std::string home = location.GetPath() + "/home";
         const std::string current = home + "/ProgramLog/Current";
         std::filesystem::create_directories(current);
-        kind.plant(current + "/crash.dmp", outside);
+        kind.plant(current + "/crash.dmp", outside.path);
         const int status = RunGameProcess(location.GetPath(), [&] {
             WriteFrameworkRecord(e_LogRecord::Info, "Playing.");
             for (const std::string & moved : {home, location.GetPath(), home}) {
@@ -323,7 +334,7 @@ TEST(RuntimeEnvironmentFaultTest, AnEntryInTheReportsPlaceIsKeptAndTheReportGoes
         EXPECT_EQ(log.find(said), log.rfind(said)) << "said more than once:\n" << log;
         EXPECT_NE(log.find("(Error) Crash dump created :" + current + "/crash-2.dmp"), std::string::npos) << log;
         EXPECT_EQ(test::ReadWholeFile(current + "/crash-2.dmp").rfind("Signal: 11 (SIGSEGV)", 0), 0u);
-        EXPECT_EQ(test::SnapshotOf(outside), before);
+        EXPECT_EQ(test::SnapshotOf(outside.path), outside.before);
     }
 }
 
@@ -335,14 +346,11 @@ TEST(RuntimeEnvironmentFaultTest, AnEntryPutInTheReportsPlaceLateIsKeptAndSaid)
     for (const test::PlantedKind & kind : test::PlantedKinds()) {
         SCOPED_TRACE(kind.name);
         test::ScopedDataLocation location(false);
-        const test::TempFolder elsewhere;
-        const std::string outside = elsewhere / "outside";
-        test::WriteWholeFile(outside, "outside");
-        const std::string before = test::SnapshotOf(outside);
+        const OutsideFile outside;
         const std::string current = location.GetPath() + "/ProgramLog/Current";
         const int status = RunGameProcess(location.GetPath(), [&] {
             WriteFrameworkRecord(e_LogRecord::Info, "Playing.");
-            kind.plant(current + "/crash.dmp", outside);
+            kind.plant(current + "/crash.dmp", outside.path);
             SafeRun(&Crash);
         });
         ASSERT_TRUE(WIFSIGNALED(status));
@@ -354,7 +362,7 @@ TEST(RuntimeEnvironmentFaultTest, AnEntryPutInTheReportsPlaceLateIsKeptAndSaid)
         EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
         EXPECT_EQ(log.find(said), log.rfind(said)) << "said more than once:\n" << log;
         EXPECT_EQ(log.find("Crash dump created"), std::string::npos) << log;
-        EXPECT_EQ(test::SnapshotOf(outside), before);
+        EXPECT_EQ(test::SnapshotOf(outside.path), outside.before);
     }
 }
 

@@ -121,6 +121,13 @@ protected:
         return State().GetLocationManager().FindLocation(location)->GetGameState().GetLevelGameState(level);
     }
     int Loop() const { return game->runner->RunLocationLoop(); }
+    // The frame bound and the time limit of the level's scripts, so long that a case which the
+    // count or the memory is to end never meets them, however slow the processor or the build.
+    void HoldTheTimeBoundsOutOfReach() const
+    {
+        Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
+        Script().GetBudget().SetTimeLimit(600.0);
+    }
     // The script of the level, anew from its start.
     void SetLevelScript(const std::string & script) const
     {
@@ -508,8 +515,7 @@ TEST_F(GameScriptTest, AScriptThatNeverLetsTheGameGoOnEndsWithAnErrorNamingTheLe
     StartLevel(std::string());
     // The count ends these scripts, however slow the processor or the build: the frame bound
     // and the time limit are held out of its reach.
-    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
-    Script().GetBudget().SetTimeLimit(600.0);
+    HoldTheTimeBoundsOutOfReach();
     for (const Case & c : cases) {
         SetLevelScript(c.script);
         const std::string failure = LoopFailure();
@@ -550,8 +556,7 @@ TEST_F(GameScriptTest, ScriptsThatWouldHoldOrExhaustTheGameEndTheirLevelWithAnEr
     StartLevel(std::string());
     // The count or the memory ends these scripts: the frame bound and the time limit, which a
     // slow processor or build (the sanitizers') would bring first, are held out of their reach.
-    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
-    Script().GetBudget().SetTimeLimit(600.0);
+    HoldTheTimeBoundsOutOfReach();
     State().SetStateValue("progress", "kept");
     for (const Case & c : cases) {
         SCOPED_TRACE(c.file);
@@ -628,8 +633,7 @@ TEST_F(GameScriptTest, OneStatesGarbageRefusesNoMemoryToAnother)
     // other tests hold.
     gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
     StartLevel(std::string());
-    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
-    Script().GetBudget().SetTimeLimit(600.0);
+    HoldTheTimeBoundsOutOfReach();
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
         State().SetStateFlag("done", false);
@@ -657,8 +661,7 @@ TEST_F(GameScriptTest, ARemovedSnippetLeavesTheLevelsCollections)
     }
     gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
     StartLevel(std::string());
-    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
-    Script().GetBudget().SetTimeLimit(600.0);
+    HoldTheTimeBoundsOutOfReach();
     SetLevelScript("for i = 1, 3 do AddCallbackSnippet('gone' .. i) end\nAddCallbackSnippet('stays')\n"
                    "for i = 1, 3 do RemoveCallbackSnippet('gone' .. i) end\n" +
                    BuildMegabytes(48, false) + "WaitTime(0.1)\nSetStateFlag('done')\n" + snippets +
