@@ -645,6 +645,64 @@ TEST_F(GameScriptTest, OneStatesGarbageRefusesNoMemoryToAnother)
     }
 }
 
+// Lines that keep a table with 2^19 keys in its hash part (20 MB), build 28 MB of strings
+// beside it and keep them or drop them: Lua's collector, which runs only as blocks are made,
+// has reached none of them when the table's next key doubles its hash part at once (a block
+// of 40 MB), and the states' count before it stays below seven eighths of the limit, where
+// nothing collected.
+std::string GrowBesideOwnStrings(bool keep)
+{
+    return std::string("local t = {} for i = 1, 2 ^ 19 do t[-i] = true end\n"
+                       "local k = string.rep('d', 1000) local g = {} for i = 1, 28 * 1024 do g[i] = k .. i end ") +
+           (keep ? "kept = g" : "g = nil") + "\nt[-2 ^ 19 - 1] = true\n";
+}
+
+// A state's own garbage, which its allocator cannot collect, refuses it no block that its
+// live data can hold after a collection: the table beside 28 MB that the state itself dropped
+// grows, in the level script and in a snippet's first lines, although its count with the new
+// part passes a quarter more than the limit. Beside 28 MB that it keeps, the same block is
+// refused, with the memory's message, once the collection shows that the live data cannot
+// hold it; the level ends and the game goes on.
+TEST_F(GameScriptTest, AStatesOwnGarbageRefusesNoBlockThatItsLiveDataCanHold)
+{
+    struct Case {
+        const char * name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"the level script", GrowBesideOwnStrings(false) + "SetStateFlag('done')\n"},
+        {"a snippet's first lines", "AddCallbackSnippet('grower')\nSetStateFlag('done')\n--[[snippet grower\n" +
+                                        GrowBesideOwnStrings(false) + "SetStateFlag('grew')\n]]\n"},
+    };
+    // The work of what the scripts build is not what this weighs: it would pass the instruction
+    // limit, and on a slow build or a loaded machine the frame bound or the time limit, which
+    // other tests hold.
+    gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
+    StartLevel(std::string());
+    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
+    Script().GetBudget().SetTimeLimit(600.0);
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        State().SetStateFlag("done", false);
+        SetLevelScript(c.script);
+        EndAfterScript();
+        EXPECT_EQ(Loop(), LoopChooseLevel);
+        EXPECT_TRUE(State().GetStateFlag("done"));
+    }
+    EXPECT_TRUE(State().GetStateFlag("grew"));
+    State().RemoveCallbackSnippet("grower");
+
+    State().SetStateFlag("done", false);
+    SetLevelScript(GrowBesideOwnStrings(true) + "SetStateFlag('done')\n");
+    EXPECT_EQ(LoopFailure(), "levels.xml: room1/WordListLevel: not enough memory (the script may use 67108864 bytes)");
+    EXPECT_FALSE(State().GetStateFlag("done"));
+    EXPECT_EQ(Script().GetLevelScript(), nullptr);
+    SetLevelScript("SetStateFlag('played')");
+    EndAfterScript();
+    EXPECT_EQ(Loop(), LoopChooseLevel);
+    EXPECT_TRUE(State().GetStateFlag("played"));
+}
+
 // A snippet that the level script removes is closed at once, and leaves the states whose
 // garbage the level's collections reach: the level script's growth past seven eighths of the
 // limit then has the states that live collect, never the memory of a closed one.
