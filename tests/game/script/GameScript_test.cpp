@@ -112,6 +112,16 @@ protected:
         game = zyn::test::StartScriptGame(options, levels, "room1", c_Level);
     }
     void StartLevel(const std::string & script) { Start({{"room1", c_Level, script, ""}}); }
+    // A level whose scripts build tens of megabytes, with no script of its own yet. The work of
+    // what they build is not what is weighed: it would pass the instruction limit, and on a
+    // slow build or a loaded machine the frame bound or the time limit, which other tests hold.
+    void StartLevelForBigData()
+    {
+        gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
+        StartLevel(std::string());
+        Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
+        Script().GetBudget().SetTimeLimit(600.0);
+    }
 
     GameState & State() const { return game->State(); }
     GameScript & Script() const { return game->runner->GetScript(); }
@@ -622,13 +632,7 @@ TEST_F(GameScriptTest, OneStatesGarbageRefusesNoMemoryToAnother)
          "for i = 1, 28 * 1024 do t[i] = k .. i end t = nil\n]]\n",
          {"dropper"}},
     };
-    // The work of what the scripts build is not what this weighs: it would pass the instruction
-    // limit, and on a slow build or a loaded machine the frame bound or the time limit, which
-    // other tests hold.
-    gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
-    StartLevel(std::string());
-    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
-    Script().GetBudget().SetTimeLimit(600.0);
+    StartLevelForBigData();
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
         State().SetStateFlag("done", false);
@@ -668,35 +672,33 @@ TEST_F(GameScriptTest, AStatesOwnGarbageRefusesNoBlockThatItsLiveDataCanHold)
     struct Case {
         const char * name;
         std::string script;
+        // Empty where the level plays to its end.
+        std::string failure;
     };
     const Case cases[] = {
-        {"the level script", GrowBesideOwnStrings(false) + "SetStateFlag('done')\n"},
-        {"a snippet's first lines", "AddCallbackSnippet('grower')\nSetStateFlag('done')\n--[[snippet grower\n" +
-                                        GrowBesideOwnStrings(false) + "SetStateFlag('grew')\n]]\n"},
+        {"the level script drops its strings", GrowBesideOwnStrings(false) + "SetStateFlag('done')\n", ""},
+        {"a snippet's first lines drop theirs",
+         "AddCallbackSnippet('grower')\nSetStateFlag('done')\n--[[snippet grower\n" + GrowBesideOwnStrings(false) +
+             "SetStateFlag('grew')\n]]\n",
+         ""},
+        {"the level script keeps its strings", GrowBesideOwnStrings(true) + "SetStateFlag('done')\n",
+         "levels.xml: room1/WordListLevel: not enough memory (the script may use 67108864 bytes)"},
     };
-    // The work of what the scripts build is not what this weighs: it would pass the instruction
-    // limit, and on a slow build or a loaded machine the frame bound or the time limit, which
-    // other tests hold.
-    gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
-    StartLevel(std::string());
-    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
-    Script().GetBudget().SetTimeLimit(600.0);
+    StartLevelForBigData();
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
         State().SetStateFlag("done", false);
         SetLevelScript(c.script);
-        EndAfterScript();
-        EXPECT_EQ(Loop(), LoopChooseLevel);
-        EXPECT_TRUE(State().GetStateFlag("done"));
+        if (c.failure.empty()) {
+            EndAfterScript();
+            EXPECT_EQ(Loop(), LoopChooseLevel);
+        } else {
+            EXPECT_EQ(LoopFailure(), c.failure);
+            EXPECT_EQ(Script().GetLevelScript(), nullptr);
+        }
+        EXPECT_EQ(State().GetStateFlag("done"), c.failure.empty());
     }
     EXPECT_TRUE(State().GetStateFlag("grew"));
-    State().RemoveCallbackSnippet("grower");
-
-    State().SetStateFlag("done", false);
-    SetLevelScript(GrowBesideOwnStrings(true) + "SetStateFlag('done')\n");
-    EXPECT_EQ(LoopFailure(), "levels.xml: room1/WordListLevel: not enough memory (the script may use 67108864 bytes)");
-    EXPECT_FALSE(State().GetStateFlag("done"));
-    EXPECT_EQ(Script().GetLevelScript(), nullptr);
     SetLevelScript("SetStateFlag('played')");
     EndAfterScript();
     EXPECT_EQ(Loop(), LoopChooseLevel);
@@ -712,10 +714,7 @@ TEST_F(GameScriptTest, ARemovedSnippetLeavesTheLevelsCollections)
     for (int i = 1; i <= 3; ++i) {
         snippets += "--[[snippet gone" + std::to_string(i) + "\n" + BuildMegabytes(2, false) + "]]\n";
     }
-    gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
-    StartLevel(std::string());
-    Script().GetBudget().SetFrameLimit(3600.0, 3600.0);
-    Script().GetBudget().SetTimeLimit(600.0);
+    StartLevelForBigData();
     SetLevelScript("for i = 1, 3 do AddCallbackSnippet('gone' .. i) end\nAddCallbackSnippet('stays')\n"
                    "for i = 1, 3 do RemoveCallbackSnippet('gone' .. i) end\n" +
                    BuildMegabytes(48, false) + "WaitTime(0.1)\nSetStateFlag('done')\n" + snippets +
