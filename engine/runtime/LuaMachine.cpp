@@ -206,9 +206,9 @@ bool LuaMachine::Admits(long long growth, long long holding)
     long long pressure = budget.MemoryPressure(growth, holding);
     // Past what is granted until the collection, the other states' garbage goes before the
     // block is refused: they run no code now, so they may collect here, as the growing state,
-    // inside its own allocation, may not. What is left is refused only when it passes the
-    // grant, which the growing state's own garbage may take.
-    if (pressure > limit + limit / 4 && !budget.IsMemoryRefused()) {
+    // inside its own allocation, may not. What is left past the grant may be the growing
+    // state's own garbage, which only its collection at its next instruction can tell.
+    if (pressure > budget.GetMemoryGrant() && !budget.IsMemoryRefused()) {
         budget.CollectOthers(*this);
         pressure = budget.MemoryPressure(growth, holding);
     }
@@ -217,7 +217,8 @@ bool LuaMachine::Admits(long long growth, long long holding)
         m_CollectionDue = true;
         ScriptClock::Instance().Interrupt();
     }
-    if (pressure <= limit || pressure > limit + limit / 4 || budget.IsMemoryRefused()) {
+    const bool granted = pressure <= budget.GetMemoryGrant() || budget.GrantBlock(growth, holding);
+    if (pressure <= limit || !granted || budget.IsMemoryRefused()) {
         return budget.MayGrow(growth, holding);
     }
     return true;
@@ -235,6 +236,7 @@ void LuaMachine::CollectDue(lua_State * state)
 {
     Collect(state);
     m_pBudget->CollectOthers(*this);
+    m_pBudget->EndBlockGrant();
     m_CollectionDue = false;
     const long long limit = m_pBudget->GetMemoryLimit();
     const long long pressure = m_pBudget->MemoryPressure(0, 0);

@@ -140,6 +140,18 @@ void ScriptBudget::CollectOthers(const Collectable & growing)
     }
 }
 
+bool ScriptBudget::GrantBlock(long long growth, long long holding)
+{
+    const long long block = growth + holding;
+    if (m_MemoryRefused || block > m_MemoryLimit || MemoryPressure(0, 0) > m_MemoryLimit + m_MemoryLimit / 4) {
+        return false;
+    }
+    // Counted in the pools too, as a block past the pools' sizes is held, so that the pool's own
+    // ask to hold it is granted with it.
+    m_BlockGrant = MemoryPressure(growth, block);
+    return true;
+}
+
 void ScriptBudget::ChargeEngineWork(const void * state, double seconds)
 {
     const auto found = m_States.find(state);

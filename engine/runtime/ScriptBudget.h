@@ -56,7 +56,8 @@ namespace zyn {
 // The memory limit is the states' sum too, so the garbage of every state counts against it: a
 // state that idles (waits in a function of the game, or has ended its first run) runs no
 // collector of its own. Before growth past the limit is refused, the states collect all their
-// garbage (CollectOthers), not only the one that grows.
+// garbage (CollectOthers), not only the one that grows, and the growing state's own garbage,
+// which its allocator cannot collect, is weighed at its next instruction (GrantBlock).
 class ScriptBudget : public RefCounter {
 public:
     enum class e_Turns { EachCall, ByGame };
@@ -196,6 +197,21 @@ public:
     // The call that was refused memory has ended.
     void ClearMemoryRefusal() { SetMemoryRefused(false); }
     bool IsMemoryRefused() const { return m_MemoryRefused; }
+    // What the states may hold until the growing state's next collection, which its growth past
+    // the limit asked for: a quarter more than the limit, or what a block granted past that
+    // takes (GrantBlock).
+    long long GetMemoryGrant() const { return std::max(m_MemoryLimit + m_MemoryLimit / 4, m_BlockGrant); }
+    // A block of growth (or holding) bytes would pass the quarter, once the other states have
+    // collected: Lua cannot collect the growing state inside its allocator, so the block is
+    // granted until that state's collection, where the memory is refused if what is live still
+    // passes the limit. The block is granted only when it could fit (it is no larger than the
+    // limit) and the states held no more than the quarter before it: so they hold at most a
+    // quarter more than the limit and one block of at most the limit, counted in Lua's count
+    // and in the pools, for as long as it takes the growing state to reach its next instruction,
+    // and further growth past that is refused meanwhile. Answers whether it was granted.
+    bool GrantBlock(long long growth, long long holding);
+    // The growing state has collected with the others: the grant past the quarter ends.
+    void EndBlockGrant() { m_BlockGrant = 0; }
     // Whether the use may grow by growth with nothing to ask: below seven eighths of the limit,
     // where Lua makes most of its blocks, and with no refusal standing. One comparison, as the
     // allocator asks it for every block that grows.
@@ -358,6 +374,9 @@ private:
     long long m_MemoryUse = 0;
     long long m_HeldMemory = 0;
     bool m_MemoryRefused = false;
+    // The pressure that a block granted past the quarter reached, until the collection; 0 when
+    // none was.
+    long long m_BlockGrant = 0;
     // What the use may reach with nothing to ask (IsMemoryQuiet), kept with the limit and the
     // refusal.
     long long m_QuietMemory = c_DefaultMemoryLimit - c_DefaultMemoryLimit / 8;

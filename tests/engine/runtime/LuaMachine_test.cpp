@@ -1223,22 +1223,34 @@ TEST(LuaMachineTest, GarbageIsCollectedOnceTheCountPassesSevenEighthsOfTheLimit)
     EXPECT_LE(run.result, 7 * 1024) << "kilobytes";
 }
 
-// Growth past the limit is granted until the collection that it asks for, but only up to a
-// quarter more than the limit: a text joined of two that the script keeps, whose copy passes
-// that beside the garbage, is refused at once, although what is live after a collection would
-// fit, so that the process never holds more.
-TEST(LuaMachineTest, GrowthPastTheLimitIsGrantedOnlyUpToAQuarterMore)
+// Growth past the limit is granted until the collection that it asks for, a quarter more than
+// the limit, and past that one block that could fit after it: a text joined of two that the
+// script keeps, whose copy passes the quarter beside the script's own garbage, is joined, as
+// what is live after the collection holds it. A block larger than the limit cannot fit: the
+// table whose hash part it would be is refused it at once, and keeps the part it had, so that
+// the process never holds it.
+TEST(LuaMachineTest, GrowthPastTheLimitIsGrantedUntilTheCollectionOnlyWhatCouldFit)
 {
     const long long limit = 16LL << 20;
-    const NotedRun run = RunNotingTheHeldMemory(
+    const NotedRun joined = RunNotingTheHeldMemory(
         "local g = {} for i = 1, 1400 do g[i] = string.rep('g', 5000) .. i end\n"
         "local a, b = string.rep('a', 2.5 * 2 ^ 20), string.rep('b', 2.5 * 2 ^ 20)\n"
         "collectgarbage() g = nil\n"
         "local joined = a .. b\n"
         "return #joined",
         limit);
-    EXPECT_FALSE(run.done);
-    EXPECT_EQ(run.error, "churn: not enough memory (the script may use " + std::to_string(limit) + " bytes)");
+    EXPECT_TRUE(joined.done) << joined.error;
+    EXPECT_EQ(joined.result, 5LL << 20);
+    EXPECT_LE(joined.memoryUse, limit);
+
+    // 2^18 keys in the hash part take 10 MB; one more asks for 20 MB at once.
+    const NotedRun doubled = RunNotingTheHeldMemory("t = {} for i = 1, 2 ^ 18 do t[-i] = true end\n"
+                                                    "collectgarbage()\n"
+                                                    "t[-2 ^ 18 - 1] = true",
+                                                    limit);
+    EXPECT_FALSE(doubled.done);
+    EXPECT_EQ(doubled.error, "churn: not enough memory (the script may use " + std::to_string(limit) + " bytes)");
+    EXPECT_LT(doubled.memoryUse, 11LL << 20);
 }
 
 // A call that ends before its next instruction, here with an error whose message is copied

@@ -376,6 +376,31 @@ TEST(ScriptBudgetTest, StatesOfOneBudgetShareTheMemoryLimit)
     EXPECT_TRUE(second->Execute(0, &error)) << error;
 }
 
+// A block past the quarter more than the limit that the states are granted until the growing
+// state's collection is granted too, when it could fit after that collection: what the states
+// hold meanwhile stays within the quarter and one block of at most the limit, counted in Lua's
+// count and in the pools, and nothing more is granted past it until the collection.
+TEST(ScriptBudgetTest, ABlockPastTheQuarterIsGrantedOnlyWithinTheQuarterAndTheLimit)
+{
+    const long long megabyte = 1LL << 20;
+    ScriptBudget budget;
+    ASSERT_EQ(budget.GetMemoryLimit(), 64 * megabyte);
+    EXPECT_EQ(budget.GetMemoryGrant(), 80 * megabyte);
+    EXPECT_FALSE(budget.GrantBlock(65 * megabyte, 0)) << "a block larger than the limit";
+
+    budget.AddMemory(48 * megabyte);
+    budget.AddHeldMemory(50 * megabyte);
+    ASSERT_TRUE(budget.GrantBlock(40 * megabyte, 0));
+    EXPECT_EQ(budget.GetMemoryGrant(), 88 * megabyte);
+    budget.AddMemory(40 * megabyte);
+    EXPECT_LE(budget.MemoryPressure(0, 40 * megabyte), budget.GetMemoryGrant()) << "the pool's ask to hold it";
+    EXPECT_FALSE(budget.GrantBlock(megabyte, 0)) << "a second block before the collection";
+    EXPECT_FALSE(budget.GrantBlock(0, megabyte)) << "a second block before the collection";
+
+    budget.EndBlockGrant();
+    EXPECT_EQ(budget.GetMemoryGrant(), 80 * megabyte);
+}
+
 // Calls from the engine into the scripts of one budget nest at most to its depth, across
 // states: the call that would go deeper fails, and the calls around it go on.
 TEST(ScriptBudgetTest, CallsAcrossStatesNestToTheDepthLimit)

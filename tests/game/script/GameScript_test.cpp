@@ -113,6 +113,15 @@ protected:
         game = zyn::test::StartScriptGame(options, levels, "room1", c_Level);
     }
     void StartLevel(const std::string & script) { Start({{"room1", c_Level, script, ""}}); }
+    // A level whose scripts build tens of megabytes, with no script of its own yet. The work of
+    // what they build is not what is weighed: it would pass the instruction limit, and on a
+    // slow build or a loaded machine the frame bound or the time limit, which other tests hold.
+    void StartLevelForBigData()
+    {
+        gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
+        StartLevel(std::string());
+        HoldTheTimeBoundsOutOfReach();
+    }
 
     GameState & State() const { return game->State(); }
     GameScript & Script() const { return game->runner->GetScript(); }
@@ -628,12 +637,7 @@ TEST_F(GameScriptTest, OneStatesGarbageRefusesNoMemoryToAnother)
          "for i = 1, 28 * 1024 do t[i] = k .. i end t = nil\n]]\n",
          {"dropper"}},
     };
-    // The work of what the scripts build is not what this weighs: it would pass the instruction
-    // limit, and on a slow build or a loaded machine the frame bound or the time limit, which
-    // other tests hold.
-    gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
-    StartLevel(std::string());
-    HoldTheTimeBoundsOutOfReach();
+    StartLevelForBigData();
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
         State().SetStateFlag("done", false);
@@ -650,6 +654,62 @@ TEST_F(GameScriptTest, OneStatesGarbageRefusesNoMemoryToAnother)
     }
 }
 
+// Lines that keep a table with 2^19 keys in its hash part (20 MB), build 28 MB of strings
+// beside it and keep them or drop them: Lua's collector, which runs only as blocks are made,
+// has reached none of them when the table's next key doubles its hash part at once (a block
+// of 40 MB), and the states' count before it stays below seven eighths of the limit, where
+// nothing collected.
+std::string GrowBesideOwnStrings(bool keep)
+{
+    return std::string("local t = {} for i = 1, 2 ^ 19 do t[-i] = true end\n"
+                       "local k = string.rep('d', 1000) local g = {} for i = 1, 28 * 1024 do g[i] = k .. i end ") +
+           (keep ? "kept = g" : "g = nil") + "\nt[-2 ^ 19 - 1] = true\n";
+}
+
+// A state's own garbage, which its allocator cannot collect, refuses it no block that its
+// live data can hold after a collection: the table beside 28 MB that the state itself dropped
+// grows, in the level script and in a snippet's first lines, although its count with the new
+// part passes a quarter more than the limit. Beside 28 MB that it keeps, the same block is
+// refused, with the memory's message, once the collection shows that the live data cannot
+// hold it; the level ends and the game goes on.
+TEST_F(GameScriptTest, AStatesOwnGarbageRefusesNoBlockThatItsLiveDataCanHold)
+{
+    struct Case {
+        const char * name;
+        std::string script;
+        // Empty where the level plays to its end.
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"the level script drops its strings", GrowBesideOwnStrings(false) + "SetStateFlag('done')\n", ""},
+        {"a snippet's first lines drop theirs",
+         "AddCallbackSnippet('grower')\nSetStateFlag('done')\n--[[snippet grower\n" + GrowBesideOwnStrings(false) +
+             "SetStateFlag('grew')\n]]\n",
+         ""},
+        {"the level script keeps its strings", GrowBesideOwnStrings(true) + "SetStateFlag('done')\n",
+         "levels.xml: room1/WordListLevel: not enough memory (the script may use 67108864 bytes)"},
+    };
+    StartLevelForBigData();
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        State().SetStateFlag("done", false);
+        SetLevelScript(c.script);
+        if (c.failure.empty()) {
+            EndAfterScript();
+            EXPECT_EQ(Loop(), LoopChooseLevel);
+        } else {
+            EXPECT_EQ(LoopFailure(), c.failure);
+            EXPECT_EQ(Script().GetLevelScript(), nullptr);
+        }
+        EXPECT_EQ(State().GetStateFlag("done"), c.failure.empty());
+    }
+    EXPECT_TRUE(State().GetStateFlag("grew"));
+    SetLevelScript("SetStateFlag('played')");
+    EndAfterScript();
+    EXPECT_EQ(Loop(), LoopChooseLevel);
+    EXPECT_TRUE(State().GetStateFlag("played"));
+}
+
 // A snippet that the level script removes is closed at once, and leaves the states whose
 // garbage the level's collections reach: the level script's growth past seven eighths of the
 // limit then has the states that live collect, never the memory of a closed one.
@@ -659,9 +719,7 @@ TEST_F(GameScriptTest, ARemovedSnippetLeavesTheLevelsCollections)
     for (int i = 1; i <= 3; ++i) {
         snippets += "--[[snippet gone" + std::to_string(i) + "\n" + BuildMegabytes(2, false) + "]]\n";
     }
-    gameParameters = "<ScriptInstructionLimit>1000000000</ScriptInstructionLimit>";
-    StartLevel(std::string());
-    HoldTheTimeBoundsOutOfReach();
+    StartLevelForBigData();
     SetLevelScript("for i = 1, 3 do AddCallbackSnippet('gone' .. i) end\nAddCallbackSnippet('stays')\n"
                    "for i = 1, 3 do RemoveCallbackSnippet('gone' .. i) end\n" +
                    BuildMegabytes(48, false) + "WaitTime(0.1)\nSetStateFlag('done')\n" + snippets +
