@@ -317,12 +317,23 @@ void GameContext::StoreGameSettings(impl::PersistGameSettings & settings, bool n
     try {
         settings.Save();
     } catch (const Exception & failure) {
-        // Every caller goes on without the stored settings, so the player hears of it here: in
-        // an error box, the one word that reaches them when the disk is too full even for the
-        // log.
-        failure.ReportError();
+        TellUnsavedSettings(failure);
         throw;
     }
+}
+
+// Every caller goes on without the stored settings, so the player hears of it here: in an
+// error box, the one word that reaches them when the disk is too full even for the log. The
+// settings are stored again and again in a run (each closing of the settings screen, each
+// suspension, the end), and on that disk each store fails alike: a failure is said once, a
+// different one again.
+void GameContext::TellUnsavedSettings(const Exception & failure)
+{
+    if (failure.GetErrorMessage() == m_UnsavedSettingsTold) {
+        return;
+    }
+    m_UnsavedSettingsTold = failure.GetErrorMessage();
+    failure.ReportError();
 }
 
 void GameContext::OnLanguageChange(Locale &, bool temporary)

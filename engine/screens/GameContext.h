@@ -8,10 +8,12 @@
 #include "engine/screens/TutorialMode.h"
 
 #include <memory>
+#include <string>
 
 namespace zyn {
 
 class BitmapFontManager;
+class Exception;
 class GameContext;
 class GameSound;
 class GraphicCache;
@@ -113,7 +115,7 @@ public:
 
     // The player's window, cursor, sound, left-handed and effects choices, into the context
     // and out of it. A store whose save fails throws, after an error box has said the failure
-    // with the file and why.
+    // with the file and why, once in the run for each failure.
     void ApplyGameSettings(impl::PersistGameSettings & settings);
     void StoreGameSettings(impl::PersistGameSettings & settings, bool newPlayer);
 
@@ -129,6 +131,7 @@ private:
     void CreateSound(const SettingsNode & node);
     void ApplyWorldProjection(const SettingsNode & node);
     void Subscribe();
+    void TellUnsavedSettings(const Exception & failure);
 
     EventSourceT<GameContextEventSink> m_Events;
     e_GameInitializationReport m_InitializationReport = e_GameInitializationReport::Nothing;
@@ -146,6 +149,8 @@ private:
     bool m_Paused = false;
     bool m_PreventQuit = false;
     bool m_LowPerformanceUser = false;
+    // The failure to store the settings that the player was last told of.
+    std::string m_UnsavedSettingsTold;
 };
 
 // Stores the running context's settings into the active player's "framework" document and

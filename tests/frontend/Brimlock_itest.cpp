@@ -10,6 +10,7 @@
 #include "support/ScopedDataLocation.h"
 #include "support/SkipGuards.h"
 #include "support/TempFolder.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ namespace Brim {
 namespace {
 
 namespace fs = std::filesystem;
+using zyn::test::CountOf;
 using zyn::test::QuoteForShell;
 using zyn::test::TimeoutCommand;
 
@@ -250,19 +252,10 @@ TEST_F(BrimlockTest, ALogOnADiskUnderItsFloorIsOffWithItsReason)
     EXPECT_EQ(text.find("The debug log is off"), text.rfind("The debug log is off")) << text;
 }
 
-// The default player's settings file, and how many times a text stands in another.
+// The default player's settings file.
 std::string DefaultSettingsFile(const std::string & home)
 {
     return home + "/BrimTests/Brimlock/UserData/00000000-0000-0000-0000-000000000000/framework.dat";
-}
-
-std::size_t CountOf(const std::string & text, const std::string & part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 // The whole data home lies on a full disk, so the log is off: the settings that the run's end

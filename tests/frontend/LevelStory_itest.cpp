@@ -4,6 +4,7 @@
 // mill, and the level's end comes after it; the player then goes on to the next level, or the
 // window closes, or SIGTERM comes, while the level's end shows. The exit save holds what the
 // story did, whichever way the game ends.
+#include "support/BuildFolder.h"
 #include "support/GamePositions.h"
 #include "support/GameRunPython.h"
 #include "support/HangGuard.h"

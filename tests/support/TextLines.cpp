@@ -14,4 +14,13 @@ std::vector<std::string> TextLines(const std::string & text)
     return lines;
 }
 
+std::size_t CountOf(const std::string & text, const std::string & part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 } // namespace zyn::test
