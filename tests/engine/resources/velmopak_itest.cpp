@@ -32,10 +32,8 @@ struct CommandResult {
     std::string m_Err;
 };
 
-std::string PythonFormatPath()
-{
-    return (std::filesystem::path(__FILE__).parent_path() / "zynpk.py").string();
-}
+// The format's independent implementation, beside this file.
+const std::string c_PythonFormat = VELMO_ZYNPK_SCRIPT;
 
 class VelmopakTest : public ::testing::Test {
 protected:
@@ -60,7 +58,7 @@ protected:
         return Run(command);
     }
 
-    CommandResult Python(const std::string & args) const { return Run("python3 " + QuoteForShell(PythonFormatPath()) + " " + args); }
+    CommandResult Python(const std::string & args) const { return Run("python3 " + QuoteForShell(c_PythonFormat) + " " + args); }
 
     // A tree with real images and sound, text, a name without extension, nested folders and
     // hidden entries.
