@@ -167,8 +167,9 @@ private:
     // may not, so that the next blocks reuse what it frees. Past the limit the growth is
     // granted, up to a quarter more than the limit, until that collection tells what is live;
     // a block past that grant is weighed only once the other states, which may collect at
-    // once, have collected theirs, and is then granted until the collection too when it could
-    // fit after it (ScriptBudget::GrantBlock, which bounds what the states hold meanwhile).
+    // once, have collected theirs, and is then granted until the collection too when it and
+    // the blocks granted with it could fit after it (ScriptBudget::GrantBlock, which bounds
+    // what the states hold meanwhile).
     bool Admits(long long growth, long long holding);
     // The block pool asks to hold more of the C library: below seven eighths of the limit
     // there is nothing to ask, as for the use.

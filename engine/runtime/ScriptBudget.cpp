@@ -143,12 +143,21 @@ void ScriptBudget::CollectOthers(const Collectable & growing)
 bool ScriptBudget::GrantBlock(long long growth, long long holding)
 {
     const long long block = growth + holding;
-    if (m_MemoryRefused || block > m_MemoryLimit || MemoryPressure(0, 0) > m_MemoryLimit + m_MemoryLimit / 4) {
+    // The blocks granted past the quarter before the collection grow from where the first of
+    // them began: one instruction may make several (a text joined into a new buffer and then
+    // the string copied out of it).
+    const long long base = m_BlockGrant > 0 ? m_BlockGrantBase : MemoryPressure(0, 0);
+    if (m_MemoryRefused || block > m_MemoryLimit || base > m_MemoryLimit + m_MemoryLimit / 4) {
         return false;
     }
     // Counted in the pools too, as a block past the pools' sizes is held, so that the pool's own
     // ask to hold it is granted with it.
-    m_BlockGrant = MemoryPressure(growth, block);
+    const long long grant = MemoryPressure(growth, block);
+    if (grant > base + m_MemoryLimit) {
+        return false;
+    }
+    m_BlockGrantBase = base;
+    m_BlockGrant = grant;
     return true;
 }
 

@@ -204,11 +204,12 @@ public:
     // A block of growth (or holding) bytes would pass the quarter, once the other states have
     // collected: Lua cannot collect the growing state inside its allocator, so the block is
     // granted until that state's collection, where the memory is refused if what is live still
-    // passes the limit. The block is granted only when it could fit (it is no larger than the
-    // limit) and the states held no more than the quarter before it: so they hold at most a
-    // quarter more than the limit and one block of at most the limit, counted in Lua's count
-    // and in the pools, for as long as it takes the growing state to reach its next instruction,
-    // and further growth past that is refused meanwhile. Answers whether it was granted.
+    // passes the limit. The blocks are granted only when they could fit (together they grow the
+    // states by no more than the limit) and the states held no more than the quarter before the
+    // first of them: so they hold at most a quarter more than the limit and one limit's worth of
+    // blocks, counted in Lua's count and in the pools, for as long as it takes the growing state
+    // to reach its next collection, and further growth past that is refused meanwhile. Answers
+    // whether it was granted.
     bool GrantBlock(long long growth, long long holding);
     // The growing state has collected with the others: the grant past the quarter ends.
     void EndBlockGrant() { m_BlockGrant = 0; }
@@ -374,9 +375,10 @@ private:
     long long m_MemoryUse = 0;
     long long m_HeldMemory = 0;
     bool m_MemoryRefused = false;
-    // The pressure that a block granted past the quarter reached, until the collection; 0 when
-    // none was.
+    // The pressure that the blocks granted past the quarter reached, until the collection; 0
+    // when none was; and the pressure before the first of them.
     long long m_BlockGrant = 0;
+    long long m_BlockGrantBase = 0;
     // What the use may reach with nothing to ask (IsMemoryQuiet), kept with the limit and the
     // refusal.
     long long m_QuietMemory = c_DefaultMemoryLimit - c_DefaultMemoryLimit / 8;

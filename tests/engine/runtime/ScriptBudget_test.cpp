@@ -377,10 +377,11 @@ TEST(ScriptBudgetTest, StatesOfOneBudgetShareTheMemoryLimit)
 }
 
 // A block past the quarter more than the limit that the states are granted until the growing
-// state's collection is granted too, when it could fit after that collection: what the states
-// hold meanwhile stays within the quarter and one block of at most the limit, counted in Lua's
-// count and in the pools, and nothing more is granted past it until the collection.
-TEST(ScriptBudgetTest, ABlockPastTheQuarterIsGrantedOnlyWithinTheQuarterAndTheLimit)
+// state's collection is granted too, when it could fit after that collection, and so are the
+// next blocks of the same instruction: what the states hold meanwhile stays within the quarter
+// and one limit's worth of blocks since the first, counted in Lua's count and in the pools, and
+// nothing more is granted past it until the collection.
+TEST(ScriptBudgetTest, BlocksPastTheQuarterAreGrantedOnlyWithinTheQuarterAndTheLimit)
 {
     const long long megabyte = 1LL << 20;
     ScriptBudget budget;
@@ -393,12 +394,20 @@ TEST(ScriptBudgetTest, ABlockPastTheQuarterIsGrantedOnlyWithinTheQuarterAndTheLi
     ASSERT_TRUE(budget.GrantBlock(40 * megabyte, 0));
     EXPECT_EQ(budget.GetMemoryGrant(), 88 * megabyte);
     budget.AddMemory(40 * megabyte);
+    budget.AddHeldMemory(40 * megabyte);
     EXPECT_LE(budget.MemoryPressure(0, 40 * megabyte), budget.GetMemoryGrant()) << "the pool's ask to hold it";
-    EXPECT_FALSE(budget.GrantBlock(megabyte, 0)) << "a second block before the collection";
-    EXPECT_FALSE(budget.GrantBlock(0, megabyte)) << "a second block before the collection";
+
+    ASSERT_TRUE(budget.GrantBlock(24 * megabyte, 0)) << "a second block, within the limit since the first";
+    EXPECT_EQ(budget.GetMemoryGrant(), 112 * megabyte);
+    budget.AddMemory(24 * megabyte);
+    EXPECT_FALSE(budget.GrantBlock(1, 0)) << "a third block, past the limit since the first";
+    EXPECT_FALSE(budget.GrantBlock(0, 80 * megabyte)) << "the pools past it";
 
     budget.EndBlockGrant();
     EXPECT_EQ(budget.GetMemoryGrant(), 80 * megabyte);
+    EXPECT_FALSE(budget.GrantBlock(megabyte, 0)) << "the states hold more than the quarter";
+    budget.AddMemory(-64 * megabyte);
+    EXPECT_TRUE(budget.GrantBlock(40 * megabyte, 0)) << "once the collection freed it";
 }
 
 // Calls from the engine into the scripts of one budget nest at most to its depth, across

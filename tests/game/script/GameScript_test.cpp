@@ -669,7 +669,9 @@ std::string GrowBesideOwnStrings(bool keep)
 // A state's own garbage, which its allocator cannot collect, refuses it no block that its
 // live data can hold after a collection: the table beside 28 MB that the state itself dropped
 // grows, in the level script and in a snippet's first lines, although its count with the new
-// part passes a quarter more than the limit. Beside 28 MB that it keeps, the same block is
+// part passes a quarter more than the limit; and so does a text of 30 MB joined beside 23 MB
+// of garbage, whose one instruction makes two blocks past the quarter (the buffer that the
+// parts are copied into, then the string). Beside 28 MB that it keeps, the table's block is
 // refused, with the memory's message, once the collection shows that the live data cannot
 // hold it; the level ends and the game goes on.
 TEST_F(GameScriptTest, AStatesOwnGarbageRefusesNoBlockThatItsLiveDataCanHold)
@@ -685,6 +687,13 @@ TEST_F(GameScriptTest, AStatesOwnGarbageRefusesNoBlockThatItsLiveDataCanHold)
         {"a snippet's first lines drop theirs",
          "AddCallbackSnippet('grower')\nSetStateFlag('done')\n--[[snippet grower\n" + GrowBesideOwnStrings(false) +
              "SetStateFlag('grew')\n]]\n",
+         ""},
+        {"one instruction joins a text past the quarter beside the script's garbage",
+         "local parts = {string.rep('a', 15 * 2 ^ 20), string.rep('b', 15 * 2 ^ 20)}\n"
+         "for i = 1, 12 do collectgarbage() end\n" +
+             BuildMegabytes(22, false) +
+             "local joined = table.remove(parts) .. table.remove(parts)\n"
+             "SetStateFlag('done')\n",
          ""},
         {"the level script keeps its strings", GrowBesideOwnStrings(true) + "SetStateFlag('done')\n",
          "levels.xml: room1/WordListLevel: not enough memory (the script may use 67108864 bytes)"},
