@@ -254,14 +254,11 @@ void CopyFile(const char * source, int target)
     close(file);
 }
 
-// The crash report: signal, fault address, back trace and the memory map of the process.
-// False when none was made, with what was kept in its place (0 for nothing) in kept.
+// The crash report, where the log named one: signal, fault address, back trace and the
+// memory map of the process. False when none was made, with what was kept in its place (0
+// for nothing) in kept.
 bool WriteCrashDump(int signalNumber, const siginfo_t * info, mode_t & kept)
 {
-    kept = 0;
-    if (s_CrashDumpName[0] == '\0') {
-        return false;
-    }
     const int file = OpenCrashDump(kept);
     if (file < 0) {
         return false;
@@ -286,16 +283,16 @@ bool WriteCrashDump(int signalNumber, const siginfo_t * info, mode_t & kept)
     return true;
 }
 
-// Says whether the report was made: an entry put in its place after the log chose its name
-// (a FIFO, a folder) is kept, and said as what it is.
+// Says whether the report was made, where the log named one: an entry put in its place after
+// the log chose its name (a FIFO, a folder) is kept, and said as what it is.
 void WriteCrashDumpRecord(int signalNumber, const siginfo_t * info)
 {
+    if (s_CrashDumpName[0] == '\0') {
+        return;
+    }
     mode_t kept = 0;
     if (WriteCrashDump(signalNumber, info, kept)) {
         WriteErrorRecord({"Crash dump created :", s_CrashDumpPath});
-        return;
-    }
-    if (s_CrashDumpName[0] == '\0') {
         return;
     }
     if (kept == 0) {
