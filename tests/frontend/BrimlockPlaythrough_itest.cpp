@@ -1321,29 +1321,17 @@ struct EntryLevel {
     bool folder;
 };
 
-// The entries that are no file or folder of the game's own: a folder where a file belongs, a
-// FIFO, a socket, a link to a device, a link that leads nowhere, a loop of links and a link
-// to a folder or file outside the data home; each planted by a shell command ({P} for the
-// place, {OUT} for the thing outside).
-struct EntryKind {
-    const char * name;
-    const char * plant;
-    // What the start calls it.
-    const char * said;
-};
-
-const EntryKind c_EntryKinds[] = {
-    {"folder", "mkdir {P}", "a folder"},
-    {"FIFO", "mkfifo {P}", "a FIFO"},
-    {"socket", "python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' {P}", "a socket"},
-    {"device link", "ln -s /dev/null {P}", "a symbolic link"},
-    {"dangling link", "ln -s {OUT}-gone {P}", "a symbolic link"},
-    {"link loop", "ln -s {P} {P}", "a symbolic link"},
-    {"link out", "ln -s {OUT} {P}", "a symbolic link"},
-};
+// The entries that are no file or folder of the game's own: a folder where a file belongs, and
+// every kind of entry that is neither.
+std::vector<test::PlantedKind> EntryKinds()
+{
+    std::vector<test::PlantedKind> kinds = {test::PlantedFolder()};
+    kinds.insert(kinds.end(), test::PlantedKinds().begin(), test::PlantedKinds().end());
+    return kinds;
+}
 
 // What the start says of the entry kind at the level, in the log or on standard error.
-std::string SaidAtTheStart(const EntryLevel & level, const EntryKind & kind, const std::string & place,
+std::string SaidAtTheStart(const EntryLevel & level, const test::PlantedKind & kind, const std::string & place,
     const std::string & outside)
 {
     const std::string name = kind.name;
@@ -1367,21 +1355,21 @@ std::string SaidAtTheStart(const EntryLevel & level, const EntryKind & kind, con
     }
     if (level_ == "the data home's folders") {
         const std::string folder = "Its folder " + quoted + " is ";
-        return name == "FIFO"            ? folder + "a FIFO, not a folder."
-               : name == "socket"        ? folder + "a socket, not a folder."
-               : name == "device link"   ? folder + "a device, not a folder."
-               : name == "dangling link" ? std::string("No such file or directory.")
-                                         : std::string("Too many levels of symbolic links.");
+        return name == "a FIFO"                      ? folder + "a FIFO, not a folder."
+               : name == "a socket"                  ? folder + "a socket, not a folder."
+               : name == "a link to a device"        ? folder + "a device, not a folder."
+               : name == "a link that leads nowhere" ? std::string("No such file or directory.")
+                                                     : std::string("Too many levels of symbolic links.");
     }
     // The player's folder and "UserData".
-    if (name == "FIFO" || name == "socket") {
+    if (name == "a FIFO" || name == "a socket") {
         return quoted + " cannot be opened: It is " + kind.said + ", not a folder.";
     }
     const std::string link = quoted + " cannot be opened: It is a symbolic link to \"";
-    return name == "device link"     ? link + "/dev/null\", which is no folder."
-           : name == "dangling link" ? link + outside + "-gone\", which is not there."
-           : name == "link loop"     ? link + place + "\", which is a loop of links."
-                                     : link + outside + "\", which is not followed.";
+    return name == "a link to a device"          ? link + "/dev/null\", which is no folder."
+           : name == "a link that leads nowhere" ? link + outside + "-gone\", which is not there."
+           : name == "a loop of links"           ? link + place + "\", which is a loop of links."
+                                                 : link + outside + "\", which is not followed.";
 }
 
 // Every log the game wrote in the data home's log folders and those beside them, and its
@@ -1526,9 +1514,9 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
     if (keepCurrent && !CanKeepTheCurrentLogs()) {
         GTEST_SKIP() << "needs root and a user namespace of its own";
     }
-    for (const EntryKind & kind : c_EntryKinds) {
+    for (const test::PlantedKind & kind : EntryKinds()) {
         const std::string kindName = kind.name;
-        if (level.folder && kindName == "folder") {
+        if (level.folder && kindName == test::PlantedFolder().name) {
             continue;
         }
         SCOPED_TRACE(std::string(level.name) + " as " + kind.name);
@@ -1544,21 +1532,16 @@ TEST_P(DataHomeEntryTest, NoEntryIsFollowedWaitedOnOrLostAndTheLogAndSaveGoBesid
         } else {
             test::WriteFileBytes(outside, "outside the data home");
         }
-        std::string plant = "rm -rf {P} && mkdir -p \"$(dirname {P})\" && " + std::string(kind.plant);
-        for (const auto & [mark, value] : {std::pair<std::string, std::string>{"{P}", place}, {"{OUT}", outside}}) {
-            const std::string quoted = test::QuoteForShell(value);
-            for (std::size_t at = plant.find(mark); at != std::string::npos; at = plant.find(mark, at + quoted.size())) {
-                plant.replace(at, mark.size(), quoted);
-            }
-        }
-        ASSERT_EQ(test::RunCommand(plant), 0) << plant;
+        std::filesystem::remove_all(place);
+        std::filesystem::create_directories(std::filesystem::path(place).parent_path());
+        ASSERT_NO_FATAL_FAILURE(kind.plant(place, outside));
         if (keepCurrent) {
             ASSERT_EQ(test::RunCommand(KeepTheCurrentLogs(home)), 0);
         }
         const std::string untouched = test::SnapshotOf(outside);
         struct stat entry {};
         ASSERT_EQ(::lstat(place.c_str(), &entry), 0);
-        const bool movedHome = aboveHome && kindName == "link out";
+        const bool movedHome = aboveHome && kindName == "a link out of the data home";
 
         // The start and the save at the game's end.
         const int code = run.Run("SDL_VIDEODRIVER=offscreen", script, wrapper);

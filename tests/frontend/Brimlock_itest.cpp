@@ -305,8 +305,7 @@ TEST_F(BrimlockTest, ASettingsFileThatCannotBeOpenedIsSaidOnceInARun)
     const std::string outside = m_Program.Path() + "/outside";
     zyn::test::WriteFileBytes(outside, "outside");
     const std::string file = DefaultSettingsFile(m_Home.Path());
-    std::vector<zyn::test::PlantedKind> kinds = {
-        {"a folder", [](const std::string & path, const std::string &) { fs::create_directory(path); }, "a folder"}};
+    std::vector<zyn::test::PlantedKind> kinds = {zyn::test::PlantedFolder()};
     kinds.insert(kinds.end(), zyn::test::PlantedKinds().begin(), zyn::test::PlantedKinds().end());
     for (const zyn::test::PlantedKind & kind : kinds) {
         SCOPED_TRACE(kind.name);

@@ -52,6 +52,14 @@ const std::vector<PlantedKind> & PlantedKinds()
     return s_Kinds;
 }
 
+const PlantedKind & PlantedFolder()
+{
+    static const PlantedKind s_Folder = {
+        "a folder", [](const std::string & path, const std::string &) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); },
+        "a folder"};
+    return s_Folder;
+}
+
 std::string SnapshotOf(const std::string & path)
 {
     std::string text = Describe(path);

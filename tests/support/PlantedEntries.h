@@ -19,6 +19,9 @@ struct PlantedKind {
 // Every kind above, in that order.
 const std::vector<PlantedKind> & PlantedKinds();
 
+// A folder, planted where a file belongs; "a folder".
+const PlantedKind & PlantedFolder();
+
 // Names, kinds, inodes, modification times and contents of everything below the folder (or of
 // the file), links not followed: equal before and after when nothing there was written.
 std::string SnapshotOf(const std::string & path);

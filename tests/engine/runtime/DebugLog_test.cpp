@@ -411,8 +411,7 @@ TEST(DebugLogTest, AnEntryInALogsPlaceIsKeptAndTheLogGoesBesideIt)
     };
     std::vector<test::PlantedKind> kinds = test::PlantedKinds();
     kinds.push_back({"a file", [](const std::string & path, const std::string &) { test::WriteWholeFile(path, "a file"); }, "a file"});
-    kinds.push_back({"a folder", [](const std::string & path, const std::string &) { std::filesystem::create_directory(path); },
-                     "a folder"});
+    kinds.push_back(test::PlantedFolder());
     for (const auto & level : levels) {
         for (const test::PlantedKind & kind : kinds) {
             if (std::string(kind.said) == (level.folder ? "a folder" : "a file")) {
