@@ -5,6 +5,7 @@
 #include "engine/runtime/ScriptBudget.h"
 
 #include "support/BuildFolder.h"
+#include "support/GameRunPython.h"
 #include "support/HangGuard.h"
 #include "support/OutsideTools.h"
 #include "support/TempFolder.h"
@@ -15,7 +16,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -47,7 +47,7 @@ namespace {
 // "log_mb" is the largest of the hostile run's logs, the debug log, the sound log and the
 // statistics journal, each of which it gives in KB too.
 const char c_Driver[] = R"PY(
-import fcntl, hashlib, json, os, re, resource, shutil, signal, subprocess, sys, time
+import fcntl, hashlib, os, re, resource, shutil, signal, subprocess, sys, time
 import xml.etree.ElementTree as ET
 folder, build, script_file, wait_for, occurrences, guard, extra_steps, extra_args, ending, at_once, rates = \
     sys.argv[1:12]
@@ -59,21 +59,6 @@ shutil.copytree(os.path.join(build, 'brimdata'), os.path.join(copy, 'brimdata'))
 os.makedirs(os.path.join(copy, 'frontend'))
 for name in ('brimlock', 'ResourceLoader.xml', 'libvelmometrics.so'):
     shutil.copy2(os.path.join(build, 'frontend', name), os.path.join(copy, 'frontend', name))
-positions = {}
-for screen, names in json.load(open(os.path.join(copy, 'brimdata/positions.json')))['screens'].items():
-    for name, r in names.items():
-        positions[screen + '/' + name] = '%d %d' % (r[0] + r[2] // 2, r[1] + r[3] // 2)
-def steps(text):
-    lines = []
-    # The input script takes its lines in the order of their frames.
-    for line in sorted(filter(None, text.strip().split('\n')), key=lambda line: int(line.split(' ', 1)[0])):
-        frame, action, rest = (line.split(' ', 2) + [''])[:3]
-        if action in ('click', 'at'):
-            point = positions[rest] if action == 'click' else rest
-            lines.append('%s click %s' % (frame, point))
-        else:
-            lines.append(line)
-    return '\n'.join(lines) + '\n'
 data = os.path.join(folder, 'data')
 log = os.path.join(data, 'Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log')
 sound_log = os.path.join(data, 'Velmocore/Brimlock/ProgramLog/Current/sound-debug.log')
@@ -93,7 +78,7 @@ def start(name, input_steps, arguments=()):
         if os.path.exists(path):
             os.remove(path)
     path = os.path.join(folder, name + '.txt')
-    open(path, 'w').write(steps(input_steps))
+    open(path, 'w').write(game_input_script(copy, input_steps))
     output = open(os.path.join(folder, name + '-output.txt'), 'w')
     return subprocess.Popen([os.path.join(copy, 'frontend/brimlock')] + list(arguments), cwd=folder,
                             env=dict(environment, VELMO_INPUT_SCRIPT=path), stdout=output, stderr=output)
@@ -119,15 +104,7 @@ def finish(game, began):
             game.kill()
         time.sleep(0.02)
     return ended[game.pid]
-def log_text():
-    try:
-        return open(log, errors='replace').read()
-    except OSError:
-        return ''
-result = open(os.path.join(folder, 'result.txt'), 'w')
-def report(key, value):
-    result.write('%s %s\n' % (key, value))
-    result.flush()
+report = result_writer(folder)
 def status_text(status):
     return 'signal%d' % os.WTERMSIG(status) if os.WIFSIGNALED(status) else str(os.WEXITSTATUS(status))
 
@@ -212,12 +189,12 @@ rate = os.path.join(folder, 'frames', 'rate.png')
 game = start('hostile', into_the_mill + extra_steps + '\n%d shot going\n%d shot rate\n100000 shot never'
              % (going_frame, going_frame + 60), extra_args.split())
 # A script that holds the frames gets the signal while it runs, without waiting for them.
-while running(game) and (log_text().count(wait_for) < occurrences or (at_once != 'yes' and not os.path.exists(rate))) \
+while running(game) and (game_log(folder).count(wait_for) < occurrences or (at_once != 'yes' and not os.path.exists(rate))) \
         and time.monotonic() < began + guard:
     time.sleep(0.05)
 time.sleep(0.5)
 term = -1.0
-logged_before_end = len(log_text())
+logged_before_end = len(game_log(folder))
 processor_at_term = 0.0
 if running(game):
     processor_at_term = processor_seconds_so_far(game)
@@ -228,7 +205,7 @@ if running(game):
 status, rss = finish(game, term if term > 0 else began)
 report('hostile', status_text(status))
 # The game's exit save, after the signal.
-report('exit_save', 'yes' if 'END GameState::SaveGameState' in log_text()[logged_before_end:] else 'no')
+report('exit_save', 'yes' if 'END GameState::SaveGameState' in game_log(folder)[logged_before_end:] else 'no')
 report('term_seconds', '%.2f' % (time.monotonic() - term) if term > 0 else 'none')
 report('term_processor_seconds', '%.2f' % (processor_seconds[game.pid] - processor_at_term) if term > 0 else 'none')
 report('rss_mb', rss // 1024)
@@ -770,16 +747,12 @@ TEST_P(HostileLevelScriptTest, EndsWithTheLevelNamedAndTheProgressKept)
     // The waiting hooks need about twenty seconds of game time, 1,200 frames and more, to
     // nest deep enough; each run of the game stays under half a minute on a quiet machine.
     const double guard = test::HangGuardSeconds(300);
-    ASSERT_EQ(test::RunPython(c_Driver, {folder / "run", test::BuildFolder().string(), folder / "hostile.lua",
+    ASSERT_EQ(test::RunPython(std::string(test::c_GameRunPython) + c_Driver, {folder / "run", test::BuildFolder().string(), folder / "hostile.lua",
                                          hostile.waitFor, std::to_string(hostile.occurrences), std::to_string(guard),
                                          hostile.steps, hostile.arguments, hostile.ending,
                                          hostile.whileHeld ? "yes" : "no", hostile.atGameRate ? "yes" : "no"}),
               0);
-    std::map<std::string, std::string> result;
-    std::istringstream lines(test::ReadFileBytes(folder / "run/result.txt"));
-    for (std::string key, value; lines >> key >> value;) {
-        result[key] = value;
-    }
+    std::map<std::string, std::string> result = test::ReadRunResults(folder / "run/result.txt");
     const std::string log =
         test::ReadFileBytes(folder / (hostile.namedAtNextStart ? "run/next-log.txt" : "run/hostile-log.txt"));
     EXPECT_EQ(result["first"], "0");

@@ -35,36 +35,26 @@ namespace {
 // and its name).
 const char c_StoryDriver[] = R"PY(
 import os, re, signal, subprocess, sys, time
-import xml.etree.ElementTree as ET
 folder, copy, script_file, steps, ending, wait_for, guard, counted = sys.argv[1:9]
 guard = float(guard)
 os.makedirs(folder)
-levels = os.path.join(copy, 'brimdata/GameData/xml/levels.xml')
-script = open(script_file).read()
-text = re.sub(r'<LuaScript>.*?</LuaScript>', lambda m: '<LuaScript><![CDATA[' + script + ']]></LuaScript>',
-              open(levels).read(), flags=re.S)
+set_level_script(copy, open(script_file).read())
 # The mill's word list is the first level of the catalogue: the cup (ID2) and the key (ID3).
+levels = os.path.join(copy, 'brimdata/GameData/xml/levels.xml')
 text = re.sub(r'<TotalCount>10</TotalCount>(\s*<SearchBlock>\s*)<SearchIds>[^<]*</SearchIds>',
-              r'<TotalCount>2</TotalCount>\1<SearchIds>ID2,ID3</SearchIds>', text, count=1)
+              r'<TotalCount>2</TotalCount>\1<SearchIds>ID2,ID3</SearchIds>', open(levels).read(), count=1)
 open(levels, 'w').write(text)
 steps += '' if ending == 'close' else '\n100000 shot never\n'
 environment = prepare_game_run(folder, copy, steps)
-data = os.path.join(folder, 'data')
-log = os.path.join(data, 'Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log')
 output = open(os.path.join(folder, 'output.txt'), 'w')
 game = subprocess.Popen([os.path.join(copy, 'frontend/brimlock')], cwd=folder, env=environment, stdout=output,
                         stderr=output)
-def log_text():
-    try:
-        return open(log, errors='replace').read()
-    except OSError:
-        return ''
 last = time.monotonic()
 ended_at = None
 if ending == 'SIGTERM':
-    while game.poll() is None and wait_for not in log_text() and time.monotonic() < last + guard:
+    while game.poll() is None and wait_for not in game_log(folder) and time.monotonic() < last + guard:
         time.sleep(0.05)
-    ended_at = len(log_text())
+    ended_at = len(game_log(folder))
     game.send_signal(signal.SIGTERM)
     last = time.monotonic()
 while game.poll() is None and time.monotonic() < last + guard:
@@ -72,25 +62,18 @@ while game.poll() is None and time.monotonic() < last + guard:
 if game.poll() is None:
     game.kill()
 status = game.wait()
-text = log_text()
+text = game_log(folder)
 if ended_at is None:
     over = text.rfind('Scripted run over')
     ended_at = over if over >= 0 else len(text)
-result = open(os.path.join(folder, 'result.txt'), 'w')
-def report(key, value):
-    result.write('%s %s\n' % (key, value))
+report = result_writer(folder)
 report('status', 'signal%d' % -status if status < 0 else str(status))
 report('exit_save', 'yes' if 'END GameState::SaveGameState' in text[ended_at:] else 'no')
 report('counted', text.count(counted))
 report('counted_at', text.find(counted))
 report('story_at', text.find("LogEvent: 'story "))
 report('solved_at', text.find('TScreen show. Id: project/Popups/LevelSolved'))
-user = os.path.join(data, 'Velmocore/Brimlock/UserData')
-try:
-    player = ET.parse(os.path.join(user, 'PlayerManager.xml')).getroot().findtext('ActivePlayer')
-    saved = ET.parse(os.path.join(user, player, 'save1.dat')).getroot()
-except (OSError, ET.ParseError, TypeError):
-    saved = ET.Element('none')
+saved = saved_game(folder)
 report('current', saved.findtext('CurrentLocation') or 'none')
 report('next_level', saved.findtext('NextLevelLocation') or 'none')
 values = (saved.findtext('StateValues') or '').split(',')
@@ -148,9 +131,7 @@ std::string StoryScript(const StoryEnding & ending)
 // popup.
 std::string IntoTheMillAndBothFound()
 {
-    std::string steps = test::c_IntoTheFirstLevel;
-    const std::string yes = "TutorialQuestion/Yes";
-    steps.replace(steps.find(yes), yes.size(), "TutorialQuestion/No");
+    std::string steps = test::IntoTheFirstLevelWithoutTips();
     steps += "1000 click location_mill/cup\n1080 click location_mill/key\n";
     for (int frame = 1260; frame <= 1380; frame += 40) {
         steps += std::to_string(frame) + " at 400 300\n";

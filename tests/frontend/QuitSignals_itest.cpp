@@ -47,17 +47,12 @@ namespace {
 // game's second second to the signal, as the times logged came (measured, not asserted).
 const char c_Driver[] = R"PY(
 import os, re, signal, subprocess, sys, time
-import xml.etree.ElementTree as ET
 folder, copy, script_file, steps, ending, ignored, wait_for, guard, heavy_samples, heavy_keys, heavy_format, \
     heavy_start, heavy_files = sys.argv[1:14]
 guard = float(guard)
 heavy_samples = int(heavy_samples or 0)
 os.makedirs(folder)
-levels = os.path.join(copy, 'brimdata/GameData/xml/levels.xml')
-script = open(script_file).read().replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
-text = re.sub(r'<LuaScript>.*?</LuaScript>', lambda m: '<LuaScript>' + script + '</LuaScript>', open(levels).read(),
-              flags=re.S)
-open(levels, 'w').write(text)
+set_level_script(copy, open(script_file).read())
 if heavy_samples:
     data_folder = os.path.join(copy, 'brimdata/GameData')
     effects = os.path.join(data_folder, 'gfx/project/effects/locations')
@@ -76,8 +71,6 @@ if heavy_samples:
     open(settings, 'w').write(text)
 steps += '' if ending == 'close' else '\n100000 shot never\n'
 environment = prepare_game_run(folder, copy, steps)
-data = os.path.join(folder, 'data')
-log = os.path.join(data, 'Velmocore/Brimlock/ProgramLog/Current/zyn1-debug.log')
 ignored = [getattr(signal, name) for name in filter(None, ignored.split(','))]
 def ignore():
     for number in ignored:
@@ -86,42 +79,34 @@ output = open(os.path.join(folder, 'output.txt'), 'w')
 began = time.monotonic()
 game = subprocess.Popen([os.path.join(copy, 'frontend/brimlock')], cwd=folder, env=environment, stdout=output,
                         stderr=output, preexec_fn=ignore)
-def log_text():
-    try:
-        return open(log, errors='replace').read()
-    except OSError:
-        return ''
 # The game times that the level script logged, each with when it came.
 came = {}
 def running():
-    for value in re.findall(r"LogEvent: 'time ([0-9.e+-]+)'", log_text()):
+    for value in re.findall(r"LogEvent: 'time ([0-9.e+-]+)'", game_log(folder)):
         came.setdefault(float(value), time.monotonic())
     return game.poll() is None
-result = open(os.path.join(folder, 'result.txt'), 'w')
-def report(key, value):
-    result.write('%s %s\n' % (key, value))
-    result.flush()
+report = result_writer(folder)
 last = began
 logged_before_end = None
 outlived = []
 if ending != 'close':
-    while running() and wait_for not in log_text() and time.monotonic() < began + guard:
+    while running() and wait_for not in game_log(folder) and time.monotonic() < began + guard:
         time.sleep(0.05)
     time.sleep(0.5)
-    logged_before_end = len(log_text())
+    logged_before_end = len(game_log(folder))
     for name in ending.split(','):
         if not running():
             break
-        logged = len(log_text())
+        logged = len(game_log(folder))
         game.send_signal(getattr(signal, name))
         last = time.monotonic()
         # A signal that asks the game to end shows in the log as its window's close, however
         # long a crowded machine takes to get there; one that is ignored shows nothing for two
         # seconds.
         wait = 2 if getattr(signal, name) in ignored else guard
-        while running() and 'Window want to close.' not in log_text()[logged:] and time.monotonic() < last + wait:
+        while running() and 'Window want to close.' not in game_log(folder)[logged:] and time.monotonic() < last + wait:
             time.sleep(0.05)
-        if running() and 'Window want to close.' not in log_text()[logged:]:
+        if running() and 'Window want to close.' not in game_log(folder)[logged:]:
             outlived.append(name)
 while running() and time.monotonic() < last + guard:
     time.sleep(0.05)
@@ -131,7 +116,7 @@ status = game.wait()
 report('ended_after', '%.3f' % (time.monotonic() - last))
 report('status', 'signal%d' % -status if status < 0 else str(status))
 report('outlived', ','.join(outlived) or 'none')
-text = log_text()
+text = game_log(folder)
 if logged_before_end is None:
     # The close: the exit save follows the end of the input script.
     over = text.rfind('Scripted run over')
@@ -151,14 +136,7 @@ report('frame_cuts', text.count("heavy.%s' is cut down while it plays, line 2: e
 timed = sorted((value, when) for value, when in came.items() if value >= 2)
 frames = (timed[-1][0] - timed[0][0]) * 60 if len(timed) > 1 else 0
 report('frame_time', '%.4f' % ((timed[-1][1] - timed[0][1]) / frames) if frames else 'none')
-user = os.path.join(data, 'Velmocore/Brimlock/UserData')
-saved = 'none'
-try:
-    player = ET.parse(os.path.join(user, 'PlayerManager.xml')).getroot().findtext('ActivePlayer')
-    saved = ET.parse(os.path.join(user, player, 'save1.dat')).getroot().findtext('GameTime') or 'none'
-except (OSError, ET.ParseError, TypeError):
-    pass
-report('saved_time', saved)
+report('saved_time', saved_game(folder).findtext('GameTime') or 'none')
 )PY";
 
 struct Ending {
@@ -194,15 +172,6 @@ const std::string c_TimeLogger = "function Log(text) LogEvent(text .. ' ' .. Get
 // A second of game time into the level.
 const char c_InTheLevel[] = "LogEvent: 'time ";
 
-// The new player's way into the first level, who declines the tutorials: no tip holds the
-// level's game time.
-std::string IntoTheFirstLevelWithoutTips()
-{
-    std::string steps = test::c_IntoTheFirstLevel;
-    const std::string yes = "TutorialQuestion/Yes";
-    return steps.replace(steps.find(yes), yes.size(), "TutorialQuestion/No");
-}
-
 std::map<std::string, std::string> RunEnding(const Ending & ending)
 {
     test::TempFolder folder;
@@ -212,7 +181,7 @@ std::map<std::string, std::string> RunEnding(const Ending & ending)
     const double guard = test::HangGuardSeconds(600);
     test::CopyTheGame(folder / "copy");
     EXPECT_EQ(test::RunPython(std::string(test::c_GameRunPython) + c_Driver, {folder / "run", folder / "copy", folder / "script.lua",
-                                         IntoTheFirstLevelWithoutTips() + ending.steps, ending.ending, ending.ignored, ending.waitFor,
+                                         test::IntoTheFirstLevelWithoutTips() + ending.steps, ending.ending, ending.ignored, ending.waitFor,
                                          std::to_string(guard), std::to_string(ending.heavySamples), ending.heavyKeys,
                                          ending.heavyFormat, ending.heavyStart, ending.heavyFiles}),
               0);

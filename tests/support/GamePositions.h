@@ -34,4 +34,12 @@ inline constexpr char c_IntoTheFirstLevel[] = "20 shot intro\n"
                                               "600 click ChooseBox/box_mill\n"
                                               "800 click ChooseLevel/mill\n";
 
+// The same way for a new player who declines the tutorials: no tip holds the level's game time.
+inline std::string IntoTheFirstLevelWithoutTips()
+{
+    std::string steps = c_IntoTheFirstLevel;
+    const std::string yes = "TutorialQuestion/Yes";
+    return steps.replace(steps.find(yes), yes.size(), "TutorialQuestion/No");
+}
+
 } // namespace zyn::test
