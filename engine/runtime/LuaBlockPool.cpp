@@ -25,31 +25,19 @@ LuaBlockPool::~LuaBlockPool()
 
 void * LuaBlockPool::ResizeOther(void * block, std::size_t oldSize, std::size_t newSize)
 {
-    if (!block) {
-        // The compiler frees every empty array of a function it made: nothing to give back.
-        if (newSize == 0) {
-            return nullptr;
-        }
-        oldSize = 0;
-    }
-    const bool wasPooled = block && IsPooled(oldSize);
-    const bool pooled = newSize > 0 && IsPooled(newSize);
+    const bool wasPooled = IsPooled(oldSize);
+    const bool pooled = IsPooled(newSize);
     if (!wasPooled && !pooled) {
         return ResizeLarge(block, oldSize, newSize);
     }
     if (wasPooled && pooled && SizeIndex(oldSize) == SizeIndex(newSize)) {
         return block;
     }
-    void * moved = nullptr;
-    if (newSize > 0) {
-        moved = pooled ? Take(SizeIndex(newSize), newSize > oldSize) : ResizeLarge(nullptr, 0, newSize);
-        if (!moved) {
-            return nullptr;
-        }
-        if (block) {
-            std::memcpy(moved, block, std::min(oldSize, newSize));
-        }
+    void * const moved = pooled ? Take(SizeIndex(newSize), newSize > oldSize) : ResizeLarge(nullptr, 0, newSize);
+    if (!moved) {
+        return nullptr;
     }
+    std::memcpy(moved, block, std::min(oldSize, newSize));
     if (wasPooled) {
         Give(block);
     } else {
@@ -60,9 +48,6 @@ void * LuaBlockPool::ResizeOther(void * block, std::size_t oldSize, std::size_t 
 
 void * LuaBlockPool::ResizeLarge(void * block, std::size_t oldSize, std::size_t newSize)
 {
-    if (!block) {
-        oldSize = 0;
-    }
     if (newSize == 0) {
         std::free(block);
         m_Account.AddHeld(-static_cast<long long>(oldSize));
@@ -72,7 +57,7 @@ void * LuaBlockPool::ResizeLarge(void * block, std::size_t oldSize, std::size_t 
     if (growth > 0 && !m_Account.MayGrow(growth)) {
         return nullptr;
     }
-    void * const moved = std::realloc(block, newSize);
+    void * const moved = block ? std::realloc(block, newSize) : std::malloc(newSize);
     if (!moved) {
         return nullptr;
     }

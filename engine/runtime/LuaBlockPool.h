@@ -49,10 +49,19 @@ public:
     // it, the block untouched.
     void * Resize(void * block, std::size_t oldSize, std::size_t newSize)
     {
+        // A block made or freed whole goes straight to its pages or to the C library: a
+        // coroutine's stack and call list, made and freed with it, are larger than pooled.
         if (!block) {
-            return newSize > 0 && IsPooled(newSize) ? Take(SizeIndex(newSize)) : ResizeOther(nullptr, 0, newSize);
+            if (newSize == 0) {
+                // The compiler frees every empty array of a function it made: nothing to give back.
+                return nullptr;
+            }
+            return IsPooled(newSize) ? Take(SizeIndex(newSize)) : ResizeLarge(nullptr, 0, newSize);
         }
-        if (newSize == 0 && IsPooled(oldSize)) {
+        if (newSize == 0) {
+            if (!IsPooled(oldSize)) {
+                return ResizeLarge(block, oldSize, 0);
+            }
             Give(block);
             return nullptr;
         }
@@ -142,9 +151,10 @@ private:
         ++page->used;
         return block;
     }
-    // Every resize that is not a pooled block made or freed.
+    // A block that changes size: neither made nor freed.
     void * ResizeOther(void * block, std::size_t oldSize, std::size_t newSize);
-    // The C library's block for a size past the pooled ones, counted.
+    // The C library's block for a size past the pooled ones, counted (null block: a new one, of
+    // old size 0).
     void * ResizeLarge(void * block, std::size_t oldSize, std::size_t newSize);
     // The current page of the size is full: another with free blocks becomes current.
     void * TakeFromNewPage(std::size_t index, bool mayRefuse);
