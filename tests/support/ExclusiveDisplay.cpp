@@ -2,9 +2,6 @@
 #include "support/HangGuard.h"
 
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,20 +22,21 @@ void ApplyFontPath(_XDisplay * connection, const std::vector<std::string> & path
     XSync(connection, False);
 }
 
-} // namespace
-
-ExclusiveDisplay::ExclusiveDisplay()
+// The lock file of the display that DISPLAY names.
+std::string DisplayLockPath()
 {
     const char * display = std::getenv("DISPLAY");
     std::string path = "/tmp/velmo-display";
     for (const char * c = display ? display : ""; *c; ++c) {
         path += (*c == '/' || *c == ':') ? '_' : *c;
     }
-    path += ".lock";
-    m_File = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_File >= 0) {
-        flock(m_File, LOCK_EX);
-    }
+    return path + ".lock";
+}
+
+} // namespace
+
+ExclusiveDisplay::ExclusiveDisplay() : m_Turn(DisplayLockPath())
+{
     const auto deadline = HangGuardDeadline(5);
     m_pConnection = XOpenDisplay(nullptr);
     while (!m_pConnection && std::chrono::steady_clock::now() < deadline) {
@@ -54,9 +52,6 @@ ExclusiveDisplay::~ExclusiveDisplay()
     }
     if (m_pConnection) {
         XCloseDisplay(m_pConnection);
-    }
-    if (m_File >= 0) {
-        close(m_File);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/HeldFileLock.h"
+
 #include <string>
 #include <vector>
 
@@ -25,7 +27,8 @@ public:
     bool SetFontPath(const std::string & path);
 
 private:
-    int m_File = -1;
+    // The display's turn, taken before the connection.
+    HeldFileLock m_Turn;
     _XDisplay * m_pConnection = nullptr;
     std::vector<std::string> m_FontPath;
     bool m_FontPathSet = false;

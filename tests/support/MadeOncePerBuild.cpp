@@ -1,39 +1,13 @@
 #include "support/MadeOncePerBuild.h"
 
 #include "support/BuildFolder.h"
+#include "support/HeldFileLock.h"
 #include "support/OutsideTools.h"
 #include "support/ScopedDataLocation.h"
 #include "support/TempFolder.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 namespace zyn::test {
 namespace {
-
-// Holds an exclusive lock on a file for its lifetime; the lock goes with the process too.
-class HeldLock {
-public:
-    explicit HeldLock(const std::filesystem::path & path)
-        : m_File(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (m_File >= 0) {
-            ::flock(m_File, LOCK_EX);
-        }
-    }
-    ~HeldLock()
-    {
-        if (m_File >= 0) {
-            ::close(m_File);
-        }
-    }
-    HeldLock(const HeldLock &) = delete;
-    HeldLock & operator=(const HeldLock &) = delete;
-
-private:
-    int m_File;
-};
 
 // Copies the folder's contents with their modes and times, as the making left them.
 bool CopyContents(const std::filesystem::path & from, const std::filesystem::path & to)
@@ -48,7 +22,7 @@ bool MadeOncePerBuild(const std::string & name, const std::string & madeOf, cons
                       const std::function<bool()> & make)
 {
     const std::filesystem::path kept = BuildFolder() / name;
-    const HeldLock lock(kept.string() + ".lock");
+    const HeldFileLock lock(kept.string() + ".lock");
     const std::filesystem::path stamp = kept / "made-of.txt";
     if (std::filesystem::exists(stamp) && ReadWholeFile(stamp.string()) == madeOf) {
         return CopyContents(kept / "made", folder);
