@@ -3502,11 +3502,7 @@ TEST_P(BrimlockTipWalkTest, EveryTipShowsOnceDuringItsSearchAndPointsAtWhatItNam
     }
     // The first start showed no tip but its two.
     const std::string tip = "TScreen show. Id: project/Screens/GameUI/TutorialPopup";
-    std::size_t shownFirst = 0;
-    for (std::size_t at = firstLog.find(tip); at != std::string::npos; at = firstLog.find(tip, at + 1)) {
-        ++shownFirst;
-    }
-    EXPECT_EQ(shownFirst, 2u) << firstLog;
+    EXPECT_EQ(test::CountOf(firstLog, tip), 2u) << firstLog;
     // What the shots might miss between them: no tip at all from a level's end to the click
     // that leaves the solved level.
     for (std::size_t end = log.find("TScreen show. Id: project/Popups/GameAward"); end != std::string::npos;
