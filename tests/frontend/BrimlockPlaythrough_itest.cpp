@@ -285,35 +285,6 @@ TEST(BrimlockHeadlessTest, AHeadlessRunWritesTenFramesOfTheGame)
     EXPECT_NE(run.Log().find("Scripted run over at frame 600: closing the window."), std::string::npos);
 }
 
-// The points of the generator's rectangles: "FRAME click Screen/Name" becomes a press and a
-// release at the centre of the rectangle, "FRAME at X Y" at a point of the window; other lines
-// stay as they are.
-std::string Script(const std::map<std::string, std::string> & positions, const std::string & steps)
-{
-    std::istringstream lines(steps);
-    std::ostringstream script;
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        long frame = 0;
-        std::string action;
-        words >> frame >> action;
-        std::string point;
-        if (action == "click") {
-            std::string name;
-            words >> name;
-            point = positions.at(name);
-        } else if (action == "at") {
-            std::getline(words >> std::ws, point);
-        } else {
-            script << line << "\n";
-            continue;
-        }
-        script << frame << " click " << point << "\n";
-    }
-    return script.str();
-}
-
 // The objects of the first level's list.
 const std::vector<std::string> c_MillObjects = {"cup", "key", "bell", "hat", "book",
                                                 "scissors", "clock", "glasses", "thread", "ring"};
@@ -355,7 +326,7 @@ TEST(BrimlockHeadlessTest, ANewPlayerFindsAnObjectLeavesTheLevelAndTheNextStartL
                               "1455 at 329 325\n"
                               // Only the end of the script would end the run here: yes must end it first.
                               "1800 shot never\n";
-    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, steps)), 0) << run.Output();
     const std::string log = run.Log();
     ASSERT_TRUE(InOrder(log, {"BEGIN GameState::SetCurrentLocation: mill", "SIGNAL OnObjectFound: Level 1/cup",
                             "TScreen show. Id: framework/Screens/MainMenu",
@@ -381,7 +352,7 @@ TEST(BrimlockHeadlessTest, TheClickThatATipAsksForClosesItAndCounts)
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
     const std::string steps = std::string(c_IntoTheFirstLevel) + "1000 click location_mill/bell\n1100 shot found\n";
-    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, steps)), 0) << run.Output();
     const char tip[] = "TScreen show. Id: project/Screens/GameUI/TutorialPopup";
     EXPECT_TRUE(InOrder(run.Log(), {"TScreen show. Id: project/Screens/ChooseBox", tip,
                                     "TScreen show. Id: project/Screens/ChooseLevel", tip,
@@ -569,7 +540,7 @@ protected:
         positions = ReadPositions();
     }
 
-    std::string Script(const std::string & steps) const { return zyn::Script(positions, steps); }
+    std::string Script(const std::string & steps) const { return test::InputScript(positions, steps); }
 
     std::unique_ptr<test::ExclusiveDisplay> display;
     std::map<std::string, std::string> positions;
@@ -770,13 +741,13 @@ TEST(BrimlockCrashTest, TheNextStartUploadsThePreviousRunsFiles)
     };
     // Runs the script to its end.
     const auto play = [&](const std::string & script) {
-        test::WriteFileBytes(run.Folder() / "crash.txt", Script(positions, script));
+        test::WriteFileBytes(run.Folder() / "crash.txt", test::InputScript(positions, script));
         ASSERT_EQ(test::RunCommand("env " + variables + " VELMO_INPUT_SCRIPT=" +
                                    test::QuoteForShell(run.Folder() / "crash.txt") + " " + test::TimeoutCommand(c_GameRunLimit) +
                                    program + " >/dev/null 2>&1"),
             0);
     };
-    crash(Script(positions, c_IntoTheFirstLevel), "TScreen activate. Id: project/Screens/Location");
+    crash(test::InputScript(positions, c_IntoTheFirstLevel), "TScreen activate. Id: project/Screens/Location");
 
     play("100 shot crash\n105 click CrashHandling/Upload\n300 shot uploaded\n");
     const std::string after = test::ReadWholeFile(log);
@@ -842,7 +813,7 @@ SignalledLog SignalAnEndlessLevelScript(const std::map<std::string, std::string>
     GameRun run;
     const std::filesystem::path copy = run.CopyTheGame();
     ChangeTheFirstLevel(copy, "while true do end", "<ScriptInstructionLimit>2147483647</ScriptInstructionLimit>");
-    test::WriteFileBytes(run.Folder() / "script.txt", Script(positions, std::string(c_IntoTheFirstLevel) + "100000 shot never\n"));
+    test::WriteFileBytes(run.Folder() / "script.txt", test::InputScript(positions, std::string(c_IntoTheFirstLevel) + "100000 shot never\n"));
     // The game runs under timeout, which hands the signal on and answers the game's own exit
     // code, in a shell that writes it down.
     std::string pid;
@@ -895,7 +866,7 @@ TEST(BrimlockScriptTest, AnEndlessLevelScriptEndsWithAnErrorNamingTheLevel)
         GameRun run;
         ChangeTheFirstLevel(run.CopyTheGame(), c.script, c.limit);
         const int code =
-            run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, std::string(c_IntoTheFirstLevel) + "1000 shot end\n"));
+            run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, std::string(c_IntoTheFirstLevel) + "1000 shot end\n"));
         EXPECT_LT(code, 124) << "the game did not end by itself";
         const std::string log = run.Log();
         const std::size_t level = log.find("BEGIN GameState::SetCurrentLocation: mill");
@@ -936,7 +907,7 @@ protected:
         positions = ReadPositions();
         copy = run.CopyTheGame();
         const std::string steps = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 262\n960 shot level\n";
-        const std::string script = Script(positions, steps);
+        const std::string script = test::InputScript(positions, steps);
         ASSERT_TRUE(test::MadeOncePerBuild("saved-progress-first", test::WhatTheGamePlays() + script,
                                            run.Folder() / "data", [this, &script] {
                                                const int code = run.Run("SDL_VIDEODRIVER=offscreen", script);
@@ -1018,7 +989,7 @@ TEST_F(SavedProgressTest, ALevelWhoseScriptFailsCostsNoProgress)
 {
     BreakTheMillScript();
     const std::string steps = std::string(c_IntoTheMill) + "520 shot error\n525 key Return\n630 shot menu\n";
-    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, steps)), 0) << run.Output();
     const std::string log = run.Log();
     const std::size_t error = log.find("the mill is broken");
     ASSERT_NE(error, std::string::npos) << log;
@@ -1049,7 +1020,7 @@ TEST_F(SavedProgressTest, ASaveOnAFullDiskCostsNoProgress)
                                 "{ GAME; code=$?; cp -a " + folder + "/. after/; exit $code; }";
     const std::string steps = std::string(c_IntoTheMill) + "520 click GameUI/Menu\n575 click PauseMenu/MainMenu\n"
                               "680 shot save-failed\n685 key Return\n790 shot menu\n";
-    EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps), wrapper), 1) << run.Output();
+    EXPECT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, steps), wrapper), 1) << run.Output();
 
     const std::string text = "The game could not be saved in the folder \"" + player + "\": No space left on device.";
     const std::string log = run.Log();
@@ -1862,7 +1833,7 @@ TEST_F(SavedProgressTest, TheMessageAboutASaveThatCannotBeOpenedIsWholeInThePlay
     for (const auto & language : languages) {
         SCOPED_TRACE(language.language);
         ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen",
-                          Script(positions, "28 shot told\n30 key Return\n" + std::string(language.switchAfter))),
+                          test::InputScript(positions, "28 shot told\n30 key Return\n" + std::string(language.switchAfter))),
                   0)
             << run.Output();
         const std::string shown = test::ReadWholeFile(run.Folder() / "frames/told.txt");
@@ -1902,7 +1873,7 @@ TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
     const std::map<std::string, std::string> positions = ReadPositions();
     GameRun run;
     const std::string into = std::string(c_IntoTheFirstLevel) + "900 at 332 228\n907 at 460 262\n";
-    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, into)), 0) << run.Output();
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, into)), 0) << run.Output();
     const std::string user = run.Folder() / "data/Velmocore/Brimlock/UserData/";
     const std::string save = user + XPath("string(/PlayerManager/ActivePlayer)", user + "PlayerManager.xml") + "/save1.dat";
     const char openTheBox[] = "import sys, xml.etree.ElementTree as ET\n"
@@ -1924,7 +1895,7 @@ TEST(BrimlockHarbourTest, ThePlayerFindsTheWanderingCompassZoomsAndScrolls)
                               "805 press 400 250 right\n806 release 600 250 right\n830 shot zoomed\n"
                               "835 press 600 300 left\n836 press 500 300 middle\n837 release 300 300 middle\n"
                               "838 release 300 300 left\n900 shot scrolled\n";
-    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, steps)), 0) << run.Output();
     const std::string log = run.Log();
     const std::size_t harbour = log.find("BEGIN GameState::SetCurrentLocation: harbour");
     ASSERT_NE(harbour, std::string::npos) << log;
@@ -2352,7 +2323,7 @@ TEST_P(BrimlockNamesTest, EveryLetterOfANameShowsAsTyped)
     if (renderer == "Software") {
         ASSERT_TRUE(run.UseTheSoftwareRenderer());
     }
-    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, steps)), 0) << run.Output();
     EXPECT_NE(run.Log().find(renderer == "Software" ? "D3DDEVTYPE_HAL" : "OpenGL Renderer"), std::string::npos);
     const MainFont font = UnpackMainFont(run.Folder());
     ASSERT_FALSE(font.letters.empty());
@@ -2557,7 +2528,7 @@ TEST_P(BrimlockFullScreenTest, AnyScreenShowsTheWholePictureAtItsAspectBetweenSt
                         "1500 shot paused\n100000 shot never\n";
     GameRun run;
     // The run is ended once the server's picture is taken.
-    const std::string command = run.Command("SDL_VIDEODRIVER=x11", Script(positions, steps)) +
+    const std::string command = run.Command("SDL_VIDEODRIVER=x11", test::InputScript(positions, steps)) +
                                 " & game=$!\n"
                                 "until [ -e frames/paused.png ] || ! kill -0 $game 2>/dev/null; do sleep 0.1; done\n"
                                 "import -window root screen.png\nkill $game\nwait $game\ntest -s screen.png";
@@ -2684,7 +2655,7 @@ TEST_P(BrimlockShadeTest, EveryPopupsShadeCoversTheWholeWindowOrScreen)
     if (shade.full) {
         VELMO_REQUIRE_PROGRAMS("Xvfb");
         const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
-        const std::string command = run.Command("SDL_VIDEODRIVER=x11", Script(positions, steps));
+        const std::string command = run.Command("SDL_VIDEODRIVER=x11", test::InputScript(positions, steps));
         ASSERT_EQ(test::RunCommand(run.InTheFolder("env VELMO_OWN_DISPLAY=1 VELMO_OWN_DISPLAY_SCREEN=" + size + "x24 " +
                                                    test::QuoteForShell(std::string(VELMO_TEST_DATA_DIR) +
                                                                        "/../own_display.sh") +
@@ -2692,7 +2663,7 @@ TEST_P(BrimlockShadeTest, EveryPopupsShadeCoversTheWholeWindowOrScreen)
                   0)
             << run.Output();
     } else {
-        ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+        ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, steps)), 0) << run.Output();
     }
     const std::string log = run.Log();
     EXPECT_NE(log.find(shade.software ? "D3DDEVTYPE_HAL" : "OpenGL Renderer"), std::string::npos) << log;
@@ -2805,7 +2776,7 @@ std::string NewPlayerWithLevels(GameRun & run, const std::string & levels, const
     const std::string steps = before + "605 click MainMenu/Play\n670 text Tester\n685 click NewPlayer/OK\n"
                               "790 click TutorialQuestion/No\n1000 click ChooseBox/Close\n1100 click MainMenu/Exit\n"
                               "1150 at 329 325\n1400 shot never\n";
-    EXPECT_EQ(run.Run("", Script(ReadPositions(), steps)), 0) << run.Output();
+    EXPECT_EQ(run.Run("", test::InputScript(ReadPositions(), steps)), 0) << run.Output();
     const std::string save = ActivePlayersSave(run);
     EXPECT_EQ(test::RunCommand("python3 -c " + test::QuoteForShell(c_OpenLevels) + " " + test::QuoteForShell(save) + " " +
                                levels),
@@ -3009,7 +2980,7 @@ TEST_P(BrimlockScreenTextsTest, EveryScreenSpeaksTheLanguageAndShowsNoKeyNorIden
              "3845 click MainMenu/Achievements\n3945 shot trophies\n3950 click TrophyRoom/Close\n"
              "4050 click MainMenu/Exit\n4110 shot exit\n4115 at 329 325\n4350 shot never\n";
     GameRun run;
-    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps)), 0) << run.Output();
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, steps)), 0) << run.Output();
     EXPECT_EQ(run.Log().find("Scripted run over"), std::string::npos) << "the walk did not reach the question to quit";
 
     for (const ScreenWords & screen : c_ScreenWords) {
@@ -3120,7 +3091,7 @@ TEST_P(BrimlockStarredLineTest, TheStarredObjectsLineFitsItsBox)
     steps += FindEverything("lighthouse", {"lobster", "dolphin", "turtle", "duck"}, 1650);
     steps += "1850 shot lighthouse-starred\n1855 click location_lighthouse/flamingo\n1910 shot lighthouse-found\n"
              "1950 shot never\n";
-    ASSERT_EQ(run.Run("", Script(ReadPositions(), steps)), 0) << run.Output();
+    ASSERT_EQ(run.Run("", test::InputScript(ReadPositions(), steps)), 0) << run.Output();
     const struct {
         const char * shot;
         const char * english;
@@ -3169,7 +3140,7 @@ TEST_P(BrimlockLongNameTest, ALongNameStaysInsideEveryBoxThatShowsIt)
              "1010 click NewPlayer/OK\n1100 shot greeting\n1105 click MainMenu/ChangePlayer\n1200 shot players\n"
              "1205 click SelectPlayer/Delete\n1300 shot question\n";
     GameRun run;
-    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(ReadPositions(), steps)), 0) << run.Output();
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(ReadPositions(), steps)), 0) << run.Output();
     // The field took the whole name.
     const std::string log = run.Log();
     EXPECT_NE(log.find("Active player changed. Name: " + name + " Id: "), std::string::npos) << log;
@@ -3410,7 +3381,7 @@ TEST_P(BrimlockTipWalkTest, EveryTipShowsOnceDuringItsSearchAndPointsAtWhatItNam
     first.Click("TutorialQuestion/Yes", "menus", 105);
     first.Click("ChooseBox/box_mill", "menus", 210);
     first.Look("menus", 100);
-    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, steps + first.Steps())), 0) << run.Output();
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, steps + first.Steps())), 0) << run.Output();
     // The window closed over the levels' tip: the picture mode is open, its tip not seen.
     const std::set<std::string> flags = SavedFlags(run);
     EXPECT_THAT(flags, ::testing::IsSupersetOf({"tutorial_boxes_shown", "tutorial_selectlevel_shown", "PictureModeUnlocked"}));
@@ -3423,7 +3394,7 @@ TEST_P(BrimlockTipWalkTest, EveryTipShowsOnceDuringItsSearchAndPointsAtWhatItNam
     walk.Click("at 380 218", "menus", 100);
     walk.Click("ChooseLevel/mill", "menus", 50);
     WalkTheLevels(walk, walkCase.levels);
-    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", Script(positions, walk.Steps() + std::to_string(walk.Frame() + 60) +
+    ASSERT_EQ(run.Run("SDL_VIDEODRIVER=offscreen", test::InputScript(positions, walk.Steps() + std::to_string(walk.Frame() + 60) +
                                                                            " shot end\n")),
               0)
         << run.Output();

@@ -66,24 +66,12 @@ protected:
         }
     }
 
-    // Runs the game on the data home with the script's steps ("FRAME click Screen/Name" for a
-    // control of the generator's, other lines as the input script reads them); the window is
+    // Runs the game on the data home with the script's steps (test::InputScript's); the window is
     // asked to close after the frame limit, or one frame after the last step. Answers the
     // exit code.
     int Run(const std::string & home, const std::string & steps, long frames = 0) const
     {
-        std::string script;
-        for (std::size_t begin = 0; begin < steps.size();) {
-            const std::size_t end = steps.find('\n', begin);
-            std::string line = steps.substr(begin, end - begin);
-            begin = end == std::string::npos ? steps.size() : end + 1;
-            const std::size_t click = line.find(" click ");
-            if (click != std::string::npos && line.find('/') != std::string::npos) {
-                line = line.substr(0, click + 7) + m_Positions.at(line.substr(click + 7));
-            }
-            script += line + "\n";
-        }
-        test::WriteFileBytes(m_Folder / (home + ".txt"), script);
+        test::WriteFileBytes(m_Folder / (home + ".txt"), test::InputScript(m_Positions, steps));
         const std::string command =
             "cd " + test::QuoteForShell(m_Folder.Path()) + " && env XDG_DATA_HOME=" + test::QuoteForShell(m_Folder / home) +
             " XDG_RUNTIME_DIR=" + test::QuoteForShell(m_Folder.Path()) +
@@ -132,8 +120,8 @@ constexpr char c_ToTheLevelsTip[] = "205 click MainMenu/Play\n"
                                     "285 click NewPlayer/OK\n"
                                     "390 click TutorialQuestion/Yes\n"
                                     "600 click ChooseBox/box_mill\n"
-                                    "705 click 400 420\n"
-                                    "725 click 400 420\n";
+                                    "705 at 400 420\n"
+                                    "725 at 400 420\n";
 
 // The first run finds the frame that first draws the tip. A new player's run on another data
 // home is asked to close in that very frame, as the player would close the window the moment

@@ -46,4 +46,30 @@ std::map<std::string, std::string> ReadPositions()
     return centres;
 }
 
+std::string InputScript(const std::map<std::string, std::string> & positions, const std::string & steps)
+{
+    std::istringstream lines(steps);
+    std::ostringstream script;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        long frame = 0;
+        std::string action;
+        words >> frame >> action;
+        std::string point;
+        if (action == "click") {
+            std::string name;
+            words >> name;
+            point = positions.at(name);
+        } else if (action == "at") {
+            std::getline(words >> std::ws, point);
+        } else {
+            script << line << "\n";
+            continue;
+        }
+        script << frame << " click " << point << "\n";
+    }
+    return script.str();
+}
+
 } // namespace zyn::test

@@ -9,6 +9,10 @@ namespace zyn::test {
 // "X Y" in a window of 800 x 600, by "Screen/Name": the points an input script clicks.
 std::map<std::string, std::string> ReadPositions();
 
+// The input script of the steps: "FRAME click Screen/Name" becomes a press and a release at the
+// centre of that rectangle, "FRAME at X Y" at a point of the window; other lines stay as they are.
+std::string InputScript(const std::map<std::string, std::string> & positions, const std::string & steps);
+
 // The rectangle of one of them as left, top, right and bottom in the window.
 struct PlacedRect {
     int left = 0;
