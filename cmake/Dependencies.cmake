@@ -52,6 +52,24 @@ set_target_properties(velmo::lua_archive PROPERTIES
   IMPORTED_LOCATION ${VELMO_LUA_ARCHIVE}
   INTERFACE_INCLUDE_DIRECTORIES "${lua_INCLUDE_DIRS}"
   INTERFACE_LINK_LIBRARIES "m;${CMAKE_DL_LIBS}")
+# Lua's interpreter loop runs up to a fifth faster or slower by where its code and that of the
+# functions it calls lie, at the same instructions. The programs built here lay Lua's core out
+# as Debian's lua5.1 interpreter has it: its objects in one run, in the interpreter's order
+# (a function of each, in LuaCodeOrder.txt), from the same place in a page (LuaCodeLayout.ld).
+# Scripts so run at the interpreter's speed, and that speed does not move when the engine's own
+# code grows or shrinks. Only lld takes an order of sections; with the default linker Lua's
+# code lies where that linker puts it.
+set(VELMO_LUA_LAYOUT_OPTIONS "")
+set(VELMO_LUA_LAYOUT_FILES "")
+if(VELMO_HAVE_LLD)
+  set(VELMO_LUA_LAYOUT_FILES ${PROJECT_SOURCE_DIR}/cmake/LuaCodeOrder.txt ${PROJECT_SOURCE_DIR}/cmake/LuaCodeLayout.ld)
+  set(VELMO_LUA_LAYOUT_OPTIONS
+    "LINKER:--symbol-ordering-file=${PROJECT_SOURCE_DIR}/cmake/LuaCodeOrder.txt"
+    # Every program takes all of Lua's libraries, as the interpreter has them, whichever it
+    # opens: one left out would move the code of those after it.
+    "LINKER:--undefined=luaL_openlibs"
+    "LINKER:-T,${PROJECT_SOURCE_DIR}/cmake/LuaCodeLayout.ld")
+endif()
 add_library(velmo_lua_headers INTERFACE)
 target_include_directories(velmo_lua_headers INTERFACE ${lua_INCLUDE_DIRS})
 
