@@ -18,8 +18,9 @@ namespace {
 
 // The shortest text that can pass a bound on jumps: each 'and' or 'or' of a chain takes four
 // bytes at least with its operand (''or''), each 'elseif' or 'break' more. A shorter text is
-// not scanned, and its few jumps are not counted as work: most texts that scripts compile
-// are short, and compile in about the time that the scan would take.
+// not scanned, nor is one with too few of the bounded words (MayPassABound), and their few
+// jumps are not counted as work: most texts that scripts compile are short, and compile in
+// about the time that the scan would take.
 constexpr std::size_t c_ShortestChain = 4 * (LuaCompiler::c_ChainLimit + 1);
 // Deeper nesting than this is left to the compiler, which refuses 200 levels.
 constexpr std::size_t c_DepthLimit = 400;
@@ -323,6 +324,37 @@ private:
     const char * m_End;
 };
 
+// Whether the text may pass a bound: whether it holds more than c_ChainLimit pairs of bytes
+// that the bounded words hold ("nd" of 'and', "or", "if" of 'elseif', "ak" of 'break'). Each
+// such word of the text is one of them, so that a text with fewer cannot pass a bound, whatever
+// its tokens are; in comments, strings and most names the pairs are rare. The compile of a
+// text full of comments takes under 2 ns a byte, so the count must cost far less: the loop is
+// one that the compiler turns into vector instructions, built for processors with AVX2 too and
+// chosen as the program loads, counting in bytes over runs too short to overflow them.
+__attribute__((target_clones("avx2", "default"))) bool MayPassABound(const char * text, std::size_t size)
+{
+    // Positions in a run: a multiple of a vector's bytes, below 256.
+    constexpr std::size_t c_Run = 224;
+    const auto * bytes = reinterpret_cast<const unsigned char *>(text);
+    long long count = 0;
+    for (std::size_t run = 0; run + 1 < size; run += c_Run) {
+        const std::size_t end = std::min(size - 1, run + c_Run);
+        unsigned char inRun = 0;
+        for (std::size_t at = run; at < end; ++at) {
+            const unsigned char first = bytes[at];
+            const unsigned char second = bytes[at + 1];
+            // The pairs exclude each other: their first bytes differ.
+            inRun += ((first == 'n') & (second == 'd')) | ((first == 'o') & (second == 'r')) |
+                     ((first == 'i') & (second == 'f')) | ((first == 'a') & (second == 'k'));
+        }
+        count += inRun;
+        if (count > LuaCompiler::c_ChainLimit) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The chunk's name as the compiler shows it in its messages.
 std::string ChunkId(const char * chunk)
 {
@@ -520,7 +552,7 @@ int LuaCompiler::Load(lua_State * state, const char * text, std::size_t size, co
     if (work) {
         *work = static_cast<long long>(size);
     }
-    if (size >= c_ShortestChain) {
+    if (size >= c_ShortestChain && MayPassABound(text, size)) {
         BoundCheck check(text, size);
         const std::string passed = check.Run();
         if (work) {

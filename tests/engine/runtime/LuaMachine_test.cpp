@@ -526,6 +526,10 @@ TEST(LuaMachineTest, TextsThatWouldHoldTheCompilerAreRefused)
     };
     const Case refused[] = {
         {"return x" + Repeated(" and x", 100000), "big:1: more than 500 'and' and 'or' in one expression"},
+        // 501 of a word and nothing else that could be one: a text is scanned for the bounds
+        // only when it holds more than 500 of what the bounded words hold.
+        {"return x" + Repeated(" and x", 501), "big:1: more than 500 'and' and 'or' in one expression"},
+        {"return x" + Repeated(" or x", 501), "big:1: more than 500 'and' and 'or' in one expression"},
         {"return x" + Repeated(" and x", 200000), "big: the script has 1200008 bytes"},
         {"local a = (x" + Repeated(" and (x or x)", 300) + ")", "big:1: more than 500 'and' and 'or' in one expression"},
         {"x = f(a) or\n(function() end)()" + Repeated(" or (function() return 1 end)()", 600),
