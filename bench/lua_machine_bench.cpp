@@ -110,7 +110,9 @@ const Workload c_Workloads[] = {
     {"pcall", "", "local function f() end for i = 1, 300000 do pcall(f) end"},
     {"coroutine_yield", "", "local co = coroutine.wrap(function() while true do coroutine.yield() end end)\n"
                             "for i = 1, 300000 do co() end"},
-    {"coroutine_create", "", "local function f() end for i = 1, 5000 do coroutine.resume(coroutine.create(f)) end"},
+    // As many as make its time that of the others: 5000 took two milliseconds, which the first
+    // milliseconds of a new process moved by half from run to run.
+    {"coroutine_create", "", "local function f() end for i = 1, 50000 do coroutine.resume(coroutine.create(f)) end"},
     {"math", "", "local x, floor = 0, math.floor for i = 1, 1000000 do x = x + floor(i / 3) end"},
 };
 
