@@ -228,9 +228,10 @@ private:
 // alike. Each times the body with os.clock. The counters are the medians of the body's times
 // and of the ratios run by run: ratio is the engine's against lua5.1, same_build_ratio against
 // the bare state, which runs Lua's code at the engine's addresses. Lua's interpreter loop is
-// sensitive to where its code lies: the bare state alone has differed from lua5.1 by a
-// quarter either way on these workloads at the same instruction counts, so that
-// same_build_ratio is what the engine's hooks, allocator and library functions cost.
+// sensitive to where its code lies, by a quarter either way on these workloads at the same
+// instruction counts: the engine's programs lay it out as lua5.1 has it (see
+// cmake/Dependencies.cmake), and same_build_ratio is what the engine's hooks, allocator and
+// library functions cost whatever the layout.
 void BM_LuaCallHeavy(benchmark::State & state)
 {
     const Workload & workload = c_Workloads[state.range(0)];
