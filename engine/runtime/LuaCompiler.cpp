@@ -327,8 +327,8 @@ private:
 // Whether the text may pass a bound: whether it holds more than c_ChainLimit pairs of bytes
 // that the bounded words hold ("nd" of 'and', "or", "if" of 'elseif', "ak" of 'break'). Each
 // such word of the text is one of them, so that a text with fewer cannot pass a bound, whatever
-// its tokens are; in comments, strings and most names the pairs are rare. The compile of a
-// text full of comments takes under 2 ns a byte, so the count must cost far less: the loop is
+// its tokens are; in comments, strings and most names the pairs are rare. Lua compiles a text
+// full of comments in a few nanoseconds a byte, so the count must cost far less: the loop is
 // one that the compiler turns into vector instructions, built for processors with AVX2 too and
 // chosen as the program loads, counting in bytes over runs too short to overflow them.
 __attribute__((target_clones("avx2", "default"))) bool MayPassABound(const char * text, std::size_t size)
