@@ -54,8 +54,9 @@ set_target_properties(velmo::lua_archive PROPERTIES
   INTERFACE_LINK_LIBRARIES "m;${CMAKE_DL_LIBS}")
 # Lua's interpreter loop runs up to a fifth faster or slower by where its code and that of the
 # functions it calls lie, at the same instructions. The programs built here lay Lua's core out
-# as Debian's lua5.1 interpreter has it: its objects in one run, in the interpreter's order
-# (a function of each, in LuaCodeOrder.txt), from the same place in a page (LuaCodeLayout.ld).
+# as Debian's lua5.1 interpreter has it: its objects in one run at the start of .text, in the
+# interpreter's order (a function of each, in LuaCodeOrder.txt), from the same place in a page
+# (LuaCodeLayout.ld).
 # Scripts so run at the interpreter's speed, and that speed does not move when the engine's own
 # code grows or shrinks. Only lld takes an order of sections; with the default linker Lua's
 # code lies where that linker puts it.

@@ -1,5 +1,6 @@
-/* Lua's core in a section of its own that starts 0x900 bytes into a page, where Debian's
-   lua5.1 interpreter has it; cmake/Dependencies.cmake says why. */
+/* Starts .text, where LuaCodeOrder.txt places Lua's core first, 0x900 bytes into a page, where
+   Debian's lua5.1 interpreter has Lua's core; cmake/Dependencies.cmake says why. Lua's code
+   stays in .text, where debuggers and profilers look for functions. */
 SECTIONS {
-  .text.lua : ALIGN(4096) { . += 0x900; *liblua5.1.a:*(.text .text.*) }
+  .lua_offset : ALIGN(4096) { . += 0x900; }
 } INSERT BEFORE .text;
